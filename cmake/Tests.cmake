@@ -1,0 +1,21 @@
+# qo_add_tests(LIBRARY DIR): one GoogleTest program per *_test.cpp file in DIR,
+# so that one area's tests build and run on their own.
+if(QO_BUILD_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+function(qo_add_tests library dir)
+  if(NOT QO_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS "${dir}/*_test.cpp")
+  foreach(src IN LISTS test_sources)
+    get_filename_component(name "${src}" NAME_WE)
+    add_executable(${name} "${src}")
+    target_link_libraries(${name} PRIVATE ${library} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${name} PRIVATE "${dir}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endforeach()
+endfunction()

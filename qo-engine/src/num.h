@@ -1,0 +1,65 @@
+// Numbers as text: the shortest round-trip text of a double in its three
+// layouts (Python's repr, JSON output, significant digits), the correctly
+// rounded reading of decimal text, and Python's quoting of a string.
+//
+// None of these depend on the C locale or keep any state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qo {
+
+// The shortest decimal digits that read back as |x| (x finite, non-zero):
+// digits d1..dn without trailing zeros, and the decimal exponent of d1, so
+// that |x| = d1.d2...dn × 10^exponent. Among equally short candidates, the
+// one nearest the exact binary value.
+struct ShortestDigits {
+  std::string digits;
+  int exponent = 0;
+};
+ShortestDigits shortest_digits(double x);
+
+// Python's repr of a float: "0.1", "1e+16", "1000000000000000.0", "1e-05",
+// "5e-324", "-0.0", "nan", "inf", "-inf".
+std::string float_repr(double x);
+
+// The JSON layout of a finite double: -0.0 becomes 0.0; plain notation with
+// ".0" on whole values when the exponent is -5..15 ("0.00001", "3.0"),
+// otherwise "1e+16", "1.5e-6", "5e-324". Non-finite values give "null".
+std::string json_float_text(double x);
+
+// x with `digits` significant digits (0 counts as 1) in the layout of
+// printf's "%g" without trailing zeros: "nan", "inf", "-inf", "0", "-0",
+// "123456", "1e+06", "0.0001", "1.5e-07". Counts above 65536 are clamped.
+std::string format_sig(double x, unsigned digits = 6);
+
+// Exact decimal expansion of |x| rounded to `digits` significant digits,
+// ties to even: the digit string (exactly `digits` long, first digit
+// non-zero) and the decimal exponent of its first digit after rounding.
+// x must be finite and non-zero; digits is at least 1 (clamped to 65536).
+ShortestDigits round_sig_digits(double x, unsigned digits);
+
+// Reads a float text the way Python's float() reads a str: white space
+// trimmed, one sign, "inf"/"infinity"/"nan" in any ASCII case, digits with
+// single underscores between digits, an optional fraction and exponent.
+// Correctly rounded; overflow gives ±infinity and underflow ±0. Returns
+// false for any other text.
+bool parse_float_text(std::string_view text, double& out);
+
+// Correctly rounded reading of a plain decimal number text ("-12.5e3",
+// "5.", ".5"); nothing else is accepted. Overflow gives ±infinity.
+bool decimal_text_to_double(std::string_view text, double& out);
+
+// A signed 64-bit integer from an optional "-" or "+" and ASCII digits only.
+bool parse_i64_text(std::string_view text, int64_t& out, bool allow_plus = false);
+
+// Python's repr of a str: quoted with ' (or " when the text has ' and no "),
+// backslash escapes for \\, \t, \n, \r, the quote, other C0 controls and DEL.
+std::string str_repr(std::string_view s);
+
+// The decimal text of a 64-bit integer.
+std::string i64_to_text(int64_t n);
+
+}  // namespace qo
