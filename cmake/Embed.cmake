@@ -20,3 +20,15 @@ qo_res_${name}_end:
   set_source_files_properties("${out}" PROPERTIES OBJECT_DEPENDS "${abs}")
   target_sources(${target} PRIVATE "${out}")
 endfunction()
+
+# qo_library(NAME SOURCES...): a static library that may still have no
+# sources of its own (a library whose modules are yet to come).
+function(qo_library name)
+  set(sources ${ARGN})
+  if(NOT sources)
+    set(empty "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    file(WRITE "${empty}" "")
+    set(sources "${empty}")
+  endif()
+  add_library(${name} STATIC ${sources})
+endfunction()
