@@ -1,0 +1,132 @@
+#include "json.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace qo {
+namespace {
+
+std::string roundtrip(std::string_view text) {
+  auto v = json_parse(text);
+  if (!v) return "error: " + v.error().text();
+  return json_write(*v);
+}
+
+TEST(JsonRead, KeepsNumberTextAndMemberOrder) {
+  const std::string big(300, '7');
+  struct Case {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"-0", "-0"},
+      {"2.50", "2.50"},
+      {"1e400", "1e400"},
+      {"1E-7", "1E-7"},
+      {big, big},
+      {" {\"b\": 1, \"a\": [true, false, null]} \r\n\t", "{\"b\":1,\"a\":[true,false,null]}"},
+      {"{\"a\": 1, \"b\": 2, \"a\": 3}", "{\"a\":3,\"b\":2}"},  // a repeated key keeps its first place
+      {"\"\\u00e9\\ud83d\\ude00\\n\\/\"", "\"\u00e9\U0001F600\\n/\""},
+      {"\"\\u0001\"", "\"\\u0001\""},
+      {"[]", "[]"},
+      {"{}", "{}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(roundtrip(c.in), c.out) << c.in;
+}
+
+TEST(JsonRead, ErrorsCarryLineAndColumn) {
+  struct Case {
+    std::string in;
+    std::string error;
+  } cases[] = {
+      {"{} x", "trailing characters at line 1 column 4"},
+      {"[1,\n 2] ]", "trailing characters at line 2 column 5"},
+      {"", "EOF while parsing a value at line 1 column 0"},
+      {"[1, 2", "EOF while parsing a list at line 1 column 5"},
+      {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+      {"[1 2]", "expected `,` or `]` at line 1 column 4"},
+      {"{1: 2}", "key must be a string at line 1 column 2"},
+      {"[1,]", "trailing comma at line 1 column 4"},
+      {"tru", "EOF while parsing a value at line 1 column 3"},
+      {"nul!", "expected ident at line 1 column 4"},
+      {"01", "trailing characters at line 1 column 2"},
+      {"-x", "invalid number at line 1 column 2"},
+      {"\"a\tb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+      {"\"\\x\"", "invalid escape at line 1 column 3"},
+      {"\"\\ud800\"", "lone leading surrogate in hex escape at line 1 column 8"},
+      {"\"\xff\"", "invalid UTF-8 at line 1 column 2"},
+      {"\"abc", "EOF while parsing a string at line 1 column 4"},
+      {"?", "expected value at line 1 column 1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(roundtrip(c.in), "error: " + c.error) << c.in;
+}
+
+TEST(JsonRead, NestingLimitIs128) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(json_parse(nested(128)).has_value());
+  auto deep = json_parse(nested(129));
+  ASSERT_FALSE(deep.has_value());
+  EXPECT_EQ(deep.error().text(), "recursion limit exceeded at line 1 column 129");
+  // Far deeper input fails the same way instead of exhausting the stack.
+  EXPECT_FALSE(json_parse(std::string(1000000, '[')).has_value());
+}
+
+TEST(JsonValue, NumberReadsAndBuilders) {
+  int64_t n;
+  double d;
+  EXPECT_TRUE(Json::number_text("-42").number_as_i64(n));
+  EXPECT_EQ(n, -42);
+  EXPECT_FALSE(Json::number_text("9223372036854775808").number_as_i64(n));
+  EXPECT_FALSE(Json::number_text("3.0").number_as_i64(n));
+  EXPECT_TRUE(Json::number_text("1e400").number_as_f64(d));
+  EXPECT_TRUE(std::isinf(d));
+  EXPECT_EQ(json_write(Json::number(0.1)), "0.1");
+  EXPECT_EQ(json_write(Json::number(-0.0)), "0.0");
+  EXPECT_EQ(json_write(Json::number(std::nan(""))), "null");
+  EXPECT_EQ(json_write(Json::number(int64_t{-7})), "-7");
+
+  Json obj = Json::object();
+  obj.set("k", Json::string("v"));
+  obj.set("a", Json::number(int64_t{1}));
+  obj.set("k", Json::string("w"));
+  EXPECT_EQ(json_write(obj), "{\"k\":\"w\",\"a\":1}");
+  ASSERT_NE(obj.find_string("k"), nullptr);
+  EXPECT_EQ(*obj.find_string("k"), "w");
+  EXPECT_EQ(obj.find_string("a"), nullptr);
+  EXPECT_EQ(json_quote("say \"hi\"\\"), "\"say \\\"hi\\\"\\\\\"");
+}
+
+// Random and mutated documents: the reader must never crash or hang, and
+// whatever it accepts must write back to text that reads to the same value.
+TEST(JsonFuzz, RandomInputIsSafeAndRoundTripsStably) {
+  const std::string seeds[] = {
+      R"({"key":"k","inputs":{"x":[1,2.5e3,-0],"y":{"value":"12 km/h"}},"target":null})",
+      R"([true,false,null,"\u00e9\n",{"a":[[[]]]}])",
+      "[1.5, -2, 3e-7, \"\\ud83d\\ude00\"]",
+  };
+  std::mt19937 rng(12345);
+  const char alphabet[] = "{}[]\",:0123456789-+.eE \\utrfaln\x80\xff\xc3\xa9";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = seeds[round % 3];
+    int edits = 1 + static_cast<int>(rng() % 4);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      size_t at = rng() % text.size();
+      char c = alphabet[rng() % (sizeof alphabet - 1)];
+      switch (rng() % 3) {
+        case 0: text[at] = c; break;
+        case 1: text.insert(text.begin() + at, c); break;
+        default: text.erase(at, 1);
+      }
+    }
+    auto first = json_parse(text);
+    if (!first) continue;
+    std::string written = json_write(*first);
+    auto second = json_parse(written);
+    ASSERT_TRUE(second.has_value()) << text;
+    EXPECT_EQ(*first, *second) << text;
+    EXPECT_EQ(json_write(*second), written);
+  }
+}
+
+}  // namespace
+}  // namespace qo
