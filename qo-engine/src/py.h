@@ -1,0 +1,363 @@
+// The script runtime's dynamic value and its core operations.
+//
+// A `Value` is one of eighteen kinds (None, Bool, Int, BigInt, Float,
+// Complex, Fraction, Str, List, Tuple, Dict, Set, Function, Pattern, Match,
+// SymExpr, Poly, Mpf) with Python's value semantics. Scalars are held in the
+// value itself; every other kind shares a payload through a plain,
+// non-atomic holder count, so values never cross threads. Every operation
+// that can fail returns a `ScriptError` as a value; nothing here throws.
+// This module owns values, errors, the per-thread work limit, conversions,
+// equality and ordering, texts, and the operators; it knows nothing of
+// models, packs or JSON requests.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gmpxx.h>
+
+namespace qo {
+
+class Value;
+
+// Integers of unlimited size and reduced rationals over them (denominator
+// positive): the payloads of BigInt and Fraction and the operands of all
+// exact arithmetic.
+using ExactInt = mpz_class;
+using ExactRational = mpq_class;
+
+// ---------------------------------------------------------------------------
+// Errors
+
+enum class ErrorKind : uint8_t { Value, ZeroDivision, Overflow, Type, Key, Index, Unsupported, Other };
+
+// A failing runtime operation. ZeroDivision, Overflow and Index carry no
+// message; the other kinds always do.
+struct ScriptError {
+  ErrorKind kind = ErrorKind::Other;
+  std::string message;
+
+  friend bool operator==(const ScriptError&, const ScriptError&) = default;
+};
+
+using Fail = std::unexpected<ScriptError>;
+template <class T>
+using Result = std::expected<T, ScriptError>;
+using PyResult = Result<Value>;
+
+Fail error_value(std::string message);
+Fail error_type(std::string message);
+Fail error_key(std::string message);
+Fail error_unsupported(std::string message);
+Fail error_other(std::string message);
+Fail error_zero_division();
+Fail error_overflow();
+Fail error_index();
+// ScriptError::Unsupported "an integer beyond 64 bits".
+Fail error_integer_beyond_64_bits();
+// ScriptError::Type "unsupported operand for {op}".
+Fail error_unsupported_operand(std::string_view op);
+
+// "ZeroDivision", "Index", ... or Type("a number is required").
+std::string error_debug_text(const ScriptError& error);
+// The kind's name: "Value", "ZeroDivision", ...
+std::string_view error_kind_name(ErrorKind kind);
+
+// ---------------------------------------------------------------------------
+// The per-thread work limit
+
+// Steps only grow; the limit is the highest step count at which counted
+// operations still run; exceeded records that one was refused.
+struct StepBudget {
+  uint64_t steps = 0;
+  uint64_t limit = UINT64_MAX;
+  bool exceeded = false;
+};
+
+extern constinit thread_local StepBudget step_budget;
+
+uint64_t budget_steps();
+void budget_set_limit(uint64_t limit);
+bool budget_exceeded();
+void budget_clear_exceeded();
+
+// Counts one step; fails with Unsupported "work limit" once steps pass the
+// limit. The first thing every counted operation does.
+Fail error_work_limit();
+inline bool step_allowed() {
+  StepBudget& b = step_budget;
+  if (++b.steps <= b.limit) return true;
+  b.exceeded = true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+enum class Kind : uint8_t {
+  None, Bool, Int, BigInt, Float, Complex, Fraction, Str, List, Tuple,
+  Dict, Set, Function, Pattern, Match, SymExpr, Poly, Mpf
+};
+
+// The shared part of every payload: its holder count. Payloads of the kinds
+// built elsewhere (Pattern, Match, SymExpr, Poly, Mpf) derive from it too.
+struct Shared {
+  uint32_t holders = 1;
+  virtual ~Shared() = default;
+};
+
+// Many readers or one writer over a container's interior, for the duration
+// of one operation. A conflict is a defect of the caller and stops the
+// program; the runtime's own operations never cause one.
+class BorrowFlag {
+ public:
+  void acquire_shared();
+  void release_shared() { --state_; }
+  void acquire_exclusive();
+  void release_exclusive() { state_ = 0; }
+
+ private:
+  int32_t state_ = 0;  // > 0 readers, -1 one writer
+};
+
+class SharedBorrow {
+ public:
+  explicit SharedBorrow(BorrowFlag& flag) : flag_(flag) { flag_.acquire_shared(); }
+  ~SharedBorrow() { flag_.release_shared(); }
+  SharedBorrow(const SharedBorrow&) = delete;
+  SharedBorrow& operator=(const SharedBorrow&) = delete;
+
+ private:
+  BorrowFlag& flag_;
+};
+
+class ExclusiveBorrow {
+ public:
+  explicit ExclusiveBorrow(BorrowFlag& flag) : flag_(flag) { flag_.acquire_exclusive(); }
+  ~ExclusiveBorrow() { flag_.release_exclusive(); }
+  ExclusiveBorrow(const ExclusiveBorrow&) = delete;
+  ExclusiveBorrow& operator=(const ExclusiveBorrow&) = delete;
+
+ private:
+  BorrowFlag& flag_;
+};
+
+using ScriptFunction = std::function<PyResult(std::span<const Value>)>;
+
+// Payloads of the kinds built by later modules; only their owners see inside.
+struct PatternData;
+struct MatchData;
+struct SymData;
+struct PolyData;
+struct MpfData;
+
+struct BigIntData;
+struct FractionData;
+struct StrData;
+struct SeqData;
+struct DictData;
+struct SetData;
+struct FunctionData;
+
+using DictEntry = std::pair<Value, Value>;
+
+class Value {
+ public:
+  Value() noexcept : kind_(Kind::None) { u_.i = 0; }
+  static Value boolean(bool b) noexcept { Value v(Kind::Bool); v.u_.b = b; return v; }
+  static Value from_i64(int64_t n) noexcept { Value v(Kind::Int); v.u_.i = n; return v; }
+  static Value from_f64(double x) noexcept { Value v(Kind::Float); v.u_.f = x; return v; }
+  static Value complex(double re, double im) noexcept {
+    Value v(Kind::Complex);
+    v.u_.c = {re, im};
+    return v;
+  }
+  // Takes over a payload with one holder already counted for it.
+  static Value adopt(Kind kind, Shared* payload) noexcept {
+    Value v(kind);
+    v.u_.p = payload;
+    return v;
+  }
+
+  Value(const Value& other) noexcept : kind_(other.kind_), u_(other.u_) { retain(); }
+  Value(Value&& other) noexcept : kind_(other.kind_), u_(other.u_) { other.kind_ = Kind::None; }
+  Value& operator=(const Value& other) noexcept {
+    Value copy(other);
+    swap(copy);
+    return *this;
+  }
+  Value& operator=(Value&& other) noexcept {
+    Value moved(std::move(other));
+    swap(moved);
+    return *this;
+  }
+  ~Value() { release(); }
+  void swap(Value& other) noexcept {
+    std::swap(kind_, other.kind_);
+    std::swap(u_, other.u_);
+  }
+
+  Kind kind() const { return kind_; }
+  bool is(Kind k) const { return kind_ == k; }
+
+  bool as_bool() const { return u_.b; }
+  int64_t as_i64() const { return u_.i; }
+  double as_f64() const { return u_.f; }
+  double re() const { return u_.c.re; }
+  double im() const { return u_.c.im; }
+  Shared* payload() const { return u_.p; }
+
+  const ExactInt& big() const;          // BigInt
+  const ExactRational& fraction() const;  // Fraction
+  const std::string& text() const;        // Str
+  SeqData& seq() const;                   // List, Tuple
+  DictData& dict() const;                 // Dict
+  SetData& set() const;                   // Set
+  FunctionData& function() const;         // Function
+
+ private:
+  explicit Value(Kind kind) noexcept : kind_(kind) { u_.i = 0; }
+  void retain() const noexcept {
+    if (holds_payload()) ++u_.p->holders;
+  }
+  void release() noexcept {
+    if (holds_payload() && --u_.p->holders == 0) delete u_.p;
+  }
+  bool holds_payload() const { return kind_ >= Kind::BigInt && kind_ != Kind::Float && kind_ != Kind::Complex; }
+
+  struct ComplexParts {
+    double re;
+    double im;
+  };
+  Kind kind_;
+  union {
+    bool b;
+    int64_t i;
+    double f;
+    ComplexParts c;
+    Shared* p;
+  } u_;
+};
+
+struct BigIntData : Shared {
+  ExactInt n;
+};
+struct FractionData : Shared {
+  ExactRational q;
+};
+struct StrData : Shared {
+  std::string text;
+};
+// The items of a List or Tuple; a Tuple never takes its borrow for writing.
+struct SeqData : Shared {
+  std::vector<Value> items;
+  BorrowFlag borrow;
+};
+struct DictData : Shared {
+  std::vector<DictEntry> entries;
+  BorrowFlag borrow;
+};
+struct SetData : Shared {
+  std::vector<Value> items;
+  BorrowFlag borrow;
+};
+struct FunctionData : Shared {
+  ScriptFunction call;
+};
+
+inline const ExactInt& Value::big() const { return static_cast<BigIntData*>(u_.p)->n; }
+inline const ExactRational& Value::fraction() const { return static_cast<FractionData*>(u_.p)->q; }
+inline const std::string& Value::text() const { return static_cast<StrData*>(u_.p)->text; }
+inline SeqData& Value::seq() const { return *static_cast<SeqData*>(u_.p); }
+inline DictData& Value::dict() const { return *static_cast<DictData*>(u_.p); }
+inline SetData& Value::set() const { return *static_cast<SetData*>(u_.p); }
+inline FunctionData& Value::function() const { return *static_cast<FunctionData*>(u_.p); }
+
+// Constructors.
+inline Value value_none() { return Value(); }
+inline Value value_bool(bool b) { return Value::boolean(b); }
+inline Value value_int(int64_t n) { return Value::from_i64(n); }
+inline Value value_float(double x) { return Value::from_f64(x); }
+inline Value value_complex(double re, double im) { return Value::complex(re, im); }
+Value value_from_str(std::string_view text);
+Value value_list(std::vector<Value> items);
+Value value_tuple(std::vector<Value> items);
+Value value_dict(std::vector<DictEntry> entries);
+Value value_set_of(std::vector<Value> distinct_items);
+Value value_list_from_floats(std::span<const double> xs);
+Value value_function(ScriptFunction call);
+// Int when n fits 64 bits, else a new BigInt.
+Value value_from_int(const ExactInt& n);
+// As value_from_int, refusing integers longer than 4,194,304 bits.
+PyResult value_from_int_checked(const ExactInt& n);
+// A new Fraction; the caller's rational is already reduced.
+Value value_from_rational(ExactRational q);
+
+inline Value value_clone(const Value& v) { return v; }
+bool value_truthy(const Value& v);
+std::string_view value_type_name(const Value& v);
+std::string_view kind_type_name(Kind kind);
+// Both Bool or Int: their two integers (a Bool as 0 or 1).
+std::optional<std::pair<int64_t, int64_t>> int_pair(const Value& a, const Value& b);
+
+// Calls a Function value; any other kind fails with Type "object is not callable".
+PyResult value_call(const Value& f, std::span<const Value> args);
+
+// Bit length of |n| (0 for zero).
+uint64_t exact_bit_length(const ExactInt& n);
+// The largest integer result the runtime makes, in bits.
+inline constexpr uint64_t max_integer_bits = 4194304;
+
+// ---------------------------------------------------------------------------
+// Numeric conversions
+
+Result<double> value_to_float(const Value& v);
+std::optional<std::pair<double, double>> value_to_complex(const Value& v);
+std::optional<ExactRational> value_to_rational(const Value& v);
+std::optional<ExactInt> value_to_int(const Value& v);
+Result<int64_t> value_to_i64(const Value& v);
+// The exact value of a double.
+Result<ExactRational> float_to_rational(double x);
+// An exact rational rounded once to the nearest double, ties to even.
+double fraction_to_f64(const ExactRational& r);
+// The nearest double of an exact integer (ties to even); may be infinite.
+double exact_int_to_f64(const ExactInt& n);
+// A finite integral double as the Int or BigInt of exactly its value.
+PyResult int_from_float(double x);
+// An exact integer as a signed 64-bit integer, or "an integer beyond 64 bits".
+Result<int64_t> int_exact_to_i64(const ExactInt& n);
+
+// ---------------------------------------------------------------------------
+// Equality and ordering
+
+enum class Ordering : int8_t { Less = -1, Equal = 0, Greater = 1 };
+enum class PartialOrdering : int8_t { Less = -1, Equal = 0, Greater = 1, Unordered = 2 };
+
+bool value_eq(const Value& a, const Value& b);
+Result<Ordering> value_cmp(const Value& a, const Value& b);
+Result<bool> value_lt(const Value& a, const Value& b);
+Result<bool> value_le(const Value& a, const Value& b);
+Result<PartialOrdering> value_num_cmp(const Value& a, const Value& b);
+bool set_is_subset(const Value& a, const Value& b);
+
+// ---------------------------------------------------------------------------
+// Texts
+
+std::string value_str(const Value& v);
+std::string value_repr(const Value& v);
+std::vector<std::string> value_repr_each(std::span<const Value> items);
+std::string cplx_fmt_part(double x);
+// Decimal text under the 4300-digit limit.
+Result<std::string> bigint_to_text(const ExactInt& n);
+// Decimal text without a limit.
+std::string bigint_display_to_text(const ExactInt& n);
+inline constexpr size_t max_int_str_digits = 4300;
+
+}  // namespace qo
