@@ -33,30 +33,11 @@ ShortestDigits split_scientific(std::string_view sci, bool strip_zeros) {
   return out;
 }
 
-// The digits d1..dn as mantissa text: "d1" or "d1.d2...dn".
-std::string mantissa_text(const std::string& digits) {
-  std::string out(1, digits[0]);
-  if (digits.size() > 1) {
-    out.push_back('.');
-    out.append(digits, 1, std::string::npos);
-  }
-  return out;
-}
-
 // "e+XX"/"e-XX" with at least `min_width` exponent digits.
 std::string exponent_text(int exponent, size_t min_width) {
   std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
   while (digits.size() < min_width) digits.insert(digits.begin(), '0');
   return std::string("e") + (exponent < 0 ? "-" : "+") + digits;
-}
-
-// Plain positional text of d1..dn × 10^exponent, with ".0" appended to a
-// whole value (the repr and JSON layouts share this).
-std::string positional_text(const std::string& digits, int exponent) {
-  int n = static_cast<int>(digits.size());
-  if (exponent < 0) return "0." + std::string(-exponent - 1, '0') + digits;
-  if (exponent + 1 < n) return digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
-  return digits + std::string(exponent + 1 - n, '0') + ".0";
 }
 
 locale_t c_locale() {
@@ -117,24 +98,77 @@ ShortestDigits round_sig_digits(double x, unsigned digits) {
   return split_scientific(std::string_view(buf.data(), res.ptr - buf.data()), false);
 }
 
+namespace {
+
+// Writes the shortest round-trip text of a finite non-zero x into `out` (at
+// least 40 bytes) in the shared layout of repr and JSON: positional with a
+// ".0" on whole values when plain_lo <= exponent <= plain_hi, otherwise
+// mantissa, "e", sign and at least `min_exp_width` exponent digits. Built in
+// a fixed buffer: these texts are written for every number of every answer.
+size_t layout_shortest(double x, char* out, int plain_lo, int plain_hi, int min_exp_width) {
+  char sci[40];
+  auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific);
+  char digits[24];
+  int n = 0;
+  const char* p = sci;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') digits[n++] = *p;
+  }
+  while (n > 1 && digits[n - 1] == '0') --n;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), res.ptr, exponent);
+
+  size_t len = 0;
+  if (x < 0) out[len++] = '-';
+  if (exponent < plain_lo || exponent > plain_hi) {
+    out[len++] = digits[0];
+    if (n > 1) {
+      out[len++] = '.';
+      for (int i = 1; i < n; ++i) out[len++] = digits[i];
+    }
+    out[len++] = 'e';
+    out[len++] = exponent < 0 ? '-' : '+';
+    int magnitude = exponent < 0 ? -exponent : exponent;
+    char exp_digits[8];
+    auto er = std::to_chars(exp_digits, exp_digits + sizeof exp_digits, magnitude);
+    for (int w = static_cast<int>(er.ptr - exp_digits); w < min_exp_width; ++w) out[len++] = '0';
+    for (const char* q = exp_digits; q < er.ptr; ++q) out[len++] = *q;
+    return len;
+  }
+  if (exponent < 0) {
+    out[len++] = '0';
+    out[len++] = '.';
+    for (int i = 0; i < -exponent - 1; ++i) out[len++] = '0';
+    for (int i = 0; i < n; ++i) out[len++] = digits[i];
+    return len;
+  }
+  for (int i = 0; i < n || i <= exponent; ++i) {
+    if (i == exponent + 1) out[len++] = '.';
+    out[len++] = i < n ? digits[i] : '0';
+  }
+  if (exponent + 1 >= n) {
+    out[len++] = '.';
+    out[len++] = '0';
+  }
+  return len;
+}
+
+}  // namespace
+
 std::string float_repr(double x) {
   if (std::isnan(x)) return "nan";
   if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
   if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
-  ShortestDigits d = shortest_digits(x);
-  std::string sign = x < 0 ? "-" : "";
-  if (d.exponent < -4 || d.exponent > 15) return sign + mantissa_text(d.digits) + exponent_text(d.exponent, 2);
-  return sign + positional_text(d.digits, d.exponent);
+  char buf[48];
+  return std::string(buf, layout_shortest(x, buf, -4, 15, 2));
 }
 
 std::string json_float_text(double x) {
   if (!std::isfinite(x)) return "null";
   x += 0.0;  // turns -0.0 into 0.0
   if (x == 0) return "0.0";
-  ShortestDigits d = shortest_digits(x);
-  std::string sign = x < 0 ? "-" : "";
-  if (d.exponent < -5 || d.exponent > 15) return sign + mantissa_text(d.digits) + exponent_text(d.exponent, 1);
-  return sign + positional_text(d.digits, d.exponent);
+  char buf[48];
+  return std::string(buf, layout_shortest(x, buf, -5, 15, 1));
 }
 
 std::string format_sig(double x, unsigned digits) {
