@@ -348,6 +348,32 @@ Result<PartialOrdering> value_num_cmp(const Value& a, const Value& b);
 bool set_is_subset(const Value& a, const Value& b);
 
 // ---------------------------------------------------------------------------
+// Arithmetic operators
+
+// + - * / each count one work step before anything else; unary minus counts
+// none.
+PyResult value_add(const Value& a, const Value& b);
+PyResult value_sub(const Value& a, const Value& b);
+PyResult value_mul(const Value& a, const Value& b);
+PyResult value_truediv(const Value& a, const Value& b);
+PyResult value_neg(const Value& a);
+
+// When either operand is Complex: both as (real, imaginary) pairs.
+std::optional<std::pair<std::pair<double, double>, std::pair<double, double>>> coerce_complex_pair(const Value& a,
+                                                                                                  const Value& b);
+// When either operand is a Fraction: both as exact rationals.
+std::optional<std::pair<ExactRational, ExactRational>> coerce_rational_pair(const Value& a, const Value& b);
+// A Fraction with a Float, in either order: both as Float values.
+std::optional<std::pair<Value, Value>> coerce_fraction_float(const Value& a, const Value& b);
+// The exact difference of two 64-bit integers, a BigInt when it overflows.
+Value int_sub_i64(int64_t a, int64_t b);
+// The elements of the List or Set `a` that equal no element of the List or
+// Set `b`, as a new Set in `a`'s order.
+PyResult value_set_difference(const Value& a, const Value& b);
+// Removes later duplicates (by value_eq) in place, keeping the first arrival.
+void values_dedup(std::vector<Value>& items);
+
+// ---------------------------------------------------------------------------
 // Texts
 
 std::string value_str(const Value& v);
