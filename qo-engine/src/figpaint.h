@@ -1,0 +1,33 @@
+// The painters of the figure kinds built on the bar and series charts: the
+// value bars of a small named table, the answers side by side, the line plot
+// over one varied input and the bar chart over the choices of an input.
+//
+// Each painter reads the planner's working record, decides for itself whether
+// it applies and returns a whole PaintedFigure or none; the recomputing ones
+// spend the plan's one FigureBudget. None reports an error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "figdata.h"
+#include "figplot.h"
+#include "figsvg.h"
+
+namespace qo {
+
+// Bars of the numbers of the first output that is a small named table.
+std::optional<PaintedFigure> plot_value_bars(const FigureContext& ctx, size_t min_count);
+// The numeric outputs of the largest group of one unit, side by side.
+std::optional<PaintedFigure> plot_answers(const FigureContext& ctx, size_t min_count);
+
+// plot_bars with one series and at most one highlighted position.
+std::string fig_bar_chart_one(const std::vector<std::string>& labels, const BarSeries& series, bool highlight,
+                              size_t highlight_position, std::string_view x_title, std::string_view y_title,
+                              std::string_view note);
+// "label: value" (four significant digits) or "label: no answer".
+std::vector<std::string> fig_choice_summary(const std::vector<std::string>& labels,
+                                            const std::vector<std::optional<double>>& values);
+
+}  // namespace qo
