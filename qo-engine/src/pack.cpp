@@ -326,7 +326,8 @@ Read<double> default_value_from_text(std::string_view text) {
   if (lower == "inf" || lower == "infinity") return negative ? -HUGE_VAL : HUGE_VAL;
   if (lower == "nan") return std::nan("");
   double x = 0;
-  if (!decimal_text_to_double(body, x)) return std::unexpected("invalid float literal");
+  bool second_sign = !body.empty() && (body.front() == '-' || body.front() == '+');
+  if (second_sign || !decimal_text_to_double(body, x)) return std::unexpected("invalid float literal");
   return negative ? -x : x;
 }
 
