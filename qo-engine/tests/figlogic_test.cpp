@@ -98,7 +98,7 @@ TEST(LogicFormula, ReadsVariablesOrRefuses) {
   }
   auto arrows = fig_read_formula("¬p → q");
   ASSERT_TRUE(arrows);
-  EXPECT_EQ(arrows->occurrences[1].start, 7u);  // byte offsets: ¬ and → take several bytes
+  EXPECT_EQ(arrows->occurrences[1].start, 8u);  // byte offsets: ¬ and → take several bytes
   EXPECT_EQ(arrows->occurrences[1].name, "q");
 }
 
