@@ -23,6 +23,7 @@
 
 #include "coerced.h"
 #include "json.h"
+#include "native.h"
 
 namespace qo {
 
@@ -180,21 +181,6 @@ struct Label {
   std::string kind;
   std::string role;
 };
-
-// What the model's native dispatcher (and every result wrapper) answers.
-struct NativeNotHandled {};
-struct NativeRejected {
-  std::string message;
-};
-struct NativeOutputs {
-  std::vector<std::pair<std::string, Json>> outputs;  // (symbol, value), in the procedure's order
-  double residual = 0;
-};
-using NativeResult = std::variant<NativeNotHandled, NativeRejected, NativeOutputs>;
-
-// The coerced inputs of one run, by input symbol.
-using InputMap = std::unordered_map<std::string, CoercedInput>;
-using NativeDispatch = NativeResult (*)(std::string_view key, const InputMap& inputs);
 
 // The loaded pack.
 struct Pack {
