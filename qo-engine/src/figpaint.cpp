@@ -2,7 +2,9 @@
 #include "figpaint.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "figinputs.h"
 #include "figtext.h"
 #include "num.h"
 #include "text.h"
@@ -15,6 +17,10 @@ constexpr size_t kMaxTableEntries = 30;
 constexpr size_t kMaxAnswers = 12;
 constexpr size_t kTableKeyChars = 10;
 constexpr size_t kAnswerNameChars = 12;
+constexpr size_t kMinChoices = 2;
+constexpr size_t kMaxChoices = 12;
+constexpr size_t kChoiceTitleOutputChars = 60;
+constexpr size_t kChoiceMeaningChars = 50;
 
 std::string sig4(double v) { return format_sig(v, 4); }
 
@@ -68,7 +74,78 @@ std::vector<const FigureOutput*> largest_unit_group(const std::vector<FigureOutp
   return best;
 }
 
+// The plotted entry's value for every choice of one input, in declaration
+// order; the user's own choice is taken from the answer without a run.
+struct ChoiceValues {
+  std::vector<std::string> labels;
+  std::vector<std::optional<double>> values;
+  bool highlight = false;
+  size_t highlight_position = 0;
+};
+
+ChoiceValues choice_values(const FigureContext& ctx, FigureBudget& budget, const NamedInput& input,
+                           const InputDecl& decl, const OutputKey& key) {
+  ChoiceValues out;
+  std::string user = text_lower(text_trim(fig_value_short_text(input.value).value_or("")));
+  for (size_t i = 0; i < decl.choices.size(); ++i) {
+    const std::string& choice = decl.choices[i];
+    std::optional<double> value;
+    if (text_lower(choice) == user) {
+      value = fig_entry_number(ctx.outputs, key);
+      out.highlight = true;
+      out.highlight_position = i;
+    } else if (auto outputs = fig_budget_outputs(budget, fig_inputs_with_text(ctx.inputs, input.name, choice))) {
+      value = fig_entry_number(*outputs, key);
+    }
+    out.labels.push_back(choice);
+    out.values.push_back(value);
+  }
+  return out;
+}
+
+// At least two answers, and not all the same.
+bool values_differ(const std::vector<std::optional<double>>& values) {
+  std::vector<double> present;
+  for (const auto& v : values) {
+    if (v) present.push_back(*v);
+  }
+  if (present.size() < 2) return false;
+  auto [lo, hi] = std::minmax_element(present.begin(), present.end());
+  return *hi - *lo > 1e-12 * std::max(std::fabs(*hi), std::fabs(*lo));
+}
+
+PaintedFigure choice_figure(const FigureContext& ctx, const NamedInput& input, const InputDecl& decl,
+                            const OutputKey& key, const ChoiceValues& choices) {
+  std::string y_title = fig_axis_title(ctx.outputs, key);
+  std::string x_title = fig_capitalize(fig_truncate(decl.meaning, kChoiceMeaningChars));
+  std::string body = fig_bar_chart_one(choices.labels, BarSeries{"", choices.values}, choices.highlight,
+                                       choices.highlight_position, x_title, y_title, ctx.answer);
+  std::string subject = fig_strip_paren_suffix(y_title);
+  std::string title = fig_truncate(subject, kChoiceTitleOutputChars) + " for each choice of " +
+                      fig_lowercase_start(fig_truncate(decl.meaning, kChoiceMeaningChars));
+  std::string caption = fig_capitalize(subject) + " for every choice of " + input.name +
+                        ", every other input as you entered it (highlighted: your choice). " +
+                        join_texts(fig_choice_summary(choices.labels, choices.values), "; ") + ".";
+  return PaintedFigure{std::move(title), std::move(body), std::move(caption)};
+}
+
 }  // namespace
+
+std::optional<PaintedFigure> plot_choice_bars(const FigureContext& ctx, FigureBudget& budget) {
+  if (ctx.series.empty() || ctx.inputs.empty() || ctx.input_specs.empty()) return std::nullopt;
+  const OutputKey& key = ctx.series.front();
+  for (const NamedInput& input : ctx.inputs) {
+    const InputDecl* decl = fig_find_decl(ctx.input_specs, input.name);
+    if (!decl || (decl->type != "boolean" && decl->type != "choice")) continue;
+    size_t count = decl->choices.size();
+    if (count < kMinChoices || count > kMaxChoices) continue;
+    if (fig_budget_runs_left(budget) < count - 1) continue;
+    ChoiceValues choices = choice_values(ctx, budget, input, *decl, key);
+    if (!values_differ(choices.values)) continue;
+    return choice_figure(ctx, input, *decl, key, choices);
+  }
+  return std::nullopt;
+}
 
 std::optional<PaintedFigure> plot_value_bars(const FigureContext& ctx, size_t min_count) {
   const FigureOutput* table = first_value_table(ctx, min_count);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "figbudget.h"
 #include "figdata.h"
 #include "figplot.h"
 #include "figsvg.h"
@@ -21,6 +22,15 @@ namespace qo {
 std::optional<PaintedFigure> plot_value_bars(const FigureContext& ctx, size_t min_count);
 // The numeric outputs of the largest group of one unit, side by side.
 std::optional<PaintedFigure> plot_answers(const FigureContext& ctx, size_t min_count);
+
+// The outputs of the input's series as the input varies, every other input as
+// entered, the user's point marked; n is the wished number of samples.
+std::optional<PaintedFigure> plot_over_input(const FigureContext& ctx, FigureBudget& budget, const VariedInput& input,
+                                             size_t n);
+
+// One bar per choice of the first choice or yes/no input whose choices give
+// different answers, the user's choice highlighted.
+std::optional<PaintedFigure> plot_choice_bars(const FigureContext& ctx, FigureBudget& budget);
 
 // plot_bars with one series and at most one highlighted position.
 std::string fig_bar_chart_one(const std::vector<std::string>& labels, const BarSeries& series, bool highlight,
