@@ -11,6 +11,7 @@
 // models, packs or JSON requests.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -170,24 +171,20 @@ using DictEntry = std::pair<Value, Value>;
 
 class Value {
  public:
-  Value() noexcept : kind_(Kind::None) { u_.i = 0; }
-  static Value boolean(bool b) noexcept { Value v(Kind::Bool); v.u_.b = b; return v; }
-  static Value from_i64(int64_t n) noexcept { Value v(Kind::Int); v.u_.i = n; return v; }
-  static Value from_f64(double x) noexcept { Value v(Kind::Float); v.u_.f = x; return v; }
+  Value() noexcept : Value(Kind::None, 0) {}
+  static Value boolean(bool b) noexcept { return Value(Kind::Bool, b ? 1 : 0); }
+  static Value from_i64(int64_t n) noexcept { return Value(Kind::Int, uint64_t(n)); }
+  static Value from_f64(double x) noexcept { return Value(Kind::Float, std::bit_cast<uint64_t>(x)); }
   static Value complex(double re, double im) noexcept {
-    Value v(Kind::Complex);
-    v.u_.c = {re, im};
-    return v;
+    return Value(Kind::Complex, std::bit_cast<uint64_t>(re), std::bit_cast<uint64_t>(im));
   }
   // Takes over a payload with one holder already counted for it.
   static Value adopt(Kind kind, Shared* payload) noexcept {
-    Value v(kind);
-    v.u_.p = payload;
-    return v;
+    return Value(kind, std::bit_cast<uint64_t>(payload));
   }
 
-  Value(const Value& other) noexcept : kind_(other.kind_), u_(other.u_) { retain(); }
-  Value(Value&& other) noexcept : kind_(other.kind_), u_(other.u_) { other.kind_ = Kind::None; }
+  Value(const Value& other) noexcept : kind_(other.kind_), w0_(other.w0_), w1_(other.w1_) { retain(); }
+  Value(Value&& other) noexcept : kind_(other.kind_), w0_(other.w0_), w1_(other.w1_) { other.kind_ = Kind::None; }
   Value& operator=(const Value& other) noexcept {
     Value copy(other);
     swap(copy);
@@ -201,18 +198,19 @@ class Value {
   ~Value() { release(); }
   void swap(Value& other) noexcept {
     std::swap(kind_, other.kind_);
-    std::swap(u_, other.u_);
+    std::swap(w0_, other.w0_);
+    std::swap(w1_, other.w1_);
   }
 
   Kind kind() const { return kind_; }
   bool is(Kind k) const { return kind_ == k; }
 
-  bool as_bool() const { return u_.b; }
-  int64_t as_i64() const { return u_.i; }
-  double as_f64() const { return u_.f; }
-  double re() const { return u_.c.re; }
-  double im() const { return u_.c.im; }
-  Shared* payload() const { return u_.p; }
+  bool as_bool() const { return w0_ != 0; }
+  int64_t as_i64() const { return int64_t(w0_); }
+  double as_f64() const { return std::bit_cast<double>(w0_); }
+  double re() const { return std::bit_cast<double>(w0_); }
+  double im() const { return std::bit_cast<double>(w1_); }
+  Shared* payload() const { return std::bit_cast<Shared*>(w0_); }
 
   const ExactInt& big() const;          // BigInt
   const ExactRational& fraction() const;  // Fraction
@@ -223,27 +221,23 @@ class Value {
   FunctionData& function() const;         // Function
 
  private:
-  explicit Value(Kind kind) noexcept : kind_(kind) { u_.i = 0; }
+  // Every scalar writes both words, in 8-byte pieces, so that copying a
+  // value just made never reads across two separate stores (a stalled
+  // store-to-load forwarding would double the cost of Int arithmetic).
+  Value(Kind kind, uint64_t w0, uint64_t w1 = 0) noexcept : kind_(kind), w0_(w0), w1_(w1) {}
   void retain() const noexcept {
-    if (holds_payload()) ++u_.p->holders;
+    if (holds_payload()) ++payload()->holders;
   }
   void release() noexcept {
-    if (holds_payload() && --u_.p->holders == 0) delete u_.p;
+    if (holds_payload() && --payload()->holders == 0) delete payload();
   }
   bool holds_payload() const { return kind_ >= Kind::BigInt && kind_ != Kind::Float && kind_ != Kind::Complex; }
 
-  struct ComplexParts {
-    double re;
-    double im;
-  };
+  // The payload: the bits of a bool, an int64, a double or a pointer in
+  // w0_; a complex number's real part in w0_ and imaginary part in w1_.
   Kind kind_;
-  union {
-    bool b;
-    int64_t i;
-    double f;
-    ComplexParts c;
-    Shared* p;
-  } u_;
+  uint64_t w0_;
+  uint64_t w1_;
 };
 
 struct BigIntData : Shared {
@@ -272,13 +266,13 @@ struct FunctionData : Shared {
   ScriptFunction call;
 };
 
-inline const ExactInt& Value::big() const { return static_cast<BigIntData*>(u_.p)->n; }
-inline const ExactRational& Value::fraction() const { return static_cast<FractionData*>(u_.p)->q; }
-inline const std::string& Value::text() const { return static_cast<StrData*>(u_.p)->text; }
-inline SeqData& Value::seq() const { return *static_cast<SeqData*>(u_.p); }
-inline DictData& Value::dict() const { return *static_cast<DictData*>(u_.p); }
-inline SetData& Value::set() const { return *static_cast<SetData*>(u_.p); }
-inline FunctionData& Value::function() const { return *static_cast<FunctionData*>(u_.p); }
+inline const ExactInt& Value::big() const { return static_cast<BigIntData*>(payload())->n; }
+inline const ExactRational& Value::fraction() const { return static_cast<FractionData*>(payload())->q; }
+inline const std::string& Value::text() const { return static_cast<StrData*>(payload())->text; }
+inline SeqData& Value::seq() const { return *static_cast<SeqData*>(payload()); }
+inline DictData& Value::dict() const { return *static_cast<DictData*>(payload()); }
+inline SetData& Value::set() const { return *static_cast<SetData*>(payload()); }
+inline FunctionData& Value::function() const { return *static_cast<FunctionData*>(payload()); }
 
 // Constructors.
 inline Value value_none() { return Value(); }
@@ -342,8 +336,24 @@ enum class PartialOrdering : int8_t { Less = -1, Equal = 0, Greater = 1, Unorder
 
 bool value_eq(const Value& a, const Value& b);
 Result<Ordering> value_cmp(const Value& a, const Value& b);
-Result<bool> value_lt(const Value& a, const Value& b);
-Result<bool> value_le(const Value& a, const Value& b);
+// < and <= count one work step each. Int and Float pairs are decided here,
+// inline, for the same reason as the arithmetic fast paths.
+Result<bool> value_lt_counted(const Value& a, const Value& b);
+Result<bool> value_le_counted(const Value& a, const Value& b);
+
+inline Result<bool> value_lt(const Value& a, const Value& b) {
+  if (!step_allowed()) [[unlikely]] return error_work_limit();
+  if (a.is(Kind::Int) && b.is(Kind::Int)) return a.as_i64() < b.as_i64();
+  if (a.is(Kind::Float) && b.is(Kind::Float)) return a.as_f64() < b.as_f64();
+  return value_lt_counted(a, b);
+}
+
+inline Result<bool> value_le(const Value& a, const Value& b) {
+  if (!step_allowed()) [[unlikely]] return error_work_limit();
+  if (a.is(Kind::Int) && b.is(Kind::Int)) return a.as_i64() <= b.as_i64();
+  if (a.is(Kind::Float) && b.is(Kind::Float)) return a.as_f64() <= b.as_f64();
+  return value_le_counted(a, b);
+}
 Result<PartialOrdering> value_num_cmp(const Value& a, const Value& b);
 bool set_is_subset(const Value& a, const Value& b);
 
@@ -351,10 +361,42 @@ bool set_is_subset(const Value& a, const Value& b);
 // Arithmetic operators
 
 // + - * / each count one work step before anything else; unary minus counts
-// none.
-PyResult value_add(const Value& a, const Value& b);
-PyResult value_sub(const Value& a, const Value& b);
-PyResult value_mul(const Value& a, const Value& b);
+// none. The Int and Float cases of + - * are defined here so that they
+// inline into the compiled procedures: they are the runtime's hottest path.
+enum class ArithOp : uint8_t { Add, Sub, Mul };
+// The rules of + - * after the step has been counted.
+PyResult value_arith_counted(ArithOp op, const Value& a, const Value& b);
+
+inline PyResult value_add(const Value& a, const Value& b) {
+  if (!step_allowed()) [[unlikely]] return error_work_limit();
+  if (a.is(Kind::Float) && b.is(Kind::Float)) return Value::from_f64(a.as_f64() + b.as_f64());
+  int64_t r = 0;
+  if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_add_overflow(a.as_i64(), b.as_i64(), &r)) {
+    return Value::from_i64(r);
+  }
+  return value_arith_counted(ArithOp::Add, a, b);
+}
+
+inline PyResult value_sub(const Value& a, const Value& b) {
+  if (!step_allowed()) [[unlikely]] return error_work_limit();
+  if (a.is(Kind::Float) && b.is(Kind::Float)) return Value::from_f64(a.as_f64() - b.as_f64());
+  int64_t r = 0;
+  if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_sub_overflow(a.as_i64(), b.as_i64(), &r)) {
+    return Value::from_i64(r);
+  }
+  return value_arith_counted(ArithOp::Sub, a, b);
+}
+
+inline PyResult value_mul(const Value& a, const Value& b) {
+  if (!step_allowed()) [[unlikely]] return error_work_limit();
+  if (a.is(Kind::Float) && b.is(Kind::Float)) return Value::from_f64(a.as_f64() * b.as_f64());
+  int64_t r = 0;
+  if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_mul_overflow(a.as_i64(), b.as_i64(), &r)) {
+    return Value::from_i64(r);
+  }
+  return value_arith_counted(ArithOp::Mul, a, b);
+}
+
 PyResult value_truediv(const Value& a, const Value& b);
 PyResult value_neg(const Value& a);
 

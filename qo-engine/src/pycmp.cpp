@@ -188,13 +188,12 @@ Result<Ordering> cmp_at(const Value& a, const Value& b, int depth) {
   return error_type("'<' not supported");
 }
 
-// The shared steps of < and <=: sets, then the mixed integer and float
+// The shared steps of < and <= after the work step: sets, then the mixed integer and float
 // operands, which compare as doubles with a NaN giving false.
 enum class Strictness { Less, LessOrEqual };
 
 Result<bool> order_test(const Value& a, const Value& b, Strictness strictness) {
   bool strict = strictness == Strictness::Less;
-  if (!step_allowed()) return error_work_limit();
   bool a_set = a.is(Kind::Set);
   bool b_set = b.is(Kind::Set);
   if (a_set && b_set) {
@@ -219,9 +218,9 @@ bool value_eq(const Value& a, const Value& b) { return eq_at(a, b, 0); }
 
 Result<Ordering> value_cmp(const Value& a, const Value& b) { return cmp_at(a, b, 0); }
 
-Result<bool> value_lt(const Value& a, const Value& b) { return order_test(a, b, Strictness::Less); }
+Result<bool> value_lt_counted(const Value& a, const Value& b) { return order_test(a, b, Strictness::Less); }
 
-Result<bool> value_le(const Value& a, const Value& b) { return order_test(a, b, Strictness::LessOrEqual); }
+Result<bool> value_le_counted(const Value& a, const Value& b) { return order_test(a, b, Strictness::LessOrEqual); }
 
 Result<PartialOrdering> value_num_cmp(const Value& a, const Value& b) {
   if (b.is(Kind::Float) && std::isinf(b.as_f64())) {

@@ -13,7 +13,7 @@ namespace qo {
 
 namespace {
 
-enum class Op : uint8_t { Add, Sub, Mul };
+using Op = ArithOp;
 
 constexpr std::string_view op_text(Op op) {
   switch (op) {
@@ -32,6 +32,16 @@ constexpr uint64_t max_repeat_items = uint64_t(1) << 24;
 bool is_integer_kind(const Value& v) { return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt); }
 bool is_real_kind(const Value& v) { return is_integer_kind(v) || v.is(Kind::Float); }
 bool is_list_or_set(const Value& v) { return v.is(Kind::List) || v.is(Kind::Set); }
+
+// A Bool, Int or Float as a double, without the general conversion.
+bool small_real_to_double(const Value& v, double& out) {
+  switch (v.kind()) {
+    case Kind::Float: out = v.as_f64(); return true;
+    case Kind::Int: out = double(v.as_i64()); return true;
+    case Kind::Bool: out = v.as_bool() ? 1.0 : 0.0; return true;
+    default: return false;
+  }
+}
 
 ExactInt exact_of(int64_t n) { return ExactInt(static_cast<long>(n)); }
 
@@ -135,14 +145,22 @@ PyResult double_op(Op op, const Value& a, const Value& b) {
   return Value::from_f64(apply(op, *x, *y));
 }
 
+// Calls the operator anew, counting another step.
 PyResult counted_op(Op op, const Value& a, const Value& b);
 
 // The rules shared by + - * after the step check.
 PyResult arith(Op op, const Value& a, const Value& b) {
   if (op == Op::Sub && is_list_or_set(a) && is_list_or_set(b)) return value_set_difference(a, b);
   if (auto ints = int_pair(a, b)) return small_int_op(op, ints->first, ints->second);
-  if ((a.is(Kind::BigInt) || b.is(Kind::BigInt)) && is_integer_kind(a) && is_integer_kind(b)) {
-    return exact_int_op(op, *value_to_int(a), *value_to_int(b));
+  double x = 0.0;
+  double y = 0.0;
+  if (small_real_to_double(a, x) && small_real_to_double(b, y)) return Value::from_f64(apply(op, x, y));
+  // Two real operands meet none of the complex, fraction and sequence
+  // rules, so they are decided here without trying those.
+  if (is_real_kind(a) && is_real_kind(b)) {
+    bool exact = (a.is(Kind::BigInt) || b.is(Kind::BigInt)) && is_integer_kind(a) && is_integer_kind(b);
+    if (exact) return exact_int_op(op, *value_to_int(a), *value_to_int(b));
+    return double_op(op, a, b);
   }
   if (auto pairs = coerce_complex_pair(a, b)) return complex_op(op, pairs->first, pairs->second);
   if (auto rationals = coerce_rational_pair(a, b)) {
@@ -152,7 +170,6 @@ PyResult arith(Op op, const Value& a, const Value& b) {
   if (op == Op::Mul) {
     if (auto repeated = repetition(a, b)) return std::move(*repeated);
   }
-  if (is_real_kind(a) && is_real_kind(b)) return double_op(op, a, b);
   if (op == Op::Add) {
     if (auto joined = concatenation(a, b)) return std::move(*joined);
   }
@@ -160,9 +177,11 @@ PyResult arith(Op op, const Value& a, const Value& b) {
 }
 
 PyResult counted_op(Op op, const Value& a, const Value& b) {
-  if (!step_allowed()) return error_work_limit();
-  if (a.is(Kind::Float) && b.is(Kind::Float)) return Value::from_f64(apply(op, a.as_f64(), b.as_f64()));
-  return arith(op, a, b);
+  switch (op) {
+    case Op::Add: return value_add(a, b);
+    case Op::Sub: return value_sub(a, b);
+    default: return value_mul(a, b);
+  }
 }
 
 // Smith's division, with every comparison on magnitudes; a NaN makes both
@@ -280,9 +299,7 @@ void values_dedup(std::vector<Value>& items) {
   items.resize(kept);
 }
 
-PyResult value_add(const Value& a, const Value& b) { return counted_op(Op::Add, a, b); }
-PyResult value_sub(const Value& a, const Value& b) { return counted_op(Op::Sub, a, b); }
-PyResult value_mul(const Value& a, const Value& b) { return counted_op(Op::Mul, a, b); }
+PyResult value_arith_counted(ArithOp op, const Value& a, const Value& b) { return arith(op, a, b); }
 
 PyResult value_truediv(const Value& a, const Value& b) {
   if (!step_allowed()) return error_work_limit();

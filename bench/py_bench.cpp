@@ -1,0 +1,105 @@
+// Speed of the script runtime's hottest operations: small Int and Float
+// arithmetic and comparison, BigInt multiplication, and float repr. The
+// same operations are timed in CPython for the ratios.
+#include <benchmark/benchmark.h>
+
+#include "py.h"
+
+namespace {
+
+using qo::Value;
+
+template <qo::PyResult (*Op)(const Value&, const Value&)>
+void arith(benchmark::State& state, Value a, Value b) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+    auto r = Op(a, b);
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+void int_add(benchmark::State& s) { arith<qo::value_add>(s, qo::value_int(123456), qo::value_int(654321)); }
+void int_mul(benchmark::State& s) { arith<qo::value_mul>(s, qo::value_int(123456), qo::value_int(654321)); }
+void float_add(benchmark::State& s) { arith<qo::value_add>(s, qo::value_float(1.25), qo::value_float(3.5)); }
+void float_mul(benchmark::State& s) { arith<qo::value_mul>(s, qo::value_float(1.25), qo::value_float(3.5)); }
+void int_float_add(benchmark::State& s) { arith<qo::value_add>(s, qo::value_int(3), qo::value_float(3.5)); }
+
+// Eight dependent operations per iteration, as in a compiled expression:
+// reported per operation through the items counter.
+template <qo::PyResult (*Op)(const Value&, const Value&)>
+void chain8(benchmark::State& state, Value start, Value step) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(start);
+    Value acc = start;
+    for (int i = 0; i < 8; ++i) acc = *Op(acc, step);
+    benchmark::DoNotOptimize(acc);
+  }
+  state.SetItemsProcessed(state.iterations() * 8);
+}
+
+void int_add_chain8(benchmark::State& s) { chain8<qo::value_add>(s, qo::value_int(123456), qo::value_int(654321)); }
+void float_mul_chain8(benchmark::State& s) { chain8<qo::value_mul>(s, qo::value_float(1.25), qo::value_float(1.5)); }
+
+void int_lt(benchmark::State& state) {
+  Value a = qo::value_int(123456);
+  Value b = qo::value_int(654321);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    auto r = qo::value_lt(a, b);
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+void float_lt(benchmark::State& state) {
+  Value a = qo::value_float(1.25);
+  Value b = qo::value_float(3.5);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    auto r = qo::value_lt(a, b);
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+void int_eq(benchmark::State& state) {
+  Value a = qo::value_int(123456);
+  Value b = qo::value_int(654321);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    bool r = qo::value_eq(a, b);
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+// Two 1000-digit integers, as `10**999 + 7` and `3**2095`.
+void bigint_mul(benchmark::State& state) {
+  qo::ExactInt x;
+  qo::ExactInt y;
+  mpz_ui_pow_ui(x.get_mpz_t(), 10, 999);
+  mpz_ui_pow_ui(y.get_mpz_t(), 3, 2095);
+  arith<qo::value_mul>(state, qo::value_from_int(x + 7), qo::value_from_int(y));
+}
+
+void float_repr(benchmark::State& state) {
+  Value x = qo::value_float(0.1 + 0.2);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x);
+    std::string text = qo::value_repr(x);
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+BENCHMARK(int_add);
+BENCHMARK(int_mul);
+BENCHMARK(float_add);
+BENCHMARK(float_mul);
+BENCHMARK(int_float_add);
+BENCHMARK(int_add_chain8);
+BENCHMARK(float_mul_chain8);
+BENCHMARK(int_lt);
+BENCHMARK(float_lt);
+BENCHMARK(int_eq);
+BENCHMARK(bigint_mul);
+BENCHMARK(float_repr);
+
+}  // namespace
