@@ -319,16 +319,9 @@ Read<std::unordered_map<std::string, Kind>> read_kinds(const Json& top) {
 Read<double> default_value_from_text(std::string_view text) {
   text = text_trim(text);
   if (text.empty()) return std::unexpected("cannot parse float from empty string");
-  bool negative = text.front() == '-';
-  std::string_view body = text;
-  if (text.front() == '-' || text.front() == '+') body.remove_prefix(1);
-  std::string lower = text_lower(body);
-  if (lower == "inf" || lower == "infinity") return negative ? -HUGE_VAL : HUGE_VAL;
-  if (lower == "nan") return std::nan("");
   double x = 0;
-  bool second_sign = !body.empty() && (body.front() == '-' || body.front() == '+');
-  if (second_sign || !decimal_text_to_double(body, x)) return std::unexpected("invalid float literal");
-  return negative ? -x : x;
+  if (!parse_standard_float(text, x)) return std::unexpected("invalid float literal");
+  return x;
 }
 
 Read<double> default_value(const Json* value, const std::string& relation_key) {
