@@ -1,7 +1,12 @@
-// Process entry of zeplor-tessary.
-#include <cstdio>
+// Process entry of zeplor-tessary: the runtime's start-up, then the
+// application main.
+#include <csignal>
 
-int main() {
-  std::puts("ZEPLOR Tessary 1.2.0 (model tessary)");
-  return 0;
+#include "app.h"
+
+int main(int argc, char** argv) {
+  // A closed pipe on standard output must end a print quietly, not kill
+  // the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  return desk::app_main(argc, argv);
 }

@@ -1,0 +1,63 @@
+// The program itself: its command line, its name and title, and the static
+// record of the one model compiled into it.
+//
+// This module decides what a run is (a one-line print, the batch self-test or
+// an interactive window) and hands an interactive run to the window shell. It
+// owns no window and draws nothing; it never reads a file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace desk {
+
+// The static record of a model compiled into the program. Every consumer
+// holds a plain reference for the life of the process.
+//
+// Seam: the record will also carry the function that returns the model's
+// loaded pack and the text of its display data once those libraries exist.
+struct ModelEntry {
+  std::string_view id;
+};
+
+// The model table: this program holds exactly one model, at position 0.
+const ModelEntry& app_model_entry();
+
+inline constexpr std::string_view app_version = "1.2.0";
+
+// "ZEPLOR " and the display name of the catalogue entry of the own model, or
+// "ZEPLOR" alone when the catalogue has no such entry.
+std::string app_title();
+// "zeplor-tessary": the family word, a hyphen and the model name.
+std::string app_program_name();
+
+// What a run does, as decided from the whole argument list.
+enum class RunKind { Version, Help, Selftest, Interactive };
+
+// The valued options an interactive run hands to the application.
+struct LaunchOptions {
+  std::optional<std::string> open;
+  std::optional<std::string> theme;
+  std::optional<std::string> ask;
+};
+
+struct CommandLine {
+  RunKind kind = RunKind::Interactive;
+  LaunchOptions options;
+};
+
+// Reads the argument list, program name included (it takes part in every
+// scan like any other element).
+CommandLine app_parse_command_line(const std::vector<std::string>& args);
+
+// "ZEPLOR Tessary 1.2.0 (model tessary)" and the usage line, each with its
+// line feed.
+std::string app_version_line();
+std::string app_usage_line();
+
+// The program's main function: returns the process exit status.
+int app_main(int argc, char** argv);
+
+}  // namespace desk

@@ -1,0 +1,88 @@
+// Worker threads of the window and the textures of their figures.
+//
+// Workers never touch the application state: they receive copies, send one
+// message on the result channel and ask the window for a repaint. Textures
+// are made and deleted on the main thread only.
+#include <pthread.h>
+
+#include <SDL_opengl.h>
+
+#include "appframe.h"
+
+namespace desk {
+namespace {
+
+constexpr size_t worker_stack_bytes = 64u * 1024u * 1024u;
+
+void* run_body(void* raw) {
+  std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(raw));
+  // Nothing may leave a thread body: a failing worker simply sends nothing.
+  try {
+    (*body)();
+  } catch (...) {
+  }
+  return nullptr;
+}
+
+GlTexture upload_image(const FigureRaster& image) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  if (id == 0) return {};
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  return GlTexture(id);
+}
+
+}  // namespace
+
+GlTexture::~GlTexture() {
+  if (id_ == 0) return;
+  const GLuint id = id_;
+  glDeleteTextures(1, &id);
+}
+
+std::vector<ShownFigure> app_upload_textures(std::vector<FigureImage> figures) {
+  std::vector<ShownFigure> shown;
+  shown.reserve(figures.size());
+  for (FigureImage& figure : figures) {
+    GlTexture texture = figure.image ? upload_image(*figure.image) : GlTexture();
+    shown.push_back({std::move(texture), std::move(figure)});
+  }
+  return shown;
+}
+
+bool app_spawn_detached(std::function<void()> body) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  pthread_attr_setstacksize(&attr, worker_stack_bytes);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  auto* owned = new std::function<void()>(std::move(body));
+  pthread_t thread;
+  const bool started = pthread_create(&thread, &attr, run_body, owned) == 0;
+  pthread_attr_destroy(&attr);
+  if (!started) delete owned;
+  return started;
+}
+
+bool app_start_rerender(const CapabilityPage& page, uint64_t request_number, bool dark,
+                        ResultChannel::Sender sender) {
+  std::vector<FigureImage> figures;
+  for (const ShownFigure& shown : page.textures) figures.push_back(shown.figure);
+  return app_spawn_detached([figures = std::move(figures), request_number, dark, sender = std::move(sender)] {
+    std::vector<FigureImage> redrawn = figures;
+    for (FigureImage& figure : redrawn) {
+      std::optional<FigureRaster> raster = compute_render_svg(figure.svg, dark, 2.0);
+      figure.image = raster ? std::make_shared<const FigureRaster>(std::move(*raster)) : nullptr;
+    }
+    sender.send(FiguresRerendered{std::move(redrawn), request_number, dark});
+    ui_request_repaint();
+  });
+}
+
+}  // namespace desk

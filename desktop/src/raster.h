@@ -1,0 +1,75 @@
+// Rasterising of figure SVG documents into RGBA images, for the light or the
+// dark theme, with librsvg and cairo.
+//
+// Before the document reaches the rasteriser its coordinate attributes are
+// rewritten so that the huge numbers of figures drawn for extreme inputs
+// cannot reach it, and in the dark theme three greys of the figure palette
+// become lighter ones. Text is set only in the embedded DejaVu faces, given
+// to fontconfig from memory; nothing is read from or written to the disk.
+// Runs on worker threads; takes no lock after its one-time set-up.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace desk {
+
+// width × height pixels (each 1 to 4096), rows top to bottom, each pixel
+// R, G, B, A in straight (not premultiplied) alpha.
+struct FigureRaster {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+// One figure as the desktop keeps it: its four texts and its image, shared
+// between the page and a re-render worker; no image when it could not be
+// drawn.
+struct FigureImage {
+  std::string slug;
+  std::string title;
+  std::string svg;
+  std::string caption;
+  std::shared_ptr<const FigureRaster> image;
+};
+
+inline constexpr uint32_t raster_max_side = 4096;
+
+// The figure's raster at `scale`, recoloured for the dark theme when `dark`
+// is set; none for an empty text, a document the parser rejects or a canvas
+// the rasteriser refuses.
+std::optional<FigureRaster> compute_render_svg(std::string_view svg, bool dark, double scale);
+
+// The one-time set-up of the rasteriser's fonts (the embedded DejaVu Sans,
+// Sans Bold and Sans Mono, no system fonts). Called by the first rendering;
+// callable earlier to move its cost off the first figure.
+void compute_svg_options();
+
+// The document with its coordinate attributes (d, x, y, r, cx, cy, x1, y1,
+// x2, y2, rx, ry, width, height, points, each written after a space)
+// rewritten: an all-line path with a number beyond ±3000 is clipped to the
+// box −4000..4520 × −4000..4340, every other coordinate number limited to
+// ±100000.
+std::string svg_rewrite_coordinates(std::string_view svg);
+// The three figure greys replaced by their dark-theme counterparts.
+std::string svg_dark_recolour(std::string_view svg);
+// Every number of `text` whose magnitude exceeds 100000 limited to ±100000
+// (an infinite one becomes 0); everything else copied unchanged.
+std::string svg_clamp_numbers(std::string_view text);
+
+// One command of an absolute all-line path: M or L with its numbers.
+struct PathCommand {
+  char letter = 'M';
+  std::vector<double> numbers;
+};
+// The path's line segments clipped to the box, as new path data.
+std::string svg_clip_path(const std::vector<PathCommand>& commands);
+// Fixed notation with two decimals, trailing zeros and point removed:
+// 12.0 → "12", 12.346 → "12.35", -0.001 → "-0".
+std::string svg_format_number(double x);
+
+}  // namespace desk

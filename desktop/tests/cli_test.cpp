@@ -1,0 +1,154 @@
+// The command line: how the argument list is read, and the program's
+// output and exit status when run as a process.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app.h"
+
+namespace desk {
+namespace {
+
+struct ParseCase {
+  std::vector<std::string> args;
+  RunKind kind;
+  std::optional<std::string> open, theme, ask;
+};
+
+TEST(CommandLine, ScansWholeListWithFirstOccurrenceAndFixedPrecedence) {
+  const ParseCase cases[] = {
+      {{"zeplor-tessary"}, RunKind::Interactive, {}, {}, {}},
+      {{"p", "--selftest", "--version"}, RunKind::Version, {}, {}, {}},
+      {{"p", "--help", "--version"}, RunKind::Version, {}, {}, {}},
+      {{"p", "-h", "-V"}, RunKind::Version, {}, {}, {}},
+      {{"p", "--selftest", "-h"}, RunKind::Help, {}, {}, {}},
+      {{"p", "--open", "x", "--selftest"}, RunKind::Selftest, {}, {}, {}},
+      // Matching is exact: no other case, no attached value.
+      {{"p", "--VERSION", "-v", "--theme=dark", "--Help"}, RunKind::Interactive, {}, {}, {}},
+      // The program name takes part in the scan like any other element.
+      {{"--version"}, RunKind::Version, {}, {}, {}},
+      {{"--open", "tessary"}, RunKind::Interactive, "tessary", {}, {}},
+      {{"p", "--open", "--theme", "dark"}, RunKind::Interactive, "--theme", "dark", {}},
+      {{"p", "--theme"}, RunKind::Interactive, {}, {}, {}},
+      {{"p", "--ask", "first", "--ask", "second"}, RunKind::Interactive, {}, {}, "first"},
+      {{"p", "--ask", ""}, RunKind::Interactive, {}, {}, ""},
+      {{"p", "--theme", "Light", "--theme", "dark"}, RunKind::Interactive, {}, "Light", {}},
+      {{"p", "stray", "words"}, RunKind::Interactive, {}, {}, {}},
+  };
+  for (const ParseCase& c : cases) {
+    const CommandLine line = app_parse_command_line(c.args);
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    EXPECT_EQ(line.kind, c.kind) << shown;
+    EXPECT_EQ(line.options.open, c.open) << shown;
+    EXPECT_EQ(line.options.theme, c.theme) << shown;
+    EXPECT_EQ(line.options.ask, c.ask) << shown;
+  }
+}
+
+TEST(CommandLine, VersionAndUsageLines) {
+  EXPECT_EQ(app_title(), "ZEPLOR Tessary");
+  EXPECT_EQ(app_program_name(), "zeplor-tessary");
+  EXPECT_EQ(app_version_line(), "ZEPLOR Tessary 1.2.0 (model tessary)\n");
+  EXPECT_EQ(app_usage_line(),
+            "usage: zeplor-tessary [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | "
+            "--selftest | --version\n");
+}
+
+// ---- The built program as a process ----------------------------------------
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::filesystem::path program_path() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "zeplor-tessary";
+}
+
+std::string read_all(int fd) {
+  std::string text;
+  std::array<char, 4096> buffer;
+  for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;) text.append(buffer.data(), n);
+  return text;
+}
+
+// Runs the program with `args` and an environment without any display.
+ProcessResult run_program(const std::vector<std::string>& args) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
+  const std::string path = program_path().string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    close(out_pipe[0]), close(err_pipe[0]), close(out_pipe[1]), close(err_pipe[1]);
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+    execve(path.c_str(), argv.data(), envp);
+    _exit(127);
+  }
+  close(out_pipe[1]), close(err_pipe[1]);
+  ProcessResult result;
+  result.out = read_all(out_pipe[0]);
+  result.err = read_all(err_pipe[0]);
+  close(out_pipe[0]), close(err_pipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(ProgramProcess, PrintsVersionOrUsageAndExitsZero) {
+  ASSERT_TRUE(std::filesystem::exists(program_path())) << program_path();
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::string version = "ZEPLOR Tessary 1.2.0 (model tessary)\n";
+  const std::string usage =
+      "usage: zeplor-tessary [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | --selftest | "
+      "--version\n";
+  const Case cases[] = {
+      {{"--version"}, version},          {{"-V"}, version}, {{"--selftest", "--version"}, version},
+      {{"--help", "--version"}, version}, {{"--help"}, usage}, {{"--selftest", "-h"}, usage},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult r = run_program(c.args);
+    EXPECT_EQ(r.status, 0) << c.args[0];
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_EQ(r.err, "") << c.args[0];
+  }
+}
+
+TEST(ProgramProcess, WithoutDisplayReportsTheWindowFailure) {
+  const ProcessResult r = run_program({"--theme", "dark"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  // Libraries of the display system may write their own lines first; the
+  // program's own report is the last line.
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.back(), '\n');
+  const size_t last_line = r.err.rfind('\n', r.err.size() - 2);
+  const std::string report = r.err.substr(last_line == std::string::npos ? 0 : last_line + 1);
+  EXPECT_EQ(report.rfind("ZEPLOR could not open its window: ", 0), 0u) << r.err;
+}
+
+TEST(ProgramProcess, SelftestThatCannotRunDoesNotPass) {
+  const ProcessResult r = run_program({"--selftest"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.out.find("PASS"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace desk
