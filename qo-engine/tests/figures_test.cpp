@@ -1,0 +1,299 @@
+// The figure planner and its budget over a small fixture pack whose native
+// procedures are written here; the clock is a fake one the procedures move.
+#include "figures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "figpaint.h"
+#include "figxml.h"
+
+namespace qo {
+namespace {
+
+const char* kFigurePack = R"({
+ "kinds": {"number": {"dim": ["0"], "unit": "1"}},
+ "relations": [],
+ "procedures": [
+  {"key": "square_area", "name": "Square", "primary": "area", "native": true,
+   "inputs": [{"symbol": "x", "kind": "number", "type": "number", "meaning": "side length"}],
+   "outputs": [{"symbol": "area", "kind": "number", "meaning": "area of the square"},
+               {"symbol": "perimeter", "kind": "number", "meaning": "perimeter"}]},
+  {"key": "fraction_op", "name": "Fractions", "primary": "value", "native": true,
+   "inputs": [{"symbol": "a", "type": "number"}, {"symbol": "b", "type": "number"},
+              {"symbol": "c", "type": "number"}, {"symbol": "d", "type": "number"},
+              {"symbol": "op", "type": "choice", "choices": ["+", "-", "*", "/"], "meaning": "the operation"}],
+   "outputs": [{"symbol": "value", "kind": "number", "meaning": "the result as a decimal"}]},
+  {"key": "whole_square", "name": "Whole square", "primary": "total", "native": true,
+   "inputs": [{"symbol": "n", "type": "integer", "meaning": "number of items", "min": 0.5, "max": 6.5}],
+   "outputs": [{"symbol": "total", "kind": "number", "meaning": "total"}]},
+  {"key": "refuse_all", "name": "Refuse", "primary": "y", "native": true,
+   "inputs": [{"symbol": "x", "type": "number"}], "outputs": [{"symbol": "y"}]}
+ ]})";
+
+uint64_t g_now_us = 0;
+uint64_t g_run_us = 0;
+size_t g_calls = 0;
+std::vector<int64_t> g_whole_inputs;
+
+uint64_t fake_clock() { return g_now_us; }
+
+double number_in(const InputMap& inputs, const char* name) { return std::get<double>(inputs.at(name)); }
+
+NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
+  ++g_calls;
+  g_now_us += g_run_us;
+  if (key == "square_area") {
+    double x = number_in(inputs, "x");
+    if (x < 0) return NativeRejected{"x: must not be negative"};
+    return NativeOutputs{{{"area", Json::number(x * x)}, {"perimeter", Json::number(4 * x)}}, 0.0};
+  }
+  if (key == "fraction_op") {
+    double p = number_in(inputs, "a") / number_in(inputs, "b");
+    double q = number_in(inputs, "c") / number_in(inputs, "d");
+    const std::string& op = std::get<std::string>(inputs.at("op"));
+    double v = op == "+" ? p + q : op == "-" ? p - q : op == "*" ? p * q : p / q;
+    return NativeOutputs{{{"value", Json::number(v)}}, 0.0};
+  }
+  if (key == "whole_square") {
+    int64_t n = std::get<int64_t>(inputs.at("n"));
+    g_whole_inputs.push_back(n);
+    return NativeOutputs{{{"total", Json::number(n * n)}}, 0.0};
+  }
+  if (key == "refuse_all") return NativeRejected{"x: never"};
+  return NativeNotHandled{};
+}
+
+class Planner : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    auto loaded = pack_load(kFigurePack);
+    ASSERT_TRUE(loaded.has_value()) << loaded.error();
+    pack_ = new Pack(std::move(*loaded));
+    pack_->native = fixture_dispatch;
+  }
+  static void TearDownTestSuite() {
+    delete pack_;
+    pack_ = nullptr;
+  }
+  void SetUp() override {
+    g_now_us = 1000000;
+    g_run_us = 0;
+    g_calls = 0;
+    g_whole_inputs.clear();
+    fig_remember_run(Json(), Outcome{}, 0);
+  }
+  static std::vector<NamedInput> inputs_of(const std::string& json) {
+    return fig_read_request(*json_parse("{\"inputs\": " + json + "}")).inputs;
+  }
+  static FigureBudget budget_for(const std::string& key, uint64_t max_runs = kFigureMaxRuns,
+                                 std::optional<double> ms = std::nullopt) {
+    return fig_budget_start(*pack_, key, std::nullopt, max_runs, ms, fake_clock);
+  }
+  static Pack* pack_;
+};
+
+Pack* Planner::pack_ = nullptr;
+
+TEST_F(Planner, RequestFieldsAndTheirFallbacks) {
+  struct Case {
+    const char* budget;
+    uint64_t expected;
+  };
+  const Case budgets[] = {{"0", 1},          {"-5", 400}, {"2.5", 400}, {"1e3", 400}, {"\"7\"", 400},
+                          {"1000", 400},     {"7", 7},    {"99999999999999999999999", 400}};
+  for (const Case& c : budgets) {
+    auto request = json_parse(std::string("{\"budget\": ") + c.budget + "}");
+    EXPECT_EQ(fig_read_request(*request).max_runs, c.expected) << c.budget;
+  }
+  for (const char* ms : {"0", "-3", "\"5\""}) {
+    EXPECT_FALSE(fig_read_request(*json_parse(std::string("{\"ms\": ") + ms + "}")).ms) << ms;
+  }
+  EXPECT_EQ(fig_read_request(*json_parse("{\"ms\": 2.5}")).ms, 2.5);
+
+  FigurePlanRequest r = fig_read_request(*json_parse(R"({"key": "k", "target": "t", "inputs": [["a", 1], [2, 3], ["c"]]})"));
+  EXPECT_EQ(r.key, "k");
+  EXPECT_EQ(r.target, "t");
+  ASSERT_EQ(r.inputs.size(), 3u);
+  EXPECT_EQ(r.inputs[0].name, "a");
+  EXPECT_EQ(r.inputs[0].value, InputValue(int64_t{1}));
+  EXPECT_EQ(r.inputs[1].name, "");
+  EXPECT_EQ(r.inputs[1].value, InputValue(int64_t{3}));
+  EXPECT_EQ(r.inputs[2].name, "c");
+  EXPECT_EQ(r.inputs[2].value, InputValue(Json()));
+  std::string many = "[";
+  for (int i = 0; i < 70; ++i) many += std::string(i ? "," : "") + "[\"v" + std::to_string(i) + "\", 1]";
+  EXPECT_EQ(inputs_of(many + "]").size(), 64u);
+}
+
+TEST_F(Planner, NoFiguresWithoutAnAnswer) {
+  EXPECT_EQ(fig_figures_json(*pack_, "{\"key\": \"square_area\"", fake_clock), "[]");
+  EXPECT_EQ(fig_figures_json(*pack_, R"({"key": "nothing", "inputs": {"x": 1}})", fake_clock), "[]");
+  EXPECT_EQ(fig_figures_json(*pack_, R"({"key": "refuse_all", "inputs": {"x": 1}})", fake_clock), "[]");
+  EXPECT_EQ(fig_figures_json(*pack_, R"({"key": "square_area", "inputs": {"x": -1}})", fake_clock), "[]");
+}
+
+TEST_F(Planner, LinePlotOfTheMainOutput) {
+  std::string request = R"({"key": "square_area", "inputs": {"x": 3}})";
+  std::string text = fig_figures_json(*pack_, request, fake_clock);
+  auto list = json_parse(text);
+  ASSERT_TRUE(list && list->is_array());
+  // The line plot, then (units being alike) the answers side by side.
+  ASSERT_EQ(list->items().size(), 2u) << text;
+  EXPECT_EQ(*list->items()[1].find_string("slug"), "square-area-live-2");
+  EXPECT_EQ(*list->items()[1].find_string("title"), "The computed values side by side");
+  const Json& figure = list->items()[0];
+  ASSERT_EQ(figure.members().size(), 4u);
+  EXPECT_EQ(figure.members()[0].first, "slug");
+  EXPECT_EQ(*figure.find_string("slug"), "square-area-live-1");
+  EXPECT_EQ(*figure.find_string("title"), "Area of the square as side length varies");
+  const std::string& caption = *figure.find_string("caption");
+  EXPECT_TRUE(caption.starts_with("Area of the square as x runs from ")) << caption;
+  EXPECT_NE(caption.find(" Marked: your x = 3 gives area = 9."), std::string::npos) << caption;
+  EXPECT_TRUE(caption.ends_with(" Your inputs: x = 3.")) << caption;
+  const std::string& svg = *figure.find_string("svg");
+  EXPECT_EQ(figxml::check_document(svg), "");
+  EXPECT_NE(svg.find(">area = 9;  perimeter = 12</text>"), std::string::npos);
+  EXPECT_NE(svg.find("<circle class=\"qop-m\""), std::string::npos);
+
+  // The same clock gives the same plan.
+  EXPECT_EQ(fig_figures_json(*pack_, request, fake_clock), text);
+}
+
+TEST_F(Planner, RememberedRunSparesTheBaseRun) {
+  std::string request = R"({"key": "square_area", "inputs": {"x": 3}})";
+  fig_figures_json(*pack_, request, fake_clock);
+  size_t without_memo = g_calls;
+
+  Outcome base = run(*pack_, "square_area", inputs_of(R"({"x": 3})"), std::nullopt);
+  ASSERT_EQ(base.code, "SOLVED");
+  fig_remember_run(*json_parse(R"({"inputs": {"x": 3}, "key": "square_area", "budget": 5})"), base, 10);
+  g_calls = 0;
+  std::string with_memo = fig_figures_json(*pack_, request, fake_clock);
+  EXPECT_EQ(g_calls, without_memo - 1);
+  EXPECT_NE(with_memo, "[]");
+
+  fig_remember_run(*json_parse(R"({"key": "square_area", "inputs": {"x": 4}})"), base, 10);
+  g_calls = 0;
+  fig_figures_json(*pack_, request, fake_clock);
+  EXPECT_EQ(g_calls, without_memo);
+}
+
+TEST_F(Planner, ChoiceBarsOfTheFractionOperation) {
+  std::vector<NamedInput> inputs = inputs_of(R"({"a": 3, "b": 4, "c": 5, "d": 6, "op": "+"})");
+  Outcome base = run(*pack_, "fraction_op", inputs, std::nullopt);
+  ASSERT_EQ(base.code, "SOLVED") << base.message;
+  FigureContext ctx = fig_context_of(*pack_, "fraction_op", base, inputs);
+  FigureBudget budget = budget_for("fraction_op");
+  fig_budget_calibrate(budget, 0);
+  auto figure = plot_choice_bars(ctx, budget);
+  ASSERT_TRUE(figure);
+  EXPECT_EQ(budget.runs, 3u);
+  EXPECT_EQ(figure->title, "The result as a decimal for each choice of the operation");
+  EXPECT_EQ(figure->caption,
+            "The result as a decimal for every choice of op, every other input as you entered it (highlighted: your "
+            "choice). +: 1.583; -: -0.08333; *: 0.625; /: 0.9.");
+  EXPECT_NE(figure->body.find(">The operation</text>"), std::string::npos);
+  EXPECT_EQ(figxml::check_body(figure->body), "");
+
+  FigureBudget short_budget = budget_for("fraction_op", 2);
+  fig_budget_calibrate(short_budget, 0);
+  EXPECT_FALSE(plot_choice_bars(ctx, short_budget));  // 2 runs left, 3 needed
+  EXPECT_EQ(short_budget.runs, 0u);
+}
+
+TEST_F(Planner, WholeNumberInputStaysOnWholeNumbersInsideFractionalBounds) {
+  std::string text = fig_figures_json(*pack_, R"({"key": "whole_square", "inputs": {"n": 3}})", fake_clock);
+  ASSERT_NE(text, "[]");
+  ASSERT_FALSE(g_whole_inputs.empty());
+  for (int64_t n : g_whole_inputs) {
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 6);
+  }
+  auto list = json_parse(text);
+  const std::string& caption = *list->items()[0].find_string("caption");
+  EXPECT_TRUE(caption.starts_with("Total as n runs from 1 to 6, every other input as you entered it (6 solutions).")) << caption;
+}
+
+TEST_F(Planner, BudgetCountsRunsStepsAndTime) {
+  FigureBudget b = budget_for("square_area");
+  g_run_us = 5000;
+  auto first = fig_budget_run(b, inputs_of(R"({"x": 2})"));
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(b.calibrated);
+  EXPECT_EQ(b.run_cost, 2000u);  // a cheap run still costs 2000 steps
+  EXPECT_EQ(b.steps_used, 2000u);
+  EXPECT_EQ(fig_budget_step_allowance(b), 1200000u);
+  EXPECT_EQ(fig_budget_runs_left(b), 49u);  // (250,000 - 5,000) / 5,000
+
+  EXPECT_FALSE(fig_budget_run(b, inputs_of(R"({"x": -1})")));  // refused by the capability
+  EXPECT_FALSE(b.hit_limit);
+  EXPECT_EQ(b.runs, 2u);
+  EXPECT_EQ(b.runs_measured, 1u);
+
+  g_now_us += kFigureTimeUs;
+  EXPECT_EQ(fig_budget_runs_left(b), 0u);
+  EXPECT_FALSE(fig_budget_run(b, inputs_of(R"({"x": 2})")));
+  EXPECT_EQ(b.runs, 2u);
+
+  FigureBudget one = budget_for("square_area", 0);
+  EXPECT_EQ(one.max_runs, 1u);
+  EXPECT_TRUE(fig_budget_run(one, inputs_of(R"({"x": 2})")));
+  EXPECT_FALSE(fig_budget_run(one, inputs_of(R"({"x": 2})")));
+
+  FigureBudget slow = budget_for("square_area", 5, 1000.0);
+  fig_budget_calibrate(slow, 5000);
+  EXPECT_EQ(fig_budget_step_allowance(slow), 2250u);
+  slow.steps_used = 5000;
+  EXPECT_FALSE(fig_budget_admits(slow));
+  EXPECT_EQ(fig_budget_run_cap(slow), 5u);
+  fig_budget_calibrate(slow, 20000);
+  EXPECT_EQ(fig_budget_run_cap(slow), 400u);
+
+  FigureBudget remembered = budget_for("square_area");
+  fig_budget_calibrate(remembered, 3000);
+  EXPECT_EQ(remembered.steps_used, 0u);
+  EXPECT_EQ(fig_budget_step_allowance(remembered), 1800000u);
+  EXPECT_EQ(fig_budget_runs_left(remembered), 400u);
+
+  g_now_us = 10;  // a clock reading before the start counts as no time
+  FigureBudget early = budget_for("square_area");
+  g_now_us = 5;
+  EXPECT_EQ(fig_budget_elapsed_us(early), 0u);
+}
+
+TEST_F(Planner, VariedInputCandidates) {
+  auto ctx_for = [&](const std::string& key, const std::string& inputs) {
+    std::vector<NamedInput> in = inputs_of(inputs);
+    Outcome base = run(*pack_, key, in, std::nullopt);
+    EXPECT_EQ(base.code, "SOLVED") << base.message;
+    return fig_context_of(*pack_, key, base, in);
+  };
+  FigureContext square = ctx_for("square_area", R"({"x": "2.5"})");
+  FigureBudget b = budget_for("square_area");
+  fig_budget_calibrate(b, 0);
+  std::vector<VariedInput> varied = fig_varied_inputs(square, b);
+  ASSERT_EQ(varied.size(), 1u);
+  EXPECT_EQ(varied[0].value, 2.5);
+  EXPECT_EQ(varied[0].label, "side length");
+  EXPECT_EQ(varied[0].series, (std::vector<OutputKey>{{"area", {}}}));
+  EXPECT_FALSE(varied[0].integer);
+
+  // Two runs left: an integer of 100 gets explicit samples without probing.
+  FigureContext whole = ctx_for("whole_square", R"({"n": 5})");
+  whole.inputs = inputs_of(R"({"n": 100})");
+  whole.input_specs[0].min.reset();
+  whole.input_specs[0].max.reset();
+  FigureBudget low = budget_for("whole_square", 3);
+  fig_budget_run(low, whole.inputs);
+  size_t before = g_calls;
+  std::vector<VariedInput> picked = fig_varied_inputs(whole, low);
+  EXPECT_EQ(g_calls, before);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].values, (std::vector<double>{50, 25, 75, 13, 38, 6, 88, 3}));
+  EXPECT_TRUE(picked[0].positive_only);
+}
+
+}  // namespace
+}  // namespace qo
