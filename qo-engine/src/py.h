@@ -295,6 +295,9 @@ PyResult value_from_int_checked(const ExactInt& n);
 Value value_from_rational(ExactRational q);
 
 inline Value value_clone(const Value& v) { return v; }
+// The kind groups of the operators: Bool, Int, BigInt; and those with Float.
+inline bool value_is_integer(const Value& v) { return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt); }
+inline bool value_is_integer_or_float(const Value& v) { return value_is_integer(v) || v.is(Kind::Float); }
 bool value_truthy(const Value& v);
 std::string_view value_type_name(const Value& v);
 std::string_view kind_type_name(Kind kind);
@@ -399,6 +402,21 @@ inline PyResult value_mul(const Value& a, const Value& b) {
 
 PyResult value_truediv(const Value& a, const Value& b);
 PyResult value_neg(const Value& a);
+
+// a ** b. No step is counted.
+PyResult value_pow(const Value& a, const Value& b);
+// A double to a double power, as Python's float power: a negative base to a
+// fractional power gives a Complex.
+PyResult value_pow_float(double x, double y);
+// Python's complex power in doubles.
+Result<std::pair<double, double>> cplx_pow(std::pair<double, double> base, std::pair<double, double> exponent);
+// base^n exactly, refused when (bits of |base| - 1)·n exceeds 4,194,304.
+PyResult int_pow_checked(const ExactInt& base, uint64_t n);
+// base^n exactly for |n| ≤ 100000, within the integer limit.
+Result<ExactRational> rat_pow_checked(const ExactRational& base, int64_t n);
+// x & 1 and x >> 1, the runtime's only bit operations.
+PyResult value_and_one(const Value& x);
+PyResult value_rshift_one(const Value& x);
 
 // When either operand is Complex: both as (real, imaginary) pairs.
 std::optional<std::pair<std::pair<double, double>, std::pair<double, double>>> coerce_complex_pair(const Value& a,

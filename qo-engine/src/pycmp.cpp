@@ -24,7 +24,6 @@ bool eq_at(const Value& a, const Value& b, int depth);
 Result<Ordering> cmp_at(const Value& a, const Value& b, int depth);
 
 bool is_small_int(const Value& v) { return v.is(Kind::Int) || v.is(Kind::Bool); }
-bool is_integer_or_float(const Value& v) { return is_small_int(v) || v.is(Kind::BigInt) || v.is(Kind::Float); }
 bool is_exact_number(const Value& v) { return v.is(Kind::BigInt) || v.is(Kind::Fraction); }
 
 template <class T>
@@ -117,7 +116,7 @@ bool eq_at(const Value& a, const Value& b, int depth) {
     auto order = value_num_cmp(a, b);
     return order && *order == PartialOrdering::Equal;
   }
-  if (is_integer_or_float(a) && is_integer_or_float(b)) {
+  if (value_is_integer_or_float(a) && value_is_integer_or_float(b)) {
     // An Int meets a Float in double precision (the Int rounded first).
     return *value_to_float(a) == *value_to_float(b);
   }
@@ -180,7 +179,7 @@ Result<Ordering> cmp_at(const Value& a, const Value& b, int depth) {
     if (*order == PartialOrdering::Unordered) return error_unsupported("nan");
     return Ordering(int8_t(*order));
   }
-  if (is_integer_or_float(a) && is_integer_or_float(b)) return double_order(a, b);
+  if (value_is_integer_or_float(a) && value_is_integer_or_float(b)) return double_order(a, b);
   if (a.is(Kind::Str) && b.is(Kind::Str)) return text_order(a.text(), b.text());
   bool both_lists = a.is(Kind::List) && b.is(Kind::List);
   bool both_tuples = a.is(Kind::Tuple) && b.is(Kind::Tuple);
@@ -202,7 +201,7 @@ Result<bool> order_test(const Value& a, const Value& b, Strictness strictness) {
   }
   if (a_set || b_set) return error_unsupported_operand(strict ? "<" : "<=");
   bool exact = a.is(Kind::BigInt) || b.is(Kind::BigInt) || (is_small_int(a) && is_small_int(b));
-  if (is_integer_or_float(a) && is_integer_or_float(b) && !exact) {
+  if (value_is_integer_or_float(a) && value_is_integer_or_float(b) && !exact) {
     double x = *value_to_float(a);
     double y = *value_to_float(b);
     return strict ? x < y : x <= y;

@@ -29,8 +29,6 @@ constexpr std::string_view op_text(Op op) {
 constexpr uint64_t max_repeat_bytes = uint64_t(1) << 28;
 constexpr uint64_t max_repeat_items = uint64_t(1) << 24;
 
-bool is_integer_kind(const Value& v) { return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt); }
-bool is_real_kind(const Value& v) { return is_integer_kind(v) || v.is(Kind::Float); }
 bool is_list_or_set(const Value& v) { return v.is(Kind::List) || v.is(Kind::Set); }
 
 // A Bool, Int or Float as a double, without the general conversion.
@@ -157,8 +155,8 @@ PyResult arith(Op op, const Value& a, const Value& b) {
   if (small_real_to_double(a, x) && small_real_to_double(b, y)) return Value::from_f64(apply(op, x, y));
   // Two real operands meet none of the complex, fraction and sequence
   // rules, so they are decided here without trying those.
-  if (is_real_kind(a) && is_real_kind(b)) {
-    bool exact = (a.is(Kind::BigInt) || b.is(Kind::BigInt)) && is_integer_kind(a) && is_integer_kind(b);
+  if (value_is_integer_or_float(a) && value_is_integer_or_float(b)) {
+    bool exact = (a.is(Kind::BigInt) || b.is(Kind::BigInt)) && value_is_integer(a) && value_is_integer(b);
     if (exact) return exact_int_op(op, *value_to_int(a), *value_to_int(b));
     return double_op(op, a, b);
   }
@@ -216,7 +214,7 @@ PyResult true_division(const Value& a, const Value& b) {
     return value_from_rational(rationals->first / rationals->second);
   }
   if (auto floats = coerce_fraction_float(a, b)) return value_truediv(floats->first, floats->second);
-  if ((a.is(Kind::BigInt) || b.is(Kind::BigInt)) && is_integer_kind(a) && is_integer_kind(b)) {
+  if ((a.is(Kind::BigInt) || b.is(Kind::BigInt)) && value_is_integer(a) && value_is_integer(b)) {
     ExactInt divisor = *value_to_int(b);
     if (sgn(divisor) == 0) return error_zero_division();
     ExactRational q(*value_to_int(a), divisor);
@@ -225,7 +223,7 @@ PyResult true_division(const Value& a, const Value& b) {
     if (std::isinf(x)) return error_overflow();
     return Value::from_f64(x);
   }
-  if (!is_real_kind(a) || !is_real_kind(b)) return error_unsupported_operand("/");
+  if (!value_is_integer_or_float(a) || !value_is_integer_or_float(b)) return error_unsupported_operand("/");
   auto y = value_to_float(b);
   if (!y) return Fail(y.error());
   if (*y == 0.0) return error_zero_division();
