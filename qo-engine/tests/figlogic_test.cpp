@@ -40,7 +40,9 @@ TEST(LogicAssignment, ReadsEntriesOrRefuses) {
   for (const Case& c : cases) {
     auto got = fig_parse_assignment(c.text);
     ASSERT_EQ(got.has_value(), c.names.has_value()) << "[" << c.text << "]";
-    if (got) EXPECT_EQ(names_of(*got), *c.names) << c.text;
+    if (got) {
+      EXPECT_EQ(names_of(*got), *c.names) << c.text;
+    }
   }
   auto one = fig_parse_assignment("p=1");
   EXPECT_EQ(one->at(0).value_start, 2u);
