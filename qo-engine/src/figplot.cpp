@@ -122,8 +122,8 @@ void cut_outliers(std::vector<double> values, const SeriesPoint& marker, MinMax&
   std::erase_if(values, [](double v) { return std::isnan(v); });
   size_t n = values.size();
   std::sort(values.begin(), values.end());
-  double q_lo = values[n / 10];
-  double q_hi = values[9 * n / 10];
+  double q_lo = n ? values[n / 10] : 0;
+  double q_hi = n ? values[9 * n / 10] : 0;
   double d = q_hi - q_lo;
   if (d > 0 && m.mx - m.mn > 8 * d) {
     m.mn = std::max(m.mn, q_lo - d);

@@ -216,6 +216,11 @@ TEST(SeriesChart, LegendForSeveralSeriesAndWellFormedHostileInput) {
   EXPECT_TRUE(contains(body, ">a&lt;b</text>"));
   EXPECT_FALSE(contains(body, "nan"));
   EXPECT_EQ(figxml::check_body(body), "");
+
+  // Ten values, none of them a number: no range can be read, nothing drawn.
+  std::string unreadable = plot_series_chart(chart_of({std::vector<double>(10, std::nan(""))}, 0, 9));
+  EXPECT_FALSE(contains(unreadable, "nan"));
+  EXPECT_EQ(figxml::check_body(unreadable), "");
 }
 
 TEST(Bars, LayoutAxisAndValueTexts) {

@@ -65,6 +65,33 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
   return NativeNotHandled{};
 }
 
+// The worked fraction case: 3/4 and 5/6 under each operation, "+" chosen.
+const std::string kFractionChoiceBody =
+    "<line class=\"qop-g\" x1=\"96\" y1=\"255.0\" x2=\"504\" y2=\"255.0\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"260.0\" text-anchor=\"end\">0</text>"
+    "<line class=\"qop-g\" x1=\"96\" y1=\"192.3\" x2=\"504\" y2=\"192.3\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"197.3\" text-anchor=\"end\">0.5</text>"
+    "<line class=\"qop-g\" x1=\"96\" y1=\"129.7\" x2=\"504\" y2=\"129.7\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"134.7\" text-anchor=\"end\">1</text>"
+    "<line class=\"qop-g\" x1=\"96\" y1=\"67.0\" x2=\"504\" y2=\"67.0\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"72.0\" text-anchor=\"end\">1.5</text>"
+    "<rect class=\"qop-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"
+    "<text class=\"qop-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">The operation</text>"
+    "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">The result as a decimal</text>"
+    "<text class=\"qop-mt\" x=\"96\" y=\"20\">value = 1.583</text>"
+    "<rect class=\"qop-b\" x=\"117.0\" y=\"56.5\" width=\"59.0\" height=\"198.5\"/>"
+    "<text class=\"qop-bt\" x=\"147.0\" y=\"55.0\" text-anchor=\"middle\">1.583</text>"
+    "<text class=\"qop-t\" x=\"147.0\" y=\"298\" text-anchor=\"middle\">+</text>"
+    "<rect class=\"qop-b4\" x=\"219.0\" y=\"255.0\" width=\"59.0\" height=\"10.4\"/>"
+    "<text class=\"qop-bt\" x=\"249.0\" y=\"278.5\" text-anchor=\"middle\">-0.08333</text>"
+    "<text class=\"qop-t\" x=\"249.0\" y=\"298\" text-anchor=\"middle\">-</text>"
+    "<rect class=\"qop-b4\" x=\"321.0\" y=\"176.7\" width=\"59.0\" height=\"78.3\"/>"
+    "<text class=\"qop-bt\" x=\"351.0\" y=\"172.7\" text-anchor=\"middle\">0.625</text>"
+    "<text class=\"qop-t\" x=\"351.0\" y=\"298\" text-anchor=\"middle\">*</text>"
+    "<rect class=\"qop-b4\" x=\"423.0\" y=\"142.2\" width=\"59.0\" height=\"112.8\"/>"
+    "<text class=\"qop-bt\" x=\"453.0\" y=\"138.2\" text-anchor=\"middle\">0.9</text>"
+    "<text class=\"qop-t\" x=\"453.0\" y=\"298\" text-anchor=\"middle\">/</text>";
+
 class Planner : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -194,8 +221,22 @@ TEST_F(Planner, ChoiceBarsOfTheFractionOperation) {
   EXPECT_EQ(figure->caption,
             "The result as a decimal for every choice of op, every other input as you entered it (highlighted: your "
             "choice). +: 1.583; -: -0.08333; *: 0.625; /: 0.9.");
-  EXPECT_NE(figure->body.find(">The operation</text>"), std::string::npos);
-  EXPECT_EQ(figxml::check_body(figure->body), "");
+  EXPECT_EQ(figure->body, kFractionChoiceBody);
+
+  std::vector<Figure> figures;
+  svg_push_figure(" Your inputs: op = +.", "fraction-op", figures, figure);
+  ASSERT_EQ(figures.size(), 1u);
+  EXPECT_EQ(figures[0].svg,
+            "<svg class=\"qop\" viewBox=\"0 0 520 340\" role=\"img\" aria-labelledby=\"qor-fraction-op-1-t\" "
+            "aria-describedby=\"qor-fraction-op-1-d\" xmlns=\"http://www.w3.org/2000/svg\" "
+            "font-family=\"system-ui, sans-serif\" font-size=\"12\" width=\"520\" height=\"340\"><style>" +
+                std::string(svg_style_sheet()) +
+                "</style><title id=\"qor-fraction-op-1-t\">The result as a decimal for each choice of the "
+                "operation</title><desc id=\"qor-fraction-op-1-d\">The result as a decimal for every choice of op, "
+                "every other input as you entered it (highlighted: your choice). +: 1.583; -: -0.08333; *: 0.625; "
+                "/: 0.9. Your inputs: op = +.</desc>" +
+                kFractionChoiceBody + "</svg>");
+  EXPECT_EQ(figxml::check_document(figures[0].svg), "");
 
   FigureBudget short_budget = budget_for("fraction_op", 2);
   fig_budget_calibrate(short_budget, 0);

@@ -1,0 +1,77 @@
+// The figure step for every worked example of the embedded pack, as the
+// desktop runs it: the compute step's run is remembered, then the figure
+// entry plans, recomputes and paints under its budget on the monotonic
+// clock. One benchmark per capability, repeated, reporting the median and
+// the slowest repetition; capabilities the runner does not solve here are
+// not registered.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../qo-engine/tests/figexample.h"
+#include "embed.h"
+#include "engine.h"
+#include "figures.h"
+#include "figwork.h"
+#include "json.h"
+#include "pack.h"
+
+QO_RESOURCE_DECLARE(tessary_pack);
+
+namespace {
+
+const qo::Pack& embedded_pack() {
+  static const qo::Pack pack = [] {
+    auto loaded = qo::pack_load(QO_RESOURCE(tessary_pack));
+    return loaded.has_value() ? std::move(*loaded) : qo::Pack{};
+  }();
+  return pack;
+}
+
+// Runs the request as the compute step does and remembers it for the
+// planner; true when it was solved.
+bool compute(const qo::Json& request) {
+  qo::RunRequest parts = qo::request_from_json(request);
+  qo::Outcome outcome;
+  qo::StepWindow w = qo::fig_run_counted(
+      std::nullopt, [&] { outcome = qo::run(embedded_pack(), parts.key, parts.inputs, parts.target); });
+  qo::fig_remember_run(request, outcome, w.used);
+  return outcome.code == "SOLVED";
+}
+
+void figures_of(benchmark::State& state, const qo::Json& request) {
+  if (!compute(request)) {
+    state.SkipWithError("not solved");
+    return;
+  }
+  std::string text = qo::json_write(request);
+  size_t figures = 0;
+  for (auto _ : state) {
+    std::string json = qo::fig_figures_json(embedded_pack(), text);
+    figures = json.size();
+    benchmark::DoNotOptimize(json);
+  }
+  state.counters["bytes"] = static_cast<double>(figures);
+}
+
+double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+int register_worked_examples() {
+  for (const qo::Procedure& procedure : embedded_pack().procedures) {
+    qo::Json request = figexample::request_of(procedure.key, procedure.structured_example);
+    if (!compute(request)) continue;
+    benchmark::RegisterBenchmark(("figures/" + procedure.key).c_str(),
+                                 [request](benchmark::State& state) { figures_of(state, request); })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("max", slowest);
+  }
+  return 0;
+}
+
+const int registered = register_worked_examples();
+
+}  // namespace

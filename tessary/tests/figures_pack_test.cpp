@@ -1,0 +1,112 @@
+// Figures for every worked example of the embedded pack.
+//
+// Each worked example is run as the desktop's compute step runs it, the run
+// is remembered for the planner, and the figure entry is asked for its
+// figures with a clock that stands still, so the plan depends on the run and
+// step budget alone and the test is reproducible. Every figure must be one
+// well-formed document; every answer with a number must get a figure. A
+// capability the runner does not solve here (a native one whose procedure is
+// not built in yet) is skipped, not failed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "../../qo-engine/tests/figexample.h"
+#include "../../qo-engine/tests/figxml.h"
+#include "embed.h"
+#include "engine.h"
+#include "figdata.h"
+#include "figures.h"
+#include "figwork.h"
+#include "json.h"
+#include "pack.h"
+
+QO_RESOURCE_DECLARE(tessary_pack);
+
+namespace {
+
+const qo::Pack& embedded_pack() {
+  static const qo::Pack pack = [] {
+    auto loaded = qo::pack_load(QO_RESOURCE(tessary_pack));
+    EXPECT_TRUE(loaded.has_value()) << loaded.error();
+    return loaded.has_value() ? std::move(*loaded) : qo::Pack{};
+  }();
+  return pack;
+}
+
+uint64_t still_clock() { return 0; }
+
+bool has_number_output(const qo::Outcome& outcome) {
+  for (const qo::OutcomeOutput& o : outcome.outputs) {
+    if (qo::fig_number_of(o.value)) return true;
+  }
+  return false;
+}
+
+// The compute step: one run, remembered with its step count.
+qo::Outcome compute(const qo::Pack& pack, const qo::Json& request) {
+  qo::RunRequest parts = qo::request_from_json(request);
+  qo::Outcome outcome;
+  qo::StepWindow w =
+      qo::fig_run_counted(std::nullopt, [&] { outcome = qo::run(pack, parts.key, parts.inputs, parts.target); });
+  qo::fig_remember_run(request, outcome, w.used);
+  return outcome;
+}
+
+void expect_figure_list(const std::string& json, const std::string& dashed_key) {
+  auto list = qo::json_parse(json);
+  ASSERT_TRUE(list.has_value()) << json.substr(0, 200);
+  ASSERT_TRUE(list->is_array());
+  ASSERT_LE(list->items().size(), 4u);
+  std::set<std::string> slugs;
+  for (size_t i = 0; i < list->items().size(); ++i) {
+    const qo::Json& figure = list->items()[i];
+    ASSERT_EQ(figure.members().size(), 4u);
+    const std::string* slug = figure.find_string("slug");
+    const std::string* svg = figure.find_string("svg");
+    ASSERT_TRUE(slug && svg && figure.find_string("title") && figure.find_string("caption"));
+    EXPECT_EQ(*slug, dashed_key + "-live-" + std::to_string(i + 1));
+    EXPECT_TRUE(slugs.insert(*slug).second);
+    EXPECT_EQ(figxml::check_document(*svg), "") << *slug;
+    EXPECT_FALSE(figure.find_string("title")->empty()) << *slug;
+  }
+}
+
+TEST(FiguresPack, EveryWorkedExampleGetsWellFormedFigures) {
+  const qo::Pack& pack = embedded_pack();
+  ASSERT_EQ(pack.procedures.size(), 100u);
+  size_t planned = 0;
+  for (const qo::Procedure& procedure : pack.procedures) {
+    SCOPED_TRACE(procedure.key);
+    qo::Json request = figexample::request_of(procedure.key, procedure.structured_example);
+    qo::Outcome outcome = compute(pack, request);
+    if (outcome.code != "SOLVED") continue;
+    ++planned;
+    std::string json = qo::fig_figures_json(pack, qo::json_write(request), still_clock);
+    std::string dashed = procedure.key;
+    std::replace(dashed.begin(), dashed.end(), '_', '-');
+    expect_figure_list(json, dashed);
+    if (has_number_output(outcome)) {
+      EXPECT_NE(json, "[]");
+    }
+  }
+  // The capabilities answered from formula trees always run.
+  EXPECT_GE(planned, 32u);
+}
+
+// The plan depends only on the request, the remembered run and the clock.
+TEST(FiguresPack, PlansAreDeterministicForOneClock) {
+  const qo::Pack& pack = embedded_pack();
+  for (const qo::Procedure& procedure : pack.procedures) {
+    SCOPED_TRACE(procedure.key);
+    qo::Json request = figexample::request_of(procedure.key, procedure.structured_example);
+    if (compute(pack, request).code != "SOLVED") continue;
+    std::string text = qo::json_write(request);
+    std::string first = qo::fig_figures_json(pack, text, still_clock);
+    EXPECT_EQ(qo::fig_figures_json(pack, text, still_clock), first);
+  }
+}
+
+}  // namespace
