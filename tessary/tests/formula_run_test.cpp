@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -204,6 +205,37 @@ TEST(FormulaRun, NumberInputsOfDoublingTime) {
   qo::Outcome unknown = run_json("doubling_time", R"({"z": 1})");
   EXPECT_EQ(unknown.message,
             "'z' is not an input of doubling_time. It takes: k (continuous growth constant per unit time).");
+}
+
+// Small inputs drawn at random: every run either solves, with finite numbers
+// for all outputs, or is refused by the capability's own conditions, whole-
+// number test or real-value test. An engine defect or an answer withheld by
+// its check would mean a formula and its equations disagree somewhere.
+TEST(FormulaRun, SmallInputsSolveOrAreRefusedByTheCapability) {
+  uint64_t state = 20261212;
+  auto next_value = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(static_cast<int64_t>((state >> 33) % 25) - 12) / 2;  // -6 .. 6 in halves
+  };
+  for (const auto& procedure : embedded_pack().procedures) {
+    if (procedure.native) continue;
+    for (int round = 0; round < 200; ++round) {
+      std::vector<qo::NamedInput> inputs;
+      for (const auto& spec : procedure.inputs) inputs.push_back({spec.symbol, next_value()});
+      qo::Outcome outcome = qo::run(embedded_pack(), procedure.key, inputs, std::nullopt);
+      std::string shown = procedure.key;
+      for (const auto& input : inputs) shown += " " + input.name + "=" + qo::input_message_text(input.value);
+      if (outcome.code == "INVALID_INPUT") {
+        EXPECT_EQ(outcome.message.rfind(procedure.name + ": ", 0), 0u) << shown << ": " << outcome.message;
+        continue;
+      }
+      ASSERT_EQ(outcome.code, "SOLVED") << shown << ": " << outcome.message;
+      for (const auto& output : outcome.outputs) {
+        double x = std::nan("");
+        EXPECT_TRUE(output.value.number_as_f64(x) && std::isfinite(x)) << shown << " " << output.symbol;
+      }
+    }
+  }
 }
 
 }  // namespace
