@@ -434,6 +434,49 @@ PyResult value_set_difference(const Value& a, const Value& b);
 void values_dedup(std::vector<Value>& items);
 
 // ---------------------------------------------------------------------------
+// Containers: iteration, indexing, slicing, membership, sets, assignment
+
+// The items of an iterable, copied: a Str's one-character texts, a List's
+// or Tuple's items, a Dict's keys, a Set's items; any other kind fails
+// with Type "object is not iterable". The one definition of iteration.
+Result<std::vector<Value>> value_collect(const Value& v);
+
+// The next code point of `text` at `cursor` as a one-character Str, moving
+// the cursor past it; nothing at the end of the text.
+std::optional<Value> str_next_char_value(std::string_view text, size_t& cursor);
+
+// The state of a for loop. Over a List it reads the live list at each step,
+// so items appended during the loop are visited; over any other kind it
+// walks a snapshot taken at the start.
+class ValueIter {
+ public:
+  std::optional<Value> next();
+
+ private:
+  friend Result<ValueIter> value_iter(const Value& v);
+  Value live_list_;
+  std::vector<Value> snapshot_;
+  size_t position_ = 0;
+};
+
+Result<ValueIter> value_iter(const Value& v);
+inline std::optional<Value> iter_next(ValueIter& it) { return it.next(); }
+
+// obj[key] for Str, List, Tuple (integer keys, negative counted from the
+// end) and Dict (a key equal by value_eq).
+PyResult value_getitem(const Value& obj, const Value& key);
+// obj[start:stop], always forward one item at a time; an absent bound is
+// the start or end of the items.
+PyResult value_slice(const Value& obj, std::optional<int64_t> start, std::optional<int64_t> stop);
+// item in container.
+Result<bool> value_contains(const Value& container, const Value& item);
+
+// Python's set(v): the items of v without later duplicates.
+PyResult value_to_set(const Value& v);
+// container[key] = item for a List or Dict, changing it in place.
+Result<void> value_setitem(const Value& container, const Value& key, Value item);
+
+// ---------------------------------------------------------------------------
 // Texts
 
 std::string value_str(const Value& v);

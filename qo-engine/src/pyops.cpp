@@ -279,24 +279,6 @@ PyResult value_set_difference(const Value& a, const Value& b) {
   return value_set_of(std::move(kept));
 }
 
-void values_dedup(std::vector<Value>& items) {
-  size_t kept = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    bool seen = false;
-    for (size_t j = 0; j < kept; ++j) {
-      if (value_eq(items[j], items[i])) {
-        seen = true;
-        break;
-      }
-    }
-    if (!seen) {
-      if (kept != i) items[kept] = std::move(items[i]);
-      ++kept;
-    }
-  }
-  items.resize(kept);
-}
-
 PyResult value_arith_counted(ArithOp op, const Value& a, const Value& b) { return arith(op, a, b); }
 
 PyResult value_truediv(const Value& a, const Value& b) {
