@@ -28,9 +28,41 @@ const char* kFigurePack = R"({
   {"key": "whole_square", "name": "Whole square", "primary": "total", "native": true,
    "inputs": [{"symbol": "n", "type": "integer", "meaning": "number of items", "min": 0.5, "max": 6.5}],
    "outputs": [{"symbol": "total", "kind": "number", "meaning": "total"}]},
+  {"key": "slow_square", "name": "Slow square", "primary": "area", "native": true,
+   "inputs": [{"symbol": "x", "type": "number", "meaning": "side length"}],
+   "outputs": [{"symbol": "area", "kind": "number", "meaning": "area of the square"}]},
   {"key": "refuse_all", "name": "Refuse", "primary": "y", "native": true,
    "inputs": [{"symbol": "x", "type": "number"}], "outputs": [{"symbol": "y"}]}
  ]})";
+
+}  // namespace
+
+// The script runtime's per-thread work limit, declared as the runtime
+// declares it: its value header cannot share a translation unit with the
+// pack's records, and the fixture procedures below count steps the way a
+// counted operation does.
+
+struct StepBudget {
+  uint64_t steps = 0;
+  uint64_t limit = UINT64_MAX;
+  bool exceeded = false;
+};
+
+extern constinit thread_local StepBudget step_budget;
+bool budget_exceeded();
+
+namespace {
+
+// Counts `n` steps; false once the limit stops them.
+bool count_steps(uint64_t n) {
+  for (uint64_t i = 0; i < n; ++i) {
+    if (++step_budget.steps > step_budget.limit) {
+      step_budget.exceeded = true;
+      return false;
+    }
+  }
+  return true;
+}
 
 uint64_t g_now_us = 0;
 uint64_t g_run_us = 0;
@@ -60,6 +92,15 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
     int64_t n = std::get<int64_t>(inputs.at("n"));
     g_whole_inputs.push_back(n);
     return NativeOutputs{{{"total", Json::number(n * n)}}, 0.0};
+  }
+  if (key == "slow_square") {
+    // 1000 counted steps per unit of x, and a band of inputs that would take
+    // far longer than any figure may wait.
+    double x = number_in(inputs, "x");
+    if (!count_steps(x > 3.5 && x < 4.5 ? 1000000000 : static_cast<uint64_t>(1000 * x))) {
+      return NativeRejected{"work limit"};
+    }
+    return NativeOutputs{{{"area", Json::number(x * x)}}, 0.0};
   }
   if (key == "refuse_all") return NativeRejected{"x: never"};
   return NativeNotHandled{};
@@ -302,6 +343,38 @@ TEST_F(Planner, BudgetCountsRunsStepsAndTime) {
   FigureBudget early = budget_for("square_area");
   g_now_us = 5;
   EXPECT_EQ(fig_budget_elapsed_us(early), 0u);
+}
+
+TEST_F(Planner, EachLimitedRunStopsAtItsShareOfTheSteps) {
+  FigureBudget b = budget_for("slow_square");
+  ASSERT_TRUE(fig_budget_run(b, inputs_of(R"({"x": 3})")));
+  EXPECT_EQ(b.run_cost, 3000u);
+  EXPECT_EQ(fig_budget_step_allowance(b), 1800000u);
+
+  // The per-run limit is an eighth of the allowance: 225,000 steps.
+  EXPECT_FALSE(fig_budget_run(b, inputs_of(R"({"x": 4})")));
+  EXPECT_TRUE(b.hit_limit);
+  EXPECT_EQ(b.steps_used, 3000u + 225001u);
+  EXPECT_EQ(b.runs_measured, 1u);
+  EXPECT_EQ(step_budget.limit, UINT64_MAX);
+  EXPECT_FALSE(budget_exceeded());
+
+  ASSERT_TRUE(fig_budget_run(b, inputs_of(R"({"x": 2})")));
+  EXPECT_FALSE(b.hit_limit);
+  EXPECT_EQ(b.steps_total, 225001u + 2000u);
+  EXPECT_EQ(fig_budget_runs_left(b), (1800000u - 230001u) / (227001u / 2));
+}
+
+TEST_F(Planner, SlowValuesAreLeftOutOfTheLinePlot) {
+  std::string text = fig_figures_json(*pack_, R"({"key": "slow_square", "inputs": {"x": 3}})", fake_clock);
+  auto list = json_parse(text);
+  ASSERT_TRUE(list && !list->items().empty()) << text;
+  const std::string& caption = *list->items()[0].find_string("caption");
+  EXPECT_EQ(caption,
+            "Area of the square as x runs from 0.75 to 5.25, every other input as you entered it (7 solutions). 2 "
+            "values that would take too long to compute here are left out. Marked: your x = 3 gives area = 9. Your "
+            "inputs: x = 3.");
+  EXPECT_EQ(figxml::check_document(*list->items()[0].find_string("svg")), "");
 }
 
 TEST_F(Planner, VariedInputCandidates) {
