@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace qo {
@@ -252,6 +253,42 @@ TEST(ExprFromNode, Refusals) {
     auto node = expr_from_node(*json_parse(c.text));
     ASSERT_FALSE(node.has_value()) << c.text;
     EXPECT_EQ(node.error(), c.message) << c.text;
+  }
+}
+
+// A small pack with every kind of record, damaged at random: the reader must
+// either load it or give a message, never crash or hang.
+TEST(PackLoad, DamagedPacksLoadOrFailCleanly) {
+  const std::string pack = R"({"kinds": {"speed": {"dim": ["0", "1", "-1/2"], "unit": "m/s"}},
+    "relations": [{"key": "r", "order": ["x"], "symbols": {"x": {"default": {"value": "2.5"}, "role": ""}},
+      "forms": {"x": [{"form": {"^": [{"s": "y"}, {"q": [1, 3]}]}, "terms": [], "bounded_terms": [{"c": [1, 2]}]}]},
+      "residual_terms": [{"f": "LambertW", "a": [{"s": "x"}, {"n": -1}]}], "residual_bounded": []}],
+    "procedures": [{"key": "p", "inputs": [{"symbol": "a", "min": 0, "max_length": 3}],
+      "outputs": [{"symbol": "y", "expr": {"+": [{"s": "a"}, {"k": "pi"}]}}],
+      "conditions": [{"text": "a > 0", "diff": {"s": "a"}, "op": ">"}],
+      "equations": [{"lhs": {"s": "y"}, "rhs": {"*": [{"n": 1e3}, {"f": "log", "a": [{"s": "a"}]}]}}]}],
+    "labels": {"speed": ["speed", "plain"]}, "terms": {"sign": []}, "forms": [{"q": "?"}]})";
+  ASSERT_TRUE(pack_load(pack).has_value());
+  const std::string damage = "{}[]\":,0-1.e/ \\\"";
+  uint64_t state = 7;
+  auto next = [&state](uint64_t bound) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % bound;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = pack;
+    for (uint64_t edits = 1 + next(4); edits > 0; --edits) {
+      size_t at = next(text.size());
+      switch (next(3)) {
+        case 0: text.erase(at, 1 + next(8)); break;
+        case 1: text.insert(at, 1, damage[next(damage.size())]); break;
+        default: text[at] = damage[next(damage.size())]; break;
+      }
+    }
+    auto loaded = pack_load(text);
+    if (!loaded) {
+      EXPECT_FALSE(loaded.error().empty()) << text;
+    }
   }
 }
 

@@ -3,7 +3,10 @@
 // dispatcher, numbers with units, and every refusal in its order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 #include "engine.h"
 
@@ -381,6 +384,41 @@ TEST_F(Runner, RelationKeysRefuseHonestly) {
   ASSERT_TRUE(loaded);
   Outcome outcome = run(*loaded, "ke", {}, std::string("E"));
   EXPECT_EQ(outcome.code, "INTERNAL_ERROR");
+}
+
+// Request texts damaged at random: every one ends in an outcome with a known
+// code and a message, and only a solved run carries outputs.
+TEST_F(Runner, DamagedRequestsEndInAnOutcome) {
+  const std::string requests[] = {
+      R"({"key": "linear_equation_root", "inputs": {"a": 2, "b": -4, "c": 6}})",
+      R"({"key": "arithmetic_sequence", "inputs": [["a1", "1/2"], ["d", 1e3], ["n", 4]]})",
+      R"({"key": "travel", "inputs": {"v": "12 km/h", "T": "20 degC"}})",
+      R"({"key": "typed_inputs", "inputs": {"n": "1,000", "u": "[3, 4]", "flag": "yes", "word": "hi"}})",
+  };
+  const std::string damage = "{}[]\":,0-1.e/ \\\"";
+  const std::string codes[] = {"SOLVED", "NEEDS_INPUT", "INVALID_INPUT", "INTERNAL_ERROR", "UNRECOGNIZED_FORMAT"};
+  uint64_t state = 11;
+  auto next = [&state](uint64_t bound) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % bound;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = requests[next(std::size(requests))];
+    for (uint64_t edits = 1 + next(3); edits > 0; --edits) {
+      size_t at = next(text.size());
+      if (next(2) == 0) {
+        text.erase(at, 1 + next(4));
+      } else {
+        text.insert(at, 1, damage[next(damage.size())]);
+      }
+    }
+    Outcome outcome = run_json(text);
+    EXPECT_NE(std::find(std::begin(codes), std::end(codes), outcome.code), std::end(codes)) << text;
+    EXPECT_EQ(outcome.message.empty(), outcome.code == "SOLVED") << text;
+    if (outcome.code != "SOLVED") {
+      EXPECT_TRUE(outcome.outputs.empty()) << text;
+    }
+  }
 }
 
 }  // namespace
