@@ -377,6 +377,38 @@ TEST_F(Planner, SlowValuesAreLeftOutOfTheLinePlot) {
   EXPECT_EQ(figxml::check_document(*list->items()[0].find_string("svg")), "");
 }
 
+// Request texts cut short or with bytes changed: always a figure list, and
+// every figure in it one well-formed document.
+TEST_F(Planner, MangledRequestsStillGiveAFigureList) {
+  const std::string seeds[] = {
+      R"({"key": "square_area", "inputs": {"x": 3}, "budget": 12})",
+      R"({"key": "fraction_op", "inputs": [["a", 3], ["b", 4], ["c", 5], ["d", 6], ["op", "+"]], "budget": 20})",
+      R"({"key": "whole_square", "inputs": {"n": "3"}, "ms": 0.5})",
+  };
+  const char replacements[] = {'"', '{', '}', '[', ']', ',', ':', '0', '9', '-', 'e', '.', ' ', '\\', '\x01', '\xff'};
+  uint64_t state = 12345;
+  auto next = [&] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<size_t>(state >> 33);
+  };
+  for (int round = 0; round < 600; ++round) {
+    std::string text = seeds[round % 3];
+    if (round % 5 == 0) {
+      text.resize(next() % text.size());
+    } else {
+      for (int k = 0; k < 1 + round % 3; ++k) text[next() % text.size()] = replacements[next() % sizeof replacements];
+    }
+    std::string result = fig_figures_json(*pack_, text, fake_clock);
+    auto list = json_parse(result);
+    ASSERT_TRUE(list && list->is_array()) << text;
+    ASSERT_LE(list->items().size(), 4u) << text;
+    for (const Json& figure : list->items()) {
+      ASSERT_TRUE(figure.find_string("svg")) << text;
+      EXPECT_EQ(figxml::check_document(*figure.find_string("svg")), "") << text;
+    }
+  }
+}
+
 TEST_F(Planner, VariedInputCandidates) {
   auto ctx_for = [&](const std::string& key, const std::string& inputs) {
     std::vector<NamedInput> in = inputs_of(inputs);
