@@ -377,6 +377,47 @@ TEST_F(Planner, SlowValuesAreLeftOutOfTheLinePlot) {
   EXPECT_EQ(figxml::check_document(*list->items()[0].find_string("svg")), "");
 }
 
+TEST_F(Planner, SeriesAnswerAndHeadlineOfTheWorkingRecord) {
+  struct Case {
+    const char* name;
+    std::vector<OutcomeOutput> outputs;
+    std::vector<OutputKey> series;
+    std::string answer;
+    std::optional<std::string> headline;
+  };
+  auto out = [](const char* name, const char* value, const char* unit = "") {
+    return OutcomeOutput{name, *json_parse(value), unit};
+  };
+  const std::string long_label = "\"a label that runs on and on to forty-five chx\"";
+  const Case cases[] = {
+      {"same unit within 30", {out("area", "2", "m"), out("perimeter", "50", "m")},
+       {{"area", {}}, {"perimeter", {}}}, "area = 2 m;  perimeter = 50 m", {}},
+      {"ratio 35", {out("area", "2", "m"), out("perimeter", "70", "m")}, {{"area", {}}}, "area = 2 m;  perimeter = 70 m", {}},
+      {"other unit", {out("area", "2", "m"), out("perimeter", "50", "cm")}, {{"area", {}}}, "area = 2 m;  perimeter = 50 cm", {}},
+      {"list of 5", {out("roots", "[1, 2, 3, 4, 5]")},
+       {{"roots", 0}, {"roots", 1}, {"roots", 2}, {"roots", 3}}, "roots = [1, 2, 3, 4, ...]", {}},
+      {"list of 7", {out("roots", "[1, 2, 3, 4, 5, 6, 7]")}, {}, "roots = [1, 2, 3, 4, ...]", {}},
+      {"first numeric without primary", {out("x", "1"), out("y", "2")}, {{"x", {}}}, "x = 1;  y = 2", {}},
+      {"labelled primary, short", {out("area", "\"ok\""), out("perimeter", "4")}, {{"perimeter", {}}},
+       "area = ok;  perimeter = 4", "area"},
+      {"labelled primary, long", {out("area", long_label.c_str()), out("perimeter", "4")}, {{"perimeter", {}}},
+       "perimeter = 4;  area = a label that runs on and on to forty-f...", "area"},
+      {"headline skips forms and exact texts",
+       {out("area", "1"), out("formula", "\"x^2\""), out("value_exact", "\"1/3\""), out("kind", "\"two real roots\"")},
+       {{"area", {}}}, "area = 1;  formula = x^2", "kind"},
+  };
+  for (const Case& c : cases) {
+    Outcome base;
+    base.code = "SOLVED";
+    base.outputs = c.outputs;
+    FigureContext ctx = fig_context_of(*pack_, "square_area", base, {});
+    EXPECT_EQ(ctx.primary, "area") << c.name;
+    EXPECT_EQ(ctx.series, c.series) << c.name;
+    EXPECT_EQ(ctx.answer, c.answer) << c.name;
+    EXPECT_EQ(ctx.headline, c.headline) << c.name;
+  }
+}
+
 // Request texts cut short or with bytes changed: always a figure list, and
 // every figure in it one well-formed document.
 TEST_F(Planner, MangledRequestsStillGiveAFigureList) {
