@@ -51,9 +51,12 @@ class Reader {
   }
   void advance() { ++pos_; }
 
+  // The position of the byte at `offset`; at the end of the text, that of
+  // the last byte, the last one read.
   std::unexpected<ReadError> fail_at(size_t offset, std::string description) const {
     ReadError error{std::move(description), 1, 1};
-    for (size_t i = 0; i < offset && i < text_.size(); ++i) {
+    if (offset >= text_.size() && offset > 0) offset = text_.empty() ? 0 : text_.size() - 1;
+    for (size_t i = 0; i < offset; ++i) {
       if (text_[i] == '\n') {
         ++error.line;
         error.column = 1;
@@ -63,7 +66,12 @@ class Reader {
     }
     return std::unexpected(std::move(error));
   }
+  // At the byte under the cursor (peeked, so already read).
   std::unexpected<ReadError> fail(std::string description) const { return fail_at(pos_, std::move(description)); }
+  // At the last byte of the token just consumed.
+  std::unexpected<ReadError> fail_after(std::string description) const {
+    return fail_at(pos_ == 0 ? 0 : pos_ - 1, std::move(description));
+  }
 
   Step enter() {
     if (++depth_ > max_depth) return fail("recursion limit exceeded");
@@ -203,7 +211,6 @@ bool is_integer_text(std::string_view number) { return number.find_first_of(".eE
 
 std::unexpected<ReadError> Reader::invalid_type(std::string_view expected) {
   char c = peek();
-  size_t at = pos_;
   std::string found;
   if (c == '"') {
     auto text = string_literal();
@@ -213,23 +220,23 @@ std::unexpected<ReadError> Reader::invalid_type(std::string_view expected) {
     auto number = number_text();
     if (!number) return std::unexpected(number.error());
     found = (is_integer_text(*number) ? "integer `" : "floating point `") + *number + "`";
-  } else if (c == 't' || c == 'f') {
-    found = c == 't' ? "boolean `true`" : "boolean `false`";
-  } else if (c == 'n') {
-    found = "null";
-  } else if (c == '[') {
-    found = "sequence";
-  } else if (c == '{') {
-    found = "map";
+  } else if (c == 't' || c == 'f' || c == 'n') {
+    std::string_view word = c == 't' ? "true" : c == 'f' ? "false" : "null";
+    if (auto step = literal(word); !step) return std::unexpected(step.error());
+    found = c == 'n' ? "null" : "boolean `" + std::string(word) + "`";
+  } else if (c == '[' || c == '{') {
+    // A container is refused at its opening bracket, before reading into it.
+    return fail("invalid type: " + std::string(c == '[' ? "sequence" : "map") + ", expected " +
+                std::string(expected));
   } else if (c == '\0') {
     return fail("EOF while parsing a value");
   } else {
     return fail("expected value");
   }
-  return fail_at(at, "invalid type: " + found + ", expected " + std::string(expected));
+  return fail_after("invalid type: " + found + ", expected " + std::string(expected));
 }
 
-// Calls `member(key, key_offset)` for each member of the object at the
+// Calls `member(key)` for each member of the object at the
 // cursor, which the caller has checked to be '{'. Returns the offset of the
 // closing brace.
 template <class Member>
@@ -246,11 +253,10 @@ std::expected<size_t, ReadError> read_members(Reader& r, Member&& member) {
     char c = r.peek();
     if (c == '\0') return r.fail("EOF while parsing an object");
     if (c != '"') return r.fail("key must be a string");
-    size_t key_at = r.pos();
     auto key = r.string_literal();
     if (!key) return std::unexpected(key.error());
     if (auto step = r.expect(':', "an object"); !step) return std::unexpected(step.error());
-    if (auto step = member(*key, key_at); !step) return std::unexpected(step.error());
+    if (auto step = member(*key); !step) return std::unexpected(step.error());
     c = r.peek();
     if (c == ',') {
       r.advance();
@@ -329,7 +335,7 @@ std::expected<qo::Json, ReadError> Reader::any_value() {
   }
   if (c == '{') {
     qo::Json object = qo::Json::object();
-    auto end = read_members(*this, [&](const std::string& key, size_t) -> Step {
+    auto end = read_members(*this, [&](const std::string& key) -> Step {
       auto item = any_value();
       if (!item) return std::unexpected(item.error());
       object.set(key, std::move(*item));
@@ -367,14 +373,13 @@ Step read_text(Reader& r, std::string& out) {
 Step read_u8(Reader& r, uint8_t& out) {
   char c = r.peek();
   if (c != '-' && !is_digit(c)) return r.invalid_type("u8");
-  size_t at = r.pos();
   auto number = r.number_text();
   if (!number) return std::unexpected(number.error());
-  if (!is_integer_text(*number)) return r.fail_at(at, "invalid type: floating point `" + *number + "`, expected u8");
+  if (!is_integer_text(*number)) return r.fail_after("invalid type: floating point `" + *number + "`, expected u8");
   int value = -1;
   auto [end, ec] = std::from_chars(number->data(), number->data() + number->size(), value);
   if (ec != std::errc() || value < 0 || value > 255)
-    return r.fail_at(at, "invalid value: integer `" + *number + "`, expected u8");
+    return r.fail_after("invalid value: integer `" + *number + "`, expected u8");
   out = static_cast<uint8_t>(value);
   return {};
 }
@@ -416,7 +421,7 @@ template <class T, class Read>
 Step read_map(Reader& r, TextMap<T>& out, Read&& read) {
   if (r.peek() != '{') return r.invalid_type("a map");
   out.clear();
-  auto end = read_members(r, [&](const std::string& key, size_t) -> Step {
+  auto end = read_members(r, [&](const std::string& key) -> Step {
     T item{};
     if (auto step = read(r, item); !step) return step;
     out.insert_or_assign(key, std::move(item));
@@ -459,12 +464,12 @@ struct RecordSpec {
 template <class T>
 Step read_record_object(Reader& r, const RecordSpec<T>& spec, T& out) {
   std::vector<bool> seen(spec.fields.size(), false);
-  auto close = read_members(r, [&](const std::string& key, size_t key_at) -> Step {
+  auto close = read_members(r, [&](const std::string& key) -> Step {
     auto field = std::find_if(spec.fields.begin(), spec.fields.end(),
                               [&](const FieldSpec<T>& f) { return f.name == key; });
     if (field == spec.fields.end()) return skip_value(r);
     size_t index = static_cast<size_t>(field - spec.fields.begin());
-    if (seen[index]) return r.fail_at(key_at, "duplicate field `" + key + "`");
+    if (seen[index]) return r.fail_after("duplicate field `" + key + "`");
     seen[index] = true;
     return field->read(r, out);
   });

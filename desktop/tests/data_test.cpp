@@ -1,0 +1,436 @@
+// The catalogue and display-data reader (error texts with their positions,
+// the two record forms, defaults) and the shipped documents checked against
+// the model pack they describe.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data.h"
+#include "embed.h"
+#include "engine.h"
+#include "explain.h"
+#include "math.h"
+#include "pack.h"
+
+QO_RESOURCE_DECLARE(tessary_pack);
+
+namespace desk {
+namespace {
+
+enum class Doc { Caps, Topics, Outputs, Index, Model, List };
+
+// The reader's error text for `text` read as `doc`, or "" when it reads.
+std::string read_error(Doc doc, std::string_view text) {
+  auto text_of = [](const auto& read) { return read ? std::string() : read.error().text(); };
+  switch (doc) {
+    case Doc::Caps: return text_of(catalog_read_capdata(text));
+    case Doc::Topics: return text_of(catalog_read_index_topic(text));
+    case Doc::Outputs: return text_of(catalog_read_output(text));
+    case Doc::Index: return text_of(catalog_read_index(text));
+    case Doc::Model: return text_of(catalog_read_model_data(text));
+    case Doc::List: return text_of(catalog_read_json_list(text));
+  }
+  return "unknown document";
+}
+
+struct ErrorCase {
+  Doc doc;
+  const char* text;
+  const char* error;
+};
+
+// Positions follow the reader's rule: the column of the last character read
+// when the fault shows, so a scalar of the wrong type is reported at its last
+// character, a container at its opening bracket, a length or a missing field
+// at the closing bracket, the end of the text at its last character.
+const ErrorCase error_cases[] = {
+    // Record forms.
+    {Doc::Caps, R"({"k": []})", "invalid length 0, expected struct CapData with 11 elements at line 1 column 8"},
+    {Doc::Caps, R"({"k": ["n","","",[],null,[],[],[],"",null,{},"extra"]})",
+     "invalid length 12, expected struct CapData with 11 elements at line 1 column 53"},
+    {Doc::Caps, R"({"k": "x"})", "invalid type: string \"x\", expected struct CapData at line 1 column 9"},
+    {Doc::Caps, R"({"k": {"name": "a", "name": "b"}})", "duplicate field `name` at line 1 column 27"},
+    {Doc::Caps, R"({"k": {"kind": "procedure"}})", "missing field `name` at line 1 column 27"},
+    {Doc::Topics, R"([["T"]])", "invalid length 1, expected struct IndexTopic with 2 elements at line 1 column 6"},
+    {Doc::Topics, R"([{"name": "T"}])", "missing field `caps` at line 1 column 14"},
+    {Doc::Topics, R"([true])", "invalid type: boolean `true`, expected struct IndexTopic at line 1 column 5"},
+    {Doc::Index, R"([3])", "invalid type: integer `3`, expected struct IndexModel at line 1 column 2"},
+    {Doc::Index, R"([["m", "M", "F", "S", "1"]])",
+     "invalid length 5, expected struct IndexModel with 6 elements at line 1 column 26"},
+    {Doc::Index, R"([{"id": "m", "display": "M", "field": "F", "version": "1", "topics": []}])",
+     "missing field `summary` at line 1 column 72"},
+    {Doc::Outputs, "[\n  {\"symbol\": 1}]", "invalid type: integer `1`, expected a string at line 2 column 14"},
+    {Doc::Outputs, R"([null])", "invalid type: null, expected struct Output at line 1 column 5"},
+    {Doc::Model, R"([])", "invalid type: sequence, expected struct ModelData at line 1 column 1"},
+    {Doc::Model, R"({"id": "t", "display": "T"})", "missing field `caps` at line 1 column 27"},
+    {Doc::Model, R"({"display": "T", "caps": {}})", "missing field `id` at line 1 column 28"},
+    {Doc::Model, R"({"id": "t", "display": "T", "caps": {}, "explain": {"k": 5}})",
+     "invalid type: integer `5`, expected struct Explain at line 1 column 58"},
+    // Values inside records.
+    {Doc::Caps, R"({"k": {"name": 5}})", "invalid type: integer `5`, expected a string at line 1 column 16"},
+    {Doc::Caps, R"({"k": {"name": "a", "eq": {}}})", "invalid type: map, expected a sequence at line 1 column 27"},
+    {Doc::Caps, R"({"k": {"name": "a", "example": []}})", "invalid type: sequence, expected a map at line 1 column 32"},
+    {Doc::Caps, R"({"k": {"name": "a", "eq": [["x", 256]]}})",
+     "invalid value: integer `256`, expected u8 at line 1 column 36"},
+    {Doc::Caps, R"({"k": {"name": "a", "eq": [["x", -1]]}})", "invalid value: integer `-1`, expected u8 at line 1 column 35"},
+    {Doc::Caps, R"({"k": {"name": "a", "eq": [["x", 1.0]]}})",
+     "invalid type: floating point `1.0`, expected u8 at line 1 column 36"},
+    {Doc::Caps, R"({"k": {"name": "a", "eq": [["x", "1"]]}})",
+     "invalid type: string \"1\", expected u8 at line 1 column 36"},
+    {Doc::Caps, R"({"k": {"name": "a", "eq": [["x"]]}})",
+     "invalid length 1, expected a tuple of size 2 at line 1 column 32"},
+    {Doc::Caps, R"({"k": {"name": "a", "eq": ["x"]}})",
+     "invalid type: string \"x\", expected a tuple of size 2 at line 1 column 30"},
+    {Doc::Caps, R"({"k": {"name": "a", "example": {"x": ["1"]}}})",
+     "invalid length 1, expected a tuple of size 2 at line 1 column 42"},
+    {Doc::Caps, R"({"k": {"name": "a", "example": {"x": ["1", "", "m"]}}})",
+     "invalid length 3, expected a tuple of size 2 at line 1 column 51"},
+    {Doc::Caps, R"({"k": {"name": "a", "target": 3}})", "invalid type: integer `3`, expected a string at line 1 column 31"},
+    {Doc::Caps, R"({"k": {"name": "a", "outputs": [[1]]}})", "invalid type: integer `1`, expected a string at line 1 column 34"},
+    {Doc::Topics, R"([{"name": "T", "caps": [["k", "n"]]}])",
+     "invalid length 2, expected a tuple of size 3 at line 1 column 34"},
+    {Doc::Topics, R"([{"name": "T", "caps": [["k", "n", "procedure", "x"]]}])",
+     "invalid length 4, expected a tuple of size 3 at line 1 column 52"},
+    // Document limits and syntax.
+    {Doc::List, "[] x", "trailing characters at line 1 column 4"},
+    {Doc::List, "[1, 2", "EOF while parsing a list at line 1 column 5"},
+    {Doc::List, "[01]", "expected `,` or `]` at line 1 column 3"},
+    {Doc::List, "[\"a\\q\"]", "invalid escape at line 1 column 5"},
+    {Doc::List, "[\"\\ud800\"]", "lone leading surrogate in hex escape at line 1 column 5"},
+    {Doc::List, "[tru]", "expected value at line 1 column 2"},
+    {Doc::List, "{\"a\": 1}", "invalid type: map, expected a sequence at line 1 column 1"},
+    {Doc::Caps, R"({"k": {"name": "a", "math": {"x" 1}}})", "expected `:` at line 1 column 34"},
+};
+
+TEST(DisplayReader, ReportsEachErrorWithItsPosition) {
+  for (const ErrorCase& c : error_cases) EXPECT_EQ(read_error(c.doc, c.text), c.error) << c.text;
+}
+
+TEST(DisplayReader, LimitsNestingTo127Levels) {
+  auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_EQ(read_error(Doc::List, nested(127)), "");
+  EXPECT_EQ(read_error(Doc::List, nested(128)), "recursion limit exceeded at line 1 column 128");
+  // Levels inside a record count too: the caps object and its record are two.
+  std::string deep = R"({"k": {"name": "a", "math": )" + nested(125) + "}}";
+  EXPECT_EQ(read_error(Doc::Caps, deep), "");
+  deep = R"({"k": {"name": "a", "math": )" + nested(126) + "}}";
+  EXPECT_EQ(read_error(Doc::Caps, deep), "recursion limit exceeded at line 1 column 154");
+}
+
+TEST(DisplayReader, ObjectAndArrayFormsGiveTheSameDefaults) {
+  for (const char* text : {R"({"k": {"name": "N"}})", R"({"k": ["N"]})"}) {
+    auto caps = catalog_read_capdata(text);
+    ASSERT_TRUE(caps.has_value()) << text;
+    const CapData& cap = caps->at("k");
+    EXPECT_EQ(cap.name, "N");
+    EXPECT_EQ(cap.kind, "");
+    EXPECT_EQ(cap.purpose, "");
+    EXPECT_EQ(cap.question, "");
+    EXPECT_TRUE(cap.eq.empty() && cap.conditions.empty() && cap.cond_math.empty() && cap.outputs.empty());
+    EXPECT_FALSE(cap.math.has_value());
+    EXPECT_FALSE(cap.target.has_value());
+    EXPECT_TRUE(cap.example.empty());
+  }
+}
+
+TEST(DisplayReader, ReadsEveryFieldInBothForms) {
+  const char* object_form = R"({"k": {"example": {"x": ["2, 3", "m"], "x": ["4", ""]}, "unknown": [1, {"deep": null}],
+    "name": "N", "kind": "procedure", "purpose": "P", "eq": [["x", 0], ["2", 1], ["k", 2]],
+    "math": ["s", 1.50], "conditions": ["a != 0", 7], "cond_math": [null, ["n", "7"]],
+    "outputs": [{"meaning": "m", "symbol": "y"}, ["z", "w", "u"]], "question": "Q?", "target": "y"}})";
+  const char* array_form = R"({"k": ["N", "procedure", "P", [["x", 0], ["2", 1], ["k", 2]], ["s", 1.50],
+    ["a != 0", 7], [null, ["n", "7"]], [{"meaning": "m", "symbol": "y"}, ["z", "w", "u"]], "Q?", "y",
+    {"x": ["4", ""]}]})";
+  for (const char* text : {object_form, array_form}) {
+    auto caps = catalog_read_capdata(text);
+    ASSERT_TRUE(caps.has_value()) << (caps ? "" : caps.error().text());
+    const CapData& cap = caps->at("k");
+    EXPECT_EQ(cap.kind, "procedure");
+    EXPECT_EQ(cap.purpose, "P");
+    ASSERT_EQ(cap.eq.size(), 3u);
+    EXPECT_EQ(cap.eq[1].text, "2");
+    EXPECT_EQ(cap.eq[1].script, 1);
+    EXPECT_EQ(cap.eq[2].script, 2);
+    ASSERT_TRUE(cap.math.has_value());
+    EXPECT_EQ(qo::json_write(*cap.math), R"(["s",1.50])");  // the number keeps its text
+    ASSERT_EQ(cap.conditions.size(), 2u);
+    EXPECT_EQ(cap.conditions[1].text(), "7");
+    ASSERT_EQ(cap.cond_math.size(), 2u);
+    EXPECT_FALSE(cap.cond_math[0].has_value());
+    EXPECT_TRUE(cap.cond_math[1].has_value());
+    ASSERT_EQ(cap.outputs.size(), 2u);
+    EXPECT_EQ(cap.outputs[0].symbol, "y");
+    EXPECT_EQ(cap.outputs[0].unit, "");
+    EXPECT_EQ(cap.outputs[1].unit, "u");
+    EXPECT_EQ(cap.question, "Q?");
+    EXPECT_EQ(cap.target, "y");
+    const ExampleValue* x = cap_find_example(cap, "x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->value, "4");  // a repeated key keeps the later value
+    EXPECT_EQ(cap_find_example(cap, "y"), nullptr);
+  }
+}
+
+TEST(DisplayReader, ModelDataDefaultsAndRepeatedKeys) {
+  auto data = catalog_read_model_data(R"({"field": "skipped", "topics": [{"name": "T", "caps": ["a"]}],
+    "id": "t", "display": "T", "caps": {"k": {"name": "first"}, "k": {"name": "second"}},
+    "explain": {"k": {"short": null, "standard": "S {out:x}"}, "e": {}, "a": ["std", "short"]}})");
+  ASSERT_TRUE(data.has_value()) << data.error().text();
+  EXPECT_EQ(data->dist, "");
+  EXPECT_EQ(data->version, "");
+  ASSERT_EQ(data->caps.size(), 1u);
+  EXPECT_EQ(model_find_cap(*data, "k")->name, "second");
+  EXPECT_EQ(model_find_cap(*data, "missing"), nullptr);
+  const Explain* k = model_find_explain(*data, "k");
+  ASSERT_NE(k, nullptr);
+  EXPECT_FALSE(k->short_.has_value());
+  EXPECT_EQ(k->standard, "S {out:x}");
+  const Explain* e = model_find_explain(*data, "e");
+  ASSERT_NE(e, nullptr);
+  EXPECT_FALSE(e->short_.has_value() || e->standard.has_value());
+  EXPECT_EQ(model_find_explain(*data, "a")->short_, "short");
+
+  auto outputs = catalog_read_output("[{}]");
+  ASSERT_TRUE(outputs.has_value());
+  EXPECT_EQ(outputs->at(0).symbol + outputs->at(0).meaning + outputs->at(0).unit, "");
+}
+
+TEST(DisplayReader, ModelDataWithoutOptionalMembersStillReads) {
+  auto data = catalog_read_model_data(R"({"id": "t", "display": "T", "caps": {"k": ["N"]}})");
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(data->caps.size(), 1u);
+  EXPECT_TRUE(data->explain.empty());
+  EXPECT_FALSE(catalog_read_model_data("not json").has_value());
+}
+
+TEST(DisplayReader, JsonListKeepsValuesAsWritten) {
+  auto list = catalog_read_json_list(R"([{"b": 1, "a": -0}, 1e400, "\u00e9\ud83d\ude00", true, null])");
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(list->size(), 5u);
+  EXPECT_EQ(qo::json_write((*list)[0]), R"({"b":1,"a":-0})");
+  EXPECT_EQ((*list)[1].text(), "1e400");
+  EXPECT_EQ((*list)[2].text(), "é😀");
+  EXPECT_TRUE((*list)[3].as_bool());
+  EXPECT_TRUE((*list)[4].is_null());
+}
+
+// ---- the shipped documents ----
+
+const qo::Pack& shipped_pack() {
+  static const qo::Pack pack = [] {
+    auto loaded = qo::pack_load(QO_RESOURCE(tessary_pack));
+    EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
+    return loaded ? std::move(*loaded) : qo::Pack{};
+  }();
+  return pack;
+}
+
+// The named arguments of "solve('key', a=3, u='3, 4')" as texts, in order.
+std::vector<std::pair<std::string, std::string>> example_arguments(const std::string& call) {
+  std::vector<std::pair<std::string, std::string>> out;
+  static const std::regex argument(R"(,\s*(\w+)=(?:'([^']*)'|([^,)\s]+)))");
+  for (auto it = std::sregex_iterator(call.begin(), call.end(), argument); it != std::sregex_iterator(); ++it)
+    out.emplace_back((*it)[1].str(), (*it)[2].matched ? (*it)[2].str() : (*it)[3].str());
+  return out;
+}
+
+TEST(ShippedCatalogue, KeepsTheOwnEntryWithEveryCapabilityOnce) {
+  const std::vector<IndexModel>& entries = catalog_entries();
+  ASSERT_EQ(entries.size(), 1u);
+  const IndexModel& own = entries[0];
+  EXPECT_EQ(&own, catalog_find_entry("tessary"));
+  EXPECT_EQ(catalog_find_entry("calvane"), nullptr);
+  EXPECT_EQ(own.display, "Tessary");
+  EXPECT_EQ(own.field, "Mathematics & Statistics");
+  EXPECT_EQ(own.version, "1.0.3");
+  ASSERT_EQ(own.topics.size(), 31u);
+  const ModelData& data = catalog_model_data(0);
+  std::set<std::string> keys;
+  for (size_t t = 0; t < own.topics.size(); ++t) {
+    if (t > 0) {
+      EXPECT_LT(own.topics[t - 1].name, own.topics[t].name);
+    }
+    for (const IndexCap& cap : own.topics[t].caps) {
+      EXPECT_TRUE(keys.insert(cap.key).second) << cap.key;
+      EXPECT_EQ(cap.kind, "procedure");
+      const qo::Procedure* procedure = qo::pack_find_procedure(shipped_pack().procedures, cap.key);
+      ASSERT_NE(procedure, nullptr) << cap.key;
+      EXPECT_EQ(cap.name, procedure->name);
+      ASSERT_NE(model_find_cap(data, cap.key), nullptr) << cap.key;
+      EXPECT_EQ(cap.name, model_find_cap(data, cap.key)->name);
+    }
+  }
+  EXPECT_EQ(keys.size(), 100u);
+}
+
+TEST(ShippedCatalogue, EveryNeighbourIsWellFormed) {
+  auto entries = catalog_read_index(catalog_index_document());
+  ASSERT_TRUE(entries.has_value()) << entries.error().text();
+  EXPECT_EQ(entries->size(), 39u);
+  std::set<std::string> fields;
+  for (const IndexModel& entry : *entries) fields.insert(entry.field);
+  EXPECT_EQ(fields.size(), 7u);
+}
+
+TEST(ShippedDisplayData, DescribesEveryProcedureOfThePack) {
+  const ModelData& data = catalog_model_data(0);
+  EXPECT_EQ(data.id, "tessary");
+  EXPECT_EQ(data.dist, "tessary-zeplor");
+  EXPECT_EQ(data.version, "1.0.3");
+  EXPECT_EQ(data.caps.size(), shipped_pack().procedures.size());
+  for (const qo::Procedure& procedure : shipped_pack().procedures) {
+    SCOPED_TRACE(procedure.key);
+    const CapData* cap = model_find_cap(data, procedure.key);
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ(cap->name, procedure.name);
+    EXPECT_EQ(cap->kind, "procedure");
+    EXPECT_FALSE(cap->purpose.empty());
+    EXPECT_FALSE(cap->eq.empty());
+    EXPECT_FALSE(cap->target.has_value());
+    ASSERT_EQ(cap->outputs.size(), procedure.outputs.size());
+    for (size_t i = 0; i < cap->outputs.size(); ++i) {
+      EXPECT_EQ(cap->outputs[i].symbol, procedure.outputs[i].symbol);
+      EXPECT_EQ(cap->outputs[i].meaning, procedure.outputs[i].meaning);
+      EXPECT_EQ(cap->outputs[i].unit, "");
+    }
+    ASSERT_FALSE(procedure.questions.empty());
+    EXPECT_EQ(cap->question, procedure.questions[0]);
+    auto arguments = example_arguments(procedure.structured_example);
+    EXPECT_EQ(cap->example.size(), arguments.size());
+    for (const auto& [symbol, value] : arguments) {
+      const ExampleValue* example = cap_find_example(*cap, symbol);
+      ASSERT_NE(example, nullptr) << symbol;
+      EXPECT_EQ(example->value, value);
+      EXPECT_EQ(example->unit, "");
+      auto declared = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
+                                   [&](const qo::InputSpec& input) { return input.symbol == symbol; });
+      EXPECT_NE(declared, procedure.inputs.end()) << symbol;
+    }
+  }
+}
+
+TEST(ShippedDisplayData, EveryFormulaTreeValidates) {
+  for (const auto& [key, cap] : catalog_model_data(0).caps) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(cap.math.has_value());
+    EXPECT_EQ(typeset_validate(*cap.math), std::nullopt);
+    EXPECT_EQ(cap.math->items()[0].text(), "g");
+    if (cap.cond_math.empty()) continue;
+    EXPECT_EQ(cap.cond_math.size(), cap.conditions.size());
+    for (const std::optional<qo::Json>& tree : cap.cond_math)
+      if (tree) {
+        EXPECT_EQ(typeset_validate(*tree), std::nullopt);
+      }
+  }
+}
+
+TEST(ShippedDisplayData, ExplanationsNameOnlyExistingSymbols) {
+  static const std::regex placeholder(R"(\{(\w+):([A-Za-z_]\w*)\})");
+  const ModelData& data = catalog_model_data(0);
+  for (const auto& [key, explain] : data.explain) {
+    SCOPED_TRACE(key);
+    const qo::Procedure* procedure = qo::pack_find_procedure(shipped_pack().procedures, key);
+    ASSERT_NE(procedure, nullptr);
+    auto is_input = [&](const std::string& s) {
+      return std::any_of(procedure->inputs.begin(), procedure->inputs.end(),
+                         [&](const qo::InputSpec& i) { return i.symbol == s; });
+    };
+    auto is_output = [&](const std::string& s) {
+      return std::any_of(procedure->outputs.begin(), procedure->outputs.end(),
+                         [&](const qo::OutputSpec& o) { return o.symbol == s; });
+    };
+    for (const std::optional<std::string>& text : {explain.short_, explain.standard}) {
+      ASSERT_TRUE(text.has_value());
+      std::string outside = std::regex_replace(*text, placeholder, "");
+      EXPECT_EQ(outside.find_first_of("{}"), std::string::npos) << *text;
+      for (auto it = std::sregex_iterator(text->begin(), text->end(), placeholder); it != std::sregex_iterator(); ++it) {
+        std::string kind = (*it)[1].str(), symbol = (*it)[2].str();
+        bool found = kind == "in"    ? is_input(symbol)
+                     : kind == "out" ? is_output(symbol)
+                     : kind == "val" ? is_input(symbol) || is_output(symbol)
+                                     : false;
+        EXPECT_TRUE(found) << (*it)[0].str();
+      }
+    }
+  }
+}
+
+// The explanation context of a worked example's outcome: the example's
+// texts as inputs, the computed outputs with their units.
+qo::Json explain_context(const CapData& cap, const qo::Outcome& outcome) {
+  auto entry = [](qo::Json value, const std::string& unit) {
+    qo::Json object = qo::Json::object();
+    object.set("value", std::move(value));
+    object.set("unit", qo::Json::string(unit));
+    return object;
+  };
+  qo::Json inputs = qo::Json::object();
+  for (const auto& [symbol, example] : cap.example) inputs.set(symbol, entry(qo::Json::string(example.value), ""));
+  qo::Json outputs = qo::Json::object();
+  for (const qo::OutcomeOutput& output : outcome.outputs) outputs.set(output.symbol, entry(output.value, output.unit));
+  qo::Json context = qo::Json::object();
+  context.set("inputs", std::move(inputs));
+  context.set("outputs", std::move(outputs));
+  return context;
+}
+
+TEST(ShippedDisplayData, ExplanationsFillFromTheWorkedExample) {
+  const ModelData& data = catalog_model_data(0);
+  size_t filled = 0;
+  for (const auto& [key, explain] : data.explain) {
+    SCOPED_TRACE(key);
+    const CapData* cap = model_find_cap(data, key);
+    ASSERT_NE(cap, nullptr);
+    std::vector<qo::NamedInput> inputs;
+    for (const auto& [symbol, example] : cap->example)
+      inputs.push_back({symbol, qo::json_to_input(qo::Json::string(example.value))});
+    qo::Outcome outcome = qo::run(shipped_pack(), key, inputs, std::nullopt);
+    // A capability answered by native code has nothing to fill from until
+    // the model's dispatcher answers it.
+    if (outcome.code != "SOLVED") continue;
+    qo::Json context = explain_context(*cap, outcome);
+    EXPECT_TRUE(qo::expand_template(*explain.standard, context).has_value()) << *explain.standard;
+    EXPECT_TRUE(qo::expand_template(*explain.short_, context).has_value()) << *explain.short_;
+    ++filled;
+  }
+  EXPECT_GT(filled, 0u);
+}
+
+TEST(ShippedDisplayData, ExplanationLengthsSuitTheirPlace) {
+  const ModelData& data = catalog_model_data(0);
+  EXPECT_EQ(data.explain.size(), 97u);
+  for (const char* key : {"abs_linear_inequality", "synthetic_division", "logarithmic_equation"})
+    EXPECT_EQ(model_find_explain(data, key), nullptr) << key;
+  for (const auto& [key, explain] : data.explain) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(explain.short_ && explain.standard);
+    EXPECT_GE(explain.short_->size(), 30u);
+    EXPECT_LE(explain.short_->size(), 187u);
+    EXPECT_GE(explain.standard->size(), 256u);
+    EXPECT_LE(explain.standard->size(), 712u);
+  }
+}
+
+TEST(ShippedDisplayData, BuiltOnceForAllThreads) {
+  std::vector<const ModelData*> seen(4);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = &catalog_model_data(0); });
+  for (std::thread& thread : threads) thread.join();
+  for (const ModelData* data : seen) EXPECT_EQ(data, &catalog_model_data(0));
+  EXPECT_TRUE(catalog_model_data(1).caps.empty());
+}
+
+TEST(KindUnit, ReadsTheUnitOfADeclaredKind) {
+  EXPECT_EQ(catalog_kind_unit(shipped_pack(), "number"), "1");
+  EXPECT_EQ(catalog_kind_unit(shipped_pack(), "text"), "");
+  EXPECT_EQ(catalog_kind_unit(shipped_pack(), "integer"), "");
+  EXPECT_EQ(catalog_kind_unit(qo::Pack{}, "number"), "");
+}
+
+}  // namespace
+}  // namespace desk
