@@ -144,6 +144,12 @@ struct SearchEntry {
   std::vector<std::string> texts;  // snippet candidates; the last is the method
   std::string method;
   std::string_view kind;  // "procedure" or "formula"
+  // Kept with the entry so that a keystroke's search tokenizes nothing of
+  // the pack: the index words of each snippet text, and the lower-case key
+  // and name.
+  std::vector<WordSet> text_words;
+  std::string key_lower;
+  std::string name_lower;
 };
 
 struct NameWords {

@@ -85,9 +85,19 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
+void add_search_texts(SearchEntry& entry) {
+  for (const std::string& text : entry.texts) {
+    WordSet words;
+    word_set_extend(words, index_words(text));
+    entry.text_words.push_back(std::move(words));
+  }
+  entry.key_lower = text_lower(entry.key);
+  entry.name_lower = text_lower(entry.name);
+}
+
 SearchEntry relation_entry(const Relation& relation) {
   SearchEntry entry{relation.key, relation.name, relation.family.empty() ? "formulas" : with_spaces(relation.family),
-                    {}, concat(relation.examples, {relation.equation}), relation.equation, "formula"};
+                    {}, concat(relation.examples, {relation.equation}), relation.equation, "formula", {}, {}, {}};
   std::vector<std::string> symbols;
   for (const RelationSymbol& symbol : relation.symbols) symbols.push_back(symbol.desc + " " + with_spaces(symbol.kind));
   search_add_field(entry.fields, {relation.name}, 4.0f);
@@ -96,13 +106,14 @@ SearchEntry relation_entry(const Relation& relation) {
   search_add_field(entry.fields, symbols, 1.5f);
   search_add_field(entry.fields, relation.examples, 1.0f);
   search_add_field(entry.fields, relation.assumptions, 0.7f);
+  add_search_texts(entry);
   return entry;
 }
 
 SearchEntry procedure_entry(const Procedure& procedure) {
   SearchEntry entry{procedure.key, procedure.name, procedure.topic.empty() ? "other" : with_spaces(procedure.topic),
                     {}, concat(concat(procedure.templates, procedure.questions), {procedure.method}),
-                    procedure.method, "procedure"};
+                    procedure.method, "procedure", {}, {}, {}};
   std::vector<std::string> meanings;
   for (const InputSpec& input : procedure.inputs) meanings.push_back(input.meaning);
   for (const OutputSpec& output : procedure.outputs) meanings.push_back(output.meaning);
@@ -113,6 +124,7 @@ SearchEntry procedure_entry(const Procedure& procedure) {
   search_add_field(entry.fields, meanings, 1.5f);
   search_add_field(entry.fields, concat(procedure.templates, procedure.questions), 1.0f);
   search_add_field(entry.fields, {procedure.method}, 0.7f);
+  add_search_texts(entry);
   return entry;
 }
 

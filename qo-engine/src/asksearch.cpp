@@ -173,9 +173,9 @@ void add_search_bonuses(const AskIndex& index, const std::vector<WordGroup>& gro
     }
     if (lowered.empty()) continue;
     const SearchEntry& entry = index.entries[candidate.entry];
-    if (text_lower(entry.key) == key_query) {
+    if (entry.key_lower == key_query) {
       candidate.score += 10.0f;
-    } else if (text_length(lowered) >= 3 && text_lower(entry.name).find(lowered) != std::string::npos) {
+    } else if (text_length(lowered) >= 3 && entry.name_lower.find(lowered) != std::string::npos) {
       candidate.score += 3.0f;
     }
   }
@@ -189,13 +189,11 @@ std::string cut_chars(std::string_view text, size_t count) {
 
 std::string snippet_for(const SearchEntry& entry, const WordSet& variant_words) {
   const std::string* chosen = &entry.method;
-  if (!variant_words.empty()) {
-    for (const std::string& text : entry.texts) {
-      auto words = index_words(text);
-      if (std::any_of(words.begin(), words.end(), [&](const std::string& w) { return variant_words.contains(w); })) {
-        chosen = &text;
-        break;
-      }
+  for (size_t t = 0; t < entry.texts.size() && !variant_words.empty(); ++t) {
+    const WordSet& words = entry.text_words[t];
+    if (std::any_of(variant_words.begin(), variant_words.end(), [&](const std::string& w) { return words.contains(w); })) {
+      chosen = &entry.texts[t];
+      break;
     }
   }
   if (text_length(*chosen) <= kMaxSnippetChars) return *chosen;

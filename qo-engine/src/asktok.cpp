@@ -137,7 +137,9 @@ class Scanner {
       start = i + 1;
     }
     if (items.size() < 2) return 0;
-    std::string text = "(" + join_texts(items, ", ") + ")";
+    std::string text = "(";
+    text += join_texts(items, ", ");
+    text += ")";
     tokens_.push_back(Token{text, text, std::nan(""), space_before, TokenKind::List});
     return close + 1;
   }
@@ -227,7 +229,8 @@ const std::vector<std::string_view> search_stop_words = {
 };
 
 bool is_search_stop_word(std::string_view word) {
-  return std::find(search_stop_words.begin(), search_stop_words.end(), word) != search_stop_words.end();
+  static const std::unordered_set<std::string_view> table(search_stop_words.begin(), search_stop_words.end());
+  return table.contains(word);
 }
 
 std::string ask_normalize_word(std::string_view word) {
