@@ -13,10 +13,12 @@
 namespace desk {
 namespace {
 
-// Panel windows are placed by the frame, never by the user, and saved nowhere.
+// Panel windows are placed by the frame, never by the user, and saved
+// nowhere. A panel that took the focus when it first appeared would swallow
+// a focus request made in the window's first frame (Ctrl+K, say).
 constexpr ImGuiWindowFlags panel_flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-                                         ImGuiWindowFlags_NoBringToFrontOnFocus;
+                                         ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing;
 
 constexpr float side_default_width = 330.0f;
 constexpr float side_min_width = 250.0f;
@@ -167,9 +169,9 @@ void app_handle_keys(AppState& state, UiContext& ctx, const FrameKeys& keys, boo
 void app_update(AppState& state, UiContext& ctx, const FrameKeys& keys) {
   app_drain_results(state, app_upload_textures);
   const Palette& palette = palette_for(state.dark);
-  // Whether a text field held the keyboard focus as the previous frame left
-  // it; no widget of this frame has been laid out yet.
-  const bool widget_had_focus = ImGui::GetIO().WantTextInput;
+  // Whether a widget held the keyboard focus as the previous frame left it;
+  // no widget of this frame has been laid out yet.
+  const bool widget_had_focus = ImGui::IsAnyItemActive();
   app_handle_keys(state, ctx, keys, widget_had_focus);
 
   const ImGuiViewport* viewport = ImGui::GetMainViewport();

@@ -57,15 +57,16 @@ std::vector<FontName> family_fonts(FontFamily family) {
 }
 
 // The sizes each family is baked at: the pages' text styles and headings,
-// and the typesetter's script and display sizes.
+// and the typesetter's text and display sizes. Other sizes scale the
+// nearest of these; every baked font costs start-up time.
 std::vector<float> family_sizes(FontFamily family) {
   switch (family) {
-    case FontFamily::Proportional: return {text_small, 13.5f, text_button, text_body, 18.0f};
-    case FontFamily::Monospace: return {text_small, text_mono};
-    case FontFamily::Bold: return {11.5f, text_body, 15.0f, 19.0f, text_heading, 24.0f, 26.0f};
+    case FontFamily::Proportional: return {text_small, 13.5f, text_body};
+    case FontFamily::Monospace: return {text_mono};
+    case FontFamily::Bold: return {11.5f, 15.0f, 19.0f, text_heading, 26.0f};
     case FontFamily::Math:
     case FontFamily::MathIt:
-    case FontFamily::MathBf: return {10.0f, text_small, text_body, 18.0f, 24.0f};
+    case FontFamily::MathBf: return {text_body, 18.0f};
   }
   return {text_body};
 }
@@ -74,11 +75,11 @@ constexpr FontFamily all_families[] = {FontFamily::Proportional, FontFamily::Mon
                                        FontFamily::Math,         FontFamily::MathIt,    FontFamily::MathBf};
 
 // Latin, Greek, punctuation, super- and subscripts, letter-like symbols,
-// arrows, mathematical operators, technical and geometric shapes and the
-// sun and moon of the theme switch.
+// arrows, mathematical operators, a few technical signs (ceiling, floor,
+// angle brackets) and the sun and moon of the theme switch.
 const ImWchar glyph_ranges[] = {
-    0x0020, 0x024F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F, 0x2190, 0x21FF,
-    0x2200, 0x22FF, 0x2300, 0x23FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0x27E6, 0x27EF, 0,
+    0x0020, 0x017F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F, 0x2100, 0x214F, 0x2190, 0x21FF,
+    0x2200, 0x22FF, 0x2308, 0x230B, 0x2600, 0x2600, 0x263E, 0x263E, 0x27E8, 0x27E9, 0,
 };
 
 struct BakedFont {
