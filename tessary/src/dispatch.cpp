@@ -1,0 +1,187 @@
+// The tessary model's native dispatcher.
+//
+// The dispatch table is fixed at compile time. The dispatcher converts the
+// runner's coerced inputs into script values in the order the procedure
+// takes them, fills in the defaults of absent optional inputs and hands the
+// solve body's result to the procedure's result wrapper. It never looks
+// inside a result and keeps nothing between calls.
+#include "dispatch.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "arithmetic.h"
+#include "py.h"
+#include "pyjson.h"
+
+namespace tessary {
+
+// Deliberately never defined: reaching it while the table is built at
+// compile time stops the build.
+void native_entry_too_many_inputs();
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Calling a procedure with its converted inputs
+
+template <class F>
+struct Arity;
+template <class R, class... Args>
+struct Arity<R (*)(Args...)> {
+  static constexpr size_t value = sizeof...(Args);
+};
+
+template <auto Solve, auto Wrap, size_t... I>
+qo::NativeResult call_solve(std::vector<qo::Value>& args, const qo::InputMap& inputs, std::index_sequence<I...>) {
+  return Wrap(Solve(std::move(args[I])...), inputs);
+}
+
+// A table entry whose input count disagrees with its solve body is a slip
+// of this file; it answers nothing rather than read past the arguments.
+template <auto Solve, auto Wrap>
+qo::NativeResult native_call(std::vector<qo::Value> args, const qo::InputMap& inputs) {
+  constexpr size_t arity = Arity<decltype(Solve)>::value;
+  if (args.size() != arity) return qo::NativeNotHandled{};
+  return call_solve<Solve, Wrap>(args, inputs, std::make_index_sequence<arity>{});
+}
+
+using D = InputDefault;
+
+constexpr NativeEntry entry(std::string_view key, std::initializer_list<NativeInput> inputs,
+                            NativeCall call = nullptr) {
+  if (inputs.size() > kMaxNativeInputs) native_entry_too_many_inputs();
+  NativeEntry e{key, {}, static_cast<uint8_t>(inputs.size()), call};
+  std::copy(inputs.begin(), inputs.end(), e.slots.begin());
+  return e;
+}
+
+// One entry per native capability, inputs in the order the pack declares
+// them, sorted by key. A null procedure is one this program does not carry
+// yet: its key is known but not handled.
+constexpr NativeEntry kTable[] = {
+    entry("abs_linear_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}}),
+    entry("binomial_coefficient_term", {{"a"}, {"b"}, {"n"}, {"k"}}),
+    entry("complex_arithmetic", {{"a"}, {"b"}, {"c"}, {"d"}, {"op"}}),
+    entry("complex_modulus_argument", {{"a"}, {"b"}}),
+    entry("complex_nth_roots", {{"a"}, {"b"}, {"n"}}),
+    entry("composite_function_value", {{"f"}, {"g"}, {"x"}, {"order"}}),
+    entry("continuous_growth", {{"n0"}, {"k"}, {"t"}}),
+    entry("counting_choices", {{"n"}, {"k"}}),
+    entry("cubic_roots", {{"a"}, {"b"}, {"c"}, {"d"}}),
+    entry("de_moivre_power", {{"a"}, {"b"}, {"n"}}),
+    entry("deg_to_rad", {{"deg"}}),
+    entry("distance_point_to_line", {{"x0"}, {"y0"}, {"a"}, {"b"}, {"c"}}),
+    entry("domain_sqrt_over_linear", {{"a"}, {"b"}, {"c"}, {"d"}, {"root_in_denominator", D::False}}),
+    entry("doubling_time_percent", {{"r"}}),
+    entry("ellipse_parameters", {{"h"}, {"k"}, {"A"}, {"B"}}),
+    entry("evaluate_function", {{"expression"}, {"x"}}),
+    entry("exponential_equation_general", {{"a"}, {"b"}, {"c"}, {"d"}, {"k"}}),
+    entry("factor_quadratic_integer", {{"a"}, {"b"}, {"c"}}),
+    entry("fraction_arithmetic", {{"a"}, {"b"}, {"c"}, {"d"}, {"op"}}),
+    entry("graph_transformation_point",
+          {{"x0"}, {"y0"}, {"A", D::FloatOne}, {"B", D::FloatOne}, {"h", D::FloatZero}, {"k", D::FloatZero}}),
+    entry("half_life_remaining", {{"n0"}, {"half_life"}, {"t"}}),
+    entry("heron_area", {{"a"}, {"b"}, {"c"}}),
+    entry("hyperbola_parameters", {{"h"}, {"k"}, {"A"}, {"B"}, {"orientation"}}),
+    entry("infinite_geometric_series", {{"a"}, {"r"}}),
+    entry("inverse_linear_function", {{"a"}, {"b"}, {"y", D::None}}),
+    entry("law_of_cosines_sas", {{"b"}, {"c"}, {"A"}}),
+    entry("law_of_cosines_sss", {{"a"}, {"b"}, {"c"}}),
+    entry("law_of_sines_aas", {{"A"}, {"B"}, {"a"}}),
+    entry("law_of_sines_ssa", {{"a"}, {"b"}, {"A"}}),
+    entry("line_intercepts", {{"a"}, {"b"}, {"c"}}),
+    entry("linear_system_3x3", {{"augmented"}}),
+    entry("log_equation_linear_argument", {{"b"}, {"c"}, {"d"}, {"k"}}),
+    entry("log_evaluate", {{"b"}, {"x"}}),
+    entry("log_laws_combine", {{"u"}, {"v"}, {"p"}, {"q"}}),
+    entry("order_of_operations", {{"expression"}}),
+    entry("parabola_focus_directrix", {{"orientation"}, {"m"}, {"h", D::FloatZero}, {"k", D::FloatZero}}),
+    entry("partial_fractions_linear", {{"p"}, {"q"}, {"r1"}, {"r2"}}),
+    entry("percent_change", {{"old"}, {"new"}}, native_call<percent_change_solve, percent_change_wrap>),
+    entry("percent_of_number", {{"p"}, {"x"}}, native_call<percent_of_number_solve, percent_of_number_wrap>),
+    entry("percent_of_what", {{"part"}, {"p"}}, native_call<percent_of_what_solve, percent_of_what_wrap>),
+    entry("piecewise_evaluate", {{"e1"}, {"left_rel"}, {"c"}, {"e2"}, {"x"}}),
+    entry("polar_to_rectangular", {{"r"}, {"theta"}, {"unit"}}),
+    entry("polynomial_long_division", {{"dividend"}, {"divisor"}}),
+    entry("proportion_solve", {{"p"}, {"q"}, {"r"}, {"position"}}),
+    entry("quadratic_discriminant", {{"a"}, {"b"}, {"c"}}),
+    entry("quadratic_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}}),
+    entry("quadratic_roots", {{"a"}, {"b"}, {"c"}}),
+    entry("quartic_roots", {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}),
+    entry("rad_to_deg", {{"rad"}}),
+    entry("radical_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
+    entry("ratio_split", {{"total"}, {"a"}, {"b"}, {"c", D::None}}),
+    entry("rational_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
+    entry("rational_roots", {{"coefficients"}}),
+    entry("rectangular_to_polar", {{"x"}, {"y"}}),
+    entry("right_triangle_angle_side", {{"A"}, {"side"}, {"which"}}),
+    entry("right_triangle_leg_hypotenuse", {{"a"}, {"c"}}),
+    entry("right_triangle_legs", {{"a"}, {"b"}}),
+    entry("round_decimal_places", {{"x"}, {"n"}}),
+    entry("round_significant_figures", {{"x"}, {"n"}}),
+    entry("scientific_notation", {{"x"}}),
+    entry("synthetic_division", {{"coefficients"}, {"r"}}),
+    entry("trig_equation_interval", {{"func"}, {"k"}, {"n", D::IntOne}, {"unit", D::Degrees}}),
+    entry("trig_values_from_one", {{"func"}, {"value"}, {"quadrant"}}),
+    entry("unit_circle_exact", {{"deg"}}),
+    entry("unit_rate_compare", {{"n1"}, {"c1"}, {"n2", D::None}, {"c2", D::None}}),
+    entry("vector_dot_angle", {{"u"}, {"v"}}),
+    entry("vector_magnitude_direction", {{"x"}, {"y"}}),
+    entry("what_percent", {{"part"}, {"whole"}}, native_call<what_percent_solve, what_percent_wrap>),
+};
+
+static_assert(std::size(kTable) == 68);
+static_assert(std::ranges::is_sorted(kTable, {}, &NativeEntry::key));
+
+// The script value the dispatcher supplies for an absent input; nothing
+// for a required one.
+std::optional<qo::Value> native_default_value(InputDefault fallback) {
+  switch (fallback) {
+    case InputDefault::Required: return std::nullopt;
+    case InputDefault::None: return qo::value_none();
+    case InputDefault::False: return qo::value_bool(false);
+    case InputDefault::FloatZero: return qo::value_float(0.0);
+    case InputDefault::FloatOne: return qo::value_float(1.0);
+    case InputDefault::IntOne: return qo::value_int(1);
+    case InputDefault::Degrees: return qo::value_from_str("degrees");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::span<const NativeEntry> model_native_table() { return kTable; }
+
+const NativeEntry* model_native_entry(std::string_view key) {
+  auto found = std::ranges::lower_bound(kTable, key, {}, &NativeEntry::key);
+  if (found == std::end(kTable) || found->key != key) return nullptr;
+  return found;
+}
+
+std::optional<std::vector<qo::Value>> model_native_arguments(const NativeEntry& entry, const qo::InputMap& inputs) {
+  std::vector<qo::Value> args;
+  args.reserve(entry.count);
+  for (const NativeInput& input : entry.inputs()) {
+    auto found = inputs.find(std::string(input.symbol));
+    if (found != inputs.end()) {
+      args.push_back(qo::value_from_input(found->second));
+      continue;
+    }
+    auto fallback = native_default_value(input.fallback);
+    if (!fallback) return std::nullopt;
+    args.push_back(std::move(*fallback));
+  }
+  return args;
+}
+
+qo::NativeResult model_native_dispatch(std::string_view key, const qo::InputMap& inputs) {
+  const NativeEntry* entry = model_native_entry(key);
+  if (entry == nullptr || entry->call == nullptr) return qo::NativeNotHandled{};
+  auto args = model_native_arguments(*entry, inputs);
+  if (!args) return qo::NativeNotHandled{};
+  return entry->call(std::move(*args), inputs);
+}
+
+}  // namespace tessary

@@ -1,0 +1,124 @@
+// The helpers shared by the compiled procedures of every topic.
+//
+// They compute on script values with the runtime's operators, so they count
+// work steps like the procedures that call them, and they never hold on to
+// anything after they return.
+#include "helpers.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "num.h"
+
+namespace tessary {
+
+namespace {
+
+bool is_finite_number(const qo::Value& v) {
+  switch (v.kind()) {
+    case qo::Kind::Int:
+    case qo::Kind::BigInt: return true;
+    case qo::Kind::Float: return std::isfinite(v.as_f64());
+    default: return false;
+  }
+}
+
+qo::Result<std::pair<double, double>> complex_operand(const qo::Value& v) {
+  auto parts = qo::value_to_complex(v);
+  if (!parts) return std::unexpected(qo::error_type("unsupported operand for complex").error());
+  return *parts;
+}
+
+// The exact value of a decimal digit string scaled by a power of ten.
+qo::ExactRational decimal_rational(const std::string& digits, long scale) {
+  qo::ExactInt ten_power;
+  mpz_ui_pow_ui(ten_power.get_mpz_t(), 10, static_cast<unsigned long>(scale < 0 ? -scale : scale));
+  qo::ExactInt numerator(digits, 10);
+  if (scale >= 0) return qo::ExactRational(numerator * ten_power);
+  qo::ExactRational q(numerator, ten_power);
+  q.canonicalize();
+  return q;
+}
+
+qo::PyResult float_of(const qo::Value& v) {
+  auto x = qo::value_to_float(v);
+  if (!x) return std::unexpected(x.error());
+  return qo::value_float(*x);
+}
+
+enum class Scale { FirstOnly, Both };
+
+// |a − b| / max(1.0, |a|, |b|), or / max(1.0, |a|). The moduli are those of
+// complex numbers, so a real operand gives its absolute value. The max keeps
+// an earlier term unless a later one is strictly greater, as the runtime's
+// max does: a NaN modulus never wins, while a NaN difference still makes the
+// quotient NaN.
+qo::PyResult relative_difference(const qo::Value& a, const qo::Value& b, Scale scale) {
+  PROC_TRY(za, complex_operand(a));
+  PROC_TRY(zb, complex_operand(b));
+  PROC_TRY(d, qo::value_sub(qo::value_complex(za.first, za.second), qo::value_complex(zb.first, zb.second)));
+  qo::Value n = qo::value_float(std::hypot(d.re(), d.im()));
+  qo::Value m = qo::value_float(1.0);
+  std::vector<std::pair<double, double>> terms{za};
+  if (scale == Scale::Both) terms.push_back(zb);
+  for (const auto& [re, im] : terms) {
+    qo::Value modulus = qo::value_float(std::hypot(re, im));
+    PROC_TRY(greater, qo::value_lt(m, modulus));
+    if (greater) m = std::move(modulus);
+  }
+  return qo::value_truediv(n, m);
+}
+
+}  // namespace
+
+qo::PyResult proc_number_input(qo::Value named) {
+  if (!named.is(qo::Kind::Dict)) return qo::error_type("'" + std::string(qo::value_type_name(named)) + "' object has no attribute 'items'");
+  qo::SharedBorrow reading(named.dict().borrow);
+  for (const qo::DictEntry& entry : named.dict().entries) {
+    if (!is_finite_number(entry.second)) return qo::error_value(qo::value_str(entry.first) + " must be a finite number");
+  }
+  return qo::value_none();
+}
+
+qo::PyResult proc_exact_fraction(qo::Value x) {
+  auto f = qo::value_to_float(x);
+  if (!f) return std::unexpected(f.error());
+  if (!std::isfinite(*f)) return qo::error_value("Invalid literal for Fraction: " + qo::str_repr(qo::float_repr(*f)));
+  if (*f == 0) return qo::value_from_rational(qo::ExactRational(0));
+  // The shortest digits are exactly the digits of repr(f), so this is the
+  // value that text denotes, not the binary value of the double.
+  qo::ShortestDigits shortest = qo::shortest_digits(*f);
+  long scale = long(shortest.exponent) - long(shortest.digits.size()) + 1;
+  qo::ExactRational q = decimal_rational(shortest.digits, scale);
+  if (*f < 0) q = -q;
+  return qo::value_from_rational(std::move(q));
+}
+
+qo::PyResult proc_relative_residual(qo::Value a, qo::Value b) { return relative_difference(a, b, Scale::Both); }
+
+qo::PyResult proc_relative_gap(qo::Value value, qo::Value target) {
+  return relative_difference(target, value, Scale::FirstOnly);
+}
+
+qo::PyResult proc_exact_value_parts(qo::Value v) {
+  PROC_TRY(value, float_of(v));
+  if (!v.is(qo::Kind::Fraction)) return qo::value_dict({{qo::value_from_str("value"), std::move(value)}});
+  PROC_TRY(numerator, float_of(qo::value_from_int(v.fraction().get_num())));
+  PROC_TRY(denominator, float_of(qo::value_from_int(v.fraction().get_den())));
+  return qo::value_dict({{qo::value_from_str("value"), std::move(value)},
+                         {qo::value_from_str("numerator"), std::move(numerator)},
+                         {qo::value_from_str("denominator"), std::move(denominator)}});
+}
+
+qo::PyResult proc_subscript(const qo::Value& dict, std::string_view key) {
+  if (!dict.is(qo::Kind::Dict)) return qo::error_type("'" + std::string(qo::value_type_name(dict)) + "' object is not subscriptable");
+  qo::Value wanted = qo::value_from_str(key);
+  qo::SharedBorrow reading(dict.dict().borrow);
+  for (const qo::DictEntry& entry : dict.dict().entries) {
+    if (qo::value_eq(entry.first, wanted)) return entry.second;
+  }
+  return qo::error_key(qo::value_repr(wanted));
+}
+
+}  // namespace tessary
