@@ -16,6 +16,7 @@
 #include "explain.h"
 #include "math.h"
 #include "pack.h"
+#include "text.h"
 
 QO_RESOURCE_DECLARE(tessary_pack);
 
@@ -315,18 +316,29 @@ TEST(ShippedDisplayData, DescribesEveryProcedureOfThePack) {
 }
 
 TEST(ShippedDisplayData, EveryFormulaTreeValidates) {
+  size_t with_condition_trees = 0, without_tree = 0, without_conditions = 0, with_scripts = 0;
   for (const auto& [key, cap] : catalog_model_data(0).caps) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(cap.math.has_value());
     EXPECT_EQ(typeset_validate(*cap.math), std::nullopt);
     EXPECT_EQ(cap.math->items()[0].text(), "g");
+    without_conditions += cap.conditions.empty();
+    with_scripts += std::any_of(cap.eq.begin(), cap.eq.end(), [](const EqPiece& p) { return p.script != 0; });
     if (cap.cond_math.empty()) continue;
+    ++with_condition_trees;
     EXPECT_EQ(cap.cond_math.size(), cap.conditions.size());
-    for (const std::optional<qo::Json>& tree : cap.cond_math)
-      if (tree) {
-        EXPECT_EQ(typeset_validate(*tree), std::nullopt);
+    for (const std::optional<qo::Json>& tree : cap.cond_math) {
+      if (!tree) {
+        ++without_tree;
+        continue;
       }
+      EXPECT_EQ(typeset_validate(*tree), std::nullopt);
+    }
   }
+  EXPECT_EQ(with_condition_trees, 67u);
+  EXPECT_EQ(without_tree, 13u);
+  EXPECT_EQ(without_conditions, 8u);
+  EXPECT_EQ(with_scripts, 72u);
 }
 
 TEST(ShippedDisplayData, ExplanationsNameOnlyExistingSymbols) {
@@ -409,10 +421,10 @@ TEST(ShippedDisplayData, ExplanationLengthsSuitTheirPlace) {
   for (const auto& [key, explain] : data.explain) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(explain.short_ && explain.standard);
-    EXPECT_GE(explain.short_->size(), 30u);
-    EXPECT_LE(explain.short_->size(), 187u);
-    EXPECT_GE(explain.standard->size(), 256u);
-    EXPECT_LE(explain.standard->size(), 712u);
+    EXPECT_GE(qo::text_length(*explain.short_), 30u);
+    EXPECT_LE(qo::text_length(*explain.short_), 187u);
+    EXPECT_GE(qo::text_length(*explain.standard), 256u);
+    EXPECT_LE(qo::text_length(*explain.standard), 712u);
   }
 }
 
