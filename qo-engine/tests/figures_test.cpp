@@ -31,6 +31,13 @@ const char* kFigurePack = R"({
   {"key": "slow_square", "name": "Slow square", "primary": "area", "native": true,
    "inputs": [{"symbol": "x", "type": "number", "meaning": "side length"}],
    "outputs": [{"symbol": "area", "kind": "number", "meaning": "area of the square"}]},
+  {"key": "switches", "name": "Switches", "primary": "y", "native": true,
+   "inputs": [{"symbol": "many", "type": "choice", "meaning": "one of many",
+               "choices": ["c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10", "c11", "c12"]},
+              {"symbol": "same", "type": "choice", "choices": ["a", "b"], "meaning": "no effect"},
+              {"symbol": "flag", "type": "boolean", "meaning": "Whether it is on"},
+              {"symbol": "cmp", "type": "choice", "choices": ["lt", "le", "gt", "ge"], "meaning": "The comparison"}],
+   "outputs": [{"symbol": "y", "kind": "number", "meaning": "the value"}]},
   {"key": "refuse_all", "name": "Refuse", "primary": "y", "native": true,
    "inputs": [{"symbol": "x", "type": "number"}], "outputs": [{"symbol": "y"}]}
  ]})";
@@ -101,6 +108,11 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
       return NativeRejected{"work limit"};
     }
     return NativeOutputs{{{"area", Json::number(x * x)}}, 0.0};
+  }
+  if (key == "switches") {
+    const std::string& cmp = std::get<std::string>(inputs.at("cmp"));
+    double rank = cmp == "lt" ? 1 : cmp == "le" ? 2 : cmp == "gt" ? 3 : 4;
+    return NativeOutputs{{{"y", Json::number((std::get<bool>(inputs.at("flag")) ? 2 : 1) * rank)}}, 0.0};
   }
   if (key == "refuse_all") return NativeRejected{"x: never"};
   return NativeNotHandled{};
@@ -283,6 +295,52 @@ TEST_F(Planner, ChoiceBarsOfTheFractionOperation) {
   fig_budget_calibrate(short_budget, 0);
   EXPECT_FALSE(plot_choice_bars(ctx, short_budget));  // 2 runs left, 3 needed
   EXPECT_EQ(short_budget.runs, 0u);
+}
+
+TEST_F(Planner, ChoiceBarsPickTheFirstInputThatQualifies) {
+  std::vector<NamedInput> inputs = inputs_of(R"([["many", "c0"], ["same", "a"], ["flag", true], ["cmp", "lt"]])");
+  Outcome base = run(*pack_, "switches", inputs, std::nullopt);
+  ASSERT_EQ(base.code, "SOLVED") << base.message;
+  auto chart = [&](std::vector<NamedInput> in, uint64_t max_runs, uint64_t expected_runs) {
+    FigureContext ctx = fig_context_of(*pack_, "switches", base, in);
+    FigureBudget budget = budget_for("switches", max_runs);
+    fig_budget_calibrate(budget, 0);
+    auto figure = plot_choice_bars(ctx, budget);
+    EXPECT_EQ(budget.runs, expected_runs);
+    return figure;
+  };
+
+  // Thirteen choices are never charted, equal answers pass the input over,
+  // and a boolean needs one run: its "true" bar is the user's answer.
+  auto flag = chart(inputs, kFigureMaxRuns, 2);
+  ASSERT_TRUE(flag);
+  EXPECT_EQ(flag->title, "The value for each choice of whether it is on");
+  EXPECT_EQ(flag->caption,
+            "The value for every choice of flag, every other input as you entered it (highlighted: your choice). "
+            "true: 2; false: 1.");
+
+  // The user's '  LT ' is the declared "lt": three runs for the others.
+  std::vector<NamedInput> spaced = inputs_of(R"([["cmp", "  LT "], ["flag", true], ["many", "c0"], ["same", "a"]])");
+  auto cmp = chart(spaced, 3, 3);
+  ASSERT_TRUE(cmp);
+  EXPECT_TRUE(cmp->caption.ends_with("(highlighted: your choice). lt: 2; le: 4; gt: 6; ge: 8.")) << cmp->caption;
+  EXPECT_EQ(figxml::check_body(cmp->body), "");
+  EXPECT_EQ(cmp->body.find("<rect class=\"qop-b\" "), cmp->body.rfind("<rect class=\"qop-b\" "));
+
+  // Two runs left: the comparison (three needed) is passed over for the flag.
+  auto fallback = chart(spaced, 2, 1);
+  ASSERT_TRUE(fallback);
+  EXPECT_TRUE(fallback->caption.starts_with("The value for every choice of flag,")) << fallback->caption;
+
+  // A declaration without meaning: no x title, and nothing after "of ".
+  FigureContext bare = fig_context_of(*pack_, "switches", base, spaced);
+  for (InputDecl& d : bare.input_specs) d.meaning.clear();
+  FigureBudget budget = budget_for("switches");
+  fig_budget_calibrate(budget, 0);
+  auto unnamed = plot_choice_bars(bare, budget);
+  ASSERT_TRUE(unnamed);
+  EXPECT_EQ(unnamed->title, "The value for each choice of ");
+  EXPECT_EQ(unnamed->body.find("y=\"326\""), std::string::npos);
 }
 
 TEST_F(Planner, WholeNumberInputStaysOnWholeNumbersInsideFractionalBounds) {
