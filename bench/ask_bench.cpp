@@ -1,12 +1,17 @@
 // The question reader's speed on the embedded model pack: building the
-// pack's search index, and one search per keystroke of a query typed into
-// the search box.
+// pack's search index, one search per keystroke of a query typed into the
+// search box, and `ask` over every documented question (the capability run
+// included), reported per question as a median and a 99th percentile.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ask.h"
+#include "askread.h"
 #include "embed.h"
 
 QO_RESOURCE_DECLARE(tessary_pack);
@@ -40,5 +45,29 @@ void BM_SearchPerKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchPerKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Each iteration asks every documented question once; the counters give the
+// median and the 99th percentile of the time of one question.
+void BM_AskEveryDocumentedQuestion(benchmark::State& state) {
+  auto pack = embedded_pack();
+  std::vector<std::string> questions;
+  for (const qo::Json& form : pack->forms) {
+    if (const std::string* q = form.find_string("q")) questions.push_back(*q);
+  }
+  qo::read_question(pack, "warm");
+  std::vector<double> micros;
+  for (auto _ : state) {
+    for (const std::string& question : questions) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(qo::read_question(pack, question));
+      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["questions"] = static_cast<double>(questions.size());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+}
+BENCHMARK(BM_AskEveryDocumentedQuestion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
