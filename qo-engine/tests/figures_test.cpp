@@ -38,6 +38,13 @@ const char* kFigurePack = R"({
               {"symbol": "flag", "type": "boolean", "meaning": "Whether it is on"},
               {"symbol": "cmp", "type": "choice", "choices": ["lt", "le", "gt", "ge"], "meaning": "The comparison"}],
    "outputs": [{"symbol": "y", "kind": "number", "meaning": "the value"}]},
+  {"key": "banded", "name": "Banded", "primary": "y", "native": true,
+   "inputs": [{"symbol": "x", "type": "number", "meaning": "side length"}],
+   "outputs": [{"symbol": "y", "kind": "number", "meaning": "a constant"},
+               {"symbol": "band", "meaning": "the band"}]},
+  {"key": "narrow", "name": "Narrow", "primary": "area", "native": true,
+   "inputs": [{"symbol": "x", "type": "number", "meaning": "side length"}],
+   "outputs": [{"symbol": "area", "kind": "number", "meaning": "area of the square"}]},
   {"key": "refuse_all", "name": "Refuse", "primary": "y", "native": true,
    "inputs": [{"symbol": "x", "type": "number"}], "outputs": [{"symbol": "y"}]}
  ]})";
@@ -113,6 +120,16 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
     const std::string& cmp = std::get<std::string>(inputs.at("cmp"));
     double rank = cmp == "lt" ? 1 : cmp == "le" ? 2 : cmp == "gt" ? 3 : 4;
     return NativeOutputs{{{"y", Json::number((std::get<bool>(inputs.at("flag")) ? 2 : 1) * rank)}}, 0.0};
+  }
+  if (key == "banded") {
+    double x = number_in(inputs, "x");
+    const char* band = x < 2 ? "low" : x < 4 ? "mid" : "high";
+    return NativeOutputs{{{"y", Json::number(1.0)}, {"band", Json::string(band)}}, 0.0};
+  }
+  if (key == "narrow") {
+    double x = number_in(inputs, "x");
+    if (x < 2.9 || x > 3.2) return NativeRejected{"x: outside 2.9 to 3.2"};
+    return NativeOutputs{{{"area", Json::number(x * x)}}, 0.0};
   }
   if (key == "refuse_all") return NativeRejected{"x: never"};
   return NativeNotHandled{};
@@ -421,6 +438,35 @@ TEST_F(Planner, EachLimitedRunStopsAtItsShareOfTheSteps) {
   EXPECT_FALSE(b.hit_limit);
   EXPECT_EQ(b.steps_total, 225001u + 2000u);
   EXPECT_EQ(fig_budget_runs_left(b), (1800000u - 230001u) / (227001u / 2));
+}
+
+TEST_F(Planner, FlatOutputsWithChangingLabelsAreDrawnAsBandsOnly) {
+  auto list = json_parse(fig_figures_json(*pack_, R"({"key": "banded", "inputs": {"x": 3}})", fake_clock));
+  ASSERT_TRUE(list && !list->items().empty());
+  const Json& figure = list->items()[0];
+  EXPECT_EQ(*figure.find_string("title"), "The band as side length varies");
+  const std::string& caption = *figure.find_string("caption");
+  EXPECT_TRUE(caption.ends_with(" Shaded by the band: low, mid, high. Your inputs: x = 3.")) << caption;
+  EXPECT_EQ(caption.find(" Marked:"), std::string::npos) << caption;
+  const std::string& svg = *figure.find_string("svg");
+  EXPECT_EQ(svg.find("<path"), std::string::npos);
+  EXPECT_EQ(svg.find("qop-m\""), std::string::npos);
+  for (const char* shade : {"<rect class=\"qop-s\"", "<rect class=\"qop-s2\"", "<rect class=\"qop-s3\""}) {
+    EXPECT_NE(svg.find(shade), std::string::npos) << shade;
+  }
+  EXPECT_EQ(figxml::check_document(svg), "");
+}
+
+// Answers only on a narrow stretch: the first pass finds two, the zoom pass
+// fills the stretch in, and the plot is drawn over it alone.
+TEST_F(Planner, ZoomPassFillsInANarrowStretchOfAnswers) {
+  auto list = json_parse(fig_figures_json(*pack_, R"({"key": "narrow", "inputs": {"x": 3}})", fake_clock));
+  ASSERT_TRUE(list && !list->items().empty());
+  const std::string& caption = *list->items()[0].find_string("caption");
+  EXPECT_EQ(caption,
+            "Area of the square as x runs from 2.901 to 3.198, every other input as you entered it (25 solutions). "
+            "Marked: your x = 3 gives area = 9. Your inputs: x = 3.");
+  EXPECT_EQ(figxml::check_document(*list->items()[0].find_string("svg")), "");
 }
 
 TEST_F(Planner, SlowValuesAreLeftOutOfTheLinePlot) {
