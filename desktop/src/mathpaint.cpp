@@ -49,8 +49,22 @@ void show_box(const FormulaBox& box, float avail, float lead, float extra, ImU32
   painter.PopClipRect();
 }
 
+// The words of a text, each with the spaces that follow it: the places
+// where a line may wrap.
+std::vector<std::string_view> wrap_words(std::string_view text) {
+  std::vector<std::string_view> words;
+  while (!text.empty()) {
+    size_t end = text.find(' ');
+    end = end == std::string_view::npos ? text.size() : text.find_first_not_of(' ', end);
+    if (end == std::string_view::npos) end = text.size();
+    words.push_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  return words;
+}
+
 // The plain-text equation: ordinary text centred on its line, superscripts
-// at its top and subscripts at its bottom, wrapped between pieces.
+// at its top and subscripts at its bottom, wrapped between words.
 void show_plain_equation(const std::vector<EqPiece>& eq, ImU32 colour) {
   constexpr float line_height = 20.0f;
   const float avail = ImGui::GetContentRegionAvail().x;
@@ -60,17 +74,19 @@ void show_plain_equation(const std::vector<EqPiece>& eq, ImU32 colour) {
   float x = 0, y = 0, widest = 0;
   for (const EqPiece& piece : eq) {
     const float size = piece.script == 1 || piece.script == 2 ? 13.2f : line_height;
-    const char* begin = piece.text.data();
-    const char* end = begin + piece.text.size();
-    const float width = font ? font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x : 0.0f;
-    if (x > 0 && x + width > avail) {
-      x = 0;
-      y += line_height;
-    }
     const float drop = piece.script == 1 ? 0.0f : piece.script == 2 ? line_height - size : (line_height - size) / 2;
-    if (font) painter.AddText(font, size, offset(origin, ImVec2(x, y + drop)), colour, begin, end);
-    x += width;
-    widest = std::fmax(widest, x);
+    for (std::string_view word : wrap_words(piece.text)) {
+      const char* begin = word.data();
+      const char* end = begin + word.size();
+      const float width = font ? font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x : 0.0f;
+      if (x > 0 && x + width > avail) {
+        x = 0;
+        y += line_height;
+      }
+      if (font) painter.AddText(font, size, offset(origin, ImVec2(x, y + drop)), colour, begin, end);
+      x += width;
+      widest = std::fmax(widest, x);
+    }
   }
   ImGui::Dummy(ImVec2(widest, y + line_height));
 }

@@ -73,11 +73,13 @@ TEST_F(Widgets, AWideFormulaBreaksAtItsSpaces) {
   EXPECT_GT(narrow.height, 2 * wide.height);
 }
 
-TEST_F(Widgets, AnUnsoundTreeShowsThePlainEquation) {
-  const CapData cap = cap_with(R"~(["g", [["i", 1]]])~");
-  Drawn drawn = in_frame(400, [&] { typeset_formula_widget(cap, palette_for(true)); });
-  EXPECT_GT(drawn.vertices, 0);
-  EXPECT_GT(drawn.height, 0);
+TEST_F(Widgets, AnUnsoundTreeShowsThePlainEquationWrapped) {
+  CapData cap = cap_with(R"~(["g", [["i", 1]]])~");
+  Drawn one_line = in_frame(400, [&] { typeset_formula_widget(cap, palette_for(true)); });
+  EXPECT_GT(one_line.vertices, 0);
+  cap.eq.push_back({" where every word of this long plain equation must find a place on some line", 0});
+  Drawn wrapped = in_frame(200, [&] { typeset_formula_widget(cap, palette_for(true)); });
+  EXPECT_GE(wrapped.height, one_line.height + 3 * 20.0f);
 }
 
 TEST_F(Widgets, AConditionShowsItsFormulaOrItsText) {
