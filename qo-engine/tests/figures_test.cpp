@@ -45,6 +45,9 @@ const char* kFigurePack = R"({
   {"key": "narrow", "name": "Narrow", "primary": "area", "native": true,
    "inputs": [{"symbol": "x", "type": "number", "meaning": "side length"}],
    "outputs": [{"symbol": "area", "kind": "number", "meaning": "area of the square"}]},
+  {"key": "gap", "name": "Gap", "primary": "total", "native": true,
+   "inputs": [{"symbol": "n", "type": "integer", "meaning": "the count"}],
+   "outputs": [{"symbol": "total", "kind": "number", "meaning": "total"}]},
   {"key": "refuse_all", "name": "Refuse", "primary": "y", "native": true,
    "inputs": [{"symbol": "x", "type": "number"}], "outputs": [{"symbol": "y"}]}
  ]})";
@@ -130,6 +133,11 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
     double x = number_in(inputs, "x");
     if (x < 2.9 || x > 3.2) return NativeRejected{"x: outside 2.9 to 3.2"};
     return NativeOutputs{{{"area", Json::number(x * x)}}, 0.0};
+  }
+  if (key == "gap") {
+    int64_t n = std::get<int64_t>(inputs.at("n"));
+    if (n != 20 && n < 33) return NativeRejected{"n: no answer here"};
+    return NativeOutputs{{{"total", Json::number(n * n)}}, 0.0};
   }
   if (key == "refuse_all") return NativeRejected{"x: never"};
   return NativeNotHandled{};
@@ -466,6 +474,19 @@ TEST_F(Planner, ZoomPassFillsInANarrowStretchOfAnswers) {
   EXPECT_EQ(caption,
             "Area of the square as x runs from 2.901 to 3.198, every other input as you entered it (25 solutions). "
             "Marked: your x = 3 gives area = 9. Your inputs: x = 3.");
+  EXPECT_EQ(figxml::check_document(*list->items()[0].find_string("svg")), "");
+}
+
+// Answers only far from the entered whole number: the unit steps outward
+// find them, and the plot steps outward until 16 points are defined.
+TEST_F(Planner, WholeNumbersProbedOutwardStepByStep) {
+  auto list = json_parse(fig_figures_json(*pack_, R"({"key": "gap", "inputs": {"n": 20}})", fake_clock));
+  ASSERT_TRUE(list && !list->items().empty());
+  const std::string& caption = *list->items()[0].find_string("caption");
+  EXPECT_EQ(caption,
+            "Total as n runs from 20 to 47, every other input as you entered it (16 solutions). Values in this range "
+            "where the inputs admit no answer (12 of 28) are left out. Marked: your n = 20 gives total = 400. Your "
+            "inputs: n = 20.");
   EXPECT_EQ(figxml::check_document(*list->items()[0].find_string("svg")), "");
 }
 
