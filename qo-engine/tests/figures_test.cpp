@@ -48,6 +48,9 @@ const char* kFigurePack = R"({
   {"key": "gap", "name": "Gap", "primary": "total", "native": true,
    "inputs": [{"symbol": "n", "type": "integer", "meaning": "the count"}],
    "outputs": [{"symbol": "total", "kind": "number", "meaning": "total"}]},
+  {"key": "tally", "name": "Tally", "primary": "n", "native": true,
+   "inputs": [{"symbol": "word", "type": "text", "meaning": "a word"}],
+   "outputs": [{"symbol": "counts", "meaning": "letter counts"}, {"symbol": "n", "kind": "number", "meaning": "letters"}]},
   {"key": "refuse_all", "name": "Refuse", "primary": "y", "native": true,
    "inputs": [{"symbol": "x", "type": "number"}], "outputs": [{"symbol": "y"}]}
  ]})";
@@ -138,6 +141,12 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
     int64_t n = std::get<int64_t>(inputs.at("n"));
     if (n != 20 && n < 33) return NativeRejected{"n: no answer here"};
     return NativeOutputs{{{"total", Json::number(n * n)}}, 0.0};
+  }
+  if (key == "tally") {
+    const std::string& word = std::get<std::string>(inputs.at("word"));
+    Json n = Json::number(static_cast<int64_t>(word.size()));
+    if (word == "one") return NativeOutputs{{{"n", n}}, 0.0};
+    return NativeOutputs{{{"counts", *json_parse(R"({"a": 2, "b": 1, "note": "x"})")}, {"n", n}}, 0.0};
   }
   if (key == "refuse_all") return NativeRejected{"x: never"};
   return NativeNotHandled{};
@@ -541,6 +550,24 @@ TEST_F(Planner, SeriesAnswerAndHeadlineOfTheWorkingRecord) {
     EXPECT_EQ(ctx.answer, c.answer) << c.name;
     EXPECT_EQ(ctx.headline, c.headline) << c.name;
   }
+}
+
+// Nothing to vary: a small named table gets its value bars, and with no
+// table the answer alone is the last fallback.
+TEST_F(Planner, WithoutVariedInputsOnlyTheAnswersAreDrawn) {
+  auto titles = [&](const char* request) {
+    std::vector<std::string> out;
+    auto list = json_parse(fig_figures_json(*pack_, request, fake_clock));
+    for (const Json& figure : list->items()) {
+      out.push_back(*figure.find_string("title"));
+      EXPECT_EQ(figxml::check_document(*figure.find_string("svg")), "");
+    }
+    return out;
+  };
+  EXPECT_EQ(titles(R"({"key": "tally", "inputs": {"word": "abba"}})"),
+            (std::vector<std::string>{"The computed letter counts"}));
+  EXPECT_EQ(titles(R"({"key": "tally", "inputs": {"word": "one"}})"), (std::vector<std::string>{"The computed letters"}));
+  EXPECT_EQ(g_calls, 2u);
 }
 
 // Request texts cut short or with bytes changed: always a figure list, and
