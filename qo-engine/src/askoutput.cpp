@@ -38,17 +38,7 @@ std::optional<std::string> key_noun(const std::vector<std::string>& nouns) {
   return std::nullopt;
 }
 
-std::vector<std::string> symbol_parts(const std::string& symbol) {
-  std::vector<std::string> parts;
-  std::string lower = text_lower(symbol);
-  size_t start = 0;
-  while (start <= lower.size()) {
-    size_t cut = std::min(lower.find('_', start), lower.size());
-    if (cut > start) parts.push_back(ask_normalize_word(std::string_view(lower).substr(start, cut - start)));
-    start = cut + 1;
-  }
-  return parts;
-}
+std::vector<std::string> symbol_parts(const std::string& symbol) { return ask_symbol_parts(text_lower(symbol)); }
 
 WordSet output_words(const OutputSpec& output, bool with_parts) {
   WordSet set = word_set_from(index_words(output.meaning));

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "askproc.h"
-#include "text.h"
 
 namespace qo {
 
@@ -19,19 +18,15 @@ bool ends_assignment(std::span<const Token> tokens, size_t i) {
 }
 
 // The input an assignment names: the symbol as written first, so that "A"
-// reaches A and not a where both are declared; otherwise the one input whose
-// symbol differs from the word only in case.
+// reaches A and not a where both are declared; then the word in lower case,
+// so that "X" still reaches x.
 const InputSpec* assigned_input(const Procedure& procedure, const Token& word) {
-  for (const InputSpec& input : procedure.inputs) {
-    if (input.symbol == word.text) return &input;
+  for (const std::string* wanted : {&word.text, &word.lower}) {
+    for (const InputSpec& input : procedure.inputs) {
+      if (input.symbol == *wanted) return &input;
+    }
   }
-  const InputSpec* found = nullptr;
-  for (const InputSpec& input : procedure.inputs) {
-    if (text_lower(input.symbol) != word.lower) continue;
-    if (found) return nullptr;
-    found = &input;
-  }
-  return found;
+  return nullptr;
 }
 
 void place_assigned(ProcedureRead& r, const InputSpec& input, size_t i, InputValue value) {

@@ -2,7 +2,6 @@
 // step on one working state. Nearly all of its judgement goes into doubts,
 // which keep a reading from being answered without changing its score; the
 // reader score measures only how well the asked words fit the asked output.
-#include <algorithm>
 #include <cmath>
 
 #include "askproc.h"
@@ -56,12 +55,7 @@ bool is_one_char(const Token& token, char c) { return token.text.size() == 1 && 
 // capital symbol such as A never equals a lower-case question word.
 WordSet meaning_and_symbol_words(const std::string& meaning, const std::string& symbol) {
   WordSet set = word_set_from(index_words(meaning));
-  size_t start = 0;
-  while (start <= symbol.size()) {
-    size_t cut = std::min(symbol.find('_', start), symbol.size());
-    if (cut > start) set.insert(ask_normalize_word(std::string_view(symbol).substr(start, cut - start)));
-    start = cut + 1;
-  }
+  word_set_extend(set, ask_symbol_parts(symbol));
   return set;
 }
 

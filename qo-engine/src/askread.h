@@ -45,6 +45,9 @@ std::vector<std::string> symbol_words(std::string_view text);
 std::vector<std::string> ask_question_words(std::span<const Token> tokens);
 // The parts of `text` between '-' characters, empty ones included.
 std::vector<std::string_view> ask_split_dashes(std::string_view text);
+// The non-empty parts of a symbol between '_' characters, each normalised as
+// written (not lower-cased).
+std::vector<std::string> ask_symbol_parts(std::string_view symbol);
 std::string ask_remove_apostrophes(std::string_view text);
 
 // ---- The asked clause and the asked output ----

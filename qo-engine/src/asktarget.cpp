@@ -32,12 +32,6 @@ const OutputSpec* find_output(const Procedure& procedure, const std::string& sym
   return nullptr;
 }
 
-void add_symbol_parts(WordSet& set, const std::string& symbol) {
-  for (std::string_view part : ask_split_dashes(text_replace(symbol, "_", "-"))) {
-    if (!part.empty()) set.insert(ask_normalize_word(part));
-  }
-}
-
 // The target's words shared with the asked words; the reader score adds 1.5
 // for the procedure's main output.
 size_t score_target(ProcedureRead& r) {
@@ -70,7 +64,7 @@ WordSet procedure_words(const ProcedureRead& r) {
   if (!r.reading.target) return p;
   if (const OutputSpec* output = find_output(r.procedure, *r.reading.target)) {
     word_set_extend(p, index_words(output->meaning));
-    add_symbol_parts(p, *r.reading.target);
+    word_set_extend(p, ask_symbol_parts(*r.reading.target));
     p.insert(ask_normalize_word(*r.reading.target));
   }
   return p;

@@ -83,6 +83,17 @@ std::vector<std::string_view> ask_split_dashes(std::string_view text) {
   }
 }
 
+std::vector<std::string> ask_symbol_parts(std::string_view symbol) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= symbol.size()) {
+    size_t cut = std::min(symbol.find('_', start), symbol.size());
+    if (cut > start) parts.push_back(ask_normalize_word(symbol.substr(start, cut - start)));
+    start = cut + 1;
+  }
+  return parts;
+}
+
 ContentWords read_content_words(std::span<const Token> tokens, size_t from, size_t to) {
   ContentWords out;
   const size_t end = std::min(to, tokens.size());

@@ -35,14 +35,14 @@ Result<std::pair<int64_t, int64_t>> comb_arguments(const Value& n, const Value& 
   return std::pair{*nn, *kk};
 }
 
-// C(n, m) in 128-bit arithmetic while the running coefficient stays at
-// most (2^63 − 1) / (n + 1), which keeps every product c · g below 2^63.
+// C(n, m) while the running coefficient stays at most (2^63 − 1) / (n + 1).
+// That bound keeps every product c · g below 2^63, so plain 64-bit
+// arithmetic is exact here and spares a 128-bit division per step.
 std::optional<int64_t> comb_small(int64_t n, int64_t m) {
-  using U128 = unsigned __int128;
-  const U128 bound = U128(INT64_MAX) / (U128(n) + 1);
-  U128 c = 1;
+  const uint64_t bound = uint64_t(INT64_MAX) / (uint64_t(n) + 1);
+  uint64_t c = 1;
   for (int64_t f = 1; f <= m; ++f) {
-    c = c * U128(n - f + 1) / U128(f);
+    c = c * uint64_t(n - f + 1) / uint64_t(f);
     if (c > bound) return std::nullopt;
   }
   return int64_t(c);

@@ -108,8 +108,31 @@ constexpr MathFunction math_functions[] = {
 bool is_rounding_name(std::string_view name) { return name == "floor" || name == "ceil" || name == "trunc"; }
 bool is_log_name(std::string_view name) { return name == "log" || name == "log2" || name == "log10"; }
 
+// The functions are found by a hash of the name into an open-addressed
+// table built at compile time: a name costs one short hash and usually one
+// comparison, where a scan of the list would cost up to 32.
+constexpr size_t name_slots = 128;
+
+constexpr size_t name_hash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
+  return h % name_slots;
+}
+
+// Slot i holds the index of a function plus one, or 0 when empty.
+constexpr std::array<uint8_t, name_slots> name_index = [] {
+  std::array<uint8_t, name_slots> slots{};
+  for (size_t f = 0; f < std::size(math_functions); ++f) {
+    size_t i = name_hash(math_functions[f].name);
+    while (slots[i] != 0) i = (i + 1) % name_slots;
+    slots[i] = uint8_t(f + 1);
+  }
+  return slots;
+}();
+
 Kernel find_kernel(std::string_view name) {
-  for (const MathFunction& f : math_functions) {
+  for (size_t i = name_hash(name); name_index[i] != 0; i = (i + 1) % name_slots) {
+    const MathFunction& f = math_functions[name_index[i] - 1];
     if (f.name == name) return f.kernel;
   }
   return nullptr;
