@@ -130,7 +130,8 @@ qo::NativeResult percent_of_number_wrap(qo::PyResult solved, const qo::InputMap&
 qo::PyResult percent_change_solve(qo::Value old_value, qo::Value new_value) {
   PROC_CHECK(check_pair("old", old_value, "new", new_value));
   PROC_TRY(not_positive, qo::value_le(old_value, qo::value_int(0)));
-  if (not_positive) return qo::error_value("the original value must be positive (a percent change is measured from it)");
+  if (not_positive)
+    return qo::error_value("the original value must be positive (a percent change is measured from it)");
   PROC_TRY(difference, qo::value_sub(new_value, old_value));
   PROC_TRY(scaled, hundred_times(difference));
   PROC_TRY(percent_change, qo::value_truediv(scaled, old_value));

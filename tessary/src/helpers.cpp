@@ -10,18 +10,25 @@
 #include <vector>
 
 #include "num.h"
+#include "pymath.h"
 
 namespace tessary {
 
 namespace {
 
-bool is_finite_number(const qo::Value& v) {
-  switch (v.kind()) {
-    case qo::Kind::Int:
-    case qo::Kind::BigInt: return true;
-    case qo::Kind::Float: return std::isfinite(v.as_f64());
-    default: return false;
-  }
+// A Bool is a number to the runtime but never a number input.
+bool is_real_number(const qo::Value& v) {
+  return v.is(qo::Kind::Int) || v.is(qo::Kind::BigInt) || v.is(qo::Kind::Float);
+}
+
+// Whether one named value may enter a computation: the refusal names it.
+// The runtime's own isfinite decides, so its errors pass through.
+qo::Result<void> finite_number(const qo::DictEntry& entry) {
+  auto refused = [&] { return qo::error_value(qo::value_str(entry.first) + " must be a finite number"); };
+  if (!is_real_number(entry.second)) return refused();
+  PROC_TRY(finite, qo::math_call("isfinite", entry.second));
+  if (!finite.as_bool()) return refused();
+  return {};
 }
 
 qo::Result<std::pair<double, double>> complex_operand(const qo::Value& v) {
@@ -73,11 +80,10 @@ qo::PyResult relative_difference(const qo::Value& a, const qo::Value& b, Scale s
 }  // namespace
 
 qo::PyResult proc_number_input(qo::Value named) {
-  if (!named.is(qo::Kind::Dict)) return qo::error_type("'" + std::string(qo::value_type_name(named)) + "' object has no attribute 'items'");
+  if (!named.is(qo::Kind::Dict))
+    return qo::error_type("'" + std::string(qo::value_type_name(named)) + "' object has no attribute 'items'");
   qo::SharedBorrow reading(named.dict().borrow);
-  for (const qo::DictEntry& entry : named.dict().entries) {
-    if (!is_finite_number(entry.second)) return qo::error_value(qo::value_str(entry.first) + " must be a finite number");
-  }
+  for (const qo::DictEntry& entry : named.dict().entries) PROC_CHECK(finite_number(entry));
   return qo::value_none();
 }
 
@@ -112,13 +118,7 @@ qo::PyResult proc_exact_value_parts(qo::Value v) {
 }
 
 qo::PyResult proc_subscript(const qo::Value& dict, std::string_view key) {
-  if (!dict.is(qo::Kind::Dict)) return qo::error_type("'" + std::string(qo::value_type_name(dict)) + "' object is not subscriptable");
-  qo::Value wanted = qo::value_from_str(key);
-  qo::SharedBorrow reading(dict.dict().borrow);
-  for (const qo::DictEntry& entry : dict.dict().entries) {
-    if (qo::value_eq(entry.first, wanted)) return entry.second;
-  }
-  return qo::error_key(qo::value_repr(wanted));
+  return qo::value_getitem(dict, qo::value_from_str(key));
 }
 
 }  // namespace tessary

@@ -1,13 +1,14 @@
 // The native dispatcher: its table against the embedded pack, exact key
 // matching, the inputs and defaults a procedure is called with, and the
 // keys it does not answer.
+#include "dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "dispatch.h"
 #include "embed.h"
 #include "json.h"
 #include "py.h"
@@ -62,8 +63,8 @@ TEST(Dispatch, TableMatchesTheNativeCapabilitiesOfThePack) {
 TEST(Dispatch, OnlyAnExactKeyIsHandled) {
   const qo::InputMap inputs{{"part", 12.0}, {"whole", 80.0}};
   ASSERT_TRUE(std::holds_alternative<qo::NativeOutputs>(model_native_dispatch("what_percent", inputs)));
-  const char* near_misses[] = {"What_percent", "what_percent ", " what_percent", "what_percen", "percent", "",
-                               "abcdefghijklmnopqrstuvwxyz0"};
+  const char* near_misses[] = {
+      "What_percent", "what_percent ", " what_percent", "what_percen", "percent", "", "abcdefghijklmnopqrstuvwxyz0"};
   for (const char* key : near_misses) {
     EXPECT_TRUE(std::holds_alternative<qo::NativeNotHandled>(model_native_dispatch(key, inputs))) << key;
   }
@@ -123,7 +124,9 @@ TEST(Dispatch, AbsentOptionalInputsGetTheirDefaults) {
       {"parabola_focus_directrix", {{"orientation", std::string("up")}, {"m", 4.0}}, "'up', 4.0, 0.0, 0.0"},
       {"ratio_split", {{"total", 10.0}, {"a", 2.0}, {"b", 3.0}}, "10.0, 2.0, 3.0, None"},
       {"unit_rate_compare", {{"n1", 3.0}, {"c1", 4.5}, {"c2", 1.0}}, "3.0, 4.5, None, 1.0"},
-      {"linear_system_3x3", {{"augmented", std::vector<std::vector<double>>{{1, 2}, {3, 4}}}}, "[[1.0, 2.0], [3.0, 4.0]]"},
+      {"linear_system_3x3",
+       {{"augmented", std::vector<std::vector<double>>{{1, 2}, {3, 4}}}},
+       "[[1.0, 2.0], [3.0, 4.0]]"},
       {"polynomial_long_division",
        {{"dividend", std::vector<double>{1, -3}}, {"divisor", std::vector<double>{1}}},
        "[1.0, -3.0], [1.0]"},

@@ -15,26 +15,15 @@
 
 #include "../../qo-engine/tests/figexample.h"
 #include "../../qo-engine/tests/figxml.h"
-#include "embed.h"
 #include "engine.h"
 #include "figdata.h"
 #include "figures.h"
 #include "figwork.h"
 #include "json.h"
+#include "model.h"
 #include "pack.h"
 
-QO_RESOURCE_DECLARE(tessary_pack);
-
 namespace {
-
-const qo::Pack& embedded_pack() {
-  static const qo::Pack pack = [] {
-    auto loaded = qo::pack_load(QO_RESOURCE(tessary_pack));
-    EXPECT_TRUE(loaded.has_value()) << loaded.error();
-    return loaded.has_value() ? std::move(*loaded) : qo::Pack{};
-  }();
-  return pack;
-}
 
 uint64_t still_clock() { return 0; }
 
@@ -75,7 +64,7 @@ void expect_figure_list(const std::string& json, const std::string& dashed_key) 
 }
 
 TEST(FiguresPack, EveryWorkedExampleGetsWellFormedFigures) {
-  const qo::Pack& pack = embedded_pack();
+  const qo::Pack& pack = tessary::model_pack();
   ASSERT_EQ(pack.procedures.size(), 100u);
   size_t planned = 0;
   for (const qo::Procedure& procedure : pack.procedures) {
@@ -98,7 +87,7 @@ TEST(FiguresPack, EveryWorkedExampleGetsWellFormedFigures) {
 
 // The plan depends only on the request, the remembered run and the clock.
 TEST(FiguresPack, PlansAreDeterministicForOneClock) {
-  const qo::Pack& pack = embedded_pack();
+  const qo::Pack& pack = tessary::model_pack();
   for (const qo::Procedure& procedure : pack.procedures) {
     SCOPED_TRACE(procedure.key);
     qo::Json request = figexample::request_of(procedure.key, procedure.structured_example);

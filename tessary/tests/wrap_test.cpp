@@ -11,6 +11,7 @@
 #include <string>
 #include <variant>
 
+#include "helpers.h"
 #include "json.h"
 #include "wrap.h"
 
@@ -30,14 +31,9 @@ qo::PyResult fake_check(const qo::Value&, const qo::Value&) { return fake_residu
 
 // The check that reads an input and an output the way the procedures do.
 qo::PyResult subscripting_check(const qo::Value& in, const qo::Value& out) {
-  auto lookup = [](const qo::Value& dict, const char* key) -> qo::PyResult {
-    for (const qo::DictEntry& entry : dict.dict().entries)
-      if (qo::value_eq(entry.first, qo::value_from_str(key))) return entry.second;
-    return qo::error_key(qo::value_repr(qo::value_from_str(key)));
-  };
-  auto given = lookup(in, "x");
+  auto given = tessary::proc_subscript(in, "x");
   if (!given) return given;
-  auto answer = lookup(out, "y");
+  auto answer = tessary::proc_subscript(out, "y");
   if (!answer) return answer;
   return qo::value_sub(*answer, *given);
 }
