@@ -11,24 +11,14 @@
 #include <vector>
 
 #include "../qo-engine/tests/figexample.h"
-#include "embed.h"
 #include "engine.h"
 #include "figures.h"
 #include "figwork.h"
 #include "json.h"
+#include "model.h"
 #include "pack.h"
 
-QO_RESOURCE_DECLARE(tessary_pack);
-
 namespace {
-
-const qo::Pack& embedded_pack() {
-  static const qo::Pack pack = [] {
-    auto loaded = qo::pack_load(QO_RESOURCE(tessary_pack));
-    return loaded.has_value() ? std::move(*loaded) : qo::Pack{};
-  }();
-  return pack;
-}
 
 // Runs the request as the compute step does and remembers it for the
 // planner; true when it was solved.
@@ -36,7 +26,7 @@ bool compute(const qo::Json& request) {
   qo::RunRequest parts = qo::request_from_json(request);
   qo::Outcome outcome;
   qo::StepWindow w = qo::fig_run_counted(
-      std::nullopt, [&] { outcome = qo::run(embedded_pack(), parts.key, parts.inputs, parts.target); });
+      std::nullopt, [&] { outcome = qo::run(tessary::model_pack(), parts.key, parts.inputs, parts.target); });
   qo::fig_remember_run(request, outcome, w.used);
   return outcome.code == "SOLVED";
 }
@@ -49,7 +39,7 @@ void figures_of(benchmark::State& state, const qo::Json& request) {
   std::string text = qo::json_write(request);
   size_t figures = 0;
   for (auto _ : state) {
-    std::string json = qo::fig_figures_json(embedded_pack(), text);
+    std::string json = qo::fig_figures_json(tessary::model_pack(), text);
     figures = json.size();
     benchmark::DoNotOptimize(json);
   }
@@ -59,7 +49,7 @@ void figures_of(benchmark::State& state, const qo::Json& request) {
 double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 int register_worked_examples() {
-  for (const qo::Procedure& procedure : embedded_pack().procedures) {
+  for (const qo::Procedure& procedure : tessary::model_pack().procedures) {
     qo::Json request = figexample::request_of(procedure.key, procedure.structured_example);
     if (!compute(request)) continue;
     benchmark::RegisterBenchmark(("figures/" + procedure.key).c_str(),

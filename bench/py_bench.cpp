@@ -1,9 +1,12 @@
 // Speed of the script runtime's hottest operations: small Int and Float
-// arithmetic and comparison, BigInt multiplication, and float repr. The
+// arithmetic and comparison, floor division, modulo and power, BigInt
+// multiplication, float repr, the math module's functions and comb. The
 // same operations are timed in CPython for the ratios.
 #include <benchmark/benchmark.h>
 
 #include "py.h"
+#include "pyfmt.h"
+#include "pymath.h"
 
 namespace {
 
@@ -24,6 +27,13 @@ void int_mul(benchmark::State& s) { arith<qo::value_mul>(s, qo::value_int(123456
 void float_add(benchmark::State& s) { arith<qo::value_add>(s, qo::value_float(1.25), qo::value_float(3.5)); }
 void float_mul(benchmark::State& s) { arith<qo::value_mul>(s, qo::value_float(1.25), qo::value_float(3.5)); }
 void int_float_add(benchmark::State& s) { arith<qo::value_add>(s, qo::value_int(3), qo::value_float(3.5)); }
+void int_floordiv(benchmark::State& s) { arith<qo::value_floordiv>(s, qo::value_int(-123456), qo::value_int(789)); }
+void int_mod(benchmark::State& s) { arith<qo::value_mod>(s, qo::value_int(-123456), qo::value_int(789)); }
+void float_floordiv(benchmark::State& s) { arith<qo::value_floordiv>(s, qo::value_float(-7.25), qo::value_float(1.5)); }
+void float_mod(benchmark::State& s) { arith<qo::value_mod>(s, qo::value_float(-7.25), qo::value_float(1.5)); }
+void int_pow(benchmark::State& s) { arith<qo::value_pow>(s, qo::value_int(7), qo::value_int(13)); }
+void float_pow(benchmark::State& s) { arith<qo::value_pow>(s, qo::value_float(1.5), qo::value_float(2.5)); }
+void int_pow_big(benchmark::State& s) { arith<qo::value_pow>(s, qo::value_int(3), qo::value_int(200)); }
 
 // Eight dependent operations per iteration, as in a compiled expression:
 // reported per operation through the items counter.
@@ -89,11 +99,37 @@ void float_repr(benchmark::State& state) {
   }
 }
 
+// math.name(x) through the by-name entry, as the compiled procedures call it.
+void math_fn(benchmark::State& state, const char* name, Value x) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x);
+    auto r = qo::math_call(name, x);
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+void math_sqrt(benchmark::State& s) { math_fn(s, "sqrt", qo::value_float(2.0)); }
+void math_sin(benchmark::State& s) { math_fn(s, "sin", qo::value_float(0.7)); }
+void math_log10(benchmark::State& s) { math_fn(s, "log10", qo::value_float(123.456)); }
+void math_gamma(benchmark::State& s) { math_fn(s, "gamma", qo::value_float(4.7)); }
+void math_floor(benchmark::State& s) { math_fn(s, "floor", qo::value_float(-2.5)); }
+void math_hypot(benchmark::State& s) { arith<qo::math_hypot>(s, qo::value_float(3.0), qo::value_float(4.0)); }
+
+void comb_small(benchmark::State& s) { arith<qo::math_comb>(s, qo::value_int(50), qo::value_int(25)); }
+void comb_exact(benchmark::State& s) { arith<qo::math_comb>(s, qo::value_int(1000), qo::value_int(500)); }
+
 BENCHMARK(int_add);
 BENCHMARK(int_mul);
 BENCHMARK(float_add);
 BENCHMARK(float_mul);
 BENCHMARK(int_float_add);
+BENCHMARK(int_floordiv);
+BENCHMARK(int_mod);
+BENCHMARK(float_floordiv);
+BENCHMARK(float_mod);
+BENCHMARK(int_pow);
+BENCHMARK(float_pow);
+BENCHMARK(int_pow_big);
 BENCHMARK(int_add_chain8);
 BENCHMARK(float_mul_chain8);
 BENCHMARK(int_lt);
@@ -101,5 +137,13 @@ BENCHMARK(float_lt);
 BENCHMARK(int_eq);
 BENCHMARK(bigint_mul);
 BENCHMARK(float_repr);
+BENCHMARK(math_sqrt);
+BENCHMARK(math_sin);
+BENCHMARK(math_log10);
+BENCHMARK(math_gamma);
+BENCHMARK(math_floor);
+BENCHMARK(math_hypot);
+BENCHMARK(comb_small);
+BENCHMARK(comb_exact);
 
 }  // namespace
