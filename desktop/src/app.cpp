@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include <stb_image.h>
 
@@ -31,7 +32,11 @@ std::optional<std::string> option_value(const std::vector<std::string>& args, st
   return *std::next(it);
 }
 
-std::optional<RgbaImage> decode_icon() {
+void print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+}  // namespace
+
+std::optional<RgbaImage> app_icon() {
   const std::string_view png = QO_RESOURCE(icon);
   int width = 0, height = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()),
@@ -42,10 +47,6 @@ std::optional<RgbaImage> decode_icon() {
   stbi_image_free(pixels);
   return image;
 }
-
-void print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
-
-}  // namespace
 
 const ModelEntry& app_model_entry() { return model_table[0]; }
 
@@ -86,14 +87,18 @@ int app_main(int argc, char** argv) {
   WindowOptions window;
   window.title = app_title();
   window.app_id = app_program_name();
-  window.icon = decode_icon();
+  window.icon = app_icon();
   LaunchOptions launch = command.options;
   auto ran = shell_run(window, [launch = std::move(launch)](UiContext& ctx) { return app_create(ctx, launch); });
   if (!ran) {
     print(stderr, "ZEPLOR could not open its window: " + ran.error() + "\n");
     return 1;
   }
-  return 0;
+  // Detached workers may still be computing over the process's static data
+  // (catalogue, pack, fonts); ending without the static destructors keeps
+  // them from meeting that data half torn down.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace desk

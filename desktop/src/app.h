@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "appwin.h"
+
 namespace desk {
 
 // The static record of a model compiled into the program. Every consumer
@@ -57,7 +59,13 @@ CommandLine app_parse_command_line(const std::vector<std::string>& args);
 std::string app_version_line();
 std::string app_usage_line();
 
-// The program's main function: returns the process exit status.
+// The window's icon: the embedded 256×256 PNG decoded to RGBA, or none when
+// it does not decode.
+std::optional<RgbaImage> app_icon();
+
+// The program's main function: returns the process exit status. An
+// interactive run whose window opened ends the process itself when the
+// window closes.
 int app_main(int argc, char** argv);
 
 }  // namespace desk

@@ -113,14 +113,6 @@ float button_width(const char* label) {
   return ImGui::CalcTextSize(label, nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2;
 }
 
-void switch_theme(AppState& state) {
-  state.dark = !state.dark;
-  app_apply_theme(state.dark);
-  const CapabilityPage* page = app_capability(state);
-  if (!page || page->textures.empty() || page->figures_dark == state.dark) return;
-  app_start_rerender(*page, state.request_counter, state.dark, state.sender);
-}
-
 // "About" at the right edge, the theme switch left of it.
 void top_bar_actions(AppState& state) {
   const char* theme_label = state.dark ? "\u2600 Light" : "\u263E Dark";
@@ -128,7 +120,7 @@ void top_bar_actions(AppState& state) {
   const float right = ImGui::GetWindowContentRegionMax().x;
   const float theme_x = right - button_width("About") - spacing - button_width(theme_label);
   ImGui::SameLine(std::max(theme_x, ImGui::GetCursorPosX()));
-  if (ImGui::Button(theme_label)) switch_theme(state);
+  if (ImGui::Button(theme_label)) app_switch_theme(state);
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Switch theme");
   ImGui::SameLine();
   if (ImGui::Button("About")) state.about_open = true;
@@ -154,6 +146,20 @@ void app_drain_results(AppState& state, const TextureUploader& upload) {
     if (!page) continue;  // dropped whole, whatever its number
     apply_message(state, *page, *message, upload);
   }
+}
+
+void app_switch_theme(AppState& state) {
+  state.dark = !state.dark;
+  app_apply_theme(state.dark);
+  const CapabilityPage* page = app_capability(state);
+  if (!page || page->textures.empty() || page->figures_dark == state.dark) return;
+  // Not started: the figures keep their old colours.
+  state.workers.start(app_rerender_job(*page, state.request_counter, state.dark, state.sender));
+}
+
+bool app_wants_animation(const AppState& state) {
+  const CapabilityPage* page = app_capability(state);
+  return page && page->busy;
 }
 
 void app_handle_keys(AppState& state, UiContext& ctx, const FrameKeys& keys, bool widget_had_focus) {
@@ -262,6 +268,7 @@ class AppShell final : public ShellApp {
  public:
   explicit AppShell(std::unique_ptr<AppState> state) : state_(std::move(state)) {}
   void frame(UiContext& ctx, const FrameKeys& keys) override { app_update(*state_, ctx, keys); }
+  bool animating() const override { return app_wants_animation(*state_); }
   uint32_t clear_colour() const override {
     const Rgb c = palette_for(state_->dark).background;
     return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
@@ -280,6 +287,8 @@ std::unique_ptr<ShellApp> app_create(UiContext& ctx, const LaunchOptions& option
   if (options.theme == "light") dark = false;
   app_apply_theme(dark);
   std::unique_ptr<AppState> state = app_new_state(dark);
+  // Without the warm-up its work simply happens on first use.
+  state->workers.start(app_warmup);
   app_open_first_page(*state, ctx, options);
   return std::make_unique<AppShell>(std::move(state));
 }

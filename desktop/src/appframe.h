@@ -48,11 +48,12 @@ struct ColumnPlacement {
 };
 ColumnPlacement app_column_placement(float available);
 
-// Starts a detached thread with a 64 MiB stack; false when it could not.
-bool app_spawn_detached(std::function<void()> body);
-// Redraws the shown figures for a new theme on a worker thread, answering
-// with one `FiguresRerendered`.
-bool app_start_rerender(const CapabilityPage& page, uint64_t request_number, bool dark,
-                        ResultChannel::Sender sender);
+// The theme switch: the other theme for the toolkit and the frame, and the
+// shown figures redrawn for it on a worker when they were drawn for the
+// theme left.
+void app_switch_theme(AppState& state);
+// Whether the window must keep drawing frames without input: while a
+// computation runs, so that its spinner moves.
+bool app_wants_animation(const AppState& state);
 
 }  // namespace desk

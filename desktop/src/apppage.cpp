@@ -53,6 +53,7 @@ void capability_header(const CapabilityPage& page, const Palette& palette, float
   FramedBlock card(width, card_look(palette));
   if (!page.topic.empty()) app_section_heading(palette.muted, page.topic);
   app_text(FontFamily::Bold, text_heading, palette.text, page.name);
+  if (page.busy) app_spinner(ImGui::GetFrameHeight(), palette.accent);
 }
 
 }  // namespace

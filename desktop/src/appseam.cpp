@@ -1,6 +1,6 @@
 // Stand-ins for the entries declared in appseam.h, until their modules join
-// the desktop. They never invent a result: a form has no fields and a
-// question is not routed.
+// the desktop. They never invent a result: a form has no fields, a question
+// is not routed and a computation answers with no result.
 #include "appseam.h"
 
 #include "data.h"
@@ -59,8 +59,13 @@ std::vector<SearchRow> search_cached(std::string_view query, size_t limit) {
 
 std::optional<AskRoute> search_ask(std::string_view) { return std::nullopt; }
 
-// No compute run is part of this build: no worker starts and the page is
-// not marked busy, so it never waits for an answer that cannot come.
-bool compute_spawn_worker(ComputeRequest, ResultChannel::Sender) { return false; }
+ComputeOutput compute_output(const ComputeRequest&) { return {}; }
+
+std::shared_ptr<const ComputeResult> compute_stopped_result() { return nullptr; }
+
+void app_warmup() {
+  catalog_entries();
+  catalog_model_data(0);
+}
 
 }  // namespace desk

@@ -88,4 +88,20 @@ std::optional<AskRoute> search_ask(std::string_view question);
 // module, held here only by shared pointer.
 struct ComputeResult;
 
+struct ComputeRequest;
+struct ComputeOutput;
+
+// Runs the request's capability and, when it is solved, rasterises its
+// figures for the request's theme at the window's scale. Runs on a compute
+// worker. Stand-in: no result, no figures, the empty request text.
+ComputeOutput compute_output(const ComputeRequest& request);
+// The result shown for a computation that stopped: the outcome
+// "INTERNAL_ERROR" with "This computation stopped unexpectedly. Try other
+// inputs.", the same shared record every time. Stand-in: none.
+std::shared_ptr<const ComputeResult> compute_stopped_result();
+// Loads the model pack and builds its search index, so that the first
+// search and the first computation find them ready. Runs on the warm-up
+// worker. Stand-in: the catalogue and the display data.
+void app_warmup();
+
 }  // namespace desk

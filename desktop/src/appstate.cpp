@@ -69,6 +69,18 @@ std::optional<std::string> first_missing(const CapabilityForm& form, const std::
   return std::nullopt;
 }
 
+bool same_field(const FormField& a, const FormField& b) {
+  return a.name == b.name && a.value == b.value && a.unit == b.unit;
+}
+
+// Whether a computation of `form` for the theme `dark` would repeat the
+// running one: the same inputs, target and theme.
+bool same_run(const ComputeRequest& running, const CapabilityForm& form, bool dark) {
+  return running.dark == dark && running.form.key == form.key && running.form.target == form.target &&
+         std::equal(running.form.fields.begin(), running.form.fields.end(), form.fields.begin(), form.fields.end(),
+                    same_field);
+}
+
 }  // namespace
 
 GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {
@@ -88,6 +100,7 @@ std::unique_ptr<AppState> app_new_state(bool dark) {
   auto [sender, receiver] = ResultChannel::open();
   auto state = std::make_unique<AppState>(std::move(sender), std::move(receiver));
   state->dark = dark;
+  state->workers = {app_spawn_detached, compute_output};
   return state;
 }
 
@@ -120,7 +133,13 @@ void app_open_capability(AppState& state, UiContext& ctx, std::string_view model
   state.last_opened = CapabilityRef{std::string(model_id), std::string(key)};
   state.ask_page.reset();
   state.scroll_to_top = true;
-  if (compute_now) compute_start(state, ctx);
+  if (compute_now) {
+    compute_start(state, ctx);
+    return;
+  }
+  // Every opening makes the earlier requests stale, so a late result or
+  // redrawn figure of the previous page never lands on this one.
+  ++state.request_counter;
 }
 
 void app_ask(AppState& state, UiContext& ctx) {
@@ -170,9 +189,17 @@ void app_show_ask_result(AppState& state, UiContext& ctx, std::string_view model
 void compute_start(AppState& state, UiContext&) {
   CapabilityPage* page = app_capability(state);
   if (!page) return;
+  // A held key repeats Enter every few frames: one computation of the same
+  // inputs at a time is enough.
+  if (page->busy && page->running && same_run(*page->running, page->form, state.dark)) return;
   ++state.request_counter;
-  ComputeRequest request{page->form, state.request_counter, state.dark};
-  page->busy = compute_spawn_worker(std::move(request), state.sender);
+  ComputeRequest request{page->entry, page->form, state.request_counter, state.dark};
+  page->busy = true;
+  page->running = request;
+  ResultChannel::Sender reply = state.sender;
+  const bool started = state.workers.start(
+      [request = std::move(request), compute = state.workers.compute, reply] { compute_worker(request, compute, reply); });
+  if (!started) state.sender.send(app_stopped_done(state.request_counter, state.dark));
 }
 
 void app_open_first_page(AppState& state, UiContext& ctx, const LaunchOptions& options) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,27 @@ struct FiguresRerendered {
 using WorkerMessage = std::variant<ComputeDone, FiguresRerendered>;
 using ResultChannel = Channel<WorkerMessage>;
 
+// The work handed to a compute worker: a copy of the page's form, the
+// request's number and the theme its figures are drawn for.
+struct ComputeRequest {
+  const ModelEntry* entry = nullptr;
+  CapabilityForm form;
+  uint64_t request_number = 0;
+  bool dark = false;
+};
+
+// What a computation produced: its result, the run request text it was
+// computed from, and its figures (none unless it was solved).
+struct ComputeOutput {
+  std::shared_ptr<const ComputeResult> result;
+  std::string request;
+  std::vector<FigureImage> figures;
+};
+
+// Figures are drawn at twice the size they are shown at, for sharp text on
+// any screen.
+inline constexpr double figure_scale = 2.0;
+
 struct CapabilityPage {
   std::string key;
   std::string name;
@@ -79,6 +101,8 @@ struct CapabilityPage {
   const ModelEntry* entry = nullptr;
   bool figures_dark = false;
   bool busy = false;
+  // The computation last started for this page, while `busy`.
+  std::optional<ComputeRequest> running;
 };
 
 struct HomePage {};
@@ -92,6 +116,18 @@ struct CapabilityRef {
   std::string model_id;
   std::string key;
   friend bool operator==(const CapabilityRef&, const CapabilityRef&) = default;
+};
+
+// Starts a body on a thread of its own; false when no thread could be
+// started.
+using ThreadStarter = std::function<bool(std::function<void()>)>;
+using ComputeFunction = std::function<ComputeOutput(const ComputeRequest&)>;
+
+// How the state hands work to other threads: by default detached threads
+// with 64 MiB stacks running the real computation. Tests put in their own.
+struct WorkerPorts {
+  ThreadStarter start;
+  ComputeFunction compute;
 };
 
 struct AppState {
@@ -114,12 +150,13 @@ struct AppState {
   bool focus_search = false;
   bool about_open = false;
   bool scroll_to_top = false;
+  WorkerPorts workers;
 };
 
 // The number of capabilities listed over all topics of a catalogue entry.
 size_t app_capability_count(const IndexModel& model);
 
-// A fresh state on Home with a new result channel.
+// A fresh state on Home with a new result channel and the real workers.
 std::unique_ptr<AppState> app_new_state(bool dark);
 
 // The shown capability page, or nullptr on Home and model pages.
@@ -138,19 +175,26 @@ void app_ask(AppState& state, UiContext& ctx);
 // complete.
 void app_show_ask_result(AppState& state, UiContext& ctx, std::string_view model_id, std::string_view key);
 
-// The work handed to a compute worker.
-struct ComputeRequest {
-  CapabilityForm form;
-  uint64_t request_number = 0;
-  bool dark = false;
-};
-
 // Starts the computation of the shown capability page under a new request
-// number; nothing on other pages.
+// number; nothing on other pages, and nothing while a computation of the
+// same inputs for the same theme runs for the page. When no worker can be
+// started the page gets the stopped-computation result in the next frame.
 void compute_start(AppState& state, UiContext& ctx);
-// Starts a detached compute worker for the request, which answers on
-// `sender`; false when no worker could be started.
-bool compute_spawn_worker(ComputeRequest request, ResultChannel::Sender sender);
+// The body of a compute worker: runs the computation, turns an exception
+// into the stopped-computation result, sends one `ComputeDone` and asks the
+// window for a repaint.
+void compute_worker(const ComputeRequest& request, const ComputeFunction& compute,
+                    const ResultChannel::Sender& reply);
+// The message of a computation that stopped unexpectedly.
+ComputeDone app_stopped_done(uint64_t request_number, bool dark);
+
+// Starts a detached thread with a 64 MiB stack; false when it could not.
+// Nothing the body throws leaves the thread.
+bool app_spawn_detached(std::function<void()> body);
+// A re-render job: the page's figures redrawn for the theme `dark`, sent
+// back as one `FiguresRerendered` under `request_number`.
+std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark,
+                                       ResultChannel::Sender reply);
 
 // Builds the application for the window shell: installs the fonts, applies
 // the theme of `--theme` (else the toolkit's own, dark), opens the first page

@@ -2,6 +2,7 @@
 #include "appui.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace desk {
 
@@ -53,6 +54,18 @@ bool app_link(std::string_view text, Rgb colour, float size) {
   ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, max.y), max, rgb_u32(colour), 1.0f);
   ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
   return ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+}
+
+void app_spinner(float size, Rgb colour) {
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(ImVec2(size, size));
+  const float thickness = std::max(2.0f, size / 9.0f);
+  const float radius = size / 2 - thickness;
+  const ImVec2 centre(at.x + size / 2, at.y + size / 2);
+  const float start = static_cast<float>(ImGui::GetTime()) * 2.0f * std::numbers::pi_v<float>;
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->PathArcTo(centre, radius, start, start + 1.5f * std::numbers::pi_v<float>, 24);
+  draw->PathStroke(rgb_u32(colour), 0, thickness);
 }
 
 void app_wrapped(FontFamily family, float size, Rgb colour, std::string_view text) {

@@ -49,6 +49,9 @@ void add_space(float amount);
 // A text link in `colour` (the theme's accent), underlined while hovered;
 // true when clicked with the primary button.
 bool app_link(std::string_view text, Rgb colour, float size = text_body);
+// The busy sign: an open ring `size` points tall turning once a second in
+// `colour`, drawn from the toolkit's clock.
+void app_spinner(float size, Rgb colour);
 // A label in the given family, size and colour that wraps at the current
 // wrap position.
 void app_wrapped(FontFamily family, float size, Rgb colour, std::string_view text);

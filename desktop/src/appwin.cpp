@@ -8,16 +8,23 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace desk {
 namespace {
 
-// The event type that worker threads push to wake the loop; 0 until the
-// window runs.
-std::atomic<uint32_t> repaint_event{0};
+// The event type that worker threads push to wake the loop; 0 while no
+// window runs. Held under the lock so that a worker's push never meets the
+// event queue being torn down at exit.
+std::mutex repaint_lock;
+uint32_t repaint_event = 0;
+
+void set_repaint_event(uint32_t type) {
+  std::lock_guard guard(repaint_lock);
+  repaint_event = type;
+}
 
 // Frames drawn after the last event, so that ImGui settles hover and
 // layout changes that take a frame to show.
@@ -25,6 +32,9 @@ constexpr int settle_frames = 3;
 // While idle the loop still wakes this often, for the text caret and
 // tooltip delays.
 constexpr int idle_wait_ms = 250;
+// While an animation runs: about 60 frames a second, also where the swap
+// does not wait for the display.
+constexpr int animation_wait_ms = 16;
 
 // Deletes what SDL_Init, SDL_CreateWindow and SDL_GL_CreateContext made, in
 // reverse order, whatever step failed.
@@ -171,7 +181,8 @@ void run_loop(ShellApp& app, UiContext& ctx) {
     FrameKeys keys;
     bool had_event = batch.begin(keys);
     SDL_Event event;
-    if (!had_event && frames_to_settle == 0 && SDL_WaitEventTimeout(&event, idle_wait_ms)) {
+    const int wait_ms = app.animating() ? animation_wait_ms : idle_wait_ms;
+    if (!had_event && frames_to_settle == 0 && SDL_WaitEventTimeout(&event, wait_ms)) {
       had_event = true;
       if (!batch.dispatch(event, keys)) return;
     }
@@ -203,10 +214,10 @@ bool shell_take_key(FrameKeys& keys, int scancode, unsigned modifiers) {
 }
 
 void ui_request_repaint() {
-  const uint32_t type = repaint_event.load();
-  if (type == 0) return;
+  std::lock_guard guard(repaint_lock);
+  if (repaint_event == 0) return;
   SDL_Event event{};
-  event.type = type;
+  event.type = repaint_event;
   SDL_PushEvent(&event);
 }
 
@@ -217,11 +228,12 @@ std::expected<void, std::string> shell_run(const WindowOptions& options, ShellCr
   if (auto started = start_imgui(ui, sdl); !started) return started;
 
   const Uint32 user_event = SDL_RegisterEvents(1);
-  if (user_event != static_cast<Uint32>(-1)) repaint_event.store(user_event);
+  if (user_event != static_cast<Uint32>(-1)) set_repaint_event(user_event);
   UiContext ctx{ui.context, sdl.window};
   std::unique_ptr<ShellApp> app = creator(ctx);
   run_loop(*app, ctx);
-  repaint_event.store(0);
+  // Workers may still run; from here on their repaint requests go nowhere.
+  set_repaint_event(0);
   return {};
 }
 

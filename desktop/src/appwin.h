@@ -65,6 +65,9 @@ class ShellApp {
   virtual void frame(UiContext& ctx, const FrameKeys& keys) = 0;
   // The colour the frame is cleared with before the widgets are drawn.
   virtual uint32_t clear_colour() const = 0;
+  // Whether frames must follow one another without input (an animation
+  // runs); otherwise the loop sleeps until an event or a repaint request.
+  virtual bool animating() const { return false; }
 };
 
 using ShellCreator = std::function<std::unique_ptr<ShellApp>(UiContext&)>;
@@ -76,7 +79,7 @@ using ShellCreator = std::function<std::unique_ptr<ShellApp>(UiContext&)>;
 std::expected<void, std::string> shell_run(const WindowOptions& options, ShellCreator creator);
 
 // Asks the event loop of the running window for a new frame. Safe from any
-// thread; does nothing when no window runs.
+// thread, also while the window closes; does nothing when no window runs.
 void ui_request_repaint();
 
 // Classifies one key press for `FrameKeys`: true when the press is a global

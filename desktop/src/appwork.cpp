@@ -16,7 +16,8 @@ constexpr size_t worker_stack_bytes = 64u * 1024u * 1024u;
 
 void* run_body(void* raw) {
   std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(raw));
-  // Nothing may leave a thread body: a failing worker simply sends nothing.
+  // Nothing may leave a thread body, or the whole program would end; a
+  // worker that fails here simply sends nothing.
   try {
     (*body)();
   } catch (...) {
@@ -70,19 +71,38 @@ bool app_spawn_detached(std::function<void()> body) {
   return started;
 }
 
-bool app_start_rerender(const CapabilityPage& page, uint64_t request_number, bool dark,
-                        ResultChannel::Sender sender) {
+ComputeDone app_stopped_done(uint64_t request_number, bool dark) {
+  return ComputeDone{compute_stopped_result(), std::string(), {}, request_number, dark};
+}
+
+void compute_worker(const ComputeRequest& request, const ComputeFunction& compute,
+                    const ResultChannel::Sender& reply) {
+  ComputeDone done;
+  try {
+    ComputeOutput output = compute(request);
+    done = ComputeDone{std::move(output.result), std::move(output.request), std::move(output.figures),
+                       request.request_number, request.dark};
+  } catch (...) {
+    // Whatever the computation made is dropped with it; the user may try
+    // other inputs.
+    done = app_stopped_done(request.request_number, request.dark);
+  }
+  reply.send(std::move(done));
+  ui_request_repaint();
+}
+
+std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark,
+                                       ResultChannel::Sender reply) {
   std::vector<FigureImage> figures;
   for (const ShownFigure& shown : page.textures) figures.push_back(shown.figure);
-  return app_spawn_detached([figures = std::move(figures), request_number, dark, sender = std::move(sender)] {
-    std::vector<FigureImage> redrawn = figures;
-    for (FigureImage& figure : redrawn) {
-      std::optional<FigureRaster> raster = compute_render_svg(figure.svg, dark, 2.0);
+  return [figures = std::move(figures), request_number, dark, reply = std::move(reply)]() mutable {
+    for (FigureImage& figure : figures) {
+      std::optional<FigureRaster> raster = compute_render_svg(figure.svg, dark, figure_scale);
       figure.image = raster ? std::make_shared<const FigureRaster>(std::move(*raster)) : nullptr;
     }
-    sender.send(FiguresRerendered{std::move(redrawn), request_number, dark});
+    reply.send(FiguresRerendered{std::move(figures), request_number, dark});
     ui_request_repaint();
-  });
+  };
 }
 
 }  // namespace desk

@@ -1,5 +1,13 @@
-// Page transitions, the first page from the command line, the result
-// channel's drain and the global keys, on the state alone (no window).
+// Page transitions, the first page from the command line, computations and
+// their workers, the result channel's drain and the global keys, on the
+// state alone (no window).
+#include <pthread.h>
+
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "appframe.h"
@@ -11,8 +19,38 @@ namespace {
 
 constexpr const char* known_key = "percent_change";
 
+// Worker threads that start nothing: each body is kept, to be run by the
+// test when it likes; the computation answers with a numbered request text
+// or throws.
+struct FakeWorkers {
+  std::vector<std::function<void()>> bodies;
+  bool can_start = true;
+  bool compute_throws = false;
+
+  void install(AppState& state) {
+    state.workers.start = [this](std::function<void()> body) {
+      if (!can_start) return false;
+      bodies.push_back(std::move(body));
+      return true;
+    };
+    state.workers.compute = [this](const ComputeRequest& request) {
+      if (compute_throws) throw std::runtime_error("broken");
+      return ComputeOutput{nullptr, "req-" + std::to_string(request.request_number), {}};
+    };
+  }
+};
+
 class AppStateTest : public ::testing::Test {
  protected:
+  void SetUp() override { workers.install(*state); }
+
+  std::unique_ptr<AppState> fresh_state(bool dark = true) {
+    auto made = app_new_state(dark);
+    workers.install(*made);
+    return made;
+  }
+
+  FakeWorkers workers;
   std::unique_ptr<AppState> state = app_new_state(true);
   UiContext ctx;
 
@@ -52,10 +90,13 @@ TEST_F(AppStateTest, OpeningACapabilityRecordsItAndComputesWhenAsked) {
   EXPECT_FALSE(state->ask_page);
   EXPECT_TRUE(state->scroll_to_top);
   EXPECT_EQ(state->request_counter, 1u);
+  EXPECT_TRUE(page->busy);
+  EXPECT_EQ(workers.bodies.size(), 1u);
 
   app_open_capability(*state, ctx, "tessary", "ratio_split", false);
   EXPECT_EQ(app_capability(*state)->key, "ratio_split");
-  EXPECT_EQ(state->request_counter, 1u);
+  EXPECT_FALSE(app_capability(*state)->busy);
+  EXPECT_EQ(workers.bodies.size(), 1u);
 }
 
 TEST_F(AppStateTest, ReopeningTheShownCapabilityDropsItsResult) {
@@ -89,10 +130,11 @@ TEST_F(AppStateTest, FirstPageFromTheCommandLine) {
       {{"tessary/percent_change", {}, ""}, 0, 0},
   };
   for (const Case& c : cases) {
-    auto fresh = app_new_state(false);
+    workers.bodies.clear();
+    auto fresh = fresh_state(false);
     app_open_first_page(*fresh, ctx, c.options);
     EXPECT_EQ(static_cast<int>(fresh->page.index()), c.page_kind) << c.options.open.value_or("-");
-    EXPECT_EQ(fresh->request_counter, c.requests) << c.options.open.value_or("-");
+    EXPECT_EQ(workers.bodies.size(), c.requests) << c.options.open.value_or("-");
     if (c.options.ask) {
       EXPECT_EQ(fresh->ask_text, *c.options.ask);
     }
@@ -132,12 +174,13 @@ TEST_F(AppStateTest, ShowingAReadingComputesOnlyWhatCanBeComputed) {
       {reply_for(known_key, false), "ratio_split", 1, std::nullopt},
   };
   for (const Case& c : cases) {
-    auto fresh = app_new_state(true);
+    workers.bodies.clear();
+    auto fresh = fresh_state();
     fresh->ask_reply = c.reply;
     app_show_ask_result(*fresh, ctx, "tessary", c.open_key);
     ASSERT_NE(app_capability(*fresh), nullptr);
     EXPECT_EQ(app_capability(*fresh)->key, c.open_key);
-    EXPECT_EQ(fresh->request_counter, c.requests) << c.open_key;
+    EXPECT_EQ(workers.bodies.size(), c.requests) << c.open_key;
     EXPECT_EQ(fresh->focus_input, c.focus) << c.open_key;
     if (c.reply) {
       EXPECT_EQ(fresh->ask_page, (CapabilityRef{"tessary", c.open_key}));
@@ -215,6 +258,138 @@ TEST_F(AppStateTest, MessagesArrivingOffACapabilityPageAreDropped) {
   EXPECT_FALSE(app_capability(*state)->result_request) << "a dropped result must not come back";
 }
 
+TEST_F(AppStateTest, OpeningAPageMakesEveryEarlierRequestStale) {
+  struct Case {
+    const char* name;
+    std::function<void(AppState&)> reopen;
+  };
+  const Case cases[] = {
+      {"another capability", [&](AppState& s) { app_open_capability(s, ctx, "tessary", "ratio_split", false); }},
+      {"the same one", [&](AppState& s) { app_open_capability(s, ctx, "tessary", known_key, false); }},
+      {"home and back",
+       [&](AppState& s) {
+         s.page = HomePage{};
+         app_open_capability(s, ctx, "tessary", known_key, false);
+       }},
+  };
+  for (const Case& c : cases) {
+    workers.bodies.clear();
+    auto fresh = fresh_state();
+    app_open_capability(*fresh, ctx, "tessary", known_key, true);
+    const uint64_t number = fresh->request_counter;
+    c.reopen(*fresh);
+    workers.bodies.front()();  // the earlier computation ends late
+    fresh->sender.send(FiguresRerendered{figures_named("late"), number, true});
+    UploadLog log;
+    app_drain_results(*fresh, log.uploader());
+    const CapabilityPage* page = app_capability(*fresh);
+    ASSERT_NE(page, nullptr) << c.name;
+    EXPECT_FALSE(page->result_request) << c.name;
+    EXPECT_TRUE(page->textures.empty()) << c.name;
+    EXPECT_EQ(log.calls, 0) << c.name;
+  }
+}
+
+TEST_F(AppStateTest, AStoppedComputationShowsTheStoppedResult) {
+  struct Case {
+    const char* name;
+    bool can_start;
+    bool compute_throws;
+  };
+  for (const Case& c : {Case{"no thread", false, false}, Case{"exception", true, true}}) {
+    auto fresh = fresh_state();
+    workers.can_start = c.can_start;
+    workers.compute_throws = c.compute_throws;
+    app_open_capability(*fresh, ctx, "tessary", known_key, true);
+    for (auto& body : workers.bodies) body();
+    workers.bodies.clear();
+    app_drain_results(*fresh, UploadLog().uploader());
+    const CapabilityPage* page = app_capability(*fresh);
+    EXPECT_FALSE(page->busy) << c.name;
+    EXPECT_EQ(page->result, compute_stopped_result()) << c.name;
+    EXPECT_EQ(page->result_request, "") << c.name;
+    EXPECT_TRUE(page->textures.empty()) << c.name;
+  }
+  // The program goes on: the next computation is answered as usual.
+  workers.can_start = true;
+  workers.compute_throws = false;
+  open_page();
+  compute_start(*state, ctx);
+  workers.bodies.back()();
+  app_drain_results(*state, UploadLog().uploader());
+  EXPECT_EQ(app_capability(*state)->result_request, "req-" + std::to_string(state->request_counter));
+}
+
+TEST_F(AppStateTest, WindowAnimatesOnlyWhileAComputationRuns) {
+  EXPECT_FALSE(app_wants_animation(*state));
+  CapabilityPage& page = open_page();
+  EXPECT_FALSE(app_wants_animation(*state));
+  compute_start(*state, ctx);
+  EXPECT_TRUE(app_wants_animation(*state));
+  workers.bodies.back()();
+  app_drain_results(*state, UploadLog().uploader());
+  EXPECT_FALSE(page.busy);
+  EXPECT_FALSE(app_wants_animation(*state));
+}
+
+// ---- Worker threads ----------------------------------------------------------
+
+TEST(WorkerThreads, Have64MiBStacksAndKeepExceptionsInside) {
+  std::promise<size_t> stack;
+  ASSERT_TRUE(app_spawn_detached([&stack] {
+    pthread_attr_t attr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      pthread_attr_getstacksize(&attr, &size);
+      pthread_attr_destroy(&attr);
+    }
+    stack.set_value(size);
+  }));
+  EXPECT_GE(stack.get_future().get(), size_t{64} << 20);
+
+  // A body that throws ends its own thread only; the process goes on.
+  std::promise<void> thrown;
+  ASSERT_TRUE(app_spawn_detached([&thrown] {
+    struct Signal {
+      std::promise<void>& done;
+      ~Signal() { done.set_value(); }
+    } signal{thrown};
+    throw std::runtime_error("worker failure");
+  }));
+  thrown.get_future().wait();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+TEST(WorkerThreads, RerenderDrawsTheKeptSvgAtTwiceItsSize) {
+  auto [sender, receiver] = ResultChannel::open();
+  CapabilityPage page;
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"52\" height=\"34\">"
+      "<rect width=\"52\" height=\"34\" fill=\"#85828f\"/></svg>";
+  page.textures.push_back({GlTexture(), FigureImage{"bars", "Bars", svg, "a caption", nullptr}});
+  page.textures.push_back({GlTexture(), FigureImage{"broken", "Broken", "not svg", "", nullptr}});
+  app_rerender_job(page, 7, true, sender)();
+
+  std::optional<WorkerMessage> message = receiver.try_receive();
+  ASSERT_TRUE(message);
+  auto* redrawn = std::get_if<FiguresRerendered>(&*message);
+  ASSERT_NE(redrawn, nullptr);
+  EXPECT_EQ(redrawn->request_number, 7u);
+  EXPECT_TRUE(redrawn->dark);
+  ASSERT_EQ(redrawn->figures.size(), 2u);
+  const FigureImage& bars = redrawn->figures[0];
+  EXPECT_EQ(bars.slug, "bars");
+  EXPECT_EQ(bars.caption, "a caption");
+  EXPECT_EQ(bars.svg, svg) << "the kept text is the engine's, not the recoloured one";
+  ASSERT_NE(bars.image, nullptr);
+  EXPECT_EQ(bars.image->width, 104u);
+  EXPECT_EQ(bars.image->height, 68u);
+  const uint8_t* centre = &bars.image->pixels[(34 * 104 + 52) * 4];
+  EXPECT_EQ(std::vector<int>(centre, centre + 4), (std::vector<int>{0xb4, 0xb1, 0xbf, 255})) << "dark greys";
+  EXPECT_EQ(redrawn->figures[1].image, nullptr);
+  EXPECT_FALSE(receiver.try_receive());
+}
+
 // ---- Global keys -------------------------------------------------------------
 
 TEST_F(AppStateTest, GlobalKeys) {
@@ -237,12 +412,34 @@ TEST_F(AppStateTest, GlobalKeys) {
       {{false, false, 0}, true, false, 0, false},
   };
   for (const Case& c : cases) {
-    auto fresh = app_new_state(true);
+    workers.bodies.clear();
+    auto fresh = fresh_state();
     if (c.on_capability) app_open_capability(*fresh, ctx, "tessary", known_key, false);
     app_handle_keys(*fresh, ctx, c.keys, c.widget_had_focus);
-    EXPECT_EQ(fresh->request_counter, c.requests);
+    EXPECT_EQ(workers.bodies.size(), c.requests);
     EXPECT_EQ(fresh->focus_search, c.focus_search);
   }
+}
+
+TEST_F(AppStateTest, HeldEnterStartsOneComputationUntilTheInputsChange) {
+  CapabilityPage& page = open_page();
+  for (int frame = 0; frame < 4; ++frame) app_handle_keys(*state, ctx, FrameKeys{false, false, 2}, false);
+  EXPECT_EQ(workers.bodies.size(), 1u) << "key repeats of the same inputs";
+
+  page.form.fields.push_back(FormField{"p", "5", "", "1", true});
+  app_handle_keys(*state, ctx, FrameKeys{false, false, 1}, false);
+  EXPECT_EQ(workers.bodies.size(), 2u) << "changed inputs";
+  state->dark = false;
+  compute_start(*state, ctx);
+  EXPECT_EQ(workers.bodies.size(), 3u) << "figures for the other theme";
+  compute_start(*state, ctx);
+  EXPECT_EQ(workers.bodies.size(), 3u);
+
+  workers.bodies.back()();
+  app_drain_results(*state, UploadLog().uploader());
+  EXPECT_FALSE(page.busy);
+  compute_start(*state, ctx);
+  EXPECT_EQ(workers.bodies.size(), 4u) << "the same inputs once the result is in";
 }
 
 TEST(ShellKeys, ShortcutsAreTakenAndEnterIsCounted) {

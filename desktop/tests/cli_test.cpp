@@ -109,6 +109,18 @@ ProcessResult run_program(const std::vector<std::string>& args) {
   return result;
 }
 
+TEST(WindowIcon, IsThe256PixelSquareRgbaImage) {
+  const std::optional<RgbaImage> icon = app_icon();
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->width, 256u);
+  EXPECT_EQ(icon->height, 256u);
+  ASSERT_EQ(icon->pixels.size(), 256u * 256u * 4u);
+  size_t opaque = 0;
+  for (size_t i = 3; i < icon->pixels.size(); i += 4) opaque += icon->pixels[i] == 255;
+  EXPECT_GT(opaque, 256u * 256u / 2) << "something is drawn";
+  EXPECT_LT(icon->pixels[3], 128) << "the corner lies outside the rounded square";
+}
+
 TEST(ProgramProcess, PrintsVersionOrUsageAndExitsZero) {
   ASSERT_TRUE(std::filesystem::exists(program_path())) << program_path();
   struct Case {

@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "data.h"
-#include "embed.h"
 #include "engine.h"
 #include "explain.h"
 #include "math.h"
+#include "model.h"
 #include "pack.h"
 #include "text.h"
 
-QO_RESOURCE_DECLARE(tessary_pack);
 
 namespace desk {
 namespace {
@@ -222,14 +221,8 @@ TEST(DisplayReader, JsonListKeepsValuesAsWritten) {
 
 // ---- the shipped documents ----
 
-const qo::Pack& shipped_pack() {
-  static const qo::Pack pack = [] {
-    auto loaded = qo::pack_load(QO_RESOURCE(tessary_pack));
-    EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
-    return loaded ? std::move(*loaded) : qo::Pack{};
-  }();
-  return pack;
-}
+// The model's own pack, its native dispatcher installed.
+const qo::Pack& shipped_pack() { return tessary::model_pack(); }
 
 // The named arguments of "solve('key', a=3, u='3, 4')" as texts, in order.
 std::vector<std::pair<std::string, std::string>> example_arguments(const std::string& call) {

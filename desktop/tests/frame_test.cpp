@@ -122,8 +122,44 @@ TEST_F(HeadlessFrame, CtrlKIsTakenByTheSearchBoxInTheSameFrame) {
   EXPECT_TRUE(ImGui::IsAnyItemActive()) << "the search box holds the keyboard focus";
   // Enter while it holds the focus computes nothing from the global keys.
   app_open_capability(*state, ctx_, "tessary", "percent_change", false);
+  const uint64_t before = state->request_counter;
   frame(*state, FrameKeys{false, false, 1});
-  EXPECT_EQ(state->request_counter, 0u);
+  EXPECT_EQ(state->request_counter, before);
+}
+
+TEST_F(HeadlessFrame, ThemeSwitchRedrawsOnlyFiguresDrawnForTheOtherTheme) {
+  auto state = app_new_state(true);
+  std::vector<std::function<void()>> jobs;
+  state->workers.start = [&jobs](std::function<void()> job) {
+    jobs.push_back(std::move(job));
+    return true;
+  };
+  app_switch_theme(*state);
+  EXPECT_FALSE(state->dark);
+  EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_WindowBg]), rgb_u32(palette_for(false).card));
+  app_open_capability(*state, ctx_, "tessary", "percent_change", false);
+  app_switch_theme(*state);
+  EXPECT_TRUE(jobs.empty()) << "no figures shown";
+
+  CapabilityPage& page = *app_capability(*state);
+  page.textures.push_back({GlTexture(), FigureImage{"f", "", "<svg/>", "", nullptr}});
+  page.figures_dark = false;
+  app_switch_theme(*state);
+  EXPECT_FALSE(state->dark);
+  EXPECT_TRUE(jobs.empty()) << "already drawn for the light theme";
+  app_switch_theme(*state);
+  ASSERT_EQ(jobs.size(), 1u);
+  app_switch_theme(*state);
+  EXPECT_EQ(jobs.size(), 1u) << "switched back before the redrawn figures came";
+
+  jobs.front()();
+  app_drain_results(*state, [](std::vector<FigureImage> figures) {
+    std::vector<ShownFigure> shown;
+    for (FigureImage& f : figures) shown.push_back({GlTexture(), std::move(f)});
+    return shown;
+  });
+  EXPECT_TRUE(page.figures_dark) << "the redrawn figures are accepted with their theme";
+  EXPECT_EQ(page.textures.size(), 1u);
 }
 
 }  // namespace

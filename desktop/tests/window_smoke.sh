@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Opens the real window under a virtual X server, once per theme: checks the
-# title and the inner size, takes a screenshot into the build folder and
-# checks the side panel's fill at one pixel. Skips (exit 0) when the virtual
-# server or its tools are not installed.
+# Opens the real window under a virtual X server, once per theme, one run
+# with --open and one with --ask: checks the title, the inner size and the
+# icon, takes a screenshot into the build folder, checks the panel fills of
+# the theme at a few pixels, then ends the program by its id and checks that
+# it closed cleanly. Skips (exit 0) when the virtual server or its tools are
+# not installed.
 #
 # usage: window_smoke.sh PROGRAM OUTPUT_DIR
 set -euo pipefail
@@ -10,7 +12,7 @@ set -euo pipefail
 program=${1:?program path}
 out_dir=${2:?output folder}
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xprop import convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "window_smoke: skipped, $tool is not installed"
     exit 0
@@ -40,46 +42,68 @@ for _ in $(seq 50); do
 done
 export DISPLAY=$display
 
-# Side panel fill ("faint") of each theme, and a point inside the panel
-# below its last row.
+# The panel fills of each theme ("faint" for the top and side panels,
+# "background" for the central one), and points inside each panel's margin,
+# where no content is drawn whatever the page.
 declare -A faint=([light]="238,236,243" [dark]="23,22,29")
-probe_x=300
-probe_y=850
+declare -A background=([light]="245,244,248" [dark]="18,17,23")
+probes=("top 4 4 faint" "side 300 855 faint" "central 340 500 background")
 
-check_theme() {
-  local theme=$1
-  "$program" --theme "$theme" >"$out_dir/window_$theme.log" 2>&1 &
+pixel_at() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Empty when every probe shows its fill, else what differs.
+probe_fills() {
+  local shot=$1 theme=$2 probe name x y fill want got wrong=""
+  for probe in "${probes[@]}"; do
+    read -r name x y fill <<<"$probe"
+    if [ "$fill" = faint ]; then want=${faint[$theme]}; else want=${background[$theme]}; fi
+    got=$(pixel_at "$shot" "$x" "$y")
+    [ "$got" = "$want" ] || wrong="$wrong $name panel is $got, not $want;"
+  done
+  echo "$wrong"
+}
+
+check_run() {
+  local name=$1 theme=$2
+  shift 2
+  "$program" --theme "$theme" "$@" >"$out_dir/window_$name.log" 2>&1 &
   app_pid=$!
   local wid=""
   for _ in $(seq 100); do
     wid=$(xdotool search --name '^ZEPLOR Tessary$' 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
-    kill -0 "$app_pid" 2>/dev/null || { echo "window_smoke: the program ended early"; cat "$out_dir/window_$theme.log"; return 1; }
+    kill -0 "$app_pid" 2>/dev/null || { echo "window_smoke: the program ended early ($name)"; cat "$out_dir/window_$name.log"; return 1; }
     sleep 0.1
   done
-  [ -n "$wid" ] || { echo "window_smoke: no window titled 'ZEPLOR Tessary' ($theme)"; return 1; }
+  [ -n "$wid" ] || { echo "window_smoke: no window titled 'ZEPLOR Tessary' ($name)"; return 1; }
 
   local title
   title=$(xdotool getwindowname "$wid")
-  [ "$title" = "ZEPLOR Tessary" ] || { echo "window_smoke: title '$title'"; return 1; }
+  [ "$title" = "ZEPLOR Tessary" ] || { echo "window_smoke: title '$title' ($name)"; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  [ "$WIDTH" = 1320 ] && [ "$HEIGHT" = 860 ] || { echo "window_smoke: size ${WIDTH}x${HEIGHT}"; return 1; }
+  [ "$WIDTH" = 1320 ] && [ "$HEIGHT" = 860 ] || { echo "window_smoke: size ${WIDTH}x${HEIGHT} ($name)"; return 1; }
+  xprop -id "$wid" -notype 32c _NET_WM_ICON | grep -q "= 256, 256," || { echo "window_smoke: no 256x256 icon ($name)"; return 1; }
 
   # The first frames need a moment after the window is mapped.
-  local shot="$out_dir/window_$theme.png" pixel=""
+  local shot="$out_dir/window_$name.png" wrong=""
   for _ in $(seq 30); do
     sleep 0.2
     import -window "$wid" "$shot"
-    pixel=$(convert "$shot" -format "%[fx:int(255*p{$probe_x,$probe_y}.r)],%[fx:int(255*p{$probe_x,$probe_y}.g)],%[fx:int(255*p{$probe_x,$probe_y}.b)]" info:)
-    [ "$pixel" = "${faint[$theme]}" ] && break
+    wrong=$(probe_fills "$shot" "$theme")
+    [ -z "$wrong" ] && break
   done
-  [ "$pixel" = "${faint[$theme]}" ] || { echo "window_smoke: side panel is $pixel, not ${faint[$theme]} ($theme)"; return 1; }
+  [ -z "$wrong" ] || { echo "window_smoke: $theme theme:$wrong ($name)"; return 1; }
 
+  # The program takes the termination signal as a close of its window.
   kill "$app_pid"
-  wait "$app_pid" 2>/dev/null || true
+  local status=0
+  wait "$app_pid" || status=$?
   app_pid=""
-  echo "window_smoke: $theme theme drawn, screenshot $shot"
+  [ "$status" = 0 ] || { echo "window_smoke: ended with status $status ($name)"; cat "$out_dir/window_$name.log"; return 1; }
+  echo "window_smoke: $name drawn in the $theme theme, screenshot $shot"
 }
 
-check_theme light
-check_theme dark
+check_run open_light light --open tessary/percent_change
+check_run ask_dark dark --ask "What is 15 percent of 80?"
