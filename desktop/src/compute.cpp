@@ -243,6 +243,25 @@ ComputeResult compute_run_on(const qo::Pack& pack, std::string_view model_id, co
   return result;
 }
 
+std::vector<FigureImage> compute_read_figures(std::string_view list_text, bool dark, float scale) {
+  std::vector<FigureImage> figures;
+  const auto list = qo::json_parse(list_text);
+  if (!list || !list->is_array()) return figures;
+  for (const qo::Json& element : list->items()) {
+    FigureImage figure{string_member(element, "slug"), string_member(element, "title"), string_member(element, "svg"),
+                       string_member(element, "caption"), nullptr};
+    if (std::optional<FigureRaster> raster = compute_render_svg(figure.svg, dark, scale))
+      figure.image = std::make_shared<const FigureRaster>(std::move(*raster));
+    figures.push_back(std::move(figure));
+  }
+  return figures;
+}
+
+std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view request_text, bool dark,
+                                         float scale) {
+  return compute_read_figures(qo::fig_figures_json(pack, request_text), dark, scale);
+}
+
 // The model entry does not yet carry its pack function; the own model's
 // pack is the only one this program holds.
 ComputeResult compute_run(const ModelEntry& entry, const CapabilityForm& form) {

@@ -18,6 +18,7 @@
 
 #include "form.h"
 #include "json.h"
+#include "raster.h"
 
 namespace qo {
 struct Pack;
@@ -74,5 +75,17 @@ EngineAnswer compute_engine_answer(const qo::Pack& pack, std::string_view reques
 // The result read from an answer text (without elapsed_ms and request).
 ComputeResult compute_read_answer(std::string_view answer_text, const CapabilityForm& form,
                                   const qo::Json& explain_inputs, std::string_view model_id);
+
+// The figures of a solved run's request text (`ComputeResult::request`), in
+// the planner's order, each rasterised at `scale` for the dark theme when
+// `dark` is set. Called on the thread that ran the request, so the planner
+// reuses that run instead of running the capability again. A figure that
+// cannot be rasterised keeps its texts and has no image.
+std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view request_text, bool dark,
+                                         float scale);
+// The figures of a figure list text (a JSON array of objects with "slug",
+// "title", "svg" and "caption"); none when the text is not such an array,
+// and the empty text for a missing or mistyped member.
+std::vector<FigureImage> compute_read_figures(std::string_view list_text, bool dark, float scale);
 
 }  // namespace desk
