@@ -40,8 +40,6 @@ bool has_field(const CapabilityForm& form, std::string_view name) {
   return std::any_of(form.fields.begin(), form.fields.end(), [&](const FormField& f) { return f.name == name; });
 }
 
-bool takes_unit(const FormField& field) { return !field.kind_unit.empty() && field.kind_unit != "1"; }
-
 // Fills the form's fields other than the target from the values read; a
 // field that the question did not give is emptied.
 void fill_from_reply(CapabilityForm& form, const AskReply& reply, const std::optional<std::string>& target) {
@@ -53,7 +51,7 @@ void fill_from_reply(CapabilityForm& form, const AskReply& reply, const std::opt
       continue;
     }
     field.value = input->value;
-    if (takes_unit(field)) field.unit = input->unit;
+    if (field_takes_unit(field)) field.unit = input->unit;
   }
 }
 
@@ -145,15 +143,14 @@ void app_open_capability(AppState& state, UiContext& ctx, std::string_view model
 void app_ask(AppState& state, UiContext& ctx) {
   const std::string question(qo::text_trim(state.ask_text));
   if (question.empty()) return;
-  std::optional<AskRoute> route = search_ask(question);
-  if (!route) return;
-  if (auto* fallback = std::get_if<AskFallback>(&*route)) {
+  AskRoute route = search_ask(question);
+  if (auto* fallback = std::get_if<AskFallback>(&route)) {
     state.ask_reply.reset();
     state.ask_fallback = std::move(*fallback);
     return;
   }
   state.ask_fallback.reset();
-  state.ask_reply = std::move(std::get<AskReply>(*route));
+  state.ask_reply = std::move(std::get<AskReply>(route));
   const SearchRow hit = state.ask_reply->hit;
   app_show_ask_result(state, ctx, hit.model_id, hit.key);
 }

@@ -151,7 +151,10 @@ TEST_F(AppStateTest, BlankQuestionChangesNothing) {
 
 AskReply reply_for(std::string key, bool answered, std::vector<std::string> needs = {}) {
   AskReply reply;
-  reply.hit = SearchRow{"tessary", "Tessary", std::move(key), "", "Arithmetic"};
+  reply.hit.key = std::move(key);
+  reply.hit.topic = "Arithmetic";
+  reply.hit.model_display = "Tessary";
+  reply.hit.model_id = "tessary";
   reply.answered = answered;
   reply.needs = std::move(needs);
   return reply;
@@ -169,7 +172,8 @@ TEST_F(AppStateTest, ShowingAReadingComputesOnlyWhatCanBeComputed) {
       {std::nullopt, known_key, 1, std::nullopt},
       {reply_for(known_key, true), known_key, 1, std::nullopt},
       {reply_for(known_key, false, {"p", "q"}), known_key, 0, "p"},
-      {reply_for(known_key, false), known_key, 0, std::nullopt},
+      // Nothing read and nothing needed: the first required input left empty.
+      {reply_for(known_key, false), known_key, 0, "old"},
       // An alternative whose inputs the question never named: its worked example.
       {reply_for(known_key, false), "ratio_split", 1, std::nullopt},
   };
@@ -426,7 +430,11 @@ TEST_F(AppStateTest, HeldEnterStartsOneComputationUntilTheInputsChange) {
   for (int frame = 0; frame < 4; ++frame) app_handle_keys(*state, ctx, FrameKeys{false, false, 2}, false);
   EXPECT_EQ(workers.bodies.size(), 1u) << "key repeats of the same inputs";
 
-  page.form.fields.push_back(FormField{"p", "5", "", "1", true});
+  FormField p;
+  p.name = "p";
+  p.kind_unit = "1";
+  p.value = "5";
+  page.form.fields.push_back(p);
   app_handle_keys(*state, ctx, FrameKeys{false, false, 1}, false);
   EXPECT_EQ(workers.bodies.size(), 2u) << "changed inputs";
   state->dark = false;
