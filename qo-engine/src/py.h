@@ -410,6 +410,9 @@ PyResult value_pow(const Value& a, const Value& b);
 PyResult value_pow_float(double x, double y);
 // Python's complex power in doubles.
 Result<std::pair<double, double>> cplx_pow(std::pair<double, double> base, std::pair<double, double> exponent);
+// The complex quotient x / y by Smith's method, as `/` computes it, but
+// without counting a work step; ZeroDivision for a zero divisor.
+Result<std::pair<double, double>> cplx_div(std::pair<double, double> x, std::pair<double, double> y);
 // base^n exactly, refused when (bits of |base| - 1)·n exceeds 4,194,304.
 PyResult int_pow_checked(const ExactInt& base, uint64_t n);
 // base^n exactly for |n| ≤ 100000, within the integer limit.

@@ -182,30 +182,9 @@ PyResult counted_op(Op op, const Value& a, const Value& b) {
   }
 }
 
-// Smith's division, with every comparison on magnitudes; a NaN makes both
-// comparisons false and the quotient NaN.
-Result<std::pair<double, double>> complex_quotient(std::pair<double, double> x, std::pair<double, double> y) {
-  auto [a, b] = x;
-  auto [c, d] = y;
-  double abs_c = std::fabs(c);
-  double abs_d = std::fabs(d);
-  if (abs_c >= abs_d) {
-    if (abs_c == 0.0) return error_zero_division();
-    double r = d / c;
-    double t = c + d * r;
-    return std::pair{(a + b * r) / t, (b - a * r) / t};
-  }
-  if (abs_c <= abs_d) {
-    double r = c / d;
-    double t = c * r + d;
-    return std::pair{(a * r + b) / t, (b * r - a) / t};
-  }
-  return std::pair{NAN, NAN};
-}
-
 PyResult true_division(const Value& a, const Value& b) {
   if (auto pairs = coerce_complex_pair(a, b)) {
-    auto q = complex_quotient(pairs->first, pairs->second);
+    auto q = cplx_div(pairs->first, pairs->second);
     if (!q) return Fail(q.error());
     return Value::complex(q->first, q->second);
   }
@@ -257,6 +236,27 @@ std::optional<std::pair<Value, Value>> coerce_fraction_float(const Value& a, con
   bool mixed = (a.is(Kind::Fraction) && b.is(Kind::Float)) || (a.is(Kind::Float) && b.is(Kind::Fraction));
   if (!mixed) return std::nullopt;
   return std::pair{Value::from_f64(*value_to_float(a)), Value::from_f64(*value_to_float(b))};
+}
+
+// Smith's division, with every comparison on magnitudes; a NaN makes both
+// comparisons false and the quotient NaN.
+Result<std::pair<double, double>> cplx_div(std::pair<double, double> x, std::pair<double, double> y) {
+  auto [a, b] = x;
+  auto [c, d] = y;
+  double abs_c = std::fabs(c);
+  double abs_d = std::fabs(d);
+  if (abs_c >= abs_d) {
+    if (abs_c == 0.0) return error_zero_division();
+    double r = d / c;
+    double t = c + d * r;
+    return std::pair{(a + b * r) / t, (b - a * r) / t};
+  }
+  if (abs_c <= abs_d) {
+    double r = c / d;
+    double t = c * r + d;
+    return std::pair{(a * r + b) / t, (b * r - a) / t};
+  }
+  return std::pair{NAN, NAN};
 }
 
 Value int_sub_i64(int64_t a, int64_t b) { return *small_int_op(Op::Sub, a, b); }

@@ -20,13 +20,6 @@ Pair complex_product(Pair x, Pair y) {
   return {x.first * y.first - x.second * y.second, x.first * y.second + x.second * y.first};
 }
 
-// Smith's division, as the / operator does it.
-Result<Pair> complex_divide(Pair x, Pair y) {
-  auto q = value_truediv(Value::complex(x.first, x.second), Value::complex(y.first, y.second));
-  if (!q) return Fail(q.error());
-  return Pair{q->re(), q->im()};
-}
-
 Pair complex_power_unsigned(Pair x, uint64_t n) {
   Pair result{1.0, 0.0};
   for (uint64_t mask = 1; mask <= n; mask <<= 1) {
@@ -185,7 +178,7 @@ Result<Pair> cplx_pow(Pair base, Pair exponent) {
     if (n > 0) {
       result = complex_power_unsigned(base, uint64_t(n));
     } else {
-      result = complex_divide({1.0, 0.0}, complex_power_unsigned(base, uint64_t(-n)));
+      result = cplx_div({1.0, 0.0}, complex_power_unsigned(base, uint64_t(-n)));
     }
   } else {
     result = complex_power_general(base, exponent);

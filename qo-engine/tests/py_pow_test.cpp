@@ -187,7 +187,10 @@ TEST(FloorDivisionAndPower, CountNoWorkSteps) {
   EXPECT_TRUE(value_floordiv(value_int(7), value_int(2)).has_value());
   EXPECT_TRUE(value_mod(value_int(7), value_int(2)).has_value());
   EXPECT_TRUE(value_pow(value_int(7), value_int(2)).has_value());
+  // A complex power to a negative integer divides, but not through `/`.
+  EXPECT_TRUE(value_pow(value_complex(1, 2), value_int(-3)).has_value());
   EXPECT_EQ(budget_steps(), s0);
+  EXPECT_FALSE(budget_exceeded());
   budget_set_limit(UINT64_MAX);
 }
 
