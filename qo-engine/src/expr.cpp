@@ -348,51 +348,58 @@ Bounded power_bound(const ExprNode& node, const Bindings& bindings) {
   return BoundedValue{value, error};
 }
 
-// How strongly the function amplifies an error of its argument, times that
-// error.
-double call_error_gain(ExprFn fn, Cx argument, double argument_error, Cx value) {
+// How strongly the function amplifies an error of its argument: the size
+// of its derivative there (with a floor where the derivative has a pole).
+double call_gain(ExprFn fn, Cx argument, Cx value) {
   double a = argument.re;
   switch (fn) {
     case ExprFn::Tan: {
       double v = cx_abs(value);
-      return (1 + v * v) * argument_error;
+      return 1 + v * v;
     }
     case ExprFn::Asin:
-    case ExprFn::Acos: {
-      double gained = argument_error / std::max(std::sqrt(std::fabs(1 - a * a)), kTinyNormal);
-      double near_edge = std::sqrt(2 * argument_error);
-      return near_edge < gained ? near_edge : gained;
-    }
+    case ExprFn::Acos:
+      return 1 / std::max(std::sqrt(std::fabs(1 - a * a)), kTinyNormal);
     case ExprFn::Atan:
-      return argument_error / (1 + a * a);
+      return 1 / (1 + a * a);
     case ExprFn::Exp:
-      return cx_abs(value) * argument_error;
+      return cx_abs(value);
     case ExprFn::Expm1: {
       double grown = cx_abs(value) + 1;
       double e = std::exp(a);
-      return (std::isnan(e) ? grown : std::max(grown, e)) * argument_error;
+      return std::isnan(e) ? grown : std::max(grown, e);
     }
     case ExprFn::Log:
-      return argument_error / cx_abs(argument);
+      return 1 / cx_abs(argument);
     case ExprFn::Log1p:
-      return argument_error / std::max(std::fabs(a + 1), kTinyNormal);
+      return 1 / std::max(std::fabs(a + 1), kTinyNormal);
     case ExprFn::Sinh:
     case ExprFn::Cosh:
-      return std::cosh(a) * argument_error;
+      return std::cosh(a);
     case ExprFn::LambertW:
-    case ExprFn::LambertWLower: {
-      double w = value.re;
-      double gained = argument_error / std::max(std::fabs((1 + w) * std::exp(w)), kTinyNormal);
-      double near_branch = std::sqrt(5.43656365691809 * argument_error);
-      return near_branch < gained ? near_branch : gained;
-    }
+    case ExprFn::LambertWLower:
+      return 1 / std::max(std::fabs((1 + value.re) * std::exp(value.re)), kTinyNormal);
     case ExprFn::Sin:
     case ExprFn::Cos:
     case ExprFn::Abs:
     case ExprFn::Tanh:
-      return argument_error;
+      return 1;
   }
-  return argument_error;
+  return 1;
+}
+
+// The error a call passes on from its argument. At the square-root branch
+// points (asin and acos at ±1, LambertW at -1/e) the derivative is
+// unbounded, while the true change is only of the order of the root of the
+// argument's error: the smaller of the two bounds holds.
+double call_propagated_error(ExprFn fn, Cx argument, double argument_error, Cx value) {
+  double error = call_gain(fn, argument, value) * argument_error;
+  double root_scale = 0;
+  if (fn == ExprFn::Asin || fn == ExprFn::Acos) root_scale = 2;
+  if (fn == ExprFn::LambertW || fn == ExprFn::LambertWLower) root_scale = 5.43656365691809;  // 2e
+  if (root_scale == 0) return error;
+  double near_branch_point = std::sqrt(root_scale * argument_error);
+  return near_branch_point < error ? near_branch_point : error;
 }
 
 Bounded call_bound(const ExprNode& node, const Bindings& bindings) {
@@ -401,7 +408,7 @@ Bounded call_bound(const ExprNode& node, const Bindings& bindings) {
   if (!argument) return argument;
   auto value = eval_expr(node, bindings);
   if (!value) return std::unexpected(value.error());
-  double error = call_error_gain(node.fn, argument->value, argument->error, *value) + 2 * kEps * cx_abs(*value);
+  double error = call_propagated_error(node.fn, argument->value, argument->error, *value) + 2 * kEps * cx_abs(*value);
   return BoundedValue{*value, error};
 }
 

@@ -56,6 +56,20 @@ TEST(EvalExpr, ExactValues) {
       {R"({"+": []})", 0, 0},
       {R"({"*": []})", 1, 0},
       {R"({"*": [{"c": [0, 1]}, {"c": [0, 1]}]})", -1, 0},
+      // Complex arguments and powers, by the formulas spelled out term by
+      // term (Python's doubles, not cmath, which rounds differently).
+      {R"({"f": "sin", "a": [{"c": [1, 2]}]})", 3.165778513216168, 1.9596010414216063},
+      {R"({"f": "cos", "a": [{"c": [1, 2]}]})", 2.0327230070196656, -3.0518977991518},
+      {R"({"f": "tan", "a": [{"c": [1, 2]}]})", 0.0338128260798966, 1.0147936161466335},
+      {R"({"f": "tan", "a": [{"n": 1}]})", 1.557407724654902, 0},
+      {R"({"f": "exp", "a": [{"c": [1, 2]}]})", -1.1312043837568135, 2.4717266720048188},
+      {R"({"f": "expm1", "a": [{"c": [0.5, -1]}]})", -0.10919209570687127, -1.3873511113297634},
+      {R"({"f": "log1p", "a": [{"c": [1, 1]}]})", 0.8047189562170503, 0.4636476090008061},
+      {R"({"^": [{"n": -8}, {"n": 0.5}]})", 1.7319121124709863e-16, 2.82842712474619},
+      {R"({"^": [{"c": [0, 1]}, {"c": [0, 1]}]})", 0.20787957635076193, 0},
+      {R"({"^": [{"n": 2}, {"c": [0, 1]}]})", 0.7692389013639721, 0.6389612763136348},
+      {R"({"^": [{"n": 0}, {"c": [2, 1]}]})", 0, 0},
+      {R"({"f": "log", "a": [{"^": [{"n": -2}, {"n": 0.5}]}]})", 0.3465735902799726, 1.5707963267948966},
   };
   for (const auto& c : cases) {
     Cx value = eval_ok(c.json);
@@ -116,6 +130,8 @@ TEST(EvalExpr, Failures) {
 TEST(EvalExpr, BoundNanPropagates) {
   Cx value = eval_ok(R"({"+": [{"s": "x"}, {"n": 1}]})", {{"x", std::nan("")}});
   EXPECT_TRUE(std::isnan(value.re));
+  // Zero to a complex power whose real part is not positive has no value.
+  EXPECT_TRUE(std::isnan(eval_ok(R"({"^": [{"n": 0}, {"c": [-1, 1]}]})").re));
 }
 
 TEST(ExprBounds, LeavesProductsAndPoles) {
@@ -136,6 +152,35 @@ TEST(ExprBounds, LeavesProductsAndPoles) {
   EXPECT_NEAR(cube->value.re, 2, 1e-15);  // the bound path always uses the complex power
   EXPECT_GT(cube->error, 0);
   EXPECT_LT(cube->error, 1e-14);
+}
+
+// A call passes on its argument's error times the size of its derivative,
+// plus two roundings of its own; at a square-root branch point (asin at 1,
+// LambertW at -1/e) the root of the error bounds it instead. Expected values
+// follow the first-order formulas in Python's double arithmetic.
+TEST(ExprBounds, CallsScaleTheArgumentsError) {
+  struct Case {
+    std::string json;
+    double value;
+    double error;
+  };
+  const Case cases[] = {
+      {R"({"f": "asin", "a": [{"n": 1}]})", 1.5707963267948966, 2.1073424953020716e-08},
+      {R"({"f": "asin", "a": [{"n": 0.5}]})", 0.5235987755982989, 3.6072207895947974e-16},
+      {R"({"f": "tan", "a": [{"n": 1}]})", 1.557407724654902, 1.4522459390874516e-15},
+      {R"({"f": "log", "a": [{"n": 3}]})", 1.0986122886681098, 7.099264681312211e-16},
+      {R"({"f": "exp", "a": [{"n": 2}]})", 7.38905609893065, 6.562800169023797e-15},
+      {R"({"f": "expm1", "a": [{"n": -40}]})", -1.0, 1.8207657603852567e-14},
+      {R"({"f": "cosh", "a": [{"n": 2}]})", 3.7621956910836314, 3.3415010235092803e-15},
+      {R"({"f": "LambertW", "a": [{"n": 1}]})", 0.5671432904097838, 3.3221932703818724e-16},
+      {R"({"f": "LambertW", "a": [{"n": -0.36787944117144233}]})", -1.0, 2.1073424699536227e-08},
+  };
+  for (const auto& c : cases) {
+    auto bounded = expr_eval_bounds(node(c.json), {});
+    ASSERT_TRUE(bounded.has_value()) << c.json;
+    EXPECT_EQ(bounded->value.re, c.value) << c.json;
+    EXPECT_EQ(bounded->error, c.error) << c.json;
+  }
 }
 
 TEST(ExprMagnitude, BeyondTheRangeOfDoubles) {
