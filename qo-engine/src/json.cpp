@@ -3,6 +3,8 @@
 // wording, neither of which a general-purpose library's reader gives us.
 #include "json.h"
 
+#include <unordered_map>
+
 #include "num.h"
 #include "text.h"
 
@@ -97,6 +99,31 @@ std::string JsonError::text() const {
 namespace {
 
 constexpr int kMaxDepth = 128;
+
+// Objects up to this many members find a repeated key by a scan; larger ones
+// keep an index, so that reading an object stays linear in its size.
+constexpr size_t kIndexedMembers = 16;
+
+using MemberIndex = std::unordered_map<std::string, size_t>;
+
+// Adds a member as Json::set does: a repeated key replaces the value at its
+// first position.
+void add_member(Json& object, std::string key, Json value, MemberIndex& index) {
+  std::vector<Json::Member>& members = object.members();
+  if (members.size() < kIndexedMembers) {
+    object.set(std::move(key), std::move(value));
+    return;
+  }
+  if (index.empty()) {
+    for (size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
+  }
+  auto [at, inserted] = index.try_emplace(key, members.size());
+  if (!inserted) {
+    members[at->second].second = std::move(value);
+    return;
+  }
+  members.emplace_back(std::move(key), std::move(value));
+}
 
 class Reader {
  public:
@@ -326,6 +353,7 @@ class Reader {
     if (!enter(depth)) return false;
     ++pos_;
     out = Json::object();
+    MemberIndex index;
     skip_space();
     if (at_end()) return fail_eof("EOF while parsing an object");
     if (s_[pos_] == '}') {
@@ -344,7 +372,7 @@ class Reader {
       skip_space();
       Json value;
       if (!read_value(value, depth)) return false;
-      out.set(std::move(key), std::move(value));
+      add_member(out, std::move(key), std::move(value), index);
       skip_space();
       if (at_end()) return fail_eof("EOF while parsing an object");
       char c = s_[pos_];

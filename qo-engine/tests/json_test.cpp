@@ -34,6 +34,21 @@ TEST(JsonRead, KeepsNumberTextAndMemberOrder) {
   for (const auto& c : cases) EXPECT_EQ(roundtrip(c.in), c.out) << c.in;
 }
 
+// Past a few members the reader finds repeated keys through an index: the
+// first position and the last value must still win.
+TEST(JsonRead, LargeObjectKeepsFirstPositionOfARepeatedKey) {
+  std::string text = "{";
+  std::string expected = "{";
+  for (int i = 0; i < 50000; ++i) {
+    std::string member = "\"k" + std::to_string(i) + "\":" + std::to_string(i);
+    text += member + ",";
+    expected += (i == 7 ? std::string("\"k7\":\"seven\"") : i == 20 ? std::string("\"k20\":[]") : member) + ",";
+  }
+  text += "\"k20\":[],\"k7\":\"seven\",\"new\":null}";
+  expected += "\"new\":null}";
+  EXPECT_EQ(roundtrip(text), expected);
+}
+
 TEST(JsonRead, ErrorsCarryLineAndColumn) {
   struct Case {
     std::string in;
@@ -103,11 +118,13 @@ TEST(JsonFuzz, RandomInputIsSafeAndRoundTripsStably) {
       R"({"key":"k","inputs":{"x":[1,2.5e3,-0],"y":{"value":"12 km/h"}},"target":null})",
       R"([true,false,null,"\u00e9\n",{"a":[[[]]]}])",
       "[1.5, -2, 3e-7, \"\\ud83d\\ude00\"]",
+      // Enough members for the reader's key index; edits make keys repeat.
+      R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":0,"k":1,"l":2,"m":3,"n":4,"o":5,"p":6,"q":7,"r":8})",
   };
   std::mt19937 rng(12345);
   const char alphabet[] = "{}[]\",:0123456789-+.eE \\utrfaln\x80\xff\xc3\xa9";
   for (int round = 0; round < 20000; ++round) {
-    std::string text = seeds[round % 3];
+    std::string text = seeds[round % std::size(seeds)];
     int edits = 1 + static_cast<int>(rng() % 4);
     for (int e = 0; e < edits && !text.empty(); ++e) {
       size_t at = rng() % text.size();
