@@ -82,6 +82,10 @@ TEST(FormatSig, MatchesPrintfGeneralLayout) {
       {0x1.693d8e8943f16p+332, 6, "1.23457e+100"},
       {0.5, 0, "0.5"},
       {0x1.421f5f40d8376p-23, 6, "1.5e-07"},
+      {999999.5, 6, "1e+06"},              // rounding reaches the exponent form
+      {0.96, 1, "1"},
+      {0.375, 2, "0.38"},                  // an exact tie rounds up to the even digit
+      {12.5, 2, "12"},
       {0x1.5666666666666p+1, 3, "2.67"},  // 2.675 is below the tie in binary
       {0.125, 2, "0.12"},                 // an exact tie goes to even
       {1e16, 17, "10000000000000000"},
