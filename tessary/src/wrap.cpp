@@ -14,8 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include <unicode/uchar.h>
+
 #include "num.h"
 #include "pyjson.h"
+#include "text.h"
 
 namespace tessary {
 
@@ -27,6 +30,46 @@ namespace {
 // Read at every report, so a change of the environment takes effect on the
 // next run; any value, even the empty one, switches the reports on.
 bool debug_enabled() { return std::getenv("QO_DEBUG") != nullptr; }
+
+// Characters a debug quote writes as an escape: those that print nothing
+// visible (controls, formats, separators other than the plain space,
+// surrogates, private use, unassigned) and combining marks, which would
+// otherwise attach to the character before them.
+bool debug_escaped(char32_t c) {
+  if (c == U' ') return false;
+  switch (u_charType(static_cast<UChar32>(c))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_PRIVATE_USE_CHAR:
+    case U_GENERAL_OTHER_TYPES:  // unassigned
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_SPACE_SEPARATOR:
+      return true;
+    default:
+      return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_GRAPHEME_EXTEND);
+  }
+}
+
+void append_debug_char(std::string& out, char32_t c) {
+  switch (c) {
+    case U'"': out += "\\\""; return;
+    case U'\\': out += "\\\\"; return;
+    case U'\n': out += "\\n"; return;
+    case U'\r': out += "\\r"; return;
+    case U'\t': out += "\\t"; return;
+    case U'\0': out += "\\0"; return;
+    default: break;
+  }
+  if (!debug_escaped(c)) {
+    qo::append_utf8(out, c);
+    return;
+  }
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
+  out += hex;
+}
 
 void debug_line(std::string_view lead, std::string_view detail) {
   if (!debug_enabled()) return;
@@ -116,14 +159,14 @@ template <class RunCheck>
 qo::NativeResult wrap_with(qo::PyResult solved, const qo::InputMap& inputs, RunCheck run_check) {
   if (!solved) {
     if (solved.error().kind == qo::ErrorKind::Value) return qo::NativeRejected{std::move(solved.error().message)};
-    debug_line("internal error: ", qo::error_debug_text(solved.error()));
+    debug_line("internal error: ", model_script_error_debug(solved.error()));
     return qo::NativeNotHandled{};
   }
   const qo::Value outputs = std::move(*solved);
   if (!outputs.is(qo::Kind::Dict)) return qo::NativeNotHandled{};
   auto list = output_list(outputs);
   qo::Result<double> checked = run_check(check_inputs(inputs), outputs);
-  if (!checked) debug_line("check error: ", qo::error_debug_text(checked.error()));
+  if (!checked) debug_line("check error: ", model_script_error_debug(checked.error()));
   double residual = checked ? *checked : std::nan("");
   if (!outputs_writable(outputs)) residual = std::nan("");
   if (!(residual <= kResidualBound)) debug_line("check failed: residual ", proc_residual_text(residual));
@@ -142,6 +185,17 @@ qo::NativeResult proc_wrap(qo::PyResult solved, const qo::InputMap& inputs, Proc
   return wrap_with(std::move(solved), inputs, [check](const qo::Value& in, const qo::Value& out) {
     return qo::Result<double>(check(in, out));
   });
+}
+
+std::string model_script_error_debug(const qo::ScriptError& error) {
+  std::string out(qo::error_kind_name(error.kind));
+  bool carries_message = error.kind != qo::ErrorKind::ZeroDivision && error.kind != qo::ErrorKind::Overflow &&
+                         error.kind != qo::ErrorKind::Index;
+  if (!carries_message) return out;
+  out += "(\"";
+  for (char32_t c : qo::text_to_chars(error.message)) append_debug_char(out, c);
+  out += "\")";
+  return out;
 }
 
 std::string proc_residual_text(double residual) {

@@ -29,6 +29,12 @@ using ProcCheckFloat = double (*)(const qo::Value& inputs, const qo::Value& outp
 qo::NativeResult proc_wrap(qo::PyResult solved, const qo::InputMap& inputs, ProcCheck check);
 qo::NativeResult proc_wrap(qo::PyResult solved, const qo::InputMap& inputs, ProcCheckFloat check);
 
+// The debug text of a script error, as the QO_DEBUG lines show it: the
+// kind's name, and for the kinds that carry a message the message quoted
+// with backslash escapes: Type("unsupported operand for /"), ZeroDivision,
+// Value("a \"b\"\0"), a character that prints nothing as \u{hex}.
+std::string model_script_error_debug(const qo::ScriptError& error);
+
 // A residual in plain positional notation with the fewest digits that read
 // back as the same double: "0.000000002", "1", "NaN", "inf".
 std::string proc_residual_text(double residual);

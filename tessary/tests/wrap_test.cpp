@@ -173,6 +173,28 @@ TEST(Wrap, DebugLinesOnlyWhenTheSwitchExists) {
   }
 }
 
+TEST(Wrap, ErrorDebugTextQuotesTheMessageWithEscapes) {
+  struct Case {
+    qo::PyResult error;
+    const char* text;
+  };
+  const Case cases[] = {
+      {qo::error_zero_division(), "ZeroDivision"},
+      {qo::error_overflow(), "Overflow"},
+      {qo::error_index(), "Index"},
+      {qo::error_type("unsupported operand for /"), "Type(\"unsupported operand for /\")"},
+      {qo::error_key("'y'"), "Key(\"'y'\")"},
+      {qo::error_unsupported("work limit"), "Unsupported(\"work limit\")"},
+      {qo::error_other("re.error: x"), "Other(\"re.error: x\")"},
+      {qo::error_value(std::string("a \"b\" \\ \n\r\t") + '\0' + "\x01\x7f"),
+       "Value(\"a \\\"b\\\" \\\\ \\n\\r\\t\\0\\u{1}\\u{7f}\")"},
+      // Letters of any script print as they are; a no-break space, a zero
+      // width space and a combining accent are escaped.
+      {qo::error_value("\u00e9\u03c0 \u00a0\u200b\u0301"), "Value(\"\u00e9\u03c0 \\u{a0}\\u{200b}\\u{301}\")"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tessary::model_script_error_debug(c.error.error()), c.text);
+}
+
 TEST(Wrap, ResidualTextIsPlainDecimalWithTheFewestDigits) {
   struct Case {
     double residual;
