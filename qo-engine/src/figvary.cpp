@@ -92,15 +92,14 @@ void text_candidates(const NamedInput& input, const InputDecl& decl, Candidates&
     bool after_point = start > 0 && t[start - 1] == '.';
     bool before_fraction = i + 1 < t.size() && t[i] == '.' && ascii_digit(t[i + 1]);
     if (i - start > kMaxDigitRun || after_point || before_fraction) continue;
-    std::string digits = t.substr(start, i - start);
     int64_t number = 0;
-    parse_i64_text(digits, number);
+    parse_i64_text(t.substr(start, i - start), number);
     VariedInput c = base_candidate(input, decl);
     c.integer = true;
     c.min = 0.0;
     c.value = static_cast<double>(number);
     c.text = TextSpan{t, start, i};
-    c.label = "the number " + digits + " in " + input.name + " (" + fig_truncate(t, kTextLabelChars) + ")";
+    c.label = "the number " + i64_to_text(number) + " in " + input.name + " (" + fig_truncate(t, kTextLabelChars) + ")";
     out.texts_and_lists.push_back(std::move(c));
     ++found;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "figpaint.h"
 #include "figxml.h"
@@ -52,7 +53,18 @@ const char* kFigurePack = R"({
    "inputs": [{"symbol": "word", "type": "text", "meaning": "a word"}],
    "outputs": [{"symbol": "counts", "meaning": "letter counts"}, {"symbol": "n", "kind": "number", "meaning": "letters"}]},
   {"key": "refuse_all", "name": "Refuse", "primary": "y", "native": true,
-   "inputs": [{"symbol": "x", "type": "number"}], "outputs": [{"symbol": "y"}]}
+   "inputs": [{"symbol": "x", "type": "number"}], "outputs": [{"symbol": "y"}]},
+  {"key": "mixed", "name": "Mixed", "primary": "state", "native": true,
+   "inputs": [{"symbol": "a", "required": false}, {"symbol": "b", "required": false},
+              {"symbol": "c", "required": false}, {"symbol": "d", "required": false},
+              {"symbol": "e", "required": false}, {"symbol": "f", "required": false},
+              {"symbol": "g", "required": false}, {"symbol": "h", "required": false},
+              {"symbol": "i", "required": false}, {"symbol": "j", "required": false},
+              {"symbol": "k", "required": false}, {"symbol": "l", "required": false},
+              {"symbol": "t", "type": "text", "required": false, "meaning": "the route"},
+              {"symbol": "v", "type": "vector", "required": false, "meaning": "the weights"},
+              {"symbol": "m", "type": "matrix", "required": false, "meaning": "the grid"}],
+   "outputs": [{"symbol": "state", "meaning": "the state"}]}
  ]})";
 
 }  // namespace
@@ -92,6 +104,25 @@ std::vector<int64_t> g_whole_inputs;
 uint64_t fake_clock() { return g_now_us; }
 
 double number_in(const InputMap& inputs, const char* name) { return std::get<double>(inputs.at(name)); }
+
+// A short label that changes whenever any input does, and no number: every
+// input it is probed on scores exactly 1, so probing order is kept.
+std::string mixed_state(const InputMap& inputs) {
+  std::string all;
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}) {
+    if (auto it = inputs.find(name); it != inputs.end()) all += std::to_string(std::get<double>(it->second)) + ";";
+  }
+  if (auto it = inputs.find("t"); it != inputs.end()) all += std::get<std::string>(it->second) + ";";
+  if (auto it = inputs.find("v"); it != inputs.end()) {
+    for (double x : std::get<std::vector<double>>(it->second)) all += std::to_string(x) + ",";
+  }
+  if (auto it = inputs.find("m"); it != inputs.end()) {
+    for (const auto& row : std::get<std::vector<std::vector<double>>>(it->second)) {
+      for (double x : row) all += std::to_string(x) + ",";
+    }
+  }
+  return "state " + std::to_string(std::hash<std::string>{}(all) % 1000000007u);
+}
 
 NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
   ++g_calls;
@@ -149,6 +180,7 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
     return NativeOutputs{{{"counts", *json_parse(R"({"a": 2, "b": 1, "note": "x"})")}, {"n", n}}, 0.0};
   }
   if (key == "refuse_all") return NativeRejected{"x: never"};
+  if (key == "mixed") return NativeOutputs{{{"state", Json::string(mixed_state(inputs))}}, 0.0};
   return NativeNotHandled{};
 }
 
@@ -632,6 +664,103 @@ TEST_F(Planner, VariedInputCandidates) {
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0].values, (std::vector<double>{50, 25, 75, 13, 38, 6, 88, 3}));
   EXPECT_TRUE(picked[0].positive_only);
+}
+
+// Which numbers are tried, in which groups and how many: every candidate of
+// the "mixed" fixture responds with the same score, so the result lists the
+// candidates in the order they were built.
+TEST_F(Planner, VariedInputCandidatesByGroup) {
+  auto labels = [&](const std::string& inputs, uint64_t max_runs) {
+    std::vector<NamedInput> in = inputs_of(inputs);
+    Outcome base = run(*pack_, "mixed", in, std::nullopt);
+    EXPECT_EQ(base.code, "SOLVED") << base.message;
+    FigureContext ctx = fig_context_of(*pack_, "mixed", base, in);
+    FigureBudget budget = budget_for("mixed", max_runs);
+    fig_budget_calibrate(budget, 0);
+    std::vector<std::string> out;
+    for (const VariedInput& v : fig_varied_inputs(ctx, budget)) {
+      EXPECT_EQ(v.label_output, "state") << v.label;
+      out.push_back(v.label);
+    }
+    return out;
+  };
+  const std::string route = R"(["t", "abc 012 and 3.5 and 7"])";
+  const std::string ten = R"(["v", "1, 2, 3, 4, 5, 6, 7, 8, 9, 10"])";
+  const std::string grid = R"(["m", "1 2 3; 4 5 6; 7 8 9"])";
+  std::string dozen;
+  for (char c = 'a'; c <= 'l'; ++c) dozen += std::string(c == 'a' ? "" : ",") + "[\"" + c + "\", 1]";
+
+  // Numbers first, then up to 8 numbers in texts and list entries, cut to 10.
+  EXPECT_EQ(labels("[[\"a\", 1], [\"b\", 2], [\"c\", 3], " + route + ", " + ten + ", " + grid + "]", kFigureMaxRuns),
+            (std::vector<std::string>{"a", "b", "c", "the number 12 in t (abc 012 and 3.5 and 7)",
+                                      "the number 7 in t (abc 012 and 3.5 and 7)", "the weights, entry 1",
+                                      "the weights, entry 2", "the weights, entry 3", "the weights, entry 4",
+                                      "the weights, entry 5"}));
+  EXPECT_EQ(labels("[" + ten + "]", kFigureMaxRuns),
+            (std::vector<std::string>{"the weights, entry 1", "the weights, entry 2", "the weights, entry 3",
+                                      "the weights, entry 4", "the weights, entry 5", "the weights, entry 6"}));
+  // Matrix cells only when nothing else can be varied; seven digits are no number.
+  EXPECT_EQ(labels(R"([["t", "x 1234567"], )" + grid + "]", kFigureMaxRuns),
+            (std::vector<std::string>{"the grid, row 1 column 1", "the grid, row 1 column 2",
+                                      "the grid, row 1 column 3", "the grid, row 2 column 1"}));
+  EXPECT_EQ(labels("[" + dozen + "]", kFigureMaxRuns),
+            (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}));
+  // A tenth of the runs left: 30 runs probe 3 candidates.
+  EXPECT_EQ(labels("[" + dozen + "]", 30), (std::vector<std::string>{"a", "b", "c"}));
+  // Nine runs left: the first candidate, unprobed.
+  size_t before = g_calls;
+  EXPECT_EQ(labels("[" + dozen + "]", 9), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(g_calls, before + 1);  // the base run only
+}
+
+// The first line plot takes its sample count from the runs left after
+// probing: min(max(min(r, 9), 0.4 r), 41); with five runs or fewer left the
+// input is swept at 0.7 and 1.3 times its value only.
+TEST_F(Planner, FirstLinePlotSamplesScaleWithTheRunsLeft) {
+  struct Case {
+    const char* budget;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"400", "Area of the square as x runs from 0.75 to 5.25, every other input as you entered it (41 solutions)."},
+      {"103", "Area of the square as x runs from 0.75 to 5.25, every other input as you entered it (41 solutions)."},
+      {"40", "Area of the square as x runs from 0.75 to 5.25, every other input as you entered it (15 solutions)."},
+      {"20", "Area of the square as x runs from 0.75 to 5.25, every other input as you entered it (9 solutions)."},
+      {"8", "Area of the square as x runs from 0.75 to 5.25, every other input as you entered it (7 solutions)."},
+      {"6", "Area of the square as x runs from 2.1 to 3.9, every other input as you entered it (3 solutions)."},
+  };
+  for (const Case& c : cases) {
+    std::string request = std::string(R"({"key": "square_area", "inputs": {"x": 3}, "budget": )") + c.budget + "}";
+    auto list = json_parse(fig_figures_json(*pack_, request, fake_clock));
+    ASSERT_TRUE(list && !list->items().empty()) << c.budget;
+    EXPECT_TRUE(list->items()[0].find_string("caption")->starts_with(c.caption))
+        << c.budget << ": " << *list->items()[0].find_string("caption");
+  }
+  // Two runs: the base run and one sample are too few for a line.
+  auto two = json_parse(fig_figures_json(*pack_, R"({"key": "square_area", "inputs": {"x": 3}, "budget": 2})", fake_clock));
+  ASSERT_EQ(two->items().size(), 1u);
+  EXPECT_EQ(*two->items()[0].find_string("title"), "The computed values side by side");
+}
+
+// Runs that take 100 ms each: the base run and two more start before
+// 250 ms, none after; then only figures that need no run are added.
+TEST_F(Planner, NoRunStartsOnceTheTimeIsUp) {
+  g_run_us = 100000;
+  auto list = json_parse(fig_figures_json(*pack_, R"({"key": "square_area", "inputs": {"x": 3}})", fake_clock));
+  EXPECT_EQ(g_calls, 3u);
+  ASSERT_EQ(list->items().size(), 2u);
+  EXPECT_TRUE(list->items()[0].find_string("caption")->starts_with(
+      "Area of the square as x runs from 2.1 to 3.9, every other input as you entered it (3 solutions)."));
+  EXPECT_EQ(*list->items()[1].find_string("title"), "The computed values side by side");
+
+  // A base run slower than the whole allowance leaves no line plot at all.
+  g_calls = 0;
+  g_run_us = 300000;
+  list = json_parse(fig_figures_json(*pack_, R"({"key": "square_area", "inputs": {"x": 3}})", fake_clock));
+  EXPECT_EQ(g_calls, 1u);
+  ASSERT_EQ(list->items().size(), 1u);
+  EXPECT_EQ(*list->items()[0].find_string("title"), "The computed values side by side");
+  EXPECT_EQ(figxml::check_document(*list->items()[0].find_string("svg")), "");
 }
 
 }  // namespace
