@@ -66,6 +66,14 @@ TEST(Tokenizer, NumberValuesAndLowerCase) {
   EXPECT_EQ(tokens[4].lower, "\u03c3");                     // a lone capital sigma
   EXPECT_EQ(tokens[5].lower, "\u03bf\u03b4\u03bf\u03c2");  // final sigma at the word's end
   EXPECT_TRUE(std::isnan(ask_tokenize("x")[0].value));
+  // Texts beyond the range of a double read as infinities or zero, never as
+  // whatever the digits would wrap to.
+  tokens = ask_tokenize("1e999 -1e999 1e-999 +1e400");
+  ASSERT_EQ(tokens.size(), 4u);
+  EXPECT_EQ(tokens[0].value, HUGE_VAL);
+  EXPECT_EQ(tokens[1].value, -HUGE_VAL);
+  EXPECT_EQ(tokens[2].value, 0.0);
+  EXPECT_EQ(tokens[3].value, HUGE_VAL);
   // A parenthesised list keeps an "E" of an exponent in its lower text.
   EXPECT_EQ(ask_tokenize("(1E3, 2)")[0].lower, "(1E3, 2)");
 }
@@ -81,6 +89,16 @@ TEST(Tokenizer, BoundsItsWork) {
   tokens = ask_tokenize(many);
   ASSERT_EQ(tokens.size(), 400u);
   EXPECT_EQ(tokens.back().text, "w399");
+
+  // The limit counts the characters read, not those the mapping writes.
+  tokens = ask_tokenize(std::string(1999, 'a') + "\u2264zzz");
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(tokens[1].text, "<");
+  EXPECT_EQ(tokens[2].text, "=");
+}
+
+TEST(Tokenizer, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  EXPECT_EQ(describe("ab\xc3 \xff\xfe" "2"), (V{"W:ab", "S:\ufffd_", "S:\ufffd", "S:\ufffd_", "N:2_"}));
 }
 
 TEST(IndexWords, NormalisesAndDropsStopWords) {
