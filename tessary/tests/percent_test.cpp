@@ -7,7 +7,9 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "dispatch.h"
 #include "engine.h"
 #include "json.h"
 #include "model.h"
@@ -54,6 +56,26 @@ TEST(Percent, SolvesWithTheAnswersOfTheStatedOrderOfOperations) {
     qo::Outcome outcome = run_text(c.request);
     EXPECT_EQ(outcome.code, "SOLVED") << c.request << ": " << outcome.message;
     EXPECT_EQ(outputs_text(outcome), c.outputs) << c.request;
+  }
+}
+
+// The worked examples recompute exactly: every check gives the residual 0.
+TEST(Percent, WorkedExamplesPassTheirChecksExactly) {
+  struct Case {
+    const char* key;
+    qo::InputMap inputs;
+  };
+  const Case cases[] = {
+      {"what_percent", {{"part", 12.0}, {"whole", 80.0}}},
+      {"percent_of_what", {{"part", 18.0}, {"p", 15.0}}},
+      {"percent_of_number", {{"p", 15.0}, {"x", 80.0}}},
+      {"percent_change", {{"old", 80.0}, {"new", 100.0}}},
+  };
+  for (const Case& c : cases) {
+    qo::NativeResult result = tessary::model_native_dispatch(c.key, c.inputs);
+    const auto* outputs = std::get_if<qo::NativeOutputs>(&result);
+    ASSERT_NE(outputs, nullptr) << c.key;
+    EXPECT_EQ(outputs->residual, 0.0) << c.key;
   }
 }
 
