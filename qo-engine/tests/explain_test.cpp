@@ -1,6 +1,7 @@
 // Explanation templates: placeholders filled from an answer, the all-or-
 // nothing rule, malformed placeholders copied literally; value display texts.
 #include "explain.h"
+#include "num.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,43 @@ TEST(ValueText, DisplayTexts) {
   for (const auto& c : cases) {
     EXPECT_EQ(value_text(parse(c.json)), c.expected) << c.json;
   }
+}
+
+// Significant digits in printf's "%g" layout, expected texts from Python's
+// "%.{p}g" formatting of the same doubles.
+TEST(FormatSig, DigitsExponentsAndTies) {
+  struct Case {
+    double x;
+    unsigned digits;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1234567, 6, "1.23457e+06"},
+      {-1234567, 6, "-1.23457e+06"},
+      {123456, 6, "123456"},
+      {999999.5, 6, "1e+06"},
+      {1.234e-05, 6, "1.234e-05"},
+      {1e+16, 6, "1e+16"},
+      {1.5e+100, 6, "1.5e+100"},
+      {1e-300, 6, "1e-300"},
+      {-0.5, 6, "-0.5"},
+      {3.14159, 3, "3.14"},
+      {0.96, 1, "1"},
+      {0.125, 2, "0.12"},
+      {0.375, 2, "0.38"},
+      {12.5, 2, "12"},
+      {0.5, 0, "0.5"},
+      {2.675, 3, "2.67"},
+      {9.9999996, 6, "10"},
+      {100, 1, "1e+02"},
+      {1e+21, 22, "1000000000000000000000"},
+      {1e+22, 22, "1e+22"},
+      {123.456, 4, "123.5"},
+      {0.0001, 6, "0.0001"},
+      {9.999996e-05, 6, "0.0001"},
+      {0.1, 17, "0.10000000000000001"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_sig(c.x, c.digits), c.text) << c.x << " at " << c.digits;
 }
 
 }  // namespace
