@@ -763,5 +763,46 @@ TEST_F(Planner, NoRunStartsOnceTheTimeIsUp) {
   EXPECT_EQ(figxml::check_document(*list->items()[0].find_string("svg")), "");
 }
 
+// The fraction fixture has four numbers to vary (d responds most, then b, c
+// and a) and a choice: the line plot of the strongest, the choice chart,
+// then a further line plot of the next input with max(min(r, 9), 0.6 r)
+// samples, at most 29.
+TEST_F(Planner, FurtherLinePlotOfTheNextInput) {
+  struct Case {
+    const char* budget;
+    size_t calls;
+    std::vector<std::string> captions;  // how each figure's caption starts
+  };
+  const Case cases[] = {
+      {"400", 80,
+       {"The result as a decimal as d runs from 1.5 to 10.5, every other input as you entered it (41 solutions).",
+        "The result as a decimal for every choice of op,",
+        "The result as a decimal as b runs from 1 to 7, every other input as you entered it (29 solutions)."}},
+      // Two candidates probed; five runs are left for the further plot.
+      {"21", 20,
+       {"The result as a decimal as b runs from 1 to 7, every other input as you entered it (9 solutions).",
+        "The result as a decimal for every choice of op,",
+        "The result as a decimal as a runs from 0.75 to 5.25, every other input as you entered it (5 solutions)."}},
+      // One candidate probed: nothing left to vary after the first plot.
+      {"20", 14,
+       {"The result as a decimal as a runs from 0.75 to 5.25, every other input as you entered it (9 solutions).",
+        "The result as a decimal for every choice of op,"}},
+  };
+  for (const Case& c : cases) {
+    g_calls = 0;
+    std::string request =
+        std::string(R"({"key": "fraction_op", "inputs": [["a", 3], ["b", 4], ["c", 5], ["d", 6], ["op", "+"]], "budget": )") +
+        c.budget + "}";
+    auto list = json_parse(fig_figures_json(*pack_, request, fake_clock));
+    EXPECT_EQ(g_calls, c.calls) << c.budget;
+    ASSERT_EQ(list->items().size(), c.captions.size()) << c.budget;
+    for (size_t i = 0; i < c.captions.size(); ++i) {
+      const std::string& caption = *list->items()[i].find_string("caption");
+      EXPECT_TRUE(caption.starts_with(c.captions[i])) << c.budget << ": " << caption;
+      EXPECT_TRUE(caption.ends_with(" Your inputs: a = 3, b = 4, c = 5, d = 6, op = +.")) << caption;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qo
