@@ -4,9 +4,12 @@
 // Equality never fails and never counts a work step; ordering fails with a
 // ScriptError when two values have no order. A container that holds itself
 // (only possible through in-place changes) would make both recurse without
-// end, so nesting deeper than `max_compare_depth` counts as unequal for ==
-// and fails the ordering with Other "maximum recursion depth exceeded in
-// comparison", as Python's recursion limit would.
+// end, and one that holds itself more than once would make them branch
+// without end. So a pair of containers met again while its own comparison
+// is in progress, or nesting deeper than `max_compare_depth`, counts as
+// unequal for == and fails the ordering with Other "maximum recursion depth
+// exceeded in comparison", as Python's recursion limit would.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,12 +19,38 @@ namespace qo {
 
 namespace {
 
-constexpr int max_compare_depth = 1000;
+constexpr size_t max_compare_depth = 1000;
 
 Fail error_compare_depth() { return error_other("maximum recursion depth exceeded in comparison"); }
 
-bool eq_at(const Value& a, const Value& b, int depth);
-Result<Ordering> cmp_at(const Value& a, const Value& b, int depth);
+// The pairs of containers whose comparison is in progress, outermost first.
+using Comparing = std::vector<std::pair<const Shared*, const Shared*>>;
+
+// Marks the container pair (a, b) as in progress for its own lifetime. It
+// is refused when the pair is already in progress (a cycle, which can only
+// come back to itself) or the nesting is too deep.
+class InProgress {
+ public:
+  InProgress(Comparing& comparing, const Value& a, const Value& b) : comparing_(comparing) {
+    std::pair pair{static_cast<const Shared*>(a.payload()), static_cast<const Shared*>(b.payload())};
+    admitted_ = comparing.size() < max_compare_depth &&
+                std::find(comparing.begin(), comparing.end(), pair) == comparing.end();
+    if (admitted_) comparing.push_back(pair);
+  }
+  ~InProgress() {
+    if (admitted_) comparing_.pop_back();
+  }
+  InProgress(const InProgress&) = delete;
+  InProgress& operator=(const InProgress&) = delete;
+  bool admitted() const { return admitted_; }
+
+ private:
+  Comparing& comparing_;
+  bool admitted_ = false;
+};
+
+bool eq_at(const Value& a, const Value& b, Comparing& comparing);
+Result<Ordering> cmp_at(const Value& a, const Value& b, Comparing& comparing);
 
 bool is_small_int(const Value& v) { return v.is(Kind::Int) || v.is(Kind::Bool); }
 bool is_exact_number(const Value& v) { return v.is(Kind::BigInt) || v.is(Kind::Fraction); }
@@ -33,42 +62,48 @@ Ordering order_of(const T& x, const T& y) {
   return Ordering::Equal;
 }
 
-bool items_eq(const std::vector<Value>& x, const std::vector<Value>& y, int depth) {
+bool items_eq(const std::vector<Value>& x, const std::vector<Value>& y, Comparing& comparing) {
   if (x.size() != y.size()) return false;
   for (size_t i = 0; i < x.size(); ++i) {
-    if (!eq_at(x[i], y[i], depth)) return false;
+    if (!eq_at(x[i], y[i], comparing)) return false;
   }
   return true;
 }
 
-bool seq_eq(const Value& a, const Value& b, int depth) {
+bool seq_eq(const Value& a, const Value& b, Comparing& comparing) {
+  InProgress pair(comparing, a, b);
+  if (!pair.admitted()) return false;
   SeqData& x = a.seq();
   SeqData& y = b.seq();
   SharedBorrow bx(x.borrow);
   SharedBorrow by(y.borrow);
-  return items_eq(x.items, y.items, depth);
+  return items_eq(x.items, y.items, comparing);
 }
 
-bool contains_eq(const std::vector<Value>& items, const Value& v, int depth) {
+bool contains_eq(const std::vector<Value>& items, const Value& v, Comparing& comparing) {
   for (const Value& item : items) {
-    if (eq_at(item, v, depth)) return true;
+    if (eq_at(item, v, comparing)) return true;
   }
   return false;
 }
 
-bool set_eq(const Value& a, const Value& b, int depth) {
+bool set_eq(const Value& a, const Value& b, Comparing& comparing) {
+  InProgress pair(comparing, a, b);
+  if (!pair.admitted()) return false;
   SetData& x = a.set();
   SetData& y = b.set();
   SharedBorrow bx(x.borrow);
   SharedBorrow by(y.borrow);
   if (x.items.size() != y.items.size()) return false;
   for (const Value& item : x.items) {
-    if (!contains_eq(y.items, item, depth)) return false;
+    if (!contains_eq(y.items, item, comparing)) return false;
   }
   return true;
 }
 
-bool dict_eq(const Value& a, const Value& b, int depth) {
+bool dict_eq(const Value& a, const Value& b, Comparing& comparing) {
+  InProgress pair(comparing, a, b);
+  if (!pair.admitted()) return false;
   DictData& x = a.dict();
   DictData& y = b.dict();
   SharedBorrow bx(x.borrow);
@@ -77,7 +112,7 @@ bool dict_eq(const Value& a, const Value& b, int depth) {
   for (const DictEntry& entry : x.entries) {
     bool found = false;
     for (const DictEntry& other : y.entries) {
-      if (eq_at(entry.first, other.first, depth) && eq_at(entry.second, other.second, depth)) {
+      if (eq_at(entry.first, other.first, comparing) && eq_at(entry.second, other.second, comparing)) {
         found = true;
         break;
       }
@@ -87,26 +122,25 @@ bool dict_eq(const Value& a, const Value& b, int depth) {
   return true;
 }
 
-bool same_kind_structural(const Value& a, const Value& b, int depth, bool& equal) {
+bool same_kind_structural(const Value& a, const Value& b, Comparing& comparing, bool& equal) {
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {
     case Kind::Str:
       equal = a.payload() == b.payload() || a.text() == b.text();
       return true;
     case Kind::List:
-    case Kind::Tuple: equal = seq_eq(a, b, depth); return true;
-    case Kind::Set: equal = set_eq(a, b, depth); return true;
+    case Kind::Tuple: equal = seq_eq(a, b, comparing); return true;
+    case Kind::Set: equal = set_eq(a, b, comparing); return true;
     default: return false;
   }
 }
 
-bool eq_at(const Value& a, const Value& b, int depth) {
+bool eq_at(const Value& a, const Value& b, Comparing& comparing) {
   if (auto ints = int_pair(a, b)) return ints->first == ints->second;
   if (a.is(Kind::None)) return b.is(Kind::None);
-  if (++depth > max_compare_depth) return false;
   bool equal = false;
-  if (same_kind_structural(a, b, depth, equal)) return equal;
-  if (b.is(Kind::Dict)) return a.is(Kind::Dict) && dict_eq(a, b, depth);
+  if (same_kind_structural(a, b, comparing, equal)) return equal;
+  if (b.is(Kind::Dict)) return a.is(Kind::Dict) && dict_eq(a, b, comparing);
   if (a.is(Kind::Complex) || b.is(Kind::Complex)) {
     auto x = value_to_complex(a);
     auto y = value_to_complex(b);
@@ -159,20 +193,21 @@ std::vector<Value> snapshot(const Value& seq) {
   return data.items;
 }
 
-Result<Ordering> seq_order(const Value& a, const Value& b, int depth) {
+Result<Ordering> seq_order(const Value& a, const Value& b, Comparing& comparing) {
+  InProgress pair(comparing, a, b);
+  if (!pair.admitted()) return error_compare_depth();
   // Copies, so that no borrow is held while elements are compared.
   std::vector<Value> x = snapshot(a);
   std::vector<Value> y = snapshot(b);
   size_t common = std::min(x.size(), y.size());
   for (size_t i = 0; i < common; ++i) {
-    if (!eq_at(x[i], y[i], depth)) return cmp_at(x[i], y[i], depth);
+    if (!eq_at(x[i], y[i], comparing)) return cmp_at(x[i], y[i], comparing);
   }
   return order_of(x.size(), y.size());
 }
 
-Result<Ordering> cmp_at(const Value& a, const Value& b, int depth) {
+Result<Ordering> cmp_at(const Value& a, const Value& b, Comparing& comparing) {
   if (auto ints = int_pair(a, b)) return order_of(ints->first, ints->second);
-  if (++depth > max_compare_depth) return error_compare_depth();
   if (is_exact_number(a) || is_exact_number(b)) {
     auto order = value_num_cmp(a, b);
     if (!order) return Fail(order.error());
@@ -183,7 +218,7 @@ Result<Ordering> cmp_at(const Value& a, const Value& b, int depth) {
   if (a.is(Kind::Str) && b.is(Kind::Str)) return text_order(a.text(), b.text());
   bool both_lists = a.is(Kind::List) && b.is(Kind::List);
   bool both_tuples = a.is(Kind::Tuple) && b.is(Kind::Tuple);
-  if (both_lists || both_tuples) return seq_order(a, b, depth);
+  if (both_lists || both_tuples) return seq_order(a, b, comparing);
   return error_type("'<' not supported");
 }
 
@@ -213,9 +248,15 @@ Result<bool> order_test(const Value& a, const Value& b, Strictness strictness) {
 
 }  // namespace
 
-bool value_eq(const Value& a, const Value& b) { return eq_at(a, b, 0); }
+bool value_eq(const Value& a, const Value& b) {
+  Comparing comparing;
+  return eq_at(a, b, comparing);
+}
 
-Result<Ordering> value_cmp(const Value& a, const Value& b) { return cmp_at(a, b, 0); }
+Result<Ordering> value_cmp(const Value& a, const Value& b) {
+  Comparing comparing;
+  return cmp_at(a, b, comparing);
+}
 
 Result<bool> value_lt_counted(const Value& a, const Value& b) { return order_test(a, b, Strictness::Less); }
 
@@ -244,8 +285,9 @@ bool set_is_subset(const Value& a, const Value& b) {
   SetData& y = b.set();
   SharedBorrow bx(x.borrow);
   SharedBorrow by(y.borrow);
+  Comparing comparing;
   for (const Value& item : x.items) {
-    if (!contains_eq(y.items, item, 0)) return false;
+    if (!contains_eq(y.items, item, comparing)) return false;
   }
   return true;
 }

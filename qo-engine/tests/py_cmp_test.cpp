@@ -166,5 +166,25 @@ TEST(SelfContainingContainers, CompareWithoutEndlessRecursion) {
   d.dict().entries.clear();
 }
 
+// A container that holds itself several times would make every level of
+// the comparison branch: each pair of containers is compared once at a time.
+TEST(SelfContainingContainers, HeldSeveralTimesStillCompareInLinearDepth) {
+  Value d = value_dict({});
+  ASSERT_TRUE(value_setitem(d, d, value_int(1)));
+  ASSERT_TRUE(value_setitem(d, d, value_int(2)));
+  ASSERT_EQ(d.dict().entries.size(), 2u);  // the key d never equals itself
+  EXPECT_FALSE(value_eq(d, d));
+  Value s = value_set_of({});
+  s.set().items = {s, value_list({s}), value_tuple({s, s})};
+  EXPECT_FALSE(value_eq(s, s));
+  Value l = value_list({});
+  l.seq().items = {l, l, l};
+  EXPECT_EQ(value_cmp(l, l).error().message, "maximum recursion depth exceeded in comparison");
+  EXPECT_TRUE(value_eq(value_list({value_list({value_int(1)})}), value_list({value_list({value_int(1)})})));
+  d.dict().entries.clear();
+  s.set().items.clear();
+  l.seq().items.clear();
+}
+
 }  // namespace
 }  // namespace qo
