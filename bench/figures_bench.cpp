@@ -1,9 +1,10 @@
 // The figure step for every worked example of the embedded pack, as the
 // desktop runs it: the compute step's run is remembered, then the figure
 // entry plans, recomputes and paints under its budget on the monotonic
-// clock. One benchmark per capability, repeated, reporting the median and
-// the slowest repetition; capabilities the runner does not solve here are
-// not registered.
+// clock. One benchmark per capability; every repetition is a single figure
+// step, so the reported median and max are those of single steps (the
+// figure step should stay under 300 ms at its slowest and 30 ms at its
+// median). Capabilities the runner does not solve here are not registered.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,14 +38,16 @@ void figures_of(benchmark::State& state, const qo::Json& request) {
     return;
   }
   std::string text = qo::json_write(request);
-  size_t figures = 0;
+  size_t bytes = 0;
   for (auto _ : state) {
     std::string json = qo::fig_figures_json(tessary::model_pack(), text);
-    figures = json.size();
+    bytes = json.size();
     benchmark::DoNotOptimize(json);
   }
-  state.counters["bytes"] = static_cast<double>(figures);
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
+
+constexpr int kSteps = 21;
 
 double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
@@ -55,7 +58,8 @@ int register_worked_examples() {
     benchmark::RegisterBenchmark(("figures/" + procedure.key).c_str(),
                                  [request](benchmark::State& state) { figures_of(state, request); })
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Iterations(1)
+        ->Repetitions(kSteps)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics("max", slowest);
   }
