@@ -1,9 +1,13 @@
-// The central column's page router and the model overview.
+// The central column's page router and the model overview: the router draws
+// the page the state shows, every frame, and acts on what the user asked
+// for once its last card is drawn.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "data.h"
 #include "appframe.h"
+#include "apppage.h"
 #include "appui.h"
 #include "text.h"
 
@@ -35,25 +39,56 @@ void topic_card(const IndexTopic& topic, const Palette& palette, std::optional<s
 // card.
 void topic_row(const std::vector<IndexTopic>& topics, size_t first, int columns, const Palette& palette, float width,
                std::optional<std::string>& clicked) {
-  const float spacing = ImGui::GetStyle().ItemSpacing.x;
-  const float column_width = (width - spacing * static_cast<float>(columns - 1)) / static_cast<float>(columns);
-  const ImVec2 row_start = ImGui::GetCursorScreenPos();
-  float row_bottom = row_start.y;
-  for (int i = 0; i < columns && first + i < topics.size(); ++i) {
-    ImGui::SetCursorScreenPos(ImVec2(row_start.x + static_cast<float>(i) * (column_width + spacing), row_start.y));
-    FramedBlock card(column_width, card_look(palette));
-    topic_card(topics[first + i], palette, clicked);
-    row_bottom = std::max(row_bottom, card.end().max.y);
+  ColumnRow row(width, columns);
+  for (int i = 0; i < columns && first + static_cast<size_t>(i) < topics.size(); ++i) {
+    row.cell(i);
+    FramedBlock card(row.column_width(), card_look(palette));
+    topic_card(topics[first + static_cast<size_t>(i)], palette, clicked);
   }
-  ImGui::SetCursorScreenPos(ImVec2(row_start.x, row_bottom));
-  ImGui::Dummy(ImVec2(width, 0));
 }
 
-void capability_header(const CapabilityPage& page, const Palette& palette, float width) {
-  FramedBlock card(width, card_look(palette));
-  if (!page.topic.empty()) app_section_heading(palette.muted, page.topic);
-  app_text(FontFamily::Bold, text_heading, palette.text, page.name);
-  if (page.busy) app_spinner(ImGui::GetFrameHeight(), palette.accent);
+// Draws `draw` inside a card across `width`, then the space after a card.
+template <class Draw>
+void in_card(const Palette& palette, float width, Draw&& draw) {
+  {
+    FramedBlock card(width, card_look(palette));
+    draw();
+  }
+  add_space(card_gap);
+}
+
+// The cards of a capability page, top to bottom; what the user asked for
+// is acted on after the last one.
+void capability_cards(AppState& state, UiContext& ctx, CapabilityPage& page, const Palette& palette, float width) {
+  const std::optional<std::string> focus = std::exchange(state.focus_input, std::nullopt);
+  PageActions actions;
+  if (page_shows_reading(state, page)) {
+    const AskReply& reply = *state.ask_reply;
+    const bool is_hit = reply.hit.model_id == page.entry->id && reply.hit.key == page.key;
+    in_card(palette, width,
+            [&] { page_reading_card(page, reply, is_hit, state.ask_text, palette, actions.reading); });
+  }
+  in_card(palette, width, [&] { page_header_card(page, palette); });
+  in_card(palette, width, [&] { page_form_card(page, palette, focus, actions); });
+  if (page.result) in_card(palette, width, [&] { page_outcome_card(*page.result, palette); });
+  if (page.result && page.result->solved && page.result->explanation)
+    in_card(palette, width, [&] { page_explanation_card(*page.result->explanation); });
+  page_figures_section(page, palette, width);
+
+  if (actions.reset) page_reset_form(page.form);
+  if (actions.compute || actions.reset) compute_start(state, ctx);
+  if (actions.reading) app_show_ask_result(state, ctx, actions.reading->model_id, actions.reading->key);
+}
+
+// While a question is not read: its card, and the capability the user
+// picks from it opened and computed.
+void not_read_section(AppState& state, UiContext& ctx, const Palette& palette, float width) {
+  if (!state.ask_fallback) return;
+  std::optional<CapabilityRef> chosen;
+  in_card(palette, width, [&] { page_not_read_card(state.ask_text, *state.ask_fallback, palette, chosen); });
+  if (!chosen) return;
+  state.ask_fallback.reset();
+  app_open_capability(state, ctx, chosen->model_id, chosen->key, true);
 }
 
 }  // namespace
@@ -82,21 +117,20 @@ void app_model_overview(AppState& state, UiContext& ctx, const Palette& palette,
   if (clicked) app_open_capability(state, ctx, model->id, *clicked, true);
 }
 
-// Home and model pages show a model's overview; a capability page shows the
-// capability's header. The form, outcome, explanation, figures and question
-// readings of the capability page belong to the capability page module and
-// join here.
+// Home and model pages show a model's overview, a capability page its
+// cards; the not-read card of a question stands above every page.
 void app_capability_page(AppState& state, UiContext& ctx, const Palette& palette, float width) {
   ImGui::PushItemWidth(width);
+  not_read_section(state, ctx, palette, width);
   if (std::holds_alternative<HomePage>(state.page)) {
     app_model_overview(state, ctx, palette, app_model_entry().id, width);
   } else if (const auto* model = std::get_if<ModelPage>(&state.page)) {
     const std::string id = model->model_id;
     app_model_overview(state, ctx, palette, id, width);
-  } else if (const CapabilityPage* page = app_capability(state)) {
-    capability_header(*page, palette, width);
-    add_space(card_gap);
+  } else if (CapabilityPage* page = app_capability(state)) {
+    capability_cards(state, ctx, *page, palette, width);
   }
+  add_space(24.0f);
   ImGui::PopItemWidth();
 }
 

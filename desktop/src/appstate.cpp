@@ -10,8 +10,8 @@ namespace desk {
 namespace {
 
 // The display record's name, else the key with its underscores as spaces.
-std::string page_name(std::string_view key) {
-  if (const CapData* cap = model_find_cap(catalog_model_data(0), key)) return cap->name;
+std::string page_name(const CapData* cap, std::string_view key) {
+  if (cap) return cap->name;
   std::string name(key);
   std::replace(name.begin(), name.end(), '_', ' ');
   return name;
@@ -121,7 +121,8 @@ void app_open_capability(AppState& state, UiContext& ctx, std::string_view model
 
   auto page = std::make_unique<CapabilityPage>();
   page->key = std::string(key);
-  page->name = page_name(key);
+  page->cap_data = model_find_cap(catalog_model_data(0), key);
+  page->name = page_name(page->cap_data, key);
   page->topic = topic_of(model_id, key);
   page->form = std::move(*form);
   page->entry = &own;

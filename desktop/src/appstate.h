@@ -99,6 +99,7 @@ struct CapabilityPage {
   std::shared_ptr<const ComputeResult> result;
   std::optional<std::string> result_request;
   const ModelEntry* entry = nullptr;
+  const CapData* cap_data = nullptr;  // the display record, when the model has one
   bool figures_dark = false;
   bool busy = false;
   // The computation last started for this page, while `busy`.
