@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+
+#include "text.h"
 
 namespace qo {
 namespace {
@@ -194,6 +197,45 @@ TEST(CoerceInput, Edges) {
       {edges, json("null"), Expect::wrong_kind()},
   };
   for (const auto& c : cases) check(c);
+}
+
+// Texts of the characters the readers split on, damaged at random: each is
+// either accepted as a value that keeps its type's promises or refused with
+// a message that names the input. A text is never refused without one.
+TEST(CoerceInput, ArbitraryTextsKeepTheTypesPromises) {
+  const std::u32string alphabet = U"[]();,,- \u2013\u2212 1 2 .5e x\tA_B";
+  const char* types[] = {"vector", "matrix", "edges", "integer", "boolean", "choice", "text"};
+  uint64_t state = 2024;
+  auto next = [&state](uint64_t bound) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % bound;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::u32string chars;
+    for (uint64_t length = next(16); length > 0; --length) chars += alphabet[next(alphabet.size())];
+    InputSpec spec = spec_of(types[next(std::size(types))]);
+    spec.choices = {"A", "x 1"};
+    const std::string written = chars_to_text(chars);
+    auto got = coerce_input(spec, written);
+    if (!got) {
+      ASSERT_TRUE(got.error().message.has_value()) << spec.type << " '" << written << "'";
+      EXPECT_EQ(got.error().message->rfind("s: ", 0), 0u) << *got.error().message;
+      continue;
+    }
+    if (const auto* vector = std::get_if<std::vector<double>>(&*got)) {
+      for (double x : *vector) EXPECT_TRUE(std::isfinite(x)) << written;
+    }
+    if (const auto* matrix = std::get_if<std::vector<std::vector<double>>>(&*got)) {
+      ASSERT_FALSE(matrix->empty()) << written;
+      for (const auto& row : *matrix) EXPECT_EQ(row.size(), matrix->front().size()) << written;
+    }
+    if (const auto* edges = std::get_if<std::vector<InputEdge>>(&*got)) {
+      for (const auto& edge : *edges) {
+        EXPECT_FALSE(edge.u.empty() || edge.v.empty()) << written;
+        EXPECT_EQ(edge.weight.has_value(), edges->front().weight.has_value()) << written;
+      }
+    }
+  }
 }
 
 }  // namespace
