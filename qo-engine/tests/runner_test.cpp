@@ -184,6 +184,14 @@ TEST_F(Runner, RefusalsInTheirOrder) {
        "Term and partial sum of an arithmetic sequence: n must be a whole number."},
       {R"({"key": "arithmetic_sequence", "inputs": {"a1": 1, "d": 1, "n": 0}})", "INVALID_INPUT",
        "Term and partial sum of an arithmetic sequence: the condition n >= 1 does not hold for these inputs."},
+      // Whole numbers are checked before conditions, missing inputs before
+      // both, and an unreadable input before anything is found missing.
+      {R"({"key": "arithmetic_sequence", "inputs": {"a1": 1, "d": 1, "n": 0.5}})", "INVALID_INPUT",
+       "Term and partial sum of an arithmetic sequence: n must be a whole number."},
+      {R"({"key": "arithmetic_sequence", "inputs": {"n": 0.5}})", "NEEDS_INPUT",
+       "arithmetic_sequence needs a1, d (first term; common difference). Example: solve('arithmetic_sequence', "
+       "a1=3, d=2, n=10)."},
+      {R"({"key": "linear_equation_root", "inputs": {"a": "x"}})", "INVALID_INPUT", "a='x' is not a number."},
       {R"({"key": "doubling_time"})", "NEEDS_INPUT",
        "doubling_time needs k (continuous growth constant per unit time). Example: solve('doubling_time', k=0.5)."},
       {R"({"key": "linear_equation_root", "inputs": {"b": 1}})", "NEEDS_INPUT",
