@@ -172,6 +172,7 @@ TEST(PackData, SolvedFormsGiveEveryRequiredInputAndNoOther) {
   for (const auto& form : pack.forms) {
     if (text_member(form, "outcome") != "SOLVED") {
       EXPECT_EQ(form.find("key"), nullptr) << text_member(form, "q");
+      EXPECT_EQ(form.find("inputs"), nullptr) << text_member(form, "q");
       continue;
     }
     const qo::Procedure* procedure = qo::pack_find_procedure(pack.procedures, text_member(form, "key"));
@@ -256,6 +257,74 @@ TEST(PackData, FormulaCapabilitiesKeepTheirStatedAnswersAndRefusals) {
     auto inputs = qo::json_parse(c.request_inputs);
     ASSERT_TRUE(inputs.has_value()) << c.request_inputs;
     EXPECT_EQ(run_result(c.key, form_inputs(*inputs)), c.result) << c.key << " " << c.request_inputs;
+  }
+}
+
+// Each condition, reached from the worked example by changing one or two
+// inputs so that every earlier condition still holds, must be the one that
+// refuses: a condition tree written wrong (a sign, a missing term) either
+// lets the input through or blames another condition.
+TEST(PackData, EveryConditionRefusesAnInputThatBreaksIt) {
+  struct Case {
+    std::string key;
+    std::string changed_inputs;  // a JSON object laid over the worked example
+    std::string condition;
+  };
+  const std::vector<Case> cases = {
+      {"circle_from_general_form", R"({"F": 25})", "D^2 + E^2 - 4F > 0"},
+      {"compound_interest", R"({"P": 0})", "P > 0"},
+      {"compound_interest", R"({"n": -4})", "n > 0"},
+      {"compound_interest", R"({"t": -1})", "t >= 0"},
+      {"compound_interest", R"({"r": -5})", "1 + r/n > 0"},
+      {"doubling_time", R"({"k": 0})", "k > 0"},
+      {"exponential_equation", R"({"a": 0})", "a != 0"},
+      {"exponential_equation", R"({"b": -2})", "b > 0"},
+      {"exponential_equation", R"({"b": 1})", "b != 1"},
+      {"exponential_equation", R"({"c": -96})", "c/a > 0"},
+      {"factor_monic_quadratic", R"({"c": 7})", "b^2 - 4c >= 0"},
+      {"average_rate_of_change_definition", R"({"b": 2})", "b != a"},
+      {"linear_inequality", R"({"a": 0})", "a != 0"},
+      {"abs_value_inequality_upper_bound", R"({"k": 0})", "k > 0"},
+      {"abs_value_inequality_lower_bound", R"({"k": -1})", "k > 0"},
+      {"linear_equation_root", R"({"a": 0})", "a != 0"},
+      {"average_rate_of_change_linear", R"({"x2": 1})", "x2 != x1"},
+      {"line_through_two_points", R"({"x2": 1})", "x2 != x1"},
+      {"perpendicular_lines_slope_product", R"({"m1": 0})", "m1 != 0"},
+      {"convert_to_slope_intercept", R"({"B": 0})", "B != 0"},
+      {"logarithmic_equation", R"({"b": -2})", "b > 0"},
+      {"logarithmic_equation", R"({"b": 1})", "b != 1"},
+      {"matrix_2x2_inverse", R"({"d": 3.5})", "a d - b c != 0"},
+      {"absolute_value_equation", R"({"a": 0})", "a != 0"},
+      {"absolute_value_equation", R"({"c": -1})", "c >= 0"},
+      {"vertex_form", R"({"a": 0})", "a != 0"},
+      {"rational_function_asymptotes", R"({"c": 0})", "c != 0"},
+      {"rational_function_asymptotes", R"({"d": 7.5})", "a d - b c != 0"},
+      {"perimeter_of_rectangle", R"({"l": 0})", "l > 0"},
+      {"perimeter_of_rectangle", R"({"w": -1})", "w > 0"},
+      {"geometric_sequence", R"({"n": 0})", "n >= 1"},
+      {"geometric_sequence", R"({"a1": 0})", "a1 != 0"},
+      {"geometric_sequence", R"({"r": 0})", "r != 0"},
+      {"geometric_sequence", R"({"r": 1})", "r != 1"},
+      {"arithmetic_sequence", R"({"n": 0})", "n >= 1"},
+      {"linear_system_2x2", R"({"a2": 4, "b2": 6})", "a1 b2 - a2 b1 != 0"},
+  };
+  std::set<std::pair<std::string, std::string>> covered;
+  for (const auto& c : cases) {
+    const qo::Procedure* procedure = qo::pack_find_procedure(embedded_pack().procedures, c.key);
+    ASSERT_NE(procedure, nullptr) << c.key;
+    auto changed = qo::json_parse(c.changed_inputs);
+    ASSERT_TRUE(changed.has_value()) << c.changed_inputs;
+    std::vector<qo::NamedInput> inputs = example_arguments(procedure->structured_example);
+    for (const auto& [name, value] : changed->members()) inputs.push_back({name, qo::json_to_input(value)});
+    EXPECT_EQ(run_result(c.key, inputs), "INVALID_INPUT " + procedure->name + ": the condition " + c.condition +
+                                              " does not hold for these inputs.")
+        << c.key << " " << c.changed_inputs;
+    covered.insert({c.key, c.condition});
+  }
+  for (const auto& procedure : embedded_pack().procedures) {
+    for (const auto& condition : procedure.conditions) {
+      EXPECT_TRUE(covered.contains({procedure.key, condition.text})) << procedure.key << ": " << condition.text;
+    }
   }
 }
 
