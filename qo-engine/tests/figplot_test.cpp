@@ -121,6 +121,66 @@ SeriesChartSpec chart_of(std::vector<std::vector<double>> ys, double x_lo, doubl
 
 std::string y_tick_text(std::string_view label) { return std::string("text-anchor=\"end\">") + std::string(label) + "<"; }
 
+// Two series (the second with a gap), dots, a legend, a note and a marked
+// point; the expected text was worked out apart from this code, from the
+// layout rules (y range 1..4 with the marker, padded by 6 %: 0.82..4.18).
+TEST(SeriesChart, GoldenChartOfTwoSeriesWithAMarkedPoint) {
+  SeriesChartSpec chart;
+  chart.series = {{"first", {{true, 0, 1}, {true, 1, 3}, {true, 2, 2}}},
+                  {"second", {{true, 0, 2}, {false, 1, 0}, {true, 2, 4}}}};
+  chart.x_lo = 0;
+  chart.x_hi = 2;
+  chart.x_title = "Time (s)";
+  chart.y_title = "Height (m)";
+  chart.marker = {true, 1, 3};
+  chart.marker_text = "h = 3 at t = 1";
+  chart.note = "h = 3 m";
+  const std::string expected =
+    "<line class=\"qop-g\" x1=\"96.0\" y1=\"44\" x2=\"96.0\" y2=\"278\"/>"
+    "<text class=\"qop-t\" x=\"96.0\" y=\"298\" text-anchor=\"middle\">0</text>"
+    "<line class=\"qop-g\" x1=\"198.0\" y1=\"44\" x2=\"198.0\" y2=\"278\"/>"
+    "<text class=\"qop-t\" x=\"198.0\" y=\"298\" text-anchor=\"middle\">0.5</text>"
+    "<line class=\"qop-g\" x1=\"300.0\" y1=\"44\" x2=\"300.0\" y2=\"278\"/>"
+    "<text class=\"qop-t\" x=\"300.0\" y=\"298\" text-anchor=\"middle\">1</text>"
+    "<line class=\"qop-g\" x1=\"402.0\" y1=\"44\" x2=\"402.0\" y2=\"278\"/>"
+    "<text class=\"qop-t\" x=\"402.0\" y=\"298\" text-anchor=\"middle\">1.5</text>"
+    "<line class=\"qop-g\" x1=\"504.0\" y1=\"44\" x2=\"504.0\" y2=\"278\"/>"
+    "<text class=\"qop-t\" x=\"504.0\" y=\"298\" text-anchor=\"middle\">2</text>"
+    "<line class=\"qop-g\" x1=\"96\" y1=\"265.5\" x2=\"504\" y2=\"265.5\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"270.5\" text-anchor=\"end\">1</text>"
+    "<line class=\"qop-g\" x1=\"96\" y1=\"230.6\" x2=\"504\" y2=\"230.6\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"235.6\" text-anchor=\"end\">1.5</text>"
+    "<line class=\"qop-g\" x1=\"96\" y1=\"195.8\" x2=\"504\" y2=\"195.8\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"200.8\" text-anchor=\"end\">2</text>"
+    "<line class=\"qop-g\" x1=\"96\" y1=\"161.0\" x2=\"504\" y2=\"161.0\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"166.0\" text-anchor=\"end\">2.5</text>"
+    "<line class=\"qop-g\" x1=\"96\" y1=\"126.2\" x2=\"504\" y2=\"126.2\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"131.2\" text-anchor=\"end\">3</text>"
+    "<line class=\"qop-g\" x1=\"96\" y1=\"91.4\" x2=\"504\" y2=\"91.4\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"96.4\" text-anchor=\"end\">3.5</text>"
+    "<line class=\"qop-g\" x1=\"96\" y1=\"56.5\" x2=\"504\" y2=\"56.5\"/>"
+    "<text class=\"qop-t\" x=\"90\" y=\"61.5\" text-anchor=\"end\">4</text>"
+    "<rect class=\"qop-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"
+    "<text class=\"qop-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">Time (s)</text>"
+    "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">Height (m)</text>"
+    "<text class=\"qop-mt\" x=\"96\" y=\"20\">h = 3 m</text><clipPath id=\"CLIPID\">"
+    "<rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath><g clip-path=\"url(#CLIPID)\">"
+    "<path class=\"qop-c\" d=\"M96.0,265.5 L300.0,126.2 L504.0,195.8\"/>"
+    "<circle class=\"qop-d\" cx=\"96.0\" cy=\"265.5\" r=\"3\"/>"
+    "<circle class=\"qop-d\" cx=\"300.0\" cy=\"126.2\" r=\"3\"/>"
+    "<circle class=\"qop-d\" cx=\"504.0\" cy=\"195.8\" r=\"3\"/>"
+    "<path class=\"qop-c2\" d=\"M96.0,195.8 M504.0,56.5\"/>"
+    "<circle class=\"qop-d2\" cx=\"96.0\" cy=\"195.8\" r=\"3\"/>"
+    "<circle class=\"qop-d2\" cx=\"504.0\" cy=\"56.5\" r=\"3\"/></g>"
+    "<rect class=\"qop-b2\" x=\"440.0\" y=\"28\" width=\"12\" height=\"10\"/>"
+    "<text class=\"qop-lt\" x=\"456.0\" y=\"37\">second</text>"
+    "<rect class=\"qop-b\" x=\"383.0\" y=\"28\" width=\"12\" height=\"10\"/>"
+    "<text class=\"qop-lt\" x=\"399.0\" y=\"37\">first</text>"
+    "<circle class=\"qop-m\" cx=\"300.0\" cy=\"126.2\" r=\"6\"/>"
+    "<text class=\"qop-mt\" x=\"310.0\" y=\"116.2\" text-anchor=\"start\">h = 3 at t = 1</text>";
+  EXPECT_EQ(plot_series_chart(chart), expected);
+}
+
 TEST(SeriesChart, YRangeRules) {
   // All equal: widened by 0.3 and padded to about 2.664..3.336; ticks 2.7..3.3.
   std::string flat = plot_series_chart(chart_of({{3, 3, 3}}, 0, 2));

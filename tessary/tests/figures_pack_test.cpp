@@ -4,7 +4,8 @@
 // is remembered for the planner, and the figure entry is asked for its
 // figures with a clock that stands still, so the plan depends on the run and
 // step budget alone and the test is reproducible. Every figure must be one
-// well-formed document; every answer with a number must get a figure. A
+// well-formed document on the fixed canvas with the one style sheet; every
+// answer with a number must get a line plot or a bar chart. A
 // capability the runner does not solve here (a native one whose procedure is
 // not built in yet) is skipped, not failed.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "engine.h"
 #include "figdata.h"
 #include "figures.h"
+#include "figsvg.h"
 #include "figwork.h"
 #include "json.h"
 #include "model.h"
@@ -44,23 +46,37 @@ qo::Outcome compute(const qo::Pack& pack, const qo::Json& request) {
   return outcome;
 }
 
-void expect_figure_list(const std::string& json, const std::string& dashed_key) {
+// A line or at least one bar: the figure shows the computed values.
+bool draws_values(const std::string& svg) {
+  return svg.find("<path class=\"qop-c") != std::string::npos || svg.find("<rect class=\"qop-b") != std::string::npos;
+}
+
+// The figures of one list; true when one of them draws the computed values.
+bool expect_figure_list(const std::string& json, const std::string& dashed_key) {
   auto list = qo::json_parse(json);
-  ASSERT_TRUE(list.has_value()) << json.substr(0, 200);
-  ASSERT_TRUE(list->is_array());
-  ASSERT_LE(list->items().size(), 4u);
+  EXPECT_TRUE(list.has_value() && list->is_array()) << json.substr(0, 200);
+  if (!list || !list->is_array()) return false;
+  EXPECT_LE(list->items().size(), 4u);
+  const std::string head = "<svg class=\"qop\" viewBox=\"0 0 520 340\" role=\"img\"";
+  const std::string style = "<style>" + std::string(qo::svg_style_sheet()) + "</style>";
+  bool values = false;
   std::set<std::string> slugs;
   for (size_t i = 0; i < list->items().size(); ++i) {
     const qo::Json& figure = list->items()[i];
-    ASSERT_EQ(figure.members().size(), 4u);
+    EXPECT_EQ(figure.members().size(), 4u);
     const std::string* slug = figure.find_string("slug");
     const std::string* svg = figure.find_string("svg");
-    ASSERT_TRUE(slug && svg && figure.find_string("title") && figure.find_string("caption"));
+    EXPECT_TRUE(slug && svg && figure.find_string("title") && figure.find_string("caption"));
+    if (!slug || !svg || !figure.find_string("title")) return false;
     EXPECT_EQ(*slug, dashed_key + "-live-" + std::to_string(i + 1));
     EXPECT_TRUE(slugs.insert(*slug).second);
     EXPECT_EQ(figxml::check_document(*svg), "") << *slug;
+    EXPECT_TRUE(svg->starts_with(head)) << *slug;
+    EXPECT_EQ(svg->find(style), svg->find("<style>")) << *slug;
     EXPECT_FALSE(figure.find_string("title")->empty()) << *slug;
+    values = values || draws_values(*svg);
   }
+  return values;
 }
 
 TEST(FiguresPack, EveryWorkedExampleGetsWellFormedFigures) {
@@ -76,9 +92,9 @@ TEST(FiguresPack, EveryWorkedExampleGetsWellFormedFigures) {
     std::string json = qo::fig_figures_json(pack, qo::json_write(request), still_clock);
     std::string dashed = procedure.key;
     std::replace(dashed.begin(), dashed.end(), '_', '-');
-    expect_figure_list(json, dashed);
+    bool values = expect_figure_list(json, dashed);
     if (has_number_output(outcome)) {
-      EXPECT_NE(json, "[]");
+      EXPECT_TRUE(values) << json.substr(0, 200);
     }
   }
   // The capabilities answered from formula trees always run.
