@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data.h"
@@ -69,6 +70,7 @@ const ErrorCase error_cases[] = {
     {Doc::Model, R"([])", "invalid type: sequence, expected struct ModelData at line 1 column 1"},
     {Doc::Model, R"({"id": "t", "display": "T"})", "missing field `caps` at line 1 column 27"},
     {Doc::Model, R"({"display": "T", "caps": {}})", "missing field `id` at line 1 column 28"},
+    {Doc::Model, R"({"id": "t", "caps": {}})", "missing field `display` at line 1 column 23"},
     {Doc::Model, R"({"id": "t", "display": "T", "caps": {}, "explain": {"k": 5}})",
      "invalid type: integer `5`, expected struct Explain at line 1 column 58"},
     // Values inside records.
@@ -260,6 +262,75 @@ TEST(ShippedCatalogue, KeepsTheOwnEntryWithEveryCapabilityOnce) {
     }
   }
   EXPECT_EQ(keys.size(), 100u);
+}
+
+// The own entry as the side panel, the overview and the about window show
+// it: its summary and its topics with their capabilities, both in order.
+TEST(ShippedCatalogue, OwnEntryListsItsTopicsInOrder) {
+  const IndexModel* own = catalog_find_entry("tessary");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->summary,
+            "arithmetic, fractions, percentages, ratios, algebraic equations and inequalities, functions, exponentials "
+            "and logarithms, trigonometry, precalculus and complex numbers");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Algebra",
+       "abs_linear_inequality factor_quadratic_integer partial_fractions_linear polynomial_long_division "
+       "quadratic_inequality radical_equation rational_equation rational_roots infinite_geometric_series "
+       "synthetic_division linear_system_3x3"},
+      {"Arithmetic",
+       "fraction_arithmetic ratio_split order_of_operations percent_change percent_of_number round_decimal_places "
+       "round_significant_figures scientific_notation proportion_solve unit_rate_compare what_percent "
+       "percent_of_what"},
+      {"Complex numbers",
+       "complex_arithmetic complex_modulus_argument de_moivre_power complex_product_modulus complex_nth_roots"},
+      {"Conic sections", "circle_from_general_form"},
+      {"Coordinate plane", "distance_between_points"},
+      {"Counting and probability", "counting_choices"},
+      {"Exponential functions", "compound_interest"},
+      {"Exponential models", "doubling_time"},
+      {"Exponentials and logarithms",
+       "half_life_remaining continuous_growth doubling_time_percent log_evaluate exponential_equation_general "
+       "log_laws_combine log_equation_linear_argument"},
+      {"Exponents and logarithms", "exponential_equation"},
+      {"Factoring", "factor_monic_quadratic"},
+      {"Functions",
+       "average_rate_of_change_definition compose_linear_functions distance_point_to_line domain_sqrt_over_linear "
+       "evaluate_function piecewise_evaluate graph_transformation_point line_intercepts inverse_linear_function "
+       "composite_function_value"},
+      {"Inequalities", "linear_inequality"},
+      {"Linear and absolute value inequalities", "abs_value_inequality_upper_bound abs_value_inequality_lower_bound"},
+      {"Linear equations", "linear_equation_root"},
+      {"Linear functions",
+       "average_rate_of_change_linear line_through_two_points perpendicular_lines_slope_product "
+       "convert_to_slope_intercept"},
+      {"Logarithms", "logarithmic_equation"},
+      {"Matrices", "matrix_2x2_inverse"},
+      {"Matrices and linear systems", "determinant_2x2_formula matrix_scalar_multiple_definition"},
+      {"Other equations", "absolute_value_equation"},
+      {"Polynomial equations", "quadratic_discriminant cubic_roots quadratic_roots quartic_roots"},
+      {"Polynomials", "binomial_product"},
+      {"Precalculus",
+       "binomial_coefficient_term vector_dot_angle ellipse_parameters hyperbola_parameters parabola_focus_directrix "
+       "vector_magnitude_direction polar_to_rectangular rectangular_to_polar"},
+      {"Quadratic functions", "vertex_form"},
+      {"Rational expressions", "add_rational_expressions_same_denom multiply_rational_expressions"},
+      {"Rational functions", "rational_function_asymptotes"},
+      {"Real numbers and algebraic expressions", "perimeter_of_rectangle"},
+      {"Sequences", "geometric_sequence arithmetic_sequence"},
+      {"Systems of equations", "linear_system_2x2"},
+      {"The coordinate plane and graphs", "midpoint_of_segment"},
+      {"Trigonometry",
+       "heron_area deg_to_rad unit_circle_exact law_of_cosines_sss law_of_cosines_sas law_of_sines_aas "
+       "law_of_sines_ssa rad_to_deg right_triangle_leg_hypotenuse right_triangle_angle_side right_triangle_legs "
+       "trig_equation_interval trig_values_from_one"},
+  };
+  std::vector<std::pair<std::string, std::string>> topics;
+  for (const IndexTopic& topic : own->topics) {
+    std::string keys;
+    for (const IndexCap& cap : topic.caps) keys += (keys.empty() ? "" : " ") + cap.key;
+    topics.emplace_back(topic.name, keys);
+  }
+  EXPECT_EQ(topics, expected);
 }
 
 TEST(ShippedCatalogue, EveryNeighbourIsWellFormed) {
