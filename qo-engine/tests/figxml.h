@@ -34,6 +34,12 @@ inline const std::set<std::string, std::less<>>& geometry_attributes() {
   return names;
 }
 
+// Attributes holding several numbers (path data, transforms).
+inline const std::set<std::string, std::less<>>& number_list_attributes() {
+  static const std::set<std::string, std::less<>> names = {"d", "transform", "viewBox", "points"};
+  return names;
+}
+
 class Checker {
  public:
   explicit Checker(std::string_view doc) : s_(doc) {}
@@ -134,6 +140,8 @@ class Checker {
     std::string_view value = s_.substr(start, pos_ - start);
     ++pos_;
     if (geometry_attributes().count(attr) && !is_finite_number(value))
+      return "non-finite " + attr + "=\"" + std::string(value) + "\"";
+    if (number_list_attributes().count(attr) && (value.find("nan") != value.npos || value.find("inf") != value.npos))
       return "non-finite " + attr + "=\"" + std::string(value) + "\"";
     return "";
   }
