@@ -11,14 +11,13 @@
 #include "appstate.h"
 #include "appwin.h"
 #include "embed.h"
+#include "model.h"
 #include "selftest.h"
 
 QO_RESOURCE_DECLARE(icon);
 
 namespace desk {
 namespace {
-
-constexpr ModelEntry model_table[] = {{"tessary"}};
 
 bool has_argument(const std::vector<std::string>& args, std::string_view a, std::string_view b = {}) {
   return std::any_of(args.begin(), args.end(), [&](const std::string& s) { return s == a || (!b.empty() && s == b); });
@@ -48,7 +47,10 @@ std::optional<RgbaImage> app_icon() {
   return image;
 }
 
-const ModelEntry& app_model_entry() { return model_table[0]; }
+const ModelEntry& app_model_entry() {
+  static const ModelEntry model_table[] = {{"tessary", &tessary::model_pack, catalog_display_document()}};
+  return model_table[0];
+}
 
 std::string app_title() {
   const IndexModel* own = catalog_find_entry("tessary");

@@ -13,15 +13,21 @@
 
 #include "appwin.h"
 
+namespace qo {
+struct Pack;
+}
+
 namespace desk {
 
 // The static record of a model compiled into the program. Every consumer
 // holds a plain reference for the life of the process.
-//
-// Seam: the record will also carry the function that returns the model's
-// loaded pack and the text of its display data once those libraries exist.
 struct ModelEntry {
   std::string_view id;
+  // The model's pack, loaded on the first call from any thread and shared
+  // read-only afterwards.
+  const qo::Pack& (*pack)() = nullptr;
+  // The model's embedded display data document.
+  std::string_view data;
 };
 
 // The model table: this program holds exactly one model, at position 0.

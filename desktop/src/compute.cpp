@@ -13,7 +13,6 @@
 #include "explain.h"
 #include "figures.h"
 #include "lib.h"
-#include "model.h"
 #include "num.h"
 #include "text.h"
 
@@ -262,10 +261,8 @@ std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view 
   return compute_read_figures(qo::fig_figures_json(pack, request_text), dark, scale);
 }
 
-// The model entry does not yet carry its pack function; the own model's
-// pack is the only one this program holds.
 ComputeResult compute_run(const ModelEntry& entry, const CapabilityForm& form) {
-  return compute_run_on(tessary::model_pack(), entry.id, form);
+  return compute_run_on(entry.pack(), entry.id, form);
 }
 
 }  // namespace desk
