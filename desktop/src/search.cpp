@@ -108,12 +108,11 @@ float question_score(const SearchEngine& engine, std::string_view question, std:
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The length of the number at the start of `text`: a sign, digits and
-// points, then an exponent only when at least one digit follows it. Sets
-// `has_digit` when the mantissa holds a digit.
-size_t leading_number_length(std::string_view text, bool& has_digit) {
+// points, then an exponent only when at least one digit follows it.
+size_t leading_number_length(std::string_view text) {
   size_t at = 0;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  for (; at < text.size() && (is_digit(text[at]) || text[at] == '.'); ++at) has_digit = has_digit || is_digit(text[at]);
+  while (at < text.size() && (is_digit(text[at]) || text[at] == '.')) ++at;
   if (at == text.size() || (text[at] != 'e' && text[at] != 'E')) return at;
   size_t exp = at + 1;
   if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
@@ -130,8 +129,8 @@ bool starts_with_white_space(std::string_view text) {
 // "3 kg" is a value and a unit; "3kg", "12" and "abc" are values alone.
 AskInput text_input(std::string name, std::string_view text) {
   const std::string_view trimmed = qo::text_trim(text);
-  bool has_digit = false;
-  const size_t length = leading_number_length(trimmed, has_digit);
+  const size_t length = leading_number_length(trimmed);
+  const bool has_digit = std::ranges::any_of(trimmed.substr(0, length), is_digit);
   if (has_digit && length < trimmed.size() && starts_with_white_space(trimmed.substr(length)))
     return {std::move(name), std::string(trimmed.substr(0, length)), std::string(qo::text_trim(trimmed.substr(length)))};
   return {std::move(name), std::string(trimmed), ""};
