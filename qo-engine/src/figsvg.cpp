@@ -89,8 +89,6 @@ std::string svg_fixed(double x, int decimals) {
 
 std::string svg_num1(double x) { return svg_fixed(x, 1); }
 
-void svg_append_num1(std::string& out, double x) { out += svg_num1(x); }
-
 bool svg_all_finite(std::initializer_list<double> values) {
   for (double v : values) {
     if (!std::isfinite(v)) return false;

@@ -55,8 +55,6 @@ std::string svg_escape(std::string_view text);
 std::string svg_num1(double x);
 // Fixed notation with `decimals` decimals (0 to 3).
 std::string svg_fixed(double x, int decimals);
-// Appends svg_num1(x) to out.
-void svg_append_num1(std::string& out, double x);
 
 // True when every value is finite; elements with a NaN or infinite
 // coordinate or size are left out rather than written as "nan".
