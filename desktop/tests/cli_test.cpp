@@ -143,23 +143,42 @@ TEST(ProgramProcess, PrintsVersionOrUsageAndExitsZero) {
   }
 }
 
-TEST(ProgramProcess, WithoutDisplayReportsTheWindowFailure) {
-  const ProcessResult r = run_program({"--theme", "dark"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  // Libraries of the display system may write their own lines first; the
-  // program's own report is the last line.
-  ASSERT_FALSE(r.err.empty());
-  EXPECT_EQ(r.err.back(), '\n');
-  const size_t last_line = r.err.rfind('\n', r.err.size() - 2);
-  const std::string report = r.err.substr(last_line == std::string::npos ? 0 : last_line + 1);
-  EXPECT_EQ(report.rfind("ZEPLOR could not open its window: ", 0), 0u) << r.err;
+// The last line of a process's standard error: libraries of the display
+// system may write their own lines before the program's report.
+std::string last_line(const std::string& text) {
+  if (text.empty() || text.back() != '\n') return text;
+  const size_t start = text.rfind('\n', text.size() - 2);
+  return text.substr(start == std::string::npos ? 0 : start + 1);
 }
 
-TEST(ProgramProcess, SelftestThatCannotRunDoesNotPass) {
-  const ProcessResult r = run_program({"--selftest"});
-  EXPECT_NE(r.status, 0);
-  EXPECT_EQ(r.out.find("PASS"), std::string::npos);
+TEST(ProgramProcess, InteractiveRunWithoutDisplayReportsTheWindowFailure) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"--theme", "dark"},
+      {"--theme"},
+      {"--open", "--theme", "dark"},
+      {"--open", "tessary/percent_of_number"},
+      {"--ask", "first", "--ask", "second"},
+      {"--ask", ""},
+      {"stray", "words", "--VERSION", "-v", "--help=1", "--Selftest"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    std::string shown;
+    for (const std::string& a : args) shown += "[" + a + "]";
+    const ProcessResult r = run_program(args);
+    EXPECT_EQ(r.status, 1) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_EQ(last_line(r.err).rfind("ZEPLOR could not open its window: ", 0), 0u) << shown << r.err;
+  }
+}
+
+TEST(ProgramProcess, SelftestExitsWithTheCodeOfItsSummary) {
+  const ProcessResult r = run_program({"stray", "--selftest"});
+  const std::string summary = last_line(r.out);
+  ASSERT_EQ(summary.rfind("SUMMARY ", 0), 0u) << r.out;
+  const bool passed = summary.ends_with("=> PASS\n");
+  EXPECT_TRUE(passed || summary.ends_with("=> FAIL\n")) << summary;
+  EXPECT_EQ(r.status, passed ? 0 : 1);
 }
 
 }  // namespace
