@@ -430,9 +430,10 @@ std::optional<std::pair<ExactRational, ExactRational>> coerce_rational_pair(cons
 std::optional<std::pair<Value, Value>> coerce_fraction_float(const Value& a, const Value& b);
 // The exact difference of two 64-bit integers, a BigInt when it overflows.
 Value int_sub_i64(int64_t a, int64_t b);
-// The elements of the List or Set `a` that equal no element of the List or
-// Set `b`, as a new Set in `a`'s order.
-PyResult value_set_difference(const Value& a, const Value& b);
+// The set path of the operators. For '-' with two List or Set operands, in
+// any mix: the elements of `a` that equal no element of `b`, as a new Set
+// in `a`'s order. Nothing (not applicable) for other operands or operators.
+std::optional<PyResult> value_set_binop(const Value& a, const Value& b, char op);
 // Removes later duplicates (by value_eq) in place, keeping the first arrival.
 void values_dedup(std::vector<Value>& items);
 

@@ -148,7 +148,9 @@ PyResult counted_op(Op op, const Value& a, const Value& b);
 
 // The rules shared by + - * after the step check.
 PyResult arith(Op op, const Value& a, const Value& b) {
-  if (op == Op::Sub && is_list_or_set(a) && is_list_or_set(b)) return value_set_difference(a, b);
+  if (op == Op::Sub) {
+    if (auto difference = value_set_binop(a, b, '-')) return std::move(*difference);
+  }
   if (auto ints = int_pair(a, b)) return small_int_op(op, ints->first, ints->second);
   double x = 0.0;
   double y = 0.0;
@@ -261,7 +263,8 @@ Result<std::pair<double, double>> cplx_div(std::pair<double, double> x, std::pai
 
 Value int_sub_i64(int64_t a, int64_t b) { return *small_int_op(Op::Sub, a, b); }
 
-PyResult value_set_difference(const Value& a, const Value& b) {
+std::optional<PyResult> value_set_binop(const Value& a, const Value& b, char op) {
+  if (op != '-' || !is_list_or_set(a) || !is_list_or_set(b)) return std::nullopt;
   std::vector<Value> left = items_of(a);
   std::vector<Value> right = items_of(b);
   std::vector<Value> kept;
