@@ -19,7 +19,6 @@
 
 #include "embed.h"
 #include "engine.h"
-#include "expr.h"
 #include "lib.h"
 #include "json.h"
 #include "pack.h"
@@ -70,13 +69,27 @@ std::string run_result(const std::string& key, const std::vector<qo::NamedInput>
   return outcome.code == "SOLVED" ? outcome.code : outcome.code + " " + outcome.message;
 }
 
-// Formula trees use numbers, names, sums, products, powers and the two
-// logarithms; anything else would not survive the typesetter or the reader.
-bool uses_plain_nodes(const qo::ExprNode& node) {
-  using T = qo::ExprNode::Type;
-  if (node.type == T::Complex) return false;
-  if (node.type == T::Call && node.fn != qo::ExprFn::Log && node.fn != qo::ExprFn::Log1p) return false;
-  return std::all_of(node.children.begin(), node.children.end(), uses_plain_nodes);
+// Formula trees use numbers, names, rationals, sums, products, powers and the
+// two logarithms, written as the pack writes them: a named constant or a
+// complex number would not survive the typesetter or the reader, and the
+// loaded tree cannot tell a constant from the number it stands for.
+bool is_plain_node(const qo::Json& node) {
+  static const std::set<std::string> leaves = {"n", "s", "q"};
+  static const std::set<std::string> lists = {"+", "*", "^"};
+  if (!node.is_object() || node.members().empty()) return false;
+  const std::string& kind = node.members()[0].first;
+  const std::vector<qo::Json>* children = nullptr;
+  if (kind == "f") {
+    const std::string* name = node.find_string("f");
+    const qo::Json* arguments = node.find("a");
+    if (!name || (*name != "log" && *name != "log1p") || !arguments || node.members().size() != 2) return false;
+    children = &arguments->items();
+  } else if (lists.contains(kind) && node.members().size() == 1) {
+    children = &node.members()[0].second.items();
+  } else {
+    return leaves.contains(kind) && node.members().size() == 1;
+  }
+  return std::all_of(children->begin(), children->end(), is_plain_node);
 }
 
 TEST(PackData, HeaderDescribesTheTessaryModel) {
@@ -155,15 +168,22 @@ TEST(PackData, NativeAndFormulaOutputsAreKeptApart) {
 }
 
 TEST(PackData, FormulaTreesUseOnlyPlainNodes) {
-  for (const auto& procedure : embedded_pack().procedures) {
-    for (const auto& output : procedure.outputs) {
-      if (output.expr) {
-        EXPECT_TRUE(uses_plain_nodes(*output.expr)) << procedure.key << " " << output.symbol;
-      }
+  auto pack = qo::json_parse(QO_RESOURCE(tessary_pack));
+  ASSERT_TRUE(pack.has_value());
+  for (const qo::Json& procedure : pack->find("procedures")->items()) {
+    const std::string key = text_member(procedure, "key");
+    std::vector<const qo::Json*> trees;
+    for (const qo::Json& output : procedure.find("outputs")->items())
+      if (const qo::Json* expr = output.find("expr"); expr && !expr->is_null()) trees.push_back(expr);
+    for (const qo::Json& condition : procedure.find("conditions")->items()) trees.push_back(condition.find("diff"));
+    for (const qo::Json& equation : procedure.find("equations")->items()) {
+      trees.push_back(equation.find("lhs"));
+      trees.push_back(equation.find("rhs"));
     }
-    for (const auto& condition : procedure.conditions) EXPECT_TRUE(uses_plain_nodes(condition.diff)) << procedure.key;
-    for (const auto& equation : procedure.equations)
-      EXPECT_TRUE(uses_plain_nodes(equation.lhs) && uses_plain_nodes(equation.rhs)) << procedure.key;
+    for (const qo::Json* tree : trees) {
+      ASSERT_NE(tree, nullptr) << key;
+      EXPECT_TRUE(is_plain_node(*tree)) << key << " " << qo::json_write(*tree);
+    }
   }
 }
 
