@@ -1,6 +1,7 @@
 // Readers of computed outputs and request values for figures.
 #include "figdata.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "num.h"
@@ -11,6 +12,7 @@ namespace qo {
 namespace {
 
 constexpr size_t kShortLabelChars = 48;
+constexpr double kRelativeTolerance = 1e-12;
 constexpr size_t kEquationListMax = 400;
 constexpr size_t kEquationListShown = 4;
 
@@ -161,6 +163,14 @@ std::optional<NumberWithUnit> fig_split_number_unit(std::string_view raw) {
   std::string_view unit = text_trim(rest.substr(run));
   if (unit_opens_expression(unit)) return std::nullopt;
   return NumberWithUnit{x, std::string(unit)};
+}
+
+bool fig_near_value(double x, double v) {
+  return std::fabs(x - v) <= std::max(std::fabs(v), 1e-300) * kRelativeTolerance;
+}
+
+bool fig_values_flat(double lo, double hi) {
+  return hi - lo <= std::max(std::fabs(hi), std::fabs(lo)) * kRelativeTolerance;
 }
 
 int64_t fig_round_to_i64(double x) {

@@ -139,6 +139,11 @@ std::optional<NumberWithUnit> fig_split_number_unit(std::string_view text);
 bool fig_keep_varied_input(const std::vector<std::string>& node_names, const std::vector<InputDecl>& decls,
                            const VariedInput& input);
 
+// The figures' one relative tolerance (1e-12): whether x is the entered value
+// v, and whether values from lo to hi are all the same (a flat set).
+bool fig_near_value(double x, double v);
+bool fig_values_flat(double lo, double hi);
+
 // x rounded to the nearest whole number, halves away from zero, saturated to
 // the 64-bit range; NaN gives 0.
 int64_t fig_round_to_i64(double x);

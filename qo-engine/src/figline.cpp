@@ -24,8 +24,6 @@ constexpr size_t kShortAxisTitleChars = 35;
 
 std::string sig4(double v) { return format_sig(v, 4); }
 
-bool within_relative(double x, double v) { return std::fabs(x - v) <= std::max(std::fabs(v), 1e-300) * 1e-12; }
-
 struct SweepPoint {
   std::vector<std::optional<double>> numbers;
   double x = 0;
@@ -104,7 +102,7 @@ class Sweep {
     bool known = std::any_of(points_.begin(), points_.end(), [&](const auto& p) { return p.x == x; }) ||
                  std::find(slow_.begin(), slow_.end(), x) != slow_.end();
     if (known) return;
-    if (within_relative(x, input_.value)) {
+    if (fig_near_value(x, input_.value)) {
       if (!own_made_) add_own_point();
       return;
     }
@@ -171,7 +169,7 @@ bool is_flat(const std::vector<SweepPoint>& points) {
   }
   if (ys.empty()) return true;
   auto [mn, mx] = std::minmax_element(ys.begin(), ys.end());
-  return *mx - *mn <= std::max(std::fabs(*mx), std::fabs(*mn)) * 1e-12;
+  return fig_values_flat(*mn, *mx);
 }
 
 std::vector<ChartSeries> curves_of(const std::vector<SweepPoint>& points, const std::vector<OutputKey>& series) {

@@ -111,7 +111,7 @@ bool values_differ(const std::vector<std::optional<double>>& values) {
   }
   if (present.size() < 2) return false;
   auto [lo, hi] = std::minmax_element(present.begin(), present.end());
-  return *hi - *lo > 1e-12 * std::max(std::fabs(*hi), std::fabs(*lo));
+  return !fig_values_flat(*lo, *hi);
 }
 
 PaintedFigure choice_figure(const FigureContext& ctx, const NamedInput& input, const InputDecl& decl,

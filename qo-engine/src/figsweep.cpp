@@ -113,8 +113,7 @@ std::vector<double> plot_sample_values(const VariedInput& input, size_t count) {
   std::vector<double> values = first_values(input, count);
   double v = input.value;
   if (values.empty()) return {v};
-  double tol = std::max(std::fabs(v), 1e-300) * 1e-12;
-  bool has_v = std::any_of(values.begin(), values.end(), [&](double x) { return std::fabs(x - v) <= tol; });
+  bool has_v = std::any_of(values.begin(), values.end(), [&](double x) { return fig_near_value(x, v); });
   if (has_v || std::isnan(v)) return values;
   values.push_back(v);
   std::stable_sort(values.begin(), values.end());
