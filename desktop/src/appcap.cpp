@@ -235,7 +235,7 @@ bool compute_button(bool busy) {
   ImGui::EndDisabled();
   ImGui::PopStyleColor(4);
   if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("Enter");
-  return clicked;
+  return clicked && !busy;
 }
 
 }  // namespace

@@ -13,32 +13,12 @@
 #include "appframe.h"
 #include "appstate.h"
 #include "data.h"
+#include "fakeworkers.h"
 
 namespace desk {
 namespace {
 
 constexpr const char* known_key = "percent_change";
-
-// Worker threads that start nothing: each body is kept, to be run by the
-// test when it likes; the computation answers with a numbered request text
-// or throws.
-struct FakeWorkers {
-  std::vector<std::function<void()>> bodies;
-  bool can_start = true;
-  bool compute_throws = false;
-
-  void install(AppState& state) {
-    state.workers.start = [this](std::function<void()> body) {
-      if (!can_start) return false;
-      bodies.push_back(std::move(body));
-      return true;
-    };
-    state.workers.compute = [this](const ComputeRequest& request) {
-      if (compute_throws) throw std::runtime_error("broken");
-      return ComputeOutput{nullptr, "req-" + std::to_string(request.request_number), {}};
-    };
-  }
-};
 
 class AppStateTest : public ::testing::Test {
  protected:

@@ -1,10 +1,10 @@
 // Theme helpers, layout arithmetic, the embedded fonts, and whole frames of
 // the window laid out by the toolkit without a display.
 #include <gtest/gtest.h>
-#include <imgui_internal.h>
 
 #include "appframe.h"
 #include "apptheme.h"
+#include "headless.h"
 
 namespace desk {
 namespace {
@@ -47,36 +47,6 @@ TEST(Layout, CentralColumnAndTopicColumns) {
                                 {0.0f, 1}, {-50.0f, 1}})
     EXPECT_EQ(app_topic_column_count(width), columns) << width;
 }
-
-// A toolkit context with the program's fonts and a display size, no window.
-class HeadlessFrame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    context_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1320, 860);
-    io.DeltaTime = 1.0f / 60;
-    app_install_fonts();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    app_apply_theme(true);
-    ctx_.imgui = context_;
-  }
-  void TearDown() override { ImGui::DestroyContext(context_); }
-
-  // One whole frame; the number of vertices drawn.
-  int frame(AppState& state, FrameKeys keys = {}) {
-    ImGui::NewFrame();
-    app_update(state, ctx_, keys);
-    ImGui::Render();
-    return ImGui::GetDrawData()->TotalVtxCount;
-  }
-
-  ImGuiContext* context_ = nullptr;
-  UiContext ctx_;
-};
 
 TEST_F(HeadlessFrame, FamiliesHaveTheirFacesAndSymbols) {
   for (FontFamily family : {FontFamily::Proportional, FontFamily::Monospace, FontFamily::Bold, FontFamily::Math,

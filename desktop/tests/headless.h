@@ -1,0 +1,81 @@
+// A toolkit context with the program's fonts, a display size and the Enter
+// key mapped, but no window: whole frames of the window are laid out and
+// their state checked. Keys and characters are fed in before a frame;
+// widgets are clicked by activating their identity.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <initializer_list>
+#include <string_view>
+#include <variant>
+
+#include "appframe.h"
+#include "apptheme.h"
+
+namespace desk {
+
+class HeadlessFrame : public ::testing::Test {
+ protected:
+  static constexpr int enter_key = 13;
+
+  void SetUp() override {
+    context_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1320, 860);
+    io.DeltaTime = 1.0f / 60;
+    io.KeyMap[ImGuiKey_Enter] = enter_key;
+    app_install_fonts();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    app_apply_theme(true);
+    ctx_.imgui = context_;
+  }
+  void TearDown() override { ImGui::DestroyContext(context_); }
+
+  // One whole frame; the number of vertices drawn.
+  int frame(AppState& state, FrameKeys keys = {}) {
+    ImGui::NewFrame();
+    app_update(state, ctx_, keys);
+    ImGui::Render();
+    return ImGui::GetDrawData()->TotalVtxCount;
+  }
+
+  // A frame in which Enter goes down, then one in which it is released.
+  void press_enter(AppState& state) {
+    ImGui::GetIO().KeysDown[enter_key] = true;
+    frame(state, FrameKeys{false, false, 1});
+    ImGui::GetIO().KeysDown[enter_key] = false;
+    frame(state);
+  }
+
+  // The identity of a widget of the central column: its ID scopes (texts
+  // or numbers), then its label.
+  using Scope = std::variant<std::string_view, int>;
+  static ImGuiID central_id(std::initializer_list<Scope> path) {
+    ImGuiWindow* window = ImGui::FindWindowByName("##central-panel");
+    EXPECT_NE(window, nullptr);
+    ImGuiID id = window ? window->ID : 0;
+    for (const Scope& scope : path) {
+      if (const auto* text = std::get_if<std::string_view>(&scope))
+        id = ImHashStr(text->data(), text->size(), id);
+      else
+        id = ImHashData(&std::get<int>(scope), sizeof(int), id);
+    }
+    return id;
+  }
+
+  // Clicks a widget in the next frame, as keyboard navigation would.
+  void click(AppState& state, ImGuiID id) {
+    ImGui::ActivateItem(id);
+    frame(state);
+  }
+
+  ImGuiContext* context_ = nullptr;
+  UiContext ctx_;
+};
+
+}  // namespace desk
