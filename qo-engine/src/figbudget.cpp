@@ -20,12 +20,6 @@ uint64_t sat_mul(uint64_t a, uint64_t b) {
   return a * b;
 }
 
-uint64_t f64_to_u64(double x) {
-  if (!(x > 0)) return 0;
-  if (x >= 18446744073709551616.0) return UINT64_MAX;
-  return static_cast<uint64_t>(x);
-}
-
 uint64_t allowance_left(const FigureBudget& b) {
   uint64_t allowance = fig_budget_step_allowance(b);
   return allowance > b.steps_used ? allowance - b.steps_used : 0;
@@ -78,7 +72,7 @@ uint64_t fig_budget_run_cap(const FigureBudget& b) {
 }
 
 uint64_t fig_budget_step_allowance(const FigureBudget& b) {
-  if (b.ms) return f64_to_u64(std::min(kAllowanceMs / *b.ms, 400.0) * static_cast<double>(b.run_cost));
+  if (b.ms) return fig_saturating_u64(std::min(kAllowanceMs / *b.ms, 400.0) * static_cast<double>(b.run_cost));
   return sat_mul(sat_mul(b.run_cost, b.max_runs), 3) / 2;
 }
 

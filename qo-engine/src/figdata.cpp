@@ -16,8 +16,6 @@ constexpr double kRelativeTolerance = 1e-12;
 constexpr size_t kEquationListMax = 400;
 constexpr size_t kEquationListShown = 4;
 
-std::string sig4(double x) { return format_sig(x, 4); }
-
 std::optional<std::string> list_equation(const FigureOutput& output) {
   if (!output.value.is_array()) return std::nullopt;
   const auto& items = output.value.items();
@@ -27,7 +25,7 @@ std::optional<std::string> list_equation(const FigureOutput& output) {
   std::string text = output.name + " = [";
   for (size_t i = 0; i < numbers->size() && i < kEquationListShown; ++i) {
     if (i > 0) text += ", ";
-    text += sig4((*numbers)[i]);
+    text += fig_sig4((*numbers)[i]);
   }
   if (numbers->size() > kEquationListShown) text += ", ...";
   return text + "]" + fig_unit_part(output.unit);
@@ -112,8 +110,8 @@ std::optional<Complex2> fig_complex_of(const Json& value) {
 }
 
 std::string fig_complex_text(double re, double im) {
-  if (im == 0) return sig4(re);
-  return sig4(re) + (im < 0 ? " - " : " + ") + sig4(std::fabs(im)) + "i";
+  if (im == 0) return fig_sig4(re);
+  return fig_sig4(re) + (im < 0 ? " - " : " + ") + fig_sig4(std::fabs(im)) + "i";
 }
 
 bool fig_unit_is_blank(std::string_view unit) { return unit.empty() || unit == "1"; }
@@ -124,7 +122,7 @@ std::string fig_unit_part(std::string_view unit) {
 }
 
 std::optional<std::string> fig_entry_equation(const FigureOutput& output) {
-  if (auto x = fig_number_of(output.value)) return output.name + " = " + sig4(*x) + fig_unit_part(output.unit);
+  if (auto x = fig_number_of(output.value)) return output.name + " = " + fig_sig4(*x) + fig_unit_part(output.unit);
   if (auto z = fig_complex_of(output.value)) return output.name + " = " + fig_complex_text(z->re, z->im);
   if (auto list = list_equation(output)) return list;
   if (auto label = fig_value_label(output.value)) return output.name + " = " + *label;
@@ -163,6 +161,14 @@ std::optional<NumberWithUnit> fig_split_number_unit(std::string_view raw) {
   std::string_view unit = text_trim(rest.substr(run));
   if (unit_opens_expression(unit)) return std::nullopt;
   return NumberWithUnit{x, std::string(unit)};
+}
+
+std::string fig_sig4(double x) { return format_sig(x, 4); }
+
+uint64_t fig_saturating_u64(double x) {
+  if (!(x > 0)) return 0;
+  if (x >= 18446744073709551616.0) return UINT64_MAX;
+  return static_cast<uint64_t>(x);
 }
 
 bool fig_near_value(double x, double v) {

@@ -139,6 +139,13 @@ std::optional<NumberWithUnit> fig_split_number_unit(std::string_view text);
 bool fig_keep_varied_input(const std::vector<std::string>& node_names, const std::vector<InputDecl>& decls,
                            const VariedInput& input);
 
+// A number as figures write it: four significant digits.
+std::string fig_sig4(double x);
+
+// x converted to an unsigned 64-bit count: truncated, negative or NaN gives 0,
+// beyond the range the largest count.
+uint64_t fig_saturating_u64(double x);
+
 // The figures' one relative tolerance (1e-12): whether x is the entered value
 // v, and whether values from lo to hi are all the same (a flat set).
 bool fig_near_value(double x, double v);

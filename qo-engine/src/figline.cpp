@@ -7,7 +7,6 @@
 #include "figpaint.h"
 #include "figsweep.h"
 #include "figtext.h"
-#include "num.h"
 #include "text.h"
 
 namespace qo {
@@ -21,8 +20,6 @@ constexpr size_t kZoomMaxSamples = 25;
 constexpr size_t kTitleOutputChars = 60;
 constexpr size_t kTitleInputChars = 50;
 constexpr size_t kShortAxisTitleChars = 35;
-
-std::string sig4(double v) { return format_sig(v, 4); }
 
 struct SweepPoint {
   std::vector<std::optional<double>> numbers;
@@ -220,8 +217,9 @@ struct Caption {
 std::string caption_text(const FigureContext& ctx, const VariedInput& input, const Caption& c) {
   std::string unit = fig_unit_part(input.unit);
   std::string label = fig_input_label(input);
-  std::string text = fig_capitalize(c.subject) + " as " + label + " runs from " + sig4(c.lo) + " to " + sig4(c.hi) +
-                     unit + ", every other input as you entered it (" + std::to_string(c.defined) + " solutions).";
+  std::string text = fig_capitalize(c.subject) + " as " + label + " runs from " + fig_sig4(c.lo) + " to " +
+                     fig_sig4(c.hi) + unit + ", every other input as you entered it (" + std::to_string(c.defined) +
+                     " solutions).";
   if (c.undefined > 0) {
     text += " Values in this range where the inputs admit no answer (" + std::to_string(c.undefined) + " of " +
             std::to_string(c.remaining) + ") are left out.";
@@ -231,8 +229,8 @@ std::string caption_text(const FigureContext& ctx, const VariedInput& input, con
             " that would take too long to compute here " + (c.slow == 1 ? "is" : "are") + " left out.";
   }
   if (c.y0) {
-    text += " Marked: your " + label + " = " + sig4(input.value) + unit + " gives " +
-            fig_entry_label(input.series.front()) + " = " + sig4(*c.y0) + ".";
+    text += " Marked: your " + label + " = " + fig_sig4(input.value) + unit + " gives " +
+            fig_entry_label(input.series.front()) + " = " + fig_sig4(*c.y0) + ".";
   }
   if (!c.shade_labels.empty()) {
     text += " Shaded by " + fig_lowercase_start(fig_entry_title(ctx.outputs, *input.label_output)) + ": " +
@@ -289,8 +287,8 @@ std::optional<PaintedFigure> plot_over_input(const FigureContext& ctx, FigureBud
   if (!flat && !input.series.empty()) caption.y0 = fig_entry_number(ctx.outputs, input.series.front());
   if (caption.y0) {
     chart.marker = SeriesPoint{true, v, *caption.y0};
-    chart.marker_text = fig_entry_label(input.series.front()) + " = " + sig4(*caption.y0) + " at " +
-                        fig_input_label(input) + " = " + sig4(v);
+    chart.marker_text = fig_entry_label(input.series.front()) + " = " + fig_sig4(*caption.y0) + " at " +
+                        fig_input_label(input) + " = " + fig_sig4(v);
   }
   chart.note = ctx.answer;
   chart.dots = input.integer || input.step.has_value();

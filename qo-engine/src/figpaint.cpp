@@ -6,7 +6,6 @@
 
 #include "figinputs.h"
 #include "figtext.h"
-#include "num.h"
 #include "text.h"
 
 namespace qo {
@@ -21,8 +20,6 @@ constexpr size_t kMinChoices = 2;
 constexpr size_t kMaxChoices = 12;
 constexpr size_t kChoiceTitleOutputChars = 60;
 constexpr size_t kChoiceMeaningChars = 50;
-
-std::string sig4(double v) { return format_sig(v, 4); }
 
 bool is_complex_object(const Json& value) { return value.find("re") && value.find("im"); }
 
@@ -158,7 +155,7 @@ std::optional<PaintedFigure> plot_value_bars(const FigureContext& ctx, size_t mi
   for (const NamedNumber& p : pairs) {
     categories.push_back(fig_truncate(p.name, kTableKeyChars));
     series.values.push_back(p.value);
-    listed.push_back(p.name + " " + sig4(p.value));
+    listed.push_back(p.name + " " + fig_sig4(p.value));
   }
   std::string body = plot_bars(categories, {series}, {}, "", y_title, ctx.answer);
   std::string subject = fig_strip_paren_suffix(y_title);
@@ -180,7 +177,7 @@ std::optional<PaintedFigure> plot_answers(const FigureContext& ctx, size_t min_c
     double v = *fig_number_of(o.value);
     categories.push_back(fig_truncate(o.name, kAnswerNameChars));
     series.values.push_back(v);
-    listed.push_back(o.name + " (" + (o.label.empty() ? o.name : o.label) + ") = " + sig4(v));
+    listed.push_back(o.name + " (" + (o.label.empty() ? o.name : o.label) + ") = " + fig_sig4(v));
   }
   std::string body = plot_bars(categories, {series}, {}, "", y_title, ctx.answer);
   bool single = group.size() == 1;
@@ -202,7 +199,7 @@ std::vector<std::string> fig_choice_summary(const std::vector<std::string>& labe
                                             const std::vector<std::optional<double>>& values) {
   std::vector<std::string> out;
   for (size_t i = 0; i < labels.size() && i < values.size(); ++i) {
-    out.push_back(labels[i] + ": " + (values[i] ? sig4(*values[i]) : std::string("no answer")));
+    out.push_back(labels[i] + ": " + (values[i] ? fig_sig4(*values[i]) : std::string("no answer")));
   }
   return out;
 }

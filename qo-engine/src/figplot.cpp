@@ -8,7 +8,6 @@
 
 #include "figsvg.h"
 #include "figtext.h"
-#include "num.h"
 #include "text.h"
 
 namespace qo {
@@ -30,7 +29,7 @@ constexpr double kPad = 0.06;
 
 std::string n1(double x) { return svg_num1(x); }
 
-std::string tick_label(double v) { return svg_escape(format_sig(v, 4)); }
+std::string tick_label(double v) { return svg_escape(fig_sig4(v)); }
 
 int32_t saturate_i32(double x) {
   if (std::isnan(x)) return 0;
@@ -428,7 +427,7 @@ void append_bar(std::string& body, const BarLayout& l, const BarAxis& ba, double
   double ty = (v >= 0 || ba.axis.log) ? top - 4 : top + h + 13;
   ty = std::max(ty, 55.0);
   body += "<text class=\"qop-bt\" x=\"" + n1(tx) + "\" y=\"" + n1(ty) + "\" text-anchor=\"middle\">" +
-          svg_escape(format_sig(v, 4)) + "</text>";
+          svg_escape(fig_sig4(v)) + "</text>";
 }
 
 }  // namespace

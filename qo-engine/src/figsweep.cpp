@@ -33,12 +33,6 @@ std::pair<double, double> raw_range(const VariedInput& in) {
   return {-1, 1};
 }
 
-uint64_t saturating_u64(double x) {
-  if (!(x > 0)) return 0;
-  if (x >= 18446744073709551616.0) return UINT64_MAX;
-  return static_cast<uint64_t>(x);
-}
-
 std::vector<double> explicit_values(const std::vector<double>& values) {
   std::vector<double> out;
   for (double x : values) {
@@ -59,10 +53,10 @@ std::vector<double> step_values(const VariedInput& in, double lo, double hi, siz
 }
 
 std::vector<double> integer_values(double lo, double hi, size_t count) {
-  uint64_t span = saturating_u64(hi - lo);
+  uint64_t span = fig_saturating_u64(hi - lo);
   uint64_t n = span == UINT64_MAX ? UINT64_MAX : span + 1;
   uint64_t stride = std::max<uint64_t>(
-      saturating_u64(std::ceil(static_cast<double>(n) / static_cast<double>(count))), 1);
+      fig_saturating_u64(std::ceil(static_cast<double>(n) / static_cast<double>(count))), 1);
   std::vector<double> out;
   for (uint64_t k = 0; k < n; k += stride) {
     out.push_back(static_cast<double>(k) + lo);
