@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Opens the real window under a virtual X server, once per theme, one run
-# with --open and one with --ask: checks the title, the inner size and the
-# icon, takes a screenshot into the build folder, checks the panel fills of
-# the theme at a few pixels, then ends the program by its id and checks that
-# it closed cleanly. Skips (exit 0) when the virtual server or its tools are
-# not installed.
+# Opens the real window under a virtual X server, in both themes, with
+# --open and with --ask: checks the title, the inner size and the icon,
+# takes a screenshot into the build folder, checks the panel fills of the
+# theme at a few pixels, then ends the program by its id and checks that it
+# closed cleanly. A run that opens a capability also waits for its
+# computation: the answer's heading must appear in the theme's colour, and,
+# once the page is scrolled down, a figure in the figures' marker green.
+# Skips (exit 0) when the virtual server or its tools are not installed.
 #
 # usage: window_smoke.sh PROGRAM OUTPUT_DIR
 set -euo pipefail
@@ -47,10 +49,43 @@ export DISPLAY=$display
 # where no content is drawn whatever the page.
 declare -A faint=([light]="238,236,243" [dark]="23,22,29")
 declare -A background=([light]="245,244,248" [dark]="18,17,23")
+# The heading of a solved outcome ("good"), and the green of the figures'
+# markers and their labels, which no other part of the window uses.
+declare -A good=([light]="18,138,94" [dark]="61,214,155")
+figure_green="24,168,116"
 probes=("top 4 4 faint" "side 300 855 faint" "central 340 500 background")
 
 pixel_at() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# How many pixels of the central column have (nearly) the colour.
+count_colour() {
+  convert "$1" -crop 980x800+340+50 +repage -alpha off -fuzz 3% -transparent "rgb($2)" \
+    -alpha extract -negate -format "%[fx:round(mean*w*h)]" info:
+}
+
+# Takes screenshots into $1 until at least $3 pixels have the colour $2;
+# false when none ever does.
+await_colour() {
+  local shot=$1 colour=$2 least=$3 wid=$4
+  for _ in $(seq 40); do
+    import -window "$wid" "$shot"
+    [ "$(count_colour "$shot" "$colour")" -ge "$least" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The capability's answer is drawn, and after scrolling down its figures.
+check_answer_and_figure() {
+  local name=$1 theme=$2 wid=$3
+  await_colour "$out_dir/window_$name.png" "${good[$theme]}" 40 "$wid" ||
+    { echo "window_smoke: no answer drawn ($name)"; return 1; }
+  xdotool mousemove --window "$wid" 800 600
+  for _ in $(seq 20); do xdotool click --window "$wid" 5; done
+  await_colour "$out_dir/window_${name}_figures.png" "$figure_green" 100 "$wid" ||
+    { echo "window_smoke: no figure drawn ($name)"; return 1; }
 }
 
 # Empty when every probe shows its fill, else what differs.
@@ -66,8 +101,8 @@ probe_fills() {
 }
 
 check_run() {
-  local name=$1 theme=$2
-  shift 2
+  local name=$1 theme=$2 expect=$3
+  shift 3
   "$program" --theme "$theme" "$@" >"$out_dir/window_$name.log" 2>&1 &
   app_pid=$!
   local wid=""
@@ -95,6 +130,7 @@ check_run() {
     [ -z "$wrong" ] && break
   done
   [ -z "$wrong" ] || { echo "window_smoke: $theme theme:$wrong ($name)"; return 1; }
+  if [ "$expect" = answer ]; then check_answer_and_figure "$name" "$theme" "$wid" || return 1; fi
 
   # The program takes the termination signal as a close of its window.
   kill "$app_pid"
@@ -105,5 +141,6 @@ check_run() {
   echo "window_smoke: $name drawn in the $theme theme, screenshot $shot"
 }
 
-check_run open_light light --open tessary/percent_change
-check_run ask_dark dark --ask "What is 15 percent of 80?"
+check_run open_light light answer --open tessary/percent_change
+check_run open_dark dark answer --open tessary/percent_change
+check_run ask_dark dark page --ask "What is 15 percent of 80?"
