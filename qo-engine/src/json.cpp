@@ -388,8 +388,16 @@ class Reader {
   }
 };
 
+// JSON text is UTF-8: a string holding ill-formed bytes (text from outside
+// that was never checked) is written with U+FFFD in their place, so that
+// everything written reads back.
 void write_string(std::string_view s, std::string& out) {
   static const char hex[] = "0123456789abcdef";
+  std::string sanitized;
+  if (!utf8_valid(s)) {
+    sanitized = utf8_sanitize(s);
+    s = sanitized;
+  }
   out.push_back('"');
   for (char ch : s) {
     unsigned char c = static_cast<unsigned char>(ch);
