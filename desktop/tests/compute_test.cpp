@@ -344,6 +344,38 @@ TEST(EngineAnswer, TextThatIsNotARequestIsUnrecognized) {
   for (const Case& c : cases) EXPECT_EQ(compute_engine_answer(pack, c.text).text, c.answer) << c.text;
 }
 
+// Mangled request texts (bytes replaced, dropped or repeated) never stop the
+// entry: every one is answered with an outcome code.
+TEST(EngineAnswer, MangledRequestsAreAnsweredWithACode) {
+  const std::string seeds[] = {
+      R"({"key":"percent_change","inputs":{"old":"80","new":"100"},"target":null})",
+      R"({"key":"compound_interest","inputs":[["P","5000"],["r",0.05],["n",4],["t","6 years"]],"target":"A"})",
+      R"({"key":"linear_system_2x2","inputs":{"a1":2,"b1":"3","c1":1e308,"a2":-0.0,"b2":[1],"c2":{"v":1}}})",
+  };
+  // A NUL, a byte that UTF-8 never uses and a lone lead byte among JSON's own.
+  const std::string alphabet = std::string("{}[]\":,.-+0123456789eE nulltrufasNaI\\") + '\0' + "\xff\xc3";
+  const qo::Pack& pack = tessary::model_pack();
+  uint64_t state = 0x9e3779b97f4a7c15u;
+  auto next = [&state](size_t bound) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return static_cast<size_t>(state % bound);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = seeds[next(std::size(seeds))];
+    for (int edits = next(4) == 0 ? 2 : 1; edits > 0; --edits) {
+      const size_t at = next(text.size() + 1);
+      switch (next(3)) {
+        case 0: text.insert(at, 1, alphabet[next(alphabet.size())]); break;
+        case 1: if (at < text.size()) text.erase(at, 1 + next(2)); break;
+        default: if (at < text.size()) text.insert(at, text.substr(at, 1 + next(6))); break;
+      }
+    }
+    const EngineAnswer answer = compute_engine_answer(pack, text);
+    const auto parsed = qo::json_parse(answer.text);
+    ASSERT_TRUE(parsed && parsed->find_string("outcome")) << text << " -> " << answer.text;
+  }
+}
+
 // ---- Reading an answer back -------------------------------------------------
 
 struct ReadCase {
