@@ -41,7 +41,7 @@ void header_title_line(const CapabilityPage& page, Rgb muted) {
 
 // The i-th condition's formula, when the display data has a sound one.
 const FormulaNode* condition_formula(const CapData& cap, size_t i) {
-  if (cap.cond_math.size() < cap.conditions.size() || i >= cap.cond_math.size()) return nullptr;
+  if (i >= cap.cond_math.size()) return nullptr;
   const std::optional<qo::Json>& formula = cap.cond_math[i];
   if (!formula || formula->is_null() || typeset_validate(*formula)) return nullptr;
   return &*formula;
@@ -270,7 +270,7 @@ void page_header_card(const CapabilityPage& page, const Palette& palette) {
   }
   if (!cap.purpose.empty()) {
     add_space(4.0f);
-    ImGui::TextWrapped("%s", cap.purpose.c_str());
+    app_paragraph(cap.purpose);
   }
   if (!cap.conditions.empty()) {
     add_space(4.0f);

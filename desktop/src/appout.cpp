@@ -192,7 +192,7 @@ int page_figure_columns(float width) { return width >= figure_grid_two_columns ?
 void page_outcome_card(const ComputeResult& result, const Palette& palette) {
   app_text(FontFamily::Bold, 17.0f, result.solved ? palette.good : palette.alert, page_outcome_heading(result.outcome));
   if (!result.solved) {
-    ImGui::TextWrapped("%s", result.message.c_str());
+    app_paragraph(result.message);
     return;
   }
   value_boxes(result, palette);
@@ -234,7 +234,7 @@ void page_copy_button(const ValueRow& row) {
 
 void page_explanation_card(std::string_view explanation) {
   app_label(FontFamily::Bold, 17.0f, "What this means");
-  ImGui::TextWrapped("%.*s", static_cast<int>(explanation.size()), explanation.data());
+  app_paragraph(explanation);
 }
 
 void page_figures_section(const CapabilityPage& page, const Palette& palette, float width) {

@@ -170,10 +170,19 @@ void app_label(FontFamily family, float size, std::string_view text) {
   ImGui::TextUnformatted(text.data(), text.data() + text.size());
 }
 
+void app_paragraph(std::string_view text) {
+  // Unformatted, so that no length limit of the toolkit's format buffer
+  // cuts a long text; it wraps at the block's edge, else the window's.
+  const bool no_wrap_set = ImGui::GetCurrentWindow()->DC.TextWrapPos < 0.0f;
+  if (no_wrap_set) ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  if (no_wrap_set) ImGui::PopTextWrapPos();
+}
+
 void app_wrapped(FontFamily family, float size, Rgb colour, std::string_view text) {
   ScopedFont font(family, size);
   ImGui::PushStyleColor(ImGuiCol_Text, rgb_vec4(colour));
-  ImGui::TextWrapped("%.*s", static_cast<int>(text.size()), text.data());
+  app_paragraph(text);
   ImGui::PopStyleColor();
 }
 

@@ -88,6 +88,9 @@ void app_flow(float next_width);
 void app_spinner(float size, Rgb colour);
 // A label in the given family and size, in the toolkit's text colour.
 void app_label(FontFamily family, float size, std::string_view text);
+// A text in the current font and colour that wraps at the current wrap
+// position, or at the window's edge when none is set.
+void app_paragraph(std::string_view text);
 // A label in the given family, size and colour that wraps at the current
 // wrap position.
 void app_wrapped(FontFamily family, float size, Rgb colour, std::string_view text);
