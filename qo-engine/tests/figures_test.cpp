@@ -804,5 +804,27 @@ TEST_F(Planner, FurtherLinePlotOfTheNextInput) {
   }
 }
 
+// Entered values at the edges of the double range: whatever can be drawn is
+// one well-formed document with finite coordinates.
+TEST_F(Planner, ExtremeValuesStillGiveWellFormedFigures) {
+  struct Case {
+    const char* x;
+    bool line_plot;
+  };
+  const Case cases[] = {{"\"1e308\"", false}, {"\"-1e308\"", false}, {"\"5e-324\"", false}, {"\"-0\"", true},
+                        {"0", true},          {"\"1e15\"", true},    {"\"1e-300\"", true},  {"\"3 <m&>\"", false}};
+  for (const Case& c : cases) {
+    std::string request = std::string(R"({"key": "square_area", "inputs": {"x": )") + c.x + "}}";
+    auto list = json_parse(fig_figures_json(*pack_, request, fake_clock));
+    ASSERT_TRUE(list && list->is_array()) << c.x;
+    bool line_plot = false;
+    for (const Json& figure : list->items()) {
+      EXPECT_EQ(figxml::check_document(*figure.find_string("svg")), "") << c.x;
+      line_plot = line_plot || figure.find_string("title")->ends_with(" as side length varies");
+    }
+    EXPECT_EQ(line_plot, c.line_plot) << c.x;
+  }
+}
+
 }  // namespace
 }  // namespace qo
