@@ -42,6 +42,8 @@ std::optional<size_t> available_processors() {
   return std::nullopt;
 }
 
+// Ends the process abnormally, without a report: the run's hook decides
+// whether the reason is seen.
 [[noreturn]] void stop_run(PanicHook hook, std::string_view message) {
   hook(message);
   std::fflush(stderr);
