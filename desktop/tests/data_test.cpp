@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -438,21 +439,33 @@ TEST(ShippedDisplayData, ExplanationsNameOnlyExistingSymbols) {
 
 // The explanation context of a worked example's outcome: the example's
 // texts as inputs, the computed outputs with their units.
-qo::Json explain_context(const CapData& cap, const qo::Outcome& outcome) {
+qo::Json explain_context(const std::vector<std::pair<std::string, qo::Json>>& inputs,
+                         const qo::Outcome& outcome) {
   auto entry = [](qo::Json value, const std::string& unit) {
     qo::Json object = qo::Json::object();
     object.set("value", std::move(value));
     object.set("unit", qo::Json::string(unit));
     return object;
   };
-  qo::Json inputs = qo::Json::object();
-  for (const auto& [symbol, example] : cap.example) inputs.set(symbol, entry(qo::Json::string(example.value), ""));
+  qo::Json input_entries = qo::Json::object();
+  for (const auto& [symbol, value] : inputs) input_entries.set(symbol, entry(value, ""));
   qo::Json outputs = qo::Json::object();
   for (const qo::OutcomeOutput& output : outcome.outputs) outputs.set(output.symbol, entry(output.value, output.unit));
   qo::Json context = qo::Json::object();
-  context.set("inputs", std::move(inputs));
+  context.set("inputs", std::move(input_entries));
   context.set("outputs", std::move(outputs));
   return context;
+}
+
+// The run of a capability on the given inputs, or nothing when it is not
+// solved (a capability answered by native code has nothing to fill from
+// until the model's dispatcher answers it).
+std::optional<qo::Json> solved_context(std::string_view key, const std::vector<std::pair<std::string, qo::Json>>& inputs) {
+  std::vector<qo::NamedInput> named;
+  for (const auto& [symbol, value] : inputs) named.push_back({symbol, qo::json_to_input(value)});
+  qo::Outcome outcome = qo::run(shipped_pack(), std::string(key), named, std::nullopt);
+  if (outcome.code != "SOLVED") return std::nullopt;
+  return explain_context(inputs, outcome);
 }
 
 TEST(ShippedDisplayData, ExplanationsFillFromTheWorkedExample) {
@@ -462,19 +475,39 @@ TEST(ShippedDisplayData, ExplanationsFillFromTheWorkedExample) {
     SCOPED_TRACE(key);
     const CapData* cap = model_find_cap(data, key);
     ASSERT_NE(cap, nullptr);
-    std::vector<qo::NamedInput> inputs;
-    for (const auto& [symbol, example] : cap->example)
-      inputs.push_back({symbol, qo::json_to_input(qo::Json::string(example.value))});
-    qo::Outcome outcome = qo::run(shipped_pack(), key, inputs, std::nullopt);
-    // A capability answered by native code has nothing to fill from until
-    // the model's dispatcher answers it.
-    if (outcome.code != "SOLVED") continue;
-    qo::Json context = explain_context(*cap, outcome);
-    EXPECT_TRUE(qo::expand_template(*explain.standard, context).has_value()) << *explain.standard;
-    EXPECT_TRUE(qo::expand_template(*explain.short_, context).has_value()) << *explain.short_;
+    std::vector<std::pair<std::string, qo::Json>> inputs;
+    for (const auto& [symbol, example] : cap->example) inputs.emplace_back(symbol, qo::Json::string(example.value));
+    std::optional<qo::Json> context = solved_context(key, inputs);
+    if (!context) continue;
+    EXPECT_TRUE(qo::expand_template(*explain.standard, *context).has_value()) << *explain.standard;
+    EXPECT_TRUE(qo::expand_template(*explain.short_, *context).has_value()) << *explain.short_;
     ++filled;
   }
   EXPECT_GT(filled, 0u);
+}
+
+// An answer whose optional outputs are absent (an inexact value, a single
+// triangle, no second offer) still gets an explanation: the compute run
+// falls back from the standard template to the short one, so the short one
+// must fill for every question the pack documents as solved.
+TEST(ShippedDisplayData, ShortExplanationsFillForEveryDocumentedQuestion) {
+  const ModelData& data = catalog_model_data(0);
+  for (const qo::Json& form : shipped_pack().forms) {
+    const std::string* key = form.find_string("key");
+    const Explain* explain = key ? model_find_explain(data, *key) : nullptr;
+    if (!explain) continue;
+    std::vector<const qo::Json*> runs = {&form};
+    if (const qo::Json* checks = form.find("checks"))
+      for (const qo::Json& check : checks->items()) runs.push_back(&check);
+    for (const qo::Json* run : runs) {
+      std::vector<std::pair<std::string, qo::Json>> inputs;
+      for (const auto& [symbol, value] : run->find("inputs")->members()) inputs.emplace_back(symbol, value);
+      std::optional<qo::Json> context = solved_context(*key, inputs);
+      if (!context) continue;
+      EXPECT_TRUE(qo::expand_template(*explain->short_, *context).has_value())
+          << *run->find_string("q") << ": " << *explain->short_;
+    }
+  }
 }
 
 TEST(ShippedDisplayData, ExplanationLengthsSuitTheirPlace) {
