@@ -4,6 +4,7 @@
 // answer, the explanation's fallback, and the run kept for the figure step.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "figures.h"
 #include "model.h"
 #include "pack.h"
+#include "text.h"
 
 // The script runtime's per-thread step counter, declared as the runtime
 // declares it: its value header cannot share a translation unit with the
@@ -283,6 +285,23 @@ TEST(ComputeRequest, TypesValuesForTheExplanationOnly) {
   }
 }
 
+TEST(ComputeRun, WhateverIsTypedComesBackAsAnOutcome) {
+  const std::string typed[] = {"abc", "1e400", "nan", "-inf", "-0", "\"", "{", "[1, 2]", "1/2", "\u00bd", "\u0663",
+                               std::string(400, '9'), std::string("1\0" "2", 3), "3 kg", "0"};
+  const std::set<std::string> codes{"SOLVED", "NEEDS_INPUT", "INVALID_INPUT", "OUT_OF_SCOPE", "INTERNAL_ERROR"};
+  for (const std::string& text : typed) {
+    const CapabilityForm form = form_of("percent_of_what", {field("part", text), field("p", "15")});
+    const ComputeResult result = compute_run(app_model_entry(), form);
+    EXPECT_TRUE(codes.contains(result.outcome)) << text << ": " << result.outcome;
+    EXPECT_FALSE(result.message.empty() && !result.solved) << text;
+    const auto request = qo::json_parse(result.request);
+    ASSERT_TRUE(request) << result.request;
+    const std::string* sent = request->find("inputs")->find_string("part");
+    ASSERT_TRUE(sent) << result.request;
+    EXPECT_EQ(*sent, qo::text_trim(text));
+  }
+}
+
 // ---- The answer JSON --------------------------------------------------------
 
 std::vector<std::string> member_names(std::string_view json_text) {
@@ -344,7 +363,7 @@ TEST(EngineAnswer, TextThatIsNotARequestIsUnrecognized) {
   for (const Case& c : cases) EXPECT_EQ(compute_engine_answer(pack, c.text).text, c.answer) << c.text;
 }
 
-// Mangled request texts (bytes replaced, dropped or repeated) never stop the
+// Mangled request texts (bytes inserted, dropped or repeated) never stop the
 // entry: every one is answered with an outcome code.
 TEST(EngineAnswer, MangledRequestsAreAnsweredWithACode) {
   const std::string seeds[] = {
