@@ -2,7 +2,6 @@
 #include "appseam.h"
 
 #include "appstate.h"
-#include "model.h"
 
 namespace desk {
 
@@ -11,7 +10,7 @@ ComputeOutput compute_output(const ComputeRequest& request) {
   auto result = std::make_shared<const ComputeResult>(compute_run(entry, request.form));
   std::vector<FigureImage> figures;
   if (result->solved)
-    figures = compute_figures(tessary::model_pack(), result->request, request.dark, static_cast<float>(figure_scale));
+    figures = compute_figures(entry.pack(), result->request, request.dark, static_cast<float>(figure_scale));
   return {result, result->request, std::move(figures)};
 }
 
@@ -26,7 +25,7 @@ std::shared_ptr<const ComputeResult> compute_stopped_result() {
 }
 
 void app_warmup() {
-  tessary::model_pack_force();
+  app_model_entry().pack();
   search_model_engine().search("energy", 1);
 }
 
