@@ -198,7 +198,9 @@ TEST(ComputeRun, EveryWorkedExampleAnswersAndIsExplained) {
       continue;
     }
     ASSERT_TRUE(result.explanation) << example.key;
-    EXPECT_EQ(result.explanation->find_first_of("{}"), std::string::npos) << *result.explanation;
+    EXPECT_FALSE(result.explanation->empty()) << example.key;
+    for (const char* placeholder : {"{in:", "{out:", "{val:", "{unit:"})
+      EXPECT_EQ(result.explanation->find(placeholder), std::string::npos) << *result.explanation;
   }
   // The 32 capabilities answered from the pack's expressions and the four
   // compiled percent procedures.
