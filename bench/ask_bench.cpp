@@ -12,18 +12,15 @@
 
 #include "ask.h"
 #include "askread.h"
-#include "embed.h"
-
-QO_RESOURCE_DECLARE(tessary_pack);
+#include "model.h"
+#include "pack.h"
 
 namespace {
 
+// The model's own pack, native dispatcher installed, so that a question
+// read completely runs its capability as it does in the program.
 std::shared_ptr<const qo::Pack> embedded_pack() {
-  static const std::shared_ptr<const qo::Pack> pack = [] {
-    auto loaded = qo::pack_load(QO_RESOURCE(tessary_pack));
-    return std::make_shared<const qo::Pack>(loaded ? std::move(*loaded) : qo::Pack{});
-  }();
-  return pack;
+  return std::shared_ptr<const qo::Pack>(std::shared_ptr<const qo::Pack>(), &tessary::model_pack());
 }
 
 void BM_AskIndexBuild(benchmark::State& state) {
