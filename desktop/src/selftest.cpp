@@ -22,7 +22,6 @@
 
 #include "app.h"
 #include "apptheme.h"
-#include "model.h"
 #include "selftestphase.h"
 
 namespace desk {
@@ -55,8 +54,9 @@ void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 // ---- the capability check on the built-in model ----
 
 CapabilityRun run_worked_example(const CapabilityForm& form) {
-  CapabilityRun run{compute_run(app_model_entry(), form), {}};
-  if (run.result.solved) run.figures = compute_figures(tessary::model_pack(), run.result.request, false, figure_scale);
+  const ModelEntry& model = app_model_entry();
+  CapabilityRun run{compute_run(model, form), {}};
+  if (run.result.solved) run.figures = compute_figures(model.pack(), run.result.request, false, figure_scale);
   return run;
 }
 
