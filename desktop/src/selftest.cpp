@@ -106,6 +106,21 @@ void run_workers(SelftestJobs& jobs, unsigned count, PanicHook hook) {
 
 // ---- the phases on the calling thread ----
 
+// Prints the table and the lists of the workers' rows in model order;
+// returns their totals.
+SelftestTotals print_capability_report(SelftestJobs& jobs) {
+  std::ranges::sort(jobs.rows, {}, &SelftestRow::model_index);
+  print(selftest_table_header());
+  SelftestTotals totals;
+  for (const SelftestRow& row : jobs.rows) {
+    print(selftest_table_row(jobs.model_ids[row.model_index], row));
+    selftest_add_row(totals, row);
+  }
+  print(selftest_list_lines(totals));
+  std::fflush(stdout);
+  return totals;
+}
+
 // The formulas of `data` (none without data) measured in a toolkit context
 // without a window, with the program's fonts loaded by one empty frame.
 SelftestMath typeset_phase(std::string_view model_id, const ModelData* data) {
@@ -147,15 +162,7 @@ int selftest_run() {
   jobs.verbose = verbose;
   run_workers(jobs, threads, hook);
 
-  std::ranges::sort(jobs.rows, {}, &SelftestRow::model_index);
-  print(selftest_table_header());
-  SelftestTotals totals;
-  for (const SelftestRow& row : jobs.rows) {
-    print(selftest_table_row(jobs.model_ids[row.model_index], row));
-    selftest_add_row(totals, row);
-  }
-  print(selftest_list_lines(totals));
-  std::fflush(stdout);
+  const SelftestTotals totals = print_capability_report(jobs);
 
   // The display data is checked only for a model that the catalogue lists.
   const ModelData* data = catalog_find_entry(model.id) ? &catalog_model_data(0) : nullptr;
