@@ -31,7 +31,23 @@ const char* const kPlacingPack = R"pack({
   {"key": "weight", "name": "Weight of a mass", "primary": "w",
    "inputs": [{"symbol": "m", "kind": "mass", "type": "number", "meaning": "the mass"},
               {"symbol": "n", "kind": "number", "type": "number", "meaning": "the count"}],
-   "outputs": [{"symbol": "w", "meaning": "the weight"}]}]
+   "outputs": [{"symbol": "w", "meaning": "the weight"}]},
+  {"key": "discount", "name": "Discounted price", "primary": "p",
+   "inputs": [{"symbol": "price", "kind": "number", "type": "number", "meaning": "the original price"},
+              {"symbol": "rate", "kind": "number", "type": "number", "meaning": "the discount rate"}],
+   "outputs": [{"symbol": "p", "meaning": "the sale price"}]},
+  {"key": "rate_percent", "name": "Rate as given", "primary": "r",
+   "inputs": [{"symbol": "rate", "kind": "ratio", "type": "number", "meaning": "the rate in percent"}],
+   "outputs": [{"symbol": "r", "meaning": "the rate"}]},
+  {"key": "take_number", "name": "Take a number", "primary": "y",
+   "inputs": [{"symbol": "x", "kind": "number", "type": "number", "meaning": "the number"}],
+   "outputs": [{"symbol": "y", "meaning": "the square"}]},
+  {"key": "take_bound", "name": "Take a bound", "primary": "y",
+   "inputs": [{"symbol": "x", "kind": "bound", "type": "number", "meaning": "the bound (positive)"}],
+   "outputs": [{"symbol": "y", "meaning": "the square"}]},
+  {"key": "items", "name": "Count items", "primary": "c",
+   "inputs": [{"symbol": "n", "kind": "number", "type": "integer", "meaning": "the item count"}],
+   "outputs": [{"symbol": "c", "meaning": "the total"}]}]
 })pack";
 
 struct Read {
@@ -92,6 +108,24 @@ TEST(Placing, AssignmentsListsAndChoices) {
       {"weight", "Find the weight when m = 5 kg and n = 2.", R"({"m":"5 kg","n":2.0})", {}, 0},
       {"weight", "Find the weight when m = 5 and n = 2 kg.", "{}",
        {"m needs a unit of its kind", "n is a pure number, but a unit is written after it"}, 2},
+      // Free numbers: a unit must fit a dimensioned kind, a plain number a
+      // dimensionless one.
+      {"weight", "The mass is 5 kg and the count is 2.", R"({"m":"5 kg","n":2.0})", {}, 0},
+      {"weight", "The mass is 5 m and the count is 2.", R"({"n":2.0})", {}, 1},
+      // A percent is a fraction unless the input itself is in percent.
+      {"discount", "The price is 80 and the discount is 15%.", R"({"price":80.0,"rate":0.15})", {}, 0},
+      {"rate_percent", "The rate is 15%.", R"({"rate":15.0})", {}, 0},
+      // Integer inputs take whole numbers only, never a percent, and never a
+      // whole number beyond those a double holds exactly.
+      {"items", "The item count is 4.", R"({"n":4})", {}, 0},
+      {"items", "The item count is 2.5.", "{}", {}, 1},
+      {"items", "The item count is 4%.", "{}", {}, 1},
+      {"items", "The item count is 1e30.", "{}", {}, 1},
+      // One number left for one input with a generic meaning, unless an
+      // output claims the words before it.
+      {"take_number", "Take 7.", R"({"x":7.0})", {}, 0},
+      {"take_number", "Square 7.", "{}", {}, 1},
+      {"take_bound", "Take 7.", "{}", {}, 1},
   };
   for (const Case& c : cases) {
     Read r = read_with(c.key, c.question);
