@@ -88,6 +88,24 @@ TEST(AskDecision, NegationWordsMakeEveryReadingIncomplete) {
             "from the form.\"");
 }
 
+TEST(AskDecision, NoMoreThanTwelveCandidatesAreRead) {
+  // Thirteen capabilities score alike for "widget"; only the last by key
+  // could be answered, and it is never read.
+  std::string procedures;
+  for (int i = 1; i <= 12; ++i) {
+    procedures += R"({"key": "w)" + std::string(i < 10 ? "0" : "") + std::to_string(i) + R"(", "name": "Widget",
+      "primary": "y", "inputs": [{"symbol": "k", "kind": "number", "type": "number", "meaning": "the knob"}],
+      "outputs": [{"symbol": "y", "kind": "number", "meaning": "the widget", "expr": {"s": "k"}}],
+      "equations": [{"lhs": {"s": "y"}, "rhs": {"s": "k"}}]},)";
+  }
+  procedures += R"({"key": "w13", "name": "Widget", "primary": "y", "inputs": [],
+      "outputs": [{"symbol": "y", "kind": "number", "meaning": "the widget", "expr": {"n": 1}}],
+      "equations": [{"lhs": {"s": "y"}, "rhs": {"n": 1}}]})";
+  Json outcome = read_question(make_pack(procedures), "What is the widget?");
+  EXPECT_EQ(json_write(*outcome.find("capability")), "\"w01\"");
+  EXPECT_EQ(json_write(*outcome.find("outcome")), "\"NEEDS_INPUT\"");
+}
+
 // Documented questions: the first form slots the 4, the second the 5; a
 // third form of the same wording names another capability.
 const char* const kForms = R"([
