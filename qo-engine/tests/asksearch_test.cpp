@@ -92,7 +92,7 @@ const char* const kEnergy = R"([
 TEST(CapabilitySearch, QueriesAndTheirHits) {
   auto pack = make_pack(kEnergy);
   struct Case {
-    const char* query;
+    std::string query;
     std::vector<std::string> keys;
   } cases[] = {
       {"", {}},
@@ -106,6 +106,11 @@ TEST(CapabilitySearch, QueriesAndTheirHits) {
       {"kinetic energy", {"kinetic_energy"}},
       {"x-ray", {"x_ray"}},
       {"angle kinetic", {"kinetic_energy", "theta_angle"}},
+      // Only the first 12 words are read, the 12th in typing mode.
+      {"qq rr tt uu ww yy zz jj pp bb cc dd energy", {}},
+      {"qq rr tt uu ww yy zz jj pp bb cc en dd", {"kinetic_energy"}},
+      // The query is cut at 200 characters before its words are read.
+      {std::string(197, ' ') + "the ofs", {"theta_angle"}},
   };
   for (const auto& c : cases) EXPECT_EQ(hit_keys(search(pack, c.query)), c.keys) << c.query;
   EXPECT_EQ(hit_keys(search(pack, "angle kinetic", 1)), std::vector<std::string>{"kinetic_energy"});
