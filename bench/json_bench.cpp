@@ -27,6 +27,20 @@ void BM_JsonParse(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonParse)->Arg(100);
 
+// One object of many members: the reader's repeated-key check must keep it
+// linear, so the time per byte stays flat as the object grows.
+void BM_JsonParseWideObject(benchmark::State& state) {
+  std::string text = "{";
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    if (i) text += ',';
+    text += "\"k" + std::to_string(i) + "\":" + std::to_string(i);
+  }
+  text += '}';
+  for (auto _ : state) benchmark::DoNotOptimize(qo::json_parse(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonParseWideObject)->Arg(100)->Arg(100000);
+
 void BM_JsonWrite(benchmark::State& state) {
   auto value = qo::json_parse(sample_document(100));
   for (auto _ : state) benchmark::DoNotOptimize(qo::json_write(*value));
