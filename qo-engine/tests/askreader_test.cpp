@@ -153,6 +153,25 @@ TEST(ValueContext, WordsNearAValueWeighedByDistance) {
   WordSet mass = {"mass", "ball"};
   EXPECT_EQ(context_match_score(context, mass, {}), 1.8f);
   EXPECT_EQ(context_match_score(context, mass, {{"ball", 2.0f}, {"mass", 0.1f}}), 2.4f);
+
+  // A comma ends the context on its side; a hyphenated word gives each part
+  // its weight; a word on both sides counts once, with the weight from before.
+  tokens = ask_tokenize("the x-coordinate 5 coordinate width, height");
+  context = value_context_words(tokens, 2, 0);
+  ASSERT_EQ(context.size(), 4u);
+  EXPECT_EQ(context[0].word, "x");
+  EXPECT_EQ(context[1].word, "coordinate");
+  EXPECT_EQ(context[1].weight, 1.0f);
+  EXPECT_EQ(context[2].word, "coordinate");
+  EXPECT_EQ(context[2].weight, 1.5f);
+  EXPECT_EQ(context[3].word, "width");
+  EXPECT_EQ(context[3].weight, 0.5f);
+  EXPECT_EQ(context_match_score(context, WordSet{"coordinate", "height"}, {}), 1.0f);
+  // A value at the start has words after it only.
+  tokens = ask_tokenize("5 apples");
+  context = value_context_words(tokens, 0, 0);
+  ASSERT_EQ(context.size(), 1u);
+  EXPECT_EQ(context[0].word, "apple");
 }
 
 TEST(AskedOutput, OneOutputStrictlyBest) {
