@@ -205,6 +205,19 @@ TEST(Ranking, ScoreThenKeyAndRivalsByMargin) {
   EXPECT_EQ(ask_rivals(pack, close, 0), (std::vector<size_t>{1}));
   std::vector<Reading> same = {{"p", {}, {}, {}, "t", 0, 10, 0}, {"q", {}, {}, {}, "t", 0, 5, 0}, {"r", {}, {}, {}, "t", 0, 4.9f, 0}};
   EXPECT_EQ(ask_rivals(pack, same, 0), (std::vector<size_t>{1}));
+
+  // Different symbols ask for the same target when their outputs' meanings
+  // have the same head words once normalised; incomplete readings never rival.
+  auto outputs = pack_load(R"json({"kinds": {}, "relations": [], "procedures": [
+    {"key": "p", "name": "P", "outputs": [{"symbol": "t1", "meaning": "the total area"}]},
+    {"key": "q", "name": "Q", "outputs": [{"symbol": "t2", "meaning": "the areas"}]},
+    {"key": "r", "name": "R", "outputs": [{"symbol": "t3", "meaning": "the volume"}]}]})json");
+  ASSERT_TRUE(outputs.has_value());
+  std::vector<Reading> by_meaning = {{"p", {}, {}, {}, "t1", 0, 10, 0},
+                                     {"q", {}, {}, {"a doubt"}, "t2", 0, 5, 0},
+                                     {"q", {}, {}, {}, "t2", 0, 5, 0},
+                                     {"r", {}, {}, {}, "t3", 0, 5, 0}};
+  EXPECT_EQ(ask_rivals(*outputs, by_meaning, 0), (std::vector<size_t>{2}));
 }
 
 TEST(AskEntry, LimitsAndUnreadableQuestions) {
