@@ -3,6 +3,7 @@
 // read_question end to end over a small fixture pack.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -218,6 +219,27 @@ TEST(Ranking, ScoreThenKeyAndRivalsByMargin) {
                                      {"q", {}, {}, {}, "t2", 0, 5, 0},
                                      {"r", {}, {}, {}, "t3", 0, 5, 0}};
   EXPECT_EQ(ask_rivals(*outputs, by_meaning, 0), (std::vector<size_t>{2}));
+}
+
+TEST(AskOutcome, IncompleteReadingIsWrittenNotRun) {
+  const Pack& pack = *fixture_pack();
+  Reading reading{"linear_equation_root", {{"a", InputValue(HUGE_VAL)}, {"b", InputValue(int64_t{2})}, {"b", InputValue(std::nan(""))}},
+                  {"c"}, {"the word 'no' changes the meaning in a way this reader does not read"}, "x", 2, 0, 0};
+  EXPECT_EQ(json_write(reading_outcome(pack, reading, "reader", alternatives_json(pack, {"count_subsets", "nowhere"}))),
+            R"({"capability":"linear_equation_root","name":"Root of a linear equation","kind":"procedure",)"
+            R"("inputs":{"a":null,"b":null},"target":"x","request":{"key":"linear_equation_root","inputs":{"a":null,"b":null},)"
+            R"("target":null},"reading":"reader","alternatives":[{"capability":"count_subsets","name":"Count the )"
+            R"(subsets of a set"},{"capability":"nowhere","name":""}],"outcome":"NEEDS_INPUT","needs":["c"],)"
+            R"("message":"This looks like Root of a linear equation, but the question could not be read completely )"
+            R"((it needs: c; 2 stated value(s) could not be placed; the word 'no' changes the meaning in a way this )"
+            R"(reader does not read). Check the inputs and solve it from the form."})");
+  // Only a doubt keeps this one from being complete.
+  Reading doubted{"nowhere", {}, {}, {"a doubt"}, std::nullopt, 0, 0, 0};
+  EXPECT_EQ(json_write(reading_outcome(pack, doubted, "form", {})),
+            R"({"capability":"nowhere","name":"","kind":"","inputs":{},"target":null,"request":{"key":"nowhere",)"
+            R"("inputs":{},"target":null},"reading":"form","outcome":"NEEDS_INPUT","needs":[],"message":"This looks )"
+            R"(like , but the question could not be read completely (a doubt). Check the inputs and solve it from the )"
+            R"(form."})");
 }
 
 TEST(AskEntry, LimitsAndUnreadableQuestions) {
