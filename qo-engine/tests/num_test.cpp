@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace qo {
 namespace {
@@ -154,6 +156,28 @@ TEST(ParseFloatText, ReadsLikePythonFloat) {
   double v;
   ASSERT_TRUE(parse_float_text("-nan", v));
   EXPECT_TRUE(std::isnan(v));
+}
+
+// Every finite double: its repr and its 17 significant digits read back to
+// the same bits; random damaged texts are refused or read without harm.
+TEST(FloatText, ReadsBackAndSurvivesRandomText) {
+  std::mt19937_64 rng(2024);
+  for (int i = 0; i < 100000; ++i) {
+    double x = std::bit_cast<double>(rng());
+    if (!std::isfinite(x)) continue;
+    double back = 0;
+    ASSERT_TRUE(parse_float_text(float_repr(x), back)) << float_repr(x);
+    EXPECT_EQ(std::bit_cast<uint64_t>(back), std::bit_cast<uint64_t>(x)) << float_repr(x);
+    ASSERT_TRUE(parse_float_text(format_sig(x, 17), back)) << format_sig(x, 17);
+    EXPECT_EQ(std::bit_cast<uint64_t>(back), std::bit_cast<uint64_t>(x)) << format_sig(x, 17);
+  }
+  const char alphabet[] = "0123456789._eE+- \tinfa\xc2\xa0\xff";
+  for (int i = 0; i < 100000; ++i) {
+    std::string text(rng() % 12, ' ');
+    for (char& c : text) c = alphabet[rng() % (sizeof alphabet - 1)];
+    double v = 0;
+    (void)parse_float_text(text, v);  // only has to return, under the sanitizers too
+  }
 }
 
 TEST(ParseI64Text, RangeAndSyntax) {
