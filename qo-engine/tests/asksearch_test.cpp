@@ -220,6 +220,18 @@ TEST(SearchIndex, FingerprintFollowsKeysNamesAndCounts) {
   }
 }
 
+// The expected values are CPython's SipHash-1-3 of the same bytes with both
+// keys zero (PYTHONHASHSEED=0, hash(bytes) as an unsigned 64-bit number).
+TEST(SearchIndex, FingerprintIsSipHash13OfModelVersionCountsAndKeys) {
+  auto empty = pack_load(R"({"model": "model", "version": "version", "kinds": {}, "relations": [], "procedures": [],
+      "forms": []})");
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_EQ(ask_pack_fingerprint(*empty), 5433169982919757746ULL);  // b"model\xffversion\xff" + 8 zero bytes
+  auto one = make_pack(R"([{"key": "k", "name": "N", "method": "m", "templates": ["t"], "inputs": [{"symbol": "x"}]}])",
+                       R"("model": "m", "version": "1", "forms": [], )");
+  EXPECT_EQ(ask_pack_fingerprint(*one), 13235751772788784628ULL);
+}
+
 TEST(IndexCache, OneIndexPerPackObject) {
   auto pack = make_pack(kCircles);
   auto first = ask_index_get(pack);
