@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "askread.h"
@@ -113,6 +114,28 @@ TEST(AskPack, CheckQuestionsGiveTheirReadingOrNoAnswer) {
   }
   EXPECT_EQ(read + declined, 477u);
   EXPECT_GE(read, 433u);
+}
+
+// The shared index and the pack are read by every thread at once; each
+// thread must read every question as one thread alone does.
+TEST(AskPack, ThreadsReadQuestionsAsOneThreadDoes) {
+  const qo::Pack& pack = tessary::model_pack();
+  std::vector<std::string> expected;
+  for (const qo::Json& form : pack.forms) expected.push_back(qo::json_write(qo::read_question(model_pack(), text_member(form, "q"))));
+  std::vector<size_t> differing(4, 0);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < differing.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (size_t i = 0; i < pack.forms.size(); ++i) {
+        const std::string question = text_member(pack.forms[(i + t * 97) % pack.forms.size()], "q");
+        if (qo::json_write(qo::read_question(model_pack(), question)) != expected[(i + t * 97) % pack.forms.size()]) {
+          ++differing[t];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(differing, std::vector<size_t>(differing.size(), 0));
 }
 
 // A small fixed generator, so that every run asks the same questions.
