@@ -363,6 +363,29 @@ TEST_F(Planner, ChoiceBarsOfTheFractionOperation) {
   EXPECT_EQ(short_budget.runs, 0u);
 }
 
+// Dividing by a zero fraction gives no answer: that bar is left empty and
+// the caption says so.
+TEST_F(Planner, ChoiceWithoutAnAnswerKeepsItsPlace) {
+  std::vector<NamedInput> inputs = inputs_of(R"({"a": 3, "b": 4, "c": 0, "d": 6, "op": "+"})");
+  Outcome base = run(*pack_, "fraction_op", inputs, std::nullopt);
+  ASSERT_EQ(base.code, "SOLVED") << base.message;
+  FigureContext ctx = fig_context_of(*pack_, "fraction_op", base, inputs);
+  FigureBudget budget = budget_for("fraction_op");
+  fig_budget_calibrate(budget, 0);
+  auto figure = plot_choice_bars(ctx, budget);
+  ASSERT_TRUE(figure);
+  EXPECT_TRUE(figure->caption.ends_with("(highlighted: your choice). +: 0.75; -: 0.75; *: 0; /: no answer."))
+      << figure->caption;
+  size_t bars = 0;
+  for (size_t at = figure->body.find("<rect class=\"qop-b"); at != std::string::npos;
+       at = figure->body.find("<rect class=\"qop-b", at + 1)) {
+    ++bars;
+  }
+  EXPECT_EQ(bars, 3u);
+  EXPECT_NE(figure->body.find(">/</text>"), std::string::npos);  // the empty bar keeps its label
+  EXPECT_EQ(figxml::check_body(figure->body), "");
+}
+
 TEST_F(Planner, ChoiceBarsPickTheFirstInputThatQualifies) {
   std::vector<NamedInput> inputs = inputs_of(R"([["many", "c0"], ["same", "a"], ["flag", true], ["cmp", "lt"]])");
   Outcome base = run(*pack_, "switches", inputs, std::nullopt);
