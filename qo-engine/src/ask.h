@@ -52,6 +52,9 @@ std::optional<Json> ask_parse_list(std::string_view text);
 // (advanced past it on success) with relaxed numbers and a trailing comma.
 std::optional<Json> ask_parse_list_loose(std::u32string_view chars, size_t& pos, int depth);
 bool ask_list_item_valid(const Json& item, int depth);
+// How deep a list nests, counted along first elements: 0 for what is not an
+// array, 1 for [] and [1, 2], 2 for [[1, 2], [3]] and [[]].
+size_t ask_list_depth(const Json& value);
 
 bool dim_equal(const DimVector& a, const DimVector& b);
 bool dim_is_dimensionless(const DimVector& d);

@@ -94,17 +94,11 @@ std::optional<InputValue> finite_number_input(double value, bool integer) {
   return InputValue(value);
 }
 
-size_t json_depth(const Json& value) {
-  if (!value.is_array()) return 0;
-  if (value.items().empty()) return 1;
-  return 1 + json_depth(value.items().front());
-}
-
 // The question's list, when it and the form's list read with equal depth.
 std::optional<Json> list_of_same_depth(const Token& f, const Token& q) {
   auto question_list = ask_parse_list(q.text);
   auto form_list = ask_parse_list(f.text);
-  if (!question_list || !form_list || json_depth(*question_list) != json_depth(*form_list)) return std::nullopt;
+  if (!question_list || !form_list || ask_list_depth(*question_list) != ask_list_depth(*form_list)) return std::nullopt;
   return question_list;
 }
 

@@ -80,11 +80,6 @@ void read_assignment(ProcedureRead& r, size_t i) {
   }
 }
 
-size_t list_depth(const Json& value) {
-  if (!value.is_array()) return 0;
-  return value.items().empty() ? 1 : 1 + list_depth(value.items()[0]);
-}
-
 bool takes_depth(const InputSpec& input, size_t depth) { return depth == (input.type == "vector" ? 1u : 2u); }
 
 // A run of at least 3 numbers joined by commas and at most one "and".
@@ -134,7 +129,7 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<const InputSpec*
     std::vector<ContextWord> context = value_context_words(r.tokens, list.position, 0);
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size() && list.value.is_array(); ++k) {
-      if (takes_depth(*inputs[k], list_depth(list.value))) row[k] = context_match_score(context, words[k], r.index.idf);
+      if (takes_depth(*inputs[k], ask_list_depth(list.value))) row[k] = context_match_score(context, words[k], r.index.idf);
       any_score = any_score || row[k] > 0.0f;
     }
     scores.push_back(std::move(row));
@@ -151,7 +146,7 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<const InputSpec*
 void place_lists_in_order(ProcedureRead& r, const std::vector<const InputSpec*>& inputs) {
   size_t c = 0;
   for (const StatedList& list : r.lists) {
-    const size_t depth = list_depth(list.value);
+    const size_t depth = ask_list_depth(list.value);
     while (c < inputs.size() && !takes_depth(*inputs[c], depth) && !inputs[c]->required) ++c;
     if (c < inputs.size() && takes_depth(*inputs[c], depth)) {
       r.placed.insert_or_assign(inputs[c]->symbol, list.value);

@@ -95,6 +95,11 @@ bool ask_list_item_valid(const Json& item, int depth) {
   return true;
 }
 
+size_t ask_list_depth(const Json& value) {
+  if (!value.is_array()) return 0;
+  return value.items().empty() ? 1 : 1 + ask_list_depth(value.items().front());
+}
+
 std::optional<Json> ask_parse_list_loose(std::u32string_view chars, size_t& pos, int depth) {
   if (depth > kMaxLooseDepth || pos >= chars.size() || chars[pos] != U'[') return std::nullopt;
   ++pos;
