@@ -54,6 +54,12 @@ const char* kFigurePack = R"({
    "outputs": [{"symbol": "counts", "meaning": "letter counts"}, {"symbol": "n", "kind": "number", "meaning": "letters"}]},
   {"key": "refuse_all", "name": "Refuse", "primary": "y", "native": true,
    "inputs": [{"symbol": "x", "type": "number"}], "outputs": [{"symbol": "y"}]},
+  {"key": "step_at_7", "name": "Step at 7", "primary": "y", "native": true,
+   "inputs": [{"symbol": "n", "type": "integer", "meaning": "the count"}],
+   "outputs": [{"symbol": "y", "kind": "number", "meaning": "past the step"}]},
+  {"key": "step_at_13", "name": "Step at 13", "primary": "y", "native": true,
+   "inputs": [{"symbol": "n", "type": "integer", "meaning": "the count"}],
+   "outputs": [{"symbol": "y", "kind": "number", "meaning": "past the step"}]},
   {"key": "mixed", "name": "Mixed", "primary": "state", "native": true,
    "inputs": [{"symbol": "a", "required": false}, {"symbol": "b", "required": false},
               {"symbol": "c", "required": false}, {"symbol": "d", "required": false},
@@ -180,6 +186,11 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
     return NativeOutputs{{{"counts", *json_parse(R"({"a": 2, "b": 1, "note": "x"})")}, {"n", n}}, 0.0};
   }
   if (key == "refuse_all") return NativeRejected{"x: never"};
+  if (key.starts_with("step_at_")) {
+    int64_t n = std::get<int64_t>(inputs.at("n"));
+    g_whole_inputs.push_back(n);
+    return NativeOutputs{{{"y", Json::number(n >= (key == "step_at_7" ? 7 : 13) ? 2.0 : 1.0)}}, 0.0};
+  }
   if (key == "mixed") return NativeOutputs{{{"state", Json::string(mixed_state(inputs))}}, 0.0};
   return NativeNotHandled{};
 }
@@ -734,6 +745,37 @@ TEST_F(Planner, VariedInputCandidatesByGroup) {
   size_t before = g_calls;
   EXPECT_EQ(labels("[" + dozen + "]", 9), (std::vector<std::string>{"a"}));
   EXPECT_EQ(g_calls, before + 1);  // the base run only
+}
+
+// Whole numbers are probed at v ± w (w = 0.4 |v|, at least 1), then ± 1, 2,
+// 3, 4 and 6, each point only inside the probe range and never at v itself,
+// until the output responds.
+TEST_F(Planner, WholeNumbersProbedOnWideningPairs) {
+  struct Case {
+    const char* key;
+    int64_t n;
+    std::vector<int64_t> probed;
+  };
+  const Case cases[] = {
+      // Range 1..13: every pair fits; the output steps up only at 13.
+      {"step_at_13", 7, {4, 10, 6, 8, 5, 9, 4, 10, 3, 11, 1, 13}},
+      // Range 0..7: -1, -3 and 9 lie outside and are not run.
+      {"step_at_7", 3, {2, 4, 2, 4, 1, 5, 0, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    std::vector<NamedInput> in = inputs_of("{\"n\": " + std::to_string(c.n) + "}");
+    Outcome base = run(*pack_, c.key, in, std::nullopt);
+    ASSERT_EQ(base.code, "SOLVED") << base.message;
+    FigureContext ctx = fig_context_of(*pack_, c.key, base, in);
+    FigureBudget budget = budget_for(c.key);
+    fig_budget_calibrate(budget, 0);
+    g_whole_inputs.clear();
+    std::vector<VariedInput> varied = fig_varied_inputs(ctx, budget);
+    EXPECT_EQ(g_whole_inputs, c.probed) << c.key;
+    ASSERT_EQ(varied.size(), 1u) << c.key;
+    EXPECT_EQ(varied[0].series, (std::vector<OutputKey>{{"y", {}}}));
+    EXPECT_FALSE(varied[0].probe_outward || varied[0].symmetric || varied[0].positive_only || varied[0].step);
+  }
 }
 
 // The first line plot takes its sample count from the runs left after
