@@ -9,7 +9,6 @@
 // is in progress, or nesting deeper than `max_compare_depth`, counts as
 // unequal for == and fails the ordering with Other "maximum recursion depth
 // exceeded in comparison", as Python's recursion limit would.
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -23,34 +22,29 @@ constexpr size_t max_compare_depth = 1000;
 
 Fail error_compare_depth() { return error_other("maximum recursion depth exceeded in comparison"); }
 
-// The pairs of containers whose comparison is in progress, outermost first.
-using Comparing = std::vector<std::pair<const Shared*, const Shared*>>;
-
-// Marks the container pair (a, b) as in progress for its own lifetime. It
-// is refused when the pair is already in progress (a cycle, which can only
-// come back to itself) or the nesting is too deep.
-class InProgress {
- public:
-  InProgress(Comparing& comparing, const Value& a, const Value& b) : comparing_(comparing) {
-    std::pair pair{static_cast<const Shared*>(a.payload()), static_cast<const Shared*>(b.payload())};
-    admitted_ = comparing.size() < max_compare_depth &&
-                std::find(comparing.begin(), comparing.end(), pair) == comparing.end();
-    if (admitted_) comparing.push_back(pair);
-  }
-  ~InProgress() {
-    if (admitted_) comparing_.pop_back();
-  }
-  InProgress(const InProgress&) = delete;
-  InProgress& operator=(const InProgress&) = delete;
-  bool admitted() const { return admitted_; }
-
- private:
-  Comparing& comparing_;
-  bool admitted_ = false;
+// One pair of containers whose comparison is in progress, linked to the
+// pair whose comparison led to it. The chain lives on the stack, so that
+// comparing containers allocates nothing; the outermost link holds no pair.
+struct Comparing {
+  const Shared* a = nullptr;
+  const Shared* b = nullptr;
+  const Comparing* outer = nullptr;
+  size_t depth = 0;
 };
 
-bool eq_at(const Value& a, const Value& b, Comparing& comparing);
-Result<Ordering> cmp_at(const Value& a, const Value& b, Comparing& comparing);
+// The pair (a, b) inside `outer`; nothing when that pair is already in
+// progress (a cycle, which can only come back to itself) or the nesting is
+// too deep.
+std::optional<Comparing> enter(const Comparing& outer, const Value& a, const Value& b) {
+  if (outer.depth >= max_compare_depth) return std::nullopt;
+  for (const Comparing* c = &outer; c != nullptr; c = c->outer) {
+    if (c->a == a.payload() && c->b == b.payload()) return std::nullopt;
+  }
+  return Comparing{a.payload(), b.payload(), &outer, outer.depth + 1};
+}
+
+bool eq_at(const Value& a, const Value& b, const Comparing& comparing);
+Result<Ordering> cmp_at(const Value& a, const Value& b, const Comparing& comparing);
 
 bool is_small_int(const Value& v) { return v.is(Kind::Int) || v.is(Kind::Bool); }
 bool is_exact_number(const Value& v) { return v.is(Kind::BigInt) || v.is(Kind::Fraction); }
@@ -62,7 +56,7 @@ Ordering order_of(const T& x, const T& y) {
   return Ordering::Equal;
 }
 
-bool items_eq(const std::vector<Value>& x, const std::vector<Value>& y, Comparing& comparing) {
+bool items_eq(const std::vector<Value>& x, const std::vector<Value>& y, const Comparing& comparing) {
   if (x.size() != y.size()) return false;
   for (size_t i = 0; i < x.size(); ++i) {
     if (!eq_at(x[i], y[i], comparing)) return false;
@@ -70,40 +64,40 @@ bool items_eq(const std::vector<Value>& x, const std::vector<Value>& y, Comparin
   return true;
 }
 
-bool seq_eq(const Value& a, const Value& b, Comparing& comparing) {
-  InProgress pair(comparing, a, b);
-  if (!pair.admitted()) return false;
+bool seq_eq(const Value& a, const Value& b, const Comparing& outer) {
+  auto comparing = enter(outer, a, b);
+  if (!comparing) return false;
   SeqData& x = a.seq();
   SeqData& y = b.seq();
   SharedBorrow bx(x.borrow);
   SharedBorrow by(y.borrow);
-  return items_eq(x.items, y.items, comparing);
+  return items_eq(x.items, y.items, *comparing);
 }
 
-bool contains_eq(const std::vector<Value>& items, const Value& v, Comparing& comparing) {
+bool contains_eq(const std::vector<Value>& items, const Value& v, const Comparing& comparing) {
   for (const Value& item : items) {
     if (eq_at(item, v, comparing)) return true;
   }
   return false;
 }
 
-bool set_eq(const Value& a, const Value& b, Comparing& comparing) {
-  InProgress pair(comparing, a, b);
-  if (!pair.admitted()) return false;
+bool set_eq(const Value& a, const Value& b, const Comparing& outer) {
+  auto comparing = enter(outer, a, b);
+  if (!comparing) return false;
   SetData& x = a.set();
   SetData& y = b.set();
   SharedBorrow bx(x.borrow);
   SharedBorrow by(y.borrow);
   if (x.items.size() != y.items.size()) return false;
   for (const Value& item : x.items) {
-    if (!contains_eq(y.items, item, comparing)) return false;
+    if (!contains_eq(y.items, item, *comparing)) return false;
   }
   return true;
 }
 
-bool dict_eq(const Value& a, const Value& b, Comparing& comparing) {
-  InProgress pair(comparing, a, b);
-  if (!pair.admitted()) return false;
+bool dict_eq(const Value& a, const Value& b, const Comparing& outer) {
+  auto comparing = enter(outer, a, b);
+  if (!comparing) return false;
   DictData& x = a.dict();
   DictData& y = b.dict();
   SharedBorrow bx(x.borrow);
@@ -112,7 +106,7 @@ bool dict_eq(const Value& a, const Value& b, Comparing& comparing) {
   for (const DictEntry& entry : x.entries) {
     bool found = false;
     for (const DictEntry& other : y.entries) {
-      if (eq_at(entry.first, other.first, comparing) && eq_at(entry.second, other.second, comparing)) {
+      if (eq_at(entry.first, other.first, *comparing) && eq_at(entry.second, other.second, *comparing)) {
         found = true;
         break;
       }
@@ -122,7 +116,7 @@ bool dict_eq(const Value& a, const Value& b, Comparing& comparing) {
   return true;
 }
 
-bool same_kind_structural(const Value& a, const Value& b, Comparing& comparing, bool& equal) {
+bool same_kind_structural(const Value& a, const Value& b, const Comparing& comparing, bool& equal) {
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {
     case Kind::Str:
@@ -135,7 +129,7 @@ bool same_kind_structural(const Value& a, const Value& b, Comparing& comparing, 
   }
 }
 
-bool eq_at(const Value& a, const Value& b, Comparing& comparing) {
+bool eq_at(const Value& a, const Value& b, const Comparing& comparing) {
   if (auto ints = int_pair(a, b)) return ints->first == ints->second;
   if (a.is(Kind::None)) return b.is(Kind::None);
   bool equal = false;
@@ -193,20 +187,20 @@ std::vector<Value> snapshot(const Value& seq) {
   return data.items;
 }
 
-Result<Ordering> seq_order(const Value& a, const Value& b, Comparing& comparing) {
-  InProgress pair(comparing, a, b);
-  if (!pair.admitted()) return error_compare_depth();
+Result<Ordering> seq_order(const Value& a, const Value& b, const Comparing& outer) {
+  auto comparing = enter(outer, a, b);
+  if (!comparing) return error_compare_depth();
   // Copies, so that no borrow is held while elements are compared.
   std::vector<Value> x = snapshot(a);
   std::vector<Value> y = snapshot(b);
   size_t common = std::min(x.size(), y.size());
   for (size_t i = 0; i < common; ++i) {
-    if (!eq_at(x[i], y[i], comparing)) return cmp_at(x[i], y[i], comparing);
+    if (!eq_at(x[i], y[i], *comparing)) return cmp_at(x[i], y[i], *comparing);
   }
   return order_of(x.size(), y.size());
 }
 
-Result<Ordering> cmp_at(const Value& a, const Value& b, Comparing& comparing) {
+Result<Ordering> cmp_at(const Value& a, const Value& b, const Comparing& comparing) {
   if (auto ints = int_pair(a, b)) return order_of(ints->first, ints->second);
   if (is_exact_number(a) || is_exact_number(b)) {
     auto order = value_num_cmp(a, b);
@@ -248,15 +242,9 @@ Result<bool> order_test(const Value& a, const Value& b, Strictness strictness) {
 
 }  // namespace
 
-bool value_eq(const Value& a, const Value& b) {
-  Comparing comparing;
-  return eq_at(a, b, comparing);
-}
+bool value_eq(const Value& a, const Value& b) { return eq_at(a, b, Comparing{}); }
 
-Result<Ordering> value_cmp(const Value& a, const Value& b) {
-  Comparing comparing;
-  return cmp_at(a, b, comparing);
-}
+Result<Ordering> value_cmp(const Value& a, const Value& b) { return cmp_at(a, b, Comparing{}); }
 
 Result<bool> value_lt_counted(const Value& a, const Value& b) { return order_test(a, b, Strictness::Less); }
 
@@ -285,9 +273,8 @@ bool set_is_subset(const Value& a, const Value& b) {
   SetData& y = b.set();
   SharedBorrow bx(x.borrow);
   SharedBorrow by(y.borrow);
-  Comparing comparing;
   for (const Value& item : x.items) {
-    if (!contains_eq(y.items, item, comparing)) return false;
+    if (!contains_eq(y.items, item, Comparing{})) return false;
   }
   return true;
 }
