@@ -60,6 +60,15 @@ const char* kFigurePack = R"({
   {"key": "step_at_13", "name": "Step at 13", "primary": "y", "native": true,
    "inputs": [{"symbol": "n", "type": "integer", "meaning": "the count"}],
    "outputs": [{"symbol": "y", "kind": "number", "meaning": "past the step"}]},
+  {"key": "halves", "name": "Halves", "primary": "area", "native": true,
+   "inputs": [{"symbol": "x", "type": "number", "meaning": "side length"}],
+   "outputs": [{"symbol": "area", "kind": "number", "meaning": "area of the square"}]},
+  {"key": "beyond_2_5", "name": "Beyond 2.5", "primary": "y", "native": true,
+   "inputs": [{"symbol": "x", "type": "number", "meaning": "the position"}],
+   "outputs": [{"symbol": "y", "kind": "number", "meaning": "past the mark"}]},
+  {"key": "beyond_5", "name": "Beyond 5", "primary": "y", "native": true,
+   "inputs": [{"symbol": "x", "type": "number", "meaning": "the position"}],
+   "outputs": [{"symbol": "y", "kind": "number", "meaning": "past the mark"}]},
   {"key": "mixed", "name": "Mixed", "primary": "state", "native": true,
    "inputs": [{"symbol": "a", "required": false}, {"symbol": "b", "required": false},
               {"symbol": "c", "required": false}, {"symbol": "d", "required": false},
@@ -186,6 +195,15 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
     return NativeOutputs{{{"counts", *json_parse(R"({"a": 2, "b": 1, "note": "x"})")}, {"n", n}}, 0.0};
   }
   if (key == "refuse_all") return NativeRejected{"x: never"};
+  if (key == "halves") {
+    double x = number_in(inputs, "x");
+    if (2 * x != std::trunc(2 * x)) return NativeRejected{"x: a whole or half number"};
+    return NativeOutputs{{{"area", Json::number(x * x)}}, 0.0};
+  }
+  if (key.starts_with("beyond_")) {
+    double x = number_in(inputs, "x");
+    return NativeOutputs{{{"y", Json::number(x > (key == "beyond_5" ? 5.0 : 2.5) ? 2.0 : 1.0)}}, 0.0};
+  }
   if (key.starts_with("step_at_")) {
     int64_t n = std::get<int64_t>(inputs.at("n"));
     g_whole_inputs.push_back(n);
@@ -775,6 +793,32 @@ TEST_F(Planner, WholeNumbersProbedOnWideningPairs) {
     ASSERT_EQ(varied.size(), 1u) << c.key;
     EXPECT_EQ(varied[0].series, (std::vector<OutputKey>{{"y", {}}}));
     EXPECT_FALSE(varied[0].probe_outward || varied[0].symmetric || varied[0].positive_only || varied[0].step);
+  }
+}
+
+// A number probed by scaling until the output responds; the kind of set
+// that answered decides how the line plot sweeps it.
+TEST_F(Planner, ProbeSetThatAnsweredDecidesTheSweep) {
+  struct Case {
+    const char* key;
+    const char* caption;  // of the line plot
+  };
+  const Case cases[] = {
+      // Answers only on half numbers: the step of 0.5, 8 steps each side.
+      {"halves", "Area of the square as x runs from -2 to 6, every other input as you entered it (17 solutions)."},
+      // Responds only beyond 2.5: symmetric around 1, from 1 - 2 to 1 + 2.
+      {"beyond_2_5", "Past the mark as x runs from -1 to 3, every other input as you entered it (41 solutions)."},
+      // Responds only beyond 5: a tenth to ten times the value.
+      {"beyond_5", "Past the mark as x runs from 0.1 to 10, every other input as you entered it (41 solutions)."},
+  };
+  for (const Case& c : cases) {
+    std::string x = std::string(c.key) == "halves" ? "2" : "1";
+    std::string request = std::string("{\"key\": \"") + c.key + "\", \"inputs\": {\"x\": " + x + "}}";
+    auto list = json_parse(fig_figures_json(*pack_, request, fake_clock));
+    ASSERT_TRUE(list && !list->items().empty()) << c.key;
+    EXPECT_TRUE(list->items()[0].find_string("caption")->starts_with(c.caption))
+        << c.key << ": " << *list->items()[0].find_string("caption");
+    EXPECT_EQ(figxml::check_document(*list->items()[0].find_string("svg")), "") << c.key;
   }
 }
 
