@@ -49,9 +49,8 @@ WordSet output_words(const OutputSpec& output, bool with_parts) {
 
 // The normalised last head word of a text's noun phrase, or empty.
 std::string last_head_word(std::string_view text) {
-  std::vector<Token> tokens = ask_tokenize(text);
-  ContentWords words = read_content_words(tokens, 0, tokens.size());
-  return words.head.empty() ? std::string() : ask_normalize_word(words.head.back());
+  std::vector<std::string> head = text_head_words(text);
+  return head.empty() ? std::string() : ask_normalize_word(head.back());
 }
 
 bool output_named_by(const OutputSpec& output, const std::string& noun) {
@@ -62,9 +61,7 @@ bool output_named_by(const OutputSpec& output, const std::string& noun) {
 
 std::optional<std::string> name_rule(const Procedure& procedure, const std::string& noun) {
   if (procedure.outputs.empty() || last_head_word(procedure.name) != noun) return std::nullopt;
-  for (const OutputSpec& output : procedure.outputs) {
-    if (output.symbol == procedure.primary) return procedure.primary;
-  }
+  if (procedure_output(procedure, procedure.primary)) return procedure.primary;
   if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
   return std::nullopt;
 }
@@ -118,6 +115,13 @@ std::optional<std::string> clause_route(const Procedure& procedure, std::span<co
 }
 
 }  // namespace
+
+const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol) {
+  for (const OutputSpec& output : procedure.outputs) {
+    if (output.symbol == symbol) return &output;
+  }
+  return nullptr;
+}
 
 std::optional<std::string> read_asked_output(const Procedure& procedure, std::span<const Token> tokens) {
   std::vector<std::string> nouns = asked_nouns(tokens);

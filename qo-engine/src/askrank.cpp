@@ -48,15 +48,12 @@ std::optional<std::vector<std::string>> target_meaning_words(const Pack& pack, c
   if (!reading.target) return std::nullopt;
   const Procedure* procedure = pack_find_procedure(pack.procedures, reading.key);
   if (!procedure) return std::nullopt;
-  for (const OutputSpec& output : procedure->outputs) {
-    if (output.symbol != *reading.target) continue;
-    std::vector<Token> tokens = ask_tokenize(output.meaning);
-    std::vector<std::string> head = read_content_words(tokens, 0, tokens.size()).head;
-    if (head.empty()) return std::nullopt;
-    for (std::string& w : head) w = ask_normalize_word(w);
-    return head;
-  }
-  return std::nullopt;
+  const OutputSpec* output = procedure_output(*procedure, *reading.target);
+  if (!output) return std::nullopt;
+  std::vector<std::string> head = text_head_words(output->meaning);
+  if (head.empty()) return std::nullopt;
+  for (std::string& w : head) w = ask_normalize_word(w);
+  return head;
 }
 
 }  // namespace qo

@@ -36,6 +36,9 @@ struct ContentWords {
   std::vector<std::string> qualifiers;
 };
 ContentWords read_content_words(std::span<const Token> tokens, size_t from, size_t to);
+// The head words of the noun phrase that opens a text (an output's meaning,
+// a procedure's name), not normalised.
+std::vector<std::string> text_head_words(std::string_view text);
 
 WordSet word_set_from(std::vector<std::string> words);
 size_t word_set_overlap(const WordSet& a, const WordSet& b);
@@ -55,6 +58,8 @@ std::string ask_remove_apostrophes(std::string_view text);
 // From the last question verb (or the start) to the first ".?!;" after it.
 std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens);
 std::vector<std::string> read_asked_words(std::span<const Token> tokens);
+// The first output of the procedure whose symbol is `symbol`, or none.
+const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol);
 // The symbol of the output that the question asks for, when one is singled out.
 std::optional<std::string> read_asked_output(const Procedure& procedure, std::span<const Token> tokens);
 

@@ -25,13 +25,6 @@ std::optional<std::string> first_unsaid_part(std::span<const std::string> words,
   return std::nullopt;
 }
 
-const OutputSpec* find_output(const Procedure& procedure, const std::string& symbol) {
-  for (const OutputSpec& output : procedure.outputs) {
-    if (output.symbol == symbol) return &output;
-  }
-  return nullptr;
-}
-
 // The target's words shared with the asked words; the reader score adds 1.5
 // for the procedure's main output.
 size_t score_target(ProcedureRead& r) {
@@ -62,7 +55,7 @@ WordSet procedure_words(const ProcedureRead& r) {
   word_set_extend(p, index_words(r.procedure.topic));
   for (const std::string& keyword : r.procedure.keywords) word_set_extend(p, index_words(keyword));
   if (!r.reading.target) return p;
-  if (const OutputSpec* output = find_output(r.procedure, *r.reading.target)) {
+  if (const OutputSpec* output = procedure_output(r.procedure, *r.reading.target)) {
     word_set_extend(p, index_words(output->meaning));
     word_set_extend(p, ask_symbol_parts(*r.reading.target));
     p.insert(ask_normalize_word(*r.reading.target));
@@ -126,10 +119,9 @@ void read_target(ProcedureRead& r) {
     r.reading.doubts.push_back("the question does not name a result this capability gives");
     return;
   }
-  const OutputSpec* output = find_output(r.procedure, *r.reading.target);
+  const OutputSpec* output = procedure_output(r.procedure, *r.reading.target);
   if (!output) return;
-  std::vector<Token> tokens = ask_tokenize(output->meaning);
-  std::vector<std::string> head = read_content_words(tokens, 0, tokens.size()).head;
+  std::vector<std::string> head = text_head_words(output->meaning);
   if (head.size() < 2) return;
   if (auto part = first_unsaid_part(std::span(head).first(head.size() - 1), r.question_words)) {
     r.reading.doubts.push_back("the result is the '" + *part + "' one, which the question does not say");

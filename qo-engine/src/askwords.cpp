@@ -120,6 +120,11 @@ ContentWords read_content_words(std::span<const Token> tokens, size_t from, size
   return out;
 }
 
+std::vector<std::string> text_head_words(std::string_view text) {
+  std::vector<Token> tokens = ask_tokenize(text);
+  return read_content_words(tokens, 0, tokens.size()).head;
+}
+
 WordSet word_set_from(std::vector<std::string> words) {
   WordSet set;
   word_set_extend(set, std::move(words));
