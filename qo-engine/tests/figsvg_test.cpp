@@ -30,16 +30,48 @@ TEST(FigureDocument, WholeDocumentIsExactAndWellFormed) {
 }
 
 TEST(FigureDocument, StyleSheetHasThirtyRulesAndExactGreys) {
+  // Selector and declarations of every rule, in order.
+  const std::pair<const char*, const char*> rules[] = {
+      {".qop-g", "stroke:#8a879455;stroke-width:1"},
+      {".qop-f", "fill:none;stroke:#8a8794"},
+      {".qop-t", "fill:#85828f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px"},
+      {".qop-l", "fill:#7f7c8a;font-size:15px;font-weight:600"},
+      {".qop-c", "fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round"},
+      {".qop-c2,.qop-c3,.qop-c4", "fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round"},
+      {".qop-c2", "stroke:#18a874"},
+      {".qop-c3", "stroke:#7a5cf0"},
+      {".qop-c4", "stroke:#8a8794;stroke-width:1.8"},
+      {".qop-m", "fill:#18a874;stroke:#8a8794;stroke-width:1"},
+      {".qop-mt", "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600"},
+      {".qop-d", "fill:#e0306f"},
+      {".qop-d2", "fill:#18a874"},
+      {".qop-d3", "fill:#7a5cf0"},
+      {".qop-d4", "fill:#8a8794"},
+      {".qop-b", "fill:#e0306f99"},
+      {".qop-b2", "fill:#18a87499"},
+      {".qop-b3", "fill:#7a5cf099"},
+      {".qop-b4", "fill:#8a879473"},
+      {".qop-s", "fill:#e0306f40"},
+      {".qop-s2", "fill:#18a87440"},
+      {".qop-s3", "fill:#7a5cf040"},
+      {".qop-s4", "fill:#8a879440"},
+      {".qop-bt", "fill:#7f7c8a;font-size:13px;font-weight:600"},
+      {".qop-lt", "fill:#7f7c8a;font-size:13px"},
+      {".qop-k", "fill:none;stroke:#8a8794;stroke-width:2"},
+      {".qop-vt", "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px"},
+      {".qop-hp", "fill:#e0306f"},
+      {".qop-hn", "fill:#7a5cf0"},
+      {".qop-ht", "fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace"},
+  };
+  std::string expected;
+  for (const auto& [selector, declarations] : rules) expected += std::string(selector) + "{" + declarations + "}";
   std::string_view sheet = svg_style_sheet();
+  EXPECT_EQ(sheet, expected);
   EXPECT_EQ(sheet.size(), 1230u);
-  EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '}'), 30);
-  EXPECT_TRUE(sheet.starts_with(".qop-g{stroke:#8a879455;stroke-width:1}.qop-f{"));
-  EXPECT_TRUE(sheet.ends_with(".qop-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}"));
+  // The dark theme swaps these greys by their exact text.
   for (std::string_view grey : {"#85828f", "#7f7c8a", "#8a8794"}) {
     EXPECT_NE(sheet.find(grey), std::string_view::npos) << grey;
   }
-  EXPECT_EQ(sheet.find(' '), std::string_view::npos);
-  EXPECT_EQ(sheet.find(";}"), std::string_view::npos);
 }
 
 TEST(FigureDocument, NumbersFiguresAndRefusesTheFifth) {
