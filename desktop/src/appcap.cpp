@@ -12,7 +12,6 @@
 #include "data.h"
 #include "imgui_stdlib.h"
 #include "math.h"
-#include "text.h"
 
 namespace desk {
 namespace {
@@ -27,17 +26,6 @@ constexpr const char* choose_text = "\u2014 choose \u2014";
 constexpr const char* default_text = "\u2014 default \u2014";
 
 // ---- header ----
-
-// "{model} · {topic}" in capitals: the look of a section heading.
-void header_title_line(const CapabilityPage& page, Rgb muted) {
-  const std::string_view id = page.entry ? page.entry->id : app_model_entry().id;
-  const IndexModel* model = catalog_find_entry(id);
-  const std::string_view display = model ? std::string_view(model->display) : id;
-  std::string line(display);
-  line += " \u00b7 ";
-  line += page.topic;
-  app_text(FontFamily::Bold, 11.5f, muted, qo::text_upper(line));
-}
 
 // The i-th condition's formula, when the display data has a sound one.
 const FormulaNode* condition_formula(const CapData& cap, size_t i) {
@@ -260,7 +248,7 @@ void page_reset_form(CapabilityForm& form) {
 }
 
 void page_header_card(const CapabilityPage& page, const Palette& palette) {
-  header_title_line(page, palette.muted);
+  app_text(FontFamily::Bold, 11.5f, palette.muted, page.heading);
   app_label(FontFamily::Bold, 24.0f, page.name);
   if (!page.cap_data) return;
   const CapData& cap = *page.cap_data;

@@ -9,7 +9,6 @@
 #include "appframe.h"
 #include "apppage.h"
 #include "appui.h"
-#include "text.h"
 
 namespace desk {
 namespace {
@@ -17,12 +16,13 @@ namespace {
 constexpr float topic_column_width = 360.0f;
 
 void model_header(const IndexModel& model, Rgb muted, Rgb accent, Rgb text) {
-  app_text(FontFamily::Bold, 11.5f, muted, qo::text_upper(model.field));
+  app_section_heading(muted, model.field);
   app_text(FontFamily::Bold, 26.0f, text, model.display);
   app_wrapped(FontFamily::Proportional, text_body, muted, model.summary);
-  const std::string counts = std::to_string(app_capability_count(model)) + " capabilities in " +
-                             std::to_string(model.topics.size()) + " topics \u00b7 version " + model.version;
-  app_wrapped(FontFamily::Proportional, text_body, accent, counts);
+  ImGui::PushStyleColor(ImGuiCol_Text, rgb_vec4(accent));
+  ImGui::TextWrapped("%zu capabilities in %zu topics \u00b7 version %s", app_capability_count(model),
+                     model.topics.size(), model.version.c_str());
+  ImGui::PopStyleColor();
 }
 
 void topic_card(const IndexTopic& topic, const Palette& palette, std::optional<std::string>& clicked) {

@@ -2,6 +2,7 @@
 // browser shown while the query is blank.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <imgui_internal.h>
 
@@ -31,7 +32,9 @@ FramedBlock::Look hit_look(const Palette& palette, bool dark, bool selected) {
 
 void hit_row(const SearchRow& hit, Rgb name_colour, Rgb detail_colour) {
   app_wrapped(FontFamily::Proportional, text_body, name_colour, hit.name);
-  app_wrapped(FontFamily::Proportional, text_body, detail_colour, hit.model_display + " \u00b7 " + hit.topic);
+  ImGui::PushStyleColor(ImGuiCol_Text, rgb_vec4(detail_colour));
+  ImGui::TextWrapped("%s \u00b7 %s", hit.model_display.c_str(), hit.topic.c_str());
+  ImGui::PopStyleColor();
 }
 
 void hit_list(AppState& state, const Palette& palette, const std::vector<SearchRow>& hits, SideChoice& choice) {
@@ -72,7 +75,8 @@ void browser_topic(const IndexModel& model, const IndexTopic& topic, const std::
 
 void browser_model(const IndexModel& model, const Palette& palette, const std::optional<CapabilityRef>& last,
                    const std::optional<CapabilityRef>& current, SideChoice& choice) {
-  const std::string overview = "Overview \u00b7 " + std::to_string(app_capability_count(model)) + " capabilities";
+  char overview[64];
+  std::snprintf(overview, sizeof overview, "Overview \u00b7 %zu capabilities", app_capability_count(model));
   if (app_link(overview, palette.accent)) choice.model = model.id;
   for (const IndexTopic& topic : model.topics) {
     const bool reveal = last && last->model_id == model.id && lists_key(topic, last->key);
@@ -95,18 +99,24 @@ void browser_model(const IndexModel& model, const Palette& palette, const std::o
   }
 }
 
+bool field_seen_before(const std::vector<IndexModel>& models, size_t index) {
+  return std::any_of(models.begin(), models.begin() + static_cast<std::ptrdiff_t>(index),
+                     [&](const IndexModel& earlier) { return earlier.field == models[index].field; });
+}
+
 // Models grouped by field in order of first appearance; only the own
 // model's entries are listed, without headings.
 void catalogue_browser(AppState& state, const Palette& palette, SideChoice& choice) {
   const std::optional<CapabilityRef> last = std::exchange(state.last_opened, std::nullopt);
   std::optional<CapabilityRef> current;
   if (const CapabilityPage* page = app_capability(state)) current = CapabilityRef{std::string(page->entry->id), page->key};
-  std::vector<std::string> fields;
-  for (const IndexModel& model : catalog_entries())
-    if (std::find(fields.begin(), fields.end(), model.field) == fields.end()) fields.push_back(model.field);
-  for (const std::string& field : fields)
-    for (const IndexModel& model : catalog_entries())
-      if (model.field == field && model.id == app_model_entry().id) browser_model(model, palette, last, current, choice);
+  const std::vector<IndexModel>& models = catalog_entries();
+  for (size_t first = 0; first < models.size(); ++first) {
+    if (field_seen_before(models, first)) continue;
+    for (const IndexModel& model : models)
+      if (model.field == models[first].field && model.id == app_model_entry().id)
+        browser_model(model, palette, last, current, choice);
+  }
 }
 
 void act_on_choice(AppState& state, UiContext& ctx, const SideChoice& choice, bool from_browser) {
@@ -137,6 +147,16 @@ std::string_view without_leading_space(std::string_view text) {
   return text;
 }
 
+// The hits of the query, searched again only when the query changed.
+const std::vector<SearchRow>& current_hits(AppState& state) {
+  const std::string_view query = without_leading_space(state.search_query);
+  if (state.hits_query != query) {
+    state.hits = search_cached(query, 60);
+    state.hits_query = std::string(query);
+  }
+  return state.hits;
+}
+
 }  // namespace
 
 void app_search_box(AppState& state, UiContext& ctx, const Palette& palette) {
@@ -152,7 +172,7 @@ void app_search_box(AppState& state, UiContext& ctx, const Palette& palette) {
   const bool focused = ImGui::IsItemActive();
   const bool lost_focus = ImGui::IsItemDeactivated();
 
-  const std::vector<SearchRow> hits = search_cached(without_leading_space(state.search_query), 60);
+  const std::vector<SearchRow>& hits = current_hits(state);
   if (focused || lost_focus) {
     if (key_pressed(ImGuiKey_DownArrow) && state.selected_hit + 1 < hits.size()) ++state.selected_hit;
     if (key_pressed(ImGuiKey_UpArrow) && state.selected_hit > 0) --state.selected_hit;

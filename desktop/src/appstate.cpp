@@ -28,6 +28,16 @@ std::string topic_of(std::string_view model_id, std::string_view key) {
   return {};
 }
 
+// The line above a capability's name: the model's display name (else its
+// id) and the topic, in capitals.
+std::string page_heading(std::string_view model_id, std::string_view topic) {
+  const IndexModel* model = catalog_find_entry(model_id);
+  std::string line(model ? std::string_view(model->display) : model_id);
+  line += " \u00b7 ";
+  line += topic;
+  return qo::text_upper(line);
+}
+
 bool is_blank(std::string_view text) { return qo::text_trim(text).empty(); }
 
 const AskInput* find_input(const AskReply& reply, std::string_view name) {
@@ -124,6 +134,7 @@ void app_open_capability(AppState& state, UiContext& ctx, std::string_view model
   page->cap_data = model_find_cap(catalog_model_data(0), key);
   page->name = page_name(page->cap_data, key);
   page->topic = topic_of(model_id, key);
+  page->heading = page_heading(model_id, page->topic);
   page->form = std::move(*form);
   page->entry = &own;
   page->figures_dark = state.dark;

@@ -94,6 +94,7 @@ struct CapabilityPage {
   std::string key;
   std::string name;
   std::string topic;
+  std::string heading;  // "{model} · {topic}" in capitals, made once at opening
   CapabilityForm form;
   std::vector<ShownFigure> textures;
   std::shared_ptr<const ComputeResult> result;
@@ -139,6 +140,11 @@ struct AppState {
   ResultChannel::Sender sender;
   ResultChannel::Receiver receiver;
   std::string search_query;
+  // The hits last listed for `search_query` (leading white space removed),
+  // kept so that an unchanged query is not copied out of the search cache
+  // on every frame.
+  std::optional<std::string> hits_query;
+  std::vector<SearchRow> hits;
   std::string ask_text;
   std::optional<AskReply> ask_reply;
   std::optional<AskFallback> ask_fallback;

@@ -264,7 +264,18 @@ std::string app_group_thousands(uint64_t n) {
 }
 
 void app_section_heading(Rgb colour, std::string_view text) {
-  app_text(FontFamily::Bold, 11.5f, colour, qo::text_upper(text));
+  // Headings are drawn every frame and are nearly always short ASCII: those
+  // are upper-cased in place, without allocating.
+  char ascii[64];
+  const bool short_ascii = text.size() <= sizeof ascii &&
+                           std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!short_ascii) {
+    app_text(FontFamily::Bold, 11.5f, colour, qo::text_upper(text));
+    return;
+  }
+  std::transform(text.begin(), text.end(), ascii,
+                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+  app_text(FontFamily::Bold, 11.5f, colour, std::string_view(ascii, text.size()));
 }
 
 }  // namespace desk

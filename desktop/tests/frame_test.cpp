@@ -77,8 +77,10 @@ TEST_F(HeadlessFrame, EveryPageLaysOutInBothThemes) {
     EXPECT_FALSE(state->scroll_to_top) << "taken by the central column";
     state->search_query = "percent";
     EXPECT_GT(frame(*state), 0) << "hits";
+    EXPECT_FALSE(state->hits.empty());
     state->search_query = "zzzz";
     EXPECT_GT(frame(*state), 0) << "no hits";
+    EXPECT_TRUE(state->hits.empty()) << "a changed query is searched again";
   }
 }
 
