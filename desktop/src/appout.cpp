@@ -113,6 +113,16 @@ bool run_text(std::span<const TextRun> runs, float wrap_width) {
   return ImGui::IsItemHovered();
 }
 
+// Every digit of a value, wrapped: a long value must neither run off the
+// screen nor be cut by the toolkit's format buffer.
+void exact_tooltip(std::string_view exact) {
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(ImGui::GetFontSize() * 40.0f);
+  ImGui::TextUnformatted(exact.data(), exact.data() + exact.size());
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
+}
+
 // ---- outcome ----
 
 void value_boxes(const ComputeResult& result, const Palette& palette) {
@@ -215,8 +225,7 @@ void page_value_box(const ValueRow& row, const Palette& palette) {
       {FontFamily::Proportional, 16.0f, palette.text, unit_gap},
       {FontFamily::Proportional, 16.0f, palette.text, row.unit},
   };
-  if (run_text(runs, std::max(avail - 60.0f, 1.0f)))
-    ImGui::SetTooltip("%s", row.exact.c_str());
+  if (run_text(runs, std::max(avail - 60.0f, 1.0f))) exact_tooltip(row.exact);
   ImGui::SameLine();
   {
     ScopedFont body(FontFamily::Proportional, text_body);
