@@ -46,12 +46,9 @@ size_t word_set_overlap(const WordSet& a, const WordSet& b);
 std::vector<std::string> symbol_words(std::string_view text);
 // Each word token's lower text split at '-', apostrophes removed, in order.
 std::vector<std::string> ask_question_words(std::span<const Token> tokens);
-// The parts of `text` between '-' characters, empty ones included.
-std::vector<std::string_view> ask_split_dashes(std::string_view text);
 // The non-empty parts of a symbol between '_' characters, each normalised as
 // written (not lower-cased).
 std::vector<std::string> ask_symbol_parts(std::string_view symbol);
-std::string ask_remove_apostrophes(std::string_view text);
 
 // ---- The asked clause and the asked output ----
 

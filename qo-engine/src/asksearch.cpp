@@ -135,7 +135,7 @@ std::vector<WordGroup> query_groups(const AskIndex& index, std::string_view cut,
   std::vector<std::string> words;
   for (const Token& token : ask_tokenize(cut)) {
     if (token.kind != TokenKind::Word) continue;
-    words.push_back(text_replace(token.lower, "'", ""));
+    words.push_back(ask_remove_apostrophes(token.lower));
     if (words.size() == kMaxQueryWords) break;
   }
   std::vector<WordGroup> groups;
@@ -145,12 +145,8 @@ std::vector<WordGroup> query_groups(const AskIndex& index, std::string_view cut,
     if (is_search_stop_word(word) && !last) continue;
     groups.push_back(search_expand_word(index.vocabulary, ask_normalize_word(word), last));
     if (word.find('-') == std::string::npos) continue;
-    size_t start = 0;
-    while (start <= word.size()) {
-      size_t dash = std::min(word.find('-', start), word.size());
-      std::string_view part = std::string_view(word).substr(start, dash - start);
+    for (std::string_view part : ask_split_dashes(word)) {
       if (part.size() >= 2) groups.push_back(search_expand_word(index.vocabulary, ask_normalize_word(part), false));
-      start = dash + 1;
     }
   }
   return groups;

@@ -252,21 +252,32 @@ std::string ask_normalize_word(std::string_view word) {
   return std::string(word);
 }
 
+std::vector<std::string_view> ask_split_dashes(std::string_view text) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    size_t dash = text.find('-', start);
+    if (dash == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, dash - start));
+    start = dash + 1;
+  }
+}
+
+std::string ask_remove_apostrophes(std::string_view text) { return text_replace(text, "'", ""); }
+
 std::vector<std::string> index_words(std::string_view text) {
   std::vector<std::string> out;
   for (const Token& token : ask_tokenize(text)) {
     if (token.kind != TokenKind::Word) continue;
-    std::string w = text_replace(token.lower, "'", "");
+    std::string w = ask_remove_apostrophes(token.lower);
     std::string n = ask_normalize_word(w);
     if (!is_search_stop_word(w) && !is_search_stop_word(n)) out.push_back(n);
     if (w.find('-') == std::string::npos) continue;
-    size_t start = 0;
-    while (start <= w.size()) {
-      size_t dash = w.find('-', start);
-      if (dash == std::string::npos) dash = w.size();
-      std::string_view part = std::string_view(w).substr(start, dash - start);
+    for (std::string_view part : ask_split_dashes(w)) {
       if (!part.empty() && !is_search_stop_word(part)) out.push_back(ask_normalize_word(part));
-      start = dash + 1;
     }
   }
   return out;

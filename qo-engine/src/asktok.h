@@ -39,6 +39,10 @@ std::string ask_normalize_word(std::string_view word);
 // The index words of a text, in text order, duplicates kept.
 std::vector<std::string> index_words(std::string_view text);
 
+// The parts of `text` between '-' characters, empty ones included.
+std::vector<std::string_view> ask_split_dashes(std::string_view text);
+std::string ask_remove_apostrophes(std::string_view text);
+
 using WordSet = std::unordered_set<std::string>;
 // Inserts `word`; returns whether an equal word was already present.
 bool word_set_insert(WordSet& set, std::string word);

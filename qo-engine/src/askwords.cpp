@@ -67,22 +67,6 @@ bool is_question_verb(std::string_view word) { return in_table(kQuestionVerbs, w
 bool is_data_noun(std::string_view word) { return in_table(kDataNouns, word); }
 bool is_operation_word(std::string_view word) { return in_table(kOperationWords, word); }
 
-std::string ask_remove_apostrophes(std::string_view text) { return text_replace(text, "'", ""); }
-
-std::vector<std::string_view> ask_split_dashes(std::string_view text) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    size_t dash = text.find('-', start);
-    if (dash == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, dash - start));
-    start = dash + 1;
-  }
-}
-
 std::vector<std::string> ask_symbol_parts(std::string_view symbol) {
   std::vector<std::string> parts;
   size_t start = 0;
