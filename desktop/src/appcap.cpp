@@ -53,8 +53,6 @@ void conditions_list(const CapData& cap, const Palette& palette) {
 
 // ---- form ----
 
-void small_text(Rgb colour, std::string_view text) { app_wrapped(FontFamily::Proportional, text_small, colour, text); }
-
 const FormField* field_named(const CapabilityForm& form, std::string_view name) {
   auto found = std::ranges::find(form.fields, name, &FormField::name);
   return found == form.fields.end() ? nullptr : &*found;
@@ -269,7 +267,7 @@ void page_header_card(const CapabilityPage& page, const Palette& palette) {
 void page_form_card(CapabilityPage& page, const Palette& palette, const std::optional<std::string>& focus,
                     PageActions& actions) {
   app_label(FontFamily::Bold, 17.0f, "Compute");
-  small_text(palette.muted, page.form.is_relation
+  app_small(palette.muted, page.form.is_relation
                                 ? "Choose the quantity to find, fill in the others (any unit of the right kind), then "
                                   "press Compute."
                                 : "Fill in the inputs (prefilled with a worked example), then press Compute.");

@@ -260,7 +260,7 @@ void app_about_text(Rgb muted, Rgb accent) {
         "the search");
   }
   add_space(6.0f);
-  app_wrapped(FontFamily::Proportional, text_small, muted, "Fonts: DejaVu (Bitstream Vera licence).");
+  app_small(muted, "Fonts: DejaVu (Bitstream Vera licence).");
 }
 
 // The application object handed to the window shell.

@@ -19,8 +19,6 @@ constexpr size_t shown_characters = 1500;
 constexpr std::string_view cut_mark = " \u2026";
 constexpr float figure_grid_two_columns = 900.0f;
 
-void small_text(Rgb colour, std::string_view text) { app_wrapped(FontFamily::Proportional, text_small, colour, text); }
-
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // ---- one text of several runs ----
@@ -144,7 +142,7 @@ void assumptions_line(const std::vector<std::string>& assumptions, Rgb muted) {
     if (i > 0) line += "; ";
     line += assumptions[i];
   }
-  small_text(muted, line);
+  app_small(muted, line);
 }
 
 void elapsed_line(double ms, Rgb muted) {
@@ -206,7 +204,7 @@ void page_outcome_card(const ComputeResult& result, const Palette& palette) {
     return;
   }
   value_boxes(result, palette);
-  if (!result.headline.empty()) small_text(palette.muted, result.headline);
+  if (!result.headline.empty()) app_small(palette.muted, result.headline);
   if (!result.assumptions.empty()) assumptions_line(result.assumptions, palette.muted);
   elapsed_line(result.elapsed_ms, palette.muted);
 }
@@ -233,7 +231,7 @@ void page_value_box(const ValueRow& row, const Palette& palette) {
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), row_left + avail - button));
     page_copy_button(row);
   }
-  if (!row.label.empty()) small_text(palette.muted, row.label);
+  if (!row.label.empty()) app_small(palette.muted, row.label);
 }
 
 void page_copy_button(const ValueRow& row) {
@@ -248,7 +246,7 @@ void page_explanation_card(std::string_view explanation) {
 
 void page_figures_section(const CapabilityPage& page, const Palette& palette, float width) {
   if (page.textures.empty()) {
-    if (page.result && page.result->solved && !page.busy) small_text(palette.muted, "No figure is drawn for these inputs.");
+    if (page.result && page.result->solved && !page.busy) app_small(palette.muted, "No figure is drawn for these inputs.");
     return;
   }
   app_section_heading(palette.muted, "Figures for these inputs");
@@ -284,7 +282,7 @@ void page_figure_card(const ShownFigure& shown, const Palette& palette) {
     const auto texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(shown.texture.id()));
     ImGui::Image(texture, ImVec2(d, d * h / w));
   }
-  if (!figure.caption.empty()) small_text(palette.muted, figure.caption);
+  if (!figure.caption.empty()) app_small(palette.muted, figure.caption);
 }
 
 }  // namespace desk

@@ -104,8 +104,7 @@ void page_reading_card(const CapabilityPage& page, const AskReply& reply, bool i
   if (is_hit && !reply.answered && !reply.message.empty())
     app_wrapped(FontFamily::Proportional, text_body, palette.alert, reply.message);
   if (is_hit && !reply.inputs.empty())
-    app_wrapped(FontFamily::Proportional, text_small, palette.muted,
-                "Read from the question: " + page_read_values(reply.inputs) + ".");
+    app_small(palette.muted, "Read from the question: " + page_read_values(reply.inputs) + ".");
   ImGui::PushID("readings");
   other_readings(page, reply, palette, chosen);
   ImGui::PopID();

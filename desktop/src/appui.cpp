@@ -186,4 +186,6 @@ void app_wrapped(FontFamily family, float size, Rgb colour, std::string_view tex
   ImGui::PopStyleColor();
 }
 
+void app_small(Rgb colour, std::string_view text) { app_wrapped(FontFamily::Proportional, text_small, colour, text); }
+
 }  // namespace desk

@@ -91,6 +91,8 @@ void app_label(FontFamily family, float size, std::string_view text);
 // A text in the current font and colour that wraps at the current wrap
 // position, or at the window's edge when none is set.
 void app_paragraph(std::string_view text);
+// A wrapped text in the Small style, in `colour`.
+void app_small(Rgb colour, std::string_view text);
 // A label in the given family, size and colour that wraps at the current
 // wrap position.
 void app_wrapped(FontFamily family, float size, Rgb colour, std::string_view text);
