@@ -5,7 +5,6 @@
 // computation reads the texts as they are.
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "apppage.h"
 #include "appui.h"
@@ -226,11 +225,7 @@ bool compute_button(bool busy) {
 
 }  // namespace
 
-int page_form_columns(float width) {
-  const float n = std::floor(width / field_column_width);
-  if (!(n >= 1)) return 1;
-  return static_cast<int>(std::min(n, 3.0f));
-}
+int page_form_columns(float width) { return app_column_count(width, field_column_width); }
 
 const char* page_choice_preview(const FormField& field) {
   if (!field.value.empty()) return field.value.c_str();

@@ -2,7 +2,6 @@
 // the page the state shows, every frame, and acts on what the user asked
 // for once its last card is drawn.
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "data.h"
@@ -64,7 +63,7 @@ void capability_cards(AppState& state, UiContext& ctx, CapabilityPage& page, con
   PageActions actions;
   if (page_shows_reading(state, page)) {
     const AskReply& reply = *state.ask_reply;
-    const bool is_hit = reply.hit.model_id == page.entry->id && reply.hit.key == page.key;
+    const bool is_hit = page_is_row(reply.hit, page);
     in_card(palette, width,
             [&] { page_reading_card(page, reply, is_hit, state.ask_text, palette, actions.reading); });
   }
@@ -93,11 +92,7 @@ void not_read_section(AppState& state, UiContext& ctx, const Palette& palette, f
 
 }  // namespace
 
-int app_topic_column_count(float width) {
-  const float columns = std::floor(width / topic_column_width);
-  if (!(columns >= 1)) return 1;
-  return static_cast<int>(std::min(columns, 3.0f));
-}
+int app_topic_column_count(float width) { return app_column_count(width, topic_column_width); }
 
 void app_model_overview(AppState& state, UiContext& ctx, const Palette& palette, std::string_view model_id,
                         float width) {

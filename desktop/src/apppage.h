@@ -76,6 +76,8 @@ void page_not_read_card(std::string_view ask_text, const AskFallback& fallback, 
 void page_reading_card(const CapabilityPage& page, const AskReply& reply, bool is_hit, std::string_view ask_text,
                        const Palette& palette, std::optional<CapabilityRef>& chosen);
 
+// Whether a listed capability is the page's: same model and key.
+bool page_is_row(const SearchRow& row, const CapabilityPage& page);
 // Whether the state's reading belongs on this page: the page is the one the
 // reading opened, and it is the reading's capability or an alternative.
 bool page_shows_reading(const AppState& state, const CapabilityPage& page);

@@ -9,10 +9,6 @@
 namespace desk {
 namespace {
 
-bool is_page(const SearchRow& row, const CapabilityPage& page) {
-  return page.entry && row.model_id == page.entry->id && row.key == page.key;
-}
-
 void question_line(std::string_view ask_text, Rgb muted) {
   const std::string_view question = qo::text_trim(ask_text);
   ScopedFont italic(FontFamily::MathIt, text_body);
@@ -40,9 +36,9 @@ std::string name_with_model(const SearchRow& row) { return row.name + " (" + row
 // then every alternative that is not this page, in order.
 template <class Visit>
 void for_each_other_reading(const CapabilityPage& page, const AskReply& reply, Visit&& visit) {
-  if (!is_page(reply.hit, page)) visit(reply.hit);
+  if (!page_is_row(reply.hit, page)) visit(reply.hit);
   for (const SearchRow& row : reply.alternatives)
-    if (!is_page(row, page)) visit(row);
+    if (!page_is_row(row, page)) visit(row);
 }
 
 void other_readings(const CapabilityPage& page, const AskReply& reply, const Palette& palette,
@@ -59,13 +55,17 @@ void other_readings(const CapabilityPage& page, const AskReply& reply, const Pal
 
 }  // namespace
 
+bool page_is_row(const SearchRow& row, const CapabilityPage& page) {
+  return page.entry && row.model_id == page.entry->id && row.key == page.key;
+}
+
 bool page_shows_reading(const AppState& state, const CapabilityPage& page) {
   if (!state.ask_reply || !state.ask_page || !page.entry) return false;
   if (state.ask_page->model_id != page.entry->id || state.ask_page->key != page.key) return false;
   const AskReply& reply = *state.ask_reply;
-  if (is_page(reply.hit, page)) return true;
+  if (page_is_row(reply.hit, page)) return true;
   for (const SearchRow& row : reply.alternatives)
-    if (is_page(row, page)) return true;
+    if (page_is_row(row, page)) return true;
   return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numbers>
 
 #include <imgui_internal.h>
@@ -116,6 +117,12 @@ ColumnRow::~ColumnRow() {
   end_cell();
   ImGui::SetCursorScreenPos(ImVec2(start_.x, bottom_));
   ImGui::Dummy(ImVec2(width_, 0));
+}
+
+int app_column_count(float width, float column_width) {
+  const float n = std::floor(width / column_width);
+  if (!(n >= 1)) return 1;
+  return static_cast<int>(std::min(n, 3.0f));
 }
 
 void add_space(float amount) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + amount); }

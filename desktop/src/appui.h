@@ -73,6 +73,10 @@ class ColumnRow {
   bool in_cell_ = false;
 };
 
+// Columns for an available width: floor(width / column_width) limited to
+// 1..3 (1 also for a negative or not-a-number quotient).
+int app_column_count(float width, float column_width);
+
 // Adds `amount` of vertical space on top of the item spacing.
 void add_space(float amount);
 // A text link in `colour` (the theme's accent), underlined while hovered;
