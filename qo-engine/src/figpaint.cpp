@@ -1,4 +1,5 @@
-// Bar-based painters: value bars, answers side by side.
+// Bar-based painters: value bars, answers side by side and the bar chart
+// over the choices of an input.
 #include "figpaint.h"
 
 #include <algorithm>
