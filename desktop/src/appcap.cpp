@@ -142,18 +142,20 @@ const char* choice_text(const std::string& choice) { return choice.c_str(); }
 template <class Choices>
 void choice_editor(FormField& field, const Choices& choices, float width) {
   ImGui::SetNextItemWidth(width);
+  // The popup is a window of its own: the scope of the field's name must
+  // close only after it, back in the page's window.
   ImGui::PushID(field.name.c_str());
-  const bool open = ImGui::BeginCombo("##choice", page_choice_preview(field));
-  ImGui::PopID();
-  if (!open) return;
-  if (!field.required && ImGui::Selectable(default_text, field.value.empty())) field.value.clear();
-  for (size_t i = 0; i < std::size(choices); ++i) {
-    const char* choice = choice_text(choices[i]);
-    ImGui::PushID(static_cast<int>(i));
-    if (ImGui::Selectable(choice, field.value == choice)) field.value = choice;
-    ImGui::PopID();
+  if (ImGui::BeginCombo("##choice", page_choice_preview(field))) {
+    if (!field.required && ImGui::Selectable(default_text, field.value.empty())) field.value.clear();
+    for (size_t i = 0; i < std::size(choices); ++i) {
+      const char* choice = choice_text(choices[i]);
+      ImGui::PushID(static_cast<int>(i));
+      if (ImGui::Selectable(choice, field.value == choice)) field.value = choice;
+      ImGui::PopID();
+    }
+    ImGui::EndCombo();
   }
-  ImGui::EndCombo();
+  ImGui::PopID();
 }
 
 const char* text_hint(const FormField& field) {

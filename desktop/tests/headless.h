@@ -52,12 +52,13 @@ class HeadlessFrame : public ::testing::Test {
     frame(state);
   }
 
-  // The identity of a widget of the central column: its ID scopes (texts
-  // or numbers), then its label.
+  // The identity of a widget of a window: its ID scopes (texts or
+  // numbers), then its label.
   using Scope = std::variant<std::string_view, int>;
-  static ImGuiID central_id(std::initializer_list<Scope> path) {
-    ImGuiWindow* window = ImGui::FindWindowByName("##central-panel");
-    EXPECT_NE(window, nullptr);
+  static ImGuiID central_id(std::initializer_list<Scope> path) { return widget_id("##central-panel", path); }
+  static ImGuiID widget_id(const char* window_name, std::initializer_list<Scope> path) {
+    ImGuiWindow* window = ImGui::FindWindowByName(window_name);
+    EXPECT_NE(window, nullptr) << window_name;
     ImGuiID id = window ? window->ID : 0;
     for (const Scope& scope : path) {
       if (const auto* text = std::get_if<std::string_view>(&scope))

@@ -3,6 +3,7 @@
 // with Enter, the Compute, Reset and Copy buttons, the outcome of a
 // computation, stale results, and the cards of a question's readings with
 // their links.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -193,12 +194,34 @@ TEST_F(PageFrame, AFocusRequestForAFieldNotShownIsStillTaken) {
   EXPECT_FALSE(state->focus_input);
   EXPECT_FALSE(ImGui::IsAnyItemActive()) << "the target has no editor";
 
-  page.form.target = "new";
+  // The Find combo: open it, then pick the other quantity in its popup.
+  click(*state, central_id({known_key, "##find"}));
+  const std::string row = "new \u2014 " + page.form.fields[1].meaning;
+  click(*state, widget_id("##Combo_00", {1, row}));
+  EXPECT_EQ(page.form.target, "new");
   state->focus_input = "old";
   frame(*state);
   frame(*state);
   EXPECT_TRUE(ImGui::IsAnyItemActive()) << "choosing another target brings the field back";
   EXPECT_EQ(started(), 0u) << "choosing a target computes nothing";
+}
+
+TEST_F(PageFrame, AnOptionalChoiceGoesBackToItsDefaultOrTakesAChoice) {
+  CapabilityPage& page = open("trig_equation_interval");
+  const auto unit = std::ranges::find(page.form.fields, "unit", &FormField::name);
+  ASSERT_NE(unit, page.form.fields.end());
+  ASSERT_FALSE(unit->required);
+  ASSERT_EQ(unit->choices, (std::vector<std::string>{"degrees", "radians"}));
+  const int position = static_cast<int>(unit - page.form.fields.begin());
+  const ImGuiID combo = central_id({position, "unit", "##choice"});
+
+  click(*state, combo);
+  click(*state, widget_id("##Combo_00", {"\u2014 default \u2014"}));
+  EXPECT_EQ(unit->value, "");
+  click(*state, combo);
+  click(*state, widget_id("##Combo_00", {1, "radians"}));
+  EXPECT_EQ(unit->value, "radians");
+  EXPECT_EQ(started(), 0u) << "a choice computes nothing";
 }
 
 TEST_F(PageFrame, ComputeIsDisabledWhileBusyButResetStillRecomputes) {
