@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "figbudget.h"
 #include "figdata.h"
 #include "figtext.h"
 
@@ -47,6 +48,33 @@ TEST(FigureValues, ShortLabels) {
   EXPECT_FALSE(fig_value_label(Json::string(std::string(49, 'e'))));
   EXPECT_FALSE(fig_value_label(Json::string("")));
   EXPECT_FALSE(fig_value_label(num("3")));
+}
+
+// A capability answered by a relation has one figure output: the number it
+// solved for, labelled by the relation's description of that symbol.
+TEST(FigureValues, OutputsOfARelation) {
+  Pack pack;
+  Relation ohm;
+  ohm.key = "ohm";
+  RelationSymbol voltage;
+  voltage.name = "V";
+  voltage.desc = "the voltage";
+  ohm.symbols = {voltage};
+  pack.relations.push_back(ohm);
+  Outcome solved;
+  solved.code = "SOLVED";
+  solved.value = 12.5;
+  solved.solved_for = "V";
+  solved.unit = "V";
+  std::vector<FigureOutput> outs = fig_outputs_of(pack, "ohm", solved);
+  ASSERT_EQ(outs.size(), 1u);
+  EXPECT_EQ(outs[0].name, "V");
+  EXPECT_EQ(outs[0].unit, "V");
+  EXPECT_EQ(outs[0].label, "the voltage");
+  EXPECT_EQ(fig_number_of(outs[0].value), 12.5);
+  EXPECT_EQ(fig_outputs_of(pack, "other", solved)[0].label, "");
+  solved.value.reset();
+  EXPECT_TRUE(fig_outputs_of(pack, "ohm", solved).empty());
 }
 
 TEST(FigureValues, EquationsNameOutputsWithTheirValues) {
