@@ -189,6 +189,17 @@ void app_install_fonts() {
   atlas.Build();
 }
 
+ImGuiContext* app_create_headless_context(float width, float height) {
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.DisplaySize = ImVec2(width, height);
+  io.DeltaTime = 1.0f / 60;
+  app_install_fonts();
+  return context;
+}
+
 ImFont* app_font(FontFamily family, float size) {
   ImFont* best = nullptr;
   float best_distance = 0;

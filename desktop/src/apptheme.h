@@ -62,6 +62,10 @@ inline constexpr float text_mono = 14.0f;
 // Installs the six embedded fonts and the families into the toolkit's font
 // atlas of the current context, the body font as the default.
 void app_install_fonts();
+// A new current toolkit context of the given display size with the fonts
+// installed and nothing saved: frames are laid out and measured in it
+// without a window (the self-test's typesetting and the tests).
+ImGuiContext* app_create_headless_context(float width, float height);
 // The baked font of `family` whose size is nearest to `size` (the larger one
 // on a tie); nullptr before `app_install_fonts`.
 ImFont* app_font(FontFamily family, float size);

@@ -124,14 +124,7 @@ SelftestTotals print_capability_report(SelftestJobs& jobs) {
 // The formulas of `data` (none without data) measured in a toolkit context
 // without a window, with the program's fonts loaded by one empty frame.
 SelftestMath typeset_phase(std::string_view model_id, const ModelData* data) {
-  ImGuiContext* context = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.DisplaySize = ImVec2(1320, 860);
-  app_install_fonts();
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  ImGuiContext* context = app_create_headless_context(1320, 860);
   ImGui::NewFrame();
   SelftestMath math = data ? selftest_typeset_formulas(model_id, *data) : SelftestMath{};
   ImGui::EndFrame();

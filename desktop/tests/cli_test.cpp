@@ -1,8 +1,5 @@
 // The command line: how the argument list is read, and the program's
 // output and exit status when run as a process.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app.h"
+#include "process.h"
 
 namespace desk {
 namespace {
@@ -63,51 +61,6 @@ TEST(CommandLine, VersionAndUsageLines) {
 }
 
 // ---- The built program as a process ----------------------------------------
-
-struct ProcessResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::filesystem::path program_path() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "zeplor-tessary";
-}
-
-std::string read_all(int fd) {
-  std::string text;
-  std::array<char, 4096> buffer;
-  for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;) text.append(buffer.data(), n);
-  return text;
-}
-
-// Runs the program with `args` and an environment without any display.
-ProcessResult run_program(const std::vector<std::string>& args) {
-  int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
-  const std::string path = program_path().string();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    close(out_pipe[0]), close(err_pipe[0]), close(out_pipe[1]), close(err_pipe[1]);
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
-    execve(path.c_str(), argv.data(), envp);
-    _exit(127);
-  }
-  close(out_pipe[1]), close(err_pipe[1]);
-  ProcessResult result;
-  result.out = read_all(out_pipe[0]);
-  result.err = read_all(err_pipe[0]);
-  close(out_pipe[0]), close(err_pipe[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 TEST(WindowIcon, IsThe256PixelSquareRgbaImage) {
   const std::optional<RgbaImage> icon = app_icon();

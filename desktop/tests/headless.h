@@ -21,16 +21,8 @@ class HeadlessFrame : public ::testing::Test {
   static constexpr int enter_key = 13;
 
   void SetUp() override {
-    context_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1320, 860);
-    io.DeltaTime = 1.0f / 60;
-    io.KeyMap[ImGuiKey_Enter] = enter_key;
-    app_install_fonts();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    context_ = app_create_headless_context(1320, 860);
+    ImGui::GetIO().KeyMap[ImGuiKey_Enter] = enter_key;
     app_apply_theme(true);
     ctx_.imgui = context_;
   }

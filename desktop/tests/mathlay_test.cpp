@@ -23,8 +23,7 @@ class Layout : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (ImGui::GetCurrentContext()) return;
-    ImGui::CreateContext();
-    app_install_fonts();
+    app_create_headless_context(1320, 860);
   }
 };
 

@@ -22,14 +22,7 @@ class Widgets : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (ImGui::GetCurrentContext()) return;
-    ImGui::CreateContext();
-    app_install_fonts();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(2400, 800);
-    io.DeltaTime = 1.0f / 60;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    app_create_headless_context(2400, 800);
   }
 
   // Runs `draw` in one frame inside a window whose content is `width` wide.

@@ -2,9 +2,6 @@
 // over small fixtures (a capability that is solved, unsolved, missing or
 // stops; questions read as their own capability or not; formulas that
 // typeset or not), and the whole run as a process.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -18,6 +15,7 @@
 
 #include "apptheme.h"
 #include "math.h"
+#include "process.h"
 #include "selftestphase.h"
 
 namespace desk {
@@ -326,14 +324,7 @@ TEST(SelftestQuestions, CountsOwnReadingsAndOwnAlternatives) {
 class SelftestFormulas : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1320, 860);
-    app_install_fonts();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    app_create_headless_context(1320, 860);
   }
 };
 
@@ -374,51 +365,8 @@ TEST_F(SelftestFormulas, CountsAndListsFormulasAndConditions) {
 
 // ---- the whole run as a process ----
 
-struct ProcessResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string read_all(int fd) {
-  std::string text;
-  std::array<char, 4096> buffer;
-  for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;) text.append(buffer.data(), n);
-  return text;
-}
-
-// Runs `zeplor-tessary --selftest` with `environment` and no display. The
-// sanitizers' options pass through, so that a sanitized program is judged
-// by the same suppressions as this test.
 ProcessResult run_selftest(std::vector<std::string> environment) {
-  const std::string path =
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "zeplor-tessary").string();
-  environment.push_back("PATH=/usr/bin:/bin");
-  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-    if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-  int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    close(out_pipe[0]), close(err_pipe[0]), close(out_pipe[1]), close(err_pipe[1]);
-    char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("--selftest"), nullptr};
-    std::vector<char*> envp;
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    execve(path.c_str(), argv, envp.data());
-    _exit(127);
-  }
-  close(out_pipe[1]), close(err_pipe[1]);
-  ProcessResult result;
-  result.out = read_all(out_pipe[0]);
-  result.err = read_all(err_pipe[0]);
-  close(out_pipe[0]), close(err_pipe[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return run_program({"--selftest"}, std::move(environment));
 }
 
 // The report's lines in their order: each line's kind must not come before
