@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "arithmetic.h"
+#include "ratios.h"
 #include "py.h"
 #include "pyjson.h"
 
@@ -105,14 +106,15 @@ constexpr NativeEntry kTable[] = {
     entry("piecewise_evaluate", {{"e1"}, {"left_rel"}, {"c"}, {"e2"}, {"x"}}),
     entry("polar_to_rectangular", {{"r"}, {"theta"}, {"unit"}}),
     entry("polynomial_long_division", {{"dividend"}, {"divisor"}}),
-    entry("proportion_solve", {{"p"}, {"q"}, {"r"}, {"position"}}),
+    entry("proportion_solve", {{"p"}, {"q"}, {"r"}, {"position"}},
+          native_call<proportion_solve_solve, proportion_solve_wrap>),
     entry("quadratic_discriminant", {{"a"}, {"b"}, {"c"}}),
     entry("quadratic_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}}),
     entry("quadratic_roots", {{"a"}, {"b"}, {"c"}}),
     entry("quartic_roots", {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}),
     entry("rad_to_deg", {{"rad"}}),
     entry("radical_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
-    entry("ratio_split", {{"total"}, {"a"}, {"b"}, {"c", D::None}}),
+    entry("ratio_split", {{"total"}, {"a"}, {"b"}, {"c", D::None}}, native_call<ratio_split_solve, ratio_split_wrap>),
     entry("rational_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
     entry("rational_roots", {{"coefficients"}}),
     entry("rectangular_to_polar", {{"x"}, {"y"}}),

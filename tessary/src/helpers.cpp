@@ -48,12 +48,6 @@ qo::ExactRational decimal_rational(const std::string& digits, long scale) {
   return q;
 }
 
-qo::PyResult float_of(const qo::Value& v) {
-  auto x = qo::value_to_float(v);
-  if (!x) return std::unexpected(x.error());
-  return qo::value_float(*x);
-}
-
 enum class Scale { FirstOnly, Both };
 
 // |a − b| / max(1.0, |a|, |b|), or / max(1.0, |a|). The moduli are those of
@@ -108,10 +102,10 @@ qo::PyResult proc_relative_gap(qo::Value value, qo::Value target) {
 }
 
 qo::PyResult proc_exact_value_parts(qo::Value v) {
-  PROC_TRY(value, float_of(v));
+  PROC_TRY(value, proc_float(v));
   if (!v.is(qo::Kind::Fraction)) return qo::value_dict({{qo::value_from_str("value"), std::move(value)}});
-  PROC_TRY(numerator, float_of(qo::value_from_int(v.fraction().get_num())));
-  PROC_TRY(denominator, float_of(qo::value_from_int(v.fraction().get_den())));
+  PROC_TRY(numerator, proc_float(qo::value_from_int(v.fraction().get_num())));
+  PROC_TRY(denominator, proc_float(qo::value_from_int(v.fraction().get_den())));
   return qo::value_dict({{qo::value_from_str("value"), std::move(value)},
                          {qo::value_from_str("numerator"), std::move(numerator)},
                          {qo::value_from_str("denominator"), std::move(denominator)}});
@@ -119,6 +113,70 @@ qo::PyResult proc_exact_value_parts(qo::Value v) {
 
 qo::PyResult proc_subscript(const qo::Value& dict, std::string_view key) {
   return qo::value_getitem(dict, qo::value_from_str(key));
+}
+
+qo::PyResult proc_get(const qo::Value& dict, std::string_view key) {
+  qo::Value name = qo::value_from_str(key);
+  PROC_TRY(present, qo::value_contains(dict, name));
+  if (!present) return qo::value_none();
+  return qo::value_getitem(dict, name);
+}
+
+qo::PyResult proc_abs(const qo::Value& v) {
+  switch (v.kind()) {
+    case qo::Kind::Bool: return qo::value_int(v.as_bool() ? 1 : 0);
+    case qo::Kind::Int: return v.as_i64() < 0 ? qo::value_neg(v) : qo::PyResult(v);
+    case qo::Kind::BigInt: return sgn(v.big()) < 0 ? qo::value_neg(v) : qo::PyResult(v);
+    case qo::Kind::Fraction: return sgn(v.fraction()) < 0 ? qo::value_neg(v) : qo::PyResult(v);
+    case qo::Kind::Float: return qo::value_float(std::fabs(v.as_f64()));
+    case qo::Kind::Complex: return qo::value_float(std::hypot(v.re(), v.im()));
+    default: return qo::error_type("bad operand type for abs(): '" + std::string(qo::value_type_name(v)) + "'");
+  }
+}
+
+qo::PyResult proc_float(const qo::Value& v) {
+  auto x = qo::value_to_float(v);
+  if (!x) return std::unexpected(x.error());
+  return qo::value_float(*x);
+}
+
+qo::PyResult proc_int(const qo::Value& v) {
+  switch (v.kind()) {
+    case qo::Kind::Bool: return qo::value_int(v.as_bool() ? 1 : 0);
+    case qo::Kind::Int:
+    case qo::Kind::BigInt: return v;
+    case qo::Kind::Float: {
+      double x = v.as_f64();
+      if (std::isnan(x)) return qo::error_value("cannot convert float NaN to integer");
+      if (std::isinf(x)) return qo::error_overflow();
+      return qo::int_from_float(std::trunc(x));
+    }
+    default:
+      return qo::error_type("int() argument must be a string, a bytes-like object or a real number, not '" +
+                            std::string(qo::value_type_name(v)) + "'");
+  }
+}
+
+qo::PyResult proc_max(std::initializer_list<qo::Value> values) {
+  if (values.size() == 0) return qo::error_value("max() arg is an empty sequence");
+  qo::Value largest = *values.begin();
+  for (const qo::Value& v : values) {
+    PROC_TRY(greater, qo::value_lt(largest, v));
+    if (greater) largest = v;
+  }
+  return largest;
+}
+
+qo::PyResult proc_numerator(const qo::Value& v) {
+  if (v.is(qo::Kind::Fraction)) return qo::value_from_int(v.fraction().get_num());
+  if (qo::value_is_integer(v)) return proc_int(v);
+  return qo::error_other("'" + std::string(qo::value_type_name(v)) + "' object has no attribute 'numerator'");
+}
+
+qo::PyResult proc_denominator(const qo::Value& v) {
+  if (v.is(qo::Kind::Fraction)) return qo::value_from_int(v.fraction().get_den());
+  if (qo::value_is_integer(v)) return qo::value_int(1);
+  return qo::error_other("'" + std::string(qo::value_type_name(v)) + "' object has no attribute 'denominator'");
 }
 
 }  // namespace tessary

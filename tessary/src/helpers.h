@@ -1,7 +1,8 @@
 // What the compiled procedures of every topic share: the finite-number
 // check that opens most solve bodies, the exact fraction of a number's
 // decimal text, the relative residuals of the checks, the split of an exact
-// result into its output entries, and the subscript of a check's dicts.
+// result into its output entries, the subscript of a check's dicts, and the
+// few builtins (abs, float, int, max) the procedures compute with.
 //
 // Plain functions over script values: they take their arguments by value or
 // read them, keep no state and fail only with a ScriptError, which the
@@ -9,6 +10,7 @@
 #pragma once
 
 #include <expected>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -51,5 +53,23 @@ qo::PyResult proc_exact_value_parts(qo::Value v);
 // missing key fails with a Key error naming it, which the wrapper turns into
 // a failed check.
 qo::PyResult proc_subscript(const qo::Value& dict, std::string_view key);
+// dict.get(key) for a Str key: the entry's value, or None when it is absent.
+qo::PyResult proc_get(const qo::Value& dict, std::string_view key);
+
+// The builtins on numbers, as far as the procedures use them.
+// abs(v) of a Bool, Int, BigInt, Float, Fraction or Complex.
+qo::PyResult proc_abs(const qo::Value& v);
+// float(v) of a number: a Fraction is rounded once to the nearest double.
+qo::PyResult proc_float(const qo::Value& v);
+// int(v) of a Bool, Int, BigInt or Float, truncating toward zero: NaN fails
+// with Value "cannot convert float NaN to integer", an infinity with an
+// Overflow error.
+qo::PyResult proc_int(const qo::Value& v);
+// max(values): the first of the largest, a later value replacing the one
+// held only when it is strictly greater.
+qo::PyResult proc_max(std::initializer_list<qo::Value> values);
+// The numerator and denominator attributes of an Int or a Fraction.
+qo::PyResult proc_numerator(const qo::Value& v);
+qo::PyResult proc_denominator(const qo::Value& v);
 
 }  // namespace tessary

@@ -187,6 +187,13 @@ qo::NativeResult proc_wrap(qo::PyResult solved, const qo::InputMap& inputs, Proc
   });
 }
 
+double proc_residual_or_nan(qo::PyResult checked) {
+  qo::Result<double> residual = residual_of(std::move(checked));
+  if (residual) return *residual;
+  debug_line("check error: ", model_script_error_debug(residual.error()));
+  return std::nan("");
+}
+
 std::string model_script_error_debug(const qo::ScriptError& error) {
   std::string out(qo::error_kind_name(error.kind));
   bool carries_message = error.kind != qo::ErrorKind::ZeroDivision && error.kind != qo::ErrorKind::Overflow &&

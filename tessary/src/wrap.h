@@ -29,6 +29,12 @@ using ProcCheckFloat = double (*)(const qo::Value& inputs, const qo::Value& outp
 qo::NativeResult proc_wrap(qo::PyResult solved, const qo::InputMap& inputs, ProcCheck check);
 qo::NativeResult proc_wrap(qo::PyResult solved, const qo::InputMap& inputs, ProcCheckFloat check);
 
+// The double that a check returning a double gives for its computed
+// residual: the value as a double, or NaN when the computation raised (or
+// gave no number), which is reported as a "check error: " line when QO_DEBUG
+// is set, as the wrapper reports the errors of the other checks.
+double proc_residual_or_nan(qo::PyResult checked);
+
 // The debug text of a script error, as the QO_DEBUG lines show it: the
 // kind's name, and for the kinds that carry a message the message quoted
 // with backslash escapes: Type("unsupported operand for /"), ZeroDivision,

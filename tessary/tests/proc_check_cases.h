@@ -1,0 +1,40 @@
+// The table runner shared by the tests of the procedures' checks: a wrong
+// result handed to a wrapper, whose check must give a stated residual.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <span>
+#include <variant>
+
+#include "native.h"
+#include "py.h"
+
+namespace proc_cases {
+
+using Wrap = qo::NativeResult (*)(qo::PyResult, const qo::InputMap&);
+
+struct Checked {
+  const char* label;
+  qo::InputMap inputs;
+  qo::Value result;
+  double residual;  // NaN: the check cannot be computed
+};
+
+inline void expect_residuals(Wrap wrap, std::span<const Checked> cases) {
+  for (const Checked& c : cases) {
+    qo::NativeResult wrapped = wrap(c.result, c.inputs);
+    const auto* outputs = std::get_if<qo::NativeOutputs>(&wrapped);
+    ASSERT_NE(outputs, nullptr) << c.label;
+    if (std::isnan(c.residual)) {
+      EXPECT_TRUE(std::isnan(outputs->residual)) << c.label;
+    } else {
+      EXPECT_EQ(outputs->residual, c.residual) << c.label;
+    }
+  }
+}
+
+inline qo::Value str(const char* text) { return qo::value_from_str(text); }
+
+}  // namespace proc_cases
