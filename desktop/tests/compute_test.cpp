@@ -67,7 +67,7 @@ const WorkedExample kWorkedExamples[] = {
       {"round_significant_figures", ""},
       {"scientific_notation", ""},
       {"proportion_solve", "x=15"},
-      {"unit_rate_compare", ""},
+      {"unit_rate_compare", "unit_rate_1=2.5; unit_rate_2=2.25; better=second"},
       {"what_percent", ""},
       {"percent_of_what", ""},
       {"complex_arithmetic", ""},

@@ -1,11 +1,14 @@
-// Ratio split, proportion and unit rates.
+// Ratio split, proportion and unit rate comparison.
 //
 // A ratio's share is (total × term) ÷ (sum of the terms), the product first,
 // so that whole shares come out whole; a third term of None means a two-term
 // ratio and gives no third share at all. A proportion n1/d1 = n2/d2 is
 // solved by cross-multiplication, one product and one division. An
 // overflowing product is not refused: its infinite answer fails the check
-// and is withheld.
+// and is withheld. Unit rates are double quotients, but which offer is the
+// better buy is decided on the exact decimal values of the inputs as
+// written, so offers equal on paper are "equal" even when their double
+// quotients differ in the last bit.
 #include "ratios.h"
 
 #include <algorithm>
@@ -95,7 +98,102 @@ qo::PyResult proportion_unknown(const std::vector<qo::Value>& t, size_t k) {
   }
 }
 
+const char* const kOfferRefusal = "quantities must be positive and amounts not negative";
+
+// A quantity not positive, or an amount negative.
+qo::Result<bool> unfit_offer(const qo::Value& quantity, const qo::Value& amount) {
+  PROC_TRY(no_quantity, qo::value_le(quantity, qo::value_int(0)));
+  if (no_quantity) return true;
+  return qo::value_lt(amount, qo::value_int(0));
+}
+
+// One offer's inputs checked in order, then its rate amount ÷ quantity.
+qo::PyResult offer_rate(std::string_view quantity_name, const qo::Value& quantity, std::string_view amount_name,
+                        const qo::Value& amount) {
+  PROC_CHECK(proc_number_input(qo::value_dict({{str(quantity_name), quantity}, {str(amount_name), amount}})));
+  PROC_TRY(unfit, unfit_offer(quantity, amount));
+  if (unfit) return qo::error_value(kOfferRefusal);
+  return qo::value_truediv(amount, quantity);
+}
+
+// "first", "second" or "equal" from the sign of a difference that is
+// negative when the first offer is cheaper per unit.
+qo::PyResult verdict_of(const qo::Value& difference) {
+  PROC_TRY(first, qo::value_lt(difference, qo::value_int(0)));
+  if (first) return str("first");
+  PROC_TRY(second, qo::value_lt(qo::value_int(0), difference));
+  return str(second ? "second" : "equal");
+}
+
+// The exact rate of one offer: amount ÷ quantity on the numbers as written.
+qo::PyResult exact_rate(const qo::Value& quantity, const qo::Value& amount) {
+  PROC_TRY(exact_amount, proc_exact_fraction(amount));
+  PROC_TRY(exact_quantity, proc_exact_fraction(quantity));
+  return qo::value_truediv(exact_amount, exact_quantity);
+}
+
+// |rate × quantity − amount| / max(1, |amount|): measured against the amount
+// alone.
+qo::PyResult rate_residual(const qo::Value& inputs, const qo::Value& outputs, std::string_view rate_name,
+                           std::string_view quantity_name, std::string_view amount_name) {
+  PROC_TRY(rate, proc_subscript(outputs, rate_name));
+  PROC_TRY(quantity, proc_subscript(inputs, quantity_name));
+  PROC_TRY(amount, proc_subscript(inputs, amount_name));
+  PROC_TRY(recomputed, qo::value_mul(rate, quantity));
+  return proc_relative_gap(std::move(recomputed), std::move(amount));
+}
+
+// exact(c1)·exact(n2) − exact(c2)·exact(n1): negative when the first offer
+// is cheaper per unit, both quantities being positive.
+qo::PyResult exact_cross_difference(const qo::Value& inputs) {
+  std::vector<qo::Value> exact;
+  for (std::string_view name : {"c1", "n2", "c2", "n1"}) {
+    PROC_TRY(given, proc_subscript(inputs, name));
+    PROC_TRY(value, proc_exact_fraction(given));
+    exact.push_back(std::move(value));
+  }
+  PROC_TRY(first, qo::value_mul(exact[0], exact[1]));
+  PROC_TRY(second, qo::value_mul(exact[2], exact[3]));
+  return qo::value_sub(first, second);
+}
+
 }  // namespace
+
+qo::PyResult unit_rate_compare_solve(qo::Value n1, qo::Value c1, qo::Value n2, qo::Value c2) {
+  PROC_TRY(rate1, offer_rate("n1", n1, "c1", c1));
+  std::vector<qo::DictEntry> outputs;
+  outputs.emplace_back(str("unit_rate_1"), std::move(rate1));
+  const bool no_n2 = n2.is(qo::Kind::None);
+  const bool no_c2 = c2.is(qo::Kind::None);
+  if (no_n2 && no_c2) return qo::value_dict(std::move(outputs));
+  if (no_n2 || no_c2) return qo::error_value("the second offer needs both its quantity and its amount");
+  PROC_TRY(rate2, offer_rate("n2", n2, "c2", c2));
+  outputs.emplace_back(str("unit_rate_2"), std::move(rate2));
+  PROC_TRY(exact1, exact_rate(n1, c1));
+  PROC_TRY(exact2, exact_rate(n2, c2));
+  PROC_TRY(difference, qo::value_sub(exact1, exact2));
+  PROC_TRY(better, verdict_of(difference));
+  outputs.emplace_back(str("better"), std::move(better));
+  return qo::value_dict(std::move(outputs));
+}
+
+qo::PyResult unit_rate_compare_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(residual, rate_residual(inputs, outputs, "unit_rate_1", "n1", "c1"));
+  PROC_TRY(n2, proc_get(inputs, "n2"));
+  if (n2.is(qo::Kind::None)) return residual;
+  PROC_TRY(compared, qo::value_contains(outputs, str("unit_rate_2")));
+  if (!compared) return qo::value_float(1.0);
+  PROC_TRY(second, rate_residual(inputs, outputs, "unit_rate_2", "n2", "c2"));
+  PROC_TRY(both, qo::value_add(residual, second));
+  PROC_TRY(difference, exact_cross_difference(inputs));
+  PROC_TRY(expected, verdict_of(difference));
+  PROC_TRY(better, proc_get(outputs, "better"));
+  return qo::value_add(both, qo::value_bool(!qo::value_eq(better, expected)));
+}
+
+qo::NativeResult unit_rate_compare_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, unit_rate_compare_check);
+}
 
 qo::PyResult proportion_solve_position(const qo::Value& p, const qo::Value& q, const qo::Value& r,
                                        const qo::Value& position) {

@@ -26,4 +26,11 @@ qo::NativeResult proportion_solve_wrap(qo::PyResult solved, const qo::InputMap& 
 qo::PyResult proportion_solve_position(const qo::Value& p, const qo::Value& q, const qo::Value& r,
                                        const qo::Value& position);
 
+// n2 and c2 are None when there is no second offer.
+qo::PyResult unit_rate_compare_solve(qo::Value n1, qo::Value c1, qo::Value n2, qo::Value c2);
+qo::NativeResult unit_rate_compare_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+// Each rate times its quantity must give back the amount, and the verdict
+// must agree with the exact cross products of the inputs.
+qo::PyResult unit_rate_compare_check(const qo::Value& inputs, const qo::Value& outputs);
+
 }  // namespace tessary

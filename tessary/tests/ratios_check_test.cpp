@@ -55,4 +55,24 @@ TEST(Proportion, UnknownPositionIsNotInTheList) {
   EXPECT_EQ(solved.error().message, "'middle' is not in list");
 }
 
+TEST(UnitRate, CheckMeasuresEachRateAndTheVerdict) {
+  const qo::InputMap two{{"n1", 12.0}, {"c1", 30.0}, {"n2", 20.0}, {"c2", 45.0}};
+  auto offers = [](double rate1, double rate2, const char* better) {
+    std::vector<qo::DictEntry> entries{{str("unit_rate_1"), qo::value_float(rate1)},
+                                       {str("unit_rate_2"), qo::value_float(rate2)}};
+    if (better) entries.emplace_back(str("better"), str(better));
+    return qo::value_dict(std::move(entries));
+  };
+  const proc_cases::Checked cases[] = {
+      {"true answer", two, offers(2.5, 2.25, "second"), 0.0},
+      {"wrong verdict", two, offers(2.5, 2.25, "first"), 1.0},
+      {"verdict missing", two, offers(2.5, 2.25, nullptr), 1.0},
+      {"wrong second rate", two, offers(2.5, 2.3, "second"), 0.022222222222222223},
+      {"second rate missing", two, qo::value_dict({{str("unit_rate_1"), qo::value_float(2.5)}}), 1.0},
+      {"one offer, wrong rate", {{"n1", 6.0}, {"c1", 4.5}},
+       qo::value_dict({{str("unit_rate_1"), qo::value_float(0.8)}}), 0.06666666666666682},
+  };
+  proc_cases::expect_residuals(tessary::unit_rate_compare_wrap, cases);
+}
+
 }  // namespace

@@ -94,4 +94,43 @@ TEST(Proportion, RefusesZeroDenominatorsAndProportionsWithoutASolution) {
   proc_cases::expect_withheld(overflow);
 }
 
+TEST(UnitRate, GivesTheRatesAndTheBetterBuy) {
+  const proc_cases::Solved cases[] = {
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 12, "c1": 30, "n2": 20, "c2": 45}})",
+       R"(unit_rate_1=2.5 unit_rate_2=2.25 better="second")"},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 6, "c1": 4.5}})", "unit_rate_1=0.75"},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 3, "c1": 7.5, "n2": 5, "c2": 12}})",
+       R"(unit_rate_1=2.5 unit_rate_2=2.4 better="second")"},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 5, "c1": 12, "n2": 3, "c2": 7.5}})",
+       R"(unit_rate_1=2.4 unit_rate_2=2.5 better="first")"},
+      // Equal on paper although the double quotients differ in the last bit.
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 3, "c1": 0.3, "n2": 1, "c2": 0.1}})",
+       R"(unit_rate_1=0.09999999999999999 unit_rate_2=0.1 better="equal")"},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 2, "c1": 4, "n2": 5, "c2": 10}})",
+       R"(unit_rate_1=2.0 unit_rate_2=2.0 better="equal")"},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 4, "c1": 0}})", "unit_rate_1=0.0"},
+  };
+  proc_cases::expect_solved(cases);
+}
+
+TEST(UnitRate, RefusesOffersThatCannotBeCompared) {
+  const char* offer = "Unit rates and the better buy: quantities must be positive and amounts not negative.";
+  const char* both = "Unit rates and the better buy: the second offer needs both its quantity and its amount.";
+  const proc_cases::Refused cases[] = {
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 0, "c1": 5}})", offer},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 4, "c1": -1}})", offer},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 4, "c1": 10, "n2": 0, "c2": 5}})", offer},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 4, "c1": 10, "n2": 2, "c2": -5}})", offer},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 4, "c1": 10, "n2": 2}})", both},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 4, "c1": 10, "c2": 2}})", both},
+      // The first offer is checked before the second is looked at.
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": -4, "c1": 10, "c2": 2}})", offer},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 1e999, "c1": 10}})",
+       "Unit rates and the better buy: n1 must be a finite number."},
+      {R"({"key": "unit_rate_compare", "inputs": {"n1": 4, "c1": 10, "n2": 2, "c2": 1e999}})",
+       "Unit rates and the better buy: c2 must be a finite number."},
+  };
+  proc_cases::expect_refused(cases);
+}
+
 }  // namespace
