@@ -13,6 +13,7 @@
 
 #include "arithmetic.h"
 #include "ratios.h"
+#include "rounding.h"
 #include "py.h"
 #include "pyjson.h"
 
@@ -121,8 +122,9 @@ constexpr NativeEntry kTable[] = {
     entry("right_triangle_angle_side", {{"A"}, {"side"}, {"which"}}),
     entry("right_triangle_leg_hypotenuse", {{"a"}, {"c"}}),
     entry("right_triangle_legs", {{"a"}, {"b"}}),
-    entry("round_decimal_places", {{"x"}, {"n"}}),
-    entry("round_significant_figures", {{"x"}, {"n"}}),
+    entry("round_decimal_places", {{"x"}, {"n"}}, native_call<round_decimal_places_solve, round_decimal_places_wrap>),
+    entry("round_significant_figures", {{"x"}, {"n"}},
+          native_call<round_significant_figures_solve, round_significant_figures_wrap>),
     entry("scientific_notation", {{"x"}}),
     entry("synthetic_division", {{"coefficients"}, {"r"}}),
     entry("trig_equation_interval", {{"func"}, {"k"}, {"n", D::IntOne}, {"unit", D::Degrees}}),
