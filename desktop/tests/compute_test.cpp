@@ -65,7 +65,7 @@ const WorkedExample kWorkedExamples[] = {
       {"percent_of_number", ""},
       {"round_decimal_places", "rounded=3.14"},
       {"round_significant_figures", "rounded=0.00457"},
-      {"scientific_notation", ""},
+      {"scientific_notation", "mantissa=4.56; exponent=4"},
       {"proportion_solve", "x=15"},
       {"unit_rate_compare", "unit_rate_1=2.5; unit_rate_2=2.25; better=second"},
       {"what_percent", ""},

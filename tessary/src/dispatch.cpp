@@ -125,7 +125,7 @@ constexpr NativeEntry kTable[] = {
     entry("round_decimal_places", {{"x"}, {"n"}}, native_call<round_decimal_places_solve, round_decimal_places_wrap>),
     entry("round_significant_figures", {{"x"}, {"n"}},
           native_call<round_significant_figures_solve, round_significant_figures_wrap>),
-    entry("scientific_notation", {{"x"}}),
+    entry("scientific_notation", {{"x"}}, native_call<scientific_notation_solve, scientific_notation_wrap>),
     entry("synthetic_division", {{"coefficients"}, {"r"}}),
     entry("trig_equation_interval", {{"func"}, {"k"}, {"n", D::IntOne}, {"unit", D::Degrees}}),
     entry("trig_values_from_one", {{"func"}, {"value"}, {"quadrant"}}),

@@ -102,6 +102,37 @@ qo::PyResult round_decimal_places_check(const qo::Value& inputs, const qo::Value
   return rounding_check(inputs, outputs, decimal_unit);
 }
 
+// Whether 1 <= |m| < 10, the lower bound tested first.
+qo::Result<bool> mantissa_in_range(const qo::Value& m) {
+  PROC_TRY(magnitude, proc_abs(m));
+  PROC_TRY(at_least_one, qo::value_le(qo::value_int(1), magnitude));
+  if (!at_least_one) return false;
+  return qo::value_lt(magnitude, qo::value_int(10));
+}
+
+// The exponent must be whole and the mantissa within [1, 10) in magnitude;
+// then m × 10^e, read back exactly, is measured against the number as
+// written, relative to max(1, |x|), and rounded once to a double.
+qo::PyResult scientific_notation_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(m, proc_subscript(outputs, "mantissa"));
+  PROC_TRY(e, proc_subscript(outputs, "exponent"));
+  PROC_TRY(whole_e, proc_int(e));
+  if (!qo::value_eq(e, whole_e)) return qo::value_float(1.0);
+  PROC_TRY(in_range, mantissa_in_range(m));
+  if (!in_range) return qo::value_float(1.0);
+  PROC_TRY(exact_m, proc_exact_fraction(m));
+  PROC_TRY(power, power_of_ten(whole_e));
+  PROC_TRY(recomputed, qo::value_mul(exact_m, power));
+  PROC_TRY(x, proc_subscript(inputs, "x"));
+  PROC_TRY(exact_x, proc_exact_fraction(x));
+  PROC_TRY(difference, qo::value_sub(recomputed, exact_x));
+  PROC_TRY(gap, proc_abs(difference));
+  PROC_TRY(magnitude, proc_abs(exact_x));
+  PROC_TRY(scale, proc_max({exact_int(1), magnitude}));
+  PROC_TRY(relative, qo::value_truediv(gap, scale));
+  return proc_float(relative);
+}
+
 }  // namespace
 
 // The digit counts of numerator and denominator give an estimate that is
@@ -172,6 +203,23 @@ qo::PyResult round_decimal_places_solve(qo::Value x, qo::Value n) {
 
 qo::NativeResult round_decimal_places_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
   return proc_wrap(std::move(solved), inputs, round_decimal_places_check);
+}
+
+qo::PyResult scientific_notation_solve(qo::Value x) {
+  PROC_CHECK(proc_number_input(qo::value_dict({{str("x"), x}})));
+  if (qo::value_eq(x, qo::value_int(0)))
+    return qo::error_value("0 has no scientific notation with a leading digit from 1 to 9");
+  PROC_TRY(exact_x, proc_exact_fraction(x));
+  PROC_TRY(e, proc_leading_digit_exponent(exact_x));
+  PROC_TRY(power, power_of_ten(e));
+  PROC_TRY(m, qo::value_truediv(exact_x, power));
+  PROC_TRY(mantissa, proc_float(m));
+  PROC_TRY(exponent, proc_float(e));
+  return qo::value_dict({{str("mantissa"), std::move(mantissa)}, {str("exponent"), std::move(exponent)}});
+}
+
+qo::NativeResult scientific_notation_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, scientific_notation_check);
 }
 
 }  // namespace tessary

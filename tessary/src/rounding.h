@@ -23,5 +23,7 @@ qo::PyResult round_significant_figures_solve(qo::Value x, qo::Value n);
 qo::NativeResult round_significant_figures_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 qo::PyResult round_decimal_places_solve(qo::Value x, qo::Value n);
 qo::NativeResult round_decimal_places_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult scientific_notation_solve(qo::Value x);
+qo::NativeResult scientific_notation_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 
 }  // namespace tessary

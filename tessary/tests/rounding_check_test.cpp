@@ -92,4 +92,22 @@ TEST(Rounding, LeadingDigitExponentAndHalfAwayOnExactValues) {
   }
 }
 
+TEST(ScientificNotation, CheckCatchesWrongMantissasAndExponents) {
+  auto notation = [](double m, double e) {
+    return qo::value_dict({{str("mantissa"), qo::value_float(m)}, {str("exponent"), qo::value_float(e)}});
+  };
+  const qo::InputMap large{{"x", 45600.0}};
+  const proc_cases::Checked cases[] = {
+      {"true answer", large, notation(4.56, 4.0), 0.0},
+      {"wrong mantissa", large, notation(4.57, 4.0), 0.0021929824561403508},
+      {"exponent not whole", large, notation(4.56, 4.5), 1.0},
+      {"mantissa of two digits", large, notation(45.6, 3.0), 1.0},
+      {"mantissa below 1", large, notation(0.456, 5.0), 1.0},
+      {"exponent not a number", large, notation(4.56, std::nan("")), std::nan("")},
+      // Measured against max(1, |x|): a small number's error is absolute.
+      {"small number", {{"x", 0.00072}}, notation(7.3, -4.0), 1e-05},
+  };
+  proc_cases::expect_residuals(tessary::scientific_notation_wrap, cases);
+}
+
 }  // namespace

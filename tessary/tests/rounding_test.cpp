@@ -53,4 +53,34 @@ TEST(Rounding, RefusesZeroSignificantFiguresAndNumbersThatAreNotFinite) {
   proc_cases::expect_withheld(overflow);
 }
 
+TEST(ScientificNotation, WritesTheNumberAsWrittenWithALeadingDigit) {
+  const proc_cases::Solved cases[] = {
+      {R"({"key": "scientific_notation", "inputs": {"x": 45600}})", "mantissa=4.56 exponent=4.0"},
+      {R"({"key": "scientific_notation", "inputs": {"x": 0.00072}})", "mantissa=7.2 exponent=-4.0"},
+      {R"({"key": "scientific_notation", "inputs": {"x": -45600}})", "mantissa=-4.56 exponent=4.0"},
+      {R"({"key": "scientific_notation", "inputs": {"x": 1}})", "mantissa=1.0 exponent=0.0"},
+      {R"({"key": "scientific_notation", "inputs": {"x": 10}})", "mantissa=1.0 exponent=1.0"},
+      {R"({"key": "scientific_notation", "inputs": {"x": 9.99}})", "mantissa=9.99 exponent=0.0"},
+      {R"({"key": "scientific_notation", "inputs": {"x": 1e23}})", "mantissa=1.0 exponent=23.0"},
+      {R"({"key": "scientific_notation", "inputs": {"x": 5e-324}})", "mantissa=5.0 exponent=-324.0"},
+      {R"({"key": "scientific_notation", "inputs": {"x": 1.7976931348623157e308}})",
+       "mantissa=1.7976931348623157 exponent=308.0"},
+      {R"({"key": "scientific_notation", "inputs": {"x": 0.30000000000000004}})",
+       "mantissa=3.0000000000000004 exponent=-1.0"},
+  };
+  proc_cases::expect_solved(cases);
+}
+
+TEST(ScientificNotation, RefusesZeroAndNumbersThatAreNotFinite) {
+  const proc_cases::Refused cases[] = {
+      {R"({"key": "scientific_notation", "inputs": {"x": 0}})",
+       "Scientific notation: 0 has no scientific notation with a leading digit from 1 to 9."},
+      {R"({"key": "scientific_notation", "inputs": {"x": -0.0}})",
+       "Scientific notation: 0 has no scientific notation with a leading digit from 1 to 9."},
+      {R"({"key": "scientific_notation", "inputs": {"x": 1e999}})",
+       "Scientific notation: x must be a finite number."},
+  };
+  proc_cases::expect_refused(cases);
+}
+
 }  // namespace
