@@ -58,7 +58,7 @@ const WorkedExample kWorkedExamples[] = {
       {"infinite_geometric_series", ""},
       {"synthetic_division", ""},
       {"linear_system_3x3", ""},
-      {"fraction_arithmetic", ""},
+      {"fraction_arithmetic", "numerator=19; denominator=12; value=1.58333"},
       {"ratio_split", "part1=45; part2=75"},
       {"order_of_operations", ""},
       {"percent_change", ""},

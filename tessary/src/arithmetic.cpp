@@ -1,17 +1,23 @@
 // The percent procedures: what percent a part is, the whole from a part,
-// a percent of a number and a percent change.
+// a percent of a number and a percent change; and arithmetic with two
+// fractions.
 //
 // Every solve body first refuses inputs that are not finite numbers, then
 // computes in the runtime's operators: 100 × part ÷ whole rather than
 // part ÷ whole × 100, since the two differ in the last bit (1 of 3 is
 // 33.333333333333336 percent, not 33.33333333333333). An overflow is not
 // refused here: its infinite answer fails the check and is withheld.
+// Fractions are combined exactly by the runtime's Fractions, which are
+// always in lowest terms with a positive denominator; the check recomputes
+// the result by the schoolbook formulas on plain integers instead.
 #include "arithmetic.h"
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "helpers.h"
+#include "pymath.h"
 #include "wrap.h"
 
 namespace tessary {
@@ -90,7 +96,126 @@ qo::PyResult percent_change_check(const qo::Value& in, const qo::Value& out) {
   return qo::value_add(sum, r3);
 }
 
+// Fraction(numerator, denominator) of two integers, reduced, with the
+// denominator made positive; the caller has refused a zero denominator.
+qo::PyResult fraction_of(const qo::Value& numerator, const qo::Value& denominator) {
+  PROC_TRY(top, proc_int(numerator));
+  PROC_TRY(bottom, proc_int(denominator));
+  qo::ExactRational q(*qo::value_to_int(top), *qo::value_to_int(bottom));
+  q.canonicalize();
+  return qo::value_from_rational(std::move(q));
+}
+
+// The four operations keyed by their signs, each computed before the one
+// asked for is looked up; a quotient by 0 is None.
+qo::PyResult fraction_results(const qo::Value& f1, const qo::Value& f2) {
+  PROC_TRY(sum, qo::value_add(f1, f2));
+  PROC_TRY(difference, qo::value_sub(f1, f2));
+  PROC_TRY(product, qo::value_mul(f1, f2));
+  qo::Value quotient = qo::value_none();
+  if (qo::value_truthy(f2)) {
+    PROC_TRY(divided, qo::value_truediv(f1, f2));
+    quotient = std::move(divided);
+  }
+  return qo::value_dict({{str("+"), std::move(sum)},
+                         {str("-"), std::move(difference)},
+                         {str("*"), std::move(product)},
+                         {str("/"), std::move(quotient)}});
+}
+
+qo::PyResult integer_pair(qo::PyResult numerator, qo::PyResult denominator) {
+  if (!numerator) return numerator;
+  if (!denominator) return denominator;
+  return qo::value_tuple({std::move(*numerator), std::move(*denominator)});
+}
+
+// Whether a double holds a whole number: x == int(x).
+qo::Result<bool> is_whole(const qo::Value& x) {
+  PROC_TRY(whole, proc_int(x));
+  return qo::value_eq(x, whole);
+}
+
+// Whether n/dd is not a reduced fraction with a positive denominator,
+// tested in the order: sign, wholeness of each, common divisor.
+qo::Result<bool> not_lowest_terms(const qo::Value& n, const qo::Value& dd) {
+  PROC_TRY(not_positive, qo::value_le(dd, qo::value_int(0)));
+  if (not_positive) return true;
+  PROC_TRY(whole_n, is_whole(n));
+  if (!whole_n) return true;
+  PROC_TRY(whole_dd, is_whole(dd));
+  if (!whole_dd) return true;
+  PROC_TRY(int_n, proc_int(n));
+  PROC_TRY(int_dd, proc_int(dd));
+  PROC_TRY(divisor, qo::math_gcd2(int_n, int_dd));
+  return !qo::value_eq(divisor, qo::value_int(1));
+}
+
+qo::PyResult fraction_arithmetic_residual(const qo::Value& inputs, const qo::Value& outputs) {
+  std::vector<qo::Value> terms;
+  for (std::string_view name : {"a", "b", "c", "d"}) {
+    PROC_TRY(given, proc_subscript(inputs, name));
+    PROC_TRY(term, proc_int(given));
+    terms.push_back(std::move(term));
+  }
+  PROC_TRY(op, proc_subscript(inputs, "op"));
+  PROC_TRY(expected, fraction_arithmetic_apply(terms[0], terms[1], terms[2], terms[3], op));
+  const qo::Value& en = expected.seq().items[0];
+  const qo::Value& ed = expected.seq().items[1];
+  PROC_TRY(n, proc_subscript(outputs, "numerator"));
+  PROC_TRY(dd, proc_subscript(outputs, "denominator"));
+  PROC_TRY(refused, not_lowest_terms(n, dd));
+  if (refused) return qo::value_float(1.0);
+  PROC_TRY(answer_cross, qo::value_mul(n, ed));
+  PROC_TRY(expected_cross, qo::value_mul(en, dd));
+  PROC_TRY(cross, proc_relative_gap(std::move(answer_cross), std::move(expected_cross)));
+  PROC_TRY(value, proc_subscript(outputs, "value"));
+  PROC_TRY(quotient, qo::value_truediv(n, dd));
+  PROC_TRY(value_gap, proc_relative_residual(std::move(value), std::move(quotient)));
+  return qo::value_add(cross, value_gap);
+}
+
 }  // namespace
+
+qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, const qo::Value& c,
+                                       const qo::Value& d, const qo::Value& op) {
+  PROC_TRY(ad, qo::value_mul(a, d));
+  PROC_TRY(cb, qo::value_mul(c, b));
+  PROC_TRY(bd, qo::value_mul(b, d));
+  PROC_TRY(sum, integer_pair(qo::value_add(ad, cb), bd));
+  PROC_TRY(difference, integer_pair(qo::value_sub(ad, cb), bd));
+  PROC_TRY(product, integer_pair(qo::value_mul(a, c), bd));
+  PROC_TRY(quotient, integer_pair(ad, qo::value_mul(b, c)));
+  qo::Value formulas = qo::value_dict({{str("+"), std::move(sum)},
+                                       {str("-"), std::move(difference)},
+                                       {str("*"), std::move(product)},
+                                       {str("/"), std::move(quotient)}});
+  return qo::value_getitem(formulas, op);
+}
+
+double fraction_arithmetic_check(const qo::Value& inputs, const qo::Value& outputs) {
+  return proc_residual_or_nan(fraction_arithmetic_residual(inputs, outputs));
+}
+
+qo::PyResult fraction_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value op) {
+  if (is_zero(b) || is_zero(d)) return qo::error_value("a denominator must not be 0");
+  PROC_TRY(f1, fraction_of(a, b));
+  PROC_TRY(f2, fraction_of(c, d));
+  if (qo::value_eq(op, str("/")) && is_zero(f2)) return qo::error_value("division by the fraction 0");
+  PROC_TRY(results, fraction_results(f1, f2));
+  PROC_TRY(r, qo::value_getitem(results, op));
+  PROC_TRY(numerator, proc_numerator(r));
+  PROC_TRY(denominator, proc_denominator(r));
+  PROC_TRY(numerator_float, proc_float(numerator));
+  PROC_TRY(denominator_float, proc_float(denominator));
+  PROC_TRY(value, proc_float(r));
+  return qo::value_dict({{str("numerator"), std::move(numerator_float)},
+                         {str("denominator"), std::move(denominator_float)},
+                         {str("value"), std::move(value)}});
+}
+
+qo::NativeResult fraction_arithmetic_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, fraction_arithmetic_check);
+}
 
 qo::PyResult what_percent_solve(qo::Value part, qo::Value whole) {
   PROC_CHECK(check_pair("part", part, "whole", whole));

@@ -1,4 +1,5 @@
-// The compiled procedures of the topic arithmetic: percentages.
+// The compiled procedures of the topic arithmetic: percentages and fraction
+// arithmetic.
 //
 // Each capability is a solve body, which takes its converted inputs in the
 // order the pack declares them and returns the result Dict or refuses with
@@ -20,5 +21,17 @@ qo::PyResult percent_of_number_solve(qo::Value p, qo::Value x);
 qo::NativeResult percent_of_number_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 qo::PyResult percent_change_solve(qo::Value old_value, qo::Value new_value);
 qo::NativeResult percent_change_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+
+// a/b op c/d for Ints a, b, c, d and op one of "+", "-", "*", "/".
+qo::PyResult fraction_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value op);
+qo::NativeResult fraction_arithmetic_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+// The unreduced (numerator, denominator) Tuple of a/b op c/d by the
+// schoolbook formulas on integers; another op fails with a Key error.
+qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, const qo::Value& c,
+                                       const qo::Value& d, const qo::Value& op);
+// The answer must be in lowest terms with a positive denominator and agree
+// with the schoolbook result by cross-multiplication; NaN when it cannot be
+// computed.
+double fraction_arithmetic_check(const qo::Value& inputs, const qo::Value& outputs);
 
 }  // namespace tessary
