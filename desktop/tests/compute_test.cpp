@@ -77,7 +77,7 @@ const WorkedExample kWorkedExamples[] = {
       {"complex_nth_roots", ""},
       {"circle_from_general_form", ""},
       {"distance_between_points", ""},
-      {"counting_choices", ""},
+      {"counting_choices", "combinations=120; permutations=720"},
       {"compound_interest", ""},
       {"doubling_time", ""},
       {"half_life_remaining", ""},

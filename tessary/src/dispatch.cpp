@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "arithmetic.h"
+#include "counting.h"
 #include "ratios.h"
 #include "rounding.h"
 #include "py.h"
@@ -70,7 +71,7 @@ constexpr NativeEntry kTable[] = {
     entry("complex_nth_roots", {{"a"}, {"b"}, {"n"}}),
     entry("composite_function_value", {{"f"}, {"g"}, {"x"}, {"order"}}),
     entry("continuous_growth", {{"n0"}, {"k"}, {"t"}}),
-    entry("counting_choices", {{"n"}, {"k"}}),
+    entry("counting_choices", {{"n"}, {"k"}}, native_call<counting_choices_solve, counting_choices_wrap>),
     entry("cubic_roots", {{"a"}, {"b"}, {"c"}, {"d"}}),
     entry("de_moivre_power", {{"a"}, {"b"}, {"n"}}),
     entry("deg_to_rad", {{"deg"}}),
