@@ -173,6 +173,16 @@ TEST(Wrap, DebugLinesOnlyWhenTheSwitchExists) {
   }
 }
 
+// A check that returns a double reports its own failure the way the
+// wrapper reports the failures of the other checks.
+TEST(Wrap, DoubleCheckGivesNaNAndItsDebugLineWhenItRaises) {
+  DebugSwitch debug("1");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(std::isnan(tessary::proc_residual_or_nan(qo::error_key("'op'"))));
+  EXPECT_EQ(tessary::proc_residual_or_nan(qo::value_float(0.5)), 0.5);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "check error: Key(\"'op'\")\n");
+}
+
 TEST(Wrap, ErrorDebugTextQuotesTheMessageWithEscapes) {
   struct Case {
     qo::PyResult error;
