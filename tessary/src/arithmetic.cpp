@@ -24,15 +24,9 @@ namespace tessary {
 
 namespace {
 
-qo::Value str(std::string_view text) { return qo::value_from_str(text); }
-
 qo::PyResult check_pair(std::string_view first, const qo::Value& a, std::string_view second, const qo::Value& b) {
-  return proc_number_input(qo::value_dict({{str(first), a}, {str(second), b}}));
+  return proc_number_input(qo::value_dict({{proc_str(first), a}, {proc_str(second), b}}));
 }
-
-// Whether the value equals the Int 0 by script equality, so 0.0 and -0.0
-// match too.
-bool is_zero(const qo::Value& v) { return qo::value_eq(v, qo::value_int(0)); }
 
 // 100 × x, with the Int 100 on the left as the procedures write it.
 qo::PyResult hundred_times(const qo::Value& x) { return qo::value_mul(qo::value_int(100), x); }
@@ -40,9 +34,9 @@ qo::PyResult hundred_times(const qo::Value& x) { return qo::value_mul(qo::value_
 // "increase", "decrease" or "no change" from the old value to the new one.
 qo::PyResult change_direction(const qo::Value& old_value, const qo::Value& new_value) {
   PROC_TRY(rising, qo::value_lt(old_value, new_value));
-  if (rising) return str("increase");
+  if (rising) return proc_str("increase");
   PROC_TRY(falling, qo::value_lt(new_value, old_value));
-  return str(falling ? "decrease" : "no change");
+  return proc_str(falling ? "decrease" : "no change");
 }
 
 // The relative residual of a product recomputed from an output against the
@@ -117,10 +111,10 @@ qo::PyResult fraction_results(const qo::Value& f1, const qo::Value& f2) {
     PROC_TRY(divided, qo::value_truediv(f1, f2));
     quotient = std::move(divided);
   }
-  return qo::value_dict({{str("+"), std::move(sum)},
-                         {str("-"), std::move(difference)},
-                         {str("*"), std::move(product)},
-                         {str("/"), std::move(quotient)}});
+  return qo::value_dict({{proc_str("+"), std::move(sum)},
+                         {proc_str("-"), std::move(difference)},
+                         {proc_str("*"), std::move(product)},
+                         {proc_str("/"), std::move(quotient)}});
 }
 
 qo::PyResult integer_pair(qo::PyResult numerator, qo::PyResult denominator) {
@@ -185,10 +179,10 @@ qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, c
   PROC_TRY(difference, integer_pair(qo::value_sub(ad, cb), bd));
   PROC_TRY(product, integer_pair(qo::value_mul(a, c), bd));
   PROC_TRY(quotient, integer_pair(ad, qo::value_mul(b, c)));
-  qo::Value formulas = qo::value_dict({{str("+"), std::move(sum)},
-                                       {str("-"), std::move(difference)},
-                                       {str("*"), std::move(product)},
-                                       {str("/"), std::move(quotient)}});
+  qo::Value formulas = qo::value_dict({{proc_str("+"), std::move(sum)},
+                                       {proc_str("-"), std::move(difference)},
+                                       {proc_str("*"), std::move(product)},
+                                       {proc_str("/"), std::move(quotient)}});
   return qo::value_getitem(formulas, op);
 }
 
@@ -197,10 +191,10 @@ double fraction_arithmetic_check(const qo::Value& inputs, const qo::Value& outpu
 }
 
 qo::PyResult fraction_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value op) {
-  if (is_zero(b) || is_zero(d)) return qo::error_value("a denominator must not be 0");
+  if (proc_is_zero(b) || proc_is_zero(d)) return qo::error_value("a denominator must not be 0");
   PROC_TRY(f1, fraction_of(a, b));
   PROC_TRY(f2, fraction_of(c, d));
-  if (qo::value_eq(op, str("/")) && is_zero(f2)) return qo::error_value("division by the fraction 0");
+  if (qo::value_eq(op, proc_str("/")) && proc_is_zero(f2)) return qo::error_value("division by the fraction 0");
   PROC_TRY(results, fraction_results(f1, f2));
   PROC_TRY(r, qo::value_getitem(results, op));
   PROC_TRY(numerator, proc_numerator(r));
@@ -208,9 +202,9 @@ qo::PyResult fraction_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo
   PROC_TRY(numerator_float, proc_float(numerator));
   PROC_TRY(denominator_float, proc_float(denominator));
   PROC_TRY(value, proc_float(r));
-  return qo::value_dict({{str("numerator"), std::move(numerator_float)},
-                         {str("denominator"), std::move(denominator_float)},
-                         {str("value"), std::move(value)}});
+  return qo::value_dict({{proc_str("numerator"), std::move(numerator_float)},
+                         {proc_str("denominator"), std::move(denominator_float)},
+                         {proc_str("value"), std::move(value)}});
 }
 
 qo::NativeResult fraction_arithmetic_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
@@ -219,10 +213,10 @@ qo::NativeResult fraction_arithmetic_wrap(qo::PyResult solved, const qo::InputMa
 
 qo::PyResult what_percent_solve(qo::Value part, qo::Value whole) {
   PROC_CHECK(check_pair("part", part, "whole", whole));
-  if (is_zero(whole)) return qo::error_value("the whole must not be 0");
+  if (proc_is_zero(whole)) return qo::error_value("the whole must not be 0");
   PROC_TRY(scaled, hundred_times(part));
   PROC_TRY(percent, qo::value_truediv(scaled, whole));
-  return qo::value_dict({{str("percent"), std::move(percent)}});
+  return qo::value_dict({{proc_str("percent"), std::move(percent)}});
 }
 
 qo::NativeResult what_percent_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
@@ -231,10 +225,10 @@ qo::NativeResult what_percent_wrap(qo::PyResult solved, const qo::InputMap& inpu
 
 qo::PyResult percent_of_what_solve(qo::Value part, qo::Value p) {
   PROC_CHECK(check_pair("part", part, "p", p));
-  if (is_zero(p)) return qo::error_value("p must not be 0 (0% of every number is 0)");
+  if (proc_is_zero(p)) return qo::error_value("p must not be 0 (0% of every number is 0)");
   PROC_TRY(scaled, qo::value_mul(part, qo::value_int(100)));
   PROC_TRY(whole, qo::value_truediv(scaled, p));
-  return qo::value_dict({{str("whole"), std::move(whole)}});
+  return qo::value_dict({{proc_str("whole"), std::move(whole)}});
 }
 
 qo::NativeResult percent_of_what_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
@@ -245,7 +239,7 @@ qo::PyResult percent_of_number_solve(qo::Value p, qo::Value x) {
   PROC_CHECK(check_pair("p", p, "x", x));
   PROC_TRY(product, qo::value_mul(p, x));
   PROC_TRY(result, qo::value_truediv(product, qo::value_int(100)));
-  return qo::value_dict({{str("result"), std::move(result)}});
+  return qo::value_dict({{proc_str("result"), std::move(result)}});
 }
 
 qo::NativeResult percent_of_number_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
@@ -261,9 +255,9 @@ qo::PyResult percent_change_solve(qo::Value old_value, qo::Value new_value) {
   PROC_TRY(scaled, hundred_times(difference));
   PROC_TRY(percent_change, qo::value_truediv(scaled, old_value));
   PROC_TRY(direction, change_direction(old_value, new_value));
-  return qo::value_dict({{str("percent_change"), std::move(percent_change)},
-                         {str("difference"), std::move(difference)},
-                         {str("direction"), std::move(direction)}});
+  return qo::value_dict({{proc_str("percent_change"), std::move(percent_change)},
+                         {proc_str("difference"), std::move(difference)},
+                         {proc_str("direction"), std::move(direction)}});
 }
 
 qo::NativeResult percent_change_wrap(qo::PyResult solved, const qo::InputMap& inputs) {

@@ -19,8 +19,6 @@ namespace tessary {
 
 namespace {
 
-qo::Value str(std::string_view text) { return qo::value_from_str(text); }
-
 qo::Value counting_choices_limit_init() { return qo::value_int(170); }
 
 const qo::Value& counting_choices_limit() {
@@ -100,7 +98,8 @@ qo::PyResult counting_choices_solve(qo::Value n, qo::Value k) {
   PROC_TRY(perm, qo::math_perm(whole_n, whole_k));
   PROC_TRY(combinations, proc_float(comb));
   PROC_TRY(permutations, proc_float(perm));
-  return qo::value_dict({{str("combinations"), std::move(combinations)}, {str("permutations"), std::move(permutations)}});
+  return qo::value_dict(
+      {{proc_str("combinations"), std::move(combinations)}, {proc_str("permutations"), std::move(permutations)}});
 }
 
 qo::NativeResult counting_choices_wrap(qo::PyResult solved, const qo::InputMap& inputs) {

@@ -111,6 +111,10 @@ qo::PyResult proc_exact_value_parts(qo::Value v) {
                          {qo::value_from_str("denominator"), std::move(denominator)}});
 }
 
+qo::Value proc_str(std::string_view text) { return qo::value_from_str(text); }
+
+bool proc_is_zero(const qo::Value& v) { return qo::value_eq(v, qo::value_int(0)); }
+
 qo::PyResult proc_subscript(const qo::Value& dict, std::string_view key) {
   return qo::value_getitem(dict, qo::value_from_str(key));
 }

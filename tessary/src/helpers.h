@@ -49,6 +49,11 @@ qo::PyResult proc_relative_gap(qo::Value value, qo::Value target);
 // "denominator" as Floats.
 qo::PyResult proc_exact_value_parts(qo::Value v);
 
+// A Str of the text: the keys of result dicts and the words of answers.
+qo::Value proc_str(std::string_view text);
+// Whether v == 0 by script equality, so 0.0, -0.0 and a zero Fraction match.
+bool proc_is_zero(const qo::Value& v);
+
 // dict[key] for a Str key, as the checks read their inputs and outputs: a
 // missing key fails with a Key error naming it, which the wrapper turns into
 // a failed check.

@@ -25,8 +25,6 @@ namespace tessary {
 
 namespace {
 
-qo::Value str(std::string_view text) { return qo::value_from_str(text); }
-
 // "part1", "part2", … for the share of the term at `index` from 0.
 std::string share_key(size_t index) { return "part" + std::to_string(index + 1); }
 
@@ -56,8 +54,8 @@ qo::PyResult sum_of(const std::vector<qo::Value>& items) {
 // The four slots of a proportion, in reading order. Script values are not
 // shared between threads, so each thread builds its own list once.
 qo::Value proportion_solve_positions_init() {
-  return qo::value_list({str("first numerator"), str("first denominator"), str("second numerator"),
-                         str("second denominator")});
+  return qo::value_list({proc_str("first numerator"), proc_str("first denominator"), proc_str("second numerator"),
+                         proc_str("second denominator")});
 }
 
 const qo::Value& proportion_solve_positions() {
@@ -74,8 +72,6 @@ qo::Result<size_t> proportion_slot(const qo::Value& position) {
   return std::unexpected(qo::error_value(qo::value_repr(position) + " is not in list").error());
 }
 
-bool is_zero(const qo::Value& v) { return qo::value_eq(v, qo::value_int(0)); }
-
 // a × b ÷ c, the product first.
 qo::PyResult product_over(const qo::Value& a, const qo::Value& b, const qo::Value& c) {
   PROC_TRY(product, qo::value_mul(a, b));
@@ -89,11 +85,11 @@ qo::PyResult proportion_unknown(const std::vector<qo::Value>& t, size_t k) {
   switch (k) {
     case 0: return product_over(t[2], t[1], t[3]);
     case 1:
-      if (is_zero(t[2])) return qo::error_value(nonzero_ratio);
+      if (proc_is_zero(t[2])) return qo::error_value(nonzero_ratio);
       return product_over(t[0], t[3], t[2]);
     case 2: return product_over(t[0], t[3], t[1]);
     default:
-      if (is_zero(t[0])) return qo::error_value(nonzero_ratio);
+      if (proc_is_zero(t[0])) return qo::error_value(nonzero_ratio);
       return product_over(t[2], t[1], t[0]);
   }
 }
@@ -110,7 +106,7 @@ qo::Result<bool> unfit_offer(const qo::Value& quantity, const qo::Value& amount)
 // One offer's inputs checked in order, then its rate amount ÷ quantity.
 qo::PyResult offer_rate(std::string_view quantity_name, const qo::Value& quantity, std::string_view amount_name,
                         const qo::Value& amount) {
-  PROC_CHECK(proc_number_input(qo::value_dict({{str(quantity_name), quantity}, {str(amount_name), amount}})));
+  PROC_CHECK(proc_number_input(qo::value_dict({{proc_str(quantity_name), quantity}, {proc_str(amount_name), amount}})));
   PROC_TRY(unfit, unfit_offer(quantity, amount));
   if (unfit) return qo::error_value(kOfferRefusal);
   return qo::value_truediv(amount, quantity);
@@ -120,9 +116,9 @@ qo::PyResult offer_rate(std::string_view quantity_name, const qo::Value& quantit
 // negative when the first offer is cheaper per unit.
 qo::PyResult verdict_of(const qo::Value& difference) {
   PROC_TRY(first, qo::value_lt(difference, qo::value_int(0)));
-  if (first) return str("first");
+  if (first) return proc_str("first");
   PROC_TRY(second, qo::value_lt(qo::value_int(0), difference));
-  return str(second ? "second" : "equal");
+  return proc_str(second ? "second" : "equal");
 }
 
 // The exact rate of one offer: amount ÷ quantity on the numbers as written.
@@ -162,18 +158,18 @@ qo::PyResult exact_cross_difference(const qo::Value& inputs) {
 qo::PyResult unit_rate_compare_solve(qo::Value n1, qo::Value c1, qo::Value n2, qo::Value c2) {
   PROC_TRY(rate1, offer_rate("n1", n1, "c1", c1));
   std::vector<qo::DictEntry> outputs;
-  outputs.emplace_back(str("unit_rate_1"), std::move(rate1));
+  outputs.emplace_back(proc_str("unit_rate_1"), std::move(rate1));
   const bool no_n2 = n2.is(qo::Kind::None);
   const bool no_c2 = c2.is(qo::Kind::None);
   if (no_n2 && no_c2) return qo::value_dict(std::move(outputs));
   if (no_n2 || no_c2) return qo::error_value("the second offer needs both its quantity and its amount");
   PROC_TRY(rate2, offer_rate("n2", n2, "c2", c2));
-  outputs.emplace_back(str("unit_rate_2"), std::move(rate2));
+  outputs.emplace_back(proc_str("unit_rate_2"), std::move(rate2));
   PROC_TRY(exact1, exact_rate(n1, c1));
   PROC_TRY(exact2, exact_rate(n2, c2));
   PROC_TRY(difference, qo::value_sub(exact1, exact2));
   PROC_TRY(better, verdict_of(difference));
-  outputs.emplace_back(str("better"), std::move(better));
+  outputs.emplace_back(proc_str("better"), std::move(better));
   return qo::value_dict(std::move(outputs));
 }
 
@@ -181,7 +177,7 @@ qo::PyResult unit_rate_compare_check(const qo::Value& inputs, const qo::Value& o
   PROC_TRY(residual, rate_residual(inputs, outputs, "unit_rate_1", "n1", "c1"));
   PROC_TRY(n2, proc_get(inputs, "n2"));
   if (n2.is(qo::Kind::None)) return residual;
-  PROC_TRY(compared, qo::value_contains(outputs, str("unit_rate_2")));
+  PROC_TRY(compared, qo::value_contains(outputs, proc_str("unit_rate_2")));
   if (!compared) return qo::value_float(1.0);
   PROC_TRY(second, rate_residual(inputs, outputs, "unit_rate_2", "n2", "c2"));
   PROC_TRY(both, qo::value_add(residual, second));
@@ -206,14 +202,14 @@ qo::PyResult proportion_solve_position(const qo::Value& p, const qo::Value& q, c
 }
 
 qo::PyResult proportion_solve_solve(qo::Value p, qo::Value q, qo::Value r, qo::Value position) {
-  PROC_CHECK(proc_number_input(qo::value_dict({{str("p"), p}, {str("q"), q}, {str("r"), r}})));
+  PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("p"), p}, {proc_str("q"), q}, {proc_str("r"), r}})));
   PROC_TRY(slots, proportion_solve_position(p, q, r, position));
   const std::vector<qo::Value> terms = slots.seq().items;
-  if (is_zero(terms[1]) || is_zero(terms[3])) return qo::error_value("a denominator must not be 0");
+  if (proc_is_zero(terms[1]) || proc_is_zero(terms[3])) return qo::error_value("a denominator must not be 0");
   PROC_TRY(k, proportion_slot(position));
   PROC_TRY(x, proportion_unknown(terms, k));
-  if ((k == 1 || k == 3) && is_zero(x)) return qo::error_value("no solution (the unknown denominator would be 0)");
-  return qo::value_dict({{str("x"), std::move(x)}});
+  if ((k == 1 || k == 3) && proc_is_zero(x)) return qo::error_value("no solution (the unknown denominator would be 0)");
+  return qo::value_dict({{proc_str("x"), std::move(x)}});
 }
 
 // Only the cross-multiplication n1·d2 = n2·d1 is tested, with the answer in
@@ -238,7 +234,7 @@ qo::NativeResult proportion_solve_wrap(qo::PyResult solved, const qo::InputMap& 
 }
 
 qo::PyResult ratio_split_solve(qo::Value total, qo::Value a, qo::Value b, qo::Value c) {
-  PROC_CHECK(proc_number_input(qo::value_dict({{str("total"), total}, {str("a"), a}, {str("b"), b}})));
+  PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("total"), total}, {proc_str("a"), a}, {proc_str("b"), b}})));
   PROC_TRY(term_list, ratio_terms(a, b, c));
   const std::vector<qo::Value> terms = term_list.seq().items;
   std::vector<bool> unfit;
@@ -252,7 +248,7 @@ qo::PyResult ratio_split_solve(qo::Value total, qo::Value a, qo::Value b, qo::Va
   for (size_t i = 0; i < terms.size(); ++i) {
     PROC_TRY(product, qo::value_mul(total, terms[i]));
     PROC_TRY(share, qo::value_truediv(product, sum));
-    shares.emplace_back(str(share_key(i)), std::move(share));
+    shares.emplace_back(proc_str(share_key(i)), std::move(share));
   }
   return qo::value_dict(std::move(shares));
 }

@@ -20,8 +20,6 @@ namespace tessary {
 
 namespace {
 
-qo::Value str(std::string_view text) { return qo::value_from_str(text); }
-
 qo::Value exact_int(int64_t n) { return qo::value_from_rational(qo::ExactRational(n)); }
 
 // 10^e as an exact Fraction, for an Int e of either sign.
@@ -40,7 +38,7 @@ qo::Result<bool> within(const qo::Value& n, int64_t lo, int64_t hi) {
 qo::PyResult rounded_result(qo::PyResult rounded) {
   if (!rounded) return rounded;
   PROC_TRY(value, proc_float(*rounded));
-  return qo::value_dict({{str("rounded"), std::move(value)}});
+  return qo::value_dict({{proc_str("rounded"), std::move(value)}});
 }
 
 qo::PyResult digit_count(const qo::Value& n) { return qo::value_int(int64_t(qo::value_str(n).size())); }
@@ -176,7 +174,7 @@ qo::PyResult proc_round_half_away(const qo::Value& v, const qo::Value& k) {
 }
 
 qo::PyResult round_significant_figures_solve(qo::Value x, qo::Value n) {
-  PROC_CHECK(proc_number_input(qo::value_dict({{str("x"), x}})));
+  PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("x"), x}})));
   PROC_TRY(figures, proc_int(n));
   if (qo::value_eq(x, qo::value_int(0))) return qo::error_value("0 has no significant figures to round to");
   PROC_TRY(in_range, within(figures, 1, 15));
@@ -193,7 +191,7 @@ qo::NativeResult round_significant_figures_wrap(qo::PyResult solved, const qo::I
 }
 
 qo::PyResult round_decimal_places_solve(qo::Value x, qo::Value n) {
-  PROC_CHECK(proc_number_input(qo::value_dict({{str("x"), x}})));
+  PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("x"), x}})));
   PROC_TRY(places, proc_int(n));
   PROC_TRY(in_range, within(places, -9, 12));
   if (!in_range) return qo::error_value("the number of decimal places must be between -9 and 12");
@@ -206,7 +204,7 @@ qo::NativeResult round_decimal_places_wrap(qo::PyResult solved, const qo::InputM
 }
 
 qo::PyResult scientific_notation_solve(qo::Value x) {
-  PROC_CHECK(proc_number_input(qo::value_dict({{str("x"), x}})));
+  PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("x"), x}})));
   if (qo::value_eq(x, qo::value_int(0)))
     return qo::error_value("0 has no scientific notation with a leading digit from 1 to 9");
   PROC_TRY(exact_x, proc_exact_fraction(x));
@@ -215,7 +213,7 @@ qo::PyResult scientific_notation_solve(qo::Value x) {
   PROC_TRY(m, qo::value_truediv(exact_x, power));
   PROC_TRY(mantissa, proc_float(m));
   PROC_TRY(exponent, proc_float(e));
-  return qo::value_dict({{str("mantissa"), std::move(mantissa)}, {str("exponent"), std::move(exponent)}});
+  return qo::value_dict({{proc_str("mantissa"), std::move(mantissa)}, {proc_str("exponent"), std::move(exponent)}});
 }
 
 qo::NativeResult scientific_notation_wrap(qo::PyResult solved, const qo::InputMap& inputs) {

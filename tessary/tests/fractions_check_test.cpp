@@ -51,8 +51,8 @@ TEST(FractionArithmetic, SchoolbookFormulasAreNotReduced) {
     EXPECT_EQ(qo::value_repr(*pair), "(" + std::to_string(c.numerator) + ", " + std::to_string(c.denominator) + ")")
         << c.op;
   }
-  qo::PyResult unknown =
-      tessary::fraction_arithmetic_apply(qo::value_int(3), qo::value_int(4), qo::value_int(5), qo::value_int(6), str("%"));
+  qo::PyResult unknown = tessary::fraction_arithmetic_apply(qo::value_int(3), qo::value_int(4), qo::value_int(5),
+                                                            qo::value_int(6), str("%"));
   ASSERT_FALSE(unknown.has_value());
   EXPECT_EQ(unknown.error().kind, qo::ErrorKind::Key);
 }
