@@ -61,15 +61,15 @@ const WorkedExample kWorkedExamples[] = {
       {"fraction_arithmetic", "numerator=19; denominator=12; value=1.58333"},
       {"ratio_split", "part1=45; part2=75"},
       {"order_of_operations", ""},
-      {"percent_change", ""},
-      {"percent_of_number", ""},
+      {"percent_change", "percent_change=25; difference=20; direction=increase"},
+      {"percent_of_number", "result=12"},
       {"round_decimal_places", "rounded=3.14"},
       {"round_significant_figures", "rounded=0.00457"},
       {"scientific_notation", "mantissa=4.56; exponent=4"},
       {"proportion_solve", "x=15"},
       {"unit_rate_compare", "unit_rate_1=2.5; unit_rate_2=2.25; better=second"},
-      {"what_percent", ""},
-      {"percent_of_what", ""},
+      {"what_percent", "percent=15"},
+      {"percent_of_what", "whole=120"},
       {"complex_arithmetic", ""},
       {"complex_modulus_argument", ""},
       {"de_moivre_power", ""},
@@ -202,9 +202,9 @@ TEST(ComputeRun, EveryWorkedExampleAnswersAndIsExplained) {
     for (const char* placeholder : {"{in:", "{out:", "{val:", "{unit:"})
       EXPECT_EQ(result.explanation->find(placeholder), std::string::npos) << *result.explanation;
   }
-  // The 32 capabilities answered from the pack's expressions and the four
-  // compiled percent procedures.
-  EXPECT_GE(solved, 36u);
+  // The 32 capabilities answered from the pack's expressions and the 13
+  // compiled arithmetic and counting procedures.
+  EXPECT_GE(solved, 45u);
 }
 
 // ---- The run request --------------------------------------------------------
