@@ -19,4 +19,10 @@ namespace tessary {
 // call. The functions are sqrt, abs and ln; there are no named constants.
 qo::PyResult proc_read_formula(const qo::Value& text, const qo::Value& variables, const qo::Value& product_name);
 
+// The value at `x` of a formula in x typed by the user: refused with one
+// message when the text holds a character that no such formula may hold,
+// and refused when x is neither a Fraction nor a finite number; otherwise
+// whatever the reader gives.
+qo::PyResult proc_check_function_formula(const qo::Value& text, const qo::Value& x);
+
 }  // namespace tessary
