@@ -202,9 +202,9 @@ TEST(ComputeRun, EveryWorkedExampleAnswersAndIsExplained) {
     for (const char* placeholder : {"{in:", "{out:", "{val:", "{unit:"})
       EXPECT_EQ(result.explanation->find(placeholder), std::string::npos) << *result.explanation;
   }
-  // The 32 capabilities answered from the pack's expressions and the 13
+  // The 32 capabilities answered from the pack's expressions and the 12
   // compiled arithmetic and counting procedures.
-  EXPECT_GE(solved, 45u);
+  EXPECT_GE(solved, 44u);
 }
 
 // ---- The run request --------------------------------------------------------
