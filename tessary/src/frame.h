@@ -1,0 +1,42 @@
+// The frame of the compiled procedures of the algebra and function topics.
+//
+// Every such procedure is a solve body, a check and a result wrapper: the
+// solve body validates its inputs and returns the Dict of outputs keyed by
+// the pack's output symbols, or refuses with a ScriptError of kind Value
+// whose message is a lower-case clause without a final full stop; the
+// wrapper (proc_wrap) recomputes the answer through the check. This header
+// gathers what those procedures share beyond that wrapper: named values in
+// declaration order, the finite-number check over them, and the number
+// texts their messages hold. Nothing here keeps state.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "helpers.h"
+#include "py.h"
+#include "wrap.h"
+
+namespace tessary {
+
+// Symbols with their values, in declaration order.
+using ProcNamed = std::initializer_list<std::pair<std::string_view, qo::Value>>;
+
+// A Dict with a Str key per symbol, in the order given: a solve body's
+// outputs, or the named inputs of a finite-number check.
+qo::Value proc_dict(ProcNamed named);
+
+// proc_number_input over the named values: None, or the refusal "{symbol}
+// must be a finite number" of the first value that is a Bool, not a number
+// or not finite.
+qo::PyResult proc_finite_inputs(ProcNamed named);
+
+// format(float(x), ".{digits}g"): the general format with `digits`
+// significant digits, trailing zeros dropped ("-1", "0.1", "-1.23457e+06",
+// "1e-05", "nan", "inf"). A value that is not a number fails as float()
+// does.
+qo::Result<std::string> proc_format_g(const qo::Value& x, unsigned digits);
+
+}  // namespace tessary
