@@ -1,6 +1,6 @@
 // The percent procedures: what percent a part is, the whole from a part,
-// a percent of a number and a percent change; and arithmetic with two
-// fractions.
+// a percent of a number and a percent change; arithmetic with two
+// fractions; and the exact value of a typed arithmetic expression.
 //
 // Every solve body first refuses inputs that are not finite numbers, then
 // computes in the runtime's operators: 100 × part ÷ whole rather than
@@ -10,14 +10,24 @@
 // Fractions are combined exactly by the runtime's Fractions, which are
 // always in lowest terms with a positive denominator; the check recomputes
 // the result by the schoolbook formulas on plain integers instead.
+//
+// A typed expression passes a gate of admitted characters before the shared
+// formula reader evaluates it exactly; its check reads the expression afresh
+// and also measures what the numerator and denominator lost on their way to
+// doubles.
 #include "arithmetic.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "formula.h"
+#include "formulatext.h"
 #include "helpers.h"
 #include "pymath.h"
+#include "text.h"
 #include "wrap.h"
 
 namespace tessary {
@@ -168,6 +178,55 @@ qo::PyResult fraction_arithmetic_residual(const qo::Value& inputs, const qo::Val
   return qo::value_add(cross, value_gap);
 }
 
+qo::PyResult not_an_arithmetic_expression() {
+  return qo::error_value("only numbers, + - * / ^ and parentheses are allowed");
+}
+
+// Whether a normalised expression holds at least one character and only
+// digits, white space (both as the script's patterns see them) and the
+// signs of arithmetic. A letter never passes, so neither does a named
+// constant, a function or a word the normalisation wrote for a sign.
+bool order_of_operations_allowed(std::string_view text) {
+  const std::u32string chars = qo::text_to_chars(text);
+  auto admitted = [](char32_t c) {
+    return char_is_script_digit(c) || char_is_script_space(c) ||
+           std::u32string_view(U".+-*/^()[]").find(c) != std::u32string_view::npos;
+  };
+  return !chars.empty() && std::ranges::all_of(chars, admitted);
+}
+
+qo::PyResult read_arithmetic(const qo::Value& expression) {
+  return proc_read_formula(expression, qo::value_none(), qo::value_none());
+}
+
+// |F - exact| / max(1, |exact|) for F = numerator / denominator, two doubles
+// that hold whole numbers: 0 unless their rounding lost something.
+qo::PyResult exact_parts_gap(const qo::Value& numerator, const qo::Value& denominator, const qo::Value& exact) {
+  PROC_TRY(parts, fraction_of(numerator, denominator));
+  PROC_TRY(difference, qo::value_sub(parts, exact));
+  PROC_TRY(size, proc_abs(difference));
+  PROC_TRY(exact_size, proc_abs(exact));
+  PROC_TRY(scale, proc_max({qo::value_int(1), exact_size}));
+  return qo::value_truediv(size, scale);
+}
+
+qo::PyResult order_of_operations_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(expression, proc_subscript(inputs, "expression"));
+  PROC_TRY(exact, read_arithmetic(expression));
+  PROC_TRY(value, proc_subscript(outputs, "value"));
+  PROC_TRY(exact_float, proc_float(exact));
+  PROC_TRY(residual, proc_relative_residual(std::move(value), std::move(exact_float)));
+  if (!exact.is(qo::Kind::Fraction)) return proc_float(residual);
+  PROC_TRY(numerator, proc_get(outputs, "numerator"));
+  if (numerator.is(qo::Kind::None)) return qo::value_float(1.0);
+  PROC_TRY(denominator, proc_subscript(outputs, "denominator"));
+  PROC_TRY(not_positive, qo::value_le(denominator, qo::value_int(0)));
+  if (not_positive) return qo::value_float(1.0);
+  PROC_TRY(gap, exact_parts_gap(numerator, denominator, exact));
+  PROC_TRY(sum, qo::value_add(residual, gap));
+  return proc_float(sum);
+}
+
 }  // namespace
 
 qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, const qo::Value& c,
@@ -262,6 +321,20 @@ qo::PyResult percent_change_solve(qo::Value old_value, qo::Value new_value) {
 
 qo::NativeResult percent_change_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
   return proc_wrap(std::move(solved), inputs, percent_change_check);
+}
+
+qo::PyResult order_of_operations_solve(qo::Value expression) {
+  if (!expression.is(qo::Kind::Str)) return not_an_arithmetic_expression();
+  PROC_TRY(normal, proc_normalize_formula_text(expression));
+  if (!order_of_operations_allowed(qo::text_replace(normal.text(), " divided by ", "/")))
+    return not_an_arithmetic_expression();
+  // The reader gets the text as typed: it normalises and rewrites it itself.
+  PROC_TRY(v, read_arithmetic(expression));
+  return proc_exact_value_parts(std::move(v));
+}
+
+qo::NativeResult order_of_operations_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, order_of_operations_check);
 }
 
 }  // namespace tessary

@@ -1,5 +1,5 @@
-// The compiled procedures of the topic arithmetic: percentages and fraction
-// arithmetic.
+// The compiled procedures of the topic arithmetic: percentages, fraction
+// arithmetic and expressions evaluated in the order of operations.
 //
 // Each capability is a solve body, which takes its converted inputs in the
 // order the pack declares them and returns the result Dict or refuses with
@@ -33,5 +33,11 @@ qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, c
 // with the schoolbook result by cross-multiplication; NaN when it cannot be
 // computed.
 double fraction_arithmetic_check(const qo::Value& inputs, const qo::Value& outputs);
+
+// The exact value of a typed arithmetic expression (numbers, + - * / ^ and
+// parentheses) as "value", "numerator" and "denominator", or "value" alone
+// when a power that is not whole makes it inexact.
+qo::PyResult order_of_operations_solve(qo::Value expression);
+qo::NativeResult order_of_operations_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 
 }  // namespace tessary
