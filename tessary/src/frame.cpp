@@ -24,4 +24,20 @@ qo::Result<std::string> proc_format_g(const qo::Value& x, unsigned digits) {
   return qo::format_sig(value, digits);
 }
 
+qo::Result<std::vector<qo::Value>> proc_subscripts(const qo::Value& dict,
+                                                   std::initializer_list<std::string_view> keys) {
+  std::vector<qo::Value> values;
+  values.reserve(keys.size());
+  for (std::string_view key : keys) {
+    PROC_TRY(value, proc_subscript(dict, key));
+    values.push_back(std::move(value));
+  }
+  return values;
+}
+
+qo::PyResult proc_floats(const qo::Value& iterable) {
+  PROC_TRY(floats, proc_map(iterable, proc_float));
+  return qo::value_list(std::move(floats));
+}
+
 }  // namespace tessary

@@ -6,14 +6,16 @@
 // whose message is a lower-case clause without a final full stop; the
 // wrapper (proc_wrap) recomputes the answer through the check. This header
 // gathers what those procedures share beyond that wrapper: named values in
-// declaration order, the finite-number check over them, and the number
-// texts their messages hold. Nothing here keeps state.
+// declaration order, the finite-number check over them, the number texts
+// their messages hold, and the mapping of a list item by item. Nothing
+// here keeps state.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "helpers.h"
 #include "py.h"
@@ -38,5 +40,26 @@ qo::PyResult proc_finite_inputs(ProcNamed named);
 // "1e-05", "nan", "inf"). A value that is not a number fails as float()
 // does.
 qo::Result<std::string> proc_format_g(const qo::Value& x, unsigned digits);
+
+// [f(item) for item in iterable], in order; the first failure ends it.
+template <class F>
+qo::Result<std::vector<qo::Value>> proc_map(const qo::Value& iterable, F f) {
+  PROC_TRY(items, qo::value_collect(iterable));
+  std::vector<qo::Value> mapped;
+  mapped.reserve(items.size());
+  for (const qo::Value& item : items) {
+    PROC_TRY(value, f(item));
+    mapped.push_back(std::move(value));
+  }
+  return mapped;
+}
+
+// [dict[key] for key in keys]: a check's inputs or outputs by name; a
+// missing key fails with a Key error.
+qo::Result<std::vector<qo::Value>> proc_subscripts(const qo::Value& dict, std::initializer_list<std::string_view> keys);
+
+// [float(item) for item in iterable] as a List: a Fraction rounds once to
+// the nearest double.
+qo::PyResult proc_floats(const qo::Value& iterable);
 
 }  // namespace tessary
