@@ -76,6 +76,11 @@ Calc calc_math(std::string_view name, const Calc& a) {
 Calc calc_hypot(const Calc& x, const Calc& y) { return apply(x, y, qo::math_hypot); }
 Calc calc_atan2(const Calc& y, const Calc& x) { return apply(y, x, qo::math_atan2); }
 
+Calc calc_acos_degrees(const Calc& ratio) {
+  Calc clamped = calc_max({-Calc(1.0), calc_min({1.0, ratio})});
+  return calc_math("degrees", calc_math("acos", clamped));
+}
+
 Calc calc_complex(const Calc& re, const Calc& im) {
   return apply(re, im, [](const qo::Value& r, const qo::Value& i) -> qo::PyResult {
     PROC_TRY(real, qo::value_to_float(r));

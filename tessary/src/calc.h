@@ -58,6 +58,9 @@ Calc calc_min(std::initializer_list<Calc> values);
 Calc calc_math(std::string_view name, const Calc& a);
 Calc calc_hypot(const Calc& x, const Calc& y);
 Calc calc_atan2(const Calc& y, const Calc& x);
+// degrees(acos(max(-1.0, min(1.0, ratio)))): the clamp keeps a cosine that
+// rounding pushed past ±1 inside the arc cosine's domain.
+Calc calc_acos_degrees(const Calc& ratio);
 // complex(re, im).
 Calc calc_complex(const Calc& re, const Calc& im);
 // float(a).

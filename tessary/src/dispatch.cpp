@@ -12,7 +12,10 @@
 #include <utility>
 
 #include "arithmetic.h"
+#include "complex.h"
+#include "conics.h"
 #include "counting.h"
+#include "precalculus.h"
 #include "ratios.h"
 #include "rounding.h"
 #include "py.h"
@@ -65,20 +68,23 @@ constexpr NativeEntry entry(std::string_view key, std::initializer_list<NativeIn
 // yet: its key is known but not handled.
 constexpr NativeEntry kTable[] = {
     entry("abs_linear_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}}),
-    entry("binomial_coefficient_term", {{"a"}, {"b"}, {"n"}, {"k"}}),
-    entry("complex_arithmetic", {{"a"}, {"b"}, {"c"}, {"d"}, {"op"}}),
-    entry("complex_modulus_argument", {{"a"}, {"b"}}),
-    entry("complex_nth_roots", {{"a"}, {"b"}, {"n"}}),
+    entry("binomial_coefficient_term", {{"a"}, {"b"}, {"n"}, {"k"}},
+          native_call<binomial_coefficient_term_solve, binomial_coefficient_term_wrap>),
+    entry("complex_arithmetic", {{"a"}, {"b"}, {"c"}, {"d"}, {"op"}},
+          native_call<complex_arithmetic_solve, complex_arithmetic_wrap>),
+    entry("complex_modulus_argument", {{"a"}, {"b"}},
+          native_call<complex_modulus_argument_solve, complex_modulus_argument_wrap>),
+    entry("complex_nth_roots", {{"a"}, {"b"}, {"n"}}, native_call<complex_nth_roots_solve, complex_nth_roots_wrap>),
     entry("composite_function_value", {{"f"}, {"g"}, {"x"}, {"order"}}),
     entry("continuous_growth", {{"n0"}, {"k"}, {"t"}}),
     entry("counting_choices", {{"n"}, {"k"}}, native_call<counting_choices_solve, counting_choices_wrap>),
     entry("cubic_roots", {{"a"}, {"b"}, {"c"}, {"d"}}),
-    entry("de_moivre_power", {{"a"}, {"b"}, {"n"}}),
+    entry("de_moivre_power", {{"a"}, {"b"}, {"n"}}, native_call<de_moivre_power_solve, de_moivre_power_wrap>),
     entry("deg_to_rad", {{"deg"}}),
     entry("distance_point_to_line", {{"x0"}, {"y0"}, {"a"}, {"b"}, {"c"}}),
     entry("domain_sqrt_over_linear", {{"a"}, {"b"}, {"c"}, {"d"}, {"root_in_denominator", D::False}}),
     entry("doubling_time_percent", {{"r"}}),
-    entry("ellipse_parameters", {{"h"}, {"k"}, {"A"}, {"B"}}),
+    entry("ellipse_parameters", {{"h"}, {"k"}, {"A"}, {"B"}}, native_call<ellipse_parameters_solve, ellipse_parameters_wrap>),
     entry("evaluate_function", {{"expression"}, {"x"}}),
     entry("exponential_equation_general", {{"a"}, {"b"}, {"c"}, {"d"}, {"k"}}),
     entry("factor_quadratic_integer", {{"a"}, {"b"}, {"c"}}),
@@ -88,7 +94,8 @@ constexpr NativeEntry kTable[] = {
           {{"x0"}, {"y0"}, {"A", D::FloatOne}, {"B", D::FloatOne}, {"h", D::FloatZero}, {"k", D::FloatZero}}),
     entry("half_life_remaining", {{"n0"}, {"half_life"}, {"t"}}),
     entry("heron_area", {{"a"}, {"b"}, {"c"}}),
-    entry("hyperbola_parameters", {{"h"}, {"k"}, {"A"}, {"B"}, {"orientation"}}),
+    entry("hyperbola_parameters", {{"h"}, {"k"}, {"A"}, {"B"}, {"orientation"}},
+          native_call<hyperbola_parameters_solve, hyperbola_parameters_wrap>),
     entry("infinite_geometric_series", {{"a"}, {"r"}}),
     entry("inverse_linear_function", {{"a"}, {"b"}, {"y", D::None}}),
     entry("law_of_cosines_sas", {{"b"}, {"c"}, {"A"}}),
@@ -101,13 +108,15 @@ constexpr NativeEntry kTable[] = {
     entry("log_evaluate", {{"b"}, {"x"}}),
     entry("log_laws_combine", {{"u"}, {"v"}, {"p"}, {"q"}}),
     entry("order_of_operations", {{"expression"}}),
-    entry("parabola_focus_directrix", {{"orientation"}, {"m"}, {"h", D::FloatZero}, {"k", D::FloatZero}}),
+    entry("parabola_focus_directrix", {{"orientation"}, {"m"}, {"h", D::FloatZero}, {"k", D::FloatZero}},
+          native_call<parabola_focus_directrix_solve, parabola_focus_directrix_wrap>),
     entry("partial_fractions_linear", {{"p"}, {"q"}, {"r1"}, {"r2"}}),
     entry("percent_change", {{"old"}, {"new"}}, native_call<percent_change_solve, percent_change_wrap>),
     entry("percent_of_number", {{"p"}, {"x"}}, native_call<percent_of_number_solve, percent_of_number_wrap>),
     entry("percent_of_what", {{"part"}, {"p"}}, native_call<percent_of_what_solve, percent_of_what_wrap>),
     entry("piecewise_evaluate", {{"e1"}, {"left_rel"}, {"c"}, {"e2"}, {"x"}}),
-    entry("polar_to_rectangular", {{"r"}, {"theta"}, {"unit"}}),
+    entry("polar_to_rectangular", {{"r"}, {"theta"}, {"unit"}},
+          native_call<polar_to_rectangular_solve, polar_to_rectangular_wrap>),
     entry("polynomial_long_division", {{"dividend"}, {"divisor"}}),
     entry("proportion_solve", {{"p"}, {"q"}, {"r"}, {"position"}},
           native_call<proportion_solve_solve, proportion_solve_wrap>),
@@ -120,7 +129,7 @@ constexpr NativeEntry kTable[] = {
     entry("ratio_split", {{"total"}, {"a"}, {"b"}, {"c", D::None}}, native_call<ratio_split_solve, ratio_split_wrap>),
     entry("rational_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
     entry("rational_roots", {{"coefficients"}}),
-    entry("rectangular_to_polar", {{"x"}, {"y"}}),
+    entry("rectangular_to_polar", {{"x"}, {"y"}}, native_call<rectangular_to_polar_solve, rectangular_to_polar_wrap>),
     entry("right_triangle_angle_side", {{"A"}, {"side"}, {"which"}}),
     entry("right_triangle_leg_hypotenuse", {{"a"}, {"c"}}),
     entry("right_triangle_legs", {{"a"}, {"b"}}),
@@ -134,8 +143,9 @@ constexpr NativeEntry kTable[] = {
     entry("unit_circle_exact", {{"deg"}}),
     entry("unit_rate_compare", {{"n1"}, {"c1"}, {"n2", D::None}, {"c2", D::None}},
           native_call<unit_rate_compare_solve, unit_rate_compare_wrap>),
-    entry("vector_dot_angle", {{"u"}, {"v"}}),
-    entry("vector_magnitude_direction", {{"x"}, {"y"}}),
+    entry("vector_dot_angle", {{"u"}, {"v"}}, native_call<vector_dot_angle_solve, vector_dot_angle_wrap>),
+    entry("vector_magnitude_direction", {{"x"}, {"y"}},
+          native_call<vector_magnitude_direction_solve, vector_magnitude_direction_wrap>),
     entry("what_percent", {{"part"}, {"whole"}}, native_call<what_percent_solve, what_percent_wrap>),
 };
 

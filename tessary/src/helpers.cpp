@@ -183,4 +183,26 @@ qo::PyResult proc_denominator(const qo::Value& v) {
   return qo::error_other("'" + std::string(qo::value_type_name(v)) + "' object has no attribute 'denominator'");
 }
 
+qo::PyResult proc_fsum(const std::vector<qo::Value>& values) {
+  qo::ExactRational sum(0);
+  bool nan = false;
+  bool plus_inf = false;
+  bool minus_inf = false;
+  for (const qo::Value& v : values) {
+    PROC_TRY(x, qo::value_to_float(v));
+    nan = nan || std::isnan(x);
+    plus_inf = plus_inf || x == HUGE_VAL;
+    minus_inf = minus_inf || x == -HUGE_VAL;
+    if (!std::isfinite(x)) continue;
+    PROC_TRY(exact, qo::float_to_rational(x));
+    sum += exact;
+  }
+  if (nan) return qo::value_float(std::nan(""));
+  if (plus_inf && minus_inf) return qo::error_value("-inf + inf in fsum");
+  if (plus_inf || minus_inf) return qo::value_float(plus_inf ? HUGE_VAL : -HUGE_VAL);
+  double rounded = qo::fraction_to_f64(sum);
+  if (std::isinf(rounded)) return qo::error_overflow();
+  return qo::value_float(rounded);
+}
+
 }  // namespace tessary

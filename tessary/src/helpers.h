@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "py.h"
 
@@ -76,5 +77,10 @@ qo::PyResult proc_max(std::initializer_list<qo::Value> values);
 // The numerator and denominator attributes of an Int or a Fraction.
 qo::PyResult proc_numerator(const qo::Value& v);
 qo::PyResult proc_denominator(const qo::Value& v);
+// math.fsum(values): the exact sum of the values read as doubles, rounded
+// once. A NaN gives NaN, infinities of one sign that infinity, both signs
+// the Value error "-inf + inf in fsum"; an exact sum beyond the double
+// range fails with Overflow.
+qo::PyResult proc_fsum(const std::vector<qo::Value>& values);
 
 }  // namespace tessary
