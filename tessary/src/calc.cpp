@@ -105,4 +105,10 @@ qo::Value calc_dict(std::initializer_list<std::pair<std::string_view, qo::Value>
 qo::Result<bool> calc_lt(const Calc& a, const Calc& b) { return compare(a, b, qo::value_lt); }
 qo::Result<bool> calc_le(const Calc& a, const Calc& b) { return compare(a, b, qo::value_le); }
 
+qo::Result<bool> calc_within(const Calc& low, Bound lower, const Calc& x, Bound upper, const Calc& high) {
+  PROC_TRY(above, lower == Bound::Open ? calc_lt(low, x) : calc_le(low, x));
+  if (!above) return false;
+  return upper == Bound::Open ? calc_lt(x, high) : calc_le(x, high);
+}
+
 }  // namespace tessary

@@ -78,4 +78,10 @@ qo::Value calc_dict(std::initializer_list<std::pair<std::string_view, qo::Value>
 qo::Result<bool> calc_lt(const Calc& a, const Calc& b);
 qo::Result<bool> calc_le(const Calc& a, const Calc& b);
 
+// Whether an end of a range belongs to it.
+enum class Bound { Open, Closed };
+// The chained comparison low < x < high, each end `<` when Open and `<=`
+// when Closed; the upper test runs only when the lower one holds.
+qo::Result<bool> calc_within(const Calc& low, Bound lower, const Calc& x, Bound upper, const Calc& high);
+
 }  // namespace tessary

@@ -122,8 +122,10 @@ qo::PyResult complex_arithmetic_check(const qo::Value& inputs, const qo::Value& 
   Calc z2 = calc_complex(calc_item(inputs, "c"), calc_item(inputs, "d"));
   Calc w = calc_complex(calc_item(outputs, "re"), calc_item(outputs, "im"));
   PROC_TRY(op, proc_subscript(inputs, "op"));
-  if (is_op(op, "+")) return std::move(calc_abs(w - (z1 + z2)) / calc_max({1.0, calc_abs(z1), calc_abs(z2)})).result();
-  if (is_op(op, "-")) return std::move(calc_abs(w - (z1 - z2)) / calc_max({1.0, calc_abs(z1), calc_abs(z2)})).result();
+  if (is_op(op, "+") || is_op(op, "-")) {
+    Calc expected = is_op(op, "+") ? z1 + z2 : z1 - z2;
+    return std::move(calc_abs(w - expected) / calc_max({1.0, calc_abs(z1), calc_abs(z2)})).result();
+  }
   if (is_op(op, "*")) {
     PROC_TRY(divisor, z2.result());
     // A zero second factor leaves nothing to divide by: the product itself
@@ -163,12 +165,7 @@ qo::PyResult complex_modulus_argument_check(const qo::Value& outputs, const qo::
   Calc e1 = calc_abs(m * calc_math("cos", t) - a) / calc_max({1.0, m});
   Calc e2 = calc_abs(m * calc_math("sin", t) - b) / calc_max({1.0, m});
   Calc deg = calc_item(outputs, "argument_deg");
-  PROC_TRY(above_low, calc_lt(-180, deg));
-  bool in_range = above_low;
-  if (in_range) {
-    PROC_TRY(below_high, calc_le(deg, 180));
-    in_range = below_high;
-  }
+  PROC_TRY(in_range, calc_within(-180, Bound::Open, deg, Bound::Closed, 180));
   Calc out_of_range = qo::value_bool(!in_range);
   Calc e3 = calc_abs(calc_item(outputs, "argument_rad") - t);
   Calc e4 = calc_abs((calc_pow(m, 2) - calc_pow(a, 2)) - calc_pow(b, 2)) / calc_max({1.0, calc_pow(m, 2)});
@@ -290,12 +287,7 @@ qo::PyResult complex_nth_roots_fmt(const qo::Value& x, const qo::Value& modulus)
 qo::PyResult complex_nth_roots_solve(qo::Value a, qo::Value b, qo::Value n) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
   PROC_TRY(count, proc_int(n));
-  PROC_TRY(from_two, calc_le(2, count));
-  bool in_range = from_two;
-  if (in_range) {
-    PROC_TRY(to_twelve, calc_le(count, 12));
-    in_range = to_twelve;
-  }
+  PROC_TRY(in_range, calc_within(2, Bound::Closed, count, Bound::Closed, 12));
   if (!in_range) return qo::error_value("n must be a whole number from 2 to 12");
   if (proc_is_zero(a) && proc_is_zero(b)) return qo::error_value("0 has only the root 0");
   PROC_TRY(modulus, calc_pow(calc_hypot(a, b), Calc(1.0) / count).result());

@@ -64,8 +64,6 @@ qo::PyResult polar_to_rectangular_angle_check(const qo::Value& inputs, const qo:
   return polar_to_rectangular_check(outputs, inputs, t);
 }
 
-qo::Result<std::vector<qo::Value>> components(const qo::Value& w) { return qo::value_collect(w); }
-
 bool all_zero(const std::vector<qo::Value>& w) {
   for (const qo::Value& c : w) {
     if (!proc_is_zero(c)) return false;
@@ -96,37 +94,36 @@ qo::PyResult exact_dot(const std::vector<qo::Value>& u, const std::vector<qo::Va
   return proc_fsum(terms);
 }
 
-// The expansion of (A x + B)^n: the exact coefficients, power of x as the
-// index, one multiplication by the binomial at a time.
-qo::Result<std::vector<qo::Value>> binomial_expansion(int64_t n, const qo::Value& a, const qo::Value& b) {
-  std::vector<qo::Value> poly{qo::value_from_rational(qo::ExactRational(1))};
-  for (int64_t step = 0; step < n; ++step) {
-    std::vector<qo::Value> next;
-    for (size_t i = 0; i <= poly.size(); ++i) {
-      Calc low = i < poly.size() ? Calc(poly[i]) * b : Calc(0);
-      Calc high = i >= 1 ? Calc(poly[i - 1]) * a : Calc(0);
-      PROC_TRY(entry, (low + high).result());
-      next.push_back(std::move(entry));
-    }
-    poly = std::move(next);
-  }
-  return poly;
-}
-
-// Pascal's row n: C(n, 0) … C(n, n) by pairwise sums.
-qo::Result<std::vector<qo::Value>> pascal_row(int64_t n) {
-  std::vector<qo::Value> row{qo::value_int(1)};
+// Row n of a triangle built from `first`: entry i of each next row is
+// low(row[i]) + high(row[i - 1]), a missing neighbour counting as the Int 0.
+template <class Low, class High>
+qo::Result<std::vector<qo::Value>> triangle_row(qo::Value first, int64_t n, Low low, High high) {
+  std::vector<qo::Value> row{std::move(first)};
   for (int64_t step = 0; step < n; ++step) {
     std::vector<qo::Value> next;
     for (size_t i = 0; i <= row.size(); ++i) {
-      Calc left = i >= 1 ? Calc(row[i - 1]) : Calc(0);
-      Calc right = i < row.size() ? Calc(row[i]) : Calc(0);
+      Calc left = i < row.size() ? low(row[i]) : Calc(0);
+      Calc right = i >= 1 ? high(row[i - 1]) : Calc(0);
       PROC_TRY(entry, (left + right).result());
       next.push_back(std::move(entry));
     }
     row = std::move(next);
   }
   return row;
+}
+
+// The exact coefficients of (A x + B)^n, the power of x as the index: one
+// multiplication by the binomial at a time.
+qo::Result<std::vector<qo::Value>> binomial_expansion(int64_t n, const qo::Value& a, const qo::Value& b) {
+  return triangle_row(
+      qo::value_from_rational(qo::ExactRational(1)), n, [&](const qo::Value& c) { return Calc(c) * b; },
+      [&](const qo::Value& c) { return Calc(c) * a; });
+}
+
+// Pascal's row n: C(n, 0) … C(n, n) as Ints, by pairwise sums.
+qo::Result<std::vector<qo::Value>> pascal_row(int64_t n) {
+  auto same = [](const qo::Value& c) { return Calc(c); };
+  return triangle_row(qo::value_int(1), n, same, same);
 }
 
 // items[index] when index < len(items), else the fallback.
@@ -153,10 +150,8 @@ qo::PyResult proc_polar_form_check(const qo::Value& inputs, const qo::Value& out
   Calc t = calc_math("radians", calc_item(outputs, "direction_deg"));
   PROC_CHECK(t.result());
   Calc d = calc_item(outputs, "direction_deg");
-  PROC_TRY(from_zero, calc_le(0, d));
-  if (!from_zero) return qo::value_float(1.0);
-  PROC_TRY(below_360, calc_lt(d, 360));
-  if (!below_360) return qo::value_float(1.0);
+  PROC_TRY(in_turn, calc_within(0, Bound::Closed, d, Bound::Open, 360));
+  if (!in_turn) return qo::value_float(1.0);
   Calc m = calc_item(outputs, "magnitude");
   Calc x = calc_item(inputs, "x");
   Calc y = calc_item(inputs, "y");
@@ -198,8 +193,8 @@ qo::NativeResult rectangular_to_polar_wrap(qo::PyResult solved, const qo::InputM
 // Dot product and angle between two vectors
 
 qo::PyResult vector_dot_angle_cross_norm(const qo::Value& u, const qo::Value& v) {
-  PROC_TRY(a, components(u));
-  PROC_TRY(b, components(v));
+  PROC_TRY(a, qo::value_collect(u));
+  PROC_TRY(b, qo::value_collect(v));
   if (a.size() < 2 || b.size() < 2) return qo::error_index();
   if (a.size() == 2) return std::move(calc_abs(Calc(a[0]) * b[1] - Calc(a[1]) * b[0])).result();
   if (a.size() < 3 || b.size() < 3) return qo::error_index();
@@ -210,8 +205,8 @@ qo::PyResult vector_dot_angle_cross_norm(const qo::Value& u, const qo::Value& v)
 }
 
 qo::PyResult vector_dot_angle_solve(qo::Value u, qo::Value v) {
-  PROC_TRY(a, components(u));
-  PROC_TRY(b, components(v));
+  PROC_TRY(a, qo::value_collect(u));
+  PROC_TRY(b, qo::value_collect(v));
   if (a.size() != b.size() || (a.size() != 2 && a.size() != 3))
     return qo::error_value("two vectors of the same dimension (2 or 3)");
   if (all_zero(a) || all_zero(b)) return qo::error_value("the zero vector has no direction, so the angle is not defined");
@@ -225,8 +220,8 @@ qo::PyResult vector_dot_angle_solve(qo::Value u, qo::Value v) {
 qo::PyResult vector_dot_angle_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(u, proc_subscript(inputs, "u"));
   PROC_TRY(v, proc_subscript(inputs, "v"));
-  PROC_TRY(a, components(u));
-  PROC_TRY(b, components(v));
+  PROC_TRY(a, qo::value_collect(u));
+  PROC_TRY(b, qo::value_collect(v));
   PROC_TRY(squares_u, products(a, a));
   PROC_TRY(squares_v, products(b, b));
   PROC_TRY(dots, products(a, b));
@@ -279,12 +274,7 @@ qo::PyResult binomial_coefficient_term_solve(qo::Value a, qo::Value b, qo::Value
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
   PROC_TRY(power, proc_int(n));
   PROC_TRY(term, proc_int(k));
-  PROC_TRY(from_zero, calc_le(0, power));
-  bool in_range = from_zero;
-  if (in_range) {
-    PROC_TRY(to_sixty, calc_le(power, 60));
-    in_range = to_sixty;
-  }
+  PROC_TRY(in_range, calc_within(0, Bound::Closed, power, Bound::Closed, 60));
   if (in_range) {
     PROC_TRY(negative, calc_lt(term, 0));
     in_range = !negative;
