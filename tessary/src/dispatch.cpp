@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "angles.h"
 #include "arithmetic.h"
 #include "complex.h"
 #include "conics.h"
@@ -80,7 +81,7 @@ constexpr NativeEntry kTable[] = {
     entry("counting_choices", {{"n"}, {"k"}}, native_call<counting_choices_solve, counting_choices_wrap>),
     entry("cubic_roots", {{"a"}, {"b"}, {"c"}, {"d"}}),
     entry("de_moivre_power", {{"a"}, {"b"}, {"n"}}, native_call<de_moivre_power_solve, de_moivre_power_wrap>),
-    entry("deg_to_rad", {{"deg"}}),
+    entry("deg_to_rad", {{"deg"}}, native_call<deg_to_rad_solve, deg_to_rad_wrap>),
     entry("distance_point_to_line", {{"x0"}, {"y0"}, {"a"}, {"b"}, {"c"}}),
     entry("domain_sqrt_over_linear", {{"a"}, {"b"}, {"c"}, {"d"}, {"root_in_denominator", D::False}}),
     entry("doubling_time_percent", {{"r"}}),
@@ -124,7 +125,7 @@ constexpr NativeEntry kTable[] = {
     entry("quadratic_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}}),
     entry("quadratic_roots", {{"a"}, {"b"}, {"c"}}),
     entry("quartic_roots", {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}),
-    entry("rad_to_deg", {{"rad"}}),
+    entry("rad_to_deg", {{"rad"}}, native_call<rad_to_deg_solve, rad_to_deg_wrap>),
     entry("radical_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
     entry("ratio_split", {{"total"}, {"a"}, {"b"}, {"c", D::None}}, native_call<ratio_split_solve, ratio_split_wrap>),
     entry("rational_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
@@ -140,7 +141,7 @@ constexpr NativeEntry kTable[] = {
     entry("synthetic_division", {{"coefficients"}, {"r"}}),
     entry("trig_equation_interval", {{"func"}, {"k"}, {"n", D::IntOne}, {"unit", D::Degrees}}),
     entry("trig_values_from_one", {{"func"}, {"value"}, {"quadrant"}}),
-    entry("unit_circle_exact", {{"deg"}}),
+    entry("unit_circle_exact", {{"deg"}}, native_call<unit_circle_exact_solve, unit_circle_exact_wrap>),
     entry("unit_rate_compare", {{"n1"}, {"c1"}, {"n2", D::None}, {"c2", D::None}},
           native_call<unit_rate_compare_solve, unit_rate_compare_wrap>),
     entry("vector_dot_angle", {{"u"}, {"v"}}, native_call<vector_dot_angle_solve, vector_dot_angle_wrap>),

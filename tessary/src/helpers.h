@@ -74,6 +74,11 @@ qo::PyResult proc_int(const qo::Value& v);
 // max(values): the first of the largest, a later value replacing the one
 // held only when it is strictly greater.
 qo::PyResult proc_max(std::initializer_list<qo::Value> values);
+// round(x, places) of a Float: the double nearest to x's exact binary
+// value rounded to that many decimals, a tie to the even digit; a zero
+// keeps x's sign and a non-finite x comes back as it is. An Int is its own
+// rounding.
+qo::PyResult proc_round(const qo::Value& x, int64_t places);
 // The numerator and denominator attributes of an Int or a Fraction.
 qo::PyResult proc_numerator(const qo::Value& v);
 qo::PyResult proc_denominator(const qo::Value& v);

@@ -144,4 +144,25 @@ TEST(Helpers, BuiltinsOnNumbersFollowPythonsOwn) {
   for (const Case& c : cases) EXPECT_EQ(shown(c.result), c.shown);
 }
 
+// round(x, n) rounds the double's exact binary value: 2.675 lies below the
+// half, 0.125 is an exact tie and goes to the even digit.
+TEST(Helpers, RoundTakesTheExactValueOfTheDouble) {
+  struct Case {
+    qo::PyResult result;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {proc_round(qo::value_float(2.675), 2), "2.67"},
+      {proc_round(qo::value_float(0.125), 2), "0.12"},
+      {proc_round(qo::value_float(0.375), 2), "0.38"},
+      {proc_round(qo::value_float(-2.5), 0), "-2.0"},
+      {proc_round(qo::value_float(143.23944878270578), 9), "143.239448783"},
+      {proc_round(qo::value_float(-1e-13), 9), "-0.0"},
+      {proc_round(qo::value_float(1e22), 9), "1e+22"},
+      {proc_round(qo::value_float(kInf), 9), "inf"},
+      {proc_round(qo::value_int(7), 9), "7"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(c.result), c.shown);
+}
+
 }  // namespace

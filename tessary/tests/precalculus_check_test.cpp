@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "dispatch.h"
 #include "precalculus.h"
 #include "proc_check_cases.h"
 
@@ -131,6 +132,36 @@ TEST(BinomialCoefficientTerm, RefusesPowersOutOfRange) {
   expect_refusal(tessary::binomial_coefficient_term_solve(qo::value_float(NAN), qo::value_float(1), qo::value_int(2),
                                                           qo::value_int(1)),
                  "a must be a finite number");
+}
+
+// Under the figure planner's work limit a procedure stops at the first
+// counted operation past it and answers nothing, rather than an answer
+// computed in part.
+TEST(PrecalculusAndComplexProcedures, StopAtTheWorkLimitAsNotHandled) {
+  using V = std::vector<double>;
+  const std::string vertical = "vertical";
+  const std::pair<const char*, qo::InputMap> requests[] = {
+      {"vector_magnitude_direction", {{"x", -3.0}, {"y", 4.0}}},
+      {"rectangular_to_polar", {{"x", 3.0}, {"y", -3.0}}},
+      {"vector_dot_angle", {{"u", V{3, 4}}, {"v", V{4, -3}}}},
+      {"polar_to_rectangular", {{"r", 4.0}, {"theta", 60.0}, {"unit", std::string("degrees")}}},
+      {"parabola_focus_directrix", {{"orientation", vertical}, {"m", 12.0}}},
+      {"hyperbola_parameters", {{"h", 0.0}, {"k", 0.0}, {"A", 16.0}, {"B", 9.0}, {"orientation", std::string("horizontal")}}},
+      {"ellipse_parameters", {{"h", 0.0}, {"k", 0.0}, {"A", 25.0}, {"B", 9.0}}},
+      {"binomial_coefficient_term", {{"a", 2.0}, {"b", -1.0}, {"n", int64_t(5)}, {"k", int64_t(3)}}},
+      {"complex_arithmetic", {{"a", 3.0}, {"b", 2.0}, {"c", 1.0}, {"d", -1.0}, {"op", std::string("/")}}},
+      {"complex_modulus_argument", {{"a", -1.0}, {"b", 1.0}}},
+      {"de_moivre_power", {{"a", 1.0}, {"b", 1.0}, {"n", int64_t(8)}}},
+      {"complex_nth_roots", {{"a", 0.0}, {"b", 8.0}, {"n", int64_t(3)}}},
+  };
+  for (const auto& [key, inputs] : requests) {
+    qo::budget_set_limit(qo::budget_steps() + 1);
+    qo::NativeResult result = tessary::model_native_dispatch(key, inputs);
+    qo::budget_set_limit(UINT64_MAX);
+    qo::budget_clear_exceeded();
+    EXPECT_TRUE(std::holds_alternative<qo::NativeNotHandled>(result)) << key;
+    EXPECT_TRUE(std::holds_alternative<qo::NativeOutputs>(tessary::model_native_dispatch(key, inputs))) << key;
+  }
 }
 
 }  // namespace
