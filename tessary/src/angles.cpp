@@ -111,7 +111,9 @@ qo::PyResult rad_to_deg_check(const qo::Value& inputs, const qo::Value& outputs)
 // ---------------------------------------------------------------------------
 // The unit circle
 
-qo::Value exact_pair(const char* text, qo::Value number) { return qo::value_tuple({proc_str(text), std::move(number)}); }
+qo::Value exact_pair(const char* text, qo::Value number) {
+  return qo::value_tuple({proc_str(text), std::move(number)});
+}
 
 // Whether deg is a whole number of degrees that is a multiple of 30 or 45.
 qo::Result<bool> unit_circle_whole_multiple(const qo::Value& deg, const qo::Value& k) {

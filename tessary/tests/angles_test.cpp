@@ -8,7 +8,8 @@ namespace {
 
 TEST(DegToRad, GivesRadiansAndTheExactMultipleOfPi) {
   const proc_cases::Solved cases[] = {
-      {R"({"key": "deg_to_rad", "inputs": {"deg": 135}})", R"(radians=2.356194490192345 pi_multiple=0.75 exact="3pi/4")"},
+      {R"({"key": "deg_to_rad", "inputs": {"deg": 135}})",
+       R"(radians=2.356194490192345 pi_multiple=0.75 exact="3pi/4")"},
       {R"({"key": "deg_to_rad", "inputs": {"deg": 210}})",
        R"(radians=3.6651914291880923 pi_multiple=1.1666666666666667 exact="7pi/6")"},
       {R"({"key": "deg_to_rad", "inputs": {"deg": 1}})",
