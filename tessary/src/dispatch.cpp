@@ -19,6 +19,7 @@
 #include "precalculus.h"
 #include "ratios.h"
 #include "rounding.h"
+#include "triangles.h"
 #include "py.h"
 #include "pyjson.h"
 
@@ -94,15 +95,15 @@ constexpr NativeEntry kTable[] = {
     entry("graph_transformation_point",
           {{"x0"}, {"y0"}, {"A", D::FloatOne}, {"B", D::FloatOne}, {"h", D::FloatZero}, {"k", D::FloatZero}}),
     entry("half_life_remaining", {{"n0"}, {"half_life"}, {"t"}}),
-    entry("heron_area", {{"a"}, {"b"}, {"c"}}),
+    entry("heron_area", {{"a"}, {"b"}, {"c"}}, native_call<heron_area_solve, heron_area_wrap>),
     entry("hyperbola_parameters", {{"h"}, {"k"}, {"A"}, {"B"}, {"orientation"}},
           native_call<hyperbola_parameters_solve, hyperbola_parameters_wrap>),
     entry("infinite_geometric_series", {{"a"}, {"r"}}),
     entry("inverse_linear_function", {{"a"}, {"b"}, {"y", D::None}}),
-    entry("law_of_cosines_sas", {{"b"}, {"c"}, {"A"}}),
-    entry("law_of_cosines_sss", {{"a"}, {"b"}, {"c"}}),
-    entry("law_of_sines_aas", {{"A"}, {"B"}, {"a"}}),
-    entry("law_of_sines_ssa", {{"a"}, {"b"}, {"A"}}),
+    entry("law_of_cosines_sas", {{"b"}, {"c"}, {"A"}}, native_call<law_of_cosines_sas_solve, law_of_cosines_sas_wrap>),
+    entry("law_of_cosines_sss", {{"a"}, {"b"}, {"c"}}, native_call<law_of_cosines_sss_solve, law_of_cosines_sss_wrap>),
+    entry("law_of_sines_aas", {{"A"}, {"B"}, {"a"}}, native_call<law_of_sines_aas_solve, law_of_sines_aas_wrap>),
+    entry("law_of_sines_ssa", {{"a"}, {"b"}, {"A"}}, native_call<law_of_sines_ssa_solve, law_of_sines_ssa_wrap>),
     entry("line_intercepts", {{"a"}, {"b"}, {"c"}}),
     entry("linear_system_3x3", {{"augmented"}}),
     entry("log_equation_linear_argument", {{"b"}, {"c"}, {"d"}, {"k"}}),
@@ -131,9 +132,11 @@ constexpr NativeEntry kTable[] = {
     entry("rational_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
     entry("rational_roots", {{"coefficients"}}),
     entry("rectangular_to_polar", {{"x"}, {"y"}}, native_call<rectangular_to_polar_solve, rectangular_to_polar_wrap>),
-    entry("right_triangle_angle_side", {{"A"}, {"side"}, {"which"}}),
-    entry("right_triangle_leg_hypotenuse", {{"a"}, {"c"}}),
-    entry("right_triangle_legs", {{"a"}, {"b"}}),
+    entry("right_triangle_angle_side", {{"A"}, {"side"}, {"which"}},
+          native_call<right_triangle_angle_side_solve, right_triangle_angle_side_wrap>),
+    entry("right_triangle_leg_hypotenuse", {{"a"}, {"c"}},
+          native_call<right_triangle_leg_hypotenuse_solve, right_triangle_leg_hypotenuse_wrap>),
+    entry("right_triangle_legs", {{"a"}, {"b"}}, native_call<right_triangle_legs_solve, right_triangle_legs_wrap>),
     entry("round_decimal_places", {{"x"}, {"n"}}, native_call<round_decimal_places_solve, round_decimal_places_wrap>),
     entry("round_significant_figures", {{"x"}, {"n"}},
           native_call<round_significant_figures_solve, round_significant_figures_wrap>),

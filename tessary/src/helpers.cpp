@@ -149,6 +149,11 @@ qo::PyResult proc_int(const qo::Value& v) {
     case qo::Kind::Bool: return qo::value_int(v.as_bool() ? 1 : 0);
     case qo::Kind::Int:
     case qo::Kind::BigInt: return v;
+    case qo::Kind::Fraction: {
+      qo::ExactInt truncated;
+      mpz_tdiv_q(truncated.get_mpz_t(), v.fraction().get_num_mpz_t(), v.fraction().get_den_mpz_t());
+      return qo::value_from_int(truncated);
+    }
     case qo::Kind::Float: {
       double x = v.as_f64();
       if (std::isnan(x)) return qo::error_value("cannot convert float NaN to integer");
@@ -162,13 +167,35 @@ qo::PyResult proc_int(const qo::Value& v) {
 }
 
 qo::PyResult proc_max(std::initializer_list<qo::Value> values) {
-  if (values.size() == 0) return qo::error_value("max() arg is an empty sequence");
-  qo::Value largest = *values.begin();
+  return proc_max(std::span<const qo::Value>(values.begin(), values.size()));
+}
+
+qo::PyResult proc_max(std::span<const qo::Value> values) {
+  if (values.empty()) return qo::error_value("max() arg is an empty sequence");
+  qo::Value largest = values.front();
   for (const qo::Value& v : values) {
     PROC_TRY(greater, qo::value_lt(largest, v));
     if (greater) largest = v;
   }
   return largest;
+}
+
+// Insertion sort: the lists the procedures sort hold a handful of items,
+// and an item moves left only past items it is strictly below, which keeps
+// the sort stable.
+qo::PyResult proc_sorted(std::vector<qo::Value> values) {
+  std::vector<qo::Value> out;
+  out.reserve(values.size());
+  for (qo::Value& v : values) {
+    size_t at = out.size();
+    while (at > 0) {
+      PROC_TRY(below, qo::value_lt(v, out[at - 1]));
+      if (!below) break;
+      --at;
+    }
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), std::move(v));
+  }
+  return qo::value_list(std::move(out));
 }
 
 qo::PyResult proc_round(const qo::Value& x, int64_t places) {

@@ -11,6 +11,7 @@
 
 #include <expected>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -67,13 +68,17 @@ qo::PyResult proc_get(const qo::Value& dict, std::string_view key);
 qo::PyResult proc_abs(const qo::Value& v);
 // float(v) of a number: a Fraction is rounded once to the nearest double.
 qo::PyResult proc_float(const qo::Value& v);
-// int(v) of a Bool, Int, BigInt or Float, truncating toward zero: NaN fails
+// int(v) of a Bool, Int, BigInt, Fraction or Float, truncating toward zero: NaN fails
 // with Value "cannot convert float NaN to integer", an infinity with an
 // Overflow error.
 qo::PyResult proc_int(const qo::Value& v);
 // max(values): the first of the largest, a later value replacing the one
 // held only when it is strictly greater.
 qo::PyResult proc_max(std::initializer_list<qo::Value> values);
+qo::PyResult proc_max(std::span<const qo::Value> values);
+// sorted(values): a new List in ascending order by the runtime's `<`,
+// stable, so equal items keep their order; a failing comparison fails.
+qo::PyResult proc_sorted(std::vector<qo::Value> values);
 // round(x, places) of a Float: the double nearest to x's exact binary
 // value rounded to that many decimals, a tie to the even digit; a zero
 // keeps x's sign and a non-finite x comes back as it is. An Int is its own

@@ -89,9 +89,13 @@ TEST(Dispatch, AnswersThroughTheProceduresWrapper) {
 TEST(Dispatch, MissingRequiredInputOrUnbuiltProcedureIsNotHandled) {
   EXPECT_TRUE(std::holds_alternative<qo::NativeNotHandled>(model_native_dispatch("percent_change", {{"old", 80.0}})));
   EXPECT_TRUE(std::holds_alternative<qo::NativeNotHandled>(model_native_dispatch("percent_change", {{"new", 80.0}})));
-  const qo::InputMap every_input{{"a", 1.0}, {"b", -3.0}, {"c", 2.0}, {"d", 1.0}, {"e", 1.0}};
-  for (const char* key : {"quadratic_roots", "cubic_roots", "quartic_roots", "heron_area"}) {
-    EXPECT_TRUE(std::holds_alternative<qo::NativeNotHandled>(model_native_dispatch(key, every_input))) << key;
+  // Every entry still without a procedure, called with all its inputs.
+  for (const tessary::NativeEntry& entry : tessary::model_native_table()) {
+    if (entry.call) continue;
+    qo::InputMap every_input;
+    for (const tessary::NativeInput& input : entry.inputs()) every_input.emplace(std::string(input.symbol), 1.0);
+    EXPECT_TRUE(std::holds_alternative<qo::NativeNotHandled>(model_native_dispatch(entry.key, every_input)))
+        << entry.key;
   }
 }
 

@@ -1,7 +1,8 @@
 // The frame the algebra and function procedures share: named inputs keep
 // their order and the first unfit one is the one refused, numbers in
-// messages read as Python's general format writes them, and a check whose
-// result is no real number leaves the answer with a NaN residual.
+// messages read as Python's general format writes them, sorting is stable
+// and a check whose result is no real number leaves the answer with a NaN
+// residual.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,14 +80,33 @@ TEST(ProcFrame, NumbersInMessagesUseTheGeneralFormat) {
   EXPECT_FALSE(tessary::proc_format_g(qo::value_none(), 10).has_value());
 }
 
+// Python's sorted() and int() on the same values.
+TEST(ProcFrame, SortedIsStableAndIntTruncatesFractions) {
+  const qo::Value half = qo::value_from_rational(qo::ExactRational(1, 2));
+  const qo::Value one_fraction = qo::value_from_rational(qo::ExactRational(1));
+  qo::PyResult sorted = tessary::proc_sorted({qo::value_float(1.0), half, qo::value_int(1), qo::value_float(-0.5),
+                                              one_fraction, qo::value_int(0)});
+  ASSERT_TRUE(sorted.has_value());
+  EXPECT_EQ(qo::value_repr(*sorted), "[-0.5, 0, Fraction(1, 2), 1.0, 1, Fraction(1, 1)]");
+  EXPECT_FALSE(tessary::proc_sorted({qo::value_int(1), qo::value_from_str("a")}).has_value());
+
+  const std::pair<qo::ExactRational, int64_t> truncations[] = {
+      {qo::ExactRational(7, 2), 3}, {qo::ExactRational(-7, 2), -3}, {qo::ExactRational(-6, 3), -2}};
+  for (const auto& [q, whole] : truncations) {
+    qo::PyResult truncated = tessary::proc_int(qo::value_from_rational(q));
+    ASSERT_TRUE(truncated.has_value());
+    EXPECT_TRUE(qo::value_eq(*truncated, qo::value_int(whole))) << qo::value_repr(*truncated);
+    EXPECT_TRUE(truncated->is(qo::Kind::Int));
+  }
+}
+
 thread_local qo::PyResult fake_residual = qo::value_float(0.0);
 qo::PyResult fake_check(const qo::Value&, const qo::Value&) { return fake_residual; }
 
 TEST(ProcFrame, CheckResultThatIsNoRealNumberGivesNaN) {
   for (qo::PyResult check : {qo::PyResult(qo::value_complex(0.0, 0.0)), qo::PyResult(qo::value_none())}) {
     fake_residual = check;
-    qo::NativeResult wrapped =
-        tessary::proc_wrap(tessary::proc_dict({{"sum", qo::value_float(9.0)}}), {}, fake_check);
+    qo::NativeResult wrapped = tessary::proc_wrap(tessary::proc_dict({{"sum", qo::value_float(9.0)}}), {}, fake_check);
     const auto* outputs = std::get_if<qo::NativeOutputs>(&wrapped);
     ASSERT_NE(outputs, nullptr);
     EXPECT_TRUE(std::isnan(outputs->residual));
