@@ -219,6 +219,13 @@ qo::PyResult proc_round(const qo::Value& x, int64_t places) {
   return qo::value_float(std::copysign(qo::fraction_to_f64(rounded), f));
 }
 
+// Script values are not shared between threads, so each thread builds its
+// own list once.
+const qo::Value& proc_angle_units_init() {
+  thread_local const qo::Value units = qo::value_list({proc_str("degrees"), proc_str("radians")});
+  return units;
+}
+
 qo::PyResult proc_numerator(const qo::Value& v) {
   if (v.is(qo::Kind::Fraction)) return qo::value_from_int(v.fraction().get_num());
   if (qo::value_is_integer(v)) return proc_int(v);

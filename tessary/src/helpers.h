@@ -84,6 +84,8 @@ qo::PyResult proc_sorted(std::vector<qo::Value> values);
 // keeps x's sign and a non-finite x comes back as it is. An Int is its own
 // rounding.
 qo::PyResult proc_round(const qo::Value& x, int64_t places);
+// The calling thread's List ["degrees", "radians"], the two angle units.
+const qo::Value& proc_angle_units_init();
 // The numerator and denominator attributes of an Int or a Fraction.
 qo::PyResult proc_numerator(const qo::Value& v);
 qo::PyResult proc_denominator(const qo::Value& v);
