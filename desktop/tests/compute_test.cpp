@@ -150,8 +150,8 @@ const WorkedExample kWorkedExamples[] = {
       {"right_triangle_leg_hypotenuse", "b=12; A=22.6199; B=67.3801"},
       {"right_triangle_angle_side", "opposite=5; adjacent=8.66025; hypotenuse=10; B=60"},
       {"right_triangle_legs", "c=5; A=36.8699; B=53.1301"},
-      {"trig_equation_interval", ""},
-      {"trig_values_from_one", ""},
+      {"trig_equation_interval", "count=2; solutions=[30, 150]"},
+      {"trig_values_from_one", "sin=0.6; cos=-0.8; tan=-0.75; sin2=-0.96; cos2=0.28"},
 };
 
 // Capabilities whose display data has no explanation templates.

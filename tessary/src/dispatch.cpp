@@ -26,6 +26,7 @@
 #include "ratios.h"
 #include "rounding.h"
 #include "triangles.h"
+#include "trigvalues.h"
 #include "py.h"
 #include "pyjson.h"
 
@@ -158,8 +159,10 @@ constexpr NativeEntry kTable[] = {
           native_call<round_significant_figures_solve, round_significant_figures_wrap>),
     entry("scientific_notation", {{"x"}}, native_call<scientific_notation_solve, scientific_notation_wrap>),
     entry("synthetic_division", {{"coefficients"}, {"r"}}),
-    entry("trig_equation_interval", {{"func"}, {"k"}, {"n", D::IntOne}, {"unit", D::Degrees}}),
-    entry("trig_values_from_one", {{"func"}, {"value"}, {"quadrant"}}),
+    entry("trig_equation_interval", {{"func"}, {"k"}, {"n", D::IntOne}, {"unit", D::Degrees}},
+          native_call<trig_equation_interval_solve, trig_equation_interval_wrap>),
+    entry("trig_values_from_one", {{"func"}, {"value"}, {"quadrant"}},
+          native_call<trig_values_from_one_solve, trig_values_from_one_wrap>),
     entry("unit_circle_exact", {{"deg"}}, native_call<unit_circle_exact_solve, unit_circle_exact_wrap>),
     entry("unit_rate_compare", {{"n1"}, {"c1"}, {"n2", D::None}, {"c2", D::None}},
           native_call<unit_rate_compare_solve, unit_rate_compare_wrap>),
