@@ -12,7 +12,6 @@
 // caught as surely as a wrong number.
 #include "angles.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 

@@ -18,7 +18,6 @@
 
 #include "calc.h"
 #include "helpers.h"
-#include "pymath.h"
 #include "wrap.h"
 
 namespace tessary {
