@@ -47,11 +47,11 @@ struct WorkedExample {
 };
 
 const WorkedExample kWorkedExamples[] = {
-      {"abs_linear_inequality", ""},
+      {"abs_linear_inequality", "lower=-5; upper=2; region=between; solution=-5 < x < 2"},
       {"factor_quadratic_integer", ""},
       {"partial_fractions_linear", ""},
       {"polynomial_long_division", ""},
-      {"quadratic_inequality", ""},
+      {"quadratic_inequality", "r1=2; r2=3; region=between; solution=2 < x < 3"},
       {"radical_equation", ""},
       {"rational_equation", ""},
       {"rational_roots", ""},

@@ -19,6 +19,7 @@
 #include "functions.h"
 #include "graphs.h"
 #include "growth.h"
+#include "inequalities.h"
 #include "lines.h"
 #include "logarithms.h"
 #include "polyroots.h"
@@ -76,7 +77,8 @@ constexpr NativeEntry entry(std::string_view key, std::initializer_list<NativeIn
 // them, sorted by key. A null procedure is one this program does not carry
 // yet: its key is known but not handled.
 constexpr NativeEntry kTable[] = {
-    entry("abs_linear_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}}),
+    entry("abs_linear_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}},
+          native_call<abs_linear_inequality_solve, abs_linear_inequality_wrap>),
     entry("binomial_coefficient_term", {{"a"}, {"b"}, {"n"}, {"k"}},
           native_call<binomial_coefficient_term_solve, binomial_coefficient_term_wrap>),
     entry("complex_arithmetic", {{"a"}, {"b"}, {"c"}, {"d"}, {"op"}},
@@ -140,7 +142,8 @@ constexpr NativeEntry kTable[] = {
           native_call<proportion_solve_solve, proportion_solve_wrap>),
     entry("quadratic_discriminant", {{"a"}, {"b"}, {"c"}},
           native_call<quadratic_discriminant_solve, quadratic_discriminant_wrap>),
-    entry("quadratic_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}}),
+    entry("quadratic_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}},
+          native_call<quadratic_inequality_solve, quadratic_inequality_wrap>),
     entry("quadratic_roots", {{"a"}, {"b"}, {"c"}}, native_call<quadratic_roots_solve, quadratic_roots_wrap>),
     entry("quartic_roots", {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}, native_call<quartic_roots_solve, quartic_roots_wrap>),
     entry("rad_to_deg", {{"rad"}}, native_call<rad_to_deg_solve, rad_to_deg_wrap>),
