@@ -22,6 +22,7 @@
 #include "inequalities.h"
 #include "lines.h"
 #include "logarithms.h"
+#include "polynomials.h"
 #include "polyroots.h"
 #include "precalculus.h"
 #include "ratios.h"
@@ -137,7 +138,8 @@ constexpr NativeEntry kTable[] = {
           native_call<piecewise_evaluate_solve, piecewise_evaluate_wrap>),
     entry("polar_to_rectangular", {{"r"}, {"theta"}, {"unit"}},
           native_call<polar_to_rectangular_solve, polar_to_rectangular_wrap>),
-    entry("polynomial_long_division", {{"dividend"}, {"divisor"}}),
+    entry("polynomial_long_division", {{"dividend"}, {"divisor"}},
+          native_call<polynomial_long_division_solve, polynomial_long_division_wrap>),
     entry("proportion_solve", {{"p"}, {"q"}, {"r"}, {"position"}},
           native_call<proportion_solve_solve, proportion_solve_wrap>),
     entry("quadratic_discriminant", {{"a"}, {"b"}, {"c"}},
@@ -150,7 +152,7 @@ constexpr NativeEntry kTable[] = {
     entry("radical_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
     entry("ratio_split", {{"total"}, {"a"}, {"b"}, {"c", D::None}}, native_call<ratio_split_solve, ratio_split_wrap>),
     entry("rational_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
-    entry("rational_roots", {{"coefficients"}}),
+    entry("rational_roots", {{"coefficients"}}, native_call<rational_roots_solve, rational_roots_wrap>),
     entry("rectangular_to_polar", {{"x"}, {"y"}}, native_call<rectangular_to_polar_solve, rectangular_to_polar_wrap>),
     entry("right_triangle_angle_side", {{"A"}, {"side"}, {"which"}},
           native_call<right_triangle_angle_side_solve, right_triangle_angle_side_wrap>),
@@ -161,7 +163,8 @@ constexpr NativeEntry kTable[] = {
     entry("round_significant_figures", {{"x"}, {"n"}},
           native_call<round_significant_figures_solve, round_significant_figures_wrap>),
     entry("scientific_notation", {{"x"}}, native_call<scientific_notation_solve, scientific_notation_wrap>),
-    entry("synthetic_division", {{"coefficients"}, {"r"}}),
+    entry("synthetic_division", {{"coefficients"}, {"r"}},
+          native_call<synthetic_division_solve, synthetic_division_wrap>),
     entry("trig_equation_interval", {{"func"}, {"k"}, {"n", D::IntOne}, {"unit", D::Degrees}},
           native_call<trig_equation_interval_solve, trig_equation_interval_wrap>),
     entry("trig_values_from_one", {{"func"}, {"value"}, {"quadrant"}},
