@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "algebra.h"
 #include "angles.h"
 #include "arithmetic.h"
 #include "complex.h"
@@ -103,7 +104,8 @@ constexpr NativeEntry kTable[] = {
     entry("evaluate_function", {{"expression"}, {"x"}}, native_call<evaluate_function_solve, evaluate_function_wrap>),
     entry("exponential_equation_general", {{"a"}, {"b"}, {"c"}, {"d"}, {"k"}},
           native_call<exponential_equation_general_solve, exponential_equation_general_wrap>),
-    entry("factor_quadratic_integer", {{"a"}, {"b"}, {"c"}}),
+    entry("factor_quadratic_integer", {{"a"}, {"b"}, {"c"}},
+          native_call<factor_quadratic_integer_solve, factor_quadratic_integer_wrap>),
     entry("fraction_arithmetic", {{"a"}, {"b"}, {"c"}, {"d"}, {"op"}},
           native_call<fraction_arithmetic_solve, fraction_arithmetic_wrap>),
     entry("graph_transformation_point",
@@ -114,7 +116,8 @@ constexpr NativeEntry kTable[] = {
     entry("heron_area", {{"a"}, {"b"}, {"c"}}, native_call<heron_area_solve, heron_area_wrap>),
     entry("hyperbola_parameters", {{"h"}, {"k"}, {"A"}, {"B"}, {"orientation"}},
           native_call<hyperbola_parameters_solve, hyperbola_parameters_wrap>),
-    entry("infinite_geometric_series", {{"a"}, {"r"}}),
+    entry("infinite_geometric_series", {{"a"}, {"r"}},
+          native_call<infinite_geometric_series_solve, infinite_geometric_series_wrap>),
     entry("inverse_linear_function", {{"a"}, {"b"}, {"y", D::None}},
           native_call<inverse_linear_function_solve, inverse_linear_function_wrap>),
     entry("law_of_cosines_sas", {{"b"}, {"c"}, {"A"}}, native_call<law_of_cosines_sas_solve, law_of_cosines_sas_wrap>),
@@ -122,7 +125,7 @@ constexpr NativeEntry kTable[] = {
     entry("law_of_sines_aas", {{"A"}, {"B"}, {"a"}}, native_call<law_of_sines_aas_solve, law_of_sines_aas_wrap>),
     entry("law_of_sines_ssa", {{"a"}, {"b"}, {"A"}}, native_call<law_of_sines_ssa_solve, law_of_sines_ssa_wrap>),
     entry("line_intercepts", {{"a"}, {"b"}, {"c"}}, native_call<line_intercepts_solve, line_intercepts_wrap>),
-    entry("linear_system_3x3", {{"augmented"}}),
+    entry("linear_system_3x3", {{"augmented"}}, native_call<linear_system_3x3_solve, linear_system_3x3_wrap>),
     entry("log_equation_linear_argument", {{"b"}, {"c"}, {"d"}, {"k"}},
           native_call<log_equation_linear_argument_solve, log_equation_linear_argument_wrap>),
     entry("log_evaluate", {{"b"}, {"x"}}, native_call<log_evaluate_solve, log_evaluate_wrap>),
@@ -130,7 +133,8 @@ constexpr NativeEntry kTable[] = {
     entry("order_of_operations", {{"expression"}}),
     entry("parabola_focus_directrix", {{"orientation"}, {"m"}, {"h", D::FloatZero}, {"k", D::FloatZero}},
           native_call<parabola_focus_directrix_solve, parabola_focus_directrix_wrap>),
-    entry("partial_fractions_linear", {{"p"}, {"q"}, {"r1"}, {"r2"}}),
+    entry("partial_fractions_linear", {{"p"}, {"q"}, {"r1"}, {"r2"}},
+          native_call<partial_fractions_linear_solve, partial_fractions_linear_wrap>),
     entry("percent_change", {{"old"}, {"new"}}, native_call<percent_change_solve, percent_change_wrap>),
     entry("percent_of_number", {{"p"}, {"x"}}, native_call<percent_of_number_solve, percent_of_number_wrap>),
     entry("percent_of_what", {{"part"}, {"p"}}, native_call<percent_of_what_solve, percent_of_what_wrap>),
