@@ -101,11 +101,14 @@ qo::PyResult proc_relative_gap(qo::Value value, qo::Value target) {
   return relative_difference(target, value, Scale::FirstOnly);
 }
 
+// The parts are rounded as the value is: past the range of doubles they
+// become infinite instead of failing, so such an answer reaches its check,
+// which cannot confirm it, rather than ending as a defect of the engine.
 qo::PyResult proc_exact_value_parts(qo::Value v) {
   PROC_TRY(value, proc_float(v));
   if (!v.is(qo::Kind::Fraction)) return qo::value_dict({{qo::value_from_str("value"), std::move(value)}});
-  PROC_TRY(numerator, proc_float(qo::value_from_int(v.fraction().get_num())));
-  PROC_TRY(denominator, proc_float(qo::value_from_int(v.fraction().get_den())));
+  qo::Value numerator = qo::value_float(qo::exact_int_to_f64(v.fraction().get_num()));
+  qo::Value denominator = qo::value_float(qo::exact_int_to_f64(v.fraction().get_den()));
   return qo::value_dict({{qo::value_from_str("value"), std::move(value)},
                          {qo::value_from_str("numerator"), std::move(numerator)},
                          {qo::value_from_str("denominator"), std::move(denominator)}});

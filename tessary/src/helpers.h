@@ -48,7 +48,7 @@ qo::PyResult proc_relative_residual(qo::Value a, qo::Value b);
 // its target, measured against the target alone.
 qo::PyResult proc_relative_gap(qo::Value value, qo::Value target);
 // {"value": float(v)}, and for a Fraction also its "numerator" and
-// "denominator" as Floats.
+// "denominator" as Floats, infinite past the range of doubles.
 qo::PyResult proc_exact_value_parts(qo::Value v);
 
 // A Str of the text: the keys of result dicts and the words of answers.
