@@ -17,6 +17,7 @@
 #include "complex.h"
 #include "conics.h"
 #include "counting.h"
+#include "equations.h"
 #include "functions.h"
 #include "graphs.h"
 #include "growth.h"
@@ -153,9 +154,10 @@ constexpr NativeEntry kTable[] = {
     entry("quadratic_roots", {{"a"}, {"b"}, {"c"}}, native_call<quadratic_roots_solve, quadratic_roots_wrap>),
     entry("quartic_roots", {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}, native_call<quartic_roots_solve, quartic_roots_wrap>),
     entry("rad_to_deg", {{"rad"}}, native_call<rad_to_deg_solve, rad_to_deg_wrap>),
-    entry("radical_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
+    entry("radical_equation", {{"a"}, {"b"}, {"c"}, {"d"}}, native_call<radical_equation_solve, radical_equation_wrap>),
     entry("ratio_split", {{"total"}, {"a"}, {"b"}, {"c", D::None}}, native_call<ratio_split_solve, ratio_split_wrap>),
-    entry("rational_equation", {{"a"}, {"b"}, {"c"}, {"d"}}),
+    entry("rational_equation", {{"a"}, {"b"}, {"c"}, {"d"}},
+          native_call<rational_equation_solve, rational_equation_wrap>),
     entry("rational_roots", {{"coefficients"}}, native_call<rational_roots_solve, rational_roots_wrap>),
     entry("rectangular_to_polar", {{"x"}, {"y"}}, native_call<rectangular_to_polar_solve, rectangular_to_polar_wrap>),
     entry("right_triangle_angle_side", {{"A"}, {"side"}, {"which"}},
