@@ -111,17 +111,15 @@ qo::PyResult worst_equation(const qo::Value& rows, const std::vector<qo::Value>&
   PROC_TRY(equations, qo::value_collect(rows));
   qo::Value worst = qo::value_float(0.0);
   for (const qo::Value& row : equations) {
-    qo::Value lhs = qo::value_int(0);
-    qo::Value sizes = qo::value_int(0);
+    std::vector<qo::Value> terms;
     for (int64_t i = 0; i < 3; ++i) {
       PROC_TRY(coefficient, qo::value_getitem(row, qo::value_int(i)));
       PROC_TRY(term, qo::value_mul(coefficient, xyz[static_cast<size_t>(i)]));
-      PROC_TRY(size, proc_abs(term));
-      PROC_TRY(next_lhs, qo::value_add(lhs, term));
-      PROC_TRY(next_sizes, qo::value_add(sizes, size));
-      lhs = std::move(next_lhs);
-      sizes = std::move(next_sizes);
+      terms.push_back(std::move(term));
     }
+    PROC_TRY(lhs, proc_sum(terms));
+    PROC_TRY(term_sizes, proc_map(qo::value_list(terms), proc_abs));
+    PROC_TRY(sizes, proc_sum(term_sizes));
     PROC_TRY(d, qo::value_getitem(row, qo::value_int(3)));
     PROC_TRY(d_size, proc_abs(d));
     PROC_TRY(all_sizes, qo::value_add(sizes, d_size));

@@ -183,6 +183,15 @@ qo::PyResult proc_max(std::span<const qo::Value> values) {
   return largest;
 }
 
+qo::PyResult proc_sum(std::span<const qo::Value> values) {
+  qo::Value sum = qo::value_int(0);
+  for (const qo::Value& v : values) {
+    PROC_TRY(next, qo::value_add(sum, v));
+    sum = std::move(next);
+  }
+  return sum;
+}
+
 // Insertion sort: the lists the procedures sort hold a handful of items,
 // and an item moves left only past items it is strictly below, which keeps
 // the sort stable.

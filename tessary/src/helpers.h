@@ -79,6 +79,8 @@ qo::PyResult proc_max(std::span<const qo::Value> values);
 // sorted(values): a new List in ascending order by the runtime's `<`,
 // stable, so equal items keep their order; a failing comparison fails.
 qo::PyResult proc_sorted(std::vector<qo::Value> values);
+// sum(values): the Int 0 plus each value in order, left to right.
+qo::PyResult proc_sum(std::span<const qo::Value> values);
 // round(x, places) of a Float: the double nearest to x's exact binary
 // value rounded to that many decimals, a tie to the even digit; a zero
 // keeps x's sign and a non-finite x comes back as it is. An Int is its own

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frame.h"
 #include "pymath.h"
@@ -56,15 +57,9 @@ qo::PyResult wrong_region(const qo::Value& outputs, bool between) {
 
 // |sum(terms)| / (sum of |term|, or 1.0 when that is 0).
 qo::PyResult relative_sum(const std::vector<qo::Value>& terms) {
-  qo::Value sum = qo::value_int(0);
-  qo::Value size = qo::value_int(0);
-  for (const qo::Value& term : terms) {
-    PROC_TRY(next, qo::value_add(sum, term));
-    PROC_TRY(magnitude, proc_abs(term));
-    PROC_TRY(grown, qo::value_add(size, magnitude));
-    sum = std::move(next);
-    size = std::move(grown);
-  }
+  PROC_TRY(sum, proc_sum(terms));
+  PROC_TRY(sizes, proc_map(qo::value_list(terms), proc_abs));
+  PROC_TRY(size, proc_sum(sizes));
   PROC_TRY(value, proc_abs(sum));
   return qo::value_truediv(value, qo::value_truthy(size) ? size : qo::value_float(1.0));
 }
@@ -99,15 +94,6 @@ qo::PyResult boundary_error(const qo::Value& ax_b, const qo::Value& c, const qo:
 qo::PyResult linear_value(const qo::Value& a, const qo::Value& b, const qo::Value& x) {
   PROC_TRY(ax, qo::value_mul(a, x));
   return qo::value_add(ax, b);
-}
-
-qo::PyResult sum_of(std::initializer_list<qo::Value> terms) {
-  qo::Value sum = *terms.begin();
-  for (auto it = terms.begin() + 1; it != terms.end(); ++it) {
-    PROC_TRY(next, qo::value_add(sum, *it));
-    sum = std::move(next);
-  }
-  return sum;
 }
 
 }  // namespace
@@ -167,7 +153,7 @@ qo::PyResult quadratic_inequality_check(const qo::Value& inputs, const qo::Value
   PROC_TRY(between, quadratic_between(a, rel));
   PROC_TRY(region, wrong_region(outputs, between));
   PROC_TRY(flags, qo::value_add(qo::value_bool(misordered), region));
-  return sum_of({r, vieta, flags});
+  return proc_sum(std::vector<qo::Value>{r, vieta, flags});
 }
 
 qo::NativeResult quadratic_inequality_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
@@ -210,7 +196,7 @@ qo::PyResult abs_linear_inequality_check(const qo::Value& inputs, const qo::Valu
   PROC_TRY(region, wrong_region(outputs, between));
   PROC_TRY(t12, qo::value_add(t1, t2));
   PROC_TRY(flags, qo::value_add(qo::value_bool(misordered), region));
-  return sum_of({t12, t3, flags});
+  return proc_sum(std::vector<qo::Value>{t12, t3, flags});
 }
 
 qo::NativeResult abs_linear_inequality_wrap(qo::PyResult solved, const qo::InputMap& inputs) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -80,15 +81,20 @@ TEST(ProcFrame, NumbersInMessagesUseTheGeneralFormat) {
   EXPECT_FALSE(tessary::proc_format_g(qo::value_none(), 10).has_value());
 }
 
-// Python's sorted() and int() on the same values.
-TEST(ProcFrame, SortedIsStableAndIntTruncatesFractions) {
+// Python's sorted(), sum() and int() on the same values.
+TEST(ProcFrame, SortedIsStableSumStartsAtZeroAndIntTruncatesFractions) {
   const qo::Value half = qo::value_from_rational(qo::ExactRational(1, 2));
   const qo::Value one_fraction = qo::value_from_rational(qo::ExactRational(1));
-  qo::PyResult sorted = tessary::proc_sorted({qo::value_float(1.0), half, qo::value_int(1), qo::value_float(-0.5),
-                                              one_fraction, qo::value_int(0)});
+  qo::PyResult sorted = tessary::proc_sorted(
+      {qo::value_float(1.0), half, qo::value_int(1), qo::value_float(-0.5), one_fraction, qo::value_int(0)});
   ASSERT_TRUE(sorted.has_value());
   EXPECT_EQ(qo::value_repr(*sorted), "[-0.5, 0, Fraction(1, 2), 1.0, 1, Fraction(1, 1)]");
   EXPECT_FALSE(tessary::proc_sorted({qo::value_int(1), qo::value_from_str("a")}).has_value());
+
+  const qo::Value terms[] = {qo::value_int(1), half, qo::value_float(0.25)};
+  EXPECT_EQ(qo::value_repr(*tessary::proc_sum(terms)), "1.75");
+  EXPECT_EQ(qo::value_repr(*tessary::proc_sum(std::span<const qo::Value>(terms, 2))), "Fraction(3, 2)");
+  EXPECT_EQ(qo::value_repr(*tessary::proc_sum({})), "0");
 
   const std::pair<qo::ExactRational, int64_t> truncations[] = {
       {qo::ExactRational(7, 2), 3}, {qo::ExactRational(-7, 2), -3}, {qo::ExactRational(-6, 3), -2}};
