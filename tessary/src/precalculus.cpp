@@ -22,15 +22,6 @@ namespace tessary {
 
 namespace {
 
-// The angle units, one list per thread: script values are never shared
-// between threads.
-qo::Value angle_units_init() { return qo::value_list({proc_str("degrees"), proc_str("radians")}); }
-
-const qo::Value& angle_units() {
-  thread_local const qo::Value units = angle_units_init();
-  return units;
-}
-
 // theta in radians: converted when the unit is "degrees".
 Calc radians_of(const qo::Value& theta, const qo::Value& unit) {
   if (qo::value_eq(unit, proc_str("degrees"))) return calc_math("radians", theta);
@@ -246,7 +237,7 @@ qo::NativeResult vector_dot_angle_wrap(qo::PyResult solved, const qo::InputMap& 
 
 qo::PyResult polar_to_rectangular_solve(qo::Value r, qo::Value theta, qo::Value unit) {
   PROC_CHECK(proc_number_input(calc_dict({{"r", r}, {"theta", theta}})));
-  PROC_TRY(known, qo::value_contains(angle_units(), unit));
+  PROC_TRY(known, qo::value_contains(proc_angle_units_init(), unit));
   if (!known) return qo::error_value("the angle unit is degrees or radians");
   Calc t = radians_of(theta, unit);
   PROC_TRY(x, (Calc(r) * calc_math("cos", t)).result());
