@@ -60,7 +60,7 @@ const WorkedExample kWorkedExamples[] = {
       {"linear_system_3x3", "x=1; y=2; z=3"},
       {"fraction_arithmetic", "numerator=19; denominator=12; value=1.58333"},
       {"ratio_split", "part1=45; part2=75"},
-      {"order_of_operations", ""},
+      {"order_of_operations", "value=9; numerator=9; denominator=1"},
       {"percent_change", "percent_change=25; difference=20; direction=increase"},
       {"percent_of_number", "result=12"},
       {"round_decimal_places", "rounded=3.14"},
@@ -207,9 +207,9 @@ TEST(ComputeRun, EveryWorkedExampleAnswersAndIsExplained) {
     for (const char* placeholder : {"{in:", "{out:", "{val:", "{unit:"})
       EXPECT_EQ(result.explanation->find(placeholder), std::string::npos) << *result.explanation;
   }
-  // The 32 capabilities answered from the pack's expressions and the 12
+  // The 32 capabilities answered from the pack's expressions and the 13
   // compiled arithmetic and counting procedures.
-  EXPECT_GE(solved, 44u);
+  EXPECT_GE(solved, 45u);
 }
 
 // ---- The run request --------------------------------------------------------

@@ -131,7 +131,7 @@ constexpr NativeEntry kTable[] = {
           native_call<log_equation_linear_argument_solve, log_equation_linear_argument_wrap>),
     entry("log_evaluate", {{"b"}, {"x"}}, native_call<log_evaluate_solve, log_evaluate_wrap>),
     entry("log_laws_combine", {{"u"}, {"v"}, {"p"}, {"q"}}, native_call<log_laws_combine_solve, log_laws_combine_wrap>),
-    entry("order_of_operations", {{"expression"}}),
+    entry("order_of_operations", {{"expression"}}, native_call<order_of_operations_solve, order_of_operations_wrap>),
     entry("parabola_focus_directrix", {{"orientation"}, {"m"}, {"h", D::FloatZero}, {"k", D::FloatZero}},
           native_call<parabola_focus_directrix_solve, parabola_focus_directrix_wrap>),
     entry("partial_fractions_linear", {{"p"}, {"q"}, {"r1"}, {"r2"}},
