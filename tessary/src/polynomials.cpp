@@ -11,6 +11,7 @@
 #include "polynomials.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "frame.h"
@@ -62,10 +63,22 @@ qo::PyResult fraction_of(const qo::Value& p, const qo::Value& q) {
   return qo::rat_fraction_new(args);
 }
 
-qo::PyResult fraction_zero() { return fraction_of(qo::value_int(0), qo::value_int(1)); }
+qo::Value fraction_zero() { return qo::value_from_rational(qo::ExactRational(0)); }
+
+// Horner's scheme from the Fraction 0, so the value is a Fraction even for
+// no coefficients at all.
+qo::PyResult horner(std::span<const qo::Value> coefficients, const qo::Value& x) {
+  qo::Value acc = fraction_zero();
+  for (const qo::Value& a : coefficients) {
+    PROC_TRY(product, qo::value_mul(acc, x));
+    PROC_TRY(next, qo::value_add(product, a));
+    acc = std::move(next);
+  }
+  return acc;
+}
 
 qo::Result<bool> is_root(const std::vector<qo::Value>& coefficients, const qo::Value& x) {
-  PROC_TRY(value, proc_poly_eval_exact(qo::value_list(coefficients), x));
+  PROC_TRY(value, horner(coefficients, x));
   return proc_is_zero(value);
 }
 
@@ -221,14 +234,8 @@ qo::PyResult proc_strip_leading_zeros(const qo::Value& coefficients) {
 }
 
 qo::PyResult proc_poly_eval_exact(const qo::Value& coefficients, const qo::Value& x) {
-  PROC_TRY(acc, fraction_zero());
   PROC_TRY(c, qo::value_collect(coefficients));
-  for (const qo::Value& a : c) {
-    PROC_TRY(product, qo::value_mul(acc, x));
-    PROC_TRY(next, qo::value_add(product, a));
-    acc = std::move(next);
-  }
-  return acc;
+  return horner(c, x);
 }
 
 qo::PyResult synthetic_division_solve(qo::Value coefficients, qo::Value r) {
@@ -374,7 +381,7 @@ qo::PyResult rational_roots_candidates(const qo::Value& coefficients) {
   PROC_TRY(c, qo::value_collect(coefficients));
   std::vector<qo::Value> roots;
   while (c.size() > 1 && proc_is_zero(c.back())) {
-    PROC_TRY(zero, fraction_zero());
+    qo::Value zero = fraction_zero();
     if (!holds(roots, zero)) roots.push_back(std::move(zero));
     c.pop_back();
   }
