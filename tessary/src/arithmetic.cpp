@@ -100,16 +100,6 @@ qo::PyResult percent_change_check(const qo::Value& in, const qo::Value& out) {
   return qo::value_add(sum, r3);
 }
 
-// Fraction(numerator, denominator) of two integers, reduced, with the
-// denominator made positive; the caller has refused a zero denominator.
-qo::PyResult fraction_of(const qo::Value& numerator, const qo::Value& denominator) {
-  PROC_TRY(top, proc_int(numerator));
-  PROC_TRY(bottom, proc_int(denominator));
-  qo::ExactRational q(*qo::value_to_int(top), *qo::value_to_int(bottom));
-  q.canonicalize();
-  return qo::value_from_rational(std::move(q));
-}
-
 // The four operations keyed by their signs, each computed before the one
 // asked for is looked up; a quotient by 0 is None.
 qo::PyResult fraction_results(const qo::Value& f1, const qo::Value& f2) {
@@ -199,17 +189,6 @@ qo::PyResult read_arithmetic(const qo::Value& expression) {
   return proc_read_formula(expression, qo::value_none(), qo::value_none());
 }
 
-// |F - exact| / max(1, |exact|) for F = numerator / denominator, two doubles
-// that hold whole numbers: 0 unless their rounding lost something.
-qo::PyResult exact_parts_gap(const qo::Value& numerator, const qo::Value& denominator, const qo::Value& exact) {
-  PROC_TRY(parts, fraction_of(numerator, denominator));
-  PROC_TRY(difference, qo::value_sub(parts, exact));
-  PROC_TRY(size, proc_abs(difference));
-  PROC_TRY(exact_size, proc_abs(exact));
-  PROC_TRY(scale, proc_max({qo::value_int(1), exact_size}));
-  return qo::value_truediv(size, scale);
-}
-
 qo::PyResult order_of_operations_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(expression, proc_subscript(inputs, "expression"));
   PROC_TRY(exact, read_arithmetic(expression));
@@ -222,7 +201,7 @@ qo::PyResult order_of_operations_check(const qo::Value& inputs, const qo::Value&
   PROC_TRY(denominator, proc_subscript(outputs, "denominator"));
   PROC_TRY(not_positive, qo::value_le(denominator, qo::value_int(0)));
   if (not_positive) return qo::value_float(1.0);
-  PROC_TRY(gap, exact_parts_gap(numerator, denominator, exact));
+  PROC_TRY(gap, proc_parts_gap(numerator, denominator, exact));
   PROC_TRY(sum, qo::value_add(residual, gap));
   return proc_float(sum);
 }
@@ -251,8 +230,8 @@ double fraction_arithmetic_check(const qo::Value& inputs, const qo::Value& outpu
 
 qo::PyResult fraction_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value op) {
   if (proc_is_zero(b) || proc_is_zero(d)) return qo::error_value("a denominator must not be 0");
-  PROC_TRY(f1, fraction_of(a, b));
-  PROC_TRY(f2, fraction_of(c, d));
+  PROC_TRY(f1, proc_fraction_of(a, b));
+  PROC_TRY(f2, proc_fraction_of(c, d));
   if (qo::value_eq(op, proc_str("/")) && proc_is_zero(f2)) return qo::error_value("division by the fraction 0");
   PROC_TRY(results, fraction_results(f1, f2));
   PROC_TRY(r, qo::value_getitem(results, op));

@@ -53,15 +53,6 @@ qo::PyResult passed_on(const qo::Value& u) {
   return proc_float(u);
 }
 
-// Fraction(int(numerator), int(denominator)), reduced.
-qo::PyResult fraction_of(const qo::Value& numerator, const qo::Value& denominator) {
-  PROC_TRY(n, proc_int(numerator));
-  PROC_TRY(d, proc_int(denominator));
-  qo::ExactRational q(*qo::value_to_int(n), *qo::value_to_int(d));
-  q.canonicalize();
-  return qo::value_from_rational(std::move(q));
-}
-
 qo::PyResult evaluated(const qo::Value& expression, const qo::Value& x) {
   PROC_TRY(r, proc_check_function_formula(expression, x));
   return proc_exact_value_parts(r);
@@ -72,12 +63,7 @@ qo::PyResult evaluated(const qo::Value& expression, const qo::Value& x) {
 qo::PyResult parts_gap(const qo::Value& outputs, const qo::Value& exact) {
   PROC_TRY(numerator, proc_subscript(outputs, "numerator"));
   PROC_TRY(denominator, proc_subscript(outputs, "denominator"));
-  PROC_TRY(parts, fraction_of(numerator, denominator));
-  PROC_TRY(difference, qo::value_sub(parts, exact));
-  PROC_TRY(size, proc_abs(difference));
-  PROC_TRY(exact_size, proc_abs(exact));
-  PROC_TRY(scale, proc_max({qo::value_int(1), exact_size}));
-  PROC_TRY(gap, qo::value_truediv(size, scale));
+  PROC_TRY(gap, proc_parts_gap(numerator, denominator, exact));
   return proc_float(gap);
 }
 

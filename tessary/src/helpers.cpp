@@ -101,6 +101,23 @@ qo::PyResult proc_relative_gap(qo::Value value, qo::Value target) {
   return relative_difference(target, value, Scale::FirstOnly);
 }
 
+qo::PyResult proc_fraction_of(const qo::Value& numerator, const qo::Value& denominator) {
+  PROC_TRY(top, proc_int(numerator));
+  PROC_TRY(bottom, proc_int(denominator));
+  qo::ExactRational q(*qo::value_to_int(top), *qo::value_to_int(bottom));
+  q.canonicalize();
+  return qo::value_from_rational(std::move(q));
+}
+
+qo::PyResult proc_parts_gap(const qo::Value& numerator, const qo::Value& denominator, const qo::Value& exact) {
+  PROC_TRY(parts, proc_fraction_of(numerator, denominator));
+  PROC_TRY(difference, qo::value_sub(parts, exact));
+  PROC_TRY(size, proc_abs(difference));
+  PROC_TRY(exact_size, proc_abs(exact));
+  PROC_TRY(scale, proc_max({qo::value_int(1), exact_size}));
+  return qo::value_truediv(size, scale);
+}
+
 // The parts are rounded as the value is: past the range of doubles they
 // become infinite instead of failing, so such an answer reaches its check,
 // which cannot confirm it, rather than ending as a defect of the engine.

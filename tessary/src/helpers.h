@@ -47,6 +47,12 @@ qo::PyResult proc_relative_residual(qo::Value a, qo::Value b);
 // |value - target| / max(1, |target|): the gap of a recomputed value from
 // its target, measured against the target alone.
 qo::PyResult proc_relative_gap(qo::Value value, qo::Value target);
+// Fraction(int(numerator), int(denominator)), reduced, with the
+// denominator made positive; the caller refuses a zero denominator.
+qo::PyResult proc_fraction_of(const qo::Value& numerator, const qo::Value& denominator);
+// |Fraction(numerator, denominator) - exact| / max(1, |exact|), exactly: 0
+// unless the rounding of the answer's parts to doubles lost something.
+qo::PyResult proc_parts_gap(const qo::Value& numerator, const qo::Value& denominator, const qo::Value& exact);
 // {"value": float(v)}, and for a Fraction also its "numerator" and
 // "denominator" as Floats, infinite past the range of doubles.
 qo::PyResult proc_exact_value_parts(qo::Value v);
