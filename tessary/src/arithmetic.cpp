@@ -17,7 +17,6 @@
 // doubles.
 #include "arithmetic.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -177,12 +176,7 @@ qo::PyResult not_an_arithmetic_expression() {
 // signs of arithmetic. A letter never passes, so neither does a named
 // constant, a function or a word the normalisation wrote for a sign.
 bool order_of_operations_allowed(std::string_view text) {
-  const std::u32string chars = qo::text_to_chars(text);
-  auto admitted = [](char32_t c) {
-    return char_is_script_digit(c) || char_is_script_space(c) ||
-           std::u32string_view(U".+-*/^()[]").find(c) != std::u32string_view::npos;
-  };
-  return !chars.empty() && std::ranges::all_of(chars, admitted);
+  return chars_form_formula(qo::text_to_chars(text), false);
 }
 
 qo::PyResult read_arithmetic(const qo::Value& expression) {

@@ -9,7 +9,6 @@
 // end of the stack whatever the text.
 #include "formula.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -299,12 +298,7 @@ qo::PyResult proc_check_function_formula(const qo::Value& text, const qo::Value&
   if (!text.is(qo::Kind::Str)) return refusal();
   PROC_TRY(normal, proc_normalize_formula_text(text));
   // Tested as typed, before the rewriting: "^" and brackets are allowed.
-  std::u32string s = qo::text_to_chars(qo::text_lower(normal.text()));
-  auto allowed = [](char32_t c) {
-    return char_is_script_digit(c) || char_is_script_space(c) || (c >= U'a' && c <= U'z') ||
-           std::u32string_view(U".+-*/^()[]").find(c) != std::u32string_view::npos;
-  };
-  if (s.empty() || !std::ranges::all_of(s, allowed)) return refusal();
+  if (!chars_form_formula(qo::text_to_chars(qo::text_lower(normal.text())), true)) return refusal();
   qo::Value variables = qo::value_dict({{qo::value_from_str("x"), x}});
   // A Fraction point is a value the reader computed; the number check
   // would refuse it.

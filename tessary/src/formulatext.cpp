@@ -7,6 +7,7 @@
 // are code points, never bytes.
 #include "formulatext.h"
 
+#include <algorithm>
 #include <optional>
 #include <unicode/uchar.h>
 #include <utility>
@@ -203,6 +204,14 @@ std::optional<std::pair<FormulaToken, size_t>> token_at(const Chars& s, size_t p
 bool char_is_script_space(char32_t c) { return qo::char_is_white_space(c) || (c >= 0x1C && c <= 0x1F); }
 
 bool char_is_script_digit(char32_t c) { return qo::char_is_decimal_digit(c); }
+
+bool chars_form_formula(std::u32string_view chars, bool letters) {
+  auto admitted = [letters](char32_t c) {
+    return char_is_script_digit(c) || char_is_script_space(c) || (letters && is_ascii_lower(c)) ||
+           std::u32string_view(U".+-*/^()[]").find(c) != std::u32string_view::npos;
+  };
+  return !chars.empty() && std::ranges::all_of(chars, admitted);
+}
 
 qo::PyResult proc_normalize_formula_text(const qo::Value& text) {
   if (!text.is(qo::Kind::Str))

@@ -29,6 +29,11 @@ struct FormulaToken {
 // str.strip() see them.
 bool char_is_script_space(char32_t c);
 bool char_is_script_digit(char32_t c);
+// Whether the text holds at least one character and only such digits and
+// white space, the signs . + - * / ^ ( ) [ ] and, when `letters` is true,
+// the lower-case ASCII letters: the gate a typed formula passes before it
+// is read.
+bool chars_form_formula(std::u32string_view chars, bool letters);
 
 // Typographic minus, dashes, times, division, pi, root, comparison and
 // degree signs made ASCII; white space runs made one space; ends trimmed.
