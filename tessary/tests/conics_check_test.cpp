@@ -14,18 +14,8 @@
 namespace {
 
 using proc_cases::str;
-
-qo::Value floats(std::initializer_list<std::pair<const char*, double>> entries) {
-  std::vector<qo::DictEntry> items;
-  for (const auto& [key, value] : entries) items.emplace_back(str(key), qo::value_float(value));
-  return qo::value_dict(std::move(items));
-}
-
-void expect_refusal(qo::PyResult solved, const char* message) {
-  ASSERT_FALSE(solved.has_value()) << message;
-  EXPECT_EQ(solved.error().kind, qo::ErrorKind::Value);
-  EXPECT_EQ(solved.error().message, message);
-}
+using proc_cases::floats;
+using proc_cases::expect_refusal;
 
 qo::Value parabola(double p, double fx, double fy, double directrix, double vx, double vy) {
   return floats({{"p", p}, {"focus_x", fx}, {"focus_y", fy}, {"directrix", directrix}, {"vertex_x", vx},

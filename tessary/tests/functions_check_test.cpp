@@ -13,12 +13,7 @@
 namespace {
 
 using proc_cases::str;
-
-qo::Value floats(std::initializer_list<std::pair<const char*, double>> entries) {
-  std::vector<qo::DictEntry> out;
-  for (const auto& [key, value] : entries) out.emplace_back(str(key), qo::value_float(value));
-  return qo::value_dict(std::move(out));
-}
+using proc_cases::floats;
 
 TEST(EvaluateFunction, CheckMeasuresTheValueAndTheParts) {
   const qo::InputMap inputs{{"expression", std::string("2x^2 - 3x + 1")}, {"x", 3.0}};

@@ -10,12 +10,7 @@
 namespace {
 
 using proc_cases::str;
-
-qo::Value floats(std::initializer_list<std::pair<const char*, double>> entries) {
-  std::vector<qo::DictEntry> out;
-  for (const auto& [key, value] : entries) out.emplace_back(str(key), qo::value_float(value));
-  return qo::value_dict(std::move(out));
-}
+using proc_cases::floats;
 
 TEST(InverseLinearFunction, CheckMeasuresSlopeInterceptAndValue) {
   const qo::InputMap plain{{"a", 3.0}, {"b", -6.0}};

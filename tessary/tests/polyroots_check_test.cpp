@@ -11,6 +11,7 @@
 namespace {
 
 using proc_cases::str;
+using proc_cases::floats;
 
 std::string texts(const qo::Value& list) {
   std::string out;
@@ -54,12 +55,6 @@ TEST(PolynomialRoots, RefusesTheFirstCoefficientThatIsNotAFiniteRealNumber) {
     EXPECT_EQ(roots.error().kind, qo::ErrorKind::Value);
     EXPECT_EQ(roots.error().message, c.message);
   }
-}
-
-qo::Value floats(std::initializer_list<std::pair<const char*, double>> entries) {
-  std::vector<qo::DictEntry> out;
-  for (const auto& [key, value] : entries) out.emplace_back(str(key), qo::value_float(value));
-  return qo::value_dict(std::move(out));
 }
 
 TEST(CubicRoots, CheckSubstitutesEveryRoot) {

@@ -15,18 +15,8 @@
 namespace {
 
 using proc_cases::str;
-
-qo::Value floats(std::initializer_list<std::pair<const char*, double>> entries) {
-  std::vector<qo::DictEntry> items;
-  for (const auto& [key, value] : entries) items.emplace_back(str(key), qo::value_float(value));
-  return qo::value_dict(std::move(items));
-}
-
-void expect_refusal(qo::PyResult solved, const char* message) {
-  ASSERT_FALSE(solved.has_value()) << message;
-  EXPECT_EQ(solved.error().kind, qo::ErrorKind::Value);
-  EXPECT_EQ(solved.error().message, message);
-}
+using proc_cases::floats;
+using proc_cases::expect_refusal;
 
 TEST(VectorMagnitudeDirection, CheckRebuildsTheComponentsAndBoundsTheDirection) {
   const qo::InputMap inputs{{"x", -3.0}, {"y", 4.0}};

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <span>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "native.h"
 #include "py.h"
@@ -36,5 +39,19 @@ inline void expect_residuals(Wrap wrap, std::span<const Checked> cases) {
 }
 
 inline qo::Value str(const char* text) { return qo::value_from_str(text); }
+
+// A result Dict of Floats, in the order given.
+inline qo::Value floats(std::initializer_list<std::pair<const char*, double>> entries) {
+  std::vector<qo::DictEntry> items;
+  for (const auto& [key, value] : entries) items.emplace_back(str(key), qo::value_float(value));
+  return qo::value_dict(std::move(items));
+}
+
+// A solve body's refusal: a Value error with exactly this message.
+inline void expect_refusal(qo::PyResult solved, const char* message) {
+  ASSERT_FALSE(solved.has_value()) << message;
+  EXPECT_EQ(solved.error().kind, qo::ErrorKind::Value);
+  EXPECT_EQ(solved.error().message, message);
+}
 
 }  // namespace proc_cases
