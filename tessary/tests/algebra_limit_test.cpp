@@ -5,18 +5,15 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <variant>
 #include <vector>
 
-#include "dispatch.h"
-#include "py.h"
+#include "proc_check_cases.h"
 
 namespace {
 
 TEST(AlgebraProcedures, StopAtTheWorkLimitAsNotHandled) {
   using Rows = std::vector<std::vector<double>>;
-  const std::pair<const char*, qo::InputMap> requests[] = {
+  const proc_cases::Request requests[] = {
       {"infinite_geometric_series", {{"a", 6.0}, {"r", 0.333333}}},
       {"partial_fractions_linear", {{"p", 5.0}, {"q", 1.0}, {"r1", 1.0}, {"r2", -2.0}}},
       {"linear_system_3x3", {{"augmented", Rows{{1, 1, 1, 6}, {2, -1, 1, 3}, {1, 2, -1, 2}}}}},
@@ -30,17 +27,7 @@ TEST(AlgebraProcedures, StopAtTheWorkLimitAsNotHandled) {
       {"abs_linear_inequality", {{"a", 2.0}, {"b", 3.0}, {"c", 7.0}, {"rel", std::string("<")}}},
       {"factor_quadratic_integer", {{"a", int64_t{6}}, {"b", int64_t{5}}, {"c", int64_t{-6}}}},
   };
-  for (const auto& [key, inputs] : requests) {
-    qo::budget_set_limit(qo::budget_steps() + 1);
-    qo::NativeResult limited = tessary::model_native_dispatch(key, inputs);
-    qo::budget_set_limit(UINT64_MAX);
-    qo::budget_clear_exceeded();
-    EXPECT_TRUE(std::holds_alternative<qo::NativeNotHandled>(limited)) << key;
-    const qo::NativeResult free = tessary::model_native_dispatch(key, inputs);
-    const auto* outputs = std::get_if<qo::NativeOutputs>(&free);
-    ASSERT_NE(outputs, nullptr) << key;
-    EXPECT_LE(outputs->residual, 1e-9) << key;
-  }
+  proc_cases::expect_stops_at_work_limit(requests);
 }
 
 }  // namespace

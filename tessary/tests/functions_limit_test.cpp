@@ -6,16 +6,13 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <variant>
 
-#include "dispatch.h"
-#include "py.h"
+#include "proc_check_cases.h"
 
 namespace {
 
 TEST(FunctionAndLogarithmProcedures, StopAtTheWorkLimitAsNotHandled) {
-  const std::pair<const char*, qo::InputMap> requests[] = {
+  const proc_cases::Request requests[] = {
       {"evaluate_function", {{"expression", std::string("2x^2 - 3x + 1")}, {"x", 3.0}}},
       {"composite_function_value",
        {{"f", std::string("x^2 + 1")}, {"g", std::string("2x - 3")}, {"x", 2.0}, {"order", std::string("f(g(x))")}}},
@@ -39,17 +36,7 @@ TEST(FunctionAndLogarithmProcedures, StopAtTheWorkLimitAsNotHandled) {
       {"log_laws_combine", {{"u", 2.0}, {"v", 3.0}, {"p", 2.0}, {"q", 1.0}}},
       {"log_equation_linear_argument", {{"b", 2.0}, {"c", 3.0}, {"d", 1.0}, {"k", 4.0}}},
   };
-  for (const auto& [key, inputs] : requests) {
-    qo::budget_set_limit(qo::budget_steps() + 1);
-    qo::NativeResult limited = tessary::model_native_dispatch(key, inputs);
-    qo::budget_set_limit(UINT64_MAX);
-    qo::budget_clear_exceeded();
-    EXPECT_TRUE(std::holds_alternative<qo::NativeNotHandled>(limited)) << key;
-    const qo::NativeResult free = tessary::model_native_dispatch(key, inputs);
-    const auto* outputs = std::get_if<qo::NativeOutputs>(&free);
-    ASSERT_NE(outputs, nullptr) << key;
-    EXPECT_LE(outputs->residual, 1e-9) << key;
-  }
+  proc_cases::expect_stops_at_work_limit(requests);
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
-// The table runner shared by the tests of the procedures' checks: a wrong
-// result handed to a wrapper, whose check must give a stated residual.
+// The table runners shared by the tests of the procedures' checks: a wrong
+// result handed to a wrapper, whose check must give a stated residual, and
+// requests dispatched under the work limit.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "dispatch.h"
 #include "native.h"
 #include "py.h"
 
@@ -35,6 +38,25 @@ inline void expect_residuals(Wrap wrap, std::span<const Checked> cases) {
     } else {
       EXPECT_EQ(outputs->residual, c.residual) << c.label;
     }
+  }
+}
+
+using Request = std::pair<const char*, qo::InputMap>;
+
+// Each request stops at the first counted operation past the work limit and
+// answers nothing rather than an answer computed in part, and answers again,
+// passing its check, once the limit is lifted.
+inline void expect_stops_at_work_limit(std::span<const Request> requests) {
+  for (const auto& [key, inputs] : requests) {
+    qo::budget_set_limit(qo::budget_steps() + 1);
+    qo::NativeResult limited = tessary::model_native_dispatch(key, inputs);
+    qo::budget_set_limit(UINT64_MAX);
+    qo::budget_clear_exceeded();
+    EXPECT_TRUE(std::holds_alternative<qo::NativeNotHandled>(limited)) << key;
+    const qo::NativeResult free = tessary::model_native_dispatch(key, inputs);
+    const auto* outputs = std::get_if<qo::NativeOutputs>(&free);
+    ASSERT_NE(outputs, nullptr) << key;
+    EXPECT_LE(outputs->residual, 1e-9) << key;
   }
 }
 
