@@ -10,34 +10,18 @@
 #include <variant>
 
 #include "dispatch.h"
-#include "engine.h"
-#include "json.h"
 #include "model.h"
 #include "pack.h"
+#include "proc_run_cases.h"
 
 namespace {
 
-qo::Outcome run_text(std::string_view request) { return qo::run_request_text(tessary::model_pack(), request); }
-
-// "percent_change=25.0 difference=20.0 direction=\"increase\"".
-std::string outputs_text(const qo::Outcome& outcome) {
-  std::string out;
-  for (const qo::OutcomeOutput& output : outcome.outputs) {
-    if (!out.empty()) out += ' ';
-    out += output.symbol + "=" + qo::json_write(output.value);
-  }
-  return out;
-}
-
-struct Solved {
-  const char* request;
-  const char* outputs;
-};
+using proc_cases::outputs_text;
 
 // The worked examples of the pack, the last bit of the order of operations
 // (100 × part ÷ whole, p × x ÷ 100) and the signs of a change.
 TEST(Percent, SolvesWithTheAnswersOfTheStatedOrderOfOperations) {
-  const Solved cases[] = {
+  const proc_cases::Solved cases[] = {
       {R"({"key": "what_percent", "inputs": {"part": 12, "whole": 80}})", "percent=15.0"},
       {R"({"key": "percent_of_what", "inputs": {"part": 18, "p": 15}})", "whole=120.0"},
       {R"({"key": "percent_of_number", "inputs": {"p": 15, "x": 80}})", "result=12.0"},
@@ -52,11 +36,7 @@ TEST(Percent, SolvesWithTheAnswersOfTheStatedOrderOfOperations) {
       {R"({"key": "percent_change", "inputs": {"old": 40, "new": 40}})",
        R"(percent_change=0.0 difference=0.0 direction="no change")"},
   };
-  for (const Solved& c : cases) {
-    qo::Outcome outcome = run_text(c.request);
-    EXPECT_EQ(outcome.code, "SOLVED") << c.request << ": " << outcome.message;
-    EXPECT_EQ(outputs_text(outcome), c.outputs) << c.request;
-  }
+  proc_cases::expect_solved(cases);
 }
 
 // The worked examples recompute exactly: every check gives the residual 0.
@@ -79,13 +59,8 @@ TEST(Percent, WorkedExamplesPassTheirChecksExactly) {
   }
 }
 
-struct Refused {
-  const char* request;
-  const char* message;
-};
-
 TEST(Percent, RefusesWithTheCapabilityNameBeforeTheReason) {
-  const Refused cases[] = {
+  const proc_cases::Refused cases[] = {
       {R"({"key": "what_percent", "inputs": {"part": 12, "whole": 0}})",
        "What percent one number is of another: the whole must not be 0."},
       {R"({"key": "what_percent", "inputs": {"part": 12, "whole": -0.0}})",
@@ -105,12 +80,7 @@ TEST(Percent, RefusesWithTheCapabilityNameBeforeTheReason) {
       {R"({"key": "what_percent", "inputs": {"part": 1e999, "whole": 0}})",
        "What percent one number is of another: part must be a finite number."},
   };
-  for (const Refused& c : cases) {
-    qo::Outcome outcome = run_text(c.request);
-    EXPECT_EQ(outcome.code, "INVALID_INPUT") << c.request;
-    EXPECT_EQ(outcome.message, c.message) << c.request;
-    EXPECT_TRUE(outcome.outputs.empty()) << c.request;
-  }
+  proc_cases::expect_refused(cases);
 }
 
 // 1e300 × 1e300 overflows to infinity: the solve body does not refuse it,
@@ -121,13 +91,7 @@ TEST(Percent, WithholdsAnAnswerThatOverflows) {
       R"({"key": "what_percent", "inputs": {"part": 1e307, "whole": 1e-300}})",
       R"({"key": "percent_change", "inputs": {"old": 1e-300, "new": 1e300}})",
   };
-  for (const char* request : requests) {
-    qo::Outcome outcome = run_text(request);
-    EXPECT_EQ(outcome.code, "INTERNAL_ERROR") << request;
-    EXPECT_EQ(outcome.message, "I computed a value but it did not pass the checks, so I am not showing it.")
-        << request;
-    EXPECT_TRUE(outcome.outputs.empty()) << request;
-  }
+  proc_cases::expect_withheld(requests);
 }
 
 // The runner over the model's pack with a dispatcher that answers with a
