@@ -5,27 +5,20 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "formula.h"
+#include "formula_cases.h"
 
 namespace {
 
 using namespace tessary;
 
-qo::Value str(const std::string& text) { return qo::value_from_str(text); }
+using formula_cases::shown;
+using formula_cases::str;
 
 qo::Value bind_x(qo::Value x) { return qo::value_dict({{str("x"), std::move(x)}}); }
-
-// The repr of the value, the message of a Value error, or the debug text
-// of any other error.
-std::string shown(const qo::PyResult& r) {
-  if (r) return qo::value_repr(*r);
-  if (r.error().kind == qo::ErrorKind::Value) return r.error().message;
-  return qo::error_debug_text(r.error());
-}
 
 // A formula without names, or one in x at a Float point.
 std::string read(const std::string& text, std::optional<double> x = std::nullopt) {
@@ -193,19 +186,10 @@ TEST(FormulaReader, RandomFormulasAreReadSafely) {
   const std::vector<std::string> pieces = {"1", "2", "0",  "0.5", "10", "x",    "(",    ")",  "^",  "**",
                                            "*", "/", "+",  "-",   " ",  "sqrt", "abs",  "ln", "[",  "]",
                                            "$", "e", "64", "65",  "9",  "3.25", "\u00f7"};
-  std::mt19937 random(12122026);
-  for (int round = 0; round < 5000; ++round) {
-    std::string text;
-    for (int n = std::uniform_int_distribution<int>(0, 30)(random); n > 0; --n)
-      text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
-    qo::PyResult r = proc_read_formula(str(text), bind_x(qo::value_float(-1.5)), str("x"));
-    if (r) {
-      ASSERT_TRUE(r->is(qo::Kind::Fraction) || r->is(qo::Kind::Float)) << text;
-      continue;
-    }
-    ASSERT_TRUE(r.error().kind == qo::ErrorKind::Value || r.error().kind == qo::ErrorKind::Overflow)
-        << text << " " << qo::error_debug_text(r.error());
-  }
+  const std::vector<std::string> texts = formula_cases::random_texts(pieces, 12122026, 5000, 30);
+  formula_cases::expect_read_safely(texts, [](const qo::Value& text) {
+    return proc_read_formula(text, bind_x(qo::value_float(-1.5)), str("x"));
+  });
 }
 
 }  // namespace

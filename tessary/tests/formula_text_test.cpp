@@ -2,17 +2,17 @@
 // were taken from Python's str methods and re.sub with the same patterns.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
+#include "formula_cases.h"
 #include "formulatext.h"
 
 namespace {
 
 using namespace tessary;
 
-qo::Value str(const std::string& text) { return qo::value_from_str(text); }
+using formula_cases::str;
 
 std::string normalized(const std::string& text) {
   auto result = proc_normalize_formula_text(str(text));
@@ -148,11 +148,9 @@ TEST(FormulaText, RandomTextsAreReadSafely) {
       "2",  "0",  ".",  "x",  "X",  "sqrt", "s",      "_",   "(",      ")",  "[",  "]",  "^",  "*",
       "/",  "+",  "-",  " ",  "\t", "\u00d7", "\u00f7", "\u221a", "\u2212", "\u00b0", "\u03c0", "$",
       "\u0663", "\u00e9", "\u00b2", "\u00a0", "divided by", "ln", "abs", "e"};
-  std::mt19937 random(20261212);
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    for (int n = std::uniform_int_distribution<int>(0, 24)(random); n > 0; --n)
-      text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+  const std::vector<std::string> texts = formula_cases::random_texts(pieces, 20261212, 3000, 24);
+  for (size_t round = 0; round < texts.size(); ++round) {
+    const std::string& text = texts[round];
     std::string once = normalized(text);
     ASSERT_EQ(normalized(once), once) << text;
     std::string s = rewritten(text, round % 2 ? "x" : "");

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "formula.h"
+#include "formula_cases.h"
 
 namespace {
 
@@ -17,13 +17,8 @@ using namespace tessary;
 const char* const kFunctionMessage =
     "the function must be written with numbers, x, + - * / ^, parentheses, sqrt, abs or ln";
 
-qo::Value str(const std::string& text) { return qo::value_from_str(text); }
-
-std::string shown(const qo::PyResult& r) {
-  if (r) return qo::value_repr(*r);
-  if (r.error().kind == qo::ErrorKind::Value) return r.error().message;
-  return qo::error_debug_text(r.error());
-}
+using formula_cases::shown;
+using formula_cases::str;
 
 std::string at(const qo::Value& text, const qo::Value& x) { return shown(proc_check_function_formula(text, x)); }
 
@@ -87,19 +82,10 @@ TEST(FunctionFormula, RandomTextsAreCheckedSafely) {
   const std::vector<std::string> pieces = {"x", "2",  "0.5", "^",  "*", "/",  "+",  "-",      "(",      ")",
                                            "[", "]",  " ",   "ln", "e", "=",  ",",  "\u00b2", "\u00b7", "\u2212",
                                            "X", "{",  "abs", "0",  "9", "\t", "sqrt"};
-  std::mt19937 random(5106);
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    for (int n = std::uniform_int_distribution<int>(0, 20)(random); n > 0; --n)
-      text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
-    qo::PyResult r = proc_check_function_formula(str(text), qo::value_float(-0.75));
-    if (r) {
-      ASSERT_TRUE(r->is(qo::Kind::Fraction) || r->is(qo::Kind::Float)) << text;
-      continue;
-    }
-    ASSERT_TRUE(r.error().kind == qo::ErrorKind::Value || r.error().kind == qo::ErrorKind::Overflow)
-        << text << " " << qo::error_debug_text(r.error());
-  }
+  const std::vector<std::string> texts = formula_cases::random_texts(pieces, 5106, 3000, 20);
+  formula_cases::expect_read_safely(texts, [](const qo::Value& text) {
+    return proc_check_function_formula(text, qo::value_float(-0.75));
+  });
 }
 
 }  // namespace
