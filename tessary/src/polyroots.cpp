@@ -118,27 +118,17 @@ qo::Result<bool> clearly_complex(const qo::Value& z) {
   return qo::value_lt(tolerance, im_size);
 }
 
-// Σ items from the Int 0, left to right.
-qo::PyResult sum_of(const std::vector<qo::Value>& items) {
-  qo::Value sum = qo::value_int(0);
-  for (const qo::Value& item : items) {
-    PROC_TRY(next, qo::value_add(sum, item));
-    sum = std::move(next);
-  }
-  return sum;
-}
-
 // |Σ terms| / Σ|terms|, or / 1.0 when the sizes sum to 0: how far the
 // terms are from cancelling, relative to their own sizes.
 qo::PyResult cancellation_residual(const std::vector<qo::Value>& terms) {
-  PROC_TRY(total, sum_of(terms));
+  PROC_TRY(total, proc_sum(terms));
   PROC_TRY(size, proc_abs(total));
   std::vector<qo::Value> sizes;
   for (const qo::Value& t : terms) {
     PROC_TRY(t_size, proc_abs(t));
     sizes.push_back(std::move(t_size));
   }
-  PROC_TRY(scale, sum_of(sizes));
+  PROC_TRY(scale, proc_sum(sizes));
   if (proc_is_zero(scale)) return qo::value_truediv(size, qo::value_float(1.0));
   return qo::value_truediv(size, scale);
 }

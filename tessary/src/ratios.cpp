@@ -42,15 +42,6 @@ qo::Result<bool> unfit_term(const qo::Value& term) {
   return qo::value_le(term, qo::value_int(0));
 }
 
-qo::PyResult sum_of(const std::vector<qo::Value>& items) {
-  qo::Value sum = qo::value_int(0);
-  for (const qo::Value& item : items) {
-    PROC_TRY(next, qo::value_add(sum, item));
-    sum = std::move(next);
-  }
-  return sum;
-}
-
 // The four slots of a proportion, in reading order. Script values are not
 // shared between threads, so each thread builds its own list once.
 qo::Value proportion_solve_positions_init() {
@@ -243,7 +234,7 @@ qo::PyResult ratio_split_solve(qo::Value total, qo::Value a, qo::Value b, qo::Va
     unfit.push_back(flag);
   }
   if (std::ranges::find(unfit, true) != unfit.end()) return qo::error_value("every term of the ratio must be positive");
-  PROC_TRY(sum, sum_of(terms));
+  PROC_TRY(sum, proc_sum(terms));
   std::vector<qo::DictEntry> shares;
   for (size_t i = 0; i < terms.size(); ++i) {
     PROC_TRY(product, qo::value_mul(total, terms[i]));
@@ -265,7 +256,7 @@ qo::PyResult ratio_split_check(const qo::Value& inputs, const qo::Value& outputs
     if (share.is(qo::Kind::None)) return qo::value_float(1.0);
     shares.push_back(std::move(share));
   }
-  PROC_TRY(sum, sum_of(shares));
+  PROC_TRY(sum, proc_sum(shares));
   PROC_TRY(total, proc_subscript(inputs, "total"));
   PROC_TRY(residual, proc_relative_residual(std::move(sum), std::move(total)));
   // Every share stands to the first share as its term to the first term.
