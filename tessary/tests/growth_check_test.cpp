@@ -11,9 +11,8 @@
 
 namespace {
 
+using proc_cases::one;
 using proc_cases::str;
-
-qo::Value one(const char* key, double value) { return qo::value_dict({{str(key), qo::value_float(value)}}); }
 
 TEST(ExponentialEquation, CheckSubstitutesTheSolution) {
   const qo::InputMap inputs{{"a", 3.0}, {"b", 2.0}, {"c", 1.0}, {"d", 1.0}, {"k", 48.0}};

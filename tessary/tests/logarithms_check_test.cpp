@@ -8,9 +8,7 @@
 
 namespace {
 
-qo::Value one(const char* key, double value) {
-  return qo::value_dict({{proc_cases::str(key), qo::value_float(value)}});
-}
+using proc_cases::one;
 
 TEST(LogEvaluate, CheckUsesNaturalLogarithms) {
   const qo::InputMap inputs{{"b", 2.0}, {"x", 32.0}};

@@ -6,19 +6,17 @@
 
 #include <cmath>
 #include <string>
-#include <variant>
 
 #include "arithmetic.h"
+#include "proc_check_cases.h"
 
 namespace {
 
-qo::Value str(const char* text) { return qo::value_from_str(text); }
-
-using Wrap = qo::NativeResult (*)(qo::PyResult, const qo::InputMap&);
+using proc_cases::str;
 
 struct Case {
   const char* label;
-  Wrap wrap;
+  proc_cases::Wrap wrap;
   qo::InputMap inputs;
   qo::Value result;
   double residual;  // NaN: the check cannot be computed
@@ -49,16 +47,7 @@ TEST(PercentCheck, WrongAnswersGiveTheirResiduals) {
       {"missing input", tessary::what_percent_wrap, {{"part", 12.0}},
        qo::value_dict({{str("percent"), qo::value_float(15.0)}}), std::nan("")},
   };
-  for (const Case& c : cases) {
-    qo::NativeResult wrapped = c.wrap(c.result, c.inputs);
-    const auto* outputs = std::get_if<qo::NativeOutputs>(&wrapped);
-    ASSERT_NE(outputs, nullptr) << c.label;
-    if (std::isnan(c.residual)) {
-      EXPECT_TRUE(std::isnan(outputs->residual)) << c.label;
-    } else {
-      EXPECT_EQ(outputs->residual, c.residual) << c.label;
-    }
-  }
+  for (const Case& c : cases) proc_cases::expect_residual(c.label, c.wrap(c.result, c.inputs), c.residual);
 }
 
 }  // namespace

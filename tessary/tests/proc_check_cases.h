@@ -28,17 +28,20 @@ struct Checked {
   double residual;  // NaN: the check cannot be computed
 };
 
-inline void expect_residuals(Wrap wrap, std::span<const Checked> cases) {
-  for (const Checked& c : cases) {
-    qo::NativeResult wrapped = wrap(c.result, c.inputs);
-    const auto* outputs = std::get_if<qo::NativeOutputs>(&wrapped);
-    ASSERT_NE(outputs, nullptr) << c.label;
-    if (std::isnan(c.residual)) {
-      EXPECT_TRUE(std::isnan(outputs->residual)) << c.label;
-    } else {
-      EXPECT_EQ(outputs->residual, c.residual) << c.label;
-    }
+// The wrapper answered with outputs whose residual is exactly `residual`
+// (NaN: also NaN).
+inline void expect_residual(const char* label, const qo::NativeResult& wrapped, double residual) {
+  const auto* outputs = std::get_if<qo::NativeOutputs>(&wrapped);
+  ASSERT_NE(outputs, nullptr) << label;
+  if (std::isnan(residual)) {
+    EXPECT_TRUE(std::isnan(outputs->residual)) << label;
+  } else {
+    EXPECT_EQ(outputs->residual, residual) << label;
   }
+}
+
+inline void expect_residuals(Wrap wrap, std::span<const Checked> cases) {
+  for (const Checked& c : cases) expect_residual(c.label, wrap(c.result, c.inputs), c.residual);
 }
 
 using Request = std::pair<const char*, qo::InputMap>;
@@ -68,6 +71,9 @@ inline qo::Value floats(std::initializer_list<std::pair<const char*, double>> en
   for (const auto& [key, value] : entries) items.emplace_back(str(key), qo::value_float(value));
   return qo::value_dict(std::move(items));
 }
+
+// A result Dict of one Float.
+inline qo::Value one(const char* key, double value) { return floats({{key, value}}); }
 
 // A solve body's refusal: a Value error with exactly this message.
 inline void expect_refusal(qo::PyResult solved, const char* message) {
