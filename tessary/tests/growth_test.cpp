@@ -62,9 +62,8 @@ TEST(DoublingTime, GivesPeriodsAndTheRuleOfSeventy) {
 // r/100 underflows to 0, log1p gives 0 and the division fails: not a
 // refusal of the input but a computation that could not be done.
 TEST(DoublingTime, RateThatUnderflowsIsNotAnswered) {
-  qo::Outcome outcome = proc_cases::run_text(R"({"key": "doubling_time_percent", "inputs": {"r": 1e-323}})");
-  EXPECT_EQ(outcome.code, "INTERNAL_ERROR");
-  EXPECT_TRUE(outcome.outputs.empty());
+  const char* requests[] = {R"({"key": "doubling_time_percent", "inputs": {"r": 1e-323}})"};
+  proc_cases::expect_unanswered(requests);
 }
 
 TEST(ContinuousGrowth, GrowsAndDecaysWithinTheBound) {

@@ -87,9 +87,8 @@ TEST(CubicRoots, RealRootsAscendThenComplexPairs) {
 // A triple root does not converge in 200 sweeps: not a refusal of the
 // input, but a computation that could not be finished.
 TEST(CubicRoots, TripleRootIsNotAnswered) {
-  qo::Outcome outcome = proc_cases::run_text(R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -3, "c": 3, "d": -1}})");
-  EXPECT_EQ(outcome.code, "INTERNAL_ERROR");
-  EXPECT_TRUE(outcome.outputs.empty());
+  const char* requests[] = {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -3, "c": 3, "d": -1}})"};
+  proc_cases::expect_unanswered(requests);
 }
 
 TEST(QuarticRoots, FourRootsCountedWithMultiplicity) {

@@ -68,4 +68,14 @@ inline void expect_withheld(std::span<const char* const> requests) {
   }
 }
 
+// Requests whose computation could not be finished: not a refusal of the
+// input but a failure of the engine, with no outputs.
+inline void expect_unanswered(std::span<const char* const> requests) {
+  for (const char* request : requests) {
+    qo::Outcome outcome = run_text(request);
+    EXPECT_EQ(outcome.code, "INTERNAL_ERROR") << request;
+    EXPECT_TRUE(outcome.outputs.empty()) << request;
+  }
+}
+
 }  // namespace proc_cases

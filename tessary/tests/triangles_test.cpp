@@ -238,11 +238,7 @@ TEST(Triangles, DivisionsByAZeroThatRoundingMadeAreEngineFailures) {
       R"({"key": "law_of_cosines_sas", "inputs": {"b": 1, "c": 1, "A": 1e-9}})",
       R"({"key": "law_of_cosines_sas", "inputs": {"b": 0.01, "c": 0.010000000000000002, "A": 1e-9}})",
   };
-  for (const char* request : requests) {
-    qo::Outcome outcome = proc_cases::run_text(request);
-    EXPECT_EQ(outcome.code, "INTERNAL_ERROR") << request;
-    EXPECT_TRUE(outcome.outputs.empty()) << request;
-  }
+  proc_cases::expect_unanswered(requests);
 }
 
 }  // namespace

@@ -49,10 +49,8 @@ TEST(TrigValuesFromOne, RefusesValuesTheQuadrantContradicts) {
 }
 
 TEST(TrigValuesFromOne, ATangentWhoseSquareOverflowsIsAnEngineFailure) {
-  qo::Outcome outcome = proc_cases::run_text(
-      R"({"key": "trig_values_from_one", "inputs": {"func": "tan", "value": 1.4e154, "quadrant": 1}})");
-  EXPECT_EQ(outcome.code, "INTERNAL_ERROR");
-  EXPECT_TRUE(outcome.outputs.empty());
+  const char* requests[] = {R"({"key": "trig_values_from_one", "inputs": {"func": "tan", "value": 1.4e154, "quadrant": 1}})"};
+  proc_cases::expect_unanswered(requests);
 }
 
 TEST(TrigEquation, GivesEverySolutionOverOneTurn) {
