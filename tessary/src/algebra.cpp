@@ -23,18 +23,6 @@ namespace {
 
 qo::Value float_one() { return qo::value_float(1.0); }
 
-// |value| / max(1.0, |s| for s in sizes), the sizes in the order given.
-qo::PyResult scaled_gap(const qo::Value& value, std::initializer_list<qo::Value> sizes) {
-  std::vector<qo::Value> scale_terms{float_one()};
-  for (const qo::Value& s : sizes) {
-    PROC_TRY(size, proc_abs(s));
-    scale_terms.push_back(std::move(size));
-  }
-  PROC_TRY(numerator, proc_abs(value));
-  PROC_TRY(scale, proc_max(std::span<const qo::Value>(scale_terms)));
-  return qo::value_truediv(numerator, scale);
-}
-
 // (p root + q) / (root - other): the numerator over x - root.
 qo::PyResult cover_up(const qo::Value& p, const qo::Value& q, const qo::Value& root, const qo::Value& other) {
   PROC_TRY(product, qo::value_mul(p, root));
@@ -50,7 +38,7 @@ qo::PyResult infinite_geometric_series_check(const qo::Value& inputs, const qo::
   PROC_TRY(factor, qo::value_sub(qo::value_int(1), r));
   PROC_TRY(product, qo::value_mul(s, factor));
   PROC_TRY(gap, qo::value_sub(product, a));
-  return scaled_gap(gap, {a});
+  return proc_scaled_gap(gap, {a});
 }
 
 qo::PyResult partial_fractions_linear_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -62,7 +50,7 @@ qo::PyResult partial_fractions_linear_check(const qo::Value& inputs, const qo::V
   const qo::Value& q = given[1];
   PROC_TRY(sum, qo::value_add(A, B));
   PROC_TRY(x_gap, qo::value_sub(sum, p));
-  PROC_TRY(e1, scaled_gap(x_gap, {p, A, B}));
+  PROC_TRY(e1, proc_scaled_gap(x_gap, {p, A, B}));
   PROC_TRY(minus_a, qo::value_neg(A));
   PROC_TRY(a_term, qo::value_mul(minus_a, given[3]));
   PROC_TRY(b_term, qo::value_mul(B, given[2]));
@@ -70,7 +58,7 @@ qo::PyResult partial_fractions_linear_check(const qo::Value& inputs, const qo::V
   PROC_TRY(constant_gap, qo::value_sub(constant, q));
   PROC_TRY(a_r2, qo::value_mul(A, given[3]));
   PROC_TRY(b_r1, qo::value_mul(B, given[2]));
-  PROC_TRY(e2, scaled_gap(constant_gap, {q, a_r2, b_r1}));
+  PROC_TRY(e2, proc_scaled_gap(constant_gap, {q, a_r2, b_r1}));
   return qo::value_add(e1, e2);
 }
 
@@ -337,7 +325,7 @@ qo::PyResult factor_quadratic_integer_check(const qo::Value& inputs, const qo::V
   std::vector<qo::Value> errors;
   for (size_t i = 0; i < 3; ++i) {
     PROC_TRY(gap, qo::value_sub(coefficients[i], given[i]));
-    PROC_TRY(error, scaled_gap(gap, {given[i]}));
+    PROC_TRY(error, proc_scaled_gap(gap, {given[i]}));
     errors.push_back(std::move(error));
   }
   return proc_max(std::span<const qo::Value>(errors));

@@ -65,11 +65,7 @@ qo::PyResult rational_equation_check(const qo::Value& inputs, const qo::Value& o
   PROC_TRY(left, qo::value_mul(given[0], right_denominator));
   PROC_TRY(right, qo::value_mul(given[2], left_denominator));
   PROC_TRY(gap, qo::value_sub(left, right));
-  PROC_TRY(numerator, proc_abs(gap));
-  PROC_TRY(left_size, proc_abs(left));
-  PROC_TRY(right_size, proc_abs(right));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), left_size, right_size}));
-  return qo::value_truediv(numerator, scale);
+  return proc_scaled_gap(gap, {left, right});
 }
 
 // The two lists of a radical equation's roots: kept and extraneous.
@@ -198,12 +194,7 @@ qo::PyResult solution_error(const std::vector<qo::Value>& g, const qo::Value& x)
   PROC_TRY(cx, qo::value_mul(g[2], x));
   PROC_TRY(right, qo::value_add(cx, g[3]));
   PROC_TRY(gap, qo::value_sub(rho, right));
-  PROC_TRY(numerator, proc_abs(gap));
-  PROC_TRY(rho_size, proc_abs(rho));
-  PROC_TRY(cx_size, proc_abs(cx));
-  PROC_TRY(d_size, proc_abs(g[3]));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), rho_size, cx_size, d_size}));
-  return qo::value_truediv(numerator, scale);
+  return proc_scaled_gap(gap, {rho, cx, g[3]});
 }
 
 // The number of distinct real roots of the squared equation, from the

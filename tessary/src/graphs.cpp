@@ -26,11 +26,7 @@ qo::PyResult get_or(const qo::Value& dict, std::string_view key, qo::Value fallb
 // |value| / max(1.0, |first|, |second|): a second scale of 0.0 leaves the
 // maximum as it is.
 qo::PyResult relative_to(const qo::Value& value, const qo::Value& first, const qo::Value& second) {
-  PROC_TRY(size, proc_abs(value));
-  PROC_TRY(first_size, proc_abs(first));
-  PROC_TRY(second_size, proc_abs(second));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), first_size, second_size}));
-  return qo::value_truediv(size, scale);
+  return proc_scaled_gap(value, {first, second});
 }
 
 qo::PyResult relative_to(const qo::Value& value, const qo::Value& scale) {

@@ -20,15 +20,10 @@ namespace tessary {
 
 namespace {
 
-qo::Value float_one() { return qo::value_float(1.0); }
-
 // |value − target| / max(1.0, |target|).
 qo::PyResult gap_against(const qo::Value& value, const qo::Value& target) {
   PROC_TRY(difference, qo::value_sub(value, target));
-  PROC_TRY(size, proc_abs(difference));
-  PROC_TRY(scale_of, proc_abs(target));
-  PROC_TRY(scale, proc_max({float_one(), scale_of}));
-  return qo::value_truediv(size, scale);
+  return proc_scaled_gap(difference, {target});
 }
 
 qo::PyResult exponential_equation_general_check(const qo::Value& inputs, const qo::Value& outputs) {

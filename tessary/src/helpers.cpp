@@ -118,6 +118,17 @@ qo::PyResult proc_parts_gap(const qo::Value& numerator, const qo::Value& denomin
   return qo::value_truediv(size, scale);
 }
 
+qo::PyResult proc_scaled_gap(const qo::Value& gap, std::initializer_list<qo::Value> sizes) {
+  PROC_TRY(numerator, proc_abs(gap));
+  std::vector<qo::Value> scale_terms{qo::value_float(1.0)};
+  for (const qo::Value& s : sizes) {
+    PROC_TRY(size, proc_abs(s));
+    scale_terms.push_back(std::move(size));
+  }
+  PROC_TRY(scale, proc_max(std::span<const qo::Value>(scale_terms)));
+  return qo::value_truediv(numerator, scale);
+}
+
 // The parts are rounded as the value is: past the range of doubles they
 // become infinite instead of failing, so such an answer reaches its check,
 // which cannot confirm it, rather than ending as a defect of the engine.

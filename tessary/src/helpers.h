@@ -53,6 +53,9 @@ qo::PyResult proc_fraction_of(const qo::Value& numerator, const qo::Value& denom
 // |Fraction(numerator, denominator) - exact| / max(1, |exact|), exactly: 0
 // unless the rounding of the answer's parts to doubles lost something.
 qo::PyResult proc_parts_gap(const qo::Value& numerator, const qo::Value& denominator, const qo::Value& exact);
+// |gap| / max(1.0, |s| for s in sizes), the sizes in the order given: a
+// difference measured against the terms it came from.
+qo::PyResult proc_scaled_gap(const qo::Value& gap, std::initializer_list<qo::Value> sizes);
 // {"value": float(v)}, and for a Fraction also its "numerator" and
 // "denominator" as Floats, infinite past the range of doubles.
 qo::PyResult proc_exact_value_parts(qo::Value v);

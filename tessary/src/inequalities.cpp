@@ -77,10 +77,7 @@ qo::PyResult root_sum_error(const qo::Value& a, const qo::Value& b, const qo::Va
   PROC_TRY(sum, qo::value_add(r1, r2));
   PROC_TRY(ratio, qo::value_truediv(b, a));
   PROC_TRY(gap, qo::value_add(sum, ratio));
-  PROC_TRY(numerator, proc_abs(gap));
-  PROC_TRY(size, proc_abs(ratio));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), size}));
-  return qo::value_truediv(numerator, scale);
+  return proc_scaled_gap(gap, {ratio});
 }
 
 // || a x + b | - c| / m: how far x is from a boundary point.

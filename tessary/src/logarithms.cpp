@@ -69,10 +69,7 @@ qo::PyResult log_evaluate_check(const qo::Value& inputs, const qo::Value& output
   PROC_TRY(ln_b, qo::math_call("log", b));
   PROC_TRY(scaled, qo::value_mul(value, ln_b));
   PROC_TRY(difference, qo::value_sub(ln_x, scaled));
-  PROC_TRY(size, proc_abs(difference));
-  PROC_TRY(ln_x_size, proc_abs(ln_x));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), ln_x_size}));
-  return qo::value_truediv(size, scale);
+  return proc_scaled_gap(difference, {ln_x});
 }
 
 // p·u + q·v, the products in this order, and |p·u| + |q·v|.
@@ -114,10 +111,7 @@ qo::PyResult log_equation_linear_argument_check(const qo::Value& inputs, const q
   PROC_TRY(ln_b, qo::math_call("log", b));
   PROC_TRY(log_u, qo::value_truediv(ln_u, ln_b));
   PROC_TRY(difference, qo::value_sub(log_u, k));
-  PROC_TRY(size, proc_abs(difference));
-  PROC_TRY(k_size, proc_abs(k));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), k_size}));
-  return qo::value_truediv(size, scale);
+  return proc_scaled_gap(difference, {k});
 }
 
 }  // namespace
