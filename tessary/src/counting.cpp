@@ -26,16 +26,6 @@ const qo::Value& counting_choices_limit() {
   return limit;
 }
 
-// |a − b| / max(1, |b|) on exact values: only the quotient is rounded, when
-// the residual finally becomes a double.
-qo::PyResult counting_choices_rel_err(const qo::Value& a, const qo::Value& b) {
-  PROC_TRY(difference, qo::value_sub(a, b));
-  PROC_TRY(gap, proc_abs(difference));
-  PROC_TRY(magnitude, proc_abs(b));
-  PROC_TRY(scale, proc_max({qo::value_int(1), magnitude}));
-  return qo::value_truediv(gap, scale);
-}
-
 // The exact value of an output: a double's own binary value, not the
 // decimal it prints as.
 qo::PyResult exact_value(const qo::Value& v) {
@@ -64,11 +54,11 @@ qo::PyResult counting_choices_check(const qo::Value& inputs, const qo::Value& ou
   PROC_TRY(c, exact_value(combinations));
   PROC_TRY(p, exact_value(permutations));
   PROC_TRY(ordered, product_with_factorial(c, k));
-  PROC_TRY(r1, counting_choices_rel_err(ordered, p));
+  PROC_TRY(r1, proc_exact_gap(ordered, p));
   PROC_TRY(rest, qo::value_sub(n, k));
   PROC_TRY(all, product_with_factorial(p, rest));
   PROC_TRY(n_factorial, qo::math_factorial(n));
-  PROC_TRY(r2, counting_choices_rel_err(all, n_factorial));
+  PROC_TRY(r2, proc_exact_gap(all, n_factorial));
   return proc_max({std::move(r1), std::move(r2)});
 }
 

@@ -109,13 +109,17 @@ qo::PyResult proc_fraction_of(const qo::Value& numerator, const qo::Value& denom
   return qo::value_from_rational(std::move(q));
 }
 
+qo::PyResult proc_exact_gap(const qo::Value& value, const qo::Value& target) {
+  PROC_TRY(difference, qo::value_sub(value, target));
+  PROC_TRY(size, proc_abs(difference));
+  PROC_TRY(target_size, proc_abs(target));
+  PROC_TRY(scale, proc_max({qo::value_int(1), target_size}));
+  return qo::value_truediv(size, scale);
+}
+
 qo::PyResult proc_parts_gap(const qo::Value& numerator, const qo::Value& denominator, const qo::Value& exact) {
   PROC_TRY(parts, proc_fraction_of(numerator, denominator));
-  PROC_TRY(difference, qo::value_sub(parts, exact));
-  PROC_TRY(size, proc_abs(difference));
-  PROC_TRY(exact_size, proc_abs(exact));
-  PROC_TRY(scale, proc_max({qo::value_int(1), exact_size}));
-  return qo::value_truediv(size, scale);
+  return proc_exact_gap(parts, exact);
 }
 
 qo::PyResult proc_scaled_gap(const qo::Value& gap, std::initializer_list<qo::Value> sizes) {

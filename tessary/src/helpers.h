@@ -47,6 +47,10 @@ qo::PyResult proc_relative_residual(qo::Value a, qo::Value b);
 // |value - target| / max(1, |target|): the gap of a recomputed value from
 // its target, measured against the target alone.
 qo::PyResult proc_relative_gap(qo::Value value, qo::Value target);
+// |value - target| / max(1, |target|) with the runtime's operators and the
+// Int 1, so exact values give an exact quotient: only its final conversion
+// to a Float rounds.
+qo::PyResult proc_exact_gap(const qo::Value& value, const qo::Value& target);
 // Fraction(int(numerator), int(denominator)), reduced, with the
 // denominator made positive; the caller refuses a zero denominator.
 qo::PyResult proc_fraction_of(const qo::Value& numerator, const qo::Value& denominator);
