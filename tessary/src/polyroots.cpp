@@ -74,24 +74,11 @@ qo::PyResult as_complex(const qo::Value& z) {
   return qo::value_complex(parts->first, parts->second);
 }
 
-// round(x, 12) of a Float: the double nearest the decimal x rounds to at 12
+// round(float(x), 12): the double nearest the decimal x rounds to at 12
 // places, ties to even, from the exact binary value.
 qo::PyResult round_12(const qo::Value& x) {
   PROC_TRY(value, proc_float(x));
-  const double d = value.as_f64();
-  if (!std::isfinite(d)) return value;
-  PROC_TRY(exact, qo::float_to_rational(d));
-  const qo::ExactInt scale("1000000000000", 10);
-  qo::ExactRational scaled = exact * scale;
-  qo::ExactInt whole;
-  qo::ExactInt remainder;
-  mpz_fdiv_qr(whole.get_mpz_t(), remainder.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
-  const int half = cmp(qo::ExactInt(remainder * 2), qo::ExactInt(scaled.get_den()));
-  if (half > 0 || (half == 0 && mpz_odd_p(whole.get_mpz_t()))) whole += 1;
-  qo::ExactRational rounded(whole, scale);
-  rounded.canonicalize();
-  const double out = qo::fraction_to_f64(rounded);
-  return qo::value_float(out == 0 ? std::copysign(0.0, d) : out);
+  return proc_round(value, 12);
 }
 
 // The items ordered by their keys, stable: an item moves before another
