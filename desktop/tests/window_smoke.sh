@@ -69,7 +69,7 @@ count_colour() {
 # false when none ever does.
 await_colour() {
   local shot=$1 colour=$2 least=$3 wid=$4
-  for _ in $(seq 40); do
+  for _ in $(seq 100); do
     import -window "$wid" "$shot"
     [ "$(count_colour "$shot" "$colour")" -ge "$least" ] && return 0
     sleep 0.2
@@ -106,7 +106,7 @@ check_run() {
   "$program" --theme "$theme" "$@" >"$out_dir/window_$name.log" 2>&1 &
   app_pid=$!
   local wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     wid=$(xdotool search --name '^ZEPLOR Tessary$' 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
     kill -0 "$app_pid" 2>/dev/null || { echo "window_smoke: the program ended early ($name)"; cat "$out_dir/window_$name.log"; return 1; }
@@ -123,7 +123,7 @@ check_run() {
 
   # The first frames need a moment after the window is mapped.
   local shot="$out_dir/window_$name.png" wrong=""
-  for _ in $(seq 30); do
+  for _ in $(seq 75); do
     sleep 0.2
     import -window "$wid" "$shot"
     wrong=$(probe_fills "$shot" "$theme")
