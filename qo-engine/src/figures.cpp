@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "figpaint.h"
+#include "figpoints.h"
 #include "figtext.h"
 #include "num.h"
 #include "text.h"
@@ -270,6 +271,7 @@ class Plan {
   // Of the kinds that read the answer's shapes, the first two that apply.
   void further_kinds() {
     std::vector<std::optional<PaintedFigure>> made;
+    made.push_back(plot_points(ctx_));
     made.push_back(plot_value_bars(ctx_, 2));
     size_t pushed = 0;
     for (auto& figure : made) {
