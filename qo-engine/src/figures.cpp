@@ -7,6 +7,7 @@
 
 #include "figpaint.h"
 #include "figpoints.h"
+#include "figroots.h"
 #include "figtext.h"
 #include "num.h"
 #include "text.h"
@@ -246,7 +247,7 @@ class Plan {
     if (!fig_budget_admits(budget_)) varied.clear();
     size_t drawn = first_line_plot(varied);
     push(plot_choice_bars(ctx_, budget_));
-    further_kinds();
+    further_kinds(varied);
     if (figures_.size() >= 3) return std::move(figures_);
     further_line_plots(varied, drawn);
     if (figures_.size() >= 2) return std::move(figures_);
@@ -269,9 +270,10 @@ class Plan {
   }
 
   // Of the kinds that read the answer's shapes, the first two that apply.
-  void further_kinds() {
+  void further_kinds(const std::vector<VariedInput>& varied) {
     std::vector<std::optional<PaintedFigure>> made;
     made.push_back(plot_points(ctx_));
+    made.push_back(plot_complex_roots(ctx_, budget_, varied.empty() ? nullptr : &varied[0]));
     made.push_back(plot_value_bars(ctx_, 2));
     size_t pushed = 0;
     for (auto& figure : made) {
