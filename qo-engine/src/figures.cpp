@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figentries.h"
 #include "figpaint.h"
 #include "figpoints.h"
 #include "figroots.h"
@@ -274,6 +275,7 @@ class Plan {
     std::vector<std::optional<PaintedFigure>> made;
     made.push_back(plot_points(ctx_));
     made.push_back(plot_complex_roots(ctx_, budget_, varied.empty() ? nullptr : &varied[0]));
+    made.push_back(plot_entries(ctx_));
     made.push_back(plot_value_bars(ctx_, 2));
     size_t pushed = 0;
     for (auto& figure : made) {
