@@ -192,19 +192,33 @@ TEST(PointsScatterForm, FiveGroupsCycleColoursWithoutLegend) {
   auto two = plot_points(ctx);
   ASSERT_TRUE(two);
   EXPECT_TRUE(contains(two->body, ">g 1</text>") && contains(two->body, ">g 2</text>"));
+
+  ctx.outputs = {output("k", "[\"a<\", 1e999, \"a<\", 2, 2]")};
+  auto labelled = plot_points(ctx);
+  ASSERT_TRUE(labelled);
+  EXPECT_TRUE(contains(labelled->body, ">k a&lt;</text>") && contains(labelled->body, ">k 0</text>"));
+  EXPECT_TRUE(contains(labelled->caption, ", coloured by k."));
+  EXPECT_EQ(figxml::check_body(labelled->body), "");
 }
 
-TEST(PointsScatterForm, SamePointsEverywhereStayFinite) {
+TEST(PointsPlane, DegenerateAndHugeWindowsWriteOnlyFiniteCoordinates) {
   FigureContext ctx;
   ctx.input_specs = {decl("m", "matrix")};
   ctx.inputs = {{"m", std::string("[[0, 0], [0, 0], [0, 0]]")}};
   auto fig = plot_points(ctx);
   ASSERT_TRUE(fig);
   EXPECT_EQ(figxml::check_body(fig->body), "");
-  ctx.inputs = {{"m", std::string("[[1e300, -1e300], [-1e300, 1e300], [0, 0]]")}};
-  auto huge = plot_points(ctx);
-  ASSERT_TRUE(huge);
-  EXPECT_EQ(figxml::check_body(huge->body), "");
+  for (const char* rows : {"[[1e300, -1e300], [-1e300, 1e300], [0, 0]]", "[[1.7e308, 0], [-1.7e308, 0], [0, 1]]"}) {
+    ctx.inputs = {{"m", std::string(rows)}};
+    auto huge = plot_points(ctx);
+    ASSERT_TRUE(huge) << rows;
+    EXPECT_EQ(figxml::check_body(huge->body), "") << rows;
+  }
+  FigureContext vectors;
+  vectors.outputs = {output("u", "[1.7e308, 1]"), output("v", "[-1.7e308, 1]")};
+  auto arrows = plot_points(vectors);
+  ASSERT_TRUE(arrows);
+  EXPECT_EQ(figxml::check_body(arrows->body), "");
 }
 
 TEST(FigMatrixRows, ReadsOnlyRectangularNumberLists) {

@@ -145,6 +145,12 @@ TEST_F(ComplexRoots, WhichOutputsAreTraced) {
   EXPECT_EQ(escaped->caption, "Your inputs give a<b = 3.");
   EXPECT_TRUE(contains(escaped->body, ">a&lt;b = 3</text>"));
   EXPECT_EQ(figxml::check_body(escaped->body), "");
+
+  FigureContext huge;
+  huge.outputs = {output("x1", complex_json(1.7e308, 1)), output("x2", complex_json(-1.7e308, -1))};
+  auto far = plot_complex_roots(huge, budget, nullptr);
+  ASSERT_TRUE(far);
+  EXPECT_EQ(figxml::check_body(far->body), "");
 }
 
 TEST_F(ComplexRoots, RadiusDrawsTheUnitCircle) {
