@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "figures.h"
 #include "figxml.h"
 #include "native.h"
 
@@ -18,7 +19,8 @@ const char* kRootsPack = R"({
  "procedures": [
   {"key": "square_roots", "name": "Square roots", "primary": "x1", "native": true,
    "inputs": [{"symbol": "q", "kind": "number", "type": "number", "meaning": "the constant"}],
-   "outputs": [{"symbol": "x1", "meaning": "first root"}, {"symbol": "x2", "meaning": "second root"}]}
+   "outputs": [{"symbol": "x1", "meaning": "first root"}, {"symbol": "x2", "meaning": "second root"},
+               {"symbol": "product", "meaning": "product of the roots"}]}
  ]})";
 
 uint64_t g_now_us = 0;
@@ -41,7 +43,7 @@ NativeResult roots_dispatch(std::string_view key, const InputMap& inputs) {
   double s = std::sqrt(std::fabs(q));
   if (q < 0) return NativeOutputs{{{"x1", complex_json(s, 0)}, {"x2", complex_json(-s, 0)}}, 0.0};
   if (q == 5) return NativeOutputs{{{"x1", complex_json(0, s)}, {"x2", Json::number(7.0)}}, 0.0};
-  return NativeOutputs{{{"x1", complex_json(0, s)}, {"x2", complex_json(0, -s)}}, 0.0};
+  return NativeOutputs{{{"x1", complex_json(0, s)}, {"x2", complex_json(0, -s)}, {"product", Json::number(q)}}, 0.0};
 }
 
 FigureOutput output(std::string name, Json value, std::string label = "") {
@@ -198,6 +200,20 @@ TEST_F(ComplexRoots, ExhaustedBudgetLeavesOnlyTheMarkers) {
   EXPECT_FALSE(contains(fig->body, "<path "));
   EXPECT_EQ(fig->title, "The roots in the complex plane as q varies");
   EXPECT_EQ(figxml::check_body(fig->body), "");
+}
+
+TEST_F(ComplexRoots, ThePlannerTracesTheRootsAlongTheFirstVariedInput) {
+  fig_remember_run(Json(), Outcome{}, 0);
+  std::string json = fig_figures_json(*pack_, R"({"key": "square_roots", "inputs": {"q": 4}})", fake_clock);
+  auto list = json_parse(json);
+  ASSERT_TRUE(list && list->is_array()) << json;
+  const Json* roots = nullptr;
+  for (const Json& figure : list->items()) {
+    EXPECT_EQ(figxml::check_document(*figure.find_string("svg")), "");
+    if (*figure.find_string("title") == "The roots in the complex plane as q varies") roots = &figure;
+  }
+  ASSERT_TRUE(roots) << json.substr(0, 300);
+  EXPECT_TRUE(contains(*roots->find_string("svg"), "<path class=\"qop-c2\""));
 }
 
 }  // namespace
