@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "coerce.h"
 #include "figplot.h"
@@ -333,15 +334,15 @@ PlaneAxes fig_plane_axes(const std::vector<double>& xs, const std::vector<double
       lo = std::min(lo, v);
       hi = std::max(hi, v);
     }
-    return XY{lo, hi};
+    return std::pair{lo, hi};
   };
-  XY ex = extremes(xs);
-  XY ey = extremes(ys);
-  double h = std::max(ex.y - ex.x, ey.y - ey.x);
+  auto [x_min, x_max] = extremes(xs);
+  auto [y_min, y_max] = extremes(ys);
+  double h = std::max(x_max - x_min, y_max - y_min);
   if (h <= kTiny) h = kTiny;
   h = 0.58 * h;
-  double cx = (ex.x + ex.y) / 2;
-  double cy = (ey.x + ey.y) / 2;
+  double cx = (x_min + x_max) / 2;
+  double cy = (y_min + y_max) / 2;
   double w = h * 408 / 234;
   double xlo = cx - w, xhi = cx + w, ylo = cy - h, yhi = cy + h;
   widen_if_degenerate(xlo, xhi);
