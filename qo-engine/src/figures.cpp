@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "figentries.h"
+#include "figgrid.h"
 #include "figpaint.h"
 #include "figpoints.h"
 #include "figroots.h"
@@ -249,6 +250,7 @@ class Plan {
     size_t drawn = first_line_plot(varied);
     push(plot_choice_bars(ctx_, budget_));
     further_kinds(varied);
+    two_input_grid(varied);
     if (figures_.size() >= 3) return std::move(figures_);
     further_line_plots(varied, drawn);
     if (figures_.size() >= 2) return std::move(figures_);
@@ -276,12 +278,23 @@ class Plan {
     made.push_back(plot_points(ctx_));
     made.push_back(plot_complex_roots(ctx_, budget_, varied.empty() ? nullptr : &varied[0]));
     made.push_back(plot_entries(ctx_));
+    made.push_back(plot_matrix_heat_map(ctx_));
     made.push_back(plot_value_bars(ctx_, 2));
     size_t pushed = 0;
     for (auto& figure : made) {
       if (pushed == 2) break;
       if (figure) pushed += push(std::move(figure)) ? 1 : 0;
     }
+  }
+
+  // Only over two whole numeric inputs, and only when the first one's answer
+  // has a short label to map.
+  void two_input_grid(const std::vector<VariedInput>& varied) {
+    if (varied.size() < 2 || figures_.size() >= kMaxFigures) return;
+    const VariedInput& first = varied[0];
+    const VariedInput& second = varied[1];
+    if (first.element || second.element || first.text || second.text || !first.label_output) return;
+    push(plot_two_input_grid(budget_, ctx_, first, second));
   }
 
   void further_line_plots(const std::vector<VariedInput>& varied, size_t drawn) {
