@@ -26,7 +26,10 @@ const char* kRegionPack = R"({
    "outputs": [{"symbol": "state", "meaning": "state"}]},
   {"key": "same", "name": "Same", "primary": "state", "native": true,
    "inputs": [{"symbol": "a", "kind": "number", "type": "number"}, {"symbol": "b", "kind": "number", "type": "number"}],
-   "outputs": [{"symbol": "state", "meaning": "state"}]}
+   "outputs": [{"symbol": "state", "meaning": "state"}]},
+  {"key": "shapes", "name": "Shapes", "primary": "v", "native": true, "inputs": [],
+   "outputs": [{"symbol": "v", "meaning": "the speeds"}, {"symbol": "m", "meaning": ""},
+               {"symbol": "table", "meaning": "the counts"}]}
  ]})";
 
 uint64_t g_now_us = 0;
@@ -34,15 +37,23 @@ uint64_t g_now_us = 0;
 uint64_t fake_clock() { return g_now_us; }
 
 // "region" labels a + b as low, mid or high and refuses a = b = 3; "five"
-// gives a label per value of a; "same" always answers true.
+// gives a label per value of a; "same" always answers true; "shapes" answers
+// a list, a matrix and a small table.
 NativeResult region_dispatch(std::string_view key, const InputMap& inputs) {
-  double a = std::get<double>(inputs.at("a"));
-  double b = std::get<double>(inputs.at("b"));
   if (key == "region") {
+    double a = std::get<double>(inputs.at("a"));
+    double b = std::get<double>(inputs.at("b"));
     if (a == 3 && b == 3) return NativeRejected{"a: not here"};
     std::string state = a + b < 4 ? "low" : a + b < 7 ? "mid" : "high";
     return NativeOutputs{{{"state", Json::string(state)}, {"sum", Json::number(a + b)}}, 0.0};
   }
+  if (key == "shapes") {
+    return NativeOutputs{{{"v", *json_parse("[1.5, 2.5]")},
+                          {"m", *json_parse("[[1, 2], [3, 4]]")},
+                          {"table", *json_parse(R"({"a": 1, "b": 2})")}},
+                         0.0};
+  }
+  double a = std::get<double>(inputs.at("a"));
   if (key == "five") return NativeOutputs{{{"state", Json::string("L" + std::to_string(static_cast<int>(a)))}}, 0.0};
   if (key == "same") return NativeOutputs{{{"state", Json::boolean(true)}}, 0.0};
   return NativeNotHandled{};
@@ -233,6 +244,19 @@ TEST_F(TwoInputGrid, PlannerMapsTheRegionsOfTwoNumbers) {
   // The grid comes after the first line plot and before the further one.
   EXPECT_EQ(titles, (std::vector<std::string>{"The sum as b varies", "State of the region over b and a",
                                               "The sum as a varies"}));
+}
+
+// Of the kinds that read the answer's shapes only the first two that apply
+// are drawn: the list and the matrix, not the table.
+TEST_F(TwoInputGrid, PlannerDrawsEntriesAndMatrixBeforeValueBars) {
+  FigurePlanRequest request;
+  request.key = "shapes";
+  std::vector<std::string> titles;
+  for (const Figure& f : fig_plan_figures(*pack_, request, std::nullopt, fake_clock)) {
+    titles.push_back(f.title);
+    EXPECT_EQ(figxml::check_document(f.svg), "") << f.title;
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"The speeds, as computed", "The computed m (2 x 2)"}));
 }
 
 }  // namespace
