@@ -11,6 +11,7 @@
 // sums relative terms, so one bad output is enough to withhold the answer.
 #include "triangles.h"
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -43,6 +44,16 @@ qo::Result<bool> any_not_positive(std::initializer_list<qo::Value> values) {
     if (flat) return true;
   }
   return false;
+}
+
+// The two oblique procedures that take two sides and the angle A refuse the
+// same inputs with the same message; an error of the tests passes through.
+qo::Result<std::optional<std::string>> two_sides_and_angle_refusal(std::initializer_list<qo::Value> sides,
+                                                                   const qo::Value& A) {
+  PROC_TRY(flat, any_not_positive(sides));
+  PROC_TRY(open, flat ? qo::Result<bool>(false) : calc_within(0, Bound::Open, A, Bound::Open, 180));
+  if (open) return std::optional<std::string>();
+  return std::optional<std::string>("the sides must be positive and A between 0 and 180 degrees");
 }
 
 // An outputs Dict of Str keys over values already computed.
@@ -325,9 +336,8 @@ qo::NativeResult law_of_sines_aas_wrap(qo::PyResult solved, const qo::InputMap& 
 
 qo::PyResult law_of_sines_ssa_solve(qo::Value a, qo::Value b, qo::Value A) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}, {"A", A}})));
-  PROC_TRY(flat, any_not_positive({a, b}));
-  PROC_TRY(open, flat ? qo::Result<bool>(false) : calc_within(0, Bound::Open, A, Bound::Open, 180));
-  if (!open) return qo::error_value("the sides must be positive and A between 0 and 180 degrees");
+  PROC_TRY(refusal, two_sides_and_angle_refusal({a, b}, A));
+  if (refusal) return qo::error_value(*refusal);
   PROC_TRY(s, ((b * sin_deg(A)) / a).result());
   PROC_TRY(too_short, calc_lt(Calc(1) + 1e-12, s));
   if (too_short) return qo::error_value("no triangle exists: side a is shorter than the height b*sin(A)");
@@ -432,9 +442,8 @@ qo::NativeResult heron_area_wrap(qo::PyResult solved, const qo::InputMap& inputs
 
 qo::PyResult law_of_cosines_sas_solve(qo::Value b, qo::Value c, qo::Value A) {
   PROC_CHECK(proc_number_input(calc_dict({{"b", b}, {"c", c}, {"A", A}})));
-  PROC_TRY(flat, any_not_positive({b, c}));
-  PROC_TRY(open, flat ? qo::Result<bool>(false) : calc_within(0, Bound::Open, A, Bound::Open, 180));
-  if (!open) return qo::error_value("the sides must be positive and A between 0 and 180 degrees");
+  PROC_TRY(refusal, two_sides_and_angle_refusal({b, c}, A));
+  if (refusal) return qo::error_value(*refusal);
   Calc a_squared = law_of_cosines_square(Calc(b) * b, Calc(c) * c, b, c, cos_deg(A));
   PROC_TRY(a, calc_math("sqrt", a_squared).result());
   Calc r = ((Calc(a) * a + Calc(c) * c) - Calc(b) * b) / ((2 * Calc(a)) * c);
