@@ -25,7 +25,6 @@ constexpr size_t kCategoryChars = 10;
 constexpr size_t kTitlePartChars = 50;
 constexpr size_t kCaptionValues = 8;
 constexpr size_t kRelatedChars = 3;  // a shared beginning or ending this long
-constexpr double kPad = 0.06;
 
 bool whole_numbered(const std::vector<double>& values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return v - std::trunc(v) == 0; });
@@ -192,16 +191,6 @@ PaintedFigure entry_form(const FigureContext& ctx, const std::vector<EntrySeries
 }
 
 }  // namespace
-
-PaddedRange fig_padded_range(double lo, double hi) {
-  if (!(lo < hi) || !std::isfinite(hi - lo)) {
-    double p = lo == 0 ? 1 : 0.1 * std::fabs(lo);
-    lo -= p;
-    hi += p;
-  }
-  double pad = kPad * (hi - lo);
-  return {lo - pad, hi + pad};
-}
 
 std::vector<EntrySeries> fig_entry_candidates(const std::vector<FigureOutput>& outputs) {
   std::vector<EntrySeries> out;

@@ -38,12 +38,4 @@ std::optional<EntrySeries> fig_next_related_series(EntryWalk& walk);
 
 std::optional<PaintedFigure> plot_entries(const FigureContext& ctx);
 
-// [lo, hi] widened when empty or not finite (by a tenth of |lo|, or by 1
-// around zero), then padded by 6 % of its width at both ends.
-struct PaddedRange {
-  double lo = 0;
-  double hi = 1;
-};
-PaddedRange fig_padded_range(double lo, double hi);
-
 }  // namespace qo

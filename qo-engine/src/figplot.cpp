@@ -106,12 +106,11 @@ PlotAxis chart_x_axis(const SeriesChartSpec& chart) {
     }
     return plot_x_axis(lo, hi, true);
   }
-  if (!(lo < hi) || !std::isfinite(hi - lo)) widen_degenerate(lo, hi);
   if (same || chart.dots) {
-    double pad = kPad * (hi - lo);
-    lo -= pad;
-    hi += pad;
+    PaddedRange padded = fig_padded_range(lo, hi);
+    return plot_x_axis(padded.lo, padded.hi, false);
   }
+  widen_degenerate(lo, hi);
   return plot_x_axis(lo, hi, false);
 }
 
@@ -256,6 +255,12 @@ std::string_view plot_bar_class(size_t i) { return kBarClasses[i % 4]; }
 std::string_view plot_shade_class(size_t i) { return kShadeClasses[i % 4]; }
 
 PlotAxis plot_x_axis(double lo, double hi, bool log) { return PlotAxis{lo, hi, kPlotLeft, kPlotRight, log}; }
+
+PaddedRange fig_padded_range(double lo, double hi) {
+  widen_degenerate(lo, hi);
+  double pad = kPad * (hi - lo);
+  return {lo - pad, hi + pad};
+}
 PlotAxis plot_y_axis(double lo, double hi, bool log) { return PlotAxis{lo, hi, kPlotBottom, kPlotTop, log}; }
 
 double plot_coord(const PlotAxis& axis, double v) {

@@ -30,6 +30,14 @@ struct PlotAxis {
 };
 
 PlotAxis plot_x_axis(double lo, double hi, bool log);
+
+// [lo, hi] widened when empty or not finite (by a tenth of |lo|, or by 1
+// around zero), then padded by 6 % of its width at both ends.
+struct PaddedRange {
+  double lo = 0;
+  double hi = 1;
+};
+PaddedRange fig_padded_range(double lo, double hi);
 PlotAxis plot_y_axis(double lo, double hi, bool log);
 
 // The canvas coordinate of v on the axis (not clamped).

@@ -1,6 +1,7 @@
 // The entries plot: its two forms, the walk over related lists, and bodies
 // that stay well-formed whatever the numbers.
 #include "figentries.h"
+#include "figplot.h"
 
 #include <gtest/gtest.h>
 
