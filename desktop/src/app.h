@@ -6,6 +6,7 @@
 // owns no window and draws nothing; it never reads a file.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ struct ModelEntry {
 const ModelEntry& app_model_entry();
 
 inline constexpr std::string_view app_version = "1.2.0";
+// The stack of every thread that runs a computation (compute, re-render,
+// warm-up and self-test workers): deep recursion in a capability must not
+// overflow a default-sized stack.
+inline constexpr size_t app_worker_stack_bytes = 64u * 1024u * 1024u;
 
 // "ZEPLOR " and the display name of the catalogue entry of the own model, or
 // "ZEPLOR" alone when the catalogue has no such entry.

@@ -7,12 +7,11 @@
 
 #include <SDL_opengl.h>
 
+#include "app.h"
 #include "appframe.h"
 
 namespace desk {
 namespace {
-
-constexpr size_t worker_stack_bytes = 64u * 1024u * 1024u;
 
 void* run_body(void* raw) {
   std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(raw));
@@ -61,7 +60,7 @@ std::vector<ShownFigure> app_upload_textures(std::vector<FigureImage> figures) {
 bool app_spawn_detached(std::function<void()> body) {
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
-  pthread_attr_setstacksize(&attr, worker_stack_bytes);
+  pthread_attr_setstacksize(&attr, app_worker_stack_bytes);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   auto* owned = new std::function<void()>(std::move(body));
   pthread_t thread;

@@ -29,7 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t worker_stack_bytes = 64u * 1024u * 1024u;
 constexpr float figure_scale = 1.0f;
 
 // Processors this process may run on, or none when no count can be read.
@@ -88,7 +87,7 @@ void* worker_body(void* raw) {
 // Runs `count` workers over the jobs and waits for all of them.
 void run_workers(SelftestJobs& jobs, unsigned count, PanicHook hook) {
   pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, worker_stack_bytes) != 0)
+  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, app_worker_stack_bytes) != 0)
     stop_run(hook, "a self-test thread starts");
   std::atomic<bool> failed{false};
   WorkerStart start{&jobs, &failed};
