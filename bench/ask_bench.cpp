@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ask.h"
-#include "askread.h"
-#include "model.h"
-#include "pack.h"
+#include "qo/ask/ask.h"
+#include "qo/ask/reader.h"
+#include "binding/model.h"
+#include "qo/pack/pack.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "../qo-engine/tests/figexample.h"
-#include "engine.h"
-#include "figures.h"
-#include "figwork.h"
-#include "json.h"
-#include "model.h"
-#include "pack.h"
+#include "../qo-engine/tests/figures/example.h"
+#include "qo/pack/runner.h"
+#include "qo/figures/planner.h"
+#include "qo/figures/work_window.h"
+#include "qo/base/json.h"
+#include "binding/model.h"
+#include "qo/pack/pack.h"
 
 namespace {
 

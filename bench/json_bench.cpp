@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "json.h"
-#include "num.h"
+#include "qo/base/json.h"
+#include "qo/base/num.h"
 
 namespace {
 

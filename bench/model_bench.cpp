@@ -3,11 +3,11 @@
 // first caller of the process pays for.
 #include <benchmark/benchmark.h>
 
-#include "dispatch.h"
-#include "embed.h"
-#include "engine.h"
-#include "model.h"
-#include "pack.h"
+#include "binding/dispatch.h"
+#include "qo/base/embed.h"
+#include "qo/pack/runner.h"
+#include "binding/model.h"
+#include "qo/pack/pack.h"
 
 QO_RESOURCE_DECLARE(tessary_pack);
 

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "embed.h"
-#include "engine.h"
-#include "pack.h"
+#include "qo/base/embed.h"
+#include "qo/pack/runner.h"
+#include "qo/pack/pack.h"
 
 QO_RESOURCE_DECLARE(tessary_pack);
 

@@ -4,9 +4,9 @@
 // same operations are timed in CPython for the ratios.
 #include <benchmark/benchmark.h>
 
-#include "py.h"
-#include "pyfmt.h"
-#include "pymath.h"
+#include "qo/runtime/py.h"
+#include "qo/runtime/divmod.h"
+#include "qo/runtime/math_module.h"
 
 namespace {
 

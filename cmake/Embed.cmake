@@ -1,5 +1,5 @@
 # qo_embed(TARGET NAME FILE): links the bytes of FILE into TARGET as the
-# resource NAME, read at run time through QO_RESOURCE(NAME) (qo-engine/src/embed.h).
+# resource NAME, read at run time through QO_RESOURCE(NAME) (qo-engine/include/qo/base/embed.h).
 # The bytes go in with the assembler's .incbin, so even megabytes of fonts cost
 # no compile time; a NUL byte follows them so that text resources are C strings.
 function(qo_embed target name file)

@@ -1,22 +1,23 @@
-# qo_add_tests(LIBRARY DIR): one GoogleTest program per *_test.cpp file in DIR,
-# so that one area's tests build and run on their own.
+# qo_add_test_program(NAME LIBRARY DIR [INCLUDE_DIRS...]): one GoogleTest
+# program of every *_test.cpp file in DIR, linked against LIBRARY; a folder's
+# tests build as one program, so that a change relinks one binary, not dozens.
 if(QO_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
 
-function(qo_add_tests library dir)
+function(qo_add_test_program name library dir)
   if(NOT QO_BUILD_TESTS)
     return()
   endif()
   file(GLOB test_sources CONFIGURE_DEPENDS "${dir}/*_test.cpp")
-  foreach(src IN LISTS test_sources)
-    get_filename_component(name "${src}" NAME_WE)
-    add_executable(${name} "${src}")
-    target_link_libraries(${name} PRIVATE ${library} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_include_directories(${name} PRIVATE "${dir}")
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/tests")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
-  endforeach()
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${name} ${test_sources})
+  target_link_libraries(${name} PRIVATE ${library} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${dir}" ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/tests")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()

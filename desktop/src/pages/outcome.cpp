@@ -1,0 +1,288 @@
+// The outcome, explanation and figures of a capability page (see
+// page.h): what the last accepted computation produced, drawn every
+// frame from the page's result and textures. Nothing here starts work or
+// changes the page; Copy only writes to the clipboard.
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+#include <span>
+
+#include <imgui_internal.h>
+
+#include "pages/page.h"
+#include "pages/widgets.h"
+
+namespace desk {
+namespace {
+
+constexpr size_t shown_characters = 1500;
+constexpr std::string_view cut_mark = " \u2026";
+constexpr float figure_grid_two_columns = 900.0f;
+
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// ---- one text of several runs ----
+
+struct TextRun {
+  FontFamily family;
+  float size;
+  Rgb colour;
+  std::string_view text;
+};
+
+// A place in a list of runs: the run and the byte within it.
+struct RunPlace {
+  size_t run = 0;
+  size_t offset = 0;
+};
+
+struct RunFont {
+  ImFont* font;
+  float scale;
+};
+
+RunFont run_font(const TextRun& run) {
+  ImFont* font = app_font(run.family, run.size);
+  return {font, font ? run.size / font->FontSize : 1.0f};
+}
+
+size_t skip_blanks(std::string_view text, size_t offset) {
+  while (offset < text.size() && text[offset] == ' ') ++offset;
+  return offset;
+}
+
+// Lays out one line from `from` within `width`, calling
+// `piece(run, font, text, x, text width)` for every piece of a run on it;
+// returns where the next line starts. A line takes at least one character,
+// however narrow.
+template <class Piece>
+RunPlace layout_line(std::span<const TextRun> runs, RunPlace from, float width, Piece&& piece) {
+  float x = 0;
+  RunPlace at = from;
+  while (at.run < runs.size()) {
+    const TextRun& run = runs[at.run];
+    const RunFont face = run_font(run);
+    const char* begin = run.text.data() + at.offset;
+    const char* end = run.text.data() + run.text.size();
+    if (!face.font || begin == end) {
+      at = {at.run + 1, 0};
+      continue;
+    }
+    const char* stop = face.font->CalcWordWrapPositionA(face.scale, begin, end, std::max(width - x, 0.0f));
+    if (stop == begin) {
+      if (x > 0) return at;
+      do ++stop;
+      while (stop < end && is_continuation_byte(*stop));
+    }
+    const float advance = face.font->CalcTextSizeA(run.size, FLT_MAX, 0.0f, begin, stop).x;
+    piece(run, face, std::string_view(begin, static_cast<size_t>(stop - begin)), x, advance);
+    x += advance;
+    if (stop < end) return {at.run, skip_blanks(run.text, static_cast<size_t>(stop - run.text.data()))};
+    at = {at.run + 1, 0};
+  }
+  return at;
+}
+
+bool at_end(std::span<const TextRun> runs, RunPlace place) { return place.run >= runs.size(); }
+
+// The runs as one wrapped text item, the pieces of a line on one baseline;
+// true while the item is hovered.
+bool run_text(std::span<const TextRun> runs, float wrap_width) {
+  const ImVec2 origin = ImGui::GetCursorScreenPos();
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  float y = 0, widest = 0;
+  for (RunPlace line; !at_end(runs, line);) {
+    float ascent = 0, descent = 0, right = 0;
+    const RunPlace next =
+        layout_line(runs, line, wrap_width, [&](const TextRun&, RunFont face, std::string_view, float x, float w) {
+          ascent = std::max(ascent, face.font->Ascent * face.scale);
+          descent = std::max(descent, -face.font->Descent * face.scale);
+          right = x + w;
+        });
+    layout_line(runs, line, wrap_width, [&](const TextRun& run, RunFont face, std::string_view text, float x, float) {
+      const ImVec2 at(origin.x + x, origin.y + y + ascent - face.font->Ascent * face.scale);
+      draw->AddText(face.font, run.size, at, rgb_u32(run.colour), text.data(), text.data() + text.size());
+    });
+    y += ascent + descent;
+    widest = std::max(widest, right);
+    line = next;
+  }
+  ImGui::Dummy(ImVec2(std::max(widest, 1.0f), std::max(y, 1.0f)));
+  return ImGui::IsItemHovered();
+}
+
+// Every digit of a value, wrapped: a long value must neither run off the
+// screen nor be cut by the toolkit's format buffer.
+void exact_tooltip(std::string_view exact) {
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(ImGui::GetFontSize() * 40.0f);
+  ImGui::TextUnformatted(exact.data(), exact.data() + exact.size());
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
+}
+
+// ---- outcome ----
+
+void value_boxes(const ComputeResult& result, const Palette& palette) {
+  const FramedBlock::Look look{ImVec4(12, 12, 8, 8), 8.0f, rgb_u32(palette.field), 0};
+  for (size_t i = 0; i < result.rows.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    {
+      FramedBlock box(ImGui::GetContentRegionAvail().x, look);
+      page_value_box(result.rows[i], palette);
+    }
+    ImGui::PopID();
+    add_space(2.0f);
+  }
+}
+
+void assumptions_line(const std::vector<std::string>& assumptions, Rgb muted) {
+  std::string line = "Assumes: ";
+  for (size_t i = 0; i < assumptions.size(); ++i) {
+    if (i > 0) line += "; ";
+    line += assumptions[i];
+  }
+  app_small(muted, line);
+}
+
+void elapsed_line(double ms, Rgb muted) {
+  const std::string elapsed = page_elapsed_text(ms);
+  ScopedFont small(FontFamily::Proportional, text_small);
+  ImGui::PushStyleColor(ImGuiCol_Text, rgb_vec4(muted));
+  ImGui::TextWrapped("Computed in %s on this computer.", elapsed.c_str());
+  ImGui::PopStyleColor();
+}
+
+}  // namespace
+
+std::string_view page_outcome_heading(std::string_view code) {
+  struct Heading {
+    std::string_view code, heading;
+  };
+  static constexpr Heading headings[] = {
+      {"SOLVED", "Answer"},
+      {"NO_SOLUTION", "No admissible answer"},
+      {"UNRECOGNIZED_FORMAT", "Not understood"},
+      {"AMBIGUOUS", "More than one reading"},
+      {"OUT_OF_SCOPE", "Outside this model"},
+      {"MISSING_INPUT", "A value is missing"},
+      {"INVALID_INPUT", "An input cannot be used"},
+  };
+  for (const Heading& h : headings)
+    if (h.code == code) return h.heading;
+  return "Not computed";
+}
+
+std::string page_elapsed_text(double ms) {
+  char text[64];
+  const int decimals = ms < 1 ? 2 : ms < 100 ? 1 : 0;
+  std::snprintf(text, sizeof text, "%.*f ms", decimals, ms);
+  return text;
+}
+
+size_t page_shown_length(std::string_view shown) {
+  size_t characters = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (is_continuation_byte(shown[i])) continue;
+    if (characters == shown_characters) return i;
+    ++characters;
+  }
+  return shown.size();
+}
+
+std::string page_copy_text(const ValueRow& row) {
+  if (row.unit.empty()) return row.exact;
+  return row.exact + " " + row.unit;
+}
+
+int page_figure_columns(float width) { return width >= figure_grid_two_columns ? 2 : 1; }
+
+void page_outcome_card(const ComputeResult& result, const Palette& palette) {
+  app_text(FontFamily::Bold, 17.0f, result.solved ? palette.good : palette.alert, page_outcome_heading(result.outcome));
+  if (!result.solved) {
+    app_paragraph(result.message);
+    return;
+  }
+  value_boxes(result, palette);
+  if (!result.headline.empty()) app_small(palette.muted, result.headline);
+  if (!result.assumptions.empty()) assumptions_line(result.assumptions, palette.muted);
+  elapsed_line(result.elapsed_ms, palette.muted);
+}
+
+void page_value_box(const ValueRow& row, const Palette& palette) {
+  const float avail = ImGui::GetContentRegionAvail().x;
+  const float row_left = ImGui::GetCursorPosX();
+  const std::string_view shown(row.shown);
+  const size_t length = page_shown_length(shown);
+  const std::string_view unit_gap = row.unit.empty() ? "" : " ";
+  const TextRun runs[] = {
+      {FontFamily::Monospace, 17.0f, palette.accent, row.name},
+      {FontFamily::Monospace, 17.0f, palette.muted, " = "},
+      {FontFamily::Bold, 19.0f, palette.text, shown.substr(0, length)},
+      {FontFamily::Bold, 19.0f, palette.text, length < shown.size() ? cut_mark : std::string_view()},
+      {FontFamily::Proportional, 16.0f, palette.text, unit_gap},
+      {FontFamily::Proportional, 16.0f, palette.text, row.unit},
+  };
+  if (run_text(runs, std::max(avail - 60.0f, 1.0f))) exact_tooltip(row.exact);
+  ImGui::SameLine();
+  {
+    ScopedFont body(FontFamily::Proportional, text_body);
+    const float button = ImGui::CalcTextSize("Copy").x + ImGui::GetStyle().FramePadding.x * 2;
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), row_left + avail - button));
+    page_copy_button(row);
+  }
+  if (!row.label.empty()) app_small(palette.muted, row.label);
+}
+
+void page_copy_button(const ValueRow& row) {
+  if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(page_copy_text(row).c_str());
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
+}
+
+void page_explanation_card(std::string_view explanation) {
+  app_label(FontFamily::Bold, 17.0f, "What this means");
+  app_paragraph(explanation);
+}
+
+void page_figures_section(const CapabilityPage& page, const Palette& palette, float width) {
+  if (page.textures.empty()) {
+    if (page.result && page.result->solved && !page.busy) app_small(palette.muted, "No figure is drawn for these inputs.");
+    return;
+  }
+  app_section_heading(palette.muted, "Figures for these inputs");
+  const int columns = page_figure_columns(width);
+  for (size_t first = 0; first < page.textures.size(); first += static_cast<size_t>(columns)) {
+    {
+      ColumnRow row(width, columns);
+      for (int i = 0; i < columns && first + static_cast<size_t>(i) < page.textures.size(); ++i) {
+        row.cell(i);
+        ImGui::PushID(static_cast<int>(first) + i);
+        FramedBlock card(row.column_width(), card_look(palette));
+        page_figure_card(page.textures[first + static_cast<size_t>(i)], palette);
+        card.end();
+        ImGui::PopID();
+      }
+    }
+    add_space(8.0f);
+  }
+}
+
+void page_figure_card(const ShownFigure& shown, const Palette& palette) {
+  const FigureImage& figure = shown.figure;
+  app_label(FontFamily::Bold, 15.0f, figure.title);
+  if (shown.texture.id() == 0 || !figure.image || figure.image->width == 0) {
+    ImGui::PushStyleColor(ImGuiCol_Text, rgb_vec4(palette.alert));
+    ImGui::TextWrapped("This figure could not be drawn.");
+    ImGui::PopStyleColor();
+  } else {
+    const float avail = ImGui::GetContentRegionAvail().x;
+    const float w = static_cast<float>(figure.image->width), h = static_cast<float>(figure.image->height);
+    const float d = std::min(avail, 0.5f * w * 1.6f);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail - d) / 2, 0.0f));
+    const auto texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(shown.texture.id()));
+    ImGui::Image(texture, ImVec2(d, d * h / w));
+  }
+  if (!figure.caption.empty()) app_small(palette.muted, figure.caption);
+}
+
+}  // namespace desk

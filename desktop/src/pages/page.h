@@ -1,0 +1,87 @@
+// The cards of a capability page, drawn by the page router from the state
+// every frame: the readings of an asked question, the header and the form,
+// the outcome, the explanation and the figures.
+//
+// Cards never change the page while they draw it. A click inside a card
+// only records what the user asked for in `PageActions`; the router acts on
+// it after its last card. The form card is the one exception that edits in
+// place: the texts of its fields and its target, which nothing else reads
+// until a computation copies them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pages/state.h"
+#include "shell/theme.h"
+
+namespace desk {
+
+// What the user asked for in one frame of the page; a later click replaces
+// an earlier choice.
+struct PageActions {
+  bool compute = false;
+  bool reset = false;
+  std::optional<CapabilityRef> reading;     // another reading of the question
+  std::optional<CapabilityRef> capability;  // one of the closest capabilities
+};
+
+// ---- header and form ----
+
+void page_header_card(const CapabilityPage& page, const Palette& palette);
+void page_form_card(CapabilityPage& page, const Palette& palette, const std::optional<std::string>& focus,
+                    PageActions& actions);
+// The editor row of the field at `position` of the form.
+void page_input_editor(FormField& field, int position, const std::optional<std::string>& focus,
+                       PageActions& actions);
+void page_compute_row(bool busy, const Palette& palette, PageActions& actions);
+
+// Columns of input fields for an available width: floor(width / 330)
+// limited to 1..3.
+int page_form_columns(float width);
+// The closed text of a choice editor: the value, or what an empty one means.
+const char* page_choice_preview(const FormField& field);
+// The worked example back in every field, and the target chosen when the
+// form was built.
+void page_reset_form(CapabilityForm& form);
+
+// ---- outcome, explanation and figures ----
+
+void page_outcome_card(const ComputeResult& result, const Palette& palette);
+void page_value_box(const ValueRow& row, const Palette& palette);
+void page_copy_button(const ValueRow& row);
+void page_explanation_card(std::string_view explanation);
+// The figures grid, or the notice that none is drawn, or nothing.
+void page_figures_section(const CapabilityPage& page, const Palette& palette, float width);
+void page_figure_card(const ShownFigure& shown, const Palette& palette);
+
+// The heading of an outcome code.
+std::string_view page_outcome_heading(std::string_view code);
+// "0.50 ms", "42.3 ms", "251 ms": two, one or no decimals by size.
+std::string page_elapsed_text(double ms);
+// How many bytes of a value's text are shown: all of it up to 1500
+// characters, else the first 1500 (which the page follows with " …").
+size_t page_shown_length(std::string_view shown);
+// What Copy puts on the clipboard: every digit, then the unit.
+std::string page_copy_text(const ValueRow& row);
+// Columns of figure cards: 2 from a width of 900, else 1.
+int page_figure_columns(float width);
+
+// ---- question readings ----
+
+void page_not_read_card(std::string_view ask_text, const AskFallback& fallback, const Palette& palette,
+                        std::optional<CapabilityRef>& chosen);
+void page_reading_card(const CapabilityPage& page, const AskReply& reply, bool is_hit, std::string_view ask_text,
+                       const Palette& palette, std::optional<CapabilityRef>& chosen);
+
+// Whether a listed capability is the page's: same model and key.
+bool page_is_row(const SearchRow& row, const CapabilityPage& page);
+// Whether the state's reading belongs on this page: the page is the one the
+// reading opened, and it is the reading's capability or an alternative.
+bool page_shows_reading(const AppState& state, const CapabilityPage& page);
+// "n = 5, r = 2 m": the values read from the question.
+std::string page_read_values(const std::vector<AskInput>& inputs);
+
+}  // namespace desk

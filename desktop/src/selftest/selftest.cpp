@@ -1,0 +1,173 @@
+// The batch self-test of `--selftest`. The capability checks run on scoped
+// worker threads with the 64 MiB stacks that every computation of the
+// program gets; the question and formula checks run afterwards on the
+// calling thread, the formulas in a toolkit context of their own that never
+// sees a window. Without ZEPLOR_SELFTEST_VERBOSE the failures caught while
+// the workers run are told to no one, so that the report stays readable.
+#include "selftest/selftest.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include <imgui.h>
+
+#include "shell/app.h"
+#include "shell/theme.h"
+#include "selftest/phase.h"
+
+namespace desk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float figure_scale = 1.0f;
+
+// Processors this process may run on, or none when no count can be read.
+std::optional<size_t> available_processors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<size_t>(CPU_COUNT(&set));
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  if (online > 0) return static_cast<size_t>(online);
+  return std::nullopt;
+}
+
+// Ends the process abnormally, without a report: the run's hook decides
+// whether the reason is seen.
+[[noreturn]] void stop_run(PanicHook hook, std::string_view message) {
+  hook(message);
+  std::fflush(stderr);
+  std::abort();
+}
+
+void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// ---- the capability check on the built-in model ----
+
+CapabilityRun run_worked_example(const CapabilityForm& form) {
+  const ModelEntry& model = app_model_entry();
+  CapabilityRun run{compute_run(model, form), {}};
+  if (run.result.solved) run.figures = compute_figures(model.pack(), run.result.request, false, figure_scale);
+  return run;
+}
+
+SelftestRow check_own_model(size_t position, PanicHook hook) {
+  const std::string_view id = app_model_entry().id;
+  const CapabilitySteps steps{catalog_capability_form, run_worked_example};
+  return selftest_check_model(position, id, catalog_find_entry(id), steps, hook);
+}
+
+// ---- scoped workers ----
+
+struct WorkerStart {
+  SelftestJobs* jobs = nullptr;
+  std::atomic<bool>* failed = nullptr;
+};
+
+void* worker_body(void* raw) {
+  const WorkerStart& start = *static_cast<const WorkerStart*>(raw);
+  // Nothing may leave a thread body; a failure outside a capability's own
+  // catcher ends the whole run once every worker has stopped.
+  try {
+    selftest_worker(*start.jobs);
+  } catch (...) {
+    start.failed->store(true);
+  }
+  return nullptr;
+}
+
+// Runs `count` workers over the jobs and waits for all of them.
+void run_workers(SelftestJobs& jobs, unsigned count, PanicHook hook) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, app_worker_stack_bytes) != 0)
+    stop_run(hook, "a self-test thread starts");
+  std::atomic<bool> failed{false};
+  WorkerStart start{&jobs, &failed};
+  std::vector<pthread_t> threads;
+  for (unsigned i = 0; i < count; ++i) {
+    pthread_t thread;
+    if (pthread_create(&thread, &attr, worker_body, &start) != 0)
+      stop_run(hook, "a self-test thread starts");
+    threads.push_back(thread);
+  }
+  pthread_attr_destroy(&attr);
+  for (pthread_t thread : threads) pthread_join(thread, nullptr);
+  if (failed.load()) stop_run(hook, "a scoped thread panicked");
+}
+
+// ---- the phases on the calling thread ----
+
+// Prints the table and the lists of the workers' rows in model order;
+// returns their totals.
+SelftestTotals print_capability_report(SelftestJobs& jobs) {
+  std::ranges::sort(jobs.rows, {}, &SelftestRow::model_index);
+  print(selftest_table_header());
+  SelftestTotals totals;
+  for (const SelftestRow& row : jobs.rows) {
+    print(selftest_table_row(jobs.model_ids[row.model_index], row));
+    selftest_add_row(totals, row);
+  }
+  print(selftest_list_lines(totals));
+  std::fflush(stdout);
+  return totals;
+}
+
+// The formulas of `data` (none without data) measured in a toolkit context
+// without a window, with the program's fonts loaded by one empty frame.
+SelftestMath typeset_phase(std::string_view model_id, const ModelData* data) {
+  ImGuiContext* context = app_create_headless_context(1320, 860);
+  ImGui::NewFrame();
+  SelftestMath math = data ? selftest_typeset_formulas(model_id, *data) : SelftestMath{};
+  ImGui::EndFrame();
+  ImGui::DestroyContext(context);
+  return math;
+}
+
+double seconds_since(Clock::time_point start) {
+  const std::chrono::duration<double> elapsed = Clock::now() - start;
+  return std::max(0.0, elapsed.count());
+}
+
+}  // namespace
+
+int selftest_run() {
+  const Clock::time_point start = Clock::now();
+  const ModelEntry& model = app_model_entry();
+  constexpr size_t models = 1;
+  print(selftest_banner(app_title(), models));
+  std::fflush(stdout);
+
+  const bool verbose = std::getenv("ZEPLOR_SELFTEST_VERBOSE") != nullptr;
+  const PanicHook hook = verbose ? selftest_default_hook : selftest_silent_hook;
+  const unsigned threads = selftest_thread_count(available_processors());
+  SelftestJobs jobs;
+  jobs.model_ids = {std::string(model.id)};
+  jobs.check = [hook](size_t position) { return check_own_model(position, hook); };
+  jobs.verbose = verbose;
+  run_workers(jobs, threads, hook);
+
+  const SelftestTotals totals = print_capability_report(jobs);
+
+  // The display data is checked only for a model that the catalogue lists.
+  const ModelData* data = catalog_find_entry(model.id) ? &catalog_model_data(0) : nullptr;
+  const SelftestAsk ask =
+      data ? selftest_ask_questions(model.id, *data, [](std::string_view q) { return search_ask(q); }) : SelftestAsk{};
+  print(selftest_ask_line(ask));
+  const SelftestMath math = typeset_phase(model.id, data);
+  print(selftest_math_lines(math));
+
+  const bool passed = selftest_passed(totals, math);
+  print(selftest_summary_line(models, totals, seconds_since(start), threads, passed));
+  std::fflush(stdout);
+  return passed ? 0 : 1;
+}
+
+}  // namespace desk

@@ -1,0 +1,240 @@
+// SDL2 + OpenGL 2.0 + Dear ImGui window shell (see window.h).
+#include "shell/window.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace desk {
+namespace {
+
+// The event type that worker threads push to wake the loop; 0 while no
+// window runs. Held under the lock so that a worker's push never meets the
+// event queue being torn down at exit.
+std::mutex repaint_lock;
+uint32_t repaint_event = 0;
+
+void set_repaint_event(uint32_t type) {
+  std::lock_guard guard(repaint_lock);
+  repaint_event = type;
+}
+
+// Frames drawn after the last event, so that ImGui settles hover and
+// layout changes that take a frame to show.
+constexpr int settle_frames = 3;
+// While idle the loop still wakes this often, for the text caret and
+// tooltip delays.
+constexpr int idle_wait_ms = 250;
+// While an animation runs: about 60 frames a second, also where the swap
+// does not wait for the display.
+constexpr int animation_wait_ms = 16;
+
+// Deletes what SDL_Init, SDL_CreateWindow and SDL_GL_CreateContext made, in
+// reverse order, whatever step failed.
+struct SdlSession {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool video = false;
+  ~SdlSession() {
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    if (video) SDL_Quit();
+  }
+};
+
+struct ImGuiSession {
+  ImGuiContext* context = nullptr;
+  bool sdl = false;
+  bool gl = false;
+  ~ImGuiSession() {
+    if (gl) ImGui_ImplOpenGL2_Shutdown();
+    if (sdl) ImGui_ImplSDL2_Shutdown();
+    if (context) ImGui::DestroyContext(context);
+  }
+};
+
+std::string sdl_error(const char* step) {
+  std::string text = SDL_GetError();
+  if (text.empty()) return step;
+  return std::string(step) + ": " + text;
+}
+
+void set_window_icon(SDL_Window* window, const RgbaImage& icon) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(icon.pixels.data()), static_cast<int>(icon.width), static_cast<int>(icon.height), 32,
+      static_cast<int>(icon.width * 4), SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+std::expected<void, std::string> open_window(SdlSession& sdl, const WindowOptions& options) {
+  // Without a display SDL would fall back to its invisible offscreen
+  // driver; a desktop program must say that it has no window instead.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+  SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+  setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::unexpected(sdl_error("no video device"));
+  sdl.video = true;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
+  if (!sdl.window) return std::unexpected(sdl_error("no window"));
+  SDL_SetWindowMinimumSize(sdl.window, options.min_width, options.min_height);
+  if (options.icon) set_window_icon(sdl.window, *options.icon);
+
+  sdl.gl = SDL_GL_CreateContext(sdl.window);
+  if (!sdl.gl) return std::unexpected(sdl_error("no OpenGL context"));
+  SDL_GL_MakeCurrent(sdl.window, sdl.gl);
+  SDL_GL_SetSwapInterval(1);
+  return {};
+}
+
+std::expected<void, std::string> start_imgui(ImGuiSession& ui, SdlSession& sdl) {
+  IMGUI_CHECKVERSION();
+  ui.context = ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;
+  ImGui::GetIO().LogFilename = nullptr;
+  ui.sdl = ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
+  if (!ui.sdl) return std::unexpected(std::string("the toolkit could not bind to the window"));
+  ui.gl = ImGui_ImplOpenGL2_Init();
+  if (!ui.gl) return std::unexpected(std::string("the toolkit could not bind to OpenGL"));
+  return {};
+}
+
+bool is_enter(int scancode) { return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER; }
+
+// The events of one frame. The toolkit reads a key's state once per frame,
+// so a key released in the same frame as it was pressed would never be
+// seen down: such a release is held back to the next frame.
+class EventBatch {
+ public:
+  explicit EventBatch(SDL_Window* window) : window_(window) {}
+
+  // Starts a frame with the releases held back from the previous one; true
+  // when there were any.
+  bool begin(FrameKeys& keys) {
+    std::vector<SDL_Event> held;
+    held.swap(held_);
+    pressed_.clear();
+    for (const SDL_Event& event : held) dispatch(event, keys);
+    return !held.empty();
+  }
+
+  // Reads one event into the frame's keys and the toolkit; false when the
+  // window is to close.
+  bool dispatch(const SDL_Event& event, FrameKeys& keys) {
+    if (event.type == SDL_QUIT) return false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+        event.window.windowID == SDL_GetWindowID(window_))
+      return false;
+    if (event.type == SDL_KEYDOWN) {
+      if (shell_take_key(keys, event.key.keysym.scancode, event.key.keysym.mod)) return true;
+      pressed_.push_back(event.key.keysym.scancode);
+    }
+    if (event.type == SDL_KEYUP &&
+        std::find(pressed_.begin(), pressed_.end(), event.key.keysym.scancode) != pressed_.end()) {
+      held_.push_back(event);
+      return true;
+    }
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    return true;
+  }
+
+ private:
+  SDL_Window* window_;
+  std::vector<SDL_Scancode> pressed_;
+  std::vector<SDL_Event> held_;
+};
+
+void draw_frame(ShellApp& app, UiContext& ctx, const FrameKeys& keys) {
+  ImGui_ImplOpenGL2_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  app.frame(ctx, keys);
+  ImGui::Render();
+  const ImGuiIO& io = ImGui::GetIO();
+  glViewport(0, 0, static_cast<int>(io.DisplaySize.x * io.DisplayFramebufferScale.x),
+             static_cast<int>(io.DisplaySize.y * io.DisplayFramebufferScale.y));
+  const uint32_t rgb = app.clear_colour();
+  glClearColor(((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+}
+
+void run_loop(ShellApp& app, UiContext& ctx) {
+  EventBatch batch(ctx.window);
+  int frames_to_settle = settle_frames;
+  for (;;) {
+    FrameKeys keys;
+    bool had_event = batch.begin(keys);
+    SDL_Event event;
+    const int wait_ms = app.animating() ? animation_wait_ms : idle_wait_ms;
+    if (!had_event && frames_to_settle == 0 && SDL_WaitEventTimeout(&event, wait_ms)) {
+      had_event = true;
+      if (!batch.dispatch(event, keys)) return;
+    }
+    while (SDL_PollEvent(&event)) {
+      had_event = true;
+      if (!batch.dispatch(event, keys)) return;
+    }
+    draw_frame(app, ctx, keys);
+    SDL_GL_SwapWindow(ctx.window);
+    frames_to_settle = had_event ? settle_frames : (frames_to_settle > 0 ? frames_to_settle - 1 : 0);
+  }
+}
+
+}  // namespace
+
+bool shell_take_key(FrameKeys& keys, int scancode, unsigned modifiers) {
+  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+  if (ctrl && scancode == SDL_SCANCODE_K) {
+    keys.ctrl_k = true;
+    return true;
+  }
+  if (!is_enter(scancode)) return false;
+  if (ctrl) {
+    keys.ctrl_enter = true;
+    return true;
+  }
+  ++keys.enter_presses;
+  return false;
+}
+
+void ui_request_repaint() {
+  std::lock_guard guard(repaint_lock);
+  if (repaint_event == 0) return;
+  SDL_Event event{};
+  event.type = repaint_event;
+  SDL_PushEvent(&event);
+}
+
+std::expected<void, std::string> shell_run(const WindowOptions& options, ShellCreator creator) {
+  SdlSession sdl;
+  if (auto opened = open_window(sdl, options); !opened) return opened;
+  ImGuiSession ui;
+  if (auto started = start_imgui(ui, sdl); !started) return started;
+
+  const Uint32 user_event = SDL_RegisterEvents(1);
+  if (user_event != static_cast<Uint32>(-1)) set_repaint_event(user_event);
+  UiContext ctx{ui.context, sdl.window};
+  std::unique_ptr<ShellApp> app = creator(ctx);
+  run_loop(*app, ctx);
+  // Workers may still run; from here on their repaint requests go nowhere.
+  set_repaint_event(0);
+  return {};
+}
+
+}  // namespace desk

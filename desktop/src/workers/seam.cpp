@@ -1,0 +1,32 @@
+// The worker-side entries of the window (see seam.h).
+#include "workers/seam.h"
+
+#include "pages/state.h"
+
+namespace desk {
+
+ComputeOutput compute_output(const ComputeRequest& request) {
+  const ModelEntry& entry = request.entry ? *request.entry : app_model_entry();
+  auto result = std::make_shared<const ComputeResult>(compute_run(entry, request.form));
+  std::vector<FigureImage> figures;
+  if (result->solved)
+    figures = compute_figures(entry.pack(), result->request, request.dark, static_cast<float>(figure_scale));
+  return {result, result->request, std::move(figures)};
+}
+
+std::shared_ptr<const ComputeResult> compute_stopped_result() {
+  static const std::shared_ptr<const ComputeResult> stopped = [] {
+    auto result = std::make_shared<ComputeResult>();
+    result->outcome = "INTERNAL_ERROR";
+    result->message = "This computation stopped unexpectedly. Try other inputs.";
+    return std::shared_ptr<const ComputeResult>(std::move(result));
+  }();
+  return stopped;
+}
+
+void app_warmup() {
+  app_model_entry().pack();
+  search_model_engine().search("energy", 1);
+}
+
+}  // namespace desk

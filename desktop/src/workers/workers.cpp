@@ -1,0 +1,107 @@
+// Worker threads of the window and the textures of their figures.
+//
+// Workers never touch the application state: they receive copies, send one
+// message on the result channel and ask the window for a repaint. Textures
+// are made and deleted on the main thread only.
+#include <pthread.h>
+
+#include <SDL_opengl.h>
+
+#include "shell/app.h"
+#include "pages/frame.h"
+
+namespace desk {
+namespace {
+
+void* run_body(void* raw) {
+  std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(raw));
+  // Nothing may leave a thread body, or the whole program would end; a
+  // worker that fails here simply sends nothing.
+  try {
+    (*body)();
+  } catch (...) {
+  }
+  return nullptr;
+}
+
+GlTexture upload_image(const FigureRaster& image) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  if (id == 0) return {};
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  return GlTexture(id);
+}
+
+}  // namespace
+
+GlTexture::~GlTexture() {
+  if (id_ == 0) return;
+  const GLuint id = id_;
+  glDeleteTextures(1, &id);
+}
+
+std::vector<ShownFigure> app_upload_textures(std::vector<FigureImage> figures) {
+  std::vector<ShownFigure> shown;
+  shown.reserve(figures.size());
+  for (FigureImage& figure : figures) {
+    GlTexture texture = figure.image ? upload_image(*figure.image) : GlTexture();
+    shown.push_back({std::move(texture), std::move(figure)});
+  }
+  return shown;
+}
+
+bool app_spawn_detached(std::function<void()> body) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  pthread_attr_setstacksize(&attr, app_worker_stack_bytes);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  auto* owned = new std::function<void()>(std::move(body));
+  pthread_t thread;
+  const bool started = pthread_create(&thread, &attr, run_body, owned) == 0;
+  pthread_attr_destroy(&attr);
+  if (!started) delete owned;
+  return started;
+}
+
+ComputeDone app_stopped_done(uint64_t request_number, bool dark) {
+  return ComputeDone{compute_stopped_result(), std::string(), {}, request_number, dark};
+}
+
+void compute_worker(const ComputeRequest& request, const ComputeFunction& compute,
+                    const ResultChannel::Sender& reply) {
+  ComputeDone done;
+  try {
+    ComputeOutput output = compute(request);
+    done = ComputeDone{std::move(output.result), std::move(output.request), std::move(output.figures),
+                       request.request_number, request.dark};
+  } catch (...) {
+    // Whatever the computation made is dropped with it; the user may try
+    // other inputs.
+    done = app_stopped_done(request.request_number, request.dark);
+  }
+  reply.send(std::move(done));
+  ui_request_repaint();
+}
+
+std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark,
+                                       ResultChannel::Sender reply) {
+  std::vector<FigureImage> figures;
+  for (const ShownFigure& shown : page.textures) figures.push_back(shown.figure);
+  return [figures = std::move(figures), request_number, dark, reply = std::move(reply)]() mutable {
+    for (FigureImage& figure : figures) {
+      std::optional<FigureRaster> raster = compute_render_svg(figure.svg, dark, figure_scale);
+      figure.image = raster ? std::make_shared<const FigureRaster>(std::move(*raster)) : nullptr;
+    }
+    reply.send(FiguresRerendered{std::move(figures), request_number, dark});
+    ui_request_repaint();
+  };
+}
+
+}  // namespace desk

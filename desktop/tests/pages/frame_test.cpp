@@ -1,0 +1,138 @@
+// Theme helpers, layout arithmetic, the embedded fonts, and whole frames of
+// the window laid out by the toolkit without a display.
+#include <gtest/gtest.h>
+
+#include "pages/frame.h"
+#include "shell/theme.h"
+#include "shared/headless.h"
+
+namespace desk {
+namespace {
+
+TEST(Theme, GroupsThousandsWithCommas) {
+  const std::pair<uint64_t, std::string> cases[] = {
+      {0, "0"},         {100, "100"},         {999, "999"},
+      {1000, "1,000"},  {3438, "3,438"},      {1234567, "1,234,567"},
+      {100000, "100,000"}, {UINT64_MAX, "18,446,744,073,709,551,615"},
+  };
+  for (const auto& [n, text] : cases) EXPECT_EQ(app_group_thousands(n), text);
+}
+
+TEST(Theme, ScaledAccentIsRoundedPerChannel) {
+  struct Case {
+    bool dark;
+    float factor;
+    Rgba expected;
+  };
+  const Case cases[] = {
+      {true, 0.45f, {115, 41, 66, 115}},
+      {false, 0.25f, {56, 12, 28, 64}},
+      {true, 0.22f, {56, 20, 32, 56}},
+      {false, 0.10f, {22, 5, 11, 26}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rgb_scaled(palette_for(c.dark).accent, c.factor), c.expected) << c.factor;
+}
+
+TEST(FrameLayout, CentralColumnAndTopicColumns) {
+  struct Column {
+    float available, width, margin;
+  };
+  for (const Column& c : {Column{1000, 986, 7}, Column{1193, 1179, 7}, Column{1194, 1180, 7},
+                          Column{2000, 1180, 410}, Column{10, -4, 7}}) {
+    const ColumnPlacement placed = app_column_placement(c.available);
+    EXPECT_FLOAT_EQ(placed.width, c.width) << c.available;
+    EXPECT_FLOAT_EQ(placed.margin, c.margin) << c.available;
+  }
+  for (auto [width, columns] : {std::pair{719.0f, 1}, {720.0f, 2}, {1079.9f, 2}, {1080.0f, 3}, {5000.0f, 3},
+                                {0.0f, 1}, {-50.0f, 1}})
+    EXPECT_EQ(app_topic_column_count(width), columns) << width;
+}
+
+TEST_F(HeadlessFrame, FamiliesHaveTheirFacesAndSymbols) {
+  for (FontFamily family : {FontFamily::Proportional, FontFamily::Monospace, FontFamily::Bold, FontFamily::Math,
+                            FontFamily::MathIt, FontFamily::MathBf}) {
+    ImFont* font = app_font(family, text_body);
+    ASSERT_NE(font, nullptr);
+    // The theme switch's sun and moon, the middle dot and the arrows of the
+    // about text, a root sign: from the family's face or its fallbacks.
+    for (ImWchar c : {ImWchar(0x2600), ImWchar(0x263E), ImWchar(0x00B7), ImWchar(0x2191), ImWchar(0x221A)})
+      EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << static_cast<int>(family) << " U+" << std::hex << c;
+  }
+  EXPECT_EQ(app_font(FontFamily::Bold, 19.0f)->FontSize, 19.0f);
+  EXPECT_EQ(app_font(FontFamily::Proportional, 13.6f)->FontSize, 13.5f);
+  EXPECT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FontSize, text_body) << "the body font is the default";
+}
+
+TEST_F(HeadlessFrame, EveryPageLaysOutInBothThemes) {
+  for (bool dark : {true, false}) {
+    app_apply_theme(dark);
+    auto state = app_new_state(dark);
+    EXPECT_GT(frame(*state), 1000) << "home";
+    state->page = ModelPage{"tessary"};
+    EXPECT_GT(frame(*state), 1000) << "model page";
+    app_open_capability(*state, ctx_, "tessary", "percent_change", false);
+    state->about_open = true;
+    EXPECT_GT(frame(*state), 0) << "capability page";
+    EXPECT_TRUE(state->about_open);
+    EXPECT_FALSE(state->scroll_to_top) << "taken by the central column";
+    state->search_query = "percent";
+    EXPECT_GT(frame(*state), 0) << "hits";
+    EXPECT_FALSE(state->hits.empty());
+    state->search_query = "zzzz";
+    EXPECT_GT(frame(*state), 0) << "no hits";
+    EXPECT_TRUE(state->hits.empty()) << "a changed query is searched again";
+  }
+}
+
+TEST_F(HeadlessFrame, CtrlKIsTakenByTheSearchBoxInTheSameFrame) {
+  auto state = app_new_state(true);
+  // Pressed in the window's very first frame.
+  frame(*state, FrameKeys{true, false, 0});
+  EXPECT_FALSE(state->focus_search);
+  // The toolkit activates a focused field in the frame after the request.
+  frame(*state);
+  EXPECT_TRUE(ImGui::IsAnyItemActive()) << "the search box holds the keyboard focus";
+  // Enter while it holds the focus computes nothing from the global keys.
+  app_open_capability(*state, ctx_, "tessary", "percent_change", false);
+  const uint64_t before = state->request_counter;
+  frame(*state, FrameKeys{false, false, 1});
+  EXPECT_EQ(state->request_counter, before);
+}
+
+TEST_F(HeadlessFrame, ThemeSwitchRedrawsOnlyFiguresDrawnForTheOtherTheme) {
+  auto state = app_new_state(true);
+  std::vector<std::function<void()>> jobs;
+  state->workers.start = [&jobs](std::function<void()> job) {
+    jobs.push_back(std::move(job));
+    return true;
+  };
+  app_switch_theme(*state);
+  EXPECT_FALSE(state->dark);
+  EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_WindowBg]), rgb_u32(palette_for(false).card));
+  app_open_capability(*state, ctx_, "tessary", "percent_change", false);
+  app_switch_theme(*state);
+  EXPECT_TRUE(jobs.empty()) << "no figures shown";
+
+  CapabilityPage& page = *app_capability(*state);
+  page.textures.push_back({GlTexture(), FigureImage{"f", "", "<svg/>", "", nullptr}});
+  page.figures_dark = false;
+  app_switch_theme(*state);
+  EXPECT_FALSE(state->dark);
+  EXPECT_TRUE(jobs.empty()) << "already drawn for the light theme";
+  app_switch_theme(*state);
+  ASSERT_EQ(jobs.size(), 1u);
+  app_switch_theme(*state);
+  EXPECT_EQ(jobs.size(), 1u) << "switched back before the redrawn figures came";
+
+  jobs.front()();
+  app_drain_results(*state, [](std::vector<FigureImage> figures) {
+    std::vector<ShownFigure> shown;
+    for (FigureImage& f : figures) shown.push_back({GlTexture(), std::move(f)});
+    return shown;
+  });
+  EXPECT_TRUE(page.figures_dark) << "the redrawn figures are accepted with their theme";
+  EXPECT_EQ(page.textures.size(), 1u);
+}
+
+}  // namespace
+}  // namespace desk

@@ -1,0 +1,458 @@
+// Page transitions, the first page from the command line, computations and
+// their workers, the result channel's drain and the global keys, on the
+// state alone (no window).
+#include <pthread.h>
+
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "pages/frame.h"
+#include "pages/state.h"
+#include "pages/display_data.h"
+#include "shared/fakeworkers.h"
+
+namespace desk {
+namespace {
+
+constexpr const char* known_key = "percent_change";
+
+class AppStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { workers.install(*state); }
+
+  std::unique_ptr<AppState> fresh_state(bool dark = true) {
+    auto made = app_new_state(dark);
+    workers.install(*made);
+    return made;
+  }
+
+  FakeWorkers workers;
+  std::unique_ptr<AppState> state = app_new_state(true);
+  UiContext ctx;
+
+  CapabilityPage& open_page(std::string_view key = known_key) {
+    app_open_capability(*state, ctx, "tessary", key, false);
+    CapabilityPage* page = app_capability(*state);
+    EXPECT_NE(page, nullptr);
+    return *page;
+  }
+};
+
+TEST_F(AppStateTest, OpeningAnotherModelOrUnknownKeyChangesNothing) {
+  state->ask_page = CapabilityRef{"tessary", "x"};
+  for (auto [model, key] : {std::pair{"acidia", known_key}, {"Tessary", known_key}, {"tessary", "no_such_key"},
+                            {"tessary", ""}}) {
+    app_open_capability(*state, ctx, model, key, true);
+    EXPECT_TRUE(std::holds_alternative<HomePage>(state->page)) << model << "/" << key;
+    EXPECT_FALSE(state->last_opened);
+    EXPECT_TRUE(state->ask_page);
+    EXPECT_FALSE(state->scroll_to_top);
+    EXPECT_EQ(state->request_counter, 0u);
+  }
+}
+
+TEST_F(AppStateTest, OpeningACapabilityRecordsItAndComputesWhenAsked) {
+  state->ask_page = CapabilityRef{"tessary", "x"};
+  app_open_capability(*state, ctx, "tessary", known_key, true);
+  const CapabilityPage* page = app_capability(*state);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->key, known_key);
+  const CapData* cap = model_find_cap(catalog_model_data(0), known_key);
+  EXPECT_EQ(page->name, cap ? cap->name : "percent change");
+  EXPECT_EQ(page->topic, "Arithmetic");
+  EXPECT_EQ(page->entry, &app_model_entry());
+  EXPECT_TRUE(page->figures_dark);
+  EXPECT_EQ(state->last_opened, (CapabilityRef{"tessary", known_key}));
+  EXPECT_FALSE(state->ask_page);
+  EXPECT_TRUE(state->scroll_to_top);
+  EXPECT_EQ(state->request_counter, 1u);
+  EXPECT_TRUE(page->busy);
+  EXPECT_EQ(workers.bodies.size(), 1u);
+
+  app_open_capability(*state, ctx, "tessary", "ratio_split", false);
+  EXPECT_EQ(app_capability(*state)->key, "ratio_split");
+  EXPECT_FALSE(app_capability(*state)->busy);
+  EXPECT_EQ(workers.bodies.size(), 1u);
+}
+
+TEST_F(AppStateTest, ReopeningTheShownCapabilityDropsItsResult) {
+  CapabilityPage& page = open_page();
+  page.result_request = "{\"key\":\"percent_change\"}";
+  page.textures.push_back({GlTexture(), FigureImage{"s", "t", "<svg/>", "c", nullptr}});
+  page.busy = true;
+  app_open_capability(*state, ctx, "tessary", known_key, false);
+  const CapabilityPage* reopened = app_capability(*state);
+  EXPECT_FALSE(reopened->result_request);
+  EXPECT_TRUE(reopened->textures.empty());
+  EXPECT_FALSE(reopened->busy);
+}
+
+TEST_F(AppStateTest, FirstPageFromTheCommandLine) {
+  struct Case {
+    LaunchOptions options;
+    int page_kind;  // 0 Home, 1 Model, 2 Capability
+    uint64_t requests;
+  };
+  const Case cases[] = {
+      {{}, 0, 0},
+      {{"tessary", {}, {}}, 1, 0},
+      {{"tessary/", {}, {}}, 1, 0},
+      {{"tessary/percent_change", {}, {}}, 2, 1},
+      {{"tessary/percent_change/more", {}, {}}, 0, 0},
+      {{"tessary/no_such_key", {}, {}}, 0, 0},
+      {{"acidia/ph_strong_acid", {}, {}}, 0, 0},
+      {{"TESSARY", {}, {}}, 0, 0},
+      // A question wins over --open, even an empty one.
+      {{"tessary/percent_change", {}, ""}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    workers.bodies.clear();
+    auto fresh = fresh_state(false);
+    app_open_first_page(*fresh, ctx, c.options);
+    EXPECT_EQ(static_cast<int>(fresh->page.index()), c.page_kind) << c.options.open.value_or("-");
+    EXPECT_EQ(workers.bodies.size(), c.requests) << c.options.open.value_or("-");
+    if (c.options.ask) {
+      EXPECT_EQ(fresh->ask_text, *c.options.ask);
+    }
+  }
+}
+
+TEST_F(AppStateTest, BlankQuestionChangesNothing) {
+  state->ask_text = " \t\n ";
+  app_ask(*state, ctx);
+  EXPECT_TRUE(std::holds_alternative<HomePage>(state->page));
+  EXPECT_FALSE(state->ask_reply);
+  EXPECT_FALSE(state->ask_fallback);
+}
+
+AskReply reply_for(std::string key, bool answered, std::vector<std::string> needs = {}) {
+  AskReply reply;
+  reply.hit.key = std::move(key);
+  reply.hit.topic = "Arithmetic";
+  reply.hit.model_display = "Tessary";
+  reply.hit.model_id = "tessary";
+  reply.answered = answered;
+  reply.needs = std::move(needs);
+  return reply;
+}
+
+TEST_F(AppStateTest, ShowingAReadingComputesOnlyWhatCanBeComputed) {
+  struct Case {
+    std::optional<AskReply> reply;
+    std::string open_key;
+    uint64_t requests;
+    std::optional<std::string> focus;
+  };
+  const Case cases[] = {
+      // Without a stored reading the capability is simply opened and computed.
+      {std::nullopt, known_key, 1, std::nullopt},
+      {reply_for(known_key, true), known_key, 1, std::nullopt},
+      {reply_for(known_key, false, {"p", "q"}), known_key, 0, "p"},
+      // Nothing read and nothing needed: the first required input left empty.
+      {reply_for(known_key, false), known_key, 0, "old"},
+      // An alternative whose inputs the question never named: its worked example.
+      {reply_for(known_key, false), "ratio_split", 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    workers.bodies.clear();
+    auto fresh = fresh_state();
+    fresh->ask_reply = c.reply;
+    app_show_ask_result(*fresh, ctx, "tessary", c.open_key);
+    ASSERT_NE(app_capability(*fresh), nullptr);
+    EXPECT_EQ(app_capability(*fresh)->key, c.open_key);
+    EXPECT_EQ(workers.bodies.size(), c.requests) << c.open_key;
+    EXPECT_EQ(fresh->focus_input, c.focus) << c.open_key;
+    if (c.reply) {
+      EXPECT_EQ(fresh->ask_page, (CapabilityRef{"tessary", c.open_key}));
+    } else {
+      EXPECT_FALSE(fresh->ask_page);
+    }
+  }
+}
+
+TEST_F(AppStateTest, ReadingOfAnUnknownCapabilityStillRecordsTheAskedPage) {
+  state->ask_reply = reply_for("nowhere", false);
+  app_show_ask_result(*state, ctx, "tessary", "nowhere");
+  EXPECT_TRUE(std::holds_alternative<HomePage>(state->page));
+  EXPECT_EQ(state->ask_page, (CapabilityRef{"tessary", "nowhere"}));
+}
+
+// ---- The result channel ------------------------------------------------------
+
+struct UploadLog {
+  int calls = 0;
+  TextureUploader uploader() {
+    return [this](std::vector<FigureImage> figures) {
+      ++calls;
+      std::vector<ShownFigure> shown;
+      for (FigureImage& f : figures) shown.push_back({GlTexture(), std::move(f)});
+      return shown;
+    };
+  }
+};
+
+std::vector<FigureImage> figures_named(std::string slug) { return {FigureImage{std::move(slug), "", "", "", nullptr}}; }
+
+TEST_F(AppStateTest, DrainKeepsOnlyCurrentMessagesInArrivalOrder) {
+  CapabilityPage& page = open_page();
+  state->request_counter = 3;
+  page.busy = true;
+  UploadLog log;
+
+  state->sender.send(ComputeDone{nullptr, "old", figures_named("old"), 2, false});
+  state->sender.send(ComputeDone{nullptr, "current", figures_named("current"), 3, false});
+  state->sender.send(FiguresRerendered{figures_named("stale"), 2, true});
+  state->sender.send(FiguresRerendered{figures_named("redrawn"), 3, true});
+  app_drain_results(*state, log.uploader());
+
+  EXPECT_EQ(log.calls, 2) << "stale figures must never become textures";
+  EXPECT_FALSE(page.busy);
+  EXPECT_EQ(page.result_request, "current");
+  ASSERT_EQ(page.textures.size(), 1u);
+  EXPECT_EQ(page.textures[0].figure.slug, "redrawn");
+  EXPECT_TRUE(page.figures_dark);
+  EXPECT_FALSE(state->receiver.try_receive());
+}
+
+TEST_F(AppStateTest, RedrawnFiguresLeaveResultAndBusyAlone) {
+  CapabilityPage& page = open_page();
+  state->request_counter = 1;
+  page.busy = true;
+  page.result_request = "kept";
+  UploadLog log;
+  state->sender.send(FiguresRerendered{figures_named("redrawn"), 1, false});
+  app_drain_results(*state, log.uploader());
+  EXPECT_TRUE(page.busy);
+  EXPECT_EQ(page.result_request, "kept");
+  EXPECT_FALSE(page.figures_dark);
+}
+
+TEST_F(AppStateTest, MessagesArrivingOffACapabilityPageAreDropped) {
+  UploadLog log;
+  state->sender.send(ComputeDone{nullptr, "current", figures_named("x"), 0, false});
+  app_drain_results(*state, log.uploader());
+  EXPECT_EQ(log.calls, 0);
+  EXPECT_FALSE(state->receiver.try_receive());
+  open_page();
+  app_drain_results(*state, log.uploader());
+  EXPECT_FALSE(app_capability(*state)->result_request) << "a dropped result must not come back";
+}
+
+TEST_F(AppStateTest, OpeningAPageMakesEveryEarlierRequestStale) {
+  struct Case {
+    const char* name;
+    std::function<void(AppState&)> reopen;
+  };
+  const Case cases[] = {
+      {"another capability", [&](AppState& s) { app_open_capability(s, ctx, "tessary", "ratio_split", false); }},
+      {"the same one", [&](AppState& s) { app_open_capability(s, ctx, "tessary", known_key, false); }},
+      {"home and back",
+       [&](AppState& s) {
+         s.page = HomePage{};
+         app_open_capability(s, ctx, "tessary", known_key, false);
+       }},
+  };
+  for (const Case& c : cases) {
+    workers.bodies.clear();
+    auto fresh = fresh_state();
+    app_open_capability(*fresh, ctx, "tessary", known_key, true);
+    const uint64_t number = fresh->request_counter;
+    c.reopen(*fresh);
+    workers.bodies.front()();  // the earlier computation ends late
+    fresh->sender.send(FiguresRerendered{figures_named("late"), number, true});
+    UploadLog log;
+    app_drain_results(*fresh, log.uploader());
+    const CapabilityPage* page = app_capability(*fresh);
+    ASSERT_NE(page, nullptr) << c.name;
+    EXPECT_FALSE(page->result_request) << c.name;
+    EXPECT_TRUE(page->textures.empty()) << c.name;
+    EXPECT_EQ(log.calls, 0) << c.name;
+  }
+}
+
+TEST_F(AppStateTest, AStoppedComputationShowsTheStoppedResult) {
+  struct Case {
+    const char* name;
+    bool can_start;
+    bool compute_throws;
+  };
+  for (const Case& c : {Case{"no thread", false, false}, Case{"exception", true, true}}) {
+    auto fresh = fresh_state();
+    workers.can_start = c.can_start;
+    workers.compute_throws = c.compute_throws;
+    app_open_capability(*fresh, ctx, "tessary", known_key, true);
+    for (auto& body : workers.bodies) body();
+    workers.bodies.clear();
+    app_drain_results(*fresh, UploadLog().uploader());
+    const CapabilityPage* page = app_capability(*fresh);
+    EXPECT_FALSE(page->busy) << c.name;
+    EXPECT_EQ(page->result, compute_stopped_result()) << c.name;
+    EXPECT_EQ(page->result_request, "") << c.name;
+    EXPECT_TRUE(page->textures.empty()) << c.name;
+  }
+  // The program goes on: the next computation is answered as usual.
+  workers.can_start = true;
+  workers.compute_throws = false;
+  open_page();
+  compute_start(*state, ctx);
+  workers.bodies.back()();
+  app_drain_results(*state, UploadLog().uploader());
+  EXPECT_EQ(app_capability(*state)->result_request, "req-" + std::to_string(state->request_counter));
+}
+
+TEST_F(AppStateTest, WindowAnimatesOnlyWhileAComputationRuns) {
+  EXPECT_FALSE(app_wants_animation(*state));
+  CapabilityPage& page = open_page();
+  EXPECT_FALSE(app_wants_animation(*state));
+  compute_start(*state, ctx);
+  EXPECT_TRUE(app_wants_animation(*state));
+  workers.bodies.back()();
+  app_drain_results(*state, UploadLog().uploader());
+  EXPECT_FALSE(page.busy);
+  EXPECT_FALSE(app_wants_animation(*state));
+}
+
+// ---- Worker threads ----------------------------------------------------------
+
+TEST(WorkerThreads, Have64MiBStacksAndKeepExceptionsInside) {
+  std::promise<size_t> stack;
+  ASSERT_TRUE(app_spawn_detached([&stack] {
+    pthread_attr_t attr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      pthread_attr_getstacksize(&attr, &size);
+      pthread_attr_destroy(&attr);
+    }
+    stack.set_value(size);
+  }));
+  EXPECT_GE(stack.get_future().get(), size_t{64} << 20);
+
+  // A body that throws ends its own thread only; the process goes on.
+  std::promise<void> thrown;
+  ASSERT_TRUE(app_spawn_detached([&thrown] {
+    struct Signal {
+      std::promise<void>& done;
+      ~Signal() { done.set_value(); }
+    } signal{thrown};
+    throw std::runtime_error("worker failure");
+  }));
+  thrown.get_future().wait();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+TEST(WorkerThreads, RerenderDrawsTheKeptSvgAtTwiceItsSize) {
+  auto [sender, receiver] = ResultChannel::open();
+  CapabilityPage page;
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"52\" height=\"34\">"
+      "<rect width=\"52\" height=\"34\" fill=\"#85828f\"/></svg>";
+  page.textures.push_back({GlTexture(), FigureImage{"bars", "Bars", svg, "a caption", nullptr}});
+  page.textures.push_back({GlTexture(), FigureImage{"broken", "Broken", "not svg", "", nullptr}});
+  app_rerender_job(page, 7, true, sender)();
+
+  std::optional<WorkerMessage> message = receiver.try_receive();
+  ASSERT_TRUE(message);
+  auto* redrawn = std::get_if<FiguresRerendered>(&*message);
+  ASSERT_NE(redrawn, nullptr);
+  EXPECT_EQ(redrawn->request_number, 7u);
+  EXPECT_TRUE(redrawn->dark);
+  ASSERT_EQ(redrawn->figures.size(), 2u);
+  const FigureImage& bars = redrawn->figures[0];
+  EXPECT_EQ(bars.slug, "bars");
+  EXPECT_EQ(bars.caption, "a caption");
+  EXPECT_EQ(bars.svg, svg) << "the kept text is the engine's, not the recoloured one";
+  ASSERT_NE(bars.image, nullptr);
+  EXPECT_EQ(bars.image->width, 104u);
+  EXPECT_EQ(bars.image->height, 68u);
+  const uint8_t* centre = &bars.image->pixels[(34 * 104 + 52) * 4];
+  EXPECT_EQ(std::vector<int>(centre, centre + 4), (std::vector<int>{0xb4, 0xb1, 0xbf, 255})) << "dark greys";
+  EXPECT_EQ(redrawn->figures[1].image, nullptr);
+  EXPECT_FALSE(receiver.try_receive());
+}
+
+// ---- Global keys -------------------------------------------------------------
+
+TEST_F(AppStateTest, GlobalKeys) {
+  struct Case {
+    FrameKeys keys;
+    bool on_capability;
+    bool widget_had_focus;
+    uint64_t requests;
+    bool focus_search;
+  };
+  const Case cases[] = {
+      {{true, false, 0}, false, true, 0, true},
+      {{false, true, 0}, true, true, 1, false},
+      {{false, true, 0}, false, false, 0, false},
+      {{false, false, 1}, true, false, 1, false},
+      {{false, false, 3}, true, false, 1, false},
+      {{false, false, 1}, true, true, 0, false},
+      {{false, false, 1}, false, false, 0, false},
+      {{false, true, 2}, true, false, 1, false},
+      {{false, false, 0}, true, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    workers.bodies.clear();
+    auto fresh = fresh_state();
+    if (c.on_capability) app_open_capability(*fresh, ctx, "tessary", known_key, false);
+    app_handle_keys(*fresh, ctx, c.keys, c.widget_had_focus);
+    EXPECT_EQ(workers.bodies.size(), c.requests);
+    EXPECT_EQ(fresh->focus_search, c.focus_search);
+  }
+}
+
+TEST_F(AppStateTest, HeldEnterStartsOneComputationUntilTheInputsChange) {
+  CapabilityPage& page = open_page();
+  for (int frame = 0; frame < 4; ++frame) app_handle_keys(*state, ctx, FrameKeys{false, false, 2}, false);
+  EXPECT_EQ(workers.bodies.size(), 1u) << "key repeats of the same inputs";
+
+  FormField p;
+  p.name = "p";
+  p.kind_unit = "1";
+  p.value = "5";
+  page.form.fields.push_back(p);
+  app_handle_keys(*state, ctx, FrameKeys{false, false, 1}, false);
+  EXPECT_EQ(workers.bodies.size(), 2u) << "changed inputs";
+  state->dark = false;
+  compute_start(*state, ctx);
+  EXPECT_EQ(workers.bodies.size(), 3u) << "figures for the other theme";
+  compute_start(*state, ctx);
+  EXPECT_EQ(workers.bodies.size(), 3u);
+
+  workers.bodies.back()();
+  app_drain_results(*state, UploadLog().uploader());
+  EXPECT_FALSE(page.busy);
+  compute_start(*state, ctx);
+  EXPECT_EQ(workers.bodies.size(), 4u) << "the same inputs once the result is in";
+}
+
+TEST(ShellKeys, ShortcutsAreTakenAndEnterIsCounted) {
+  struct Case {
+    int scancode;
+    unsigned modifiers;
+    bool taken;
+    FrameKeys after;
+  };
+  constexpr int k = 14, enter = 40, keypad_enter = 88, a = 4;  // SDL scancodes
+  constexpr unsigned ctrl = 0x0040, shift = 0x0001;
+  const Case cases[] = {
+      {k, ctrl, true, {true, false, 0}},          {k, 0, false, {false, false, 0}},
+      {enter, ctrl, true, {false, true, 0}},      {keypad_enter, ctrl, true, {false, true, 0}},
+      {enter, 0, false, {false, false, 1}},       {enter, shift, false, {false, false, 1}},
+      {keypad_enter, 0, false, {false, false, 1}}, {a, ctrl, false, {false, false, 0}},
+  };
+  for (const Case& c : cases) {
+    FrameKeys keys;
+    EXPECT_EQ(shell_take_key(keys, c.scancode, c.modifiers), c.taken) << c.scancode;
+    EXPECT_EQ(keys.ctrl_k, c.after.ctrl_k);
+    EXPECT_EQ(keys.ctrl_enter, c.after.ctrl_enter);
+    EXPECT_EQ(keys.enter_presses, c.after.enter_presses);
+  }
+}
+
+}  // namespace
+}  // namespace desk

@@ -1,0 +1,213 @@
+// The question reader: capability search, documented questions and ask().
+//
+// Two entries serve the program: `search_capabilities` ranks the pack's
+// capabilities for a short query, and `read_question` reads a question in
+// words and answers it. Both work on one shared, immutable `AskIndex` per
+// pack, built on first use and kept in a small process-wide cache. This
+// header also declares the records and readers that the parts of the reader
+// share (unit and list tokens, compiled documented questions, scored
+// candidates). Nothing here throws or reports failure other than as a value:
+// a question that cannot be read is an outcome with a code and a sentence.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "qo/ask/tokens.h"
+#include "qo/base/json.h"
+#include "qo/pack/request.h"
+#include "qo/pack/pack.h"
+#include "qo/pack/units.h"
+
+namespace qo {
+
+// ---- Units and lists written in a question ----
+
+// The unit written right after a number token.
+struct UnitSpan {
+  std::string text;   // the covered tokens as written, joined without spaces
+  size_t tokens = 0;  // how many tokens after the number it covers (1 to 7)
+  ParsedUnit unit;  // what the unit reader made of `text`
+};
+
+// The longest run of at most 7 tokens after the number at `index` that reads
+// as a unit, or none.
+std::optional<UnitSpan> read_unit_after(std::span<const Token> tokens, size_t index);
+
+// A list token's text ("[1, 2]", "(4, -5)", "[[1, 2], [3, 4]]") as a JSON
+// array of numbers and arrays (at most three levels, 2000 elements each), or
+// none for text that is not such a list.
+std::optional<Json> ask_parse_list(std::string_view text);
+// The lenient bracket reader behind ask_parse_list: reads a "[...]" at `pos`
+// (advanced past it on success) with relaxed numbers and a trailing comma.
+std::optional<Json> ask_parse_list_loose(std::u32string_view chars, size_t& pos, int depth);
+bool ask_list_item_valid(const Json& item, int depth);
+// How deep a list nests, counted along first elements: 0 for what is not an
+// array, 1 for [] and [1, 2], 2 for [[1, 2], [3]] and [[]].
+size_t ask_list_depth(const Json& value);
+
+bool dim_equal(const DimVector& a, const DimVector& b);
+bool dim_is_dimensionless(const DimVector& d);
+
+// ---- Documented questions ----
+
+// How the token at a slot's position supplies an input value.
+struct SlotNumber {
+  bool integer = false;
+};
+struct SlotPercent {};
+struct SlotQuantity {
+  std::string unit;
+  bool negated = false;
+};
+struct SlotConvertedNumber {
+  std::string unit;
+};
+struct SlotListElement {
+  size_t index = 0;
+  bool integer = false;
+};
+struct SlotList {};
+struct SlotListText {
+  bool bracketed = false;
+};
+using FormSlot = std::variant<SlotNumber, SlotPercent, SlotQuantity, SlotConvertedNumber, SlotListElement,
+                              SlotList, SlotListText>;
+
+// A slot and the position of its token in the form's tokens.
+struct PlacedSlot {
+  FormSlot slot;
+  size_t position = 0;
+};
+
+// One documented input: a fixed documented value, or a slot.
+struct FormBinding {
+  std::string name;
+  std::variant<Json, PlacedSlot> value;
+};
+
+// A documented question compiled for matching.
+struct CompiledForm {
+  std::vector<Token> tokens;  // without leading filler words and closing punctuation
+  std::vector<bool> exact;    // per token: compare as written
+  std::string outcome;
+  std::string key;  // empty unless the outcome is "SOLVED"
+  std::vector<FormBinding> bindings;
+  std::optional<std::string> target;
+};
+
+// A documented question that a question matched, with the inputs it read.
+struct FormMatch {
+  const CompiledForm* form = nullptr;  // owned by the shared index
+  std::vector<NamedInput> inputs;
+};
+
+// The range [start, end) of `tokens` left after leading filler phrases
+// ("please", "what is", "find", "the", ...) and trailing ".", "?", "!".
+std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens);
+std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form);
+// The inputs of `question` (already trimmed) read by `form`, or none.
+std::optional<std::vector<NamedInput>> match_form(const CompiledForm& form, std::span<const Token> question);
+
+bool form_is_case_sensitive(const Token& token);
+std::string ask_remove_spaces(std::string_view text);
+Json ask_input_to_json(const InputValue& value);
+// Whether a value read from a question agrees with a documented one.
+bool ask_values_agree(const Json& a, const Json& b, bool by_si);
+bool ask_tokens_differ(std::span<const Token> a, std::span<const Token> b);
+bool list_values_equal(const Json& a, const Json& b);
+// |a − b| ≤ tolerance × max(|a|, |b|, 1e-300), both finite.
+bool ask_numbers_agree(double a, double b, double tolerance);
+// JSON equality with number and string texts compared byte for byte and
+// object members compared whatever their order.
+bool ask_json_equal(const Json& a, const Json& b);
+
+// ---- The shared search index ----
+
+struct SearchField {
+  float weight = 0;
+  WordSet words;
+};
+
+struct SearchEntry {
+  std::string key;
+  std::string name;
+  std::string topic;
+  std::vector<SearchField> fields;
+  std::vector<std::string> texts;  // snippet candidates; the last is the method
+  std::string method;
+  std::string_view kind;  // "procedure" or "formula"
+  // Kept with the entry so that a keystroke's search tokenizes nothing of
+  // the pack: the index words of each snippet text, and the lower-case key
+  // and name.
+  std::vector<WordSet> text_words;
+  std::string key_lower;
+  std::string name_lower;
+};
+
+struct NameWords {
+  std::vector<std::string> words;  // sorted, each once
+  float idf_sum = 0;
+};
+
+// (type, kind) of each declared input, sorted.
+using InputSignature = std::vector<std::pair<std::string, std::string>>;
+
+struct AskIndex {
+  std::vector<SearchEntry> entries;  // relations, then procedures, in pack order
+  std::vector<std::string> vocabulary;
+  std::vector<CompiledForm> forms;
+  std::vector<NameWords> name_words;
+  std::unordered_map<std::string, float> idf;
+  WordSet input_symbols;
+  std::map<InputSignature, std::vector<std::string>> signatures;
+  // Per word, the entries holding it with the heaviest field weight that
+  // holds it there, in entry order: the search's inverted lists.
+  std::unordered_map<std::string, std::vector<std::pair<uint32_t, float>>> postings;
+
+  float idf_of(const std::string& word) const;
+};
+
+// The pack's index, built once and shared. The cache holds the pack itself,
+// so an index is never handed to another pack that reuses an address. A
+// pack that lives until the process ends may be passed without an owner:
+// std::shared_ptr<const Pack>(std::shared_ptr<const Pack>(), &pack).
+std::shared_ptr<const AskIndex> ask_index_get(const std::shared_ptr<const Pack>& pack);
+AskIndex ask_index_build(const Pack& pack);
+uint64_t ask_pack_fingerprint(const Pack& pack);
+void search_add_field(std::vector<SearchField>& fields, const std::vector<std::string>& texts, float weight);
+InputSignature ask_input_signature(const std::vector<InputSpec>& inputs, bool required_only);
+
+// ---- Capability search ----
+
+struct WordVariant {
+  std::string word;
+  float weight = 0;
+};
+// The weighted variants of one query word, best first, at most 40.
+using WordGroup = std::vector<WordVariant>;
+
+struct Candidate {
+  size_t entry = 0;  // position in AskIndex::entries
+  float score = 0;
+};
+
+// The hits JSON text of a query: [{"key","name","kind","topic","score",
+// "snippet"}, ...], at most `limit` hits. Never fails; no match gives "[]".
+std::string search_capabilities(const std::shared_ptr<const Pack>& pack, std::string_view query, size_t limit);
+WordGroup search_expand_word(const std::vector<std::string>& vocabulary, std::string_view word, bool typed);
+std::vector<Candidate> search_score(const AskIndex& index, const std::vector<WordGroup>& groups);
+// Stable order by score descending, then key ascending.
+void sort_candidates(const AskIndex& index, std::vector<Candidate>& candidates);
+
+}  // namespace qo

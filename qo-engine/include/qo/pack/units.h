@@ -1,0 +1,57 @@
+// Units of measure: the built-in unit table and the reader of unit texts.
+//
+// `parse_quantity` reads a unit text such as 'km/h', 'kg·m²/s²', 'µs', '°C'
+// or 'm^(1/2)' into its dimension over the eight base dimensions, its factor
+// to base units and its offset. `quantity_from_input` splits a request value
+// such as '12 km/h' into its number and unit text. Exponent arithmetic is
+// exact and checked: a unit whose exponents leave 64-bit rationals is refused
+// as not a unit. Everything here is a pure function; it never reads a pack.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "qo/pack/request.h"
+#include "qo/pack/pack.h"
+
+namespace qo {
+
+// One row of the unit table.
+struct UnitInfo {
+  std::array<int64_t, kDimCount> exps{};
+  double factor = 1;
+  bool prefixable = false;
+};
+
+// A read unit: v written in it is v × factor + offset in base units.
+struct UnitValue {
+  DimVector dim;
+  double factor = 1;
+  double offset = 0;
+};
+using ParsedUnit = UnitValue;
+
+std::expected<UnitValue, std::string> parse_quantity(std::string_view text);
+
+// The table row of a whole symbol (exact, case and all), or none.
+std::optional<UnitInfo> unit_lookup(std::string_view symbol);
+
+// What one character of a unit text stands for: "²" is "^2", "·" is "*", ...
+std::string unit_char_text(char32_t c);
+
+// Every exponent times p/q, reduced; none when a part leaves 64 bits.
+std::optional<DimVector> dims_times_rational(const DimVector& dims, int64_t p, int64_t q);
+
+// A number and its unit text from a request value; the kind's unit when the
+// value carries none. None for a JSON value or a text without a leading number.
+struct QuantityText {
+  double number = 0;
+  std::string unit;
+};
+std::optional<QuantityText> quantity_from_input(const InputValue& value, std::string_view kind_unit);
+
+}  // namespace qo

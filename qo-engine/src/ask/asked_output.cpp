@@ -1,0 +1,133 @@
+// Which output of a procedure a question asks for. The noun route takes one
+// key noun of the asked words and scores the outputs that name it; without a
+// usable noun, the clause route counts the words each output shares with the
+// asked clause. Either answers only when one output is strictly best: a tie
+// is no answer, never the first of equals.
+#include <algorithm>
+
+#include "qo/ask/reader.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+bool is_asked_noun(const std::string& word) { return !is_search_stop_word(word) && !is_data_noun(word); }
+
+std::vector<std::string> asked_nouns(std::span<const Token> tokens) {
+  std::vector<std::string> nouns;
+  for (const std::string& word : read_asked_words(tokens)) {
+    std::vector<std::string> candidates = {ask_normalize_word(word)};
+    if (word.find('-') != std::string::npos) {
+      for (std::string_view part : ask_split_dashes(word)) {
+        if (!part.empty()) candidates.push_back(ask_normalize_word(part));
+      }
+    }
+    for (std::string& c : candidates) {
+      if (is_asked_noun(c)) nouns.push_back(std::move(c));
+    }
+  }
+  return nouns;
+}
+
+std::optional<std::string> key_noun(const std::vector<std::string>& nouns) {
+  if (nouns.size() == 1) return nouns[0];
+  for (size_t i = nouns.size(); i-- > 0;) {
+    if (text_length(nouns[i]) > 1) return nouns[i];
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> symbol_parts(const std::string& symbol) { return ask_symbol_parts(text_lower(symbol)); }
+
+WordSet output_words(const OutputSpec& output, bool with_parts) {
+  WordSet set = word_set_from(index_words(output.meaning));
+  if (with_parts) word_set_extend(set, symbol_parts(output.symbol));
+  set.insert(ask_normalize_word(text_lower(output.symbol)));
+  return set;
+}
+
+// The normalised last head word of a text's noun phrase, or empty.
+std::string last_head_word(std::string_view text) {
+  std::vector<std::string> head = text_head_words(text);
+  return head.empty() ? std::string() : ask_normalize_word(head.back());
+}
+
+bool output_named_by(const OutputSpec& output, const std::string& noun) {
+  if (last_head_word(output.meaning) == noun) return true;
+  std::vector<std::string> parts = symbol_parts(output.symbol);
+  return std::find(parts.begin(), parts.end(), noun) != parts.end();
+}
+
+std::optional<std::string> name_rule(const Procedure& procedure, const std::string& noun) {
+  if (procedure.outputs.empty() || last_head_word(procedure.name) != noun) return std::nullopt;
+  if (procedure_output(procedure, procedure.primary)) return procedure.primary;
+  if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
+  return std::nullopt;
+}
+
+std::optional<std::string> noun_route(const Procedure& procedure, const std::vector<std::string>& nouns,
+                                      const std::string& noun) {
+  std::vector<const OutputSpec*> candidates;
+  for (const OutputSpec& output : procedure.outputs) {
+    if (output_named_by(output, noun)) candidates.push_back(&output);
+  }
+  if (candidates.empty()) {
+    for (const OutputSpec& output : procedure.outputs) candidates.push_back(&output);
+  }
+  size_t best = 0;
+  size_t best_count = 0;
+  const OutputSpec* chosen = nullptr;
+  for (const OutputSpec* output : candidates) {
+    WordSet words = output_words(*output, true);
+    if (!words.contains(noun)) continue;
+    size_t score = static_cast<size_t>(std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return words.contains(n); }));
+    if (score > best) {
+      best = score;
+      best_count = 1;
+      chosen = output;
+    } else if (score == best) {
+      ++best_count;
+    }
+  }
+  if (!chosen) return name_rule(procedure, noun);
+  if (best_count > 1) return std::nullopt;
+  return chosen->symbol;
+}
+
+std::optional<std::string> clause_route(const Procedure& procedure, std::span<const Token> tokens) {
+  if (procedure.outputs.empty()) return std::nullopt;
+  auto [start, end] = read_asked_clause(tokens);
+  WordSet clause;
+  for (size_t i = start; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string w = ask_normalize_word(ask_remove_apostrophes(tokens[i].lower));
+    if (is_asked_noun(w)) clause.insert(std::move(w));
+  }
+  std::vector<std::pair<size_t, const std::string*>> counts;
+  for (const OutputSpec& output : procedure.outputs) {
+    counts.emplace_back(word_set_overlap(output_words(output, false), clause), &output.symbol);
+  }
+  if (counts.size() == 1) return counts[0].first == 0 ? std::nullopt : std::optional<std::string>(*counts[0].second);
+  std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (counts[0].first == 0 || counts[0].first <= counts[1].first) return std::nullopt;
+  return *counts[0].second;
+}
+
+}  // namespace
+
+const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol) {
+  for (const OutputSpec& output : procedure.outputs) {
+    if (output.symbol == symbol) return &output;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> read_asked_output(const Procedure& procedure, std::span<const Token> tokens) {
+  std::vector<std::string> nouns = asked_nouns(tokens);
+  std::optional<std::string> noun = key_noun(nouns);
+  if (!noun) return clause_route(procedure, tokens);
+  return noun_route(procedure, nouns, *noun);
+}
+
+}  // namespace qo

@@ -1,0 +1,422 @@
+// Compiling the pack's documented questions into forms a question can match.
+//
+// The compiler decides by itself which documented inputs a question may vary:
+// a value becomes a slot only where exactly one token can carry it, and, when
+// the form lists checks (the same question with other values), only when a
+// check confirms it and none contradicts it. Everything else stays fixed at
+// its documented value. A form that cannot be compiled is left out; nothing
+// here reports a message or changes the pack.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "qo/ask/ask.h"
+#include "qo/base/num.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+constexpr double kTolerance = 1e-9;
+constexpr size_t kMaxChecks = 32;
+
+const std::vector<std::vector<std::string_view>> kFillerPhrases = {
+    {"please"}, {"can", "you"}, {"could", "you"}, {"what", "is"}, {"what", "are"}, {"what's"}, {"whats"},
+    {"find"}, {"compute"}, {"calculate"}, {"determine"}, {"evaluate"}, {"give"}, {"get"}, {"obtain"},
+    {"tell", "me"}, {"work", "out"}, {"me"}, {"the"},
+};
+
+bool phrase_at(std::span<const Token> tokens, size_t start, const std::vector<std::string_view>& phrase) {
+  if (tokens.size() - start <= phrase.size()) return false;
+  for (size_t i = 0; i < phrase.size(); ++i) {
+    const Token& token = tokens[start + i];
+    if (token.kind != TokenKind::Word || token.lower != phrase[i]) return false;
+  }
+  return true;
+}
+
+// One slot candidate while compiling.
+struct SlotCandidate {
+  std::string name;
+  size_t position = 0;
+  std::optional<size_t> element;
+  FormSlot slot;
+};
+
+// The slot kept for one input.
+struct MappedSlot {
+  size_t position = 0;
+  FormSlot slot;
+};
+using SlotMap = std::unordered_map<std::string, MappedSlot>;
+
+// Whether a documented number's text is an integer literal of 64 bits
+// (signed, or else unsigned).
+bool integer_text(const std::string& text) {
+  int64_t whole = 0;
+  if (parse_i64_text(text, whole)) return true;
+  if (text.empty() || text.size() > 20) return false;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  return text.size() < 20 || text <= "18446744073709551615";
+}
+
+std::optional<double> finite_json_number(const Json* value) {
+  double x = 0;
+  if (value == nullptr || !value->number_as_f64(x) || !std::isfinite(x)) return std::nullopt;
+  return x;
+}
+
+bool follows_caret(std::span<const Token> tokens, size_t p) { return p > 0 && tokens[p - 1].text == "^"; }
+
+// A value in base units; the unit's offset counts only for kinds that are
+// not differences.
+double to_base_units(double value, const ParsedUnit& unit, const Kind& kind) {
+  return value * unit.factor + (kind.difference ? 0.0 : unit.offset);
+}
+
+const Kind* relation_symbol_kind(const Pack& pack, const Relation& relation, std::string_view name) {
+  for (const RelationSymbol& symbol : relation.symbols) {
+    if (symbol.name != name) continue;
+    auto kind = pack.kinds.find(symbol.kind);
+    return kind == pack.kinds.end() ? nullptr : &kind->second;
+  }
+  return nullptr;
+}
+
+class FormCompiler {
+ public:
+  FormCompiler(const Pack& pack, const Json& inputs, const std::string& key, std::vector<Token> tokens)
+      : pack_(pack), inputs_(inputs), key_(key), tokens_(std::move(tokens)),
+        relation_(pack_find_procedure(pack.relations, key)) {}
+
+  std::vector<Token>& tokens() { return tokens_; }
+  bool is_relation() const { return relation_ != nullptr; }
+
+  void find_candidates() {
+    for (size_t p = 0; p < tokens_.size(); ++p) {
+      const Token& token = tokens_[p];
+      if (token.kind != TokenKind::Number && token.kind != TokenKind::List) continue;
+      if (follows_caret(tokens_, p)) continue;
+      for (const auto& [name, value] : inputs_.members()) add_candidates(name, value, p);
+    }
+  }
+
+  void keep_unique_candidates() {
+    for (const SlotCandidate& c : candidates_) {
+      if (!unique_at_position(c) || !unique_by_name(c) || has_rival_token(c.position)) continue;
+      slots_.insert_or_assign(c.name, MappedSlot{c.position, c.slot});
+    }
+  }
+
+  void apply_checks(const Json& checks) {
+    std::unordered_set<std::string> confirmed, refuted;
+    size_t visited = 0;
+    for (const Json& check : checks.items()) {
+      if (visited++ == kMaxChecks) break;
+      apply_check(check, confirmed, refuted);
+    }
+    std::erase_if(slots_, [&](const auto& item) {
+      return !confirmed.contains(item.first) || refuted.contains(item.first);
+    });
+  }
+
+  // The bindings in documented order; none when a relation input has no
+  // value in base units.
+  std::optional<std::vector<FormBinding>> bindings(std::vector<bool>& exact) const {
+    std::vector<FormBinding> out;
+    for (const auto& [name, value] : inputs_.members()) {
+      auto slot = slots_.find(name);
+      if (slot != slots_.end()) {
+        mark_exact_unit(slot->second, exact);
+        out.push_back({name, PlacedSlot{slot->second.slot, slot->second.position}});
+        continue;
+      }
+      if (!is_relation()) {
+        out.push_back({name, value});
+        continue;
+      }
+      const Json* si = value.find("si");
+      if (!finite_json_number(si)) return std::nullopt;
+      out.push_back({name, *si});
+    }
+    return out;
+  }
+
+ private:
+  const Pack& pack_;
+  const Json& inputs_;
+  std::string key_;
+  std::vector<Token> tokens_;
+  const Relation* relation_;
+  std::vector<SlotCandidate> candidates_;
+  SlotMap slots_;
+
+  void add(const std::string& name, size_t p, FormSlot slot, std::optional<size_t> element = std::nullopt) {
+    candidates_.push_back({name, p, element, std::move(slot)});
+  }
+
+  void add_candidates(const std::string& name, const Json& value, size_t p) {
+    const Token& token = tokens_[p];
+    if (is_relation()) {
+      if (token.kind == TokenKind::Number) add_relation_candidate(name, value, p);
+      return;
+    }
+    if (token.kind == TokenKind::Number) {
+      if (value.is_number()) add_number_candidate(name, value, p);
+      if (value.is_string()) add_quantity_text_candidate(name, value.text(), p);
+      return;
+    }
+    if (add_list_candidate(name, value, p)) return;
+    add_list_element_candidates(name, value, p);
+  }
+
+  void add_relation_candidate(const std::string& name, const Json& value, size_t p) {
+    const Kind* kind = relation_symbol_kind(pack_, *relation_, name);
+    auto si = finite_json_number(value.find("si"));
+    if (kind == nullptr || !si) return;
+    double t = tokens_[p].value;
+    std::string unit;
+    auto span = read_unit_after(tokens_, p);
+    if (span && dim_equal(span->unit.dim, kind->dim)) {
+      t = to_base_units(t, span->unit, *kind);
+      unit = span->text;
+    } else if (!dim_is_dimensionless(kind->dim)) {
+      return;
+    }
+    if (ask_numbers_agree(t, *si, kTolerance)) {
+      add(name, p, SlotQuantity{unit, false});
+    } else if (ask_numbers_agree(-t, *si, kTolerance)) {
+      add(name, p, SlotQuantity{unit, true});
+    }
+  }
+
+  void add_number_candidate(const std::string& name, const Json& value, size_t p) {
+    auto v = finite_json_number(&value);
+    if (!v) return;
+    double x = tokens_[p].value;
+    if (ask_numbers_agree(x, *v, kTolerance)) {
+      add(name, p, SlotNumber{integer_text(value.text())});
+      return;
+    }
+    if (p + 1 < tokens_.size() && tokens_[p + 1].text == "%" && ask_numbers_agree(x / 100.0, *v, kTolerance)) {
+      add(name, p, SlotPercent{});
+      return;
+    }
+    auto span = read_unit_after(tokens_, p);
+    if (span && ask_numbers_agree(x * span->unit.factor + span->unit.offset, *v, kTolerance)) {
+      add(name, p, SlotConvertedNumber{span->text});
+    }
+  }
+
+  // A documented "5 kg": the number must be this token's and the rest the
+  // unit written after it.
+  void add_quantity_text_candidate(const std::string& name, const std::string& value, size_t p) {
+    auto value_tokens = ask_tokenize(value);
+    if (value_tokens.empty() || value_tokens[0].kind != TokenKind::Number) return;
+    if (!ask_numbers_agree(value_tokens[0].value, tokens_[p].value, kTolerance)) return;
+    std::string_view s = text_trim(value);
+    size_t offset = value_tokens[0].text.size();
+    if (offset > s.size() || !utf8_valid(s.substr(0, offset))) return;
+    std::string_view rest = text_trim(s.substr(offset));
+    if (rest.empty()) return;
+    auto span = read_unit_after(tokens_, p);
+    if (span && span->text == rest) add(name, p, SlotQuantity{std::string(rest), false});
+  }
+
+  bool add_list_candidate(const std::string& name, const Json& value, size_t p) {
+    if (!value.is_array() && !value.is_string()) return false;
+    auto list = ask_parse_list(tokens_[p].text);
+    if (!list) return false;
+    if (value.is_array()) {
+      if (!list_values_equal(*list, value)) return false;
+      add(name, p, SlotList{});
+      return true;
+    }
+    std::string_view s = text_trim(value.text());
+    bool bracketed = !s.empty() && s.front() == '[';
+    auto documented = ask_parse_list(bracketed ? std::string(s) : "[" + std::string(s) + "]");
+    if (!documented || !list_values_equal(*list, *documented)) return false;
+    add(name, p, SlotListText{bracketed});
+    return true;
+  }
+
+  void add_list_element_candidates(const std::string& name, const Json& value, size_t p) {
+    auto v = finite_json_number(&value);
+    auto list = ask_parse_list(tokens_[p].text);
+    if (!v || !list) return;
+    for (size_t j = 0; j < list->items().size(); ++j) {
+      auto element = finite_json_number(&list->items()[j]);
+      if (element && ask_numbers_agree(*element, *v, kTolerance)) {
+        add(name, p, SlotListElement{j, integer_text(value.text())}, j);
+      }
+    }
+  }
+
+  bool unique_at_position(const SlotCandidate& c) const {
+    size_t count = 0;
+    for (const SlotCandidate& d : candidates_) {
+      if (d.position != c.position) continue;
+      if (!c.element || !d.element || *c.element == *d.element) ++count;
+    }
+    return count == 1;
+  }
+
+  bool unique_by_name(const SlotCandidate& c) const {
+    return std::count_if(candidates_.begin(), candidates_.end(), [&](const SlotCandidate& d) {
+             return d.name == c.name;
+           }) == 1;
+  }
+
+  // Another token that reads the same (outside exponents) would make the
+  // slot's position a guess.
+  bool has_rival_token(size_t position) const {
+    const Token& token = tokens_[position];
+    for (size_t q = 0; q < tokens_.size(); ++q) {
+      if (q == position || follows_caret(tokens_, q)) continue;
+      if (tokens_[q].kind == token.kind && tokens_[q].lower == token.lower) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::pair<std::string, MappedSlot>> slots_at_position(size_t p) const {
+    std::vector<std::pair<std::string, MappedSlot>> out;
+    for (const auto& [name, slot] : slots_) {
+      if (slot.position == p) out.emplace_back(name, slot);
+    }
+    return out;
+  }
+
+  void apply_check(const Json& check, std::unordered_set<std::string>& confirmed,
+                   std::unordered_set<std::string>& refuted) const {
+    const std::string* q = check.find_string("q");
+    const Json* check_inputs = check.find("inputs");
+    if (q == nullptr || check_inputs == nullptr || !check_inputs->is_object()) return;
+    auto all = ask_tokenize(*q);
+    auto [start, end] = form_trim_filler(all);
+    if (end - start != tokens_.size()) return;
+    std::vector<Token> check_tokens(all.begin() + start, all.begin() + end);
+    std::optional<size_t> changed_at;
+    for (size_t p = 0; p < tokens_.size(); ++p) {
+      if (tokens_[p].text == check_tokens[p].text) continue;
+      if (changed_at) return;
+      changed_at = p;
+    }
+    if (!changed_at) return;
+    auto entries = slots_at_position(*changed_at);
+    if (entries.empty()) return;
+    auto changed = changed_inputs(*check_inputs);
+    bool confirms = entries.size() == changed.size() && check_confirms(entries, changed, check_tokens, *check_inputs);
+    for (const auto& entry : entries) (confirms ? confirmed : refuted).insert(entry.first);
+  }
+
+  std::unordered_set<std::string> changed_inputs(const Json& check_inputs) const {
+    std::unordered_set<std::string> changed;
+    for (const auto& [name, value] : inputs_.members()) {
+      const Json* other = check_inputs.find(name);
+      if (other == nullptr || !ask_values_agree(value, *other, is_relation())) changed.insert(name);
+    }
+    for (const auto& member : check_inputs.members()) {
+      if (inputs_.find(member.first) == nullptr) changed.insert(member.first);
+    }
+    return changed;
+  }
+
+  bool check_confirms(const std::vector<std::pair<std::string, MappedSlot>>& entries,
+                      const std::unordered_set<std::string>& changed, const std::vector<Token>& check_tokens,
+                      const Json& check_inputs) const {
+    for (const auto& [name, slot] : entries) {
+      if (!changed.contains(name)) return false;
+      CompiledForm pattern{check_tokens, std::vector<bool>(check_tokens.size(), false), "SOLVED", key_,
+                           {FormBinding{name, PlacedSlot{slot.slot, slot.position}}}, std::nullopt};
+      auto read = match_form(pattern, check_tokens);
+      if (!read || read->size() != 1) return false;
+      auto value = read_value_as_documented(name, read->front().value);
+      const Json* documented = check_inputs.find(name);
+      if (!value || documented == nullptr || !ask_values_agree(*value, *documented, is_relation())) return false;
+    }
+    return true;
+  }
+
+  // A value read through a slot, in the shape the pack documents it: JSON,
+  // or for a relation an object with the value in base units under "si".
+  std::optional<Json> read_value_as_documented(const std::string& name, const InputValue& value) const {
+    if (!is_relation()) return ask_input_to_json(value);
+    const Kind* kind = relation_symbol_kind(pack_, *relation_, name);
+    const auto* text = std::get_if<std::string>(&value);
+    if (kind == nullptr || text == nullptr) return std::nullopt;
+    auto value_tokens = ask_tokenize(*text);
+    if (value_tokens.empty() || value_tokens[0].kind != TokenKind::Number) return std::nullopt;
+    double si = value_tokens[0].value;
+    if (auto span = read_unit_after(value_tokens, 0)) si = to_base_units(si, span->unit, *kind);
+    return Json::object({{"si", Json::number(si)}});
+  }
+
+  // The unit tokens after a slot that carries a unit must be written alike.
+  void mark_exact_unit(const MappedSlot& slot, std::vector<bool>& exact) const {
+    const std::string* unit = nullptr;
+    if (const auto* q = std::get_if<SlotQuantity>(&slot.slot)) unit = &q->unit;
+    if (const auto* c = std::get_if<SlotConvertedNumber>(&slot.slot)) unit = &c->unit;
+    if (unit == nullptr || unit->empty()) return;
+    auto span = read_unit_after(tokens_, slot.position);
+    if (!span) return;
+    for (size_t i = slot.position + 1; i <= slot.position + span->tokens && i < exact.size(); ++i) exact[i] = true;
+  }
+};
+
+std::string string_member(const Json& form, std::string_view name) {
+  const std::string* text = form.find_string(name);
+  return text == nullptr ? std::string() : *text;
+}
+
+}  // namespace
+
+std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
+  size_t start = 0;
+  bool removed = true;
+  while (removed && start < tokens.size()) {
+    removed = false;
+    for (const auto& phrase : kFillerPhrases) {
+      if (!phrase_at(tokens, start, phrase)) continue;
+      start += phrase.size();
+      removed = true;
+      break;
+    }
+  }
+  size_t end = tokens.size();
+  while (end > start && tokens[end - 1].kind == TokenKind::Symbol && tokens[end - 1].text.size() == 1 &&
+         std::string_view(".?!").find(tokens[end - 1].text) != std::string_view::npos) {
+    --end;
+  }
+  return {start, end};
+}
+
+std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form) {
+  const std::string* q = form.find_string("q");
+  if (q == nullptr) return std::nullopt;
+  auto all = ask_tokenize(*q);
+  auto [start, end] = form_trim_filler(all);
+  CompiledForm compiled;
+  compiled.tokens.assign(all.begin() + start, all.begin() + end);
+  compiled.exact.assign(compiled.tokens.size(), false);
+  compiled.outcome = string_member(form, "outcome");
+  if (compiled.outcome != "SOLVED") return compiled;
+  std::string key = string_member(form, "key");
+  const Json* inputs = form.find("inputs");
+  if (key.empty() || inputs == nullptr || !inputs->is_object()) return std::nullopt;
+  FormCompiler compiler(pack, *inputs, key, std::move(compiled.tokens));
+  compiler.find_candidates();
+  compiler.keep_unique_candidates();
+  const Json* checks = form.find("checks");
+  if (checks != nullptr && checks->is_array()) compiler.apply_checks(*checks);
+  auto bindings = compiler.bindings(compiled.exact);
+  if (!bindings) return std::nullopt;
+  compiled.tokens = std::move(compiler.tokens());
+  compiled.key = std::move(key);
+  compiled.bindings = std::move(*bindings);
+  if (const std::string* target = form.find_string("target")) compiled.target = *target;
+  return compiled;
+}
+
+}  // namespace qo

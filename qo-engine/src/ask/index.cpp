@@ -1,0 +1,290 @@
+// The shared search index of a pack and the process-wide cache that keeps it.
+//
+// Building an index tokenizes every text of the pack, so it happens once per
+// pack: the cache holds each indexed pack (never a bare address, which a
+// later pack could reuse) with a fingerprint of the texts the index depends
+// on most, and threads that ask for the same pack while it is being built
+// wait for that one build instead of starting their own. An index never
+// changes after it is built and is shared read-only between threads.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <unordered_map>
+
+#include "qo/ask/ask.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+constexpr size_t kCacheItems = 64;
+
+// SipHash-1-3 with both keys zero over a byte stream fed in pieces.
+class SipHasher13 {
+ public:
+  void write(std::string_view bytes) {
+    for (unsigned char b : bytes) write_byte(b);
+  }
+  void write_byte(unsigned char b) {
+    tail_ |= uint64_t(b) << (8 * (length_ % 8));
+    ++length_;
+    if (length_ % 8 == 0) {
+      compress(tail_);
+      tail_ = 0;
+    }
+  }
+  void write_u64(uint64_t n) {
+    for (int i = 0; i < 8; ++i) write_byte(static_cast<unsigned char>(n >> (8 * i)));
+  }
+  uint64_t finish() {
+    uint64_t last = tail_ | (uint64_t(length_ & 0xff) << 56);
+    compress(last);
+    v2_ ^= 0xff;
+    for (int i = 0; i < 3; ++i) round();
+    return v0_ ^ v1_ ^ v2_ ^ v3_;
+  }
+
+ private:
+  uint64_t v0_ = 0x736f6d6570736575ULL;
+  uint64_t v1_ = 0x646f72616e646f6dULL;
+  uint64_t v2_ = 0x6c7967656e657261ULL;
+  uint64_t v3_ = 0x7465646279746573ULL;
+  uint64_t tail_ = 0;
+  uint64_t length_ = 0;
+
+  static uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+  void round() {
+    v0_ += v1_; v1_ = rotl(v1_, 13); v1_ ^= v0_; v0_ = rotl(v0_, 32);
+    v2_ += v3_; v3_ = rotl(v3_, 16); v3_ ^= v2_;
+    v0_ += v3_; v3_ = rotl(v3_, 21); v3_ ^= v0_;
+    v2_ += v1_; v1_ = rotl(v1_, 17); v1_ ^= v2_; v2_ = rotl(v2_, 32);
+  }
+  void compress(uint64_t m) {
+    v3_ ^= m;
+    round();
+    v0_ ^= m;
+  }
+};
+
+void write_text(SipHasher13& h, std::string_view text) {
+  h.write(text);
+  h.write_byte(0xff);
+}
+
+std::string with_spaces(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '_', ' ');
+  return out;
+}
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void add_search_texts(SearchEntry& entry) {
+  for (const std::string& text : entry.texts) {
+    WordSet words;
+    word_set_extend(words, index_words(text));
+    entry.text_words.push_back(std::move(words));
+  }
+  entry.key_lower = text_lower(entry.key);
+  entry.name_lower = text_lower(entry.name);
+}
+
+SearchEntry relation_entry(const Relation& relation) {
+  SearchEntry entry{relation.key, relation.name, relation.family.empty() ? "formulas" : with_spaces(relation.family),
+                    {}, concat(relation.examples, {relation.equation}), relation.equation, "formula", {}, {}, {}};
+  std::vector<std::string> symbols;
+  for (const RelationSymbol& symbol : relation.symbols) symbols.push_back(symbol.desc + " " + with_spaces(symbol.kind));
+  search_add_field(entry.fields, {relation.name}, 4.0f);
+  search_add_field(entry.fields, {with_spaces(relation.key)}, 3.5f);
+  search_add_field(entry.fields, {with_spaces(relation.family)}, 2.0f);
+  search_add_field(entry.fields, symbols, 1.5f);
+  search_add_field(entry.fields, relation.examples, 1.0f);
+  search_add_field(entry.fields, relation.assumptions, 0.7f);
+  add_search_texts(entry);
+  return entry;
+}
+
+SearchEntry procedure_entry(const Procedure& procedure) {
+  SearchEntry entry{procedure.key, procedure.name, procedure.topic.empty() ? "other" : with_spaces(procedure.topic),
+                    {}, concat(concat(procedure.templates, procedure.questions), {procedure.method}),
+                    procedure.method, "procedure", {}, {}, {}};
+  std::vector<std::string> meanings;
+  for (const InputSpec& input : procedure.inputs) meanings.push_back(input.meaning);
+  for (const OutputSpec& output : procedure.outputs) meanings.push_back(output.meaning);
+  search_add_field(entry.fields, {procedure.name}, 4.0f);
+  search_add_field(entry.fields, {with_spaces(procedure.key)}, 3.5f);
+  search_add_field(entry.fields, procedure.keywords, 3.0f);
+  search_add_field(entry.fields, {with_spaces(procedure.topic)}, 2.0f);
+  search_add_field(entry.fields, meanings, 1.5f);
+  search_add_field(entry.fields, concat(procedure.templates, procedure.questions), 1.0f);
+  search_add_field(entry.fields, {procedure.method}, 0.7f);
+  add_search_texts(entry);
+  return entry;
+}
+
+// In how many entries each word occurs, in any field.
+std::unordered_map<std::string, uint32_t> document_frequencies(const std::vector<SearchEntry>& entries) {
+  std::unordered_map<std::string, uint32_t> df;
+  for (const SearchEntry& entry : entries) {
+    WordSet seen;
+    for (const SearchField& field : entry.fields) seen.insert(field.words.begin(), field.words.end());
+    for (const std::string& word : seen) ++df[word];
+  }
+  return df;
+}
+
+void add_idf_and_vocabulary(AskIndex& index) {
+  auto df = document_frequencies(index.entries);
+  float n = static_cast<float>(index.entries.empty() ? 1 : index.entries.size());
+  for (const auto& [word, count] : df) {
+    index.idf.emplace(word, std::log(1.0f + n / static_cast<float>(count)));
+    index.vocabulary.push_back(word);
+  }
+  std::sort(index.vocabulary.begin(), index.vocabulary.end());
+}
+
+void add_postings(AskIndex& index) {
+  for (size_t e = 0; e < index.entries.size(); ++e) {
+    std::unordered_map<std::string, float> heaviest;
+    for (const SearchField& field : index.entries[e].fields) {
+      for (const std::string& word : field.words) {
+        auto [it, inserted] = heaviest.emplace(word, field.weight);
+        if (!inserted) it->second = std::max(it->second, field.weight);
+      }
+    }
+    for (const auto& [word, weight] : heaviest) index.postings[word].emplace_back(static_cast<uint32_t>(e), weight);
+  }
+}
+
+void add_name_words(AskIndex& index) {
+  for (const SearchEntry& entry : index.entries) {
+    NameWords name{index_words(entry.name), 0.0f};
+    std::sort(name.words.begin(), name.words.end());
+    dedup_strings(name.words);
+    for (const std::string& word : name.words) name.idf_sum += index.idf_of(word);
+    index.name_words.push_back(std::move(name));
+  }
+}
+
+void add_signatures(AskIndex& index, const Pack& pack) {
+  for (const Procedure& procedure : pack.procedures) {
+    index.signatures[ask_input_signature(procedure.inputs, true)].push_back(procedure.key);
+    InputSignature all = ask_input_signature(procedure.inputs, false);
+    all.emplace_back("*", "all");
+    index.signatures[all].push_back(procedure.key);
+  }
+}
+
+// An index that is built, or being built by the thread that first missed.
+using PendingIndex = std::shared_future<std::shared_ptr<const AskIndex>>;
+
+struct CacheItem {
+  std::shared_ptr<const Pack> pack;
+  uint64_t fingerprint = 0;
+  PendingIndex index;
+};
+
+struct IndexCache {
+  std::mutex mutex;
+  std::vector<CacheItem> items;  // oldest first
+};
+
+IndexCache& index_cache() {
+  static IndexCache cache;
+  return cache;
+}
+
+// Lookups do not reorder the cache; the caller holds its lock.
+std::optional<PendingIndex> cache_lookup(const IndexCache& cache, const Pack* pack, uint64_t fingerprint) {
+  for (const CacheItem& item : cache.items) {
+    if (item.pack.get() == pack && item.fingerprint == fingerprint) return item.index;
+  }
+  return std::nullopt;
+}
+
+void cache_insert(IndexCache& cache, CacheItem item) {
+  if (cache.items.size() == kCacheItems) cache.items.erase(cache.items.begin());
+  cache.items.push_back(std::move(item));
+}
+
+}  // namespace
+
+float AskIndex::idf_of(const std::string& word) const {
+  auto found = idf.find(word);
+  return found == idf.end() ? 0.0f : found->second;
+}
+
+void search_add_field(std::vector<SearchField>& fields, const std::vector<std::string>& texts, float weight) {
+  SearchField field{weight, {}};
+  for (const std::string& text : texts) word_set_extend(field.words, index_words(text));
+  fields.push_back(std::move(field));
+}
+
+InputSignature ask_input_signature(const std::vector<InputSpec>& inputs, bool required_only) {
+  InputSignature signature;
+  for (const InputSpec& input : inputs) {
+    if (required_only && !input.required) continue;
+    signature.emplace_back(input.type.empty() ? "number" : input.type, input.kind);
+  }
+  std::stable_sort(signature.begin(), signature.end());
+  return signature;
+}
+
+uint64_t ask_pack_fingerprint(const Pack& pack) {
+  SipHasher13 h;
+  write_text(h, pack.model);
+  write_text(h, pack.version);
+  h.write_u64(pack.forms.size());
+  for (const Relation& relation : pack.relations) write_text(h, relation.key);
+  for (const Procedure& procedure : pack.procedures) {
+    write_text(h, procedure.key);
+    write_text(h, procedure.name);
+    h.write_u64(procedure.templates.size());
+    h.write_u64(procedure.inputs.size());
+  }
+  return h.finish();
+}
+
+AskIndex ask_index_build(const Pack& pack) {
+  AskIndex index;
+  for (const Relation& relation : pack.relations) index.entries.push_back(relation_entry(relation));
+  for (const Procedure& procedure : pack.procedures) index.entries.push_back(procedure_entry(procedure));
+  add_idf_and_vocabulary(index);
+  add_postings(index);
+  for (const Json& form : pack.forms) {
+    if (auto compiled = compile_form(pack, form)) index.forms.push_back(std::move(*compiled));
+  }
+  for (const Relation& relation : pack.relations) {
+    for (const RelationSymbol& symbol : relation.symbols) index.input_symbols.insert(text_lower(symbol.name));
+  }
+  for (const Procedure& procedure : pack.procedures) {
+    for (const InputSpec& input : procedure.inputs) index.input_symbols.insert(text_lower(input.symbol));
+  }
+  add_name_words(index);
+  add_signatures(index, pack);
+  return index;
+}
+
+std::shared_ptr<const AskIndex> ask_index_get(const std::shared_ptr<const Pack>& pack) {
+  uint64_t fingerprint = ask_pack_fingerprint(*pack);
+  IndexCache& cache = index_cache();
+  std::promise<std::shared_ptr<const AskIndex>> building;
+  std::optional<PendingIndex> pending;
+  {
+    std::lock_guard lock(cache.mutex);
+    pending = cache_lookup(cache, pack.get(), fingerprint);
+    if (!pending) cache_insert(cache, {pack, fingerprint, building.get_future().share()});
+  }
+  if (pending) return pending->get();
+  auto index = std::make_shared<const AskIndex>(ask_index_build(*pack));
+  building.set_value(index);
+  return index;
+}
+
+}  // namespace qo

@@ -1,0 +1,131 @@
+// The reader's notes: words of the question that point away from the
+// procedure. A mentioned optional input that was not read, a telling word the
+// procedure never mentions, and the word that would tell it from a sibling
+// with the same inputs each keep the reading from being answered.
+#include <algorithm>
+
+#include "ask/procreader.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+constexpr size_t kMaxSiblings = 64;
+
+bool entry_has_word(const SearchEntry& entry, const std::string& word) {
+  return std::any_of(entry.fields.begin(), entry.fields.end(), [&](const SearchField& f) { return f.words.contains(word); });
+}
+
+bool is_upper_case_word(const Token& token) {
+  std::u32string chars = text_to_chars(token.text);
+  if (chars.size() < 2) return false;
+  bool letter = false;
+  for (char32_t c : chars) {
+    const bool upper = char_is_uppercase(c) && char_is_alphabetic(c);
+    if (!upper && !(c >= U'0' && c <= U'9')) return false;
+    letter = letter || upper;
+  }
+  return letter;
+}
+
+WordSet name_word_set(std::string_view text) {
+  WordSet set;
+  for (std::string& w : index_words(text)) {
+    if (!is_data_noun(w)) set.insert(std::move(w));
+  }
+  return set;
+}
+
+void add_unmentioned(ProcedureRead& r, const std::string& what) {
+  r.reading.doubts.push_back("the question asks about '" + what + "', which this capability does not mention");
+}
+
+// Upper-case words of the whole question that the index knows elsewhere.
+bool upper_case_word_unmentioned(ProcedureRead& r, const SearchEntry& entry) {
+  for (const Token& t : r.tokens) {
+    if (t.kind != TokenKind::Word || !is_upper_case_word(t)) continue;
+    std::string v = ask_normalize_word(t.lower);
+    if (r.index.idf.contains(v) && !entry_has_word(entry, v)) {
+      add_unmentioned(r, v);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool telling_word_unmentioned(ProcedureRead& r, const SearchEntry& entry, const Token& t) {
+  for (std::string_view part : ask_split_dashes(t.lower)) {
+    std::string v = ask_normalize_word(ask_remove_apostrophes(part));
+    if (is_search_stop_word(v) || text_length(v) < 2) continue;
+    const bool telling = is_upper_case_word(t) || is_operation_word(v) || word_is_significant(r.index, v);
+    if (telling && !entry_has_word(entry, v)) {
+      add_unmentioned(r, v);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> sibling_keys(const ProcedureRead& r) {
+  std::vector<std::string> keys;
+  InputSignature all = ask_input_signature(r.procedure.inputs, false);
+  all.emplace_back("*", "all");
+  for (const InputSignature& signature : {ask_input_signature(r.procedure.inputs, true), all}) {
+    auto it = r.index.signatures.find(signature);
+    if (it == r.index.signatures.end()) continue;
+    for (const std::string& key : it->second) {
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+  }
+  return keys;
+}
+
+}  // namespace
+
+void note_optional_input(ProcedureRead& r, const InputSpec& input) {
+  for (const std::string& word : index_words(input.meaning)) {
+    if (is_data_noun(word) || !r.question_words.contains(word) || !word_is_significant(r.index, word)) continue;
+    r.reading.doubts.push_back("the question mentions '" + word + "' of the optional input " + input.symbol +
+                               ", which is not read");
+    return;
+  }
+}
+
+void note_unmentioned_words(ProcedureRead& r) {
+  auto entry = std::find_if(r.index.entries.begin(), r.index.entries.end(),
+                            [&](const SearchEntry& e) { return e.key == r.procedure.key; });
+  if (entry == r.index.entries.end() || upper_case_word_unmentioned(r, *entry)) return;
+  auto [start, end] = read_asked_clause(r.tokens);
+  for (size_t i = start; i < end; ++i) {
+    const Token& t = r.tokens[i];
+    if (t.kind == TokenKind::Word && telling_word_unmentioned(r, *entry, t)) return;
+    if (t.kind == TokenKind::Symbol && !t.text.empty() && std::string_view("/+*|").find(t.text) != std::string_view::npos) {
+      add_unmentioned(r, t.text);
+      return;
+    }
+  }
+}
+
+void note_sibling_words(ProcedureRead& r) {
+  std::vector<std::string> keys = sibling_keys(r);
+  if (keys.size() < 2) return;
+  const WordSet mine = name_word_set(r.procedure.name);
+  size_t examined = 0;
+  for (const std::string& key : keys) {
+    if (key == r.procedure.key) continue;
+    if (examined++ == kMaxSiblings) return;
+    const Procedure* sibling = pack_find_procedure(r.pack.procedures, key);
+    if (!sibling) continue;
+    const WordSet theirs = name_word_set(sibling->name);
+    std::vector<std::string> own;
+    std::copy_if(mine.begin(), mine.end(), std::back_inserter(own), [&](const std::string& w) { return !theirs.contains(w); });
+    if (own.empty()) continue;
+    std::sort(own.begin(), own.end());
+    if (std::any_of(own.begin(), own.end(), [&](const std::string& w) { return r.question_words.contains(w); })) continue;
+    r.reading.doubts.push_back("the question does not say '" + own[0] + "', which tells this capability from " + sibling->name);
+    return;
+  }
+}
+
+}  // namespace qo

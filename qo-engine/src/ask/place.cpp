@@ -1,0 +1,217 @@
+// Placing the values a question states without guessing: explicit
+// assignments ("x = 3", "rel: less"), lists ("[1, 2, 3]", or "4, 8, 15 and
+// 16" for a procedure that takes a list) and the words of a choice. A value
+// that does not fit its input becomes a doubt or stays free for the number
+// placer; it is never forced in.
+#include <algorithm>
+
+#include "ask/procreader.h"
+
+namespace qo {
+
+namespace {
+
+bool ends_assignment(std::span<const Token> tokens, size_t i) {
+  if (i >= tokens.size()) return true;
+  const Token& t = tokens[i];
+  return (t.text.size() == 1 && std::string_view(".,;!?").find(t.text[0]) != std::string_view::npos) || t.lower == "and";
+}
+
+// The input an assignment names: the symbol as written first, so that "A"
+// reaches A and not a where both are declared; then the word in lower case,
+// so that "X" still reaches x.
+const InputSpec* assigned_input(const Procedure& procedure, const Token& word) {
+  for (const std::string* wanted : {&word.text, &word.lower}) {
+    for (const InputSpec& input : procedure.inputs) {
+      if (input.symbol == *wanted) return &input;
+    }
+  }
+  return nullptr;
+}
+
+void place_assigned(ProcedureRead& r, const InputSpec& input, size_t i, InputValue value) {
+  if (r.placed.contains(input.symbol)) r.reading.doubts.push_back(input.symbol + " is given twice");
+  r.placed.insert_or_assign(input.symbol, std::move(value));
+  r.used[i] = r.used[i + 1] = r.used[i + 2] = true;
+}
+
+void assign_number(ProcedureRead& r, const InputSpec& input, size_t i) {
+  const size_t v = i + 2;
+  std::optional<UnitSpan> unit = read_unit_after(r.tokens, v);
+  if (const Kind* kind = dimensioned_kind(r.pack, input)) {
+    if (!unit || !dim_equal(unit->unit.dim, kind->dim)) {
+      r.reading.doubts.push_back(input.symbol + " needs a unit of its kind");
+      return;
+    }
+    for (size_t k = v + 1; k <= v + unit->tokens && k < r.tokens.size(); ++k) r.used[k] = true;
+    place_assigned(r, input, i, r.tokens[v].text + " " + unit->text);
+    return;
+  }
+  if (unit && !dim_is_dimensionless(unit->unit.dim)) {
+    r.reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
+    return;
+  }
+  const bool percent = v + 1 < r.tokens.size() && is_one_char(r.tokens[v + 1], '%');
+  if (percent) r.used[v + 1] = true;
+  place_assigned(r, input, i, percent ? r.tokens[v].value / 100 : r.tokens[v].value);
+}
+
+void read_assignment(ProcedureRead& r, size_t i) {
+  const Token& name = r.tokens[i];
+  const Token& value = r.tokens[i + 2];
+  const InputSpec* input = assigned_input(r.procedure, name);
+  if (!input) {
+    if (r.index.input_symbols.contains(name.lower) && (value.kind == TokenKind::Number || value.kind == TokenKind::List)) {
+      r.used[i + 2] = true;
+      ++r.reading.unread;
+    }
+    return;
+  }
+  if (value.kind == TokenKind::Word && (input->type == "choice" || input->type == "text")) {
+    if (ends_assignment(r.tokens, i + 3)) {
+      place_assigned(r, *input, i, value.text);
+    } else {
+      r.reading.doubts.push_back(input->symbol + " is written as an expression this reader does not read");
+    }
+  } else if (value.kind == TokenKind::Number && is_number_input(*input)) {
+    assign_number(r, *input, i);
+  } else if (value.kind == TokenKind::List && !is_number_input(*input)) {
+    if (auto list = ask_parse_list(value.text)) place_assigned(r, *input, i, *list);
+  }
+}
+
+bool takes_depth(const InputSpec& input, size_t depth) { return depth == (input.type == "vector" ? 1u : 2u); }
+
+// A run of at least 3 numbers joined by commas and at most one "and".
+size_t read_number_run(ProcedureRead& r, size_t first) {
+  std::vector<size_t> run = {first};
+  size_t p = first;
+  while (run.size() < 2000) {
+    size_t j = p + 1;
+    const bool comma = j < r.tokens.size() && is_one_char(r.tokens[j], ',');
+    if (comma) ++j;
+    const bool and_word = j < r.tokens.size() && r.tokens[j].lower == "and";
+    if (and_word) {
+      ++j;
+      if (j + 1 < r.tokens.size() && is_one_char(r.tokens[j + 1], ',')) break;
+    }
+    if ((!comma && !and_word) || j >= r.tokens.size()) break;
+    if (r.tokens[j].kind != TokenKind::Number || r.used[j]) break;
+    run.push_back(j);
+    p = j;
+    if (and_word) break;
+  }
+  if (run.size() < 3) return run.back() + 1;
+  Json values = Json::array();
+  for (size_t k : run) {
+    r.used[k] = true;
+    values.push(Json::number(r.tokens[k].value));
+  }
+  r.lists.push_back({first, std::move(values)});
+  return run.back() + 1;
+}
+
+std::vector<const InputSpec*> unplaced_inputs(const ProcedureRead& r, bool (*of_class)(const InputSpec&)) {
+  std::vector<const InputSpec*> inputs;
+  for (const InputSpec& input : r.procedure.inputs) {
+    if (of_class(input) && !r.placed.contains(input.symbol)) inputs.push_back(&input);
+  }
+  return inputs;
+}
+
+// Lists into list inputs by the words before them; true when all were placed.
+bool place_lists_by_context(ProcedureRead& r, const std::vector<const InputSpec*>& inputs) {
+  std::vector<WordSet> words;
+  for (const InputSpec* input : inputs) words.push_back(input_word_set(*input));
+  ScoreMatrix scores;
+  bool any_score = false;
+  for (const StatedList& list : r.lists) {
+    std::vector<ContextWord> context = value_context_words(r.tokens, list.position, 0);
+    std::vector<float> row(inputs.size(), 0.0f);
+    for (size_t k = 0; k < inputs.size() && list.value.is_array(); ++k) {
+      if (takes_depth(*inputs[k], ask_list_depth(list.value))) row[k] = context_match_score(context, words[k], r.index.idf);
+      any_score = any_score || row[k] > 0.0f;
+    }
+    scores.push_back(std::move(row));
+  }
+  Assignment assignment = assign_by_margin(scores, 1.25f);
+  if (!assignment.unassigned_rows.empty()) {
+    if (any_score) r.reading.doubts.push_back("which list is which is not clear from the words before them");
+    return false;
+  }
+  for (auto [row, column] : assignment.pairs) r.placed.insert_or_assign(inputs[column]->symbol, r.lists[row].value);
+  return true;
+}
+
+void place_lists_in_order(ProcedureRead& r, const std::vector<const InputSpec*>& inputs) {
+  size_t c = 0;
+  for (const StatedList& list : r.lists) {
+    const size_t depth = ask_list_depth(list.value);
+    while (c < inputs.size() && !takes_depth(*inputs[c], depth) && !inputs[c]->required) ++c;
+    if (c < inputs.size() && takes_depth(*inputs[c], depth)) {
+      r.placed.insert_or_assign(inputs[c]->symbol, list.value);
+      ++c;
+    } else {
+      ++r.reading.unread;
+    }
+  }
+}
+
+bool written_in(const std::vector<std::string>& phrase, const std::vector<std::string>& words) {
+  if (phrase.empty()) return false;
+  return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+}
+
+}  // namespace
+
+void place_assignments(ProcedureRead& r) {
+  for (size_t i = 0; i + 2 < r.tokens.size(); ++i) {
+    if (r.tokens[i].kind != TokenKind::Word) continue;
+    if (!is_one_char(r.tokens[i + 1], '=') && !is_one_char(r.tokens[i + 1], ':')) continue;
+    read_assignment(r, i);
+  }
+}
+
+void find_stated_lists(ProcedureRead& r) {
+  const bool has_list_input = std::any_of(r.procedure.inputs.begin(), r.procedure.inputs.end(), is_list_input);
+  const auto pairs = std::count_if(r.tokens.begin(), r.tokens.end(),
+                                   [](const Token& t) { return t.kind == TokenKind::List && t.text.starts_with("("); });
+  for (size_t i = 0; i < r.tokens.size();) {
+    const Token& t = r.tokens[i];
+    if (r.used[i] || (t.kind != TokenKind::List && !(t.kind == TokenKind::Number && has_list_input))) {
+      ++i;
+      continue;
+    }
+    if (t.kind == TokenKind::Number) {
+      i = read_number_run(r, i);
+      continue;
+    }
+    if (t.text.starts_with("(") && pairs >= 2) r.reading.doubts.push_back("points written as pairs are read only by a documented form");
+    if (auto list = ask_parse_list(t.text)) {
+      r.lists.push_back({i, std::move(*list)});
+    } else {
+      r.reading.doubts.push_back("a list that is not a list of numbers");
+    }
+    r.used[i++] = true;
+  }
+}
+
+void place_lists(ProcedureRead& r) {
+  std::vector<const InputSpec*> inputs = unplaced_inputs(r, is_list_input);
+  if (r.lists.size() >= 2 && inputs.size() >= 2 && place_lists_by_context(r, inputs)) return;
+  place_lists_in_order(r, inputs);
+}
+
+void place_choices(ProcedureRead& r) {
+  const std::vector<std::string> words = ask_question_words(r.tokens);
+  for (const InputSpec* input : unplaced_inputs(r, [](const InputSpec& i) { return i.type == "choice"; })) {
+    std::vector<const std::string*> written;
+    for (const std::string& choice : input->choices) {
+      if (written_in(symbol_words(choice), words)) written.push_back(&choice);
+    }
+    if (written.size() == 1) r.placed.insert_or_assign(input->symbol, *written[0]);
+    if (written.size() > 1) r.reading.doubts.push_back("several values of " + input->symbol + " are written");
+  }
+}
+
+}  // namespace qo

@@ -1,0 +1,84 @@
+// The procedure reader: one question read against one procedure, step by
+// step on one working state. Nearly all of its judgement goes into doubts,
+// which keep a reading from being answered without changing its score; the
+// reader score measures only how well the asked words fit the asked output.
+#include <cmath>
+
+#include "ask/procreader.h"
+
+namespace qo {
+
+namespace {
+
+void collect_inputs(ProcedureRead& r) {
+  for (const InputSpec& input : r.procedure.inputs) {
+    if (auto it = r.placed.find(input.symbol); it != r.placed.end()) {
+      r.reading.inputs.push_back({input.symbol, it->second});
+    } else if (input.required) {
+      r.reading.needs.push_back(input.symbol);
+    } else if (input.type != "choice") {
+      note_optional_input(r, input);
+    }
+  }
+}
+
+}  // namespace
+
+bool is_list_input(const InputSpec& input) {
+  return input.type == "vector" || input.type == "matrix" || input.type == "edges";
+}
+
+bool is_number_input(const InputSpec& input) {
+  return input.type == "number" || input.type == "integer" || input.type.empty();
+}
+
+const Kind* dimensioned_kind(const Pack& pack, const InputSpec& input) {
+  auto it = pack.kinds.find(input.kind);
+  if (it == pack.kinds.end() || dim_is_dimensionless(it->second.dim)) return nullptr;
+  return &it->second;
+}
+
+bool word_is_significant(const AskIndex& index, const std::string& word) {
+  const float n = static_cast<float>(index.entries.size());
+  const float threshold = index.entries.empty() ? 0.0f : std::log(1.0f + n / 15.0f);
+  auto it = index.idf.find(word);
+  return it != index.idf.end() && it->second >= threshold;
+}
+
+bool fits_integer_input(double value) {
+  return std::isfinite(value) && value == std::ceil(value) && std::fabs(value) <= 9007199254740992.0;
+}
+
+bool is_one_char(const Token& token, char c) { return token.text.size() == 1 && token.text[0] == c; }
+
+// The meaning's index words and the symbol's '_' parts as written, so that a
+// capital symbol such as A never equals a lower-case question word.
+WordSet meaning_and_symbol_words(const std::string& meaning, const std::string& symbol) {
+  WordSet set = word_set_from(index_words(meaning));
+  word_set_extend(set, ask_symbol_parts(symbol));
+  return set;
+}
+
+WordSet input_word_set(const InputSpec& input) { return meaning_and_symbol_words(input.meaning, input.symbol); }
+
+WordSet output_word_set(const OutputSpec& output) { return meaning_and_symbol_words(output.meaning, output.symbol); }
+
+Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+                       std::span<const Token> tokens) {
+  ProcedureRead r{index, pack, procedure, tokens, std::vector<bool>(tokens.size(), false), {}, {}, {}, {}, {}};
+  r.reading.key = procedure.key;
+  for (const std::string& word : ask_question_words(tokens)) r.question_words.insert(ask_normalize_word(word));
+  place_assignments(r);
+  find_stated_lists(r);
+  place_lists(r);
+  place_numbers(r);
+  place_choices(r);
+  collect_inputs(r);
+  read_target(r);
+  note_unmentioned_words(r);
+  note_sibling_words(r);
+  check_asked_words(r);
+  return std::move(r.reading);
+}
+
+}  // namespace qo

@@ -1,0 +1,263 @@
+// `read_question`, the ask entry: limits, the documented questions, then the
+// capability readings, their ranking and the decision between answering,
+// asking for what is missing and reporting an ambiguity. A question that
+// matches a documented question is answered from it and nothing else is
+// tried; otherwise at most 12 candidate procedures are read. Never fails.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "qo/ask/reader.h"
+#include "qo/base/num.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+constexpr size_t kMaxQuestionChars = 2000;
+constexpr size_t kMaxTokens = 399;
+constexpr size_t kMaxFormMatches = 17;
+constexpr size_t kMaxQueryGroups = 60;
+constexpr size_t kMaxCandidates = 12;
+constexpr size_t kMaxAlternatives = 4;
+constexpr size_t kMaxTraceLines = 8;
+
+constexpr std::array<std::string_view, 27> kNegationWords = {
+    "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent", "except", "ignore", "rather",
+    "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt", "omitting",
+    "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
+
+struct Question {
+  const Pack& pack;
+  const AskIndex& index;
+  std::span<const Token> tokens;
+  std::span<const Token> trimmed;
+};
+
+Json with_member(Json outcome, std::string key, Json value) {
+  outcome.set(std::move(key), std::move(value));
+  return outcome;
+}
+
+// ---- Documented forms ----
+
+std::string match_key(const FormMatch& match) {
+  return match.form->key.empty() ? "!" + match.form->outcome : match.form->key;
+}
+
+bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name || !ask_json_equal(ask_input_to_json(a[i].value), ask_input_to_json(b[i].value))) return false;
+  }
+  return true;
+}
+
+bool matches_agree(const std::vector<FormMatch>& matches, const std::vector<std::string>& keys) {
+  if (keys.size() != 1) return false;
+  const FormMatch& first = matches.front();
+  return std::all_of(matches.begin(), matches.end(), [&](const FormMatch& m) {
+    return m.form->target == first.form->target && same_inputs(m.inputs, first.inputs);
+  });
+}
+
+std::vector<FormMatch> match_forms(const Question& q) {
+  std::vector<FormMatch> matches;
+  for (const CompiledForm& form : q.index.forms) {
+    if (matches.size() == kMaxFormMatches) break;
+    if (auto inputs = match_form(form, q.trimmed)) matches.push_back({&form, std::move(*inputs)});
+  }
+  return matches;
+}
+
+Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
+  std::vector<std::string> keys;
+  for (const FormMatch& m : matches) keys.push_back(match_key(m));
+  std::sort(keys.begin(), keys.end());
+  dedup_strings(keys);
+  if (!matches_agree(matches, keys)) {
+    std::vector<std::string> named;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(named), [](const std::string& k) { return k[0] != '!'; });
+    Json outcome = base_outcome("AMBIGUOUS",
+                                "This question matches documented questions of different capabilities, or reads its "
+                                "values differently: choose one.");
+    outcome.set("alternatives", Json::array(alternatives_json(q.pack, named)));
+    return with_member(std::move(outcome), "reading", Json::string("form"));
+  }
+  const CompiledForm& form = *matches.front().form;
+  if (form.key.empty()) {
+    Json outcome = base_outcome(form.outcome.empty() ? "UNRECOGNIZED_FORMAT" : form.outcome,
+                                "This documented question is not answered by the package: see the capability's guide "
+                                "for what it computes.");
+    return with_member(std::move(outcome), "reading", Json::string("form"));
+  }
+  Reading reading{form.key, matches.front().inputs, {}, {}, form.target, 0, 0, 0};
+  if (const Procedure* procedure = pack_find_procedure(q.pack.procedures, form.key)) {
+    reading.target = read_asked_output(*procedure, q.tokens);
+  }
+  return reading_outcome(q.pack, reading, "form", {});
+}
+
+// ---- Capability readings ----
+
+std::vector<WordGroup> ask_query_words(std::span<const Token> tokens) {
+  std::vector<WordGroup> groups;
+  WordSet seen;
+  for (const Token& token : tokens) {
+    if (groups.size() == kMaxQueryGroups) break;
+    if (token.kind != TokenKind::Word) continue;
+    std::string word = ask_normalize_word(ask_remove_apostrophes(token.lower));
+    if (is_search_stop_word(word) || word_set_insert(seen, word)) continue;
+    groups.push_back({WordVariant{std::move(word), 1.0f}});
+  }
+  return groups;
+}
+
+std::vector<Reading> read_candidates(const Question& q, const std::vector<Candidate>& candidates) {
+  std::vector<Reading> readings;
+  const float threshold = candidates.front().score * 0.3f;
+  for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
+    if (candidates[i].score < threshold) break;
+    const Procedure* procedure = pack_find_procedure(q.pack.procedures, q.index.entries[candidates[i].entry].key);
+    if (!procedure) continue;
+    Reading reading = read_procedure(q.index, q.pack, *procedure, q.tokens);
+    reading.score = candidates[i].score + reading.reader_score;
+    readings.push_back(std::move(reading));
+  }
+  return readings;
+}
+
+void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+  for (const std::string& word : ask_question_words(tokens)) {
+    if (std::find(kNegationWords.begin(), kNegationWords.end(), word) == kNegationWords.end()) continue;
+    for (Reading& r : readings) r.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
+    return;
+  }
+}
+
+// ---- Trace ----
+
+std::string quoted_entry(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string bracketed(const std::vector<std::string>& texts) {
+  std::vector<std::string> entries;
+  for (const std::string& t : texts) entries.push_back(quoted_entry(t));
+  return "[" + join_texts(entries, ", ") + "]";
+}
+
+void trace_readings(const std::vector<Reading>& readings) {
+  const char* flag = std::getenv("QO_ASK_DEBUG");
+  if (!flag || std::string_view(flag) != "1") return;
+  for (size_t i = 0; i < readings.size() && i < kMaxTraceLines; ++i) {
+    const Reading& r = readings[i];
+    std::string key = r.key;
+    if (text_length(key) < 40) key.append(40 - text_length(key), ' ');
+    char score[64];
+    std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
+    std::string line = key + " score " + score + " complete " + (reading_complete(r) ? "true" : "false") + " needs " +
+                       bracketed(r.needs) + " unread " + std::to_string(r.unread) + " doubt " + bracketed(r.doubts) +
+                       " target " + (r.target ? "Some(" + quoted_entry(*r.target) + ")" : std::string("None")) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+}
+
+// ---- Decision ----
+
+Json ambiguous(Json outcome, std::string message) {
+  outcome.set("outcome", Json::string("AMBIGUOUS"));
+  outcome_remove_answer(outcome);
+  outcome.set("message", Json::string(std::move(message)));
+  return outcome;
+}
+
+Json decide(const Question& q, const std::vector<Reading>& readings, const std::vector<Candidate>& candidates) {
+  if (readings.empty()) {
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < candidates.size() && i < kMaxAlternatives; ++i) keys.push_back(q.index.entries[candidates[i].entry].key);
+    Json outcome = base_outcome("OUT_OF_SCOPE",
+                                "No capability of this model reads this question. Search the capabilities, or use a "
+                                "documented example.");
+    return with_member(std::move(outcome), "alternatives", Json::array(alternatives_json(q.pack, keys)));
+  }
+  auto complete = std::find_if(readings.begin(), readings.end(), reading_complete);
+  if (complete == readings.end()) {
+    std::vector<std::string> keys;
+    for (const Reading& r : readings) {
+      if (keys.size() < kMaxAlternatives && r.key != readings.front().key) keys.push_back(r.key);
+    }
+    return reading_outcome(q.pack, readings.front(), "reader", alternatives_json(q.pack, keys));
+  }
+  const size_t b = static_cast<size_t>(complete - readings.begin());
+  const Reading& best = readings[b];
+  std::vector<size_t> rivals = ask_rivals(q.pack, readings, b);
+  if (!rivals.empty()) {
+    std::vector<std::string> keys;
+    for (size_t r : rivals) keys.push_back(readings[r].key);
+    Json outcome = reading_outcome(q.pack, best, "reader", alternatives_json(q.pack, keys));
+    keys.insert(keys.begin(), best.key);
+    return ambiguous(std::move(outcome),
+                     "This question can be read by several capabilities (" + join_texts(keys, ", ") + "): choose one.");
+  }
+  const Reading& first = readings.front();
+  if (first.key == best.key || best.score * 1.5f > first.score) return reading_outcome(q.pack, best, "reader", {});
+  Json outcome = reading_outcome(q.pack, first, "reader", alternatives_json(q.pack, {best.key}));
+  return ambiguous(std::move(outcome), "This could be " + capability_label(q.pack, first.key).first + " or " +
+                                           capability_label(q.pack, best.key).first + ": choose one.");
+}
+
+Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token> tokens) {
+  auto [start, end] = form_trim_filler(tokens);
+  const Question q{pack, index, tokens, tokens.subspan(start, end - start)};
+  std::vector<FormMatch> matches = match_forms(q);
+  if (!matches.empty()) return form_outcome(q, matches);
+  std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
+  if (candidates.empty()) {
+    return base_outcome("UNRECOGNIZED_FORMAT",
+                        "No capability of this model matches these words. Search the capabilities or use one of the "
+                        "documented examples.");
+  }
+  std::vector<Reading> readings = read_candidates(q, candidates);
+  sort_readings(readings);
+  add_negation_doubt(tokens, readings);
+  trace_readings(readings);
+  return decide(q, readings, candidates);
+}
+
+}  // namespace
+
+Json read_question(const std::shared_ptr<const Pack>& pack, std::string_view question) {
+  const std::string text = utf8_sanitize(question);
+  if (text_length(text) > kMaxQuestionChars) {
+    return base_outcome("INVALID_INPUT", "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
+  }
+  std::vector<Token> tokens = ask_tokenize(text);
+  if (tokens.size() > kMaxTokens) return base_outcome("INVALID_INPUT", "The question is too long to read.");
+  if (tokens.empty()) return base_outcome("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+  std::shared_ptr<const AskIndex> index = ask_index_get(pack);
+  return read_tokens(*pack, *index, tokens);
+}
+
+}  // namespace qo

@@ -1,0 +1,296 @@
+// Tokenizer and index words of the question reader. The tokenizer works on
+// code points so that lengths and positions never split a character, and
+// caps its work (2000 characters, 400 tokens) so that any input costs
+// bounded time.
+#include "qo/ask/tokens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "qo/base/num.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+constexpr size_t kMaxChars = 2000;
+constexpr size_t kMaxTokens = 400;
+constexpr size_t kMaxListItems = 2000;
+
+// Typographic characters folded to the ASCII a student would type.
+std::u32string map_characters(std::string_view text) {
+  std::u32string in = text_to_chars(text);
+  if (in.size() > kMaxChars) in.resize(kMaxChars);
+  std::u32string out;
+  out.reserve(in.size() + 8);
+  for (char32_t c : in) {
+    switch (c) {
+      case 0x00A0: out.push_back(U' '); break;
+      case 0x00B7: case 0x00D7: case 0x22C5: out.push_back(U'*'); break;
+      case 0x2013: case 0x2014: case 0x2212: out.push_back(U'-'); break;
+      case 0x2018: case 0x2019: out.push_back(U'\''); break;
+      case 0x201C: case 0x201D: out.push_back(U'"'); break;
+      case 0x2264: out += U"<="; break;
+      case 0x2265: out += U">="; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+class Scanner {
+ public:
+  explicit Scanner(std::u32string chars) : s_(std::move(chars)) {}
+
+  std::vector<Token> run() {
+    size_t p = 0;
+    while (p < s_.size()) {
+      if (tokens_.size() >= kMaxTokens) break;
+      if (char_is_white_space(s_[p])) {
+        ++p;
+        continue;
+      }
+      uint8_t space_before = (p == 0 || char_is_white_space(s_[p - 1])) ? 1 : 0;
+      p = scan_token(p, space_before);
+    }
+    return std::move(tokens_);
+  }
+
+ private:
+  std::u32string s_;
+  std::vector<Token> tokens_;
+
+  char32_t at(size_t i) const { return i < s_.size() ? s_[i] : 0; }
+
+  void emit(size_t begin, size_t end, TokenKind kind, uint8_t space_before, double value) {
+    std::string text = chars_to_text(std::u32string_view(s_).substr(begin, end - begin));
+    std::string lower = text_lower(text);
+    tokens_.push_back(Token{std::move(lower), std::move(text), value, space_before, kind});
+  }
+
+  size_t scan_token(size_t p, uint8_t space_before) {
+    if (s_[p] == U'(') {
+      if (size_t end = try_paren_list(p, space_before)) return end;
+    } else if (s_[p] == U'[') {
+      if (size_t end = try_bracket_list(p, space_before)) return end;
+    }
+    if (number_starts(p)) return scan_number(p, space_before);
+    if (char_is_alphabetic(s_[p]) || s_[p] == U'_') return scan_word(p, space_before);
+    emit(p, p + 1, TokenKind::Symbol, space_before, std::nan(""));
+    return p + 1;
+  }
+
+  size_t try_bracket_list(size_t p, uint8_t space_before) {
+    int depth = 0;
+    for (size_t i = p; i < s_.size(); ++i) {
+      if (s_[i] == U'[') ++depth;
+      if (s_[i] == U']' && --depth == 0) {
+        emit(p, i + 1, TokenKind::List, space_before, std::nan(""));
+        return i + 1;
+      }
+    }
+    return 0;
+  }
+
+  // A decimal literal: sign, digits with at most one point (one digit at
+  // least), then an optional exponent with at least one digit.
+  static bool is_list_number(std::u32string_view item) {
+    size_t i = 0;
+    if (i < item.size() && (item[i] == U'+' || item[i] == U'-')) ++i;
+    size_t digits = 0, points = 0;
+    for (; i < item.size(); ++i) {
+      if (is_ascii_digit(item[i])) {
+        ++digits;
+      } else if (item[i] == U'.' && points == 0) {
+        ++points;
+      } else {
+        break;
+      }
+    }
+    if (digits == 0) return false;
+    if (i < item.size() && (item[i] == U'e' || item[i] == U'E')) {
+      ++i;
+      if (i < item.size() && (item[i] == U'+' || item[i] == U'-')) ++i;
+      size_t exp_digits = 0;
+      while (i < item.size() && is_ascii_digit(item[i])) ++i, ++exp_digits;
+      if (exp_digits == 0) return false;
+    }
+    return i == item.size();
+  }
+
+  size_t try_paren_list(size_t p, uint8_t space_before) {
+    if (p + 1 >= s_.size()) return 0;
+    size_t close = p + 1;
+    while (close < s_.size() && s_[close] != U'(' && s_[close] != U')') ++close;
+    if (close >= s_.size() || s_[close] != U')') return 0;
+    std::vector<std::string> items;
+    size_t start = p + 1;
+    for (size_t i = p + 1; i <= close; ++i) {
+      if (i != close && s_[i] != U',') continue;
+      std::string item(text_trim(chars_to_text(std::u32string_view(s_).substr(start, i - start))));
+      if (item.empty() || !is_list_number(text_to_chars(item))) return 0;
+      items.push_back(std::move(item));
+      if (items.size() > kMaxListItems) return 0;
+      start = i + 1;
+    }
+    if (items.size() < 2) return 0;
+    std::string text = "(";
+    text += join_texts(items, ", ");
+    text += ")";
+    tokens_.push_back(Token{text, text, std::nan(""), space_before, TokenKind::List});
+    return close + 1;
+  }
+
+  bool sign_belongs(size_t p) const {
+    char32_t next = at(p + 1);
+    if (!is_ascii_digit(next) && !(next == U'.' && is_ascii_digit(at(p + 2)))) return false;
+    if (p == 0) return true;
+    char32_t before = s_[p - 1];
+    return char_is_white_space(before) || std::u32string_view(U"([{,=:;<>").find(before) != std::u32string_view::npos;
+  }
+
+  bool number_starts(size_t p) const {
+    char32_t c = s_[p];
+    if (is_ascii_digit(c)) return true;
+    if (c == U'.' && is_ascii_digit(at(p + 1))) return true;
+    return (c == U'+' || c == U'-') && sign_belongs(p);
+  }
+
+  size_t digits_from(size_t i) const {
+    while (i < s_.size() && is_ascii_digit(s_[i])) ++i;
+    return i;
+  }
+
+  size_t scan_number(size_t p, uint8_t space_before) {
+    size_t i = p;
+    if (s_[i] == U'+' || s_[i] == U'-') ++i;
+    i = digits_from(i);
+    if (at(i) == U'.' && is_ascii_digit(at(i + 1))) i = digits_from(i + 1);
+    if (at(i) == U'e' || at(i) == U'E') {
+      size_t j = i + 1;
+      if (at(j) == U'+' || at(j) == U'-') ++j;
+      if (is_ascii_digit(at(j))) {
+        size_t end = digits_from(j);
+        if (!(end < s_.size() && char_is_alphabetic(s_[end]))) i = end;
+      }
+    }
+    std::string text = chars_to_text(std::u32string_view(s_).substr(p, i - p));
+    double value;
+    std::string_view unsigned_text = text;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+      negative = text[0] == '-';
+      unsigned_text.remove_prefix(1);
+    }
+    if (!decimal_text_to_double(unsigned_text, value)) value = std::nan("");
+    if (negative) value = -value;
+    emit(p, i, TokenKind::Number, space_before, value);
+    return i;
+  }
+
+  size_t scan_word(size_t p, uint8_t space_before) {
+    size_t i = p + 1;
+    while (i < s_.size()) {
+      char32_t c = s_[i];
+      if (char_is_alphabetic(c) || char_is_numeric(c) || is_ascii_digit(c) || c == U'_') {
+        ++i;
+      } else if ((c == U'-' || c == U'\'') && char_is_alphabetic(at(i + 1))) {
+        i += 2;
+      } else {
+        break;
+      }
+    }
+    emit(p, i, TokenKind::Word, space_before, std::nan(""));
+    return i;
+  }
+};
+
+bool ends_with(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+std::vector<Token> ask_tokenize(std::string_view text) { return Scanner(map_characters(text)).run(); }
+
+const std::vector<std::string_view> search_stop_words = {
+    "a", "an", "the", "of", "in", "on", "at", "to", "for", "and", "or", "is", "are", "was", "were", "be",
+    "been", "by", "with", "from", "as", "that", "this", "these", "those", "it", "its", "what", "which", "who",
+    "whom", "find", "compute", "calculate", "determine", "given", "give", "using", "use", "how", "does", "do",
+    "if", "when", "where", "there", "then", "than", "into", "per", "has", "have", "had", "will", "would",
+    "can", "could", "should", "must", "we", "you", "your", "our", "i", "me", "my", "they", "their", "he",
+    "she", "his", "her", "them", "so", "such", "each", "any", "all", "some", "about", "after", "before",
+    "over", "under", "between", "through", "during", "out", "up", "down", "off", "not", "no", "only",
+    "also", "very", "just", "please", "evaluate", "obtain", "get", "whats", "what's", "let", "suppose",
+    "assume", "consider", "value", "result", "answer",
+};
+
+bool is_search_stop_word(std::string_view word) {
+  static const std::unordered_set<std::string_view> table(search_stop_words.begin(), search_stop_words.end());
+  return table.contains(word);
+}
+
+std::string ask_normalize_word(std::string_view word) {
+  if (word == "times") return std::string(word);
+  static const std::pair<std::string_view, std::string_view> greek[] = {
+      {"\u03c3", "sigma"}, {"\u03bc", "mu"},    {"\u00b5", "mu"},    {"\u03bb", "lambda"},
+      {"\u03b1", "alpha"}, {"\u03b2", "beta"},  {"\u03c1", "rho"},   {"\u03b8", "theta"},
+      {"\u03c9", "omega"}, {"\u03b4", "delta"}, {"\u0394", "delta"}, {"\u03c0", "pi"},
+  };
+  for (const auto& [letter, name] : greek) {
+    if (word == letter) return std::string(name);
+  }
+  size_t length = text_length(word);
+  if (length > 4 && ends_with(word, "ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+  if (length >= 4 && ends_with(word, "s") && !ends_with(word, "ss") && !ends_with(word, "us") &&
+      !ends_with(word, "is")) {
+    return std::string(word.substr(0, word.size() - 1));
+  }
+  return std::string(word);
+}
+
+std::vector<std::string_view> ask_split_dashes(std::string_view text) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    size_t dash = text.find('-', start);
+    if (dash == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, dash - start));
+    start = dash + 1;
+  }
+}
+
+std::string ask_remove_apostrophes(std::string_view text) { return text_replace(text, "'", ""); }
+
+std::vector<std::string> index_words(std::string_view text) {
+  std::vector<std::string> out;
+  for (const Token& token : ask_tokenize(text)) {
+    if (token.kind != TokenKind::Word) continue;
+    std::string w = ask_remove_apostrophes(token.lower);
+    std::string n = ask_normalize_word(w);
+    if (!is_search_stop_word(w) && !is_search_stop_word(n)) out.push_back(n);
+    if (w.find('-') == std::string::npos) continue;
+    for (std::string_view part : ask_split_dashes(w)) {
+      if (!part.empty() && !is_search_stop_word(part)) out.push_back(ask_normalize_word(part));
+    }
+  }
+  return out;
+}
+
+bool word_set_insert(WordSet& set, std::string word) { return !set.insert(std::move(word)).second; }
+
+void word_set_extend(WordSet& set, std::vector<std::string> words) {
+  for (auto& w : words) set.insert(std::move(w));
+}
+
+void dedup_strings(std::vector<std::string>& list) {
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
+}  // namespace qo

@@ -1,0 +1,132 @@
+// Which stated value goes into which input: the words around a value, their
+// match against an input's words weighted by rarity, and a one-to-one
+// assignment that accepts a pair only when it beats every rival of its row
+// and column by a margin. Where the words do not tell, nothing is assigned.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "qo/ask/reader.h"
+
+namespace qo {
+
+namespace {
+
+bool is_context_mark(const Token& token) {
+  static constexpr std::string_view kMarks[] = {".", "?", "!", ";", ","};
+  return token.kind == TokenKind::Symbol && std::find(std::begin(kMarks), std::end(kMarks), token.text) != std::end(kMarks);
+}
+
+// Adds the parts of one word token with `weight`, stop words left out.
+void add_context_parts(const Token& t, float weight, std::vector<ContextWord>& out) {
+  for (std::string_view part : ask_split_dashes(t.lower)) {
+    std::string v = ask_normalize_word(ask_remove_apostrophes(part));
+    if (!is_search_stop_word(v)) out.push_back({std::move(v), weight});
+  }
+}
+
+enum class Step { Stop, Skip, Word };
+
+Step classify(const Token& t) {
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and") return Step::Stop;
+  if (t.kind == TokenKind::Symbol) return Step::Skip;
+  return Step::Word;
+}
+
+float row_rival(const std::vector<float>& row, size_t except) {
+  float best = 0.0f;
+  for (size_t c = 0; c < row.size(); ++c) {
+    if (c != except && row[c] > best) best = row[c];
+  }
+  return best;
+}
+
+float column_rival(const ScoreMatrix& scores, size_t column, size_t except) {
+  float best = 0.0f;
+  for (size_t r = 0; r < scores.size(); ++r) {
+    if (r != except && scores[r][column] > best) best = scores[r][column];
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size_t position, size_t unit_tokens) {
+  std::vector<ContextWord> out;
+  size_t words = 0;
+  for (size_t i = position; i-- > 0 && words < 6;) {
+    Step step = classify(tokens[i]);
+    if (step == Step::Stop) break;
+    if (step == Step::Skip) continue;
+    add_context_parts(tokens[i], words < 2 ? 1.0f : 0.8f, out);
+    ++words;
+  }
+  words = 0;
+  for (size_t i = position + unit_tokens + 1; i < tokens.size() && words < 3; ++i) {
+    Step step = classify(tokens[i]);
+    if (step == Step::Stop) break;
+    if (step == Step::Skip) continue;
+    add_context_parts(tokens[i], words == 0 ? 1.5f : 0.5f, out);
+    ++words;
+  }
+  return out;
+}
+
+float context_match_score(const std::vector<ContextWord>& context, const WordSet& words, const IdfMap& idf) {
+  if (words.empty() || context.empty()) return 0.0f;
+  float total = 0.0f;
+  WordSet seen;
+  for (const ContextWord& c : context) {
+    if (!words.contains(c.word) || word_set_insert(seen, c.word)) continue;
+    float factor = 1.0f;
+    if (auto it = idf.find(c.word); it != idf.end()) factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
+    total += factor * c.weight;
+  }
+  return total;
+}
+
+Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
+  const size_t rows = scores.size();
+  const size_t columns = rows ? scores[0].size() : 0;
+  std::vector<bool> row_done(rows, false), column_done(columns, false);
+  Assignment result;
+  for (size_t round = 0; round < rows + columns && columns > 0; ++round) {
+    float s = 0.0f;
+    size_t pr = rows, pc = columns;
+    for (size_t r = 0; r < rows; ++r) {
+      for (size_t c = 0; c < columns && !row_done[r]; ++c) {
+        if (!column_done[c] && scores[r][c] > s) {
+          s = scores[r][c];
+          pr = r;
+          pc = c;
+        }
+      }
+    }
+    if (pr == rows) break;
+    if (margin * row_rival(scores[pr], pc) > s) {
+      row_done[pr] = true;
+      continue;
+    }
+    if (margin * column_rival(scores, pc, pr) > s) {
+      column_done[pc] = true;
+      continue;
+    }
+    result.pairs.emplace_back(pr, pc);
+    row_done[pr] = true;
+    column_done[pc] = true;
+  }
+  std::vector<bool> row_paired(rows, false), column_paired(columns, false);
+  for (auto [r, c] : result.pairs) {
+    row_paired[r] = true;
+    column_paired[c] = true;
+  }
+  for (size_t r = 0; r < rows; ++r) {
+    if (!row_paired[r]) result.unassigned_rows.push_back(r);
+  }
+  for (size_t c = 0; c < columns; ++c) {
+    if (!column_paired[c]) result.unassigned_columns.push_back(c);
+  }
+  return result;
+}
+
+}  // namespace qo

@@ -1,0 +1,142 @@
+// The readers' shared vocabulary: fixed English word tables, the noun phrase
+// at a token (`read_content_words`), the question words and the words of a
+// symbol. The tables belong to the engine, not to a model; every use is an
+// exact membership test on lower-case text, never a prefix match.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "qo/ask/reader.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+template <size_t N>
+bool in_table(const std::array<std::string_view, N>& table, std::string_view word) {
+  return std::find(table.begin(), table.end(), word) != table.end();
+}
+
+constexpr std::array<std::string_view, 14> kQuestionVerbs = {
+    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
+    "estimate", "evaluate", "calculate", "determine"};
+
+constexpr std::array<std::string_view, 29> kLeadingSkipWords = {
+    "a", "is", "an", "be", "are", "was", "the", "its", "new", "were", "this", "that", "will", "much", "many",
+    "their", "these", "would", "value", "exact", "total", "values", "needed", "required", "expected",
+    "resulting", "numerical", "approximate", "corresponding"};
+
+constexpr std::array<std::string_view, 5> kQualifierOpeners = {"of", "in", "for", "about", "around"};
+
+constexpr std::array<std::string_view, 10> kQualifierSkipWords = {"a", "an", "of", "the", "its",
+                                                                  "for", "this", "each", "these", "their"};
+
+constexpr std::array<std::string_view, 26> kDataNouns = {
+    "set", "data", "list", "item", "value", "given", "score", "point", "these", "those", "above", "below", "entry",
+    "group", "sample", "number", "series", "result", "figure", "record", "dataset", "reading", "following",
+    "collection", "observation", "measurement"};
+
+constexpr std::array<std::string_view, 55> kFillerWords = {
+    "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for",
+    "from", "of", "in", "at", "to", "by", "on", "after", "before", "under", "between",
+    "while", "as", "than", "and", "or", "is", "are", "was", "were", "be", "will",
+    "does", "do", "would", "should", "can", "could", "must", "has", "have", "had", "about",
+    "around", "over", "across", "among", "within", "per", "versus", "vs", "into", "onto", "through"};
+
+constexpr std::array<std::string_view, 30> kOperationWords = {
+    "divided", "divide", "ratio", "times", "plus", "minus", "multiplied", "multiply", "product", "squared",
+    "square", "root", "twice", "double", "triple", "half", "adding", "add", "subtract", "subtracting",
+    "difference", "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion",
+    "total", "combined"};
+
+// Phase 2 of read_content_words: the words after an opener such as "of".
+void read_qualifiers(std::span<const Token> tokens, size_t opener, size_t end, ContentWords& out) {
+  for (size_t k = opener + 1; k < end && out.qualifiers.size() <= 5; ++k) {
+    if (tokens[k].kind != TokenKind::Word) return;
+    std::string w = ask_remove_apostrophes(tokens[k].lower);
+    if (in_table(kQualifierSkipWords, w)) continue;
+    if (in_table(kFillerWords, w)) return;
+    out.qualifiers.push_back(std::move(w));
+  }
+}
+
+}  // namespace
+
+bool is_question_verb(std::string_view word) { return in_table(kQuestionVerbs, word); }
+bool is_data_noun(std::string_view word) { return in_table(kDataNouns, word); }
+bool is_operation_word(std::string_view word) { return in_table(kOperationWords, word); }
+
+std::vector<std::string> ask_symbol_parts(std::string_view symbol) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= symbol.size()) {
+    size_t cut = std::min(symbol.find('_', start), symbol.size());
+    if (cut > start) parts.push_back(ask_normalize_word(symbol.substr(start, cut - start)));
+    start = cut + 1;
+  }
+  return parts;
+}
+
+ContentWords read_content_words(std::span<const Token> tokens, size_t from, size_t to) {
+  ContentWords out;
+  const size_t end = std::min(to, tokens.size());
+  size_t i = from;
+  for (; i < end; ++i) {
+    const Token& t = tokens[i];
+    if (out.head.empty()) {
+      if (t.kind == TokenKind::Number || t.text == "'" || t.text == "%") continue;
+      if (t.kind != TokenKind::Word) break;
+      std::string w = ask_remove_apostrophes(t.lower);
+      if (!in_table(kLeadingSkipWords, w)) out.head.push_back(std::move(w));
+      continue;
+    }
+    if (t.kind != TokenKind::Word) break;
+    std::string w = ask_remove_apostrophes(t.lower);
+    if (in_table(kFillerWords, w)) break;
+    out.head.push_back(std::move(w));
+    if (out.head.size() == 8) {
+      ++i;
+      break;
+    }
+  }
+  if (i < end && in_table(kQualifierOpeners, tokens[i].lower)) read_qualifiers(tokens, i, end, out);
+  return out;
+}
+
+std::vector<std::string> text_head_words(std::string_view text) {
+  std::vector<Token> tokens = ask_tokenize(text);
+  return read_content_words(tokens, 0, tokens.size()).head;
+}
+
+WordSet word_set_from(std::vector<std::string> words) {
+  WordSet set;
+  word_set_extend(set, std::move(words));
+  return set;
+}
+
+size_t word_set_overlap(const WordSet& a, const WordSet& b) {
+  const WordSet& small = a.size() <= b.size() ? a : b;
+  const WordSet& large = a.size() <= b.size() ? b : a;
+  return static_cast<size_t>(std::count_if(small.begin(), small.end(), [&](const std::string& w) { return large.contains(w); }));
+}
+
+std::vector<std::string> symbol_words(std::string_view text) {
+  std::string spaced = text_lower(text);
+  std::replace(spaced.begin(), spaced.end(), '-', ' ');
+  std::replace(spaced.begin(), spaced.end(), '_', ' ');
+  return ask_question_words(ask_tokenize(spaced));
+}
+
+std::vector<std::string> ask_question_words(std::span<const Token> tokens) {
+  std::vector<std::string> words;
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    for (std::string_view part : ask_split_dashes(token.lower)) {
+      if (!part.empty()) words.push_back(ask_remove_apostrophes(part));
+    }
+  }
+  return words;
+}
+
+}  // namespace qo

@@ -1,0 +1,420 @@
+// The capability runner: inputs read and checked in a fixed order (the first
+// failing check decides the outcome), then the native or formula-tree answer
+// and its verification.
+#include "qo/pack/runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "pack/coerce.h"
+#include "qo/base/num.h"
+#include "qo/base/text.h"
+#include "qo/pack/units.h"
+
+namespace qo {
+
+namespace {
+
+constexpr char kDefectMessage[] =
+    "Internal error: this is a defect in the engine, not a property of your question. Please report it with the question.";
+constexpr char kWithheldMessage[] = "I computed a value but it did not pass the checks, so I am not showing it.";
+constexpr double kResidualLimit = 1e-9;
+constexpr double kImaginaryTolerance = 1e-12;
+constexpr double kSmallestNormal = 2.2250738585072014e-308;  // 2^-1022
+
+std::string kind_display_name(const std::string& name) { return text_replace(name, "_", " "); }
+
+const InputSpec* find_input_spec(const Procedure& procedure, std::string_view symbol) {
+  for (const auto& spec : procedure.inputs) {
+    if (spec.symbol == symbol) return &spec;
+  }
+  return nullptr;
+}
+
+const OutputSpec* find_output_spec(const Procedure& procedure, std::string_view symbol) {
+  for (const auto& spec : procedure.outputs) {
+    if (spec.symbol == symbol) return &spec;
+  }
+  return nullptr;
+}
+
+// The working tables of one run.
+struct RunState {
+  Bindings bindings;
+  InputMap coerced;
+  TextInputs text_inputs;
+  std::vector<std::string> number_names;
+};
+
+void set_text_input(TextInputs& texts, const std::string& name, const std::string& text) {
+  for (auto& entry : texts) {
+    if (entry.first == name) {
+      entry.second = text;
+      return;
+    }
+  }
+  texts.emplace_back(name, text);
+}
+
+// ---- numbers ---------------------------------------------------------------------------------
+
+bool has_letter_other_than_exponent(const std::u32string& chars) {
+  for (char32_t c : chars) {
+    bool ascii_letter = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    if (ascii_letter && c != U'e' && c != U'E') return true;
+    if (c >= 0x80 && char_is_alphabetic(c)) return true;
+  }
+  return false;
+}
+
+// A number typed as text: white space anywhere is ignored ('1 000'), "a/b" is
+// a quotient, and words ('inf', '3 kg') are not numbers.
+std::optional<double> number_from_text(const std::string& text) {
+  std::u32string chars;
+  for (char32_t c : text_to_chars(text)) {
+    if (!char_is_white_space(c)) chars += c;
+  }
+  std::string compact = chars_to_text(chars);
+  if (size_t slash = compact.find('/'); slash != std::string::npos) {
+    double numerator = 0;
+    double denominator = 0;
+    if (!parse_standard_float(std::string_view(compact).substr(0, slash), numerator)) return std::nullopt;
+    if (!parse_standard_float(std::string_view(compact).substr(slash + 1), denominator)) return std::nullopt;
+    if (denominator == 0) return std::nullopt;
+    return numerator / denominator;
+  }
+  if (compact.empty() || has_letter_other_than_exponent(chars)) return std::nullopt;
+  double x = 0;
+  if (!parse_standard_float(compact, x)) return std::nullopt;
+  return x;
+}
+
+std::optional<double> plain_number(const InputValue& value) {
+  if (const auto* whole = std::get_if<int64_t>(&value)) return static_cast<double>(*whole);
+  if (const auto* real = std::get_if<double>(&value)) return *real;
+  if (const auto* text = std::get_if<std::string>(&value)) return number_from_text(*text);
+  const Json& json = std::get<Json>(value);
+  if (json.is_bool()) return json.as_bool() ? 1.0 : 0.0;
+  return std::nullopt;
+}
+
+// A number with a unit, converted to base units; or the outcome that refuses it.
+std::expected<double, Outcome> quantity_number(const Kind& kind, const NamedInput& input) {
+  auto quantity = quantity_from_input(input.value, kind.unit);
+  if (!quantity) return std::unexpected(quantity_error_outcome(input, kind));
+  auto unit = parse_quantity(quantity->unit);
+  if (!unit) return std::unexpected(quantity_error_outcome(input, kind));
+  if (unit->dim != kind.dim) {
+    return std::unexpected(make_outcome("INVALID_INPUT", input.name + " is a " + kind_display_name(kind.name) +
+                                                             ": its unit must be like " + kind.unit + ", not '" +
+                                                             quantity->unit + "'."));
+  }
+  double offset = kind.difference ? 0 : unit->offset;
+  return quantity->number * unit->factor + offset;
+}
+
+std::optional<Outcome> read_number_input(const Pack& pack, const Procedure& procedure, const InputSpec& spec,
+                                         const NamedInput& input, RunState& state) {
+  double value = 0;
+  auto kind = spec.kind == "number" ? pack.kinds.end() : pack.kinds.find(spec.kind);
+  if (kind != pack.kinds.end()) {
+    auto read = quantity_number(kind->second, input);
+    if (!read) return std::move(read.error());
+    value = *read;
+  } else {
+    auto read = plain_number(input.value);
+    if (!read) return make_outcome("INVALID_INPUT", input.name + "=" + input_message_text(input.value) + " is not a number.");
+    value = *read;
+  }
+  // A formula tree fed an infinity or NaN (JSON 1e999 arrives as NaN) can
+  // only produce a non-finite answer, which would be reported as an engine
+  // defect; it is the input that cannot be used.
+  if (!procedure.native && !std::isfinite(value)) {
+    return make_outcome("INVALID_INPUT",
+                        input.name + "=" + input_message_text(input.value) + " is not a finite number.");
+  }
+  if (!state.bindings.contains(input.name)) state.number_names.push_back(input.name);
+  bindings_set(state.bindings, input.name, value);
+  state.coerced[input.name] = CoercedInput(value);
+  return std::nullopt;
+}
+
+std::optional<Outcome> read_other_input(const Procedure& procedure, const InputSpec& spec, const NamedInput& input,
+                                        RunState& state) {
+  if (spec.type != "choice" && !procedure.native)
+    return make_outcome("INVALID_INPUT", input.name + ": a " + spec.type + " input is not supported by this build.");
+  auto coerced = coerce_input(spec, input.value);
+  if (!coerced) {
+    if (!coerced.error().message) {
+      return make_outcome("INVALID_INPUT", input.name + ": expected a " + spec.type + ", got " +
+                                               input_message_text(input.value) + ".");
+    }
+    return make_outcome("INVALID_INPUT", *coerced.error().message + ".");
+  }
+  if (const auto* text = std::get_if<std::string>(&*coerced)) set_text_input(state.text_inputs, input.name, *text);
+  state.coerced[input.name] = std::move(*coerced);
+  return std::nullopt;
+}
+
+std::string declared_inputs_text(const Procedure& procedure) {
+  std::vector<std::string> parts;
+  for (const auto& spec : procedure.inputs) parts.push_back(spec.symbol + " (" + spec.meaning + ")");
+  return join_texts(parts, ", ");
+}
+
+std::optional<Outcome> read_inputs(const Pack& pack, const Procedure& procedure, std::string_view key,
+                                   const std::vector<NamedInput>& inputs, RunState& state) {
+  for (const auto& input : inputs) {
+    const InputSpec* spec = find_input_spec(procedure, input.name);
+    if (spec == nullptr) {
+      return make_outcome("INVALID_INPUT", "'" + input.name + "' is not an input of " + std::string(key) +
+                                               ". It takes: " + declared_inputs_text(procedure) + ".");
+    }
+    bool number = spec->type == "number" || spec->type.empty();
+    auto refusal = number ? read_number_input(pack, procedure, *spec, input, state)
+                          : read_other_input(procedure, *spec, input, state);
+    if (refusal) return refusal;
+  }
+  return std::nullopt;
+}
+
+std::optional<Outcome> check_required(const Procedure& procedure, std::string_view key, const RunState& state) {
+  std::vector<std::string> symbols;
+  std::vector<std::string> meanings;
+  for (const auto& spec : procedure.inputs) {
+    if (!spec.required || state.coerced.contains(spec.symbol)) continue;
+    symbols.push_back(spec.symbol);
+    meanings.push_back(spec.meaning);
+  }
+  if (symbols.empty()) return std::nullopt;
+  return make_outcome("NEEDS_INPUT", std::string(key) + " needs " + join_texts(symbols, ", ") + " (" +
+                                         join_texts(meanings, "; ") + "). Example: " + procedure.structured_example + ".");
+}
+
+InputsEcho inputs_echo(const RunState& state) {
+  InputsEcho echo;
+  for (const auto& name : state.number_names) echo.emplace_back(name, state.bindings.at(name));
+  return echo;
+}
+
+std::optional<Outcome> check_whole_numbers(const Procedure& procedure, const RunState& state, const InputsEcho& echo) {
+  for (const auto& spec : procedure.inputs) {
+    if (spec.kind != "integer") continue;
+    auto bound = state.bindings.find(spec.symbol);
+    if (bound == state.bindings.end()) continue;
+    double x = bound->second;
+    if (std::isnan(x) || x != std::trunc(x))
+      return invalid_input_outcome(procedure, echo, spec.symbol + " must be a whole number");
+  }
+  return std::nullopt;
+}
+
+// A value whose imaginary part is negligible beside it, as a real number;
+// NaN otherwise.
+double real_part_if_real(Cx z) {
+  if (std::fabs(z.im) <= kImaginaryTolerance * std::max(std::fabs(z.re), 1.0)) return z.re;
+  return std::nan("");
+}
+
+bool condition_holds(const ConditionSpec& condition, const Bindings& bindings) {
+  auto diff = eval_expr(condition.diff, bindings);
+  double v = diff ? real_part_if_real(*diff) : std::nan("");
+  if (condition.op == ">") return v > 0;
+  if (condition.op == "<") return v < 0;
+  if (condition.op == ">=") return v >= 0;
+  if (condition.op == "<=") return v <= 0;
+  if (condition.op == "!=") return std::fabs(v) > kImaginaryTolerance;
+  return false;
+}
+
+std::optional<Outcome> check_conditions(const Procedure& procedure, const RunState& state, const InputsEcho& echo) {
+  for (const auto& condition : procedure.conditions) {
+    if (!condition_holds(condition, state.bindings))
+      return invalid_input_outcome(procedure, echo, "the condition " + condition.text + " does not hold for these inputs");
+  }
+  return std::nullopt;
+}
+
+// ---- answers -------------------------------------------------------------------------------
+
+Outcome answer_native(const Pack& pack, const Procedure& procedure, const RunState& state, const InputsEcho& echo) {
+  if (pack.native == nullptr) return internal_error_outcome();
+  NativeResult result = pack.native(procedure.key, state.coerced);
+  if (std::holds_alternative<NativeNotHandled>(result)) return internal_error_outcome();
+  if (const auto* rejected = std::get_if<NativeRejected>(&result))
+    return invalid_input_outcome(procedure, echo, rejected->message);
+  const auto& outputs = std::get<NativeOutputs>(result);
+  return finish_outcome(procedure, native_output_records(procedure, pack, outputs.outputs), echo, state.number_names,
+                        outputs.residual, state.bindings, state.text_inputs, pack);
+}
+
+// The refusal of an output that is zero only because its true value lies
+// below the range of doubles, when its magnitude can be told.
+std::optional<Outcome> underflow_refusal(const Procedure& procedure, const OutputSpec& output, const RunState& state,
+                                         const InputsEcho& echo) {
+  auto magnitude = expr_magnitude(*output.expr, state.bindings);
+  if (!magnitude || !std::isfinite(*magnitude) || !(*magnitude < -307)) return std::nullopt;
+  std::string exponent = i64_to_text(static_cast<int64_t>(std::floor(*magnitude)));
+  return invalid_input_outcome(procedure, echo,
+                               "with these inputs, " + output.symbol + " comes out at about 1e" + exponent +
+                                   ", smaller than the smallest number this program can represent (about 1e-308): "
+                                   "it is effectively zero");
+}
+
+std::expected<std::vector<OutcomeOutput>, Outcome> formula_outputs(const Pack& pack, const Procedure& procedure,
+                                                                   const RunState& state, const InputsEcho& echo) {
+  std::vector<OutcomeOutput> outputs;
+  for (const auto& output : procedure.outputs) {
+    if (!output.expr) return std::unexpected(internal_error_outcome());
+    auto value = eval_expr(*output.expr, state.bindings);
+    if (!value || !std::isfinite(value->re) || !std::isfinite(value->im)) return std::unexpected(internal_error_outcome());
+    if (std::fabs(value->im) > kImaginaryTolerance * std::max(std::fabs(value->re), 1.0))
+      return std::unexpected(invalid_input_outcome(procedure, echo, output.symbol + " has no real value for these inputs"));
+    if (std::fabs(value->re) < kSmallestNormal) {
+      if (auto refusal = underflow_refusal(procedure, output, state, echo)) return std::unexpected(std::move(*refusal));
+    }
+    outputs.push_back({output.symbol, Json::number(value->re + 0.0), kind_unit_text(pack, output.kind)});
+  }
+  return outputs;
+}
+
+// How far the computed outputs are from satisfying the equations: the
+// largest relative difference of the two sides, +inf when a side fails.
+double equations_residual(const Procedure& procedure, const Bindings& bindings,
+                          const std::vector<OutcomeOutput>& outputs) {
+  Bindings with_outputs = bindings_clone(bindings);
+  for (const auto& output : outputs) {
+    double x = std::nan("");
+    if (!output.value.number_as_f64(x) || !std::isfinite(x)) x = std::nan("");
+    bindings_set(with_outputs, output.symbol, x);
+  }
+  double residual = 0;
+  for (const auto& equation : procedure.equations) {
+    auto lhs = eval_expr(equation.lhs, with_outputs);
+    auto rhs = eval_expr(equation.rhs, with_outputs);
+    if (!lhs || !rhs) return std::numeric_limits<double>::infinity();
+    double r = cx_abs({lhs->re - rhs->re, lhs->im - rhs->im}) / std::max(cx_abs(*lhs) + cx_abs(*rhs), 1.0);
+    if (!std::isnan(r)) residual = std::max(residual, r);
+  }
+  return residual;
+}
+
+Outcome answer_from_formulas(const Pack& pack, const Procedure& procedure, const RunState& state,
+                             const InputsEcho& echo) {
+  auto outputs = formula_outputs(pack, procedure, state, echo);
+  if (!outputs) return std::move(outputs.error());
+  double residual = equations_residual(procedure, state.bindings, *outputs);
+  return finish_outcome(procedure, std::move(*outputs), echo, state.number_names, residual, state.bindings,
+                        state.text_inputs, pack);
+}
+
+// Relations are answered by a solver that this build does not carry; the
+// shipped pack defines none, and a pack that does gets an honest refusal.
+Outcome relation_solver_unavailable() { return internal_error_outcome(); }
+
+}  // namespace
+
+Outcome make_outcome(std::string code, std::string message) {
+  Outcome outcome;
+  outcome.code = std::move(code);
+  outcome.message = std::move(message);
+  return outcome;
+}
+
+Outcome invalid_input_outcome(const Procedure& procedure, const InputsEcho& echo, const std::string& message) {
+  Outcome outcome = make_outcome("INVALID_INPUT", procedure.name + ": " + message + ".");
+  outcome.inputs = echo;
+  outcome.solved_for = procedure.primary;
+  return outcome;
+}
+
+Outcome internal_error_outcome() { return make_outcome("INTERNAL_ERROR", kDefectMessage); }
+
+Outcome quantity_error_outcome(const NamedInput& input, const Kind& kind) {
+  return make_outcome("INVALID_INPUT", "cannot read " + input.name + "=" + input_message_text(input.value) +
+                                           ": give a number and a unit of " + kind_display_name(kind.name) +
+                                           " (e.g. '3 " + kind.unit + "').");
+}
+
+Outcome outcome_clone(const Outcome& outcome) { return outcome; }
+
+std::string kind_unit_text(const Pack& pack, std::string_view kind) {
+  if (kind == "number") return "";
+  auto found = pack.kinds.find(std::string(kind));
+  return found == pack.kinds.end() ? "" : found->second.unit;
+}
+
+std::vector<OutcomeOutput> native_output_records(const Procedure& procedure, const Pack& pack,
+                                                 const std::vector<std::pair<std::string, Json>>& pairs) {
+  std::vector<OutcomeOutput> records;
+  for (const auto& [symbol, value] : pairs) {
+    const OutputSpec* declared = find_output_spec(procedure, symbol);
+    records.push_back({symbol, value, kind_unit_text(pack, declared == nullptr ? "" : declared->kind)});
+  }
+  return records;
+}
+
+Outcome finish_outcome(const Procedure& procedure, std::vector<OutcomeOutput> outputs, const InputsEcho& echo,
+                       const std::vector<std::string>& number_names, double residual, const Bindings& bindings,
+                       const TextInputs& text_inputs, const Pack& pack) {
+  const OutputSpec* primary = find_output_spec(procedure, procedure.primary);
+  std::optional<double> candidate;
+  for (const auto& output : outputs) {
+    if (output.symbol != procedure.primary) continue;
+    double x = 0;
+    if (output.value.number_as_f64(x) && std::isfinite(x)) candidate = x;
+    break;
+  }
+  bool accepted = residual <= kResidualLimit;  // false for NaN
+  Outcome outcome;
+  outcome.code = accepted ? "SOLVED" : "INTERNAL_ERROR";
+  outcome.message = accepted ? "" : kWithheldMessage;
+  if (accepted) {
+    outcome.value = candidate;
+    outcome.outputs = std::move(outputs);
+  }
+  outcome.unit = kind_unit_text(pack, primary == nullptr ? "" : primary->kind);
+  outcome.solved_for = procedure.primary;
+  outcome.inputs = echo;
+  outcome.target = procedure.primary;
+  outcome.phrase = procedure.outputs.empty() ? "" : procedure.outputs.front().meaning;
+  outcome.name = procedure.name;
+  outcome.method = procedure.method;
+  outcome.assumptions = procedure.assumptions;
+  for (const auto& name : number_names) {
+    const InputSpec* spec = find_input_spec(procedure, name);
+    outcome.input_lines.push_back({name, kind_unit_text(pack, spec == nullptr ? "" : spec->kind), bindings.at(name), ""});
+  }
+  for (const auto& [name, text] : text_inputs) outcome.input_lines.push_back({name, "", std::nan(""), text});
+  return outcome;
+}
+
+Outcome run_procedure(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs) {
+  const Procedure* procedure = pack_find_procedure(pack.procedures, key);
+  if (procedure == nullptr) return make_outcome("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
+  RunState state;
+  if (auto refusal = read_inputs(pack, *procedure, key, inputs, state)) return std::move(*refusal);
+  if (auto refusal = check_required(*procedure, key, state)) return std::move(*refusal);
+  InputsEcho echo = inputs_echo(state);
+  if (auto refusal = check_whole_numbers(*procedure, state, echo)) return std::move(*refusal);
+  if (auto refusal = check_conditions(*procedure, state, echo)) return std::move(*refusal);
+  if (procedure->native) return answer_native(pack, *procedure, state, echo);
+  return answer_from_formulas(pack, *procedure, state, echo);
+}
+
+Outcome run(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs,
+            const std::optional<std::string>&) {
+  if (pack_find_procedure(pack.procedures, key) != nullptr) return run_procedure(pack, key, inputs);
+  if (pack_find_procedure(pack.relations, key) != nullptr) return relation_solver_unavailable();
+  return make_outcome("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
+}
+
+Outcome run_request_text(const Pack& pack, std::string_view text) {
+  auto request = read_json_request(text);
+  if (!request) return make_outcome("UNRECOGNIZED_FORMAT", "not a JSON request: " + request.error());
+  RunRequest call = request_from_json(*request);
+  return run(pack, call.key, call.inputs, call.target);
+}
+
+}  // namespace qo

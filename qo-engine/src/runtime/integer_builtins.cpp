@@ -1,0 +1,131 @@
+// The `math` module's integer functions: gcd, lcm, comb, perm, factorial,
+// and copysign on floats.
+//
+// All are exact on the runtime's integers. The combinatorial functions
+// estimate the size of their result in doubles before any exact work and
+// refuse one beyond 4,194,304 bits, so no call here builds a huge integer
+// or runs for long.
+#include <cmath>
+
+#include "qo/runtime/math_module.h"
+
+namespace qo {
+
+namespace {
+
+constexpr int64_t max_count = 200000;
+
+// log2 of the product n · (n − 1) · … · (n − count + 1), summed in order.
+double product_bits_estimate(int64_t n, int64_t count) {
+  double s = 0.0;
+  for (int64_t i = 0; i < count; ++i) s += std::log2(double(n - i));
+  return s;
+}
+
+bool beyond_size_bound(int64_t n, int64_t count) { return product_bits_estimate(n, count) > double(max_integer_bits); }
+
+// n and k of comb and perm: kinds first, then signs.
+Result<std::pair<int64_t, int64_t>> comb_arguments(const Value& n, const Value& k) {
+  auto nn = value_to_i64(n);
+  if (!nn) return Fail(nn.error());
+  auto kk = value_to_i64(k);
+  if (!kk) return Fail(kk.error());
+  if (*nn < 0) return error_value("n must be a non-negative integer");
+  if (*kk < 0) return error_value("k must be a non-negative integer");
+  return std::pair{*nn, *kk};
+}
+
+// C(n, m) while the running coefficient stays at most (2^63 − 1) / (n + 1).
+// That bound keeps every product c · g below 2^63, so plain 64-bit
+// arithmetic is exact here and spares a 128-bit division per step.
+std::optional<int64_t> comb_small(int64_t n, int64_t m) {
+  const uint64_t bound = uint64_t(INT64_MAX) / (uint64_t(n) + 1);
+  uint64_t c = 1;
+  for (int64_t f = 1; f <= m; ++f) {
+    c = c * uint64_t(n - f + 1) / uint64_t(f);
+    if (c > bound) return std::nullopt;
+  }
+  return int64_t(c);
+}
+
+}  // namespace
+
+ExactInt int_range_product(int64_t lo, int64_t hi) {
+  if (hi < lo) return 1;
+  uint64_t span = uint64_t(hi) - uint64_t(lo);
+  // Binary splitting multiplies numbers of similar size.
+  if (span > 15) {
+    int64_t mid = lo + int64_t(span / 2);
+    return int_range_product(lo, mid) * int_range_product(mid + 1, hi);
+  }
+  ExactInt r(static_cast<long>(lo));
+  for (int64_t f = lo + 1; f <= hi; ++f) mpz_mul_si(r.get_mpz_t(), r.get_mpz_t(), long(f));
+  return r;
+}
+
+PyResult math_gcd2(const Value& a, const Value& b) {
+  auto x = value_to_int(a);
+  auto y = value_to_int(b);
+  if (!x || !y) return error_type("an integer is required");
+  ExactInt g;
+  mpz_gcd(g.get_mpz_t(), x->get_mpz_t(), y->get_mpz_t());
+  return value_from_int(g);
+}
+
+PyResult math_gcd_lcm(std::string_view name, std::span<const Value> args) {
+  bool gcd = name == "gcd";
+  ExactInt acc(gcd ? 0 : 1);
+  for (const Value& arg : args) {
+    auto n = value_to_int(arg);
+    if (!n) return error_type("'" + std::string(value_type_name(arg)) + "' object cannot be interpreted as an integer");
+    if (gcd) {
+      mpz_gcd(acc.get_mpz_t(), acc.get_mpz_t(), n->get_mpz_t());
+    } else {
+      mpz_lcm(acc.get_mpz_t(), acc.get_mpz_t(), n->get_mpz_t());
+    }
+    if (exact_bit_length(acc) > max_integer_bits) return error_integer_beyond_64_bits();
+  }
+  return value_from_int(acc);
+}
+
+PyResult math_comb(const Value& n, const Value& k) {
+  auto args = comb_arguments(n, k);
+  if (!args) return Fail(args.error());
+  auto [nn, kk] = *args;
+  if (nn < kk) return value_int(0);
+  int64_t m = std::min(kk, nn - kk);
+  if (auto c = comb_small(nn, m)) return value_int(*c);
+  if (m > max_count || beyond_size_bound(nn, m)) return error_integer_beyond_64_bits();
+  ExactInt c = int_range_product(nn - m + 1, nn);
+  mpz_divexact(c.get_mpz_t(), c.get_mpz_t(), int_range_product(2, m).get_mpz_t());
+  return value_from_int_checked(c);
+}
+
+PyResult math_perm(const Value& n, const Value& k) {
+  auto args = comb_arguments(n, k);
+  if (!args) return Fail(args.error());
+  auto [nn, kk] = *args;
+  if (nn < kk) return value_int(0);
+  if (kk > max_count) return error_integer_beyond_64_bits();
+  if (kk == 0) return value_int(1);
+  if (beyond_size_bound(nn, kk)) return error_integer_beyond_64_bits();
+  return value_from_int_checked(int_range_product(nn - kk + 1, nn));
+}
+
+PyResult math_factorial(const Value& n) {
+  if (!n.is(Kind::Int)) return error_type("factorial() only accepts integral values");
+  int64_t x = n.as_i64();
+  if (x < 0) return error_value("factorial() not defined for negative values");
+  if (x > max_count) return error_integer_beyond_64_bits();
+  return value_from_int_checked(int_range_product(2, x));
+}
+
+PyResult math_copysign(const Value& x, const Value& y) {
+  auto fx = value_to_float(x);
+  if (!fx) return Fail(fx.error());
+  auto fy = value_to_float(y);
+  if (!fy) return Fail(fy.error());
+  return value_float(std::copysign(*fx, *fy));
+}
+
+}  // namespace qo

@@ -1,0 +1,337 @@
+// Reading a question against capabilities: the readers' word rules, the
+// assignment of stated values to inputs, the asked output, the ranking, and
+// read_question end to end over a small fixture pack.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qo/ask/reader.h"
+
+namespace qo {
+namespace {
+
+const char* const kFixturePack = R"pack({
+ "kinds": {"number": {"dim": ["0"], "unit": "1"},
+           "mass": {"dim": ["1"], "unit": "kg"},
+           "speed": {"dim": ["0", "1", "-1"], "unit": "m/s"}},
+ "relations": [],
+ "procedures": [
+  {"key": "linear_equation_root", "name": "Root of a linear equation", "primary": "x", "topic": "algebra",
+   "inputs": [{"symbol": "a", "kind": "number", "type": "number", "meaning": "coefficient of x"},
+              {"symbol": "b", "kind": "number", "type": "number", "meaning": "constant term"},
+              {"symbol": "c", "kind": "number", "type": "number", "meaning": "right-hand side"}],
+   "outputs": [{"symbol": "x", "kind": "number", "meaning": "the root",
+                "expr": {"*": [{"+": [{"s": "c"}, {"*": [{"n": -1}, {"s": "b"}]}]}, {"^": [{"s": "a"}, {"n": -1}]}]}}],
+   "conditions": [{"text": "a != 0", "diff": {"s": "a"}, "op": "!="}],
+   "equations": [{"lhs": {"+": [{"*": [{"s": "a"}, {"s": "x"}]}, {"s": "b"}]}, "rhs": {"s": "c"}}]},
+  {"key": "triangle_side_sum", "name": "Side and angle sum of a triangle", "primary": "s", "topic": "trigonometry",
+   "inputs": [{"symbol": "a", "kind": "number", "type": "number", "meaning": "side a"},
+              {"symbol": "A", "kind": "number", "type": "number", "meaning": "angle A"}],
+   "outputs": [{"symbol": "s", "kind": "number", "meaning": "the sum", "expr": {"+": [{"s": "a"}, {"s": "A"}]}}],
+   "equations": [{"lhs": {"s": "s"}, "rhs": {"+": [{"s": "a"}, {"s": "A"}]}}]},
+  {"key": "count_subsets", "name": "Count the subsets of a set", "primary": "count", "topic": "counting",
+   "inputs": [{"symbol": "n", "kind": "integer", "type": "integer", "meaning": "the number of elements"}],
+   "outputs": [{"symbol": "count", "kind": "number", "meaning": "the count of subsets",
+                "expr": {"^": [{"n": 2}, {"s": "n"}]}}],
+   "equations": [{"lhs": {"s": "count"}, "rhs": {"^": [{"n": 2}, {"s": "n"}]}}]},
+  {"key": "kinetic_energy", "name": "Kinetic energy of a moving object", "primary": "E", "topic": "mechanics",
+   "inputs": [{"symbol": "m", "kind": "mass", "type": "number", "meaning": "mass of the object"},
+              {"symbol": "v", "kind": "speed", "type": "number", "meaning": "speed of the object"}],
+   "outputs": [{"symbol": "E", "kind": "number", "meaning": "the kinetic energy",
+                "expr": {"*": [{"q": [1, 2]}, {"s": "m"}, {"^": [{"s": "v"}, {"n": 2}]}]}}],
+   "equations": [{"lhs": {"s": "E"}, "rhs": {"*": [{"q": [1, 2]}, {"s": "m"}, {"^": [{"s": "v"}, {"n": 2}]}]}}]}],
+ "forms": [
+  {"q": "Solve 2x - 4 = 6.", "outcome": "SOLVED", "key": "linear_equation_root",
+   "inputs": {"a": 2, "b": -4, "c": 6}, "checks": [{"q": "Solve 3x - 4 = 6.", "inputs": {"a": 3, "b": -4, "c": 6}}]},
+  {"q": "Solve x + 1 = x.", "outcome": "INVALID_INPUT"}]
+})pack";
+
+std::shared_ptr<const Pack> fixture_pack() {
+  static const std::shared_ptr<const Pack> pack = [] {
+    auto loaded = pack_load(kFixturePack);
+    EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
+    return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
+  }();
+  return pack;
+}
+
+std::string ask(std::string_view question) { return json_write(read_question(fixture_pack(), question)); }
+
+Json ask_json(std::string_view question) { return read_question(fixture_pack(), question); }
+
+std::string member(const Json& object, std::string_view name) {
+  const Json* value = object.find(name);
+  return value ? json_write(*value) : "<absent>";
+}
+
+std::vector<std::string> words(std::string_view text, size_t from, bool qualifiers) {
+  std::vector<Token> tokens = ask_tokenize(text);
+  ContentWords content = read_content_words(tokens, from, tokens.size());
+  return qualifiers ? content.qualifiers : content.head;
+}
+
+using Words = std::vector<std::string>;
+
+TEST(ContentWords, HeadAndQualifierPhrases) {
+  struct Case {
+    const char* text;
+    size_t from;
+    Words head;
+    Words qualifiers;
+  } cases[] = {
+      {"What is the kinetic energy of the second car?", 1, {"kinetic", "energy"}, {"second", "car"}},
+      {"3 kg of sand", 0, {"kg"}, {"sand"}},
+      {"[1, 2] speed", 0, {}, {}},
+      {"the speed 5 of", 0, {"speed"}, {}},
+      {"how much energy is needed", 1, {"energy"}, {}},
+      {"those values", 0, {"those", "values"}, {}},
+      {"the car's speed", 0, {"cars", "speed"}, {}},
+      {"a b c d e f g h i of j", 0, {"b", "c", "d", "e", "f", "g", "h", "i"}, {"j"}},
+      {"", 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(words(c.text, c.from, false), c.head) << c.text;
+    EXPECT_EQ(words(c.text, c.from, true), c.qualifiers) << c.text;
+  }
+}
+
+TEST(AskedWords, FromTheLastQuestionVerbOrAPlainOpening) {
+  struct Case {
+    const char* text;
+    Words asked;
+  } cases[] = {
+      {"A car travels 100 km in 2 h. What is its average speed?", {"average", "speed"}},
+      {"How much energy is needed?", {"energy"}},
+      {"What is the value of x?", {"of", "x"}},
+      {"The mean of 3, 5 and 7", {"mean"}},
+      {"Is 7 a prime number?", {}},
+      {"Given a = 3, find b", {"b"}},
+      {"3 apples cost 2 dollars", {}},
+      {"Find the speed. Then compute the time.", {"time"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_asked_words(ask_tokenize(c.text)), c.asked) << c.text;
+  EXPECT_EQ(symbol_words("angle_deg"), (Words{"angle", "deg"}));
+  EXPECT_EQ(ask_question_words(ask_tokenize("Don't go anti-clockwise")), (Words{"dont", "go", "anti", "clockwise"}));
+}
+
+TEST(AssignByMargin, AcceptsOnlyClearWinners) {
+  struct Case {
+    ScoreMatrix scores;
+    float margin;
+    std::vector<std::pair<size_t, size_t>> pairs;
+    std::vector<size_t> rows;
+    std::vector<size_t> columns;
+  } cases[] = {
+      {{{10, 8}}, 1.25f, {{0, 0}}, {}, {1}},
+      {{{10, 8}}, 1.5f, {}, {0}, {0, 1}},
+      {{{3}}, 1.5f, {{0, 0}}, {}, {}},
+      {{{0, 0}, {0, 0}}, 1.5f, {}, {0, 1}, {0, 1}},
+      {{{5, 1}, {1, 5}}, 1.5f, {{0, 0}, {1, 1}}, {}, {}},
+      {{{5, 1}, {4, 1}}, 1.5f, {}, {0, 1}, {0, 1}},
+      {{}, 1.5f, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    Assignment a = assign_by_margin(c.scores, c.margin);
+    EXPECT_EQ(a.pairs, c.pairs);
+    EXPECT_EQ(a.unassigned_rows, c.rows);
+    EXPECT_EQ(a.unassigned_columns, c.columns);
+  }
+}
+
+TEST(ValueContext, WordsNearAValueWeighedByDistance) {
+  std::vector<Token> tokens = ask_tokenize("The mass of the ball is 3 kg and its speed is 4 m/s");
+  std::vector<ContextWord> context = value_context_words(tokens, 6, 1);
+  ASSERT_EQ(context.size(), 2u);
+  EXPECT_EQ(context[0].word, "ball");
+  EXPECT_EQ(context[0].weight, 1.0f);
+  EXPECT_EQ(context[1].word, "mass");
+  EXPECT_EQ(context[1].weight, 0.8f);
+  WordSet mass = {"mass", "ball"};
+  EXPECT_EQ(context_match_score(context, mass, {}), 1.8f);
+  EXPECT_EQ(context_match_score(context, mass, {{"ball", 2.0f}, {"mass", 0.1f}}), 2.4f);
+
+  // A comma ends the context on its side; a hyphenated word gives each part
+  // its weight; a word on both sides counts once, with the weight from before.
+  tokens = ask_tokenize("the x-coordinate 5 coordinate width, height");
+  context = value_context_words(tokens, 2, 0);
+  ASSERT_EQ(context.size(), 4u);
+  EXPECT_EQ(context[0].word, "x");
+  EXPECT_EQ(context[1].word, "coordinate");
+  EXPECT_EQ(context[1].weight, 1.0f);
+  EXPECT_EQ(context[2].word, "coordinate");
+  EXPECT_EQ(context[2].weight, 1.5f);
+  EXPECT_EQ(context[3].word, "width");
+  EXPECT_EQ(context[3].weight, 0.5f);
+  EXPECT_EQ(context_match_score(context, WordSet{"coordinate", "height"}, {}), 1.0f);
+  // A value at the start has words after it only.
+  tokens = ask_tokenize("5 apples");
+  context = value_context_words(tokens, 0, 0);
+  ASSERT_EQ(context.size(), 1u);
+  EXPECT_EQ(context[0].word, "apple");
+}
+
+TEST(AskedOutput, OneOutputStrictlyBest) {
+  auto pack = pack_load(R"json({"kinds": {}, "relations": [], "procedures": [
+    {"key": "quadratic", "name": "Roots of a quadratic equation", "primary": "x1",
+     "outputs": [{"symbol": "x1", "meaning": "first root (the smaller)"}, {"symbol": "x2", "meaning": "second root"},
+                 {"symbol": "discriminant", "meaning": "b^2 - 4ac"}]}]})json");
+  ASSERT_TRUE(pack.has_value());
+  const Procedure& quadratic = pack->procedures[0];
+  struct Case {
+    const char* question;
+    std::optional<std::string> target;
+  } cases[] = {
+      {"What is the second root?", "x2"},
+      {"What is the discriminant?", "discriminant"},
+      {"Find the root", std::nullopt},
+      {"Solve the quadratic equation", std::nullopt},
+      {"What is the value of the data?", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_asked_output(quadratic, ask_tokenize(c.question)), c.target) << c.question;
+}
+
+TEST(Ranking, ScoreThenKeyAndRivalsByMargin) {
+  std::vector<Reading> readings = {{"doubling_time_percent", {}, {}, {}, {}, 0, 7, 0}, {"doubling_time", {}, {}, {}, {}, 0, 7, 0},
+                                   {"b", {}, {}, {}, {}, 0, 8, 0}};
+  sort_readings(readings);
+  EXPECT_EQ(readings[0].key, "b");
+  EXPECT_EQ(readings[1].key, "doubling_time");
+  const Pack& pack = *fixture_pack();
+  std::vector<Reading> close = {{"p", {}, {}, {}, {}, 0, 10, 0}, {"q", {}, {}, {}, {}, 0, 8.4f, 0}, {"r", {}, {}, {}, {}, 0, 8.3f, 0}};
+  EXPECT_EQ(ask_rivals(pack, close, 0), (std::vector<size_t>{1}));
+  std::vector<Reading> same = {{"p", {}, {}, {}, "t", 0, 10, 0}, {"q", {}, {}, {}, "t", 0, 5, 0}, {"r", {}, {}, {}, "t", 0, 4.9f, 0}};
+  EXPECT_EQ(ask_rivals(pack, same, 0), (std::vector<size_t>{1}));
+
+  // Different symbols ask for the same target when their outputs' meanings
+  // have the same head words once normalised; incomplete readings never rival.
+  auto outputs = pack_load(R"json({"kinds": {}, "relations": [], "procedures": [
+    {"key": "p", "name": "P", "outputs": [{"symbol": "t1", "meaning": "the total area"}]},
+    {"key": "q", "name": "Q", "outputs": [{"symbol": "t2", "meaning": "the areas"}]},
+    {"key": "r", "name": "R", "outputs": [{"symbol": "t3", "meaning": "the volume"}]}]})json");
+  ASSERT_TRUE(outputs.has_value());
+  std::vector<Reading> by_meaning = {{"p", {}, {}, {}, "t1", 0, 10, 0},
+                                     {"q", {}, {}, {"a doubt"}, "t2", 0, 5, 0},
+                                     {"q", {}, {}, {}, "t2", 0, 5, 0},
+                                     {"r", {}, {}, {}, "t3", 0, 5, 0}};
+  EXPECT_EQ(ask_rivals(*outputs, by_meaning, 0), (std::vector<size_t>{2}));
+}
+
+TEST(AskOutcome, IncompleteReadingIsWrittenNotRun) {
+  const Pack& pack = *fixture_pack();
+  Reading reading{"linear_equation_root", {{"a", InputValue(HUGE_VAL)}, {"b", InputValue(int64_t{2})}, {"b", InputValue(std::nan(""))}},
+                  {"c"}, {"the word 'no' changes the meaning in a way this reader does not read"}, "x", 2, 0, 0};
+  EXPECT_EQ(json_write(reading_outcome(pack, reading, "reader", alternatives_json(pack, {"count_subsets", "nowhere"}))),
+            R"({"capability":"linear_equation_root","name":"Root of a linear equation","kind":"procedure",)"
+            R"("inputs":{"a":null,"b":null},"target":"x","request":{"key":"linear_equation_root","inputs":{"a":null,"b":null},)"
+            R"("target":null},"reading":"reader","alternatives":[{"capability":"count_subsets","name":"Count the )"
+            R"(subsets of a set"},{"capability":"nowhere","name":""}],"outcome":"NEEDS_INPUT","needs":["c"],)"
+            R"("message":"This looks like Root of a linear equation, but the question could not be read completely )"
+            R"((it needs: c; 2 stated value(s) could not be placed; the word 'no' changes the meaning in a way this )"
+            R"(reader does not read). Check the inputs and solve it from the form."})");
+  // Only a doubt keeps this one from being complete.
+  Reading doubted{"nowhere", {}, {}, {"a doubt"}, std::nullopt, 0, 0, 0};
+  EXPECT_EQ(json_write(reading_outcome(pack, doubted, "form", {})),
+            R"({"capability":"nowhere","name":"","kind":"","inputs":{},"target":null,"request":{"key":"nowhere",)"
+            R"("inputs":{},"target":null},"reading":"form","outcome":"NEEDS_INPUT","needs":[],"message":"This looks )"
+            R"(like , but the question could not be read completely (a doubt). Check the inputs and solve it from the )"
+            R"(form."})");
+}
+
+TEST(AskEntry, LimitsAndUnreadableQuestions) {
+  struct Case {
+    std::string question;
+    const char* outcome;
+    const char* message;
+  } cases[] = {
+      {std::string(2001, 'a'), "INVALID_INPUT", "The question is longer than 2000 characters."},
+      {"   \t ", "UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."},
+      {std::string(450, '+'), "INVALID_INPUT", "The question is too long to read."},
+      {"what is the of and", "UNRECOGNIZED_FORMAT",
+       "No capability of this model matches these words. Search the capabilities or use one of the documented examples."},
+  };
+  for (const Case& c : cases) {
+    Json outcome = ask_json(c.question);
+    EXPECT_EQ(member(outcome, "outcome"), json_quote(c.outcome));
+    EXPECT_EQ(member(outcome, "message"), json_quote(c.message));
+  }
+  std::string accented;
+  for (int i = 0; i < 1000; ++i) accented += "\u00e9 ";
+  EXPECT_NE(member(ask_json(accented), "message"), json_quote("The question is longer than 2000 characters."));
+  EXPECT_EQ(member(ask_json("\xff\xfe root"), "capability"), "\"linear_equation_root\"");
+}
+
+TEST(AskEntry, DocumentedQuestionsAnswerFromTheirForm) {
+  EXPECT_EQ(ask("Solve 5x - 4 = 6."),
+            R"({"capability":"linear_equation_root","name":"Root of a linear equation","kind":"procedure",)"
+            R"("inputs":{"a":5,"b":-4,"c":6},"target":null,"request":{"key":"linear_equation_root",)"
+            R"("inputs":{"a":5,"b":-4,"c":6},"target":null},"reading":"form","outcome":"SOLVED",)"
+            R"("message":"Root of a linear equation.","answer":{"outcome":"SOLVED","message":"","value":2.0,"unit":"",)"
+            R"("solved_for":"x","si":[["a",5.0],["b",-4.0],["c",6.0]],"values":[["x",2.0,""]],"target":"x",)"
+            R"("phrase":"the root","name":"Root of a linear equation"}})");
+  EXPECT_EQ(ask("Solve x + 1 = x."),
+            R"({"outcome":"INVALID_INPUT","capability":null,"inputs":{},"target":null,"message":"This documented )"
+            R"(question is not answered by the package: see the capability's guide for what it computes.","reading":"form"})");
+}
+
+TEST(AskEntry, CapabilityReadingsPlaceStatedValues) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* inputs;
+    const char* outcome;
+  } cases[] = {
+      // The symbol as written names the input, although a differs only in case.
+      {"A = 30 and a = 5. What is the sum of the side and angle?", "\"triangle_side_sum\"", R"({"a":5.0,"A":30.0})",
+       "\"SOLVED\""},
+      // A formula tree takes no integer-typed input, so only the reading is checked.
+      {"How many subsets are there for 12 elements?", "\"count_subsets\"", R"({"n":12})", nullptr},
+      // Beyond the doubles that hold whole numbers exactly: never a saturated integer.
+      {"How many subsets are there for 1e30 elements?", "\"count_subsets\"", "{}", "\"NEEDS_INPUT\""},
+      {"A 3 kg object moves at 4 m/s. What is its kinetic energy?", "\"kinetic_energy\"",
+       R"({"m":"3 kg","v":"4 m/s"})", "\"SOLVED\""},
+  };
+  for (const Case& c : cases) {
+    Json outcome = ask_json(c.question);
+    EXPECT_EQ(member(outcome, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(outcome, "inputs"), c.inputs) << c.question;
+    if (c.outcome) {
+      EXPECT_EQ(member(outcome, "outcome"), c.outcome) << c.question << "\n" << json_write(outcome);
+    }
+  }
+}
+
+TEST(AskEntry, IncompleteReadingsSayWhy) {
+  Json outcome = ask_json("How many subsets are there for 1e30 elements?");
+  EXPECT_EQ(member(outcome, "needs"), R"(["n"])");
+  EXPECT_EQ(member(outcome, "message"),
+            "\"This looks like Count the subsets of a set, but the question could not be read completely (it needs: n; "
+            "1 stated value(s) could not be placed). Check the inputs and solve it from the form.\"");
+  outcome = ask_json("How many subsets are there without 12 elements?");
+  EXPECT_EQ(member(outcome, "outcome"), "\"NEEDS_INPUT\"");
+  EXPECT_NE(member(outcome, "message").find("the word 'without' changes the meaning"), std::string::npos);
+}
+
+TEST(AskEntry, TraceOnlyForTheExactSwitch) {
+  for (const char* value : {"true", "01", "1"}) {
+    setenv("QO_ASK_DEBUG", value, 1);
+    testing::internal::CaptureStderr();
+    ask("How many subsets are there for 12 elements?");
+    std::string trace = testing::internal::GetCapturedStderr();
+    if (std::string_view(value) != "1") {
+      EXPECT_EQ(trace, "") << value;
+      continue;
+    }
+    EXPECT_EQ(trace.substr(0, trace.find('\n') + 1),
+              "count_subsets                            score  12.685 complete true needs [] unread 0 doubt [] "
+              "target Some(\"count\")\n");
+  }
+  unsetenv("QO_ASK_DEBUG");
+}
+
+}  // namespace
+}  // namespace qo

@@ -1,0 +1,139 @@
+#include "qo/ask/tokens.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qo {
+namespace {
+
+// Tokens written as "kind:text" with a trailing "_" when the token has no
+// space before it, e.g. "W:Solve", "S:|", "N:2_".
+std::vector<std::string> describe(std::string_view text) {
+  std::vector<std::string> out;
+  for (const Token& t : ask_tokenize(text)) {
+    const char* kind = t.kind == TokenKind::Word ? "W" : t.kind == TokenKind::Number ? "N"
+                       : t.kind == TokenKind::List ? "L" : "S";
+    out.push_back(std::string(kind) + ":" + t.text + (t.space_before ? "" : "_"));
+  }
+  return out;
+}
+
+using V = std::vector<std::string>;
+
+TEST(Tokenizer, SplitsQuestionsAsStudentsWriteThem) {
+  struct Case {
+    const char* text;
+    V tokens;
+  } cases[] = {
+      {"Solve |2x + 3| < 7.",
+       {"W:Solve", "S:|", "N:2_", "W:x_", "S:+", "N:3", "S:|_", "S:<", "N:7", "S:._"}},
+      {"Find the distance between (0, 0) and (3,4).",
+       {"W:Find", "W:the", "W:distance", "W:between", "L:(0, 0)", "W:and", "L:(3, 4)", "S:._"}},
+      {"Calculate 2 times the matrix [[1, 3], [-4, 5]].",
+       {"W:Calculate", "N:2", "W:times", "W:the", "W:matrix", "L:[[1, 3], [-4, 5]]", "S:._"}},
+      {"Compute C(10, 3).", {"W:Compute", "W:C", "L:(10, 3)_", "S:._"}},
+      {"Convert (4, 60 degrees)", {"W:Convert", "S:(", "N:4_", "S:,_", "N:60", "W:degrees", "S:)_"}},
+      {"Compute (0 + 0i)^-2.",
+       {"W:Compute", "S:(", "N:0_", "S:+", "N:0", "W:i_", "S:)_", "S:^_", "S:-_", "N:2_", "S:._"}},
+      {"Evaluate -2^2 + 3 * (4 - 1).",
+       {"W:Evaluate", "N:-2", "S:^_", "N:2_", "S:+", "N:3", "S:*", "S:(", "N:4_", "S:-", "N:1", "S:)_", "S:._"}},
+      {"( 1 ,2 )", {"L:(1, 2)"}},
+      {"(1,,2)", {"S:(", "N:1_", "S:,_", "S:,_", "N:2_", "S:)_"}},
+      {"((1, 2))", {"S:(", "L:(1, 2)_", "S:)_"}},
+      {"[1, 2", {"S:[", "N:1_", "S:,_", "N:2"}},
+      {"0 \u2264 x < 2\u03c0", {"N:0", "S:<", "S:=_", "W:x", "S:<", "N:2", "W:\u03c0_"}},
+      {"A = 30\u00b0", {"W:A", "S:=", "N:30", "S:\u00b0_"}},
+      {"don\u2019t x-3 y-intercept students' log_3 x\u00b2",
+       {"W:don't", "W:x", "S:-_", "N:3_", "W:y-intercept", "W:students", "S:'_", "W:log_3", "W:x\u00b2"}},
+      {"1,000 3.14.15 2e5x 2e", {"N:1", "S:,_", "N:000_", "N:3.14", "N:.15_", "N:2", "W:e5x_", "N:2", "W:e_"}},
+      {"5%", {"N:5", "S:%_"}},
+      {"a\u00a0b \u2212 c", {"W:a", "W:b", "S:-", "W:c"}},
+      {"", {}},
+      {" \t\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(describe(c.text), c.tokens) << c.text;
+}
+
+TEST(Tokenizer, NumberValuesAndLowerCase) {
+  auto tokens = ask_tokenize("3E5 .5 -.5 +2 \u03a3 \u039f\u0394\u039f\u03a3");
+  ASSERT_EQ(tokens.size(), 6u);
+  EXPECT_EQ(tokens[0].lower, "3e5");
+  EXPECT_EQ(tokens[0].value, 300000.0);
+  EXPECT_EQ(tokens[1].value, 0.5);
+  EXPECT_EQ(tokens[2].value, -0.5);
+  EXPECT_EQ(tokens[3].value, 2.0);
+  EXPECT_EQ(tokens[4].lower, "\u03c3");                     // a lone capital sigma
+  EXPECT_EQ(tokens[5].lower, "\u03bf\u03b4\u03bf\u03c2");  // final sigma at the word's end
+  EXPECT_TRUE(std::isnan(ask_tokenize("x")[0].value));
+  // Texts beyond the range of a double read as infinities or zero, never as
+  // whatever the digits would wrap to.
+  tokens = ask_tokenize("1e999 -1e999 1e-999 +1e400");
+  ASSERT_EQ(tokens.size(), 4u);
+  EXPECT_EQ(tokens[0].value, HUGE_VAL);
+  EXPECT_EQ(tokens[1].value, -HUGE_VAL);
+  EXPECT_EQ(tokens[2].value, 0.0);
+  EXPECT_EQ(tokens[3].value, HUGE_VAL);
+  // A parenthesised list keeps an "E" of an exponent in its lower text.
+  EXPECT_EQ(ask_tokenize("(1E3, 2)")[0].lower, "(1E3, 2)");
+}
+
+TEST(Tokenizer, BoundsItsWork) {
+  std::string long_text(2500, 'a');
+  auto tokens = ask_tokenize(long_text);
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens[0].text.size(), 2000u);
+
+  std::string many;
+  for (int i = 0; i < 500; ++i) many += "w" + std::to_string(i) + " ";
+  tokens = ask_tokenize(many);
+  ASSERT_EQ(tokens.size(), 400u);
+  EXPECT_EQ(tokens.back().text, "w399");
+
+  // The limit counts the characters read, not those the mapping writes.
+  tokens = ask_tokenize(std::string(1999, 'a') + "\u2264zzz");
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(tokens[1].text, "<");
+  EXPECT_EQ(tokens[2].text, "=");
+}
+
+TEST(Tokenizer, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  EXPECT_EQ(describe("ab\xc3 \xff\xfe" "2"), (V{"W:ab", "S:\ufffd_", "S:\ufffd", "S:\ufffd_", "N:2_"}));
+}
+
+TEST(IndexWords, NormalisesAndDropsStopWords) {
+  struct Case {
+    const char* text;
+    V words;
+  } cases[] = {
+      {"What's the value?", {}},
+      {"12 + (3, 4)", {}},
+      {"De Moivre's theorem", {"de", "moivre", "theorem"}},
+      {"value-added values-based", {"value-added", "added", "values-based", "value", "based"}},
+      {"values results answers gets uses", {}},
+      {"\u03a3 \u03c3 \u0394 \u0394x", {"sigma", "sigma", "delta", "\u03b4x"}},
+      {"times lines sums roots root", {"times", "line", "sum", "root", "root"}},
+      {"properties series ties axes vertices class radius basis its gas",
+       {"property", "sery", "tie", "axe", "vertice", "class", "radius", "basis", "gas"}},
+      {"y-intercept", {"y-intercept", "y", "intercept"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(index_words(c.text), c.words) << c.text;
+}
+
+TEST(WordUtilities, SetsAndDedup) {
+  WordSet set;
+  EXPECT_FALSE(word_set_insert(set, "root"));
+  EXPECT_TRUE(word_set_insert(set, "root"));
+  word_set_extend(set, {"a", "root"});
+  EXPECT_EQ(set.size(), 2u);
+  V sorted = {"a", "a", "b", "c", "c"};
+  dedup_strings(sorted);
+  EXPECT_EQ(sorted, (V{"a", "b", "c"}));
+  V unsorted = {"b", "a", "b", "b"};
+  dedup_strings(unsorted);
+  EXPECT_EQ(unsorted, (V{"b", "a", "b"}));
+  EXPECT_EQ(search_stop_words.size(), 110u);
+}
+
+}  // namespace
+}  // namespace qo

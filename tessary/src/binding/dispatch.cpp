@@ -1,0 +1,239 @@
+// The tessary model's native dispatcher.
+//
+// The dispatch table is fixed at compile time. The dispatcher converts the
+// runner's coerced inputs into script values in the order the procedure
+// takes them, fills in the defaults of absent optional inputs and hands the
+// solve body's result to the procedure's result wrapper. It never looks
+// inside a result and keeps nothing between calls.
+#include "binding/dispatch.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "procedures/algebra.h"
+#include "procedures/angles.h"
+#include "procedures/arithmetic.h"
+#include "procedures/complex.h"
+#include "procedures/conics.h"
+#include "procedures/counting.h"
+#include "procedures/equations.h"
+#include "procedures/functions.h"
+#include "procedures/graphs.h"
+#include "procedures/growth.h"
+#include "procedures/inequalities.h"
+#include "procedures/lines.h"
+#include "procedures/logarithms.h"
+#include "procedures/polynomials.h"
+#include "procedures/polyroots.h"
+#include "procedures/precalculus.h"
+#include "procedures/ratios.h"
+#include "procedures/rounding.h"
+#include "procedures/triangles.h"
+#include "procedures/trigvalues.h"
+#include "qo/runtime/py.h"
+#include "qo/runtime/value_json.h"
+
+namespace tessary {
+
+// Deliberately never defined: reaching it while the table is built at
+// compile time stops the build.
+void native_entry_too_many_inputs();
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Calling a procedure with its converted inputs
+
+template <class F>
+struct Arity;
+template <class R, class... Args>
+struct Arity<R (*)(Args...)> {
+  static constexpr size_t value = sizeof...(Args);
+};
+
+template <auto Solve, auto Wrap, size_t... I>
+qo::NativeResult call_solve(std::vector<qo::Value>& args, const qo::InputMap& inputs, std::index_sequence<I...>) {
+  return Wrap(Solve(std::move(args[I])...), inputs);
+}
+
+// A table entry whose input count disagrees with its solve body is a slip
+// of this file; it answers nothing rather than read past the arguments.
+template <auto Solve, auto Wrap>
+qo::NativeResult native_call(std::vector<qo::Value> args, const qo::InputMap& inputs) {
+  constexpr size_t arity = Arity<decltype(Solve)>::value;
+  if (args.size() != arity) return qo::NativeNotHandled{};
+  return call_solve<Solve, Wrap>(args, inputs, std::make_index_sequence<arity>{});
+}
+
+using D = InputDefault;
+
+constexpr NativeEntry entry(std::string_view key, std::initializer_list<NativeInput> inputs,
+                            NativeCall call = nullptr) {
+  if (inputs.size() > kMaxNativeInputs) native_entry_too_many_inputs();
+  NativeEntry e{key, {}, static_cast<uint8_t>(inputs.size()), call};
+  std::copy(inputs.begin(), inputs.end(), e.slots.begin());
+  return e;
+}
+
+// One entry per native capability, inputs in the order the pack declares
+// them, sorted by key. A null procedure is one this program does not carry
+// yet: its key is known but not handled.
+constexpr NativeEntry kTable[] = {
+    entry("abs_linear_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}},
+          native_call<abs_linear_inequality_solve, abs_linear_inequality_wrap>),
+    entry("binomial_coefficient_term", {{"a"}, {"b"}, {"n"}, {"k"}},
+          native_call<binomial_coefficient_term_solve, binomial_coefficient_term_wrap>),
+    entry("complex_arithmetic", {{"a"}, {"b"}, {"c"}, {"d"}, {"op"}},
+          native_call<complex_arithmetic_solve, complex_arithmetic_wrap>),
+    entry("complex_modulus_argument", {{"a"}, {"b"}},
+          native_call<complex_modulus_argument_solve, complex_modulus_argument_wrap>),
+    entry("complex_nth_roots", {{"a"}, {"b"}, {"n"}}, native_call<complex_nth_roots_solve, complex_nth_roots_wrap>),
+    entry("composite_function_value", {{"f"}, {"g"}, {"x"}, {"order"}},
+          native_call<composite_function_value_solve, composite_function_value_wrap>),
+    entry("continuous_growth", {{"n0"}, {"k"}, {"t"}}, native_call<continuous_growth_solve, continuous_growth_wrap>),
+    entry("counting_choices", {{"n"}, {"k"}}, native_call<counting_choices_solve, counting_choices_wrap>),
+    entry("cubic_roots", {{"a"}, {"b"}, {"c"}, {"d"}}, native_call<cubic_roots_solve, cubic_roots_wrap>),
+    entry("de_moivre_power", {{"a"}, {"b"}, {"n"}}, native_call<de_moivre_power_solve, de_moivre_power_wrap>),
+    entry("deg_to_rad", {{"deg"}}, native_call<deg_to_rad_solve, deg_to_rad_wrap>),
+    entry("distance_point_to_line", {{"x0"}, {"y0"}, {"a"}, {"b"}, {"c"}},
+          native_call<distance_point_to_line_solve, distance_point_to_line_wrap>),
+    entry("domain_sqrt_over_linear", {{"a"}, {"b"}, {"c"}, {"d"}, {"root_in_denominator", D::False}},
+          native_call<domain_sqrt_over_linear_solve, domain_sqrt_over_linear_wrap>),
+    entry("doubling_time_percent", {{"r"}}, native_call<doubling_time_percent_solve, doubling_time_percent_wrap>),
+    entry("ellipse_parameters", {{"h"}, {"k"}, {"A"}, {"B"}}, native_call<ellipse_parameters_solve, ellipse_parameters_wrap>),
+    entry("evaluate_function", {{"expression"}, {"x"}}, native_call<evaluate_function_solve, evaluate_function_wrap>),
+    entry("exponential_equation_general", {{"a"}, {"b"}, {"c"}, {"d"}, {"k"}},
+          native_call<exponential_equation_general_solve, exponential_equation_general_wrap>),
+    entry("factor_quadratic_integer", {{"a"}, {"b"}, {"c"}},
+          native_call<factor_quadratic_integer_solve, factor_quadratic_integer_wrap>),
+    entry("fraction_arithmetic", {{"a"}, {"b"}, {"c"}, {"d"}, {"op"}},
+          native_call<fraction_arithmetic_solve, fraction_arithmetic_wrap>),
+    entry("graph_transformation_point",
+          {{"x0"}, {"y0"}, {"A", D::FloatOne}, {"B", D::FloatOne}, {"h", D::FloatZero}, {"k", D::FloatZero}},
+          native_call<graph_transformation_point_solve, graph_transformation_point_wrap>),
+    entry("half_life_remaining", {{"n0"}, {"half_life"}, {"t"}},
+          native_call<half_life_remaining_solve, half_life_remaining_wrap>),
+    entry("heron_area", {{"a"}, {"b"}, {"c"}}, native_call<heron_area_solve, heron_area_wrap>),
+    entry("hyperbola_parameters", {{"h"}, {"k"}, {"A"}, {"B"}, {"orientation"}},
+          native_call<hyperbola_parameters_solve, hyperbola_parameters_wrap>),
+    entry("infinite_geometric_series", {{"a"}, {"r"}},
+          native_call<infinite_geometric_series_solve, infinite_geometric_series_wrap>),
+    entry("inverse_linear_function", {{"a"}, {"b"}, {"y", D::None}},
+          native_call<inverse_linear_function_solve, inverse_linear_function_wrap>),
+    entry("law_of_cosines_sas", {{"b"}, {"c"}, {"A"}}, native_call<law_of_cosines_sas_solve, law_of_cosines_sas_wrap>),
+    entry("law_of_cosines_sss", {{"a"}, {"b"}, {"c"}}, native_call<law_of_cosines_sss_solve, law_of_cosines_sss_wrap>),
+    entry("law_of_sines_aas", {{"A"}, {"B"}, {"a"}}, native_call<law_of_sines_aas_solve, law_of_sines_aas_wrap>),
+    entry("law_of_sines_ssa", {{"a"}, {"b"}, {"A"}}, native_call<law_of_sines_ssa_solve, law_of_sines_ssa_wrap>),
+    entry("line_intercepts", {{"a"}, {"b"}, {"c"}}, native_call<line_intercepts_solve, line_intercepts_wrap>),
+    entry("linear_system_3x3", {{"augmented"}}, native_call<linear_system_3x3_solve, linear_system_3x3_wrap>),
+    entry("log_equation_linear_argument", {{"b"}, {"c"}, {"d"}, {"k"}},
+          native_call<log_equation_linear_argument_solve, log_equation_linear_argument_wrap>),
+    entry("log_evaluate", {{"b"}, {"x"}}, native_call<log_evaluate_solve, log_evaluate_wrap>),
+    entry("log_laws_combine", {{"u"}, {"v"}, {"p"}, {"q"}}, native_call<log_laws_combine_solve, log_laws_combine_wrap>),
+    entry("order_of_operations", {{"expression"}}, native_call<order_of_operations_solve, order_of_operations_wrap>),
+    entry("parabola_focus_directrix", {{"orientation"}, {"m"}, {"h", D::FloatZero}, {"k", D::FloatZero}},
+          native_call<parabola_focus_directrix_solve, parabola_focus_directrix_wrap>),
+    entry("partial_fractions_linear", {{"p"}, {"q"}, {"r1"}, {"r2"}},
+          native_call<partial_fractions_linear_solve, partial_fractions_linear_wrap>),
+    entry("percent_change", {{"old"}, {"new"}}, native_call<percent_change_solve, percent_change_wrap>),
+    entry("percent_of_number", {{"p"}, {"x"}}, native_call<percent_of_number_solve, percent_of_number_wrap>),
+    entry("percent_of_what", {{"part"}, {"p"}}, native_call<percent_of_what_solve, percent_of_what_wrap>),
+    entry("piecewise_evaluate", {{"e1"}, {"left_rel"}, {"c"}, {"e2"}, {"x"}},
+          native_call<piecewise_evaluate_solve, piecewise_evaluate_wrap>),
+    entry("polar_to_rectangular", {{"r"}, {"theta"}, {"unit"}},
+          native_call<polar_to_rectangular_solve, polar_to_rectangular_wrap>),
+    entry("polynomial_long_division", {{"dividend"}, {"divisor"}},
+          native_call<polynomial_long_division_solve, polynomial_long_division_wrap>),
+    entry("proportion_solve", {{"p"}, {"q"}, {"r"}, {"position"}},
+          native_call<proportion_solve_solve, proportion_solve_wrap>),
+    entry("quadratic_discriminant", {{"a"}, {"b"}, {"c"}},
+          native_call<quadratic_discriminant_solve, quadratic_discriminant_wrap>),
+    entry("quadratic_inequality", {{"a"}, {"b"}, {"c"}, {"rel"}},
+          native_call<quadratic_inequality_solve, quadratic_inequality_wrap>),
+    entry("quadratic_roots", {{"a"}, {"b"}, {"c"}}, native_call<quadratic_roots_solve, quadratic_roots_wrap>),
+    entry("quartic_roots", {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}, native_call<quartic_roots_solve, quartic_roots_wrap>),
+    entry("rad_to_deg", {{"rad"}}, native_call<rad_to_deg_solve, rad_to_deg_wrap>),
+    entry("radical_equation", {{"a"}, {"b"}, {"c"}, {"d"}}, native_call<radical_equation_solve, radical_equation_wrap>),
+    entry("ratio_split", {{"total"}, {"a"}, {"b"}, {"c", D::None}}, native_call<ratio_split_solve, ratio_split_wrap>),
+    entry("rational_equation", {{"a"}, {"b"}, {"c"}, {"d"}},
+          native_call<rational_equation_solve, rational_equation_wrap>),
+    entry("rational_roots", {{"coefficients"}}, native_call<rational_roots_solve, rational_roots_wrap>),
+    entry("rectangular_to_polar", {{"x"}, {"y"}}, native_call<rectangular_to_polar_solve, rectangular_to_polar_wrap>),
+    entry("right_triangle_angle_side", {{"A"}, {"side"}, {"which"}},
+          native_call<right_triangle_angle_side_solve, right_triangle_angle_side_wrap>),
+    entry("right_triangle_leg_hypotenuse", {{"a"}, {"c"}},
+          native_call<right_triangle_leg_hypotenuse_solve, right_triangle_leg_hypotenuse_wrap>),
+    entry("right_triangle_legs", {{"a"}, {"b"}}, native_call<right_triangle_legs_solve, right_triangle_legs_wrap>),
+    entry("round_decimal_places", {{"x"}, {"n"}}, native_call<round_decimal_places_solve, round_decimal_places_wrap>),
+    entry("round_significant_figures", {{"x"}, {"n"}},
+          native_call<round_significant_figures_solve, round_significant_figures_wrap>),
+    entry("scientific_notation", {{"x"}}, native_call<scientific_notation_solve, scientific_notation_wrap>),
+    entry("synthetic_division", {{"coefficients"}, {"r"}},
+          native_call<synthetic_division_solve, synthetic_division_wrap>),
+    entry("trig_equation_interval", {{"func"}, {"k"}, {"n", D::IntOne}, {"unit", D::Degrees}},
+          native_call<trig_equation_interval_solve, trig_equation_interval_wrap>),
+    entry("trig_values_from_one", {{"func"}, {"value"}, {"quadrant"}},
+          native_call<trig_values_from_one_solve, trig_values_from_one_wrap>),
+    entry("unit_circle_exact", {{"deg"}}, native_call<unit_circle_exact_solve, unit_circle_exact_wrap>),
+    entry("unit_rate_compare", {{"n1"}, {"c1"}, {"n2", D::None}, {"c2", D::None}},
+          native_call<unit_rate_compare_solve, unit_rate_compare_wrap>),
+    entry("vector_dot_angle", {{"u"}, {"v"}}, native_call<vector_dot_angle_solve, vector_dot_angle_wrap>),
+    entry("vector_magnitude_direction", {{"x"}, {"y"}},
+          native_call<vector_magnitude_direction_solve, vector_magnitude_direction_wrap>),
+    entry("what_percent", {{"part"}, {"whole"}}, native_call<what_percent_solve, what_percent_wrap>),
+};
+
+static_assert(std::size(kTable) == 68);
+static_assert(std::ranges::is_sorted(kTable, {}, &NativeEntry::key));
+
+// The script value the dispatcher supplies for an absent input; nothing
+// for a required one.
+std::optional<qo::Value> native_default_value(InputDefault fallback) {
+  switch (fallback) {
+    case InputDefault::Required: return std::nullopt;
+    case InputDefault::None: return qo::value_none();
+    case InputDefault::False: return qo::value_bool(false);
+    case InputDefault::FloatZero: return qo::value_float(0.0);
+    case InputDefault::FloatOne: return qo::value_float(1.0);
+    case InputDefault::IntOne: return qo::value_int(1);
+    case InputDefault::Degrees: return qo::value_from_str("degrees");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::span<const NativeEntry> model_native_table() { return kTable; }
+
+const NativeEntry* model_native_entry(std::string_view key) {
+  auto found = std::ranges::lower_bound(kTable, key, {}, &NativeEntry::key);
+  if (found == std::end(kTable) || found->key != key) return nullptr;
+  return found;
+}
+
+std::optional<std::vector<qo::Value>> model_native_arguments(const NativeEntry& entry, const qo::InputMap& inputs) {
+  std::vector<qo::Value> args;
+  args.reserve(entry.count);
+  for (const NativeInput& input : entry.inputs()) {
+    auto found = inputs.find(std::string(input.symbol));
+    if (found != inputs.end()) {
+      args.push_back(qo::value_from_input(found->second));
+      continue;
+    }
+    auto fallback = native_default_value(input.fallback);
+    if (!fallback) return std::nullopt;
+    args.push_back(std::move(*fallback));
+  }
+  return args;
+}
+
+qo::NativeResult model_native_dispatch(std::string_view key, const qo::InputMap& inputs) {
+  const NativeEntry* entry = model_native_entry(key);
+  if (entry == nullptr || entry->call == nullptr) return qo::NativeNotHandled{};
+  auto args = model_native_arguments(*entry, inputs);
+  if (!args) return qo::NativeNotHandled{};
+  return entry->call(std::move(*args), inputs);
+}
+
+}  // namespace tessary

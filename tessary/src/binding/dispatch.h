@@ -1,0 +1,74 @@
+// The tessary model's native dispatcher.
+//
+// A fixed table of the 68 native capability keys, each with the inputs its
+// compiled procedure takes, the defaults of its optional inputs and the
+// procedure to call. The dispatcher knows nothing of the pack's contents at
+// run time, keeps no state between calls and never computes an answer
+// itself: a key whose procedure is not built into this program is not
+// handled.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "qo/pack/native.h"
+
+// Only named here: this header is read beside the pack records, whose own
+// Kind would clash with the script values' one.
+namespace qo {
+class Value;
+}  // namespace qo
+
+namespace tessary {
+
+// Routes a native capability key to its compiled procedure: NotHandled for a
+// key outside the table, a missing required input or a procedure that is not
+// built into this program; otherwise the procedure's own result.
+qo::NativeResult model_native_dispatch(std::string_view key, const qo::InputMap& inputs);
+
+// What the dispatcher supplies for an absent input.
+enum class InputDefault : uint8_t {
+  Required,   // no default: an absent input means the call is not handled
+  None,       // None
+  False,      // Bool false
+  FloatZero,  // Float 0.0
+  FloatOne,   // Float 1.0
+  IntOne,     // Int 1
+  Degrees,    // Str "degrees"
+};
+
+struct NativeInput {
+  std::string_view symbol;
+  InputDefault fallback = InputDefault::Required;
+};
+
+// A compiled procedure as the dispatcher calls it: the converted inputs in
+// the table's order (moved into the solve body) and the runner's input map.
+using NativeCall = qo::NativeResult (*)(std::vector<qo::Value> args, const qo::InputMap& inputs);
+
+constexpr size_t kMaxNativeInputs = 6;
+
+struct NativeEntry {
+  std::string_view key;
+  std::array<NativeInput, kMaxNativeInputs> slots{};
+  uint8_t count = 0;
+  NativeCall call = nullptr;  // null until the procedure is built in
+
+  std::span<const NativeInput> inputs() const { return {slots.data(), count}; }
+};
+
+// The dispatch table, sorted by key.
+std::span<const NativeEntry> model_native_table();
+// The entry whose key equals `key` byte for byte, or nullptr.
+const NativeEntry* model_native_entry(std::string_view key);
+
+// The script values an entry's procedure is called with: each input
+// converted from the map in the entry's order, an absent optional one
+// replaced by its default; nothing when a required input is absent.
+std::optional<std::vector<qo::Value>> model_native_arguments(const NativeEntry& entry, const qo::InputMap& inputs);
+
+}  // namespace tessary

@@ -1,0 +1,43 @@
+// The shared shapes of the algebra and function procedures. Each helper
+// builds new values and returns; the finite-number test and the number
+// texts are those of the runtime, so a procedure's refusal reads the same
+// whichever topic it belongs to.
+#include "helpers/frame.h"
+
+#include <vector>
+
+#include "qo/base/num.h"
+
+namespace tessary {
+
+qo::Value proc_dict(ProcNamed named) {
+  std::vector<qo::DictEntry> entries;
+  entries.reserve(named.size());
+  for (const auto& [symbol, value] : named) entries.emplace_back(proc_str(symbol), value);
+  return qo::value_dict(std::move(entries));
+}
+
+qo::PyResult proc_finite_inputs(ProcNamed named) { return proc_number_input(proc_dict(named)); }
+
+qo::Result<std::string> proc_format_g(const qo::Value& x, unsigned digits) {
+  PROC_TRY(value, qo::value_to_float(x));
+  return qo::format_sig(value, digits);
+}
+
+qo::Result<std::vector<qo::Value>> proc_subscripts(const qo::Value& dict,
+                                                   std::initializer_list<std::string_view> keys) {
+  std::vector<qo::Value> values;
+  values.reserve(keys.size());
+  for (std::string_view key : keys) {
+    PROC_TRY(value, proc_subscript(dict, key));
+    values.push_back(std::move(value));
+  }
+  return values;
+}
+
+qo::PyResult proc_floats(const qo::Value& iterable) {
+  PROC_TRY(floats, proc_map(iterable, proc_float));
+  return qo::value_list(std::move(floats));
+}
+
+}  // namespace tessary

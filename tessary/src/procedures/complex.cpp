@@ -1,0 +1,341 @@
+// Complex numbers: arithmetic, polar form, powers and roots.
+//
+// Arithmetic and powers are exact: the parts are read as the rationals of
+// their decimal texts, combined in Fractions and rounded once, so
+// (0.1 + 0.2i)(0.3 + 0.4i) is exactly -0.05 + 0.1i. The argument comes
+// from the clamped arc cosine of a / |z| with the sign of b, and roots are
+// rounded to 12 significant digits and listed by argument. Every check
+// takes a different route to the same number: complex floats for
+// arithmetic, repeated multiplication for powers, the n-th power of each
+// root.
+#include "procedures/complex.h"
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "helpers/calc.h"
+#include "helpers/helpers.h"
+#include "qo/base/num.h"
+#include "qo/runtime/math_module.h"
+#include "binding/wrap.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+bool is_op(const qo::Value& op, std::string_view symbol) { return qo::value_eq(op, proc_str(symbol)); }
+
+// Fraction(0) and Fraction(1), the start of an exact power.
+qo::Value fraction_of(long n) { return qo::value_from_rational(qo::ExactRational(n)); }
+
+// The exact parts of (A + Bi) op (C + Di), op compared in the order
+// "+", "-", "*", and anything else taken as a quotient by the conjugate.
+std::pair<Calc, Calc> exact_operation(const qo::Value& op, const Calc& A, const Calc& B, const Calc& C,
+                                      const Calc& D) {
+  if (is_op(op, "+")) return {A + C, B + D};
+  if (is_op(op, "-")) return {A - C, B - D};
+  if (is_op(op, "*")) return {A * C - B * D, A * D + B * C};
+  Calc den = C * C + D * D;
+  return {(A * C + B * D) / den, (B * C - A * D) / den};
+}
+
+// 0.0 for a part below 1e-12, which is rounding residue of an exact zero
+// only in the sense that no displayed digit could show it.
+qo::PyResult snap_part(const qo::Value& part) {
+  PROC_TRY(tiny, calc_lt(calc_abs(part), 1e-12));
+  if (tiny) return qo::value_float(0.0);
+  return part;
+}
+
+// (x, y) replaced by 1 / (x + iy) = (x - iy) / (x² + y²).
+std::pair<Calc, Calc> reciprocal(const Calc& x, const Calc& y) {
+  Calc d = x * x + y * y;
+  return {x / d, (-y) / d};
+}
+
+// w.imag and w.real of a number.
+qo::Result<std::pair<qo::Value, qo::Value>> imag_real(const qo::Value& w) {
+  switch (w.kind()) {
+    case qo::Kind::Complex: return std::pair{qo::value_float(w.im()), qo::value_float(w.re())};
+    case qo::Kind::Float: return std::pair{qo::value_float(0.0), w};
+    case qo::Kind::Int:
+    case qo::Kind::BigInt: return std::pair{qo::value_int(0), w};
+    case qo::Kind::Bool: return std::pair{qo::value_int(0), qo::value_int(w.as_bool() ? 1 : 0)};
+    default: return std::unexpected(qo::error_type("object has no attribute 'imag'").error());
+  }
+}
+
+// Whether the arguments increase strictly.
+qo::Result<bool> strictly_increasing(const std::vector<qo::Value>& args) {
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    PROC_TRY(not_above, calc_le(args[i + 1], args[i]));
+    if (not_above) return false;
+  }
+  return true;
+}
+
+// The roots sorted by their arguments, stable, each key computed once.
+qo::PyResult sorted_by_argument(std::vector<qo::Value> roots) {
+  std::vector<std::pair<double, qo::Value>> keyed;
+  for (qo::Value& root : roots) {
+    PROC_TRY(key, complex_nth_roots_arg_deg(root));
+    keyed.emplace_back(key.as_f64(), std::move(root));
+  }
+  std::ranges::stable_sort(keyed, {}, &std::pair<double, qo::Value>::first);
+  std::vector<qo::Value> sorted;
+  for (auto& [key, root] : keyed) sorted.push_back(std::move(root));
+  return qo::value_list(std::move(sorted));
+}
+
+// The check of complex_modulus_argument at the reported argument.
+qo::PyResult modulus_argument_angle_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(t, calc_math("radians", calc_item(outputs, "argument_deg")).result());
+  return complex_modulus_argument_check(outputs, inputs, t);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Arithmetic with complex numbers
+
+qo::PyResult complex_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value op) {
+  PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}, {"c", c}, {"d", d}})));
+  PROC_TRY(z2, calc_complex(c, d).result());
+  if (is_op(op, "/") && proc_is_zero(z2)) return qo::error_value("division by 0");
+  PROC_TRY(A, proc_exact_fraction(a));
+  PROC_TRY(B, proc_exact_fraction(b));
+  PROC_TRY(C, proc_exact_fraction(c));
+  PROC_TRY(D, proc_exact_fraction(d));
+  auto [RE, IM] = exact_operation(op, A, B, C, D);
+  PROC_TRY(re, calc_float(RE).result());
+  PROC_TRY(im, calc_float(IM).result());
+  return calc_dict({{"re", re}, {"im", im}});
+}
+
+qo::PyResult complex_arithmetic_check(const qo::Value& inputs, const qo::Value& outputs) {
+  Calc z1 = calc_complex(calc_item(inputs, "a"), calc_item(inputs, "b"));
+  Calc z2 = calc_complex(calc_item(inputs, "c"), calc_item(inputs, "d"));
+  Calc w = calc_complex(calc_item(outputs, "re"), calc_item(outputs, "im"));
+  PROC_TRY(op, proc_subscript(inputs, "op"));
+  if (is_op(op, "+") || is_op(op, "-")) {
+    Calc expected = is_op(op, "+") ? z1 + z2 : z1 - z2;
+    return std::move(calc_abs(w - expected) / calc_max({1.0, calc_abs(z1), calc_abs(z2)})).result();
+  }
+  if (is_op(op, "*")) {
+    PROC_TRY(divisor, z2.result());
+    // A zero second factor leaves nothing to divide by: the product itself
+    // must be zero.
+    if (!qo::value_truthy(divisor)) return std::move(calc_abs(w)).result();
+    return std::move(calc_abs(w / z2 - z1) / calc_max({1.0, calc_abs(z1)})).result();
+  }
+  return std::move(calc_abs(w * z2 - z1) / calc_max({1.0, calc_abs(z1), calc_abs(w * z2)})).result();
+}
+
+qo::NativeResult complex_arithmetic_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, complex_arithmetic_check);
+}
+
+// ---------------------------------------------------------------------------
+// Modulus, argument and polar form of a complex number
+
+qo::PyResult complex_modulus_argument_solve(qo::Value a, qo::Value b) {
+  PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
+  if (proc_is_zero(a) && proc_is_zero(b)) return qo::error_value("0 has modulus 0 and no argument");
+  PROC_TRY(r, qo::math_hypot(a, b));
+  Calc deg = calc_acos_degrees(Calc(a) / r);
+  PROC_TRY(below, calc_lt(b, 0));
+  if (below) deg = -deg;
+  PROC_TRY(degrees, std::move(deg).result());
+  PROC_TRY(radians, qo::math_call("radians", degrees));
+  const std::string angle = qo::format_sig(degrees.as_f64(), 10);
+  const std::string polar =
+      qo::format_sig(r.as_f64(), 10) + "(cos(" + angle + " deg) + i sin(" + angle + " deg))";
+  return calc_dict({{"modulus", r}, {"argument_deg", degrees}, {"argument_rad", radians}, {"polar", proc_str(polar)}});
+}
+
+qo::PyResult complex_modulus_argument_check(const qo::Value& outputs, const qo::Value& inputs, const qo::Value& t) {
+  Calc m = calc_item(outputs, "modulus");
+  Calc a = calc_item(inputs, "a");
+  Calc b = calc_item(inputs, "b");
+  Calc e1 = calc_abs(m * calc_math("cos", t) - a) / calc_max({1.0, m});
+  Calc e2 = calc_abs(m * calc_math("sin", t) - b) / calc_max({1.0, m});
+  Calc deg = calc_item(outputs, "argument_deg");
+  PROC_TRY(in_range, calc_within(-180, Bound::Open, deg, Bound::Closed, 180));
+  Calc out_of_range = qo::value_bool(!in_range);
+  Calc e3 = calc_abs(calc_item(outputs, "argument_rad") - t);
+  Calc e4 = calc_abs((calc_pow(m, 2) - calc_pow(a, 2)) - calc_pow(b, 2)) / calc_max({1.0, calc_pow(m, 2)});
+  return std::move((((e1 + e2) + out_of_range) + e3) + e4).result();
+}
+
+qo::NativeResult complex_modulus_argument_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, modulus_argument_angle_check);
+}
+
+// ---------------------------------------------------------------------------
+// Power of a complex number (De Moivre)
+
+qo::PyResult de_moivre_power_exact(qo::Value x, qo::Value y, qo::Value n) {
+  PROC_TRY(negative, calc_lt(n, 0));
+  Calc cx = x;
+  Calc cy = y;
+  Calc power = n;
+  if (negative) {
+    std::tie(cx, cy) = reciprocal(x, y);
+    power = -Calc(n);
+  }
+  Calc rx = fraction_of(1);
+  Calc ry = fraction_of(0);
+  PROC_TRY(remaining, std::move(power).result());
+  while (qo::value_truthy(remaining)) {
+    PROC_TRY(odd, qo::value_and_one(remaining));
+    if (qo::value_truthy(odd)) std::tie(rx, ry) = std::pair{rx * cx - ry * cy, rx * cy + ry * cx};
+    std::tie(cx, cy) = std::pair{cx * cx - cy * cy, (Calc(2) * cx) * cy};
+    PROC_TRY(halved, qo::value_rshift_one(remaining));
+    remaining = std::move(halved);
+  }
+  PROC_TRY(re, std::move(rx).result());
+  PROC_TRY(im, std::move(ry).result());
+  return qo::value_tuple({re, im});
+}
+
+qo::PyResult de_moivre_power_solve(qo::Value a, qo::Value b, qo::Value n) {
+  PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
+  PROC_TRY(power, proc_int(n));
+  PROC_TRY(too_large, calc_lt(40, calc_abs(power)));
+  if (too_large) return qo::error_value("the power is limited to 40 in size");
+  if (proc_is_zero(a) && proc_is_zero(b)) {
+    PROC_TRY(not_positive, calc_le(power, 0));
+    if (not_positive) return qo::error_value("0 to a power that is not positive is undefined");
+  }
+  PROC_TRY(x, proc_exact_fraction(a));
+  PROC_TRY(y, proc_exact_fraction(b));
+  PROC_TRY(exact, de_moivre_power_exact(x, y, power));
+  PROC_TRY(re_float, proc_float(exact.seq().items[0]));
+  PROC_TRY(im_float, proc_float(exact.seq().items[1]));
+  PROC_TRY(re, snap_part(re_float));
+  PROC_TRY(im, snap_part(im_float));
+  PROC_TRY(modulus, qo::math_hypot(re, im));
+  qo::Value argument = qo::value_float(0.0);
+  if (qo::value_truthy(modulus)) {
+    PROC_TRY(degrees, calc_math("degrees", calc_atan2(im, re)).result());
+    argument = std::move(degrees);
+  }
+  return calc_dict({{"re", re}, {"im", im}, {"modulus", modulus}, {"argument_deg", argument}});
+}
+
+qo::PyResult de_moivre_power_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(n_given, proc_subscript(inputs, "n"));
+  PROC_TRY(n, proc_int(n_given));
+  PROC_TRY(a, proc_subscript(inputs, "a"));
+  PROC_TRY(b, proc_subscript(inputs, "b"));
+  PROC_TRY(exact_x, proc_exact_fraction(a));
+  PROC_TRY(exact_y, proc_exact_fraction(b));
+  Calc x = exact_x;
+  Calc y = exact_y;
+  PROC_TRY(negative, calc_lt(n, 0));
+  if (negative) std::tie(x, y) = reciprocal(exact_x, exact_y);
+  PROC_TRY(size, qo::value_to_i64(n));
+  Calc px = fraction_of(1);
+  Calc py = fraction_of(0);
+  for (int64_t i = 0; i < (size < 0 ? -size : size); ++i) std::tie(px, py) = std::pair{px * x - py * y, px * y + py * x};
+  Calc fx = calc_float(px);
+  Calc fy = calc_float(py);
+  Calc re = calc_item(outputs, "re");
+  Calc im = calc_item(outputs, "im");
+  Calc residual = calc_abs(re - fx) / calc_max({1.0, calc_abs(fx)}) + calc_abs(im - fy) / calc_max({1.0, calc_abs(fy)});
+  Calc mod = calc_hypot(fx, fy);
+  Calc modulus = calc_item(outputs, "modulus");
+  residual = residual + calc_rel(modulus, mod);
+  PROC_TRY(mod_value, mod.result());
+  if (!qo::value_truthy(mod_value)) return std::move(residual).result();
+  Calc theta = calc_math("radians", calc_item(outputs, "argument_deg"));
+  Calc w = modulus * calc_complex(calc_math("cos", theta), calc_math("sin", theta));
+  residual = residual + calc_abs(w - calc_complex(re, im)) / calc_max({1.0, mod});
+  return std::move(residual).result();
+}
+
+qo::NativeResult de_moivre_power_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, de_moivre_power_check);
+}
+
+// ---------------------------------------------------------------------------
+// The n-th roots of a complex number
+
+qo::PyResult complex_nth_roots_arg_deg(const qo::Value& w) {
+  PROC_TRY(parts, imag_real(w));
+  Calc alpha = calc_math("degrees", calc_atan2(parts.first, parts.second)) % 360.0;
+  // An argument a hair below 360 is the positive real axis.
+  PROC_TRY(near_full_turn, calc_lt(Calc(360.0) - 1e-9, alpha));
+  if (near_full_turn) return qo::value_float(0.0);
+  return std::move(alpha).result();
+}
+
+qo::PyResult complex_nth_roots_fmt(const qo::Value& x, const qo::Value& modulus) {
+  PROC_TRY(tiny, calc_lt(calc_abs(x), Calc(1e-12) * modulus));
+  if (tiny) return qo::value_float(0.0);
+  PROC_TRY(value, qo::value_to_float(x));
+  double rounded = 0;
+  if (!qo::parse_float_text(qo::format_sig(value, 12), rounded)) return qo::error_value("could not convert string to float");
+  return std::move(Calc(rounded) + 0.0).result();
+}
+
+qo::PyResult complex_nth_roots_solve(qo::Value a, qo::Value b, qo::Value n) {
+  PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
+  PROC_TRY(count, proc_int(n));
+  PROC_TRY(in_range, calc_within(2, Bound::Closed, count, Bound::Closed, 12));
+  if (!in_range) return qo::error_value("n must be a whole number from 2 to 12");
+  if (proc_is_zero(a) && proc_is_zero(b)) return qo::error_value("0 has only the root 0");
+  PROC_TRY(modulus, calc_pow(calc_hypot(a, b), Calc(1.0) / count).result());
+  Calc full_turn = Calc(2) * kPi;
+  Calc t = calc_atan2(b, a) % full_turn;
+  PROC_TRY(total, qo::value_to_i64(count));
+  std::vector<qo::Value> roots;
+  for (int64_t k = 0; k < total; ++k) {
+    Calc phi = (t + full_turn * k) / count;
+    PROC_TRY(raw, (modulus * calc_complex(calc_math("cos", phi), calc_math("sin", phi))).result());
+    PROC_TRY(re, complex_nth_roots_fmt(qo::value_float(raw.re()), modulus));
+    PROC_TRY(im, complex_nth_roots_fmt(qo::value_float(raw.im()), modulus));
+    PROC_TRY(root, calc_complex(re, im).result());
+    roots.push_back(std::move(root));
+  }
+  PROC_TRY(sorted, sorted_by_argument(std::move(roots)));
+  PROC_TRY(count_float, proc_float(count));
+  return calc_dict({{"modulus", modulus}, {"count", count_float}, {"roots", sorted}});
+}
+
+qo::PyResult complex_nth_roots_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(n_given, proc_subscript(inputs, "n"));
+  PROC_TRY(n, proc_int(n_given));
+  Calc z = calc_complex(calc_item(inputs, "a"), calc_item(inputs, "b"));
+  PROC_TRY(roots_value, proc_subscript(outputs, "roots"));
+  PROC_TRY(roots, qo::value_collect(roots_value));
+  PROC_TRY(count, proc_subscript(outputs, "count"));
+  if (!qo::value_eq(qo::value_int(int64_t(roots.size())), n) || !qo::value_eq(count, n)) return qo::value_float(1.0);
+  std::vector<qo::Value> args;
+  for (const qo::Value& w : roots) {
+    PROC_TRY(arg, complex_nth_roots_arg_deg(w));
+    args.push_back(std::move(arg));
+  }
+  PROC_TRY(ordered, strictly_increasing(args));
+  if (!ordered) return qo::value_float(1.0);
+  Calc modulus = calc_item(outputs, "modulus");
+  Calc size = calc_abs(z);
+  Calc residual = calc_rel(calc_pow(modulus, n), size);
+  for (const qo::Value& w : roots) {
+    Calc power_error = calc_abs(calc_pow(w, n) - z) / size;
+    Calc modulus_error = calc_abs(calc_abs(w) - modulus) / modulus;
+    residual = calc_max({residual, power_error, modulus_error});
+  }
+  return std::move(residual).result();
+}
+
+qo::NativeResult complex_nth_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, complex_nth_roots_check);
+}
+
+}  // namespace tessary

@@ -1,0 +1,251 @@
+// Parabolas, hyperbolas and ellipses.
+//
+// Every output is a double computed straight from the inputs; nothing is
+// exact or snapped. The checks do not repeat the formulas: they take points
+// of the curve the inputs describe and test the focal property of each
+// point against the reported foci and directrix, so a wrong focus fails
+// even when the reported axes are right.
+#include "procedures/conics.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "helpers/calc.h"
+#include "helpers/helpers.h"
+#include "qo/runtime/math_module.h"
+#include "binding/wrap.h"
+
+namespace tessary {
+
+namespace {
+
+bool is_word(const qo::Value& v, std::string_view word) { return qo::value_eq(v, proc_str(word)); }
+
+qo::Result<bool> known_orientation(const qo::Value& orientation) {
+  return qo::value_contains(proc_orientations_init(), orientation);
+}
+
+// dict.get(key, fallback).
+Calc item_or(const qo::Value& dict, std::string_view key, double fallback) {
+  PROC_TRY(v, proc_get(dict, key));
+  if (v.is(qo::Kind::None)) return fallback;
+  return v;
+}
+
+// Whether A <= 0 or, only when not, B <= 0.
+qo::Result<bool> denominator_not_positive(const qo::Value& A, const qo::Value& B) {
+  PROC_TRY(a_fails, calc_le(A, 0));
+  if (a_fails) return true;
+  return calc_le(B, 0);
+}
+
+// The point (x, y) on the parabola at sample t and its distance to the
+// reported directrix.
+struct ParabolaSample {
+  Calc x, y, directrix_distance;
+};
+
+ParabolaSample parabola_sample(bool vertical, const Calc& h, const Calc& k, const Calc& m, double t,
+                               const Calc& directrix) {
+  Calc along = Calc(t) * t / m;
+  if (vertical) {
+    Calc y = k + along;
+    return {h + t, y, calc_abs(y - directrix)};
+  }
+  Calc x = h + along;
+  return {x, k + t, calc_abs(x - directrix)};
+}
+
+qo::Value focus_entries(std::vector<std::pair<qo::Value, qo::Value>> foci, std::vector<qo::DictEntry> head) {
+  const char* names[2][2] = {{"f1x", "f1y"}, {"f2x", "f2y"}};
+  for (size_t i = 0; i < 2; ++i) {
+    head.emplace_back(proc_str(names[i][0]), foci[i].first);
+    head.emplace_back(proc_str(names[i][1]), foci[i].second);
+  }
+  return qo::value_dict(std::move(head));
+}
+
+// The two foci at distance c from (h, k): along x when `along_x`, else
+// along y; the first on the negative side.
+qo::Result<std::vector<std::pair<qo::Value, qo::Value>>> foci_of(const qo::Value& h, const qo::Value& k,
+                                                                  const qo::Value& c, bool along_x) {
+  const qo::Value& centre = along_x ? h : k;
+  PROC_TRY(low, qo::value_sub(centre, c));
+  PROC_TRY(high, qo::value_add(centre, c));
+  if (along_x) return std::vector<std::pair<qo::Value, qo::Value>>{{low, k}, {high, k}};
+  return std::vector<std::pair<qo::Value, qo::Value>>{{h, low}, {h, high}};
+}
+
+// hypot(x - fx, y - fy) for the reported focus `index` (1 or 2).
+Calc focus_distance(const qo::Value& outputs, int index, const Calc& x, const Calc& y) {
+  std::string f = "f" + std::to_string(index);
+  return calc_hypot(x - calc_item(outputs, f + "x"), y - calc_item(outputs, f + "y"));
+}
+
+qo::PyResult point_tuple(const Calc& x, const Calc& y) {
+  PROC_TRY(px, x.result());
+  PROC_TRY(py, y.result());
+  return qo::value_tuple({px, py});
+}
+
+}  // namespace
+
+const qo::Value& proc_orientations_init() {
+  thread_local const qo::Value orientations = qo::value_list({proc_str("vertical"), proc_str("horizontal")});
+  return orientations;
+}
+
+// ---------------------------------------------------------------------------
+// Focus and directrix of a parabola
+
+qo::PyResult parabola_focus_directrix_solve(qo::Value orientation, qo::Value m, qo::Value h, qo::Value k) {
+  PROC_CHECK(proc_number_input(calc_dict({{"m", m}, {"h", h}, {"k", k}})));
+  if (proc_is_zero(m)) return qo::error_value("m must not be 0 (no parabola)");
+  PROC_TRY(known, known_orientation(orientation));
+  if (!known) return qo::error_value("orientation is vertical or horizontal");
+  PROC_TRY(p, (Calc(m) / 4).result());
+  const bool vertical = is_word(orientation, "vertical");
+  PROC_TRY(focus_x, (vertical ? Calc(h) : Calc(h) + p).result());
+  PROC_TRY(focus_y, (vertical ? Calc(k) + p : Calc(k)).result());
+  PROC_TRY(directrix, ((vertical ? Calc(k) : Calc(h)) - p).result());
+  return calc_dict({{"p", p},
+                    {"focus_x", focus_x},
+                    {"focus_y", focus_y},
+                    {"directrix", directrix},
+                    {"vertex_x", h},
+                    {"vertex_y", k}});
+}
+
+qo::PyResult parabola_focus_directrix_check(const qo::Value& inputs, const qo::Value& outputs) {
+  Calc m = calc_item(inputs, "m");
+  Calc h = item_or(inputs, "h", 0.0);
+  Calc k = item_or(inputs, "k", 0.0);
+  Calc residual = calc_abs(Calc(4) * calc_item(outputs, "p") - m) / calc_max({1.0, calc_abs(m)});
+  for (double t : {0.5, 1.0, 2.0, -3.0}) {
+    PROC_TRY(orientation, proc_subscript(inputs, "orientation"));
+    ParabolaSample s =
+        parabola_sample(is_word(orientation, "vertical"), h, k, m, t, calc_item(outputs, "directrix"));
+    Calc df = calc_hypot(s.x - calc_item(outputs, "focus_x"), s.y - calc_item(outputs, "focus_y"));
+    Calc e = calc_abs(df - s.directrix_distance) / calc_max({1.0, s.directrix_distance});
+    residual = calc_max({residual, e});
+  }
+  return std::move(residual).result();
+}
+
+qo::NativeResult parabola_focus_directrix_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, parabola_focus_directrix_check);
+}
+
+// ---------------------------------------------------------------------------
+// Foci, eccentricity and asymptotes of a hyperbola
+
+qo::PyResult hyperbola_parameters_solve(qo::Value h, qo::Value k, qo::Value A, qo::Value B, qo::Value orientation) {
+  PROC_CHECK(proc_number_input(calc_dict({{"h", h}, {"k", k}, {"A", A}, {"B", B}})));
+  PROC_TRY(not_positive, denominator_not_positive(A, B));
+  if (not_positive) return qo::error_value("both denominators must be positive");
+  PROC_TRY(known, known_orientation(orientation));
+  if (!known) return qo::error_value("orientation is horizontal or vertical");
+  PROC_TRY(a, qo::math_call("sqrt", A));
+  PROC_TRY(b, qo::math_call("sqrt", B));
+  PROC_TRY(c, calc_math("sqrt", Calc(A) + B).result());
+  const bool horizontal = is_word(orientation, "horizontal");
+  PROC_TRY(foci, foci_of(h, k, c, horizontal));
+  PROC_TRY(eccentricity, (Calc(c) / a).result());
+  PROC_TRY(slope, (horizontal ? Calc(b) / a : Calc(a) / b).result());
+  return focus_entries(std::move(foci), {{proc_str("a"), a},
+                                         {proc_str("b"), b},
+                                         {proc_str("c"), c},
+                                         {proc_str("eccentricity"), eccentricity},
+                                         {proc_str("asymptote_slope"), slope}});
+}
+
+qo::PyResult hyperbola_parameters_point(const qo::Value& inputs, const qo::Value& t) {
+  Calc a = calc_math("sqrt", calc_item(inputs, "A"));
+  Calc b = calc_math("sqrt", calc_item(inputs, "B"));
+  PROC_TRY(orientation, proc_subscript(inputs, "orientation"));
+  Calc h = calc_item(inputs, "h");
+  Calc k = calc_item(inputs, "k");
+  if (is_word(orientation, "horizontal")) return point_tuple(h + a * calc_math("cosh", t), k + b * calc_math("sinh", t));
+  return point_tuple(h + b * calc_math("sinh", t), k + a * calc_math("cosh", t));
+}
+
+qo::PyResult hyperbola_parameters_check(const qo::Value& inputs, const qo::Value& outputs) {
+  Calc a = calc_item(outputs, "a");
+  Calc b = calc_item(outputs, "b");
+  Calc c = calc_item(outputs, "c");
+  Calc A = calc_item(inputs, "A");
+  Calc B = calc_item(inputs, "B");
+  Calc c2 = calc_pow(c, 2);
+  Calc r = calc_abs(c2 - A - B) / calc_max({1.0, c2});
+  r = r + calc_rel(calc_pow(a, 2), A);
+  r = r + calc_rel(calc_pow(b, 2), B);
+  r = r + calc_rel(calc_item(outputs, "eccentricity") * a, c);
+  PROC_TRY(orientation, proc_subscript(inputs, "orientation"));
+  Calc slope = is_word(orientation, "horizontal") ? b / a : a / b;
+  r = r + calc_rel(calc_item(outputs, "asymptote_slope"), slope);
+  for (double t : {0.4, 1.1, -2.0}) {
+    PROC_TRY(point, hyperbola_parameters_point(inputs, qo::value_float(t)));
+    const qo::Value x = point.seq().items[0];
+    const qo::Value y = point.seq().items[1];
+    Calc difference = calc_abs(focus_distance(outputs, 1, x, y) - focus_distance(outputs, 2, x, y));
+    r = r + calc_abs(difference - Calc(2) * a) / calc_max({1.0, a});
+  }
+  return std::move(r).result();
+}
+
+qo::NativeResult hyperbola_parameters_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, hyperbola_parameters_check);
+}
+
+// ---------------------------------------------------------------------------
+// Foci, axes and eccentricity of an ellipse
+
+qo::PyResult ellipse_parameters_solve(qo::Value h, qo::Value k, qo::Value A, qo::Value B) {
+  PROC_CHECK(proc_number_input(calc_dict({{"h", h}, {"k", k}, {"A", A}, {"B", B}})));
+  PROC_TRY(not_positive, denominator_not_positive(A, B));
+  if (not_positive) return qo::error_value("both denominators must be positive");
+  if (qo::value_eq(A, B)) return qo::error_value("equal denominators give a circle (no distinct foci)");
+  PROC_TRY(a, calc_math("sqrt", calc_max({A, B})).result());
+  PROC_TRY(b, calc_math("sqrt", calc_min({A, B})).result());
+  PROC_TRY(c, calc_math("sqrt", calc_abs(Calc(A) - B)).result());
+  PROC_TRY(horizontal, calc_lt(B, A));
+  PROC_TRY(foci, foci_of(h, k, c, horizontal));
+  PROC_TRY(eccentricity, (Calc(c) / a).result());
+  qo::Value result = focus_entries(std::move(foci), {{proc_str("a"), a},
+                                                     {proc_str("b"), b},
+                                                     {proc_str("c"), c},
+                                                     {proc_str("eccentricity"), eccentricity}});
+  PROC_TRY(still_horizontal, calc_lt(B, A));
+  PROC_CHECK(qo::value_setitem(result, proc_str("orientation"),
+                               proc_str(still_horizontal ? "horizontal" : "vertical")));
+  return result;
+}
+
+qo::PyResult ellipse_parameters_check(const qo::Value& inputs, const qo::Value& outputs) {
+  Calc h = calc_item(inputs, "h");
+  Calc k = calc_item(inputs, "k");
+  Calc A = calc_item(inputs, "A");
+  Calc B = calc_item(inputs, "B");
+  Calc a = calc_item(outputs, "a");
+  Calc a2 = calc_pow(a, 2);
+  Calc b2 = calc_pow(calc_item(outputs, "b"), 2);
+  Calc c = calc_item(outputs, "c");
+  Calc r = calc_abs(calc_pow(c, 2) - (a2 - b2)) / calc_max({1.0, a2});
+  r = r + calc_rel(a2, calc_max({A, B}));
+  r = r + calc_rel(b2, calc_min({A, B}));
+  r = r + calc_rel(calc_item(outputs, "eccentricity") * a, c);
+  for (double t : {0.3, 1.7, 4.0}) {
+    Calc x = h + calc_math("sqrt", A) * calc_math("cos", t);
+    Calc y = k + calc_math("sqrt", B) * calc_math("sin", t);
+    Calc s = focus_distance(outputs, 1, x, y) + focus_distance(outputs, 2, x, y);
+    r = r + calc_abs(s - Calc(2) * a) / calc_max({1.0, a});
+  }
+  return std::move(r).result();
+}
+
+qo::NativeResult ellipse_parameters_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, ellipse_parameters_check);
+}
+
+}  // namespace tessary

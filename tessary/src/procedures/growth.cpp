@@ -1,0 +1,170 @@
+// Exponential equations, doubling time, continuous growth and half-life
+// decay.
+//
+// All four are closed formulas in doubles. The refusals guarantee that no
+// logarithm meets a value at or below 0 and that e^(k·t) stays finite
+// (|k·t| <= 700). The doubling time uses log1p(r/100) so that small rates
+// keep their digits; its check forms 1 + r/100 plainly, so an answer for a
+// rate too small for that sum to hold is withheld rather than trusted.
+// Half-life decay is computed as 0.5^(t/T) and checked against 2^(−t/T),
+// an independent form of the same law; past t/T = 1075 both underflow to 0.
+#include "procedures/growth.h"
+
+#include <utility>
+
+#include "helpers/helpers.h"
+#include "qo/runtime/math_module.h"
+#include "binding/wrap.h"
+
+namespace tessary {
+
+namespace {
+
+// |value − target| / max(1.0, |target|).
+qo::PyResult gap_against(const qo::Value& value, const qo::Value& target) {
+  PROC_TRY(difference, qo::value_sub(value, target));
+  return proc_scaled_gap(difference, {target});
+}
+
+qo::PyResult exponential_equation_general_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(a, proc_subscript(inputs, "a"));
+  PROC_TRY(b, proc_subscript(inputs, "b"));
+  PROC_TRY(c, proc_subscript(inputs, "c"));
+  PROC_TRY(d, proc_subscript(inputs, "d"));
+  PROC_TRY(k, proc_subscript(inputs, "k"));
+  PROC_TRY(x, proc_subscript(outputs, "x"));
+  PROC_TRY(cx, qo::value_mul(c, x));
+  PROC_TRY(exponent, qo::value_add(cx, d));
+  PROC_TRY(power, qo::value_pow(b, exponent));
+  PROC_TRY(left, qo::value_mul(a, power));
+  return gap_against(left, k);
+}
+
+qo::PyResult doubling_time_percent_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(r, proc_subscript(inputs, "r"));
+  PROC_TRY(periods, proc_subscript(outputs, "doubling_time"));
+  PROC_TRY(estimate, proc_subscript(outputs, "rule_of_70_estimate"));
+  PROC_TRY(rate, qo::value_truediv(r, qo::value_int(100)));
+  PROC_TRY(base, qo::value_add(qo::value_int(1), rate));
+  PROC_TRY(grown, qo::value_pow(base, periods));
+  PROC_TRY(excess, qo::value_sub(grown, qo::value_int(2)));
+  PROC_TRY(size, proc_abs(excess));
+  PROC_TRY(doubling, qo::value_truediv(size, qo::value_int(2)));
+  PROC_TRY(rule, qo::value_truediv(qo::value_int(70), r));
+  PROC_TRY(estimate_gap, proc_relative_residual(estimate, rule));
+  return qo::value_add(doubling, estimate_gap);
+}
+
+// n0 · e^(k·t).
+qo::PyResult continuous_amount(const qo::Value& n0, const qo::Value& k, const qo::Value& t) {
+  PROC_TRY(kt, qo::value_mul(k, t));
+  PROC_TRY(growth, qo::math_call("exp", kt));
+  return qo::value_mul(n0, growth);
+}
+
+qo::PyResult continuous_growth_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(n0, proc_subscript(inputs, "n0"));
+  PROC_TRY(k, proc_subscript(inputs, "k"));
+  PROC_TRY(t, proc_subscript(inputs, "t"));
+  PROC_TRY(amount, proc_subscript(outputs, "amount"));
+  PROC_TRY(expected, continuous_amount(n0, k, t));
+  return proc_relative_residual(amount, expected);
+}
+
+qo::PyResult half_life_remaining_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(n0, proc_subscript(inputs, "n0"));
+  PROC_TRY(t, proc_subscript(inputs, "t"));
+  PROC_TRY(half_life, proc_subscript(inputs, "half_life"));
+  PROC_TRY(minus_t, qo::value_neg(t));
+  PROC_TRY(halvings, qo::value_truediv(minus_t, half_life));
+  PROC_TRY(factor, qo::value_pow(qo::value_int(2), halvings));
+  PROC_TRY(expected, qo::value_mul(n0, factor));
+  PROC_TRY(remaining, proc_subscript(outputs, "remaining"));
+  PROC_TRY(fraction, proc_subscript(outputs, "fraction"));
+  PROC_TRY(law, proc_relative_residual(remaining, expected));
+  PROC_TRY(from_fraction, qo::value_mul(fraction, n0));
+  PROC_TRY(agreement, proc_relative_residual(from_fraction, remaining));
+  return qo::value_add(law, agreement);
+}
+
+// n0 <= 0, half_life <= 0 or t < 0, in this order.
+qo::Result<bool> unfit_decay(const qo::Value& n0, const qo::Value& half_life, const qo::Value& t) {
+  PROC_TRY(no_amount, qo::value_le(n0, qo::value_int(0)));
+  if (no_amount) return true;
+  PROC_TRY(no_half_life, qo::value_le(half_life, qo::value_int(0)));
+  if (no_half_life) return true;
+  return qo::value_lt(t, qo::value_int(0));
+}
+
+}  // namespace
+
+qo::PyResult exponential_equation_general_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value k) {
+  PROC_CHECK(proc_number_input(qo::value_dict(
+      {{proc_str("a"), a}, {proc_str("b"), b}, {proc_str("c"), c}, {proc_str("d"), d}, {proc_str("k"), k}})));
+  if (proc_is_zero(a) || proc_is_zero(c)) return qo::error_value("a and c must not be 0");
+  PROC_TRY(no_base, qo::value_le(b, qo::value_int(0)));
+  if (no_base || qo::value_eq(b, qo::value_int(1))) return qo::error_value("the base must be positive and not 1");
+  PROC_TRY(q, qo::value_truediv(k, a));
+  PROC_TRY(not_positive, qo::value_le(q, qo::value_int(0)));
+  if (not_positive) return qo::error_value("no real solution: b^(cx + d) is positive, so k/a must be positive");
+  PROC_TRY(ratio, qo::value_truediv(k, a));
+  PROC_TRY(log_ratio, qo::math_call("log", ratio));
+  PROC_TRY(log_base, qo::math_call("log", b));
+  PROC_TRY(exponent, qo::value_truediv(log_ratio, log_base));
+  PROC_TRY(shifted, qo::value_sub(exponent, d));
+  PROC_TRY(x, qo::value_truediv(shifted, c));
+  return qo::value_dict({{proc_str("x"), std::move(x)}});
+}
+
+qo::NativeResult exponential_equation_general_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, exponential_equation_general_check);
+}
+
+qo::PyResult doubling_time_percent_solve(qo::Value r) {
+  PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("r"), r}})));
+  PROC_TRY(not_positive, qo::value_le(r, qo::value_int(0)));
+  if (not_positive) return qo::error_value("the growth rate must be positive");
+  PROC_TRY(log_two, qo::math_call("log", qo::value_int(2)));
+  PROC_TRY(rate, qo::value_truediv(r, qo::value_int(100)));
+  PROC_TRY(log_growth, qo::math_call("log1p", rate));
+  PROC_TRY(periods, qo::value_truediv(log_two, log_growth));
+  PROC_TRY(estimate, qo::value_truediv(qo::value_int(70), r));
+  return qo::value_dict(
+      {{proc_str("doubling_time"), std::move(periods)}, {proc_str("rule_of_70_estimate"), std::move(estimate)}});
+}
+
+qo::NativeResult doubling_time_percent_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, doubling_time_percent_check);
+}
+
+qo::PyResult continuous_growth_solve(qo::Value n0, qo::Value k, qo::Value t) {
+  PROC_CHECK(
+      proc_number_input(qo::value_dict({{proc_str("n0"), n0}, {proc_str("k"), k}, {proc_str("t"), t}})));
+  PROC_TRY(kt, qo::value_mul(k, t));
+  PROC_TRY(size, proc_abs(kt));
+  PROC_TRY(too_large, qo::value_lt(qo::value_int(700), size));
+  if (too_large) return qo::error_value("k*t is too large for a finite result");
+  PROC_TRY(amount, continuous_amount(n0, k, t));
+  return qo::value_dict({{proc_str("amount"), std::move(amount)}});
+}
+
+qo::NativeResult continuous_growth_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, continuous_growth_check);
+}
+
+qo::PyResult half_life_remaining_solve(qo::Value n0, qo::Value half_life, qo::Value t) {
+  PROC_CHECK(proc_number_input(
+      qo::value_dict({{proc_str("n0"), n0}, {proc_str("half_life"), half_life}, {proc_str("t"), t}})));
+  PROC_TRY(unfit, unfit_decay(n0, half_life, t));
+  if (unfit) return qo::error_value("the amount and the half-life must be positive and the time not negative");
+  PROC_TRY(halvings, qo::value_truediv(t, half_life));
+  PROC_TRY(fraction, qo::value_pow(qo::value_float(0.5), halvings));
+  PROC_TRY(remaining, qo::value_mul(n0, fraction));
+  return qo::value_dict({{proc_str("remaining"), std::move(remaining)}, {proc_str("fraction"), std::move(fraction)}});
+}
+
+qo::NativeResult half_life_remaining_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, half_life_remaining_check);
+}
+
+}  // namespace tessary

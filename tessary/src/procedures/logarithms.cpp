@@ -1,0 +1,167 @@
+// Logarithms, the laws of logarithms and logarithmic equations.
+//
+// A logarithm is a quotient of logarithms of one kind, base-2 or base-10
+// where the base is 2 or 10 so that powers of those bases come out exact;
+// when the number is exactly a whole power (at most the 60th) of a whole
+// base, judged on the decimals as written, the answer is that exponent
+// exactly, whatever the last bit of the quotient. A logarithmic equation is
+// refused when b^k would leave the range where doubles keep it finite and
+// non-zero, |k·ln b| <= 700.
+#include "procedures/logarithms.h"
+
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "helpers/frame.h"
+#include "helpers/helpers.h"
+#include "qo/runtime/math_module.h"
+
+namespace tessary {
+
+namespace {
+
+// b <= 0 or b == 1: no logarithm has this base.
+qo::Result<bool> unfit_base(const qo::Value& b) {
+  PROC_TRY(not_positive, qo::value_le(b, qo::value_int(0)));
+  return not_positive || qo::value_eq(b, qo::value_int(1));
+}
+
+const char* const kBaseRefusal = "the base must be positive and not 1";
+
+// log2 for base 2, log10 for base 10, the natural logarithm otherwise.
+std::string_view log_kind(const qo::Value& b) {
+  if (qo::value_eq(b, qo::value_int(2))) return "log2";
+  if (qo::value_eq(b, qo::value_int(10))) return "log10";
+  return "log";
+}
+
+// Whether Fraction(int(b)) ** n equals the exact decimal of x, for a whole
+// base b and |n| <= 60.
+qo::Result<bool> exact_power(const qo::Value& b, const qo::Value& x, int64_t n) {
+  PROC_TRY(base, proc_int(b));
+  PROC_TRY(power, qo::rat_pow_checked(qo::ExactRational(*qo::value_to_int(base)), n));
+  PROC_TRY(exact_x, proc_exact_fraction(x));
+  return qo::value_eq(qo::value_from_rational(std::move(power)), exact_x);
+}
+
+// The quotient, or its nearest integer when that integer is the exact
+// logarithm of the decimal x to the whole base b.
+qo::PyResult snapped(const qo::Value& value, const qo::Value& b, const qo::Value& x) {
+  const double nearest = std::nearbyint(value.as_f64());
+  PROC_TRY(gap, qo::value_sub(value, qo::value_float(nearest)));
+  PROC_TRY(gap_size, proc_abs(gap));
+  PROC_TRY(close, qo::value_lt(gap_size, qo::value_float(1e-12)));
+  if (!close) return value;
+  PROC_TRY(whole_base, proc_int(b));
+  if (!qo::value_eq(b, whole_base)) return value;
+  if (std::fabs(nearest) > 60) return value;
+  PROC_TRY(exact, exact_power(b, x, int64_t(nearest)));
+  if (!exact) return value;
+  return qo::value_float(nearest);
+}
+
+qo::PyResult log_evaluate_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(x, proc_subscript(inputs, "x"));
+  PROC_TRY(b, proc_subscript(inputs, "b"));
+  PROC_TRY(value, proc_subscript(outputs, "value"));
+  PROC_TRY(ln_x, qo::math_call("log", x));
+  PROC_TRY(ln_b, qo::math_call("log", b));
+  PROC_TRY(scaled, qo::value_mul(value, ln_b));
+  PROC_TRY(difference, qo::value_sub(ln_x, scaled));
+  return proc_scaled_gap(difference, {ln_x});
+}
+
+// p·u + q·v, the products in this order, and |p·u| + |q·v|.
+qo::Result<std::pair<qo::Value, qo::Value>> combined(const qo::Value& u, const qo::Value& v, const qo::Value& p,
+                                                     const qo::Value& q) {
+  PROC_TRY(pu, qo::value_mul(p, u));
+  PROC_TRY(qv, qo::value_mul(q, v));
+  PROC_TRY(sum, qo::value_add(pu, qv));
+  PROC_TRY(pu_size, proc_abs(pu));
+  PROC_TRY(qv_size, proc_abs(qv));
+  PROC_TRY(sizes, qo::value_add(pu_size, qv_size));
+  return std::pair{std::move(sum), std::move(sizes)};
+}
+
+qo::PyResult log_laws_combine_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(value, proc_subscript(outputs, "value"));
+  PROC_TRY(u, proc_subscript(inputs, "u"));
+  PROC_TRY(v, proc_subscript(inputs, "v"));
+  PROC_TRY(p, proc_subscript(inputs, "p"));
+  PROC_TRY(q, proc_subscript(inputs, "q"));
+  PROC_TRY(expected, combined(u, v, p, q));
+  PROC_TRY(difference, qo::value_sub(value, expected.first));
+  PROC_TRY(size, proc_abs(difference));
+  PROC_TRY(scale, proc_max({qo::value_float(1.0), expected.second}));
+  return qo::value_truediv(size, scale);
+}
+
+qo::PyResult log_equation_linear_argument_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(c, proc_subscript(inputs, "c"));
+  PROC_TRY(x, proc_subscript(outputs, "x"));
+  PROC_TRY(d, proc_subscript(inputs, "d"));
+  PROC_TRY(cx, qo::value_mul(c, x));
+  PROC_TRY(u, qo::value_add(cx, d));
+  PROC_TRY(outside, qo::value_le(u, qo::value_int(0)));
+  if (outside) return qo::value_float(1.0);
+  PROC_TRY(b, proc_subscript(inputs, "b"));
+  PROC_TRY(k, proc_subscript(inputs, "k"));
+  PROC_TRY(ln_u, qo::math_call("log", u));
+  PROC_TRY(ln_b, qo::math_call("log", b));
+  PROC_TRY(log_u, qo::value_truediv(ln_u, ln_b));
+  PROC_TRY(difference, qo::value_sub(log_u, k));
+  return proc_scaled_gap(difference, {k});
+}
+
+}  // namespace
+
+qo::PyResult log_evaluate_solve(qo::Value b, qo::Value x) {
+  PROC_CHECK(proc_finite_inputs({{"b", b}, {"x", x}}));
+  PROC_TRY(bad_base, unfit_base(b));
+  if (bad_base) return qo::error_value(kBaseRefusal);
+  PROC_TRY(not_positive, qo::value_le(x, qo::value_int(0)));
+  if (not_positive) return qo::error_value("the logarithm is defined only for positive numbers");
+  const std::string_view kind = log_kind(b);
+  PROC_TRY(log_x, qo::math_call(kind, x));
+  PROC_TRY(log_b, qo::math_call(kind, b));
+  PROC_TRY(quotient, qo::value_truediv(log_x, log_b));
+  PROC_TRY(value, snapped(quotient, b, x));
+  return proc_dict({{"value", std::move(value)}});
+}
+
+qo::NativeResult log_evaluate_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, log_evaluate_check);
+}
+
+qo::PyResult log_laws_combine_solve(qo::Value u, qo::Value v, qo::Value p, qo::Value q) {
+  PROC_CHECK(proc_finite_inputs({{"u", u}, {"v", v}, {"p", p}, {"q", q}}));
+  PROC_TRY(value, combined(u, v, p, q));
+  return proc_dict({{"value", std::move(value.first)}});
+}
+
+qo::NativeResult log_laws_combine_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, log_laws_combine_check);
+}
+
+qo::PyResult log_equation_linear_argument_solve(qo::Value b, qo::Value c, qo::Value d, qo::Value k) {
+  PROC_CHECK(proc_finite_inputs({{"b", b}, {"c", c}, {"d", d}, {"k", k}}));
+  PROC_TRY(bad_base, unfit_base(b));
+  if (bad_base) return qo::error_value(kBaseRefusal);
+  if (proc_is_zero(c)) return qo::error_value("c must not be 0 (no x inside the logarithm)");
+  PROC_TRY(ln_b, qo::math_call("log", b));
+  PROC_TRY(exponent, qo::value_mul(k, ln_b));
+  PROC_TRY(t, proc_abs(exponent));
+  PROC_TRY(too_large, qo::value_lt(qo::value_int(700), t));
+  if (too_large) return qo::error_value("the solution is too large for a finite number");
+  PROC_TRY(argument, qo::value_pow(b, k));
+  PROC_TRY(shifted, qo::value_sub(argument, d));
+  PROC_TRY(x, qo::value_truediv(shifted, c));
+  return proc_dict({{"x", std::move(x)}});
+}
+
+qo::NativeResult log_equation_linear_argument_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, log_equation_linear_argument_check);
+}
+
+}  // namespace tessary

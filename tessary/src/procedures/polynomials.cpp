@@ -1,0 +1,424 @@
+// Synthetic division, long division and the rational roots of polynomials.
+//
+// Division works on the exact Fractions of the coefficients as written, so
+// 1, 0.1 divided by x - 0.2 leaves exactly 0.3, and only the finished
+// coefficients become doubles. The rational root search is exhaustive:
+// every ±p/q with p dividing the constant and q the leading coefficient is
+// evaluated exactly, after the zero roots are taken out. Its check does not
+// repeat the search: it divides the claimed roots out and proves that the
+// rest has no rational root, which catches a missing root as well as a
+// wrong one.
+#include "procedures/polynomials.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "helpers/frame.h"
+#include "qo/runtime/divmod.h"
+#include "qo/runtime/fraction.h"
+#include "qo/runtime/math_module.h"
+
+namespace tessary {
+
+namespace {
+
+qo::PyResult exact_of(const qo::Value& x) { return proc_exact_fraction(x); }
+
+// The exact coefficients of a polynomial, leading zeros removed.
+qo::Result<std::vector<qo::Value>> exact_polynomial(const qo::Value& coefficients) {
+  PROC_TRY(exact, proc_map(coefficients, exact_of));
+  PROC_TRY(stripped, proc_strip_leading_zeros(qo::value_list(std::move(exact))));
+  return stripped.seq().items;
+}
+
+// The double coefficients of a polynomial, leading zeros removed.
+qo::Result<std::vector<qo::Value>> float_polynomial(const qo::Value& coefficients) {
+  PROC_TRY(floats, proc_floats(coefficients));
+  PROC_TRY(stripped, proc_strip_leading_zeros(floats));
+  return stripped.seq().items;
+}
+
+qo::PyResult float_list(std::vector<qo::Value> items) { return proc_floats(qo::value_list(std::move(items))); }
+
+// max(|x| for x in items).
+qo::PyResult largest_size(const std::vector<qo::Value>& items) {
+  PROC_TRY(sizes, proc_map(qo::value_list(items), proc_abs));
+  return proc_max(std::span<const qo::Value>(sizes));
+}
+
+// max(|a - b| for a, b in zip(x, y)).
+qo::PyResult largest_gap(const std::vector<qo::Value>& x, const std::vector<qo::Value>& y) {
+  std::vector<qo::Value> gaps;
+  for (size_t k = 0; k < std::min(x.size(), y.size()); ++k) {
+    PROC_TRY(gap, qo::value_sub(x[k], y[k]));
+    PROC_TRY(size, proc_abs(gap));
+    gaps.push_back(std::move(size));
+  }
+  return proc_max(std::span<const qo::Value>(gaps));
+}
+
+qo::PyResult fraction_of(const qo::Value& p, const qo::Value& q) {
+  const qo::Value args[] = {p, q};
+  return qo::rat_fraction_new(args);
+}
+
+qo::Value fraction_zero() { return qo::value_from_rational(qo::ExactRational(0)); }
+
+// Horner's scheme from the Fraction 0, so the value is a Fraction even for
+// no coefficients at all.
+qo::PyResult horner(std::span<const qo::Value> coefficients, const qo::Value& x) {
+  qo::Value acc = fraction_zero();
+  for (const qo::Value& a : coefficients) {
+    PROC_TRY(product, qo::value_mul(acc, x));
+    PROC_TRY(next, qo::value_add(product, a));
+    acc = std::move(next);
+  }
+  return acc;
+}
+
+qo::Result<bool> is_root(const std::vector<qo::Value>& coefficients, const qo::Value& x) {
+  PROC_TRY(value, horner(coefficients, x));
+  return proc_is_zero(value);
+}
+
+bool holds(const std::vector<qo::Value>& items, const qo::Value& v) {
+  return std::ranges::any_of(items, [&](const qo::Value& item) { return qo::value_eq(item, v); });
+}
+
+// Whether some ±p/q, p dividing the constant term and q the leading
+// coefficient, is a root not in `skip`; each new root found is added to
+// `found` when it is given, else the first one ends the search.
+qo::Result<bool> search_candidates(const std::vector<qo::Value>& c, std::vector<qo::Value>* found) {
+  PROC_TRY(constant, proc_int(c.back()));
+  PROC_TRY(leading, proc_int(c.front()));
+  PROC_TRY(ps, rational_roots_divisors(constant));
+  PROC_TRY(qs, rational_roots_divisors(leading));
+  for (const qo::Value& p : ps.seq().items) {
+    PROC_TRY(minus_p, qo::value_neg(p));
+    for (const qo::Value& q : qs.seq().items) {
+      for (const qo::Value& numerator : {p, minus_p}) {
+        PROC_TRY(candidate, fraction_of(numerator, q));
+        if (found != nullptr && holds(*found, candidate)) continue;
+        PROC_TRY(root, is_root(c, candidate));
+        if (!root) continue;
+        if (found == nullptr) return true;
+        found->push_back(std::move(candidate));
+      }
+    }
+  }
+  return false;
+}
+
+// The quotient of c by x - e, e being a root: the remainder is dropped.
+qo::Result<std::vector<qo::Value>> deflate(const std::vector<qo::Value>& c, const qo::Value& e) {
+  std::vector<qo::Value> q{c.front()};
+  for (size_t k = 1; k < c.size(); ++k) {
+    PROC_TRY(product, qo::value_mul(q.back(), e));
+    PROC_TRY(next, qo::value_add(c[k], product));
+    q.push_back(std::move(next));
+  }
+  q.pop_back();
+  return q;
+}
+
+// The primitive integer polynomial of a list of Fractions: times the lcm
+// of the denominators, over the gcd of the results.
+qo::Result<std::vector<qo::Value>> primitive_of(const std::vector<qo::Value>& rest) {
+  PROC_TRY(denominators, proc_map(qo::value_list(rest), proc_denominator));
+  PROC_TRY(d, qo::math_gcd_lcm("lcm", denominators));
+  std::vector<qo::Value> ints;
+  for (const qo::Value& a : rest) {
+    PROC_TRY(scaled, qo::value_mul(a, d));
+    PROC_TRY(whole, proc_int(scaled));
+    ints.push_back(std::move(whole));
+  }
+  PROC_TRY(g, qo::math_gcd_lcm("gcd", ints));
+  for (qo::Value& a : ints) {
+    PROC_TRY(reduced, qo::value_floordiv(a, g));
+    a = std::move(reduced);
+  }
+  return ints;
+}
+
+// Whether the listed roots are a set: no value twice.
+bool distinct(const std::vector<qo::Value>& items) {
+  for (size_t k = 0; k < items.size(); ++k) {
+    for (size_t j = 0; j < k; ++j) {
+      if (qo::value_eq(items[j], items[k])) return false;
+    }
+  }
+  return true;
+}
+
+// Whether the listed roots fail on their own: a count that disagrees, a
+// duplicate, a value that is no root, or a double far from its exact root.
+qo::Result<bool> listed_roots_wrong(const std::vector<qo::Value>& c, const std::vector<qo::Value>& exact,
+                                    const qo::Value& outputs) {
+  PROC_TRY(count, proc_subscript(outputs, "count"));
+  if (!qo::value_eq(count, qo::value_int(static_cast<int64_t>(exact.size())))) return true;
+  PROC_TRY(roots_value, proc_subscript(outputs, "roots"));
+  PROC_TRY(roots, qo::value_collect(roots_value));
+  if (roots.size() != exact.size() || !distinct(exact)) return true;
+  bool wrong = false;
+  for (const qo::Value& e : exact) {
+    PROC_TRY(root, is_root(c, e));
+    wrong = wrong || !root;
+  }
+  if (wrong) return true;
+  for (size_t k = 0; k < exact.size(); ++k) {
+    PROC_TRY(approximate, proc_float(exact[k]));
+    PROC_TRY(residual, proc_relative_residual(approximate, roots[k]));
+    PROC_TRY(far, qo::value_lt(qo::value_float(1e-15), residual));
+    wrong = wrong || far;
+  }
+  return wrong;
+}
+
+// Whether a rational root of c is left once the listed ones are divided
+// out as often as they divide.
+qo::Result<bool> root_left_out(const std::vector<qo::Value>& c, const std::vector<qo::Value>& exact) {
+  PROC_TRY(rest, proc_map(qo::value_list(c), [](const qo::Value& x) { return fraction_of(x, qo::value_int(1)); }));
+  for (const qo::Value& e : exact) {
+    while (rest.size() > 1) {
+      PROC_TRY(root, is_root(rest, e));
+      if (!root) break;
+      PROC_TRY(quotient, deflate(rest, e));
+      rest = std::move(quotient);
+    }
+  }
+  if (rest.size() <= 1) return false;
+  PROC_TRY(ints, primitive_of(rest));
+  if (proc_is_zero(ints.back())) return true;
+  return search_candidates(ints, nullptr);
+}
+
+qo::PyResult rational_roots_outputs(const qo::Value& roots) {
+  const std::vector<qo::Value>& items = roots.seq().items;
+  PROC_TRY(count, proc_float(qo::value_int(static_cast<int64_t>(items.size()))));
+  PROC_TRY(floats, proc_floats(roots));
+  std::vector<qo::Value> texts;
+  for (const qo::Value& r : items) texts.push_back(proc_str(qo::value_str(r)));
+  return proc_dict({{"count", count}, {"roots", floats}, {"roots_exact", qo::value_list(std::move(texts))}});
+}
+
+// The coefficients as Ints, refusing any that is not whole; all are
+// tested before the refusal.
+qo::Result<std::vector<qo::Value>> whole_coefficients(const std::vector<qo::Value>& c) {
+  std::vector<qo::Value> ints;
+  bool fractional = false;
+  for (const qo::Value& x : c) {
+    PROC_TRY(whole, proc_int(x));
+    fractional = fractional || !qo::value_eq(x, whole);
+    ints.push_back(std::move(whole));
+  }
+  if (fractional) return std::unexpected(qo::error_value("the coefficients must be whole numbers").error());
+  return ints;
+}
+
+qo::Result<std::vector<qo::Value>> truncated_coefficients(const std::vector<qo::Value>& c) {
+  return proc_map(qo::value_list(c), proc_int);
+}
+
+}  // namespace
+
+qo::PyResult proc_strip_leading_zeros(const qo::Value& coefficients) {
+  PROC_TRY(c, qo::value_collect(coefficients));
+  size_t first = 0;
+  while (true) {
+    PROC_TRY(several, qo::value_lt(qo::value_int(1), qo::value_int(static_cast<int64_t>(c.size() - first))));
+    if (!several || !proc_is_zero(c[first])) break;
+    ++first;
+  }
+  return qo::value_list(std::vector<qo::Value>(c.begin() + static_cast<std::ptrdiff_t>(first), c.end()));
+}
+
+qo::PyResult proc_poly_eval_exact(const qo::Value& coefficients, const qo::Value& x) {
+  PROC_TRY(c, qo::value_collect(coefficients));
+  return horner(c, x);
+}
+
+qo::PyResult synthetic_division_solve(qo::Value coefficients, qo::Value r) {
+  PROC_TRY(c, exact_polynomial(coefficients));
+  PROC_CHECK(proc_finite_inputs({{"r", r}}));
+  if (c.size() < 2) return qo::error_value("the dividend must have degree at least 1");
+  PROC_TRY(rr, proc_exact_fraction(r));
+  std::vector<qo::Value> row{c.front()};
+  for (size_t k = 1; k < c.size(); ++k) {
+    PROC_TRY(product, qo::value_mul(row.back(), rr));
+    PROC_TRY(next, qo::value_add(c[k], product));
+    row.push_back(std::move(next));
+  }
+  PROC_TRY(remainder, proc_float(row.back()));
+  row.pop_back();
+  PROC_TRY(quotient, float_list(std::move(row)));
+  return proc_dict({{"quotient", quotient}, {"remainder", remainder}});
+}
+
+qo::PyResult synthetic_division_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(coefficients, proc_subscript(inputs, "coefficients"));
+  PROC_TRY(p, float_polynomial(coefficients));
+  PROC_TRY(quotient, proc_subscript(outputs, "quotient"));
+  PROC_TRY(rem, proc_subscript(outputs, "remainder"));
+  PROC_TRY(r, proc_subscript(inputs, "r"));
+  PROC_TRY(q, qo::value_collect(quotient));
+  if (q.size() + 1 != p.size()) return qo::value_float(1.0);
+  if (q.empty()) return qo::error_index();
+  std::vector<qo::Value> e{q.front()};
+  for (size_t i = 1; i <= q.size(); ++i) {
+    PROC_TRY(shifted, qo::value_mul(r, q[i - 1]));
+    PROC_TRY(next, qo::value_sub(i < q.size() ? q[i] : rem, shifted));
+    e.push_back(std::move(next));
+  }
+  PROC_TRY(p_size, largest_size(p));
+  PROC_TRY(q_size, largest_size(q));
+  PROC_TRY(r_size, proc_abs(r));
+  PROC_TRY(r_scale, proc_max({qo::value_float(1.0), r_size}));
+  PROC_TRY(q_scaled, qo::value_mul(q_size, r_scale));
+  PROC_TRY(scale, proc_max({qo::value_float(1.0), p_size, q_scaled}));
+  PROC_TRY(gap, largest_gap(e, p));
+  return qo::value_truediv(gap, scale);
+}
+
+qo::NativeResult synthetic_division_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, synthetic_division_check);
+}
+
+qo::PyResult polynomial_long_division_solve(qo::Value dividend, qo::Value divisor) {
+  PROC_TRY(n, exact_polynomial(dividend));
+  PROC_TRY(d, exact_polynomial(divisor));
+  if (d.empty()) return qo::error_index();
+  if (proc_is_zero(d.front())) return qo::error_value("the divisor must not be the zero polynomial");
+  if (d.size() < 2) return qo::error_value("the divisor must have degree at least 1");
+  if (n.size() < d.size()) {
+    PROC_TRY(remainder, float_list(std::move(n)));
+    return proc_dict({{"quotient", qo::value_list({qo::value_float(0.0)})}, {"remainder", remainder}});
+  }
+  std::vector<qo::Value> work = n;
+  std::vector<qo::Value> q;
+  const size_t steps = n.size() - d.size() + 1;
+  for (size_t i = 0; i < steps; ++i) {
+    PROC_TRY(coef, qo::value_truediv(work[i], d.front()));
+    for (size_t j = 0; j < d.size(); ++j) {
+      PROC_TRY(product, qo::value_mul(coef, d[j]));
+      PROC_TRY(next, qo::value_sub(work[i + j], product));
+      work[i + j] = std::move(next);
+    }
+    q.push_back(std::move(coef));
+  }
+  PROC_TRY(rest, proc_strip_leading_zeros(qo::value_list(
+                     std::vector<qo::Value>(work.begin() + static_cast<std::ptrdiff_t>(steps), work.end()))));
+  PROC_TRY(quotient, float_list(std::move(q)));
+  PROC_TRY(remainder, proc_floats(rest));
+  return proc_dict({{"quotient", quotient}, {"remainder", remainder}});
+}
+
+qo::Result<std::vector<qo::Value>> polynomial_long_division_check_pad(size_t m, const qo::Value& v) {
+  PROC_TRY(items, qo::value_collect(v));
+  std::vector<qo::Value> padded(m > items.size() ? m - items.size() : 0, qo::value_float(0.0));
+  padded.insert(padded.end(), items.begin(), items.end());
+  return padded;
+}
+
+qo::PyResult polynomial_long_division_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(dividend, proc_subscript(inputs, "dividend"));
+  PROC_TRY(divisor, proc_subscript(inputs, "divisor"));
+  PROC_TRY(a, float_polynomial(dividend));
+  PROC_TRY(b, float_polynomial(divisor));
+  PROC_TRY(quotient, proc_subscript(outputs, "quotient"));
+  PROC_TRY(remainder, proc_subscript(outputs, "remainder"));
+  PROC_TRY(q, qo::value_collect(quotient));
+  PROC_TRY(r, qo::value_collect(remainder));
+  if (r.size() >= b.size()) {
+    const auto top = r.begin() + static_cast<std::ptrdiff_t>(r.size() - b.size() + 1);
+    if (std::any_of(r.begin(), top, qo::value_truthy)) return qo::value_float(1.0);
+  }
+  std::vector<qo::Value> prod(q.size() + b.size() > 0 ? q.size() + b.size() - 1 : 0, qo::value_float(0.0));
+  for (size_t i = 0; i < q.size(); ++i) {
+    for (size_t j = 0; j < b.size(); ++j) {
+      PROC_TRY(term, qo::value_mul(q[i], b[j]));
+      PROC_TRY(sum, qo::value_add(prod[i + j], term));
+      prod[i + j] = std::move(sum);
+    }
+  }
+  const size_t m = std::max({prod.size(), r.size(), a.size()});
+  PROC_TRY(padded_prod, polynomial_long_division_check_pad(m, qo::value_list(prod)));
+  PROC_TRY(padded_r, polynomial_long_division_check_pad(m, remainder));
+  PROC_TRY(padded_a, polynomial_long_division_check_pad(m, qo::value_list(a)));
+  std::vector<qo::Value> recon;
+  for (size_t k = 0; k < m; ++k) {
+    PROC_TRY(sum, qo::value_add(padded_prod[k], padded_r[k]));
+    recon.push_back(std::move(sum));
+  }
+  PROC_TRY(a_size, largest_size(a));
+  PROC_TRY(prod_size, largest_size(prod));
+  PROC_TRY(scale, proc_max({qo::value_float(1.0), a_size, prod_size}));
+  PROC_TRY(gap, largest_gap(recon, padded_a));
+  return qo::value_truediv(gap, scale);
+}
+
+qo::NativeResult polynomial_long_division_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, polynomial_long_division_check);
+}
+
+qo::PyResult rational_roots_divisors(const qo::Value& n) {
+  PROC_TRY(m, proc_abs(n));
+  PROC_TRY(root, qo::math_isqrt(m));
+  PROC_TRY(last, qo::value_to_i64(root));
+  std::vector<qo::Value> divisors;
+  for (int64_t i = 1; i <= last; ++i) {
+    const qo::Value divisor = qo::value_int(i);
+    PROC_TRY(rest, qo::value_mod(m, divisor));
+    if (!proc_is_zero(rest)) continue;
+    PROC_TRY(cofactor, qo::value_floordiv(m, divisor));
+    divisors.push_back(divisor);
+    if (!qo::value_eq(cofactor, divisor)) divisors.push_back(std::move(cofactor));
+  }
+  return proc_sorted(std::move(divisors));
+}
+
+qo::PyResult rational_roots_candidates(const qo::Value& coefficients) {
+  PROC_TRY(c, qo::value_collect(coefficients));
+  std::vector<qo::Value> roots;
+  while (c.size() > 1 && proc_is_zero(c.back())) {
+    qo::Value zero = fraction_zero();
+    if (!holds(roots, zero)) roots.push_back(std::move(zero));
+    c.pop_back();
+  }
+  if (c.size() > 1) PROC_CHECK(search_candidates(c, &roots));
+  return proc_sorted(std::move(roots));
+}
+
+qo::PyResult rational_roots_solve(qo::Value coefficients) {
+  PROC_TRY(c, float_polynomial(coefficients));
+  PROC_TRY(ints, whole_coefficients(c));
+  if (ints.size() < 2) return qo::error_value("the polynomial must have degree at least 1");
+  PROC_TRY(limit, qo::value_pow(qo::value_int(10), qo::value_int(7)));
+  PROC_TRY(largest, largest_size(ints));
+  PROC_TRY(too_large, qo::value_lt(limit, largest));
+  if (too_large) return qo::error_value("coefficients are limited to 10^7 in size");
+  PROC_TRY(roots, rational_roots_candidates(qo::value_list(std::move(ints))));
+  return rational_roots_outputs(roots);
+}
+
+qo::PyResult rational_roots_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(coefficients, proc_subscript(inputs, "coefficients"));
+  PROC_TRY(floats, float_polynomial(coefficients));
+  PROC_TRY(c, truncated_coefficients(floats));
+  PROC_TRY(texts_value, proc_get(outputs, "roots_exact"));
+  const qo::Value texts = texts_value.is(qo::Kind::None) ? qo::value_list({}) : texts_value;
+  PROC_TRY(exact, proc_map(texts, [](const qo::Value& s) {
+             const qo::Value args[] = {s};
+             return qo::rat_fraction_new(args);
+           }));
+  PROC_TRY(wrong, listed_roots_wrong(c, exact, outputs));
+  if (wrong) return qo::value_float(1.0);
+  PROC_TRY(missing, root_left_out(c, exact));
+  return qo::value_float(missing ? 1.0 : 0.0);
+}
+
+qo::NativeResult rational_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, rational_roots_check);
+}
+
+}  // namespace tessary

@@ -1,0 +1,354 @@
+// Quadratic, cubic and quartic equations.
+//
+// Quadratic roots use the cancellation-free form q = −(b + sign(b)·√D)/2,
+// roots q/a and c/q, so a small root beside a large one keeps its digits;
+// the real/complex case is decided on the computed discriminant with no
+// tolerance. Cubic and quartic roots come from the extended-precision root
+// finder: each coefficient enters as the decimal its text shows, the
+// iteration runs at 30 digits plus 60 guard bits, and a root counts as real
+// when its imaginary part is below 1e-12 of its size. Every check puts the
+// roots back into the polynomial and measures the value against the sizes
+// of its terms, so a root is judged by how well it cancels, not by its size.
+#include "procedures/polyroots.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "helpers/helpers.h"
+#include "qo/runtime/math_module.h"
+#include "helpers/rootfind.h"
+#include "binding/wrap.h"
+
+namespace tessary {
+
+namespace {
+
+// 30 decimal digits: max(1, round((30 + 1) × log2(10))) bits.
+constexpr long kRootDigitsBits = 103;
+constexpr long kRootGuardBits = 60;
+constexpr int kRootSweeps = 200;
+
+const qo::Value& coefficient_letters() {
+  thread_local const qo::Value letters = proc_coefficient_letters_init();
+  return letters;
+}
+
+bool is_real_number(const qo::Value& v) {
+  return v.is(qo::Kind::Bool) || v.is(qo::Kind::Int) || v.is(qo::Kind::BigInt) || v.is(qo::Kind::Float);
+}
+
+// The refusal of the first coefficient, paired with its letter, that is not
+// a finite real number.
+qo::PyResult finite_real_coefficients(const std::vector<qo::Value>& coefficients) {
+  const std::string& letters = coefficient_letters().text();
+  for (size_t k = 0; k < coefficients.size() && k < letters.size(); ++k) {
+    const std::string refusal = letters.substr(k, 1) + " must be a finite real number";
+    if (!is_real_number(coefficients[k])) return qo::error_value(refusal);
+    PROC_TRY(finite, qo::math_call("isfinite", coefficients[k]));
+    if (!qo::value_truthy(finite)) return qo::error_value(refusal);
+  }
+  return qo::value_none();
+}
+
+// real(z) and imag(z) as the runtime's number attributes give them.
+qo::PyResult real_part(const qo::Value& z) {
+  if (z.is(qo::Kind::Complex)) return qo::value_float(z.re());
+  if (z.is(qo::Kind::Float)) return z;
+  if (qo::value_is_integer(z)) return proc_int(z);
+  return qo::error_type("object has no attribute 'real'");
+}
+
+qo::PyResult imag_part(const qo::Value& z) {
+  if (z.is(qo::Kind::Complex)) return qo::value_float(z.im());
+  if (z.is(qo::Kind::Float)) return qo::value_float(0.0);
+  if (qo::value_is_integer(z)) return qo::value_int(0);
+  return qo::error_type("object has no attribute 'imag'");
+}
+
+// complex(z) of a number.
+qo::PyResult as_complex(const qo::Value& z) {
+  auto parts = qo::value_to_complex(z);
+  if (!parts) return qo::error_type("complex() argument must be a string or a number");
+  return qo::value_complex(parts->first, parts->second);
+}
+
+// round(float(x), 12): the double nearest the decimal x rounds to at 12
+// places, ties to even, from the exact binary value.
+qo::PyResult round_12(const qo::Value& x) {
+  PROC_TRY(value, proc_float(x));
+  return proc_round(value, 12);
+}
+
+// The items ordered by their keys, stable: an item moves before another
+// only when its key is strictly less.
+qo::Result<std::vector<qo::Value>> sorted_by_keys(std::vector<qo::Value> items, std::vector<qo::Value> keys) {
+  for (size_t i = 1; i < items.size(); ++i) {
+    for (size_t j = i; j > 0; --j) {
+      PROC_TRY(before, qo::value_lt(keys[j], keys[j - 1]));
+      if (!before) break;
+      std::swap(keys[j], keys[j - 1]);
+      std::swap(items[j], items[j - 1]);
+    }
+  }
+  return items;
+}
+
+// tol(z) < |imag(z)|: the root stays complex.
+qo::Result<bool> clearly_complex(const qo::Value& z) {
+  PROC_TRY(size, proc_abs(z));
+  PROC_TRY(scale, proc_max({qo::value_float(1.0), size}));
+  PROC_TRY(tolerance, qo::value_mul(qo::value_float(1e-12), scale));
+  PROC_TRY(im, imag_part(z));
+  PROC_TRY(im_size, proc_abs(im));
+  return qo::value_lt(tolerance, im_size);
+}
+
+// |Σ terms| / Σ|terms|, or / 1.0 when the sizes sum to 0: how far the
+// terms are from cancelling, relative to their own sizes.
+qo::PyResult cancellation_residual(const std::vector<qo::Value>& terms) {
+  PROC_TRY(total, proc_sum(terms));
+  PROC_TRY(size, proc_abs(total));
+  std::vector<qo::Value> sizes;
+  for (const qo::Value& t : terms) {
+    PROC_TRY(t_size, proc_abs(t));
+    sizes.push_back(std::move(t_size));
+  }
+  PROC_TRY(scale, proc_sum(sizes));
+  if (proc_is_zero(scale)) return qo::value_truediv(size, qo::value_float(1.0));
+  return qo::value_truediv(size, scale);
+}
+
+// (b·b) − ((4·a)·c).
+qo::PyResult discriminant_of(const qo::Value& a, const qo::Value& b, const qo::Value& c) {
+  PROC_TRY(bb, qo::value_mul(b, b));
+  PROC_TRY(four_a, qo::value_mul(qo::value_int(4), a));
+  PROC_TRY(four_ac, qo::value_mul(four_a, c));
+  return qo::value_sub(bb, four_ac);
+}
+
+qo::PyResult quadratic_real_roots(const qo::Value& a, const qo::Value& b, const qo::Value& c, const qo::Value& d) {
+  PROC_TRY(s, qo::math_call("sqrt", d));
+  PROC_TRY(signed_s, qo::math_copysign(s, b));
+  PROC_TRY(sum, qo::value_add(b, signed_s));
+  PROC_TRY(minus_sum, qo::value_neg(sum));
+  PROC_TRY(q, qo::value_truediv(minus_sum, qo::value_int(2)));
+  PROC_TRY(first, qo::value_truediv(q, a));
+  PROC_TRY(second, qo::value_truediv(c, q));
+  PROC_TRY(ordered, sorted_by_keys({first, second}, {first, second}));
+  return qo::value_tuple(std::move(ordered));
+}
+
+qo::PyResult quadratic_repeated_root(const qo::Value& a, const qo::Value& b) {
+  PROC_TRY(minus_b, qo::value_neg(b));
+  PROC_TRY(two_a, qo::value_mul(qo::value_int(2), a));
+  PROC_TRY(x, qo::value_truediv(minus_b, two_a));
+  return qo::value_tuple({x, x});
+}
+
+qo::PyResult quadratic_complex_roots(const qo::Value& a, const qo::Value& b, const qo::Value& d) {
+  PROC_TRY(minus_b, qo::value_neg(b));
+  PROC_TRY(two_a, qo::value_mul(qo::value_int(2), a));
+  PROC_TRY(centre, qo::value_truediv(minus_b, two_a));
+  PROC_TRY(re, qo::value_add(centre, qo::value_float(0.0)));
+  PROC_TRY(minus_d, qo::value_neg(d));
+  PROC_TRY(root, qo::math_call("sqrt", minus_d));
+  PROC_TRY(a_size, proc_abs(a));
+  PROC_TRY(two_a_size, qo::value_mul(qo::value_int(2), a_size));
+  PROC_TRY(im, qo::value_truediv(root, two_a_size));
+  PROC_TRY(re_f, qo::value_to_float(re));
+  PROC_TRY(im_f, qo::value_to_float(im));
+  return qo::value_tuple({qo::value_complex(re_f, im_f), qo::value_complex(re_f, -im_f)});
+}
+
+qo::PyResult quadratic_roots_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(a, proc_subscript(inputs, "a"));
+  PROC_TRY(b, proc_subscript(inputs, "b"));
+  PROC_TRY(c, proc_subscript(inputs, "c"));
+  qo::Value worst = qo::value_float(0.0);
+  for (std::string_view key : {"x1", "x2"}) {
+    PROC_TRY(x, proc_subscript(outputs, key));
+    PROC_TRY(ax, qo::value_mul(a, x));
+    PROC_TRY(axx, qo::value_mul(ax, x));
+    PROC_TRY(bx, qo::value_mul(b, x));
+    PROC_TRY(r, cancellation_residual({axx, bx, c}));
+    PROC_TRY(larger, proc_max({worst, r}));
+    worst = std::move(larger);
+  }
+  return worst;
+}
+
+qo::PyResult quadratic_discriminant_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(a, proc_subscript(inputs, "a"));
+  PROC_TRY(b, proc_subscript(inputs, "b"));
+  PROC_TRY(c, proc_subscript(inputs, "c"));
+  PROC_TRY(given, proc_subscript(outputs, "discriminant"));
+  PROC_TRY(expected, discriminant_of(a, b, c));
+  PROC_TRY(difference, qo::value_sub(given, expected));
+  PROC_TRY(size, proc_abs(difference));
+  PROC_TRY(bb, qo::value_mul(b, b));
+  PROC_TRY(four_a, qo::value_mul(qo::value_int(4), a));
+  PROC_TRY(four_ac, qo::value_mul(four_a, c));
+  PROC_TRY(four_ac_size, proc_abs(four_ac));
+  PROC_TRY(terms, qo::value_add(bb, four_ac_size));
+  PROC_TRY(scale, proc_max({qo::value_float(1.0), terms}));
+  return qo::value_truediv(size, scale);
+}
+
+qo::PyResult polynomial_roots_solve(std::vector<qo::Value> coefficients) {
+  PROC_TRY(roots, proc_polynomial_roots(qo::value_list(std::move(coefficients))));
+  return proc_polynomial_roots_outputs(roots);
+}
+
+}  // namespace
+
+qo::Value proc_coefficient_letters_init() { return proc_str("abcde"); }
+
+qo::PyResult proc_quadratic_coefficients(const qo::Value& a, const qo::Value& b, const qo::Value& c) {
+  PROC_CHECK(finite_real_coefficients({a, b, c}));
+  if (proc_is_zero(a)) return qo::error_value("a must not be 0: with a = 0 the equation is linear, not quadratic");
+  return qo::value_none();
+}
+
+qo::PyResult proc_polynomial_roots(const qo::Value& coefficients) {
+  PROC_TRY(items, qo::value_collect(coefficients));
+  PROC_CHECK(finite_real_coefficients(items));
+  if (items.empty() || proc_is_zero(items[0]))
+    return qo::error_value("a must not be 0: with a = 0 the equation has a lower degree");
+  std::vector<std::string> texts;
+  for (const qo::Value& c : items) texts.push_back(qo::value_str(c));
+  PROC_TRY(found, proc_polyroots_extended(texts, kRootDigitsBits, kRootGuardBits, kRootSweeps));
+  std::vector<qo::Value> roots;
+  for (const qo::Value& root : found.seq().items) {
+    PROC_TRY(z, as_complex(root));
+    roots.push_back(std::move(z));
+  }
+  return proc_root_value(qo::value_list(std::move(roots)));
+}
+
+qo::PyResult proc_root_value(const qo::Value& roots) {
+  PROC_TRY(items, qo::value_collect(roots));
+  std::vector<qo::Value> real;
+  std::vector<qo::Value> complex;
+  std::vector<qo::Value> complex_keys;
+  for (const qo::Value& z : items) {
+    PROC_TRY(is_complex, clearly_complex(z));
+    if (is_complex) continue;
+    PROC_TRY(re, real_part(z));
+    PROC_TRY(value, proc_float(re));
+    real.push_back(std::move(value));
+  }
+  for (const qo::Value& z : items) {
+    PROC_TRY(is_complex, clearly_complex(z));
+    if (!is_complex) continue;
+    PROC_TRY(value, as_complex(z));
+    PROC_TRY(key, proc_root_sort_key(value));
+    complex.push_back(std::move(value));
+    complex_keys.push_back(std::move(key));
+  }
+  PROC_TRY(real_sorted, sorted_by_keys(real, real));
+  PROC_TRY(complex_sorted, sorted_by_keys(std::move(complex), std::move(complex_keys)));
+  for (qo::Value& z : complex_sorted) real_sorted.push_back(std::move(z));
+  return qo::value_list(std::move(real_sorted));
+}
+
+qo::PyResult proc_root_sort_key(const qo::Value& z) {
+  PROC_TRY(re, real_part(z));
+  PROC_TRY(im, imag_part(z));
+  PROC_TRY(rounded, round_12(re));
+  PROC_TRY(minus_im, qo::value_neg(im));
+  return qo::value_tuple({std::move(rounded), std::move(minus_im)});
+}
+
+qo::PyResult proc_polynomial_roots_outputs(const qo::Value& roots) {
+  PROC_TRY(items, qo::value_collect(roots));
+  std::vector<qo::DictEntry> outputs;
+  for (size_t i = 0; i < items.size(); ++i) {
+    qo::Value key = proc_str("x" + std::to_string(i + 1));
+    if (items[i].is(qo::Kind::Complex)) {
+      outputs.emplace_back(std::move(key), items[i]);
+      continue;
+    }
+    PROC_TRY(value, proc_float(items[i]));
+    outputs.emplace_back(std::move(key), std::move(value));
+  }
+  return qo::value_dict(std::move(outputs));
+}
+
+qo::PyResult proc_polynomial_roots_check(const qo::Value& inputs, const qo::Value& outputs, const qo::Value& degree) {
+  PROC_TRY(n, qo::value_to_i64(degree));
+  PROC_TRY(letters, qo::value_slice(coefficient_letters(), std::nullopt, n + 1));
+  std::vector<qo::Value> coefficients;
+  for (char letter : letters.text()) {
+    PROC_TRY(c, proc_subscript(inputs, std::string(1, letter)));
+    coefficients.push_back(std::move(c));
+  }
+  qo::Value worst = qo::value_float(0.0);
+  for (int64_t i = 1; i <= n; ++i) {
+    PROC_TRY(root, proc_subscript(outputs, "x" + std::to_string(i)));
+    PROC_TRY(z, as_complex(root));
+    std::vector<qo::Value> terms;
+    for (size_t k = 0; k < coefficients.size(); ++k) {
+      PROC_TRY(power, qo::value_pow(z, qo::value_int(n - int64_t(k))));
+      PROC_TRY(term, qo::value_mul(coefficients[k], power));
+      terms.push_back(std::move(term));
+    }
+    PROC_TRY(r, cancellation_residual(terms));
+    PROC_TRY(larger, proc_max({worst, r}));
+    worst = std::move(larger);
+  }
+  return worst;
+}
+
+qo::PyResult quadratic_roots_solve(qo::Value a, qo::Value b, qo::Value c) {
+  PROC_CHECK(proc_quadratic_coefficients(a, b, c));
+  PROC_TRY(d, discriminant_of(a, b, c));
+  PROC_TRY(two_real, qo::value_lt(qo::value_int(0), d));
+  qo::PyResult roots = two_real                               ? quadratic_real_roots(a, b, c, d)
+                       : qo::value_eq(d, qo::value_int(0)) ? quadratic_repeated_root(a, b)
+                                                             : quadratic_complex_roots(a, b, d);
+  if (!roots) return roots;
+  const std::vector<qo::Value>& x = roots->seq().items;
+  return qo::value_dict({{proc_str("x1"), x[0]}, {proc_str("x2"), x[1]}, {proc_str("discriminant"), std::move(d)}});
+}
+
+qo::NativeResult quadratic_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, quadratic_roots_check);
+}
+
+qo::PyResult quadratic_discriminant_solve(qo::Value a, qo::Value b, qo::Value c) {
+  PROC_CHECK(proc_quadratic_coefficients(a, b, c));
+  PROC_TRY(d, discriminant_of(a, b, c));
+  PROC_TRY(two_real, qo::value_lt(qo::value_int(0), d));
+  const char* nature = two_real                              ? "two distinct real roots"
+                       : qo::value_eq(d, qo::value_int(0)) ? "one repeated real root"
+                                                             : "two complex conjugate roots";
+  return qo::value_dict({{proc_str("discriminant"), std::move(d)}, {proc_str("nature"), proc_str(nature)}});
+}
+
+qo::NativeResult quadratic_discriminant_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, quadratic_discriminant_check);
+}
+
+qo::PyResult cubic_roots_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d) {
+  return polynomial_roots_solve({std::move(a), std::move(b), std::move(c), std::move(d)});
+}
+
+qo::NativeResult cubic_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, [](const qo::Value& in, const qo::Value& out) {
+    return proc_polynomial_roots_check(in, out, qo::value_int(3));
+  });
+}
+
+qo::PyResult quartic_roots_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value e) {
+  return polynomial_roots_solve({std::move(a), std::move(b), std::move(c), std::move(d), std::move(e)});
+}
+
+qo::NativeResult quartic_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, [](const qo::Value& in, const qo::Value& out) {
+    return proc_polynomial_roots_check(in, out, qo::value_int(4));
+  });
+}
+
+}  // namespace tessary

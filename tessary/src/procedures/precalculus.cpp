@@ -1,0 +1,309 @@
+// Vectors, polar coordinates and binomial terms.
+//
+// A direction is the arc cosine of x / r, clamped to [-1, 1] against
+// rounding and mirrored below the x-axis, so the magnitude-and-direction
+// and the rectangular-to-polar capabilities always agree. The angle between
+// two vectors comes from atan2(|u × v|, u · v), which keeps a small angle
+// between nearly parallel vectors that the arc cosine would lose. Polar
+// coordinates snap a coordinate below 1e-15 · max(1, |r|) to 0.0. The
+// binomial coefficient is exact in rationals from the decimal values of
+// the inputs and rounded once at the end.
+#include "procedures/precalculus.h"
+
+#include <utility>
+#include <vector>
+
+#include "helpers/calc.h"
+#include "helpers/helpers.h"
+#include "qo/runtime/math_module.h"
+#include "binding/wrap.h"
+
+namespace tessary {
+
+namespace {
+
+// theta in radians: converted when the unit is "degrees".
+Calc radians_of(const qo::Value& theta, const qo::Value& unit) {
+  if (qo::value_eq(unit, proc_str("degrees"))) return calc_math("radians", theta);
+  return theta;
+}
+
+// 0.0 for a coordinate below 1e-15 · max(1, |r|), which is rounding
+// residue of cos or sin at a multiple of 90 degrees; otherwise v itself.
+qo::PyResult snap_coordinate(const qo::Value& v, const qo::Value& r) {
+  Calc threshold = Calc(1e-15) * calc_max({1.0, calc_abs(r)});
+  PROC_TRY(tiny, calc_lt(calc_abs(v), threshold));
+  if (tiny) return qo::value_float(0.0);
+  return v;
+}
+
+// The check of rectangular_to_polar: the polar form with r and theta_deg,
+// and theta_rad against the radians of theta_deg.
+qo::PyResult rectangular_to_polar_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(r, proc_subscript(outputs, "r"));
+  PROC_TRY(deg, proc_subscript(outputs, "theta_deg"));
+  Calc base = proc_polar_form_check(inputs, calc_dict({{"magnitude", r}, {"direction_deg", deg}}));
+  Calc rad = calc_item(outputs, "theta_rad");
+  return std::move(base + calc_abs(rad - calc_math("radians", calc_item(outputs, "theta_deg")))).result();
+}
+
+// The angle in radians from the request, then the check at that angle.
+qo::PyResult polar_to_rectangular_angle_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(unit, proc_subscript(inputs, "unit"));
+  PROC_TRY(theta, proc_subscript(inputs, "theta"));
+  PROC_TRY(t, radians_of(theta, unit).result());
+  return polar_to_rectangular_check(outputs, inputs, t);
+}
+
+bool all_zero(const std::vector<qo::Value>& w) {
+  for (const qo::Value& c : w) {
+    if (!proc_is_zero(c)) return false;
+  }
+  return true;
+}
+
+// [a·b for a, b in zip(u, v)].
+qo::Result<std::vector<qo::Value>> products(const std::vector<qo::Value>& u, const std::vector<qo::Value>& v) {
+  std::vector<qo::Value> out;
+  for (size_t i = 0; i < u.size() && i < v.size(); ++i) {
+    PROC_TRY(p, qo::value_mul(u[i], v[i]));
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+// sum(items) from the Int 0, left to right.
+Calc plain_sum(const std::vector<qo::Value>& items) {
+  Calc sum = 0;
+  for (const qo::Value& item : items) sum = sum + item;
+  return sum;
+}
+
+// math.fsum of the products, exactly rounded.
+qo::PyResult exact_dot(const std::vector<qo::Value>& u, const std::vector<qo::Value>& v) {
+  PROC_TRY(terms, products(u, v));
+  return proc_fsum(terms);
+}
+
+// Row n of a triangle built from `first`: entry i of each next row is
+// low(row[i]) + high(row[i - 1]), a missing neighbour counting as the Int 0.
+template <class Low, class High>
+qo::Result<std::vector<qo::Value>> triangle_row(qo::Value first, int64_t n, Low low, High high) {
+  std::vector<qo::Value> row{std::move(first)};
+  for (int64_t step = 0; step < n; ++step) {
+    std::vector<qo::Value> next;
+    for (size_t i = 0; i <= row.size(); ++i) {
+      Calc left = i < row.size() ? low(row[i]) : Calc(0);
+      Calc right = i >= 1 ? high(row[i - 1]) : Calc(0);
+      PROC_TRY(entry, (left + right).result());
+      next.push_back(std::move(entry));
+    }
+    row = std::move(next);
+  }
+  return row;
+}
+
+// The exact coefficients of (A x + B)^n, the power of x as the index: one
+// multiplication by the binomial at a time.
+qo::Result<std::vector<qo::Value>> binomial_expansion(int64_t n, const qo::Value& a, const qo::Value& b) {
+  return triangle_row(
+      qo::value_from_rational(qo::ExactRational(1)), n, [&](const qo::Value& c) { return Calc(c) * b; },
+      [&](const qo::Value& c) { return Calc(c) * a; });
+}
+
+// Pascal's row n: C(n, 0) … C(n, n) as Ints, by pairwise sums.
+qo::Result<std::vector<qo::Value>> pascal_row(int64_t n) {
+  auto same = [](const qo::Value& c) { return Calc(c); };
+  return triangle_row(qo::value_int(1), n, same, same);
+}
+
+// items[index] when index < len(items), else the fallback.
+qo::PyResult entry_or(const std::vector<qo::Value>& items, const qo::Value& index, qo::Value fallback) {
+  PROC_TRY(inside, calc_lt(index, qo::value_int(int64_t(items.size()))));
+  if (!inside) return fallback;
+  return qo::value_getitem(qo::value_list(items), index);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Magnitude and direction of a vector
+
+qo::PyResult proc_direction_deg(const qo::Value& x, const qo::Value& y) {
+  Calc d = calc_acos_degrees(x / calc_hypot(x, y));
+  PROC_TRY(below, calc_lt(y, 0));
+  if (below) d = Calc(360.0) - d;
+  // A y so small that acos gives exactly 0 makes 360 here, which is 0.
+  return std::move(d % 360.0).result();
+}
+
+qo::PyResult proc_polar_form_check(const qo::Value& inputs, const qo::Value& outputs) {
+  Calc t = calc_math("radians", calc_item(outputs, "direction_deg"));
+  PROC_CHECK(t.result());
+  Calc d = calc_item(outputs, "direction_deg");
+  PROC_TRY(in_turn, calc_within(0, Bound::Closed, d, Bound::Open, 360));
+  if (!in_turn) return qo::value_float(1.0);
+  Calc m = calc_item(outputs, "magnitude");
+  Calc x = calc_item(inputs, "x");
+  Calc y = calc_item(inputs, "y");
+  Calc e1 = calc_abs((m * m - calc_pow(x, 2)) - calc_pow(y, 2)) / calc_max({1.0, m * m});
+  Calc e2 = calc_abs(m * calc_math("cos", t) - x) / calc_max({1.0, m});
+  Calc e3 = calc_abs(m * calc_math("sin", t) - y) / calc_max({1.0, m});
+  return std::move((e1 + e2) + e3).result();
+}
+
+qo::PyResult vector_magnitude_direction_solve(qo::Value x, qo::Value y) {
+  PROC_CHECK(proc_number_input(calc_dict({{"x", x}, {"y", y}})));
+  if (proc_is_zero(x) && proc_is_zero(y)) return qo::error_value("the zero vector has no direction");
+  PROC_TRY(magnitude, qo::math_hypot(x, y));
+  PROC_TRY(direction, proc_direction_deg(x, y));
+  return calc_dict({{"magnitude", magnitude}, {"direction_deg", direction}});
+}
+
+qo::NativeResult vector_magnitude_direction_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, proc_polar_form_check);
+}
+
+// ---------------------------------------------------------------------------
+// Rectangular to polar coordinates
+
+qo::PyResult rectangular_to_polar_solve(qo::Value x, qo::Value y) {
+  PROC_CHECK(proc_number_input(calc_dict({{"x", x}, {"y", y}})));
+  if (proc_is_zero(x) && proc_is_zero(y)) return qo::error_value("the origin has r = 0 and no defined angle");
+  PROC_TRY(theta_deg, proc_direction_deg(x, y));
+  PROC_TRY(r, qo::math_hypot(x, y));
+  PROC_TRY(theta_rad, qo::math_call("radians", theta_deg));
+  return calc_dict({{"r", r}, {"theta_deg", theta_deg}, {"theta_rad", theta_rad}});
+}
+
+qo::NativeResult rectangular_to_polar_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, rectangular_to_polar_check);
+}
+
+// ---------------------------------------------------------------------------
+// Dot product and angle between two vectors
+
+qo::PyResult vector_dot_angle_cross_norm(const qo::Value& u, const qo::Value& v) {
+  PROC_TRY(a, qo::value_collect(u));
+  PROC_TRY(b, qo::value_collect(v));
+  if (a.size() < 2 || b.size() < 2) return qo::error_index();
+  if (a.size() == 2) return std::move(calc_abs(Calc(a[0]) * b[1] - Calc(a[1]) * b[0])).result();
+  if (a.size() < 3 || b.size() < 3) return qo::error_index();
+  Calc cx = Calc(a[1]) * b[2] - Calc(a[2]) * b[1];
+  Calc cy = Calc(a[2]) * b[0] - Calc(a[0]) * b[2];
+  Calc cz = Calc(a[0]) * b[1] - Calc(a[1]) * b[0];
+  return std::move(calc_math("sqrt", (calc_pow(cx, 2) + calc_pow(cy, 2)) + calc_pow(cz, 2))).result();
+}
+
+qo::PyResult vector_dot_angle_solve(qo::Value u, qo::Value v) {
+  PROC_TRY(a, qo::value_collect(u));
+  PROC_TRY(b, qo::value_collect(v));
+  if (a.size() != b.size() || (a.size() != 2 && a.size() != 3))
+    return qo::error_value("two vectors of the same dimension (2 or 3)");
+  if (all_zero(a) || all_zero(b)) return qo::error_value("the zero vector has no direction, so the angle is not defined");
+  PROC_TRY(dot, exact_dot(a, b));
+  PROC_TRY(mag_u, calc_math("sqrt", exact_dot(a, a)).result());
+  PROC_TRY(mag_v, calc_math("sqrt", exact_dot(b, b)).result());
+  PROC_TRY(angle, calc_math("degrees", calc_atan2(vector_dot_angle_cross_norm(u, v), dot)).result());
+  return calc_dict({{"dot", dot}, {"mag_u", mag_u}, {"mag_v", mag_v}, {"angle_deg", angle}});
+}
+
+qo::PyResult vector_dot_angle_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(u, proc_subscript(inputs, "u"));
+  PROC_TRY(v, proc_subscript(inputs, "v"));
+  PROC_TRY(a, qo::value_collect(u));
+  PROC_TRY(b, qo::value_collect(v));
+  PROC_TRY(squares_u, products(a, a));
+  PROC_TRY(squares_v, products(b, b));
+  PROC_TRY(dots, products(a, b));
+  Calc mu = calc_math("sqrt", plain_sum(squares_u));
+  Calc mv = calc_math("sqrt", plain_sum(squares_v));
+  Calc d = plain_sum(dots);
+  Calc t = calc_math("radians", calc_item(outputs, "angle_deg"));
+  Calc err = calc_rel(calc_item(outputs, "dot"), d) + calc_rel(calc_item(outputs, "mag_u"), mu) +
+             calc_rel(calc_item(outputs, "mag_v"), mv);
+  Calc scale = calc_max({1.0, mu * mv});
+  err = err + calc_abs(calc_math("cos", t) * mu * mv - d) / scale;
+  err = err + calc_abs(calc_math("sin", t) * mu * mv - vector_dot_angle_cross_norm(u, v)) / scale;
+  return std::move(err).result();
+}
+
+qo::NativeResult vector_dot_angle_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, vector_dot_angle_check);
+}
+
+// ---------------------------------------------------------------------------
+// Polar to rectangular coordinates
+
+qo::PyResult polar_to_rectangular_solve(qo::Value r, qo::Value theta, qo::Value unit) {
+  PROC_CHECK(proc_number_input(calc_dict({{"r", r}, {"theta", theta}})));
+  PROC_TRY(known, qo::value_contains(proc_angle_units_init(), unit));
+  if (!known) return qo::error_value("the angle unit is degrees or radians");
+  Calc t = radians_of(theta, unit);
+  PROC_TRY(x, (Calc(r) * calc_math("cos", t)).result());
+  PROC_TRY(y, (Calc(r) * calc_math("sin", t)).result());
+  PROC_TRY(snapped_x, snap_coordinate(x, r));
+  PROC_TRY(snapped_y, snap_coordinate(y, r));
+  return calc_dict({{"x", snapped_x}, {"y", snapped_y}});
+}
+
+qo::PyResult polar_to_rectangular_check(const qo::Value& outputs, const qo::Value& inputs, const qo::Value& t) {
+  Calc r = calc_item(inputs, "r");
+  Calc ex = calc_abs(calc_item(outputs, "x") - r * calc_math("cos", t)) / calc_max({1.0, calc_abs(r)});
+  Calc ey = calc_abs(calc_item(outputs, "y") - r * calc_math("sin", t)) / calc_max({1.0, calc_abs(r)});
+  return std::move(ex + ey).result();
+}
+
+qo::NativeResult polar_to_rectangular_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, polar_to_rectangular_angle_check);
+}
+
+// ---------------------------------------------------------------------------
+// Coefficient of a term in a binomial expansion
+
+qo::PyResult binomial_coefficient_term_solve(qo::Value a, qo::Value b, qo::Value n, qo::Value k) {
+  PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
+  PROC_TRY(power, proc_int(n));
+  PROC_TRY(term, proc_int(k));
+  PROC_TRY(in_range, calc_within(0, Bound::Closed, power, Bound::Closed, 60));
+  if (in_range) {
+    PROC_TRY(negative, calc_lt(term, 0));
+    in_range = !negative;
+  }
+  if (!in_range) return qo::error_value("n must be a whole number from 0 to 60 and k a whole number >= 0");
+  PROC_TRY(above, calc_lt(power, term));
+  if (above) return calc_dict({{"coefficient", qo::value_float(0.0)}, {"binomial", qo::value_float(0.0)}});
+  PROC_TRY(exact_a, proc_exact_fraction(a));
+  PROC_TRY(exact_b, proc_exact_fraction(b));
+  Calc choose = qo::math_comb(power, term);
+  Calc exact = (choose * calc_pow(exact_a, term)) * calc_pow(exact_b, Calc(power) - term);
+  PROC_TRY(coefficient, calc_float(exact).result());
+  PROC_TRY(binomial, calc_float(qo::math_comb(power, term)).result());
+  return calc_dict({{"coefficient", coefficient}, {"binomial", binomial}});
+}
+
+qo::PyResult binomial_coefficient_term_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(n, proc_subscript(inputs, "n"));
+  PROC_TRY(power, proc_int(n));
+  PROC_TRY(k_given, proc_subscript(inputs, "k"));
+  PROC_TRY(term, proc_int(k_given));
+  PROC_TRY(a, proc_subscript(inputs, "a"));
+  PROC_TRY(b, proc_subscript(inputs, "b"));
+  PROC_TRY(exact_a, proc_exact_fraction(a));
+  PROC_TRY(exact_b, proc_exact_fraction(b));
+  PROC_TRY(count, qo::value_to_i64(power));
+  PROC_TRY(poly, binomial_expansion(count, exact_a, exact_b));
+  PROC_TRY(expected, entry_or(poly, term, qo::value_from_rational(qo::ExactRational(0))));
+  PROC_TRY(row, pascal_row(count));
+  PROC_TRY(within, calc_le(term, power));
+  Calc binomial = within ? Calc(qo::value_getitem(qo::value_list(row), term)) : Calc(0);
+  Calc r = calc_rel(calc_item(outputs, "coefficient"), calc_float(expected)) +
+           calc_rel(calc_item(outputs, "binomial"), binomial);
+  return std::move(r).result();
+}
+
+qo::NativeResult binomial_coefficient_term_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
+  return proc_wrap(std::move(solved), inputs, binomial_coefficient_term_check);
+}
+
+}  // namespace tessary

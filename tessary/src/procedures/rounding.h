@@ -1,0 +1,29 @@
+// The compiled procedures of the topics arithmetic / rounding and
+// arithmetic / scientific notation, and the two exact routines they share.
+//
+// Each capability is a solve body, which takes its converted inputs in the
+// order the pack declares them and returns the result Dict or refuses with
+// a ScriptError of kind Value, and a result wrapper, which checks that
+// result against the inputs of the request.
+#pragma once
+
+#include "qo/pack/native.h"
+#include "qo/runtime/py.h"
+
+namespace tessary {
+
+// The Int e with 10^e <= |v| < 10^(e+1), for an exact Int or Fraction v
+// that is not 0 (no e exists for 0: callers refuse it first).
+qo::PyResult proc_leading_digit_exponent(const qo::Value& v);
+// The multiple of 10^(-k) nearest to the exact v, an exact half going away
+// from zero, as a Fraction; k is an Int and may be negative.
+qo::PyResult proc_round_half_away(const qo::Value& v, const qo::Value& k);
+
+qo::PyResult round_significant_figures_solve(qo::Value x, qo::Value n);
+qo::NativeResult round_significant_figures_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult round_decimal_places_solve(qo::Value x, qo::Value n);
+qo::NativeResult round_decimal_places_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult scientific_notation_solve(qo::Value x);
+qo::NativeResult scientific_notation_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+
+}  // namespace tessary

@@ -1,0 +1,113 @@
+// The solve bodies of the rounding procedures refuse what the runner's
+// bounds would stop first, and their checks catch wrong roundings: a
+// result that is not a multiple of the unit, one too far from the number,
+// or a tie rounded toward zero.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "shared/proc_check_cases.h"
+#include "procedures/rounding.h"
+
+namespace {
+
+using proc_cases::str;
+
+qo::Value rounded(double x) { return qo::value_dict({{str("rounded"), qo::value_float(x)}}); }
+
+TEST(Rounding, SolveBodiesRefuseTheirOwnRanges) {
+  struct Case {
+    qo::PyResult solved;
+    const char* message;
+  };
+  const char* figures = "the number of significant figures must be between 1 and 15";
+  const char* places = "the number of decimal places must be between -9 and 12";
+  const Case cases[] = {
+      // The zero is refused before the count of figures is looked at.
+      {tessary::round_significant_figures_solve(qo::value_float(0.0), qo::value_int(20)),
+       "0 has no significant figures to round to"},
+      {tessary::round_significant_figures_solve(qo::value_float(1.5), qo::value_int(16)), figures},
+      {tessary::round_significant_figures_solve(qo::value_float(1.5), qo::value_int(0)), figures},
+      {tessary::round_decimal_places_solve(qo::value_float(1.5), qo::value_int(13)), places},
+      {tessary::round_decimal_places_solve(qo::value_float(1.5), qo::value_int(-10)), places},
+      {tessary::round_decimal_places_solve(qo::value_bool(true), qo::value_int(2)), "x must be a finite number"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.solved.has_value()) << c.message;
+    EXPECT_EQ(c.solved.error().kind, qo::ErrorKind::Value);
+    EXPECT_EQ(c.solved.error().message, c.message);
+  }
+}
+
+TEST(Rounding, ChecksCatchWrongRoundings) {
+  const qo::InputMap places{{"x", 2.675}, {"n", int64_t{2}}};
+  const proc_cases::Checked decimal_cases[] = {
+      {"true rounding", places, rounded(2.68), 0.0},
+      {"tie toward zero", places, rounded(2.67), 1.005},
+      {"too far", places, rounded(2.7), 1.025},
+      {"not a multiple of the unit", places, rounded(2.675), 1.0},
+      {"infinite answer", places, rounded(std::numeric_limits<double>::infinity()), std::nan("")},
+  };
+  proc_cases::expect_residuals(tessary::round_decimal_places_wrap, decimal_cases);
+  // The unit comes from the input's leading digit: 0.1 for 9.96, although
+  // the answer 10 has two digits before the point.
+  const qo::InputMap figures{{"x", 9.96}, {"n", int64_t{2}}};
+  const proc_cases::Checked significant_cases[] = {
+      {"true rounding", figures, rounded(10.0), 0.0},
+      {"too far", figures, rounded(9.9), 1.06},
+      {"answer missing", figures, qo::value_dict({}), std::nan("")},
+  };
+  proc_cases::expect_residuals(tessary::round_significant_figures_wrap, significant_cases);
+}
+
+TEST(Rounding, LeadingDigitExponentAndHalfAwayOnExactValues) {
+  auto fraction = [](long n, long d) { return qo::value_from_rational(qo::ExactRational(n, d)); };
+  struct Exponent {
+    qo::Value v;
+    int64_t e;
+  };
+  const Exponent exponents[] = {{fraction(1, 1), 0},     {fraction(999, 100), 0}, {fraction(1, 10), -1},
+                                {fraction(-99, 1000), -2}, {qo::value_int(1000), 3}, {fraction(1, 3), -1}};
+  for (const Exponent& c : exponents) {
+    qo::PyResult e = tessary::proc_leading_digit_exponent(c.v);
+    ASSERT_TRUE(e.has_value()) << qo::value_repr(c.v);
+    EXPECT_TRUE(qo::value_eq(*e, qo::value_int(c.e))) << qo::value_repr(c.v) << " gives " << qo::value_repr(*e);
+  }
+  struct Half {
+    qo::Value v;
+    int64_t k;
+    qo::Value expected;
+  };
+  const Half halves[] = {{fraction(5, 2), 0, qo::value_int(3)},
+                         {fraction(-5, 2), 0, qo::value_int(-3)},
+                         {fraction(-1, 4), 0, qo::value_int(0)},
+                         {fraction(1250, 1), -2, qo::value_int(1300)},
+                         {fraction(-1, 200), 2, fraction(-1, 100)}};
+  for (const Half& c : halves) {
+    qo::PyResult r = tessary::proc_round_half_away(c.v, qo::value_int(c.k));
+    ASSERT_TRUE(r.has_value()) << qo::value_repr(c.v);
+    EXPECT_TRUE(r->is(qo::Kind::Fraction)) << qo::value_repr(*r);
+    EXPECT_TRUE(qo::value_eq(*r, c.expected)) << qo::value_repr(c.v) << " gives " << qo::value_repr(*r);
+  }
+}
+
+TEST(ScientificNotation, CheckCatchesWrongMantissasAndExponents) {
+  auto notation = [](double m, double e) {
+    return qo::value_dict({{str("mantissa"), qo::value_float(m)}, {str("exponent"), qo::value_float(e)}});
+  };
+  const qo::InputMap large{{"x", 45600.0}};
+  const proc_cases::Checked cases[] = {
+      {"true answer", large, notation(4.56, 4.0), 0.0},
+      {"wrong mantissa", large, notation(4.57, 4.0), 0.0021929824561403508},
+      {"exponent not whole", large, notation(4.56, 4.5), 1.0},
+      {"mantissa of two digits", large, notation(45.6, 3.0), 1.0},
+      {"mantissa below 1", large, notation(0.456, 5.0), 1.0},
+      {"exponent not a number", large, notation(4.56, std::nan("")), std::nan("")},
+      // Measured against max(1, |x|): a small number's error is absolute.
+      {"small number", {{"x", 0.00072}}, notation(7.3, -4.0), 1e-05},
+  };
+  proc_cases::expect_residuals(tessary::scientific_notation_wrap, cases);
+}
+
+}  // namespace

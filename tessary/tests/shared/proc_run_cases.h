@@ -1,0 +1,81 @@
+// Table runners shared by the tests of the compiled procedures: requests
+// run end to end through the embedded pack. (The pack's records and the
+// script values both name a Kind, so the check tables live apart, in
+// proc_check_cases.h.)
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "qo/pack/runner.h"
+#include "qo/base/json.h"
+#include "binding/model.h"
+
+namespace proc_cases {
+
+inline qo::Outcome run_text(std::string_view request) {
+  return qo::run_request_text(tessary::model_pack(), request);
+}
+
+// "part1=45.0 part2=75.0".
+inline std::string outputs_text(const qo::Outcome& outcome) {
+  std::string out;
+  for (const qo::OutcomeOutput& output : outcome.outputs) {
+    if (!out.empty()) out += ' ';
+    out += output.symbol + "=" + qo::json_write(output.value);
+  }
+  return out;
+}
+
+struct Solved {
+  const char* request;
+  const char* outputs;
+};
+
+inline void expect_solved(std::span<const Solved> cases) {
+  for (const Solved& c : cases) {
+    qo::Outcome outcome = run_text(c.request);
+    EXPECT_EQ(outcome.code, "SOLVED") << c.request << ": " << outcome.message;
+    EXPECT_EQ(outputs_text(outcome), c.outputs) << c.request;
+  }
+}
+
+struct Refused {
+  const char* request;
+  const char* message;
+};
+
+inline void expect_refused(std::span<const Refused> cases) {
+  for (const Refused& c : cases) {
+    qo::Outcome outcome = run_text(c.request);
+    EXPECT_EQ(outcome.code, "INVALID_INPUT") << c.request;
+    EXPECT_EQ(outcome.message, c.message) << c.request;
+    EXPECT_TRUE(outcome.outputs.empty()) << c.request;
+  }
+}
+
+// Requests whose answer is computed but fails its check.
+inline void expect_withheld(std::span<const char* const> requests) {
+  for (const char* request : requests) {
+    qo::Outcome outcome = run_text(request);
+    EXPECT_EQ(outcome.code, "INTERNAL_ERROR") << request;
+    EXPECT_EQ(outcome.message, "I computed a value but it did not pass the checks, so I am not showing it.")
+        << request;
+    EXPECT_TRUE(outcome.outputs.empty()) << request;
+  }
+}
+
+// Requests whose computation could not be finished: not a refusal of the
+// input but a failure of the engine, with no outputs.
+inline void expect_unanswered(std::span<const char* const> requests) {
+  for (const char* request : requests) {
+    qo::Outcome outcome = run_text(request);
+    EXPECT_EQ(outcome.code, "INTERNAL_ERROR") << request;
+    EXPECT_TRUE(outcome.outputs.empty()) << request;
+  }
+}
+
+}  // namespace proc_cases
