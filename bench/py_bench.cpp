@@ -4,7 +4,7 @@
 // same operations are timed in CPython for the ratios.
 #include <benchmark/benchmark.h>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 #include "qo/runtime/divmod.h"
 #include "qo/runtime/math_module.h"
 

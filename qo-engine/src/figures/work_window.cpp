@@ -1,7 +1,7 @@
 // Runs bracketed by the per-thread step counter.
 #include "qo/figures/work_window.h"
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

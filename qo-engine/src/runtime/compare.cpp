@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

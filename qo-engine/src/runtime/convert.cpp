@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

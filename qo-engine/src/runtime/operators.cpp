@@ -7,7 +7,7 @@
 // Int and Float operands allocate nothing. Operands are never changed.
 #include <cmath>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

@@ -6,7 +6,7 @@
 // time or memory. None of these operators counts a work step.
 #include <cmath>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "qo/base/num.h"
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

@@ -7,7 +7,7 @@
 // the length of one operation only.
 #include <algorithm>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 #include "qo/base/text.h"
 
 namespace qo {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 #include "qo/runtime/divmod.h"
 
 namespace qo {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 namespace {

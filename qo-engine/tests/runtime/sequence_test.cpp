@@ -2,7 +2,7 @@
 // collecting and the live list iterator; set building and item assignment.
 #include <gtest/gtest.h>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 namespace {

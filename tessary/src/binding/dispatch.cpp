@@ -31,7 +31,7 @@
 #include "procedures/rounding.h"
 #include "procedures/triangles.h"
 #include "procedures/trigvalues.h"
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 #include "qo/runtime/value_json.h"
 
 namespace tessary {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "qo/pack/native.h"
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace tessary {
 

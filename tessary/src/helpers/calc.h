@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace tessary {
 

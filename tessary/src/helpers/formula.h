@@ -9,7 +9,7 @@
 // message is meant for the user. Nothing is kept between calls.
 #pragma once
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace tessary {
 

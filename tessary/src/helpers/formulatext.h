@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace tessary {
 

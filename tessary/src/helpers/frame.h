@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "helpers/helpers.h"
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 #include "binding/wrap.h"
 
 namespace tessary {

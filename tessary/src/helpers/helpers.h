@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 // Binds `name` to the value of a Result expression, or returns its error
 // from the enclosing function (which returns a Result of any type).

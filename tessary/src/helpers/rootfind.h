@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace tessary {
 

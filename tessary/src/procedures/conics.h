@@ -8,7 +8,7 @@
 #pragma once
 
 #include "qo/pack/native.h"
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace tessary {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "qo/pack/native.h"
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace tessary {
 

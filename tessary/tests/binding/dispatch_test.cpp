@@ -11,7 +11,7 @@
 
 #include "qo/base/embed.h"
 #include "qo/base/json.h"
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 QO_RESOURCE_DECLARE(tessary_pack);
 

@@ -15,7 +15,7 @@
 
 #include "binding/dispatch.h"
 #include "qo/pack/native.h"
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace proc_cases {
 

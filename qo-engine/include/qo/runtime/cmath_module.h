@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

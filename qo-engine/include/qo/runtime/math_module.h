@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

@@ -9,7 +9,7 @@
 
 #include "qo/runtime/coerced.h"
 #include "qo/base/json.h"
-#include "qo/runtime/py.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 

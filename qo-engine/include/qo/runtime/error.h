@@ -1,0 +1,84 @@
+// Script errors and the per-thread work limit.
+//
+// Every runtime operation that can fail returns a `ScriptError` as a value
+// (`Result<T>`); nothing in the runtime throws. The work limit counts the
+// steps of the running computation on this thread and refuses the next
+// counted operation once the limit is passed, so a hostile input ends as an
+// error rather than a hang.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+
+namespace qo {
+
+class Value;
+
+
+// ---------------------------------------------------------------------------
+// Errors
+
+enum class ErrorKind : uint8_t { Value, ZeroDivision, Overflow, Type, Key, Index, Unsupported, Other };
+
+// A failing runtime operation. ZeroDivision, Overflow and Index carry no
+// message; the other kinds always do.
+struct ScriptError {
+  ErrorKind kind = ErrorKind::Other;
+  std::string message;
+
+  friend bool operator==(const ScriptError&, const ScriptError&) = default;
+};
+
+using Fail = std::unexpected<ScriptError>;
+template <class T>
+using Result = std::expected<T, ScriptError>;
+using PyResult = Result<Value>;
+
+Fail error_value(std::string message);
+Fail error_type(std::string message);
+Fail error_key(std::string message);
+Fail error_unsupported(std::string message);
+Fail error_other(std::string message);
+Fail error_zero_division();
+Fail error_overflow();
+Fail error_index();
+// ScriptError::Unsupported "an integer beyond 64 bits".
+Fail error_integer_beyond_64_bits();
+// ScriptError::Type "unsupported operand for {op}".
+Fail error_unsupported_operand(std::string_view op);
+
+// "ZeroDivision", "Index", ... or Type("a number is required").
+std::string error_debug_text(const ScriptError& error);
+// The kind's name: "Value", "ZeroDivision", ...
+std::string_view error_kind_name(ErrorKind kind);
+
+// ---------------------------------------------------------------------------
+// The per-thread work limit
+
+// Steps only grow; the limit is the highest step count at which counted
+// operations still run; exceeded records that one was refused.
+struct StepBudget {
+  uint64_t steps = 0;
+  uint64_t limit = UINT64_MAX;
+  bool exceeded = false;
+};
+
+extern constinit thread_local StepBudget step_budget;
+
+uint64_t budget_steps();
+void budget_set_limit(uint64_t limit);
+bool budget_exceeded();
+void budget_clear_exceeded();
+
+// Counts one step; fails with Unsupported "work limit" once steps pass the
+// limit. The first thing every counted operation does.
+Fail error_work_limit();
+inline bool step_allowed() {
+  StepBudget& b = step_budget;
+  if (++b.steps <= b.limit) return true;
+  b.exceeded = true;
+  return false;
+}
+
+}  // namespace qo
