@@ -29,7 +29,7 @@ bool compute(const qo::Json& request) {
   qo::StepWindow w = qo::fig_run_counted(
       std::nullopt, [&] { outcome = qo::run(tessary::model_pack(), parts.key, parts.inputs, parts.target); });
   qo::fig_remember_run(request, outcome, w.used);
-  return outcome.code == "SOLVED";
+  return outcome.code == qo::OutcomeCode::Solved;
 }
 
 void figures_of(benchmark::State& state, const qo::Json& request) {

@@ -57,7 +57,7 @@ void BM_RunRequest(benchmark::State& state) {
   const Request& request = kRequests[state.range(0)];
   state.SetLabel(request.label);
   const qo::Pack* pack = embedded_pack();
-  if (pack == nullptr || qo::run_request_text(*pack, request.text).code != request.code) {
+  if (pack == nullptr || qo::outcome_code_text(qo::run_request_text(*pack, request.text).code) != request.code) {
     state.SkipWithError("the request does not reach its expected outcome");
     return;
   }

@@ -464,7 +464,7 @@ std::optional<qo::Json> solved_context(std::string_view key, const std::vector<s
   std::vector<qo::NamedInput> named;
   for (const auto& [symbol, value] : inputs) named.push_back({symbol, qo::json_to_input(value)});
   qo::Outcome outcome = qo::run(shipped_pack(), std::string(key), named, std::nullopt);
-  if (outcome.code != "SOLVED") return std::nullopt;
+  if (outcome.code != qo::OutcomeCode::Solved) return std::nullopt;
   return explain_context(inputs, outcome);
 }
 

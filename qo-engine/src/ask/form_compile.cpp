@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "qo/ask/ask.h"
+#include "qo/pack/runner.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
@@ -328,7 +329,7 @@ class FormCompiler {
                       const Json& check_inputs) const {
     for (const auto& [name, slot] : entries) {
       if (!changed.contains(name)) return false;
-      CompiledForm pattern{check_tokens, std::vector<bool>(check_tokens.size(), false), "SOLVED", key_,
+      CompiledForm pattern{check_tokens, std::vector<bool>(check_tokens.size(), false), std::string(outcome_code_text(OutcomeCode::Solved)), key_,
                            {FormBinding{name, PlacedSlot{slot.slot, slot.position}}}, std::nullopt};
       auto read = match_form(pattern, check_tokens);
       if (!read || read->size() != 1) return false;
@@ -401,7 +402,7 @@ std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form) {
   compiled.tokens.assign(all.begin() + start, all.begin() + end);
   compiled.exact.assign(compiled.tokens.size(), false);
   compiled.outcome = string_member(form, "outcome");
-  if (compiled.outcome != "SOLVED") return compiled;
+  if (compiled.outcome != outcome_code_text(OutcomeCode::Solved)) return compiled;
   std::string key = string_member(form, "key");
   const Json* inputs = form.find("inputs");
   if (key.empty() || inputs == nullptr || !inputs->is_object()) return std::nullopt;

@@ -87,7 +87,7 @@ std::optional<Json> outcome_remove_answer(Json& outcome) {
 }
 
 Json ask_answer_json(const Outcome& outcome) {
-  Json answer = Json::object({{"outcome", Json::string(outcome.code)},
+  Json answer = Json::object({{"outcome", Json::string(std::string(outcome_code_text(outcome.code)))},
                               {"message", Json::string(outcome.message)},
                               {"value", outcome.value ? Json::number(*outcome.value) : Json::null()},
                               {"unit", optional_string(outcome.unit)}});
@@ -119,15 +119,15 @@ Json reading_outcome(const Pack& pack, const Reading& reading, std::string_view 
                                {"reading", Json::string(std::string(reading_kind))}});
   if (!alternatives.empty()) outcome.set("alternatives", Json::array(std::move(alternatives)));
   if (!reading_complete(reading)) {
-    outcome.set("outcome", Json::string("NEEDS_INPUT"));
+    outcome.set("outcome", Json::string(std::string(outcome_code_text(OutcomeCode::NeedsInput))));
     outcome.set("needs", text_list(reading.needs));
     outcome.set("message", Json::string("This looks like " + name + ", but the question could not be read completely (" +
                                         needs_reasons(reading) + "). Check the inputs and solve it from the form."));
     return outcome;
   }
   Outcome run_outcome = run(pack, reading.key, reading.inputs, formula ? reading.target : std::nullopt);
-  outcome.set("outcome", Json::string(run_outcome.code));
-  outcome.set("message", Json::string(run_outcome.code == "SOLVED" ? name + "." : run_outcome.message));
+  outcome.set("outcome", Json::string(std::string(outcome_code_text(run_outcome.code))));
+  outcome.set("message", Json::string(run_outcome.code == qo::OutcomeCode::Solved ? name + "." : run_outcome.message));
   outcome.set("answer", ask_answer_json(run_outcome));
   return outcome;
 }

@@ -80,7 +80,7 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
   if (!matches_agree(matches, keys)) {
     std::vector<std::string> named;
     std::copy_if(keys.begin(), keys.end(), std::back_inserter(named), [](const std::string& k) { return k[0] != '!'; });
-    Json outcome = base_outcome("AMBIGUOUS",
+    Json outcome = base_outcome(outcome_code_text(OutcomeCode::Ambiguous),
                                 "This question matches documented questions of different capabilities, or reads its "
                                 "values differently: choose one.");
     outcome.set("alternatives", Json::array(alternatives_json(q.pack, named)));
@@ -88,7 +88,7 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
   }
   const CompiledForm& form = *matches.front().form;
   if (form.key.empty()) {
-    Json outcome = base_outcome(form.outcome.empty() ? "UNRECOGNIZED_FORMAT" : form.outcome,
+    Json outcome = base_outcome(form.outcome.empty() ? outcome_code_text(OutcomeCode::UnrecognizedFormat) : form.outcome,
                                 "This documented question is not answered by the package: see the capability's guide "
                                 "for what it computes.");
     return with_member(std::move(outcome), "reading", Json::string("form"));
@@ -187,7 +187,7 @@ void trace_readings(const std::vector<Reading>& readings) {
 // ---- Decision ----
 
 Json ambiguous(Json outcome, std::string message) {
-  outcome.set("outcome", Json::string("AMBIGUOUS"));
+  outcome.set("outcome", Json::string(std::string(outcome_code_text(OutcomeCode::Ambiguous))));
   outcome_remove_answer(outcome);
   outcome.set("message", Json::string(std::move(message)));
   return outcome;
@@ -197,7 +197,7 @@ Json decide(const Question& q, const std::vector<Reading>& readings, const std::
   if (readings.empty()) {
     std::vector<std::string> keys;
     for (size_t i = 0; i < candidates.size() && i < kMaxAlternatives; ++i) keys.push_back(q.index.entries[candidates[i].entry].key);
-    Json outcome = base_outcome("OUT_OF_SCOPE",
+    Json outcome = base_outcome(outcome_code_text(OutcomeCode::OutOfScope),
                                 "No capability of this model reads this question. Search the capabilities, or use a "
                                 "documented example.");
     return with_member(std::move(outcome), "alternatives", Json::array(alternatives_json(q.pack, keys)));
@@ -235,7 +235,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   if (!matches.empty()) return form_outcome(q, matches);
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
   if (candidates.empty()) {
-    return base_outcome("UNRECOGNIZED_FORMAT",
+    return base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
                         "No capability of this model matches these words. Search the capabilities or use one of the "
                         "documented examples.");
   }
@@ -251,11 +251,11 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
 Json read_question(const std::shared_ptr<const Pack>& pack, std::string_view question) {
   const std::string text = utf8_sanitize(question);
   if (text_length(text) > kMaxQuestionChars) {
-    return base_outcome("INVALID_INPUT", "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
+    return base_outcome(outcome_code_text(OutcomeCode::InvalidInput), "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
   }
   std::vector<Token> tokens = ask_tokenize(text);
-  if (tokens.size() > kMaxTokens) return base_outcome("INVALID_INPUT", "The question is too long to read.");
-  if (tokens.empty()) return base_outcome("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+  if (tokens.size() > kMaxTokens) return base_outcome(outcome_code_text(OutcomeCode::InvalidInput), "The question is too long to read.");
+  if (tokens.empty()) return base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat), "Type a question, e.g. one of the documented examples.");
   std::shared_ptr<const AskIndex> index = ask_index_get(pack);
   return read_tokens(*pack, *index, tokens);
 }

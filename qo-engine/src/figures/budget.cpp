@@ -126,7 +126,7 @@ std::optional<Outcome> fig_budget_run(FigureBudget& b, const std::vector<NamedIn
     b.hit_limit = w.exceeded;
     if (b.hit_limit) return std::nullopt;
   }
-  if (outcome.code != "SOLVED") return std::nullopt;
+  if (outcome.code != qo::OutcomeCode::Solved) return std::nullopt;
   return outcome;
 }
 

@@ -351,7 +351,7 @@ std::vector<Figure> fig_plan_figures(const Pack& pack, const FigurePlanRequest& 
                                      const std::optional<RememberedRun>& remembered, FigureClock clock) {
   FigureBudget budget = fig_budget_start(pack, request.key, request.target, request.max_runs, request.ms, clock);
   std::optional<Outcome> base;
-  if (remembered && remembered->outcome.code == "SOLVED") {
+  if (remembered && remembered->outcome.code == qo::OutcomeCode::Solved) {
     base = outcome_clone(remembered->outcome);
     fig_budget_calibrate(budget, remembered->steps);
   } else {
@@ -366,7 +366,7 @@ std::vector<Figure> fig_plan_figures(const Pack& pack, const FigurePlanRequest& 
 }
 
 void fig_remember_run(const Json& request, const Outcome& outcome, uint64_t steps) {
-  if (outcome.code != "SOLVED") {
+  if (outcome.code != qo::OutcomeCode::Solved) {
     run_memo.reset();
     return;
   }

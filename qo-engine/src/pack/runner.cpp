@@ -106,7 +106,7 @@ std::expected<double, Outcome> quantity_number(const Kind& kind, const NamedInpu
   auto unit = parse_quantity(quantity->unit);
   if (!unit) return std::unexpected(quantity_error_outcome(input, kind));
   if (unit->dim != kind.dim) {
-    return std::unexpected(make_outcome("INVALID_INPUT", input.name + " is a " + kind_display_name(kind.name) +
+    return std::unexpected(make_outcome(OutcomeCode::InvalidInput, input.name + " is a " + kind_display_name(kind.name) +
                                                              ": its unit must be like " + kind.unit + ", not '" +
                                                              quantity->unit + "'."));
   }
@@ -124,14 +124,14 @@ std::optional<Outcome> read_number_input(const Pack& pack, const Procedure& proc
     value = *read;
   } else {
     auto read = plain_number(input.value);
-    if (!read) return make_outcome("INVALID_INPUT", input.name + "=" + input_message_text(input.value) + " is not a number.");
+    if (!read) return make_outcome(OutcomeCode::InvalidInput, input.name + "=" + input_message_text(input.value) + " is not a number.");
     value = *read;
   }
   // A formula tree fed an infinity or NaN (JSON 1e999 arrives as NaN) can
   // only produce a non-finite answer, which would be reported as an engine
   // defect; it is the input that cannot be used.
   if (!procedure.native && !std::isfinite(value)) {
-    return make_outcome("INVALID_INPUT",
+    return make_outcome(OutcomeCode::InvalidInput,
                         input.name + "=" + input_message_text(input.value) + " is not a finite number.");
   }
   if (!state.bindings.contains(input.name)) state.number_names.push_back(input.name);
@@ -143,14 +143,14 @@ std::optional<Outcome> read_number_input(const Pack& pack, const Procedure& proc
 std::optional<Outcome> read_other_input(const Procedure& procedure, const InputSpec& spec, const NamedInput& input,
                                         RunState& state) {
   if (spec.type != "choice" && !procedure.native)
-    return make_outcome("INVALID_INPUT", input.name + ": a " + spec.type + " input is not supported by this build.");
+    return make_outcome(OutcomeCode::InvalidInput, input.name + ": a " + spec.type + " input is not supported by this build.");
   auto coerced = coerce_input(spec, input.value);
   if (!coerced) {
     if (!coerced.error().message) {
-      return make_outcome("INVALID_INPUT", input.name + ": expected a " + spec.type + ", got " +
+      return make_outcome(OutcomeCode::InvalidInput, input.name + ": expected a " + spec.type + ", got " +
                                                input_message_text(input.value) + ".");
     }
-    return make_outcome("INVALID_INPUT", *coerced.error().message + ".");
+    return make_outcome(OutcomeCode::InvalidInput, *coerced.error().message + ".");
   }
   if (const auto* text = std::get_if<std::string>(&*coerced)) set_text_input(state.text_inputs, input.name, *text);
   state.coerced[input.name] = std::move(*coerced);
@@ -168,7 +168,7 @@ std::optional<Outcome> read_inputs(const Pack& pack, const Procedure& procedure,
   for (const auto& input : inputs) {
     const InputSpec* spec = find_input_spec(procedure, input.name);
     if (spec == nullptr) {
-      return make_outcome("INVALID_INPUT", "'" + input.name + "' is not an input of " + std::string(key) +
+      return make_outcome(OutcomeCode::InvalidInput, "'" + input.name + "' is not an input of " + std::string(key) +
                                                ". It takes: " + declared_inputs_text(procedure) + ".");
     }
     bool number = spec->type == "number" || spec->type.empty();
@@ -188,7 +188,7 @@ std::optional<Outcome> check_required(const Procedure& procedure, std::string_vi
     meanings.push_back(spec.meaning);
   }
   if (symbols.empty()) return std::nullopt;
-  return make_outcome("NEEDS_INPUT", std::string(key) + " needs " + join_texts(symbols, ", ") + " (" +
+  return make_outcome(OutcomeCode::NeedsInput, std::string(key) + " needs " + join_texts(symbols, ", ") + " (" +
                                          join_texts(meanings, "; ") + "). Example: " + procedure.structured_example + ".");
 }
 
@@ -315,24 +315,37 @@ Outcome relation_solver_unavailable() { return internal_error_outcome(); }
 
 }  // namespace
 
-Outcome make_outcome(std::string code, std::string message) {
+std::string_view outcome_code_text(OutcomeCode code) {
+  switch (code) {
+    case OutcomeCode::Solved: return "SOLVED";
+    case OutcomeCode::NeedsInput: return "NEEDS_INPUT";
+    case OutcomeCode::InvalidInput: return "INVALID_INPUT";
+    case OutcomeCode::InternalError: return "INTERNAL_ERROR";
+    case OutcomeCode::OutOfScope: return "OUT_OF_SCOPE";
+    case OutcomeCode::Ambiguous: return "AMBIGUOUS";
+    case OutcomeCode::UnrecognizedFormat: return "UNRECOGNIZED_FORMAT";
+  }
+  return "INTERNAL_ERROR";
+}
+
+Outcome make_outcome(OutcomeCode code, std::string message) {
   Outcome outcome;
-  outcome.code = std::move(code);
+  outcome.code = code;
   outcome.message = std::move(message);
   return outcome;
 }
 
 Outcome invalid_input_outcome(const Procedure& procedure, const InputsEcho& echo, const std::string& message) {
-  Outcome outcome = make_outcome("INVALID_INPUT", procedure.name + ": " + message + ".");
+  Outcome outcome = make_outcome(OutcomeCode::InvalidInput, procedure.name + ": " + message + ".");
   outcome.inputs = echo;
   outcome.solved_for = procedure.primary;
   return outcome;
 }
 
-Outcome internal_error_outcome() { return make_outcome("INTERNAL_ERROR", kDefectMessage); }
+Outcome internal_error_outcome() { return make_outcome(OutcomeCode::InternalError, kDefectMessage); }
 
 Outcome quantity_error_outcome(const NamedInput& input, const Kind& kind) {
-  return make_outcome("INVALID_INPUT", "cannot read " + input.name + "=" + input_message_text(input.value) +
+  return make_outcome(OutcomeCode::InvalidInput, "cannot read " + input.name + "=" + input_message_text(input.value) +
                                            ": give a number and a unit of " + kind_display_name(kind.name) +
                                            " (e.g. '3 " + kind.unit + "').");
 }
@@ -368,7 +381,7 @@ Outcome finish_outcome(const Procedure& procedure, std::vector<OutcomeOutput> ou
   }
   bool accepted = residual <= kResidualLimit;  // false for NaN
   Outcome outcome;
-  outcome.code = accepted ? "SOLVED" : "INTERNAL_ERROR";
+  outcome.code = accepted ? OutcomeCode::Solved : OutcomeCode::InternalError;
   outcome.message = accepted ? "" : kWithheldMessage;
   if (accepted) {
     outcome.value = candidate;
@@ -392,7 +405,7 @@ Outcome finish_outcome(const Procedure& procedure, std::vector<OutcomeOutput> ou
 
 Outcome run_procedure(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs) {
   const Procedure* procedure = pack_find_procedure(pack.procedures, key);
-  if (procedure == nullptr) return make_outcome("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
+  if (procedure == nullptr) return make_outcome(OutcomeCode::InvalidInput, "unknown capability '" + std::string(key) + "'");
   RunState state;
   if (auto refusal = read_inputs(pack, *procedure, key, inputs, state)) return std::move(*refusal);
   if (auto refusal = check_required(*procedure, key, state)) return std::move(*refusal);
@@ -407,12 +420,12 @@ Outcome run(const Pack& pack, std::string_view key, const std::vector<NamedInput
             const std::optional<std::string>&) {
   if (pack_find_procedure(pack.procedures, key) != nullptr) return run_procedure(pack, key, inputs);
   if (pack_find_procedure(pack.relations, key) != nullptr) return relation_solver_unavailable();
-  return make_outcome("INVALID_INPUT", "unknown capability '" + std::string(key) + "'");
+  return make_outcome(OutcomeCode::InvalidInput, "unknown capability '" + std::string(key) + "'");
 }
 
 Outcome run_request_text(const Pack& pack, std::string_view text) {
   auto request = read_json_request(text);
-  if (!request) return make_outcome("UNRECOGNIZED_FORMAT", "not a JSON request: " + request.error());
+  if (!request) return make_outcome(OutcomeCode::UnrecognizedFormat, "not a JSON request: " + request.error());
   RunRequest call = request_from_json(*request);
   return run(pack, call.key, call.inputs, call.target);
 }

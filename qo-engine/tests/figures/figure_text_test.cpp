@@ -62,7 +62,7 @@ TEST(FigureValues, OutputsOfARelation) {
   ohm.symbols = {voltage};
   pack.relations.push_back(ohm);
   Outcome solved;
-  solved.code = "SOLVED";
+  solved.code = qo::OutcomeCode::Solved;
   solved.value = 12.5;
   solved.solved_for = "V";
   solved.unit = "V";

@@ -342,7 +342,7 @@ TEST_F(Planner, RememberedRunSparesTheBaseRun) {
   size_t without_memo = g_calls;
 
   Outcome base = run(*pack_, "square_area", inputs_of(R"({"x": 3})"), std::nullopt);
-  ASSERT_EQ(base.code, "SOLVED");
+  ASSERT_EQ(base.code, qo::OutcomeCode::Solved);
   fig_remember_run(*json_parse(R"({"inputs": {"x": 3}, "key": "square_area", "budget": 5})"), base, 10);
   g_calls = 0;
   std::string with_memo = fig_figures_json(*pack_, request, fake_clock);
@@ -358,7 +358,7 @@ TEST_F(Planner, RememberedRunSparesTheBaseRun) {
 TEST_F(Planner, ChoiceBarsOfTheFractionOperation) {
   std::vector<NamedInput> inputs = inputs_of(R"({"a": 3, "b": 4, "c": 5, "d": 6, "op": "+"})");
   Outcome base = run(*pack_, "fraction_op", inputs, std::nullopt);
-  ASSERT_EQ(base.code, "SOLVED") << base.message;
+  ASSERT_EQ(base.code, qo::OutcomeCode::Solved) << base.message;
   FigureContext ctx = fig_context_of(*pack_, "fraction_op", base, inputs);
   FigureBudget budget = budget_for("fraction_op");
   fig_budget_calibrate(budget, 0);
@@ -397,7 +397,7 @@ TEST_F(Planner, ChoiceBarsOfTheFractionOperation) {
 TEST_F(Planner, ChoiceWithoutAnAnswerKeepsItsPlace) {
   std::vector<NamedInput> inputs = inputs_of(R"({"a": 3, "b": 4, "c": 0, "d": 6, "op": "+"})");
   Outcome base = run(*pack_, "fraction_op", inputs, std::nullopt);
-  ASSERT_EQ(base.code, "SOLVED") << base.message;
+  ASSERT_EQ(base.code, qo::OutcomeCode::Solved) << base.message;
   FigureContext ctx = fig_context_of(*pack_, "fraction_op", base, inputs);
   FigureBudget budget = budget_for("fraction_op");
   fig_budget_calibrate(budget, 0);
@@ -418,7 +418,7 @@ TEST_F(Planner, ChoiceWithoutAnAnswerKeepsItsPlace) {
 TEST_F(Planner, ChoiceBarsPickTheFirstInputThatQualifies) {
   std::vector<NamedInput> inputs = inputs_of(R"([["many", "c0"], ["same", "a"], ["flag", true], ["cmp", "lt"]])");
   Outcome base = run(*pack_, "switches", inputs, std::nullopt);
-  ASSERT_EQ(base.code, "SOLVED") << base.message;
+  ASSERT_EQ(base.code, qo::OutcomeCode::Solved) << base.message;
   auto chart = [&](std::vector<NamedInput> in, uint64_t max_runs, uint64_t expected_runs) {
     FigureContext ctx = fig_context_of(*pack_, "switches", base, in);
     FigureBudget budget = budget_for("switches", max_runs);
@@ -626,7 +626,7 @@ TEST_F(Planner, SeriesAnswerAndHeadlineOfTheWorkingRecord) {
   };
   for (const Case& c : cases) {
     Outcome base;
-    base.code = "SOLVED";
+    base.code = qo::OutcomeCode::Solved;
     base.outputs = c.outputs;
     FigureContext ctx = fig_context_of(*pack_, "square_area", base, {});
     EXPECT_EQ(ctx.primary, "area") << c.name;
@@ -690,7 +690,7 @@ TEST_F(Planner, VariedInputCandidates) {
   auto ctx_for = [&](const std::string& key, const std::string& inputs) {
     std::vector<NamedInput> in = inputs_of(inputs);
     Outcome base = run(*pack_, key, in, std::nullopt);
-    EXPECT_EQ(base.code, "SOLVED") << base.message;
+    EXPECT_EQ(base.code, qo::OutcomeCode::Solved) << base.message;
     return fig_context_of(*pack_, key, base, in);
   };
   FigureContext square = ctx_for("square_area", R"({"x": "2.5"})");
@@ -725,7 +725,7 @@ TEST_F(Planner, VariedInputCandidatesByGroup) {
   auto labels = [&](const std::string& inputs, uint64_t max_runs) {
     std::vector<NamedInput> in = inputs_of(inputs);
     Outcome base = run(*pack_, "mixed", in, std::nullopt);
-    EXPECT_EQ(base.code, "SOLVED") << base.message;
+    EXPECT_EQ(base.code, qo::OutcomeCode::Solved) << base.message;
     FigureContext ctx = fig_context_of(*pack_, "mixed", base, in);
     FigureBudget budget = budget_for("mixed", max_runs);
     fig_budget_calibrate(budget, 0);
@@ -783,7 +783,7 @@ TEST_F(Planner, WholeNumbersProbedOnWideningPairs) {
   for (const Case& c : cases) {
     std::vector<NamedInput> in = inputs_of("{\"n\": " + std::to_string(c.n) + "}");
     Outcome base = run(*pack_, c.key, in, std::nullopt);
-    ASSERT_EQ(base.code, "SOLVED") << base.message;
+    ASSERT_EQ(base.code, qo::OutcomeCode::Solved) << base.message;
     FigureContext ctx = fig_context_of(*pack_, c.key, base, in);
     FigureBudget budget = budget_for(c.key);
     fig_budget_calibrate(budget, 0);

@@ -135,7 +135,7 @@ TEST(FinishOutcome, AcceptsOnlyResidualsUpToTheLimit) {
     std::vector<OutcomeOutput> outputs{{"x", Json::number(1.5), ""}, {"y", Json::number(2.0), "m"}};
     Outcome outcome = finish_outcome(procedure, outputs, {{"d", 4}}, {"d", "n"}, c.residual, {{"d", 4}, {"n", 2}},
                                      {{"t", "hello"}}, pack);
-    EXPECT_EQ(outcome.code, c.solved ? "SOLVED" : "INTERNAL_ERROR") << c.residual;
+    EXPECT_EQ(outcome.code, c.solved ? qo::OutcomeCode::Solved : qo::OutcomeCode::InternalError) << c.residual;
     EXPECT_EQ(outcome.message,
               c.solved ? "" : "I computed a value but it did not pass the checks, so I am not showing it.");
     EXPECT_EQ(outcome.outputs.size(), c.solved ? 2u : 0u);
@@ -163,7 +163,7 @@ TEST(FinishOutcome, ValueOnlyForFiniteNumbers) {
   const Procedure& procedure = pack.procedures[0];
   for (const Json& primary : {Json::string("text"), parse("[1]"), parse("1e400"), Json()}) {
     Outcome outcome = finish_outcome(procedure, {{"y", primary, ""}}, {}, {}, 0, {}, {}, pack);
-    EXPECT_EQ(outcome.code, "SOLVED");
+    EXPECT_EQ(outcome.code, qo::OutcomeCode::Solved);
     EXPECT_FALSE(outcome.value) << json_write(primary);
     EXPECT_EQ(outcome.outputs.size(), 1u);
   }
@@ -173,7 +173,7 @@ TEST(OutcomeConstructors, Messages) {
   Pack pack = fixture_pack();
   const Procedure& procedure = pack.procedures[0];
   Outcome invalid = invalid_input_outcome(procedure, {{"d", 1}}, "a clause");
-  EXPECT_EQ(invalid.code, "INVALID_INPUT");
+  EXPECT_EQ(invalid.code, qo::OutcomeCode::InvalidInput);
   EXPECT_EQ(invalid.message, "Proc: a clause.");
   EXPECT_EQ(invalid.solved_for, "y");
   EXPECT_EQ(invalid.inputs.size(), 1u);
@@ -191,10 +191,10 @@ TEST(OutcomeConstructors, Messages) {
 TEST(RunRequestText, UnreadableAndUnknown) {
   Pack pack = fixture_pack();
   Outcome garbage = run_request_text(pack, "{\"key\": \"p\"} x");
-  EXPECT_EQ(garbage.code, "UNRECOGNIZED_FORMAT");
+  EXPECT_EQ(garbage.code, qo::OutcomeCode::UnrecognizedFormat);
   EXPECT_EQ(garbage.message, "not a JSON request: trailing characters at line 1 column 14");
   Outcome empty = run_request_text(pack, "{}");
-  EXPECT_EQ(empty.code, "INVALID_INPUT");
+  EXPECT_EQ(empty.code, qo::OutcomeCode::InvalidInput);
   EXPECT_EQ(empty.message, "unknown capability ''");
   Outcome not_object = run_request_text(pack, "[\"p\"]");
   EXPECT_EQ(not_object.message, "unknown capability ''");

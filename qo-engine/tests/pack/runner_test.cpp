@@ -155,7 +155,7 @@ Pack* Runner::pack_ = nullptr;
 
 TEST_F(Runner, LinearEquationRootSolves) {
   Outcome outcome = run_json(R"({"key": "linear_equation_root", "inputs": {"a": 2, "b": -4, "c": 6}})");
-  EXPECT_EQ(outcome.code, "SOLVED");
+  EXPECT_EQ(outcome.code, qo::OutcomeCode::Solved);
   EXPECT_EQ(outcome.message, "");
   EXPECT_EQ(outcome.value, 5.0);
   ASSERT_EQ(outcome.outputs.size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(Runner, RefusalsInTheirOrder) {
   };
   for (const auto& c : cases) {
     Outcome outcome = run_json(c.request);
-    EXPECT_EQ(outcome.code, c.code) << c.request;
+    EXPECT_EQ(qo::outcome_code_text(outcome.code), c.code) << c.request;
     EXPECT_EQ(outcome.message, c.message) << c.request;
   }
 }
@@ -271,21 +271,21 @@ TEST_F(Runner, NumbersWrittenAsText) {
   };
   for (const auto& c : cases) {
     Outcome outcome = run_json(R"({"key": "doubling_time", "inputs": {"k": )" + c.k + "}}");
-    ASSERT_EQ(outcome.code, "SOLVED") << c.k << ": " << outcome.message;
+    ASSERT_EQ(outcome.code, qo::OutcomeCode::Solved) << c.k << ": " << outcome.message;
     EXPECT_EQ(outcome.value, c.td) << c.k;
   }
 }
 
 TEST_F(Runner, RepeatedInputKeepsFirstPositionAndLastValue) {
   Outcome outcome = run_json(R"({"key": "linear_equation_root", "inputs": [["a", 1], ["b", 0], ["c", 3], ["a", 3]]})");
-  EXPECT_EQ(outcome.code, "SOLVED");
+  EXPECT_EQ(outcome.code, qo::OutcomeCode::Solved);
   EXPECT_EQ(outcome.inputs, (InputsEcho{{"a", 3}, {"b", 0}, {"c", 3}}));
   EXPECT_EQ(outcome.value, 1.0);
 }
 
 TEST_F(Runner, FormulaAnswersWithoutEquationsAndNegativeZero) {
   Outcome outcome = run_json(R"({"key": "formula_edges", "inputs": {"a": 0, "mode": " FAST "}})");
-  ASSERT_EQ(outcome.code, "SOLVED") << outcome.message;
+  ASSERT_EQ(outcome.code, qo::OutcomeCode::Solved) << outcome.message;
   ASSERT_EQ(outcome.outputs.size(), 1u);
   EXPECT_EQ(json_write(outcome.outputs[0].value), "0.0");
   ASSERT_TRUE(outcome.value);
@@ -318,7 +318,7 @@ TEST_F(Runner, NumbersWithUnits) {
   };
   for (const auto& c : cases) {
     Outcome outcome = run_json(R"({"key": "travel", "inputs": )" + c.inputs + "}");
-    EXPECT_EQ(outcome.code, c.code) << c.inputs;
+    EXPECT_EQ(qo::outcome_code_text(outcome.code), c.code) << c.inputs;
     EXPECT_EQ(outcome.message, c.message) << c.inputs;
     EXPECT_EQ(outcome.inputs, c.echo) << c.inputs;
   }
@@ -330,7 +330,7 @@ TEST_F(Runner, NumbersWithUnits) {
 
 TEST_F(Runner, NativeAnswersThroughTheDispatcher) {
   Outcome percent = run_json(R"({"key": "what_percent", "inputs": {"part": 12, "whole": 80}})");
-  EXPECT_EQ(percent.code, "SOLVED");
+  EXPECT_EQ(percent.code, qo::OutcomeCode::Solved);
   EXPECT_EQ(percent.value, 15.0);
   EXPECT_EQ(percent.phrase, "the percentage");
 
@@ -357,7 +357,7 @@ TEST_F(Runner, NativeAnswersThroughTheDispatcher) {
   };
   for (const auto& c : cases) {
     Outcome outcome = run_json(c.request);
-    EXPECT_EQ(outcome.code, c.code) << c.request;
+    EXPECT_EQ(qo::outcome_code_text(outcome.code), c.code) << c.request;
     EXPECT_EQ(outcome.message, c.message) << c.request;
     EXPECT_TRUE(outcome.outputs.empty()) << c.request;
   }
@@ -366,9 +366,9 @@ TEST_F(Runner, NativeAnswersThroughTheDispatcher) {
 TEST_F(Runner, NativeReceivesCoercedInputs) {
   Outcome outcome =
       run_json(R"({"key": "typed_inputs", "inputs": {"n": "1,000", "u": "[3, 4]", "flag": "yes", "word": "hi"}})");
-  ASSERT_EQ(outcome.code, "INVALID_INPUT") << outcome.message;  // 1000 is above the bound 60
+  ASSERT_EQ(outcome.code, qo::OutcomeCode::InvalidInput) << outcome.message;  // 1000 is above the bound 60
   outcome = run_json(R"({"key": "typed_inputs", "inputs": {"n": "−12", "u": "[3, 4]", "flag": "yes", "word": "hi"}})");
-  ASSERT_EQ(outcome.code, "SOLVED") << outcome.message;
+  ASSERT_EQ(outcome.code, qo::OutcomeCode::Solved) << outcome.message;
   ASSERT_EQ(outcome.outputs.size(), 5u);
   EXPECT_EQ(outcome.outputs[0].value.text(), "integer -12");
   EXPECT_EQ(outcome.outputs[1].value.text(), "vector of 2");
@@ -383,7 +383,7 @@ TEST_F(Runner, EmptyNativeSlotIsADefect) {
   Pack without_model = *pack_;
   without_model.native = nullptr;
   Outcome outcome = run(without_model, "what_percent", {{"part", int64_t{1}}, {"whole", int64_t{2}}}, std::nullopt);
-  EXPECT_EQ(outcome.code, "INTERNAL_ERROR");
+  EXPECT_EQ(outcome.code, qo::OutcomeCode::InternalError);
 }
 
 TEST_F(Runner, RelationKeysRefuseHonestly) {
@@ -391,7 +391,7 @@ TEST_F(Runner, RelationKeysRefuseHonestly) {
       "residual_terms": [], "residual_bounded": []}]})");
   ASSERT_TRUE(loaded);
   Outcome outcome = run(*loaded, "ke", {}, std::string("E"));
-  EXPECT_EQ(outcome.code, "INTERNAL_ERROR");
+  EXPECT_EQ(outcome.code, qo::OutcomeCode::InternalError);
 }
 
 // Request texts damaged at random: every one ends in an outcome with a known
@@ -404,7 +404,8 @@ TEST_F(Runner, DamagedRequestsEndInAnOutcome) {
       R"({"key": "typed_inputs", "inputs": {"n": "1,000", "u": "[3, 4]", "flag": "yes", "word": "hi"}})",
   };
   const std::string damage = "{}[]\":,0-1.e/ \\\"";
-  const std::string codes[] = {"SOLVED", "NEEDS_INPUT", "INVALID_INPUT", "INTERNAL_ERROR", "UNRECOGNIZED_FORMAT"};
+  const qo::OutcomeCode codes[] = {qo::OutcomeCode::Solved, qo::OutcomeCode::NeedsInput, qo::OutcomeCode::InvalidInput,
+                                   qo::OutcomeCode::InternalError, qo::OutcomeCode::UnrecognizedFormat};
   uint64_t state = 11;
   auto next = [&state](uint64_t bound) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -422,8 +423,8 @@ TEST_F(Runner, DamagedRequestsEndInAnOutcome) {
     }
     Outcome outcome = run_json(text);
     EXPECT_NE(std::find(std::begin(codes), std::end(codes), outcome.code), std::end(codes)) << text;
-    EXPECT_EQ(outcome.message.empty(), outcome.code == "SOLVED") << text;
-    if (outcome.code != "SOLVED") {
+    EXPECT_EQ(outcome.message.empty(), outcome.code == qo::OutcomeCode::Solved) << text;
+    if (outcome.code != qo::OutcomeCode::Solved) {
       EXPECT_TRUE(outcome.outputs.empty()) << text;
     }
   }

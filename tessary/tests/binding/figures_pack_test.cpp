@@ -87,7 +87,7 @@ TEST(FiguresPack, EveryWorkedExampleGetsWellFormedFigures) {
     SCOPED_TRACE(procedure.key);
     qo::Json request = figexample::request_of(procedure.key, procedure.structured_example);
     qo::Outcome outcome = compute(pack, request);
-    if (outcome.code != "SOLVED") continue;
+    if (outcome.code != qo::OutcomeCode::Solved) continue;
     ++planned;
     std::string json = qo::fig_figures_json(pack, qo::json_write(request), still_clock);
     std::string dashed = procedure.key;
@@ -107,7 +107,7 @@ TEST(FiguresPack, PlansAreDeterministicForOneClock) {
   for (const qo::Procedure& procedure : pack.procedures) {
     SCOPED_TRACE(procedure.key);
     qo::Json request = figexample::request_of(procedure.key, procedure.structured_example);
-    if (compute(pack, request).code != "SOLVED") continue;
+    if (compute(pack, request).code != qo::OutcomeCode::Solved) continue;
     std::string text = qo::json_write(request);
     std::string first = qo::fig_figures_json(pack, text, still_clock);
     EXPECT_EQ(qo::fig_figures_json(pack, text, still_clock), first);

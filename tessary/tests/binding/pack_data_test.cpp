@@ -66,7 +66,8 @@ std::vector<qo::NamedInput> form_inputs(const qo::Json& inputs) {
 // The outcome code, and the message when the run is not solved.
 std::string run_result(const std::string& key, const std::vector<qo::NamedInput>& inputs) {
   qo::Outcome outcome = qo::run(embedded_pack(), key, inputs, std::nullopt);
-  return outcome.code == "SOLVED" ? outcome.code : outcome.code + " " + outcome.message;
+  const std::string code(qo::outcome_code_text(outcome.code));
+  return outcome.code == qo::OutcomeCode::Solved ? code : code + " " + outcome.message;
 }
 
 // Formula trees use numbers, names, rationals, sums, products, powers and the
@@ -366,7 +367,7 @@ TEST(PackData, FormulaCapabilitiesGiveTheStatedValues) {
     auto inputs = qo::json_parse(c.request_inputs);
     ASSERT_TRUE(inputs.has_value()) << c.request_inputs;
     qo::Outcome outcome = qo::run(embedded_pack(), c.key, form_inputs(*inputs), std::nullopt);
-    ASSERT_EQ(outcome.code, "SOLVED") << c.key << " " << outcome.message;
+    ASSERT_EQ(outcome.code, qo::OutcomeCode::Solved) << c.key << " " << outcome.message;
     EXPECT_EQ(outcome.value, c.value) << c.key;
   }
   const qo::Procedure* arithmetic = qo::pack_find_procedure(embedded_pack().procedures, "arithmetic_sequence");

@@ -92,7 +92,7 @@ TEST(FormulaRun, WorkedExamplesGiveTheirValues) {
   for (const auto& example : examples) {
     covered[example.key] = true;
     qo::Outcome outcome = run_json(example.key, example.inputs);
-    ASSERT_EQ(outcome.code, "SOLVED") << example.key << ": " << outcome.message;
+    ASSERT_EQ(outcome.code, qo::OutcomeCode::Solved) << example.key << ": " << outcome.message;
     ASSERT_EQ(outcome.outputs.size(), example.values.size()) << example.key;
     for (const auto& output : outcome.outputs) {
       ASSERT_TRUE(example.values.contains(output.symbol)) << example.key << " " << output.symbol;
@@ -169,7 +169,7 @@ TEST(FormulaRun, EveryConditionRefusesInputsThatBreakIt) {
   };
   for (const auto& refusal : refusals) {
     qo::Outcome outcome = run_json(refusal.key, refusal.inputs);
-    EXPECT_EQ(outcome.code, "INVALID_INPUT") << refusal.key << " " << refusal.inputs;
+    EXPECT_EQ(outcome.code, qo::OutcomeCode::InvalidInput) << refusal.key << " " << refusal.inputs;
     EXPECT_EQ(outcome.message, refusal.message + " does not hold for these inputs.") << refusal.inputs;
     EXPECT_TRUE(outcome.outputs.empty());
     EXPECT_FALSE(outcome.inputs.empty()) << "a refusal after reading carries the inputs echo";
@@ -198,8 +198,8 @@ TEST(FormulaRun, NumberInputsOfDoublingTime) {
   };
   for (const auto& c : cases) {
     qo::Outcome outcome = run_json("doubling_time", R"({"k": )" + c.k + "}");
-    std::string result = outcome.code + " " +
-                         (outcome.code == "SOLVED" ? qo::json_write(outcome.outputs.at(0).value) : outcome.message);
+    std::string result = std::string(qo::outcome_code_text(outcome.code)) + " " +
+                         (outcome.code == qo::OutcomeCode::Solved ? qo::json_write(outcome.outputs.at(0).value) : outcome.message);
     EXPECT_EQ(result, c.result) << c.k;
   }
   qo::Outcome unknown = run_json("doubling_time", R"({"z": 1})");
@@ -225,11 +225,11 @@ TEST(FormulaRun, SmallInputsSolveOrAreRefusedByTheCapability) {
       qo::Outcome outcome = qo::run(embedded_pack(), procedure.key, inputs, std::nullopt);
       std::string shown = procedure.key;
       for (const auto& input : inputs) shown += " " + input.name + "=" + qo::input_message_text(input.value);
-      if (outcome.code == "INVALID_INPUT") {
+      if (outcome.code == qo::OutcomeCode::InvalidInput) {
         EXPECT_EQ(outcome.message.rfind(procedure.name + ": ", 0), 0u) << shown << ": " << outcome.message;
         continue;
       }
-      ASSERT_EQ(outcome.code, "SOLVED") << shown << ": " << outcome.message;
+      ASSERT_EQ(outcome.code, qo::OutcomeCode::Solved) << shown << ": " << outcome.message;
       for (const auto& output : outcome.outputs) {
         double x = std::nan("");
         EXPECT_TRUE(output.value.number_as_f64(x) && std::isfinite(x)) << shown << " " << output.symbol;

@@ -117,8 +117,8 @@ TEST(Percent, AnswerIsShownOnlyAtAResidualOfAtMostOneBillionth) {
   for (const Case& c : cases) {
     chosen_residual = c.residual;
     qo::Outcome outcome = qo::run_request_text(pack, R"({"key": "what_percent", "inputs": {"part": 12, "whole": 80}})");
-    EXPECT_EQ(outcome.code, c.code) << c.residual;
-    if (outcome.code == "SOLVED") {
+    EXPECT_EQ(qo::outcome_code_text(outcome.code), c.code) << c.residual;
+    if (outcome.code == qo::OutcomeCode::Solved) {
       EXPECT_EQ(outputs_text(outcome), "percent=15.0");
       continue;
     }

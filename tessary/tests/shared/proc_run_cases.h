@@ -38,7 +38,7 @@ struct Solved {
 inline void expect_solved(std::span<const Solved> cases) {
   for (const Solved& c : cases) {
     qo::Outcome outcome = run_text(c.request);
-    EXPECT_EQ(outcome.code, "SOLVED") << c.request << ": " << outcome.message;
+    EXPECT_EQ(outcome.code, qo::OutcomeCode::Solved) << c.request << ": " << outcome.message;
     EXPECT_EQ(outputs_text(outcome), c.outputs) << c.request;
   }
 }
@@ -51,7 +51,7 @@ struct Refused {
 inline void expect_refused(std::span<const Refused> cases) {
   for (const Refused& c : cases) {
     qo::Outcome outcome = run_text(c.request);
-    EXPECT_EQ(outcome.code, "INVALID_INPUT") << c.request;
+    EXPECT_EQ(outcome.code, qo::OutcomeCode::InvalidInput) << c.request;
     EXPECT_EQ(outcome.message, c.message) << c.request;
     EXPECT_TRUE(outcome.outputs.empty()) << c.request;
   }
@@ -61,7 +61,7 @@ inline void expect_refused(std::span<const Refused> cases) {
 inline void expect_withheld(std::span<const char* const> requests) {
   for (const char* request : requests) {
     qo::Outcome outcome = run_text(request);
-    EXPECT_EQ(outcome.code, "INTERNAL_ERROR") << request;
+    EXPECT_EQ(outcome.code, qo::OutcomeCode::InternalError) << request;
     EXPECT_EQ(outcome.message, "I computed a value but it did not pass the checks, so I am not showing it.")
         << request;
     EXPECT_TRUE(outcome.outputs.empty()) << request;
@@ -73,7 +73,7 @@ inline void expect_withheld(std::span<const char* const> requests) {
 inline void expect_unanswered(std::span<const char* const> requests) {
   for (const char* request : requests) {
     qo::Outcome outcome = run_text(request);
-    EXPECT_EQ(outcome.code, "INTERNAL_ERROR") << request;
+    EXPECT_EQ(outcome.code, qo::OutcomeCode::InternalError) << request;
     EXPECT_TRUE(outcome.outputs.empty()) << request;
   }
 }

@@ -10,6 +10,7 @@
 // between calls and may run on any thread over the shared, read-only pack.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,10 +38,27 @@ struct InputLine {
   std::string text;  // the text of a text input; empty for a number
 };
 
+// What a run came to. The texts ("SOLVED", …) belong to the JSON the engine
+// writes and the headings the program shows; inside, the code is this enum so
+// that a misspelt code cannot compile.
+enum class OutcomeCode : uint8_t {
+  Solved,
+  NeedsInput,
+  InvalidInput,
+  InternalError,
+  OutOfScope,
+  Ambiguous,
+  UnrecognizedFormat,
+};
+
+// "SOLVED", "NEEDS_INPUT", "INVALID_INPUT", "INTERNAL_ERROR", "OUT_OF_SCOPE",
+// "AMBIGUOUS", "UNRECOGNIZED_FORMAT".
+std::string_view outcome_code_text(OutcomeCode code);
+
 // The result of a run. A plain owned value: copying it is a deep copy.
 struct Outcome {
   std::optional<double> value;  // the primary output, when it is a finite number of a solved run
-  std::string code;             // "SOLVED", "NEEDS_INPUT", "INVALID_INPUT", "INTERNAL_ERROR", ...
+  OutcomeCode code = OutcomeCode::InternalError;
   std::string message;          // empty when solved
   std::vector<std::pair<std::string, double>> inputs;  // number inputs as used, in base units
   std::vector<OutcomeOutput> outputs;                  // empty unless solved
@@ -69,7 +87,7 @@ Outcome run_procedure(const Pack& pack, std::string_view key, const std::vector<
 
 Outcome outcome_clone(const Outcome& outcome);
 
-Outcome make_outcome(std::string code, std::string message);
+Outcome make_outcome(OutcomeCode code, std::string message);
 // "INVALID_INPUT" with "{name}: {message}." and the inputs echo.
 Outcome invalid_input_outcome(const Procedure& procedure, const InputsEcho& echo, const std::string& message);
 // The engine-defect outcome.
