@@ -1,0 +1,132 @@
+// The methods of dicts called by name.
+//
+// A dict is an insertion-ordered list of (key, value) pairs searched with
+// value_eq. Keys are found under a shared borrow and pairs written under a
+// short exclusive one; pairs a write removes are released after it ends.
+#include "qo/runtime/operations.h"
+#include "runtime/method_tables.h"
+
+namespace qo {
+
+namespace {
+
+std::optional<size_t> find_key(DictData& data, const Value& key) {
+  SharedBorrow borrow(data.borrow);
+  for (size_t i = 0; i < data.entries.size(); ++i) {
+    if (value_eq(data.entries[i].first, key)) return i;
+  }
+  return std::nullopt;
+}
+
+std::vector<DictEntry> entries_of(DictData& data) {
+  SharedBorrow borrow(data.borrow);
+  return data.entries;
+}
+
+PyResult get(DictData& data, const MethodArgs& args) {
+  auto key = method_first_arg(args);
+  if (!key) return key;
+  {
+    SharedBorrow borrow(data.borrow);
+    for (const DictEntry& entry : data.entries) {
+      if (value_eq(entry.first, *key)) return entry.second;
+    }
+  }
+  if (args.values.size() > 1) return args.values[1];
+  return value_none();
+}
+
+PyResult pop(DictData& data, const MethodArgs& args) {
+  auto key = method_first_arg(args);
+  if (!key) return key;
+  auto at = find_key(data, *key);
+  if (!at) {
+    if (args.values.size() > 1) return args.values[1];
+    return error_key(value_repr(*key));
+  }
+  DictEntry taken;
+  {
+    ExclusiveBorrow borrow(data.borrow);
+    taken = std::move(data.entries[*at]);
+    data.entries.erase(data.entries.begin() + ptrdiff_t(*at));
+  }
+  return std::move(taken.second);
+}
+
+// The default is read only when the key is absent, so a call with the key
+// alone answers a present key and fails for an absent one.
+PyResult setdefault(const Value& receiver, const MethodArgs& args) {
+  auto key = method_first_arg(args);
+  if (!key) return key;
+  if (auto present = value_getitem(receiver, *key)) return present;
+  auto fallback = method_arg(args, 1);
+  if (!fallback) return fallback;
+  auto stored = value_setitem(receiver, *key, *fallback);
+  if (!stored) return Fail(stored.error());
+  return fallback;
+}
+
+// The argument's pairs are copied before the first write, so a dict
+// updated with itself reads its pairs as they were and stays unchanged.
+PyResult update(const Value& receiver, const MethodArgs& args) {
+  auto other = method_first_arg(args);
+  if (!other) return other;
+  if (!other->is(Kind::Dict)) return error_unsupported("dict.update with a non-dict");
+  for (DictEntry& entry : entries_of(other->dict())) {
+    auto stored = value_setitem(receiver, entry.first, std::move(entry.second));
+    if (!stored) return Fail(stored.error());
+  }
+  return value_none();
+}
+
+PyResult keys(DictData& data) {
+  SharedBorrow borrow(data.borrow);
+  std::vector<Value> out;
+  out.reserve(data.entries.size());
+  for (const DictEntry& entry : data.entries) out.push_back(entry.first);
+  return value_list(std::move(out));
+}
+
+PyResult values(DictData& data) {
+  SharedBorrow borrow(data.borrow);
+  std::vector<Value> out;
+  out.reserve(data.entries.size());
+  for (const DictEntry& entry : data.entries) out.push_back(entry.second);
+  return value_list(std::move(out));
+}
+
+PyResult items(DictData& data) {
+  SharedBorrow borrow(data.borrow);
+  std::vector<Value> out;
+  out.reserve(data.entries.size());
+  for (const DictEntry& entry : data.entries) out.push_back(value_tuple({entry.first, entry.second}));
+  return value_list(std::move(out));
+}
+
+PyResult clear(DictData& data) {
+  std::vector<DictEntry> dropped;
+  {
+    ExclusiveBorrow borrow(data.borrow);
+    dropped.swap(data.entries);
+  }
+  return value_none();
+}
+
+}  // namespace
+
+PyResult dict_method(const Value& receiver, const MethodArgs& args) {
+  DictData& data = receiver.dict();
+  std::string_view name = args.name;
+  if (name == "get") return get(data, args);
+  if (name == "pop") return pop(data, args);
+  if (name == "setdefault") return setdefault(receiver, args);
+  if (name == "update") return update(receiver, args);
+  if (name == "keys") return keys(data);
+  if (name == "values") return values(data);
+  if (name == "items") return items(data);
+  if (name == "copy") return value_dict(entries_of(data));
+  if (name == "clear") return clear(data);
+  return error_unknown_method(name);
+}
+
+}  // namespace qo

@@ -1,0 +1,22 @@
+// The method tables that `call_method` chooses between, one per kind of
+// receiver it answers itself. Engine-internal: callers use call_method.
+#pragma once
+
+#include <string_view>
+
+#include "qo/runtime/methods.h"
+
+namespace qo {
+
+// Each answers the names of its kind's table; an unknown name fails with
+// Unsupported "method .{name}" ("method set.{name}" for sets).
+PyResult number_method(const Value& receiver, const MethodArgs& args);
+PyResult list_method(const Value& receiver, const MethodArgs& args);
+PyResult tuple_method(const Value& receiver, const MethodArgs& args);
+PyResult dict_method(const Value& receiver, const MethodArgs& args);
+PyResult set_method(const Value& receiver, const MethodArgs& args);
+
+// Unsupported "method .{name}".
+Fail error_unknown_method(std::string_view name);
+
+}  // namespace qo

@@ -1,0 +1,117 @@
+// The method call by name: the choice of a method table by the receiver's
+// kind, the argument readers every table shares, and the methods of
+// numbers.
+//
+// The tables of kinds owned by other modules are installed once, before any
+// value of those kinds exists, and only read afterwards; that write-once
+// slot is this module's only state.
+#include <array>
+#include <atomic>
+#include <cmath>
+
+#include "qo/runtime/operations.h"
+#include "runtime/method_tables.h"
+
+namespace qo {
+
+namespace {
+
+constinit std::array<std::atomic<MethodTable>, 18> installed_tables{};
+
+PyResult call_installed(const Value& receiver, const MethodArgs& args) {
+  MethodTable table = installed_tables[size_t(receiver.kind())].load(std::memory_order_acquire);
+  if (table == nullptr) return error_unknown_method(args.name);
+  return table(receiver, args.name, args.values);
+}
+
+bool installable(Kind kind) {
+  return kind == Kind::Pattern || kind == Kind::Match || kind == Kind::SymExpr || kind == Kind::Poly ||
+         kind == Kind::Mpf;
+}
+
+PyResult str_method(const Value& receiver, const MethodArgs& args) {
+  if (args.name != "translate") return str_call_method(receiver.text(), args.name, args.values);
+  auto table = method_first_arg(args);
+  if (!table) return Fail(table.error());
+  return str_translate(receiver.text(), *table);
+}
+
+// is_integer of a Float: finite and equal to its truncation, so -0.0 is an
+// integer and the infinities are not.
+bool float_is_integer(double x) { return std::isfinite(x) && std::trunc(x) == x; }
+
+PyResult is_integer(const Value& receiver, std::string_view name) {
+  switch (receiver.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt: return value_bool(true);
+    case Kind::Float: return value_bool(float_is_integer(receiver.as_f64()));
+    case Kind::Fraction: return value_bool(receiver.fraction().get_den() == 1);
+    default: return error_unknown_method(name);
+  }
+}
+
+PyResult bit_length(const Value& receiver, std::string_view name) {
+  auto n = value_to_int(receiver);
+  if (!n) return error_unknown_method(name);
+  return value_int(int64_t(exact_bit_length(*n)));
+}
+
+PyResult conjugate(const Value& receiver) {
+  switch (receiver.kind()) {
+    case Kind::Bool: return value_int(receiver.as_bool() ? 1 : 0);
+    // Negation flips the sign bit, so +0.0 becomes -0.0.
+    case Kind::Complex: return value_complex(receiver.re(), -receiver.im());
+    default: return receiver;
+  }
+}
+
+}  // namespace
+
+Fail error_unknown_method(std::string_view name) { return error_unsupported("method ." + std::string(name)); }
+
+Fail error_missing_argument(std::string_view name) { return error_type(std::string(name) + "() missing an argument"); }
+
+PyResult method_arg(const MethodArgs& args, size_t i) {
+  if (i >= args.values.size()) return error_missing_argument(args.name);
+  return args.values[i];
+}
+
+void method_table_install(Kind kind, MethodTable table) {
+  if (!installable(kind)) return;
+  installed_tables[size_t(kind)].store(table, std::memory_order_release);
+}
+
+PyResult number_method(const Value& receiver, const MethodArgs& args) {
+  if (args.name == "is_integer") return is_integer(receiver, args.name);
+  if (args.name == "bit_length") return bit_length(receiver, args.name);
+  if (args.name == "conjugate") return conjugate(receiver);
+  return error_unknown_method(args.name);
+}
+
+PyResult call_method(const Value& receiver, std::string_view name, std::span<const Value> values) {
+  const MethodArgs args{name, values};
+  switch (receiver.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Complex:
+    case Kind::Fraction: return number_method(receiver, args);
+    case Kind::Str: return str_method(receiver, args);
+    case Kind::List: return list_method(receiver, args);
+    case Kind::Tuple: return tuple_method(receiver, args);
+    case Kind::Dict: return dict_method(receiver, args);
+    case Kind::Set: return set_method(receiver, args);
+    case Kind::Pattern:
+    case Kind::Match:
+    case Kind::SymExpr:
+    case Kind::Poly:
+    case Kind::Mpf: return call_installed(receiver, args);
+    case Kind::None:
+    case Kind::Function: break;
+  }
+  return error_unknown_method(name);
+}
+
+}  // namespace qo
