@@ -59,6 +59,23 @@ std::string from_unicode_string(const icu::UnicodeString& u) {
   return out;
 }
 
+bool is_ascii(std::string_view text) {
+  unsigned char any_high = 0;
+  for (char c : text) any_high |= static_cast<unsigned char>(c);
+  return any_high < 0x80;
+}
+
+// ASCII text maps letter by letter: no ASCII letter has a multi-character
+// mapping or a context, so the full mappings reduce to flipping one bit of
+// the letters in [first, last].
+std::string ascii_mapped(std::string_view text, char first, char last) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= first && c <= last) c = static_cast<char>(c ^ 0x20);
+  }
+  return out;
+}
+
 }  // namespace
 
 void append_utf8(std::string& out, char32_t c) {
@@ -156,11 +173,13 @@ int char_decimal_value(char32_t c) {
 }
 
 std::string text_lower(std::string_view text) {
+  if (is_ascii(text)) return ascii_mapped(text, 'A', 'Z');
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   return from_unicode_string(u.toLower(icu::Locale::getRoot()));
 }
 
 std::string text_upper(std::string_view text) {
+  if (is_ascii(text)) return ascii_mapped(text, 'a', 'z');
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   return from_unicode_string(u.toUpper(icu::Locale::getRoot()));
 }
