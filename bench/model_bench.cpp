@@ -32,6 +32,42 @@ void BM_RunWhatPercent(benchmark::State& state) {
 }
 BENCHMARK(BM_RunWhatPercent);
 
+// The capabilities that read typed formulas, one run request each.
+void run_request(benchmark::State& state, const char* key, const std::vector<qo::NamedInput>& inputs) {
+  const qo::Pack& pack = tessary::model_pack();
+  for (auto _ : state) benchmark::DoNotOptimize(qo::run(pack, key, inputs, std::nullopt));
+}
+
+void BM_RunEvaluateFunction(benchmark::State& state) {
+  run_request(state, "evaluate_function", {{"expression", std::string("2x^2 - 3x + 1")}, {"x", int64_t(3)}});
+}
+BENCHMARK(BM_RunEvaluateFunction);
+
+void BM_RunCompositeFunction(benchmark::State& state) {
+  run_request(state, "composite_function_value",
+              {{"f", std::string("x^2 + 1")}, {"g", std::string("2x - 3")}, {"x", int64_t(2)},
+               {"order", std::string("f(g(x))")}});
+}
+BENCHMARK(BM_RunCompositeFunction);
+
+void BM_RunPiecewise(benchmark::State& state) {
+  run_request(state, "piecewise_evaluate",
+              {{"e1", std::string("2x + 1")}, {"left_rel", std::string("<")}, {"c", int64_t(2)},
+               {"e2", std::string("x^2 - 1")}, {"x", int64_t(3)}});
+}
+BENCHMARK(BM_RunPiecewise);
+
+void BM_RunDomain(benchmark::State& state) {
+  run_request(state, "domain_sqrt_over_linear",
+              {{"a", int64_t(2)}, {"b", int64_t(-4)}, {"c", int64_t(0)}, {"d", int64_t(1)}});
+}
+BENCHMARK(BM_RunDomain);
+
+void BM_RunOrderOfOperations(benchmark::State& state) {
+  run_request(state, "order_of_operations", {{"expression", std::string("3 + 4 * (2 - 5)^2 / 6")}});
+}
+BENCHMARK(BM_RunOrderOfOperations);
+
 void BM_PackLoad(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qo::pack_load(QO_RESOURCE(tessary_pack)));
 }

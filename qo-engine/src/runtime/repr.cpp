@@ -10,6 +10,7 @@
 
 #include "qo/base/num.h"
 #include "qo/runtime/operations.h"
+#include "qo/runtime/re.h"
 
 namespace qo {
 
@@ -119,6 +120,8 @@ void append_repr(std::string& out, const Value& v, Printing& printing) {
     case Kind::Dict:
     case Kind::Set: append_container(out, v, printing); return;
     case Kind::Function: out += "<function>"; return;
+    case Kind::Pattern: out += re_pattern_repr(v); return;
+    case Kind::Match: out += re_match_repr(v); return;
     default: out += "<" + std::string(value_type_name(v)) + ">"; return;
   }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "qo/runtime/operations.h"
+#include "qo/runtime/re.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -169,6 +170,7 @@ PyResult value_getitem(const Value& obj, const Value& key) {
       return data.items[*index];
     }
     case Kind::Dict: return dict_lookup(obj, key);
+    case Kind::Match: return match_group_value(obj, key);
     default: return error_type("object is not subscriptable");
   }
 }

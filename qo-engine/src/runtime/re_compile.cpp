@@ -1,0 +1,303 @@
+// Compiling patterns: Python's syntax translated into the engine's dialect,
+// the three compiled forms of a pattern, and the per-thread pattern cache.
+//
+// The translation rewrites only what the two dialects read differently:
+// `$` (Python's matches before one final line feed), `\Z`, a `[` or a
+// leading `]` inside a class, braces that Python takes as literal text, the
+// `{,n}` quantifier the engine would take literally, and `\s`, whose
+// Python set also holds U+001C to U+001F and U+0085. Everything else is
+// copied. The cache owns one reference to each Pattern it holds and drops
+// them when the thread ends; a failed compile leaves it unchanged.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+#include "qo/base/num.h"
+#include "qo/runtime/operations.h"
+#include "runtime/re_engine.h"
+
+namespace qo {
+
+namespace {
+
+constexpr uint64_t known_flags = re_flag_ignorecase | re_flag_multiline | re_flag_dotall | re_flag_verbose;
+
+// Python's white space beyond the engine's \s: the information separators
+// U+001C to U+001F and NEXT LINE.
+constexpr std::string_view python_space_class = "\\s\\x{1c}-\\x{1f}\\x{85}";
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool all_digits(std::string_view s) {
+  for (char c : s) {
+    if (!is_ascii_digit(c)) return false;
+  }
+  return true;
+}
+
+// {n}, {n,} and {n,m}: copied as they are.
+bool is_counted_repeat(std::string_view body) {
+  size_t comma = body.find(',');
+  std::string_view low = body.substr(0, comma);
+  if (low.empty() || !all_digits(low)) return false;
+  return comma == std::string_view::npos || all_digits(body.substr(comma + 1));
+}
+
+// {,m}: an upper bound only, which the engine reads as {0,m}.
+bool is_upper_bound_only(std::string_view body) {
+  return body.size() >= 2 && body[0] == ',' && all_digits(body.substr(1));
+}
+
+class Translator {
+ public:
+  Translator(std::string_view text, uint64_t flags) : text_(text), multiline_((flags & re_flag_multiline) != 0) {}
+
+  Result<std::string> run() {
+    while (i_ < text_.size()) {
+      char c = text_[i_];
+      if (c == '\\') {
+        if (i_ + 1 == text_.size()) return re_error("bad escape (end of pattern)");
+        escape(text_[i_ + 1]);
+        i_ += 2;
+      } else if (in_class_) {
+        class_char(c);
+      } else {
+        plain_char(c);
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // The escaped character may be the lead byte of a longer character; its
+  // continuation bytes follow as ordinary characters and are copied.
+  void escape(char d) {
+    if (d == 's') {
+      out_ += in_class_ ? std::string(python_space_class) : "[" + std::string(python_space_class) + "]";
+      return;
+    }
+    if (d == 'S' && !in_class_) {
+      out_ += "[^" + std::string(python_space_class) + "]";
+      return;
+    }
+    if (d == 'Z' && !in_class_) {
+      out_ += "\\z";
+      return;
+    }
+    out_ += '\\';
+    out_ += d;
+  }
+
+  void class_char(char c) {
+    if (c == '[') {
+      out_ += "\\[";
+    } else {
+      out_ += c;
+      if (c == ']') in_class_ = false;
+    }
+    ++i_;
+  }
+
+  void plain_char(char c) {
+    switch (c) {
+      case '$': out_ += multiline_ ? "$" : "(?:\\z|(?=\\n\\z))"; ++i_; return;
+      case '[': open_class(); return;
+      case '{': brace(); return;
+      case '}': out_ += "\\}"; ++i_; return;
+      default: out_ += c; ++i_; return;
+    }
+  }
+
+  // A ] right after [ or [^ is a member of the class, not its end.
+  void open_class() {
+    out_ += '[';
+    ++i_;
+    in_class_ = true;
+    if (i_ < text_.size() && text_[i_] == '^') {
+      out_ += '^';
+      ++i_;
+    }
+    if (i_ < text_.size() && text_[i_] == ']') {
+      out_ += "\\]";
+      ++i_;
+    }
+  }
+
+  void brace() {
+    size_t close = text_.find('}', i_ + 1);
+    if (close != std::string_view::npos) {
+      std::string_view body = text_.substr(i_ + 1, close - i_ - 1);
+      if (is_counted_repeat(body)) {
+        out_ += text_.substr(i_, close + 1 - i_);
+        i_ = close + 1;
+        return;
+      }
+      if (is_upper_bound_only(body)) {
+        out_ += "{0";
+        out_ += body;
+        out_ += '}';
+        i_ = close + 1;
+        return;
+      }
+    }
+    out_ += "\\{";
+    ++i_;
+  }
+
+  std::string_view text_;
+  bool multiline_;
+  bool in_class_ = false;
+  size_t i_ = 0;
+  std::string out_;
+};
+
+uint32_t engine_options(uint64_t flags) {
+  // Python's ^ under MULTILINE matches after a final line feed too; \C
+  // would split a character and break the offsets between bytes and
+  // characters, so it is refused.
+  uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX | PCRE2_NEVER_BACKSLASH_C;
+  if (flags & re_flag_ignorecase) options |= PCRE2_CASELESS;
+  if (flags & re_flag_multiline) options |= PCRE2_MULTILINE;
+  if (flags & re_flag_dotall) options |= PCRE2_DOTALL;
+  if (flags & re_flag_verbose) options |= PCRE2_EXTENDED;
+  return options;
+}
+
+struct CompileContext {
+  pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+  CompileContext() { pcre2_set_newline(context, PCRE2_NEWLINE_LF); }
+  ~CompileContext() { pcre2_compile_context_free(context); }
+  CompileContext(const CompileContext&) = delete;
+  CompileContext& operator=(const CompileContext&) = delete;
+};
+
+// One compiled form, made fast by the engine's native code when it can; a
+// form the native compiler refuses still runs, interpreted.
+Result<pcre2_code*> compile_form(const std::string& translated, uint32_t options) {
+  static thread_local CompileContext context;
+  int code = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(), options,
+                                       &code, &offset, context.context);
+  if (compiled == nullptr) return re_error(re_engine_message(code));
+  pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);
+  return compiled;
+}
+
+uint32_t info_u32(const pcre2_code* code, uint32_t what) {
+  uint32_t n = 0;
+  pcre2_pattern_info(code, what, &n);
+  return n;
+}
+
+// The name table lists (number, name) entries sorted by name; the Pattern
+// keeps them in group-number order.
+std::vector<ReGroupName> group_names(const pcre2_code* code) {
+  uint32_t count = info_u32(code, PCRE2_INFO_NAMECOUNT);
+  uint32_t entry_size = info_u32(code, PCRE2_INFO_NAMEENTRYSIZE);
+  PCRE2_SPTR table = nullptr;
+  pcre2_pattern_info(code, PCRE2_INFO_NAMETABLE, &table);
+  std::vector<ReGroupName> names;
+  for (uint32_t k = 0; k < count; ++k) {
+    PCRE2_SPTR entry = table + size_t(k) * entry_size;
+    uint32_t number = (uint32_t(entry[0]) << 8) | entry[1];
+    names.push_back({std::string(reinterpret_cast<const char*>(entry + 2)), number});
+  }
+  std::ranges::sort(names, {}, &ReGroupName::number);
+  return names;
+}
+
+Result<Value> build_pattern(std::string_view text, uint64_t flags) {
+  if ((flags & ~known_flags) != 0) return error_unsupported("re flags " + std::to_string(flags));
+  auto translated = re_translate(text, flags);
+  if (!translated) return Fail(translated.error());
+  auto* pattern = new PatternData;
+  Value value = Value::adopt(Kind::Pattern, pattern);
+  uint32_t options = engine_options(flags);
+  const std::array<std::pair<pcre2_code**, uint32_t>, 3> forms = {{
+      {&pattern->search_form, options},
+      {&pattern->match_form, options | PCRE2_ANCHORED},
+      {&pattern->fullmatch_form, options | PCRE2_ANCHORED | PCRE2_ENDANCHORED},
+  }};
+  for (auto [slot, form_options] : forms) {
+    auto compiled = compile_form(*translated, form_options);
+    if (!compiled) return Fail(compiled.error());
+    *slot = *compiled;
+  }
+  pattern->text = std::string(text);
+  pattern->flags = flags;
+  pattern->group_count = info_u32(pattern->search_form, PCRE2_INFO_CAPTURECOUNT);
+  pattern->group_names = group_names(pattern->search_form);
+  return value;
+}
+
+struct CacheKey {
+  std::string text;
+  uint64_t flags;
+};
+struct CacheKeyView {
+  std::string_view text;
+  uint64_t flags;
+};
+
+struct CacheHash {
+  using is_transparent = void;
+  size_t operator()(const CacheKeyView& k) const {
+    return std::hash<std::string_view>{}(k.text) ^ (size_t(k.flags) * 0x9E3779B97F4A7C15ULL);
+  }
+  size_t operator()(const CacheKey& k) const { return (*this)(CacheKeyView{k.text, k.flags}); }
+};
+
+struct CacheEqual {
+  using is_transparent = void;
+  static CacheKeyView view(const CacheKey& k) { return {k.text, k.flags}; }
+  static CacheKeyView view(const CacheKeyView& k) { return k; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return view(a).text == view(b).text && view(a).flags == view(b).flags;
+  }
+};
+
+using PatternCache = std::unordered_map<CacheKey, Value, CacheHash, CacheEqual>;
+
+PatternCache& pattern_cache() {
+  static thread_local PatternCache cache;
+  return cache;
+}
+
+}  // namespace
+
+PatternData::~PatternData() {
+  pcre2_code_free(search_form);
+  pcre2_code_free(match_form);
+  pcre2_code_free(fullmatch_form);
+}
+
+std::string re_engine_message(int code) {
+  std::array<PCRE2_UCHAR, 256> buffer{};
+  int n = pcre2_get_error_message(code, buffer.data(), buffer.size());
+  if (n < 0) return "engine error " + std::to_string(code);
+  return std::string(reinterpret_cast<const char*>(buffer.data()), size_t(n));
+}
+
+Fail re_error(std::string message) { return error_other("re.error: " + message); }
+
+Result<std::string> re_translate(std::string_view text, uint64_t flags) { return Translator(text, flags).run(); }
+
+PyResult re_compile(std::string_view text, uint64_t flags) {
+  PatternCache& cache = pattern_cache();
+  auto found = cache.find(CacheKeyView{text, flags});
+  if (found != cache.end()) return found->second;
+  auto built = build_pattern(text, flags);
+  if (!built) return built;
+  cache.insert_or_assign(CacheKey{std::string(text), flags}, *built);
+  return built;
+}
+
+size_t re_group_count(const Value& pattern) { return pattern_data(pattern).group_count; }
+
+std::string re_pattern_repr(const Value& pattern) { return "re.compile(" + str_repr(pattern_data(pattern).text) + ")"; }
+
+}  // namespace qo

@@ -1,0 +1,144 @@
+// Compiling patterns: the translation into the engine's dialect, compile
+// failures, the per-thread cache, and the limits that end runaway searches.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "qo/runtime/operations.h"
+#include "qo/runtime/re.h"
+
+namespace qo {
+namespace {
+
+std::string outcome(const Result<std::string>& r) { return r ? *r : error_debug_text(r.error()); }
+std::string outcome(const PyResult& r) { return r ? value_repr(*r) : error_debug_text(r.error()); }
+std::string other(const std::string& text) { return error_debug_text({ErrorKind::Other, text}); }
+
+TEST(ReTranslate, RewritesOnlyWhatTheDialectsReadDifferently) {
+  struct Case {
+    const char* python;
+    uint64_t flags;
+    const char* engine;
+  };
+  const Case cases[] = {
+      {"a{2,}", 0, "a{2,}"},
+      {"a{2,5}", 0, "a{2,5}"},
+      {"a{3}", 0, "a{3}"},
+      {"a{,3}", 0, "a{0,3}"},
+      {"{x}", 0, "\\{x\\}"},
+      {"a{}", 0, "a\\{\\}"},
+      {"a{,}", 0, "a\\{,\\}"},
+      {"a{1, 2}", 0, "a\\{1, 2\\}"},
+      {"a{1,2,3}", 0, "a\\{1,2,3\\}"},
+      {"a{-1}", 0, "a\\{-1\\}"},
+      {"a{2", 0, "a\\{2"},
+      {"a{{2}", 0, "a\\{{2}"},
+      {"[]a]", 0, "[\\]a]"},
+      {"[^]]", 0, "[^\\]]"},
+      {"[a[b]", 0, "[a\\[b]"},
+      {"[$]", 0, "[$]"},
+      {"[{]", 0, "[{]"},
+      {"[\\]]x", 0, "[\\]]x"},
+      {"x$", 0, "x(?:\\z|(?=\\n\\z))"},
+      {"x$", re_flag_multiline, "x$"},
+      {"\\Z", 0, "\\z"},
+      {"[\\Z]", 0, "[\\Z]"},
+      {"\\\\Z", 0, "\\\\Z"},
+      {"\\d+\\.é", 0, "\\d+\\.é"},
+      {"\\s", 0, "[\\s\\x{1c}-\\x{1f}\\x{85}]"},
+      {"[^\\s,]", 0, "[^\\s\\x{1c}-\\x{1f}\\x{85},]"},
+      {"\\S", 0, "[^\\s\\x{1c}-\\x{1f}\\x{85}]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(outcome(re_translate(c.python, c.flags)), c.engine) << c.python;
+}
+
+TEST(ReCompile, FailuresNameTheProblem) {
+  struct Case {
+    const char* pattern;
+    uint64_t flags;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ab\\", 0, other("re.error: bad escape (end of pattern)")},
+      {"(a", 0, other("re.error: missing closing parenthesis")},
+      {"a)", 0, other("re.error: unmatched closing parenthesis")},
+      {"*a", 0, other("re.error: quantifier does not follow a repeatable item")},
+      {"a", 4, error_debug_text({ErrorKind::Unsupported, "re flags 4"})},
+      {"a", 2 | 256, error_debug_text({ErrorKind::Unsupported, "re flags 258"})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(outcome(re_compile(c.pattern, c.flags)), c.expected) << c.pattern;
+}
+
+TEST(ReCompile, OneCompiledPatternPerTextAndFlagsOnEachThread) {
+  auto first = re_compile("b+", 0);
+  auto again = re_compile("b+", 0);
+  auto other_flags = re_compile("b+", re_flag_ignorecase);
+  ASSERT_TRUE(first && again && other_flags);
+  EXPECT_EQ(first->payload(), again->payload());
+  EXPECT_NE(first->payload(), other_flags->payload());
+  EXPECT_EQ(outcome(first), "re.compile('b+')");
+
+  const Shared* on_other_thread = nullptr;
+  std::thread([&] {
+    auto there = re_compile("b+", 0);
+    on_other_thread = there ? there->payload() : nullptr;
+  }).join();
+  EXPECT_NE(on_other_thread, nullptr);
+  EXPECT_NE(on_other_thread, first->payload());
+}
+
+TEST(ReCompile, AFailedCompileFailsAgainTheSameWay) {
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(outcome(re_compile("x\\", 0)), other("re.error: bad escape (end of pattern)"));
+}
+
+TEST(ReCompile, GroupCountAndNames) {
+  auto p = re_compile("(?P<b>x)(y)(?:z)(?P<a>w)", 0);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(re_group_count(*p), 3u);
+  auto m = re_match_by_name(*p, "match", value_from_str("xyzw"), 0, std::nullopt);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(outcome(match_call_method(*m, "groupdict", {})), "{'b': 'x', 'a': 'w'}");
+}
+
+// A search that would backtrack for ages stops at the engine's limits as an
+// error instead of holding the thread.
+TEST(ReLimits, RunawayBacktrackingEndsAsAnError) {
+  struct Case {
+    const char* pattern;
+    std::string subject;
+  };
+  const Case cases[] = {
+      {"(a+)+$", std::string(40, 'a') + "b"},
+      {"(x+x+)+y", std::string(60, 'x') + "-y"},
+      {"(?:a|a)*c", std::string(60, 'a') + "bc"},
+      {"((a*)*)*b", std::string(300, 'a') + "cb"},
+      {"(\\w+\\s?)+$", std::string(300, 'a') + "!"},
+  };
+  for (const Case& c : cases) {
+    auto p = re_compile(c.pattern, 0);
+    ASSERT_TRUE(p) << c.pattern;
+    auto found = re_match_by_name(*p, "search", value_from_str(c.subject), 0, std::nullopt);
+    if (found) {
+      ADD_FAILURE() << c.pattern << " gave " << value_repr(*found);
+      continue;
+    }
+    EXPECT_EQ(found.error().kind, ErrorKind::Other);
+    EXPECT_TRUE(found.error().message.starts_with("re.error: ")) << found.error().message;
+  }
+}
+
+// Where a search that cannot fail early meets a long text, the native
+// stack runs out before the heap limit; the interpreter finishes the job.
+TEST(ReLimits, LongTextsStillMatch) {
+  auto p = re_compile("(?:a|b)*c", 0);
+  ASSERT_TRUE(p);
+  std::string subject(20000, 'a');
+  subject += 'c';
+  auto found = re_match_by_name(*p, "match", value_from_str(subject), 0, std::nullopt);
+  ASSERT_TRUE(found) << found.error().message;
+  EXPECT_TRUE(found->is(Kind::Match));
+}
+
+}  // namespace
+}  // namespace qo
