@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "qo/runtime/operations.h"
+#include "qo/runtime/re.h"
 #include "runtime/method_tables.h"
 
 namespace qo {
@@ -25,8 +26,7 @@ PyResult call_installed(const Value& receiver, const MethodArgs& args) {
 }
 
 bool installable(Kind kind) {
-  return kind == Kind::Pattern || kind == Kind::Match || kind == Kind::SymExpr || kind == Kind::Poly ||
-         kind == Kind::Mpf;
+  return kind == Kind::SymExpr || kind == Kind::Poly || kind == Kind::Mpf;
 }
 
 PyResult str_method(const Value& receiver, const MethodArgs& args) {
@@ -103,8 +103,8 @@ PyResult call_method(const Value& receiver, std::string_view name, std::span<con
     case Kind::Tuple: return tuple_method(receiver, args);
     case Kind::Dict: return dict_method(receiver, args);
     case Kind::Set: return set_method(receiver, args);
-    case Kind::Pattern:
-    case Kind::Match:
+    case Kind::Pattern: return pattern_call_method(receiver, name, values);
+    case Kind::Match: return match_call_method(receiver, name, values);
     case Kind::SymExpr:
     case Kind::Poly:
     case Kind::Mpf: return call_installed(receiver, args);

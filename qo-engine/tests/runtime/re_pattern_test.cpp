@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qo/runtime/methods.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
 
@@ -73,6 +74,17 @@ TEST(RePattern, ModuleFunctionsCompileTheirFirstArgument) {
   // The pattern is compiled before the name is looked at.
   EXPECT_EQ(outcome(call("(a", "nosuch", {})), re_failure("missing closing parenthesis"));
   EXPECT_EQ(outcome(call("a", "nosuch", {})), failure(ErrorKind::Unsupported, "re.nosuch"));
+}
+
+TEST(RePattern, MethodsByNameReachBothKinds) {
+  auto p = re_compile("(b)+", 0);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(outcome(call_method(*p, "findall", std::vector<Value>{S("abbcb")})), "['b', 'b']");
+  auto m = call_method(*p, "search", std::vector<Value>{S("abbcb")});
+  ASSERT_TRUE(m);
+  EXPECT_EQ(outcome(call_method(*m, "span", std::vector<Value>{I(1)})), "(2, 3)");
+  EXPECT_EQ(outcome(call_method(*p, "scanner", {})), failure(ErrorKind::Unsupported, "re.scanner"));
+  EXPECT_EQ(outcome(call_method(*m, "lastindex", {})), failure(ErrorKind::Unsupported, "Match.lastindex"));
 }
 
 TEST(RePattern, ArgumentsAreCheckedInTheirOrder) {

@@ -3,9 +3,9 @@
 //
 // `call_method` is the one place where a receiver's kind chooses its method
 // table. It answers numbers, lists, tuples, dicts and sets itself, hands
-// strings to `str_call_method`, and hands the kinds whose owners live in
-// other modules (Pattern, Match, SymExpr, Poly, Mpf) to the table that
-// module installed with `method_table_install`. Every argument is
+// strings to `str_call_method`, Pattern and Match to the `re` module, and
+// the kinds whose owners live in other layers (SymExpr, Poly, Mpf) to the
+// table that module installed with `method_table_install`. Every argument is
 // positional; an optional argument is simply absent. Methods count no work
 // step, and a mutating method reads and converts everything it needs before
 // it writes, so a failed call leaves the receiver unchanged.
@@ -37,7 +37,7 @@ PyResult call_method(const Value& receiver, std::string_view name, std::span<con
 // The method table of a kind that another module owns: it answers every
 // name, unknown ones included, with that kind's own texts.
 using MethodTable = PyResult (*)(const Value& receiver, std::string_view name, std::span<const Value> args);
-// Installs the table of Pattern, Match, SymExpr, Poly or Mpf (any other
+// Installs the table of SymExpr, Poly or Mpf (any other
 // kind is ignored). Meant to run once, before the first value of the kind
 // exists; until then a call on such a receiver fails with
 // Unsupported "method .{name}".
