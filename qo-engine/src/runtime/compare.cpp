@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "qo/runtime/operations.h"
+#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -48,6 +49,7 @@ Result<Ordering> cmp_at(const Value& a, const Value& b, const Comparing& compari
 
 bool is_small_int(const Value& v) { return v.is(Kind::Int) || v.is(Kind::Bool); }
 bool is_exact_number(const Value& v) { return v.is(Kind::BigInt) || v.is(Kind::Fraction); }
+bool is_symbolic(const Value& v) { return v.is(Kind::SymExpr) || v.is(Kind::Poly); }
 
 template <class T>
 Ordering order_of(const T& x, const T& y) {
@@ -132,6 +134,7 @@ bool same_kind_structural(const Value& a, const Value& b, const Comparing& compa
 bool eq_at(const Value& a, const Value& b, const Comparing& comparing) {
   if (auto ints = int_pair(a, b)) return ints->first == ints->second;
   if (a.is(Kind::None)) return b.is(Kind::None);
+  if (is_symbolic(a) || is_symbolic(b)) return value_sym_eq(a, b);
   bool equal = false;
   if (same_kind_structural(a, b, comparing, equal)) return equal;
   if (b.is(Kind::Dict)) return a.is(Kind::Dict) && dict_eq(a, b, comparing);
@@ -202,6 +205,7 @@ Result<Ordering> seq_order(const Value& a, const Value& b, const Comparing& oute
 
 Result<Ordering> cmp_at(const Value& a, const Value& b, const Comparing& comparing) {
   if (auto ints = int_pair(a, b)) return order_of(ints->first, ints->second);
+  if (a.is(Kind::SymExpr) || b.is(Kind::SymExpr)) return double_order(a, b);
   if (is_exact_number(a) || is_exact_number(b)) {
     auto order = value_num_cmp(a, b);
     if (!order) return Fail(order.error());

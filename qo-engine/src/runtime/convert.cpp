@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "qo/runtime/operations.h"
+#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -115,6 +116,7 @@ Result<double> value_to_float(const Value& v) {
       return x;
     }
     case Kind::Fraction: return fraction_to_f64(v.fraction());
+    case Kind::SymExpr: return value_sym_to_float(v);
     default: return error_type("a number is required");
   }
 }
@@ -126,7 +128,8 @@ std::optional<std::pair<double, double>> value_to_complex(const Value& v) {
     case Kind::Int:
     case Kind::BigInt:
     case Kind::Float:
-    case Kind::Fraction: {
+    case Kind::Fraction:
+    case Kind::SymExpr: {
       auto x = value_to_float(v);
       if (!x) return std::nullopt;
       return std::pair{*x, 0.0};

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "qo/runtime/operations.h"
+#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -148,6 +149,7 @@ PyResult counted_op(Op op, const Value& a, const Value& b);
 
 // The rules shared by + - * after the step check.
 PyResult arith(Op op, const Value& a, const Value& b) {
+  if (auto symbolic = value_sym_binop(a, b, op_text(op))) return std::move(*symbolic);
   if (op == Op::Sub) {
     if (auto difference = value_set_binop(a, b, '-')) return std::move(*difference);
   }
@@ -185,6 +187,7 @@ PyResult counted_op(Op op, const Value& a, const Value& b) {
 }
 
 PyResult true_division(const Value& a, const Value& b) {
+  if (auto symbolic = value_sym_binop(a, b, "/")) return std::move(*symbolic);
   if (auto pairs = coerce_complex_pair(a, b)) {
     auto q = cplx_div(pairs->first, pairs->second);
     if (!q) return Fail(q.error());
@@ -297,6 +300,8 @@ PyResult value_neg(const Value& a) {
     case Kind::Float: return Value::from_f64(-a.as_f64());
     case Kind::Complex: return Value::complex(-a.re(), -a.im());
     case Kind::Fraction: return value_from_rational(-a.fraction());
+    case Kind::SymExpr:
+    case Kind::Poly: return value_sym_neg(a);
     default: return error_unsupported_operand("unary -");
   }
 }

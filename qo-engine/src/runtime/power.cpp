@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "qo/runtime/operations.h"
+#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -205,6 +206,7 @@ PyResult value_pow_float(double x, double y) {
 }
 
 PyResult value_pow(const Value& a, const Value& b) {
+  if (auto symbolic = value_sym_binop(a, b, "**")) return std::move(*symbolic);
   if (auto pairs = coerce_complex_pair(a, b)) {
     auto z = cplx_pow(pairs->first, pairs->second);
     if (!z) return Fail(z.error());

@@ -11,6 +11,7 @@
 #include "qo/base/num.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
+#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -122,6 +123,8 @@ void append_repr(std::string& out, const Value& v, Printing& printing) {
     case Kind::Function: out += "<function>"; return;
     case Kind::Pattern: out += re_pattern_repr(v); return;
     case Kind::Match: out += re_match_repr(v); return;
+    case Kind::SymExpr:
+    case Kind::Poly: out += value_sym_repr(v); return;
     default: out += "<" + std::string(value_type_name(v)) + ">"; return;
   }
 }

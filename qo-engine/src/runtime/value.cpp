@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "qo/runtime/operations.h"
+#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -196,6 +197,8 @@ bool value_truthy(const Value& v) {
       SharedBorrow borrow(v.set().borrow);
       return !v.set().items.empty();
     }
+    case Kind::SymExpr:
+    case Kind::Poly: return value_sym_truthy(v);
     default: return true;
   }
 }

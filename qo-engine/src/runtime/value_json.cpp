@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qo/symbolic/bridge.h"
+
 namespace qo {
 
 namespace {
@@ -88,6 +90,8 @@ Json to_json(const Value& v, Converting& converting) {
     case Kind::Tuple:
     case Kind::Dict:
     case Kind::Set: return container_to_json(v, converting);
+    case Kind::SymExpr:
+    case Kind::Poly: return value_sym_to_json(v);
     default: return Json::null();
   }
 }

@@ -1,0 +1,117 @@
+// Polynomial values: sums, products, powers, derivatives, monic forms, and
+// division, gcd and square-free decomposition checked against sympy.
+#include <gtest/gtest.h>
+
+#include "qo/symbolic/bridge.h"
+#include "qo/symbolic/poly.h"
+
+namespace qo {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+PolyCoeffs coeffs_of(const Texts& texts) {
+  PolyCoeffs out;
+  for (const std::string& t : texts) {
+    ExactRational q(t);
+    q.canonicalize();
+    out.push_back(q);
+  }
+  return out;
+}
+
+Poly px(const Texts& texts) { return poly_new("x", coeffs_of(texts)); }
+
+Texts texts_of(const PolyCoeffs& coeffs) {
+  Texts out;
+  for (const ExactRational& c : coeffs) out.push_back(c.get_str());
+  return out;
+}
+
+struct DivGcdCase {
+  Texts a, b, quotient, remainder, gcd;
+};
+struct SqfFactorCase {
+  Texts factor;
+  uint32_t multiplicity;
+};
+struct SqfCase {
+  Texts p;
+  const char* leading;
+  std::vector<SqfFactorCase> factors;
+  Texts part;
+};
+
+#include "tables/poly_cases.inc"
+
+TEST(PolyDivision, QuotientRemainderAndGcdAsSympy) {
+  for (const DivGcdCase& c : div_gcd_cases) {
+    auto [q, r] = poly_divmod(px(c.a), coeffs_of(c.b));
+    EXPECT_EQ(texts_of(q.coeffs), c.quotient);
+    EXPECT_EQ(texts_of(r.coeffs), c.remainder);
+    EXPECT_EQ(texts_of(poly_gcd(px(c.a), px(c.b)).coeffs), c.gcd);
+    EXPECT_EQ(texts_of(poly_gcd(px(c.b), px(c.a)).coeffs), c.gcd);
+  }
+}
+
+TEST(PolySquareFree, DecompositionAsSympy) {
+  for (const SqfCase& c : sqf_cases) {
+    SqfList list = poly_sqf_list(px(c.p));
+    EXPECT_EQ(list.leading.get_str(), c.leading);
+    ASSERT_EQ(list.factors.size(), c.factors.size());
+    for (size_t i = 0; i < c.factors.size(); ++i) {
+      EXPECT_EQ(texts_of(list.factors[i].factor.coeffs), c.factors[i].factor);
+      EXPECT_EQ(list.factors[i].multiplicity, c.factors[i].multiplicity);
+    }
+    EXPECT_EQ(texts_of(poly_sqf_part(px(c.p)).coeffs), c.part);
+  }
+}
+
+TEST(PolySquareFree, ConstantsAndZero) {
+  EXPECT_EQ(poly_sqf_list(px({"5"})).leading, 5);
+  EXPECT_TRUE(poly_sqf_list(px({"5"})).factors.empty());
+  EXPECT_EQ(poly_sqf_list(px({})).leading, 0);
+  EXPECT_TRUE(poly_sqf_list(px({})).factors.empty());
+  EXPECT_EQ(texts_of(poly_sqf_part(px({"5"})).coeffs), Texts{"1"});
+}
+
+TEST(PolyArithmetic, EdgeCases) {
+  EXPECT_TRUE(poly_add(px({"1", "1"}), coeffs_of({"-1", "-1"})).coeffs.empty());
+  EXPECT_EQ(texts_of(poly_neg(px({"0", "-2", "3"})).coeffs), (Texts{"0", "2", "-3"}));
+  EXPECT_EQ(texts_of(poly_mul(px({"1", "1"}), coeffs_of({"-1", "1"})).coeffs), (Texts{"-1", "0", "1"}));
+  EXPECT_TRUE(poly_mul(px({"1", "1"}), {}).coeffs.empty());
+  EXPECT_TRUE(poly_diff(px({"7"})).coeffs.empty());
+  EXPECT_TRUE(poly_diff(px({})).coeffs.empty());
+  EXPECT_EQ(texts_of(poly_diff(px({"0", "2", "0", "1"})).coeffs), (Texts{"2", "0", "3"}));
+  EXPECT_EQ(texts_of(poly_integrate(px({"2", "0", "3"})).coeffs), (Texts{"0", "2", "0", "1"}));
+  EXPECT_TRUE(poly_integrate(px({})).coeffs.empty());
+  EXPECT_EQ(texts_of(poly_monic(px({"4", "2"})).coeffs), (Texts{"2", "1"}));
+  EXPECT_EQ(texts_of(poly_all_coeffs(coeffs_of({"-1", "0", "1"}))), (Texts{"1", "0", "-1"}));
+  EXPECT_EQ(texts_of(poly_all_coeffs({})), Texts{"0"});
+  EXPECT_EQ(texts_of(poly_pow(px({}), 0).coeffs), Texts{"1"});
+  EXPECT_EQ(poly_pow(px({"1", "1"}), 3).gen, "x");
+}
+
+TEST(PolyArithmetic, PowerMatchesRepeatedProducts) {
+  Poly p = px({"1/2", "-3", "2/7"});
+  Poly repeated = poly_new("x", {ExactRational(1)});
+  for (uint32_t n = 0; n <= 13; ++n) {
+    EXPECT_EQ(poly_pow(p, n).coeffs, repeated.coeffs) << n;
+    repeated = poly_mul(repeated, p.coeffs);
+  }
+  // (x + 1)**20: the binomial coefficients.
+  Poly binomial = poly_pow(px({"1", "1"}), 20);
+  ASSERT_EQ(binomial.coeffs.size(), 21U);
+  EXPECT_EQ(binomial.coeffs[10], 184756);
+}
+
+TEST(PolyArithmetic, DivisionKeepsTheShorterDividend) {
+  Poly a = poly_new_symbolic("x", {SymNode::symbol("y"), SymNode::integer(1)});
+  auto [q, r] = poly_divmod(a, coeffs_of({"0", "0", "1"}));
+  EXPECT_TRUE(q.coeffs.empty());
+  EXPECT_EQ(r.sym_coeffs, a.sym_coeffs);
+  EXPECT_EQ(poly_monic(a).sym_coeffs, a.sym_coeffs);
+}
+
+}  // namespace
+}  // namespace qo
