@@ -4,6 +4,7 @@
 // our own grammar check so that nothing but plain decimal text reaches it.
 #include "qo/base/num.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -31,13 +32,6 @@ ShortestDigits split_scientific(std::string_view sci, bool strip_zeros) {
     while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
   }
   return out;
-}
-
-// "e+XX"/"e-XX" with at least `min_width` exponent digits.
-std::string exponent_text(int exponent, size_t min_width) {
-  std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
-  while (digits.size() < min_width) digits.insert(digits.begin(), '0');
-  return std::string("e") + (exponent < 0 ? "-" : "+") + digits;
 }
 
 locale_t c_locale() {
@@ -171,30 +165,108 @@ std::string json_float_text(double x) {
   return std::string(buf, layout_shortest(x, buf, -5, 15, 1));
 }
 
+namespace {
+
+// Past this many significant digits no double has any digit left to round
+// (the longest exact expansion, of a value near 2^-1022, has 767) and every
+// decimal exponent is below the count, so a larger count prints the same.
+constexpr unsigned kExactSigDigits = 800;
+
+}  // namespace
+
+void append_format_sig(std::string& out, double x, unsigned digits) {
+  if (std::isnan(x)) {
+    out += "nan";
+    return;
+  }
+  if (std::signbit(x)) out += '-';
+  if (std::isinf(x)) {
+    out += "inf";
+    return;
+  }
+  if (x == 0) {
+    out += '0';
+    return;
+  }
+  unsigned p = std::clamp(digits, 1u, kExactSigDigits);
+  // d[.ddd]e±XX: the first digit, the p - 1 after it, then an exponent of
+  // at least two digits, already in the layout wanted.
+  NumberText sci;
+  char* buf = sci.reserve(p + 16);
+  auto res = std::to_chars(buf, buf + p + 16, std::fabs(x), std::chars_format::scientific, static_cast<int>(p - 1));
+  std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+  size_t e = text.find('e');
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+  char lead = text[0];
+  std::string_view rest = e > 1 ? text.substr(2, e - 2) : std::string_view();
+  auto strip_zeros = [](std::string_view t) {
+    while (!t.empty() && t.back() == '0') t.remove_suffix(1);
+    return t;
+  };
+  if (exponent < -4 || exponent >= static_cast<int>(p)) {
+    out += lead;
+    std::string_view kept = strip_zeros(rest);
+    if (!kept.empty()) {
+      out += '.';
+      out += kept;
+    }
+    out += text.substr(e);
+    return;
+  }
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-exponent - 1), '0');
+    out += lead;
+    out += strip_zeros(rest);
+    return;
+  }
+  // 0 <= exponent < p: the whole part is the lead and `exponent` digits of
+  // the rest, which holds p - 1 digits before its zeros are stripped.
+  auto whole = static_cast<size_t>(exponent);
+  out += lead;
+  out += rest.substr(0, whole);
+  std::string_view fraction = strip_zeros(rest.substr(whole));
+  if (!fraction.empty()) {
+    out += '.';
+    out += fraction;
+  }
+}
+
 std::string format_sig(double x, unsigned digits) {
-  if (std::isnan(x)) return "nan";
-  if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
-  std::string sign = std::signbit(x) ? "-" : "";
-  if (x == 0) return sign + "0";
-  unsigned p = digits == 0 ? 1 : (digits > kMaxSigDigits ? kMaxSigDigits : digits);
-  ShortestDigits d = round_sig_digits(x, p);
-  int e = d.exponent;
-  std::string rest = d.digits.substr(1);
-  while (!rest.empty() && rest.back() == '0') rest.pop_back();
-  if (e < -4 || e >= static_cast<int>(p)) {
-    std::string body(1, d.digits[0]);
-    if (!rest.empty()) body += "." + rest;
-    return sign + body + exponent_text(e, 2);
+  std::string out;
+  append_format_sig(out, x, digits);
+  return out;
+}
+
+char* NumberText::reserve(size_t n) {
+  size_ = 0;
+  if (n <= sizeof local_) {
+    heap_.clear();
+    return local_;
   }
-  if (e < 0) {
-    std::string all = d.digits;
-    while (all.size() > 1 && all.back() == '0') all.pop_back();
-    return sign + "0." + std::string(-e - 1, '0') + all;
-  }
-  std::string whole = d.digits.substr(0, e + 1);
-  std::string frac = d.digits.substr(e + 1);
-  while (!frac.empty() && frac.back() == '0') frac.pop_back();
-  return sign + whole + (frac.empty() ? "" : "." + frac);
+  heap_.assign(n, '\0');
+  return heap_.data();
+}
+
+namespace {
+
+void print_rounded(double x, unsigned precision, std::chars_format layout, NumberText& out) {
+  // A sign, 309 whole digits, the point and the exponent fit in 330.
+  size_t room = size_t{precision} + 330;
+  char* buf = out.reserve(room);
+  auto res = std::to_chars(buf, buf + room, x, layout, static_cast<int>(precision));
+  out.set_size(static_cast<size_t>(res.ptr - buf));
+}
+
+}  // namespace
+
+void fixed_text(double x, unsigned precision, NumberText& out) {
+  print_rounded(x, precision, std::chars_format::fixed, out);
+}
+
+void exponent_text(double x, unsigned precision, NumberText& out) {
+  print_rounded(x, precision, std::chars_format::scientific, out);
 }
 
 bool decimal_text_to_double(std::string_view text, double& out) {

@@ -97,6 +97,8 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+char32_t text_next_char(std::string_view text, size_t& pos) { return decode_one(text, pos); }
+
 std::u32string text_to_chars(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());

@@ -32,8 +32,42 @@ std::string json_float_text(double x);
 
 // x with `digits` significant digits (0 counts as 1) in the layout of
 // printf's "%g" without trailing zeros: "nan", "inf", "-inf", "0", "-0",
-// "123456", "1e+06", "0.0001", "1.5e-07". Counts above 65536 are clamped.
+// "123456", "1e+06", "0.0001", "1.5e-07". Any count is served: every count
+// of 800 or more gives the same text, the exact value of x.
 std::string format_sig(double x, unsigned digits = 6);
+// format_sig appended to `out`; allocates nothing beyond the growth of
+// `out` for counts up to 64.
+void append_format_sig(std::string& out, double x, unsigned digits);
+
+// A number's text kept in place when it is short and on the heap only when
+// it is long, so that the format and rounding paths print without
+// allocating. Holds one text at a time.
+class NumberText {
+ public:
+  NumberText() = default;
+  NumberText(const NumberText&) = delete;
+  NumberText& operator=(const NumberText&) = delete;
+
+  // Room for `n` characters; the previous text is lost.
+  char* reserve(size_t n);
+  void set_size(size_t n) { size_ = n; }
+  std::string_view view() const { return {data(), size_}; }
+
+ private:
+  const char* data() const { return heap_.empty() ? local_ : heap_.data(); }
+  // Every double in fixed point with up to 64 decimals fits here.
+  char local_[384];
+  std::string heap_;
+  size_t size_ = 0;
+};
+
+// x (finite) in fixed point with exactly `precision` digits after the point,
+// correctly rounded from its exact binary value with an exact tie going to
+// the even digit; "-" before a negative x, negative zero included ("-0.00").
+void fixed_text(double x, unsigned precision, NumberText& out);
+// x (finite) in exponent form with `precision` digits after the point:
+// "1.234560e+02", "5e-07", "-0.000000e+00"; rounded as fixed_text.
+void exponent_text(double x, unsigned precision, NumberText& out);
 
 // Exact decimal expansion of |x| rounded to `digits` significant digits,
 // ties to even: the digit string (exactly `digits` long, first digit

@@ -16,6 +16,9 @@ std::u32string text_to_chars(std::string_view text);
 // UTF-8 text of code points; a value that is not a scalar value gives U+FFFD.
 std::string chars_to_text(std::u32string_view chars);
 void append_utf8(std::string& out, char32_t c);
+// The code point at byte `pos` of `text` (pos < text.size()), moving `pos`
+// past it; an ill-formed sequence gives U+FFFD, as text_to_chars reads it.
+char32_t text_next_char(std::string_view text, size_t& pos);
 
 // True when `text` is well-formed UTF-8 (no surrogates, no overlongs).
 bool utf8_valid(std::string_view text);
