@@ -1,12 +1,9 @@
 // The shared shapes of the algebra and function procedures. Each helper
-// builds new values and returns; the finite-number test and the number
-// texts are those of the runtime, so a procedure's refusal reads the same
-// whichever topic it belongs to.
+// builds new values and returns; the finite-number test is the runtime's,
+// so a procedure's refusal reads the same whichever topic it belongs to.
 #include "helpers/frame.h"
 
 #include <vector>
-
-#include "qo/base/num.h"
 
 namespace tessary {
 
@@ -18,11 +15,6 @@ qo::Value proc_dict(ProcNamed named) {
 }
 
 qo::PyResult proc_finite_inputs(ProcNamed named) { return proc_number_input(proc_dict(named)); }
-
-qo::Result<std::string> proc_format_g(const qo::Value& x, unsigned digits) {
-  PROC_TRY(value, qo::value_to_float(x));
-  return qo::format_sig(value, digits);
-}
 
 qo::Result<std::vector<qo::Value>> proc_subscripts(const qo::Value& dict,
                                                    std::initializer_list<std::string_view> keys) {

@@ -6,9 +6,8 @@
 // whose message is a lower-case clause without a final full stop; the
 // wrapper (proc_wrap) recomputes the answer through the check. This header
 // gathers what those procedures share beyond that wrapper: named values in
-// declaration order, the finite-number check over them, the number texts
-// their messages hold, and the mapping of a list item by item. Nothing
-// here keeps state.
+// declaration order, the finite-number check over them, and the mapping of
+// a list item by item. Nothing here keeps state.
 #pragma once
 
 #include <initializer_list>
@@ -34,12 +33,6 @@ qo::Value proc_dict(ProcNamed named);
 // must be a finite number" of the first value that is a Bool, not a number
 // or not finite.
 qo::PyResult proc_finite_inputs(ProcNamed named);
-
-// format(float(x), ".{digits}g"): the general format with `digits`
-// significant digits, trailing zeros dropped ("-1", "0.1", "-1.23457e+06",
-// "1e-05", "nan", "inf"). A value that is not a number fails as float()
-// does.
-qo::Result<std::string> proc_format_g(const qo::Value& x, unsigned digits);
 
 // [f(item) for item in iterable], in order; the first failure ends it.
 template <class F>

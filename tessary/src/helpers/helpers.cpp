@@ -242,27 +242,6 @@ qo::PyResult proc_sorted(std::vector<qo::Value> values) {
   return qo::value_list(std::move(out));
 }
 
-qo::PyResult proc_round(const qo::Value& x, int64_t places) {
-  if (qo::value_is_integer(x)) return proc_int(x);
-  if (!x.is(qo::Kind::Float))
-    return qo::error_type("type " + std::string(qo::value_type_name(x)) + " doesn't define __round__ method");
-  const double f = x.as_f64();
-  if (!std::isfinite(f)) return x;
-  PROC_TRY(exact, qo::float_to_rational(f));
-  qo::ExactInt scale;
-  mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(places));
-  qo::ExactRational scaled = exact * scale;
-  // Round half to even on the exact scaled value.
-  qo::ExactInt whole;
-  mpz_fdiv_q(whole.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
-  const qo::ExactRational rest = scaled - qo::ExactRational(whole);
-  const int half = cmp(rest, qo::ExactRational(1, 2));
-  if (half > 0 || (half == 0 && mpz_odd_p(whole.get_mpz_t()))) whole += 1;
-  qo::ExactRational rounded(whole, scale);
-  rounded.canonicalize();
-  return qo::value_float(std::copysign(qo::fraction_to_f64(rounded), f));
-}
-
 // Script values are not shared between threads, so each thread builds its
 // own list once.
 const qo::Value& proc_angle_units_init() {

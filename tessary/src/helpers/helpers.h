@@ -94,11 +94,6 @@ qo::PyResult proc_max(std::span<const qo::Value> values);
 qo::PyResult proc_sorted(std::vector<qo::Value> values);
 // sum(values): the Int 0 plus each value in order, left to right.
 qo::PyResult proc_sum(std::span<const qo::Value> values);
-// round(x, places) of a Float: the double nearest to x's exact binary
-// value rounded to that many decimals, a tie to the even digit; a zero
-// keeps x's sign and a non-finite x comes back as it is. An Int is its own
-// rounding.
-qo::PyResult proc_round(const qo::Value& x, int64_t places);
 // The calling thread's List ["degrees", "radians"], the two angle units.
 const qo::Value& proc_angle_units_init();
 // The numerator and denominator attributes of an Int or a Fraction.

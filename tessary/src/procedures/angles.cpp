@@ -19,6 +19,7 @@
 #include "helpers/helpers.h"
 #include "qo/runtime/divmod.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/round.h"
 #include "binding/wrap.h"
 
 namespace tessary {
@@ -212,7 +213,7 @@ qo::NativeResult deg_to_rad_wrap(qo::PyResult solved, const qo::InputMap& inputs
 qo::PyResult rad_to_deg_solve(qo::Value rad) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("rad"), rad}})));
   PROC_TRY(x, (Calc(rad) * 180 / kPi).result());
-  PROC_TRY(r9, proc_round(x, 9));
+  PROC_TRY(r9, qo::value_round(x, 9));
   PROC_TRY(near, calc_le(calc_abs(Calc(x) - r9), 1e-11 * calc_max({1.0, calc_abs(x)})));
   PROC_TRY(degrees, near ? (Calc(r9) + 0.0).result() : qo::PyResult(x));
   return qo::value_dict({{proc_str("degrees"), std::move(degrees)}});

@@ -20,6 +20,7 @@
 #include "helpers/helpers.h"
 #include "qo/base/num.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/format.h"
 #include "binding/wrap.h"
 
 namespace tessary {
@@ -152,9 +153,9 @@ qo::PyResult complex_modulus_argument_solve(qo::Value a, qo::Value b) {
   if (below) deg = -deg;
   PROC_TRY(degrees, std::move(deg).result());
   PROC_TRY(radians, qo::math_call("radians", degrees));
-  const std::string angle = qo::format_sig(degrees.as_f64(), 10);
-  const std::string polar =
-      qo::format_sig(r.as_f64(), 10) + "(cos(" + angle + " deg) + i sin(" + angle + " deg))";
+  PROC_TRY(angle, qo::value_format(degrees, ".10g"));
+  PROC_TRY(modulus, qo::value_format(r, ".10g"));
+  const std::string polar = modulus + "(cos(" + angle + " deg) + i sin(" + angle + " deg))";
   return calc_dict({{"modulus", r}, {"argument_deg", degrees}, {"argument_rad", radians}, {"polar", proc_str(polar)}});
 }
 
@@ -279,8 +280,9 @@ qo::PyResult complex_nth_roots_fmt(const qo::Value& x, const qo::Value& modulus)
   PROC_TRY(tiny, calc_lt(calc_abs(x), Calc(1e-12) * modulus));
   if (tiny) return qo::value_float(0.0);
   PROC_TRY(value, qo::value_to_float(x));
+  PROC_TRY(text, qo::value_format(qo::value_float(value), ".12g"));
   double rounded = 0;
-  if (!qo::parse_float_text(qo::format_sig(value, 12), rounded)) return qo::error_value("could not convert string to float");
+  if (!qo::parse_float_text(text, rounded)) return qo::error_value("could not convert string to float");
   return std::move(Calc(rounded) + 0.0).result();
 }
 

@@ -20,6 +20,7 @@
 #include "helpers/frame.h"
 #include "qo/runtime/fraction.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/format.h"
 
 namespace tessary {
 
@@ -245,7 +246,7 @@ qo::PyResult rational_equation_solve(qo::Value a, qo::Value b, qo::Value c, qo::
   PROC_TRY(minus_d, qo::value_neg(D));
   PROC_TRY(value, proc_float(x));
   if (qo::value_eq(x, minus_b) || qo::value_eq(x, minus_d)) {
-    PROC_TRY(text, proc_format_g(value, 6));
+    PROC_TRY(text, qo::value_format(value, "g"));
     return qo::error_value("no solution: the only candidate x = " + text + " makes a denominator 0 (extraneous)");
   }
   return proc_dict({{"x", value}});

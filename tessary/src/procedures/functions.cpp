@@ -19,8 +19,8 @@
 
 #include "helpers/formula.h"
 #include "helpers/helpers.h"
-#include "qo/base/num.h"
 #include "binding/wrap.h"
+#include "qo/runtime/format.h"
 
 namespace tessary {
 
@@ -29,11 +29,12 @@ namespace {
 // ---------------------------------------------------------------------------
 // Formulas
 
-// x as the "g" format writes it: 3.0 as "3", 1/3 as "0.333333".
+// x as the "g" format writes it: 3.0 as "3", 1/3 as "0.333333"; a value
+// that is not a number as its str.
 std::string point_text(const qo::Value& x) {
-  auto value = qo::value_to_float(x);
-  if (!value) return qo::value_str(x);
-  return qo::format_sig(*value, 6);
+  auto text = qo::value_format(x, "g");
+  if (!text) return qo::value_str(x);
+  return std::move(*text);
 }
 
 // A Value refusal of `attempt` restated as lead + x + tail + its reason;
@@ -236,7 +237,8 @@ qo::NativeResult piecewise_evaluate_wrap(qo::PyResult solved, const qo::InputMap
 
 qo::PyResult domain_sqrt_over_linear_fmt(const qo::Value& v) {
   PROC_TRY(x, proc_float(v));
-  return proc_str(qo::format_sig(x.as_f64(), 10));
+  PROC_TRY(text, qo::value_format(x, ".10g"));
+  return proc_str(text);
 }
 
 qo::PyResult domain_sqrt_over_linear_domain(const qo::Value& a, const qo::Value& b, const qo::Value& c,

@@ -16,6 +16,7 @@
 
 #include "helpers/frame.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/format.h"
 
 namespace tessary {
 
@@ -26,7 +27,7 @@ qo::Result<bool> relation_in(const qo::Value& rel, std::string_view first, std::
   return qo::value_contains(qo::value_tuple({proc_str(first), proc_str(second)}), rel);
 }
 
-qo::Result<std::string> proc_fmt_10g(const qo::Value& v) { return proc_format_g(v, 10); }
+qo::Result<std::string> proc_fmt_10g(const qo::Value& v) { return qo::value_format(v, ".10g"); }
 
 // Whether a quadratic with leading coefficient a is rel 0 between its
 // roots: below 0 there when a > 0.

@@ -18,6 +18,7 @@
 
 #include "helpers/helpers.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/round.h"
 #include "helpers/rootfind.h"
 #include "binding/wrap.h"
 
@@ -78,7 +79,7 @@ qo::PyResult as_complex(const qo::Value& z) {
 // places, ties to even, from the exact binary value.
 qo::PyResult round_12(const qo::Value& x) {
   PROC_TRY(value, proc_float(x));
-  return proc_round(value, 12);
+  return qo::value_round(value, 12);
 }
 
 // The items ordered by their keys, stable: an item moves before another

@@ -20,6 +20,7 @@
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
 #include "binding/wrap.h"
+#include "qo/runtime/round.h"
 
 namespace tessary {
 
@@ -197,7 +198,7 @@ qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A) {
   for (const Calc& r : {(-p - root) / 2, (-p + root) / 2}) {
     PROC_TRY(positive, calc_lt(1e-9, r));
     if (!positive) continue;
-    PROC_TRY(rounded, proc_round(*r.result(), 9));
+    PROC_TRY(rounded, qo::value_round(*r.result(), 9));
     bool seen = false;
     for (const qo::Value& k : kept) seen = seen || qo::value_eq(k, rounded);
     if (!seen) kept.push_back(std::move(rounded));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "helpers/helpers.h"
+#include "qo/runtime/round.h"
 
 namespace {
 
@@ -152,15 +153,15 @@ TEST(Helpers, RoundTakesTheExactValueOfTheDouble) {
     const char* shown;
   };
   const Case cases[] = {
-      {proc_round(qo::value_float(2.675), 2), "2.67"},
-      {proc_round(qo::value_float(0.125), 2), "0.12"},
-      {proc_round(qo::value_float(0.375), 2), "0.38"},
-      {proc_round(qo::value_float(-2.5), 0), "-2.0"},
-      {proc_round(qo::value_float(143.23944878270578), 9), "143.239448783"},
-      {proc_round(qo::value_float(-1e-13), 9), "-0.0"},
-      {proc_round(qo::value_float(1e22), 9), "1e+22"},
-      {proc_round(qo::value_float(kInf), 9), "inf"},
-      {proc_round(qo::value_int(7), 9), "7"},
+      {qo::value_round(qo::value_float(2.675), 2), "2.67"},
+      {qo::value_round(qo::value_float(0.125), 2), "0.12"},
+      {qo::value_round(qo::value_float(0.375), 2), "0.38"},
+      {qo::value_round(qo::value_float(-2.5), 0), "-2.0"},
+      {qo::value_round(qo::value_float(143.23944878270578), 9), "143.239448783"},
+      {qo::value_round(qo::value_float(-1e-13), 9), "-0.0"},
+      {qo::value_round(qo::value_float(1e22), 9), "1e+22"},
+      {qo::value_round(qo::value_float(kInf), 9), "inf"},
+      {qo::value_round(qo::value_int(7), 9), "7"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(c.result), c.shown);
 }

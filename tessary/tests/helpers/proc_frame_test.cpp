@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "helpers/frame.h"
+#include "qo/runtime/format.h"
 
 namespace {
 
@@ -74,11 +75,11 @@ TEST(ProcFrame, NumbersInMessagesUseTheGeneralFormat) {
       {qo::value_int(5), 10, "5"},
   };
   for (const Case& c : cases) {
-    auto text = tessary::proc_format_g(c.x, c.digits);
+    auto text = qo::value_format(c.x, "." + std::to_string(c.digits) + "g");
     ASSERT_TRUE(text.has_value()) << c.text;
     EXPECT_EQ(*text, c.text);
   }
-  EXPECT_FALSE(tessary::proc_format_g(qo::value_none(), 10).has_value());
+  EXPECT_FALSE(qo::value_format(qo::value_none(), ".10g").has_value());
 }
 
 // Python's sorted(), sum() and int() on the same values.
