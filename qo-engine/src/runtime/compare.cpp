@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 #include "qo/symbolic/bridge.h"
 
@@ -50,6 +51,7 @@ Result<Ordering> cmp_at(const Value& a, const Value& b, const Comparing& compari
 bool is_small_int(const Value& v) { return v.is(Kind::Int) || v.is(Kind::Bool); }
 bool is_exact_number(const Value& v) { return v.is(Kind::BigInt) || v.is(Kind::Fraction); }
 bool is_symbolic(const Value& v) { return v.is(Kind::SymExpr) || v.is(Kind::Poly); }
+bool is_mpf_pair(const Value& a, const Value& b) { return a.is(Kind::Mpf) || b.is(Kind::Mpf); }
 
 template <class T>
 Ordering order_of(const T& x, const T& y) {
@@ -137,6 +139,7 @@ bool eq_at(const Value& a, const Value& b, const Comparing& comparing) {
   if (is_symbolic(a) || is_symbolic(b)) return value_sym_eq(a, b);
   bool equal = false;
   if (same_kind_structural(a, b, comparing, equal)) return equal;
+  if (is_mpf_pair(a, b)) return mpf_cmp_values(a, b) == PartialOrdering::Equal;
   if (b.is(Kind::Dict)) return a.is(Kind::Dict) && dict_eq(a, b, comparing);
   if (a.is(Kind::Complex) || b.is(Kind::Complex)) {
     auto x = value_to_complex(a);
@@ -203,8 +206,15 @@ Result<Ordering> seq_order(const Value& a, const Value& b, const Comparing& oute
   return order_of(x.size(), y.size());
 }
 
+Result<Ordering> mpf_order(const Value& a, const Value& b) {
+  PartialOrdering order = mpf_cmp_values(a, b);
+  if (order == PartialOrdering::Unordered) return error_unsupported("nan or not a number");
+  return Ordering(int8_t(order));
+}
+
 Result<Ordering> cmp_at(const Value& a, const Value& b, const Comparing& comparing) {
   if (auto ints = int_pair(a, b)) return order_of(ints->first, ints->second);
+  if (is_mpf_pair(a, b)) return mpf_order(a, b);
   if (a.is(Kind::SymExpr) || b.is(Kind::SymExpr)) return double_order(a, b);
   if (is_exact_number(a) || is_exact_number(b)) {
     auto order = value_num_cmp(a, b);
@@ -233,8 +243,12 @@ Result<bool> order_test(const Value& a, const Value& b, Strictness strictness) {
     return set_is_subset(a, b) && !set_is_subset(b, a);
   }
   if (a_set || b_set) return error_unsupported_operand(strict ? "<" : "<=");
+  // < compares an Mpf as the arbitrary-precision value it is; <= meets it
+  // through its nearest double, as it meets a Float.
+  if (strict && is_mpf_pair(a, b)) return mpf_cmp_values(a, b) == PartialOrdering::Less;
   bool exact = a.is(Kind::BigInt) || b.is(Kind::BigInt) || (is_small_int(a) && is_small_int(b));
-  if (value_is_integer_or_float(a) && value_is_integer_or_float(b) && !exact) {
+  auto is_real = [](const Value& v) { return value_is_integer_or_float(v) || v.is(Kind::Mpf); };
+  if (is_real(a) && is_real(b) && !exact) {
     double x = *value_to_float(a);
     double y = *value_to_float(b);
     return strict ? x < y : x <= y;

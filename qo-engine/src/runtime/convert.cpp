@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 #include "qo/symbolic/bridge.h"
 
@@ -117,6 +118,7 @@ Result<double> value_to_float(const Value& v) {
     }
     case Kind::Fraction: return fraction_to_f64(v.fraction());
     case Kind::SymExpr: return value_sym_to_float(v);
+    case Kind::Mpf: return mpf_to_f64(value_mpf(v));
     default: return error_type("a number is required");
   }
 }
@@ -129,7 +131,8 @@ std::optional<std::pair<double, double>> value_to_complex(const Value& v) {
     case Kind::BigInt:
     case Kind::Float:
     case Kind::Fraction:
-    case Kind::SymExpr: {
+    case Kind::SymExpr:
+    case Kind::Mpf: {
       auto x = value_to_float(v);
       if (!x) return std::nullopt;
       return std::pair{*x, 0.0};

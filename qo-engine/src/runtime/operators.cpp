@@ -7,6 +7,7 @@
 // Int and Float operands allocate nothing. Operands are never changed.
 #include <cmath>
 
+#include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 #include "qo/symbolic/bridge.h"
 
@@ -149,6 +150,7 @@ PyResult counted_op(Op op, const Value& a, const Value& b);
 
 // The rules shared by + - * after the step check.
 PyResult arith(Op op, const Value& a, const Value& b) {
+  if (auto mpf = value_mpf_binop(a, b, op_text(op))) return std::move(*mpf);
   if (auto symbolic = value_sym_binop(a, b, op_text(op))) return std::move(*symbolic);
   if (op == Op::Sub) {
     if (auto difference = value_set_binop(a, b, '-')) return std::move(*difference);
@@ -187,6 +189,7 @@ PyResult counted_op(Op op, const Value& a, const Value& b) {
 }
 
 PyResult true_division(const Value& a, const Value& b) {
+  if (auto mpf = value_mpf_binop(a, b, "/")) return std::move(*mpf);
   if (auto symbolic = value_sym_binop(a, b, "/")) return std::move(*symbolic);
   if (auto pairs = coerce_complex_pair(a, b)) {
     auto q = cplx_div(pairs->first, pairs->second);
@@ -300,6 +303,7 @@ PyResult value_neg(const Value& a) {
     case Kind::Float: return Value::from_f64(-a.as_f64());
     case Kind::Complex: return Value::complex(-a.re(), -a.im());
     case Kind::Fraction: return value_from_rational(-a.fraction());
+    case Kind::Mpf: return mpf_neg(a);
     case Kind::SymExpr:
     case Kind::Poly: return value_sym_neg(a);
     default: return error_unsupported_operand("unary -");

@@ -6,6 +6,7 @@
 // time or memory. None of these operators counts a work step.
 #include <cmath>
 
+#include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 #include "qo/symbolic/bridge.h"
 
@@ -206,6 +207,7 @@ PyResult value_pow_float(double x, double y) {
 }
 
 PyResult value_pow(const Value& a, const Value& b) {
+  if (auto mpf = value_mpf_binop(a, b, "**")) return std::move(*mpf);
   if (auto symbolic = value_sym_binop(a, b, "**")) return std::move(*symbolic);
   if (auto pairs = coerce_complex_pair(a, b)) {
     auto z = cplx_pow(pairs->first, pairs->second);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "qo/base/num.h"
+#include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
 #include "qo/symbolic/bridge.h"
@@ -125,6 +126,7 @@ void append_repr(std::string& out, const Value& v, Printing& printing) {
     case Kind::Match: out += re_match_repr(v); return;
     case Kind::SymExpr:
     case Kind::Poly: out += value_sym_repr(v); return;
+    case Kind::Mpf: out += "mpf('" + float_repr(mpf_to_f64(value_mpf(v))) + "')"; return;
     default: out += "<" + std::string(value_type_name(v)) + ">"; return;
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 #include "qo/symbolic/bridge.h"
 
@@ -183,6 +184,7 @@ bool value_truthy(const Value& v) {
     case Kind::Float: return v.as_f64() != 0.0;
     case Kind::Complex: return v.re() != 0.0 || v.im() != 0.0;
     case Kind::Fraction: return sgn(v.fraction()) != 0;
+    case Kind::Mpf: return !mpfr_zero_p(value_mpf(v).get());
     case Kind::Str: return !v.text().empty();
     case Kind::List:
     case Kind::Tuple: {

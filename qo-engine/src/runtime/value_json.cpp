@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qo/runtime/mpf.h"
 #include "qo/symbolic/bridge.h"
 
 namespace qo {
@@ -85,6 +86,7 @@ Json to_json(const Value& v, Converting& converting) {
     case Kind::Float: return Json::number(v.as_f64());
     case Kind::Complex: return Json::object({{"re", Json::number(v.re())}, {"im", Json::number(v.im())}});
     case Kind::Fraction: return Json::number(fraction_to_f64(v.fraction()));
+    case Kind::Mpf: return Json::number(mpf_to_f64(value_mpf(v)));
     case Kind::Str: return Json::string(v.text());
     case Kind::List:
     case Kind::Tuple:

@@ -1,0 +1,211 @@
+// Arbitrary-precision floats: the Mpf value, the thread's working precision
+// and constants cache, and the conversions between script values and MPFR
+// numbers.
+//
+// Every rounding here is to nearest with ties to even. A number keeps the
+// precision it was made at; only mpf_result rounds it to the working
+// precision, so an Mpf handed to another operation is never rounded twice
+// before it is used. Nothing here keeps state beyond the thread's
+// precision and its cache slot.
+#include "qo/runtime/mpf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+constinit thread_local uint64_t working_precision = mpf_double_bits;
+
+// The precision at which mpf_from_value makes numbers: never below 64 bits,
+// so every Int is exact.
+uint64_t conversion_precision() { return std::max<uint64_t>(64, working_precision); }
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool equals_ignoring_case(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+// Skips a run of digits; true when there was at least one.
+bool skip_digits(std::string_view text, size_t& at) {
+  size_t start = at;
+  while (at < text.size() && is_ascii_digit(text[at])) ++at;
+  return at > start;
+}
+
+// The grammar of decimal text, checked before MPFR sees it: MPFR's reader
+// takes more (hexadecimal forms, "@inf@", "nan(...)"), none of which is a
+// number to this runtime.
+bool is_decimal_text(std::string_view text) {
+  size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  std::string_view rest = text.substr(at);
+  if (equals_ignoring_case(rest, "inf") || equals_ignoring_case(rest, "nan")) return true;
+  bool whole = skip_digits(text, at);
+  bool fraction = false;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    fraction = skip_digits(text, at);
+  }
+  if (!whole && !fraction) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!skip_digits(text, at)) return false;
+  }
+  return at == text.size();
+}
+
+void set_exact_integer(mpfr_ptr out, const ExactInt& n) { mpfr_set_z(out, n.get_mpz_t(), MPFR_RNDN); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The value
+
+Value value_from_mpf(MpfNum x) { return Value::adopt(Kind::Mpf, new MpfData(std::move(x))); }
+
+// ---------------------------------------------------------------------------
+// The working precision
+
+uint64_t mpf_precision() { return working_precision; }
+
+void mpf_precision_restore(uint64_t bits) { working_precision = bits; }
+
+Result<uint64_t> mpf_set_dps(const Value& dps) {
+  auto digits = value_to_float(dps);
+  if (!digits) return Fail(digits.error());
+  // (digits + 1) × log2(10), halves away from zero (std::round), then
+  // saturated into an unsigned count: below 0 and NaN give 0, which means 1.
+  double bits = std::round((std::trunc(*digits) + 1.0) * 3.3219280948873626);
+  uint64_t precision = 0;
+  if (bits >= 18446744073709551616.0) {
+    precision = std::numeric_limits<uint64_t>::max();
+  } else if (bits > 0.0) {
+    precision = uint64_t(bits);
+  }
+  if (precision == 0) precision = 1;
+  // A saturated count would make MPFR abort at the next number it makes;
+  // the precision is refused here, where the caller can still be told.
+  if (precision > mpf_max_precision_bits) return error_value("mpf precision beyond 4194304 bits");
+  uint64_t previous = working_precision;
+  working_precision = precision;
+  return previous;
+}
+
+// ---------------------------------------------------------------------------
+// The constants cache
+
+namespace mpf_detail {
+
+ConstsSlot::~ConstsSlot() {
+  if (created) mpfr_free_cache();
+}
+
+ConstsSlot& consts_slot() {
+  thread_local ConstsSlot slot;
+  return slot;
+}
+
+void consts_conflict() {
+  std::fprintf(stderr, "internal error: the mpmath constants are already in use on this thread\n");
+  std::abort();
+}
+
+}  // namespace mpf_detail
+
+// ---------------------------------------------------------------------------
+// Conversions
+
+MpfNum mpf_round_to_prec(const MpfNum& x, uint64_t p) {
+  if (p == 0 || p >= x.precision() || !mpfr_number_p(x.get()) || mpfr_zero_p(x.get())) return x;
+  MpfNum out(p);
+  mpfr_set(out.get(), x.get(), MPFR_RNDN);
+  return out;
+}
+
+Value mpf_result(const MpfNum& x) {
+  if (working_precision <= mpf_double_bits) return Value::from_f64(mpf_to_f64(x));
+  return value_from_mpf(mpf_round_to_prec(x, working_precision));
+}
+
+std::optional<MpfNum> mpf_from_value(const Value& v) {
+  uint64_t p = conversion_precision();
+  MpfNum out(p);
+  switch (v.kind()) {
+    case Kind::Bool: mpfr_set_ui(out.get(), v.as_bool() ? 1 : 0, MPFR_RNDN); return out;
+    case Kind::Int: mpfr_set_si(out.get(), long(v.as_i64()), MPFR_RNDN); return out;
+    // The exact integer rounded once, as reading its decimal text would.
+    case Kind::BigInt: set_exact_integer(out.get(), v.big()); return out;
+    case Kind::Float:
+      // 0.0 + x turns a negative zero into +0 and leaves every other value.
+      mpfr_set_d(out.get(), v.as_f64() + 0.0, MPFR_RNDN);
+      return out;
+    case Kind::Fraction: {
+      // Numerator and denominator are each rounded at p bits, then divided:
+      // three roundings, as the decimal texts of both would give.
+      MpfNum denominator(p);
+      set_exact_integer(out.get(), v.fraction().get_num());
+      set_exact_integer(denominator.get(), v.fraction().get_den());
+      mpfr_div(out.get(), out.get(), denominator.get(), MPFR_RNDN);
+      return out;
+    }
+    case Kind::Mpf: return value_mpf(v);
+    default: return std::nullopt;
+  }
+}
+
+MpfNum mpf_parse_decimal(std::string_view text, uint64_t p) {
+  MpfNum out(p);
+  if (!is_decimal_text(text)) {
+    mpfr_set_nan(out.get());
+    return out;
+  }
+  std::string terminated(text);
+  with_consts([&] { mpfr_strtofr(out.get(), terminated.c_str(), nullptr, 10, MPFR_RNDN); });
+  return out;
+}
+
+PyResult mpf_construct(const Value& x) {
+  MpfOverflowWatch watch;
+  std::optional<MpfNum> number;
+  if (x.is(Kind::Str)) {
+    number = mpf_parse_decimal(text_trim(x.text()), working_precision);
+    if (mpfr_nan_p(number->get())) return error_value("cannot create mpf from " + value_repr(x));
+  } else {
+    number = mpf_from_value(x);
+    if (!number) return error_type("cannot create mpf from this value");
+  }
+  Value result = mpf_result(*number);
+  if (watch.overflowed()) return error_overflow();
+  return result;
+}
+
+double mpf_to_f64(mpfr_srcptr x) {
+  if (mpfr_nan_p(x)) return std::numeric_limits<double>::quiet_NaN();
+  if (mpfr_zero_p(x)) return 0.0;
+  // Two roundings, as a double's scaling makes them: first to 53 bits, then
+  // (only in the subnormal range) to the bits a double has there. The
+  // flags are kept, so that a number beyond the double range, which simply
+  // becomes an infinity, is not taken for an overflow of its own.
+  mpfr_flags_t flags = mpfr_flags_save();
+  MPFR_DECL_INIT(rounded, 53);
+  mpfr_set(rounded, x, MPFR_RNDN);
+  double d = mpfr_get_d(rounded, MPFR_RNDN);
+  mpfr_flags_restore(flags, MPFR_FLAGS_ALL);
+  return d;
+}
+
+}  // namespace qo

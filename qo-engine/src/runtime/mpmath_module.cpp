@@ -1,0 +1,509 @@
+// The mpmath-like module: the dispatcher of its 47 names in both regimes,
+// fsum, the keyword arguments of polyroots and gammainc, and complex().
+//
+// At extended precision an argument of the eighteen elementary names that
+// converts to an arbitrary-precision float is computed by MPFR at the
+// working precision; every other call takes the general table, which
+// computes in doubles through the math and cmath dispatchers. The names
+// whose mpmath counterparts need a second positional argument are refused
+// with a fixed message, some after converting their first argument, so
+// that a wrong first argument is reported first. Nothing is kept between
+// calls.
+#include "qo/runtime/mpmath_module.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "qo/base/num.h"
+#include "qo/runtime/cmath_module.h"
+#include "qo/runtime/math_module.h"
+#include "qo/runtime/mpf.h"
+#include "qo/runtime/mpf_elementary.h"
+#include "qo/runtime/polyroots.h"
+#include "qo/runtime/special_functions.h"
+
+namespace qo {
+
+namespace {
+
+using Keywords = std::span<const MpmathKeyword>;
+
+Fail error_missing_argument(std::string_view name) { return error_type(std::string(name) + "() missing an argument"); }
+Fail error_mpmath(std::string_view what) { return error_unsupported("mpmath." + std::string(what)); }
+Fail error_mpc() { return error_unsupported("mpc"); }
+
+// ---------------------------------------------------------------------------
+// Extended precision
+
+bool in_extended_set(std::string_view name) {
+  static constexpr std::array<std::string_view, 18> names = {
+      "exp",  "log",  "sin",  "cos",  "tan",  "sec",  "csc",  "cot",   "sqrt",
+      "asin", "acos", "atan", "sinh", "cosh", "tanh", "fabs", "expm1", "log1p"};
+  for (std::string_view n : names) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+MpfNum apply_at(MpfrUnary f, const MpfNum& x, uint64_t p) {
+  MpfNum out(p);
+  f(out.get(), x.get(), MPFR_RNDN);
+  return out;
+}
+
+Result<MpfNum> extended_log(const MpfNum& x, uint64_t p) {
+  if (mpfr_zero_p(x.get())) {
+    MpfNum out(p);
+    mpfr_set_inf(out.get(), -1);
+    return out;
+  }
+  if (!mpfr_nan_p(x.get()) && mpfr_sgn(x.get()) < 0) return error_mpc();
+  return apply_at(mpfr_log, x, p);
+}
+
+Result<MpfNum> extended_sqrt(const MpfNum& x, uint64_t p) {
+  if (!mpfr_nan_p(x.get()) && mpfr_signbit(x.get())) return error_mpc();
+  return apply_at(mpfr_sqrt, x, p);
+}
+
+Result<MpfNum> extended_arc(MpfrUnary f, const MpfNum& x, uint64_t p) {
+  if (std::fabs(mpf_to_f64(x)) > 1.0) return error_mpc();
+  return apply_at(f, x, p);
+}
+
+// sec, csc and cot from the sine and cosine at p bits.
+Result<MpfNum> extended_reciprocal(std::string_view name, const MpfNum& x, uint64_t p) {
+  MpfNum s = mpf_sin(x, p);
+  MpfNum c = mpf_cos(x, p);
+  const MpfNum& denominator = name == "sec" ? c : s;
+  if (mpfr_zero_p(denominator.get())) return error_zero_division();
+  MpfNum out(p);
+  if (name == "cot") {
+    mpfr_div(out.get(), c.get(), s.get(), MPFR_RNDN);
+  } else {
+    mpfr_ui_div(out.get(), 1, denominator.get(), MPFR_RNDN);
+  }
+  return out;
+}
+
+// expm1 and log1p keep full relative precision near 0: 16 extra bits, and
+// as many more as x has leading zero bits below 1.
+Result<MpfNum> extended_near_zero(std::string_view name, const MpfNum& x, uint64_t p) {
+  if (mpfr_zero_p(x.get())) return x;
+  const double d = std::fabs(mpf_to_f64(x));
+  uint64_t extra = 16;
+  if (d > 0.0 && d < 1.0) extra += uint64_t(std::ceil(-std::log2(d)));
+  const uint64_t w = p + 64 + extra;
+  MpfNum out(w);
+  if (name == "expm1") {
+    mpfr_sub_ui(out.get(), mpf_exp(x, w).get(), 1, MPFR_RNDN);
+  } else {
+    MpfNum s(w);
+    mpfr_add_ui(s.get(), x.get(), 1, MPFR_RNDN);
+    if (mpfr_zero_p(s.get())) {
+      mpfr_set_inf(out.get(), -1);
+    } else if (!mpfr_nan_p(s.get()) && mpfr_sgn(s.get()) < 0) {
+      return error_mpc();
+    } else {
+      mpfr_log(out.get(), s.get(), MPFR_RNDN);
+    }
+  }
+  return mpf_round_to_prec(out, p);
+}
+
+Result<MpfNum> extended_compute(std::string_view name, const MpfNum& x, uint64_t p) {
+  if (name == "exp") return mpf_exp(x, p);
+  if (name == "log") return extended_log(x, p);
+  if (name == "sin") return mpf_sin_cos(x, p, 0);
+  if (name == "cos") return mpf_sin_cos(x, p, 1);
+  if (name == "tan") return apply_at(mpfr_tan, x, p);
+  if (name == "sec" || name == "csc" || name == "cot") return extended_reciprocal(name, x, p);
+  if (name == "sqrt") return extended_sqrt(x, p);
+  if (name == "asin") return extended_arc(mpfr_asin, x, p);
+  if (name == "acos") return extended_arc(mpfr_acos, x, p);
+  if (name == "atan") return apply_at(mpfr_atan, x, p);
+  if (name == "sinh") return apply_at(mpfr_sinh, x, p);
+  if (name == "cosh") return apply_at(mpfr_cosh, x, p);
+  if (name == "tanh") return apply_at(mpfr_tanh, x, p);
+  if (name == "fabs") {
+    MpfNum out(x);
+    mpfr_abs(out.get(), out.get(), MPFR_RNDN);
+    return out;
+  }
+  return extended_near_zero(name, x, p);
+}
+
+// The extended path, or nothing when the argument is not a real number.
+std::optional<PyResult> extended_call(std::string_view name, const Value& x) {
+  std::optional<MpfNum> v = mpf_from_value(x);
+  if (!v) return std::nullopt;
+  MpfOverflowWatch watch;
+  Result<MpfNum> r = with_consts([&] { return extended_compute(name, *v, mpf_precision()); });
+  if (!r) return PyResult(Fail(r.error()));
+  if (watch.overflowed()) return PyResult(error_overflow());
+  return PyResult(mpf_result(*r));
+}
+
+// ---------------------------------------------------------------------------
+// The general table
+
+using Handler = PyResult (*)(std::string_view name, const Value& x, Keywords keywords);
+
+PyResult float_or_error(const Value& x, double (*f)(double)) {
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  return Value::from_f64(f(*d));
+}
+
+// The number attributes real and imag.
+PyResult number_part(const Value& x, bool imaginary) {
+  switch (x.kind()) {
+    case Kind::Bool: return imaginary ? Value::from_i64(0) : Value::from_i64(x.as_bool() ? 1 : 0);
+    case Kind::Int:
+    case Kind::BigInt: return imaginary ? Value::from_i64(0) : x;
+    case Kind::Float: return imaginary ? Value::from_f64(0.0) : x;
+    case Kind::Complex: return Value::from_f64(imaginary ? x.im() : x.re());
+    default: return error_type(imaginary ? "object has no attribute 'imag'" : "object has no attribute 'real'");
+  }
+}
+
+PyResult call_mpf(std::string_view, const Value& x, Keywords) {
+  if (mpf_precision() > mpf_double_bits) return mpf_construct(x);
+  if (!x.is(Kind::Str)) return float_or_error(x, [](double d) { return d; });
+  double parsed = 0.0;
+  if (!parse_float_text(x.text(), parsed)) return error_value("could not convert string to float: " + value_repr(x));
+  return Value::from_f64(parsed);
+}
+
+PyResult call_mpc(std::string_view, const Value& x, Keywords) { return cplx_complex_new(std::span(&x, 1)); }
+PyResult call_re(std::string_view, const Value& x, Keywords) { return number_part(x, false); }
+PyResult call_im(std::string_view, const Value& x, Keywords) { return number_part(x, true); }
+
+PyResult call_log(std::string_view, const Value& x, Keywords) {
+  if (x.is(Kind::Complex)) return math_cmath_call("log", x);
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  if (*d < 0.0) return math_cmath_call("log", Value::from_f64(*d));
+  if (*d == 0.0) return Value::from_f64(-std::numeric_limits<double>::infinity());
+  return math_call("log", Value::from_f64(*d));
+}
+
+PyResult call_sqrt(std::string_view, const Value& x, Keywords) {
+  if (x.is(Kind::Complex)) return math_cmath_call("sqrt", x);
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  if (*d < 0.0) return math_cmath_call("sqrt", Value::from_f64(*d));
+  return math_call("sqrt", Value::from_f64(*d));
+}
+
+// Names that take the cmath function of a Complex and the math function
+// of anything else.
+PyResult call_math_or_cmath(std::string_view name, const Value& x, Keywords) {
+  if (x.is(Kind::Complex)) return math_cmath_call(name, x);
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  return math_call(name, Value::from_f64(*d));
+}
+
+PyResult call_arc(std::string_view name, const Value& x, Keywords) {
+  if (x.is(Kind::Complex)) return math_cmath_call(name, x);
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  if (std::fabs(*d) > 1.0) return math_cmath_call(name, Value::from_f64(*d));
+  return math_call(name, Value::from_f64(*d));
+}
+
+PyResult call_rounding(std::string_view name, const Value& x, Keywords) {
+  if (x.is(Kind::Complex)) return math_cmath_call(name, x);
+  if (name == "fabs") return float_or_error(x, [](double d) { return std::fabs(d); });
+  if (name == "ceil") return float_or_error(x, [](double d) { return std::ceil(d); });
+  return float_or_error(x, [](double d) { return std::floor(d); });
+}
+
+PyResult call_reciprocal_trig(std::string_view name, const Value& x, Keywords) {
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  const double s = std::sin(*d);
+  const double c = std::cos(*d);
+  const double denominator = name == "sec" ? c : s;
+  if (denominator == 0.0) return error_zero_division();
+  if (name == "cot") return Value::from_f64(c / s);
+  return Value::from_f64(1.0 / denominator);
+}
+
+PyResult call_erf(std::string_view name, const Value& x, Keywords) {
+  if (name == "erf") return float_or_error(x, [](double d) { return std::erf(d); });
+  return float_or_error(x, [](double d) { return std::erfc(d); });
+}
+
+PyResult call_gamma(std::string_view name, const Value& x, Keywords) {
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  const bool factorial = name == "factorial";
+  MathOutcome gamma = math_gamma(factorial ? *d + 1.0 : *d);
+  if (gamma.domain_error || gamma.overflow) return error_value(std::string(name));
+  return Value::from_f64(gamma.value);
+}
+
+PyResult call_zeta(std::string_view, const Value& x, Keywords) {
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  return mpf_zeta(*d);
+}
+
+PyResult call_gammainc(std::string_view, const Value& x, Keywords keywords) {
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  std::optional<Value> regularized = mpf_kwarg_lookup(keywords, "regularized");
+  return mpf_gammainc(*d, regularized && value_truthy(*regularized));
+}
+
+PyResult call_e1(std::string_view, const Value& x, Keywords) { return mpf_e1(x); }
+
+// Python's math.fsum: the exactly rounded sum of the items as doubles, by
+// Shewchuk's non-overlapping partial sums.
+PyResult double_fsum(std::span<const Value> items) {
+  std::vector<double> partials;
+  for (const Value& item : items) {
+    auto converted = value_to_float(item);
+    if (!converted) return Fail(converted.error());
+    double x = *converted;
+    size_t kept = 0;
+    for (double y : partials) {
+      if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
+      const double hi = x + y;
+      const double lo = y - (hi - x);
+      if (lo != 0.0) partials[kept++] = lo;
+      x = hi;
+    }
+    partials.resize(kept);
+    partials.push_back(x);
+  }
+  if (partials.empty()) return Value::from_f64(0.0);
+  size_t n = partials.size();
+  double hi = partials[--n];
+  double lo = 0.0;
+  while (n > 0) {
+    const double x = hi;
+    const double y = partials[--n];
+    hi = x + y;
+    lo = y - (hi - x);
+    if (lo != 0.0) break;
+  }
+  // Half-way case: round toward the side the rest of the partials lie on.
+  if (n > 0 && ((lo < 0.0 && partials[n - 1] < 0.0) || (lo > 0.0 && partials[n - 1] > 0.0))) {
+    const double y = lo * 2.0;
+    const double x = hi + y;
+    if (x - hi == y) hi = x;
+  }
+  return Value::from_f64(hi);
+}
+
+PyResult call_fsum(std::string_view, const Value& x, Keywords) {
+  auto items = value_collect(x);
+  if (!items) return Fail(items.error());
+  if (auto sum = mpf_fsum(*items)) return std::move(*sum);
+  return double_fsum(*items);
+}
+
+// maxsteps at extended precision: absent 50, negative values 0.
+Result<uint64_t> extended_maxsteps(Keywords keywords) {
+  std::optional<Value> given = mpf_kwarg_lookup(keywords, "maxsteps");
+  if (!given) return 50;
+  auto n = value_to_i64(*given);
+  if (!n) return Fail(n.error());
+  return *n < 0 ? 0 : uint64_t(*n);
+}
+
+// extraprec: absent 10; negative or NaN 0; truncated and saturated.
+Result<uint64_t> extended_extraprec(Keywords keywords) {
+  std::optional<Value> given = mpf_kwarg_lookup(keywords, "extraprec");
+  if (!given) return 10;
+  auto d = value_to_float(*given);
+  if (!d) return Fail(d.error());
+  if (!(*d > 0.0)) return 0;
+  if (*d >= 18446744073709551616.0) return std::numeric_limits<uint64_t>::max();
+  return uint64_t(*d);
+}
+
+bool error_flag(Keywords keywords) {
+  std::optional<Value> given = mpf_kwarg_lookup(keywords, "error");
+  return given && value_truthy(*given);
+}
+
+PyResult double_polyroots(const Value& x, Keywords keywords) {
+  auto items = value_collect(x);
+  if (!items) return Fail(items.error());
+  int64_t maxsteps = 50;
+  if (std::optional<Value> given = mpf_kwarg_lookup(keywords, "maxsteps")) {
+    auto n = value_to_i64(*given);
+    if (!n) return Fail(n.error());
+    maxsteps = *n;
+  }
+  return mpf_polyroots_f64(*items, maxsteps, error_flag(keywords));
+}
+
+PyResult call_polyroots(std::string_view, const Value& x, Keywords keywords) {
+  if (mpf_precision() <= mpf_double_bits || !mpf_kwargs_known(keywords)) return double_polyroots(x, keywords);
+  auto maxsteps = extended_maxsteps(keywords);
+  if (!maxsteps) return Fail(maxsteps.error());
+  auto extraprec = extended_extraprec(keywords);
+  if (!extraprec) return Fail(extraprec.error());
+  const bool error = error_flag(keywords);
+  auto items = value_collect(x);
+  if (!items) return Fail(items.error());
+  if (auto roots = mpf_polyroots(*items, *maxsteps, *extraprec, error)) return std::move(*roots);
+  // Declined: the double finder answers, from the argument collected anew.
+  auto again = value_collect(x);
+  if (!again) return Fail(again.error());
+  return mpf_polyroots_f64(*again, int64_t(std::min<uint64_t>(*maxsteps, INT64_MAX)), error);
+}
+
+PyResult call_needs_second_after_float(std::string_view name, const Value& x, Keywords) {
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  return error_missing_argument(name);
+}
+
+PyResult call_needs_second(std::string_view name, const Value&, Keywords) { return error_missing_argument(name); }
+
+PyResult call_orthogonal(std::string_view name, const Value& x, Keywords) {
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  if (*d >= 0.0 && *d <= 5000.0 && std::trunc(*d) == *d) return error_missing_argument(name);
+  return error_mpmath("orthogonal polynomial of this degree");
+}
+
+PyResult call_needs_point(std::string_view name, const Value&, Keywords) {
+  return error_type(std::string(name) + "() needs a point");
+}
+
+struct Entry {
+  std::string_view name;
+  Handler handler;
+};
+
+constexpr Entry general_table[] = {
+    {"mpf", call_mpf},
+    {"mpc", call_mpc},
+    {"re", call_re},
+    {"im", call_im},
+    {"ln", call_log},
+    {"log", call_log},
+    {"sqrt", call_sqrt},
+    {"exp", call_math_or_cmath},
+    {"sin", call_math_or_cmath},
+    {"cos", call_math_or_cmath},
+    {"tan", call_math_or_cmath},
+    {"sinh", call_math_or_cmath},
+    {"cosh", call_math_or_cmath},
+    {"tanh", call_math_or_cmath},
+    {"atan", call_math_or_cmath},
+    {"log10", call_math_or_cmath},
+    {"expm1", call_math_or_cmath},
+    {"log1p", call_math_or_cmath},
+    {"asin", call_arc},
+    {"acos", call_arc},
+    {"fabs", call_rounding},
+    {"ceil", call_rounding},
+    {"floor", call_rounding},
+    {"sec", call_reciprocal_trig},
+    {"csc", call_reciprocal_trig},
+    {"cot", call_reciprocal_trig},
+    {"erf", call_erf},
+    {"erfc", call_erf},
+    {"gamma", call_gamma},
+    {"factorial", call_gamma},
+    {"zeta", call_zeta},
+    {"gammainc", call_gammainc},
+    {"e1", call_e1},
+    {"fsum", call_fsum},
+    {"polyroots", call_polyroots},
+    {"power", call_needs_second_after_float},
+    {"beta", call_needs_second_after_float},
+    {"besselj", call_needs_second_after_float},
+    {"linspace", call_needs_second_after_float},
+    {"atan2", call_needs_second},
+    {"quad", call_needs_second},
+    {"polyval", call_needs_second},
+    {"findroot", call_needs_second},
+    {"chebyt", call_orthogonal},
+    {"legendre", call_orthogonal},
+    {"taylor", call_needs_point},
+    {"diff", call_needs_point},
+};
+
+Handler find_handler(std::string_view name) {
+  for (const Entry& entry : general_table) {
+    if (entry.name == name) return entry.handler;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+PyResult mpf_mpmath_call(std::string_view name, const Value& x, std::span<const MpmathKeyword> keywords) {
+  if (mpf_precision() > mpf_double_bits && in_extended_set(name)) {
+    if (auto result = extended_call(name, x)) return std::move(*result);
+  }
+  Handler handler = find_handler(name);
+  if (handler == nullptr) return error_mpmath(name);
+  return handler(name, x, keywords);
+}
+
+PyResult cplx_complex_new(std::span<const Value> args) {
+  if (args.empty()) return error_missing_argument("complex");
+  auto a = value_to_complex(args[0]);
+  if (!a) return error_unsupported_operand("complex");
+  if (args.size() == 1) return Value::complex(a->first, a->second);
+  auto b = value_to_complex(args[1]);
+  if (!b) return error_unsupported_operand("complex");
+  // A real part is only corrected by the other's imaginary part when that
+  // argument is Complex, so that two reals give exactly (a, b), signed
+  // zeros included.
+  double re = a->first;
+  double im = b->first;
+  if (args[1].is(Kind::Complex)) re = re - b->second;
+  if (args[0].is(Kind::Complex)) im = im + a->second;
+  return Value::complex(re, im);
+}
+
+std::optional<Value> mpf_kwarg_lookup(std::span<const MpmathKeyword> keywords, std::string_view key) {
+  for (const MpmathKeyword& keyword : keywords) {
+    if (keyword.first == key) return keyword.second;
+  }
+  return std::nullopt;
+}
+
+bool mpf_kwargs_known(std::span<const MpmathKeyword> keywords) {
+  for (const MpmathKeyword& keyword : keywords) {
+    const std::string_view name = keyword.first;
+    if (name != "error" && name != "extraprec" && name != "maxsteps") return false;
+  }
+  return true;
+}
+
+std::optional<PyResult> mpf_fsum(std::span<const Value> items) {
+  const uint64_t p = mpf_precision();
+  if (p <= mpf_double_bits) return std::nullopt;
+  MpfOverflowWatch watch;
+  MpfNum accumulator(p + 64);
+  for (const Value& item : items) {
+    std::optional<MpfNum> v = mpf_from_value(item);
+    if (!v) return PyResult(error_type("fsum of a non-number"));
+    mpfr_add(accumulator.get(), accumulator.get(), v->get(), MPFR_RNDN);
+  }
+  MpfNum total(p);
+  mpfr_add(total.get(), accumulator.get(), total.get(), MPFR_RNDN);
+  if (watch.overflowed()) return PyResult(error_overflow());
+  return PyResult(mpf_result(total));
+}
+
+}  // namespace qo

@@ -1,0 +1,450 @@
+// polyroots: the Durand–Kerner (Weierstrass) iteration in doubles and in
+// MPFR arithmetic.
+//
+// Every root is corrected in turn by P(z_i) / Π(z_i − z_j) and stored at
+// once, so later roots of the same sweep already use it. The double finder
+// stops at a tolerance relative to the largest monic coefficient and
+// polishes each root with three Newton steps; the extended finder stops
+// when every correction is below the spacing of numbers just above 1 at the
+// caller's precision, and fails when it does not get there. At extended
+// precision every complex product forms its partial products exactly and
+// rounds once (mpfr_fmma/fmms); the sums inside a quotient and a modulus
+// are kept a few bits wider and truncated, so that the quotient's two
+// divisions and the modulus's square root are the roundings that reach the
+// working precision. The extended iteration allocates all its numbers
+// before the first sweep.
+#include "qo/runtime/polyroots.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace qo {
+
+namespace {
+
+Fail error_zero_polynomial() { return error_value("Input to polyroots must not be the zero polynomial"); }
+
+// ---------------------------------------------------------------------------
+// Double precision
+
+using C64 = std::pair<double, double>;
+
+C64 c64_mul(C64 x, C64 y) {
+  return {x.first * y.first - x.second * y.second, x.first * y.second + x.second * y.first};
+}
+C64 c64_add(C64 x, C64 y) { return {x.first + y.first, x.second + y.second}; }
+C64 c64_sub(C64 x, C64 y) { return {x.first - y.first, x.second - y.second}; }
+// Smith's quotient; a zero divisor leaves x as it is.
+C64 c64_div(C64 x, C64 d) { return cplx_div(x, d).value_or(x); }
+bool c64_finite(C64 z) { return std::isfinite(z.first) && std::isfinite(z.second); }
+
+C64 horner_c64(const std::vector<C64>& monic, C64 w) {
+  C64 acc{0.0, 0.0};
+  for (const C64& m : monic) acc = c64_add(c64_mul(acc, w), m);
+  return acc;
+}
+
+C64 derivative_c64(const std::vector<C64>& monic, C64 z) {
+  const size_t n = monic.size() - 1;
+  C64 acc{0.0, 0.0};
+  for (size_t j = 0; j < n; ++j) {
+    const double factor = double(n - j);
+    acc = c64_add(c64_mul(acc, z), C64{factor * monic[j].first, factor * monic[j].second});
+  }
+  return acc;
+}
+
+// The largest correction, NaN entries skipped, from `floor` up.
+double largest_correction(const std::vector<double>& corrections, double floor) {
+  double e = floor;
+  for (double c : corrections) {
+    if (c > e) e = c;
+  }
+  return e;
+}
+
+// The sweep limit 4 · max(50, maxsteps), with maxsteps counted only up to
+// the extended finder's own limit, so the product cannot overflow and a
+// huge request cannot keep the thread busy without end.
+uint64_t sweep_limit(int64_t maxsteps) {
+  constexpr int64_t counted_steps = 100000;
+  return 4 * uint64_t(std::clamp<int64_t>(maxsteps, 50, counted_steps));
+}
+
+void sweep_c64(const std::vector<C64>& monic, std::vector<C64>& roots, std::vector<double>& corrections) {
+  for (size_t i = 0; i < roots.size(); ++i) {
+    const C64 w = roots[i];
+    C64 x = horner_c64(monic, w);
+    for (size_t j = 0; j < roots.size(); ++j) {
+      if (j != i) x = c64_div(x, c64_sub(w, roots[j]));
+    }
+    roots[i] = c64_sub(w, x);
+    corrections[i] = std::hypot(x.first, x.second);
+  }
+}
+
+// Up to three Newton steps; a zero derivative skips a step, a step that is
+// not finite ends the polishing of that root.
+C64 polished(const std::vector<C64>& monic, C64 z) {
+  for (int step = 0; step < 3; ++step) {
+    const C64 d = derivative_c64(monic, z);
+    const C64 v = horner_c64(monic, z);
+    if (d.first == 0.0 && d.second == 0.0) continue;
+    const C64 delta = c64_div(v, d);
+    if (!c64_finite(delta)) break;
+    z = c64_sub(z, delta);
+  }
+  return z;
+}
+
+C64 cleaned_c64(C64 z) {
+  const double m = std::hypot(z.first, z.second);
+  if (m < 1e-14) return {0.0, 0.0};
+  const double s = std::max(m, 1.0) * 1e-10;
+  if (std::fabs(z.second) < s) return {z.first, 0.0};
+  if (std::fabs(z.first) < s) return {0.0, z.second};
+  return z;
+}
+
+// The total order of doubles, in which −0.0 comes before +0.0.
+uint64_t total_order_key(double x) {
+  const auto bits = std::bit_cast<uint64_t>(x);
+  return (bits >> 63) != 0 ? ~bits : bits | (uint64_t(1) << 63);
+}
+
+bool root_less_c64(const C64& a, const C64& b) {
+  const uint64_t ia = total_order_key(std::fabs(a.second));
+  const uint64_t ib = total_order_key(std::fabs(b.second));
+  if (ia != ib) return ia < ib;
+  return total_order_key(a.first) < total_order_key(b.first);
+}
+
+Value root_value_c64(C64 z) {
+  if (z.second == 0.0) return Value::from_f64(z.first);
+  return Value::complex(z.first, z.second);
+}
+
+// ---------------------------------------------------------------------------
+// Extended precision
+
+struct MpcPair {
+  MpfNum re;
+  MpfNum im;
+  explicit MpcPair(uint64_t p) : re(p), im(p) {}
+};
+
+bool less_p(const MpfNum& a, const MpfNum& b) { return mpfr_less_p(a.get(), b.get()) != 0; }
+
+// The first of the largest; a NaN never replaces and is never replaced.
+const MpfNum& mpf_max_of(const std::vector<MpfNum>& values) {
+  const MpfNum* largest = &values.front();
+  for (const MpfNum& v : values) {
+    if (mpfr_greater_p(v.get(), largest->get())) largest = &v;
+  }
+  return *largest;
+}
+
+MpfNum tolerance_of(uint64_t prec) {
+  MpfNum tol(64);
+  mpfr_set_d(tol.get(), std::ldexp(1.0, 1 - int(prec)), MPFR_RNDN);
+  return tol;
+}
+
+// The numbers one run of the iteration works with, made once.
+class Iteration {
+ public:
+  Iteration(size_t n, uint64_t wp)
+      : wp_(wp), w_(wp), x_(wp), d_(wp), re_(wp), im_(wp), s_(wp + 10), a_(wp + 10), b_(wp + 10), s4_(wp + 4) {
+    roots_.reserve(n);
+    corrections_.reserve(n);
+    for (size_t k = 0; k < n; ++k) {
+      roots_.emplace_back(wp);
+      corrections_.emplace_back(wp);
+      mpfr_set_ui(corrections_.back().get(), 1, MPFR_RNDN);
+    }
+  }
+
+  std::vector<MpcPair>& roots() { return roots_; }
+  std::vector<MpfNum>& corrections() { return corrections_; }
+  std::vector<MpcPair>& monic() { return monic_; }
+
+  // x / d into `out` (which may be x), rounded to out's precision; false,
+  // with `out` unchanged, when d is zero.
+  bool divide(const MpcPair& x, const MpcPair& d, MpcPair& out) {
+    mpfr_fmma(s_.get(), d.re.get(), d.re.get(), d.im.get(), d.im.get(), MPFR_RNDZ);
+    if (mpfr_zero_p(s_.get())) return false;
+    mpfr_fmma(a_.get(), x.re.get(), d.re.get(), x.im.get(), d.im.get(), MPFR_RNDZ);
+    mpfr_fmms(b_.get(), x.im.get(), d.re.get(), x.re.get(), d.im.get(), MPFR_RNDZ);
+    mpfr_div(out.re.get(), a_.get(), s_.get(), MPFR_RNDN);
+    mpfr_div(out.im.get(), b_.get(), s_.get(), MPFR_RNDN);
+    return true;
+  }
+
+  // |z| at wp bits into `out`.
+  void modulus(const MpcPair& z, MpfNum& out) {
+    const bool im_zero = mpfr_zero_p(z.im.get()) != 0;
+    const bool re_zero = mpfr_zero_p(z.re.get()) != 0;
+    if (!im_zero && !re_zero) {
+      mpfr_fmma(s4_.get(), z.re.get(), z.re.get(), z.im.get(), z.im.get(), MPFR_RNDZ);
+      mpfr_sqrt(out.get(), s4_.get(), MPFR_RNDN);
+      return;
+    }
+    mpfr_abs(out.get(), im_zero ? z.re.get() : z.im.get(), MPFR_RNDN);
+  }
+
+  // P(w) by Horner's rule into x_.
+  void evaluate(const MpcPair& w) {
+    mpfr_set(x_.re.get(), monic_[0].re.get(), MPFR_RNDN);
+    mpfr_set(x_.im.get(), monic_[0].im.get(), MPFR_RNDN);
+    for (size_t k = 1; k < monic_.size(); ++k) {
+      mpfr_fmms(re_.get(), x_.re.get(), w.re.get(), x_.im.get(), w.im.get(), MPFR_RNDN);
+      mpfr_fmma(im_.get(), x_.re.get(), w.im.get(), x_.im.get(), w.re.get(), MPFR_RNDN);
+      mpfr_add(x_.re.get(), monic_[k].re.get(), re_.get(), MPFR_RNDN);
+      mpfr_add(x_.im.get(), monic_[k].im.get(), im_.get(), MPFR_RNDN);
+    }
+  }
+
+  void sweep() {
+    for (size_t i = 0; i < roots_.size(); ++i) {
+      mpfr_set(w_.re.get(), roots_[i].re.get(), MPFR_RNDN);
+      mpfr_set(w_.im.get(), roots_[i].im.get(), MPFR_RNDN);
+      evaluate(w_);
+      for (size_t j = 0; j < roots_.size(); ++j) {
+        if (j == i) continue;
+        mpfr_sub(d_.re.get(), w_.re.get(), roots_[j].re.get(), MPFR_RNDN);
+        mpfr_sub(d_.im.get(), w_.im.get(), roots_[j].im.get(), MPFR_RNDN);
+        divide(x_, d_, x_);
+      }
+      mpfr_sub(roots_[i].re.get(), w_.re.get(), x_.re.get(), MPFR_RNDN);
+      mpfr_sub(roots_[i].im.get(), w_.im.get(), x_.im.get(), MPFR_RNDN);
+      modulus(x_, corrections_[i]);
+    }
+  }
+
+ private:
+  uint64_t wp_;
+  std::vector<MpcPair> monic_;
+  std::vector<MpcPair> roots_;
+  std::vector<MpfNum> corrections_;
+  MpcPair w_;
+  MpcPair x_;
+  MpcPair d_;
+  MpfNum re_;
+  MpfNum im_;
+  MpfNum s_;
+  MpfNum a_;
+  MpfNum b_;
+  MpfNum s4_;
+};
+
+bool is_exact_one(const MpcItem& c) {
+  return mpfr_number_p(c.re.get()) && mpfr_cmp_ui(c.re.get(), 1) == 0 && mpfr_zero_p(c.im.get());
+}
+
+// The coefficients divided by the leading one at wp bits; unrounded when
+// the leading one is exactly 1.
+Result<void> make_monic(std::span<const MpcItem> coefficients, uint64_t wp, Iteration& iteration) {
+  std::vector<MpcPair>& monic = iteration.monic();
+  const MpcItem& lead = coefficients.front();
+  if (is_exact_one(lead)) {
+    for (const MpcItem& c : coefficients) {
+      MpcPair m(MPFR_PREC_MIN);
+      m.re = c.re;
+      m.im = c.im;
+      monic.push_back(std::move(m));
+    }
+    return {};
+  }
+  if (lead.flag) {
+    MpcPair divisor(MPFR_PREC_MIN);
+    divisor.re = lead.re;
+    divisor.im = lead.im;
+    for (const MpcItem& c : coefficients) {
+      MpcPair dividend(MPFR_PREC_MIN);
+      dividend.re = c.re;
+      dividend.im = c.im;
+      MpcPair m(wp);
+      if (!iteration.divide(dividend, divisor, m)) return error_zero_division();
+      monic.push_back(std::move(m));
+    }
+    return {};
+  }
+  if (mpfr_zero_p(lead.re.get())) return error_zero_division();
+  for (const MpcItem& c : coefficients) {
+    MpcPair m(wp);
+    mpfr_div(m.re.get(), c.re.get(), lead.re.get(), MPFR_RNDN);
+    if (c.flag) mpfr_div(m.im.get(), c.im.get(), lead.re.get(), MPFR_RNDN);
+    monic.push_back(std::move(m));
+  }
+  return {};
+}
+
+// z_k = (0.4 + 0.9i)^k in doubles, held exactly.
+void set_starting_points(std::vector<MpcPair>& roots) {
+  for (size_t k = 0; k < roots.size(); ++k) {
+    auto u = cplx_pow({0.4, 0.9}, {double(k), 0.0});
+    const C64 start = u ? *u : C64{1.0, 0.0};
+    mpfr_set_d(roots[k].re.get(), start.first, MPFR_RNDN);
+    mpfr_set_d(roots[k].im.get(), start.second, MPFR_RNDN);
+  }
+}
+
+struct Root {
+  MpfNum re;
+  MpfNum im;
+  bool real = false;
+};
+
+// Parts below the tolerance become exact zeros; a root whose imaginary
+// part goes is real.
+Root cleaned(MpcPair& z, const MpfNum& tol, Iteration& iteration, uint64_t wp) {
+  MpfNum size(wp);
+  iteration.modulus(z, size);
+  Root root{std::move(z.re), std::move(z.im), false};
+  if (less_p(size, tol)) {
+    mpfr_set_zero(root.re.get(), 1);
+    mpfr_set_zero(root.im.get(), 1);
+    root.real = true;
+    return root;
+  }
+  mpfr_abs(size.get(), root.im.get(), MPFR_RNDN);
+  if (less_p(size, tol)) {
+    mpfr_set_zero(root.im.get(), 1);
+    root.real = true;
+    return root;
+  }
+  mpfr_abs(size.get(), root.re.get(), MPFR_RNDN);
+  if (less_p(size, tol)) mpfr_set_zero(root.re.get(), 1);
+  return root;
+}
+
+// By |imaginary part|, then by real part; unordered counts as equal.
+bool mpf_root_less(const Root& a, const Root& b) {
+  const bool ordered = !mpfr_nan_p(a.im.get()) && !mpfr_nan_p(b.im.get());
+  if (ordered) {
+    const int by_im = mpfr_cmpabs(a.im.get(), b.im.get());
+    if (by_im != 0) return by_im < 0;
+  }
+  return mpfr_less_p(a.re.get(), b.re.get()) != 0;
+}
+
+Value root_value(const Root& root, uint64_t prec) {
+  if (root.real) return mpf_result(mpf_round_to_prec(root.re, prec));
+  const double re = mpf_to_f64(mpf_round_to_prec(root.re, prec));
+  const double im = mpf_to_f64(mpf_round_to_prec(root.im, prec));
+  return Value::complex(re, im);
+}
+
+// A coefficient as an MpcItem, or nothing when it is not a number.
+std::optional<MpcItem> coefficient_item(const Value& c) {
+  if (c.is(Kind::Complex)) {
+    MpcItem item{MpfNum(64), MpfNum(64), true};
+    mpfr_set_d(item.re.get(), c.re(), MPFR_RNDN);
+    mpfr_set_d(item.im.get(), c.im(), MPFR_RNDN);
+    return item;
+  }
+  std::optional<MpfNum> re = mpf_from_value(c);
+  if (!re) return std::nullopt;
+  MpfNum im(re->precision());
+  return MpcItem{std::move(*re), std::move(im), false};
+}
+
+}  // namespace
+
+PyResult mpf_polyroots_f64(std::span<const Value> coeffs, int64_t maxsteps, bool error) {
+  std::vector<C64> c;
+  for (const Value& v : coeffs) {
+    if (v.is(Kind::Complex)) {
+      c.emplace_back(v.re(), v.im());
+      continue;
+    }
+    auto x = value_to_float(v);
+    if (!x) return Fail(x.error());
+    c.emplace_back(*x, 0.0);
+  }
+  if (c.size() < 2) return value_list({});
+  if (c[0].first == 0.0 && c[0].second == 0.0) return error_zero_polynomial();
+  std::vector<C64> monic;
+  double largest = 1.0;
+  for (const C64& ck : c) {
+    monic.push_back(c64_div(ck, c[0]));
+    const double size = std::hypot(monic.back().first, monic.back().second);
+    if (size > largest) largest = size;
+  }
+  const double tol = 1e-15 * largest;
+  const size_t n = c.size() - 1;
+  std::vector<C64> roots;
+  C64 z{1.0, 0.0};
+  for (size_t k = 0; k < n; ++k) {
+    roots.push_back(z);
+    z = {0.4 * z.first - 0.9 * z.second, 0.9 * z.first + 0.4 * z.second};
+  }
+  std::vector<double> corrections(n, 1.0);
+  const uint64_t limit = sweep_limit(maxsteps);
+  for (uint64_t sweep = 0; sweep < limit && !(largest_correction(corrections, 0.0) < tol); ++sweep) {
+    sweep_c64(monic, roots, corrections);
+  }
+  for (C64& root : roots) root = polished(monic, root);
+  if (!std::ranges::all_of(roots, c64_finite)) return error_unsupported("polyroots did not converge");
+  for (C64& root : roots) root = cleaned_c64(root);
+  std::ranges::stable_sort(roots, root_less_c64);
+  std::vector<Value> values;
+  for (const C64& root : roots) values.push_back(root_value_c64(root));
+  Value list = value_list(std::move(values));
+  if (!error) return list;
+  const double estimate = largest_correction(corrections, std::ldexp(1.0, -52));
+  return value_tuple({std::move(list), Value::from_f64(estimate)});
+}
+
+std::optional<PyResult> mpf_polyroots(std::span<const Value> coeffs, uint64_t maxsteps, uint64_t extraprec,
+                                      bool error) {
+  if (extraprec >= 4097 || maxsteps >= 100001) return std::nullopt;
+  const uint64_t prec = mpf_precision();
+  uint64_t wp = 0;
+  if (__builtin_add_overflow(prec, extraprec, &wp)) return std::nullopt;
+  std::vector<MpcItem> items;
+  for (const Value& c : coeffs) {
+    std::optional<MpcItem> item = coefficient_item(c);
+    if (!item) return std::nullopt;
+    items.push_back(std::move(*item));
+  }
+  if (items.empty()) return PyResult(error_zero_polynomial());
+  if (items.size() == 1) {
+    const bool zero = mpfr_zero_p(items[0].re.get()) && mpfr_zero_p(items[0].im.get());
+    if (zero) return PyResult(error_zero_polynomial());
+    return PyResult(value_list({}));
+  }
+  if (prec > 1000) return std::nullopt;
+  return mpf_polyroots_core(prec, items, wp, maxsteps, error);
+}
+
+PyResult mpf_polyroots_core(uint64_t prec, std::span<const MpcItem> coefficients, uint64_t wp, uint64_t maxsteps,
+                            bool error) {
+  const size_t n = coefficients.size() - 1;
+  Iteration iteration(n, wp);
+  if (auto monic = make_monic(coefficients, wp, iteration); !monic) return Fail(monic.error());
+  const MpfNum tol = tolerance_of(prec);
+  set_starting_points(iteration.roots());
+  for (uint64_t step = 0; step < maxsteps; ++step) {
+    if (less_p(mpf_max_of(iteration.corrections()), tol)) break;
+    iteration.sweep();
+  }
+  const MpfNum& largest = mpf_max_of(iteration.corrections());
+  const bool converged = less_p(largest, tol) || mpfr_unordered_p(largest.get(), tol.get());
+  if (!converged) return error_other("NoConvergence");
+  std::vector<Root> roots;
+  for (MpcPair& z : iteration.roots()) roots.push_back(cleaned(z, tol, iteration, wp));
+  std::ranges::stable_sort(roots, mpf_root_less);
+  std::vector<Value> values;
+  for (const Root& root : roots) values.push_back(root_value(root, prec));
+  Value list = value_list(std::move(values));
+  if (!error) return list;
+  MpfNum estimate = largest;
+  if (mpfr_greater_p(tol.get(), estimate.get())) estimate = tol;
+  return value_tuple({std::move(list), mpf_result(mpf_round_to_prec(estimate, prec))});
+}
+
+}  // namespace qo
