@@ -23,12 +23,15 @@ def decimal_of(x, digits=40):
 
 print("// e1 at 53 bits: x, nearest double of E1(x)")
 for x in ["0.001", "0.5", "1", "1.5", "2.75", "10", "19.9", "20", "25", "50", "700"]:
-    v = at_bits(200, lambda: mpmath.e1(mpf(x)))
+    # The argument is the double nearest to x, as the test passes it.
+    v = at_bits(200, lambda: mpmath.e1(mpf(float(x))))
     print(f'{{{x}, {float(v)!r}}},')
 
 print("// e1 at 103 bits: x, E1(x) to 40 digits")
 for x in ["0.001", "1", "1.5", "19.9", "20", "37.5"]:
-    v = at_bits(300, lambda: mpmath.e1(mpf(x)))
+    # The argument is x read at 103 bits, as mpf(text) reads it there.
+    arg = at_bits(103, lambda: mpf(x))
+    v = at_bits(300, lambda: mpmath.e1(arg))
     print(f'{{{x}, "{decimal_of(v)}"}},')
 
 print("// zeta(s) at 53 bits")
@@ -41,10 +44,8 @@ for name, x in [("exp", "1"), ("exp", "-2.5"), ("log", "10"), ("sin", "1"), ("co
                 ("sec", "1"), ("csc", "1"), ("cot", "1"), ("sqrt", "2"), ("asin", "0.5"), ("acos", "0.5"),
                 ("atan", "2"), ("sinh", "1"), ("cosh", "1"), ("tanh", "1"), ("expm1", "1e-30"),
                 ("log1p", "1e-30"), ("expm1", "0.5"), ("log1p", "0.5")]:
-    def value():
-        arg = mpf(x)
-        return getattr(mpmath, name)(arg)
-    v = at_bits(400, value)
+    arg = at_bits(103, lambda: mpf(x))
+    v = at_bits(400, lambda: getattr(mpmath, name)(arg))
     print(f'{{"{name}", "{x}", "{decimal_of(v)}"}},')
 
 print("// polyroots of [1, -6, 11, -6] and [1, 0, 0, 0, 1] at 30 digits")
