@@ -3,12 +3,13 @@
 // Quadratic roots use the cancellation-free form q = −(b + sign(b)·√D)/2,
 // roots q/a and c/q, so a small root beside a large one keeps its digits;
 // the real/complex case is decided on the computed discriminant with no
-// tolerance. Cubic and quartic roots come from the extended-precision root
-// finder: each coefficient enters as the decimal its text shows, the
-// iteration runs at 30 digits plus 60 guard bits, and a root counts as real
-// when its imaginary part is below 1e-12 of its size. Every check puts the
-// roots back into the polynomial and measures the value against the sizes
-// of its terms, so a root is judged by how well it cancels, not by its size.
+// tolerance. Cubic and quartic roots come from the mpmath module's
+// polyroots at 30 digits: each coefficient enters as the decimal its text
+// shows, the iteration runs with 60 guard bits for at most 200 sweeps, and
+// a root counts as real when its imaginary part is below 1e-12 of its size.
+// Every check puts the roots back into the polynomial and measures the
+// value against the sizes of its terms, so a root is judged by how well it
+// cancels, not by its size.
 #include "procedures/polyroots.h"
 
 #include <cmath>
@@ -16,20 +17,20 @@
 #include <utility>
 #include <vector>
 
+#include "binding/wrap.h"
 #include "helpers/helpers.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/mpf.h"
+#include "qo/runtime/mpmath_module.h"
 #include "qo/runtime/round.h"
-#include "helpers/rootfind.h"
-#include "binding/wrap.h"
 
 namespace tessary {
 
 namespace {
 
-// 30 decimal digits: max(1, round((30 + 1) × log2(10))) bits.
-constexpr long kRootDigitsBits = 103;
-constexpr long kRootGuardBits = 60;
-constexpr int kRootSweeps = 200;
+constexpr int64_t kRootDigits = 30;
+constexpr int64_t kRootGuardBits = 60;
+constexpr int64_t kRootSweeps = 200;
 
 const qo::Value& coefficient_letters() {
   thread_local const qo::Value letters = proc_coefficient_letters_init();
@@ -66,6 +67,21 @@ qo::PyResult imag_part(const qo::Value& z) {
   if (z.is(qo::Kind::Float)) return qo::value_float(0.0);
   if (qo::value_is_integer(z)) return qo::value_int(0);
   return qo::error_type("object has no attribute 'imag'");
+}
+
+// The roots of the polynomial at 30 digits (103 bits), each a real Mpf or
+// a Complex. The thread's working precision is restored on every way out.
+qo::PyResult extended_roots(const std::vector<qo::Value>& coefficients) {
+  qo::MpfPrecisionScope restore;
+  PROC_CHECK(qo::mpf_set_dps(qo::value_int(kRootDigits)));
+  std::vector<qo::Value> numbers;
+  for (const qo::Value& c : coefficients) {
+    PROC_TRY(m, qo::mpf_mpmath_call("mpf", qo::value_from_str(qo::value_str(c))));
+    numbers.push_back(std::move(m));
+  }
+  const qo::MpmathKeyword keywords[] = {{"maxsteps", qo::value_int(kRootSweeps)},
+                                        {"extraprec", qo::value_int(kRootGuardBits)}};
+  return qo::mpf_mpmath_call("polyroots", qo::value_list(std::move(numbers)), keywords);
 }
 
 // complex(z) of a number.
@@ -217,12 +233,11 @@ qo::PyResult proc_polynomial_roots(const qo::Value& coefficients) {
   PROC_CHECK(finite_real_coefficients(items));
   if (items.empty() || proc_is_zero(items[0]))
     return qo::error_value("a must not be 0: with a = 0 the equation has a lower degree");
-  std::vector<std::string> texts;
-  for (const qo::Value& c : items) texts.push_back(qo::value_str(c));
-  PROC_TRY(found, proc_polyroots_extended(texts, kRootDigitsBits, kRootGuardBits, kRootSweeps));
+  PROC_TRY(found, extended_roots(items));
+  PROC_TRY(found_items, qo::value_collect(found));
   std::vector<qo::Value> roots;
-  for (const qo::Value& root : found.seq().items) {
-    PROC_TRY(z, as_complex(root));
+  for (const qo::Value& root : found_items) {
+    PROC_TRY(z, qo::cplx_complex_new(std::span(&root, 1)));
     roots.push_back(std::move(z));
   }
   return proc_root_value(qo::value_list(std::move(roots)));
