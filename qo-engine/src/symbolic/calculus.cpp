@@ -1,0 +1,416 @@
+// Derivatives, expansion and integration over the canonical builders.
+//
+// Expansion counts the term products it forms against one budget per call:
+// the distribution of a product over sums is quadratic in their term counts
+// and a power of a sum repeats it up to 64 times, so without a bound a
+// short text such as (x+y+z+t+1)**64 would run for minutes.
+//
+// Products and powers whose factors are all polynomials in symbols (sums
+// of rational multiples of symbols to positive integer powers) are
+// multiplied as maps from exponent vectors to coefficients and turned into
+// nodes once at the end, through the same builders: the canonical form is
+// unique, so the result is the node the term-by-term distribution gives,
+// at a fraction of the cost of building a canonical node for every partial
+// product.
+#include "qo/symbolic/calculus.h"
+
+#include <algorithm>
+#include <map>
+
+#include "qo/symbolic/canonical.h"
+#include "qo/symbolic/evaluate.h"
+#include "qo/symbolic/functions.h"
+#include "qo/symbolic/bridge.h"
+
+namespace qo {
+
+namespace {
+
+SymNode number(int64_t num, uint64_t den = 1) { return SymNode::number(rat_from_ints(num, den)); }
+
+Fail error_expansion_too_large() { return error_unsupported("expansion too large"); }
+
+// The children of a sum (terms) or a product (factors), else the node alone.
+std::vector<SymNode> parts_of(const SymNode& node, SymKind kind) {
+  if (node.is(kind)) return {node.args().begin(), node.args().end()};
+  return {node};
+}
+
+// d f(a) / da for the function of `node`.
+SymNode function_derivative(FuncKind kind, const SymNode& a) {
+  auto f = [&a](FuncKind k) { return sym_func(k, a); };
+  auto a_squared = [&a] { return sym_pow(a, number(2)); };
+  switch (kind) {
+    case FuncKind::Sin: return f(FuncKind::Cos);
+    case FuncKind::Cos: return sym_neg(f(FuncKind::Sin));
+    case FuncKind::Tan: return sym_add2(number(1), sym_pow(f(FuncKind::Tan), number(2)));
+    case FuncKind::Sec: return sym_mul2(f(FuncKind::Sec), f(FuncKind::Tan));
+    case FuncKind::Csc: return sym_neg(sym_mul2(f(FuncKind::Cot), f(FuncKind::Csc)));
+    case FuncKind::Cot: return sym_neg(sym_add2(number(1), sym_pow(f(FuncKind::Cot), number(2))));
+    case FuncKind::Asin: return sym_pow(sym_sub2(number(1), a_squared()), number(-1, 2));
+    case FuncKind::Acos: return sym_neg(sym_pow(sym_sub2(number(1), a_squared()), number(-1, 2)));
+    case FuncKind::Atan: return sym_pow(sym_add2(number(1), a_squared()), number(-1));
+    case FuncKind::Sinh: return f(FuncKind::Cosh);
+    case FuncKind::Cosh: return f(FuncKind::Sinh);
+    case FuncKind::Tanh: return sym_sub2(number(1), sym_pow(f(FuncKind::Tanh), number(2)));
+    case FuncKind::Exp: return f(FuncKind::Exp);
+    case FuncKind::Log: return sym_pow(a, number(-1));
+    case FuncKind::Abs: return sym_mul2(a, sym_pow(f(FuncKind::Abs), number(-1)));
+  }
+  return SymNode::nan();
+}
+
+// Each factor with a non-zero derivative contributes the other factors, in
+// their order, times that derivative.
+SymNode product_derivative(const SymNode& node, const std::string& x) {
+  std::span<const SymNode> factors = node.args();
+  std::vector<SymNode> terms;
+  for (size_t i = 0; i < factors.size(); ++i) {
+    SymNode d = sym_diff(factors[i], x);
+    if (d.is_number(0)) continue;
+    std::vector<SymNode> product;
+    product.reserve(factors.size());
+    for (size_t j = 0; j < factors.size(); ++j) {
+      if (j != i) product.push_back(factors[j]);
+    }
+    product.push_back(std::move(d));
+    terms.push_back(sym_mul(std::move(product)));
+  }
+  return sym_add(std::move(terms));
+}
+
+// (b^e)' = e·b^(e-1)·b' for a constant exponent, else b^e·(e'·log b + e·b'/b).
+SymNode power_derivative(const SymNode& node, const std::string& x) {
+  const SymNode& b = node.base();
+  const SymNode& e = node.exponent();
+  SymNode db = sym_diff(b, x);
+  SymNode de = sym_diff(e, x);
+  if (de.is_number(0)) return sym_mul({e, sym_pow(b, sym_add({e, number(-1)})), std::move(db)});
+  SymNode log_part = sym_mul2(std::move(de), sym_func(FuncKind::Log, b));
+  SymNode base_part = sym_div(sym_mul2(e, std::move(db)), b);
+  return sym_mul2(node, sym_add2(std::move(log_part), std::move(base_part)));
+}
+
+// A polynomial in symbols: exponent vector (one entry per symbol of the
+// expansion, in the order of `symbols`) to its non-zero coefficient.
+using Exponents = std::vector<uint32_t>;
+using MonomialMap = std::map<Exponents, ExactRational>;
+
+class PolynomialForm {
+ public:
+  // The names of every symbol of the nodes, so that all maps share one
+  // exponent layout.
+  explicit PolynomialForm(std::span<const SymNode> nodes) {
+    for (const SymNode& node : nodes) sym_has_symbol(node, names_);
+  }
+
+  // The node as a map, or nothing when some term is not a rational times
+  // symbols to positive integer powers.
+  std::optional<MonomialMap> read(const SymNode& node) const {
+    MonomialMap map;
+    std::span<const SymNode> terms = node.is(SymKind::Add) ? node.args() : std::span<const SymNode>(&node, 1);
+    for (const SymNode& term : terms) {
+      Exponents exponents(names_.size(), 0);
+      ExactRational coefficient = 1;
+      std::span<const SymNode> factors = term.is(SymKind::Mul) ? term.args() : std::span<const SymNode>(&term, 1);
+      for (const SymNode& factor : factors) {
+        if (!read_factor(factor, exponents, coefficient)) return std::nullopt;
+      }
+      if (coefficient != 0) map[std::move(exponents)] += coefficient;
+    }
+    return map;
+  }
+
+  size_t width() const { return names_.size(); }
+
+  SymNode build(const MonomialMap& map) const {
+    std::vector<SymNode> terms;
+    terms.reserve(map.size());
+    for (const auto& [exponents, coefficient] : map) {
+      if (coefficient == 0) continue;
+      std::vector<SymNode> factors{SymNode::number(coefficient)};
+      for (size_t i = 0; i < exponents.size(); ++i) {
+        if (exponents[i] == 0) continue;
+        factors.push_back(sym_pow(SymNode::symbol(names_[i]), number(exponents[i])));
+      }
+      terms.push_back(sym_mul(std::move(factors)));
+    }
+    return sym_add(std::move(terms));
+  }
+
+ private:
+  std::vector<std::string> names_;
+
+  bool read_factor(const SymNode& factor, Exponents& exponents, ExactRational& coefficient) const {
+    if (factor.is(SymKind::Number)) {
+      coefficient *= factor.number();
+      return true;
+    }
+    const SymNode& base = factor.is(SymKind::Pow) ? factor.base() : factor;
+    if (!base.is(SymKind::Symbol)) return false;
+    uint32_t power = 1;
+    if (factor.is(SymKind::Pow)) {
+      const SymNode& e = factor.exponent();
+      if (!e.is_integer() || e.number() <= 0 || e.number() > 64) return false;
+      power = static_cast<uint32_t>(e.number().get_num().get_ui());
+    }
+    size_t index = static_cast<size_t>(std::find(names_.begin(), names_.end(), base.name()) - names_.begin());
+    exponents[index] += power;
+    return true;
+  }
+};
+
+class Expander {
+ public:
+  Result<SymNode> expand(const SymNode& node) {
+    switch (node.kind()) {
+      case SymKind::Add: return expand_sum(node);
+      case SymKind::Mul: return expand_product(node);
+      case SymKind::Pow: return expand_power(node);
+      case SymKind::Func: {
+        Result<SymNode> arg = expand(node.arg());
+        if (!arg) return arg;
+        return sym_func(node.func(), std::move(*arg));
+      }
+      default: return node;
+    }
+  }
+
+ private:
+  uint64_t budget_ = sym_expand_budget;
+
+  bool spend(uint64_t products) {
+    if (products > budget_) return false;
+    budget_ -= products;
+    return true;
+  }
+
+  std::optional<MonomialMap> multiply(const MonomialMap& a, const MonomialMap& b) {
+    if (!spend(uint64_t(a.size()) * b.size())) return std::nullopt;
+    MonomialMap product;
+    for (const auto& [ea, ca] : a) {
+      for (const auto& [eb, cb] : b) {
+        Exponents sum = ea;
+        for (size_t i = 0; i < sum.size(); ++i) sum[i] += eb[i];
+        product[std::move(sum)] += ca * cb;
+      }
+    }
+    std::erase_if(product, [](const auto& entry) { return entry.second == 0; });
+    return product;
+  }
+
+  Result<SymNode> expand_sum(const SymNode& node) {
+    std::vector<SymNode> terms;
+    terms.reserve(node.args().size());
+    for (const SymNode& term : node.args()) {
+      Result<SymNode> t = expand(term);
+      if (!t) return t;
+      terms.push_back(std::move(*t));
+    }
+    return sym_add(std::move(terms));
+  }
+
+  Result<SymNode> expand_product(const SymNode& node) {
+    std::vector<SymNode> factors;
+    factors.reserve(node.args().size());
+    for (const SymNode& factor : node.args()) {
+      Result<SymNode> f = expand(factor);
+      if (!f) return f;
+      factors.push_back(std::move(*f));
+    }
+    if (std::optional<Result<SymNode>> fast = polynomial_product(factors, 1)) return std::move(*fast);
+    SymNode acc = number(1);
+    for (const SymNode& factor : factors) {
+      Result<SymNode> next = sym_distribute(acc, factor, budget_);
+      if (!next) return next;
+      acc = std::move(*next);
+    }
+    return acc;
+  }
+
+  Result<SymNode> expand_power(const SymNode& node) {
+    Result<SymNode> base = expand(node.base());
+    if (!base) return base;
+    const SymNode& e = node.exponent();
+    bool small_positive_integer = e.is_integer() && e.number() > 0 && e.number() <= 64;
+    if (!base->is(SymKind::Add) || !small_positive_integer) return sym_pow(std::move(*base), e);
+    uint64_t count = e.number().get_num().get_ui();
+    if (std::optional<Result<SymNode>> fast = polynomial_product(std::span<const SymNode>(&*base, 1), count)) {
+      return std::move(*fast);
+    }
+    SymNode acc = number(1);
+    for (uint64_t i = 0; i < count; ++i) {
+      Result<SymNode> next = sym_distribute(acc, *base, budget_);
+      if (!next) return next;
+      acc = std::move(*next);
+    }
+    return acc;
+  }
+
+  // The product of the factors, each taken `repeat` times, when all are
+  // polynomials in symbols; nothing when one is not. The products formed
+  // are those of the term-by-term distribution, counted alike.
+  std::optional<Result<SymNode>> polynomial_product(std::span<const SymNode> factors, uint64_t repeat) {
+    PolynomialForm form(factors);
+    std::vector<MonomialMap> maps;
+    for (const SymNode& factor : factors) {
+      std::optional<MonomialMap> map = form.read(factor);
+      if (!map) return std::nullopt;
+      maps.push_back(std::move(*map));
+    }
+    MonomialMap acc{{Exponents(form.width(), 0), ExactRational(1)}};
+    for (const MonomialMap& map : maps) {
+      for (uint64_t i = 0; i < repeat; ++i) {
+        std::optional<MonomialMap> next = multiply(acc, map);
+        if (!next) return Result<SymNode>(error_expansion_too_large());
+        acc = std::move(*next);
+      }
+    }
+    return Result<SymNode>(form.build(acc));
+  }
+};
+
+Fail error_non_polynomial() { return error_unsupported("integrate of a non-polynomial"); }
+
+// The antiderivative of one non-polynomial term: constant factors times
+// sin, cos or exp of an argument linear in x.
+Result<SymNode> integrate_transcendental_term(const SymNode& term, const std::string& x) {
+  std::vector<SymNode> constants;
+  std::vector<SymNode> variables;
+  for (const SymNode& factor : parts_of(term, SymKind::Mul)) {
+    (sym_contains_symbol(factor, x) ? variables : constants).push_back(factor);
+  }
+  if (variables.size() != 1) return error_non_polynomial();
+  const SymNode& d = variables[0];
+  FuncKind kind = FuncKind::Exp;
+  SymNode u = d;
+  if (d.is(SymKind::Func) && (d.func() == FuncKind::Sin || d.func() == FuncKind::Cos || d.func() == FuncKind::Exp)) {
+    kind = d.func();
+    u = d.arg();
+  } else if (d.is(SymKind::Pow) && d.base().is(SymKind::E)) {
+    u = d.exponent();
+  } else {
+    return error_non_polynomial();
+  }
+  Result<SymNode> expanded = sym_expand(u);
+  if (!expanded) return expanded;
+  std::optional<std::vector<SymNode>> line = sym_coeff_list(*expanded, x);
+  if (!line || line->size() != 2 || (*line)[1].is_number(0)) return error_non_polynomial();
+  SymNode antiderivative = kind == FuncKind::Sin   ? sym_neg(sym_func(FuncKind::Cos, u))
+                           : kind == FuncKind::Cos ? sym_func(FuncKind::Sin, u)
+                                                   : sym_func(FuncKind::Exp, u);
+  SymNode constant = sym_mul(std::move(constants));
+  return sym_div(sym_mul2(std::move(constant), std::move(antiderivative)), (*line)[1]);
+}
+
+}  // namespace
+
+SymNode sym_diff(const SymNode& node, const std::string& variable) {
+  switch (node.kind()) {
+    case SymKind::Number:
+    case SymKind::Pi:
+    case SymKind::E: return number(0);
+    case SymKind::Symbol: return number(node.name() == variable ? 1 : 0);
+    case SymKind::Add: {
+      std::vector<SymNode> terms;
+      terms.reserve(node.args().size());
+      for (const SymNode& term : node.args()) terms.push_back(sym_diff(term, variable));
+      return sym_add(std::move(terms));
+    }
+    case SymKind::Mul: return product_derivative(node, variable);
+    case SymKind::Pow: return power_derivative(node, variable);
+    case SymKind::Func: {
+      SymNode inner = sym_diff(node.arg(), variable);
+      if (inner.is_number(0)) return inner;
+      return sym_mul2(function_derivative(node.func(), node.arg()), std::move(inner));
+    }
+    case SymKind::ComplexInfinity:
+    case SymKind::NaN: return SymNode::nan();
+  }
+  return SymNode::nan();
+}
+
+Result<SymNode> sym_expand(const SymNode& node) { return Expander().expand(node); }
+
+Result<SymNode> sym_distribute(const SymNode& a, const SymNode& b, uint64_t& budget) {
+  std::vector<SymNode> left = parts_of(a, SymKind::Add);
+  std::vector<SymNode> right = parts_of(b, SymKind::Add);
+  uint64_t products = uint64_t(left.size()) * right.size();
+  uint64_t cost = products * sym_expand_node_product_cost;
+  if (cost > budget) return error_expansion_too_large();
+  budget -= cost;
+  std::vector<SymNode> terms;
+  terms.reserve(products);
+  for (const SymNode& l : left) {
+    for (const SymNode& r : right) terms.push_back(sym_mul2(l, r));
+  }
+  return sym_add(std::move(terms));
+}
+
+SymNode poly_antiderivative_sym(std::span<const SymNode> coefficients, const std::string& variable) {
+  SymNode x = SymNode::symbol(variable);
+  std::vector<SymNode> terms;
+  terms.reserve(coefficients.size());
+  for (size_t i = 0; i < coefficients.size(); ++i) {
+    int64_t degree = static_cast<int64_t>(i) + 1;
+    SymNode scaled = sym_mul2(coefficients[i], number(1, static_cast<uint64_t>(degree)));
+    terms.push_back(sym_mul2(std::move(scaled), sym_pow(x, number(degree))));
+  }
+  return sym_add(std::move(terms));
+}
+
+Result<SymNode> sym_integrate_var(const SymNode& node, const std::string& variable) {
+  Result<SymNode> expanded = sym_expand(node);
+  if (!expanded) return expanded;
+  if (std::optional<std::vector<SymNode>> coefficients = sym_coeff_list(*expanded, variable)) {
+    return poly_antiderivative_sym(*coefficients, variable);
+  }
+  std::vector<SymNode> results;
+  std::vector<SymNode> polynomial_terms;
+  for (const SymNode& term : parts_of(*expanded, SymKind::Add)) {
+    if (sym_coeff_list(term, variable)) {
+      polynomial_terms.push_back(term);
+      continue;
+    }
+    Result<SymNode> integrated = integrate_transcendental_term(term, variable);
+    if (!integrated) return integrated;
+    results.push_back(std::move(*integrated));
+  }
+  if (!polynomial_terms.empty()) {
+    std::optional<std::vector<SymNode>> coefficients = sym_coeff_list(sym_add(std::move(polynomial_terms)), variable);
+    if (!coefficients) return error_non_polynomial();
+    results.push_back(poly_antiderivative_sym(*coefficients, variable));
+  }
+  return sym_add(std::move(results));
+}
+
+PyResult sym_integrate(const SymNode& node, std::span<const Value> args) {
+  if (args.empty()) return error_unsupported("integrate without a variable");
+  SymNode current = node;
+  for (const Value& arg : args) {
+    bool bounds = arg.is(Kind::Tuple) && arg.seq().items.size() == 3;
+    const Value& variable_value = bounds ? arg.seq().items[0] : arg;
+    Result<std::string> variable = value_to_symbol_name(variable_value);
+    if (!variable) return std::unexpected(variable.error());
+    if (!bounds) {
+      Result<SymNode> next = sym_integrate_var(current, *variable);
+      if (!next) return std::unexpected(next.error());
+      current = std::move(*next);
+      continue;
+    }
+    Result<SymNode> lower = value_to_symnode(arg.seq().items[1]);
+    if (!lower) return std::unexpected(lower.error());
+    Result<SymNode> upper = value_to_symnode(arg.seq().items[2]);
+    if (!upper) return std::unexpected(upper.error());
+    Result<SymNode> antiderivative = sym_integrate_var(current, *variable);
+    if (!antiderivative) return std::unexpected(antiderivative.error());
+    SymNode at_upper = sym_subs_map(*antiderivative, {{*variable, std::move(*upper)}});
+    SymNode at_lower = sym_subs_map(*antiderivative, {{*variable, std::move(*lower)}});
+    current = sym_add2(std::move(at_upper), sym_neg(std::move(at_lower)));
+  }
+  Result<SymNode> expanded = sym_expand(current);
+  if (!expanded) return std::unexpected(expanded.error());
+  return value_from_symnode(std::move(*expanded));
+}
+
+}  // namespace qo
