@@ -11,6 +11,7 @@
 
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
+#include "qo/symbolic/sympy_module.h"
 #include "runtime/method_tables.h"
 
 namespace qo {
@@ -26,7 +27,7 @@ PyResult call_installed(const Value& receiver, const MethodArgs& args) {
 }
 
 bool installable(Kind kind) {
-  return kind == Kind::SymExpr || kind == Kind::Poly || kind == Kind::Mpf;
+  return kind == Kind::Mpf;
 }
 
 PyResult str_method(const Value& receiver, const MethodArgs& args) {
@@ -105,8 +106,8 @@ PyResult call_method(const Value& receiver, std::string_view name, std::span<con
     case Kind::Set: return set_method(receiver, args);
     case Kind::Pattern: return pattern_call_method(receiver, name, values);
     case Kind::Match: return match_call_method(receiver, name, values);
-    case Kind::SymExpr:
-    case Kind::Poly:
+    case Kind::SymExpr: return sym_expr_call_method(receiver, name, values);
+    case Kind::Poly: return poly_call_method(receiver, name, values);
     case Kind::Mpf: return call_installed(receiver, args);
     case Kind::None:
     case Kind::Function: break;

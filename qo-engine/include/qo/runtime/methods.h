@@ -3,9 +3,9 @@
 //
 // `call_method` is the one place where a receiver's kind chooses its method
 // table. It answers numbers, lists, tuples, dicts and sets itself, hands
-// strings to `str_call_method`, Pattern and Match to the `re` module, and
-// the kinds whose owners live in other layers (SymExpr, Poly, Mpf) to the
-// table that module installed with `method_table_install`. Every argument is
+// strings to `str_call_method`, Pattern and Match to the `re` module,
+// SymExpr and Poly to the symbolic layer's sympy-like module, and Mpf to
+// the table its module installed with `method_table_install`. Every argument is
 // positional; an optional argument is simply absent. Methods count no work
 // step, and a mutating method reads and converts everything it needs before
 // it writes, so a failed call leaves the receiver unchanged.

@@ -1,0 +1,318 @@
+// The sympy-like functions by name and the methods of symbolic values.
+//
+// Each entry reads its arguments in the order the errors must be reported,
+// calls the symbolic layer once and wraps the result. Results that a script
+// can make deep (substitution, derivatives) go through the bridge's depth
+// check, so no value ever holds a tree too deep for the recursive walks.
+#include "qo/symbolic/sympy_module.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "qo/runtime/operations.h"
+#include "qo/symbolic/bridge.h"
+#include "qo/symbolic/calculus.h"
+#include "qo/symbolic/canonical.h"
+#include "qo/symbolic/eval.h"
+#include "qo/symbolic/evaluate.h"
+#include "qo/symbolic/functions.h"
+#include "qo/symbolic/sympify.h"
+
+namespace qo {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct NamedFunction {
+  std::string_view name;
+  FuncKind kind;
+};
+
+constexpr std::array<NamedFunction, 15> kModuleFunctions = {{
+    {"Abs", FuncKind::Abs},   {"sin", FuncKind::Sin},   {"cos", FuncKind::Cos},   {"tan", FuncKind::Tan},
+    {"sec", FuncKind::Sec},   {"csc", FuncKind::Csc},   {"cot", FuncKind::Cot},   {"exp", FuncKind::Exp},
+    {"log", FuncKind::Log},   {"asin", FuncKind::Asin}, {"acos", FuncKind::Acos}, {"atan", FuncKind::Atan},
+    {"sinh", FuncKind::Sinh}, {"cosh", FuncKind::Cosh}, {"tanh", FuncKind::Tanh},
+}};
+
+std::string text_of(std::string_view pattern, std::string_view name) {
+  std::string out;
+  size_t at = pattern.find("{}");
+  out += pattern.substr(0, at);
+  out += name;
+  out += pattern.substr(at + 2);
+  return out;
+}
+
+Result<Value> sym_first_arg(std::span<const Value> args, std::string_view name) {
+  if (args.empty()) return error_type(text_of("sympy.{}() missing an argument", name));
+  return args[0];
+}
+
+Result<SymNode> first_node(std::span<const Value> args, std::string_view name) {
+  Result<Value> first = sym_first_arg(args, name);
+  if (!first) return std::unexpected(first.error());
+  return value_to_symnode(*first);
+}
+
+PyResult wrap(Result<SymNode> node) {
+  if (!node) return std::unexpected(node.error());
+  return value_from_symnode_checked(std::move(*node));
+}
+
+PyResult call_s(std::span<const Value> args) {
+  Result<Value> first = sym_first_arg(args, "S");
+  if (!first) return first;
+  if (first->is(Kind::Str)) {
+    SymRead node = sympify_text(first->text());
+    if (!node) return error_value(node.error());
+    return value_from_symnode(std::move(*node));
+  }
+  if (first->is(Kind::Poly)) return first;
+  return wrap(value_to_symnode(*first));
+}
+
+PyResult call_n(std::span<const Value> args) {
+  Result<Value> first = sym_first_arg(args, "N");
+  if (!first) return first;
+  if (first->is(Kind::Int) || first->is(Kind::Float)) {
+    Result<double> v = value_to_float(*first);
+    if (!v) return std::unexpected(v.error());
+    return value_float(*v);
+  }
+  Result<SymNode> node = value_to_symnode(*first);
+  if (!node) return std::unexpected(node.error());
+  std::expected<double, EvalFailure> v = sym_evalf(*node);
+  if (v) return value_float(*v);
+  if (v.error() == EvalFailure::NotReal) return value_complex(kNaN, kNaN);
+  return value_float(kNaN);
+}
+
+// A count after a variable: a Float or Int (never a Bool), truncated toward
+// zero into 0 ..= 2**64 - 1.
+uint64_t derivative_count(const Value& v) {
+  double x = v.is(Kind::Int) ? static_cast<double>(v.as_i64()) : v.as_f64();
+  if (!(x > 0)) return 0;
+  if (x >= 18446744073709551616.0) return UINT64_MAX;
+  return static_cast<uint64_t>(x);
+}
+
+PyResult call_diff(std::span<const Value> args) {
+  Result<SymNode> node = first_node(args, "diff");
+  if (!node) return std::unexpected(node.error());
+  if (args.size() < 2) return error_type("diff() needs a variable");
+  SymNode current = std::move(*node);
+  for (size_t i = 1; i < args.size(); ++i) {
+    Result<std::string> variable = value_to_symbol_name(args[i]);
+    if (!variable) return std::unexpected(variable.error());
+    uint64_t count = 1;
+    if (i + 1 < args.size() && (args[i + 1].is(Kind::Int) || args[i + 1].is(Kind::Float))) {
+      count = derivative_count(args[++i]);
+    }
+    // Once the derivative is 0 it stays 0, so a huge count costs nothing
+    // then; a count that keeps the result non-zero is bounded.
+    for (uint64_t k = 0; k < count && !current.is_number(0); ++k) {
+      if (k == sym_diff_max_order) return error_unsupported("diff() order above 100");
+      current = sym_diff(current, *variable);
+    }
+  }
+  return value_from_symnode_checked(std::move(current));
+}
+
+PyResult call_poly(std::span<const Value> args) {
+  Result<Value> first = sym_first_arg(args, "Poly");
+  if (!first) return first;
+  if (args.size() < 2) return error_unsupported("Poly without a generator");
+  Result<std::string> gen = value_to_symbol_name(args[1]);
+  if (!gen) return std::unexpected(gen.error());
+  if (first->is(Kind::Poly)) return value_from_poly(poly_new(*gen, value_poly(*first).coeffs));
+  Result<SymNode> node = value_to_symnode(*first);
+  if (!node) return std::unexpected(node.error());
+  std::expected<Poly, PolyFailure> poly = sym_to_poly(*node, *gen);
+  if (poly) return value_from_poly(std::move(*poly));
+  if (poly.error() == PolyFailure::NotPolynomial) return error_other("PolynomialError");
+  std::optional<std::vector<SymNode>> coefficients = sym_coeff_list(*node, *gen);
+  if (!coefficients) return error_other("PolynomialError");
+  return value_from_poly(poly_new_symbolic(*gen, std::move(*coefficients)));
+}
+
+PyResult call_sign(std::span<const Value> args) {
+  Result<Value> first = sym_first_arg(args, "sign");
+  if (!first) return first;
+  std::optional<SymNode> node = value_to_sym(*first);
+  if (!node) return error_type("sign() of this value");
+  if (node->is(SymKind::Number)) return value_from_symnode(SymNode::integer(sgn(node->number())));
+  std::expected<double, EvalFailure> v = sym_evalf(*node);
+  if (!v) return error_unsupported("sign");
+  return value_from_symnode(SymNode::integer(*v > 0 ? 1 : *v < 0 ? -1 : 0));
+}
+
+PyResult call_prod(std::span<const Value> args) {
+  Result<Value> first = sym_first_arg(args, "prod");
+  if (!first) return first;
+  Result<std::vector<Value>> items = value_collect(*first);
+  if (!items) return std::unexpected(items.error());
+  Value product = value_from_symnode(SymNode::integer(1));
+  for (const Value& item : *items) {
+    PyResult next = value_mul(product, item);
+    if (!next) return next;
+    product = std::move(*next);
+  }
+  return product;
+}
+
+PyResult call_function(FuncKind kind, std::string_view name, std::span<const Value> args) {
+  Result<SymNode> node = first_node(args, name);
+  if (!node) return std::unexpected(node.error());
+  return value_from_symnode(sym_func(kind, std::move(*node)));
+}
+
+// ---------------------------------------------------------------------------
+// Methods of a SymExpr
+
+PyResult expr_subs(const SymNode& node, std::span<const Value> args) {
+  if (args.empty()) return error_type(text_of(".{}() missing an argument", "subs"));
+  SymSubstitution pairs;
+  if (args.size() == 1) {
+    if (!args[0].is(Kind::Dict)) return error_type("subs() arguments");
+    DictData& dict = args[0].dict();
+    SharedBorrow borrow(dict.borrow);
+    Result<SymSubstitution> read = sym_subs_dict(dict.entries);
+    if (!read) return std::unexpected(read.error());
+    pairs = std::move(*read);
+  } else {
+    Result<std::string> name = value_to_symbol_name(args[0]);
+    if (!name) return std::unexpected(name.error());
+    Result<SymNode> replacement = value_to_symnode(args[1]);
+    if (!replacement) return std::unexpected(replacement.error());
+    pairs.emplace_back(std::move(*name), std::move(*replacement));
+  }
+  return value_from_symnode_checked(sym_subs_map(node, pairs));
+}
+
+PyResult expr_has(const SymNode& node, std::span<const Value> args) {
+  for (const Value& arg : args) {
+    if (arg.is(Kind::SymExpr) && sym_has(node, value_symnode(arg))) return value_bool(true);
+  }
+  return value_bool(false);
+}
+
+// The receiver followed by the method's arguments.
+std::vector<Value> with_receiver(const Value& receiver, std::span<const Value> args) {
+  std::vector<Value> all;
+  all.reserve(args.size() + 1);
+  all.push_back(receiver);
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
+
+// ---------------------------------------------------------------------------
+// Methods of a Poly
+
+PyResult poly_eval(const Poly& p, std::span<const Value> args) {
+  if (args.empty()) return error_type("eval() needs a point");
+  const Value& point = args[0];
+  std::optional<SymNode> exact = value_to_sym(point);
+  if (exact && exact->is(SymKind::Number) && !point.is(Kind::Float)) {
+    return value_from_symnode(SymNode::number(poly_eval_exact(p.coeffs, exact->number())));
+  }
+  Result<double> x = value_to_float(point);
+  if (!x) return std::unexpected(x.error());
+  double acc = 0.0;
+  for (auto c = p.coeffs.rbegin(); c != p.coeffs.rend(); ++c) acc = *x * acc + rat_to_f64(*c).value_or(kNaN);
+  return value_float(acc);
+}
+
+PyResult symbolic_poly_method(const Poly& p, std::string_view name) {
+  const std::vector<SymNode>& coefficients = *p.sym_coeffs;
+  if (name == "degree") return value_int(static_cast<int64_t>(coefficients.size()) - 1);
+  if (name == "all_coeffs") {
+    std::vector<Value> items;
+    for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) items.push_back(value_from_symnode(*c));
+    return value_list(std::move(items));
+  }
+  if (name == "as_expr") return value_from_symnode(poly_to_sym(p));
+  return error_unsupported(text_of("method .{} of a polynomial with irrational coefficients", name));
+}
+
+PyResult sqf_list_method(const Poly& p) {
+  SqfList list = poly_sqf_list(p);
+  Value leading = value_from_symnode(SymNode::number(std::move(list.leading)));
+  Value factors = value_list(sqf_list_value(std::move(list.factors)));
+  return value_tuple({std::move(leading), std::move(factors)});
+}
+
+}  // namespace
+
+bool sym_has(const SymNode& node, const SymNode& target) {
+  if (sym_eq(node, target)) return true;
+  switch (node.kind()) {
+    case SymKind::Add:
+    case SymKind::Mul:
+    case SymKind::Pow:
+    case SymKind::Func:
+      for (const SymNode& child : node.args()) {
+        if (sym_has(child, target)) return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
+ExactRational poly_eval_exact(const PolyCoeffs& coeffs, const ExactRational& point) {
+  ExactRational acc = 0;
+  for (auto c = coeffs.rbegin(); c != coeffs.rend(); ++c) acc = acc * point + *c;
+  return acc;
+}
+
+PyResult sym_call(std::string_view name, std::span<const Value> args) {
+  if (name == "S") return call_s(args);
+  if (name == "N") return call_n(args);
+  if (name == "diff") return call_diff(args);
+  if (name == "Poly") return call_poly(args);
+  if (name == "sign") return call_sign(args);
+  if (name == "prod") return call_prod(args);
+  if (name == "sqrt") {
+    Result<SymNode> node = first_node(args, name);
+    if (!node) return std::unexpected(node.error());
+    return value_from_symnode(sym_sqrt(std::move(*node)));
+  }
+  for (const NamedFunction& f : kModuleFunctions) {
+    if (f.name == name) return call_function(f.kind, name, args);
+  }
+  return error_unsupported(text_of("sympy.{}", name));
+}
+
+PyResult sym_expr_call_method(const Value& receiver, std::string_view name, std::span<const Value> args) {
+  const SymNode& node = value_symnode(receiver);
+  if (name == "has") return expr_has(node, args);
+  if (name == "subs") return expr_subs(node, args);
+  if (name == "diff") return sym_call("diff", with_receiver(receiver, args));
+  if (name == "evalf") return sym_call("N", std::span<const Value>(&receiver, 1));
+  if (name == "expand") return wrap(sym_expand(node));
+  if (name == "as_expr") return value_from_symnode(node);
+  if (name == "integrate") return sym_integrate(node, args);
+  return error_unsupported(text_of("expression method .{}", name));
+}
+
+PyResult poly_call_method(const Value& receiver, std::string_view name, std::span<const Value> args) {
+  const Poly& p = value_poly(receiver);
+  if (p.sym_coeffs) return symbolic_poly_method(p, name);
+  if (name == "all_coeffs") return value_list(poly_coeffs_value(poly_all_coeffs(p.coeffs)));
+  if (name == "degree") {
+    if (p.coeffs.empty()) return value_float(-std::numeric_limits<double>::infinity());
+    return value_int(static_cast<int64_t>(p.coeffs.size()) - 1);
+  }
+  if (name == "diff") return value_from_poly(poly_diff(p));
+  if (name == "integrate") return value_from_poly(poly_integrate(p));
+  if (name == "monic") return value_from_poly(poly_monic(p));
+  if (name == "sqf_part") return value_from_poly(poly_sqf_part(p));
+  if (name == "sqf_list") return sqf_list_method(p);
+  if (name == "as_expr") return value_from_symnode(poly_to_sym(p));
+  if (name == "eval") return poly_eval(p, args);
+  return error_unsupported(text_of("polynomial method .{}", name));
+}
+
+}  // namespace qo
