@@ -99,6 +99,17 @@ uint64_t derivative_count(const Value& v) {
   return static_cast<uint64_t>(x);
 }
 
+// Whether the tree of `node` has more than `limit` nodes; stops counting
+// as soon as it does.
+bool tree_larger_than(const SymNode& node, uint64_t& limit) {
+  if (limit == 0) return true;
+  --limit;
+  for (const SymNode& child : node.args()) {
+    if (tree_larger_than(child, limit)) return true;
+  }
+  return false;
+}
+
 PyResult call_diff(std::span<const Value> args) {
   Result<SymNode> node = first_node(args, "diff");
   if (!node) return std::unexpected(node.error());
@@ -116,6 +127,8 @@ PyResult call_diff(std::span<const Value> args) {
     for (uint64_t k = 0; k < count && !current.is_number(0); ++k) {
       if (k == sym_diff_max_order) return error_unsupported("diff() order above 100");
       current = sym_diff(current, *variable);
+      uint64_t room = sym_diff_max_nodes;
+      if (count > 1 && tree_larger_than(current, room)) return error_unsupported("diff() result too large");
     }
   }
   return value_from_symnode_checked(std::move(current));

@@ -113,7 +113,8 @@ TEST(SympyModule, DiffReadsVariablesAndCounts) {
 }
 
 // A huge count stops as soon as the derivative is 0; a count that never
-// reaches 0 is bounded instead of looping up to 2**64 times.
+// reaches 0 is bounded instead of looping up to 2**64 times, and so is the
+// size of the repeated derivative.
 TEST(SympyModule, DiffStopsAtZeroAndBoundsTheCount) {
   EXPECT_EQ(shown(call("diff", {sx("x**3"), x(), value_float(1e300)})), "0");
   EXPECT_EQ(shown(call("diff", {sx("x**3 + y"), x(), value_from_int(ExactInt("99999999999999999999"))})),
@@ -121,6 +122,9 @@ TEST(SympyModule, DiffStopsAtZeroAndBoundsTheCount) {
   EXPECT_EQ(shown(call("diff", {sx("sin(x)"), x(), value_int(100)})), "sin(x)");
   EXPECT_EQ(shown(call("diff", {sx("sin(x)"), x(), value_int(101)})), "Unsupported: diff() order above 100");
   EXPECT_EQ(shown(call("diff", {sx("exp(2*x)"), x(), value_float(1e300)})), "Unsupported: diff() order above 100");
+  // Derivatives that double in size at every step are refused by size.
+  EXPECT_EQ(shown(call("diff", {sx("x**x"), x(), value_int(100)})), "Unsupported: diff() result too large");
+  EXPECT_EQ(shown(call("diff", {sx("x**x"), x(), value_int(2)})), "x**x*(log(x) + 1)**2 + x**(x - 1)");
 }
 
 TEST(SympyModule, PolyBuildsExactOrSymbolicPolynomials) {

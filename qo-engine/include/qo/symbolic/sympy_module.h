@@ -19,8 +19,11 @@
 namespace qo {
 
 // A derivative count is followed this far; beyond it, a result that has
-// not become 0 is refused.
+// not become 0 is refused. Repeated derivatives can also grow without end
+// (those of x**x double in size at every step), so a result of more nodes
+// than `sym_diff_max_nodes`, counted as a tree, is refused as well.
 inline constexpr uint64_t sym_diff_max_order = 100;
+inline constexpr uint64_t sym_diff_max_nodes = 20000;
 
 PyResult sym_call(std::string_view name, std::span<const Value> args);
 
