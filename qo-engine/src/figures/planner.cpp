@@ -6,11 +6,17 @@
 #include <cmath>
 
 #include "figures/entries.h"
+#include "figures/genotype.h"
 #include "figures/grid.h"
+#include "figures/inputs.h"
+#include "figures/letter_shift.h"
+#include "figures/network.h"
 #include "figures/paint.h"
 #include "figures/points.h"
+#include "figures/prefix_plot.h"
 #include "figures/roots.h"
 #include "figures/figure_text.h"
+#include "figures/truth_table.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
@@ -249,11 +255,14 @@ class Plan {
     if (!fig_budget_admits(budget_)) varied.clear();
     size_t drawn = first_line_plot(varied);
     push(plot_choice_bars(ctx_, budget_));
+    push(plot_truth_table(budget_, ctx_));
+    for (PaintedFigure& figure : plot_genotypes(budget_, ctx_)) push(std::move(figure));
     further_kinds(varied);
     two_input_grid(varied);
     if (figures_.size() >= 3) return std::move(figures_);
     further_line_plots(varied, drawn);
     if (figures_.size() >= 2) return std::move(figures_);
+    prefix_figure();
     fallbacks();
     return std::move(figures_);
   }
@@ -275,11 +284,13 @@ class Plan {
   // Of the kinds that read the answer's shapes, the first two that apply.
   void further_kinds(const std::vector<VariedInput>& varied) {
     std::vector<std::optional<PaintedFigure>> made;
+    made.push_back(plot_network(ctx_));
     made.push_back(plot_points(ctx_));
     made.push_back(plot_complex_roots(ctx_, budget_, varied.empty() ? nullptr : &varied[0]));
     made.push_back(plot_entries(ctx_));
     made.push_back(plot_matrix_heat_map(ctx_));
     made.push_back(plot_value_bars(ctx_, 2));
+    made.push_back(plot_letter_shift(ctx_));
     size_t pushed = 0;
     for (auto& figure : made) {
       if (pushed == 2) break;
@@ -304,6 +315,22 @@ class Plan {
       if (n == 0) return;
       if (push(plot_over_input(ctx_, budget_, varied[next], n))) return;
     }
+  }
+
+  // Over growing prefixes of the first one or two words read.
+  void prefix_figure() {
+    if (ctx_.series.empty() || ctx_.series.front().index) return;
+    const OutputKey& key = ctx_.series.front();
+    TextInputWalk walk{&ctx_, 0, 2};
+    auto first = fig_next_text_input(walk);
+    if (!first) return;
+    std::string y_title = fig_axis_title(ctx_.outputs, key);
+    auto second = fig_next_text_input(walk);
+    if (!second) {
+      push(plot_prefix_series(budget_, ctx_, key, y_title, *first));
+      return;
+    }
+    push(plot_prefix_table(budget_, ctx_, key, y_title, *first, *second));
   }
 
   void fallbacks() {

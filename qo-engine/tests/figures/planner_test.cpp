@@ -638,7 +638,9 @@ TEST_F(Planner, SeriesAnswerAndHeadlineOfTheWorkingRecord) {
 
 // Nothing to vary: a small named table gets its value bars, and with no
 // table the answer alone is the last fallback.
-TEST_F(Planner, WithoutVariedInputsOnlyTheAnswersAreDrawn) {
+// A word has no number to vary: its growing prefixes are drawn, and the
+// answers fill in while fewer than two figures exist.
+TEST_F(Planner, WithoutVariedInputsAWordGrowsAndTheAnswersFillIn) {
   auto titles = [&](const char* request) {
     std::vector<std::string> out;
     auto list = json_parse(fig_figures_json(*pack_, request, fake_clock));
@@ -649,9 +651,10 @@ TEST_F(Planner, WithoutVariedInputsOnlyTheAnswersAreDrawn) {
     return out;
   };
   EXPECT_EQ(titles(R"({"key": "tally", "inputs": {"word": "abba"}})"),
-            (std::vector<std::string>{"The computed letter counts"}));
-  EXPECT_EQ(titles(R"({"key": "tally", "inputs": {"word": "one"}})"), (std::vector<std::string>{"The computed letters"}));
-  EXPECT_EQ(g_calls, 2u);
+            (std::vector<std::string>{"The computed letter counts", "Letters for growing prefixes of word"}));
+  EXPECT_EQ(g_calls, 4u);  // the base run and the prefixes of 1 to 3 letters
+  EXPECT_EQ(titles(R"({"key": "tally", "inputs": {"word": "one"}})"),
+            (std::vector<std::string>{"Letters for growing prefixes of word"}));
 }
 
 // Request texts cut short or with bytes changed: always a figure list, and
