@@ -525,13 +525,29 @@ inline std::optional<Solved> solve(std::string_view key, std::string_view inputs
   if (!request) return std::nullopt;
   std::vector<qo::NamedInput> inputs = qo::fig_read_request(*request).inputs;
   qo::Outcome base = qo::run(pack, key, inputs, std::nullopt);
-  if (base.code != "SOLVED") return std::nullopt;
+  if (base.code != qo::OutcomeCode::Solved) return std::nullopt;
   Solved s{qo::fig_context_of(pack, key, base, inputs),
            qo::fig_budget_start(pack, std::string(key), std::nullopt, max_runs, std::nullopt, still_clock)};
   qo::fig_budget_calibrate(s.budget, 0);
   call_count() = 0;
   received_texts().clear();
   return s;
+}
+
+// A declaration of one input, as the planner copies it, for working records
+// built by hand.
+inline qo::InputDecl decl(std::string symbol, std::string type) {
+  qo::InputDecl d;
+  d.spec.symbol = symbol;
+  d.spec.type = type;
+  d.symbol = std::move(symbol);
+  d.type = std::move(type);
+  return d;
+}
+
+// An output of a working record built by hand, its value given as JSON.
+inline qo::FigureOutput output(std::string name, std::string_view json) {
+  return qo::FigureOutput{std::move(name), "", "", *qo::json_parse(json)};
 }
 
 // Requests of the shapes the family's models give, one or more per figure
