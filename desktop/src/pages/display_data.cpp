@@ -7,6 +7,7 @@
 // an array of its fields in declared order; fields that are absent take the
 // record's defaults. Formula trees and conditions are kept as qo::Json
 // values with their numbers' decimal text as written.
+#include "shell/model_entry.h"
 #include "pages/display_data.h"
 
 #include <algorithm>
@@ -31,7 +32,6 @@ using Step = std::expected<void, ReadError>;
 
 // Arrays and objects nest at most this deep, the outermost counting as one.
 constexpr size_t max_depth = 127;
-constexpr std::string_view own_model_id = "tessary";
 
 bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -627,7 +627,7 @@ void fill_catalogue() {
   if (!entries) panic("the bundled index is valid", entries.error());
   std::vector<IndexModel>& catalogue = catalogue_storage();
   for (IndexModel& entry : *entries)
-    if (entry.id == own_model_id) catalogue.push_back(std::move(entry));
+    if (entry.id == app_model_id) catalogue.push_back(std::move(entry));
 }
 
 // The display document of each entry of the model table, by position.

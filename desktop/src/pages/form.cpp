@@ -1,4 +1,5 @@
 // The capability form (see form.h).
+#include "shell/model_entry.h"
 #include "pages/form.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace desk {
 namespace {
 
 // The one model this program holds.
-constexpr std::string_view own_model_id = "tessary";
 
 void fill_example(FormField& field, const CapData* cap) {
   const ExampleValue* example = cap ? cap_find_example(*cap, field.name) : nullptr;
@@ -56,7 +56,7 @@ std::string relation_target(const qo::Relation& relation, const CapData* cap) {
 CapabilityForm empty_form(std::string_view key) {
   CapabilityForm form;
   form.key = std::string(key);
-  form.model_id = std::string(own_model_id);
+  form.model_id = std::string(app_model_id);
   return form;
 }
 

@@ -1,6 +1,7 @@
 // The per-frame update, the top bar, the central column and the about
 // window (see frame.h).
 #include "pages/frame.h"
+#include "shell/app.h"
 
 #include <algorithm>
 #include <cmath>

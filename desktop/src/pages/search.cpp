@@ -1,4 +1,5 @@
 // The search view (see search.h).
+#include "shell/model_entry.h"
 #include "pages/search.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 namespace desk {
 namespace {
 
-constexpr std::string_view own_model_id = "tessary";
 constexpr size_t kClosestLimit = 6;
 constexpr size_t kAlternativesLimit = 6;
 constexpr size_t kScoreLimit = 20;
@@ -52,7 +52,7 @@ std::vector<SearchRow> rows_of_hits(std::string_view hits_text) {
   for (const qo::Json& hit : hits->items()) {
     const std::string* key = hit.find_string("key");
     if (!key) continue;
-    rows.push_back(search_make_hit(own_model_id, *key, string_member(hit, "name"), hit_score(hit),
+    rows.push_back(search_make_hit(app_model_id, *key, string_member(hit, "name"), hit_score(hit),
                                    string_member(hit, "topic")));
   }
   return rows;
@@ -77,7 +77,7 @@ std::vector<SearchRow> alternative_rows(const qo::Json& outcome) {
   if (!alternatives) return rows;
   for (const qo::Json& item : alternatives->items()) {
     const std::string* key = item.find_string("capability");
-    if (key) rows.push_back(search_make_hit(own_model_id, *key, string_member(item, "name"), 0, ""));
+    if (key) rows.push_back(search_make_hit(app_model_id, *key, string_member(item, "name"), 0, ""));
   }
   return rows;
 }
@@ -187,7 +187,7 @@ std::vector<SearchRow> distinct_alternatives(const qo::Json& outcome, const Sear
 AskReply reply_of(const SearchEngine& engine, const qo::Json& outcome, const std::string& key,
                   std::string_view question) {
   AskReply reply;
-  reply.hit = search_make_hit(own_model_id, key, string_member(outcome, "name"), question_score(engine, question, key),
+  reply.hit = search_make_hit(app_model_id, key, string_member(outcome, "name"), question_score(engine, question, key),
                               "");
   reply.inputs = read_inputs(outcome);
   const qo::Json* request = outcome.find("request");

@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "shell/app.h"
+#include "shell/model_entry.h"
 #include "workers/channel.h"
 #include "workers/seam.h"
 #include "shell/window.h"
@@ -26,6 +26,13 @@
 #include "shell/raster.h"
 
 namespace desk {
+
+// The valued options an interactive run hands to the application.
+struct LaunchOptions {
+  std::optional<std::string> open;
+  std::optional<std::string> theme;
+  std::optional<std::string> ask;
+};
 
 // A texture of the window's GL context, deleted with its owner. Made and
 // dropped on the main thread only.

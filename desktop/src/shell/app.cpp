@@ -48,12 +48,12 @@ std::optional<RgbaImage> app_icon() {
 }
 
 const ModelEntry& app_model_entry() {
-  static const ModelEntry model_table[] = {{"tessary", &tessary::model_pack, catalog_display_document()}};
+  static const ModelEntry model_table[] = {{app_model_id, &tessary::model_pack, catalog_display_document()}};
   return model_table[0];
 }
 
 std::string app_title() {
-  const IndexModel* own = catalog_find_entry("tessary");
+  const IndexModel* own = catalog_find_entry(app_model_id);
   if (!own) return "ZEPLOR";
   return "ZEPLOR " + own->display;
 }

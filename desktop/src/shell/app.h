@@ -12,33 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "pages/state.h"
+#include "shell/model_entry.h"
 #include "shell/window.h"
 
-namespace qo {
-struct Pack;
-}
-
 namespace desk {
-
-// The static record of a model compiled into the program. Every consumer
-// holds a plain reference for the life of the process.
-struct ModelEntry {
-  std::string_view id;
-  // The model's pack, loaded on the first call from any thread and shared
-  // read-only afterwards.
-  const qo::Pack& (*pack)() = nullptr;
-  // The model's embedded display data document.
-  std::string_view data;
-};
-
-// The model table: this program holds exactly one model, at position 0.
-const ModelEntry& app_model_entry();
-
-inline constexpr std::string_view app_version = "1.2.0";
-// The stack of every thread that runs a computation (compute, re-render,
-// warm-up and self-test workers): deep recursion in a capability must not
-// overflow a default-sized stack.
-inline constexpr size_t app_worker_stack_bytes = 64u * 1024u * 1024u;
 
 // "ZEPLOR " and the display name of the catalogue entry of the own model, or
 // "ZEPLOR" alone when the catalogue has no such entry.
@@ -48,13 +26,6 @@ std::string app_program_name();
 
 // What a run does, as decided from the whole argument list.
 enum class RunKind { Version, Help, Selftest, Interactive };
-
-// The valued options an interactive run hands to the application.
-struct LaunchOptions {
-  std::optional<std::string> open;
-  std::optional<std::string> theme;
-  std::optional<std::string> ask;
-};
 
 struct CommandLine {
   RunKind kind = RunKind::Interactive;

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "shell/app.h"
+#include "shell/model_entry.h"
 #include "qo/ask/reader.h"
 #include "pages/display_data.h"
 #include "qo/pack/runner.h"
@@ -25,7 +25,6 @@ uint64_t budget_steps();
 namespace desk {
 namespace {
 
-constexpr std::string_view own_model_id = "tessary";
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -221,7 +220,7 @@ ComputeResult compute_read_answer(std::string_view answer_text, const Capability
   result.message = string_member(answer, "message");
   result.solved = result.outcome == "SOLVED";
   if (!result.solved) return result;
-  const bool own_model = model_id == own_model_id;
+  const bool own_model = model_id == app_model_id;
   const ModelData& data = catalog_model_data(0);
   const CapData* cap = own_model ? model_find_cap(data, form.key) : nullptr;
   const std::vector<RawRow> raw = raw_rows(answer, form);

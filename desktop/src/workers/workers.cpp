@@ -7,7 +7,7 @@
 
 #include <SDL_opengl.h>
 
-#include "shell/app.h"
+#include "shell/model_entry.h"
 #include "pages/frame.h"
 
 namespace desk {
