@@ -279,7 +279,8 @@ std::vector<uint8_t> straight_rgba(cairo_surface_t* surface, uint32_t width, uin
     const auto* words = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
     for (uint32_t col = 0; col < width; ++col, out += 4) {
       const uint32_t word = words[col];
-      const uint32_t a = word >> 24, r = (word >> 16) & 0xff, g = (word >> 8) & 0xff, b = word & 0xff;
+      const auto a = static_cast<uint8_t>(word >> 24), r = static_cast<uint8_t>(word >> 16),
+                 g = static_cast<uint8_t>(word >> 8), b = static_cast<uint8_t>(word);
       if (a == 255) {
         out[0] = r, out[1] = g, out[2] = b, out[3] = 255;
       } else if (a != 0) {

@@ -18,7 +18,7 @@
 
 #include "helpers/helpers.h"
 #include "qo/runtime/operations.h"
-#include "binding/wrap.h"
+#include "helpers/wrap.h"
 
 namespace tessary {
 

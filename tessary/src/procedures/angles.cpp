@@ -20,7 +20,7 @@
 #include "qo/runtime/divmod.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/round.h"
-#include "binding/wrap.h"
+#include "helpers/wrap.h"
 
 namespace tessary {
 

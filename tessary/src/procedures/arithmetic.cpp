@@ -27,7 +27,7 @@
 #include "helpers/helpers.h"
 #include "qo/runtime/math_module.h"
 #include "qo/base/text.h"
-#include "binding/wrap.h"
+#include "helpers/wrap.h"
 
 namespace tessary {
 

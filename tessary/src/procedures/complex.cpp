@@ -21,7 +21,7 @@
 #include "qo/base/num.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/format.h"
-#include "binding/wrap.h"
+#include "helpers/wrap.h"
 
 namespace tessary {
 

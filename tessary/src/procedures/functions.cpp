@@ -19,8 +19,8 @@
 
 #include "helpers/formula.h"
 #include "helpers/helpers.h"
-#include "binding/wrap.h"
 #include "qo/runtime/format.h"
+#include "helpers/wrap.h"
 
 namespace tessary {
 

@@ -13,7 +13,7 @@
 
 #include "helpers/helpers.h"
 #include "qo/runtime/math_module.h"
-#include "binding/wrap.h"
+#include "helpers/wrap.h"
 
 namespace tessary {
 

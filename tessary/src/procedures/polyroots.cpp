@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "binding/wrap.h"
+#include "helpers/wrap.h"
 #include "helpers/helpers.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"

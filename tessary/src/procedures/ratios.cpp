@@ -19,7 +19,7 @@
 
 #include "helpers/helpers.h"
 #include "qo/runtime/math_module.h"
-#include "binding/wrap.h"
+#include "helpers/wrap.h"
 
 namespace tessary {
 

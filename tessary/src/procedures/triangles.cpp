@@ -19,8 +19,8 @@
 
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
-#include "binding/wrap.h"
 #include "qo/runtime/round.h"
+#include "helpers/wrap.h"
 
 namespace tessary {
 

@@ -21,7 +21,7 @@
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
 #include "qo/runtime/math_module.h"
-#include "binding/wrap.h"
+#include "helpers/wrap.h"
 
 namespace tessary {
 

@@ -4,7 +4,7 @@
 // reports on standard error only when QO_DEBUG is set, reading the switch
 // afresh at every report, and never changes an answer: only the runner
 // decides whether a residual is good enough to show it.
-#include "binding/wrap.h"
+#include "helpers/wrap.h"
 
 #include <cmath>
 #include <cstdio>
