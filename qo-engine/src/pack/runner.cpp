@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "pack/coerce.h"
+#include "pack/relation.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 #include "qo/pack/units.h"
@@ -309,10 +310,6 @@ Outcome answer_from_formulas(const Pack& pack, const Procedure& procedure, const
                         state.text_inputs, pack);
 }
 
-// Relations are answered by a solver that this build does not carry; the
-// shipped pack defines none, and a pack that does gets an honest refusal.
-Outcome relation_solver_unavailable() { return internal_error_outcome(); }
-
 }  // namespace
 
 std::string_view outcome_code_text(OutcomeCode code) {
@@ -417,9 +414,10 @@ Outcome run_procedure(const Pack& pack, std::string_view key, const std::vector<
 }
 
 Outcome run(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs,
-            const std::optional<std::string>&) {
+            const std::optional<std::string>& target) {
   if (pack_find_procedure(pack.procedures, key) != nullptr) return run_procedure(pack, key, inputs);
-  if (pack_find_procedure(pack.relations, key) != nullptr) return relation_solver_unavailable();
+  if (const Relation* relation = pack_find_procedure(pack.relations, key))
+    return run_relation(pack, *relation, key, inputs, target);
   return make_outcome(OutcomeCode::InvalidInput, "unknown capability '" + std::string(key) + "'");
 }
 

@@ -386,14 +386,6 @@ TEST_F(Runner, EmptyNativeSlotIsADefect) {
   EXPECT_EQ(outcome.code, qo::OutcomeCode::InternalError);
 }
 
-TEST_F(Runner, RelationKeysRefuseHonestly) {
-  auto loaded = pack_load(R"({"kinds": {}, "relations": [{"key": "ke", "order": [], "symbols": {}, "forms": {},
-      "residual_terms": [], "residual_bounded": []}]})");
-  ASSERT_TRUE(loaded);
-  Outcome outcome = run(*loaded, "ke", {}, std::string("E"));
-  EXPECT_EQ(outcome.code, qo::OutcomeCode::InternalError);
-}
-
 // Request texts damaged at random: every one ends in an outcome with a known
 // code and a message, and only a solved run carries outputs.
 TEST_F(Runner, DamagedRequestsEndInAnOutcome) {

@@ -1,0 +1,18 @@
+// The relation model of the tests and benchmarks: a pack of textbook physics
+// relations (kinetic energy, Ohm's law, density, the ideal gas law, ...)
+// with kinds, roles, defaults, situations, labels and term tables, loaded
+// once by the real pack reader and shared read-only.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "qo/pack/pack.h"
+
+namespace qo {
+
+std::string_view relations_pack_text();
+// The loaded pack; loading it is expected to succeed.
+std::shared_ptr<const Pack> relations_pack();
+
+}  // namespace qo
