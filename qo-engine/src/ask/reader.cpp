@@ -2,12 +2,14 @@
 // capability readings, their ranking and the decision between answering,
 // asking for what is missing and reporting an ambiguity. A question that
 // matches a documented question is answered from it and nothing else is
-// tried; otherwise at most 12 candidate procedures are read. Never fails.
+// tried; otherwise the pack's relations (when it has any) and at most 12
+// candidate procedures are read. Never fails.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 
+#include "ask/relation_reader.h"
 #include "qo/ask/reader.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
@@ -115,8 +117,10 @@ std::vector<WordGroup> ask_query_words(std::span<const Token> tokens) {
   return groups;
 }
 
-std::vector<Reading> read_candidates(const Question& q, const std::vector<Candidate>& candidates) {
-  std::vector<Reading> readings;
+// Reads at most 12 candidate procedures. A wording that the relation reader
+// remarked it cannot read makes every procedure reading incomplete too.
+void read_candidates(const Question& q, const std::vector<Candidate>& candidates,
+                     const std::vector<std::string>& remarks, std::vector<Reading>& readings) {
   const float threshold = candidates.front().score * 0.3f;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (candidates[i].score < threshold) break;
@@ -124,9 +128,20 @@ std::vector<Reading> read_candidates(const Question& q, const std::vector<Candid
     if (!procedure) continue;
     Reading reading = read_procedure(q.index, q.pack, *procedure, q.tokens);
     reading.score = candidates[i].score + reading.reader_score;
+    for (const std::string& remark : remarks) {
+      if (remark.starts_with("the wording")) reading.doubts.push_back(remark);
+    }
     readings.push_back(std::move(reading));
   }
-  return readings;
+}
+
+// A complete relation reading wins: the procedure readings are dropped.
+void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
+  for (const Reading& reading : readings) {
+    if (!reading_complete(reading) || pack_find_procedure(pack.relations, reading.key) == nullptr) continue;
+    readings_keep_relations(readings, pack.relations);
+    return;
+  }
 }
 
 void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
@@ -193,13 +208,14 @@ Json ambiguous(Json outcome, std::string message) {
   return outcome;
 }
 
-Json decide(const Question& q, const std::vector<Reading>& readings, const std::vector<Candidate>& candidates) {
+Json decide(const Question& q, const std::vector<Reading>& readings, const std::vector<Candidate>& candidates,
+           const std::vector<std::string>& remarks) {
   if (readings.empty()) {
     std::vector<std::string> keys;
     for (size_t i = 0; i < candidates.size() && i < kMaxAlternatives; ++i) keys.push_back(q.index.entries[candidates[i].entry].key);
-    Json outcome = base_outcome(outcome_code_text(OutcomeCode::OutOfScope),
-                                "No capability of this model reads this question. Search the capabilities, or use a "
-                                "documented example.");
+    const std::string why = remarks.empty() ? "" : " (" + join_texts(remarks, "; ") + ")";
+    Json outcome = base_outcome(outcome_code_text(OutcomeCode::OutOfScope), "No capability of this model reads this question" + why +
+                                                    ". Search the capabilities, or use a documented example.");
     return with_member(std::move(outcome), "alternatives", Json::array(alternatives_json(q.pack, keys)));
   }
   auto complete = std::find_if(readings.begin(), readings.end(), reading_complete);
@@ -239,11 +255,15 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
                         "No capability of this model matches these words. Search the capabilities or use one of the "
                         "documented examples.");
   }
-  std::vector<Reading> readings = read_candidates(q, candidates);
+  RelationReadings relations;
+  if (!pack.relations.empty()) relations = read_with_terms(pack, index, tokens, candidates);
+  std::vector<Reading> readings = std::move(relations.readings);
+  read_candidates(q, candidates, relations.remarks, readings);
   sort_readings(readings);
   add_negation_doubt(tokens, readings);
+  if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
-  return decide(q, readings, candidates);
+  return decide(q, readings, candidates, relations.remarks);
 }
 
 }  // namespace

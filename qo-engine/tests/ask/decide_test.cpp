@@ -74,8 +74,8 @@ TEST(AskDecision, CandidatesThatNoProcedureReadsAreOutOfScope) {
       "forms": {}, "residual_terms": [], "residual_bounded": []}])");
   EXPECT_EQ(ask(pack, "Ohm law of a resistor"),
             R"({"outcome":"OUT_OF_SCOPE","capability":null,"inputs":{},"target":null,"message":"No capability of )"
-            R"(this model reads this question. Search the capabilities, or use a documented example.",)"
-            R"("alternatives":[{"capability":"ohm_law","name":"Ohm law of a resistor"}]})");
+            R"(this model reads this question (the asked quantity is not named). Search the capabilities, or use a )"
+            R"(documented example.","alternatives":[{"capability":"ohm_law","name":"Ohm law of a resistor"}]})");
 }
 
 TEST(AskDecision, NegationWordsMakeEveryReadingIncomplete) {

@@ -1,0 +1,174 @@
+// The relation reader's second stage: one relation read from the shared
+// analysis of the question. It chooses the asked quantity, places every
+// stated value into a given by its dimension and the words around it, fills
+// givens that a wording implies, and lists what is still needed and what
+// keeps the reading from being complete. It places texts ("3 kg") and leaves
+// their units to the runner.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "ask/relation_reader.h"
+#include "qo/base/num.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+constexpr float kAssignmentMargin = 1.25f;
+constexpr float kOnlyGivenOfItsDimension = 1.0f;
+
+bool role_matches_label(const std::string& label_role, const RelationSymbol& symbol) {
+  return label_role == "plain" || symbol.role == label_role;
+}
+
+WordSet description_words(const RelationSymbol& symbol) { return word_set_from(index_words(symbol.desc)); }
+
+// The quantity the label names; several are told apart by the asked words
+// their descriptions share, and a tie names none.
+const RelationSymbol* find_target(const Relation& relation, const QuestionAnalysis& a) {
+  std::vector<const RelationSymbol*> matching;
+  for (const RelationSymbol& symbol : relation.symbols) {
+    if (symbol.kind == *a.label.kind && role_matches_label(*a.label.role, symbol)) matching.push_back(&symbol);
+  }
+  if (matching.empty()) return nullptr;
+  if (matching.size() == 1) return matching.front();
+  std::vector<std::pair<size_t, const RelationSymbol*>> counted;
+  for (const RelationSymbol* symbol : matching)
+    counted.emplace_back(word_set_overlap(description_words(*symbol), a.asked_set), symbol);
+  std::stable_sort(counted.begin(), counted.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  if (counted[0].first == 0 || counted[0].first == counted[1].first) return nullptr;
+  return counted[0].second;
+}
+
+std::string with_spaces(std::string_view text) { return text_replace(text, "_", " "); }
+
+struct Given {
+  const RelationSymbol* symbol;
+  WordSet words;
+};
+
+std::vector<Given> givens_of(const Relation& relation, const RelationSymbol& target, const Pack& pack) {
+  std::vector<LabelEntry> labels = labels_in_order(pack);
+  std::vector<Given> givens;
+  for (const RelationSymbol& symbol : relation.symbols) {
+    if (symbol.name == target.name) continue;
+    WordSet words = description_words(symbol);
+    for (const LabelEntry& label : labels) {
+      if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, index_words(label.phrase));
+    }
+    givens.push_back({&symbol, std::move(words)});
+  }
+  return givens;
+}
+
+const Kind* kind_of(const Pack& pack, const RelationSymbol& symbol) {
+  auto kind = pack.kinds.find(symbol.kind);
+  return kind == pack.kinds.end() ? nullptr : &kind->second;
+}
+
+ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& givens, const Pack& pack,
+                        const AskIndex& index) {
+  ScoreMatrix scores(a.stated.size(), std::vector<float>(givens.size(), 0.0f));
+  if (a.stated.empty() || givens.empty() || pack.kinds.empty()) return scores;
+  for (size_t r = 0; r < a.stated.size(); ++r) {
+    const DimVector& dimension = a.stated[r].dimension;
+    const auto same_dimension = [&](const Given& g) {
+      const Kind* kind = kind_of(pack, *g.symbol);
+      return kind != nullptr && dim_equal(kind->dim, dimension);
+    };
+    const auto alike = std::count_if(givens.begin(), givens.end(), same_dimension);
+    for (size_t c = 0; c < givens.size(); ++c) {
+      if (!same_dimension(givens[c])) continue;
+      float score = context_match_score(a.stated[r].context, givens[c].words, index.idf);
+      if (alike == 1) score += kOnlyGivenOfItsDimension;
+      scores[r][c] = score;
+    }
+  }
+  return scores;
+}
+
+using Placed = std::unordered_map<std::string, InputValue>;
+
+// A wording that implies a value fills the first matching given still
+// empty. A value the pack gives as no finite number is no value at all.
+void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed) {
+  for (const ImpliedTerm& term : a.terms.implied) {
+    if (!std::isfinite(term.value) || !phrase_occurs(term.phrase, a.question_words)) continue;
+    for (const Given& given : givens) {
+      const RelationSymbol& symbol = *given.symbol;
+      if (symbol.kind != term.kind || symbol.role != term.role || placed.contains(symbol.name)) continue;
+      placed.emplace(symbol.name, InputValue(float_repr(term.value) + " " + term.unit));
+      break;
+    }
+  }
+}
+
+bool default_applies(const RelationSymbol& symbol, const WordSet& situations) {
+  if (!symbol.default_value) return false;
+  const auto& unless = symbol.default_value->unless;
+  return std::none_of(unless.begin(), unless.end(), [&](const std::string& tag) { return situations.contains(tag); });
+}
+
+// Each non-empty part of a kind or role between '_' characters, normalised.
+void add_underscore_parts(WordSet& words, std::string_view symbol) {
+  size_t start = 0;
+  while (start <= symbol.size()) {
+    const size_t end = std::min(symbol.find('_', start), symbol.size());
+    if (end > start) words.insert(ask_normalize_word(symbol.substr(start, end - start)));
+    start = end + 1;
+  }
+}
+
+std::optional<std::string> asked_word_doubt(const RelationSymbol& target, const QuestionAnalysis& a) {
+  if (a.leftover.empty()) return std::nullopt;
+  WordSet own = description_words(target);
+  add_underscore_parts(own, target.kind);
+  add_underscore_parts(own, target.role);
+  for (const std::string& word : a.leftover) {
+    if (!own.contains(word) && !is_data_noun(word)) return "the asked '" + word + "' is not part of " + target.desc;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Reading> read_relation(const Relation& relation, float score, const QuestionAnalysis& a,
+                                     const Pack& pack, const AskIndex& index) {
+  const RelationSymbol* target = find_target(relation, a);
+  if (target == nullptr) return std::nullopt;
+  Reading reading;
+  reading.key = relation.key;
+  reading.target = target->name;
+  for (const std::string& tag : relation.requires_) {
+    if (!a.situations.contains(tag)) reading.doubts.push_back("the situation '" + with_spaces(tag) + "' is not stated");
+  }
+  for (const std::string& tag : relation.excludes) {
+    if (a.situations.contains(tag)) return std::nullopt;
+  }
+  const std::vector<Given> givens = givens_of(relation, *target, pack);
+  const Assignment assignment = assign_by_margin(score_table(a, givens, pack, index), kAssignmentMargin);
+  if (!assignment.unassigned_rows.empty()) return std::nullopt;
+  Placed placed;
+  for (const auto& [row, column] : assignment.pairs)
+    placed.emplace(givens[column].symbol->name, InputValue(a.stated[row].text));
+  place_implied(a, givens, placed);
+  for (const Given& given : givens) {
+    const RelationSymbol& symbol = *given.symbol;
+    if (placed.contains(symbol.name)) continue;
+    if (!default_applies(symbol, a.situations)) reading.needs.push_back(symbol.name);
+  }
+  for (const RelationSymbol& symbol : relation.symbols) {
+    auto value = placed.find(symbol.name);
+    if (value != placed.end()) reading.inputs.push_back({symbol.name, value->second});
+  }
+  reading.score = score;
+  reading.reader_score = 0;
+  reading.unread = 0;
+  reading.doubts.insert(reading.doubts.end(), a.remarks.begin(), a.remarks.end());
+  if (auto doubt = asked_word_doubt(*target, a)) reading.doubts.push_back(std::move(*doubt));
+  return reading;
+}
+
+}  // namespace qo
