@@ -5,13 +5,13 @@
 // and a power of a sum repeats it up to 64 times, so without a bound a
 // short text such as (x+y+z+t+1)**64 would run for minutes.
 //
-// Products and powers whose factors are all polynomials in symbols (sums
-// of rational multiples of symbols to positive integer powers) are
-// multiplied as maps from exponent vectors to coefficients and turned into
-// nodes once at the end, through the same builders: the canonical form is
-// unique, so the result is the node the term-by-term distribution gives,
-// at a fraction of the cost of building a canonical node for every partial
-// product.
+// A product or power that is a polynomial in symbols all through (sums and
+// products of numbers and symbols, symbols to positive integer powers,
+// sums to the powers up to 64) is multiplied out as maps from exponent
+// vectors to coefficients and turned into nodes once at the end, through
+// the same builders: the canonical form is unique, so the result is the
+// node the term-by-term distribution gives, at a fraction of the cost of
+// building a canonical node for every partial product.
 #include "qo/symbolic/calculus.h"
 
 #include <algorithm>
@@ -92,77 +92,38 @@ SymNode power_derivative(const SymNode& node, const std::string& x) {
 }
 
 // A polynomial in symbols: exponent vector (one entry per symbol of the
-// expansion, in the order of `symbols`) to its non-zero coefficient.
+// expression being expanded) to its non-zero coefficient.
 using Exponents = std::vector<uint32_t>;
 using MonomialMap = std::map<Exponents, ExactRational>;
 
-class PolynomialForm {
- public:
-  // The names of every symbol of the nodes, so that all maps share one
-  // exponent layout.
-  explicit PolynomialForm(std::span<const SymNode> nodes) {
-    for (const SymNode& node : nodes) sym_has_symbol(node, names_);
+// The largest exponent of a symbol read as a monomial.
+constexpr uint64_t kMaxMonomialExponent = uint64_t(1) << 20;
+
+bool is_integer_in(const SymNode& e, uint64_t lowest, uint64_t highest) {
+  return e.is_integer() && e.number() >= lowest && e.number() <= highest;
+}
+
+// Whether expansion makes a polynomial in symbols of the node: numbers,
+// symbols, their sums and products, symbols to positive integer powers and
+// sums to the powers 1 to 64 that expansion multiplies out.
+bool polynomial_shape(const SymNode& node) {
+  switch (node.kind()) {
+    case SymKind::Number:
+    case SymKind::Symbol: return true;
+    case SymKind::Add:
+    case SymKind::Mul:
+      return std::all_of(node.args().begin(), node.args().end(), polynomial_shape);
+    case SymKind::Pow:
+      if (node.base().is(SymKind::Symbol)) return is_integer_in(node.exponent(), 1, kMaxMonomialExponent);
+      return node.base().is(SymKind::Add) && is_integer_in(node.exponent(), 1, 64) && polynomial_shape(node.base());
+    default: return false;
   }
-
-  // The node as a map, or nothing when some term is not a rational times
-  // symbols to positive integer powers.
-  std::optional<MonomialMap> read(const SymNode& node) const {
-    MonomialMap map;
-    std::span<const SymNode> terms = node.is(SymKind::Add) ? node.args() : std::span<const SymNode>(&node, 1);
-    for (const SymNode& term : terms) {
-      Exponents exponents(names_.size(), 0);
-      ExactRational coefficient = 1;
-      std::span<const SymNode> factors = term.is(SymKind::Mul) ? term.args() : std::span<const SymNode>(&term, 1);
-      for (const SymNode& factor : factors) {
-        if (!read_factor(factor, exponents, coefficient)) return std::nullopt;
-      }
-      if (coefficient != 0) map[std::move(exponents)] += coefficient;
-    }
-    return map;
-  }
-
-  size_t width() const { return names_.size(); }
-
-  SymNode build(const MonomialMap& map) const {
-    std::vector<SymNode> terms;
-    terms.reserve(map.size());
-    for (const auto& [exponents, coefficient] : map) {
-      if (coefficient == 0) continue;
-      std::vector<SymNode> factors{SymNode::number(coefficient)};
-      for (size_t i = 0; i < exponents.size(); ++i) {
-        if (exponents[i] == 0) continue;
-        factors.push_back(sym_pow(SymNode::symbol(names_[i]), number(exponents[i])));
-      }
-      terms.push_back(sym_mul(std::move(factors)));
-    }
-    return sym_add(std::move(terms));
-  }
-
- private:
-  std::vector<std::string> names_;
-
-  bool read_factor(const SymNode& factor, Exponents& exponents, ExactRational& coefficient) const {
-    if (factor.is(SymKind::Number)) {
-      coefficient *= factor.number();
-      return true;
-    }
-    const SymNode& base = factor.is(SymKind::Pow) ? factor.base() : factor;
-    if (!base.is(SymKind::Symbol)) return false;
-    uint32_t power = 1;
-    if (factor.is(SymKind::Pow)) {
-      const SymNode& e = factor.exponent();
-      if (!e.is_integer() || e.number() <= 0 || e.number() > 64) return false;
-      power = static_cast<uint32_t>(e.number().get_num().get_ui());
-    }
-    size_t index = static_cast<size_t>(std::find(names_.begin(), names_.end(), base.name()) - names_.begin());
-    exponents[index] += power;
-    return true;
-  }
-};
+}
 
 class Expander {
  public:
   Result<SymNode> expand(const SymNode& node) {
+    if ((node.is(SymKind::Mul) || node.is(SymKind::Pow)) && polynomial_shape(node)) return expand_polynomial(node);
     switch (node.kind()) {
       case SymKind::Add: return expand_sum(node);
       case SymKind::Mul: return expand_product(node);
@@ -178,26 +139,112 @@ class Expander {
 
  private:
   uint64_t budget_ = sym_expand_budget;
+  std::vector<std::string> names_;
 
-  bool spend(uint64_t products) {
-    if (products > budget_) return false;
-    budget_ -= products;
-    return true;
+  // ---- Polynomials in symbols, multiplied as monomial maps.
+
+  Result<SymNode> expand_polynomial(const SymNode& node) {
+    names_.clear();
+    sym_has_symbol(node, names_);
+    std::optional<MonomialMap> map = polynomial_map(node);
+    if (!map) return error_expansion_too_large();
+    return build(*map);
+  }
+
+  // Nothing only when the budget runs out: the shape was checked first.
+  std::optional<MonomialMap> polynomial_map(const SymNode& node) {
+    switch (node.kind()) {
+      case SymKind::Number: return constant_map(node.number());
+      case SymKind::Symbol: return monomial_map(node.name(), 1);
+      case SymKind::Add: {
+        MonomialMap sum;
+        for (const SymNode& term : node.args()) {
+          std::optional<MonomialMap> t = polynomial_map(term);
+          if (!t) return t;
+          for (auto& [exponents, coefficient] : *t) sum[exponents] += coefficient;
+        }
+        std::erase_if(sum, [](const auto& entry) { return entry.second == 0; });
+        return sum;
+      }
+      case SymKind::Mul: {
+        MonomialMap product = constant_map(1);
+        for (const SymNode& factor : node.args()) {
+          std::optional<MonomialMap> f = polynomial_map(factor);
+          if (!f) return f;
+          std::optional<MonomialMap> next = multiply(product, *f);
+          if (!next) return next;
+          product = std::move(*next);
+        }
+        return product;
+      }
+      default: {
+        uint64_t n = node.exponent().number().get_num().get_ui();
+        if (node.base().is(SymKind::Symbol)) return monomial_map(node.base().name(), static_cast<uint32_t>(n));
+        std::optional<MonomialMap> base = polynomial_map(node.base());
+        MonomialMap power = constant_map(1);
+        for (uint64_t i = 0; base && i < n; ++i) {
+          std::optional<MonomialMap> next = multiply(power, *base);
+          if (!next) return next;
+          power = std::move(*next);
+        }
+        return power;
+      }
+    }
+  }
+
+  MonomialMap constant_map(const ExactRational& c) const {
+    MonomialMap map;
+    if (c != 0) map.emplace(Exponents(names_.size(), 0), c);
+    return map;
+  }
+
+  MonomialMap monomial_map(const std::string& name, uint32_t power) const {
+    Exponents exponents(names_.size(), 0);
+    exponents[static_cast<size_t>(std::find(names_.begin(), names_.end(), name) - names_.begin())] = power;
+    return MonomialMap{{std::move(exponents), ExactRational(1)}};
   }
 
   std::optional<MonomialMap> multiply(const MonomialMap& a, const MonomialMap& b) {
-    if (!spend(uint64_t(a.size()) * b.size())) return std::nullopt;
+    uint64_t products = uint64_t(a.size()) * b.size();
+    if (products > budget_) return std::nullopt;
+    budget_ -= products;
+    // One scratch key and coefficient for all pairs: a key is allocated
+    // only when it is new to the product.
     MonomialMap product;
+    Exponents sum(names_.size(), 0);
+    ExactRational term;
     for (const auto& [ea, ca] : a) {
       for (const auto& [eb, cb] : b) {
-        Exponents sum = ea;
-        for (size_t i = 0; i < sum.size(); ++i) sum[i] += eb[i];
-        product[std::move(sum)] += ca * cb;
+        for (size_t i = 0; i < sum.size(); ++i) sum[i] = ea[i] + eb[i];
+        mpq_mul(term.get_mpq_t(), ca.get_mpq_t(), cb.get_mpq_t());
+        auto found = product.find(sum);
+        if (found == product.end()) {
+          product.emplace(sum, term);
+        } else {
+          mpq_add(found->second.get_mpq_t(), found->second.get_mpq_t(), term.get_mpq_t());
+        }
       }
     }
     std::erase_if(product, [](const auto& entry) { return entry.second == 0; });
     return product;
   }
+
+  // The canonical sum of the monomials, through the same builders as the
+  // term-by-term distribution.
+  SymNode build(const MonomialMap& map) const {
+    std::vector<SymNode> terms;
+    terms.reserve(map.size());
+    for (const auto& [exponents, coefficient] : map) {
+      std::vector<SymNode> factors{SymNode::number(coefficient)};
+      for (size_t i = 0; i < exponents.size(); ++i) {
+        if (exponents[i] != 0) factors.push_back(sym_pow(SymNode::symbol(names_[i]), number(exponents[i])));
+      }
+      terms.push_back(sym_mul(std::move(factors)));
+    }
+    return sym_add(std::move(terms));
+  }
+
+  // ---- Everything else, distributed term by term.
 
   Result<SymNode> expand_sum(const SymNode& node) {
     std::vector<SymNode> terms;
@@ -211,17 +258,11 @@ class Expander {
   }
 
   Result<SymNode> expand_product(const SymNode& node) {
-    std::vector<SymNode> factors;
-    factors.reserve(node.args().size());
+    SymNode acc = number(1);
     for (const SymNode& factor : node.args()) {
       Result<SymNode> f = expand(factor);
       if (!f) return f;
-      factors.push_back(std::move(*f));
-    }
-    if (std::optional<Result<SymNode>> fast = polynomial_product(factors, 1)) return std::move(*fast);
-    SymNode acc = number(1);
-    for (const SymNode& factor : factors) {
-      Result<SymNode> next = sym_distribute(acc, factor, budget_);
+      Result<SymNode> next = sym_distribute(acc, *f, budget_);
       if (!next) return next;
       acc = std::move(*next);
     }
@@ -232,12 +273,8 @@ class Expander {
     Result<SymNode> base = expand(node.base());
     if (!base) return base;
     const SymNode& e = node.exponent();
-    bool small_positive_integer = e.is_integer() && e.number() > 0 && e.number() <= 64;
-    if (!base->is(SymKind::Add) || !small_positive_integer) return sym_pow(std::move(*base), e);
+    if (!base->is(SymKind::Add) || !is_integer_in(e, 1, 64)) return sym_pow(std::move(*base), e);
     uint64_t count = e.number().get_num().get_ui();
-    if (std::optional<Result<SymNode>> fast = polynomial_product(std::span<const SymNode>(&*base, 1), count)) {
-      return std::move(*fast);
-    }
     SymNode acc = number(1);
     for (uint64_t i = 0; i < count; ++i) {
       Result<SymNode> next = sym_distribute(acc, *base, budget_);
@@ -245,28 +282,6 @@ class Expander {
       acc = std::move(*next);
     }
     return acc;
-  }
-
-  // The product of the factors, each taken `repeat` times, when all are
-  // polynomials in symbols; nothing when one is not. The products formed
-  // are those of the term-by-term distribution, counted alike.
-  std::optional<Result<SymNode>> polynomial_product(std::span<const SymNode> factors, uint64_t repeat) {
-    PolynomialForm form(factors);
-    std::vector<MonomialMap> maps;
-    for (const SymNode& factor : factors) {
-      std::optional<MonomialMap> map = form.read(factor);
-      if (!map) return std::nullopt;
-      maps.push_back(std::move(*map));
-    }
-    MonomialMap acc{{Exponents(form.width(), 0), ExactRational(1)}};
-    for (const MonomialMap& map : maps) {
-      for (uint64_t i = 0; i < repeat; ++i) {
-        std::optional<MonomialMap> next = multiply(acc, map);
-        if (!next) return Result<SymNode>(error_expansion_too_large());
-        acc = std::move(*next);
-      }
-    }
-    return Result<SymNode>(form.build(acc));
   }
 };
 

@@ -264,6 +264,8 @@ TEST(SympifyText, ReadsCostlyTextsWithinItsLimits) {
       "1" + std::string(150, '0') + "e-" + std::string(148, '9'),
       "lambda:" + std::string(290, '~') + "x",
       "not " + repeated_sum("not x", 40),
+      "2x\xff + sin^2(x\xc3)",  // ill-formed UTF-8
+      "\xed\xa0\x80x",
   };
   for (int nesting = 1; nesting <= 60; ++nesting) {
     std::string text = "x";
