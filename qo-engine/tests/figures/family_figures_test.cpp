@@ -71,7 +71,7 @@ TEST(FamilyFigures, EveryKindIsPlannedSoundlyAtEveryBudget) {
     for (uint64_t budget : {1, 5, 12, 40}) {
       std::string limited = with_budget(request, budget);
       std::vector<Json> figures = plan(limited);
-      EXPECT_LE(figfamily::call_count(), budget + 1) << limited;  // the base run is not the figures'
+      EXPECT_LE(figfamily::call_count(), budget) << limited;  // the base run included
       expect_sound_figures(figures, limited);
     }
   }
