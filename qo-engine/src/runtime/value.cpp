@@ -228,7 +228,7 @@ std::optional<std::pair<int64_t, int64_t>> int_pair(const Value& a, const Value&
 }
 
 PyResult value_call(const Value& f, std::span<const Value> args) {
-  if (!f.is(Kind::Function)) return error_type("'" + std::string(value_type_name(f)) + "' object is not callable");
+  if (!f.is(Kind::Function)) return error_type("object is not callable");
   // A copy of the callable keeps it alive should the call drop the last
   // other holder of the function value.
   Value keep = f;

@@ -1,0 +1,202 @@
+// sorted, sorted with a key, and the list sort with a key.
+//
+// The sort is a stable merge sort of our own, not std::sort: a comparison
+// of script values can fail (no order between the kinds, a NaN), and the
+// sort must then run to its end with that comparison counted as "not less"
+// and report the last failure afterwards, which the standard algorithms do
+// not allow (a comparison that is not a strict weak order is undefined
+// behaviour for them). The three-way order counts no work step.
+//
+// A list of plain Ints or of non-NaN Floats cannot fail a comparison and
+// its equal items cannot be told apart, so it is sorted as bare numbers
+// with the same merge sort and rebuilt: the same result, without a kind
+// test per comparison.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "qo/runtime/builtins.h"
+#include "qo/runtime/operations.h"
+
+namespace qo {
+
+namespace {
+
+// Runs this short are sorted by insertion before they are merged.
+constexpr size_t insertion_run = 16;
+
+template <class T, class Less>
+void insertion_sort(T* first, T* last, Less& less) {
+  for (T* i = first + 1; i < last; ++i) {
+    T moving = std::move(*i);
+    T* at = i;
+    // A later item moves left only past items it is strictly below.
+    while (at > first && less(moving, at[-1])) {
+      *at = std::move(at[-1]);
+      --at;
+    }
+    *at = std::move(moving);
+  }
+}
+
+// Merges [lo, mid) and [mid, hi) of `from` into `to`; on equal items the
+// left run's item goes first, which keeps the sort stable.
+template <class T, class Less>
+void merge_runs(T* from, T* to, size_t lo, size_t mid, size_t hi, Less& less) {
+  size_t i = lo;
+  size_t j = mid;
+  size_t out = lo;
+  while (i < mid && j < hi) {
+    if (less(from[j], from[i])) {
+      to[out++] = std::move(from[j++]);
+    } else {
+      to[out++] = std::move(from[i++]);
+    }
+  }
+  while (i < mid) to[out++] = std::move(from[i++]);
+  while (j < hi) to[out++] = std::move(from[j++]);
+}
+
+// A bottom-up stable merge sort with O(n log n) comparisons. `less` may
+// record a failure; it must still answer, and the sort goes on.
+template <class T, class Less>
+void merge_sort(std::vector<T>& items, Less less) {
+  const size_t n = items.size();
+  for (size_t lo = 0; lo < n; lo += insertion_run) {
+    insertion_sort(items.data() + lo, items.data() + std::min(n, lo + insertion_run), less);
+  }
+  if (n <= insertion_run) return;
+  std::vector<T> buffer(n);
+  T* from = items.data();
+  T* to = buffer.data();
+  for (size_t width = insertion_run; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      size_t mid = std::min(n, lo + width);
+      size_t hi = std::min(n, lo + 2 * width);
+      merge_runs(from, to, lo, mid, hi, less);
+    }
+    std::swap(from, to);
+  }
+  if (from != items.data()) items.swap(buffer);
+}
+
+// The three-way order of two values as "less", remembering the last
+// failure. With `descending` each comparison's result is negated.
+class ValueLess {
+ public:
+  explicit ValueLess(bool descending) : descending_(descending) {}
+
+  bool operator()(const Value& a, const Value& b) {
+    auto order = value_cmp(a, b);
+    if (!order) {
+      failure_ = order.error();
+      return false;
+    }
+    return *order == (descending_ ? Ordering::Greater : Ordering::Less);
+  }
+
+  const std::optional<ScriptError>& failure() const { return failure_; }
+
+ private:
+  bool descending_;
+  std::optional<ScriptError> failure_;
+};
+
+bool all_ints(const std::vector<Value>& items) {
+  return std::all_of(items.begin(), items.end(), [](const Value& v) { return v.is(Kind::Int); });
+}
+
+bool all_ordered_floats(const std::vector<Value>& items) {
+  return std::all_of(items.begin(), items.end(),
+                     [](const Value& v) { return v.is(Kind::Float) && !std::isnan(v.as_f64()); });
+}
+
+template <class T>
+void sort_numbers(std::vector<Value>& items, T (Value::*read)() const, Value (*make)(T)) {
+  std::vector<T> numbers;
+  numbers.reserve(items.size());
+  for (const Value& v : items) numbers.push_back((v.*read)());
+  merge_sort(numbers, [](T a, T b) { return a < b; });
+  for (size_t i = 0; i < items.size(); ++i) items[i] = make(numbers[i]);
+}
+
+// Sorts in place, ascending; a failure is reported after the whole sort.
+Result<void> sort_values(std::vector<Value>& items) {
+  if (all_ints(items)) {
+    sort_numbers<int64_t>(items, &Value::as_i64, &Value::from_i64);
+    return {};
+  }
+  if (all_ordered_floats(items)) {
+    // -0.0 and 0.0 are equal to the order but distinct as values, so the
+    // bare-number sort would lose their order; they take the general path.
+    bool zeros = std::any_of(items.begin(), items.end(), [](const Value& v) { return v.as_f64() == 0.0; });
+    if (!zeros) {
+      sort_numbers<double>(items, &Value::as_f64, &Value::from_f64);
+      return {};
+    }
+  }
+  ValueLess less(false);
+  merge_sort(items, std::ref(less));
+  if (less.failure()) return Fail(*less.failure());
+  return {};
+}
+
+struct Keyed {
+  Value key;
+  Value item;
+};
+
+// The items sorted by their keys, each key computed once in input order.
+Result<std::vector<Value>> sorted_by_key(std::vector<Value> items, const Value& key, bool reverse) {
+  if (items.empty()) return items;
+  if (!key.is(Kind::Function)) return error_type("object is not callable");
+  std::vector<Keyed> keyed;
+  keyed.reserve(items.size());
+  for (Value& item : items) {
+    auto k = value_call(key, std::span<const Value>(&item, 1));
+    if (!k) return Fail(k.error());
+    keyed.push_back({std::move(*k), std::move(item)});
+  }
+  ValueLess less(reverse);
+  merge_sort(keyed, [&less](const Keyed& a, const Keyed& b) { return less(a.key, b.key); });
+  if (less.failure()) return Fail(*less.failure());
+  std::vector<Value> sorted;
+  sorted.reserve(keyed.size());
+  for (Keyed& k : keyed) sorted.push_back(std::move(k.item));
+  return sorted;
+}
+
+}  // namespace
+
+PyResult builtin_sorted(const Value& iterable, bool reverse) {
+  auto items = value_collect(iterable);
+  if (!items) return Fail(items.error());
+  auto sorted = sort_values(*items);
+  if (!sorted) return Fail(sorted.error());
+  if (reverse) std::reverse(items->begin(), items->end());
+  return value_list(std::move(*items));
+}
+
+PyResult builtin_sorted_key(const Value& iterable, const Value& key, bool reverse) {
+  auto items = value_collect(iterable);
+  if (!items) return Fail(items.error());
+  auto sorted = sorted_by_key(std::move(*items), key, reverse);
+  if (!sorted) return Fail(sorted.error());
+  return value_list(std::move(*sorted));
+}
+
+PyResult list_sort(const Value& list, const Value& key) {
+  if (!list.is(Kind::List)) return error_type("sort of a non-list");
+  auto items = value_collect(list);
+  if (!items) return Fail(items.error());
+  auto sorted = sorted_by_key(std::move(*items), key, false);
+  if (!sorted) return Fail(sorted.error());
+  SeqData& data = list.seq();
+  {
+    ExclusiveBorrow borrow(data.borrow);
+    data.items.swap(*sorted);
+  }
+  return value_none();
+}
+
+}  // namespace qo
