@@ -13,7 +13,7 @@ namespace {
 std::optional<size_t> find_key(DictData& data, const Value& key) {
   SharedBorrow borrow(data.borrow);
   for (size_t i = 0; i < data.entries.size(); ++i) {
-    if (value_eq(data.entries[i].first, key)) return i;
+    if (scan_eq(data.entries[i].first, key)) return i;
   }
   return std::nullopt;
 }
@@ -29,7 +29,7 @@ PyResult get(DictData& data, const MethodArgs& args) {
   {
     SharedBorrow borrow(data.borrow);
     for (const DictEntry& entry : data.entries) {
-      if (value_eq(entry.first, *key)) return entry.second;
+      if (scan_eq(entry.first, *key)) return entry.second;
     }
   }
   if (args.values.size() > 1) return args.values[1];

@@ -23,7 +23,7 @@ size_t list_length(SeqData& data) {
 std::optional<size_t> find_equal(SeqData& data, const Value& x) {
   SharedBorrow borrow(data.borrow);
   for (size_t i = 0; i < data.items.size(); ++i) {
-    if (value_eq(data.items[i], x)) return i;
+    if (scan_eq(data.items[i], x)) return i;
   }
   return std::nullopt;
 }
@@ -138,7 +138,7 @@ PyResult update(SeqData& data, const MethodArgs& args) {
   }
   size_t before = kept.size();
   for (Value& item : *items) {
-    bool present = std::any_of(kept.begin(), kept.end(), [&](const Value& k) { return value_eq(k, item); });
+    bool present = std::any_of(kept.begin(), kept.end(), [&](const Value& k) { return scan_eq(k, item); });
     if (!present) kept.push_back(std::move(item));
   }
   ExclusiveBorrow borrow(data.borrow);
@@ -181,7 +181,7 @@ PyResult count(SeqData& data, const MethodArgs& args) {
   auto x = method_first_arg(args);
   if (!x) return x;
   SharedBorrow borrow(data.borrow);
-  auto n = std::count_if(data.items.begin(), data.items.end(), [&](const Value& item) { return value_eq(item, *x); });
+  auto n = std::count_if(data.items.begin(), data.items.end(), [&](const Value& item) { return scan_eq(item, *x); });
   return value_int(int64_t(n));
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "qo/runtime/methods.h"
+#include "qo/runtime/operations.h"
 
 namespace qo {
 
@@ -18,5 +19,13 @@ PyResult set_method(const Value& receiver, const MethodArgs& args);
 
 // Unsupported "method .{name}".
 Fail error_unknown_method(std::string_view name);
+
+// value_eq, with the scans' commonest pairs (two Ints, two Strs) decided
+// inline: a linear scan makes one such test per item.
+inline bool scan_eq(const Value& a, const Value& b) {
+  if (a.is(Kind::Int) && b.is(Kind::Int)) return a.as_i64() == b.as_i64();
+  if (a.is(Kind::Str) && b.is(Kind::Str)) return a.text() == b.text();
+  return value_eq(a, b);
+}
 
 }  // namespace qo

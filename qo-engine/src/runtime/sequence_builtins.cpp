@@ -20,32 +20,62 @@ bool is_exact_integer(const Value& v) { return v.is(Kind::Int) || v.is(Kind::Big
 // The kinds whose sum is taken in doubles.
 bool is_real_kind(const Value& v) { return value_is_integer_or_float(v) || v.is(Kind::Mpf); }
 
-double as_double(const Value& v, Result<double>& failure) {
+// A real item as a double: Floats and Ints directly, the rest through
+// value_to_float.
+Result<double> item_double(const Value& v) {
   if (v.is(Kind::Float)) return v.as_f64();
   if (v.is(Kind::Int)) return double(v.as_i64());
-  failure = value_to_float(v);
-  return failure ? *failure : 0.0;
+  return value_to_float(v);
 }
 
 // Neumaier's variant of Kahan summation: c gathers what each addition to s
 // rounds away, taking the larger operand's view of the error, so the sum
 // of ten 0.1 is 1.0. The order of the operations is part of the result.
+inline void compensated_add(double& s, double& c, double x) {
+  double t = s + x;
+  if (std::fabs(x) <= std::fabs(s)) {
+    c += (s - t) + x;
+  } else {
+    c += (x - t) + s;
+  }
+  s = t;
+}
+
+// Adds the Floats and Ints from `from` on, up to the first item of another
+// kind; returns its position. The loop calls nothing, so s and c stay in
+// registers instead of passing through memory on every item. (Inlined into
+// its caller, the compiler kept s on the stack; with s and c in one struct
+// it packed both into one vector register and lengthened the chain.)
+[[gnu::noinline]] size_t add_plain_run(std::span<const Value> items, size_t from, double& s_io, double& c_io) {
+  double s = s_io;
+  double c = c_io;
+  size_t i = from;
+  for (; i < items.size(); ++i) {
+    const Value& item = items[i];
+    double x = 0.0;
+    if (item.is(Kind::Float)) {
+      x = item.as_f64();
+    } else if (item.is(Kind::Int)) {
+      x = double(item.as_i64());
+    } else {
+      break;
+    }
+    compensated_add(s, c, x);
+  }
+  s_io = s;
+  c_io = c;
+  return i;
+}
+
 PyResult compensated_sum(const Value& accumulator, std::span<const Value> rest) {
   auto start = value_to_float(accumulator);
   if (!start) return Fail(start.error());
   double s = *start;
   double c = 0.0;
-  for (const Value& item : rest) {
-    Result<double> failure = 0.0;
-    double x = as_double(item, failure);
-    if (!failure) return Fail(failure.error());
-    double t = s + x;
-    if (std::fabs(x) <= std::fabs(s)) {
-      c += (s - t) + x;
-    } else {
-      c += (x - t) + s;
-    }
-    s = t;
+  for (size_t i = add_plain_run(rest, 0, s, c); i < rest.size(); i = add_plain_run(rest, i + 1, s, c)) {
+    auto x = value_to_float(rest[i]);
+    if (!x) return Fail(x.error());
+    compensated_add(s, c, *x);
   }
   if (std::isfinite(c) && c != 0.0) return value_float(s + c);
   return value_float(s);
@@ -128,10 +158,9 @@ PyResult math_fsum(const Value& iterable) {
   return with_items(iterable, [](std::span<const Value> items) -> PyResult {
     std::vector<double> partials;
     for (const Value& item : items) {
-      Result<double> failure = 0.0;
-      double x = as_double(item, failure);
-      if (!failure) return Fail(failure.error());
-      add_to_partials(partials, x);
+      auto x = item_double(item);
+      if (!x) return Fail(x.error());
+      add_to_partials(partials, *x);
     }
     return value_float(round_partials(partials));
   });

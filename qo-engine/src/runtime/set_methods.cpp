@@ -18,7 +18,7 @@ namespace {
 using Items = std::vector<Value>;
 
 bool holds(const Items& items, const Value& x) {
-  return std::any_of(items.begin(), items.end(), [&](const Value& item) { return value_eq(item, x); });
+  return std::any_of(items.begin(), items.end(), [&](const Value& item) { return scan_eq(item, x); });
 }
 
 Items snapshot_of(SetData& data) {
@@ -48,7 +48,7 @@ PyResult add(SetData& data, const Items& snapshot, const MethodArgs& args) {
 PyResult remove(SetData& data, Items snapshot, const MethodArgs& args, bool absent_is_error) {
   auto x = method_first_arg(args);
   if (!x) return x;
-  auto at = std::find_if(snapshot.begin(), snapshot.end(), [&](const Value& item) { return value_eq(item, *x); });
+  auto at = std::find_if(snapshot.begin(), snapshot.end(), [&](const Value& item) { return scan_eq(item, *x); });
   if (at == snapshot.end()) {
     if (absent_is_error) return error_key(value_repr(*x));
     return value_none();

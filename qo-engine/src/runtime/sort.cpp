@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/operations.h"
@@ -47,6 +48,15 @@ void merge_runs(T* from, T* to, size_t lo, size_t mid, size_t hi, Less& less) {
   size_t j = mid;
   size_t out = lo;
   while (i < mid && j < hi) {
+    if constexpr (std::is_arithmetic_v<T>) {
+      // Bare numbers merge without a branch on the comparison, whose
+      // outcome is unpredictable on unordered input.
+      bool right = less(from[j], from[i]);
+      to[out++] = right ? from[j] : from[i];
+      j += right;
+      i += !right;
+      continue;
+    }
     if (less(from[j], from[i])) {
       to[out++] = std::move(from[j++]);
     } else {

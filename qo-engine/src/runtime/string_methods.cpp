@@ -74,6 +74,13 @@ class Finder {
   std::vector<size_t> border_;
 };
 
+// A new Str taking over `text`, without a second copy.
+Value text_value(std::string&& text) {
+  auto* data = new StrData;
+  data->text = std::move(text);
+  return Value::adopt(Kind::Str, data);
+}
+
 Fail error_str_required() { return error_type("a str is required"); }
 
 // The start position of find, index, count, startswith and endswith, in
@@ -158,7 +165,7 @@ PyResult replace(std::string_view text, std::span<const Value> args) {
   if (!old) return Fail(old.error());
   auto replacement = method_str_arg(args, 1);
   if (!replacement) return Fail(replacement.error());
-  if (old->empty()) return value_from_str(replace_empty(text, *replacement));
+  if (old->empty()) return text_value(replace_empty(text, *replacement));
   Finder finder(*old);
   std::string out;
   size_t from = 0;
@@ -168,7 +175,7 @@ PyResult replace(std::string_view text, std::span<const Value> args) {
     from = hit + old->size();
   }
   out.append(text.substr(from));
-  return value_from_str(out);
+  return text_value(std::move(out));
 }
 
 Value list_of_texts(const std::vector<std::string_view>& pieces) {
@@ -368,7 +375,7 @@ PyResult zfill(std::string_view text, std::span<const Value> args) {
   std::string out(text.substr(0, sign));
   out.append(pad, '0');
   out.append(text.substr(sign));
-  return value_from_str(out);
+  return text_value(std::move(out));
 }
 
 PyResult join(std::string_view separator, std::span<const Value> args) {
@@ -382,7 +389,7 @@ PyResult join(std::string_view separator, std::span<const Value> args) {
     if (i > 0) out += separator;
     out += item.text();
   }
-  return value_from_str(out);
+  return text_value(std::move(out));
 }
 
 // The case tests: at least one alphabetic character and none of the
@@ -462,7 +469,7 @@ PyResult str_translate(std::string_view text, const Value& table) {
     auto written = translate_value(*mapped, out);
     if (!written) return Fail(written.error());
   }
-  return value_from_str(out);
+  return text_value(std::move(out));
 }
 
 PyResult str_call_method(std::string_view text, std::string_view name, std::span<const Value> args) {
@@ -478,10 +485,10 @@ PyResult str_call_method(std::string_view text, std::string_view name, std::span
   if (name == "rstrip") return strip(text, args, Ends::Right);
   if (name == "startswith") return affix_test(text, args, false);
   if (name == "endswith") return affix_test(text, args, true);
-  if (name == "upper") return value_from_str(text_upper(text));
-  if (name == "lower") return value_from_str(text_lower(text));
-  if (name == "capitalize") return value_from_str(capitalized(text));
-  if (name == "title") return value_from_str(titled(text));
+  if (name == "upper") return text_value(text_upper(text));
+  if (name == "lower") return text_value(text_lower(text));
+  if (name == "capitalize") return text_value(capitalized(text));
+  if (name == "title") return text_value(titled(text));
   if (name == "center") return justify(text, args, Align::Center);
   if (name == "ljust") return justify(text, args, Align::Left);
   if (name == "rjust") return justify(text, args, Align::Right);

@@ -11,6 +11,7 @@
 // it writes, so a failed call leaves the receiver unchanged.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ Fail error_missing_argument(std::string_view name);
 
 // receiver.name(*args).
 PyResult call_method(const Value& receiver, std::string_view name, std::span<const Value> args);
+inline PyResult call_method(const Value& receiver, std::string_view name, std::initializer_list<Value> args) {
+  return call_method(receiver, name, std::span<const Value>(args.begin(), args.size()));
+}
 
 // The method table of a kind that another module owns: it answers every
 // name, unknown ones included, with that kind's own texts.
