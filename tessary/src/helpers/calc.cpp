@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/divmod.h"
 #include "qo/runtime/math_module.h"
 
@@ -59,7 +60,7 @@ Calc operator-(const Calc& a) { return apply(a, qo::value_neg); }
 Calc operator%(const Calc& a, const Calc& b) { return apply(a, b, qo::value_mod); }
 Calc calc_pow(const Calc& a, const Calc& b) { return apply(a, b, qo::value_pow); }
 
-Calc calc_abs(const Calc& a) { return apply(a, proc_abs); }
+Calc calc_abs(const Calc& a) { return apply(a, qo::builtin_abs); }
 
 Calc calc_max(std::initializer_list<Calc> values) {
   return pick(values, [](const qo::Value& v, const qo::Value& held) { return qo::value_lt(held, v); });
@@ -89,7 +90,7 @@ Calc calc_complex(const Calc& re, const Calc& im) {
   });
 }
 
-Calc calc_float(const Calc& a) { return apply(a, proc_float); }
+Calc calc_float(const Calc& a) { return apply(a, qo::builtin_float); }
 
 Calc calc_rel(const Calc& a, const Calc& b) { return apply(a, b, proc_relative_residual); }
 

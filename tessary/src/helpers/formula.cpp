@@ -20,6 +20,7 @@
 #include "helpers/formulatext.h"
 #include "helpers/helpers.h"
 #include "qo/base/num.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "qo/base/text.h"
 
@@ -163,13 +164,13 @@ qo::PyResult proc_formula_power(const qo::Value& base, const qo::ExactRational& 
   }
   PROC_TRY(positive, qo::value_lt(zero(), base));
   if (!positive) return refused("a non-integer power of a number that is not positive");
-  PROC_TRY(b, proc_float(base));
+  PROC_TRY(b, qo::builtin_float(base));
   return guarded(qo::value_pow(b, qo::value_float(qo::fraction_to_f64(e))));
 }
 
 qo::PyResult proc_formula_apply_function(std::string_view name, const qo::Value& a) {
   if (name == "sqrt") return proc_formula_sqrt(a);
-  if (name == "abs") return proc_abs(a);
+  if (name == "abs") return qo::builtin_abs(a);
   PROC_TRY(positive, qo::value_lt(zero(), a));
   if (!positive) return refused("logarithm of a number that is not positive");
   return qo::math_call("log", a);

@@ -4,6 +4,7 @@
 #include "helpers/frame.h"
 
 #include <vector>
+#include "qo/runtime/builtins.h"
 
 namespace tessary {
 
@@ -28,7 +29,7 @@ qo::Result<std::vector<qo::Value>> proc_subscripts(const qo::Value& dict,
 }
 
 qo::PyResult proc_floats(const qo::Value& iterable) {
-  PROC_TRY(floats, proc_map(iterable, proc_float));
+  PROC_TRY(floats, proc_map(iterable, qo::builtin_float));
   return qo::value_list(std::move(floats));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qo/base/num.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 
 namespace tessary {
@@ -102,8 +103,8 @@ qo::PyResult proc_relative_gap(qo::Value value, qo::Value target) {
 }
 
 qo::PyResult proc_fraction_of(const qo::Value& numerator, const qo::Value& denominator) {
-  PROC_TRY(top, proc_int(numerator));
-  PROC_TRY(bottom, proc_int(denominator));
+  PROC_TRY(top, qo::builtin_int(numerator));
+  PROC_TRY(bottom, qo::builtin_int(denominator));
   qo::ExactRational q(*qo::value_to_int(top), *qo::value_to_int(bottom));
   q.canonicalize();
   return qo::value_from_rational(std::move(q));
@@ -111,9 +112,9 @@ qo::PyResult proc_fraction_of(const qo::Value& numerator, const qo::Value& denom
 
 qo::PyResult proc_exact_gap(const qo::Value& value, const qo::Value& target) {
   PROC_TRY(difference, qo::value_sub(value, target));
-  PROC_TRY(size, proc_abs(difference));
-  PROC_TRY(target_size, proc_abs(target));
-  PROC_TRY(scale, proc_max({qo::value_int(1), target_size}));
+  PROC_TRY(size, qo::builtin_abs(difference));
+  PROC_TRY(target_size, qo::builtin_abs(target));
+  PROC_TRY(scale, qo::builtin_max({qo::value_int(1), target_size}));
   return qo::value_truediv(size, scale);
 }
 
@@ -123,13 +124,13 @@ qo::PyResult proc_parts_gap(const qo::Value& numerator, const qo::Value& denomin
 }
 
 qo::PyResult proc_scaled_gap(const qo::Value& gap, std::initializer_list<qo::Value> sizes) {
-  PROC_TRY(numerator, proc_abs(gap));
+  PROC_TRY(numerator, qo::builtin_abs(gap));
   std::vector<qo::Value> scale_terms{qo::value_float(1.0)};
   for (const qo::Value& s : sizes) {
-    PROC_TRY(size, proc_abs(s));
+    PROC_TRY(size, qo::builtin_abs(s));
     scale_terms.push_back(std::move(size));
   }
-  PROC_TRY(scale, proc_max(std::span<const qo::Value>(scale_terms)));
+  PROC_TRY(scale, qo::builtin_max({qo::value_list(scale_terms)}));
   return qo::value_truediv(numerator, scale);
 }
 
@@ -137,7 +138,7 @@ qo::PyResult proc_scaled_gap(const qo::Value& gap, std::initializer_list<qo::Val
 // become infinite instead of failing, so such an answer reaches its check,
 // which cannot confirm it, rather than ending as a defect of the engine.
 qo::PyResult proc_exact_value_parts(qo::Value v) {
-  PROC_TRY(value, proc_float(v));
+  PROC_TRY(value, qo::builtin_float(v));
   if (!v.is(qo::Kind::Fraction)) return qo::value_dict({{qo::value_from_str("value"), std::move(value)}});
   qo::Value numerator = qo::value_float(qo::exact_int_to_f64(v.fraction().get_num()));
   qo::Value denominator = qo::value_float(qo::exact_int_to_f64(v.fraction().get_den()));
@@ -154,94 +155,6 @@ qo::PyResult proc_subscript(const qo::Value& dict, std::string_view key) {
   return qo::value_getitem(dict, qo::value_from_str(key));
 }
 
-qo::PyResult proc_get(const qo::Value& dict, std::string_view key) {
-  qo::Value name = qo::value_from_str(key);
-  PROC_TRY(present, qo::value_contains(dict, name));
-  if (!present) return qo::value_none();
-  return qo::value_getitem(dict, name);
-}
-
-qo::PyResult proc_abs(const qo::Value& v) {
-  switch (v.kind()) {
-    case qo::Kind::Bool: return qo::value_int(v.as_bool() ? 1 : 0);
-    case qo::Kind::Int: return v.as_i64() < 0 ? qo::value_neg(v) : qo::PyResult(v);
-    case qo::Kind::BigInt: return sgn(v.big()) < 0 ? qo::value_neg(v) : qo::PyResult(v);
-    case qo::Kind::Fraction: return sgn(v.fraction()) < 0 ? qo::value_neg(v) : qo::PyResult(v);
-    case qo::Kind::Float: return qo::value_float(std::fabs(v.as_f64()));
-    case qo::Kind::Complex: return qo::value_float(std::hypot(v.re(), v.im()));
-    default: return qo::error_type("bad operand type for abs(): '" + std::string(qo::value_type_name(v)) + "'");
-  }
-}
-
-qo::PyResult proc_float(const qo::Value& v) {
-  auto x = qo::value_to_float(v);
-  if (!x) return std::unexpected(x.error());
-  return qo::value_float(*x);
-}
-
-qo::PyResult proc_int(const qo::Value& v) {
-  switch (v.kind()) {
-    case qo::Kind::Bool: return qo::value_int(v.as_bool() ? 1 : 0);
-    case qo::Kind::Int:
-    case qo::Kind::BigInt: return v;
-    case qo::Kind::Fraction: {
-      qo::ExactInt truncated;
-      mpz_tdiv_q(truncated.get_mpz_t(), v.fraction().get_num_mpz_t(), v.fraction().get_den_mpz_t());
-      return qo::value_from_int(truncated);
-    }
-    case qo::Kind::Float: {
-      double x = v.as_f64();
-      if (std::isnan(x)) return qo::error_value("cannot convert float NaN to integer");
-      if (std::isinf(x)) return qo::error_overflow();
-      return qo::int_from_float(std::trunc(x));
-    }
-    default:
-      return qo::error_type("int() argument must be a string, a bytes-like object or a real number, not '" +
-                            std::string(qo::value_type_name(v)) + "'");
-  }
-}
-
-qo::PyResult proc_max(std::initializer_list<qo::Value> values) {
-  return proc_max(std::span<const qo::Value>(values.begin(), values.size()));
-}
-
-qo::PyResult proc_max(std::span<const qo::Value> values) {
-  if (values.empty()) return qo::error_value("max() arg is an empty sequence");
-  qo::Value largest = values.front();
-  for (const qo::Value& v : values) {
-    PROC_TRY(greater, qo::value_lt(largest, v));
-    if (greater) largest = v;
-  }
-  return largest;
-}
-
-qo::PyResult proc_sum(std::span<const qo::Value> values) {
-  qo::Value sum = qo::value_int(0);
-  for (const qo::Value& v : values) {
-    PROC_TRY(next, qo::value_add(sum, v));
-    sum = std::move(next);
-  }
-  return sum;
-}
-
-// Insertion sort: the lists the procedures sort hold a handful of items,
-// and an item moves left only past items it is strictly below, which keeps
-// the sort stable.
-qo::PyResult proc_sorted(std::vector<qo::Value> values) {
-  std::vector<qo::Value> out;
-  out.reserve(values.size());
-  for (qo::Value& v : values) {
-    size_t at = out.size();
-    while (at > 0) {
-      PROC_TRY(below, qo::value_lt(v, out[at - 1]));
-      if (!below) break;
-      --at;
-    }
-    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), std::move(v));
-  }
-  return qo::value_list(std::move(out));
-}
-
 // Script values are not shared between threads, so each thread builds its
 // own list once.
 const qo::Value& proc_angle_units_init() {
@@ -251,7 +164,7 @@ const qo::Value& proc_angle_units_init() {
 
 qo::PyResult proc_numerator(const qo::Value& v) {
   if (v.is(qo::Kind::Fraction)) return qo::value_from_int(v.fraction().get_num());
-  if (qo::value_is_integer(v)) return proc_int(v);
+  if (qo::value_is_integer(v)) return qo::builtin_int(v);
   return qo::error_other("'" + std::string(qo::value_type_name(v)) + "' object has no attribute 'numerator'");
 }
 
@@ -259,28 +172,6 @@ qo::PyResult proc_denominator(const qo::Value& v) {
   if (v.is(qo::Kind::Fraction)) return qo::value_from_int(v.fraction().get_den());
   if (qo::value_is_integer(v)) return qo::value_int(1);
   return qo::error_other("'" + std::string(qo::value_type_name(v)) + "' object has no attribute 'denominator'");
-}
-
-qo::PyResult proc_fsum(const std::vector<qo::Value>& values) {
-  qo::ExactRational sum(0);
-  bool nan = false;
-  bool plus_inf = false;
-  bool minus_inf = false;
-  for (const qo::Value& v : values) {
-    PROC_TRY(x, qo::value_to_float(v));
-    nan = nan || std::isnan(x);
-    plus_inf = plus_inf || x == HUGE_VAL;
-    minus_inf = minus_inf || x == -HUGE_VAL;
-    if (!std::isfinite(x)) continue;
-    PROC_TRY(exact, qo::float_to_rational(x));
-    sum += exact;
-  }
-  if (nan) return qo::value_float(std::nan(""));
-  if (plus_inf && minus_inf) return qo::error_value("-inf + inf in fsum");
-  if (plus_inf || minus_inf) return qo::value_float(plus_inf ? HUGE_VAL : -HUGE_VAL);
-  double rounded = qo::fraction_to_f64(sum);
-  if (std::isinf(rounded)) return qo::error_overflow();
-  return qo::value_float(rounded);
 }
 
 }  // namespace tessary

@@ -2,7 +2,7 @@
 // check that opens most solve bodies, the exact fraction of a number's
 // decimal text, the relative residuals of the checks, the split of an exact
 // result into its output entries, the subscript of a check's dicts, and the
-// few builtins (abs, float, int, max) the procedures compute with.
+// number attributes the procedures read (the builtins are the runtime's).
 //
 // Plain functions over script values: they take their arguments by value or
 // read them, keep no state and fail only with a ScriptError, which the
@@ -73,36 +73,10 @@ bool proc_is_zero(const qo::Value& v);
 // missing key fails with a Key error naming it, which the wrapper turns into
 // a failed check.
 qo::PyResult proc_subscript(const qo::Value& dict, std::string_view key);
-// dict.get(key) for a Str key: the entry's value, or None when it is absent.
-qo::PyResult proc_get(const qo::Value& dict, std::string_view key);
-
-// The builtins on numbers, as far as the procedures use them.
-// abs(v) of a Bool, Int, BigInt, Float, Fraction or Complex.
-qo::PyResult proc_abs(const qo::Value& v);
-// float(v) of a number: a Fraction is rounded once to the nearest double.
-qo::PyResult proc_float(const qo::Value& v);
-// int(v) of a Bool, Int, BigInt, Fraction or Float, truncating toward zero: NaN fails
-// with Value "cannot convert float NaN to integer", an infinity with an
-// Overflow error.
-qo::PyResult proc_int(const qo::Value& v);
-// max(values): the first of the largest, a later value replacing the one
-// held only when it is strictly greater.
-qo::PyResult proc_max(std::initializer_list<qo::Value> values);
-qo::PyResult proc_max(std::span<const qo::Value> values);
-// sorted(values): a new List in ascending order by the runtime's `<`,
-// stable, so equal items keep their order; a failing comparison fails.
-qo::PyResult proc_sorted(std::vector<qo::Value> values);
-// sum(values): the Int 0 plus each value in order, left to right.
-qo::PyResult proc_sum(std::span<const qo::Value> values);
 // The calling thread's List ["degrees", "radians"], the two angle units.
 const qo::Value& proc_angle_units_init();
 // The numerator and denominator attributes of an Int or a Fraction.
 qo::PyResult proc_numerator(const qo::Value& v);
 qo::PyResult proc_denominator(const qo::Value& v);
-// math.fsum(values): the exact sum of the values read as doubles, rounded
-// once. A NaN gives NaN, infinities of one sign that infinity, both signs
-// the Value error "-inf + inf in fsum"; an exact sum beyond the double
-// range fails with Overflow.
-qo::PyResult proc_fsum(const std::vector<qo::Value>& values);
 
 }  // namespace tessary

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "helpers/frame.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/divmod.h"
 #include "qo/runtime/fraction.h"
 #include "qo/runtime/math_module.h"
@@ -105,17 +106,17 @@ qo::PyResult worst_equation(const qo::Value& rows, const std::vector<qo::Value>&
       PROC_TRY(term, qo::value_mul(coefficient, xyz[static_cast<size_t>(i)]));
       terms.push_back(std::move(term));
     }
-    PROC_TRY(lhs, proc_sum(terms));
-    PROC_TRY(term_sizes, proc_map(qo::value_list(terms), proc_abs));
-    PROC_TRY(sizes, proc_sum(term_sizes));
+    PROC_TRY(lhs, qo::builtin_sum(qo::value_list(terms)));
+    PROC_TRY(term_sizes, proc_map(qo::value_list(terms), qo::builtin_abs));
+    PROC_TRY(sizes, qo::builtin_sum(qo::value_list(term_sizes)));
     PROC_TRY(d, qo::value_getitem(row, qo::value_int(3)));
-    PROC_TRY(d_size, proc_abs(d));
+    PROC_TRY(d_size, qo::builtin_abs(d));
     PROC_TRY(all_sizes, qo::value_add(sizes, d_size));
-    PROC_TRY(scale, proc_max({float_one(), all_sizes}));
+    PROC_TRY(scale, qo::builtin_max({float_one(), all_sizes}));
     PROC_TRY(gap, qo::value_sub(lhs, d));
-    PROC_TRY(gap_size, proc_abs(gap));
+    PROC_TRY(gap_size, qo::builtin_abs(gap));
     PROC_TRY(error, qo::value_truediv(gap_size, scale));
-    PROC_TRY(next_worst, proc_max({worst, error}));
+    PROC_TRY(next_worst, qo::builtin_max({worst, error}));
     worst = std::move(next_worst);
   }
   return worst;
@@ -162,7 +163,7 @@ qo::Result<bool> factors_malformed(const std::vector<qo::Value>& f) {
   std::vector<qo::Value> whole;
   bool fractional = false;
   for (const qo::Value& v : f) {
-    PROC_TRY(truncated, proc_int(v));
+    PROC_TRY(truncated, qo::builtin_int(v));
     fractional = fractional || !qo::value_eq(truncated, v);
     whole.push_back(std::move(truncated));
   }
@@ -177,8 +178,8 @@ qo::Result<bool> factors_malformed(const std::vector<qo::Value>& f) {
   }
   PROC_TRY(minus_s, qo::value_neg(s));
   PROC_TRY(minus_q, qo::value_neg(q));
-  PROC_TRY(first, proc_int(minus_q));
-  PROC_TRY(second, proc_int(minus_s));
+  PROC_TRY(first, qo::builtin_int(minus_q));
+  PROC_TRY(second, qo::builtin_int(minus_s));
   const qo::Value first_args[] = {first, whole[1]};
   const qo::Value second_args[] = {second, whole[3]};
   PROC_TRY(first_root, qo::rat_fraction_new(first_args));
@@ -204,7 +205,7 @@ qo::Result<std::vector<qo::Value>> expanded(const std::vector<qo::Value>& f) {
 
 qo::PyResult infinite_geometric_series_solve(qo::Value a, qo::Value r) {
   PROC_CHECK(proc_finite_inputs({{"a", a}, {"r", r}}));
-  PROC_TRY(size, proc_abs(r));
+  PROC_TRY(size, qo::builtin_abs(r));
   PROC_TRY(converges, qo::value_lt(size, qo::value_int(1)));
   if (!converges) return qo::error_value("the series diverges unless |r| < 1");
   PROC_TRY(rest, qo::value_sub(qo::value_int(1), r));
@@ -278,9 +279,9 @@ qo::PyResult factor_quadratic_integer_factor_text(const qo::Value& m, const qo::
 }
 
 qo::PyResult factor_quadratic_integer_solve(qo::Value a, qo::Value b, qo::Value c) {
-  PROC_TRY(ia, proc_int(a));
-  PROC_TRY(ib, proc_int(b));
-  PROC_TRY(ic, proc_int(c));
+  PROC_TRY(ia, qo::builtin_int(a));
+  PROC_TRY(ib, qo::builtin_int(b));
+  PROC_TRY(ic, qo::builtin_int(c));
   if (proc_is_zero(ia)) return qo::error_value("a must not be 0 (not a quadratic)");
   PROC_TRY(g, signed_common_factor(ia, ib, ic));
   PROC_TRY(A, qo::value_floordiv(ia, g));
@@ -328,7 +329,7 @@ qo::PyResult factor_quadratic_integer_check(const qo::Value& inputs, const qo::V
     PROC_TRY(error, proc_scaled_gap(gap, {given[i]}));
     errors.push_back(std::move(error));
   }
-  return proc_max(std::span<const qo::Value>(errors));
+  return qo::builtin_max({qo::value_list(errors)});
 }
 
 qo::NativeResult factor_quadratic_integer_wrap(qo::PyResult solved, const qo::InputMap& inputs) {

@@ -17,6 +17,7 @@
 
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/divmod.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/round.h"
@@ -76,7 +77,7 @@ qo::PyResult pi_text(const qo::Value& q) {
   PROC_TRY(d, proc_denominator(q));
   if (proc_is_zero(n)) return proc_str("0");
   PROC_TRY(negative, qo::value_lt(n, qo::value_int(0)));
-  PROC_TRY(magnitude, proc_abs(n));
+  PROC_TRY(magnitude, qo::builtin_abs(n));
   std::string text = negative ? "-" : "";
   if (!qo::value_eq(magnitude, qo::value_int(1))) text += qo::value_str(magnitude);
   text += "pi";
@@ -99,7 +100,7 @@ qo::PyResult deg_to_rad_check(const qo::Value& inputs, const qo::Value& outputs)
   if (v.is(qo::Kind::None)) return (1.0 + Calc(r)).result();
   PROC_TRY(given, deg.result());
   PROC_TRY(gap, calc_abs(Calc(v) * 180 - proc_exact_fraction(given)).result());
-  return (Calc(r) + proc_float(gap)).result();
+  return (Calc(r) + qo::builtin_float(gap)).result();
 }
 
 qo::PyResult rad_to_deg_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -200,7 +201,7 @@ qo::PyResult deg_to_rad_solve(qo::Value deg) {
     exact = std::move(text);
   }
   PROC_TRY(radians, (Calc(deg) * kPi / 180).result());
-  PROC_TRY(pi_multiple, proc_float(q));
+  PROC_TRY(pi_multiple, qo::builtin_float(q));
   return qo::value_dict({{proc_str("radians"), std::move(radians)},
                          {proc_str("pi_multiple"), std::move(pi_multiple)},
                          {proc_str("exact"), std::move(exact)}});
@@ -261,7 +262,7 @@ qo::PyResult unit_circle_exact_signed(const qo::Value& pair, const qo::Value& si
 
 qo::PyResult unit_circle_exact_solve(qo::Value deg) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("deg"), deg}})));
-  PROC_TRY(k, proc_int(deg));
+  PROC_TRY(k, qo::builtin_int(deg));
   PROC_TRY(accepted, unit_circle_whole_multiple(deg, k));
   if (!accepted) return qo::error_value("exact values are given for multiples of 30 or 45 degrees (pi/6 or pi/4)");
   PROC_TRY(a, qo::value_mod(k, qo::value_int(360)));
@@ -272,7 +273,7 @@ qo::PyResult unit_circle_exact_solve(qo::Value deg) {
   PROC_TRY(cos, signed_entry(sines, complement, quadrant.cos_sign));
   PROC_TRY(tan_sign, qo::value_mul(quadrant.sin_sign, quadrant.cos_sign));
   PROC_TRY(tan, signed_entry(unit_circle_exact_tan_table_init(), quadrant.reference, tan_sign));
-  PROC_TRY(reference_angle, proc_float(quadrant.reference));
+  PROC_TRY(reference_angle, qo::builtin_float(quadrant.reference));
   return qo::value_dict({{proc_str("sin"), sin.second},
                          {proc_str("cos"), cos.second},
                          {proc_str("tan"), tan.second},

@@ -25,8 +25,10 @@
 #include "helpers/formula.h"
 #include "helpers/formulatext.h"
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "qo/base/text.h"
+#include "qo/runtime/methods.h"
 #include "helpers/wrap.h"
 
 namespace tessary {
@@ -124,7 +126,7 @@ qo::PyResult integer_pair(qo::PyResult numerator, qo::PyResult denominator) {
 
 // Whether a double holds a whole number: x == int(x).
 qo::Result<bool> is_whole(const qo::Value& x) {
-  PROC_TRY(whole, proc_int(x));
+  PROC_TRY(whole, qo::builtin_int(x));
   return qo::value_eq(x, whole);
 }
 
@@ -137,8 +139,8 @@ qo::Result<bool> not_lowest_terms(const qo::Value& n, const qo::Value& dd) {
   if (!whole_n) return true;
   PROC_TRY(whole_dd, is_whole(dd));
   if (!whole_dd) return true;
-  PROC_TRY(int_n, proc_int(n));
-  PROC_TRY(int_dd, proc_int(dd));
+  PROC_TRY(int_n, qo::builtin_int(n));
+  PROC_TRY(int_dd, qo::builtin_int(dd));
   PROC_TRY(divisor, qo::math_gcd2(int_n, int_dd));
   return !qo::value_eq(divisor, qo::value_int(1));
 }
@@ -147,7 +149,7 @@ qo::PyResult fraction_arithmetic_residual(const qo::Value& inputs, const qo::Val
   std::vector<qo::Value> terms;
   for (std::string_view name : {"a", "b", "c", "d"}) {
     PROC_TRY(given, proc_subscript(inputs, name));
-    PROC_TRY(term, proc_int(given));
+    PROC_TRY(term, qo::builtin_int(given));
     terms.push_back(std::move(term));
   }
   PROC_TRY(op, proc_subscript(inputs, "op"));
@@ -187,17 +189,17 @@ qo::PyResult order_of_operations_check(const qo::Value& inputs, const qo::Value&
   PROC_TRY(expression, proc_subscript(inputs, "expression"));
   PROC_TRY(exact, read_arithmetic(expression));
   PROC_TRY(value, proc_subscript(outputs, "value"));
-  PROC_TRY(exact_float, proc_float(exact));
+  PROC_TRY(exact_float, qo::builtin_float(exact));
   PROC_TRY(residual, proc_relative_residual(std::move(value), std::move(exact_float)));
-  if (!exact.is(qo::Kind::Fraction)) return proc_float(residual);
-  PROC_TRY(numerator, proc_get(outputs, "numerator"));
+  if (!exact.is(qo::Kind::Fraction)) return qo::builtin_float(residual);
+  PROC_TRY(numerator, qo::call_method(outputs, "get", {proc_str("numerator")}));
   if (numerator.is(qo::Kind::None)) return qo::value_float(1.0);
   PROC_TRY(denominator, proc_subscript(outputs, "denominator"));
   PROC_TRY(not_positive, qo::value_le(denominator, qo::value_int(0)));
   if (not_positive) return qo::value_float(1.0);
   PROC_TRY(gap, proc_parts_gap(numerator, denominator, exact));
   PROC_TRY(sum, qo::value_add(residual, gap));
-  return proc_float(sum);
+  return qo::builtin_float(sum);
 }
 
 }  // namespace
@@ -231,9 +233,9 @@ qo::PyResult fraction_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo
   PROC_TRY(r, qo::value_getitem(results, op));
   PROC_TRY(numerator, proc_numerator(r));
   PROC_TRY(denominator, proc_denominator(r));
-  PROC_TRY(numerator_float, proc_float(numerator));
-  PROC_TRY(denominator_float, proc_float(denominator));
-  PROC_TRY(value, proc_float(r));
+  PROC_TRY(numerator_float, qo::builtin_float(numerator));
+  PROC_TRY(denominator_float, qo::builtin_float(denominator));
+  PROC_TRY(value, qo::builtin_float(r));
   return qo::value_dict({{proc_str("numerator"), std::move(numerator_float)},
                          {proc_str("denominator"), std::move(denominator_float)},
                          {proc_str("value"), std::move(value)}});

@@ -19,6 +19,7 @@
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
 #include "qo/base/num.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/format.h"
 #include "helpers/wrap.h"
@@ -206,7 +207,7 @@ qo::PyResult de_moivre_power_exact(qo::Value x, qo::Value y, qo::Value n) {
 
 qo::PyResult de_moivre_power_solve(qo::Value a, qo::Value b, qo::Value n) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
-  PROC_TRY(power, proc_int(n));
+  PROC_TRY(power, qo::builtin_int(n));
   PROC_TRY(too_large, calc_lt(40, calc_abs(power)));
   if (too_large) return qo::error_value("the power is limited to 40 in size");
   if (proc_is_zero(a) && proc_is_zero(b)) {
@@ -216,8 +217,8 @@ qo::PyResult de_moivre_power_solve(qo::Value a, qo::Value b, qo::Value n) {
   PROC_TRY(x, proc_exact_fraction(a));
   PROC_TRY(y, proc_exact_fraction(b));
   PROC_TRY(exact, de_moivre_power_exact(x, y, power));
-  PROC_TRY(re_float, proc_float(exact.seq().items[0]));
-  PROC_TRY(im_float, proc_float(exact.seq().items[1]));
+  PROC_TRY(re_float, qo::builtin_float(exact.seq().items[0]));
+  PROC_TRY(im_float, qo::builtin_float(exact.seq().items[1]));
   PROC_TRY(re, snap_part(re_float));
   PROC_TRY(im, snap_part(im_float));
   PROC_TRY(modulus, qo::math_hypot(re, im));
@@ -231,7 +232,7 @@ qo::PyResult de_moivre_power_solve(qo::Value a, qo::Value b, qo::Value n) {
 
 qo::PyResult de_moivre_power_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(n_given, proc_subscript(inputs, "n"));
-  PROC_TRY(n, proc_int(n_given));
+  PROC_TRY(n, qo::builtin_int(n_given));
   PROC_TRY(a, proc_subscript(inputs, "a"));
   PROC_TRY(b, proc_subscript(inputs, "b"));
   PROC_TRY(exact_x, proc_exact_fraction(a));
@@ -288,7 +289,7 @@ qo::PyResult complex_nth_roots_fmt(const qo::Value& x, const qo::Value& modulus)
 
 qo::PyResult complex_nth_roots_solve(qo::Value a, qo::Value b, qo::Value n) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
-  PROC_TRY(count, proc_int(n));
+  PROC_TRY(count, qo::builtin_int(n));
   PROC_TRY(in_range, calc_within(2, Bound::Closed, count, Bound::Closed, 12));
   if (!in_range) return qo::error_value("n must be a whole number from 2 to 12");
   if (proc_is_zero(a) && proc_is_zero(b)) return qo::error_value("0 has only the root 0");
@@ -306,13 +307,13 @@ qo::PyResult complex_nth_roots_solve(qo::Value a, qo::Value b, qo::Value n) {
     roots.push_back(std::move(root));
   }
   PROC_TRY(sorted, sorted_by_argument(std::move(roots)));
-  PROC_TRY(count_float, proc_float(count));
+  PROC_TRY(count_float, qo::builtin_float(count));
   return calc_dict({{"modulus", modulus}, {"count", count_float}, {"roots", sorted}});
 }
 
 qo::PyResult complex_nth_roots_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(n_given, proc_subscript(inputs, "n"));
-  PROC_TRY(n, proc_int(n_given));
+  PROC_TRY(n, qo::builtin_int(n_given));
   Calc z = calc_complex(calc_item(inputs, "a"), calc_item(inputs, "b"));
   PROC_TRY(roots_value, proc_subscript(outputs, "roots"));
   PROC_TRY(roots, qo::value_collect(roots_value));

@@ -14,6 +14,7 @@
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/methods.h"
 #include "helpers/wrap.h"
 
 namespace tessary {
@@ -28,7 +29,7 @@ qo::Result<bool> known_orientation(const qo::Value& orientation) {
 
 // dict.get(key, fallback).
 Calc item_or(const qo::Value& dict, std::string_view key, double fallback) {
-  PROC_TRY(v, proc_get(dict, key));
+  PROC_TRY(v, qo::call_method(dict, "get", {proc_str(key)}));
   if (v.is(qo::Kind::None)) return fallback;
   return v;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "helpers/wrap.h"
 
@@ -47,8 +48,8 @@ qo::PyResult product_with_factorial(const qo::Value& v, const qo::Value& n) {
 qo::PyResult counting_choices_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(n_given, proc_subscript(inputs, "n"));
   PROC_TRY(k_given, proc_subscript(inputs, "k"));
-  PROC_TRY(n, proc_int(n_given));
-  PROC_TRY(k, proc_int(k_given));
+  PROC_TRY(n, qo::builtin_int(n_given));
+  PROC_TRY(k, qo::builtin_int(k_given));
   PROC_TRY(combinations, proc_subscript(outputs, "combinations"));
   PROC_TRY(permutations, proc_subscript(outputs, "permutations"));
   PROC_TRY(c, exact_value(combinations));
@@ -59,14 +60,14 @@ qo::PyResult counting_choices_check(const qo::Value& inputs, const qo::Value& ou
   PROC_TRY(all, product_with_factorial(p, rest));
   PROC_TRY(n_factorial, qo::math_factorial(n));
   PROC_TRY(r2, proc_exact_gap(all, n_factorial));
-  return proc_max({std::move(r1), std::move(r2)});
+  return qo::builtin_max({std::move(r1), std::move(r2)});
 }
 
 }  // namespace
 
 qo::PyResult counting_choices_whole(const qo::Value& x, std::string_view name) {
-  PROC_TRY(f, proc_float(x));
-  PROC_TRY(i, proc_int(f));
+  PROC_TRY(f, qo::builtin_float(x));
+  PROC_TRY(i, qo::builtin_int(f));
   auto refused = [&] { return qo::error_value(std::string(name) + " must be a whole number >= 0"); };
   if (!qo::value_eq(f, i)) return refused();
   PROC_TRY(negative, qo::value_lt(f, qo::value_int(0)));
@@ -86,8 +87,8 @@ qo::PyResult counting_choices_solve(qo::Value n, qo::Value k) {
                            " (the result would not fit in a floating-point number)");
   PROC_TRY(comb, qo::math_comb(whole_n, whole_k));
   PROC_TRY(perm, qo::math_perm(whole_n, whole_k));
-  PROC_TRY(combinations, proc_float(comb));
-  PROC_TRY(permutations, proc_float(perm));
+  PROC_TRY(combinations, qo::builtin_float(comb));
+  PROC_TRY(permutations, qo::builtin_float(perm));
   return qo::value_dict(
       {{proc_str("combinations"), std::move(combinations)}, {proc_str("permutations"), std::move(permutations)}});
 }

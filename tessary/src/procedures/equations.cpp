@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "helpers/frame.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/fraction.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/format.h"
+#include "qo/runtime/methods.h"
 
 namespace tessary {
 
@@ -83,7 +85,7 @@ qo::Result<void> linear_root(const qo::Value& v, const qo::Value& w, const qo::V
   PROC_TRY(minus_w, qo::value_neg(w));
   PROC_TRY(x0, qo::value_truediv(minus_w, v));
   PROC_TRY(admissible, right_side_not_negative(C, x0, D));
-  PROC_TRY(value, proc_float(x0));
+  PROC_TRY(value, qo::builtin_float(x0));
   roots.add(admissible, std::move(value));
   return {};
 }
@@ -118,7 +120,7 @@ qo::Result<void> rational_root(const Squared& e, const qo::Value& s, const std::
   PROC_TRY(two_u, qo::value_mul(int_value(2), e.u));
   PROC_TRY(x, qo::value_truediv(top, two_u));
   PROC_TRY(admissible, right_side_not_negative(e.C, x, e.D));
-  PROC_TRY(value, proc_float(x));
+  PROC_TRY(value, qo::builtin_float(x));
   roots.add(admissible, std::move(value));
   return {};
 }
@@ -136,12 +138,12 @@ qo::Result<void> irrational_root(const Squared& e, const qo::Value& s, const qo:
   PROC_TRY(sign, radical_equation_exact_sign(p, q, discriminant));
   PROC_TRY(admissible, qo::value_le(int_value(0), sign));
   PROC_TRY(minus_v, qo::value_neg(e.v));
-  PROC_TRY(minus_v_float, proc_float(minus_v));
-  PROC_TRY(disc_float, proc_float(discriminant));
+  PROC_TRY(minus_v_float, qo::builtin_float(minus_v));
+  PROC_TRY(disc_float, qo::builtin_float(discriminant));
   PROC_TRY(root, qo::math_call("sqrt", disc_float));
   PROC_TRY(signed_root, qo::value_mul(s, root));
   PROC_TRY(top, qo::value_add(minus_v_float, signed_root));
-  PROC_TRY(bottom, proc_float(two_u));
+  PROC_TRY(bottom, qo::builtin_float(two_u));
   PROC_TRY(value, qo::value_truediv(top, bottom));
   roots.add(admissible, std::move(value));
   return {};
@@ -151,7 +153,7 @@ qo::Result<void> irrational_root(const Squared& e, const qo::Value& s, const qo:
 qo::Result<std::vector<qo::Value>> distinct_sorted(std::vector<qo::Value> items) {
   PROC_TRY(set, qo::value_to_set(qo::value_list(std::move(items))));
   PROC_TRY(members, qo::value_collect(set));
-  PROC_TRY(sorted, proc_sorted(std::move(members)));
+  PROC_TRY(sorted, qo::builtin_sorted(qo::value_list(std::move(members))));
   return sorted.seq().items;
 }
 
@@ -184,13 +186,13 @@ qo::Result<void> quadratic_roots(const Squared& e, RootLists& roots) {
 qo::PyResult solution_error(const std::vector<qo::Value>& g, const qo::Value& x) {
   PROC_TRY(ax, qo::value_mul(g[0], x));
   PROC_TRY(y, qo::value_add(ax, g[1]));
-  PROC_TRY(ax_size, proc_abs(ax));
-  PROC_TRY(b_size, proc_abs(g[1]));
-  PROC_TRY(y_scale, proc_max({qo::value_float(1.0), ax_size, b_size}));
+  PROC_TRY(ax_size, qo::builtin_abs(ax));
+  PROC_TRY(b_size, qo::builtin_abs(g[1]));
+  PROC_TRY(y_scale, qo::builtin_max({qo::value_float(1.0), ax_size, b_size}));
   PROC_TRY(floor, qo::value_mul(qo::value_float(-1e-12), y_scale));
   PROC_TRY(negative, qo::value_lt(y, floor));
   if (negative) return qo::value_none();
-  PROC_TRY(radicand, proc_max({qo::value_float(0.0), y}));
+  PROC_TRY(radicand, qo::builtin_max({qo::value_float(0.0), y}));
   PROC_TRY(rho, qo::math_call("sqrt", radicand));
   PROC_TRY(cx, qo::value_mul(g[2], x));
   PROC_TRY(right, qo::value_add(cx, g[3]));
@@ -244,7 +246,7 @@ qo::PyResult rational_equation_solve(qo::Value a, qo::Value b, qo::Value c, qo::
   PROC_TRY(x, qo::value_truediv(top, bottom));
   PROC_TRY(minus_b, qo::value_neg(B));
   PROC_TRY(minus_d, qo::value_neg(D));
-  PROC_TRY(value, proc_float(x));
+  PROC_TRY(value, qo::builtin_float(x));
   if (qo::value_eq(x, minus_b) || qo::value_eq(x, minus_d)) {
     PROC_TRY(text, qo::value_format(value, "g"));
     return qo::error_value("no solution: the only candidate x = " + text + " makes a denominator 0 (extraneous)");
@@ -293,9 +295,9 @@ qo::PyResult radical_equation_solve(qo::Value a, qo::Value b, qo::Value c, qo::V
   } else {
     PROC_CHECK(quadratic_roots(Squared{u, v, w, C, D}, roots));
   }
-  PROC_TRY(solutions, proc_sorted(std::move(roots.solutions)));
-  PROC_TRY(extraneous, proc_sorted(std::move(roots.extraneous)));
-  PROC_TRY(count, proc_float(int_value(static_cast<int64_t>(solutions.seq().items.size()))));
+  PROC_TRY(solutions, qo::builtin_sorted(qo::value_list(std::move(roots.solutions))));
+  PROC_TRY(extraneous, qo::builtin_sorted(qo::value_list(std::move(roots.extraneous))));
+  PROC_TRY(count, qo::builtin_float(int_value(static_cast<int64_t>(solutions.seq().items.size()))));
   return proc_dict({{"count", count}, {"solutions", solutions}, {"extraneous", extraneous}});
 }
 
@@ -315,11 +317,11 @@ qo::PyResult radical_equation_check(const qo::Value& inputs, const qo::Value& ou
   for (const qo::Value& x : solutions) {
     PROC_TRY(error, solution_error(g, x));
     if (error.is(qo::Kind::None)) return qo::value_float(1.0);
-    PROC_TRY(next, proc_max({worst, error}));
+    PROC_TRY(next, qo::builtin_max({worst, error}));
     worst = std::move(next);
   }
   PROC_TRY(expected, expected_root_count(g));
-  PROC_TRY(extraneous_value, proc_get(outputs, "extraneous"));
+  PROC_TRY(extraneous_value, qo::call_method(outputs, "get", {proc_str("extraneous")}));
   size_t extraneous = 0;
   if (!extraneous_value.is(qo::Kind::None)) {
     PROC_TRY(listed, length_of(extraneous_value));

@@ -19,7 +19,9 @@
 
 #include "helpers/formula.h"
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/format.h"
+#include "qo/runtime/methods.h"
 #include "helpers/wrap.h"
 
 namespace tessary {
@@ -51,7 +53,7 @@ qo::PyResult read_at(const qo::Value& formula, const qo::Value& x) {
 // A value the reader gave, passed on as itself when exact, else as a Float.
 qo::PyResult passed_on(const qo::Value& u) {
   if (u.is(qo::Kind::Fraction)) return u;
-  return proc_float(u);
+  return qo::builtin_float(u);
 }
 
 qo::PyResult evaluated(const qo::Value& expression, const qo::Value& x) {
@@ -65,7 +67,7 @@ qo::PyResult parts_gap(const qo::Value& outputs, const qo::Value& exact) {
   PROC_TRY(numerator, proc_subscript(outputs, "numerator"));
   PROC_TRY(denominator, proc_subscript(outputs, "denominator"));
   PROC_TRY(gap, proc_parts_gap(numerator, denominator, exact));
-  return proc_float(gap);
+  return qo::builtin_float(gap);
 }
 
 qo::PyResult evaluate_function_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -73,9 +75,9 @@ qo::PyResult evaluate_function_check(const qo::Value& inputs, const qo::Value& o
   PROC_TRY(x, proc_subscript(inputs, "x"));
   PROC_TRY(exact, read_at(expression, x));
   PROC_TRY(value, proc_subscript(outputs, "value"));
-  PROC_TRY(exact_float, proc_float(exact));
+  PROC_TRY(exact_float, qo::builtin_float(exact));
   PROC_TRY(residual, proc_relative_residual(value, exact_float));
-  PROC_TRY(denominator, proc_get(outputs, "denominator"));
+  PROC_TRY(denominator, qo::call_method(outputs, "get", {proc_str("denominator")}));
   if (!exact.is(qo::Kind::Fraction) || !qo::value_truthy(denominator)) return residual;
   PROC_TRY(gap, parts_gap(outputs, exact));
   return qo::value_add(residual, gap);
@@ -107,8 +109,8 @@ qo::PyResult composite_function_value_check(const qo::Value& inputs, const qo::V
   PROC_TRY(v, read_at(outer, w));
   PROC_TRY(inner_out, proc_subscript(outputs, "inner"));
   PROC_TRY(value_out, proc_subscript(outputs, "value"));
-  PROC_TRY(u_float, proc_float(u));
-  PROC_TRY(v_float, proc_float(v));
+  PROC_TRY(u_float, qo::builtin_float(u));
+  PROC_TRY(v_float, qo::builtin_float(v));
   PROC_TRY(inner_gap, proc_relative_residual(inner_out, u_float));
   PROC_TRY(value_gap, proc_relative_residual(value_out, v_float));
   return qo::value_add(inner_gap, value_gap);
@@ -129,7 +131,7 @@ qo::PyResult piecewise_evaluate_check(const qo::Value& inputs, const qo::Value& 
   if (!qo::value_eq(piece, qo::value_float(left ? 1.0 : 2.0))) return qo::value_float(1.0);
   PROC_TRY(formula, proc_subscript(inputs, left ? "e1" : "e2"));
   PROC_TRY(exact, read_at(formula, x));
-  PROC_TRY(f, proc_float(exact));
+  PROC_TRY(f, qo::builtin_float(exact));
   PROC_TRY(value, proc_subscript(outputs, "value"));
   return proc_relative_residual(value, f);
 }
@@ -188,11 +190,11 @@ qo::Result<std::string> domain_text(const qo::Value& boundary, const qo::Value& 
 qo::PyResult linear_gap(const qo::Value& p, const qo::Value& q, const qo::Value& v, bool scale_by_product) {
   PROC_TRY(pv, qo::value_mul(p, v));
   PROC_TRY(sum, qo::value_add(pv, q));
-  PROC_TRY(size, proc_abs(sum));
-  PROC_TRY(q_size, proc_abs(q));
-  PROC_TRY(pv_size, proc_abs(pv));
-  PROC_TRY(scale, scale_by_product ? proc_max({qo::value_float(1.0), q_size, pv_size})
-                                   : proc_max({qo::value_float(1.0), q_size}));
+  PROC_TRY(size, qo::builtin_abs(sum));
+  PROC_TRY(q_size, qo::builtin_abs(q));
+  PROC_TRY(pv_size, qo::builtin_abs(pv));
+  PROC_TRY(scale, scale_by_product ? qo::builtin_max({qo::value_float(1.0), q_size, pv_size})
+                                   : qo::builtin_max({qo::value_float(1.0), q_size}));
   return qo::value_truediv(size, scale);
 }
 
@@ -212,8 +214,8 @@ qo::PyResult composite_function_value_solve(qo::Value f, qo::Value g, qo::Value 
   if (!values) {
     return undefined_at(std::unexpected(std::move(values.error())), "the composition is not defined at x = ", x, ": ");
   }
-  PROC_TRY(u, proc_float(values->first));
-  PROC_TRY(v, proc_float(values->second));
+  PROC_TRY(u, qo::builtin_float(values->first));
+  PROC_TRY(v, qo::builtin_float(values->second));
   return qo::value_dict({{proc_str("inner"), std::move(u)}, {proc_str("value"), std::move(v)}});
 }
 
@@ -227,7 +229,7 @@ qo::PyResult piecewise_evaluate_solve(qo::Value e1, qo::Value left_rel, qo::Valu
   if (!known) return qo::error_value("the first piece must be for x < c or x <= c");
   PROC_TRY(left, in_left_piece(left_rel, c, x));
   PROC_TRY(v, undefined_at(proc_check_function_formula(left ? e1 : e2, x), "f(", x, ") is not defined: "));
-  PROC_TRY(value, proc_float(v));
+  PROC_TRY(value, qo::builtin_float(v));
   return qo::value_dict({{proc_str("value"), std::move(value)}, {proc_str("piece"), qo::value_float(left ? 1.0 : 2.0)}});
 }
 
@@ -236,7 +238,7 @@ qo::NativeResult piecewise_evaluate_wrap(qo::PyResult solved, const qo::InputMap
 }
 
 qo::PyResult domain_sqrt_over_linear_fmt(const qo::Value& v) {
-  PROC_TRY(x, proc_float(v));
+  PROC_TRY(x, qo::builtin_float(v));
   PROC_TRY(text, qo::value_format(x, ".10g"));
   return proc_str(text);
 }
@@ -259,10 +261,10 @@ qo::PyResult domain_sqrt_over_linear_solve(qo::Value a, qo::Value b, qo::Value c
   if (proc_is_zero(c) && proc_is_zero(d)) return qo::error_value("the denominator is 0 for every x");
   PROC_TRY(built, domain_sqrt_over_linear_domain(a, b, c, d, qo::value_truthy(root_in_denominator)));
   const std::vector<qo::Value> parts = built.seq().items;
-  PROC_TRY(boundary, proc_float(parts[0]));
+  PROC_TRY(boundary, qo::builtin_float(parts[0]));
   qo::Value excluded = qo::value_none();
   if (!parts[2].is(qo::Kind::None)) {
-    PROC_TRY(point, proc_float(parts[2]));
+    PROC_TRY(point, qo::builtin_float(parts[2]));
     excluded = std::move(point);
   }
   return qo::value_dict({{proc_str("boundary"), std::move(boundary)},
@@ -276,7 +278,7 @@ qo::PyResult domain_sqrt_over_linear_check(const qo::Value& inputs, const qo::Va
   PROC_TRY(b, proc_subscript(inputs, "b"));
   PROC_TRY(c, proc_subscript(inputs, "c"));
   PROC_TRY(d, proc_subscript(inputs, "d"));
-  PROC_TRY(root_in_denominator, proc_get(inputs, "root_in_denominator"));
+  PROC_TRY(root_in_denominator, qo::call_method(inputs, "get", {proc_str("root_in_denominator")}));
   PROC_TRY(built, domain_sqrt_over_linear_domain(a, b, c, d, qo::value_truthy(root_in_denominator)));
   const std::vector<qo::Value> parts = built.seq().items;
   PROC_TRY(boundary, proc_subscript(outputs, "boundary"));

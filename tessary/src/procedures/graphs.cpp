@@ -11,6 +11,8 @@
 
 #include "helpers/frame.h"
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
+#include "qo/runtime/methods.h"
 
 namespace tessary {
 
@@ -18,7 +20,7 @@ namespace {
 
 // dict.get(key, fallback).
 qo::PyResult get_or(const qo::Value& dict, std::string_view key, qo::Value fallback) {
-  PROC_TRY(value, proc_get(dict, key));
+  PROC_TRY(value, qo::call_method(dict, "get", {proc_str(key)}));
   if (value.is(qo::Kind::None)) return fallback;
   return value;
 }
@@ -54,12 +56,12 @@ qo::PyResult inverse_linear_function_check(const qo::Value& inputs, const qo::Va
   PROC_TRY(intercept, proc_subscript(outputs, "inv_intercept"));
   PROC_TRY(a_slope, qo::value_mul(a, slope));
   PROC_TRY(slope_gap, qo::value_sub(a_slope, qo::value_int(1)));
-  PROC_TRY(slope_term, proc_abs(slope_gap));
+  PROC_TRY(slope_term, qo::builtin_abs(slope_gap));
   PROC_TRY(a_intercept, qo::value_mul(a, intercept));
   PROC_TRY(intercept_gap, qo::value_add(a_intercept, b));
   PROC_TRY(intercept_term, relative_to(intercept_gap, b));
   PROC_TRY(r, qo::value_add(slope_term, intercept_term));
-  PROC_TRY(y, proc_get(inputs, "y"));
+  PROC_TRY(y, qo::call_method(inputs, "get", {proc_str("y")}));
   if (y.is(qo::Kind::None)) return r;
   PROC_TRY(value_term, inverse_value_gap(inputs, outputs, a, y));
   return qo::value_add(r, value_term);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "helpers/wrap.h"
 
@@ -48,7 +49,7 @@ qo::PyResult doubling_time_percent_check(const qo::Value& inputs, const qo::Valu
   PROC_TRY(base, qo::value_add(qo::value_int(1), rate));
   PROC_TRY(grown, qo::value_pow(base, periods));
   PROC_TRY(excess, qo::value_sub(grown, qo::value_int(2)));
-  PROC_TRY(size, proc_abs(excess));
+  PROC_TRY(size, qo::builtin_abs(excess));
   PROC_TRY(doubling, qo::value_truediv(size, qo::value_int(2)));
   PROC_TRY(rule, qo::value_truediv(qo::value_int(70), r));
   PROC_TRY(estimate_gap, proc_relative_residual(estimate, rule));
@@ -141,7 +142,7 @@ qo::PyResult continuous_growth_solve(qo::Value n0, qo::Value k, qo::Value t) {
   PROC_CHECK(
       proc_number_input(qo::value_dict({{proc_str("n0"), n0}, {proc_str("k"), k}, {proc_str("t"), t}})));
   PROC_TRY(kt, qo::value_mul(k, t));
-  PROC_TRY(size, proc_abs(kt));
+  PROC_TRY(size, qo::builtin_abs(kt));
   PROC_TRY(too_large, qo::value_lt(qo::value_int(700), size));
   if (too_large) return qo::error_value("k*t is too large for a finite result");
   PROC_TRY(amount, continuous_amount(n0, k, t));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "helpers/frame.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/format.h"
 
@@ -43,7 +44,7 @@ qo::Value region_word(bool between) { return proc_str(between ? "between" : "out
 // keys, the region and the text of the set.
 qo::PyResult inequality_outputs(std::string_view low_key, std::string_view high_key, qo::Value p1, qo::Value p2,
                                 const qo::Value& rel, bool between) {
-  PROC_TRY(sorted, proc_sorted({std::move(p1), std::move(p2)}));
+  PROC_TRY(sorted, qo::builtin_sorted(qo::value_list({std::move(p1), std::move(p2)})));
   const qo::Value low = sorted.seq().items[0];
   const qo::Value high = sorted.seq().items[1];
   PROC_TRY(solution, proc_solution_set_text(low, high, rel, qo::value_bool(between)));
@@ -58,10 +59,10 @@ qo::PyResult wrong_region(const qo::Value& outputs, bool between) {
 
 // |sum(terms)| / (sum of |term|, or 1.0 when that is 0).
 qo::PyResult relative_sum(const std::vector<qo::Value>& terms) {
-  PROC_TRY(sum, proc_sum(terms));
-  PROC_TRY(sizes, proc_map(qo::value_list(terms), proc_abs));
-  PROC_TRY(size, proc_sum(sizes));
-  PROC_TRY(value, proc_abs(sum));
+  PROC_TRY(sum, qo::builtin_sum(qo::value_list(terms)));
+  PROC_TRY(sizes, proc_map(qo::value_list(terms), qo::builtin_abs));
+  PROC_TRY(size, qo::builtin_sum(qo::value_list(sizes)));
+  PROC_TRY(value, qo::builtin_abs(sum));
   return qo::value_truediv(value, qo::value_truthy(size) ? size : qo::value_float(1.0));
 }
 
@@ -83,9 +84,9 @@ qo::PyResult root_sum_error(const qo::Value& a, const qo::Value& b, const qo::Va
 
 // || a x + b | - c| / m: how far x is from a boundary point.
 qo::PyResult boundary_error(const qo::Value& ax_b, const qo::Value& c, const qo::Value& m) {
-  PROC_TRY(size, proc_abs(ax_b));
+  PROC_TRY(size, qo::builtin_abs(ax_b));
   PROC_TRY(gap, qo::value_sub(size, c));
-  PROC_TRY(numerator, proc_abs(gap));
+  PROC_TRY(numerator, qo::builtin_abs(gap));
   return qo::value_truediv(numerator, m);
 }
 
@@ -143,7 +144,7 @@ qo::PyResult quadratic_inequality_check(const qo::Value& inputs, const qo::Value
   qo::Value r = qo::value_float(0.0);
   for (const qo::Value& x : {r1, r2}) {
     PROC_TRY(error, quadratic_root_error(a, b, c, x));
-    PROC_TRY(worst, proc_max({r, error}));
+    PROC_TRY(worst, qo::builtin_max({r, error}));
     r = std::move(worst);
   }
   PROC_TRY(vieta, root_sum_error(a, b, r1, r2));
@@ -151,7 +152,7 @@ qo::PyResult quadratic_inequality_check(const qo::Value& inputs, const qo::Value
   PROC_TRY(between, quadratic_between(a, rel));
   PROC_TRY(region, wrong_region(outputs, between));
   PROC_TRY(flags, qo::value_add(qo::value_bool(misordered), region));
-  return proc_sum(std::vector<qo::Value>{r, vieta, flags});
+  return qo::builtin_sum(qo::value_list({r, vieta, flags}));
 }
 
 qo::NativeResult quadratic_inequality_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
@@ -181,20 +182,20 @@ qo::PyResult abs_linear_inequality_check(const qo::Value& inputs, const qo::Valu
   PROC_TRY(rel, proc_subscript(inputs, "rel"));
   PROC_TRY(lower, proc_subscript(outputs, "lower"));
   PROC_TRY(upper, proc_subscript(outputs, "upper"));
-  PROC_TRY(m, proc_max({qo::value_float(1.0), c}));
+  PROC_TRY(m, qo::builtin_max({qo::value_float(1.0), c}));
   PROC_TRY(at_lower, linear_value(a, b, lower));
   PROC_TRY(at_upper, linear_value(a, b, upper));
   PROC_TRY(t1, boundary_error(at_lower, c, m));
   PROC_TRY(t2, boundary_error(at_upper, c, m));
   PROC_TRY(opposite, qo::value_add(at_lower, at_upper));
-  PROC_TRY(opposite_size, proc_abs(opposite));
+  PROC_TRY(opposite_size, qo::builtin_abs(opposite));
   PROC_TRY(t3, qo::value_truediv(opposite_size, m));
   PROC_TRY(misordered, qo::value_lt(upper, lower));
   PROC_TRY(between, relation_in(rel, "<", "<="));
   PROC_TRY(region, wrong_region(outputs, between));
   PROC_TRY(t12, qo::value_add(t1, t2));
   PROC_TRY(flags, qo::value_add(qo::value_bool(misordered), region));
-  return proc_sum(std::vector<qo::Value>{t12, t3, flags});
+  return qo::builtin_sum(qo::value_list({t12, t3, flags}));
 }
 
 qo::NativeResult abs_linear_inequality_wrap(qo::PyResult solved, const qo::InputMap& inputs) {

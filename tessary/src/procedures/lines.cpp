@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "helpers/wrap.h"
 
@@ -38,7 +39,7 @@ qo::PyResult along(const qo::Value& p, const qo::Value& coefficient, const qo::V
 qo::PyResult intercept_gap(const qo::Value& p, const qo::Value& v, const qo::Value& c) {
   PROC_TRY(pv, qo::value_mul(p, v));
   PROC_TRY(difference, qo::value_sub(pv, c));
-  return proc_abs(difference);
+  return qo::builtin_abs(difference);
 }
 
 qo::PyResult line_intercepts_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -51,14 +52,14 @@ qo::PyResult line_intercepts_check(const qo::Value& inputs, const qo::Value& out
   PROC_TRY(x_gap, intercept_gap(a, x_intercept, c));
   PROC_TRY(y_gap, intercept_gap(b, y_intercept, c));
   PROC_TRY(gaps, qo::value_add(x_gap, y_gap));
-  PROC_TRY(c_size, proc_abs(c));
-  PROC_TRY(c_scale, proc_max({qo::value_float(1.0), c_size}));
+  PROC_TRY(c_size, qo::builtin_abs(c));
+  PROC_TRY(c_scale, qo::builtin_max({qo::value_float(1.0), c_size}));
   PROC_TRY(intercept_part, qo::value_truediv(gaps, c_scale));
   PROC_TRY(slope_b, qo::value_mul(slope, b));
   PROC_TRY(slope_sum, qo::value_add(slope_b, a));
-  PROC_TRY(slope_size, proc_abs(slope_sum));
-  PROC_TRY(a_size, proc_abs(a));
-  PROC_TRY(a_scale, proc_max({qo::value_float(1.0), a_size}));
+  PROC_TRY(slope_size, qo::builtin_abs(slope_sum));
+  PROC_TRY(a_size, qo::builtin_abs(a));
+  PROC_TRY(a_scale, qo::builtin_max({qo::value_float(1.0), a_size}));
   PROC_TRY(slope_part, qo::value_truediv(slope_size, a_scale));
   return qo::value_add(intercept_part, slope_part);
 }
@@ -91,7 +92,7 @@ qo::PyResult distance_point_to_line_solve(qo::Value x0, qo::Value y0, qo::Value 
                                                {proc_str("c"), c}})));
   if (proc_is_zero(a) && proc_is_zero(b)) return qo::error_value("a and b must not both be 0 (that is not a line)");
   PROC_TRY(s, line_value(a, b, c, x0, y0));
-  PROC_TRY(size, proc_abs(s));
+  PROC_TRY(size, qo::builtin_abs(s));
   PROC_TRY(norm, qo::math_hypot(a, b));
   PROC_TRY(distance, qo::value_truediv(size, norm));
   return qo::value_dict({{proc_str("distance"), std::move(distance)}});
@@ -115,17 +116,17 @@ qo::PyResult distance_point_to_line_check(const qo::Value& inputs, const qo::Val
   PROC_TRY(dy, qo::value_sub(fy, y0));
   PROC_TRY(length, qo::math_hypot(dx, dy));
   PROC_TRY(length_gap, qo::value_sub(d, length));
-  PROC_TRY(length_size, proc_abs(length_gap));
-  PROC_TRY(length_scale, proc_max({qo::value_float(1.0), d}));
+  PROC_TRY(length_size, qo::builtin_abs(length_gap));
+  PROC_TRY(length_scale, qo::builtin_max({qo::value_float(1.0), d}));
   PROC_TRY(e1, qo::value_truediv(length_size, length_scale));
   PROC_TRY(afx, qo::value_mul(a, fx));
   PROC_TRY(bfy, qo::value_mul(b, fy));
   PROC_TRY(on_line, line_value(a, b, c, fx, fy));
-  PROC_TRY(off, proc_abs(on_line));
-  PROC_TRY(abs_c, proc_abs(c));
-  PROC_TRY(abs_afx, proc_abs(afx));
-  PROC_TRY(abs_bfy, proc_abs(bfy));
-  PROC_TRY(off_scale, proc_max({qo::value_float(1.0), abs_c, abs_afx, abs_bfy}));
+  PROC_TRY(off, qo::builtin_abs(on_line));
+  PROC_TRY(abs_c, qo::builtin_abs(c));
+  PROC_TRY(abs_afx, qo::builtin_abs(afx));
+  PROC_TRY(abs_bfy, qo::builtin_abs(bfy));
+  PROC_TRY(off_scale, qo::builtin_max({qo::value_float(1.0), abs_c, abs_afx, abs_bfy}));
   PROC_TRY(e2, qo::value_truediv(off, off_scale));
   return qo::value_add(e1, e2);
 }

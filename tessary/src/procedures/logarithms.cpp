@@ -15,6 +15,7 @@
 
 #include "helpers/frame.h"
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 
 namespace tessary {
@@ -39,7 +40,7 @@ std::string_view log_kind(const qo::Value& b) {
 // Whether Fraction(int(b)) ** n equals the exact decimal of x, for a whole
 // base b and |n| <= 60.
 qo::Result<bool> exact_power(const qo::Value& b, const qo::Value& x, int64_t n) {
-  PROC_TRY(base, proc_int(b));
+  PROC_TRY(base, qo::builtin_int(b));
   PROC_TRY(power, qo::rat_pow_checked(qo::ExactRational(*qo::value_to_int(base)), n));
   PROC_TRY(exact_x, proc_exact_fraction(x));
   return qo::value_eq(qo::value_from_rational(std::move(power)), exact_x);
@@ -50,10 +51,10 @@ qo::Result<bool> exact_power(const qo::Value& b, const qo::Value& x, int64_t n) 
 qo::PyResult snapped(const qo::Value& value, const qo::Value& b, const qo::Value& x) {
   const double nearest = std::nearbyint(value.as_f64());
   PROC_TRY(gap, qo::value_sub(value, qo::value_float(nearest)));
-  PROC_TRY(gap_size, proc_abs(gap));
+  PROC_TRY(gap_size, qo::builtin_abs(gap));
   PROC_TRY(close, qo::value_lt(gap_size, qo::value_float(1e-12)));
   if (!close) return value;
-  PROC_TRY(whole_base, proc_int(b));
+  PROC_TRY(whole_base, qo::builtin_int(b));
   if (!qo::value_eq(b, whole_base)) return value;
   if (std::fabs(nearest) > 60) return value;
   PROC_TRY(exact, exact_power(b, x, int64_t(nearest)));
@@ -78,8 +79,8 @@ qo::Result<std::pair<qo::Value, qo::Value>> combined(const qo::Value& u, const q
   PROC_TRY(pu, qo::value_mul(p, u));
   PROC_TRY(qv, qo::value_mul(q, v));
   PROC_TRY(sum, qo::value_add(pu, qv));
-  PROC_TRY(pu_size, proc_abs(pu));
-  PROC_TRY(qv_size, proc_abs(qv));
+  PROC_TRY(pu_size, qo::builtin_abs(pu));
+  PROC_TRY(qv_size, qo::builtin_abs(qv));
   PROC_TRY(sizes, qo::value_add(pu_size, qv_size));
   return std::pair{std::move(sum), std::move(sizes)};
 }
@@ -92,8 +93,8 @@ qo::PyResult log_laws_combine_check(const qo::Value& inputs, const qo::Value& ou
   PROC_TRY(q, proc_subscript(inputs, "q"));
   PROC_TRY(expected, combined(u, v, p, q));
   PROC_TRY(difference, qo::value_sub(value, expected.first));
-  PROC_TRY(size, proc_abs(difference));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), expected.second}));
+  PROC_TRY(size, qo::builtin_abs(difference));
+  PROC_TRY(scale, qo::builtin_max({qo::value_float(1.0), expected.second}));
   return qo::value_truediv(size, scale);
 }
 
@@ -151,7 +152,7 @@ qo::PyResult log_equation_linear_argument_solve(qo::Value b, qo::Value c, qo::Va
   if (proc_is_zero(c)) return qo::error_value("c must not be 0 (no x inside the logarithm)");
   PROC_TRY(ln_b, qo::math_call("log", b));
   PROC_TRY(exponent, qo::value_mul(k, ln_b));
-  PROC_TRY(t, proc_abs(exponent));
+  PROC_TRY(t, qo::builtin_abs(exponent));
   PROC_TRY(too_large, qo::value_lt(qo::value_int(700), t));
   if (too_large) return qo::error_value("the solution is too large for a finite number");
   PROC_TRY(argument, qo::value_pow(b, k));

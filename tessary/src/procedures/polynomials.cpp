@@ -15,9 +15,11 @@
 #include <utility>
 
 #include "helpers/frame.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/divmod.h"
 #include "qo/runtime/fraction.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/methods.h"
 
 namespace tessary {
 
@@ -43,8 +45,8 @@ qo::PyResult float_list(std::vector<qo::Value> items) { return proc_floats(qo::v
 
 // max(|x| for x in items).
 qo::PyResult largest_size(const std::vector<qo::Value>& items) {
-  PROC_TRY(sizes, proc_map(qo::value_list(items), proc_abs));
-  return proc_max(std::span<const qo::Value>(sizes));
+  PROC_TRY(sizes, proc_map(qo::value_list(items), qo::builtin_abs));
+  return qo::builtin_max({qo::value_list(sizes)});
 }
 
 // max(|a - b| for a, b in zip(x, y)).
@@ -52,10 +54,10 @@ qo::PyResult largest_gap(const std::vector<qo::Value>& x, const std::vector<qo::
   std::vector<qo::Value> gaps;
   for (size_t k = 0; k < std::min(x.size(), y.size()); ++k) {
     PROC_TRY(gap, qo::value_sub(x[k], y[k]));
-    PROC_TRY(size, proc_abs(gap));
+    PROC_TRY(size, qo::builtin_abs(gap));
     gaps.push_back(std::move(size));
   }
-  return proc_max(std::span<const qo::Value>(gaps));
+  return qo::builtin_max({qo::value_list(gaps)});
 }
 
 qo::PyResult fraction_of(const qo::Value& p, const qo::Value& q) {
@@ -90,8 +92,8 @@ bool holds(const std::vector<qo::Value>& items, const qo::Value& v) {
 // coefficient, is a root not in `skip`; each new root found is added to
 // `found` when it is given, else the first one ends the search.
 qo::Result<bool> search_candidates(const std::vector<qo::Value>& c, std::vector<qo::Value>* found) {
-  PROC_TRY(constant, proc_int(c.back()));
-  PROC_TRY(leading, proc_int(c.front()));
+  PROC_TRY(constant, qo::builtin_int(c.back()));
+  PROC_TRY(leading, qo::builtin_int(c.front()));
   PROC_TRY(ps, rational_roots_divisors(constant));
   PROC_TRY(qs, rational_roots_divisors(leading));
   for (const qo::Value& p : ps.seq().items) {
@@ -130,7 +132,7 @@ qo::Result<std::vector<qo::Value>> primitive_of(const std::vector<qo::Value>& re
   std::vector<qo::Value> ints;
   for (const qo::Value& a : rest) {
     PROC_TRY(scaled, qo::value_mul(a, d));
-    PROC_TRY(whole, proc_int(scaled));
+    PROC_TRY(whole, qo::builtin_int(scaled));
     ints.push_back(std::move(whole));
   }
   PROC_TRY(g, qo::math_gcd_lcm("gcd", ints));
@@ -167,7 +169,7 @@ qo::Result<bool> listed_roots_wrong(const std::vector<qo::Value>& c, const std::
   }
   if (wrong) return true;
   for (size_t k = 0; k < exact.size(); ++k) {
-    PROC_TRY(approximate, proc_float(exact[k]));
+    PROC_TRY(approximate, qo::builtin_float(exact[k]));
     PROC_TRY(residual, proc_relative_residual(approximate, roots[k]));
     PROC_TRY(far, qo::value_lt(qo::value_float(1e-15), residual));
     wrong = wrong || far;
@@ -195,7 +197,7 @@ qo::Result<bool> root_left_out(const std::vector<qo::Value>& c, const std::vecto
 
 qo::PyResult rational_roots_outputs(const qo::Value& roots) {
   const std::vector<qo::Value>& items = roots.seq().items;
-  PROC_TRY(count, proc_float(qo::value_int(static_cast<int64_t>(items.size()))));
+  PROC_TRY(count, qo::builtin_float(qo::value_int(static_cast<int64_t>(items.size()))));
   PROC_TRY(floats, proc_floats(roots));
   std::vector<qo::Value> texts;
   for (const qo::Value& r : items) texts.push_back(proc_str(qo::value_str(r)));
@@ -208,7 +210,7 @@ qo::Result<std::vector<qo::Value>> whole_coefficients(const std::vector<qo::Valu
   std::vector<qo::Value> ints;
   bool fractional = false;
   for (const qo::Value& x : c) {
-    PROC_TRY(whole, proc_int(x));
+    PROC_TRY(whole, qo::builtin_int(x));
     fractional = fractional || !qo::value_eq(x, whole);
     ints.push_back(std::move(whole));
   }
@@ -217,7 +219,7 @@ qo::Result<std::vector<qo::Value>> whole_coefficients(const std::vector<qo::Valu
 }
 
 qo::Result<std::vector<qo::Value>> truncated_coefficients(const std::vector<qo::Value>& c) {
-  return proc_map(qo::value_list(c), proc_int);
+  return proc_map(qo::value_list(c), qo::builtin_int);
 }
 
 }  // namespace
@@ -249,7 +251,7 @@ qo::PyResult synthetic_division_solve(qo::Value coefficients, qo::Value r) {
     PROC_TRY(next, qo::value_add(c[k], product));
     row.push_back(std::move(next));
   }
-  PROC_TRY(remainder, proc_float(row.back()));
+  PROC_TRY(remainder, qo::builtin_float(row.back()));
   row.pop_back();
   PROC_TRY(quotient, float_list(std::move(row)));
   return proc_dict({{"quotient", quotient}, {"remainder", remainder}});
@@ -272,10 +274,10 @@ qo::PyResult synthetic_division_check(const qo::Value& inputs, const qo::Value& 
   }
   PROC_TRY(p_size, largest_size(p));
   PROC_TRY(q_size, largest_size(q));
-  PROC_TRY(r_size, proc_abs(r));
-  PROC_TRY(r_scale, proc_max({qo::value_float(1.0), r_size}));
+  PROC_TRY(r_size, qo::builtin_abs(r));
+  PROC_TRY(r_scale, qo::builtin_max({qo::value_float(1.0), r_size}));
   PROC_TRY(q_scaled, qo::value_mul(q_size, r_scale));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), p_size, q_scaled}));
+  PROC_TRY(scale, qo::builtin_max({qo::value_float(1.0), p_size, q_scaled}));
   PROC_TRY(gap, largest_gap(e, p));
   return qo::value_truediv(gap, scale);
 }
@@ -352,7 +354,7 @@ qo::PyResult polynomial_long_division_check(const qo::Value& inputs, const qo::V
   }
   PROC_TRY(a_size, largest_size(a));
   PROC_TRY(prod_size, largest_size(prod));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), a_size, prod_size}));
+  PROC_TRY(scale, qo::builtin_max({qo::value_float(1.0), a_size, prod_size}));
   PROC_TRY(gap, largest_gap(recon, padded_a));
   return qo::value_truediv(gap, scale);
 }
@@ -362,7 +364,7 @@ qo::NativeResult polynomial_long_division_wrap(qo::PyResult solved, const qo::In
 }
 
 qo::PyResult rational_roots_divisors(const qo::Value& n) {
-  PROC_TRY(m, proc_abs(n));
+  PROC_TRY(m, qo::builtin_abs(n));
   PROC_TRY(root, qo::math_isqrt(m));
   PROC_TRY(last, qo::value_to_i64(root));
   std::vector<qo::Value> divisors;
@@ -374,7 +376,7 @@ qo::PyResult rational_roots_divisors(const qo::Value& n) {
     divisors.push_back(divisor);
     if (!qo::value_eq(cofactor, divisor)) divisors.push_back(std::move(cofactor));
   }
-  return proc_sorted(std::move(divisors));
+  return qo::builtin_sorted(qo::value_list(std::move(divisors)));
 }
 
 qo::PyResult rational_roots_candidates(const qo::Value& coefficients) {
@@ -386,7 +388,7 @@ qo::PyResult rational_roots_candidates(const qo::Value& coefficients) {
     c.pop_back();
   }
   if (c.size() > 1) PROC_CHECK(search_candidates(c, &roots));
-  return proc_sorted(std::move(roots));
+  return qo::builtin_sorted(qo::value_list(std::move(roots)));
 }
 
 qo::PyResult rational_roots_solve(qo::Value coefficients) {
@@ -405,7 +407,7 @@ qo::PyResult rational_roots_check(const qo::Value& inputs, const qo::Value& outp
   PROC_TRY(coefficients, proc_subscript(inputs, "coefficients"));
   PROC_TRY(floats, float_polynomial(coefficients));
   PROC_TRY(c, truncated_coefficients(floats));
-  PROC_TRY(texts_value, proc_get(outputs, "roots_exact"));
+  PROC_TRY(texts_value, qo::call_method(outputs, "get", {proc_str("roots_exact")}));
   const qo::Value texts = texts_value.is(qo::Kind::None) ? qo::value_list({}) : texts_value;
   PROC_TRY(exact, proc_map(texts, [](const qo::Value& s) {
              const qo::Value args[] = {s};

@@ -19,6 +19,7 @@
 
 #include "helpers/wrap.h"
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/mpmath_module.h"
@@ -58,7 +59,7 @@ qo::PyResult finite_real_coefficients(const std::vector<qo::Value>& coefficients
 qo::PyResult real_part(const qo::Value& z) {
   if (z.is(qo::Kind::Complex)) return qo::value_float(z.re());
   if (z.is(qo::Kind::Float)) return z;
-  if (qo::value_is_integer(z)) return proc_int(z);
+  if (qo::value_is_integer(z)) return qo::builtin_int(z);
   return qo::error_type("object has no attribute 'real'");
 }
 
@@ -94,7 +95,7 @@ qo::PyResult as_complex(const qo::Value& z) {
 // round(float(x), 12): the double nearest the decimal x rounds to at 12
 // places, ties to even, from the exact binary value.
 qo::PyResult round_12(const qo::Value& x) {
-  PROC_TRY(value, proc_float(x));
+  PROC_TRY(value, qo::builtin_float(x));
   return qo::value_round(value, 12);
 }
 
@@ -114,25 +115,25 @@ qo::Result<std::vector<qo::Value>> sorted_by_keys(std::vector<qo::Value> items, 
 
 // tol(z) < |imag(z)|: the root stays complex.
 qo::Result<bool> clearly_complex(const qo::Value& z) {
-  PROC_TRY(size, proc_abs(z));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), size}));
+  PROC_TRY(size, qo::builtin_abs(z));
+  PROC_TRY(scale, qo::builtin_max({qo::value_float(1.0), size}));
   PROC_TRY(tolerance, qo::value_mul(qo::value_float(1e-12), scale));
   PROC_TRY(im, imag_part(z));
-  PROC_TRY(im_size, proc_abs(im));
+  PROC_TRY(im_size, qo::builtin_abs(im));
   return qo::value_lt(tolerance, im_size);
 }
 
 // |Σ terms| / Σ|terms|, or / 1.0 when the sizes sum to 0: how far the
 // terms are from cancelling, relative to their own sizes.
 qo::PyResult cancellation_residual(const std::vector<qo::Value>& terms) {
-  PROC_TRY(total, proc_sum(terms));
-  PROC_TRY(size, proc_abs(total));
+  PROC_TRY(total, qo::builtin_sum(qo::value_list(terms)));
+  PROC_TRY(size, qo::builtin_abs(total));
   std::vector<qo::Value> sizes;
   for (const qo::Value& t : terms) {
-    PROC_TRY(t_size, proc_abs(t));
+    PROC_TRY(t_size, qo::builtin_abs(t));
     sizes.push_back(std::move(t_size));
   }
-  PROC_TRY(scale, proc_sum(sizes));
+  PROC_TRY(scale, qo::builtin_sum(qo::value_list(sizes)));
   if (proc_is_zero(scale)) return qo::value_truediv(size, qo::value_float(1.0));
   return qo::value_truediv(size, scale);
 }
@@ -171,7 +172,7 @@ qo::PyResult quadratic_complex_roots(const qo::Value& a, const qo::Value& b, con
   PROC_TRY(re, qo::value_add(centre, qo::value_float(0.0)));
   PROC_TRY(minus_d, qo::value_neg(d));
   PROC_TRY(root, qo::math_call("sqrt", minus_d));
-  PROC_TRY(a_size, proc_abs(a));
+  PROC_TRY(a_size, qo::builtin_abs(a));
   PROC_TRY(two_a_size, qo::value_mul(qo::value_int(2), a_size));
   PROC_TRY(im, qo::value_truediv(root, two_a_size));
   PROC_TRY(re_f, qo::value_to_float(re));
@@ -190,7 +191,7 @@ qo::PyResult quadratic_roots_check(const qo::Value& inputs, const qo::Value& out
     PROC_TRY(axx, qo::value_mul(ax, x));
     PROC_TRY(bx, qo::value_mul(b, x));
     PROC_TRY(r, cancellation_residual({axx, bx, c}));
-    PROC_TRY(larger, proc_max({worst, r}));
+    PROC_TRY(larger, qo::builtin_max({worst, r}));
     worst = std::move(larger);
   }
   return worst;
@@ -203,13 +204,13 @@ qo::PyResult quadratic_discriminant_check(const qo::Value& inputs, const qo::Val
   PROC_TRY(given, proc_subscript(outputs, "discriminant"));
   PROC_TRY(expected, discriminant_of(a, b, c));
   PROC_TRY(difference, qo::value_sub(given, expected));
-  PROC_TRY(size, proc_abs(difference));
+  PROC_TRY(size, qo::builtin_abs(difference));
   PROC_TRY(bb, qo::value_mul(b, b));
   PROC_TRY(four_a, qo::value_mul(qo::value_int(4), a));
   PROC_TRY(four_ac, qo::value_mul(four_a, c));
-  PROC_TRY(four_ac_size, proc_abs(four_ac));
+  PROC_TRY(four_ac_size, qo::builtin_abs(four_ac));
   PROC_TRY(terms, qo::value_add(bb, four_ac_size));
-  PROC_TRY(scale, proc_max({qo::value_float(1.0), terms}));
+  PROC_TRY(scale, qo::builtin_max({qo::value_float(1.0), terms}));
   return qo::value_truediv(size, scale);
 }
 
@@ -252,7 +253,7 @@ qo::PyResult proc_root_value(const qo::Value& roots) {
     PROC_TRY(is_complex, clearly_complex(z));
     if (is_complex) continue;
     PROC_TRY(re, real_part(z));
-    PROC_TRY(value, proc_float(re));
+    PROC_TRY(value, qo::builtin_float(re));
     real.push_back(std::move(value));
   }
   for (const qo::Value& z : items) {
@@ -286,7 +287,7 @@ qo::PyResult proc_polynomial_roots_outputs(const qo::Value& roots) {
       outputs.emplace_back(std::move(key), items[i]);
       continue;
     }
-    PROC_TRY(value, proc_float(items[i]));
+    PROC_TRY(value, qo::builtin_float(items[i]));
     outputs.emplace_back(std::move(key), std::move(value));
   }
   return qo::value_dict(std::move(outputs));
@@ -311,7 +312,7 @@ qo::PyResult proc_polynomial_roots_check(const qo::Value& inputs, const qo::Valu
       terms.push_back(std::move(term));
     }
     PROC_TRY(r, cancellation_residual(terms));
-    PROC_TRY(larger, proc_max({worst, r}));
+    PROC_TRY(larger, qo::builtin_max({worst, r}));
     worst = std::move(larger);
   }
   return worst;

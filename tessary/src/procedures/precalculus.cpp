@@ -15,6 +15,7 @@
 
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "helpers/wrap.h"
 
@@ -82,7 +83,7 @@ Calc plain_sum(const std::vector<qo::Value>& items) {
 // math.fsum of the products, exactly rounded.
 qo::PyResult exact_dot(const std::vector<qo::Value>& u, const std::vector<qo::Value>& v) {
   PROC_TRY(terms, products(u, v));
-  return proc_fsum(terms);
+  return qo::math_fsum(qo::value_list(terms));
 }
 
 // Row n of a triangle built from `first`: entry i of each next row is
@@ -263,8 +264,8 @@ qo::NativeResult polar_to_rectangular_wrap(qo::PyResult solved, const qo::InputM
 
 qo::PyResult binomial_coefficient_term_solve(qo::Value a, qo::Value b, qo::Value n, qo::Value k) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
-  PROC_TRY(power, proc_int(n));
-  PROC_TRY(term, proc_int(k));
+  PROC_TRY(power, qo::builtin_int(n));
+  PROC_TRY(term, qo::builtin_int(k));
   PROC_TRY(in_range, calc_within(0, Bound::Closed, power, Bound::Closed, 60));
   if (in_range) {
     PROC_TRY(negative, calc_lt(term, 0));
@@ -284,9 +285,9 @@ qo::PyResult binomial_coefficient_term_solve(qo::Value a, qo::Value b, qo::Value
 
 qo::PyResult binomial_coefficient_term_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(n, proc_subscript(inputs, "n"));
-  PROC_TRY(power, proc_int(n));
+  PROC_TRY(power, qo::builtin_int(n));
   PROC_TRY(k_given, proc_subscript(inputs, "k"));
-  PROC_TRY(term, proc_int(k_given));
+  PROC_TRY(term, qo::builtin_int(k_given));
   PROC_TRY(a, proc_subscript(inputs, "a"));
   PROC_TRY(b, proc_subscript(inputs, "b"));
   PROC_TRY(exact_a, proc_exact_fraction(a));

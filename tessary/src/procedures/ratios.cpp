@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/methods.h"
 #include "helpers/wrap.h"
 
 namespace tessary {
@@ -166,7 +168,7 @@ qo::PyResult unit_rate_compare_solve(qo::Value n1, qo::Value c1, qo::Value n2, q
 
 qo::PyResult unit_rate_compare_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(residual, rate_residual(inputs, outputs, "unit_rate_1", "n1", "c1"));
-  PROC_TRY(n2, proc_get(inputs, "n2"));
+  PROC_TRY(n2, qo::call_method(inputs, "get", {proc_str("n2")}));
   if (n2.is(qo::Kind::None)) return residual;
   PROC_TRY(compared, qo::value_contains(outputs, proc_str("unit_rate_2")));
   if (!compared) return qo::value_float(1.0);
@@ -174,7 +176,7 @@ qo::PyResult unit_rate_compare_check(const qo::Value& inputs, const qo::Value& o
   PROC_TRY(both, qo::value_add(residual, second));
   PROC_TRY(difference, exact_cross_difference(inputs));
   PROC_TRY(expected, verdict_of(difference));
-  PROC_TRY(better, proc_get(outputs, "better"));
+  PROC_TRY(better, qo::call_method(outputs, "get", {proc_str("better")}));
   return qo::value_add(both, qo::value_bool(!qo::value_eq(better, expected)));
 }
 
@@ -234,7 +236,7 @@ qo::PyResult ratio_split_solve(qo::Value total, qo::Value a, qo::Value b, qo::Va
     unfit.push_back(flag);
   }
   if (std::ranges::find(unfit, true) != unfit.end()) return qo::error_value("every term of the ratio must be positive");
-  PROC_TRY(sum, proc_sum(terms));
+  PROC_TRY(sum, qo::builtin_sum(qo::value_list(terms)));
   std::vector<qo::DictEntry> shares;
   for (size_t i = 0; i < terms.size(); ++i) {
     PROC_TRY(product, qo::value_mul(total, terms[i]));
@@ -247,16 +249,16 @@ qo::PyResult ratio_split_solve(qo::Value total, qo::Value a, qo::Value b, qo::Va
 qo::PyResult ratio_split_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(a, proc_subscript(inputs, "a"));
   PROC_TRY(b, proc_subscript(inputs, "b"));
-  PROC_TRY(c, proc_get(inputs, "c"));
+  PROC_TRY(c, qo::call_method(inputs, "get", {proc_str("c")}));
   PROC_TRY(term_list, ratio_terms(a, b, c));
   const std::vector<qo::Value> terms = term_list.seq().items;
   std::vector<qo::Value> shares;
   for (size_t i = 0; i < terms.size(); ++i) {
-    PROC_TRY(share, proc_get(outputs, share_key(i)));
+    PROC_TRY(share, qo::call_method(outputs, "get", {proc_str(share_key(i))}));
     if (share.is(qo::Kind::None)) return qo::value_float(1.0);
     shares.push_back(std::move(share));
   }
-  PROC_TRY(sum, proc_sum(shares));
+  PROC_TRY(sum, qo::builtin_sum(qo::value_list(shares)));
   PROC_TRY(total, proc_subscript(inputs, "total"));
   PROC_TRY(residual, proc_relative_residual(std::move(sum), std::move(total)));
   // Every share stands to the first share as its term to the first term.

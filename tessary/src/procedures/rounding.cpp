@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "helpers/wrap.h"
 
@@ -37,7 +38,7 @@ qo::Result<bool> within(const qo::Value& n, int64_t lo, int64_t hi) {
 
 qo::PyResult rounded_result(qo::PyResult rounded) {
   if (!rounded) return rounded;
-  PROC_TRY(value, proc_float(*rounded));
+  PROC_TRY(value, qo::builtin_float(*rounded));
   return qo::value_dict({{proc_str("rounded"), std::move(value)}});
 }
 
@@ -59,7 +60,7 @@ qo::PyResult decimal_unit(const qo::Value&, const qo::Value& n) {
 }
 
 qo::PyResult one_plus(const qo::Value& gap) {
-  PROC_TRY(gap_float, proc_float(gap));
+  PROC_TRY(gap_float, qo::builtin_float(gap));
   return qo::value_add(qo::value_float(1.0), gap_float);
 }
 
@@ -72,21 +73,21 @@ qo::PyResult rounding_check(const qo::Value& inputs, const qo::Value& outputs, U
   PROC_TRY(x, proc_subscript(inputs, "x"));
   PROC_TRY(exact_x, proc_exact_fraction(x));
   PROC_TRY(n_given, proc_subscript(inputs, "n"));
-  PROC_TRY(n, proc_int(n_given));
+  PROC_TRY(n, qo::builtin_int(n_given));
   PROC_TRY(rounded, proc_subscript(outputs, "rounded"));
   PROC_TRY(exact_r, proc_exact_fraction(rounded));
   PROC_TRY(unit, unit_of(exact_x, n));
   PROC_TRY(units, qo::value_truediv(exact_r, unit));
   PROC_TRY(units_denominator, proc_denominator(units));
   PROC_TRY(difference, qo::value_sub(exact_r, exact_x));
-  PROC_TRY(gap, proc_abs(difference));
+  PROC_TRY(gap, qo::builtin_abs(difference));
   if (!qo::value_eq(units_denominator, qo::value_int(1))) return one_plus(gap);
   PROC_TRY(half, qo::value_truediv(unit, qo::value_int(2)));
   PROC_TRY(too_far, qo::value_lt(half, gap));
   if (too_far) return one_plus(gap);
   if (!qo::value_eq(gap, half)) return qo::value_float(0.0);
-  PROC_TRY(abs_r, proc_abs(exact_r));
-  PROC_TRY(abs_x, proc_abs(exact_x));
+  PROC_TRY(abs_r, qo::builtin_abs(exact_r));
+  PROC_TRY(abs_x, qo::builtin_abs(exact_x));
   PROC_TRY(toward_zero, qo::value_lt(abs_r, abs_x));
   if (toward_zero) return one_plus(gap);
   return qo::value_float(0.0);
@@ -102,7 +103,7 @@ qo::PyResult round_decimal_places_check(const qo::Value& inputs, const qo::Value
 
 // Whether 1 <= |m| < 10, the lower bound tested first.
 qo::Result<bool> mantissa_in_range(const qo::Value& m) {
-  PROC_TRY(magnitude, proc_abs(m));
+  PROC_TRY(magnitude, qo::builtin_abs(m));
   PROC_TRY(at_least_one, qo::value_le(qo::value_int(1), magnitude));
   if (!at_least_one) return false;
   return qo::value_lt(magnitude, qo::value_int(10));
@@ -114,7 +115,7 @@ qo::Result<bool> mantissa_in_range(const qo::Value& m) {
 qo::PyResult scientific_notation_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(m, proc_subscript(outputs, "mantissa"));
   PROC_TRY(e, proc_subscript(outputs, "exponent"));
-  PROC_TRY(whole_e, proc_int(e));
+  PROC_TRY(whole_e, qo::builtin_int(e));
   if (!qo::value_eq(e, whole_e)) return qo::value_float(1.0);
   PROC_TRY(in_range, mantissa_in_range(m));
   if (!in_range) return qo::value_float(1.0);
@@ -124,11 +125,11 @@ qo::PyResult scientific_notation_check(const qo::Value& inputs, const qo::Value&
   PROC_TRY(x, proc_subscript(inputs, "x"));
   PROC_TRY(exact_x, proc_exact_fraction(x));
   PROC_TRY(difference, qo::value_sub(recomputed, exact_x));
-  PROC_TRY(gap, proc_abs(difference));
-  PROC_TRY(magnitude, proc_abs(exact_x));
-  PROC_TRY(scale, proc_max({exact_int(1), magnitude}));
+  PROC_TRY(gap, qo::builtin_abs(difference));
+  PROC_TRY(magnitude, qo::builtin_abs(exact_x));
+  PROC_TRY(scale, qo::builtin_max({exact_int(1), magnitude}));
   PROC_TRY(relative, qo::value_truediv(gap, scale));
-  return proc_float(relative);
+  return qo::builtin_float(relative);
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ qo::PyResult scientific_notation_check(const qo::Value& inputs, const qo::Value&
 // exact or one too large, so the first loop runs at most once and the
 // second then finds nothing to do.
 qo::PyResult proc_leading_digit_exponent(const qo::Value& v) {
-  PROC_TRY(a, proc_abs(v));
+  PROC_TRY(a, qo::builtin_abs(v));
   PROC_TRY(numerator, proc_numerator(a));
   PROC_TRY(denominator, proc_denominator(a));
   PROC_TRY(numerator_digits, digit_count(numerator));
@@ -162,7 +163,7 @@ qo::PyResult proc_leading_digit_exponent(const qo::Value& v) {
 
 qo::PyResult proc_round_half_away(const qo::Value& v, const qo::Value& k) {
   PROC_TRY(unit, power_of_ten(k));
-  PROC_TRY(magnitude, proc_abs(v));
+  PROC_TRY(magnitude, qo::builtin_abs(v));
   PROC_TRY(scaled, qo::value_mul(magnitude, unit));
   PROC_TRY(half_up, qo::value_add(scaled, qo::value_from_rational(qo::ExactRational(1, 2))));
   PROC_TRY(q, qo::math_call("floor", half_up));
@@ -175,7 +176,7 @@ qo::PyResult proc_round_half_away(const qo::Value& v, const qo::Value& k) {
 
 qo::PyResult round_significant_figures_solve(qo::Value x, qo::Value n) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("x"), x}})));
-  PROC_TRY(figures, proc_int(n));
+  PROC_TRY(figures, qo::builtin_int(n));
   if (qo::value_eq(x, qo::value_int(0))) return qo::error_value("0 has no significant figures to round to");
   PROC_TRY(in_range, within(figures, 1, 15));
   if (!in_range) return qo::error_value("the number of significant figures must be between 1 and 15");
@@ -192,7 +193,7 @@ qo::NativeResult round_significant_figures_wrap(qo::PyResult solved, const qo::I
 
 qo::PyResult round_decimal_places_solve(qo::Value x, qo::Value n) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("x"), x}})));
-  PROC_TRY(places, proc_int(n));
+  PROC_TRY(places, qo::builtin_int(n));
   PROC_TRY(in_range, within(places, -9, 12));
   if (!in_range) return qo::error_value("the number of decimal places must be between -9 and 12");
   PROC_TRY(exact_x, proc_exact_fraction(x));
@@ -211,8 +212,8 @@ qo::PyResult scientific_notation_solve(qo::Value x) {
   PROC_TRY(e, proc_leading_digit_exponent(exact_x));
   PROC_TRY(power, power_of_ten(e));
   PROC_TRY(m, qo::value_truediv(exact_x, power));
-  PROC_TRY(mantissa, proc_float(m));
-  PROC_TRY(exponent, proc_float(e));
+  PROC_TRY(mantissa, qo::builtin_float(m));
+  PROC_TRY(exponent, qo::builtin_float(e));
   return qo::value_dict({{proc_str("mantissa"), std::move(mantissa)}, {proc_str("exponent"), std::move(exponent)}});
 }
 

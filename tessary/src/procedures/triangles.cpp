@@ -19,6 +19,7 @@
 
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/round.h"
 #include "helpers/wrap.h"
 
@@ -172,7 +173,7 @@ std::string numbered(const char* name, int64_t i) { return name + std::to_string
 
 // 1 when the count is not 1 or 2 or the B keys do not match it.
 qo::Result<bool> ssa_malformed(const qo::Value& outputs, const qo::Value& count, int64_t& n) {
-  PROC_TRY(whole, proc_int(count));
+  PROC_TRY(whole, qo::builtin_int(count));
   if (!qo::value_eq(whole, count)) return true;
   if (!qo::value_eq(whole, qo::value_int(1)) && !qo::value_eq(whole, qo::value_int(2))) return true;
   n = whole.as_i64();

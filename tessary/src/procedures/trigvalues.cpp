@@ -20,6 +20,7 @@
 
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "helpers/wrap.h"
 
@@ -95,7 +96,7 @@ qo::Result<SinCos> sin_and_cos(const qo::Value& func, const qo::Value& value, co
 
 qo::PyResult trig_values_from_one_residual(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(given_quadrant, calc_item(inputs, "quadrant").result());
-  PROC_TRY(quadrant, proc_int(given_quadrant));
+  PROC_TRY(quadrant, qo::builtin_int(given_quadrant));
   PROC_TRY(s, calc_item(outputs, "sin").result());
   PROC_TRY(c, calc_item(outputs, "cos").result());
   PROC_TRY(signs, quadrant_signs(quadrant));
@@ -193,7 +194,7 @@ qo::PyResult input_or(const qo::Value& inputs, std::string_view name, qo::Value 
 // as |k| is below, at or above 1.
 qo::Result<int64_t> roots_per_period(const qo::Value& func, const qo::Value& k) {
   if (qo::value_eq(func, proc_str("tan"))) return 2;
-  PROC_TRY(size, proc_abs(k));
+  PROC_TRY(size, qo::builtin_abs(k));
   PROC_TRY(inside, calc_lt(size, 1));
   if (inside) return 2;
   return qo::value_eq(size, qo::value_int(1)) ? 1 : 0;
@@ -217,14 +218,14 @@ const qo::Value& proc_trig_funcs_init() {
 
 qo::PyResult trig_values_from_one_solve(qo::Value func, qo::Value value, qo::Value quadrant) {
   PROC_CHECK(proc_number_input(calc_dict({{"value", value}})));
-  PROC_TRY(q, proc_int(quadrant));
+  PROC_TRY(q, qo::builtin_int(quadrant));
   PROC_TRY(known_func, qo::value_contains(proc_trig_funcs_init(), func));
   PROC_TRY(known, known_func ? qo::value_contains(int_tuple({1, 2, 3, 4}), q) : qo::Result<bool>(false));
   if (!known) return qo::error_value("func is sin, cos or tan; the quadrant is 1, 2, 3 or 4");
   PROC_TRY(signs, quadrant_signs(q));
   PROC_TRY(sine_or_cosine, qo::value_contains(qo::value_tuple({proc_str("sin"), proc_str("cos")}), func));
   if (sine_or_cosine) {
-    PROC_TRY(size, proc_abs(value));
+    PROC_TRY(size, qo::builtin_abs(value));
     PROC_TRY(inside, calc_within(0, Bound::Open, size, Bound::Open, 1));
     if (!inside)
       return qo::error_value("a sine or cosine strictly inside a quadrant lies strictly between -1 and 1 and is not 0");
@@ -250,7 +251,7 @@ qo::NativeResult trig_values_from_one_wrap(qo::PyResult solved, const qo::InputM
 
 qo::PyResult trig_equation_interval_solve(qo::Value func, qo::Value k, qo::Value n, qo::Value unit) {
   PROC_CHECK(proc_number_input(calc_dict({{"k", k}})));
-  PROC_TRY(periods, proc_int(n));
+  PROC_TRY(periods, qo::builtin_int(n));
   PROC_TRY(known_func, qo::value_contains(proc_trig_funcs_init(), func));
   PROC_TRY(known, known_func ? qo::value_contains(proc_angle_units_init(), unit) : qo::Result<bool>(false));
   if (!known) return qo::error_value("func is sin, cos or tan; unit is degrees or radians");
@@ -259,7 +260,7 @@ qo::PyResult trig_equation_interval_solve(qo::Value func, qo::Value k, qo::Value
   PROC_TRY(bases, base_angles(func, k));
   PROC_TRY(roots, distinct_roots(bases));
   PROC_TRY(solutions, all_solutions(roots, periods, unit));
-  PROC_TRY(count, proc_float(qo::value_int(static_cast<int64_t>(solutions.seq().items.size()))));
+  PROC_TRY(count, qo::builtin_float(qo::value_int(static_cast<int64_t>(solutions.seq().items.size()))));
   return calc_dict({{"count", count}, {"solutions", solutions}});
 }
 
@@ -279,7 +280,7 @@ qo::PyResult trig_equation_interval_check(const qo::Value& inputs, const qo::Val
   PROC_TRY(func, proc_subscript(inputs, "func"));
   PROC_TRY(k, proc_subscript(inputs, "k"));
   PROC_TRY(given_n, input_or(inputs, "n", qo::value_int(1)));
-  PROC_TRY(n, proc_int(given_n));
+  PROC_TRY(n, qo::builtin_int(given_n));
   PROC_TRY(unit, input_or(inputs, "unit", proc_str("degrees")));
   PROC_TRY(per_period, roots_per_period(func, k));
   PROC_TRY(solutions_value, proc_subscript(outputs, "solutions"));

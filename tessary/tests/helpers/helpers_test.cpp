@@ -110,37 +110,17 @@ TEST(Helpers, SubscriptFindsAStrKeyOrFailsWithAKeyError) {
   EXPECT_EQ(shown(proc_subscript(dict, "1")), "Key(\"'1'\")");
 }
 
-TEST(Helpers, BuiltinsOnNumbersFollowPythonsOwn) {
+TEST(Helpers, NumeratorAndDenominatorOfIntsAndFractions) {
   const qo::Value seven_halves = qo::value_from_rational(qo::ExactRational(-7, 2));
-  const qo::Value dict = qo::value_dict({{str("part"), qo::value_float(12)}});
   struct Case {
     qo::PyResult result;
     const char* shown;
   };
   const Case cases[] = {
-      {proc_abs(qo::value_int(-3)), "3"},
-      {proc_abs(qo::value_int(std::numeric_limits<int64_t>::min())), "9223372036854775808"},
-      {proc_abs(qo::value_float(-0.0)), "0.0"},
-      {proc_abs(seven_halves), "Fraction(7, 2)"},
-      {proc_abs(str("3")), "Type(\"bad operand type for abs(): 'str'\")"},
-      {proc_float(qo::value_from_rational(qo::ExactRational(1, 3))), "0.3333333333333333"},
-      {proc_int(qo::value_float(-2.7)), "-2"},
-      {proc_int(qo::value_float(1e20)), "100000000000000000000"},
-      {proc_int(qo::value_bool(true)), "1"},
-      {proc_int(qo::value_float(kNaN)), "Value(\"cannot convert float NaN to integer\")"},
-      {proc_int(qo::value_float(-kInf)), "Overflow"},
-      // The first of equal values, and a later value only when strictly
-      // greater: a NaN first stays, a NaN later never wins.
-      {proc_max({qo::value_int(1), qo::value_float(1.0)}), "1"},
-      {proc_max({qo::value_float(2.0), qo::value_int(3)}), "3"},
-      {proc_max({qo::value_float(kNaN), qo::value_float(1.0)}), "nan"},
-      {proc_max({qo::value_float(1.0), qo::value_float(kNaN)}), "1.0"},
       {proc_numerator(seven_halves), "-7"},
       {proc_denominator(seven_halves), "2"},
       {proc_numerator(qo::value_int(5)), "5"},
       {proc_denominator(qo::value_int(5)), "1"},
-      {proc_get(dict, "part"), "12.0"},
-      {proc_get(dict, "whole"), "None"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(c.result), c.shown);
 }

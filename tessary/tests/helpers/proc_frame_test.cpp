@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "helpers/frame.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/format.h"
 
 namespace {
@@ -82,25 +83,25 @@ TEST(ProcFrame, NumbersInMessagesUseTheGeneralFormat) {
   EXPECT_FALSE(qo::value_format(qo::value_none(), ".10g").has_value());
 }
 
-// Python's sorted(), sum() and int() on the same values.
+// The runtime's sorted(), sum() and int() on the values the procedures meet.
 TEST(ProcFrame, SortedIsStableSumStartsAtZeroAndIntTruncatesFractions) {
   const qo::Value half = qo::value_from_rational(qo::ExactRational(1, 2));
   const qo::Value one_fraction = qo::value_from_rational(qo::ExactRational(1));
-  qo::PyResult sorted = tessary::proc_sorted(
-      {qo::value_float(1.0), half, qo::value_int(1), qo::value_float(-0.5), one_fraction, qo::value_int(0)});
+  qo::PyResult sorted = qo::builtin_sorted(qo::value_list(
+      {qo::value_float(1.0), half, qo::value_int(1), qo::value_float(-0.5), one_fraction, qo::value_int(0)}));
   ASSERT_TRUE(sorted.has_value());
   EXPECT_EQ(qo::value_repr(*sorted), "[-0.5, 0, Fraction(1, 2), 1.0, 1, Fraction(1, 1)]");
-  EXPECT_FALSE(tessary::proc_sorted({qo::value_int(1), qo::value_from_str("a")}).has_value());
+  EXPECT_FALSE(qo::builtin_sorted(qo::value_list({qo::value_int(1), qo::value_from_str("a")})).has_value());
 
   const qo::Value terms[] = {qo::value_int(1), half, qo::value_float(0.25)};
-  EXPECT_EQ(qo::value_repr(*tessary::proc_sum(terms)), "1.75");
-  EXPECT_EQ(qo::value_repr(*tessary::proc_sum(std::span<const qo::Value>(terms, 2))), "Fraction(3, 2)");
-  EXPECT_EQ(qo::value_repr(*tessary::proc_sum({})), "0");
+  EXPECT_EQ(qo::value_repr(*qo::builtin_sum(qo::value_list({terms[0], terms[1], terms[2]}))), "1.75");
+  EXPECT_EQ(qo::value_repr(*qo::builtin_sum(qo::value_list({terms[0], terms[1]}))), "Fraction(3, 2)");
+  EXPECT_EQ(qo::value_repr(*qo::builtin_sum(qo::value_list({}))), "0");
 
   const std::pair<qo::ExactRational, int64_t> truncations[] = {
       {qo::ExactRational(7, 2), 3}, {qo::ExactRational(-7, 2), -3}, {qo::ExactRational(-6, 3), -2}};
   for (const auto& [q, whole] : truncations) {
-    qo::PyResult truncated = tessary::proc_int(qo::value_from_rational(q));
+    qo::PyResult truncated = qo::builtin_int(qo::value_from_rational(q));
     ASSERT_TRUE(truncated.has_value());
     EXPECT_TRUE(qo::value_eq(*truncated, qo::value_int(whole))) << qo::value_repr(*truncated);
     EXPECT_TRUE(truncated->is(qo::Kind::Int));
