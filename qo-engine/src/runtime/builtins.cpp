@@ -11,7 +11,9 @@
 #include "qo/base/text.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
+#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -82,6 +84,30 @@ ExactInt truncated_quotient(const ExactRational& q) {
   return t;
 }
 
+// |x| keeps the mantissa, exponent and precision; only the sign changes,
+// so the result is exact before mpf_result rounds it for the working
+// precision.
+Value mpf_abs(const Value& x) {
+  MpfNum magnitude = value_mpf(x);
+  mpfr_abs(magnitude.get(), magnitude.get(), MPFR_RNDN);
+  return mpf_result(magnitude);
+}
+
+// Any kind that int() reads through a double: the double's truncation.
+PyResult int_through_double(const Value& x) {
+  auto d = value_to_float(x);
+  if (!d) return Fail(d.error());
+  return int_of_double(*d);
+}
+
+// A single rational number truncates exactly; any other expression goes
+// through its numeric value.
+PyResult int_of_expression(const Value& x) {
+  const SymNode& node = value_symnode(x);
+  if (node.is(SymKind::Number)) return value_from_int(truncated_quotient(node.number()));
+  return int_through_double(x);
+}
+
 Fail error_no_attribute(std::string_view name) {
   return error_type("object has no attribute '" + std::string(name) + "'");
 }
@@ -112,6 +138,7 @@ PyResult builtin_abs(const Value& x) {
     case Kind::Float: return value_float(std::fabs(x.as_f64()));
     case Kind::Complex: return complex_abs(x.re(), x.im());
     case Kind::Fraction: return value_from_rational(abs(x.fraction()));
+    case Kind::Mpf: return mpf_abs(x);
     default: return error_unsupported_operand("abs");
   }
 }
@@ -124,6 +151,8 @@ PyResult builtin_int(const Value& x) {
     case Kind::Float: return int_of_double(x.as_f64());
     case Kind::Fraction: return value_from_int(truncated_quotient(x.fraction()));
     case Kind::Str: return int_of_text(x.text());
+    case Kind::SymExpr: return int_of_expression(x);
+    case Kind::Mpf: return int_through_double(x);
     default: return error_unsupported_operand("int");
   }
 }

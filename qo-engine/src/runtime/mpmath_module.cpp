@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "qo/base/num.h"
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/cmath_module.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"
@@ -162,29 +163,14 @@ PyResult float_or_error(const Value& x, double (*f)(double)) {
   return Value::from_f64(f(*d));
 }
 
-// The number attributes real and imag.
-PyResult number_part(const Value& x, bool imaginary) {
-  switch (x.kind()) {
-    case Kind::Bool: return imaginary ? Value::from_i64(0) : Value::from_i64(x.as_bool() ? 1 : 0);
-    case Kind::Int:
-    case Kind::BigInt: return imaginary ? Value::from_i64(0) : x;
-    case Kind::Float: return imaginary ? Value::from_f64(0.0) : x;
-    case Kind::Complex: return Value::from_f64(imaginary ? x.im() : x.re());
-    default: return error_type(imaginary ? "object has no attribute 'imag'" : "object has no attribute 'real'");
-  }
-}
-
 PyResult call_mpf(std::string_view, const Value& x, Keywords) {
   if (mpf_precision() > mpf_double_bits) return mpf_construct(x);
-  if (!x.is(Kind::Str)) return float_or_error(x, [](double d) { return d; });
-  double parsed = 0.0;
-  if (!parse_float_text(x.text(), parsed)) return error_value("could not convert string to float: " + value_repr(x));
-  return Value::from_f64(parsed);
+  return builtin_float(x);
 }
 
 PyResult call_mpc(std::string_view, const Value& x, Keywords) { return cplx_complex_new(std::span(&x, 1)); }
-PyResult call_re(std::string_view, const Value& x, Keywords) { return number_part(x, false); }
-PyResult call_im(std::string_view, const Value& x, Keywords) { return number_part(x, true); }
+PyResult call_re(std::string_view, const Value& x, Keywords) { return attr_real(x); }
+PyResult call_im(std::string_view, const Value& x, Keywords) { return attr_imag(x); }
 
 PyResult call_log(std::string_view, const Value& x, Keywords) {
   if (x.is(Kind::Complex)) return math_cmath_call("log", x);
@@ -267,50 +253,11 @@ PyResult call_gammainc(std::string_view, const Value& x, Keywords keywords) {
 
 PyResult call_e1(std::string_view, const Value& x, Keywords) { return mpf_e1(x); }
 
-// Python's math.fsum: the exactly rounded sum of the items as doubles, by
-// Shewchuk's non-overlapping partial sums.
-PyResult double_fsum(std::span<const Value> items) {
-  std::vector<double> partials;
-  for (const Value& item : items) {
-    auto converted = value_to_float(item);
-    if (!converted) return Fail(converted.error());
-    double x = *converted;
-    size_t kept = 0;
-    for (double y : partials) {
-      if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
-      const double hi = x + y;
-      const double lo = y - (hi - x);
-      if (lo != 0.0) partials[kept++] = lo;
-      x = hi;
-    }
-    partials.resize(kept);
-    partials.push_back(x);
-  }
-  if (partials.empty()) return Value::from_f64(0.0);
-  size_t n = partials.size();
-  double hi = partials[--n];
-  double lo = 0.0;
-  while (n > 0) {
-    const double x = hi;
-    const double y = partials[--n];
-    hi = x + y;
-    lo = y - (hi - x);
-    if (lo != 0.0) break;
-  }
-  // Half-way case: round toward the side the rest of the partials lie on.
-  if (n > 0 && ((lo < 0.0 && partials[n - 1] < 0.0) || (lo > 0.0 && partials[n - 1] > 0.0))) {
-    const double y = lo * 2.0;
-    const double x = hi + y;
-    if (x - hi == y) hi = x;
-  }
-  return Value::from_f64(hi);
-}
-
 PyResult call_fsum(std::string_view, const Value& x, Keywords) {
   auto items = value_collect(x);
   if (!items) return Fail(items.error());
   if (auto sum = mpf_fsum(*items)) return std::move(*sum);
-  return double_fsum(*items);
+  return math_fsum(x);
 }
 
 // maxsteps at extended precision: absent 50, negative values 0.

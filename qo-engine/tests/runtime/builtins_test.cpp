@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "qo/runtime/builtins.h"
+#include "qo/runtime/mpf.h"
+#include "qo/symbolic/bridge.h"
 #include "runtime/script_outcome.h"
 
 namespace qo {
@@ -112,6 +114,32 @@ TEST(Int, ReadsAtMost4300Digits) {
             err(ErrorKind::Value,
                 "Exceeds the limit (4300 digits) for integer string conversion: value has 4301 digits; use "
                 "sys.set_int_max_str_digits() to increase the limit"));
+}
+
+// An Mpf keeps its digits through abs, which is exact, and comes back as a
+// Float at double precision; int() reads it through a double. A rational
+// expression truncates exactly, any other through its numeric value.
+TEST(AbsInt, ArbitraryPrecisionAndExpressions) {
+  {
+    MpfPrecisionScope scope;
+    ASSERT_TRUE(mpf_set_dps(value_int(30)));
+    Value x = *mpf_construct(str("-1.333333333333333333333333333333"));
+    auto magnitude = builtin_abs(x);
+    ASSERT_TRUE(magnitude && magnitude->is(Kind::Mpf));
+    EXPECT_EQ(value_mpf(*magnitude).precision(), 103u);
+    EXPECT_TRUE(value_eq(*magnitude, *value_neg(x)));
+    EXPECT_EQ(outcome(builtin_int(x)), "-1");
+    Value minus_inf = *mpf_construct(str("-inf"));
+    EXPECT_EQ(outcome(builtin_abs(minus_inf)), "mpf('inf')");
+    EXPECT_EQ(outcome(builtin_int(minus_inf)), err(ErrorKind::Overflow));
+    mpf_precision_restore(53);
+    EXPECT_EQ(outcome(builtin_abs(x)), "1.3333333333333333");
+  }
+  ExactRational seven_halves(-7, 2);
+  EXPECT_EQ(outcome(builtin_int(value_from_symnode(SymNode::number(seven_halves)))), "-3");
+  EXPECT_EQ(outcome(builtin_int(value_from_symnode(SymNode::pi()))), "3");
+  EXPECT_EQ(outcome(builtin_int(value_from_symnode(SymNode::symbol("x")))),
+            err(ErrorKind::Type, "Cannot convert expression to float"));
 }
 
 TEST(Float, ConvertsNumbersAndReadsTexts) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "qo/runtime/builtins.h"
+#include "qo/runtime/mpf.h"
 #include "runtime/fsum_cases.h"
 #include "runtime/script_outcome.h"
 
@@ -47,6 +48,14 @@ TEST(Sum, AddsIntegersExactlyThenRealsWithCompensation) {
     EXPECT_EQ(budget_steps() - before, c.steps) << value_repr(c.items);
   }
   EXPECT_TRUE(builtin_sum(ints({1, 2}), value_bool(true))->is(Kind::Float));
+}
+
+// The compensated phase works in doubles, so Mpf items give a Float.
+TEST(Sum, ArbitraryPrecisionItemsAddInDoubles) {
+  MpfPrecisionScope scope;
+  ASSERT_TRUE(mpf_set_dps(value_int(30)));
+  Value third = *mpf_construct(str("0.333333333333333333333333333333"));
+  EXPECT_EQ(outcome(builtin_sum(list({third, third}))), "0.6666666666666666");
 }
 
 TEST(Fsum, MatchesPythonsExactlyRoundedSum) {
