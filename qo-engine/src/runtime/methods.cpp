@@ -1,12 +1,6 @@
 // The method call by name: the choice of a method table by the receiver's
 // kind, the argument readers every table shares, and the methods of
-// numbers.
-//
-// The tables of kinds owned by other modules are installed once, before any
-// value of those kinds exists, and only read afterwards; that write-once
-// slot is this module's only state.
-#include <array>
-#include <atomic>
+// numbers. It keeps no state.
 #include <cmath>
 
 #include "qo/runtime/operations.h"
@@ -17,18 +11,6 @@
 namespace qo {
 
 namespace {
-
-constinit std::array<std::atomic<MethodTable>, 18> installed_tables{};
-
-PyResult call_installed(const Value& receiver, const MethodArgs& args) {
-  MethodTable table = installed_tables[size_t(receiver.kind())].load(std::memory_order_acquire);
-  if (table == nullptr) return error_unknown_method(args.name);
-  return table(receiver, args.name, args.values);
-}
-
-bool installable(Kind kind) {
-  return kind == Kind::Mpf;
-}
 
 PyResult str_method(const Value& receiver, const MethodArgs& args) {
   if (args.name != "translate") return str_call_method(receiver.text(), args.name, args.values);
@@ -78,11 +60,6 @@ PyResult method_arg(const MethodArgs& args, size_t i) {
   return args.values[i];
 }
 
-void method_table_install(Kind kind, MethodTable table) {
-  if (!installable(kind)) return;
-  installed_tables[size_t(kind)].store(table, std::memory_order_release);
-}
-
 PyResult number_method(const Value& receiver, const MethodArgs& args) {
   if (args.name == "is_integer") return is_integer(receiver, args.name);
   if (args.name == "bit_length") return bit_length(receiver, args.name);
@@ -108,7 +85,7 @@ PyResult call_method(const Value& receiver, std::string_view name, std::span<con
     case Kind::Match: return match_call_method(receiver, name, values);
     case Kind::SymExpr: return sym_expr_call_method(receiver, name, values);
     case Kind::Poly: return poly_call_method(receiver, name, values);
-    case Kind::Mpf: return call_installed(receiver, args);
+    case Kind::Mpf:
     case Kind::None:
     case Kind::Function: break;
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "qo/runtime/methods.h"
+#include "qo/runtime/mpf.h"
 #include "runtime/script_outcome.h"
 
 namespace qo {
@@ -48,6 +49,13 @@ TEST(MethodDispatch, UnknownNamesNameTheMethod) {
       {set({value_int(1)}), "frob", {}, err(ErrorKind::Unsupported, "method set.frob")},
       {set({value_int(1)}), "frob", {value_int(7)}, err(ErrorKind::Type, "object is not iterable")},
   });
+}
+
+TEST(MethodDispatch, MpfValuesHaveNoMethods) {
+  MpfPrecisionScope scope;
+  ASSERT_TRUE(mpf_set_dps(value_int(30)));
+  Value x = *mpf_construct(str("1.5"));
+  EXPECT_EQ(outcome(call_method(x, "is_integer", {})), err(ErrorKind::Unsupported, "method .is_integer"));
 }
 
 TEST(MethodDispatch, StrHandsOverTranslateAfterItsArgumentIsRead) {

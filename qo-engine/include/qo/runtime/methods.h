@@ -4,9 +4,8 @@
 // `call_method` is the one place where a receiver's kind chooses its method
 // table. It answers numbers, lists, tuples, dicts and sets itself, hands
 // strings to `str_call_method`, Pattern and Match to the `re` module,
-// SymExpr and Poly to the symbolic layer's sympy-like module, and Mpf to
-// the table its module installed with `method_table_install`. Every argument is
-// positional; an optional argument is simply absent. Methods count no work
+// SymExpr and Poly to the symbolic layer's sympy-like module; None,
+// functions and Mpf values have no methods. Every argument is positional; an optional argument is simply absent. Methods count no work
 // step, and a mutating method reads and converts everything it needs before
 // it writes, so a failed call leaves the receiver unchanged.
 #pragma once
@@ -37,15 +36,6 @@ PyResult call_method(const Value& receiver, std::string_view name, std::span<con
 inline PyResult call_method(const Value& receiver, std::string_view name, std::initializer_list<Value> args) {
   return call_method(receiver, name, std::span<const Value>(args.begin(), args.size()));
 }
-
-// The method table of a kind that another module owns: it answers every
-// name, unknown ones included, with that kind's own texts.
-using MethodTable = PyResult (*)(const Value& receiver, std::string_view name, std::span<const Value> args);
-// Installs the table of SymExpr, Poly or Mpf (any other
-// kind is ignored). Meant to run once, before the first value of the kind
-// exists; until then a call on such a receiver fails with
-// Unsupported "method .{name}".
-void method_table_install(Kind kind, MethodTable table);
 
 // The string methods other than translate; an unknown name fails with
 // Unsupported "str.{name}".
