@@ -1,12 +1,18 @@
 // Polynomial arithmetic over exact rationals.
 //
-// Products are the schoolbook convolution; powers square and multiply,
-// which gives exactly the coefficients of repeated multiplication in far
-// fewer products. Division, gcd and Yun's algorithm work on rationals
+// Products are the schoolbook convolution, taken over integers after
+// scaling by the common denominator; powers square and multiply, which
+// gives exactly the coefficients of repeated multiplication in far fewer
+// products. The gcd runs Euclid's algorithm on primitive integer multiples
+// of the remainders. Division and Yun's algorithm work on rationals
 // directly; every result drops its trailing zeros before it is stored.
 #include "qo/symbolic/poly.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "symbolic/int_poly.h"
 
 namespace qo {
 
@@ -21,38 +27,69 @@ Poly make(const std::string& gen, PolyCoeffs coeffs) {
   return Poly{std::move(coeffs), gen, nullptr};
 }
 
-// The coefficients times the least common multiple of their
-// denominators, as integers; that multiple goes to `scale`.
-std::vector<ExactInt> integer_form(const PolyCoeffs& c, ExactInt& scale) {
-  scale = 1;
-  for (const ExactRational& q : c) mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), q.get_den_mpz_t());
-  std::vector<ExactInt> out(c.size());
-  for (size_t i = 0; i < c.size(); ++i) {
-    mpz_divexact(out[i].get_mpz_t(), scale.get_mpz_t(), c[i].get_den_mpz_t());
-    out[i] *= c[i].get_num();
-  }
-  return out;
-}
-
 // The exact product, convolved over integers: one rational reduction per
 // result coefficient instead of one per partial product.
 PolyCoeffs convolve(const PolyCoeffs& a, const PolyCoeffs& b) {
   if (a.empty() || b.empty()) return {};
   ExactInt scale_a;
   ExactInt scale_b;
-  std::vector<ExactInt> x = integer_form(a, scale_a);
-  std::vector<ExactInt> y = integer_form(b, scale_b);
-  std::vector<ExactInt> sums(a.size() + b.size() - 1);
+  IntCoeffs x = integer_form(a, scale_a);
+  IntCoeffs y = integer_form(b, scale_b);
+  return over(convolve_integers(x, y), scale_a * scale_b);
+}
+
+IntCoeffs power_integers(IntCoeffs square, uint32_t n) {
+  IntCoeffs result{ExactInt(1)};
+  for (uint32_t e = n; e != 0; e >>= 1) {
+    if (e & 1U) result = convolve_integers(result, square);
+    if (e > 1) square = convolve_integers(square, square);
+  }
+  return result;
+}
+
+using Words = std::vector<int64_t>;
+
+// The product in 64-bit words, or nothing as soon as a sum leaves them.
+std::optional<Words> convolve_words(const Words& x, const Words& y) {
+  std::vector<__int128> sums(x.size() + y.size() - 1, 0);
   for (size_t i = 0; i < x.size(); ++i) {
-    if (sgn(x[i]) == 0) continue;
-    for (size_t j = 0; j < y.size(); ++j) mpz_addmul(sums[i + j].get_mpz_t(), x[i].get_mpz_t(), y[j].get_mpz_t());
+    for (size_t j = 0; j < y.size(); ++j) {
+      __int128 product = static_cast<__int128>(x[i]) * y[j];
+      if (__builtin_add_overflow(sums[i + j], product, &sums[i + j])) return std::nullopt;
+    }
   }
-  ExactInt denominator = scale_a * scale_b;
-  PolyCoeffs out(sums.size());
+  Words out(sums.size());
   for (size_t k = 0; k < sums.size(); ++k) {
-    out[k] = ExactRational(sums[k], denominator);
-    out[k].canonicalize();
+    if (sums[k] > INT64_MAX || sums[k] < INT64_MIN) return std::nullopt;
+    out[k] = int64_t(sums[k]);
   }
+  return out;
+}
+
+// base**n when every coefficient on the way fits 64 bits: the powers of
+// everyday polynomials need no GMP arithmetic.
+std::optional<IntCoeffs> power_in_words(const IntCoeffs& base, uint32_t n) {
+  Words square;
+  for (const ExactInt& c : base) {
+    if (!mpz_fits_slong_p(c.get_mpz_t())) return std::nullopt;
+    square.push_back(int64_t(mpz_get_si(c.get_mpz_t())));
+  }
+  Words result{1};
+  for (uint32_t e = n; e != 0; e >>= 1) {
+    if (e & 1U) {
+      auto next = convolve_words(result, square);
+      if (!next) return std::nullopt;
+      result = std::move(*next);
+    }
+    if (e > 1) {
+      auto next = convolve_words(square, square);
+      if (!next) return std::nullopt;
+      square = std::move(*next);
+    }
+  }
+  IntCoeffs out;
+  out.reserve(result.size());
+  for (int64_t w : result) out.emplace_back(static_cast<long>(w));
   return out;
 }
 
@@ -85,13 +122,21 @@ Poly poly_neg(const Poly& p) {
 Poly poly_mul(const Poly& a, const PolyCoeffs& b) { return make(a.gen, convolve(a.coeffs, b)); }
 
 Poly poly_pow(const Poly& p, uint32_t n) {
-  PolyCoeffs result{ExactRational(1)};
-  PolyCoeffs square = p.coeffs;
-  for (uint32_t e = n; e != 0; e >>= 1) {
-    if (e & 1U) result = convolve(result, square);
-    if (e > 1) square = convolve(square, square);
+  if (p.coeffs.empty()) return make(p.gen, n == 0 ? PolyCoeffs{ExactRational(1)} : PolyCoeffs{});
+  // (A / s)**n = A**n / s**n: the power is taken over integers and
+  // reduced once, which gives exactly the coefficients of repeated
+  // multiplication.
+  ExactInt scale;
+  IntCoeffs base = integer_form(p.coeffs, scale);
+  IntCoeffs result;
+  if (auto words = power_in_words(base, n)) {
+    result = std::move(*words);
+  } else {
+    result = power_integers(std::move(base), n);
   }
-  return make(p.gen, std::move(result));
+  ExactInt denominator;
+  mpz_pow_ui(denominator.get_mpz_t(), scale.get_mpz_t(), n);
+  return make(p.gen, over(result, denominator));
 }
 
 Poly poly_diff(const Poly& p) {
@@ -136,17 +181,6 @@ std::pair<Poly, Poly> poly_divmod(const Poly& a, const PolyCoeffs& b) {
     q[k] = std::move(s);
   }
   return {make(a.gen, std::move(q)), make(a.gen, std::move(r))};
-}
-
-Poly poly_gcd(const Poly& a, const Poly& b) {
-  Poly x = make(a.gen, a.coeffs);
-  Poly y = make(a.gen, b.coeffs);
-  while (!y.coeffs.empty()) {
-    Poly rem = poly_divmod(x, y.coeffs).second;
-    x = std::move(y);
-    y = std::move(rem);
-  }
-  return poly_monic(x);
 }
 
 namespace {

@@ -54,6 +54,40 @@ TEST(PolyDivision, QuotientRemainderAndGcdAsSympy) {
   }
 }
 
+// Euclid's algorithm on rationals, as written: the reference the fast gcd
+// must agree with.
+Poly euclid_reference(Poly a, Poly b) {
+  while (!b.coeffs.empty()) {
+    Poly r = poly_divmod(a, b.coeffs).second;
+    a = std::move(b);
+    b = std::move(r);
+  }
+  return poly_monic(a);
+}
+
+TEST(PolyDivision, GcdAgreesWithRationalEuclid) {
+  // Seeded products sharing a factor with large coefficients, so that the
+  // modular gcd needs several primes; rational coefficients included.
+  gmp_randclass random(gmp_randinit_default);
+  random.seed(20261212);
+  for (int round = 0; round < 30; ++round) {
+    auto random_poly = [&](size_t degree, unsigned long bits) {
+      PolyCoeffs c;
+      for (size_t i = 0; i <= degree; ++i) {
+        ExactRational q(random.get_z_bits(bits) - (ExactInt(1) << (bits - 1)), random.get_z_bits(8) + 1);
+        q.canonicalize();
+        c.push_back(q);
+      }
+      if (sgn(c.back()) == 0) c.back() = 1;
+      return poly_new("x", std::move(c));
+    };
+    Poly common = random_poly(size_t(round % 6), 40 + 10 * unsigned(round % 9));
+    Poly a = poly_mul(random_poly(size_t(round % 7 + 1), 30), common.coeffs);
+    Poly b = poly_mul(random_poly(size_t(round % 5 + 2), 60), common.coeffs);
+    EXPECT_EQ(poly_gcd(a, b).coeffs, euclid_reference(a, b).coeffs) << round;
+  }
+}
+
 TEST(PolySquareFree, DecompositionAsSympy) {
   for (const SqfCase& c : sqf_cases) {
     SqfList list = poly_sqf_list(px(c.p));
@@ -93,11 +127,14 @@ TEST(PolyArithmetic, EdgeCases) {
 }
 
 TEST(PolyArithmetic, PowerMatchesRepeatedProducts) {
-  Poly p = px({"1/2", "-3", "2/7"});
-  Poly repeated = poly_new("x", {ExactRational(1)});
-  for (uint32_t n = 0; n <= 13; ++n) {
-    EXPECT_EQ(poly_pow(p, n).coeffs, repeated.coeffs) << n;
-    repeated = poly_mul(repeated, p.coeffs);
+  // Small coefficients, and ones whose powers soon leave 64 bits.
+  for (const Texts& base : {Texts{"1/2", "-3", "2/7"}, Texts{"-1000000000007", "0", "3/5"}}) {
+    Poly p = px(base);
+    Poly repeated = poly_new("x", {ExactRational(1)});
+    for (uint32_t n = 0; n <= 13; ++n) {
+      EXPECT_EQ(poly_pow(p, n).coeffs, repeated.coeffs) << base[0] << " " << n;
+      repeated = poly_mul(repeated, p.coeffs);
+    }
   }
   // (x + 1)**20: the binomial coefficients.
   Poly binomial = poly_pow(px({"1", "1"}), 20);
