@@ -5,6 +5,8 @@
 #include "qo/base/num.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -172,38 +174,135 @@ namespace {
 // decimal exponent is below the count, so a larger count prints the same.
 constexpr unsigned kExactSigDigits = 800;
 
-}  // namespace
+using u128 = unsigned __int128;
 
-void append_format_sig(std::string& out, double x, unsigned digits) {
-  if (std::isnan(x)) {
-    out += "nan";
-    return;
+// 10^k for k = 0..22, the powers whose product with a 53-bit significand
+// still fits 128 bits.
+constexpr int kMaxScale = 22;
+constexpr auto kPowersOfTen = [] {
+  std::array<u128, kMaxScale + 1> powers{};
+  u128 p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
   }
-  if (std::signbit(x)) out += '-';
-  if (std::isinf(x)) {
-    out += "inf";
-    return;
-  }
-  if (x == 0) {
-    out += '0';
-    return;
-  }
-  unsigned p = std::clamp(digits, 1u, kExactSigDigits);
-  // d[.ddd]e±XX: the first digit, the p - 1 after it, then an exponent of
-  // at least two digits, already in the layout wanted.
-  NumberText sci;
-  char* buf = sci.reserve(p + 16);
-  auto res = std::to_chars(buf, buf + p + 16, std::fabs(x), std::chars_format::scientific, static_cast<int>(p - 1));
-  std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-  size_t e = text.find('e');
+  return powers;
+}();
+
+// 10^0 ... 10^22, every one exact as a double.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The decimal digits of a double rounded to a count of them: digits d1...dn
+// (d1 non-zero unless the value rounds to zero in fixed point) and the
+// exponent of d1.
+struct RoundedDigits {
+  char digits[24];
+  size_t size = 0;
   int exponent = 0;
-  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
-  char lead = text[0];
-  std::string_view rest = e > 1 ? text.substr(2, e - 2) : std::string_view();
-  auto strip_zeros = [](std::string_view t) {
-    while (!t.empty() && t.back() == '0') t.remove_suffix(1);
-    return t;
-  };
+};
+
+// |x| = m·2^e with an integer m below 2^53, read from the bits (the
+// significand of a subnormal keeps its leading zeros, which only makes m
+// smaller).
+struct BinaryParts {
+  uint64_t m;
+  int e;
+};
+
+BinaryParts binary_parts(double x) {
+  auto bits = std::bit_cast<uint64_t>(x);
+  auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  if (biased == 0) return {fraction, -1074};
+  return {fraction | (uint64_t{1} << 52), biased - 1075};
+}
+
+// The exponent frexp gives: |x| lies in [2^(e-1), 2^e).
+int frexp_exponent(double x) {
+  auto biased = static_cast<int>((std::bit_cast<uint64_t>(x) >> 52) & 0x7FF);
+  if (biased != 0) return biased - 1022;
+  int e = 0;
+  std::frexp(x, &e);
+  return e;
+}
+
+void set_digits(RoundedDigits& out, uint64_t q) {
+  auto res = std::to_chars(out.digits, out.digits + sizeof out.digits, q);
+  out.size = static_cast<size_t>(res.ptr - out.digits);
+}
+
+// p significant digits of |x| (finite, non-zero, p <= 17) by the exact
+// scaling of decimal_scaled_round; nothing when the scale needed is out of
+// its range. log10 |x| lies within 0.302 above (e - 1)·log10(2), so the
+// exponent is E0 or E0 + 1; trying E0 + 1 first, a quotient above 10^(p-1)
+// proves it (x >= 10^(E0+1)), anything else sends the try to E0, where a
+// quotient of 10^p is the carry of a round up to the next power of ten.
+bool sig_digits_exact(double x, unsigned p, RoundedDigits& out) {
+  int binary_exponent = frexp_exponent(x);
+  // floor((e - 1)·log10(2)) by a fixed-point product whose error (below
+  // 1.3e-7 over the range of doubles) is far less than the distance of any
+  // n·log10(2), 0 < |n| <= 1100, from an integer (at least 1.4e-4, at
+  // n = 485); the right shift of a negative product floors it.
+  auto e0 = static_cast<int>((int64_t{binary_exponent - 1} * 1292913986) >> 32);
+  auto const lower = static_cast<uint64_t>(kPowersOfTen[p - 1]);
+  // Where 10^(E0+1) is an exact double one comparison settles the exponent.
+  int first_try = e0 + 1;
+  if (first_try >= 0 && first_try <= kMaxScale && std::fabs(x) < kExactPowersOfTen[static_cast<size_t>(first_try)]) first_try = e0;
+  for (int e : {first_try, e0}) {
+    int k = static_cast<int>(p) - 1 - e;
+    auto q = decimal_scaled_round(x, k);
+    if (!q) return false;
+    if (e != e0 && *q <= lower) continue;
+    if (*q < lower || *q > lower * 10) return false;
+    if (*q == lower * 10) {
+      set_digits(out, lower);
+      out.exponent = e + 1;
+      return true;
+    }
+    set_digits(out, *q);
+    out.exponent = e;
+    return true;
+  }
+  return false;
+}
+
+// p significant digits of |x| (finite, non-zero) from the correctly rounded
+// exponent printer, into `scratch` when they do not fit `out`.
+std::string_view sig_digits_printed(double x, unsigned p, int& exponent, NumberText& scratch) {
+  char* buf = scratch.reserve(p + 16);
+  auto res = std::to_chars(buf, buf + p + 16, std::fabs(x), std::chars_format::scientific, static_cast<int>(p - 1));
+  // d[.ddd]e±XX: the point, when there is one, follows the first digit.
+  size_t e = p == 1 ? 1 : p + 1;
+  const char* exp_start = buf + e + 1;
+  bool negative = *exp_start == '-';
+  exponent = 0;
+  for (const char* c = exp_start + 1; c < res.ptr; ++c) exponent = exponent * 10 + (*c - '0');
+  if (negative) exponent = -exponent;
+  // Close the gap the point leaves so the digits are contiguous.
+  if (p > 1) buf[1] = buf[0];
+  return std::string_view(p > 1 ? buf + 1 : buf, p);
+}
+
+std::string_view strip_zeros(std::string_view t) {
+  while (!t.empty() && t.back() == '0') t.remove_suffix(1);
+  return t;
+}
+
+void append_exponent(std::string& out, int exponent) {
+  out += 'e';
+  out += exponent < 0 ? '-' : '+';
+  unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+  if (magnitude < 10) out += '0';
+  char buf[8];
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude);
+  out.append(buf, res.ptr);
+}
+
+// The %g layout of p significant digits with the exponent of the first.
+void append_sig_layout(std::string& out, std::string_view digits, int exponent, unsigned p) {
+  char lead = digits[0];
+  std::string_view rest = digits.substr(1);
   if (exponent < -4 || exponent >= static_cast<int>(p)) {
     out += lead;
     std::string_view kept = strip_zeros(rest);
@@ -211,7 +310,7 @@ void append_format_sig(std::string& out, double x, unsigned digits) {
       out += '.';
       out += kept;
     }
-    out += text.substr(e);
+    append_exponent(out, exponent);
     return;
   }
   if (exponent < 0) {
@@ -231,6 +330,53 @@ void append_format_sig(std::string& out, double x, unsigned digits) {
     out += '.';
     out += fraction;
   }
+}
+
+}  // namespace
+
+std::optional<uint64_t> decimal_scaled_round(double x, int k) {
+  if (k < 0 || k > kMaxScale) return std::nullopt;
+  auto [m, e] = binary_parts(x);
+  u128 n = u128{m} * kPowersOfTen[static_cast<size_t>(k)];
+  if (e >= 0) {
+    if (e >= 64 || (n >> (64 - e)) != 0) return std::nullopt;
+    return static_cast<uint64_t>(n << e);
+  }
+  // n < 2^127, so a shift of 128 or more leaves less than a half.
+  int s = -e;
+  if (s >= 128) return 0;
+  u128 q = n >> s;
+  u128 rest = n & ((u128{1} << s) - 1);
+  u128 half = u128{1} << (s - 1);
+  if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  if ((q >> 64) != 0) return std::nullopt;
+  return static_cast<uint64_t>(q);
+}
+
+void append_format_sig(std::string& out, double x, unsigned digits) {
+  if (std::isnan(x)) {
+    out += "nan";
+    return;
+  }
+  if (std::signbit(x)) out += '-';
+  if (std::isinf(x)) {
+    out += "inf";
+    return;
+  }
+  if (x == 0) {
+    out += '0';
+    return;
+  }
+  unsigned p = std::clamp(digits, 1u, kExactSigDigits);
+  RoundedDigits exact;
+  if (p <= 17 && sig_digits_exact(x, p, exact)) {
+    append_sig_layout(out, std::string_view(exact.digits, exact.size), exact.exponent, p);
+    return;
+  }
+  NumberText scratch;
+  int exponent = 0;
+  std::string_view printed = sig_digits_printed(x, p, exponent, scratch);
+  append_sig_layout(out, printed, exponent, p);
 }
 
 std::string format_sig(double x, unsigned digits) {
@@ -262,7 +408,25 @@ void print_rounded(double x, unsigned precision, std::chars_format layout, Numbe
 }  // namespace
 
 void fixed_text(double x, unsigned precision, NumberText& out) {
-  print_rounded(x, precision, std::chars_format::fixed, out);
+  auto q = decimal_scaled_round(x, static_cast<int>(std::min(precision, 23u)));
+  if (!q) {
+    print_rounded(x, precision, std::chars_format::fixed, out);
+    return;
+  }
+  // The digits of round(|x|·10^precision), at least precision + 1 of them,
+  // with the point before the last `precision`.
+  char digits[24];
+  auto res = std::to_chars(digits, digits + sizeof digits, *q);
+  auto count = static_cast<size_t>(res.ptr - digits);
+  size_t zeros = count < precision + 1 ? precision + 1 - count : 0;
+  char* buf = out.reserve(count + zeros + 2);
+  size_t len = 0;
+  if (std::signbit(x)) buf[len++] = '-';
+  for (size_t i = 0; i < zeros + count; ++i) {
+    if (i == zeros + count - precision) buf[len++] = '.';
+    buf[len++] = i < zeros ? '0' : digits[i - zeros];
+  }
+  out.set_size(len);
 }
 
 void exponent_text(double x, unsigned precision, NumberText& out) {

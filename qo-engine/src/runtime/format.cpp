@@ -37,6 +37,9 @@ bool take(std::string_view s, size_t& pos, char c) {
 // number does not fit 64 bits. The whole run is consumed either way.
 std::optional<uint64_t> read_number(std::string_view s, size_t& pos) {
   uint64_t value = 0;
+  // Nineteen digits always fit; only a longer run needs the checks.
+  size_t end = std::min(s.size(), pos + 19);
+  for (; pos < end && is_ascii_digit(s[pos]); ++pos) value = value * 10 + static_cast<uint64_t>(s[pos] - '0');
   bool overflow = false;
   for (; pos < s.size() && is_ascii_digit(s[pos]); ++pos) {
     auto digit = static_cast<uint64_t>(s[pos] - '0');
@@ -46,14 +49,23 @@ std::optional<uint64_t> read_number(std::string_view s, size_t& pos) {
   return value;
 }
 
+// The character at `at`, with `next` set past it; ASCII without a call.
+char32_t char_at(std::string_view s, size_t at, size_t& next) {
+  auto byte = static_cast<unsigned char>(s[at]);
+  next = at;
+  if (byte >= 0x80) return text_next_char(s, next);
+  ++next;
+  return byte;
+}
+
 // [[fill]align]: the fill may be any character, so it is read as one.
 void read_fill_align(std::string_view s, size_t& pos, FormatSpec& spec) {
   if (s.empty()) return;
   size_t after_first = 0;
-  char32_t first = text_next_char(s, after_first);
+  char32_t first = char_at(s, 0, after_first);
   if (after_first < s.size()) {
     size_t after_second = after_first;
-    char32_t second = text_next_char(s, after_second);
+    char32_t second = char_at(s, after_first, after_second);
     if (is_align(second)) {
       spec.fill = first;
       spec.align = static_cast<char>(second);
@@ -88,7 +100,7 @@ std::optional<FormatSpec> format_spec_parse(std::string_view s) {
     spec.precision = *precision;
   }
   if (pos < s.size()) {
-    spec.type = text_next_char(s, pos);
+    spec.type = char_at(s, pos, pos);
     if (pos < s.size()) return std::nullopt;
   }
   if (spec.zero && spec.align == 0) {
@@ -120,6 +132,14 @@ void append_grouped(std::string& out, std::string_view digits, char separator, s
   }
 }
 
+// `separator` every three digits of the run of digits that starts `text`.
+void append_group_commas(std::string& out, std::string_view text, char separator) {
+  size_t run = 0;
+  while (run < text.size() && is_ascii_digit(text[run])) ++run;
+  append_grouped(out, text.substr(0, run), separator, 3);
+  out += text.substr(run);
+}
+
 }  // namespace
 
 std::string text_repeat_char(size_t n, char32_t c) {
@@ -139,10 +159,7 @@ std::string format_group_commas(std::string_view text, char separator) {
     out += '-';
     text.remove_prefix(1);
   }
-  size_t run = 0;
-  while (run < text.size() && is_ascii_digit(text[run])) ++run;
-  append_grouped(out, text.substr(0, run), separator, 3);
-  out += text.substr(run);
+  append_group_commas(out, text, separator);
   return out;
 }
 
@@ -287,44 +304,91 @@ std::optional<Result<std::string>> format_int(const ExactInt& n, std::string_vie
 
 // ---------------------------------------------------------------------------
 // Floats
+//
+// Every float layout prints the magnitude and puts the sign before it: "-"
+// exactly when the sign bit is set and x is not a NaN (the printers never
+// sign a NaN), else "+" or a space as the specification asks. So the sign
+// is known before any digit is printed and the text is built once, in
+// place, in the result.
 
 namespace {
 
 Fail precision_too_big() { return error_value("precision too big"); }
 
-// What the plain layout reads of a specification: a leading "+", then a
-// grouping character, a precision and the type text.
-struct PlainSpec {
-  bool plus = false;
+// What the float layouts read of a specification: the sign option, the
+// grouping character, the precision and the type text. `bare_repr` marks a
+// valid specification with none of the last four: it prints repr.
+struct FloatLayout {
+  char sign = '-';
   char group = 0;
   std::optional<uint64_t> precision;
   std::string_view type;
+  bool bare_repr = false;
 };
 
 bool is_type_start(char c) { return c == '%' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The plain layout's reading of a raw text: "+" then "," (only in that
-// order), then a precision part up to the first "%" or ASCII letter, which
-// counts only when it is "." (an optional "+") and digits. A precision too
-// long for 64 bits reads as the largest, which every layout then refuses or
-// clamps as too big.
-PlainSpec plain_spec_read(std::string_view s) {
-  PlainSpec plain;
+// The reading of a text that is not a valid specification: "+" then ","
+// (only in that order), then a precision part up to the first "%" or ASCII
+// letter, which counts only when it is "." (an optional "+") and digits. A
+// precision too long for 64 bits reads as the largest, which every layout
+// then refuses or clamps as too big.
+FloatLayout float_layout_of_text(std::string_view s) {
+  FloatLayout layout;
   size_t pos = 0;
-  plain.plus = take(s, pos, '+');
-  if (take(s, pos, ',')) plain.group = ',';
+  if (take(s, pos, '+')) layout.sign = '+';
+  if (take(s, pos, ',')) layout.group = ',';
   size_t type_at = pos;
   while (type_at < s.size() && !is_type_start(s[type_at])) ++type_at;
   std::string_view part = s.substr(pos, type_at - pos);
-  plain.type = s.substr(type_at);
+  layout.type = s.substr(type_at);
   size_t at = 0;
-  if (!take(part, at, '.')) return plain;
+  if (!take(part, at, '.')) return layout;
   take(part, at, '+');
   size_t start = at;
   auto precision = read_number(part, at);
-  if (at == start || at != part.size()) return plain;
-  plain.precision = precision.value_or(UINT64_MAX);
-  return plain;
+  if (at == start || at != part.size()) return layout;
+  layout.precision = precision.value_or(UINT64_MAX);
+  return layout;
+}
+
+// A valid specification's sign, grouping, precision and type; its other
+// options (z, #, an explicit "-") change nothing for floats.
+FloatLayout float_layout_of_spec(const FormatSpec& spec, std::string_view type_text) {
+  FloatLayout layout{spec.sign, spec.grouping, spec.precision, type_text, false};
+  layout.bare_repr = spec.sign != '+' && spec.grouping == 0 && !spec.precision && spec.type == 0;
+  return layout;
+}
+
+// The shape most specifications have, [grouping][.precision][type] in
+// ASCII with a letter or "%" for the type, read as the general parser would
+// read it but without its work; nothing for any other text.
+std::optional<FloatLayout> float_layout_of_simple_spec(std::string_view s) {
+  FloatLayout layout;
+  size_t pos = 0;
+  if (pos < s.size() && (s[pos] == ',' || s[pos] == '_')) layout.group = s[pos++];
+  if (take(s, pos, '.')) {
+    size_t start = pos;
+    uint64_t precision = 0;
+    for (; pos < s.size() && pos - start < 18 && is_ascii_digit(s[pos]); ++pos) {
+      precision = precision * 10 + static_cast<uint64_t>(s[pos] - '0');
+    }
+    if (pos == start) return std::nullopt;
+    layout.precision = precision;
+  }
+  if (pos + 1 == s.size() && is_type_start(s[pos])) {
+    layout.type = s.substr(pos);
+  } else if (pos != s.size()) {
+    return std::nullopt;
+  }
+  return layout;
+}
+
+std::string_view float_sign(double x, char sign) {
+  if (std::signbit(x) && !std::isnan(x)) return "-";
+  if (sign == '+') return "+";
+  if (sign == ' ') return " ";
+  return "";
 }
 
 unsigned sig_digits(uint64_t precision) {
@@ -332,88 +396,97 @@ unsigned sig_digits(uint64_t precision) {
   return static_cast<unsigned>(std::min<uint64_t>(precision, 1000));
 }
 
-void append_sig(std::string& out, double x, uint64_t precision, char group) {
-  if (group == 0) {
-    append_format_sig(out, x, sig_digits(precision));
+// |x| (a magnitude or a NaN) in fixed point; `precision` is within bounds.
+void append_fixed(std::string& out, double magnitude, uint64_t precision, char group) {
+  if (!std::isfinite(magnitude)) {
+    append_format_sig(out, magnitude, 6);
     return;
   }
-  out += format_group_commas(format_sig(x, sig_digits(precision)), group);
+  NumberText text;
+  fixed_text(magnitude, static_cast<unsigned>(precision), text);
+  if (group != 0) {
+    append_group_commas(out, text.view(), group);
+    return;
+  }
+  out += text.view();
 }
 
-Result<std::string> plain_exponent(double x, uint64_t precision) {
-  if (!std::isfinite(x)) return format_sig(x, 6);
+void append_sig(std::string& out, double magnitude, uint64_t precision, char group) {
+  if (group == 0) {
+    append_format_sig(out, magnitude, sig_digits(precision));
+    return;
+  }
+  append_group_commas(out, format_sig(magnitude, sig_digits(precision)), group);
+}
+
+Result<void> append_exponent_form(std::string& out, double magnitude, uint64_t precision) {
+  if (!std::isfinite(magnitude)) {
+    append_format_sig(out, magnitude, 6);
+    return {};
+  }
   if (precision > max_format_precision) return precision_too_big();
   NumberText text;
-  exponent_text(x, static_cast<unsigned>(precision), text);
-  return std::string(text.view());
+  exponent_text(magnitude, static_cast<unsigned>(precision), text);
+  out += text.view();
+  return {};
 }
 
-Result<std::string> plain_layout(double x, const PlainSpec& spec) {
-  std::string out;
-  if (spec.plus && !(std::signbit(x) && !std::isnan(x))) out += '+';
-  std::string_view type = spec.type;
+// The digits of |x| by the layout's type; the sign is the caller's.
+Result<void> append_float_body(std::string& out, double magnitude, const FloatLayout& layout) {
+  std::string_view type = layout.type;
+  if (layout.bare_repr) {
+    out += float_repr(magnitude);
+    return {};
+  }
   if (type.empty() || type == "g" || type == "G") {
-    append_sig(out, x, spec.precision.value_or(type.empty() ? 12 : 6), spec.group);
-    return out;
+    append_sig(out, magnitude, layout.precision.value_or(type.empty() ? 12 : 6), layout.group);
+    return {};
   }
   if (type == "f" || type == "F" || type == "%") {
-    uint64_t precision = spec.precision.value_or(6);
-    if (std::isfinite(x) && precision > max_format_precision) return precision_too_big();
-    out += format_fixed(type == "%" ? x * 100 : x, precision, spec.group);
+    uint64_t precision = layout.precision.value_or(6);
+    double scaled = type == "%" ? magnitude * 100 : magnitude;
+    if (std::isfinite(scaled) && precision > max_format_precision) return precision_too_big();
+    append_fixed(out, scaled, precision, layout.group);
     if (type == "%") out += '%';
-    return out;
+    return {};
   }
-  if (type == "e" || type == "E") {
-    auto text = plain_exponent(x, spec.precision.value_or(6));
-    if (!text) return Fail(text.error());
-    out += *text;
-    return out;
-  }
-  out += float_repr(x);
-  return out;
+  if (type == "e" || type == "E") return append_exponent_form(out, magnitude, layout.precision.value_or(6));
+  out += float_repr(magnitude);
+  return {};
 }
 
-// A valid specification: the plain layout of its sign, grouping, precision
-// and type, then padding. Options the plain layout does not read (z, #, an
-// explicit "-") change nothing, as they change nothing for floats.
-Result<std::string> padded_layout(double x, const FormatSpec& spec) {
-  std::string type_text;
-  if (spec.type != 0) append_utf8(type_text, spec.type);
+Result<std::string> format_float_layout(double x, const FloatLayout& layout, const FormatSpec* padding) {
+  std::string_view sign = float_sign(x, layout.sign);
+  double magnitude = std::fabs(x);
+  std::string out;
+  if (padding == nullptr || padding->width == 0) {
+    out += sign;
+    auto body = append_float_body(out, magnitude, layout);
+    if (!body) return Fail(body.error());
+    return out;
+  }
   std::string body;
-  if (spec.sign == '+' || spec.grouping != 0 || spec.precision || spec.type != 0) {
-    auto laid_out = plain_layout(x, PlainSpec{spec.sign == '+', spec.grouping, spec.precision, type_text});
-    if (!laid_out) return laid_out;
-    body = std::move(*laid_out);
-  } else {
-    body = float_repr(x);
-  }
-  std::string_view rest = body;
-  bool signed_body = rest.starts_with('-') || rest.starts_with('+');
-  // Without a width the body is the answer as it stands.
-  if (spec.width == 0) return signed_body || spec.sign != ' ' ? body : " " + body;
-  std::string_view sign = spec.sign == ' ' ? " " : "";
-  if (signed_body) {
-    sign = rest.substr(0, 1);
-    rest.remove_prefix(1);
-  }
-  return format_align(spec, sign, "", rest, '>');
+  auto laid_out = append_float_body(body, magnitude, layout);
+  if (!laid_out) return Fail(laid_out.error());
+  return format_align(*padding, sign, "", body, '>');
 }
 
 }  // namespace
 
 std::string format_fixed(double x, uint64_t precision, char group) {
-  if (!std::isfinite(x)) return format_sig(x, 6);
-  NumberText text;
-  fixed_text(x, static_cast<unsigned>(std::min(precision, max_format_precision)), text);
-  if (group != 0) return format_group_commas(text.view(), group);
-  return std::string(text.view());
+  std::string out(float_sign(x, '-'));
+  append_fixed(out, std::fabs(x), std::min(precision, max_format_precision), group);
+  return out;
 }
 
 Result<std::string> format_float(double x, std::string_view spec) {
   if (spec.empty()) return float_repr(x);
+  if (auto simple = float_layout_of_simple_spec(spec)) return format_float_layout(x, *simple, nullptr);
   auto parsed = format_spec_parse(spec);
-  if (!parsed) return plain_layout(x, plain_spec_read(spec));
-  return padded_layout(x, *parsed);
+  if (!parsed) return format_float_layout(x, float_layout_of_text(spec), nullptr);
+  std::string type_text;
+  if (parsed->type != 0) append_utf8(type_text, parsed->type);
+  return format_float_layout(x, float_layout_of_spec(*parsed, type_text), &*parsed);
 }
 
 // ---------------------------------------------------------------------------

@@ -53,8 +53,21 @@ Result<double> round_to_power_of_ten(double x, uint64_t k) {
   return rounded;
 }
 
+// 10^0 ... 10^22, every one exact as a double.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 double round_to_decimals(double x, int64_t n) {
   if (n > max_float_round_digits) return x;
+  // The text of the rounded value is q / 10^n exactly. With q below 2^53
+  // both are exact doubles, and one correctly rounded division gives the
+  // nearest double to that text, as reading it back would.
+  if (n <= 22) {
+    auto q = decimal_scaled_round(x, static_cast<int>(n));
+    if (q && *q < (uint64_t{1} << 53)) {
+      return std::copysign(static_cast<double>(*q) / exact_powers_of_ten[static_cast<size_t>(n)], x);
+    }
+  }
   NumberText text;
   fixed_text(x, static_cast<unsigned>(n), text);
   double rounded = 0.0;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <cstdio>
 
 namespace qo {
 namespace {
@@ -106,6 +107,58 @@ TEST(FormatSig, MatchesPrintfGeneralLayout) {
 TEST(FormatSig, HugeDigitCountIsClampedNotOverrun) {
   // At the clamp the text is the exact binary value, trailing zeros removed.
   EXPECT_EQ(format_sig(0.1, 4000000000u), "0.1000000000000000055511151231257827021181583404541015625");
+}
+
+// The exact integer path of the significant-digit and fixed printers
+// against glibc's printf, an independent correctly rounded printer: random
+// significands across the exponents that path serves and beyond, exact
+// binary ties, and the neighbours of powers of ten.
+TEST(NumberPrinters, AgreeWithPrintfAcrossTheExactRange) {
+  auto check = [](double x) {
+    char expected[512];
+    for (int p = 1; p <= 17; ++p) {
+      std::snprintf(expected, sizeof expected, "%.*g", p, x);
+      ASSERT_EQ(format_sig(x, static_cast<unsigned>(p)), expected) << p << " digits of " << float_repr(x);
+    }
+    for (int p = 0; p <= 25; ++p) {
+      std::snprintf(expected, sizeof expected, "%.*f", p, x);
+      NumberText text;
+      fixed_text(x, static_cast<unsigned>(p), text);
+      ASSERT_EQ(text.view(), expected) << p << " decimals of " << float_repr(x);
+    }
+  };
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    double significand = static_cast<double>(rng() >> 11);
+    int exponent = static_cast<int>(rng() % 200) - 130;
+    double x = std::ldexp(significand, exponent);
+    check(rng() % 2 == 0 ? x : -x);
+  }
+  for (int i = 0; i < 5000; ++i) {
+    // n / 2^j: exact in binary, and for j >= 1 an exact decimal tie at j
+    // decimals.
+    check(std::ldexp(static_cast<double>(rng() % 2000000), -static_cast<int>(rng() % 24)));
+  }
+  for (int k = -25; k <= 25; ++k) {
+    double power = std::pow(10.0, k);
+    check(power);
+    check(std::nextafter(power, 0.0));
+    check(std::nextafter(power, INFINITY));
+    check(power * 9.5);
+    check(power * 0.95);
+  }
+}
+
+TEST(NumberPrinters, DecimalScaledRoundBounds) {
+  EXPECT_EQ(decimal_scaled_round(2.5, 0), 2u);
+  EXPECT_EQ(decimal_scaled_round(-3.5, 0), 4u);
+  EXPECT_EQ(decimal_scaled_round(0.125, 2), 12u);
+  EXPECT_EQ(decimal_scaled_round(5e-324, 22), 0u);
+  EXPECT_EQ(decimal_scaled_round(1.0, 19), 10000000000000000000u);
+  EXPECT_FALSE(decimal_scaled_round(1.0, 20).has_value());
+  EXPECT_FALSE(decimal_scaled_round(1.0, 23).has_value());
+  EXPECT_FALSE(decimal_scaled_round(1.0, -1).has_value());
+  EXPECT_FALSE(decimal_scaled_round(1e300, 0).has_value());
 }
 
 struct ParseCase {

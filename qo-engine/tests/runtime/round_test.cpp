@@ -4,7 +4,11 @@
 // exact message.
 #include "qo/runtime/round.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,29 @@ TEST(Round, ExtremeDigitCounts) {
       {value_float(5e-324), 323, "float 0.0"},
       {value_float(5e-324), 324, "float 5e-324"},
   });
+}
+
+// Rounding to n decimals is the double nearest the correctly rounded
+// fixed-point text: checked against glibc's printf and strtod, an
+// independent printer and reader, over random values and decimal ties.
+TEST(Round, AgreesWithPrintedTextReadBack) {
+  std::mt19937_64 rng(11);
+  auto check = [](double x) {
+    char text[512];
+    for (int n = 0; n <= 25; ++n) {
+      std::snprintf(text, sizeof text, "%.*f", n, x);
+      double expected = std::strtod(text, nullptr);
+      auto r = value_round(value_float(x), n);
+      ASSERT_TRUE(r.has_value());
+      ASSERT_EQ(std::bit_cast<uint64_t>(r->as_f64()), std::bit_cast<uint64_t>(expected))
+          << float_repr(x) << " to " << n << " decimals";
+    }
+  };
+  for (int i = 0; i < 20000; ++i) {
+    double x = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 160) - 120);
+    check(rng() % 2 == 0 ? x : -x);
+  }
+  for (int i = 0; i < 5000; ++i) check(std::ldexp(static_cast<double>(rng() % 2000000), -static_cast<int>(rng() % 24)));
 }
 
 TEST(Round, RationalRoundEven) {

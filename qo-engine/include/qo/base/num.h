@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,12 @@ class NumberText {
   std::string heap_;
   size_t size_ = 0;
 };
+
+// round(|x|·10^k) for a finite x and 0 <= k <= 22, computed exactly in
+// integers with an exact tie going to the even integer; nothing for another
+// k or a result beyond 64 bits. The fast path of the fixed-point, rounding
+// and significant-digit printers.
+std::optional<uint64_t> decimal_scaled_round(double x, int k);
 
 // x (finite) in fixed point with exactly `precision` digits after the point,
 // correctly rounded from its exact binary value with an exact tie going to
