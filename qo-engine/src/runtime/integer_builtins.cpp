@@ -5,6 +5,7 @@
 // estimate the size of their result in doubles before any exact work and
 // refuse one beyond 4,194,304 bits, so no call here builds a huge integer
 // or runs for long.
+#include <bit>
 #include <cmath>
 
 #include "qo/runtime/math_module.h"
@@ -33,6 +34,47 @@ Result<std::pair<int64_t, int64_t>> comb_arguments(const Value& n, const Value& 
   if (*nn < 0) return error_value("n must be a non-negative integer");
   if (*kk < 0) return error_value("k must be a non-negative integer");
   return std::pair{*nn, *kk};
+}
+
+// Every C(n, k) with n <= 67 is below 2^64. Such a coefficient is its odd
+// part times a power of two; the odd part is odd(n!) / (odd(k!) odd((n-k)!))
+// and, being below 2^64, equals that product taken modulo 2^64, where the
+// odd divisors have inverses. So three table reads, two multiplications and
+// a shift give it, exactly, where the running product needs k divisions.
+constexpr int64_t table_comb_limit = 67;
+
+struct FactorialTables {
+  uint64_t odd[table_comb_limit + 1];          // odd part of i!, modulo 2^64
+  uint64_t odd_inverse[table_comb_limit + 1];  // its inverse modulo 2^64
+  int twos[table_comb_limit + 1];              // the exponent of 2 in i!
+};
+
+constexpr uint64_t inverse_mod_2_64(uint64_t a) {
+  // a·a = 1 modulo 8 for odd a; each Newton step doubles the correct bits.
+  uint64_t x = a;
+  for (int i = 0; i < 5; ++i) x *= 2 - a * x;
+  return x;
+}
+
+constexpr FactorialTables factorial_tables = [] {
+  FactorialTables t{};
+  t.odd[0] = 1;
+  for (int64_t i = 1; i <= table_comb_limit; ++i) {
+    auto factor = static_cast<uint64_t>(i);
+    int twos = std::countr_zero(factor);
+    t.odd[i] = t.odd[i - 1] * (factor >> twos);
+    t.twos[i] = t.twos[i - 1] + twos;
+  }
+  for (int64_t i = 0; i <= table_comb_limit; ++i) t.odd_inverse[i] = inverse_mod_2_64(t.odd[i]);
+  return t;
+}();
+
+Value comb_from_tables(int64_t n, int64_t k) {
+  const FactorialTables& t = factorial_tables;
+  uint64_t odd = t.odd[n] * t.odd_inverse[k] * t.odd_inverse[n - k];
+  uint64_t c = odd << (t.twos[n] - t.twos[k] - t.twos[n - k]);
+  if (c <= uint64_t{INT64_MAX}) return value_int(static_cast<int64_t>(c));
+  return value_from_int(ExactInt(static_cast<unsigned long>(c)));
 }
 
 // C(n, m) while the running coefficient stays at most (2^63 − 1) / (n + 1).
@@ -93,6 +135,7 @@ PyResult math_comb(const Value& n, const Value& k) {
   if (!args) return Fail(args.error());
   auto [nn, kk] = *args;
   if (nn < kk) return value_int(0);
+  if (nn <= table_comb_limit) return comb_from_tables(nn, kk);
   int64_t m = std::min(kk, nn - kk);
   if (auto c = comb_small(nn, m)) return value_int(*c);
   if (m > max_count || beyond_size_bound(nn, m)) return error_integer_beyond_64_bits();

@@ -288,7 +288,15 @@ std::optional<PyResult> value_set_binop(const Value& a, const Value& b, char op)
   return value_set_of(std::move(kept));
 }
 
-PyResult value_arith_counted(ArithOp op, const Value& a, const Value& b) { return arith(op, a, b); }
+// Two Fractions meet no rule before the rational one, so they go to it at
+// once, borrowing both rationals instead of copying them.
+PyResult value_arith_counted(ArithOp op, const Value& a, const Value& b) {
+  if (a.is(Kind::Fraction) && b.is(Kind::Fraction)) {
+    RationalOp rational = op == Op::Add ? mpq_add : op == Op::Sub ? mpq_sub : mpq_mul;
+    return value_fraction_of(rational, a.fraction(), b.fraction());
+  }
+  return arith(op, a, b);
+}
 
 PyResult value_truediv(const Value& a, const Value& b) {
   if (!step_allowed()) return error_work_limit();

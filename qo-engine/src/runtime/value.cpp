@@ -171,6 +171,12 @@ Value value_from_rational(ExactRational q) {
   return Value::adopt(Kind::Fraction, data);
 }
 
+Value value_fraction_of(RationalOp op, const ExactRational& a, const ExactRational& b) {
+  auto* data = new FractionData;
+  op(data->q.get_mpq_t(), a.get_mpq_t(), b.get_mpq_t());
+  return Value::adopt(Kind::Fraction, data);
+}
+
 // ---------------------------------------------------------------------------
 // Truth, names, small helpers
 

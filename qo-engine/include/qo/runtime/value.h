@@ -222,6 +222,11 @@ Value value_from_int(const ExactInt& n);
 PyResult value_from_int_checked(const ExactInt& n);
 // A new Fraction; the caller's rational is already reduced.
 Value value_from_rational(ExactRational q);
+// A new Fraction holding op(a, b) for one of GMP's reducing rational
+// operations (mpq_add, mpq_sub, mpq_mul), computed straight into the new
+// value's payload.
+using RationalOp = void (*)(mpq_ptr, mpq_srcptr, mpq_srcptr);
+Value value_fraction_of(RationalOp op, const ExactRational& a, const ExactRational& b);
 
 inline Value value_clone(const Value& v) { return v; }
 // The kind groups of the operators: Bool, Int, BigInt; and those with Float.
