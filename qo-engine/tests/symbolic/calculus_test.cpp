@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "expr_read.h"
 #include "qo/runtime/operations.h"
 #include "qo/symbolic/bridge.h"
@@ -85,6 +87,41 @@ TEST(SymExpand, DistributesProductsAndSmallPowersOfSums) {
   Result<SymNode> binomial = sym_expand(expr("(x + 1)**64"));
   ASSERT_TRUE(binomial);
   EXPECT_EQ(binomial->args().size(), 65u);
+}
+
+// Polynomials in symbols are multiplied out as monomial maps; the node must
+// be the one that distributing term by term gives.
+TEST(SymExpand, PolynomialsMatchTermByTermDistribution) {
+  const char* polynomials[] = {"(x + 1)**10*(x - 2)**5", "3*(x + 1)**2", "(x + y/2 - 3)**7*(2*x*y + 1)",
+                               "x**60*x**30*(x + 1)*(t - z)", "(x - x*y + 1/3)**4*y**2*7", "(x + 1)*(x - 1) - x**2"};
+  for (const char* text : polynomials) {
+    SymNode node = expr(text);
+    // Distribute every product and power of a sum by hand.
+    std::function<SymNode(const SymNode&)> by_hand = [&](const SymNode& n) -> SymNode {
+      uint64_t budget = UINT64_MAX;
+      if (n.is(SymKind::Add)) {
+        std::vector<SymNode> terms;
+        for (const SymNode& t : n.args()) terms.push_back(by_hand(t));
+        return sym_add(std::move(terms));
+      }
+      if (n.is(SymKind::Mul)) {
+        SymNode acc = SymNode::integer(1);
+        for (const SymNode& f : n.args()) acc = *sym_distribute(acc, by_hand(f), budget);
+        return acc;
+      }
+      if (n.is(SymKind::Pow) && n.base().is(SymKind::Add)) {
+        SymNode acc = SymNode::integer(1);
+        SymNode base = by_hand(n.base());
+        for (long i = 0; i < n.exponent().number().get_num().get_si(); ++i) acc = *sym_distribute(acc, base, budget);
+        return acc;
+      }
+      return n;
+    };
+    Result<SymNode> fast = sym_expand(node);
+    ASSERT_TRUE(fast) << text;
+    SymNode slow = by_hand(node);
+    EXPECT_TRUE(sym_eq(*fast, slow)) << text << "\n  " << sym_print(*fast) << "\n  " << sym_print(slow);
+  }
 }
 
 // A multinomial whose expansion would form millions of term products is
