@@ -3,6 +3,9 @@
 // locale so that no user setting changes an answer.
 #include "qo/base/text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/locid.h>
@@ -59,19 +62,43 @@ std::string from_unicode_string(const icu::UnicodeString& u) {
   return out;
 }
 
+// Eight bytes at a time: a text of mostly ASCII letters is the common case
+// of the case mappings, and these run once per byte of it.
+constexpr uint64_t byte_lanes = 0x0101010101010101ULL;
+constexpr uint64_t high_bits = 0x8080808080808080ULL;
+
+uint64_t load_word(const char* p) {
+  uint64_t w = 0;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
 bool is_ascii(std::string_view text) {
-  unsigned char any_high = 0;
-  for (char c : text) any_high |= static_cast<unsigned char>(c);
-  return any_high < 0x80;
+  uint64_t any_high = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) any_high |= load_word(text.data() + i);
+  for (; i < text.size(); ++i) any_high |= static_cast<unsigned char>(text[i]);
+  return (any_high & high_bits) == 0;
 }
 
 // ASCII text maps letter by letter: no ASCII letter has a multi-character
-// mapping or a context, so the full mappings reduce to flipping one bit of
-// the letters in [first, last].
+// mapping or a context, so the full mappings reduce to flipping bit 0x20 of
+// the letters in [first, last]. Within a word of ASCII bytes, adding
+// 0x80 - first sets a byte's high bit exactly when the byte is >= first,
+// and no addition carries into the next byte (every byte is below 0x80).
 std::string ascii_mapped(std::string_view text, char first, char last) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= first && c <= last) c = static_cast<char>(c ^ 0x20);
+  const uint64_t from_first = byte_lanes * uint64_t(0x80 - first);
+  const uint64_t past_last = byte_lanes * uint64_t(0x80 - last - 1);
+  size_t i = 0;
+  for (; i + 8 <= out.size(); i += 8) {
+    uint64_t w = load_word(out.data() + i);
+    uint64_t letters = (w + from_first) & ~(w + past_last) & high_bits;
+    w ^= letters >> 2;
+    std::memcpy(out.data() + i, &w, sizeof w);
+  }
+  for (; i < out.size(); ++i) {
+    if (out[i] >= first && out[i] <= last) out[i] = static_cast<char>(out[i] ^ 0x20);
   }
   return out;
 }

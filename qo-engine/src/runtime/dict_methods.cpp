@@ -23,13 +23,14 @@ std::vector<DictEntry> entries_of(DictData& data) {
   return data.entries;
 }
 
+// The key is read in place: a lookup needs no copy of it.
 PyResult get(DictData& data, const MethodArgs& args) {
-  auto key = method_first_arg(args);
-  if (!key) return key;
+  if (args.values.empty()) return error_missing_argument(args.name);
+  const Value& key = args.values[0];
   {
     SharedBorrow borrow(data.borrow);
     for (const DictEntry& entry : data.entries) {
-      if (scan_eq(entry.first, *key)) return entry.second;
+      if (scan_eq(entry.first, key)) return entry.second;
     }
   }
   if (args.values.size() > 1) return args.values[1];

@@ -148,6 +148,22 @@ TEST(StrCase, UsesTheFullUnicodeMappings) {
   });
 }
 
+// Every ASCII character, at every offset within a word, maps as the
+// letter-by-letter definition says (the ASCII path works eight bytes at a
+// time).
+TEST(StrCase, AsciiTextMapsOnlyItsLetters) {
+  for (size_t shift = 0; shift < 8; ++shift) {
+    std::string text(shift, '.');
+    for (int c = 0; c < 128; ++c) text += static_cast<char>(c);
+    std::string upper = text;
+    std::string lower = text;
+    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    EXPECT_EQ(call_method(str(text), "upper", {})->text(), upper) << shift;
+    EXPECT_EQ(call_method(str(text), "lower", {})->text(), lower) << shift;
+  }
+}
+
 TEST(StrPadding, WidthsCountCodePoints) {
   expect_cases({
       {"héllo", "center", {value_int(7)}, "' héllo '"},
