@@ -52,13 +52,14 @@ TEST(Sorted, AscendingAndStable) {
 // expected order is the stable order computed independently.
 TEST(Sorted, LongInputsKeepEqualItemsInInputOrder) {
   std::vector<Value> items;
+  for (int64_t i = 0; i < 300; ++i) items.push_back(tuple({value_int((i * 37) % 11), value_int(i)}));
+  // The stable order, by counting: each key in turn, its items in input order.
   std::vector<std::pair<int64_t, int64_t>> expected;
-  for (int64_t i = 0; i < 300; ++i) {
-    int64_t key = (i * 37) % 11;
-    items.push_back(tuple({value_int(key), value_int(i)}));
-    expected.emplace_back(key, i);
+  for (int64_t key = 0; key < 11; ++key) {
+    for (int64_t i = 0; i < 300; ++i) {
+      if ((i * 37) % 11 == key) expected.emplace_back(key, i);
+    }
   }
-  std::stable_sort(expected.begin(), expected.end(), [](auto a, auto b) { return a.first < b.first; });
   auto sorted = builtin_sorted_key(value_list(items), first_item());
   ASSERT_TRUE(sorted);
   for (size_t i = 0; i < expected.size(); ++i) {
