@@ -9,6 +9,7 @@
 // with symbolic coefficients prints, negates and converts with them.
 #include "qo/symbolic/bridge.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "qo/runtime/operations.h"
@@ -116,6 +117,19 @@ std::optional<CoeffList> product_list(const SymNode& node, const std::string& g)
   return running;
 }
 
+// Whether p**n stays within the bit budget of exact powers: every
+// coefficient of the power is at most (sum of |c|)**n, whose length is
+// bounded by n·(the longest numerator or denominator + the bits of the
+// number of terms). Beyond it the power is kept unexpanded.
+bool power_within_budget(const PolyCoeffs& coeffs, size_t n) {
+  uint64_t longest = 0;
+  for (const ExactRational& c : coeffs) {
+    longest = std::max({longest, exact_bit_length(c.get_num()), exact_bit_length(c.get_den())});
+  }
+  uint64_t per_factor = longest + exact_bit_length(ExactInt(static_cast<unsigned long>(coeffs.size())));
+  return per_factor == 0 || n <= sym_power_bit_budget / per_factor;
+}
+
 bool all_numbers(const CoeffList& list) {
   for (const SymNode& c : list) {
     if (!c.is(SymKind::Number)) return false;
@@ -148,7 +162,9 @@ std::optional<CoeffList> power_list(const SymNode& node, const std::string& g) {
   if (all_numbers(*list)) {
     // Exact rational products do not depend on their grouping, so the
     // power of a list of numbers is taken by squaring.
-    Poly power = poly_pow(poly_new(g, rationals_of(*list)), uint32_t(count));
+    PolyCoeffs base = rationals_of(*list);
+    if (!power_within_budget(base, count)) return std::nullopt;
+    Poly power = poly_pow(poly_new(g, std::move(base)), uint32_t(count));
     return nodes_of(power.coeffs, (list->size() - 1) * count + 1);
   }
   CoeffList running{SymNode::integer(1)};
@@ -243,7 +259,7 @@ std::optional<Poly> poly_power(const Poly& p, const Value& exponent) {
   auto e = value_to_sym(exponent);
   if (!e || !e->is_integer() || sgn(e->number()) < 0 || e->number() > 512) return std::nullopt;
   auto n = static_cast<uint32_t>(mpz_get_ui(e->number().get_num_mpz_t()));
-  if (degree_of(p) * n > poly_max_degree) return std::nullopt;
+  if (degree_of(p) * n > poly_max_degree || !power_within_budget(p.coeffs, n)) return std::nullopt;
   return poly_pow(p, n);
 }
 

@@ -239,6 +239,21 @@ TEST(SymOperators, PolynomialDegreeBound) {
   EXPECT_EQ(mixed->kind(), Kind::SymExpr);
 }
 
+TEST(SymOperators, PolynomialCoefficientBound) {
+  // Coefficients of 10**1000 raised to the 512th power would take
+  // minutes and hundreds of megabytes; the power stays unexpanded.
+  Value huge = *value_pow(value_int(10), value_int(1000));
+  Value p = *value_add(*value_mul(poly("x", {0, 1}), huge), value_int(1));
+  ASSERT_EQ(p.kind(), Kind::Poly);
+  auto power = value_pow(p, value_int(512));
+  ASSERT_TRUE(power.has_value());
+  EXPECT_EQ(power->kind(), Kind::SymExpr);
+  EXPECT_TRUE(value_symnode(*power).is(SymKind::Pow));
+  EXPECT_FALSE(sym_coeff_list(value_symnode(*power), "x").has_value());
+  // Small coefficients still expand.
+  EXPECT_EQ(value_pow(poly("x", {-3, 2}), value_int(100))->kind(), Kind::Poly);
+}
+
 TEST(SymOperators, DeepTreesAreRefused) {
   Value v = X();
   PyResult step = v;
