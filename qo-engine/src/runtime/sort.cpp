@@ -97,6 +97,12 @@ class ValueLess {
   explicit ValueLess(bool descending) : descending_(descending) {}
 
   bool operator()(const Value& a, const Value& b) {
+    if (a.is(Kind::Int) && b.is(Kind::Int)) return ordered(a.as_i64(), b.as_i64());
+    double x = 0.0;
+    double y = 0.0;
+    // An Int meets a Float as a double (the Int rounded first), as the
+    // three-way order does; a NaN takes the general path and its failure.
+    if (plain_double(a, x) && plain_double(b, y) && x == x && y == y) return ordered(x, y);
     auto order = value_cmp(a, b);
     if (!order) {
       failure_ = order.error();
@@ -108,6 +114,23 @@ class ValueLess {
   const std::optional<ScriptError>& failure() const { return failure_; }
 
  private:
+  template <class T>
+  bool ordered(T x, T y) const {
+    return descending_ ? y < x : x < y;
+  }
+
+  static bool plain_double(const Value& v, double& out) {
+    if (v.is(Kind::Float)) {
+      out = v.as_f64();
+      return true;
+    }
+    if (v.is(Kind::Int)) {
+      out = double(v.as_i64());
+      return true;
+    }
+    return false;
+  }
+
   bool descending_;
   std::optional<ScriptError> failure_;
 };
