@@ -362,9 +362,9 @@ FloatLayout float_layout_of_spec(const FormatSpec& spec, std::string_view type_t
 
 // The shape most specifications have, [grouping][.precision][type] in
 // ASCII with a letter or "%" for the type, read as the general parser would
-// read it but without its work; nothing for any other text.
-std::optional<FloatLayout> float_layout_of_simple_spec(std::string_view s) {
-  FloatLayout layout;
+// read it but without its work; false for any other text. (Filled in place:
+// an optional layout copied out stalls on its byte-wise stores.)
+bool float_layout_of_simple_spec(std::string_view s, FloatLayout& layout) {
   size_t pos = 0;
   if (pos < s.size() && (s[pos] == ',' || s[pos] == '_')) layout.group = s[pos++];
   if (take(s, pos, '.')) {
@@ -373,15 +373,14 @@ std::optional<FloatLayout> float_layout_of_simple_spec(std::string_view s) {
     for (; pos < s.size() && pos - start < 18 && is_ascii_digit(s[pos]); ++pos) {
       precision = precision * 10 + static_cast<uint64_t>(s[pos] - '0');
     }
-    if (pos == start) return std::nullopt;
+    if (pos == start) return false;
     layout.precision = precision;
   }
   if (pos + 1 == s.size() && is_type_start(s[pos])) {
     layout.type = s.substr(pos);
-  } else if (pos != s.size()) {
-    return std::nullopt;
+    return true;
   }
-  return layout;
+  return pos == s.size();
 }
 
 std::string_view float_sign(double x, char sign) {
@@ -481,7 +480,8 @@ std::string format_fixed(double x, uint64_t precision, char group) {
 
 Result<std::string> format_float(double x, std::string_view spec) {
   if (spec.empty()) return float_repr(x);
-  if (auto simple = float_layout_of_simple_spec(spec)) return format_float_layout(x, *simple, nullptr);
+  FloatLayout simple;
+  if (float_layout_of_simple_spec(spec, simple)) return format_float_layout(x, simple, nullptr);
   auto parsed = format_spec_parse(spec);
   if (!parsed) return format_float_layout(x, float_layout_of_text(spec), nullptr);
   std::string type_text;
