@@ -9,7 +9,7 @@
 // non-zero, |k·ln b| <= 700.
 #include "procedures/logarithms.h"
 
-#include <cmath>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +17,7 @@
 #include "helpers/helpers.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/round.h"
 
 namespace tessary {
 
@@ -49,17 +50,17 @@ qo::Result<bool> exact_power(const qo::Value& b, const qo::Value& x, int64_t n) 
 // The quotient, or its nearest integer when that integer is the exact
 // logarithm of the decimal x to the whole base b.
 qo::PyResult snapped(const qo::Value& value, const qo::Value& b, const qo::Value& x) {
-  const double nearest = std::nearbyint(value.as_f64());
-  PROC_TRY(gap, qo::value_sub(value, qo::value_float(nearest)));
+  PROC_TRY(nearest, qo::value_round(value));
+  PROC_TRY(gap, qo::value_sub(value, nearest));
   PROC_TRY(gap_size, qo::builtin_abs(gap));
   PROC_TRY(close, qo::value_lt(gap_size, qo::value_float(1e-12)));
   if (!close) return value;
   PROC_TRY(whole_base, qo::builtin_int(b));
   if (!qo::value_eq(b, whole_base)) return value;
-  if (std::fabs(nearest) > 60) return value;
-  PROC_TRY(exact, exact_power(b, x, int64_t(nearest)));
+  if (!nearest.is(qo::Kind::Int) || std::abs(nearest.as_i64()) > 60) return value;
+  PROC_TRY(exact, exact_power(b, x, nearest.as_i64()));
   if (!exact) return value;
-  return qo::value_float(nearest);
+  return qo::value_float(static_cast<double>(nearest.as_i64()));
 }
 
 qo::PyResult log_evaluate_check(const qo::Value& inputs, const qo::Value& outputs) {
