@@ -59,8 +59,9 @@ char32_t char_at(std::string_view s, size_t at, size_t& next) {
 }
 
 // [[fill]align]: the fill may be any character, so it is read as one.
-void read_fill_align(std::string_view s, size_t& pos, FormatSpec& spec) {
-  if (s.empty()) return;
+// Returns whether a fill was given.
+bool read_fill_align(std::string_view s, size_t& pos, FormatSpec& spec) {
+  if (s.empty()) return false;
   size_t after_first = 0;
   char32_t first = char_at(s, 0, after_first);
   if (after_first < s.size()) {
@@ -70,13 +71,14 @@ void read_fill_align(std::string_view s, size_t& pos, FormatSpec& spec) {
       spec.fill = first;
       spec.align = static_cast<char>(second);
       pos = after_second;
-      return;
+      return true;
     }
   }
   if (is_align(first)) {
     spec.align = static_cast<char>(first);
     pos = after_first;
   }
+  return false;
 }
 
 }  // namespace
@@ -84,7 +86,7 @@ void read_fill_align(std::string_view s, size_t& pos, FormatSpec& spec) {
 std::optional<FormatSpec> format_spec_parse(std::string_view s) {
   FormatSpec spec;
   size_t pos = 0;
-  read_fill_align(s, pos, spec);
+  bool fill_given = read_fill_align(s, pos, spec);
   if (pos < s.size() && (s[pos] == '+' || s[pos] == '-' || s[pos] == ' ')) spec.sign = s[pos++];
   take(s, pos, 'z');
   spec.alternate = take(s, pos, '#');
@@ -103,10 +105,10 @@ std::optional<FormatSpec> format_spec_parse(std::string_view s) {
     spec.type = char_at(s, pos, pos);
     if (pos < s.size()) return std::nullopt;
   }
-  if (spec.zero && spec.align == 0) {
-    spec.fill = U'0';
-    spec.align = '=';
-  }
+  // The zero flag pads with zeros unless a fill is given, between the
+  // sign and the digits unless an alignment is given.
+  if (spec.zero && !fill_given) spec.fill = U'0';
+  if (spec.zero && spec.align == 0) spec.align = '=';
   return spec;
 }
 

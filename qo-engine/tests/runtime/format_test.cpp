@@ -290,6 +290,13 @@ TEST(Format, SpecificationParts) {
   ASSERT_TRUE(zero.has_value());
   EXPECT_EQ(zero->fill, U'0');
   EXPECT_EQ(zero->align, '=');
+  auto zero_left = format_spec_parse("<08");
+  ASSERT_TRUE(zero_left.has_value());
+  EXPECT_EQ(zero_left->fill, U'0');
+  EXPECT_EQ(zero_left->align, '<');
+  auto filled = format_spec_parse("x<08");
+  ASSERT_TRUE(filled.has_value());
+  EXPECT_EQ(filled->fill, U'x');
 
   for (const char* invalid : {".f", "ff", "10.", "<<<<", ".2ff", "+-5"}) {
     EXPECT_FALSE(format_spec_parse(invalid).has_value()) << invalid;
