@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <random>
 
 #include <gtest/gtest.h>
 
 #include "qo/base/num.h"
+#include "qo/base/text.h"
 #include "qo/runtime/fraction.h"
 #include "qo/runtime/operations.h"
 
@@ -319,6 +321,30 @@ TEST(Format, Helpers) {
   spec.width = 7;
   spec.fill = U'·';
   EXPECT_EQ(format_align(spec, "-", "0x", "f", '^'), "·-0xf··");
+}
+
+// Random specifications over every number kind: each call returns a text
+// or a refusal, under the sanitizers too, and a text is never shorter than
+// the width asked for.
+TEST(Format, SurvivesRandomSpecifications) {
+  const Value values[] = {value_int(-42),           value_int(0),           value_bool(true),
+                          value_float(-1234.5678),  value_float(NAN),       value_float(5e-324),
+                          value_float(1e300),       value_complex(1, -2),   frac(-22, 7),
+                          value_from_int(ExactInt(1) << 90)};
+  const char* pieces[] = {"<", ">", "=", "^", "+", "-", " ", "z", "#", "0", "1", "2", "5", "9", ",", "_",
+                          ".", "b", "c", "d", "e", "E", "f", "F", "g", "G", "n", "o", "x", "X", "%", "é"};
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 30000; ++i) {
+    std::string spec;
+    for (size_t n = rng() % 7; n > 0; --n) spec += pieces[rng() % std::size(pieces)];
+    auto parsed = format_spec_parse(spec);
+    for (const Value& v : values) {
+      auto text = value_format(v, spec);
+      if (text && parsed && !v.is(Kind::Complex)) {
+        EXPECT_GE(text_length(*text), parsed->width) << spec;
+      }
+    }
+  }
 }
 
 TEST(Format, ShortResultsAllocateNothing) {
