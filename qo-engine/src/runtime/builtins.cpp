@@ -14,16 +14,11 @@
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 #include "qo/symbolic/bridge.h"
+#include "runtime/code_points.h"
 
 namespace qo {
 
 namespace {
-
-size_t code_points(std::string_view text) {
-  size_t n = 0;
-  for (char b : text) n += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-  return n;
-}
 
 template <class Data>
 PyResult item_count(Data& data, size_t (*count)(Data&)) {

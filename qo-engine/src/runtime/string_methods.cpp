@@ -11,6 +11,7 @@
 #include "qo/base/text.h"
 #include "qo/runtime/methods.h"
 #include "qo/runtime/operations.h"
+#include "runtime/code_points.h"
 
 namespace qo {
 
@@ -18,19 +19,12 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// Code points of a valid UTF-8 text, in one pass over its bytes.
-size_t code_points(std::string_view text) {
-  return size_t(std::count_if(text.begin(), text.end(), [](char b) { return !is_continuation(b); }));
-}
-
 // The byte offset of code point `index` (at most the text's length).
 size_t byte_offset(std::string_view text, size_t index) {
   size_t at = 0;
   for (; index > 0 && at < text.size(); --index) {
     ++at;
-    while (at < text.size() && is_continuation(text[at])) ++at;
+    while (at < text.size() && utf8_is_continuation(text[at])) ++at;
   }
   return at;
 }
@@ -38,7 +32,7 @@ size_t byte_offset(std::string_view text, size_t index) {
 // The length in bytes of the character that starts at `at`.
 size_t char_bytes(std::string_view text, size_t at) {
   size_t end = at + 1;
-  while (end < text.size() && is_continuation(text[end])) ++end;
+  while (end < text.size() && utf8_is_continuation(text[end])) ++end;
   return end - at;
 }
 
