@@ -99,12 +99,11 @@ bool words_occur(const std::vector<std::string>& phrase, const std::vector<std::
 
 // The longest label phrase among the asked words names the asked quantity;
 // two equally long phrases naming different quantities name none.
-void find_asked_label(QuestionAnalysis& a, const Pack& pack) {
+void find_asked_label(QuestionAnalysis& a) {
   size_t best_length = 0;
   const LabelEntry* best = nullptr;
   bool tie = false;
-  std::vector<LabelEntry> labels = labels_in_order(pack);
-  for (const LabelEntry& label : labels) {
+  for (const LabelEntry& label : a.labels) {
     std::vector<std::string> words = symbol_words(label.phrase);
     if (words.size() < best_length || !words_occur(words, a.asked_list)) continue;
     if (words.size() > best_length) {
@@ -142,7 +141,8 @@ QuestionAnalysis analyse_question(const Pack& pack, std::span<const Token> token
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens);
-  find_asked_label(a, pack);
+  a.labels = labels_in_order(pack);
+  find_asked_label(a);
   find_leftover_words(a);
   return a;
 }

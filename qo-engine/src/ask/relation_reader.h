@@ -86,6 +86,7 @@ struct QuestionAnalysis {
   AskedLabel label;
   std::vector<std::string> leftover;  // sorted
   TermTables terms;
+  std::vector<LabelEntry> labels;  // in label order, sorted once per question
 };
 
 QuestionAnalysis analyse_question(const Pack& pack, std::span<const Token> tokens);

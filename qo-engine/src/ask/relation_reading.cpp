@@ -49,8 +49,8 @@ struct Given {
   WordSet words;
 };
 
-std::vector<Given> givens_of(const Relation& relation, const RelationSymbol& target, const Pack& pack) {
-  std::vector<LabelEntry> labels = labels_in_order(pack);
+std::vector<Given> givens_of(const Relation& relation, const RelationSymbol& target,
+                             const std::vector<LabelEntry>& labels) {
   std::vector<Given> givens;
   for (const RelationSymbol& symbol : relation.symbols) {
     if (symbol.name == target.name) continue;
@@ -147,7 +147,7 @@ std::optional<Reading> read_relation(const Relation& relation, float score, cons
   for (const std::string& tag : relation.excludes) {
     if (a.situations.contains(tag)) return std::nullopt;
   }
-  const std::vector<Given> givens = givens_of(relation, *target, pack);
+  const std::vector<Given> givens = givens_of(relation, *target, a.labels);
   const Assignment assignment = assign_by_margin(score_table(a, givens, pack, index), kAssignmentMargin);
   if (!assignment.unassigned_rows.empty()) return std::nullopt;
   Placed placed;
