@@ -145,6 +145,8 @@ const char* kSquareProcedure = R"([{"key": "square_area_of_a_square", "name": "A
     "equations": [{"lhs": {"s": "A"}, "rhs": {"*": [{"s": "s"}, {"s": "s"}]}}]}])";
 
 TEST(RelationRoute, ACompleteRelationReadingDropsTheProcedureReadings) {
+  // The procedure's words score it well above the relation (14.1 against
+  // 8.9), and its reading is complete too.
   auto pack = route_pack(kSquareRelation, kSquareProcedure);
   Json outcome = read_question(pack, "What is the area of a square of a square with side 3 m?");
   EXPECT_EQ(member(outcome, "capability"), R"("square_relation")");
@@ -156,6 +158,8 @@ TEST(RelationRoute, WordingRemarksMakeProcedureReadingsIncomplete) {
   auto pack = route_pack(kSquareRelation, kSquareProcedure);
   Json outcome = read_question(pack, "What is the area of a tiled square of a square with side 3 m?");
   EXPECT_EQ(member(outcome, "outcome"), R"("NEEDS_INPUT")");
+  // The incomplete relation reading leaves the procedure reading in place.
+  EXPECT_EQ(member(outcome, "capability"), R"("square_area_of_a_square")");
   EXPECT_NE(member(outcome, "message").find("the wording 'tiled' is not read by this reader"), std::string::npos);
 }
 
@@ -378,6 +382,42 @@ TEST(RelationReading, ImpliedValuesFillOnlyEmptyGivens) {
   ASSERT_TRUE(far);
   EXPECT_EQ(far->inputs.size(), 1u);
   EXPECT_EQ(far->needs, (std::vector<std::string>{"U", "h", "h0"}));
+}
+
+}  // namespace
+}  // namespace qo
+
+namespace qo {
+namespace {
+
+// Questions of the relation model damaged at random: each gets an outcome
+// with a code and a message.
+TEST(RelationQuestions, DamagedQuestionsGetAnOutcome) {
+  const std::string questions[] = {
+      "A 3 kg object moves at 4 m/s. What is its kinetic energy?",
+      "A stone is dropped and falls for 3 s. What height does it fall?",
+      "What is the weight of a 70 kg astronaut on the moon?",
+  };
+  const std::string damage = " -^/[],.?0123456789kgms°";
+  uint64_t state = 3;
+  auto next = [&state](uint64_t bound) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % bound;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string text = questions[next(std::size(questions))];
+    for (uint64_t edits = 1 + next(4); edits > 0; --edits) {
+      size_t at = next(text.size());
+      if (next(2) == 0) {
+        text.erase(at, 1 + next(3));
+      } else {
+        text.insert(at, 1, damage[next(damage.size())]);
+      }
+    }
+    Json outcome = read_question(relations_pack(), text);
+    EXPECT_NE(outcome.find_string("outcome"), nullptr) << text;
+    EXPECT_NE(outcome.find_string("message"), nullptr) << text;
+  }
 }
 
 }  // namespace

@@ -308,3 +308,43 @@ TEST(RelationRunner, AProcedureOfTheSameKeyComesFirst) {
 
 }  // namespace
 }  // namespace qo
+
+namespace qo {
+namespace {
+
+// Relation requests damaged at random: every one ends in an outcome, and
+// only a solved one carries a value, which is finite.
+TEST(RelationRunner, DamagedRequestsEndInAnOutcome) {
+  const std::string requests[] = {
+      R"({"key": "kinetic_energy", "inputs": {"m": "3 kg", "v": "4 m/s"}, "target": "E"})",
+      R"({"key": "ideal_gas", "inputs": {"V": "1 m^3", "n": "2 mol", "T": "25 °C"}})",
+      R"({"key": "accelerated_motion", "inputs": {"speed/final": "14 m/s", "u": 2, "t": 4.5}, "target": "a"})",
+  };
+  const std::string damage = "{}[]\":,0-1.e/ °^kgm";
+  uint64_t state = 7;
+  auto next = [&state](uint64_t bound) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % bound;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = requests[next(std::size(requests))];
+    for (uint64_t edits = 1 + next(3); edits > 0; --edits) {
+      size_t at = next(text.size());
+      if (next(2) == 0) {
+        text.erase(at, 1 + next(4));
+      } else {
+        text.insert(at, 1, damage[next(damage.size())]);
+      }
+    }
+    Outcome outcome = run_request_text(model(), text);
+    if (outcome.code != OutcomeCode::Solved) {
+      EXPECT_FALSE(outcome.value) << text;
+      continue;
+    }
+    ASSERT_TRUE(outcome.value) << text;
+    EXPECT_TRUE(std::isfinite(*outcome.value)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace qo
