@@ -66,6 +66,23 @@ int register_worked_examples() {
   return 0;
 }
 
-const int registered = register_worked_examples();
+// The rational root search at its largest: end coefficients with very
+// many divisors.
+int register_costly_inputs() {
+  for (const char* coefficients : {"8648640, 1, 1, 1, 1, 1, 1, 1, 8648640", "720720, -1, 1, -1, 1, 720720"}) {
+    qo::Json request = qo::Json::object(
+        {{"key", qo::Json::string("rational_roots")},
+         {"inputs", qo::Json::object({{"coefficients", qo::Json::string(coefficients)}})}});
+    benchmark::RegisterBenchmark(("figures/rational_roots " + std::string(coefficients)).c_str(),
+                                 [request](benchmark::State& state) { figures_of(state, request); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  }
+  return 0;
+}
+
+const int registered = register_worked_examples() + register_costly_inputs();
 
 }  // namespace

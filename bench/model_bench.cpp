@@ -68,6 +68,18 @@ void BM_RunOrderOfOperations(benchmark::State& state) {
 }
 BENCHMARK(BM_RunOrderOfOperations);
 
+// Rational roots of polynomials whose end coefficients have very many
+// divisors: the exhaustive candidate search at its largest.
+void BM_RunRationalRootsManyDivisors(benchmark::State& state) {
+  run_request(state, "rational_roots", {{"coefficients", std::string("8648640, 1, 1, 1, 1, 1, 1, 1, 8648640")}});
+}
+BENCHMARK(BM_RunRationalRootsManyDivisors)->Unit(benchmark::kMillisecond);
+
+void BM_RunRationalRootsQuintic(benchmark::State& state) {
+  run_request(state, "rational_roots", {{"coefficients", std::string("720720, -1, 1, -1, 1, 720720")}});
+}
+BENCHMARK(BM_RunRationalRootsQuintic)->Unit(benchmark::kMillisecond);
+
 void BM_PackLoad(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qo::pack_load(QO_RESOURCE(tessary_pack)));
 }

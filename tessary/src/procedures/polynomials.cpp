@@ -8,9 +8,19 @@
 // repeat the search: it divides the claimed roots out and proves that the
 // rest has no rational root, which catches a missing root as well as a
 // wrong one.
+//
+// Most candidates are not roots, and the inputs allow 401,408 of them, so
+// each is first tried on machine integers modulo the prime 2^61 - 1: the
+// value q^n * P(p/q) = sum of a_i p^(n-i) q^i is an integer, and when it is
+// not zero modulo the prime it is not zero, so the candidate is no root.
+// Only a candidate that passes (a root, or very rarely a multiple of the
+// prime) is built as a Fraction and evaluated exactly, so the roots, their
+// order and every result are those of the exhaustive exact search.
 #include "procedures/polynomials.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -88,6 +98,91 @@ bool holds(const std::vector<qo::Value>& items, const qo::Value& v) {
   return std::ranges::any_of(items, [&](const qo::Value& item) { return qo::value_eq(item, v); });
 }
 
+// Arithmetic modulo the Mersenne prime 2^61 - 1, folded without division.
+constexpr uint64_t kPrime = (uint64_t{1} << 61) - 1;
+
+uint64_t fold(uint64_t x) {
+  uint64_t r = (x & kPrime) + (x >> 61);
+  return r >= kPrime ? r - kPrime : r;
+}
+
+uint64_t mul_mod(uint64_t a, uint64_t b) {
+  const unsigned __int128 z = static_cast<unsigned __int128>(a) * b;
+  const uint64_t low = static_cast<uint64_t>(z) & kPrime;
+  const uint64_t high = static_cast<uint64_t>(z >> 61);
+  return fold(low + high);
+}
+
+uint64_t residue(int64_t a) {
+  const int64_t r = a % static_cast<int64_t>(kPrime);
+  return static_cast<uint64_t>(r < 0 ? r + static_cast<int64_t>(kPrime) : r);
+}
+
+// The residues of a list of Ints; none when an entry is not an Int, and
+// then every candidate is evaluated exactly.
+std::optional<std::vector<uint64_t>> residues(const std::vector<qo::Value>& items) {
+  std::vector<uint64_t> out;
+  out.reserve(items.size());
+  for (const qo::Value& v : items) {
+    if (!v.is(qo::Kind::Int)) return std::nullopt;
+    out.push_back(residue(v.as_i64()));
+  }
+  return out;
+}
+
+// The coefficients a_k q^k modulo the prime, for one denominator q.
+std::vector<uint64_t> scaled_by_powers(const std::vector<uint64_t>& a, uint64_t q) {
+  std::vector<uint64_t> out;
+  out.reserve(a.size());
+  uint64_t q_power = 1;
+  for (uint64_t a_k : a) {
+    out.push_back(mul_mod(a_k, q_power));
+    q_power = mul_mod(q_power, q);
+  }
+  return out;
+}
+
+// Whether q^n * P(p/q) is zero modulo the prime, by Horner's rule in p over
+// the coefficients a_k q^k: false proves p/q no root.
+bool may_be_root(const std::vector<uint64_t>& scaled, uint64_t p) {
+  uint64_t acc = 0;
+  for (uint64_t b : scaled) acc = fold(mul_mod(acc, p) + b);
+  return acc == 0;
+}
+
+// Cauchy's bounds on the size of the nonzero roots of an integer
+// polynomial a_0 x^n + ... + a_n, a_0 and a_n not zero: every root x has
+// |x| < 1 + max|a_1..a_n| / |a_0|, and 1/x, a root of the reversed
+// polynomial, has |1/x| < 1 + max|a_0..a_(n-1)| / |a_n|. A candidate p/q
+// outside them is no root and is skipped without evaluation.
+struct RootBounds {
+  __int128 lead = 1, upper = 0;     // |x| <= upper / lead
+  __int128 constant = 1, lower = 0;  // |1/x| <= lower / constant
+};
+
+__int128 magnitude(int64_t a) { return a < 0 ? -static_cast<__int128>(a) : static_cast<__int128>(a); }
+
+RootBounds root_bounds(const std::vector<qo::Value>& c) {
+  RootBounds b;
+  b.lead = magnitude(c.front().as_i64());
+  b.constant = magnitude(c.back().as_i64());
+  __int128 rest_of_lead = 0, rest_of_constant = 0;
+  for (size_t k = 0; k < c.size(); ++k) {
+    const __int128 size = magnitude(c[k].as_i64());
+    if (k > 0) rest_of_lead = std::max(rest_of_lead, size);
+    if (k + 1 < c.size()) rest_of_constant = std::max(rest_of_constant, size);
+  }
+  b.upper = b.lead + rest_of_lead;
+  b.lower = b.constant + rest_of_constant;
+  return b;
+}
+
+// Whether |p/q| lies within the bounds, p and q positive.
+bool within(const RootBounds& b, int64_t p, int64_t q) {
+  return static_cast<__int128>(p) * b.lead <= static_cast<__int128>(q) * b.upper &&
+         static_cast<__int128>(q) * b.constant <= static_cast<__int128>(p) * b.lower;
+}
+
 // Whether some ±p/q, p dividing the constant term and q the leading
 // coefficient, is a root not in `skip`; each new root found is added to
 // `found` when it is given, else the first one ends the search.
@@ -96,11 +191,28 @@ qo::Result<bool> search_candidates(const std::vector<qo::Value>& c, std::vector<
   PROC_TRY(leading, qo::builtin_int(c.front()));
   PROC_TRY(ps, rational_roots_divisors(constant));
   PROC_TRY(qs, rational_roots_divisors(leading));
-  for (const qo::Value& p : ps.seq().items) {
+  const std::optional<std::vector<uint64_t>> a = residues(c);
+  const std::optional<std::vector<uint64_t>> p_residues = residues(ps.seq().items);
+  const std::optional<std::vector<uint64_t>> q_residues = residues(qs.seq().items);
+  const bool filtered = a && p_residues && q_residues;
+  std::vector<std::vector<uint64_t>> scaled;
+  RootBounds bounds;
+  if (filtered) {
+    for (uint64_t q : *q_residues) scaled.push_back(scaled_by_powers(*a, q));
+    bounds = root_bounds(c);
+  }
+  for (size_t i = 0; i < ps.seq().items.size(); ++i) {
+    const qo::Value& p = ps.seq().items[i];
     PROC_TRY(minus_p, qo::value_neg(p));
-    for (const qo::Value& q : qs.seq().items) {
-      for (const qo::Value& numerator : {p, minus_p}) {
-        PROC_TRY(candidate, fraction_of(numerator, q));
+    for (size_t j = 0; j < qs.seq().items.size(); ++j) {
+      const qo::Value& q = qs.seq().items[j];
+      if (filtered && !within(bounds, p.as_i64(), q.as_i64())) continue;
+      for (const qo::Value* numerator : {&p, static_cast<const qo::Value*>(&minus_p)}) {
+        if (filtered) {
+          const uint64_t p_mod = numerator == &p ? (*p_residues)[i] : fold(kPrime - (*p_residues)[i]);
+          if (!may_be_root(scaled[j], p_mod)) continue;
+        }
+        PROC_TRY(candidate, fraction_of(*numerator, q));
         if (found != nullptr && holds(*found, candidate)) continue;
         PROC_TRY(root, is_root(c, candidate));
         if (!root) continue;

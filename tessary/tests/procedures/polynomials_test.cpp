@@ -102,6 +102,27 @@ TEST(RationalRoots, EveryRationalRootOnceInAscendingOrder) {
   proc_cases::expect_solved(cases);
 }
 
+// End coefficients with very many divisors (448 each for 8648640), and roots
+// at the edges of the size bounds that let the search skip candidates.
+// Expected answers from rational_roots_cases.py, a brute-force search.
+TEST(RationalRoots, CostlySearchesAndRootsAtTheSizeBounds) {
+  const proc_cases::Solved cases[] = {
+      {R"({"key": "rational_roots", "inputs": {"coefficients": [8648640, 1, 1, 1, 1, 1, 1, 1, 8648640]}})",
+       "count=0.0 roots=[] roots_exact=[]"},
+      {R"({"key": "rational_roots", "inputs": {"coefficients": [720720, -1, 1, -1, 1, 720720]}})",
+       "count=0.0 roots=[] roots_exact=[]"},
+      {R"({"key": "rational_roots", "inputs": {"coefficients": [1, -9999998, -9999999]}})",
+       R"(count=2.0 roots=[-1.0,9999999.0] roots_exact=["-1","9999999"])"},
+      {R"({"key": "rational_roots", "inputs": {"coefficients": [9999999, 9999998, -1]}})",
+       R"(count=2.0 roots=[-1.0,1.00000010000001e-7] roots_exact=["-1","1/9999999"])"},
+      // (x - 1)(x + 1)(2x - 3)(x + 4)(5x - 6)(3x + 7)(7x - 1) x
+      {R"({"key": "rational_roots", "inputs": {"coefficients": [210, 733, -1572, -3452, 5304, 2215, -3942, 504, 0]}})",
+       R"(count=8.0 roots=[-4.0,-2.3333333333333335,-1.0,0.0,0.14285714285714285,1.0,1.2,1.5] )"
+       R"(roots_exact=["-4","-7/3","-1","0","1/7","1","6/5","3/2"])"},
+  };
+  proc_cases::expect_solved(cases);
+}
+
 // Leading zeros go first, then the whole-number test, the degree and the size.
 TEST(RationalRoots, RefusalsInTheirOrder) {
   const char* whole = "Rational roots of a polynomial (rational root theorem): the coefficients must be whole numbers.";
