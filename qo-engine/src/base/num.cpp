@@ -524,4 +524,10 @@ std::string i64_to_text(int64_t n) {
   return std::string(buf, res.ptr);
 }
 
+std::string floor_text(double x) {
+  NumberText text;
+  fixed_text(std::floor(x) + 0.0, 0, text);
+  return std::string(text.view());
+}
+
 }  // namespace qo

@@ -308,7 +308,7 @@ struct RefusalTexts {
 
   std::string value(double v) const { return format_sig(v, 4) + unit_part(unit); }
   std::string power_of_ten(double magnitude) const {
-    return "1e" + i64_to_text(static_cast<int64_t>(std::floor(magnitude))) + unit_part(unit);
+    return "1e" + floor_text(magnitude) + unit_part(unit);
   }
   std::string who() const { return label + " (" + name + ")"; }
 };

@@ -256,7 +256,7 @@ std::optional<Outcome> underflow_refusal(const Procedure& procedure, const Outpu
                                          const InputsEcho& echo) {
   auto magnitude = expr_magnitude(*output.expr, state.bindings);
   if (!magnitude || !std::isfinite(*magnitude) || !(*magnitude < -307)) return std::nullopt;
-  std::string exponent = i64_to_text(static_cast<int64_t>(std::floor(*magnitude)));
+  std::string exponent = floor_text(*magnitude);
   return invalid_input_outcome(procedure, echo,
                                "with these inputs, " + output.symbol + " comes out at about 1e" + exponent +
                                    ", smaller than the smallest number this program can represent (about 1e-308): "

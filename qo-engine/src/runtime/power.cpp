@@ -196,7 +196,9 @@ PyResult value_pow_float(double x, double y) {
   if (std::isnan(x)) return Value::from_f64(x);
   if (std::isnan(y)) return Value::from_f64(x == 1.0 ? 1.0 : NAN);
   if (x == 0.0 && std::isfinite(y) && y < 0.0) return error_zero_division();
-  if (std::isfinite(y) && x < 0.0 && std::trunc(y) != y) {
+  // A negative finite base to a fractional power is complex; an infinite
+  // one is not: its magnitude decides, as for C's pow and Python's.
+  if (std::isfinite(x) && std::isfinite(y) && x < 0.0 && std::trunc(y) != y) {
     auto z = cplx_pow({x, 0.0}, {y, 0.0});
     if (!z) return Fail(z.error());
     return Value::complex(z->first, z->second);

@@ -103,4 +103,9 @@ std::string str_repr(std::string_view s);
 // The decimal text of a 64-bit integer.
 std::string i64_to_text(int64_t n);
 
+// The decimal text of floor(x), x finite, exact at any size ("-100000000000000000000"
+// for -1e20), as Python prints int(math.floor(x)): an order of magnitude
+// read from a double can lie far beyond 64 bits.
+std::string floor_text(double x);
+
 }  // namespace qo
