@@ -4,6 +4,7 @@
 #include "qo/pack/runner.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -263,13 +264,37 @@ std::optional<Outcome> underflow_refusal(const Procedure& procedure, const Outpu
                                    "it is effectively zero");
 }
 
+// The refusal of an output that is not finite although every input is: a
+// value, or a step on the way to it, lies beyond the range of doubles. The
+// order of magnitude is named when it can be told.
+Outcome overflow_refusal(const Procedure& procedure, const OutputSpec& output, const RunState& state,
+                         const InputsEcho& echo) {
+  auto magnitude = expr_magnitude(*output.expr, state.bindings);
+  if (magnitude && std::isfinite(*magnitude) && *magnitude > std::log10(std::numeric_limits<double>::max()))
+    return invalid_input_outcome(procedure, echo,
+                                 "with these inputs, " + output.symbol + " comes out at about 1e" +
+                                     floor_text(*magnitude) +
+                                     ", larger than the largest number this program can represent (about 1e308)");
+  return invalid_input_outcome(procedure, echo,
+                               "with these inputs, computing " + output.symbol +
+                                   " needs numbers larger than the largest this program can represent (about 1e308)");
+}
+
 std::expected<std::vector<OutcomeOutput>, Outcome> formula_outputs(const Pack& pack, const Procedure& procedure,
                                                                    const RunState& state, const InputsEcho& echo) {
   std::vector<OutcomeOutput> outputs;
   for (const auto& output : procedure.outputs) {
     if (!output.expr) return std::unexpected(internal_error_outcome());
+    // The floating-point flags tell an overflow, which the size of the
+    // inputs explains, from a division by zero at a pole.
+    std::feclearexcept(FE_OVERFLOW | FE_DIVBYZERO);
     auto value = eval_expr(*output.expr, state.bindings);
-    if (!value || !std::isfinite(value->re) || !std::isfinite(value->im)) return std::unexpected(internal_error_outcome());
+    const bool overflowed = std::fetestexcept(FE_OVERFLOW) != 0 && std::fetestexcept(FE_DIVBYZERO) == 0;
+    if (!value) return std::unexpected(internal_error_outcome());
+    if (!std::isfinite(value->re) || !std::isfinite(value->im)) {
+      if (!overflowed) return std::unexpected(internal_error_outcome());
+      return std::unexpected(overflow_refusal(procedure, output, state, echo));
+    }
     if (std::fabs(value->im) > kImaginaryTolerance * std::max(std::fabs(value->re), 1.0))
       return std::unexpected(invalid_input_outcome(procedure, echo, output.symbol + " has no real value for these inputs"));
     if (std::fabs(value->re) < kSmallestNormal) {

@@ -230,6 +230,18 @@ TEST_F(Runner, RefusalsInTheirOrder) {
       {R"({"key": "tiny", "inputs": {"e": -320.5}})", "INVALID_INPUT",
        "Tiny power: with these inputs, y comes out at about 1e-321, smaller than the smallest number this program "
        "can represent (about 1e-308): it is effectively zero."},
+      {R"({"key": "tiny", "inputs": {"e": -1e20}})", "INVALID_INPUT",
+       "Tiny power: with these inputs, y comes out at about 1e-100000000000000000000, smaller than the smallest "
+       "number this program can represent (about 1e-308): it is effectively zero."},
+      {R"({"key": "tiny", "inputs": {"e": 400}})", "INVALID_INPUT",
+       "Tiny power: with these inputs, y comes out at about 1e400, larger than the largest number this program can "
+       "represent (about 1e308)."},
+      {R"({"key": "tiny", "inputs": {"e": 308.5}})", "INVALID_INPUT",
+       "Tiny power: with these inputs, y comes out at about 1e308, larger than the largest number this program can "
+       "represent (about 1e308)."},
+      {R"({"key": "pole", "inputs": {"a": 1e-310}})", "INVALID_INPUT",
+       "Reciprocal: with these inputs, y comes out at about 1e310, larger than the largest number this program can "
+       "represent (about 1e308)."},
       {R"({"key": "pole", "inputs": {"a": 0}})", "INTERNAL_ERROR",
        "Internal error: this is a defect in the engine, not a property of your question. Please report it with the "
        "question."},

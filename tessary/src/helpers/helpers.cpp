@@ -151,6 +151,8 @@ qo::Value proc_str(std::string_view text) { return qo::value_from_str(text); }
 
 bool proc_is_zero(const qo::Value& v) { return qo::value_eq(v, qo::value_int(0)); }
 
+bool proc_is_finite(const qo::Value& v) { return !v.is(qo::Kind::Float) || std::isfinite(v.as_f64()); }
+
 qo::PyResult proc_subscript(const qo::Value& dict, std::string_view key) {
   return qo::value_getitem(dict, qo::value_from_str(key));
 }

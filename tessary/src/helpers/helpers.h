@@ -68,6 +68,9 @@ qo::PyResult proc_exact_value_parts(qo::Value v);
 qo::Value proc_str(std::string_view text);
 // Whether v == 0 by script equality, so 0.0, -0.0 and a zero Fraction match.
 bool proc_is_zero(const qo::Value& v);
+// Whether v is not a Float infinity or NaN: the test a result passes before
+// it is shown as a number.
+bool proc_is_finite(const qo::Value& v);
 
 // dict[key] for a Str key, as the checks read their inputs and outputs: a
 // missing key fails with a Key error naming it, which the wrapper turns into

@@ -153,12 +153,17 @@ qo::Result<double> residual_of(qo::PyResult checked) {
 }
 
 constexpr double kResidualBound = 1e-9;
+constexpr char kOverflowRefusal[] =
+    "the numbers become too large for this program to represent (beyond about 1e308)";
 
 // The common wrapper; `run_check` gives the residual or the check's error.
 template <class RunCheck>
 qo::NativeResult wrap_with(qo::PyResult solved, const qo::InputMap& inputs, RunCheck run_check) {
   if (!solved) {
     if (solved.error().kind == qo::ErrorKind::Value) return qo::NativeRejected{std::move(solved.error().message)};
+    // Only the size of the numbers can make exact or float arithmetic
+    // overflow, and the inputs set it: a refusal, not a defect.
+    if (solved.error().kind == qo::ErrorKind::Overflow) return qo::NativeRejected{kOverflowRefusal};
     debug_line("internal error: ", model_script_error_debug(solved.error()));
     return qo::NativeNotHandled{};
   }

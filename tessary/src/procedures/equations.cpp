@@ -13,6 +13,7 @@
 // radicand needs no test: at a root of the squared equation it is a square.
 #include "procedures/equations.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +109,41 @@ struct Squared {
   qo::Value u, v, w, C, D;
 };
 
+// The root (-v + s sqrt(disc)) / (2u) when u, v or disc lie beyond the
+// doubles (a tiny c makes u = c² underflow): every term divided by |v|
+// exactly first, and the root nearer zero taken as 2w / (-v - s sqrt(disc))
+// so that it does not cancel. Used only where the direct form fails.
+qo::PyResult scaled_irrational_root(const Squared& e, const qo::Value& s, const qo::Value& discriminant) {
+  if (proc_is_zero(e.v)) {
+    PROC_TRY(minus_w, qo::value_neg(e.w));
+    PROC_TRY(ratio, qo::value_truediv(minus_w, e.u));
+    PROC_TRY(ratio_float, qo::builtin_float(ratio));
+    PROC_TRY(size, qo::math_call("sqrt", ratio_float));
+    return qo::value_mul(s, size);
+  }
+  PROC_TRY(v_size, qo::builtin_abs(e.v));
+  PROC_TRY(v_sign, sign_of(e.v));
+  PROC_TRY(vv, qo::value_mul(e.v, e.v));
+  PROC_TRY(scaled_disc, qo::value_truediv(discriminant, vv));
+  PROC_TRY(scaled_disc_float, qo::builtin_float(scaled_disc));
+  PROC_TRY(t, qo::math_call("sqrt", scaled_disc_float));
+  // -v/|v| - sign(v) t: the sum without cancellation, of size at least 1.
+  PROC_TRY(minus_v_sign, qo::value_neg(v_sign));
+  PROC_TRY(signed_t, qo::value_mul(minus_v_sign, t));
+  PROC_TRY(far, qo::value_add(minus_v_sign, signed_t));
+  if (qo::value_eq(s, minus_v_sign)) {
+    PROC_TRY(two_u, qo::value_mul(int_value(2), e.u));
+    PROC_TRY(bottom, qo::value_truediv(two_u, v_size));
+    PROC_TRY(bottom_float, qo::builtin_float(bottom));
+    if (proc_is_zero(bottom_float)) return qo::value_float(far.as_f64() < 0 ? -INFINITY : INFINITY);
+    return qo::value_truediv(far, bottom_float);
+  }
+  PROC_TRY(two_w, qo::value_mul(int_value(2), e.w));
+  PROC_TRY(top, qo::value_truediv(two_w, v_size));
+  PROC_TRY(top_float, qo::builtin_float(top));
+  return qo::value_truediv(top_float, far);
+}
+
 // The root (-v + s sqrt(disc)) / (2u) when disc is a perfect square:
 // exact, and so is its admissibility.
 qo::Result<void> rational_root(const Squared& e, const qo::Value& s, const std::pair<qo::Value, qo::Value>& root,
@@ -144,7 +180,16 @@ qo::Result<void> irrational_root(const Squared& e, const qo::Value& s, const qo:
   PROC_TRY(signed_root, qo::value_mul(s, root));
   PROC_TRY(top, qo::value_add(minus_v_float, signed_root));
   PROC_TRY(bottom, qo::builtin_float(two_u));
-  PROC_TRY(value, qo::value_truediv(top, bottom));
+  const bool lost = proc_is_zero(bottom) || !proc_is_finite(top) || (proc_is_zero(disc_float) && !proc_is_zero(discriminant));
+  if (!lost) {
+    PROC_TRY(value, qo::value_truediv(top, bottom));
+    if (proc_is_finite(value)) {
+      roots.add(admissible, std::move(value));
+      return {};
+    }
+  }
+  PROC_TRY(value, scaled_irrational_root(e, s, discriminant));
+  if (!proc_is_finite(value)) return qo::error_value("a root of the squared equation is too large for a finite number");
   roots.add(admissible, std::move(value));
   return {};
 }

@@ -121,6 +121,18 @@ qo::NativeResult exponential_equation_general_wrap(qo::PyResult solved, const qo
   return proc_wrap(std::move(solved), inputs, exponential_equation_general_check);
 }
 
+namespace {
+
+// A rate so small that the doubling time lies beyond the doubles, or that
+// 1 + r/100 rounds to 1.
+qo::PyResult doubling_time_too_large() {
+  return qo::error_value(
+      "the growth rate is too small: the doubling time is larger than the largest number this program can "
+      "represent (about 1e308)");
+}
+
+}  // namespace
+
 qo::PyResult doubling_time_percent_solve(qo::Value r) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("r"), r}})));
   PROC_TRY(not_positive, qo::value_le(r, qo::value_int(0)));
@@ -128,8 +140,10 @@ qo::PyResult doubling_time_percent_solve(qo::Value r) {
   PROC_TRY(log_two, qo::math_call("log", qo::value_int(2)));
   PROC_TRY(rate, qo::value_truediv(r, qo::value_int(100)));
   PROC_TRY(log_growth, qo::math_call("log1p", rate));
+  if (proc_is_zero(log_growth)) return doubling_time_too_large();
   PROC_TRY(periods, qo::value_truediv(log_two, log_growth));
   PROC_TRY(estimate, qo::value_truediv(qo::value_int(70), r));
+  if (!proc_is_finite(periods) || !proc_is_finite(estimate)) return doubling_time_too_large();
   return qo::value_dict(
       {{proc_str("doubling_time"), std::move(periods)}, {proc_str("rule_of_70_estimate"), std::move(estimate)}});
 }

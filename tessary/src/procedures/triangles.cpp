@@ -39,6 +39,25 @@ Calc law_of_cosines_square(const Calc& b_squared, const Calc& c_squared, const C
   return (b_squared + c_squared) - ((2 * b) * c) * cos_a;
 }
 
+// b² + c² − 2bc·cos A as (b − c)² + 4bc·sin²(A/2), which loses nothing to
+// cancellation: for a small A between nearly equal sides the usual form
+// rounds to zero although the side a is positive, and a later step would
+// divide by it. (A square rounded below zero stays the refusal it was.)
+Calc law_of_cosines_square_small_angle(const Calc& b, const Calc& c, const Calc& A) {
+  Calc half_sine = sin_deg(A / 2);
+  return calc_pow(b - c, 2) + ((4 * b) * c) * (half_sine * half_sine);
+}
+
+// The refusal of an angle A whose sine underflows to zero: the laws of
+// sines divide by it, and no side can be computed from it.
+qo::Result<std::optional<std::string>> vanishing_sine_refusal(const qo::Value& A) {
+  PROC_TRY(sine, sin_deg(A).result());
+  if (!proc_is_zero(sine)) return std::optional<std::string>();
+  return std::optional<std::string>(
+      "the angle A is too small for this program: its sine comes out smaller than the smallest number it can "
+      "represent (about 1e-308)");
+}
+
 // Whether any value is at most 0, tested in order.
 qo::Result<bool> any_not_positive(std::initializer_list<qo::Value> values) {
   for (const qo::Value& v : values) {
@@ -293,6 +312,10 @@ qo::PyResult right_triangle_angle_side_solve(qo::Value A, qo::Value side, qo::Va
   PROC_TRY(flat, any_not_positive({side}));
   if (flat) return qo::error_value("the side must be positive");
   PROC_TRY(t, calc_math("radians", A).result());
+  if (!qo::value_eq(which, proc_str("hypotenuse"))) {
+    PROC_TRY(vanishing, vanishing_sine_refusal(A));
+    if (vanishing) return qo::error_value(*vanishing);
+  }
   PROC_TRY(sides, right_triangle_sides(t, side, which));
   PROC_TRY(B, (90.0 - Calc(A)).result());
   return outputs_dict(
@@ -310,6 +333,8 @@ qo::PyResult law_of_sines_aas_solve(qo::Value A, qo::Value B, qo::Value a) {
   if (too_wide) return qo::error_value("the two angles must be positive with a sum below 180 degrees");
   PROC_TRY(no_side, any_not_positive({a}));
   if (no_side) return qo::error_value("the side must be positive");
+  PROC_TRY(vanishing, vanishing_sine_refusal(A));
+  if (vanishing) return qo::error_value(*vanishing);
   PROC_TRY(C, ((180.0 - Calc(A)) - B).result());
   Calc k = a / sin_deg(A);
   PROC_TRY(b, (k * sin_deg(B)).result());
@@ -340,6 +365,8 @@ qo::PyResult law_of_sines_ssa_solve(qo::Value a, qo::Value b, qo::Value A) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}, {"A", A}})));
   PROC_TRY(refusal, two_sides_and_angle_refusal({a, b}, A));
   if (refusal) return qo::error_value(*refusal);
+  PROC_TRY(vanishing, vanishing_sine_refusal(A));
+  if (vanishing) return qo::error_value(*vanishing);
   PROC_TRY(s, ((b * sin_deg(A)) / a).result());
   PROC_TRY(too_short, calc_lt(Calc(1) + 1e-12, s));
   if (too_short) return qo::error_value("no triangle exists: side a is shorter than the height b*sin(A)");
@@ -405,6 +432,13 @@ qo::PyResult law_of_cosines_sss_angle(const qo::Value& x, const qo::Value& y, co
 
 qo::PyResult law_of_cosines_sss_solve(qo::Value a, qo::Value b, qo::Value c) {
   PROC_CHECK(proc_triangle_sides(a, b, c));
+  // The angles A and B divide by 2bc and 2ac.
+  PROC_TRY(bc, ((2 * Calc(b)) * c).result());
+  PROC_TRY(ac, ((2 * Calc(a)) * c).result());
+  if (proc_is_zero(bc) || proc_is_zero(ac))
+    return qo::error_value(
+        "the sides are too small for this program: their products come out smaller than the smallest number it "
+        "can represent (about 1e-308)");
   PROC_TRY(A, law_of_cosines_sss_angle(a, b, c));
   PROC_TRY(B, law_of_cosines_sss_angle(b, a, c));
   PROC_TRY(C, ((180.0 - Calc(A)) - B).result());
@@ -447,8 +481,17 @@ qo::PyResult law_of_cosines_sas_solve(qo::Value b, qo::Value c, qo::Value A) {
   PROC_TRY(refusal, two_sides_and_angle_refusal({b, c}, A));
   if (refusal) return qo::error_value(*refusal);
   Calc a_squared = law_of_cosines_square(Calc(b) * b, Calc(c) * c, b, c, cos_deg(A));
+  PROC_TRY(a_squared_value, a_squared.result());
+  const bool cancelled = proc_is_zero(a_squared_value);
+  if (cancelled) a_squared = law_of_cosines_square_small_angle(b, c, A);
   PROC_TRY(a, calc_math("sqrt", a_squared).result());
-  Calc r = ((Calc(a) * a + Calc(c) * c) - Calc(b) * b) / ((2 * Calc(a)) * c);
+  if (proc_is_zero(a))
+    return qo::error_value(
+        "with these inputs, a comes out smaller than the smallest number this program can represent (about 1e-308): "
+        "it is effectively zero");
+  // Where a² cancelled, so would a² + c² − b²: c² − b² is taken as (c − b)(c + b).
+  Calc top = cancelled ? Calc(a) * a + (Calc(c) - b) * (Calc(c) + b) : (Calc(a) * a + Calc(c) * c) - Calc(b) * b;
+  Calc r = top / ((2 * Calc(a)) * c);
   PROC_TRY(B, calc_acos_degrees(r).result());
   PROC_TRY(C, ((180.0 - Calc(A)) - B).result());
   return outputs_dict({{"a", a}, {"B", B}, {"C", C}});

@@ -36,7 +36,7 @@ TEST(CountingChoices, CheckMeasuresTheFactorialIdentitiesExactly) {
   proc_cases::expect_residuals(tessary::counting_choices_wrap, cases);
 }
 
-TEST(CountingChoices, NotANumberIsRefusedAndInfinityIsNotHandled) {
+TEST(CountingChoices, NotANumberAndInfinityAreRefused) {
   qo::PyResult nan = tessary::counting_choices_solve(qo::value_float(std::nan("")), qo::value_float(1));
   ASSERT_FALSE(nan.has_value());
   EXPECT_EQ(nan.error().kind, qo::ErrorKind::Value);
@@ -45,7 +45,10 @@ TEST(CountingChoices, NotANumberIsRefusedAndInfinityIsNotHandled) {
       tessary::counting_choices_solve(qo::value_float(std::numeric_limits<double>::infinity()), qo::value_float(1));
   ASSERT_FALSE(infinite.has_value());
   EXPECT_EQ(infinite.error().kind, qo::ErrorKind::Overflow);
-  EXPECT_TRUE(std::holds_alternative<qo::NativeNotHandled>(tessary::counting_choices_wrap(infinite, {})));
+  const qo::NativeResult wrapped = tessary::counting_choices_wrap(infinite, {});
+  ASSERT_TRUE(std::holds_alternative<qo::NativeRejected>(wrapped));
+  EXPECT_EQ(std::get<qo::NativeRejected>(wrapped).message,
+            "the numbers become too large for this program to represent (beyond about 1e308)");
 }
 
 }  // namespace

@@ -61,9 +61,20 @@ TEST(DoublingTime, GivesPeriodsAndTheRuleOfSeventy) {
 
 // r/100 underflows to 0, log1p gives 0 and the division fails: not a
 // refusal of the input but a computation that could not be done.
-TEST(DoublingTime, RateThatUnderflowsIsNotAnswered) {
-  const char* requests[] = {R"({"key": "doubling_time_percent", "inputs": {"r": 1e-323}})"};
-  proc_cases::expect_unanswered(requests);
+// A rate whose 1 + r/100 rounds to 1, or whose doubling time overflows, is
+// refused in words; r = 1e-6 is withheld, as the check's (1 + r/100)^t
+// cannot confirm a time of 7e7 periods.
+TEST(DoublingTime, RatesTooSmallForADoublingTime) {
+  const char* too_small =
+      "Doubling time at a percentage growth rate: the growth rate is too small: the doubling time is larger than the "
+      "largest number this program can represent (about 1e308).";
+  const proc_cases::Refused refused[] = {
+      {R"({"key": "doubling_time_percent", "inputs": {"r": 1e-323}})", too_small},
+      {R"({"key": "doubling_time_percent", "inputs": {"r": 1e-307}})", too_small},
+  };
+  proc_cases::expect_refused(refused);
+  const char* withheld[] = {R"({"key": "doubling_time_percent", "inputs": {"r": 1e-6}})"};
+  proc_cases::expect_withheld(withheld);
 }
 
 TEST(ContinuousGrowth, GrowsAndDecaysWithinTheBound) {

@@ -226,19 +226,34 @@ TEST(LawOfCosines, RefusesSidesAndAnglesOutOfRange) {
   proc_cases::expect_refused(cases);
 }
 
-// A sine that underflows to 0, sides whose products underflow, or a side a
-// that rounds to exactly 0 end in a division by zero: not a refusal of the
-// question but a failure of the engine.
-TEST(Triangles, DivisionsByAZeroThatRoundingMadeAreEngineFailures) {
-  const char* requests[] = {
-      R"({"key": "right_triangle_angle_side", "inputs": {"A": 1e-323, "side": 10, "which": "opposite"}})",
-      R"({"key": "law_of_sines_aas", "inputs": {"A": 1e-323, "B": 60, "a": 10}})",
-      R"({"key": "law_of_sines_ssa", "inputs": {"a": 8, "b": 10, "A": 1e-323}})",
-      R"({"key": "law_of_cosines_sss", "inputs": {"a": 1e-162, "b": 1e-162, "c": 1e-162}})",
-      R"({"key": "law_of_cosines_sas", "inputs": {"b": 1, "c": 1, "A": 1e-9}})",
-      R"({"key": "law_of_cosines_sas", "inputs": {"b": 0.01, "c": 0.010000000000000002, "A": 1e-9}})",
+// A sine that underflows to 0 or sides whose products underflow are refused
+// in words; a side a that the usual law of cosines rounds to exactly 0 is
+// computed as (b - c)² + 4bc sin²(A/2) instead.
+TEST(Triangles, ValuesBeyondTheDoublesAreRefusedOrComputedAnotherWay) {
+  const char* sine =
+      ": the angle A is too small for this program: its sine comes out smaller than the smallest number it can "
+      "represent (about 1e-308).";
+  const std::string right = std::string("Right triangle from an acute angle and a side") + sine;
+  const std::string aas = std::string("Law of sines (two angles and a side)") + sine;
+  const std::string ssa = std::string("Law of sines, the ambiguous case (two sides and a non-included angle)") + sine;
+  const proc_cases::Refused refused[] = {
+      {R"({"key": "right_triangle_angle_side", "inputs": {"A": 1e-323, "side": 10, "which": "opposite"}})",
+       right.c_str()},
+      {R"({"key": "law_of_sines_aas", "inputs": {"A": 1e-323, "B": 60, "a": 10}})", aas.c_str()},
+      {R"({"key": "law_of_sines_ssa", "inputs": {"a": 8, "b": 10, "A": 1e-323}})", ssa.c_str()},
+      {R"({"key": "law_of_cosines_sss", "inputs": {"a": 1e-162, "b": 1e-162, "c": 1e-162}})",
+       "Law of cosines (three sides): the sides are too small for this program: their products come out smaller "
+       "than the smallest number it can represent (about 1e-308)."},
   };
-  proc_cases::expect_unanswered(requests);
+  proc_cases::expect_refused(refused);
+  const proc_cases::Solved solved[] = {
+      // The exact values, from mpmath at 50 digits, rounded once.
+      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 1, "c": 1, "A": 1e-9}})",
+       "a=1.7453292519943298e-11 B=89.9999999995 C=89.9999999995"},
+      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 0.01, "c": 0.010000000000000002, "A": 1e-9}})",
+       "a=1.745329252080539e-13 B=89.99943052337578 C=90.00056947562423"},
+  };
+  proc_cases::expect_solved(solved);
 }
 
 }  // namespace
