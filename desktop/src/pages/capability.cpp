@@ -35,7 +35,7 @@ const FormulaNode* condition_formula(const CapData& cap, size_t i) {
 }
 
 void formula_box(const CapData& cap, const Palette& palette) {
-  const FramedBlock::Look look{ImVec4(14, 14, 10, 10), 8.0f, rgb_u32(palette.field), rgb_u32(palette.border)};
+  const FramedBlock::Look look{ImVec4(14, 14, 10, 10), 8.0f, rgb_u32(palette.well), rgb_u32(palette.border)};
   FramedBlock box(ImGui::GetContentRegionAvail().x, look);
   typeset_formula_widget(cap, palette);
 }

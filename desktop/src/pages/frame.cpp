@@ -91,7 +91,7 @@ void brand_button(AppState& state, Rgb accent) {
   ImGui::PopStyleColor(4);
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Home");
   if (!clicked) return;
-  state.page = HomePage{};
+  app_show_page(state, HomePage{});
   state.ask_reply.reset();
 }
 
@@ -100,7 +100,7 @@ void ask_box(AppState& state, UiContext& ctx) {
   ImGui::SetNextItemWidth(w - 70.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, ImGui::GetStyle().FramePadding.y));
   const bool entered = ImGui::InputTextWithHint(
-      "##ask", "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?", &state.ask_text,
+      "##ask", ask_hint, &state.ask_text,
       ImGuiInputTextFlags_EnterReturnsTrue);
   ImGui::PopStyleVar();
   ImGui::SameLine();
@@ -165,6 +165,11 @@ bool app_wants_animation(const AppState& state) {
 
 void app_handle_keys(AppState& state, UiContext& ctx, const FrameKeys& keys, bool widget_had_focus) {
   if (keys.ctrl_k) state.focus_search = true;
+  // Backspace and Esc belong to a field while one is edited.
+  if (keys.alt_left || (keys.back_or_escape && !widget_had_focus)) {
+    app_go_back(state, ctx);
+    return;
+  }
   if (keys.ctrl_enter) {
     compute_start(state, ctx);
     return;

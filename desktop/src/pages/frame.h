@@ -24,9 +24,14 @@ void app_drain_results(AppState& state, const TextureUploader& upload);
 // Uploads each figure's image as a texture of the window's GL context.
 std::vector<ShownFigure> app_upload_textures(std::vector<FigureImage> figures);
 
+// The ask box's hint: a question of the model's own documented ones, so
+// that trying the example shows an answer.
+inline constexpr const char* ask_hint = "Ask in words, e.g. A price rises from 40 to 50. What is the percent increase?";
+
 // The global keys: Ctrl+K asks for the search box's focus, Ctrl+Enter
-// computes, a plain Enter computes on a capability page when no widget
-// held the keyboard focus.
+// computes, Alt+Left goes back, and so do Backspace and Esc when no widget
+// held the keyboard focus; a plain Enter computes on a capability page when
+// no widget held the keyboard focus.
 void app_handle_keys(AppState& state, UiContext& ctx, const FrameKeys& keys, bool widget_had_focus);
 
 void app_top_panel(AppState& state, UiContext& ctx, Rgb accent);

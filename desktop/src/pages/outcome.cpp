@@ -124,7 +124,7 @@ void exact_tooltip(std::string_view exact) {
 // ---- outcome ----
 
 void value_boxes(const ComputeResult& result, const Palette& palette) {
-  const FramedBlock::Look look{ImVec4(12, 12, 8, 8), 8.0f, rgb_u32(palette.field), 0};
+  const FramedBlock::Look look{ImVec4(12, 12, 8, 8), 8.0f, rgb_u32(palette.well), 0};
   for (size_t i = 0; i < result.rows.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
     {

@@ -112,10 +112,24 @@ void app_model_overview(AppState& state, UiContext& ctx, const Palette& palette,
   if (clicked) app_open_capability(state, ctx, model->id, *clicked, true);
 }
 
+namespace {
+
+// The way back to the page left last, while there is one.
+void back_button(AppState& state, UiContext& ctx) {
+  if (state.back_pages.empty()) return;
+  const bool clicked = ImGui::SmallButton("\u2190 Back");
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Back to the previous page (Alt+Left)");
+  if (clicked) app_go_back(state, ctx);
+  add_space(6.0f);
+}
+
+}  // namespace
+
 // Home and model pages show a model's overview, a capability page its
 // cards; the not-read card of a question stands above every page.
 void app_capability_page(AppState& state, UiContext& ctx, const Palette& palette, float width) {
   ImGui::PushItemWidth(width);
+  back_button(state, ctx);
   not_read_section(state, ctx, palette, width);
   if (std::holds_alternative<HomePage>(state.page)) {
     app_model_overview(state, ctx, palette, app_model_entry().id, width);

@@ -126,7 +126,7 @@ void act_on_choice(AppState& state, UiContext& ctx, const SideChoice& choice, bo
     if (from_browser) state.last_opened.reset();
   }
   if (choice.model) {
-    state.page = ModelPage{*choice.model};
+    app_show_page(state, ModelPage{*choice.model});
     state.scroll_to_top = true;
   }
 }

@@ -89,7 +89,113 @@ bool same_run(const ComputeRequest& running, const CapabilityForm& form, bool da
                     same_field);
 }
 
+// The way back remembers this many pages; older ones are forgotten.
+constexpr size_t back_pages_kept = 64;
+
+PageMark mark_of(const Page& page) {
+  if (const auto* model = std::get_if<ModelPage>(&page)) return {model->model_id, {}};
+  if (const auto* cap = std::get_if<std::unique_ptr<CapabilityPage>>(&page))
+    return {std::string((*cap)->entry ? (*cap)->entry->id : app_model_entry().id), (*cap)->key};
+  return {};
+}
+
+bool same_mark(const PageMark& a, const PageMark& b) { return a.model_id == b.model_id && a.key == b.key; }
+
+// Keeps the shown capability's form for a later return to it.
+void keep_form(AppState& state) {
+  const CapabilityPage* page = app_capability(state);
+  if (!page) return;
+  auto kept = std::ranges::find(state.left_forms, page->form.key, &CapabilityForm::key);
+  if (kept != state.left_forms.end()) {
+    *kept = page->form;
+    return;
+  }
+  state.left_forms.push_back(page->form);
+}
+
+// Remembers the shown page for the way back, unless `next` is the same page.
+void remember_page(AppState& state, const PageMark& next) {
+  keep_form(state);
+  const PageMark shown = mark_of(state.page);
+  if (same_mark(shown, next)) return;
+  if (!state.back_pages.empty() && same_mark(state.back_pages.back(), shown)) return;
+  if (state.back_pages.size() == back_pages_kept) state.back_pages.erase(state.back_pages.begin());
+  state.back_pages.push_back(shown);
+}
+
+const CapabilityForm* left_form(const AppState& state, std::string_view key) {
+  auto kept = std::ranges::find(state.left_forms, key, &CapabilityForm::key);
+  return kept == state.left_forms.end() ? nullptr : &*kept;
+}
+
+enum class Return { WorkedExample, LeftValues };
+
+// Opens the capability page without touching the way back.
+bool open_capability_page(AppState& state, std::string_view model_id, std::string_view key, Return values) {
+  const ModelEntry& own = app_model_entry();
+  if (model_id != own.id) return false;
+  std::optional<CapabilityForm> form = catalog_capability_form(key);
+  if (!form) return false;
+  const CapabilityForm* kept = values == Return::LeftValues ? left_form(state, key) : nullptr;
+  if (kept) form = *kept;
+
+  auto page = std::make_unique<CapabilityPage>();
+  page->key = std::string(key);
+  page->cap_data = model_find_cap(catalog_model_data(0), key);
+  page->name = page_name(page->cap_data, key);
+  page->topic = topic_of(model_id, key);
+  page->heading = page_heading(model_id, page->topic);
+  page->form = std::move(*form);
+  page->entry = &own;
+  page->figures_dark = state.dark;
+  state.page = std::move(page);
+
+  state.last_opened = CapabilityRef{std::string(model_id), std::string(key)};
+  state.ask_page.reset();
+  state.scroll_to_top = true;
+  return true;
+}
+
+void finish_opening(AppState& state, UiContext& ctx, bool compute_now) {
+  if (compute_now) {
+    compute_start(state, ctx);
+    return;
+  }
+  // Every opening makes the earlier requests stale, so a late result or
+  // redrawn figure of the previous page never lands on this one.
+  ++state.request_counter;
+}
+
+void open_capability(AppState& state, UiContext& ctx, std::string_view model_id, std::string_view key,
+                     bool compute_now, Return values) {
+  if (model_id != app_model_entry().id || !catalog_capability_form(key)) return;
+  remember_page(state, {std::string(model_id), std::string(key)});
+  if (!open_capability_page(state, model_id, key, values)) return;
+  finish_opening(state, ctx, compute_now);
+}
+
 }  // namespace
+
+void app_show_page(AppState& state, Page page) {
+  remember_page(state, mark_of(page));
+  state.page = std::move(page);
+}
+
+void app_go_back(AppState& state, UiContext& ctx) {
+  if (state.back_pages.empty()) return;
+  const PageMark mark = std::move(state.back_pages.back());
+  state.back_pages.pop_back();
+  keep_form(state);
+  if (mark.key.empty()) {
+    if (mark.model_id.empty())
+      state.page = HomePage{};
+    else
+      state.page = ModelPage{mark.model_id};
+    state.scroll_to_top = true;
+    return;
+  }
+  if (open_capability_page(state, mark.model_id, mark.key, Return::LeftValues)) finish_opening(state, ctx, true);
+}
 
 GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {
   if (this != &other) {
@@ -124,32 +230,7 @@ const CapabilityPage* app_capability(const AppState& state) {
 
 void app_open_capability(AppState& state, UiContext& ctx, std::string_view model_id, std::string_view key,
                          bool compute_now) {
-  const ModelEntry& own = app_model_entry();
-  if (model_id != own.id) return;
-  std::optional<CapabilityForm> form = catalog_capability_form(key);
-  if (!form) return;
-
-  auto page = std::make_unique<CapabilityPage>();
-  page->key = std::string(key);
-  page->cap_data = model_find_cap(catalog_model_data(0), key);
-  page->name = page_name(page->cap_data, key);
-  page->topic = topic_of(model_id, key);
-  page->heading = page_heading(model_id, page->topic);
-  page->form = std::move(*form);
-  page->entry = &own;
-  page->figures_dark = state.dark;
-  state.page = std::move(page);
-
-  state.last_opened = CapabilityRef{std::string(model_id), std::string(key)};
-  state.ask_page.reset();
-  state.scroll_to_top = true;
-  if (compute_now) {
-    compute_start(state, ctx);
-    return;
-  }
-  // Every opening makes the earlier requests stale, so a late result or
-  // redrawn figure of the previous page never lands on this one.
-  ++state.request_counter;
+  open_capability(state, ctx, model_id, key, compute_now, Return::LeftValues);
 }
 
 void app_ask(AppState& state, UiContext& ctx) {
@@ -174,7 +255,9 @@ void app_show_ask_result(AppState& state, UiContext& ctx, std::string_view model
   }
   const AskReply reply = *state.ask_reply;
   const bool same = reply.hit.model_id == model_id && reply.hit.key == key;
-  app_open_capability(state, ctx, model_id, key, false);
+  // A question fills the form from the worked example, never from values
+  // left on an earlier visit.
+  open_capability(state, ctx, model_id, key, false, Return::WorkedExample);
   state.ask_page = CapabilityRef{std::string(model_id), std::string(key)};
   CapabilityPage* page = app_capability(state);
   if (!page) return;

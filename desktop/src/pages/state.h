@@ -139,6 +139,13 @@ struct WorkerPorts {
   ComputeFunction compute;
 };
 
+// A page that was left, as the way back reopens it: Home when both are
+// empty, a model's overview when only `key` is empty.
+struct PageMark {
+  std::string model_id;
+  std::string key;
+};
+
 struct AppState {
   AppState(ResultChannel::Sender send, ResultChannel::Receiver receive)
       : sender(std::move(send)), receiver(std::move(receive)) {}
@@ -165,6 +172,11 @@ struct AppState {
   bool about_open = false;
   bool scroll_to_top = false;
   WorkerPorts workers;
+  // The pages left, the latest last, for the way back.
+  std::vector<PageMark> back_pages;
+  // The forms of capability pages as they were left, one per key, so that
+  // typed values are there again when the page is returned to.
+  std::vector<CapabilityForm> left_forms;
 };
 
 // The number of capabilities listed over all topics of a catalogue entry.
@@ -177,11 +189,18 @@ std::unique_ptr<AppState> app_new_state(bool dark);
 CapabilityPage* app_capability(AppState& state);
 const CapabilityPage* app_capability(const AppState& state);
 
-// Opens a capability of the own model with its worked example, dropping any
-// page shown before; computes it at once when `compute_now` is set. Does
-// nothing for another model or an unknown key.
+// Opens a capability of the own model with its worked example, or with the
+// values it was left with when it was shown before, dropping any page shown
+// before (remembered for the way back); computes it at once when
+// `compute_now` is set. Does nothing for another model or an unknown key.
 void app_open_capability(AppState& state, UiContext& ctx, std::string_view model_id, std::string_view key,
                          bool compute_now);
+// Shows `page` in place of the shown one, which is remembered for the way
+// back (and, for a capability, its form for a return).
+void app_show_page(AppState& state, Page page);
+// Returns to the page left last, a capability with its form as it was left
+// and computed again; nothing when no page was left.
+void app_go_back(AppState& state, UiContext& ctx);
 // Asks the question in `ask_text`; a blank question changes nothing.
 void app_ask(AppState& state, UiContext& ctx);
 // Opens the capability (model id, key) for the reading stored in

@@ -20,11 +20,11 @@ namespace {
 
 constexpr Palette dark_palette{
     {18, 17, 23},   {23, 22, 29},   {29, 28, 37},  {48, 46, 59},   {232, 230, 239},
-    {160, 157, 172}, {255, 92, 147}, {61, 214, 155}, {255, 138, 122}, {20, 19, 26},
+    {160, 157, 172}, {255, 92, 147}, {61, 214, 155}, {255, 138, 122}, {66, 64, 82}, {20, 19, 26},
 };
 constexpr Palette light_palette{
     {245, 244, 248}, {238, 236, 243}, {255, 255, 255}, {224, 222, 232}, {29, 27, 38},
-    {107, 104, 120}, {224, 48, 111},  {18, 138, 94},   {180, 58, 42},   {250, 249, 252},
+    {107, 104, 120}, {224, 48, 111},  {18, 138, 94},   {180, 58, 42},   {206, 203, 218}, {250, 249, 252},
 };
 
 // The six embedded faces, by the names the families list.
@@ -140,8 +140,8 @@ void apply_palette(ImGuiStyle& style, const Palette& p, bool dark) {
   c[ImGuiCol_Button] = mix(p.card, p.border, 0.6f);
   c[ImGuiCol_ButtonHovered] = mix(p.card, p.border, 1.0f);
   c[ImGuiCol_ButtonActive] = mix(p.border, p.muted, 0.35f);
-  c[ImGuiCol_FrameBgHovered] = mix(p.field, p.border, 0.5f);
-  c[ImGuiCol_FrameBgActive] = mix(p.field, p.border, 0.8f);
+  c[ImGuiCol_FrameBgHovered] = mix(p.field, p.muted, 0.15f);
+  c[ImGuiCol_FrameBgActive] = mix(p.field, p.muted, 0.25f);
   c[ImGuiCol_HeaderHovered] = mix(p.card, p.border, 0.8f);
   c[ImGuiCol_HeaderActive] = mix(p.border, p.muted, 0.35f);
   c[ImGuiCol_ScrollbarBg] = ImVec4(0, 0, 0, 0);

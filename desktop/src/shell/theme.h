@@ -31,7 +31,10 @@ struct Palette {
   Rgb accent;      // brand, selection, links
   Rgb good;        // success
   Rgb alert;       // warnings and failures
-  Rgb field;       // text-field background
+  // Text-field fill, at least 1.5:1 in contrast against `card` so that an
+  // empty field is seen on a card.
+  Rgb field;
+  Rgb well;        // the quiet fill of the formula and answer blocks
 };
 
 const Palette& palette_for(bool dark);

@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -29,9 +30,6 @@ void set_repaint_event(uint32_t type) {
 // Frames drawn after the last event, so that ImGui settles hover and
 // layout changes that take a frame to show.
 constexpr int settle_frames = 3;
-// While idle the loop still wakes this often, for the text caret and
-// tooltip delays.
-constexpr int idle_wait_ms = 250;
 // While an animation runs: about 60 frames a second, also where the swap
 // does not wait for the display.
 constexpr int animation_wait_ms = 16;
@@ -107,6 +105,9 @@ std::expected<void, std::string> start_imgui(ImGuiSession& ui, SdlSession& sdl) 
   ui.context = ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::GetIO().LogFilename = nullptr;
+  // A blinking caret would need a frame every blink; a steady one lets an
+  // idle window sleep.
+  ImGui::GetIO().ConfigInputTextCursorBlink = false;
   ui.sdl = ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
   if (!ui.sdl) return std::unexpected(std::string("the toolkit could not bind to the window"));
   ui.gl = ImGui_ImplOpenGL2_Init();
@@ -177,15 +178,23 @@ void draw_frame(ShellApp& app, UiContext& ctx, const FrameKeys& keys) {
 
 void run_loop(ShellApp& app, UiContext& ctx) {
   EventBatch batch(ctx.window);
+  // The window test counts drawn frames to see that an idle window sleeps.
+  const bool count_frames = std::getenv("ZEPLOR_COUNT_FRAMES") != nullptr;
   int frames_to_settle = settle_frames;
   for (;;) {
     FrameKeys keys;
     bool had_event = batch.begin(keys);
     SDL_Event event;
-    const int wait_ms = app.animating() ? animation_wait_ms : idle_wait_ms;
-    if (!had_event && frames_to_settle == 0 && SDL_WaitEventTimeout(&event, wait_ms)) {
-      had_event = true;
-      if (!batch.dispatch(event, keys)) return;
+    // Idle, the loop sleeps until an event arrives: input, a worker's
+    // repaint request or the window system's. Only an animation wakes it
+    // on a timer.
+    if (!had_event && frames_to_settle == 0) {
+      const bool woken = app.animating() ? SDL_WaitEventTimeout(&event, animation_wait_ms) != 0
+                                         : SDL_WaitEvent(&event) != 0;
+      if (woken) {
+        had_event = true;
+        if (!batch.dispatch(event, keys)) return;
+      }
     }
     while (SDL_PollEvent(&event)) {
       had_event = true;
@@ -193,6 +202,7 @@ void run_loop(ShellApp& app, UiContext& ctx) {
     }
     draw_frame(app, ctx, keys);
     SDL_GL_SwapWindow(ctx.window);
+    if (count_frames) std::fputs("frame\n", stderr);
     frames_to_settle = had_event ? settle_frames : (frames_to_settle > 0 ? frames_to_settle - 1 : 0);
   }
 }
@@ -201,6 +211,11 @@ void run_loop(ShellApp& app, UiContext& ctx) {
 
 bool shell_take_key(FrameKeys& keys, int scancode, unsigned modifiers) {
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+  if ((modifiers & KMOD_ALT) != 0 && scancode == SDL_SCANCODE_LEFT) {
+    keys.alt_left = true;
+    return true;
+  }
+  if (scancode == SDL_SCANCODE_BACKSPACE || scancode == SDL_SCANCODE_ESCAPE) keys.back_or_escape = true;
   if (ctrl && scancode == SDL_SCANCODE_K) {
     keys.ctrl_k = true;
     return true;

@@ -47,6 +47,10 @@ struct FrameKeys {
   bool ctrl_k = false;
   bool ctrl_enter = false;
   int enter_presses = 0;
+  bool alt_left = false;
+  // Backspace or Esc, also handed to the toolkit: they go back only when
+  // no field is being edited.
+  bool back_or_escape = false;
 };
 
 // What the application receives from the shell: the toolkit context of the

@@ -376,6 +376,59 @@ TEST(WorkerThreads, RerenderDrawsTheKeptSvgAtTwiceItsSize) {
 
 // ---- Global keys -------------------------------------------------------------
 
+TEST_F(AppStateTest, ALeftPageComesBackWithItsTypedValues) {
+  open_page().form.fields.front().value = "123";
+  app_show_page(*state, HomePage{});
+  app_open_capability(*state, ctx, "tessary", "ratio_split", false);
+  // Back from the other capability, then back from Home: the typed value
+  // is there and computed again.
+  app_go_back(*state, ctx);
+  EXPECT_TRUE(std::holds_alternative<HomePage>(state->page));
+  workers.bodies.clear();
+  app_go_back(*state, ctx);
+  ASSERT_NE(app_capability(*state), nullptr);
+  EXPECT_EQ(app_capability(*state)->key, known_key);
+  EXPECT_EQ(app_capability(*state)->form.fields.front().value, "123");
+  EXPECT_EQ(workers.bodies.size(), 1u);
+  app_go_back(*state, ctx);  // Home, where it all began
+  EXPECT_TRUE(std::holds_alternative<HomePage>(state->page));
+  EXPECT_TRUE(state->back_pages.empty());
+  app_go_back(*state, ctx);  // nothing left to go back to
+  EXPECT_TRUE(std::holds_alternative<HomePage>(state->page));
+
+  // Chosen again from the catalogue, the page keeps the values too; a
+  // question starts from the worked example instead.
+  app_open_capability(*state, ctx, "tessary", "ratio_split", false);
+  app_open_capability(*state, ctx, "tessary", known_key, false);
+  EXPECT_EQ(app_capability(*state)->form.fields.front().value, "123");
+  auto asked = fresh_state();
+  asked->left_forms = state->left_forms;
+  asked->ask_reply = reply_for(known_key, false);
+  app_show_ask_result(*asked, ctx, "tessary", known_key);
+  EXPECT_NE(app_capability(*asked)->form.fields.front().value, "123");
+}
+
+TEST_F(AppStateTest, BackKeysLeaveFieldsAlone) {
+  struct Case {
+    FrameKeys keys;
+    bool widget_had_focus;
+    bool back;
+  };
+  const Case cases[] = {
+      {{.alt_left = true}, true, true},
+      {{.back_or_escape = true}, false, true},
+      {{.back_or_escape = true}, true, false},
+      {{}, false, false},
+  };
+  for (const Case& c : cases) {
+    auto fresh = fresh_state();
+    app_open_capability(*fresh, ctx, "tessary", known_key, false);
+    app_open_capability(*fresh, ctx, "tessary", "ratio_split", false);
+    app_handle_keys(*fresh, ctx, c.keys, c.widget_had_focus);
+    EXPECT_EQ(app_capability(*fresh)->key, c.back ? known_key : "ratio_split");
+  }
+}
+
 TEST_F(AppStateTest, GlobalKeys) {
   struct Case {
     FrameKeys keys;

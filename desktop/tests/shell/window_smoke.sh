@@ -29,19 +29,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number that no server holds.
-display=""
-for n in $(seq 90 190); do
-  if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "window_smoke: no free display"; exit 1; }
-
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# The server chooses a free display number itself and writes it to the
+# descriptor once it accepts connections: probing lock files would race
+# with another server starting at the same moment (a parallel test run),
+# and a fixed wait for the socket is too short on a loaded machine.
+display_file="$out_dir/window_smoke.display.$$"
+rm -f "$display_file"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+display=""
+deadline=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  display=$(head -1 "$display_file" 2>/dev/null || true)
+  [ -n "$display" ] && [ "$(wc -l <"$display_file")" -ge 1 ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "window_smoke: the virtual server did not start"; exit 1; }
+  display=""
   sleep 0.1
 done
+rm -f "$display_file"
+[ -n "$display" ] || { echo "window_smoke: the virtual server gave no display"; exit 1; }
+display=":$display"
 export DISPLAY=$display
 
 # The panel fills of each theme ("faint" for the top and side panels,
@@ -54,6 +61,12 @@ declare -A background=([light]="245,244,248" [dark]="18,17,23")
 declare -A good=([light]="18,138,94" [dark]="61,214,155")
 figure_green="24,168,116"
 probes=("top 4 4 faint" "side 300 855 faint" "central 340 500 background")
+
+# Every wait for the program is bounded by this many seconds rather than a
+# count of tries: under a heavily loaded machine a screenshot alone can take
+# seconds, and a wait that counted tries ran out while the program was
+# still starting.
+wait_limit=120
 
 pixel_at() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
@@ -68,8 +81,8 @@ count_colour() {
 # Takes screenshots into $1 until at least $3 pixels have the colour $2;
 # false when none ever does.
 await_colour() {
-  local shot=$1 colour=$2 least=$3 wid=$4
-  for _ in $(seq 100); do
+  local shot=$1 colour=$2 least=$3 wid=$4 deadline=$((SECONDS + wait_limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     import -window "$wid" "$shot"
     [ "$(count_colour "$shot" "$colour")" -ge "$least" ] && return 0
     sleep 0.2
@@ -88,6 +101,76 @@ check_answer_and_figure() {
     { echo "window_smoke: no figure drawn ($name)"; return 1; }
 }
 
+# The relative luminance of an "r,g,b" colour, times 10000.
+luminance() {
+  awk -F, '{ n = split($0, c, ","); l = 0; w[1] = 0.2126; w[2] = 0.7152; w[3] = 0.0722;
+             for (i = 1; i <= 3; i++) { v = c[i] / 255; v = v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4; l += w[i] * v }
+             printf "%d\n", l * 10000 }' <<<"$1"
+}
+
+# The input field "old" of the percent change form is set apart from its
+# card: a contrast of at least 1.5:1 between the two fills.
+check_field_contrast() {
+  local shot=$1 name=$2 wid=$3 field card lf lc deadline=$((SECONDS + wait_limit))
+  # The form is laid out a few frames after the panels show their fills.
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    import -window "$wid" "$shot"
+    field=$(pixel_at "$shot" 700 440)
+    card=$(pixel_at "$shot" 1000 482)
+    lf=$(luminance "$field")
+    lc=$(luminance "$card")
+    if [ "$lf" -gt "$lc" ]; then read -r lf lc <<<"$lc $lf"; fi
+    # (lc + 0.05) / (lf + 0.05) >= 1.5, in ten-thousandths
+    [ $((2 * (lc + 500))) -ge $((3 * (lf + 500))) ] && return 0
+    sleep 0.3
+  done
+  echo "window_smoke: field $field on card $card is hard to see ($name)"
+  return 1
+}
+
+# The field "old" as shown, cut out of a screenshot.
+field_crop() { convert "$1" -crop 420x22+374+429 +repage "$2"; }
+
+# A value typed into the form is there again after leaving the page (for
+# Home) and coming back by the Back control: the field shows something
+# other than the worked example once the page is drawn again.
+check_values_kept() {
+  local name=$1 wid=$2 shot="$out_dir/window_${1}_form.png" example="$out_dir/window_${1}_example.png"
+  local back="$out_dir/window_${1}_back.png" fill
+  import -window "$wid" "$shot"
+  field_crop "$shot" "$example"
+  fill=$(pixel_at "$shot" 700 440)
+  xdotool mousemove --window "$wid" 500 440 click --window "$wid" 1
+  sleep 0.5
+  xdotool key --window "$wid" --delay 150 ctrl+a BackSpace
+  xdotool type --window "$wid" --delay 150 "4321"
+  xdotool mousemove --window "$wid" 1000 482 click --window "$wid" 1
+  sleep 0.5
+  xdotool mousemove --window "$wid" 50 22 click --window "$wid" 1
+  sleep 1
+  xdotool mousemove --window "$wid" 390 69 click --window "$wid" 1
+  local deadline=$((SECONDS + wait_limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.3
+    import -window "$wid" "$shot"
+    [ "$(pixel_at "$shot" 700 440)" = "$fill" ] || continue
+    field_crop "$shot" "$back"
+    [ "$(compare -metric AE "$example" "$back" null: 2>&1 || true)" != 0 ] && return 0
+  done
+  echo "window_smoke: the typed value was lost on the way back ($name)"
+  return 1
+}
+
+# An idle window draws nothing: no frame is counted for a second.
+check_idle() {
+  local name=$1 log=$2 before after
+  sleep 1
+  before=$(grep -c '^frame$' "$log" || true)
+  sleep 1.5
+  after=$(grep -c '^frame$' "$log" || true)
+  [ "$before" = "$after" ] || { echo "window_smoke: an idle window drew $((after - before)) frames ($name)"; return 1; }
+}
+
 # Empty when every probe shows its fill, else what differs.
 probe_fills() {
   local shot=$1 theme=$2 probe name x y fill want got wrong=""
@@ -103,13 +186,13 @@ probe_fills() {
 check_run() {
   local name=$1 theme=$2 expect=$3
   shift 3
-  "$program" --theme "$theme" "$@" >"$out_dir/window_$name.log" 2>&1 &
+  ZEPLOR_COUNT_FRAMES=1 "$program" --theme "$theme" "$@" >"$out_dir/window_$name.log" 2>&1 &
   app_pid=$!
-  local wid=""
-  for _ in $(seq 300); do
+  local wid="" deadline=$((SECONDS + wait_limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     wid=$(xdotool search --name '^ZEPLOR Tessary$' 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
-    kill -0 "$app_pid" 2>/dev/null || { echo "window_smoke: the program ended early ($name)"; cat "$out_dir/window_$name.log"; return 1; }
+    kill -0 "$app_pid" 2>/dev/null || { echo "window_smoke: the program ended early ($name)"; grep -v '^frame$' "$out_dir/window_$name.log"; return 1; }
     sleep 0.1
   done
   [ -n "$wid" ] || { echo "window_smoke: no window titled 'ZEPLOR Tessary' ($name)"; return 1; }
@@ -123,21 +206,27 @@ check_run() {
 
   # The first frames need a moment after the window is mapped.
   local shot="$out_dir/window_$name.png" wrong=""
-  for _ in $(seq 75); do
+  deadline=$((SECONDS + wait_limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.2
     import -window "$wid" "$shot"
     wrong=$(probe_fills "$shot" "$theme")
     [ -z "$wrong" ] && break
   done
   [ -z "$wrong" ] || { echo "window_smoke: $theme theme:$wrong ($name)"; return 1; }
-  if [ "$expect" = answer ]; then check_answer_and_figure "$name" "$theme" "$wid" || return 1; fi
+  if [ "$expect" = answer ]; then
+    check_field_contrast "$shot" "$name" "$wid" || return 1
+    check_values_kept "$name" "$wid" || return 1
+    check_answer_and_figure "$name" "$theme" "$wid" || return 1
+  fi
+  check_idle "$name" "$out_dir/window_$name.log" || return 1
 
   # The program takes the termination signal as a close of its window.
   kill "$app_pid"
   local status=0
   wait "$app_pid" || status=$?
   app_pid=""
-  [ "$status" = 0 ] || { echo "window_smoke: ended with status $status ($name)"; cat "$out_dir/window_$name.log"; return 1; }
+  [ "$status" = 0 ] || { echo "window_smoke: ended with status $status ($name)"; grep -v '^frame$' "$out_dir/window_$name.log"; return 1; }
   echo "window_smoke: $name drawn in the $theme theme, screenshot $shot"
 }
 
