@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "pages/frame.h"
 #include "pages/search.h"
 
 namespace desk {
@@ -291,6 +292,18 @@ TEST(SearchShipped, FindsCapabilitiesAndRoutesAWorkedQuestion) {
   const AskFallback& fallback = fallback_of(unread);
   EXPECT_FALSE(fallback.message.empty());
   EXPECT_LE(fallback.closest.size(), 6u);
+}
+
+// The ask box shows an example question; trying it must show its answer,
+// not an unrelated capability with empty fields.
+TEST(SearchShipped, TheAskHintsExampleIsAnswered) {
+  const std::string_view hint = ask_hint;
+  const size_t example = hint.find("e.g. ");
+  ASSERT_NE(example, std::string_view::npos);
+  const AskReply& reply = reply_of(search_ask(hint.substr(example + 5)));
+  EXPECT_EQ(reply.hit.key, "percent_change");
+  EXPECT_EQ(reply.outcome, "SOLVED");
+  EXPECT_TRUE(reply.answered);
 }
 
 }  // namespace
