@@ -8,6 +8,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -134,11 +135,28 @@ class Value {
   Kind kind() const { return kind_; }
   bool is(Kind k) const { return kind_ == k; }
 
-  bool as_bool() const { return w0_ != 0; }
-  int64_t as_i64() const { return int64_t(w0_); }
-  double as_f64() const { return std::bit_cast<double>(w0_); }
-  double re() const { return std::bit_cast<double>(w0_); }
-  double im() const { return std::bit_cast<double>(w1_); }
+  // The accessors trust the caller to have checked the kind; debug and
+  // sanitizer builds check it again.
+  bool as_bool() const {
+    assert(kind_ == Kind::Bool);
+    return w0_ != 0;
+  }
+  int64_t as_i64() const {
+    assert(kind_ == Kind::Int || kind_ == Kind::Bool);
+    return int64_t(w0_);
+  }
+  double as_f64() const {
+    assert(kind_ == Kind::Float);
+    return std::bit_cast<double>(w0_);
+  }
+  double re() const {
+    assert(kind_ == Kind::Complex);
+    return std::bit_cast<double>(w0_);
+  }
+  double im() const {
+    assert(kind_ == Kind::Complex);
+    return std::bit_cast<double>(w1_);
+  }
   Shared* payload() const { return std::bit_cast<Shared*>(w0_); }
 
   const ExactInt& big() const;          // BigInt
@@ -195,13 +213,34 @@ struct FunctionData : Shared {
   ScriptFunction call;
 };
 
-inline const ExactInt& Value::big() const { return static_cast<BigIntData*>(payload())->n; }
-inline const ExactRational& Value::fraction() const { return static_cast<FractionData*>(payload())->q; }
-inline const std::string& Value::text() const { return static_cast<StrData*>(payload())->text; }
-inline SeqData& Value::seq() const { return *static_cast<SeqData*>(payload()); }
-inline DictData& Value::dict() const { return *static_cast<DictData*>(payload()); }
-inline SetData& Value::set() const { return *static_cast<SetData*>(payload()); }
-inline FunctionData& Value::function() const { return *static_cast<FunctionData*>(payload()); }
+inline const ExactInt& Value::big() const {
+  assert(kind_ == Kind::BigInt);
+  return static_cast<BigIntData*>(payload())->n;
+}
+inline const ExactRational& Value::fraction() const {
+  assert(kind_ == Kind::Fraction);
+  return static_cast<FractionData*>(payload())->q;
+}
+inline const std::string& Value::text() const {
+  assert(kind_ == Kind::Str);
+  return static_cast<StrData*>(payload())->text;
+}
+inline SeqData& Value::seq() const {
+  assert(kind_ == Kind::List || kind_ == Kind::Tuple);
+  return *static_cast<SeqData*>(payload());
+}
+inline DictData& Value::dict() const {
+  assert(kind_ == Kind::Dict);
+  return *static_cast<DictData*>(payload());
+}
+inline SetData& Value::set() const {
+  assert(kind_ == Kind::Set);
+  return *static_cast<SetData*>(payload());
+}
+inline FunctionData& Value::function() const {
+  assert(kind_ == Kind::Function);
+  return *static_cast<FunctionData*>(payload());
+}
 
 // Constructors.
 inline Value value_none() { return Value(); }
