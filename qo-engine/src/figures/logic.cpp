@@ -191,7 +191,7 @@ std::vector<uint8_t> fig_row_bits(size_t n, uint64_t r) {
   std::vector<uint8_t> bits(n);
   for (size_t i = 0; i < n; ++i) {
     size_t shift = n - 1 - i;
-    bits[i] = shift < 64 ? static_cast<uint8_t>((r >> shift) & 1) : 0;
+    bits[i] = static_cast<uint8_t>(shift < 64 ? (r >> shift) & 1 : 0);
   }
   return bits;
 }

@@ -42,7 +42,11 @@ inline void expect_mpf_near(const qo::Value& v, const char* expected, uint64_t b
   qo::MpfNum gap(600);
   mpfr_sub(gap.get(), x.get(), reference.get(), MPFR_RNDN);
   qo::MpfNum ulp(64);
-  mpfr_set_ui_2exp(ulp.get(), 1, mpfr_get_exp(x.get()) - long(bits), MPFR_RNDN);
+  // A zero has no exponent of its own (MPFR gives a sentinel near LONG_MIN):
+  // measure its ulp at the expected value's scale instead.
+  const qo::MpfNum& scale = mpfr_regular_p(x.get()) ? x : reference;
+  const long exponent = mpfr_regular_p(scale.get()) ? long(mpfr_get_exp(scale.get())) : 0;
+  mpfr_set_ui_2exp(ulp.get(), 1, exponent - long(bits), MPFR_RNDN);
   EXPECT_LE(mpfr_cmpabs(gap.get(), ulp.get()), 0) << expected << " got " << mpfr_get_d(x.get(), MPFR_RNDN);
 }
 
