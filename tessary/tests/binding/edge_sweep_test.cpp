@@ -117,7 +117,11 @@ TEST(EdgeSweep, EveryEdgeInputIsAnsweredOrRefusedInWords) {
 }
 
 // Requests that once ended in the engine-defect outcome, in undefined
-// behaviour or in a withheld answer, with the outcome each gets now.
+// behaviour or in a withheld answer, with the outcome each gets now. Still
+// withheld: doubling_time_percent at r = 1e-6, whose check raises the rounded
+// 1 + r/100 to the 7e7th power; radical_equation with c below about 1e-162,
+// whose check squares c in doubles and counts one root too few;
+// percent_of_number at x = 2e307, whose check forms p·x, which overflows.
 struct Pinned {
   const char* request;
   const char* outcome;  // the code, and the message when not solved
@@ -170,11 +174,19 @@ TEST(EdgeSweep, PinnedOutcomes) {
       {R"({"key": "law_of_cosines_sas", "inputs": {"b": 5, "c": 7, "A": 1e-323}})",
        "SOLVED"},
       {R"({"key": "arithmetic_sequence", "inputs": {"a1": 1e12, "d": 0.001, "n": 10}})",
-       "INTERNAL_ERROR I computed a value but it did not pass the checks, so I am not showing it."},
+       "SOLVED"},
       {R"({"key": "perimeter_of_rectangle", "inputs": {"l": 1e16, "w": 5}})",
-       "INTERNAL_ERROR I computed a value but it did not pass the checks, so I am not showing it."},
+       "SOLVED"},
       {R"({"key": "percent_of_number", "inputs": {"p": 15, "x": 2e307}})",
        "INTERNAL_ERROR I computed a value but it did not pass the checks, so I am not showing it."},
+      // Equations with the output alone on one side, so that the check does
+      // not cancel a large term against a small one.
+      {R"({"key": "abs_value_inequality_upper_bound", "inputs": {"h": 1e20, "k": 7}})", "SOLVED"},
+      {R"({"key": "abs_value_inequality_lower_bound", "inputs": {"h": -1e20, "k": 7}})", "SOLVED"},
+      {R"({"key": "linear_inequality", "inputs": {"a": 3, "b": 1e300, "c": 14}})", "SOLVED"},
+      {R"({"key": "linear_equation_root", "inputs": {"a": 3, "b": 1e20, "c": 14}})", "SOLVED"},
+      {R"({"key": "absolute_value_equation", "inputs": {"a": 2, "b": 1e20, "c": 7}})", "SOLVED"},
+      {R"({"key": "circle_from_general_form", "inputs": {"D": 1e20, "E": 8, "F": 9}})", "SOLVED"},
   };
   for (const Pinned& c : cases) EXPECT_EQ(outcome_of(c.request), c.outcome) << c.request;
 }
