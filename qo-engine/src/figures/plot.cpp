@@ -412,7 +412,12 @@ BarLayout bar_layout(size_t categories, size_t series, bool has_highlights) {
   l.slot = 408.0 / static_cast<double>(l.n);
   l.bw = std::min(0.78 * l.slot / static_cast<double>(l.k), 60.0);
   l.stride = std::max<size_t>((l.n + 13) / 14, 1);
-  l.label_chars = l.n <= 8 ? 12 : 6;
+  // As many characters as the room between two labelled slots holds, in
+  // the tick labels' monospaced 14 px (8.43 px a character), so that
+  // neighbouring labels never run into each other.
+  const double room = l.slot * static_cast<double>(l.stride) - 6.0;
+  const size_t fit = static_cast<size_t>(std::max(room, 0.0) / 8.43);
+  l.label_chars = std::clamp<size_t>(fit, 4, l.n <= 8 ? 12 : 6);
   l.value_texts = l.n * l.k <= 16;
   l.highlight_mode = has_highlights && series < 2;
   return l;

@@ -2,6 +2,7 @@
 // a painted figure into its numbered SVG document.
 #include "qo/figures/svg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -69,6 +70,164 @@ std::string replace_clip_marker(std::string_view body, std::string_view clip_id)
   return text_replace(once, kClipMarkerReference, reference);
 }
 
+// Fitting texts onto the canvas. Painters place a text by its anchor and
+// cannot measure it; this pass estimates every text's box from the average
+// advance of the DejaVu face its class is set in (0.602 of the font size per
+// character for the monospaced classes, 0.62 for the bold ones, 0.55
+// otherwise) and moves a text that would leave the canvas back onto it, or,
+// when it is wider than the canvas, shortens it with "..." first. Numbers
+// are only ever moved, never cut: a cut number would read as another value.
+constexpr double kCanvasWidth = 520;
+constexpr double kCanvasHeight = 340;
+constexpr double kCanvasMargin = 3;
+
+struct TextStyle {
+  double font = 12;
+  double advance = 0.55;
+};
+
+TextStyle text_style(std::string_view css, std::string_view font_size) {
+  TextStyle style;
+  if (css == "qop-t") style.font = 14;
+  if (css == "qop-l" || css == "qop-mt") style.font = 15;
+  if (css == "qop-bt" || css == "qop-lt" || css == "qop-vt") style.font = 13;
+  if (!font_size.empty()) std::from_chars(font_size.data(), font_size.data() + font_size.size(), style.font);
+  if (css == "qop-t" || css == "qop-mt" || css == "qop-vt" || css == "qop-ht") style.advance = 0.602;
+  if (css == "qop-l" || css == "qop-bt") style.advance = 0.62;
+  return style;
+}
+
+// The value of attribute `name` in an element's start tag, with where it
+// starts; npos when absent.
+std::pair<std::string_view, size_t> attribute_of(std::string_view tag, std::string_view name) {
+  std::string key = " " + std::string(name) + "=\"";
+  size_t at = tag.find(key);
+  if (at == std::string_view::npos) return {{}, std::string_view::npos};
+  size_t start = at + key.size();
+  size_t end = tag.find('"', start);
+  if (end == std::string_view::npos) return {{}, std::string_view::npos};
+  return {tag.substr(start, end - start), start};
+}
+
+double number_of(std::string_view text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// Characters of escaped element text: an entity counts one, a UTF-8
+// sequence one.
+size_t escaped_chars(std::string_view text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    if (c == '&') i = std::min(text.find(';', i), text.size() - 1);
+    ++n;
+  }
+  return n;
+}
+
+// The first `keep` characters of escaped text, then "...".
+std::string shorten_escaped(std::string_view text, size_t keep) {
+  size_t n = 0;
+  size_t i = 0;
+  while (i < text.size() && n < keep) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t next = i + 1;
+    if (c == '&') next = std::min(text.find(';', i), text.size() - 1) + 1;
+    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+    i = next;
+    ++n;
+  }
+  std::string_view kept = text.substr(0, i);
+  while (kept.ends_with(' ')) kept.remove_suffix(1);
+  return std::string(kept) + "...";
+}
+
+bool reads_as_number(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789.-+e\u2212") == std::string_view::npos;
+}
+
+std::string replace_value(std::string_view tag, size_t start, size_t length, std::string_view value) {
+  return std::string(tag.substr(0, start)) + std::string(value) + std::string(tag.substr(start + length));
+}
+
+// One <text> element fitted: its start tag (without ">") and content.
+void fit_text(std::string& tag, std::string& content) {
+  const TextStyle style = text_style(attribute_of(tag, "class").first, attribute_of(tag, "font-size").first);
+  const std::string_view anchor = attribute_of(tag, "text-anchor").first;
+  const double share = anchor == "middle" ? 0.5 : anchor == "end" ? 1.0 : 0.0;
+  const auto width_of = [&](std::string_view text) {
+    return static_cast<double>(escaped_chars(text)) * style.font * style.advance;
+  };
+  const auto [transform, transform_at] = attribute_of(tag, "transform");
+  const bool rotated = transform.starts_with("translate(") && transform.ends_with(" rotate(-90)");
+  // The room along the text's run, and the most it may be long.
+  const double room = (rotated ? kCanvasHeight : kCanvasWidth) - 2 * kCanvasMargin;
+  if (width_of(content) > room && !reads_as_number(content)) {
+    const double per_char = style.font * style.advance;
+    const size_t fit = static_cast<size_t>(room / per_char);
+    content = shorten_escaped(content, fit > 3 ? fit - 3 : 0);
+  }
+  const double width = width_of(content);
+  if (rotated) {
+    // The run goes upwards from the anchor y of translate(x,y); only its
+    // length is fitted, by the cut above, and its place along the height.
+    const size_t comma = transform.find(',');
+    const size_t close = transform.find(')');
+    if (comma == std::string_view::npos || close == std::string_view::npos) return;
+    const double y = number_of(transform.substr(comma + 1, close - comma - 1));
+    const double bottom = y + share * width;
+    const double top = bottom - width;
+    double moved = y;
+    if (top < kCanvasMargin) moved += kCanvasMargin - top;
+    if (bottom + (moved - y) > kCanvasHeight - kCanvasMargin) moved -= bottom + (moved - y) - (kCanvasHeight - kCanvasMargin);
+    if (moved == y) return;
+    tag = replace_value(tag, transform_at + comma + 1, close - comma - 1, svg_num1(moved));
+    return;
+  }
+  const auto [x_text, x_at] = attribute_of(tag, "x");
+  if (x_at != std::string_view::npos) {
+    const double x = number_of(x_text);
+    const double left = x - share * width;
+    double moved = x;
+    if (left + width > kCanvasWidth - kCanvasMargin) moved -= left + width - (kCanvasWidth - kCanvasMargin);
+    if (left + (moved - x) < kCanvasMargin) moved += kCanvasMargin - (left + (moved - x));
+    if (moved != x) tag = replace_value(tag, x_at, x_text.size(), svg_num1(moved));
+  }
+  const auto [y_text, y_at] = attribute_of(tag, "y");
+  if (y_at != std::string_view::npos) {
+    // A line of text reaches 0.75 of its size above the baseline and 0.25
+    // below.
+    const double y = number_of(y_text);
+    double moved = std::max(y, kCanvasMargin + 0.75 * style.font);
+    moved = std::min(moved, kCanvasHeight - kCanvasMargin - 0.25 * style.font);
+    if (moved != y) tag = replace_value(tag, y_at, y_text.size(), svg_num1(moved));
+  }
+}
+
+std::string fit_texts(std::string_view body) {
+  std::string out;
+  out.reserve(body.size());
+  size_t done = 0;
+  for (size_t at = body.find("<text "); at != std::string_view::npos; at = body.find("<text ", done)) {
+    const size_t close = body.find('>', at);
+    const size_t end = close == std::string_view::npos ? close : body.find("</text>", close);
+    if (end == std::string_view::npos) break;
+    std::string tag(body.substr(at, close - at));
+    std::string content(body.substr(close + 1, end - close - 1));
+    out += body.substr(done, at - done);
+    if (content.find('<') == std::string::npos) fit_text(tag, content);
+    out += tag;
+    out += '>';
+    out += content;
+    done = end;
+  }
+  out += body.substr(done);
+  return out;
+}
+
 }  // namespace
 
 std::string_view svg_style_sheet() { return kStyleSheet; }
@@ -113,7 +272,7 @@ void svg_push_figure(std::string_view suffix, std::string_view key, std::vector<
   svg += kStyleSheet;
   svg += "</style><title id=\"" + id + "-t\">" + svg_escape(painted->title) + "</title>";
   svg += "<desc id=\"" + id + "-d\">" + svg_escape(caption) + "</desc>";
-  svg += replace_clip_marker(painted->body, id + "-k");
+  svg += replace_clip_marker(fit_texts(painted->body), id + "-k");
   svg += "</svg>";
   figures.push_back(Figure{std::string(key) + "-live-" + n, std::move(painted->title), std::move(svg),
                            std::move(caption)});

@@ -102,4 +102,22 @@ inline std::vector<std::string> texts_off_canvas(std::string_view svg) {
   return off;
 }
 
+// The pairs of texts whose estimated boxes overlap, each as "a | b". Boxes
+// that only touch do not overlap; a text that is empty takes no room.
+inline std::vector<std::string> texts_overlapping(std::string_view svg) {
+  std::vector<std::string> pairs;
+  const std::vector<TextBox> boxes = text_boxes(svg);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const TextBox& a = boxes[i];
+    if (a.text.empty()) continue;
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const TextBox& b = boxes[j];
+      if (b.text.empty()) continue;
+      if (a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top) continue;
+      pairs.push_back(a.text + " | " + b.text);
+    }
+  }
+  return pairs;
+}
+
 }  // namespace figcanvas

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "canvas.h"
+
 #include <cmath>
 
 #include "figures/xml.h"
@@ -310,10 +312,14 @@ TEST(Bars, LabelsStrideHighlightsAndEmptyInput) {
     return out;
   };
   auto ones = [](size_t n) { return BarSeries{"", std::vector<std::optional<double>>(n, 1.0)}; };
+  // Category labels are cut to the room of their slot (every second slot
+  // for fifteen), so that neighbours never overlap.
   std::string nine = plot_bars(names(9), {ones(9)}, {}, "", "", "");
-  EXPECT_TRUE(contains(nine, ">cat...<"));
+  EXPECT_TRUE(contains(nine, ">c...<"));
   std::string fifteen = plot_bars(names(15), {ones(15)}, {}, "", "", "");
-  EXPECT_EQ(occurrences(fifteen, ">cat...<"), 8u);
+  EXPECT_EQ(occurrences(fifteen, ">ca...<"), 8u);
+  EXPECT_EQ(figcanvas::texts_overlapping(nine), std::vector<std::string>{});
+  EXPECT_EQ(figcanvas::texts_overlapping(fifteen), std::vector<std::string>{});
   EXPECT_EQ(occurrences(fifteen, "qop-bt"), 15u);
   EXPECT_EQ(occurrences(plot_bars(names(17), {ones(17)}, {}, "", "", ""), "qop-bt"), 0u);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "figures/canvas.h"
 #include "figures/xml.h"
 
 namespace qo {
@@ -113,6 +114,39 @@ TEST(FigureDocument, TitleEscapedInDocumentButKeptPlainInFigure) {
   EXPECT_NE(figures[0].svg.find(">a &lt; b &amp; &quot;c&quot; 'd'</title>"), std::string::npos);
   EXPECT_NE(figures[0].svg.find(">x &gt; y</desc>"), std::string::npos);
   EXPECT_EQ(figures[0].caption, "x > y");
+}
+
+// Texts a painter placed partly off the canvas are moved back onto it, and
+// a text wider than the canvas is shortened with "..."; numbers are moved,
+// never cut.
+TEST(FigureDocument, TextsAreFittedOntoTheCanvas) {
+  const std::string long_answer =
+      "solutions = [22.5, 112.5, 202.5, 292.5, 382.5, 472.5, 562.5, 652.5, 742.5]";
+  struct Case {
+    std::string element;
+    std::string kept;  // a text the fitted document still holds
+  };
+  const Case cases[] = {
+      {"<text class=\"qop-mt\" x=\"96\" y=\"20\">" + long_answer + "</text>", "solutions = [22.5, 112.5,"},
+      {"<text class=\"qop-lt\" x=\"-60\" y=\"37\">two complex conjugate roots</text>",
+       ">two complex conjugate roots<"},
+      {"<text class=\"qop-mt\" x=\"470\" y=\"90\">-0.5 + 1.3229i</text>", ">-0.5 + 1.3229i<"},
+      {"<text class=\"qop-t\" x=\"505\" y=\"298\" text-anchor=\"middle\">1000000000</text>", ">1000000000<"},
+      {"<text class=\"qop-mt\" x=\"96\" y=\"5\">a</text>", ">a<"},
+      {"<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
+           std::string(60, 'y') + "</text>",
+       "yyy..."},
+      {"<text class=\"qop-t\" x=\"100\" y=\"298\">&lt;&amp;" + std::string(80, '9') + "</text>", "&lt;&amp;999"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Figure> figures;
+    svg_push_figure("", "k", figures, painted("T", c.element, "C"));
+    ASSERT_EQ(figures.size(), 1u);
+    const std::string& svg = figures[0].svg;
+    EXPECT_EQ(figcanvas::texts_off_canvas(svg), std::vector<std::string>{}) << c.element;
+    EXPECT_NE(svg.find(c.kept), std::string::npos) << svg;
+    EXPECT_EQ(figxml::check_document(svg), "") << c.element;
+  }
 }
 
 TEST(SvgEscape, EscapesMarkupAndMakesTextWellFormed) {

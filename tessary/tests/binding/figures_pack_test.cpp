@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "../../../qo-engine/tests/figures/canvas.h"
 #include "../../../qo-engine/tests/figures/example.h"
 #include "../../../qo-engine/tests/figures/xml.h"
 #include "qo/pack/runner.h"
@@ -74,6 +75,8 @@ bool expect_figure_list(const std::string& json, const std::string& dashed_key) 
     EXPECT_TRUE(svg->starts_with(head)) << *slug;
     EXPECT_EQ(svg->find(style), svg->find("<style>")) << *slug;
     EXPECT_FALSE(figure.find_string("title")->empty()) << *slug;
+    EXPECT_EQ(figcanvas::texts_off_canvas(*svg), std::vector<std::string>{}) << *slug;
+    EXPECT_EQ(figcanvas::texts_overlapping(*svg), std::vector<std::string>{}) << *slug;
     values = values || draws_values(*svg);
   }
   return values;
