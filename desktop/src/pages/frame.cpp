@@ -202,7 +202,10 @@ void app_update(AppState& state, UiContext& ctx, const FrameKeys& keys) {
     PanelFrame frame(palette.faint, palette.border, ImVec2(12.0f, 12.0f));
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, viewport->WorkPos.y + top_height));
     ImGui::SetNextWindowSize(ImVec2(side_default_width, below), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(side_min_width, below), ImVec2(side_max_width, below));
+    // In a narrow window the side panel gives way to the page, down to its
+    // minimum width: at most a third of the window.
+    const float side_most = std::clamp(viewport->WorkSize.x / 3.0f, side_min_width, side_max_width);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(side_min_width, below), ImVec2(side_most, below));
     ImGui::Begin("##side-panel", nullptr, panel_flags | ImGuiWindowFlags_NoScrollbar);
     side_width = ImGui::GetWindowWidth();
     app_search_box(state, ctx, palette);
@@ -212,7 +215,10 @@ void app_update(AppState& state, UiContext& ctx, const FrameKeys& keys) {
     PanelFrame frame(palette.background, std::nullopt, ImVec2(20.0f, 14.0f));
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + side_width, viewport->WorkPos.y + top_height));
     ImGui::SetNextWindowSize(ImVec2(std::max(1.0f, viewport->WorkSize.x - side_width), below));
-    ImGui::Begin("##central-panel", nullptr, panel_flags | ImGuiWindowFlags_NoResize);
+    // The scrollbar's room is always kept, so the cards do not change width
+    // when an answer makes the page long enough to scroll.
+    ImGui::Begin("##central-panel", nullptr,
+                 panel_flags | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysVerticalScrollbar);
     app_central_panel(state, ctx, palette);
     ImGui::End();
   }

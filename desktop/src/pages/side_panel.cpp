@@ -61,13 +61,27 @@ bool lists_key(const IndexTopic& topic, std::string_view key) {
   return std::any_of(topic.caps.begin(), topic.caps.end(), [&](const IndexCap& cap) { return cap.key == key; });
 }
 
+// One capability row of the browser: a name too long for the panel ends in
+// an ellipsis instead of being cut mid-word, and shows in full on hover.
+bool browser_row(const std::string& name, bool selected) {
+  const float width = ImGui::GetContentRegionAvail().x;
+  const ImVec2 text = ImGui::CalcTextSize(name.c_str());
+  const bool clicked = ImGui::Selectable("##cap", selected, 0, ImVec2(width, text.y));
+  const ImVec2 min = ImGui::GetItemRectMin();
+  const ImVec2 max = ImGui::GetItemRectMax();
+  ImGui::RenderTextEllipsis(ImGui::GetWindowDrawList(), min, max, max.x, max.x,
+                            name.c_str(), nullptr, &text);
+  if (text.x > width && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", name.c_str());
+  return clicked;
+}
+
 void browser_topic(const IndexModel& model, const IndexTopic& topic, const std::optional<CapabilityRef>& current,
                    bool reveal_selected, SideChoice& choice) {
   ScopedFont font(FontFamily::Proportional, 13.5f);
   for (const IndexCap& cap : topic.caps) {
     const bool selected = current && current->model_id == model.id && current->key == cap.key;
     ImGui::PushID(cap.key.c_str());
-    if (ImGui::Selectable(cap.name.c_str(), selected)) choice.capability = CapabilityRef{model.id, cap.key};
+    if (browser_row(cap.name, selected)) choice.capability = CapabilityRef{model.id, cap.key};
     ImGui::PopID();
     if (selected && reveal_selected) ImGui::SetScrollHereY(0.5f);
   }
