@@ -175,15 +175,14 @@ struct CompileContext {
 
 // One compiled form, made fast by the engine's native code when it can; a
 // form the native compiler refuses still runs, interpreted.
-Result<pcre2_code*> compile_form(const std::string& translated, uint32_t options) {
+Result<CompiledForm> compile_form(const std::string& translated, uint32_t options) {
   static thread_local CompileContext context;
   int code = 0;
   PCRE2_SIZE offset = 0;
   pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(), options,
                                        &code, &offset, context.context);
   if (compiled == nullptr) return re_error(re_engine_message(code));
-  pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);
-  return compiled;
+  return CompiledForm{compiled, pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE) == 0};
 }
 
 uint32_t info_u32(const pcre2_code* code, uint32_t what) {
@@ -216,7 +215,7 @@ Result<Value> build_pattern(std::string_view text, uint64_t flags) {
   auto* pattern = new PatternData;
   Value value = Value::adopt(Kind::Pattern, pattern);
   uint32_t options = engine_options(flags);
-  const std::array<std::pair<pcre2_code**, uint32_t>, 3> forms = {{
+  const std::array<std::pair<CompiledForm*, uint32_t>, 3> forms = {{
       {&pattern->search_form, options},
       {&pattern->match_form, options | PCRE2_ANCHORED},
       {&pattern->fullmatch_form, options | PCRE2_ANCHORED | PCRE2_ENDANCHORED},
@@ -228,8 +227,8 @@ Result<Value> build_pattern(std::string_view text, uint64_t flags) {
   }
   pattern->text = std::string(text);
   pattern->flags = flags;
-  pattern->group_count = info_u32(pattern->search_form, PCRE2_INFO_CAPTURECOUNT);
-  pattern->group_names = group_names(pattern->search_form);
+  pattern->group_count = info_u32(pattern->search_form.code, PCRE2_INFO_CAPTURECOUNT);
+  pattern->group_names = group_names(pattern->search_form.code);
   return value;
 }
 
@@ -270,9 +269,9 @@ PatternCache& pattern_cache() {
 }  // namespace
 
 PatternData::~PatternData() {
-  pcre2_code_free(search_form);
-  pcre2_code_free(match_form);
-  pcre2_code_free(fullmatch_form);
+  pcre2_code_free(search_form.code);
+  pcre2_code_free(match_form.code);
+  pcre2_code_free(fullmatch_form.code);
 }
 
 std::string re_engine_message(int code) {

@@ -25,14 +25,20 @@ struct ReGroupName {
   uint32_t number = 0;
 };
 
+// One compiled form; `native` when the engine also made machine code of it.
+struct CompiledForm {
+  pcre2_code* code = nullptr;
+  bool native = false;
+};
+
 // A compiled pattern: the translated text compiled three times, unanchored
 // (search), anchored at the start offset (match) and anchored at both the
 // start offset and the end of the subject (fullmatch). Never changed after
 // it is built.
 struct PatternData : Shared {
-  pcre2_code* search_form = nullptr;
-  pcre2_code* match_form = nullptr;
-  pcre2_code* fullmatch_form = nullptr;
+  CompiledForm search_form;
+  CompiledForm match_form;
+  CompiledForm fullmatch_form;
   std::string text;
   std::vector<ReGroupName> group_names;
   uint64_t flags = 0;

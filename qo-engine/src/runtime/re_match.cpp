@@ -10,6 +10,7 @@
 // spans and turn them into character positions only when asked.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "qo/base/num.h"
@@ -69,13 +70,28 @@ MatchScratch& match_scratch() {
   return scratch;
 }
 
-const pcre2_code* form_of(const PatternData& pattern, ReAnchor anchor) {
+const CompiledForm& form_of(const PatternData& pattern, ReAnchor anchor) {
   switch (anchor) {
     case ReAnchor::Match: return pattern.match_form;
     case ReAnchor::Fullmatch: return pattern.fullmatch_form;
     case ReAnchor::Search: break;
   }
   return pattern.search_form;
+}
+
+// Whether every byte of `text` is ASCII, a word at a time. ASCII is valid
+// UTF-8, so the engine's own byte-by-byte validation, which would cost more
+// than a short search itself, can be skipped.
+bool all_ascii(std::string_view text) {
+  uint64_t seen = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    seen |= word;
+  }
+  for (; i < text.size(); ++i) seen |= static_cast<unsigned char>(text[i]);
+  return (seen & 0x8080808080808080ULL) == 0;
 }
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -148,15 +164,23 @@ Result<bool> re_engine_find(const PatternData& pattern, ReAnchor anchor, std::st
   MatchScratch& scratch = match_scratch();
   pcre2_match_data* data = scratch.data_for(pattern.group_count);
   // The engine wants a non-null pointer even for an empty text.
-  const char* bytes = subject.data() != nullptr ? subject.data() : "";
-  uint32_t options = utf_checked ? PCRE2_NO_UTF_CHECK : 0;
-  const pcre2_code* code = form_of(pattern, anchor);
-  auto run = [&](uint32_t extra) {
-    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(bytes), subject.size(), start, options | extra, data,
-                       scratch.context());
-  };
-  int rc = run(0);
-  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) rc = run(PCRE2_NO_JIT);
+  auto bytes = reinterpret_cast<PCRE2_SPTR>(subject.data() != nullptr ? subject.data() : "");
+  const bool valid = utf_checked || all_ascii(subject);
+  const CompiledForm& form = form_of(pattern, anchor);
+  int rc = 0;
+  // The native entry skips the checks of the general one; it needs a text
+  // already known to be valid.
+  if (form.native && valid) {
+    rc = pcre2_jit_match(form.code, bytes, subject.size(), start, 0, data, scratch.context());
+  } else {
+    rc = pcre2_match(form.code, bytes, subject.size(), start, valid ? PCRE2_NO_UTF_CHECK : 0, data, scratch.context());
+  }
+  // The native stack is too small for this text: the interpreter, bounded
+  // by the heap limit, takes over.
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+    rc = pcre2_match(form.code, bytes, subject.size(), start, PCRE2_NO_JIT | PCRE2_NO_UTF_CHECK, data,
+                     scratch.context());
+  }
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) return re_error(re_engine_message(rc));
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
@@ -198,14 +222,10 @@ Value re_new_match(const PatternData& pattern, const Value& subject, std::vector
   return Value::adopt(Kind::Match, m);
 }
 
-Result<std::optional<std::vector<ReSpan>>> re_find_bytes(const Value& pattern, ReAnchor anchor,
-                                                         std::string_view subject, size_t start) {
-  std::vector<ReSpan> spans;
-  if (start > subject.size()) return std::nullopt;
-  auto found = re_engine_find(pattern_data(pattern), anchor, subject, start, false, spans);
-  if (!found) return Fail(found.error());
-  if (!*found) return std::nullopt;
-  return spans;
+Result<bool> re_find_bytes(const Value& pattern, ReAnchor anchor, std::string_view subject, size_t start,
+                           std::vector<ReSpan>& spans, bool utf_checked) {
+  if (start > subject.size()) return false;
+  return re_engine_find(pattern_data(pattern), anchor, subject, start, utf_checked, spans);
 }
 
 // Successive matches from the start: after a non-empty match the search

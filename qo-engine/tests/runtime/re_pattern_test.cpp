@@ -180,13 +180,16 @@ TEST(RePattern, PlainTextEntriesMatchTheValueOnes) {
 
   auto token = re_compile("\\s*([a-z]+)", 0);
   ASSERT_TRUE(token);
-  auto at = re_find_bytes(*token, ReAnchor::Match, "é  ab", 2);
+  std::vector<ReSpan> spans;
+  auto at = re_find_bytes(*token, ReAnchor::Match, "é  ab", 2, spans);
   ASSERT_TRUE(at && *at);
-  EXPECT_EQ((**at)[1].start, 4u);
-  EXPECT_EQ((**at)[1].end, 6u);
-  auto none = re_find_bytes(*token, ReAnchor::Match, "é  ab!", 6);
-  ASSERT_TRUE(none);
-  EXPECT_FALSE(*none);
+  EXPECT_EQ(spans[1].start, 4u);
+  EXPECT_EQ(spans[1].end, 6u);
+  for (size_t start : {6u, 7u}) {
+    auto none = re_find_bytes(*token, ReAnchor::Match, "é  ab!", start, spans);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
+  }
 }
 
 }  // namespace

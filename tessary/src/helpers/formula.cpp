@@ -22,6 +22,7 @@
 #include "qo/base/num.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/re.h"
 #include "qo/base/text.h"
 
 namespace tessary {
@@ -280,6 +281,13 @@ qo::PyResult proc_formula_eval(FormulaCursor& cursor, int level) {
   return value;
 }
 
+// Digits, x, white space, the signs and brackets, and every letter a to z:
+// names other than x and the functions are refused later, by the reader.
+const qo::PyResult& proc_function_formula_init() {
+  static thread_local const qo::PyResult pattern = qo::re_compile("^[\\dx\\s.+\\-*/^()\\[\\]a-z]+$", 0);
+  return pattern;
+}
+
 }  // namespace
 
 qo::PyResult proc_read_formula(const qo::Value& text, const qo::Value& variables, const qo::Value& product_name) {
@@ -299,7 +307,8 @@ qo::PyResult proc_check_function_formula(const qo::Value& text, const qo::Value&
   if (!text.is(qo::Kind::Str)) return refusal();
   PROC_TRY(normal, proc_normalize_formula_text(text));
   // Tested as typed, before the rewriting: "^" and brackets are allowed.
-  if (!chars_form_formula(qo::text_to_chars(qo::text_lower(normal.text())), true)) return refusal();
+  PROC_TRY(formula, proc_pattern_matches(proc_function_formula_init(), qo::text_lower(normal.text())));
+  if (!formula) return refusal();
   qo::Value variables = qo::value_dict({{qo::value_from_str("x"), x}});
   // A Fraction point is a value the reader computed; the number check
   // would refuse it.

@@ -1,255 +1,134 @@
 // Normalisation, rewriting and tokens of typed formulas.
 //
-// The rewriting rules and the token pattern are small fixed regular
-// languages, so each is matched by a direct scan of the code points that
-// behaves as the pattern would under the script's `re` rules: greedy,
-// leftmost, non-overlapping, look-ahead not consumed. Positions and lengths
-// are code points, never bytes.
+// Each step is the string method or the `re` substitution it is written
+// as; the patterns go through the runtime's per-thread pattern cache, and
+// the token pattern is kept per thread as well. The tokenizer walks byte
+// offsets of the UTF-8 text and counts characters only for the excerpt of
+// its failure message.
 #include "helpers/formulatext.h"
 
-#include <algorithm>
-#include <optional>
-#include <unicode/uchar.h>
+#include <array>
 #include <utility>
 
 #include "helpers/helpers.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
+#include "qo/runtime/re.h"
 
 namespace tessary {
 
 namespace {
 
-using Chars = std::u32string;
+// Typographic signs and their plain forms, replaced in this order.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> plain_forms = {{
+    {"\u2212", "-"},
+    {"\u2013", "-"},
+    {"\u00D7", "*"},
+    {"\u00B7", "*"},
+    {"\u00F7", " divided by "},
+    {"\u03C0", "pi"},
+    {"\u221A", "sqrt"},
+    {"\u2264", "<="},
+    {"\u2265", ">="},
+    {"\u00B0", " degrees"},
+}};
 
-// What a rule replaces: the end of the matched text and its replacement.
-struct Replacement {
-  size_t end;
-  Chars text;
-};
+constexpr std::string_view space_run = "\\s+";
+constexpr std::string_view root_of_number = "\\bsqrt\\s*(\\d+(?:\\.\\d+)?)";
+constexpr std::string_view number_before_product = "(\\d)\\s*(?=[a-z(])";
+constexpr std::string_view parenthesis_before_product = "\\)\\s*(?=[a-z0-9(])";
+constexpr std::string_view token_pattern = "\\s*(?:(\\d+(?:\\.\\d+)?)|([a-z_]+)|(\\*\\*|[-+*/()]))";
+constexpr size_t excerpt_length = 10;
 
-bool is_word_char(char32_t c) {
-  if (c == U'_') return true;
-  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
-}
-
-bool is_ascii_lower(char32_t c) { return c >= U'a' && c <= U'z'; }
-
-// \b: a word character on exactly one side of position i.
-bool word_boundary(const Chars& s, size_t i) {
-  bool before = i > 0 && is_word_char(s[i - 1]);
-  bool after = i < s.size() && is_word_char(s[i]);
-  return before != after;
-}
-
-size_t skip_spaces(const Chars& s, size_t i) {
-  while (i < s.size() && char_is_script_space(s[i])) ++i;
-  return i;
-}
-
-size_t skip_digits(const Chars& s, size_t i) {
-  while (i < s.size() && char_is_script_digit(s[i])) ++i;
-  return i;
-}
-
-// \d+(?:\.\d+)? from i: its end, or i when no digit is there. A point not
-// followed by a digit is left out.
-size_t number_end(const Chars& s, size_t i) {
-  size_t end = skip_digits(s, i);
-  if (end == i) return i;
-  if (end + 1 < s.size() && s[end] == U'.' && char_is_script_digit(s[end + 1])) return skip_digits(s, end + 1);
-  return end;
-}
-
-Chars strip(const Chars& s) {
-  size_t first = skip_spaces(s, 0);
-  size_t last = s.size();
-  while (last > first && char_is_script_space(s[last - 1])) --last;
-  return s.substr(first, last - first);
-}
-
-Chars replace_all(const Chars& s, std::u32string_view from, std::u32string_view to) {
-  Chars out;
-  size_t i = 0;
-  for (size_t found = s.find(from); found != Chars::npos; found = s.find(from, i)) {
-    out.append(s, i, found - i);
-    out.append(to);
-    i = found + from.size();
+bool is_ascii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
-  out.append(s, i);
-  return out;
+  return true;
 }
 
-// re.sub with count 0 of the rule that `match` decides at each position.
-template <class Match>
-Chars substitute(const Chars& s, Match match) {
-  Chars out;
-  size_t i = 0;
-  while (i < s.size()) {
-    std::optional<Replacement> r = match(s, i);
-    if (!r) {
-      out.push_back(s[i++]);
-      continue;
-    }
-    out.append(r->text);
-    i = r->end;
+// re.sub(pattern, repl, text) with every match replaced.
+qo::Result<std::string> substitute(std::string_view pattern, std::string_view repl, std::string_view text) {
+  PROC_TRY(compiled, qo::re_compile(pattern, 0));
+  return qo::re_sub_text(compiled, repl, text);
+}
+
+const qo::PyResult& proc_formula_token_init() {
+  static thread_local const qo::PyResult token = qo::re_compile(token_pattern, 0);
+  return token;
+}
+
+// The first `n` characters of `text`.
+std::string_view first_chars(std::string_view text, size_t n) {
+  size_t end = 0;
+  for (size_t seen = 0; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
+    if (seen++ == n) break;
   }
-  return out;
+  return text.substr(0, end);
 }
 
-std::u32string_view plain_form(char32_t c) {
-  switch (c) {
-    case U'\u2212':
-    case U'\u2013': return U"-";
-    case U'\u00D7':
-    case U'\u00B7': return U"*";
-    case U'\u00F7': return U" divided by ";
-    case U'\u03C0': return U"pi";
-    case U'\u221A': return U"sqrt";
-    case U'\u2264': return U"<=";
-    case U'\u2265': return U">=";
-    case U'\u00B0': return U" degrees";
-    default: return {};
+qo::Fail unreadable_at(std::string_view rest) {
+  return qo::error_value("cannot read the expression at " + qo::str_repr(first_chars(rest, excerpt_length)));
+}
+
+// The token of a match: its kind by the group that took part.
+FormulaToken token_of(std::string_view s, std::span<const qo::ReSpan> groups) {
+  static constexpr std::array<std::string_view, 3> kinds = {"num", "name", "op"};
+  for (size_t g = 1; g <= kinds.size(); ++g) {
+    if (groups[g].participated) return {kinds[g - 1], std::string(s.substr(groups[g].start, groups[g].end - groups[g].start))};
   }
-}
-
-// Every white space run becomes one space.
-Chars collapse_spaces(const Chars& s) {
-  Chars out;
-  for (size_t i = 0; i < s.size();) {
-    if (!char_is_script_space(s[i])) {
-      out.push_back(s[i++]);
-      continue;
-    }
-    out.push_back(U' ');
-    i = skip_spaces(s, i);
-  }
-  return out;
-}
-
-Chars normalized_chars(std::string_view text) {
-  Chars plain;
-  for (char32_t c : strip(qo::text_to_chars(text))) {
-    std::u32string_view form = plain_form(c);
-    if (form.empty()) {
-      plain.push_back(c);
-    } else {
-      plain.append(form);
-    }
-  }
-  return strip(collapse_spaces(plain));
-}
-
-// \bsqrt\s*(\d+(?:\.\d+)?) -> sqrt(\1)
-std::optional<Replacement> root_of_number(const Chars& s, size_t i) {
-  static constexpr std::u32string_view word = U"sqrt";
-  if (!word_boundary(s, i) || s.compare(i, word.size(), word) != 0) return std::nullopt;
-  size_t start = skip_spaces(s, i + word.size());
-  size_t end = number_end(s, start);
-  if (end == start) return std::nullopt;
-  return Replacement{end, Chars(word) + U"(" + s.substr(start, end - start) + U")"};
-}
-
-// (\d)\s*(?=[a-z(]) -> \1*
-std::optional<Replacement> number_before_product(const Chars& s, size_t i) {
-  if (!char_is_script_digit(s[i])) return std::nullopt;
-  size_t next = skip_spaces(s, i + 1);
-  if (next == s.size() || !(is_ascii_lower(s[next]) || s[next] == U'(')) return std::nullopt;
-  return Replacement{next, Chars{s[i], U'*'}};
-}
-
-// \)\s*(?=[a-z0-9(]) -> )*
-std::optional<Replacement> parenthesis_before_product(const Chars& s, size_t i) {
-  if (s[i] != U')') return std::nullopt;
-  size_t next = skip_spaces(s, i + 1);
-  if (next == s.size()) return std::nullopt;
-  char32_t c = s[next];
-  if (!(is_ascii_lower(c) || (c >= U'0' && c <= U'9') || c == U'(')) return std::nullopt;
-  return Replacement{next, U")*"};
-}
-
-// \b{name}\s*(?=\() -> {name}*, the name taken as it is written.
-std::optional<Replacement> name_before_parenthesis(const Chars& s, size_t i, const Chars& name) {
-  if (!word_boundary(s, i) || s.compare(i, name.size(), name) != 0) return std::nullopt;
-  size_t next = skip_spaces(s, i + name.size());
-  if (next == s.size() || s[next] != U'(') return std::nullopt;
-  return Replacement{next, name + U"*"};
-}
-
-size_t name_end(const Chars& s, size_t i) {
-  while (i < s.size() && (is_ascii_lower(s[i]) || s[i] == U'_')) ++i;
-  return i;
-}
-
-size_t operator_end(const Chars& s, size_t i) {
-  if (i == s.size()) return i;
-  if (s[i] == U'*' && i + 1 < s.size() && s[i + 1] == U'*') return i + 2;
-  return std::u32string_view(U"-+*/()").find(s[i]) == std::u32string_view::npos ? i : i + 1;
-}
-
-// One match of \s*(?:(\d+(?:\.\d+)?)|([a-z_]+)|(\*\*|[-+*/()])) at pos.
-std::optional<std::pair<FormulaToken, size_t>> token_at(const Chars& s, size_t pos) {
-  size_t start = skip_spaces(s, pos);
-  auto token = [&](std::string_view kind, size_t end) {
-    return std::pair{FormulaToken{kind, qo::chars_to_text(s.substr(start, end - start))}, end};
-  };
-  if (size_t end = number_end(s, start); end > start) return token("num", end);
-  if (size_t end = name_end(s, start); end > start) return token("name", end);
-  if (size_t end = operator_end(s, start); end > start) return token("op", end);
-  return std::nullopt;
+  return {kinds.back(), {}};
 }
 
 }  // namespace
 
-bool char_is_script_space(char32_t c) { return qo::char_is_white_space(c) || (c >= 0x1C && c <= 0x1F); }
-
-bool char_is_script_digit(char32_t c) { return qo::char_is_decimal_digit(c); }
-
-bool chars_form_formula(std::u32string_view chars, bool letters) {
-  auto admitted = [letters](char32_t c) {
-    return char_is_script_digit(c) || char_is_script_space(c) || (letters && is_ascii_lower(c)) ||
-           std::u32string_view(U".+-*/^()[]").find(c) != std::u32string_view::npos;
-  };
-  return !chars.empty() && std::ranges::all_of(chars, admitted);
+qo::Result<bool> proc_pattern_matches(const qo::PyResult& pattern, std::string_view text) {
+  if (!pattern) return qo::Fail(pattern.error());
+  std::vector<qo::ReSpan> spans;
+  return qo::re_find_bytes(*pattern, qo::ReAnchor::Match, text, 0, spans);
 }
 
 qo::PyResult proc_normalize_formula_text(const qo::Value& text) {
   if (!text.is(qo::Kind::Str))
     return qo::error_other("'" + std::string(qo::value_type_name(text)) + "' object has no attribute 'strip'");
-  return qo::value_from_str(qo::chars_to_text(normalized_chars(text.text())));
+  std::string plain(qo::text_trim(text.text()));
+  if (!is_ascii(plain)) {
+    for (auto [sign, form] : plain_forms) plain = qo::text_replace(plain, sign, form);
+  }
+  PROC_TRY(collapsed, substitute(space_run, " ", plain));
+  return qo::value_from_str(qo::text_trim(collapsed));
 }
 
 qo::Result<std::string> proc_rewrite_formula_text(const qo::Value& text, std::string_view product_name) {
   PROC_TRY(normal, proc_normalize_formula_text(text));
-  Chars s = qo::text_to_chars(qo::text_lower(normal.text()));
-  s = replace_all(s, U"^", U"**");
-  s = replace_all(s, U"[", U"(");
-  s = replace_all(s, U"]", U")");
-  s = replace_all(s, U" divided by ", U"/");
-  s = substitute(s, root_of_number);
-  s = substitute(s, number_before_product);
-  s = substitute(s, parenthesis_before_product);
-  if (!product_name.empty()) {
-    Chars name = qo::text_to_chars(product_name);
-    s = substitute(s, [&](const Chars& t, size_t i) { return name_before_parenthesis(t, i, name); });
-  }
-  return qo::chars_to_text(strip(s));
+  std::string s = qo::text_lower(normal.text());
+  s = qo::text_replace(s, "^", "**");
+  s = qo::text_replace(s, "[", "(");
+  s = qo::text_replace(s, "]", ")");
+  s = qo::text_replace(s, " divided by ", "/");
+  PROC_TRY(rooted, substitute(root_of_number, "sqrt(\\1)", s));
+  PROC_TRY(numbers, substitute(number_before_product, "\\1*", rooted));
+  PROC_TRY(products, substitute(parenthesis_before_product, ")*", numbers));
+  if (product_name.empty()) return std::string(qo::text_trim(products));
+  // The name is taken as it is written, not escaped.
+  std::string name(product_name);
+  PROC_TRY(named, substitute("\\b" + name + "\\s*(?=\\()", name + "*", products));
+  return std::string(qo::text_trim(named));
 }
 
 qo::Result<std::vector<FormulaToken>> proc_formula_tokens(std::string_view rewritten) {
-  static constexpr size_t excerpt_length = 10;
-  Chars s = qo::text_to_chars(rewritten);
+  const qo::PyResult& token = proc_formula_token_init();
+  if (!token) return qo::Fail(token.error());
   std::vector<FormulaToken> tokens;
+  std::vector<qo::ReSpan> spans;
   size_t pos = 0;
-  while (pos < s.size()) {
-    auto found = token_at(s, pos);
-    if (!found) {
-      std::string excerpt = qo::chars_to_text(s.substr(pos, excerpt_length));
-      return qo::error_value("cannot read the expression at " + qo::str_repr(excerpt));
-    }
-    tokens.push_back(std::move(found->first));
-    pos = found->second;
-    while (pos < s.size() && s[pos] == U' ') ++pos;
+  while (pos < rewritten.size()) {
+    PROC_TRY(found, qo::re_find_bytes(*token, qo::ReAnchor::Match, rewritten, pos, spans, !tokens.empty()));
+    if (!found || spans[0].end == pos) return unreadable_at(rewritten.substr(pos));
+    tokens.push_back(token_of(rewritten, spans));
+    pos = spans[0].end;
+    while (pos < rewritten.size() && rewritten[pos] == ' ') ++pos;
   }
   return tokens;
 }

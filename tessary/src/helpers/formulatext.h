@@ -2,10 +2,11 @@
 // (typographic signs, implicit products, "divided by") made plain, rewritten
 // into explicit operators, and cut into tokens for the formula reader.
 //
-// The character classes are those of the script's regular expressions on
-// text: white space, decimal digits and word characters of all scripts.
-// The rewriting rules are fixed patterns, matched here directly. Nothing is
-// kept between calls; every failure is a ScriptError value.
+// The rewriting rules, the token pattern and the gates of allowed
+// characters are fixed patterns of the runtime's `re` module, compiled once
+// per thread; their classes (white space, digits, word characters) are
+// those of Python's patterns on text. Nothing else is kept between calls;
+// every failure is a ScriptError value.
 #pragma once
 
 #include <string>
@@ -25,15 +26,9 @@ struct FormulaToken {
   friend bool operator==(const FormulaToken&, const FormulaToken&) = default;
 };
 
-// White space and decimal digits as the script's patterns and its
-// str.strip() see them.
-bool char_is_script_space(char32_t c);
-bool char_is_script_digit(char32_t c);
-// Whether the text holds at least one character and only such digits and
-// white space, the signs . + - * / ^ ( ) [ ] and, when `letters` is true,
-// the lower-case ASCII letters: the gate a typed formula passes before it
-// is read.
-bool chars_form_formula(std::u32string_view chars, bool letters);
+// Whether `pattern` matches at the start of `text`: the gates that a typed
+// formula passes before it is read. Errors of the search pass up.
+qo::Result<bool> proc_pattern_matches(const qo::PyResult& pattern, std::string_view text);
 
 // Typographic minus, dashes, times, division, pi, root, comparison and
 // degree signs made ASCII; white space runs made one space; ends trimmed.

@@ -27,6 +27,7 @@
 #include "helpers/helpers.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/re.h"
 #include "qo/base/text.h"
 #include "qo/runtime/methods.h"
 #include "helpers/wrap.h"
@@ -173,12 +174,12 @@ qo::PyResult not_an_arithmetic_expression() {
   return qo::error_value("only numbers, + - * / ^ and parentheses are allowed");
 }
 
-// Whether a normalised expression holds at least one character and only
-// digits, white space (both as the script's patterns see them) and the
-// signs of arithmetic. A letter never passes, so neither does a named
-// constant, a function or a word the normalisation wrote for a sign.
-bool order_of_operations_allowed(std::string_view text) {
-  return chars_form_formula(qo::text_to_chars(text), false);
+// Digits, white space and the signs of arithmetic, at least one. A letter
+// never passes, so neither does a named constant, a function or a word the
+// normalisation wrote for a sign.
+const qo::PyResult& order_of_operations_allowed_init() {
+  static thread_local const qo::PyResult allowed = qo::re_compile("^[\\d\\s.+\\-*/^()\\[\\]]+$", 0);
+  return allowed;
 }
 
 qo::PyResult read_arithmetic(const qo::Value& expression) {
@@ -301,8 +302,9 @@ qo::NativeResult percent_change_wrap(qo::PyResult solved, const qo::InputMap& in
 qo::PyResult order_of_operations_solve(qo::Value expression) {
   if (!expression.is(qo::Kind::Str)) return not_an_arithmetic_expression();
   PROC_TRY(normal, proc_normalize_formula_text(expression));
-  if (!order_of_operations_allowed(qo::text_replace(normal.text(), " divided by ", "/")))
-    return not_an_arithmetic_expression();
+  PROC_TRY(allowed, proc_pattern_matches(order_of_operations_allowed_init(),
+                                         qo::text_replace(normal.text(), " divided by ", "/")));
+  if (!allowed) return not_an_arithmetic_expression();
   // The reader gets the text as typed: it normalises and rewrites it itself.
   PROC_TRY(v, read_arithmetic(expression));
   return proc_exact_value_parts(std::move(v));

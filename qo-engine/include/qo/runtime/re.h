@@ -91,11 +91,14 @@ class ReMatchList {
 
 enum class ReAnchor : uint8_t { Search, Match, Fullmatch };
 
-// The match of `pattern` in `subject` from byte `start`: anywhere from there
-// (Search), beginning exactly there (Match), or from there to the end of
-// `subject` (Fullmatch). Nothing when there is no match.
-Result<std::optional<std::vector<ReSpan>>> re_find_bytes(const Value& pattern, ReAnchor anchor,
-                                                         std::string_view subject, size_t start);
+// Whether `pattern` matches in `subject` from byte `start`: anywhere from
+// there (Search), beginning exactly there (Match), or from there to the
+// end of `subject` (Fullmatch); when it does, `spans` holds the groups.
+// `utf_checked` tells that an earlier search already read this same text,
+// so its UTF-8 is not validated again: a scanner that searches a long text
+// token by token stays linear.
+Result<bool> re_find_bytes(const Value& pattern, ReAnchor anchor, std::string_view subject, size_t start,
+                           std::vector<ReSpan>& spans, bool utf_checked = false);
 // The match list of the whole subject, with the module's empty-match rule.
 Result<ReMatchList> re_collect_matches(const Value& pattern, std::string_view subject);
 // re.sub with a template over a plain text.
