@@ -1,5 +1,6 @@
 // Input coercion by declared type.
 #include "pack/coerce.h"
+#include "pack/edge_text.h"
 
 #include <cmath>
 
@@ -274,109 +275,17 @@ Coerced coerce_matrix(const InputSpec& spec, const InputValue& value) {
 
 // ---- edges -----------------------------------------------------------------------------------
 
-bool is_dash(char32_t c) { return c == U'-' || c == U'\u2013'; }
+using EdgeItems = std::vector<std::vector<InputValue>>;
 
-size_t skip_white(const std::u32string& s, size_t at) {
-  while (at < s.size() && char_is_white_space(s[at])) ++at;
-  return at;
-}
-
-// The end of a run of characters that `allowed` accepts.
-template <typename Allowed>
-size_t run_end(const std::u32string& s, size_t at, Allowed allowed) {
-  while (at < s.size() && allowed(s[at])) ++at;
-  return at;
-}
-
-bool is_name_char(char32_t c) { return !char_is_white_space(c) && !is_dash(c); }
-bool is_not_space(char32_t c) { return !char_is_white_space(c); }
-bool is_weight_body(char32_t c) { return c == U'.' || char_is_decimal_digit(c); }
-
-// The end of a weight: [-+−]? [\d.]+ ([eE] [-+]? \d+)?, or 0.
-size_t weight_end(const std::u32string& s, size_t at) {
-  if (at < s.size() && (s[at] == U'-' || s[at] == U'+' || s[at] == kMinusSign)) ++at;
-  size_t body = run_end(s, at, is_weight_body);
-  if (body == at) return 0;
-  if (body < s.size() && (s[body] == U'e' || s[body] == U'E')) {
-    size_t e = body + 1;
-    if (e < s.size() && (s[e] == U'-' || s[e] == U'+')) ++e;
-    size_t digits = run_end(s, e, char_is_decimal_digit);
-    if (digits > e) return digits;
+std::expected<EdgeItems, Rejection> edge_text_items(const InputSpec& spec, std::string_view text) {
+  auto read = read_edge_text(text);
+  if (!read) {
+    if (!read.error().unreadable) return reject_kind();
+    return reject(spec.symbol + ": cannot read the edge " + str_repr(*read.error().unreadable) +
+                  "; write 'A-B 4' or 'A B 4'");
   }
-  return body;
-}
-
-// The optional weight after the two names, then only white space to the end.
-// Both edge forms end alike: (\s+ weight)? \s* at the end of the piece.
-bool read_weight_tail(const std::u32string& s, size_t at, std::vector<InputValue>& items) {
-  size_t spaced = skip_white(s, at);
-  if (spaced == s.size()) return true;
-  if (spaced == at) return false;
-  size_t end = weight_end(s, spaced);
-  if (end == 0 || skip_white(s, end) != s.size()) return false;
-  items.emplace_back(chars_to_text(s.substr(spaced, end - spaced)));
-  return true;
-}
-
-// 'A-B 4' or 'A – B': names free of white space and dashes around a dash.
-std::optional<std::vector<InputValue>> dashed_edge(const std::u32string& s) {
-  size_t from_start = skip_white(s, 0);
-  size_t from_end = run_end(s, from_start, is_name_char);
-  if (from_end == from_start) return std::nullopt;
-  size_t dash = skip_white(s, from_end);
-  if (dash >= s.size() || !is_dash(s[dash])) return std::nullopt;
-  size_t to_start = skip_white(s, dash + 1);
-  size_t to_end = run_end(s, to_start, is_name_char);
-  if (to_end == to_start) return std::nullopt;
-  std::vector<InputValue> items{chars_to_text(s.substr(from_start, from_end - from_start)),
-                                chars_to_text(s.substr(to_start, to_end - to_start))};
-  if (!read_weight_tail(s, to_end, items)) return std::nullopt;
-  return items;
-}
-
-// 'A B 4': two names separated by white space.
-std::optional<std::vector<InputValue>> spaced_edge(const std::u32string& s) {
-  size_t from_start = skip_white(s, 0);
-  size_t from_end = run_end(s, from_start, is_not_space);
-  if (from_end == from_start) return std::nullopt;
-  size_t to_start = skip_white(s, from_end);
-  if (to_start == from_end) return std::nullopt;
-  size_t to_end = run_end(s, to_start, is_not_space);
-  if (to_end == to_start) return std::nullopt;
-  std::vector<InputValue> items{chars_to_text(s.substr(from_start, from_end - from_start)),
-                                chars_to_text(s.substr(to_start, to_end - to_start))};
-  if (!read_weight_tail(s, to_end, items)) return std::nullopt;
-  return items;
-}
-
-// The pieces of an edges text between each ";" or "," and the white space
-// after it.
-std::vector<std::u32string> edge_pieces(const std::u32string& chars) {
-  std::vector<std::u32string> pieces(1);
-  for (size_t i = 0; i < chars.size(); ++i) {
-    if (chars[i] != U';' && chars[i] != U',') {
-      pieces.back() += chars[i];
-      continue;
-    }
-    pieces.emplace_back();
-    i = skip_white(chars, i + 1) - 1;
-  }
-  return pieces;
-}
-
-std::expected<std::vector<std::vector<InputValue>>, std::string> edge_text_items(const InputSpec& spec,
-                                                                                 std::string_view text) {
-  std::vector<std::vector<InputValue>> edges;
-  for (const auto& piece : edge_pieces(text_to_chars(text_trim(text)))) {
-    std::string piece_text = chars_to_text(piece);
-    std::string_view trimmed = text_trim(piece_text);
-    if (trimmed.empty()) continue;
-    auto items = dashed_edge(piece);
-    if (!items) items = spaced_edge(piece);
-    if (!items)
-      return std::unexpected(spec.symbol + ": cannot read the edge " + str_repr(trimmed) + "; write 'A-B 4' or 'A B 4'");
-    edges.push_back(std::move(*items));
-  }
+  EdgeItems edges;
+  for (auto& texts : *read) edges.emplace_back(std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   return edges;
 }
 
@@ -416,7 +325,7 @@ Coerced coerce_edges(const InputSpec& spec, const InputValue& value) {
   std::vector<std::vector<InputValue>> lists;
   if (const std::string* text = text_of(value)) {
     auto read = edge_text_items(spec, *text);
-    if (!read) return reject(read.error());
+    if (!read) return std::unexpected(read.error());
     lists = std::move(*read);
   } else {
     auto listed = edge_json_lists(value);

@@ -20,6 +20,7 @@
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/divmod.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/re.h"
 #include "qo/runtime/round.h"
 #include "helpers/wrap.h"
 
@@ -29,46 +30,37 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+// The texts the solve bodies write: a multiple of pi, and an exact value
+// of the unit circle (single digits only).
+constexpr std::string_view pi_multiple_pattern = "(-?)(\\d*)pi(?:/(\\d+))?|0";
+constexpr std::string_view unit_circle_pattern = "(?:sqrt\\((\\d)\\)|(\\d))(?:/(\\d))?";
 
-// The run of digits at the front of `rest`, taken off it.
-std::string_view take_digits(std::string_view& rest) {
-  size_t n = 0;
-  while (n < rest.size() && is_ascii_digit(rest[n])) ++n;
-  std::string_view digits = rest.substr(0, n);
-  rest.remove_prefix(n);
-  return digits;
+// re.fullmatch(pattern, text): a Match or None.
+qo::PyResult fullmatch(std::string_view pattern, const qo::Value& text) {
+  const qo::Value args[] = {text};
+  return qo::re_call("fullmatch", proc_str(pattern), args);
 }
 
-bool take_prefix(std::string_view& rest, std::string_view prefix) {
-  if (!rest.starts_with(prefix)) return false;
-  rest.remove_prefix(prefix.size());
-  return true;
+// Group g's text, empty when the group did not take part.
+std::string group_text(const qo::Value& match, int64_t g) {
+  auto text = qo::match_group_value(match, qo::value_int(g));
+  return text && text->is(qo::Kind::Str) ? text->text() : std::string();
 }
-
-qo::Value exact_integer(std::string_view digits) { return qo::value_from_int(qo::ExactInt(std::string(digits), 10)); }
 
 // An exact text "[-][N]pi[/D]" read as the Fraction ±N/D (N and D 1 when
 // absent), "0" as 0; None for any other text.
 qo::PyResult exact_pi_multiple(const qo::Value& exact) {
-  if (!exact.is(qo::Kind::Str)) return qo::error_type("expected string or bytes-like object");
-  std::string_view rest = exact.text();
-  if (rest == "0") return qo::value_from_rational(qo::ExactRational(0));
-  const bool negative = take_prefix(rest, "-");
-  std::string_view numerator = take_digits(rest);
-  if (!take_prefix(rest, "pi")) return qo::value_none();
-  std::string_view denominator;
-  if (take_prefix(rest, "/")) {
-    denominator = take_digits(rest);
-    if (denominator.empty()) return qo::value_none();
-  }
-  if (!rest.empty()) return qo::value_none();
-  qo::ExactInt n = numerator.empty() ? qo::ExactInt(1) : qo::ExactInt(std::string(numerator), 10);
-  qo::ExactInt d = denominator.empty() ? qo::ExactInt(1) : qo::ExactInt(std::string(denominator), 10);
-  if (d == 0) return qo::error_zero_division();
-  qo::ExactRational q(negative ? qo::ExactInt(-n) : n, d);
-  q.canonicalize();
-  return qo::value_from_rational(std::move(q));
+  PROC_TRY(m, fullmatch(pi_multiple_pattern, exact));
+  if (m.is(qo::Kind::None)) return m;
+  if (exact.text() == "0") return qo::value_from_rational(qo::ExactRational(0));
+  const std::string sign = group_text(m, 1);
+  const std::string numerator = group_text(m, 2);
+  const std::string denominator = group_text(m, 3);
+  PROC_TRY(n, numerator.empty() ? qo::PyResult(qo::value_int(1)) : qo::builtin_int(proc_str(numerator)));
+  PROC_TRY(d, denominator.empty() ? qo::PyResult(qo::value_int(1)) : qo::builtin_int(proc_str(denominator)));
+  if (proc_is_zero(d)) return qo::error_zero_division();
+  PROC_TRY(signed_n, sign.empty() ? qo::PyResult(n) : qo::value_neg(n));
+  return proc_fraction_of(signed_n, d);
 }
 
 // "3pi/4", "-pi", "2pi", "0" for the exact multiple q of pi.
@@ -289,23 +281,13 @@ qo::PyResult unit_circle_exact_read_exact(const qo::Value& text) {
   if (rest == "undefined") return qo::value_none();
   const int64_t sign = rest.starts_with("-") ? -1 : 1;
   while (rest.starts_with("-")) rest.remove_prefix(1);
-  qo::PyResult numerator = no_match();
-  if (take_prefix(rest, "sqrt(")) {
-    if (rest.size() < 2 || !is_ascii_digit(rest[0]) || rest[1] != ')') return no_match();
-    numerator = qo::math_call("sqrt", exact_integer(rest.substr(0, 1)));
-    rest.remove_prefix(2);
-  } else {
-    if (rest.empty() || !is_ascii_digit(rest[0])) return no_match();
-    numerator = exact_integer(rest.substr(0, 1));
-    rest.remove_prefix(1);
-  }
-  qo::Value denominator = qo::value_int(1);
-  if (take_prefix(rest, "/")) {
-    if (rest.empty() || !is_ascii_digit(rest[0])) return no_match();
-    denominator = exact_integer(rest.substr(0, 1));
-    rest.remove_prefix(1);
-  }
-  if (!rest.empty()) return no_match();
+  PROC_TRY(m, fullmatch(unit_circle_pattern, proc_str(rest)));
+  if (m.is(qo::Kind::None)) return no_match();
+  const std::string root = group_text(m, 1);
+  PROC_TRY(whole, qo::builtin_int(proc_str(root.empty() ? group_text(m, 2) : root)));
+  PROC_TRY(numerator, root.empty() ? qo::PyResult(whole) : qo::math_call("sqrt", whole));
+  const std::string below = group_text(m, 3);
+  PROC_TRY(denominator, below.empty() ? qo::PyResult(qo::value_int(1)) : qo::builtin_int(proc_str(below)));
   return (qo::value_int(sign) * (Calc(numerator) / denominator)).result();
 }
 
