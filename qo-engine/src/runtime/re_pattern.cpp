@@ -335,6 +335,7 @@ bool is_match_name(std::string_view name) { return name == "match" || name == "s
 
 PyResult re_match_by_name(const Value& pattern, std::string_view method, const Value& subject, int64_t pos,
                           std::optional<int64_t> endpos) {
+  if (!subject.is(Kind::Str)) return error_type("a str is required");
   if (!is_match_name(method)) return error_unsupported("re." + std::string(method));
   std::string_view text = subject.text();
   Window w = byte_window(text, pos, endpos);
@@ -347,6 +348,7 @@ PyResult re_match_by_name(const Value& pattern, std::string_view method, const V
 }
 
 PyResult re_findall(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos) {
+  if (!subject.is(Kind::Str)) return error_type("a str is required");
   std::string_view text = subject.text();
   auto matches = window_matches(pattern, text, byte_window(text, pos, endpos));
   if (!matches) return Fail(matches.error());
@@ -357,6 +359,7 @@ PyResult re_findall(const Value& pattern, const Value& subject, int64_t pos, std
 }
 
 PyResult re_finditer(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos) {
+  if (!subject.is(Kind::Str)) return error_type("a str is required");
   std::string_view text = subject.text();
   auto matches = window_matches(pattern, text, byte_window(text, pos, endpos));
   if (!matches) return Fail(matches.error());
@@ -370,6 +373,7 @@ PyResult re_finditer(const Value& pattern, const Value& subject, int64_t pos, st
 }
 
 PyResult re_split(const Value& pattern, const Value& subject, int64_t maxsplit) {
+  if (!subject.is(Kind::Str)) return error_type("a str is required");
   auto pieces = re_split_text(pattern, subject.text(), maxsplit);
   if (!pieces) return Fail(pieces.error());
   std::vector<Value> items;
@@ -402,12 +406,14 @@ Result<std::vector<std::optional<std::string>>> re_split_text(const Value& patte
 }
 
 PyResult re_sub(const Value& pattern, const Value& repl, const Value& subject, int64_t count) {
+  if (!subject.is(Kind::Str)) return error_type("a str is required");
   auto result = substitute_value(pattern, repl, subject, count);
   if (!result) return Fail(result.error());
   return value_from_str(result->text);
 }
 
 PyResult re_subn(const Value& pattern, const Value& repl, const Value& subject, int64_t count) {
+  if (!subject.is(Kind::Str)) return error_type("a str is required");
   auto result = substitute_value(pattern, repl, subject, count);
   if (!result) return Fail(result.error());
   return value_tuple({value_from_str(result->text), value_int(result->count)});

@@ -9,6 +9,8 @@ const PatternCase pattern_cases[] = {
     {"x*", 0, "findall", {S("axb"), I(1)}, "['x', '', '']"},
     {"x*", 0, "finditer", {S("abxd")}, "[<re.Match object; span=(0, 0), match=''>, <re.Match object; span=(1, 1), match=''>, <re.Match object; span=(2, 3), match='x'>, <re.Match object; span=(4, 4), match=''>]"},
     {"x*", 0, "findall", {S("abc"), I(2), I(1)}, "['']"},
+    {"x*", 0, "finditer", {S("axb"), I(1)}, "[<re.Match object; span=(1, 2), match='x'>, <re.Match object; span=(2, 2), match=''>, <re.Match object; span=(3, 3), match=''>]"},
+    {"(?P<w>[a-z]+)(\\d)?", 2, "finditer", {S("Ab1 cD"), I(0), I(5)}, "[<re.Match object; span=(0, 3), match='Ab1'>, <re.Match object; span=(4, 5), match='c'>]"},
     {"", 0, "sub", {S("-"), S("héllo")}, "'-h-é-l-l-o-'"},
     {"", 0, "split", {S("ab")}, "['', 'a', 'b', '']"},
     {"a|", 0, "findall", {S("baab")}, "['', 'a', 'a', '']"},

@@ -152,6 +152,8 @@ PATTERN_CASES = [
     ("x*", 0, "findall", ["axb", 1]),
     ("x*", 0, "finditer", ["abxd"]),
     ("x*", 0, "findall", ["abc", 2, 1]),
+    ("x*", 0, "finditer", ["axb", 1]),
+    ("(?P<w>[a-z]+)(\\d)?", IGNORECASE, "finditer", ["Ab1 cD", 0, 5]),
     ("", 0, "sub", ["-", "héllo"]),
     ("", 0, "split", ["ab"]),
     ("a|", 0, "findall", ["baab"]),

@@ -164,6 +164,21 @@ TEST(RePattern, CallableReplacementsSeeEachMatch) {
   EXPECT_EQ(outcome(call("a", "sub", {failing, S("xa")})), failure(ErrorKind::Value, "no thanks"));
 }
 
+// A Str is UTF-8 by construction, but the C++ entries take any bytes: a
+// broken text is refused as an error, never read past its end.
+TEST(RePattern, BrokenTextsAndWrongKindsAreRefused) {
+  auto p = re_compile("a.", 0);
+  ASSERT_TRUE(p);
+  for (const char* broken : {"a\xff", "\xc3", "ab\xe2\x82"}) {
+    auto found = re_match_by_name(*p, "search", S(broken), 0, std::nullopt);
+    ASSERT_FALSE(found) << broken;
+    EXPECT_EQ(found.error().kind, ErrorKind::Other);
+    EXPECT_TRUE(found.error().message.starts_with("re.error: ")) << found.error().message;
+  }
+  EXPECT_EQ(outcome(re_findall(*p, I(1), 0, std::nullopt)), failure(ErrorKind::Type, "a str is required"));
+  EXPECT_EQ(outcome(re_sub(*p, S(""), N(), 0)), failure(ErrorKind::Type, "a str is required"));
+}
+
 TEST(RePattern, PlainTextEntriesMatchTheValueOnes) {
   auto p = re_compile("(\\d)\\s*(?=[a-z(])", 0);
   ASSERT_TRUE(p);

@@ -45,7 +45,8 @@ PyResult pattern_call_method(const Value& pattern, std::string_view name, std::s
 PyResult match_call_method(const Value& match, std::string_view name, std::span<const Value> args);
 
 // The Python-level operations, positions in characters. `endpos` absent
-// means the end of the text.
+// means the end of the text. `pattern` is a Pattern value; a subject that is
+// not a Str fails with Type "a str is required".
 PyResult re_match_by_name(const Value& pattern, std::string_view method, const Value& subject, int64_t pos,
                           std::optional<int64_t> endpos);
 PyResult re_findall(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos);
