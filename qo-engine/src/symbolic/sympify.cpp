@@ -133,10 +133,10 @@ std::string rewrite_characters(std::string_view text) {
 std::string rewrite_function_powers(std::string_view text) {
   Value pattern = fixed_pattern(kFunctionPowerPattern);
   std::string current(text);
+  std::vector<ReSpan> groups;
   for (int round = 0; round < kFunctionPowerRewrites; ++round) {
-    Result<std::optional<std::vector<ReSpan>>> found = re_find_bytes(pattern, ReAnchor::Search, current, 0);
+    Result<bool> found = re_find_bytes(pattern, ReAnchor::Search, current, 0, groups);
     if (!found || !*found) break;
-    const std::vector<ReSpan>& groups = **found;
     size_t open = groups[0].end - 1;
     size_t close_end = closing_paren_end(current, open);
     if (close_end == 0) break;
