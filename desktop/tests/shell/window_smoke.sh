@@ -190,7 +190,9 @@ check_run() {
   app_pid=$!
   local wid="" deadline=$((SECONDS + wait_limit))
   while [ "$SECONDS" -lt "$deadline" ]; do
-    wid=$(xdotool search --name '^ZEPLOR Tessary$' 2>/dev/null | head -1 || true)
+    # By the program's own id as well: a test of another build that raced
+    # for this display could show a window of the same title on it.
+    wid=$(xdotool search --all --pid "$app_pid" --name '^ZEPLOR Tessary$' 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
     kill -0 "$app_pid" 2>/dev/null || { echo "window_smoke: the program ended early ($name)"; grep -v '^frame$' "$out_dir/window_$name.log"; return 1; }
     sleep 0.1
