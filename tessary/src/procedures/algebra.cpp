@@ -32,37 +32,6 @@ qo::PyResult cover_up(const qo::Value& p, const qo::Value& q, const qo::Value& r
   return qo::value_truediv(numerator, gap);
 }
 
-qo::PyResult infinite_geometric_series_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(s, proc_subscript(outputs, "sum"));
-  PROC_TRY(r, proc_subscript(inputs, "r"));
-  PROC_TRY(a, proc_subscript(inputs, "a"));
-  PROC_TRY(factor, qo::value_sub(qo::value_int(1), r));
-  PROC_TRY(product, qo::value_mul(s, factor));
-  PROC_TRY(gap, qo::value_sub(product, a));
-  return proc_scaled_gap(gap, {a});
-}
-
-qo::PyResult partial_fractions_linear_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(found, proc_subscripts(outputs, {"A", "B"}));
-  PROC_TRY(given, proc_subscripts(inputs, {"p", "q", "r1", "r2"}));
-  const qo::Value& A = found[0];
-  const qo::Value& B = found[1];
-  const qo::Value& p = given[0];
-  const qo::Value& q = given[1];
-  PROC_TRY(sum, qo::value_add(A, B));
-  PROC_TRY(x_gap, qo::value_sub(sum, p));
-  PROC_TRY(e1, proc_scaled_gap(x_gap, {p, A, B}));
-  PROC_TRY(minus_a, qo::value_neg(A));
-  PROC_TRY(a_term, qo::value_mul(minus_a, given[3]));
-  PROC_TRY(b_term, qo::value_mul(B, given[2]));
-  PROC_TRY(constant, qo::value_sub(a_term, b_term));
-  PROC_TRY(constant_gap, qo::value_sub(constant, q));
-  PROC_TRY(a_r2, qo::value_mul(A, given[3]));
-  PROC_TRY(b_r1, qo::value_mul(B, given[2]));
-  PROC_TRY(e2, proc_scaled_gap(constant_gap, {q, a_r2, b_r1}));
-  return qo::value_add(e1, e2);
-}
-
 const char* const kShape = "the augmented matrix must have 3 rows of 4 numbers (a, b, c | d)";
 
 // Row r minus f times the pivot row, entry by entry.
@@ -120,12 +89,6 @@ qo::PyResult worst_equation(const qo::Value& rows, const std::vector<qo::Value>&
     worst = std::move(next_worst);
   }
   return worst;
-}
-
-qo::PyResult linear_system_3x3_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(xyz, proc_subscripts(outputs, {"x", "y", "z"}));
-  PROC_TRY(rows, proc_subscript(inputs, "augmented"));
-  return worst_equation(rows, xyz);
 }
 
 // The common factor of a, b, c with the sign of a.
@@ -203,6 +166,43 @@ qo::Result<std::vector<qo::Value>> expanded(const std::vector<qo::Value>& f) {
 
 }  // namespace
 
+qo::PyResult infinite_geometric_series_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(s, proc_subscript(outputs, "sum"));
+  PROC_TRY(r, proc_subscript(inputs, "r"));
+  PROC_TRY(a, proc_subscript(inputs, "a"));
+  PROC_TRY(factor, qo::value_sub(qo::value_int(1), r));
+  PROC_TRY(product, qo::value_mul(s, factor));
+  PROC_TRY(gap, qo::value_sub(product, a));
+  return proc_scaled_gap(gap, {a});
+}
+
+qo::PyResult partial_fractions_linear_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(found, proc_subscripts(outputs, {"A", "B"}));
+  PROC_TRY(given, proc_subscripts(inputs, {"p", "q", "r1", "r2"}));
+  const qo::Value& A = found[0];
+  const qo::Value& B = found[1];
+  const qo::Value& p = given[0];
+  const qo::Value& q = given[1];
+  PROC_TRY(sum, qo::value_add(A, B));
+  PROC_TRY(x_gap, qo::value_sub(sum, p));
+  PROC_TRY(e1, proc_scaled_gap(x_gap, {p, A, B}));
+  PROC_TRY(minus_a, qo::value_neg(A));
+  PROC_TRY(a_term, qo::value_mul(minus_a, given[3]));
+  PROC_TRY(b_term, qo::value_mul(B, given[2]));
+  PROC_TRY(constant, qo::value_sub(a_term, b_term));
+  PROC_TRY(constant_gap, qo::value_sub(constant, q));
+  PROC_TRY(a_r2, qo::value_mul(A, given[3]));
+  PROC_TRY(b_r1, qo::value_mul(B, given[2]));
+  PROC_TRY(e2, proc_scaled_gap(constant_gap, {q, a_r2, b_r1}));
+  return qo::value_add(e1, e2);
+}
+
+qo::PyResult linear_system_3x3_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(xyz, proc_subscripts(outputs, {"x", "y", "z"}));
+  PROC_TRY(rows, proc_subscript(inputs, "augmented"));
+  return worst_equation(rows, xyz);
+}
+
 qo::PyResult infinite_geometric_series_solve(qo::Value a, qo::Value r) {
   PROC_CHECK(proc_finite_inputs({{"a", a}, {"r", r}}));
   PROC_TRY(size, qo::builtin_abs(r));
@@ -213,10 +213,6 @@ qo::PyResult infinite_geometric_series_solve(qo::Value a, qo::Value r) {
   return proc_dict({{"sum", sum}});
 }
 
-qo::NativeResult infinite_geometric_series_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, infinite_geometric_series_check);
-}
-
 qo::PyResult partial_fractions_linear_solve(qo::Value p, qo::Value q, qo::Value r1, qo::Value r2) {
   PROC_CHECK(proc_finite_inputs({{"p", p}, {"q", q}, {"r1", r1}, {"r2", r2}}));
   if (qo::value_eq(r1, r2)) {
@@ -225,10 +221,6 @@ qo::PyResult partial_fractions_linear_solve(qo::Value p, qo::Value q, qo::Value 
   PROC_TRY(A, cover_up(p, q, r1, r2));
   PROC_TRY(B, cover_up(p, q, r2, r1));
   return proc_dict({{"A", A}, {"B", B}});
-}
-
-qo::NativeResult partial_fractions_linear_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, partial_fractions_linear_check);
 }
 
 qo::PyResult linear_system_3x3_solve(qo::Value augmented) {
@@ -262,10 +254,6 @@ qo::PyResult linear_system_3x3_eliminate(const qo::Value& augmented) {
     unknowns.push_back(std::move(value));
   }
   return qo::value_list(std::move(unknowns));
-}
-
-qo::NativeResult linear_system_3x3_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, linear_system_3x3_check);
 }
 
 qo::PyResult factor_quadratic_integer_factor_text(const qo::Value& m, const qo::Value& n) {
@@ -330,10 +318,6 @@ qo::PyResult factor_quadratic_integer_check(const qo::Value& inputs, const qo::V
     errors.push_back(std::move(error));
   }
   return qo::builtin_max({qo::value_list(errors)});
-}
-
-qo::NativeResult factor_quadratic_integer_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, factor_quadratic_integer_check);
 }
 
 }  // namespace tessary

@@ -77,30 +77,6 @@ qo::PyResult pi_text(const qo::Value& q) {
   return proc_str(text);
 }
 
-// Both conversions back, each relative to the angle, plus the exact text's
-// distance from the typed decimal; a text the reader cannot place costs 1.
-qo::PyResult deg_to_rad_check(const qo::Value& inputs, const qo::Value& outputs) {
-  Calc deg = calc_item(inputs, "deg");
-  Calc radians = proc_subscript(outputs, "radians");
-  Calc pi_multiple = proc_subscript(outputs, "pi_multiple");
-  PROC_TRY(exact, proc_subscript(outputs, "exact"));
-  Calc e1 = calc_abs(radians * 180 / kPi - deg) / calc_max({1.0, calc_abs(deg)});
-  Calc e2 = calc_abs(pi_multiple * 180 - deg) / calc_max({1.0, calc_abs(deg)});
-  PROC_TRY(r, (e1 + e2).result());
-  if (!qo::value_truthy(exact)) return r;
-  PROC_TRY(v, exact_pi_multiple(exact));
-  if (v.is(qo::Kind::None)) return (1.0 + Calc(r)).result();
-  PROC_TRY(given, deg.result());
-  PROC_TRY(gap, calc_abs(Calc(v) * 180 - proc_exact_fraction(given)).result());
-  return (Calc(r) + qo::builtin_float(gap)).result();
-}
-
-qo::PyResult rad_to_deg_check(const qo::Value& inputs, const qo::Value& outputs) {
-  Calc rad = proc_subscript(inputs, "rad");
-  Calc degrees = proc_subscript(outputs, "degrees");
-  return (calc_abs(degrees * kPi / 180 - rad) / calc_max({1.0, calc_abs(rad)})).result();
-}
-
 // ---------------------------------------------------------------------------
 // The unit circle
 
@@ -182,6 +158,30 @@ qo::PyResult unit_circle_exact_residual(const qo::Value& inputs, const qo::Value
 
 }  // namespace
 
+// Both conversions back, each relative to the angle, plus the exact text's
+// distance from the typed decimal; a text the reader cannot place costs 1.
+qo::PyResult deg_to_rad_check(const qo::Value& inputs, const qo::Value& outputs) {
+  Calc deg = calc_item(inputs, "deg");
+  Calc radians = proc_subscript(outputs, "radians");
+  Calc pi_multiple = proc_subscript(outputs, "pi_multiple");
+  PROC_TRY(exact, proc_subscript(outputs, "exact"));
+  Calc e1 = calc_abs(radians * 180 / kPi - deg) / calc_max({1.0, calc_abs(deg)});
+  Calc e2 = calc_abs(pi_multiple * 180 - deg) / calc_max({1.0, calc_abs(deg)});
+  PROC_TRY(r, (e1 + e2).result());
+  if (!qo::value_truthy(exact)) return r;
+  PROC_TRY(v, exact_pi_multiple(exact));
+  if (v.is(qo::Kind::None)) return (1.0 + Calc(r)).result();
+  PROC_TRY(given, deg.result());
+  PROC_TRY(gap, calc_abs(Calc(v) * 180 - proc_exact_fraction(given)).result());
+  return (Calc(r) + qo::builtin_float(gap)).result();
+}
+
+qo::PyResult rad_to_deg_check(const qo::Value& inputs, const qo::Value& outputs) {
+  Calc rad = proc_subscript(inputs, "rad");
+  Calc degrees = proc_subscript(outputs, "degrees");
+  return (calc_abs(degrees * kPi / 180 - rad) / calc_max({1.0, calc_abs(rad)})).result();
+}
+
 qo::PyResult deg_to_rad_solve(qo::Value deg) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("deg"), deg}})));
   PROC_TRY(q, (Calc(proc_exact_fraction(deg)) / 180).result());
@@ -199,10 +199,6 @@ qo::PyResult deg_to_rad_solve(qo::Value deg) {
                          {proc_str("exact"), std::move(exact)}});
 }
 
-qo::NativeResult deg_to_rad_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, deg_to_rad_check);
-}
-
 qo::PyResult rad_to_deg_solve(qo::Value rad) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("rad"), rad}})));
   PROC_TRY(x, (Calc(rad) * 180 / kPi).result());
@@ -210,10 +206,6 @@ qo::PyResult rad_to_deg_solve(qo::Value rad) {
   PROC_TRY(near, calc_le(calc_abs(Calc(x) - r9), 1e-11 * calc_max({1.0, calc_abs(x)})));
   PROC_TRY(degrees, near ? (Calc(r9) + 0.0).result() : qo::PyResult(x));
   return qo::value_dict({{proc_str("degrees"), std::move(degrees)}});
-}
-
-qo::NativeResult rad_to_deg_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, rad_to_deg_check);
 }
 
 const qo::Value& unit_circle_exact_sin_table_init() {
@@ -293,10 +285,6 @@ qo::PyResult unit_circle_exact_read_exact(const qo::Value& text) {
 
 double unit_circle_exact_check(const qo::Value& inputs, const qo::Value& outputs) {
   return proc_residual_or_nan(unit_circle_exact_residual(inputs, outputs));
-}
-
-qo::NativeResult unit_circle_exact_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, unit_circle_exact_check);
 }
 
 }  // namespace tessary

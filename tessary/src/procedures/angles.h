@@ -13,13 +13,12 @@
 namespace tessary {
 
 qo::PyResult deg_to_rad_solve(qo::Value deg);
-qo::NativeResult deg_to_rad_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult deg_to_rad_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult rad_to_deg_solve(qo::Value rad);
-qo::NativeResult rad_to_deg_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult rad_to_deg_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult unit_circle_exact_solve(qo::Value deg);
-qo::NativeResult unit_circle_exact_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // The table pair (text, number) with the sign applied: "-" before the text
 // and the number negated, except that "undefined" and zero take no sign.
 qo::PyResult unit_circle_exact_signed(const qo::Value& pair, const qo::Value& sign);

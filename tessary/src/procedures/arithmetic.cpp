@@ -63,45 +63,6 @@ qo::PyResult product_residual(const qo::Value& in, const qo::Value& out, std::st
   return proc_relative_residual(std::move(lhs), std::move(rhs));
 }
 
-qo::PyResult what_percent_check(const qo::Value& in, const qo::Value& out) {
-  return product_residual(in, out, "percent", "whole", "part");
-}
-
-qo::PyResult percent_of_what_check(const qo::Value& in, const qo::Value& out) {
-  return product_residual(in, out, "whole", "p", "part");
-}
-
-// Measured against p × x alone: the recomputed 100 × result takes no part
-// in the scale.
-qo::PyResult percent_of_number_check(const qo::Value& in, const qo::Value& out) {
-  PROC_TRY(result, proc_subscript(out, "result"));
-  PROC_TRY(lhs, qo::value_mul(result, qo::value_int(100)));
-  PROC_TRY(p, proc_subscript(in, "p"));
-  PROC_TRY(x, proc_subscript(in, "x"));
-  PROC_TRY(rhs, qo::value_mul(p, x));
-  return proc_relative_gap(std::move(lhs), std::move(rhs));
-}
-
-// The three outputs checked one by one and their residuals summed, a wrong
-// direction word counting 1.
-qo::PyResult percent_change_check(const qo::Value& in, const qo::Value& out) {
-  PROC_TRY(old_value, proc_subscript(in, "old"));
-  PROC_TRY(new_value, proc_subscript(in, "new"));
-  PROC_TRY(change, proc_subscript(out, "percent_change"));
-  PROC_TRY(lhs, qo::value_mul(change, old_value));
-  PROC_TRY(step, qo::value_sub(new_value, old_value));
-  PROC_TRY(rhs, hundred_times(step));
-  PROC_TRY(r1, proc_relative_residual(std::move(lhs), std::move(rhs)));
-  PROC_TRY(difference, proc_subscript(out, "difference"));
-  PROC_TRY(given_step, qo::value_sub(new_value, old_value));
-  PROC_TRY(r2, proc_relative_residual(std::move(difference), std::move(given_step)));
-  PROC_TRY(direction, proc_subscript(out, "direction"));
-  PROC_TRY(expected, change_direction(old_value, new_value));
-  qo::Value r3 = qo::value_bool(!qo::value_eq(direction, expected));
-  PROC_TRY(sum, qo::value_add(r1, r2));
-  return qo::value_add(sum, r3);
-}
-
 // The four operations keyed by their signs, each computed before the one
 // asked for is looked up; a quotient by 0 is None.
 qo::PyResult fraction_results(const qo::Value& f1, const qo::Value& f2) {
@@ -186,6 +147,47 @@ qo::PyResult read_arithmetic(const qo::Value& expression) {
   return proc_read_formula(expression, qo::value_none(), qo::value_none());
 }
 
+}  // namespace
+
+qo::PyResult what_percent_check(const qo::Value& in, const qo::Value& out) {
+  return product_residual(in, out, "percent", "whole", "part");
+}
+
+qo::PyResult percent_of_what_check(const qo::Value& in, const qo::Value& out) {
+  return product_residual(in, out, "whole", "p", "part");
+}
+
+// Measured against p × x alone: the recomputed 100 × result takes no part
+// in the scale.
+qo::PyResult percent_of_number_check(const qo::Value& in, const qo::Value& out) {
+  PROC_TRY(result, proc_subscript(out, "result"));
+  PROC_TRY(lhs, qo::value_mul(result, qo::value_int(100)));
+  PROC_TRY(p, proc_subscript(in, "p"));
+  PROC_TRY(x, proc_subscript(in, "x"));
+  PROC_TRY(rhs, qo::value_mul(p, x));
+  return proc_relative_gap(std::move(lhs), std::move(rhs));
+}
+
+// The three outputs checked one by one and their residuals summed, a wrong
+// direction word counting 1.
+qo::PyResult percent_change_check(const qo::Value& in, const qo::Value& out) {
+  PROC_TRY(old_value, proc_subscript(in, "old"));
+  PROC_TRY(new_value, proc_subscript(in, "new"));
+  PROC_TRY(change, proc_subscript(out, "percent_change"));
+  PROC_TRY(lhs, qo::value_mul(change, old_value));
+  PROC_TRY(step, qo::value_sub(new_value, old_value));
+  PROC_TRY(rhs, hundred_times(step));
+  PROC_TRY(r1, proc_relative_residual(std::move(lhs), std::move(rhs)));
+  PROC_TRY(difference, proc_subscript(out, "difference"));
+  PROC_TRY(given_step, qo::value_sub(new_value, old_value));
+  PROC_TRY(r2, proc_relative_residual(std::move(difference), std::move(given_step)));
+  PROC_TRY(direction, proc_subscript(out, "direction"));
+  PROC_TRY(expected, change_direction(old_value, new_value));
+  qo::Value r3 = qo::value_bool(!qo::value_eq(direction, expected));
+  PROC_TRY(sum, qo::value_add(r1, r2));
+  return qo::value_add(sum, r3);
+}
+
 qo::PyResult order_of_operations_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(expression, proc_subscript(inputs, "expression"));
   PROC_TRY(exact, read_arithmetic(expression));
@@ -202,8 +204,6 @@ qo::PyResult order_of_operations_check(const qo::Value& inputs, const qo::Value&
   PROC_TRY(sum, qo::value_add(residual, gap));
   return qo::builtin_float(sum);
 }
-
-}  // namespace
 
 qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, const qo::Value& c,
                                        const qo::Value& d, const qo::Value& op) {
@@ -242,20 +242,12 @@ qo::PyResult fraction_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo
                          {proc_str("value"), std::move(value)}});
 }
 
-qo::NativeResult fraction_arithmetic_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, fraction_arithmetic_check);
-}
-
 qo::PyResult what_percent_solve(qo::Value part, qo::Value whole) {
   PROC_CHECK(check_pair("part", part, "whole", whole));
   if (proc_is_zero(whole)) return qo::error_value("the whole must not be 0");
   PROC_TRY(scaled, hundred_times(part));
   PROC_TRY(percent, qo::value_truediv(scaled, whole));
   return qo::value_dict({{proc_str("percent"), std::move(percent)}});
-}
-
-qo::NativeResult what_percent_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, what_percent_check);
 }
 
 qo::PyResult percent_of_what_solve(qo::Value part, qo::Value p) {
@@ -266,19 +258,11 @@ qo::PyResult percent_of_what_solve(qo::Value part, qo::Value p) {
   return qo::value_dict({{proc_str("whole"), std::move(whole)}});
 }
 
-qo::NativeResult percent_of_what_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, percent_of_what_check);
-}
-
 qo::PyResult percent_of_number_solve(qo::Value p, qo::Value x) {
   PROC_CHECK(check_pair("p", p, "x", x));
   PROC_TRY(product, qo::value_mul(p, x));
   PROC_TRY(result, qo::value_truediv(product, qo::value_int(100)));
   return qo::value_dict({{proc_str("result"), std::move(result)}});
-}
-
-qo::NativeResult percent_of_number_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, percent_of_number_check);
 }
 
 qo::PyResult percent_change_solve(qo::Value old_value, qo::Value new_value) {
@@ -295,10 +279,6 @@ qo::PyResult percent_change_solve(qo::Value old_value, qo::Value new_value) {
                          {proc_str("direction"), std::move(direction)}});
 }
 
-qo::NativeResult percent_change_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, percent_change_check);
-}
-
 qo::PyResult order_of_operations_solve(qo::Value expression) {
   if (!expression.is(qo::Kind::Str)) return not_an_arithmetic_expression();
   PROC_TRY(normal, proc_normalize_formula_text(expression));
@@ -308,10 +288,6 @@ qo::PyResult order_of_operations_solve(qo::Value expression) {
   // The reader gets the text as typed: it normalises and rewrites it itself.
   PROC_TRY(v, read_arithmetic(expression));
   return proc_exact_value_parts(std::move(v));
-}
-
-qo::NativeResult order_of_operations_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, order_of_operations_check);
 }
 
 }  // namespace tessary

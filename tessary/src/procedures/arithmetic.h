@@ -14,17 +14,16 @@
 namespace tessary {
 
 qo::PyResult what_percent_solve(qo::Value part, qo::Value whole);
-qo::NativeResult what_percent_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult what_percent_check(const qo::Value& inputs, const qo::Value& outputs);
 qo::PyResult percent_of_what_solve(qo::Value part, qo::Value p);
-qo::NativeResult percent_of_what_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult percent_of_what_check(const qo::Value& inputs, const qo::Value& outputs);
 qo::PyResult percent_of_number_solve(qo::Value p, qo::Value x);
-qo::NativeResult percent_of_number_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult percent_of_number_check(const qo::Value& inputs, const qo::Value& outputs);
 qo::PyResult percent_change_solve(qo::Value old_value, qo::Value new_value);
-qo::NativeResult percent_change_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult percent_change_check(const qo::Value& inputs, const qo::Value& outputs);
 
 // a/b op c/d for Ints a, b, c, d and op one of "+", "-", "*", "/".
 qo::PyResult fraction_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value op);
-qo::NativeResult fraction_arithmetic_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // The unreduced (numerator, denominator) Tuple of a/b op c/d by the
 // schoolbook formulas on integers; another op fails with a Key error.
 qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, const qo::Value& c,
@@ -38,6 +37,6 @@ double fraction_arithmetic_check(const qo::Value& inputs, const qo::Value& outpu
 // parentheses) as "value", "numerator" and "denominator", or "value" alone
 // when a power that is not whole makes it inexact.
 qo::PyResult order_of_operations_solve(qo::Value expression);
-qo::NativeResult order_of_operations_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult order_of_operations_check(const qo::Value& inputs, const qo::Value& outputs);
 
 }  // namespace tessary

@@ -94,13 +94,13 @@ qo::PyResult sorted_by_argument(std::vector<qo::Value> roots) {
   return qo::value_list(std::move(sorted));
 }
 
+}  // namespace
+
 // The check of complex_modulus_argument at the reported argument.
 qo::PyResult modulus_argument_angle_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(t, calc_math("radians", calc_item(outputs, "argument_deg")).result());
   return complex_modulus_argument_check(outputs, inputs, t);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Arithmetic with complex numbers
@@ -138,10 +138,6 @@ qo::PyResult complex_arithmetic_check(const qo::Value& inputs, const qo::Value& 
   return std::move(calc_abs(w * z2 - z1) / calc_max({1.0, calc_abs(z1), calc_abs(w * z2)})).result();
 }
 
-qo::NativeResult complex_arithmetic_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, complex_arithmetic_check);
-}
-
 // ---------------------------------------------------------------------------
 // Modulus, argument and polar form of a complex number
 
@@ -172,10 +168,6 @@ qo::PyResult complex_modulus_argument_check(const qo::Value& outputs, const qo::
   Calc e3 = calc_abs(calc_item(outputs, "argument_rad") - t);
   Calc e4 = calc_abs((calc_pow(m, 2) - calc_pow(a, 2)) - calc_pow(b, 2)) / calc_max({1.0, calc_pow(m, 2)});
   return std::move((((e1 + e2) + out_of_range) + e3) + e4).result();
-}
-
-qo::NativeResult complex_modulus_argument_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, modulus_argument_angle_check);
 }
 
 // ---------------------------------------------------------------------------
@@ -261,10 +253,6 @@ qo::PyResult de_moivre_power_check(const qo::Value& inputs, const qo::Value& out
   return std::move(residual).result();
 }
 
-qo::NativeResult de_moivre_power_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, de_moivre_power_check);
-}
-
 // ---------------------------------------------------------------------------
 // The n-th roots of a complex number
 
@@ -335,10 +323,6 @@ qo::PyResult complex_nth_roots_check(const qo::Value& inputs, const qo::Value& o
     residual = calc_max({residual, power_error, modulus_error});
   }
   return std::move(residual).result();
-}
-
-qo::NativeResult complex_nth_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, complex_nth_roots_check);
 }
 
 }  // namespace tessary

@@ -14,20 +14,18 @@ namespace tessary {
 
 // (a + bi) op (c + di), op one of "+", "-", "*", "/"; exact in rationals.
 qo::PyResult complex_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value op);
-qo::NativeResult complex_arithmetic_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // Recomputes a sum or difference in complex floats, and undoes a product
 // by division and a quotient by multiplication.
 qo::PyResult complex_arithmetic_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult complex_modulus_argument_solve(qo::Value a, qo::Value b);
-qo::NativeResult complex_modulus_argument_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult modulus_argument_angle_check(const qo::Value& inputs, const qo::Value& outputs);
 // Rebuilds a and b from the modulus and the angle t (radians), and bounds
 // the argument to (-180, 180].
 qo::PyResult complex_modulus_argument_check(const qo::Value& outputs, const qo::Value& inputs, const qo::Value& t);
 
 // (a + bi)^n for a whole n with |n| <= 40.
 qo::PyResult de_moivre_power_solve(qo::Value a, qo::Value b, qo::Value n);
-qo::NativeResult de_moivre_power_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // The Tuple (real, imaginary) of (x + iy)^n by binary exponentiation on
 // Fractions; z = 0 with n <= 0 must not reach it.
 qo::PyResult de_moivre_power_exact(qo::Value x, qo::Value y, qo::Value n);
@@ -36,7 +34,6 @@ qo::PyResult de_moivre_power_check(const qo::Value& inputs, const qo::Value& out
 
 // The n roots of a + bi for n from 2 to 12, by argument from 0 to 360.
 qo::PyResult complex_nth_roots_solve(qo::Value a, qo::Value b, qo::Value n);
-qo::NativeResult complex_nth_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // The argument of a number in degrees in [0, 360), one less than 1e-9
 // degree below 360 counting as 0.
 qo::PyResult complex_nth_roots_arg_deg(const qo::Value& w);

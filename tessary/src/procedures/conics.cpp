@@ -134,10 +134,6 @@ qo::PyResult parabola_focus_directrix_check(const qo::Value& inputs, const qo::V
   return std::move(residual).result();
 }
 
-qo::NativeResult parabola_focus_directrix_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, parabola_focus_directrix_check);
-}
-
 // ---------------------------------------------------------------------------
 // Foci, eccentricity and asymptotes of a hyperbola
 
@@ -195,10 +191,6 @@ qo::PyResult hyperbola_parameters_check(const qo::Value& inputs, const qo::Value
   return std::move(r).result();
 }
 
-qo::NativeResult hyperbola_parameters_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, hyperbola_parameters_check);
-}
-
 // ---------------------------------------------------------------------------
 // Foci, axes and eccentricity of an ellipse
 
@@ -243,10 +235,6 @@ qo::PyResult ellipse_parameters_check(const qo::Value& inputs, const qo::Value& 
     r = r + calc_abs(s - Calc(2) * a) / calc_max({1.0, a});
   }
   return std::move(r).result();
-}
-
-qo::NativeResult ellipse_parameters_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, ellipse_parameters_check);
 }
 
 }  // namespace tessary

@@ -19,7 +19,6 @@ const qo::Value& proc_orientations_init();
 // (x - h)^2 = m (y - k) for "vertical", (y - k)^2 = m (x - h) for
 // "horizontal"; h and k default to 0.0.
 qo::PyResult parabola_focus_directrix_solve(qo::Value orientation, qo::Value m, qo::Value h, qo::Value k);
-qo::NativeResult parabola_focus_directrix_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // p against m / 4, and sample points of the parabola as far from the focus
 // as from the directrix; the largest of the relative errors.
 qo::PyResult parabola_focus_directrix_check(const qo::Value& inputs, const qo::Value& outputs);
@@ -27,7 +26,6 @@ qo::PyResult parabola_focus_directrix_check(const qo::Value& inputs, const qo::V
 // A the denominator of the positive term; orientation "horizontal" when
 // that term is in x.
 qo::PyResult hyperbola_parameters_solve(qo::Value h, qo::Value k, qo::Value A, qo::Value B, qo::Value orientation);
-qo::NativeResult hyperbola_parameters_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // c² = A + B, the axes, the eccentricity and the slope, and the focal
 // difference 2a at three points of one branch; the errors added.
 qo::PyResult hyperbola_parameters_check(const qo::Value& inputs, const qo::Value& outputs);
@@ -36,7 +34,6 @@ qo::PyResult hyperbola_parameters_point(const qo::Value& inputs, const qo::Value
 
 // A under the x term, B under the y term; the larger is a².
 qo::PyResult ellipse_parameters_solve(qo::Value h, qo::Value k, qo::Value A, qo::Value B);
-qo::NativeResult ellipse_parameters_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // c² = a² - b², the axes and the eccentricity, and the focal sum 2a at
 // three points of the ellipse; the errors added.
 qo::PyResult ellipse_parameters_check(const qo::Value& inputs, const qo::Value& outputs);

@@ -45,6 +45,8 @@ qo::PyResult product_with_factorial(const qo::Value& v, const qo::Value& n) {
   return qo::value_mul(v, factorial);
 }
 
+}  // namespace
+
 qo::PyResult counting_choices_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(n_given, proc_subscript(inputs, "n"));
   PROC_TRY(k_given, proc_subscript(inputs, "k"));
@@ -62,8 +64,6 @@ qo::PyResult counting_choices_check(const qo::Value& inputs, const qo::Value& ou
   PROC_TRY(r2, proc_exact_gap(all, n_factorial));
   return qo::builtin_max({std::move(r1), std::move(r2)});
 }
-
-}  // namespace
 
 qo::PyResult counting_choices_whole(const qo::Value& x, std::string_view name) {
   PROC_TRY(f, qo::builtin_float(x));
@@ -91,10 +91,6 @@ qo::PyResult counting_choices_solve(qo::Value n, qo::Value k) {
   PROC_TRY(permutations, qo::builtin_float(perm));
   return qo::value_dict(
       {{proc_str("combinations"), std::move(combinations)}, {proc_str("permutations"), std::move(permutations)}});
-}
-
-qo::NativeResult counting_choices_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, counting_choices_check);
 }
 
 }  // namespace tessary

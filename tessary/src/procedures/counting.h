@@ -14,7 +14,7 @@
 namespace tessary {
 
 qo::PyResult counting_choices_solve(qo::Value n, qo::Value k);
-qo::NativeResult counting_choices_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult counting_choices_check(const qo::Value& inputs, const qo::Value& outputs);
 // x as an Int when it is a whole number >= 0, else the refusal
 // "{name} must be a whole number >= 0".
 qo::PyResult counting_choices_whole(const qo::Value& x, std::string_view name);

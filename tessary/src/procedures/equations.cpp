@@ -59,19 +59,6 @@ qo::Result<bool> right_side_not_negative(const qo::Value& C, const qo::Value& x,
   return qo::value_le(int_value(0), right);
 }
 
-qo::PyResult rational_equation_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(x, proc_subscript(outputs, "x"));
-  PROC_TRY(given, proc_subscripts(inputs, {"a", "b", "c", "d"}));
-  PROC_TRY(left_denominator, qo::value_add(x, given[1]));
-  if (proc_is_zero(left_denominator)) return qo::value_float(1.0);
-  PROC_TRY(right_denominator, qo::value_add(x, given[3]));
-  if (proc_is_zero(right_denominator)) return qo::value_float(1.0);
-  PROC_TRY(left, qo::value_mul(given[0], right_denominator));
-  PROC_TRY(right, qo::value_mul(given[2], left_denominator));
-  PROC_TRY(gap, qo::value_sub(left, right));
-  return proc_scaled_gap(gap, {left, right});
-}
-
 // The two lists of a radical equation's roots: kept and extraneous.
 struct RootLists {
   std::vector<qo::Value> solutions;
@@ -274,6 +261,19 @@ qo::Result<size_t> length_of(const qo::Value& list) {
 
 }  // namespace
 
+qo::PyResult rational_equation_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(x, proc_subscript(outputs, "x"));
+  PROC_TRY(given, proc_subscripts(inputs, {"a", "b", "c", "d"}));
+  PROC_TRY(left_denominator, qo::value_add(x, given[1]));
+  if (proc_is_zero(left_denominator)) return qo::value_float(1.0);
+  PROC_TRY(right_denominator, qo::value_add(x, given[3]));
+  if (proc_is_zero(right_denominator)) return qo::value_float(1.0);
+  PROC_TRY(left, qo::value_mul(given[0], right_denominator));
+  PROC_TRY(right, qo::value_mul(given[2], left_denominator));
+  PROC_TRY(gap, qo::value_sub(left, right));
+  return proc_scaled_gap(gap, {left, right});
+}
+
 qo::PyResult rational_equation_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d) {
   PROC_CHECK(proc_finite_inputs({{"a", a}, {"b", b}, {"c", c}, {"d", d}}));
   PROC_TRY(exact, exact_all({a, b, c, d}));
@@ -297,10 +297,6 @@ qo::PyResult rational_equation_solve(qo::Value a, qo::Value b, qo::Value c, qo::
     return qo::error_value("no solution: the only candidate x = " + text + " makes a denominator 0 (extraneous)");
   }
   return proc_dict({{"x", value}});
-}
-
-qo::NativeResult rational_equation_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, rational_equation_check);
 }
 
 qo::PyResult radical_equation_exact_sign(const qo::Value& p, const qo::Value& q, const qo::Value& r) {
@@ -375,10 +371,6 @@ qo::PyResult radical_equation_check(const qo::Value& inputs, const qo::Value& ou
   const qo::Value listed = int_value(static_cast<int64_t>(solutions.size() + extraneous));
   if (!qo::value_eq(listed, expected)) return qo::value_float(1.0);
   return worst;
-}
-
-qo::NativeResult radical_equation_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, radical_equation_check);
 }
 
 }  // namespace tessary

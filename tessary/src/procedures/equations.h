@@ -15,11 +15,10 @@ namespace tessary {
 
 // a / (x + b) = c / (x + d).
 qo::PyResult rational_equation_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d);
-qo::NativeResult rational_equation_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult rational_equation_check(const qo::Value& inputs, const qo::Value& outputs);
 
 // sqrt(a x + b) = c x + d over the real numbers.
 qo::PyResult radical_equation_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d);
-qo::NativeResult radical_equation_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // Each solution must satisfy the equation in doubles, and the solutions
 // with the extraneous roots must number the distinct real roots of the
 // squared equation.

@@ -70,19 +70,6 @@ qo::PyResult parts_gap(const qo::Value& outputs, const qo::Value& exact) {
   return qo::builtin_float(gap);
 }
 
-qo::PyResult evaluate_function_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(expression, proc_subscript(inputs, "expression"));
-  PROC_TRY(x, proc_subscript(inputs, "x"));
-  PROC_TRY(exact, read_at(expression, x));
-  PROC_TRY(value, proc_subscript(outputs, "value"));
-  PROC_TRY(exact_float, qo::builtin_float(exact));
-  PROC_TRY(residual, proc_relative_residual(value, exact_float));
-  PROC_TRY(denominator, qo::call_method(outputs, "get", {proc_str("denominator")}));
-  if (!exact.is(qo::Kind::Fraction) || !qo::value_truthy(denominator)) return residual;
-  PROC_TRY(gap, parts_gap(outputs, exact));
-  return qo::value_add(residual, gap);
-}
-
 // (inner, outer) formulas for the order text.
 std::pair<qo::Value, qo::Value> composition_order(const qo::Value& f, const qo::Value& g, const qo::Value& order) {
   if (qo::value_eq(order, proc_str("f(g(x))"))) return {g, f};
@@ -98,42 +85,10 @@ qo::Result<std::pair<qo::Value, qo::Value>> composed(const qo::Value& inner, con
   return std::pair{std::move(u), std::move(v)};
 }
 
-qo::PyResult composite_function_value_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(f, proc_subscript(inputs, "f"));
-  PROC_TRY(g, proc_subscript(inputs, "g"));
-  PROC_TRY(order, proc_subscript(inputs, "order"));
-  PROC_TRY(x, proc_subscript(inputs, "x"));
-  auto [inner, outer] = composition_order(f, g, order);
-  PROC_TRY(u, read_at(inner, x));
-  PROC_TRY(w, passed_on(u));
-  PROC_TRY(v, read_at(outer, w));
-  PROC_TRY(inner_out, proc_subscript(outputs, "inner"));
-  PROC_TRY(value_out, proc_subscript(outputs, "value"));
-  PROC_TRY(u_float, qo::builtin_float(u));
-  PROC_TRY(v_float, qo::builtin_float(v));
-  PROC_TRY(inner_gap, proc_relative_residual(inner_out, u_float));
-  PROC_TRY(value_gap, proc_relative_residual(value_out, v_float));
-  return qo::value_add(inner_gap, value_gap);
-}
-
 // Whether x lies in the left piece: x < c, or x <= c for "<=".
 qo::Result<bool> in_left_piece(const qo::Value& left_rel, const qo::Value& c, const qo::Value& x) {
   if (qo::value_eq(left_rel, proc_str("<"))) return qo::value_lt(x, c);
   return qo::value_le(x, c);
-}
-
-qo::PyResult piecewise_evaluate_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(x, proc_subscript(inputs, "x"));
-  PROC_TRY(c, proc_subscript(inputs, "c"));
-  PROC_TRY(left_rel, proc_subscript(inputs, "left_rel"));
-  PROC_TRY(left, in_left_piece(left_rel, c, x));
-  PROC_TRY(piece, proc_subscript(outputs, "piece"));
-  if (!qo::value_eq(piece, qo::value_float(left ? 1.0 : 2.0))) return qo::value_float(1.0);
-  PROC_TRY(formula, proc_subscript(inputs, left ? "e1" : "e2"));
-  PROC_TRY(exact, read_at(formula, x));
-  PROC_TRY(f, qo::builtin_float(exact));
-  PROC_TRY(value, proc_subscript(outputs, "value"));
-  return proc_relative_residual(value, f);
 }
 
 // ---------------------------------------------------------------------------
@@ -200,12 +155,53 @@ qo::PyResult linear_gap(const qo::Value& p, const qo::Value& q, const qo::Value&
 
 }  // namespace
 
-qo::PyResult evaluate_function_solve(qo::Value expression, qo::Value x) {
-  return undefined_at(evaluated(expression, x), "f(", x, ") is not defined: ");
+qo::PyResult evaluate_function_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(expression, proc_subscript(inputs, "expression"));
+  PROC_TRY(x, proc_subscript(inputs, "x"));
+  PROC_TRY(exact, read_at(expression, x));
+  PROC_TRY(value, proc_subscript(outputs, "value"));
+  PROC_TRY(exact_float, qo::builtin_float(exact));
+  PROC_TRY(residual, proc_relative_residual(value, exact_float));
+  PROC_TRY(denominator, qo::call_method(outputs, "get", {proc_str("denominator")}));
+  if (!exact.is(qo::Kind::Fraction) || !qo::value_truthy(denominator)) return residual;
+  PROC_TRY(gap, parts_gap(outputs, exact));
+  return qo::value_add(residual, gap);
 }
 
-qo::NativeResult evaluate_function_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, evaluate_function_check);
+qo::PyResult composite_function_value_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(f, proc_subscript(inputs, "f"));
+  PROC_TRY(g, proc_subscript(inputs, "g"));
+  PROC_TRY(order, proc_subscript(inputs, "order"));
+  PROC_TRY(x, proc_subscript(inputs, "x"));
+  auto [inner, outer] = composition_order(f, g, order);
+  PROC_TRY(u, read_at(inner, x));
+  PROC_TRY(w, passed_on(u));
+  PROC_TRY(v, read_at(outer, w));
+  PROC_TRY(inner_out, proc_subscript(outputs, "inner"));
+  PROC_TRY(value_out, proc_subscript(outputs, "value"));
+  PROC_TRY(u_float, qo::builtin_float(u));
+  PROC_TRY(v_float, qo::builtin_float(v));
+  PROC_TRY(inner_gap, proc_relative_residual(inner_out, u_float));
+  PROC_TRY(value_gap, proc_relative_residual(value_out, v_float));
+  return qo::value_add(inner_gap, value_gap);
+}
+
+qo::PyResult piecewise_evaluate_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(x, proc_subscript(inputs, "x"));
+  PROC_TRY(c, proc_subscript(inputs, "c"));
+  PROC_TRY(left_rel, proc_subscript(inputs, "left_rel"));
+  PROC_TRY(left, in_left_piece(left_rel, c, x));
+  PROC_TRY(piece, proc_subscript(outputs, "piece"));
+  if (!qo::value_eq(piece, qo::value_float(left ? 1.0 : 2.0))) return qo::value_float(1.0);
+  PROC_TRY(formula, proc_subscript(inputs, left ? "e1" : "e2"));
+  PROC_TRY(exact, read_at(formula, x));
+  PROC_TRY(f, qo::builtin_float(exact));
+  PROC_TRY(value, proc_subscript(outputs, "value"));
+  return proc_relative_residual(value, f);
+}
+
+qo::PyResult evaluate_function_solve(qo::Value expression, qo::Value x) {
+  return undefined_at(evaluated(expression, x), "f(", x, ") is not defined: ");
 }
 
 qo::PyResult composite_function_value_solve(qo::Value f, qo::Value g, qo::Value x, qo::Value order) {
@@ -219,10 +215,6 @@ qo::PyResult composite_function_value_solve(qo::Value f, qo::Value g, qo::Value 
   return qo::value_dict({{proc_str("inner"), std::move(u)}, {proc_str("value"), std::move(v)}});
 }
 
-qo::NativeResult composite_function_value_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, composite_function_value_check);
-}
-
 qo::PyResult piecewise_evaluate_solve(qo::Value e1, qo::Value left_rel, qo::Value c, qo::Value e2, qo::Value x) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("c"), c}, {proc_str("x"), x}})));
   PROC_TRY(known, qo::value_contains(qo::value_tuple({proc_str("<"), proc_str("<=")}), left_rel));
@@ -231,10 +223,6 @@ qo::PyResult piecewise_evaluate_solve(qo::Value e1, qo::Value left_rel, qo::Valu
   PROC_TRY(v, undefined_at(proc_check_function_formula(left ? e1 : e2, x), "f(", x, ") is not defined: "));
   PROC_TRY(value, qo::builtin_float(v));
   return qo::value_dict({{proc_str("value"), std::move(value)}, {proc_str("piece"), qo::value_float(left ? 1.0 : 2.0)}});
-}
-
-qo::NativeResult piecewise_evaluate_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, piecewise_evaluate_check);
 }
 
 qo::PyResult domain_sqrt_over_linear_fmt(const qo::Value& v) {
@@ -293,10 +281,6 @@ qo::PyResult domain_sqrt_over_linear_check(const qo::Value& inputs, const qo::Va
   if (none_expected) return residual;
   PROC_TRY(gap, linear_gap(c, d, excluded, false));
   return qo::value_add(residual, gap);
-}
-
-qo::NativeResult domain_sqrt_over_linear_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, domain_sqrt_over_linear_check);
 }
 
 }  // namespace tessary

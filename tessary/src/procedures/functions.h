@@ -14,19 +14,18 @@
 namespace tessary {
 
 qo::PyResult evaluate_function_solve(qo::Value expression, qo::Value x);
-qo::NativeResult evaluate_function_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult evaluate_function_check(const qo::Value& inputs, const qo::Value& outputs);
 
 // `order` "f(g(x))" applies g first; any other text applies f first.
 qo::PyResult composite_function_value_solve(qo::Value f, qo::Value g, qo::Value x, qo::Value order);
-qo::NativeResult composite_function_value_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult composite_function_value_check(const qo::Value& inputs, const qo::Value& outputs);
 
 // The left piece e1 holds for x < c (`left_rel` "<") or x <= c ("<=").
 qo::PyResult piecewise_evaluate_solve(qo::Value e1, qo::Value left_rel, qo::Value c, qo::Value e2, qo::Value x);
-qo::NativeResult piecewise_evaluate_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult piecewise_evaluate_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult domain_sqrt_over_linear_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d,
                                            qo::Value root_in_denominator);
-qo::NativeResult domain_sqrt_over_linear_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // (boundary, side, removed point or None, domain text): the boundary and
 // the removed point as exact Fractions of the inputs as written.
 qo::PyResult domain_sqrt_over_linear_domain(const qo::Value& a, const qo::Value& b, const qo::Value& c,

@@ -49,6 +49,8 @@ qo::PyResult inverse_value_gap(const qo::Value& inputs, const qo::Value& outputs
   return relative_to(difference, y, b);
 }
 
+}  // namespace
+
 qo::PyResult inverse_linear_function_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(a, proc_subscript(inputs, "a"));
   PROC_TRY(b, proc_subscript(inputs, "b"));
@@ -86,8 +88,6 @@ qo::PyResult graph_transformation_point_check(const qo::Value& inputs, const qo:
   return qo::value_add(e_x, e_y);
 }
 
-}  // namespace
-
 qo::PyResult inverse_linear_function_solve(qo::Value a, qo::Value b, qo::Value y) {
   PROC_CHECK(proc_finite_inputs({{"a", a}, {"b", b}}));
   if (proc_is_zero(a)) return qo::error_value("a must not be 0 (a constant function has no inverse)");
@@ -103,10 +103,6 @@ qo::PyResult inverse_linear_function_solve(qo::Value a, qo::Value b, qo::Value y
   return outputs;
 }
 
-qo::NativeResult inverse_linear_function_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, inverse_linear_function_check);
-}
-
 qo::PyResult graph_transformation_point_solve(qo::Value x0, qo::Value y0, qo::Value A, qo::Value B, qo::Value h,
                                               qo::Value k) {
   PROC_CHECK(proc_finite_inputs({{"x0", x0}, {"y0", y0}, {"A", A}, {"B", B}, {"h", h}, {"k", k}}));
@@ -116,10 +112,6 @@ qo::PyResult graph_transformation_point_solve(qo::Value x0, qo::Value y0, qo::Va
   PROC_TRY(stretched, qo::value_mul(A, y0));
   PROC_TRY(y_new, qo::value_add(stretched, k));
   return proc_dict({{"x_new", std::move(x_new)}, {"y_new", std::move(y_new)}});
-}
-
-qo::NativeResult graph_transformation_point_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, graph_transformation_point_check);
 }
 
 }  // namespace tessary

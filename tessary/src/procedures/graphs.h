@@ -13,10 +13,10 @@ namespace tessary {
 
 // y is None when the request gives no value to invert.
 qo::PyResult inverse_linear_function_solve(qo::Value a, qo::Value b, qo::Value y);
-qo::NativeResult inverse_linear_function_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult inverse_linear_function_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult graph_transformation_point_solve(qo::Value x0, qo::Value y0, qo::Value A, qo::Value B, qo::Value h,
                                               qo::Value k);
-qo::NativeResult graph_transformation_point_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult graph_transformation_point_check(const qo::Value& inputs, const qo::Value& outputs);
 
 }  // namespace tessary

@@ -27,6 +27,24 @@ qo::PyResult gap_against(const qo::Value& value, const qo::Value& target) {
   return proc_scaled_gap(difference, {target});
 }
 
+// n0 · e^(k·t).
+qo::PyResult continuous_amount(const qo::Value& n0, const qo::Value& k, const qo::Value& t) {
+  PROC_TRY(kt, qo::value_mul(k, t));
+  PROC_TRY(growth, qo::math_call("exp", kt));
+  return qo::value_mul(n0, growth);
+}
+
+// n0 <= 0, half_life <= 0 or t < 0, in this order.
+qo::Result<bool> unfit_decay(const qo::Value& n0, const qo::Value& half_life, const qo::Value& t) {
+  PROC_TRY(no_amount, qo::value_le(n0, qo::value_int(0)));
+  if (no_amount) return true;
+  PROC_TRY(no_half_life, qo::value_le(half_life, qo::value_int(0)));
+  if (no_half_life) return true;
+  return qo::value_lt(t, qo::value_int(0));
+}
+
+}  // namespace
+
 qo::PyResult exponential_equation_general_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(a, proc_subscript(inputs, "a"));
   PROC_TRY(b, proc_subscript(inputs, "b"));
@@ -56,13 +74,6 @@ qo::PyResult doubling_time_percent_check(const qo::Value& inputs, const qo::Valu
   return qo::value_add(doubling, estimate_gap);
 }
 
-// n0 · e^(k·t).
-qo::PyResult continuous_amount(const qo::Value& n0, const qo::Value& k, const qo::Value& t) {
-  PROC_TRY(kt, qo::value_mul(k, t));
-  PROC_TRY(growth, qo::math_call("exp", kt));
-  return qo::value_mul(n0, growth);
-}
-
 qo::PyResult continuous_growth_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(n0, proc_subscript(inputs, "n0"));
   PROC_TRY(k, proc_subscript(inputs, "k"));
@@ -88,17 +99,6 @@ qo::PyResult half_life_remaining_check(const qo::Value& inputs, const qo::Value&
   return qo::value_add(law, agreement);
 }
 
-// n0 <= 0, half_life <= 0 or t < 0, in this order.
-qo::Result<bool> unfit_decay(const qo::Value& n0, const qo::Value& half_life, const qo::Value& t) {
-  PROC_TRY(no_amount, qo::value_le(n0, qo::value_int(0)));
-  if (no_amount) return true;
-  PROC_TRY(no_half_life, qo::value_le(half_life, qo::value_int(0)));
-  if (no_half_life) return true;
-  return qo::value_lt(t, qo::value_int(0));
-}
-
-}  // namespace
-
 qo::PyResult exponential_equation_general_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value k) {
   PROC_CHECK(proc_number_input(qo::value_dict(
       {{proc_str("a"), a}, {proc_str("b"), b}, {proc_str("c"), c}, {proc_str("d"), d}, {proc_str("k"), k}})));
@@ -115,10 +115,6 @@ qo::PyResult exponential_equation_general_solve(qo::Value a, qo::Value b, qo::Va
   PROC_TRY(shifted, qo::value_sub(exponent, d));
   PROC_TRY(x, qo::value_truediv(shifted, c));
   return qo::value_dict({{proc_str("x"), std::move(x)}});
-}
-
-qo::NativeResult exponential_equation_general_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, exponential_equation_general_check);
 }
 
 namespace {
@@ -148,10 +144,6 @@ qo::PyResult doubling_time_percent_solve(qo::Value r) {
       {{proc_str("doubling_time"), std::move(periods)}, {proc_str("rule_of_70_estimate"), std::move(estimate)}});
 }
 
-qo::NativeResult doubling_time_percent_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, doubling_time_percent_check);
-}
-
 qo::PyResult continuous_growth_solve(qo::Value n0, qo::Value k, qo::Value t) {
   PROC_CHECK(
       proc_number_input(qo::value_dict({{proc_str("n0"), n0}, {proc_str("k"), k}, {proc_str("t"), t}})));
@@ -163,10 +155,6 @@ qo::PyResult continuous_growth_solve(qo::Value n0, qo::Value k, qo::Value t) {
   return qo::value_dict({{proc_str("amount"), std::move(amount)}});
 }
 
-qo::NativeResult continuous_growth_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, continuous_growth_check);
-}
-
 qo::PyResult half_life_remaining_solve(qo::Value n0, qo::Value half_life, qo::Value t) {
   PROC_CHECK(proc_number_input(
       qo::value_dict({{proc_str("n0"), n0}, {proc_str("half_life"), half_life}, {proc_str("t"), t}})));
@@ -176,10 +164,6 @@ qo::PyResult half_life_remaining_solve(qo::Value n0, qo::Value half_life, qo::Va
   PROC_TRY(fraction, qo::value_pow(qo::value_float(0.5), halvings));
   PROC_TRY(remaining, qo::value_mul(n0, fraction));
   return qo::value_dict({{proc_str("remaining"), std::move(remaining)}, {proc_str("fraction"), std::move(fraction)}});
-}
-
-qo::NativeResult half_life_remaining_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, half_life_remaining_check);
 }
 
 }  // namespace tessary

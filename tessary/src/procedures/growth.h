@@ -14,15 +14,15 @@
 namespace tessary {
 
 qo::PyResult exponential_equation_general_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value k);
-qo::NativeResult exponential_equation_general_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult exponential_equation_general_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult doubling_time_percent_solve(qo::Value r);
-qo::NativeResult doubling_time_percent_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult doubling_time_percent_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult continuous_growth_solve(qo::Value n0, qo::Value k, qo::Value t);
-qo::NativeResult continuous_growth_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult continuous_growth_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult half_life_remaining_solve(qo::Value n0, qo::Value half_life, qo::Value t);
-qo::NativeResult half_life_remaining_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult half_life_remaining_check(const qo::Value& inputs, const qo::Value& outputs);
 
 }  // namespace tessary

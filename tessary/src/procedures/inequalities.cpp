@@ -155,10 +155,6 @@ qo::PyResult quadratic_inequality_check(const qo::Value& inputs, const qo::Value
   return qo::builtin_sum(qo::value_list({r, vieta, flags}));
 }
 
-qo::NativeResult quadratic_inequality_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, quadratic_inequality_check);
-}
-
 qo::PyResult abs_linear_inequality_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value rel) {
   PROC_CHECK(proc_finite_inputs({{"a", a}, {"b", b}, {"c", c}}));
   if (proc_is_zero(a)) return qo::error_value("a must not be 0 (no x inside the absolute value)");
@@ -196,10 +192,6 @@ qo::PyResult abs_linear_inequality_check(const qo::Value& inputs, const qo::Valu
   PROC_TRY(t12, qo::value_add(t1, t2));
   PROC_TRY(flags, qo::value_add(qo::value_bool(misordered), region));
   return qo::builtin_sum(qo::value_list({t12, t3, flags}));
-}
-
-qo::NativeResult abs_linear_inequality_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, abs_linear_inequality_check);
 }
 
 }  // namespace tessary

@@ -20,14 +20,12 @@ qo::PyResult proc_solution_set_text(const qo::Value& lo, const qo::Value& hi, co
 
 // a x^2 + b x + c rel 0 with two distinct real roots.
 qo::PyResult quadratic_inequality_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value rel);
-qo::NativeResult quadratic_inequality_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // Each root must make the quadratic 0 and the two add up to -b/a; their
 // order and the region word must be right.
 qo::PyResult quadratic_inequality_check(const qo::Value& inputs, const qo::Value& outputs);
 
 // |a x + b| rel c with c > 0.
 qo::PyResult abs_linear_inequality_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value rel);
-qo::NativeResult abs_linear_inequality_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // a x + b must be -c at one point and c at the other; their order and the
 // region word must be right.
 qo::PyResult abs_linear_inequality_check(const qo::Value& inputs, const qo::Value& outputs);

@@ -42,6 +42,8 @@ qo::PyResult intercept_gap(const qo::Value& p, const qo::Value& v, const qo::Val
   return qo::builtin_abs(difference);
 }
 
+}  // namespace
+
 qo::PyResult line_intercepts_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(a, proc_subscript(inputs, "a"));
   PROC_TRY(b, proc_subscript(inputs, "b"));
@@ -64,8 +66,6 @@ qo::PyResult line_intercepts_check(const qo::Value& inputs, const qo::Value& out
   return qo::value_add(intercept_part, slope_part);
 }
 
-}  // namespace
-
 qo::PyResult line_intercepts_solve(qo::Value a, qo::Value b, qo::Value c) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("a"), a}, {proc_str("b"), b}, {proc_str("c"), c}})));
   if (proc_is_zero(a) || proc_is_zero(b))
@@ -78,10 +78,6 @@ qo::PyResult line_intercepts_solve(qo::Value a, qo::Value b, qo::Value c) {
   return qo::value_dict({{proc_str("x_intercept"), std::move(x_intercept)},
                          {proc_str("y_intercept"), std::move(y_intercept)},
                          {proc_str("slope"), std::move(slope)}});
-}
-
-qo::NativeResult line_intercepts_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, line_intercepts_check);
 }
 
 qo::PyResult distance_point_to_line_solve(qo::Value x0, qo::Value y0, qo::Value a, qo::Value b, qo::Value c) {
@@ -129,10 +125,6 @@ qo::PyResult distance_point_to_line_check(const qo::Value& inputs, const qo::Val
   PROC_TRY(off_scale, qo::builtin_max({qo::value_float(1.0), abs_c, abs_afx, abs_bfy}));
   PROC_TRY(e2, qo::value_truediv(off, off_scale));
   return qo::value_add(e1, e2);
-}
-
-qo::NativeResult distance_point_to_line_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, distance_point_to_line_check);
 }
 
 }  // namespace tessary

@@ -13,12 +13,11 @@
 namespace tessary {
 
 qo::PyResult distance_point_to_line_solve(qo::Value x0, qo::Value y0, qo::Value a, qo::Value b, qo::Value c);
-qo::NativeResult distance_point_to_line_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // The distance measured again through the foot of the perpendicular, and
 // how far that foot lies off the line.
 qo::PyResult distance_point_to_line_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult line_intercepts_solve(qo::Value a, qo::Value b, qo::Value c);
-qo::NativeResult line_intercepts_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult line_intercepts_check(const qo::Value& inputs, const qo::Value& outputs);
 
 }  // namespace tessary

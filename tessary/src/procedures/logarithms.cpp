@@ -63,17 +63,6 @@ qo::PyResult snapped(const qo::Value& value, const qo::Value& b, const qo::Value
   return qo::value_float(static_cast<double>(nearest.as_i64()));
 }
 
-qo::PyResult log_evaluate_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(x, proc_subscript(inputs, "x"));
-  PROC_TRY(b, proc_subscript(inputs, "b"));
-  PROC_TRY(value, proc_subscript(outputs, "value"));
-  PROC_TRY(ln_x, qo::math_call("log", x));
-  PROC_TRY(ln_b, qo::math_call("log", b));
-  PROC_TRY(scaled, qo::value_mul(value, ln_b));
-  PROC_TRY(difference, qo::value_sub(ln_x, scaled));
-  return proc_scaled_gap(difference, {ln_x});
-}
-
 // p·u + q·v, the products in this order, and |p·u| + |q·v|.
 qo::Result<std::pair<qo::Value, qo::Value>> combined(const qo::Value& u, const qo::Value& v, const qo::Value& p,
                                                      const qo::Value& q) {
@@ -84,6 +73,19 @@ qo::Result<std::pair<qo::Value, qo::Value>> combined(const qo::Value& u, const q
   PROC_TRY(qv_size, qo::builtin_abs(qv));
   PROC_TRY(sizes, qo::value_add(pu_size, qv_size));
   return std::pair{std::move(sum), std::move(sizes)};
+}
+
+}  // namespace
+
+qo::PyResult log_evaluate_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(x, proc_subscript(inputs, "x"));
+  PROC_TRY(b, proc_subscript(inputs, "b"));
+  PROC_TRY(value, proc_subscript(outputs, "value"));
+  PROC_TRY(ln_x, qo::math_call("log", x));
+  PROC_TRY(ln_b, qo::math_call("log", b));
+  PROC_TRY(scaled, qo::value_mul(value, ln_b));
+  PROC_TRY(difference, qo::value_sub(ln_x, scaled));
+  return proc_scaled_gap(difference, {ln_x});
 }
 
 qo::PyResult log_laws_combine_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -116,8 +118,6 @@ qo::PyResult log_equation_linear_argument_check(const qo::Value& inputs, const q
   return proc_scaled_gap(difference, {k});
 }
 
-}  // namespace
-
 qo::PyResult log_evaluate_solve(qo::Value b, qo::Value x) {
   PROC_CHECK(proc_finite_inputs({{"b", b}, {"x", x}}));
   PROC_TRY(bad_base, unfit_base(b));
@@ -132,18 +132,10 @@ qo::PyResult log_evaluate_solve(qo::Value b, qo::Value x) {
   return proc_dict({{"value", std::move(value)}});
 }
 
-qo::NativeResult log_evaluate_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, log_evaluate_check);
-}
-
 qo::PyResult log_laws_combine_solve(qo::Value u, qo::Value v, qo::Value p, qo::Value q) {
   PROC_CHECK(proc_finite_inputs({{"u", u}, {"v", v}, {"p", p}, {"q", q}}));
   PROC_TRY(value, combined(u, v, p, q));
   return proc_dict({{"value", std::move(value.first)}});
-}
-
-qo::NativeResult log_laws_combine_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, log_laws_combine_check);
 }
 
 qo::PyResult log_equation_linear_argument_solve(qo::Value b, qo::Value c, qo::Value d, qo::Value k) {
@@ -160,10 +152,6 @@ qo::PyResult log_equation_linear_argument_solve(qo::Value b, qo::Value c, qo::Va
   PROC_TRY(shifted, qo::value_sub(argument, d));
   PROC_TRY(x, qo::value_truediv(shifted, c));
   return proc_dict({{"x", std::move(x)}});
-}
-
-qo::NativeResult log_equation_linear_argument_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, log_equation_linear_argument_check);
 }
 
 }  // namespace tessary

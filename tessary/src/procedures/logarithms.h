@@ -13,12 +13,12 @@
 namespace tessary {
 
 qo::PyResult log_evaluate_solve(qo::Value b, qo::Value x);
-qo::NativeResult log_evaluate_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult log_evaluate_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult log_laws_combine_solve(qo::Value u, qo::Value v, qo::Value p, qo::Value q);
-qo::NativeResult log_laws_combine_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult log_laws_combine_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult log_equation_linear_argument_solve(qo::Value b, qo::Value c, qo::Value d, qo::Value k);
-qo::NativeResult log_equation_linear_argument_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult log_equation_linear_argument_check(const qo::Value& inputs, const qo::Value& outputs);
 
 }  // namespace tessary

@@ -394,10 +394,6 @@ qo::PyResult synthetic_division_check(const qo::Value& inputs, const qo::Value& 
   return qo::value_truediv(gap, scale);
 }
 
-qo::NativeResult synthetic_division_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, synthetic_division_check);
-}
-
 qo::PyResult polynomial_long_division_solve(qo::Value dividend, qo::Value divisor) {
   PROC_TRY(n, exact_polynomial(dividend));
   PROC_TRY(d, exact_polynomial(divisor));
@@ -471,10 +467,6 @@ qo::PyResult polynomial_long_division_check(const qo::Value& inputs, const qo::V
   return qo::value_truediv(gap, scale);
 }
 
-qo::NativeResult polynomial_long_division_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, polynomial_long_division_check);
-}
-
 qo::PyResult rational_roots_divisors(const qo::Value& n) {
   PROC_TRY(m, qo::builtin_abs(n));
   PROC_TRY(root, qo::math_isqrt(m));
@@ -529,10 +521,6 @@ qo::PyResult rational_roots_check(const qo::Value& inputs, const qo::Value& outp
   if (wrong) return qo::value_float(1.0);
   PROC_TRY(missing, root_left_out(c, exact));
   return qo::value_float(missing ? 1.0 : 0.0);
-}
-
-qo::NativeResult rational_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, rational_roots_check);
 }
 
 }  // namespace tessary

@@ -24,12 +24,10 @@ qo::PyResult proc_poly_eval_exact(const qo::Value& coefficients, const qo::Value
 
 // Division by x - r: the quotient's coefficients and p(r).
 qo::PyResult synthetic_division_solve(qo::Value coefficients, qo::Value r);
-qo::NativeResult synthetic_division_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // (x - r) q(x) + remainder, rebuilt in doubles, must give the dividend.
 qo::PyResult synthetic_division_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult polynomial_long_division_solve(qo::Value dividend, qo::Value divisor);
-qo::NativeResult polynomial_long_division_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // The remainder's degree must be below the divisor's, and quotient times
 // divisor plus remainder, in doubles, must give the dividend.
 qo::PyResult polynomial_long_division_check(const qo::Value& inputs, const qo::Value& outputs);
@@ -38,7 +36,6 @@ qo::Result<std::vector<qo::Value>> polynomial_long_division_check_pad(size_t m, 
 
 // The distinct rational roots of a polynomial with whole coefficients.
 qo::PyResult rational_roots_solve(qo::Value coefficients);
-qo::NativeResult rational_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // 0.0 when every listed root is an exact root and, once they are divided
 // out, no rational root is left; 1.0 otherwise.
 qo::PyResult rational_roots_check(const qo::Value& inputs, const qo::Value& outputs);

@@ -180,6 +180,13 @@ qo::PyResult quadratic_complex_roots(const qo::Value& a, const qo::Value& b, con
   return qo::value_tuple({qo::value_complex(re_f, im_f), qo::value_complex(re_f, -im_f)});
 }
 
+qo::PyResult polynomial_roots_solve(std::vector<qo::Value> coefficients) {
+  PROC_TRY(roots, proc_polynomial_roots(qo::value_list(std::move(coefficients))));
+  return proc_polynomial_roots_outputs(roots);
+}
+
+}  // namespace
+
 qo::PyResult quadratic_roots_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(a, proc_subscript(inputs, "a"));
   PROC_TRY(b, proc_subscript(inputs, "b"));
@@ -213,13 +220,6 @@ qo::PyResult quadratic_discriminant_check(const qo::Value& inputs, const qo::Val
   PROC_TRY(scale, qo::builtin_max({qo::value_float(1.0), terms}));
   return qo::value_truediv(size, scale);
 }
-
-qo::PyResult polynomial_roots_solve(std::vector<qo::Value> coefficients) {
-  PROC_TRY(roots, proc_polynomial_roots(qo::value_list(std::move(coefficients))));
-  return proc_polynomial_roots_outputs(roots);
-}
-
-}  // namespace
 
 qo::Value proc_coefficient_letters_init() { return proc_str("abcde"); }
 
@@ -330,10 +330,6 @@ qo::PyResult quadratic_roots_solve(qo::Value a, qo::Value b, qo::Value c) {
   return qo::value_dict({{proc_str("x1"), x[0]}, {proc_str("x2"), x[1]}, {proc_str("discriminant"), std::move(d)}});
 }
 
-qo::NativeResult quadratic_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, quadratic_roots_check);
-}
-
 qo::PyResult quadratic_discriminant_solve(qo::Value a, qo::Value b, qo::Value c) {
   PROC_CHECK(proc_quadratic_coefficients(a, b, c));
   PROC_TRY(d, discriminant_of(a, b, c));
@@ -344,28 +340,20 @@ qo::PyResult quadratic_discriminant_solve(qo::Value a, qo::Value b, qo::Value c)
   return qo::value_dict({{proc_str("discriminant"), std::move(d)}, {proc_str("nature"), proc_str(nature)}});
 }
 
-qo::NativeResult quadratic_discriminant_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, quadratic_discriminant_check);
-}
-
 qo::PyResult cubic_roots_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d) {
   return polynomial_roots_solve({std::move(a), std::move(b), std::move(c), std::move(d)});
 }
 
-qo::NativeResult cubic_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, [](const qo::Value& in, const qo::Value& out) {
-    return proc_polynomial_roots_check(in, out, qo::value_int(3));
-  });
+qo::PyResult cubic_roots_check(const qo::Value& inputs, const qo::Value& outputs) {
+  return proc_polynomial_roots_check(inputs, outputs, qo::value_int(3));
 }
 
 qo::PyResult quartic_roots_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value e) {
   return polynomial_roots_solve({std::move(a), std::move(b), std::move(c), std::move(d), std::move(e)});
 }
 
-qo::NativeResult quartic_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, [](const qo::Value& in, const qo::Value& out) {
-    return proc_polynomial_roots_check(in, out, qo::value_int(4));
-  });
+qo::PyResult quartic_roots_check(const qo::Value& inputs, const qo::Value& outputs) {
+  return proc_polynomial_roots_check(inputs, outputs, qo::value_int(4));
 }
 
 }  // namespace tessary

@@ -34,15 +34,15 @@ qo::PyResult proc_polynomial_roots_check(const qo::Value& inputs, const qo::Valu
 qo::Value proc_coefficient_letters_init();
 
 qo::PyResult quadratic_roots_solve(qo::Value a, qo::Value b, qo::Value c);
-qo::NativeResult quadratic_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult quadratic_roots_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult quadratic_discriminant_solve(qo::Value a, qo::Value b, qo::Value c);
-qo::NativeResult quadratic_discriminant_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult quadratic_discriminant_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult cubic_roots_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d);
-qo::NativeResult cubic_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult cubic_roots_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult quartic_roots_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value e);
-qo::NativeResult quartic_roots_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult quartic_roots_check(const qo::Value& inputs, const qo::Value& outputs);
 
 }  // namespace tessary

@@ -38,24 +38,6 @@ qo::PyResult snap_coordinate(const qo::Value& v, const qo::Value& r) {
   return v;
 }
 
-// The check of rectangular_to_polar: the polar form with r and theta_deg,
-// and theta_rad against the radians of theta_deg.
-qo::PyResult rectangular_to_polar_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(r, proc_subscript(outputs, "r"));
-  PROC_TRY(deg, proc_subscript(outputs, "theta_deg"));
-  Calc base = proc_polar_form_check(inputs, calc_dict({{"magnitude", r}, {"direction_deg", deg}}));
-  Calc rad = calc_item(outputs, "theta_rad");
-  return std::move(base + calc_abs(rad - calc_math("radians", calc_item(outputs, "theta_deg")))).result();
-}
-
-// The angle in radians from the request, then the check at that angle.
-qo::PyResult polar_to_rectangular_angle_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(unit, proc_subscript(inputs, "unit"));
-  PROC_TRY(theta, proc_subscript(inputs, "theta"));
-  PROC_TRY(t, radians_of(theta, unit).result());
-  return polar_to_rectangular_check(outputs, inputs, t);
-}
-
 bool all_zero(const std::vector<qo::Value>& w) {
   for (const qo::Value& c : w) {
     if (!proc_is_zero(c)) return false;
@@ -127,6 +109,24 @@ qo::PyResult entry_or(const std::vector<qo::Value>& items, const qo::Value& inde
 
 }  // namespace
 
+// The check of rectangular_to_polar: the polar form with r and theta_deg,
+// and theta_rad against the radians of theta_deg.
+qo::PyResult rectangular_to_polar_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(r, proc_subscript(outputs, "r"));
+  PROC_TRY(deg, proc_subscript(outputs, "theta_deg"));
+  Calc base = proc_polar_form_check(inputs, calc_dict({{"magnitude", r}, {"direction_deg", deg}}));
+  Calc rad = calc_item(outputs, "theta_rad");
+  return std::move(base + calc_abs(rad - calc_math("radians", calc_item(outputs, "theta_deg")))).result();
+}
+
+// The angle in radians from the request, then the check at that angle.
+qo::PyResult polar_to_rectangular_angle_check(const qo::Value& inputs, const qo::Value& outputs) {
+  PROC_TRY(unit, proc_subscript(inputs, "unit"));
+  PROC_TRY(theta, proc_subscript(inputs, "theta"));
+  PROC_TRY(t, radians_of(theta, unit).result());
+  return polar_to_rectangular_check(outputs, inputs, t);
+}
+
 // ---------------------------------------------------------------------------
 // Magnitude and direction of a vector
 
@@ -161,10 +161,6 @@ qo::PyResult vector_magnitude_direction_solve(qo::Value x, qo::Value y) {
   return calc_dict({{"magnitude", magnitude}, {"direction_deg", direction}});
 }
 
-qo::NativeResult vector_magnitude_direction_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, proc_polar_form_check);
-}
-
 // ---------------------------------------------------------------------------
 // Rectangular to polar coordinates
 
@@ -175,10 +171,6 @@ qo::PyResult rectangular_to_polar_solve(qo::Value x, qo::Value y) {
   PROC_TRY(r, qo::math_hypot(x, y));
   PROC_TRY(theta_rad, qo::math_call("radians", theta_deg));
   return calc_dict({{"r", r}, {"theta_deg", theta_deg}, {"theta_rad", theta_rad}});
-}
-
-qo::NativeResult rectangular_to_polar_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, rectangular_to_polar_check);
 }
 
 // ---------------------------------------------------------------------------
@@ -229,10 +221,6 @@ qo::PyResult vector_dot_angle_check(const qo::Value& inputs, const qo::Value& ou
   return std::move(err).result();
 }
 
-qo::NativeResult vector_dot_angle_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, vector_dot_angle_check);
-}
-
 // ---------------------------------------------------------------------------
 // Polar to rectangular coordinates
 
@@ -253,10 +241,6 @@ qo::PyResult polar_to_rectangular_check(const qo::Value& outputs, const qo::Valu
   Calc ex = calc_abs(calc_item(outputs, "x") - r * calc_math("cos", t)) / calc_max({1.0, calc_abs(r)});
   Calc ey = calc_abs(calc_item(outputs, "y") - r * calc_math("sin", t)) / calc_max({1.0, calc_abs(r)});
   return std::move(ex + ey).result();
-}
-
-qo::NativeResult polar_to_rectangular_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, polar_to_rectangular_angle_check);
 }
 
 // ---------------------------------------------------------------------------
@@ -301,10 +285,6 @@ qo::PyResult binomial_coefficient_term_check(const qo::Value& inputs, const qo::
   Calc r = calc_rel(calc_item(outputs, "coefficient"), calc_float(expected)) +
            calc_rel(calc_item(outputs, "binomial"), binomial);
   return std::move(r).result();
-}
-
-qo::NativeResult binomial_coefficient_term_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, binomial_coefficient_term_check);
 }
 
 }  // namespace tessary

@@ -20,13 +20,11 @@ qo::PyResult proc_direction_deg(const qo::Value& x, const qo::Value& y);
 qo::PyResult proc_polar_form_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult vector_magnitude_direction_solve(qo::Value x, qo::Value y);
-qo::NativeResult vector_magnitude_direction_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 
 qo::PyResult rectangular_to_polar_solve(qo::Value x, qo::Value y);
-qo::NativeResult rectangular_to_polar_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult rectangular_to_polar_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult vector_dot_angle_solve(qo::Value u, qo::Value v);
-qo::NativeResult vector_dot_angle_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // Recomputes the dot product and magnitudes with plain sums and rebuilds
 // the dot and cross lengths from the angle.
 qo::PyResult vector_dot_angle_check(const qo::Value& inputs, const qo::Value& outputs);
@@ -35,13 +33,12 @@ qo::PyResult vector_dot_angle_cross_norm(const qo::Value& u, const qo::Value& v)
 
 // unit is "degrees" or "radians".
 qo::PyResult polar_to_rectangular_solve(qo::Value r, qo::Value theta, qo::Value unit);
-qo::NativeResult polar_to_rectangular_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult polar_to_rectangular_angle_check(const qo::Value& inputs, const qo::Value& outputs);
 // The reported x and y against r cos t and r sin t, t in radians.
 qo::PyResult polar_to_rectangular_check(const qo::Value& outputs, const qo::Value& inputs, const qo::Value& t);
 
 // n from 0 to 60, k at least 0; the coefficient is exact until the end.
 qo::PyResult binomial_coefficient_term_solve(qo::Value a, qo::Value b, qo::Value n, qo::Value k);
-qo::NativeResult binomial_coefficient_term_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // Expands (A x + B)^n term by term and builds Pascal's row, without powers
 // or math.comb.
 qo::PyResult binomial_coefficient_term_check(const qo::Value& inputs, const qo::Value& outputs);

@@ -180,10 +180,6 @@ qo::PyResult unit_rate_compare_check(const qo::Value& inputs, const qo::Value& o
   return qo::value_add(both, qo::value_bool(!qo::value_eq(better, expected)));
 }
 
-qo::NativeResult unit_rate_compare_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, unit_rate_compare_check);
-}
-
 qo::PyResult proportion_solve_position(const qo::Value& p, const qo::Value& q, const qo::Value& r,
                                        const qo::Value& position) {
   qo::Value terms = qo::value_list({p, q, r});
@@ -220,10 +216,6 @@ qo::PyResult proportion_solve_check(const qo::Value& inputs, const qo::Value& ou
   PROC_TRY(left, qo::value_mul(t[0], t[3]));
   PROC_TRY(right, qo::value_mul(t[2], t[1]));
   return proc_relative_residual(std::move(left), std::move(right));
-}
-
-qo::NativeResult proportion_solve_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, proportion_solve_check);
 }
 
 qo::PyResult ratio_split_solve(qo::Value total, qo::Value a, qo::Value b, qo::Value c) {
@@ -270,10 +262,6 @@ qo::PyResult ratio_split_check(const qo::Value& inputs, const qo::Value& outputs
     residual = std::move(next);
   }
   return residual;
-}
-
-qo::NativeResult ratio_split_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, ratio_split_check);
 }
 
 }  // namespace tessary

@@ -93,20 +93,22 @@ qo::PyResult rounding_check(const qo::Value& inputs, const qo::Value& outputs, U
   return qo::value_float(0.0);
 }
 
-qo::PyResult round_significant_figures_check(const qo::Value& inputs, const qo::Value& outputs) {
-  return rounding_check(inputs, outputs, significant_unit);
-}
-
-qo::PyResult round_decimal_places_check(const qo::Value& inputs, const qo::Value& outputs) {
-  return rounding_check(inputs, outputs, decimal_unit);
-}
-
 // Whether 1 <= |m| < 10, the lower bound tested first.
 qo::Result<bool> mantissa_in_range(const qo::Value& m) {
   PROC_TRY(magnitude, qo::builtin_abs(m));
   PROC_TRY(at_least_one, qo::value_le(qo::value_int(1), magnitude));
   if (!at_least_one) return false;
   return qo::value_lt(magnitude, qo::value_int(10));
+}
+
+}  // namespace
+
+qo::PyResult round_significant_figures_check(const qo::Value& inputs, const qo::Value& outputs) {
+  return rounding_check(inputs, outputs, significant_unit);
+}
+
+qo::PyResult round_decimal_places_check(const qo::Value& inputs, const qo::Value& outputs) {
+  return rounding_check(inputs, outputs, decimal_unit);
 }
 
 // The exponent must be whole and the mantissa within [1, 10) in magnitude;
@@ -131,8 +133,6 @@ qo::PyResult scientific_notation_check(const qo::Value& inputs, const qo::Value&
   PROC_TRY(relative, qo::value_truediv(gap, scale));
   return qo::builtin_float(relative);
 }
-
-}  // namespace
 
 // The digit counts of numerator and denominator give an estimate that is
 // exact or one too large, so the first loop runs at most once and the
@@ -187,10 +187,6 @@ qo::PyResult round_significant_figures_solve(qo::Value x, qo::Value n) {
   return rounded_result(proc_round_half_away(exact_x, k));
 }
 
-qo::NativeResult round_significant_figures_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, round_significant_figures_check);
-}
-
 qo::PyResult round_decimal_places_solve(qo::Value x, qo::Value n) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("x"), x}})));
   PROC_TRY(places, qo::builtin_int(n));
@@ -198,10 +194,6 @@ qo::PyResult round_decimal_places_solve(qo::Value x, qo::Value n) {
   if (!in_range) return qo::error_value("the number of decimal places must be between -9 and 12");
   PROC_TRY(exact_x, proc_exact_fraction(x));
   return rounded_result(proc_round_half_away(exact_x, places));
-}
-
-qo::NativeResult round_decimal_places_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, round_decimal_places_check);
 }
 
 qo::PyResult scientific_notation_solve(qo::Value x) {
@@ -215,10 +207,6 @@ qo::PyResult scientific_notation_solve(qo::Value x) {
   PROC_TRY(mantissa, qo::builtin_float(m));
   PROC_TRY(exponent, qo::builtin_float(e));
   return qo::value_dict({{proc_str("mantissa"), std::move(mantissa)}, {proc_str("exponent"), std::move(exponent)}});
-}
-
-qo::NativeResult scientific_notation_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, scientific_notation_check);
 }
 
 }  // namespace tessary

@@ -20,10 +20,10 @@ qo::PyResult proc_leading_digit_exponent(const qo::Value& v);
 qo::PyResult proc_round_half_away(const qo::Value& v, const qo::Value& k);
 
 qo::PyResult round_significant_figures_solve(qo::Value x, qo::Value n);
-qo::NativeResult round_significant_figures_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult round_significant_figures_check(const qo::Value& inputs, const qo::Value& outputs);
 qo::PyResult round_decimal_places_solve(qo::Value x, qo::Value n);
-qo::NativeResult round_decimal_places_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult round_decimal_places_check(const qo::Value& inputs, const qo::Value& outputs);
 qo::PyResult scientific_notation_solve(qo::Value x);
-qo::NativeResult scientific_notation_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult scientific_notation_check(const qo::Value& inputs, const qo::Value& outputs);
 
 }  // namespace tessary

@@ -87,28 +87,6 @@ qo::Value outputs_dict(std::vector<std::pair<std::string, qo::Value>> entries) {
 // ---------------------------------------------------------------------------
 // Right triangles
 
-qo::PyResult right_triangle_legs_check(const qo::Value& inputs, const qo::Value& outputs) {
-  Calc a = calc_item(inputs, "a");
-  Calc b = calc_item(inputs, "b");
-  Calc c = calc_item(outputs, "c");
-  Calc A = calc_item(outputs, "A");
-  Calc e1 = calc_abs((calc_pow(c, 2) - a * a) - b * b) / calc_max({1.0, a * a + b * b});
-  Calc e2 = calc_abs(calc_math("tan", calc_math("radians", A)) * b - a) / calc_max({1.0, a});
-  Calc e3 = angle_sum_gap(A + calc_item(outputs, "B"), 90);
-  return ((e1 + e2) + e3).result();
-}
-
-qo::PyResult right_triangle_leg_hypotenuse_check(const qo::Value& inputs, const qo::Value& outputs) {
-  Calc a = calc_item(inputs, "a");
-  Calc c = calc_item(inputs, "c");
-  Calc b = calc_item(outputs, "b");
-  Calc A = calc_item(outputs, "A");
-  Calc e1 = calc_abs((calc_pow(b, 2) + calc_pow(a, 2)) - calc_pow(c, 2)) / calc_max({1.0, calc_pow(c, 2)});
-  Calc e2 = calc_abs(sin_deg(A) * c - a) / calc_max({1.0, a});
-  Calc e3 = angle_sum_gap(A + calc_item(outputs, "B"), 90);
-  return ((e1 + e2) + e3).result();
-}
-
 struct RightSides {
   qo::Value opposite;
   qo::Value adjacent;
@@ -131,24 +109,6 @@ qo::Result<RightSides> right_triangle_sides(const Calc& t, const qo::Value& side
   PROC_TRY(hypotenuse, (side / calc_math("cos", t)).result());
   PROC_TRY(opposite, (side * calc_math("tan", t)).result());
   return RightSides{opposite, side, hypotenuse};
-}
-
-qo::PyResult right_triangle_angle_side_check(const qo::Value& inputs, const qo::Value& outputs) {
-  Calc A = calc_item(inputs, "A");
-  PROC_TRY(opp, calc_item(outputs, "opposite").result());
-  PROC_TRY(adj, calc_item(outputs, "adjacent").result());
-  PROC_TRY(hyp, calc_item(outputs, "hypotenuse").result());
-  PROC_TRY(which, calc_item(inputs, "which").result());
-  qo::Value sides = outputs_dict({{"hypotenuse", hyp}, {"opposite", opp}, {"adjacent", adj}});
-  PROC_TRY(given, qo::value_getitem(sides, which));
-  Calc o = opp;
-  Calc h = hyp;
-  Calc e1 = calc_abs((o * o + Calc(adj) * adj) - h * h) / calc_max({1.0, h * h});
-  Calc e2 = calc_abs(o - h * sin_deg(A)) / calc_max({1.0, h});
-  PROC_TRY(side, calc_item(inputs, "side").result());
-  Calc e3 = proc_relative_residual(given, side);
-  Calc e4 = angle_sum_gap(calc_item(outputs, "B") + A, 90);
-  return (((e1 + e2) + e3) + e4).result();
 }
 
 // ---------------------------------------------------------------------------
@@ -229,6 +189,60 @@ qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A) {
 // ---------------------------------------------------------------------------
 // Three sides and two sides with their angle
 
+// The three values largest first.
+qo::Result<std::vector<qo::Value>> descending(std::vector<qo::Value> values) {
+  for (size_t i = 1; i < values.size(); ++i) {
+    for (size_t j = i; j > 0; --j) {
+      PROC_TRY(above, qo::value_lt(values[j - 1], values[j]));
+      if (!above) break;
+      std::swap(values[j - 1], values[j]);
+    }
+  }
+  return values;
+}
+
+}  // namespace
+
+qo::PyResult right_triangle_legs_check(const qo::Value& inputs, const qo::Value& outputs) {
+  Calc a = calc_item(inputs, "a");
+  Calc b = calc_item(inputs, "b");
+  Calc c = calc_item(outputs, "c");
+  Calc A = calc_item(outputs, "A");
+  Calc e1 = calc_abs((calc_pow(c, 2) - a * a) - b * b) / calc_max({1.0, a * a + b * b});
+  Calc e2 = calc_abs(calc_math("tan", calc_math("radians", A)) * b - a) / calc_max({1.0, a});
+  Calc e3 = angle_sum_gap(A + calc_item(outputs, "B"), 90);
+  return ((e1 + e2) + e3).result();
+}
+
+qo::PyResult right_triangle_leg_hypotenuse_check(const qo::Value& inputs, const qo::Value& outputs) {
+  Calc a = calc_item(inputs, "a");
+  Calc c = calc_item(inputs, "c");
+  Calc b = calc_item(outputs, "b");
+  Calc A = calc_item(outputs, "A");
+  Calc e1 = calc_abs((calc_pow(b, 2) + calc_pow(a, 2)) - calc_pow(c, 2)) / calc_max({1.0, calc_pow(c, 2)});
+  Calc e2 = calc_abs(sin_deg(A) * c - a) / calc_max({1.0, a});
+  Calc e3 = angle_sum_gap(A + calc_item(outputs, "B"), 90);
+  return ((e1 + e2) + e3).result();
+}
+
+qo::PyResult right_triangle_angle_side_check(const qo::Value& inputs, const qo::Value& outputs) {
+  Calc A = calc_item(inputs, "A");
+  PROC_TRY(opp, calc_item(outputs, "opposite").result());
+  PROC_TRY(adj, calc_item(outputs, "adjacent").result());
+  PROC_TRY(hyp, calc_item(outputs, "hypotenuse").result());
+  PROC_TRY(which, calc_item(inputs, "which").result());
+  qo::Value sides = outputs_dict({{"hypotenuse", hyp}, {"opposite", opp}, {"adjacent", adj}});
+  PROC_TRY(given, qo::value_getitem(sides, which));
+  Calc o = opp;
+  Calc h = hyp;
+  Calc e1 = calc_abs((o * o + Calc(adj) * adj) - h * h) / calc_max({1.0, h * h});
+  Calc e2 = calc_abs(o - h * sin_deg(A)) / calc_max({1.0, h});
+  PROC_TRY(side, calc_item(inputs, "side").result());
+  Calc e3 = proc_relative_residual(given, side);
+  Calc e4 = angle_sum_gap(calc_item(outputs, "B") + A, 90);
+  return (((e1 + e2) + e3) + e4).result();
+}
+
 qo::PyResult law_of_cosines_sss_check(const qo::Value& inputs, const qo::Value& outputs) {
   Calc a = calc_item(inputs, "a");
   Calc b = calc_item(inputs, "b");
@@ -248,18 +262,6 @@ qo::PyResult heron_area_semi_perimeter_check(const qo::Value& inputs, const qo::
   return heron_area_check(inputs, outputs, s);
 }
 
-// The three values largest first.
-qo::Result<std::vector<qo::Value>> descending(std::vector<qo::Value> values) {
-  for (size_t i = 1; i < values.size(); ++i) {
-    for (size_t j = i; j > 0; --j) {
-      PROC_TRY(above, qo::value_lt(values[j - 1], values[j]));
-      if (!above) break;
-      std::swap(values[j - 1], values[j]);
-    }
-  }
-  return values;
-}
-
 qo::PyResult law_of_cosines_sas_check(const qo::Value& inputs, const qo::Value& outputs) {
   Calc b = calc_item(inputs, "b");
   Calc c = calc_item(inputs, "c");
@@ -273,8 +275,6 @@ qo::PyResult law_of_cosines_sas_check(const qo::Value& inputs, const qo::Value& 
   return ((t1 + t2) + t3).result();
 }
 
-}  // namespace
-
 qo::PyResult proc_sin_deg(const qo::Value& x) { return sin_deg(x).result(); }
 
 qo::PyResult right_triangle_legs_solve(qo::Value a, qo::Value b) {
@@ -287,10 +287,6 @@ qo::PyResult right_triangle_legs_solve(qo::Value a, qo::Value b) {
   return outputs_dict({{"c", c}, {"A", A}, {"B", B}});
 }
 
-qo::NativeResult right_triangle_legs_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, right_triangle_legs_check);
-}
-
 qo::PyResult right_triangle_leg_hypotenuse_solve(qo::Value a, qo::Value c) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"c", c}})));
   PROC_TRY(shorter, calc_within(0, Bound::Open, a, Bound::Open, c));
@@ -299,10 +295,6 @@ qo::PyResult right_triangle_leg_hypotenuse_solve(qo::Value a, qo::Value c) {
   PROC_TRY(b, calc_math("sqrt", (Calc(c) - a) * (Calc(c) + a)).result());
   PROC_TRY(B, (90.0 - Calc(A)).result());
   return outputs_dict({{"b", b}, {"A", A}, {"B", B}});
-}
-
-qo::NativeResult right_triangle_leg_hypotenuse_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, right_triangle_leg_hypotenuse_check);
 }
 
 qo::PyResult right_triangle_angle_side_solve(qo::Value A, qo::Value side, qo::Value which) {
@@ -320,10 +312,6 @@ qo::PyResult right_triangle_angle_side_solve(qo::Value A, qo::Value side, qo::Va
   PROC_TRY(B, (90.0 - Calc(A)).result());
   return outputs_dict(
       {{"opposite", sides.opposite}, {"adjacent", sides.adjacent}, {"hypotenuse", sides.hypotenuse}, {"B", B}});
-}
-
-qo::NativeResult right_triangle_angle_side_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, right_triangle_angle_side_check);
 }
 
 qo::PyResult law_of_sines_aas_solve(qo::Value A, qo::Value B, qo::Value a) {
@@ -355,10 +343,6 @@ qo::PyResult law_of_sines_aas_check(const qo::Value& inputs, const qo::Value& ou
             calc_max({1.0, a * a, b * b + c * c});
   Calc e3 = calc_abs(b * sin_deg(A) - a * sin_deg(B)) / calc_max({1.0, a, b});
   return ((e1 + e2) + e3).result();
-}
-
-qo::NativeResult law_of_sines_aas_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, law_of_sines_aas_check);
 }
 
 qo::PyResult law_of_sines_ssa_solve(qo::Value a, qo::Value b, qo::Value A) {
@@ -405,10 +389,6 @@ qo::PyResult law_of_sines_ssa_check(const qo::Value& inputs, const qo::Value& ou
   return (err + qo::value_bool(roots != static_cast<size_t>(n))).result();
 }
 
-qo::NativeResult law_of_sines_ssa_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, law_of_sines_ssa_check);
-}
-
 const char* const kNotATriangle =
     "these lengths do not form a triangle (each side must be shorter than the sum of the other two)";
 
@@ -445,10 +425,6 @@ qo::PyResult law_of_cosines_sss_solve(qo::Value a, qo::Value b, qo::Value c) {
   return outputs_dict({{"A", A}, {"B", B}, {"C", C}});
 }
 
-qo::NativeResult law_of_cosines_sss_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, law_of_cosines_sss_check);
-}
-
 qo::PyResult heron_area_solve(qo::Value a, qo::Value b, qo::Value c) {
   PROC_CHECK(proc_triangle_sides(a, b, c));
   PROC_TRY(s, (((Calc(a) + b) + c) / 2).result());
@@ -472,10 +448,6 @@ qo::PyResult heron_area_check(const qo::Value& inputs, const qo::Value& outputs,
   return (t1 + proc_relative_residual(reported, semi_perimeter)).result();
 }
 
-qo::NativeResult heron_area_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, heron_area_semi_perimeter_check);
-}
-
 qo::PyResult law_of_cosines_sas_solve(qo::Value b, qo::Value c, qo::Value A) {
   PROC_CHECK(proc_number_input(calc_dict({{"b", b}, {"c", c}, {"A", A}})));
   PROC_TRY(refusal, two_sides_and_angle_refusal({b, c}, A));
@@ -495,10 +467,6 @@ qo::PyResult law_of_cosines_sas_solve(qo::Value b, qo::Value c, qo::Value A) {
   PROC_TRY(B, calc_acos_degrees(r).result());
   PROC_TRY(C, ((180.0 - Calc(A)) - B).result());
   return outputs_dict({{"a", a}, {"B", B}, {"C", C}});
-}
-
-qo::NativeResult law_of_cosines_sas_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, law_of_cosines_sas_check);
 }
 
 }  // namespace tessary

@@ -17,23 +17,21 @@ namespace tessary {
 qo::PyResult proc_sin_deg(const qo::Value& x);
 
 qo::PyResult right_triangle_legs_solve(qo::Value a, qo::Value b);
-qo::NativeResult right_triangle_legs_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult right_triangle_legs_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult right_triangle_leg_hypotenuse_solve(qo::Value a, qo::Value c);
-qo::NativeResult right_triangle_leg_hypotenuse_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult right_triangle_leg_hypotenuse_check(const qo::Value& inputs, const qo::Value& outputs);
 
 // which is "hypotenuse", "opposite" or (any other text) "adjacent".
 qo::PyResult right_triangle_angle_side_solve(qo::Value A, qo::Value side, qo::Value which);
-qo::NativeResult right_triangle_angle_side_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult right_triangle_angle_side_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult law_of_sines_aas_solve(qo::Value A, qo::Value B, qo::Value a);
-qo::NativeResult law_of_sines_aas_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 qo::PyResult law_of_sines_aas_check(const qo::Value& inputs, const qo::Value& outputs);
 
 // One or two triangles: "count", then "B1", "C1", "c1" and for a second
 // triangle "B2", "C2", "c2".
 qo::PyResult law_of_sines_ssa_solve(qo::Value a, qo::Value b, qo::Value A);
-qo::NativeResult law_of_sines_ssa_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // The laws of sines and cosines for every triangle reported, plus 1 when
 // the number of triangles disagrees with the positive roots of the law of
 // cosines read as a quadratic in c.
@@ -46,15 +44,15 @@ qo::PyResult proc_triangle_sides(const qo::Value& a, const qo::Value& b, const q
 qo::PyResult law_of_cosines_sss_angle(const qo::Value& x, const qo::Value& y, const qo::Value& z);
 
 qo::PyResult law_of_cosines_sss_solve(qo::Value a, qo::Value b, qo::Value c);
-qo::NativeResult law_of_cosines_sss_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult law_of_cosines_sss_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult heron_area_solve(qo::Value a, qo::Value b, qo::Value c);
-qo::NativeResult heron_area_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult heron_area_semi_perimeter_check(const qo::Value& inputs, const qo::Value& outputs);
 // The area against s(s − a)(s − b)(s − c) with the semi-perimeter
 // recomputed from the inputs, and the reported semi-perimeter against it.
 qo::PyResult heron_area_check(const qo::Value& inputs, const qo::Value& outputs, const qo::Value& semi_perimeter);
 
 qo::PyResult law_of_cosines_sas_solve(qo::Value b, qo::Value c, qo::Value A);
-qo::NativeResult law_of_cosines_sas_wrap(qo::PyResult solved, const qo::InputMap& inputs);
+qo::PyResult law_of_cosines_sas_check(const qo::Value& inputs, const qo::Value& outputs);
 
 }  // namespace tessary

@@ -245,10 +245,6 @@ double trig_values_from_one_check(const qo::Value& inputs, const qo::Value& outp
   return proc_residual_or_nan(trig_values_from_one_residual(inputs, outputs));
 }
 
-qo::NativeResult trig_values_from_one_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, trig_values_from_one_check);
-}
-
 qo::PyResult trig_equation_interval_solve(qo::Value func, qo::Value k, qo::Value n, qo::Value unit) {
   PROC_CHECK(proc_number_input(calc_dict({{"k", k}})));
   PROC_TRY(periods, qo::builtin_int(n));
@@ -303,10 +299,6 @@ qo::PyResult trig_equation_interval_check(const qo::Value& inputs, const qo::Val
     worst = calc_max({worst, calc_abs(value - k) / calc_max({1.0, calc_abs(k)})});
   }
   return worst.result();
-}
-
-qo::NativeResult trig_equation_interval_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
-  return proc_wrap(std::move(solved), inputs, trig_equation_interval_check);
 }
 
 }  // namespace tessary

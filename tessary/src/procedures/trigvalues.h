@@ -17,12 +17,10 @@ namespace tessary {
 const qo::Value& proc_trig_funcs_init();
 
 qo::PyResult trig_values_from_one_solve(qo::Value func, qo::Value value, qo::Value quadrant);
-qo::NativeResult trig_values_from_one_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // The residual of an answer; NaN when the check itself fails.
 double trig_values_from_one_check(const qo::Value& inputs, const qo::Value& outputs);
 
 qo::PyResult trig_equation_interval_solve(qo::Value func, qo::Value k, qo::Value n, qo::Value unit);
-qo::NativeResult trig_equation_interval_wrap(qo::PyResult solved, const qo::InputMap& inputs);
 // Counts the solutions against the roots one period must have and
 // substitutes each; a request without n or unit is read with 1 and
 // "degrees", as the dispatcher reads it.

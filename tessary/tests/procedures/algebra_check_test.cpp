@@ -29,7 +29,7 @@ TEST(InfiniteGeometricSeries, CheckMeasuresTheSumTimesOneMinusR) {
       {"small a scaled by 1", {{"a", 0.5}, {"r", 0.5}}, numbers({{"sum", 1.1}}), 0.050000000000000044},
       {"sum missing", example, qo::value_dict({}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::infinite_geometric_series_wrap, cases);
+  proc_cases::expect_residuals(tessary::infinite_geometric_series_check, cases);
 }
 
 TEST(PartialFractions, CheckMeasuresBothCoefficientsOfTheNumerator) {
@@ -39,7 +39,7 @@ TEST(PartialFractions, CheckMeasuresBothCoefficientsOfTheNumerator) {
       {"A and B swapped", example, numbers({{"A", 3.0}, {"B", 2.0}}), 0.5},
       {"A off by 0.001", example, numbers({{"A", 2.001}, {"B", 3.0}}), 0.0006997501249373654},
   };
-  proc_cases::expect_residuals(tessary::partial_fractions_linear_wrap, cases);
+  proc_cases::expect_residuals(tessary::partial_fractions_linear_check, cases);
 }
 
 TEST(LinearSystem, CheckTakesTheWorstEquation) {
@@ -51,7 +51,7 @@ TEST(LinearSystem, CheckTakesTheWorstEquation) {
       {"x and y swapped", example, numbers({{"x", 2}, {"y", 1}, {"z", 3}}), 0.2727272727272727},
       {"z missing", example, numbers({{"x", 1}, {"y", 2}}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::linear_system_3x3_wrap, cases);
+  proc_cases::expect_residuals(tessary::linear_system_3x3_check, cases);
 }
 
 TEST(FactorQuadratic, CheckExpandsPrimitiveFactorsInOrder) {
@@ -69,7 +69,7 @@ TEST(FactorQuadratic, CheckExpandsPrimitiveFactorsInOrder) {
       {"a wrong constant", example, factors(1, 2, 3, 3, -1), 0.5},
       {"factors missing", example, numbers({{"g", 1}}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::factor_quadratic_integer_wrap, cases);
+  proc_cases::expect_residuals(tessary::factor_quadratic_integer_check, cases);
 }
 
 TEST(FactorQuadratic, FactorTextLeavesOutOnesAndZeros) {

@@ -31,7 +31,7 @@ TEST(DegToRad, CheckMeasuresBothConversionsAndTheExactText) {
       {"text over zero", deg, radians_result(2.356194490192345, 0.75, "pi/0"), std::nan("")},
       {"zero", {{"deg", 0.0}}, radians_result(0.0, 0.0, "0"), 0.0},
   };
-  proc_cases::expect_residuals(tessary::deg_to_rad_wrap, cases);
+  proc_cases::expect_residuals(tessary::deg_to_rad_check, cases);
 }
 
 TEST(RadToDeg, CheckConvertsBack) {
@@ -42,7 +42,7 @@ TEST(RadToDeg, CheckConvertsBack) {
       {"small angle, absolute", {{"rad", 0.5}}, degrees(28.0), 0.011307809441587713},
       {"degrees missing", {{"rad", 0.5}}, qo::value_dict({}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::rad_to_deg_wrap, cases);
+  proc_cases::expect_residuals(tessary::rad_to_deg_check, cases);
 }
 
 // The 150-degree answer with one entry replaced.
@@ -71,7 +71,7 @@ TEST(UnitCircle, CheckReadsTheTextsBackAndKnowsWhereTanIsUndefined) {
       {"number off in the 7th place", deg, unit_circle_150("sin", qo::value_float(0.5000001)), 1.0},
       {"text the reader cannot place", deg, unit_circle_150("cos_exact", str("-sqrt(12)/2")), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::unit_circle_exact_wrap, cases);
+  proc_cases::expect_residuals(tessary::unit_circle_exact_check, cases);
 }
 
 TEST(UnitCircle, ExactTextsReadAsTheirNumbers) {

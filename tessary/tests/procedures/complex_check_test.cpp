@@ -31,7 +31,7 @@ TEST(ComplexArithmetic, CheckUndoesProductsAndQuotients) {
       {"sum for a difference", arithmetic(5, 1, 2, -4, "-"), parts(7, -3), 1.7541160386140586},
       {"imaginary part missing", arithmetic(5, 1, 2, -4, "-"), floats({{"re", 3.0}}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::complex_arithmetic_wrap, cases);
+  proc_cases::expect_residuals(tessary::complex_arithmetic_check, cases);
 }
 
 TEST(ComplexArithmetic, RefusesInputsThatAreNotFiniteBeforeTheZeroDivisor) {
@@ -58,7 +58,7 @@ TEST(ComplexModulusArgument, CheckRebuildsTheNumberAndBoundsTheArgument) {
       {"argument of the conjugate", inputs, answer(-135.0, -2.356194490192345), 1.4142135623730951},
       {"argument missing", inputs, floats({{"modulus", 1.4142135623730951}}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::complex_modulus_argument_wrap, cases);
+  proc_cases::expect_residuals(tessary::modulus_argument_angle_check, cases);
 }
 
 TEST(DeMoivrePower, CheckMultipliesThePowerOutAgain) {
@@ -73,7 +73,7 @@ TEST(DeMoivrePower, CheckMultipliesThePowerOutAgain) {
       {"argument off", inputs, answer(16, 0, 16, 90), 1.414213562373095},
       {"zero base, no angle to test", zero, answer(0, 0, 0, 0), 0.0},
   };
-  proc_cases::expect_residuals(tessary::de_moivre_power_wrap, cases);
+  proc_cases::expect_residuals(tessary::de_moivre_power_check, cases);
 }
 
 TEST(DeMoivrePower, RefusesPowersBeyondForty) {
@@ -104,7 +104,7 @@ TEST(ComplexNthRoots, CheckDemandsTheCountTheOrderAndEveryRoot) {
       {"out of order", inputs, answer(3, {second, first, third}), 1.0},
       {"last root too long", inputs, answer(3, {first, second, qo::value_complex(0.0, -2.1)}), 0.15762500000000013},
   };
-  proc_cases::expect_residuals(tessary::complex_nth_roots_wrap, cases);
+  proc_cases::expect_residuals(tessary::complex_nth_roots_check, cases);
 }
 
 TEST(ComplexNthRoots, RefusesRootsOutsideTwoToTwelve) {

@@ -32,7 +32,7 @@ TEST(ParabolaFocusDirectrix, CheckTakesTheLargestFocalError) {
       {"the vertical answer for a horizontal axis", horizontal, parabola(-2, 3, -1, 3, 3, 1), 3.5311288741492746},
       {"directrix missing", vertical, floats({{"p", 3.0}, {"focus_x", 0.0}, {"focus_y", 3.0}}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::parabola_focus_directrix_wrap, cases);
+  proc_cases::expect_residuals(tessary::parabola_focus_directrix_check, cases);
 }
 
 TEST(ParabolaFocusDirectrix, RefusesAZeroCoefficientBeforeAnUnknownOrientation) {
@@ -61,7 +61,7 @@ TEST(HyperbolaParameters, CheckAddsTheAxisTermsAndTheFocalDifferences) {
       {"second focus off", inputs, answer(0.75, 6.0), 0.4033471087456926},
       {"slope of the vertical form", inputs, answer(4.0 / 3.0, 5.0), 0.43750000000000083},
   };
-  proc_cases::expect_residuals(tessary::hyperbola_parameters_wrap, cases);
+  proc_cases::expect_residuals(tessary::hyperbola_parameters_check, cases);
 }
 
 TEST(HyperbolaParameters, RefusesAnUnknownOrientationAfterTheDenominators) {
@@ -91,7 +91,7 @@ TEST(EllipseParameters, CheckAddsTheAxisTermsAndTheFocalSums) {
       {"c off", inputs, answer(3, -4, 0, 4, 0), 0.5300000000000004},
       {"foci on the minor axis", inputs, answer(4, 0, -4, 0, 4), 1.0177028575427491},
   };
-  proc_cases::expect_residuals(tessary::ellipse_parameters_wrap, cases);
+  proc_cases::expect_residuals(tessary::ellipse_parameters_check, cases);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(CountingChoices, CheckMeasuresTheFactorialIdentitiesExactly) {
       {"rounded counts of 170 and 85", {{"n", 170.0}, {"k", 85.0}},
        counts(9.144841845131556e49, 2.5761971587279526e178), 7.469065604341327e-17},
   };
-  proc_cases::expect_residuals(tessary::counting_choices_wrap, cases);
+  proc_cases::expect_residuals(tessary::counting_choices_check, cases);
 }
 
 TEST(CountingChoices, NotANumberAndInfinityAreRefused) {
@@ -45,7 +45,7 @@ TEST(CountingChoices, NotANumberAndInfinityAreRefused) {
       tessary::counting_choices_solve(qo::value_float(std::numeric_limits<double>::infinity()), qo::value_float(1));
   ASSERT_FALSE(infinite.has_value());
   EXPECT_EQ(infinite.error().kind, qo::ErrorKind::Overflow);
-  const qo::NativeResult wrapped = tessary::counting_choices_wrap(infinite, {});
+  const qo::NativeResult wrapped = proc_cases::Wrap(tessary::counting_choices_check)(infinite, {});
   ASSERT_TRUE(std::holds_alternative<qo::NativeRejected>(wrapped));
   EXPECT_EQ(std::get<qo::NativeRejected>(wrapped).message,
             "the numbers become too large for this program to represent (beyond about 1e308)");

@@ -22,7 +22,7 @@ TEST(RationalEquation, CheckMeasuresTheClearedEquation) {
       {"an excluded value", inputs, x(4.0), 1.0},
       {"the other excluded value", inputs, x(-1.0), 1.0},
   };
-  proc_cases::expect_residuals(tessary::rational_equation_wrap, cases);
+  proc_cases::expect_residuals(tessary::rational_equation_check, cases);
 }
 
 TEST(RadicalEquation, CheckSubstitutesTheSolutionsAndCountsTheRoots) {
@@ -44,7 +44,7 @@ TEST(RadicalEquation, CheckSubstitutesTheSolutionsAndCountsTheRoots) {
                        {str("solutions"), qo::value_list_from_floats(std::vector<double>{3})}}),
        1.0},
   };
-  proc_cases::expect_residuals(tessary::radical_equation_wrap, cases);
+  proc_cases::expect_residuals(tessary::radical_equation_check, cases);
 }
 
 TEST(RadicalEquation, ExactSignOfARationalPlusAMultipleOfARoot) {

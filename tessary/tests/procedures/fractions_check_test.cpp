@@ -34,7 +34,7 @@ TEST(FractionArithmetic, CheckCatchesWrongAndUnreducedAnswers) {
                              {"op", std::string("%")}},
        answer(19, 12, 1.5833333333333333), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::fraction_arithmetic_wrap, cases);
+  proc_cases::expect_residuals(tessary::fraction_arithmetic_check, cases);
 }
 
 TEST(FractionArithmetic, SchoolbookFormulasAreNotReduced) {

@@ -27,7 +27,7 @@ TEST(EvaluateFunction, CheckMeasuresTheValueAndTheParts) {
       {"formula unreadable", {{"expression", std::string("1/(x-3)")}, {"x", 3.0}}, floats({{"value", 1.0}}),
        std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::evaluate_function_wrap, cases);
+  proc_cases::expect_residuals(tessary::evaluate_function_check, cases);
 }
 
 TEST(CompositeFunction, CheckMeasuresBothSteps) {
@@ -37,7 +37,7 @@ TEST(CompositeFunction, CheckMeasuresBothSteps) {
       {"true answer", inputs, floats({{"inner", 5.0}, {"value", 7.0}}), 0.0},
       {"the other order's answer", inputs, floats({{"inner", 1.0}, {"value", 2.0}}), 1.5142857142857142},
   };
-  proc_cases::expect_residuals(tessary::composite_function_value_wrap, cases);
+  proc_cases::expect_residuals(tessary::composite_function_value_check, cases);
 }
 
 TEST(PiecewiseEvaluate, CheckTakesThePieceAgain) {
@@ -48,7 +48,7 @@ TEST(PiecewiseEvaluate, CheckTakesThePieceAgain) {
       {"value 8.5", inputs, floats({{"value", 8.5}, {"piece", 2.0}}), 0.058823529411764705},
       {"wrong piece", inputs, floats({{"value", 7.0}, {"piece", 1.0}}), 1.0},
   };
-  proc_cases::expect_residuals(tessary::piecewise_evaluate_wrap, cases);
+  proc_cases::expect_residuals(tessary::piecewise_evaluate_check, cases);
 }
 
 // A comparison the runner would refuse reaches the body only when it is
@@ -79,7 +79,7 @@ TEST(DomainSqrtOverLinear, CheckMeasuresBoundarySideTextAndRemovedPoint) {
       {"strict set", {{"a", -1.0}, {"b", 5.0}, {"c", 0.0}, {"d", 1.0}, {"root_in_denominator", true}},
        answer(5.0, "<", qo::value_none(), "(-inf, 5)"), 0.0},
   };
-  proc_cases::expect_residuals(tessary::domain_sqrt_over_linear_wrap, cases);
+  proc_cases::expect_residuals(tessary::domain_sqrt_over_linear_check, cases);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(InverseLinearFunction, CheckMeasuresSlopeInterceptAndValue) {
        0.16666666666666666},
       {"value missing", asked, floats({{"inv_slope", 1.0 / 3}, {"inv_intercept", 2.0}}), 1.0},
   };
-  proc_cases::expect_residuals(tessary::inverse_linear_function_wrap, cases);
+  proc_cases::expect_residuals(tessary::inverse_linear_function_check, cases);
 }
 
 TEST(GraphTransformation, CheckMapsThePointBack) {
@@ -33,7 +33,7 @@ TEST(GraphTransformation, CheckMapsThePointBack) {
       // Absent, A and B are 1 and h and k are 0 for the check too.
       {"identity", {{"x0", 3.0}, {"y0", 1.0}}, floats({{"x_new", 3.0}, {"y_new", 1.0}}), 0.0},
   };
-  proc_cases::expect_residuals(tessary::graph_transformation_point_wrap, cases);
+  proc_cases::expect_residuals(tessary::graph_transformation_point_check, cases);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(ExponentialEquation, CheckSubstitutesTheSolution) {
       {"3.5 for 3", inputs, one("x", 3.5), 0.4142135623730952},
       {"answer missing", inputs, qo::value_dict({}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::exponential_equation_general_wrap, cases);
+  proc_cases::expect_residuals(tessary::exponential_equation_general_check, cases);
 }
 
 TEST(DoublingTime, CheckGrowsThePeriodsAndRecomputesTheEstimate) {
@@ -34,7 +34,7 @@ TEST(DoublingTime, CheckGrowsThePeriodsAndRecomputesTheEstimate) {
       {"periods wrong", inputs, both(10.5, 10.0), 0.01741859316362704},
       {"estimate wrong", inputs, both(10.244768351058719, 11.0), 0.09090909090909136},
   };
-  proc_cases::expect_residuals(tessary::doubling_time_percent_wrap, cases);
+  proc_cases::expect_residuals(tessary::doubling_time_percent_check, cases);
 }
 
 TEST(ContinuousGrowth, CheckRecomputesTheAmount) {
@@ -43,7 +43,7 @@ TEST(ContinuousGrowth, CheckRecomputesTheAmount) {
       {"true answer", inputs, one("amount", 674.9294037880015), 0.0},
       {"rounded answer", inputs, one("amount", 675.0), 0.0001045869807384642},
   };
-  proc_cases::expect_residuals(tessary::continuous_growth_wrap, cases);
+  proc_cases::expect_residuals(tessary::continuous_growth_check, cases);
 }
 
 TEST(HalfLife, CheckAgainstTheLawAndBetweenTheOutputs) {
@@ -56,7 +56,7 @@ TEST(HalfLife, CheckAgainstTheLawAndBetweenTheOutputs) {
       {"true answer", inputs, both(10.0, 0.125), 0.0},
       {"remaining 11", inputs, both(11.0, 0.125), 0.18181818181818182},
   };
-  proc_cases::expect_residuals(tessary::half_life_remaining_wrap, cases);
+  proc_cases::expect_residuals(tessary::half_life_remaining_check, cases);
 }
 
 }  // namespace

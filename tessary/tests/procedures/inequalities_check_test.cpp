@@ -36,7 +36,7 @@ TEST(QuadraticInequality, CheckMeasuresTheRootsTheirSumOrderAndRegion) {
       {"negative a, wrong region", downward, roots(-2.0, 2.0, "outside"), 1.0},
       {"relation missing", {{"a", 1.0}, {"b", -5.0}, {"c", 6.0}}, roots(2.0, 3.0, "between"), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::quadratic_inequality_wrap, cases);
+  proc_cases::expect_residuals(tessary::quadratic_inequality_check, cases);
 }
 
 TEST(AbsLinearInequality, CheckMeasuresBothPointsTheirOrderAndRegion) {
@@ -51,7 +51,7 @@ TEST(AbsLinearInequality, CheckMeasuresBothPointsTheirOrderAndRegion) {
       {"points swapped", inputs, bounds(2.0, -5.0, "between"), 1.0},
       {"wrong region", inputs, bounds(-5.0, 2.0, "outside"), 1.0},
   };
-  proc_cases::expect_residuals(tessary::abs_linear_inequality_wrap, cases);
+  proc_cases::expect_residuals(tessary::abs_linear_inequality_check, cases);
 }
 
 // Expected texts from Python's format(v, ".10g").

@@ -22,7 +22,7 @@ TEST(DistancePointToLine, CheckMeasuresThroughTheFoot) {
       {"huge norm", {{"x0", 1.0}, {"y0", 0.0}, {"a", 1e200}, {"b", 0.0}, {"c", 0.0}}, distance(1.0), 2.0},
       {"tiny norm", {{"x0", 1.0}, {"y0", 0.0}, {"a", 1e-200}, {"b", 0.0}, {"c", 0.0}}, distance(1.0), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::distance_point_to_line_wrap, cases);
+  proc_cases::expect_residuals(tessary::distance_point_to_line_check, cases);
 }
 
 TEST(LineIntercepts, CheckPutsTheInterceptsBackIntoTheLine) {
@@ -36,7 +36,7 @@ TEST(LineIntercepts, CheckPutsTheInterceptsBackIntoTheLine) {
       {"true answer", inputs, answer(6.0, 4.0, -0.6666666666666666), 0.0},
       {"x intercept 6.5", inputs, answer(6.5, 4.0, -0.6666666666666666), 0.08333333333333333},
   };
-  proc_cases::expect_residuals(tessary::line_intercepts_wrap, cases);
+  proc_cases::expect_residuals(tessary::line_intercepts_check, cases);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(LogEvaluate, CheckUsesNaturalLogarithms) {
       {"true answer", inputs, one("value", 5.0), 0.0},
       {"5.1 for 5", inputs, one("value", 5.1), 0.019999999999999876},
   };
-  proc_cases::expect_residuals(tessary::log_evaluate_wrap, cases);
+  proc_cases::expect_residuals(tessary::log_evaluate_check, cases);
 }
 
 TEST(LogLaws, CheckRecomputesTheCombination) {
@@ -25,7 +25,7 @@ TEST(LogLaws, CheckRecomputesTheCombination) {
       {"true answer", inputs, one("value", 7.0), 0.0},
       {"7.5 for 7", inputs, one("value", 7.5), 0.07142857142857142},
   };
-  proc_cases::expect_residuals(tessary::log_laws_combine_wrap, cases);
+  proc_cases::expect_residuals(tessary::log_laws_combine_check, cases);
 }
 
 TEST(LogEquation, CheckTakesTheLogarithmOfTheArgument) {
@@ -35,7 +35,7 @@ TEST(LogEquation, CheckTakesTheLogarithmOfTheArgument) {
       {"5.5 for 5", inputs, one("x", 5.5), 0.03232075423624181},
       {"argument not positive", inputs, one("x", -1.0), 1.0},
   };
-  proc_cases::expect_residuals(tessary::log_equation_linear_argument_wrap, cases);
+  proc_cases::expect_residuals(tessary::log_equation_linear_argument_check, cases);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(OrderOfOperations, CheckMeasuresTheValueAndTheExactParts) {
       {"inexact value with parts", root, parts(1.4142135623730951, 7.0, 5.0), 0.0},
       {"expression the reader refuses", {{"expression", std::string("2^65")}}, value_only(0.0), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::order_of_operations_wrap, cases);
+  proc_cases::expect_residuals(tessary::order_of_operations_check, cases);
 }
 
 }  // namespace

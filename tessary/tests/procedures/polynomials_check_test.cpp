@@ -104,7 +104,7 @@ TEST(SyntheticDivision, CheckRebuildsTheDividend) {
        divided(floats({1}), 0.3),
        2.7755575615628914e-17},
   };
-  proc_cases::expect_residuals(tessary::synthetic_division_wrap, cases);
+  proc_cases::expect_residuals(tessary::synthetic_division_check, cases);
 }
 
 TEST(PolynomialLongDivision, CheckRebuildsTheDividendAndBoundsTheRemainder) {
@@ -120,7 +120,7 @@ TEST(PolynomialLongDivision, CheckRebuildsTheDividendAndBoundsTheRemainder) {
       {"leading zero of the remainder passes", inputs, divided(floats({2, 3}), floats({0, -3, 2})), 0.0},
       {"remainder missing", inputs, qo::value_dict({{str("quotient"), floats({2, 3})}}), kNaN},
   };
-  proc_cases::expect_residuals(tessary::polynomial_long_division_wrap, cases);
+  proc_cases::expect_residuals(tessary::polynomial_long_division_check, cases);
 }
 
 TEST(RationalRoots, CheckProvesTheListCompleteAndCorrect) {
@@ -153,7 +153,7 @@ TEST(RationalRoots, CheckProvesTheListCompleteAndCorrect) {
        0.0},
       {"a text that is no number", square, roots(1, floats({1}), texts({"one"})), kNaN},
   };
-  proc_cases::expect_residuals(tessary::rational_roots_wrap, cases);
+  proc_cases::expect_residuals(tessary::rational_roots_check, cases);
 }
 
 }  // namespace

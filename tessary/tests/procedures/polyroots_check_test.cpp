@@ -67,7 +67,7 @@ TEST(CubicRoots, CheckSubstitutesEveryRoot) {
       {"zero root", {{"a", 1.0}, {"b", 0.0}, {"c", 0.0}, {"d", 0.0}}, floats({{"x1", 0.0}, {"x2", 0.0}, {"x3", 0.0}}),
        0.0},
   };
-  proc_cases::expect_residuals(tessary::cubic_roots_wrap, cases);
+  proc_cases::expect_residuals(tessary::cubic_roots_check, cases);
 }
 
 TEST(QuadraticRoots, CheckKeepsTheWorstRoot) {
@@ -79,7 +79,7 @@ TEST(QuadraticRoots, CheckKeepsTheWorstRoot) {
       {"true roots", inputs, roots(2.0, 3.0), 0.0},
       {"3.5 for 3", inputs, roots(2.0, 3.5), 0.02097902097902098},
   };
-  proc_cases::expect_residuals(tessary::quadratic_roots_wrap, cases);
+  proc_cases::expect_residuals(tessary::quadratic_roots_check, cases);
 }
 
 TEST(QuadraticDiscriminant, CheckRecomputesTheDiscriminant) {
@@ -91,7 +91,7 @@ TEST(QuadraticDiscriminant, CheckRecomputesTheDiscriminant) {
       {"true value", inputs, answer(25.0), 0.0},
       {"26 for 25", inputs, answer(26.0), 0.04},
   };
-  proc_cases::expect_residuals(tessary::quadratic_discriminant_wrap, cases);
+  proc_cases::expect_residuals(tessary::quadratic_discriminant_check, cases);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(VectorMagnitudeDirection, CheckRebuildsTheComponentsAndBoundsTheDirection) 
       {"direction negative", inputs, floats({{"direction_deg", -1.0}}), 1.0},
       {"magnitude missing", inputs, floats({{"direction_deg", 126.86989764584402}}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::vector_magnitude_direction_wrap, cases);
+  proc_cases::expect_residuals(tessary::proc_polar_form_check, cases);
 }
 
 TEST(VectorMagnitudeDirection, RefusesInputsThatAreNotFinite) {
@@ -44,7 +44,7 @@ TEST(RectangularToPolar, CheckAddsTheRadiansAgainstTheDegrees) {
        floats({{"r", 4.242640687119285}, {"theta_deg", 315.0}, {"theta_rad", 5.5}}), 0.0022128562178625583},
       {"theta_rad missing", inputs, floats({{"r", 4.242640687119285}, {"theta_deg", 315.0}}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::rectangular_to_polar_wrap, cases);
+  proc_cases::expect_residuals(tessary::rectangular_to_polar_check, cases);
 }
 
 TEST(VectorDotAngle, CheckRecomputesWithPlainSumsAndTheAngle) {
@@ -56,7 +56,7 @@ TEST(VectorDotAngle, CheckRecomputesWithPlainSumsAndTheAngle) {
        0.1888404246547224},
       {"dot missing", plane, floats({{"mag_u", 5.0}, {"mag_v", 5.0}, {"angle_deg", 90.0}}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::vector_dot_angle_wrap, cases);
+  proc_cases::expect_residuals(tessary::vector_dot_angle_check, cases);
 }
 
 TEST(VectorDotAngle, RefusesVectorsOfAnotherDimension) {
@@ -83,7 +83,7 @@ TEST(PolarToRectangular, CheckWorksOutTheAngleFromTheRequest) {
        2.623249005301812},
       {"unit missing", {{"r", 4.0}, {"theta", 60.0}}, floats({{"x", 2.0}, {"y", 3.0}}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::polar_to_rectangular_wrap, cases);
+  proc_cases::expect_residuals(tessary::polar_to_rectangular_angle_check, cases);
 }
 
 TEST(PolarToRectangular, RefusesAnUnknownUnitAfterTheNumbers) {
@@ -107,7 +107,7 @@ TEST(BinomialCoefficientTerm, CheckExpandsTheBinomialIndependently) {
       {"k above n", above, floats({{"coefficient", 0.0}, {"binomial", 0.0}}), 0.0},
       {"k above n, nonzero answer", above, floats({{"coefficient", 1.0}, {"binomial", 0.0}}), 1.0},
   };
-  proc_cases::expect_residuals(tessary::binomial_coefficient_term_wrap, cases);
+  proc_cases::expect_residuals(tessary::binomial_coefficient_term_check, cases);
 }
 
 TEST(BinomialCoefficientTerm, RefusesPowersOutOfRange) {

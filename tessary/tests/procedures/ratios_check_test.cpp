@@ -31,7 +31,7 @@ TEST(RatioSplit, CheckMeasuresTheSumAndTheCrossProducts) {
       {"third share missing", three, shares({20.0, 40.0}), 1.0},
       {"total missing", {{"a", 3.0}, {"b", 5.0}}, shares({45.0, 75.0}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::ratio_split_wrap, cases);
+  proc_cases::expect_residuals(tessary::ratio_split_check, cases);
 }
 
 TEST(Proportion, CheckMeasuresTheCrossProducts) {
@@ -42,7 +42,7 @@ TEST(Proportion, CheckMeasuresTheCrossProducts) {
       {"16 for 15", inputs, x(16.0), 0.0625},
       {"answer missing", inputs, qo::value_dict({}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::proportion_solve_wrap, cases);
+  proc_cases::expect_residuals(tessary::proportion_solve_check, cases);
 }
 
 // The runner refuses a position outside the choices before the solve body
@@ -72,7 +72,7 @@ TEST(UnitRate, CheckMeasuresEachRateAndTheVerdict) {
       {"one offer, wrong rate", {{"n1", 6.0}, {"c1", 4.5}},
        qo::value_dict({{str("unit_rate_1"), qo::value_float(0.8)}}), 0.06666666666666682},
   };
-  proc_cases::expect_residuals(tessary::unit_rate_compare_wrap, cases);
+  proc_cases::expect_residuals(tessary::unit_rate_compare_check, cases);
 }
 
 }  // namespace

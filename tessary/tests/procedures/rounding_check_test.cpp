@@ -49,7 +49,7 @@ TEST(Rounding, ChecksCatchWrongRoundings) {
       {"not a multiple of the unit", places, rounded(2.675), 1.0},
       {"infinite answer", places, rounded(std::numeric_limits<double>::infinity()), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::round_decimal_places_wrap, decimal_cases);
+  proc_cases::expect_residuals(tessary::round_decimal_places_check, decimal_cases);
   // The unit comes from the input's leading digit: 0.1 for 9.96, although
   // the answer 10 has two digits before the point.
   const qo::InputMap figures{{"x", 9.96}, {"n", int64_t{2}}};
@@ -58,7 +58,7 @@ TEST(Rounding, ChecksCatchWrongRoundings) {
       {"too far", figures, rounded(9.9), 1.06},
       {"answer missing", figures, qo::value_dict({}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::round_significant_figures_wrap, significant_cases);
+  proc_cases::expect_residuals(tessary::round_significant_figures_check, significant_cases);
 }
 
 TEST(Rounding, LeadingDigitExponentAndHalfAwayOnExactValues) {
@@ -107,7 +107,7 @@ TEST(ScientificNotation, CheckCatchesWrongMantissasAndExponents) {
       // Measured against max(1, |x|): a small number's error is absolute.
       {"small number", {{"x", 0.00072}}, notation(7.3, -4.0), 1e-05},
   };
-  proc_cases::expect_residuals(tessary::scientific_notation_wrap, cases);
+  proc_cases::expect_residuals(tessary::scientific_notation_check, cases);
 }
 
 }  // namespace

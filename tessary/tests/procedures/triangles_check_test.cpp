@@ -31,13 +31,13 @@ TEST(RightTriangle, ChecksPythagorasTheAngleAndTheAngleSum) {
       {"angles off, sum kept", legs, floats({{"c", 5.0}, {"A", 37.0}, {"B", 53.0}}), 0.0047387334703922574},
       {"angle sum off", legs, floats({{"c", 5.0}, {"A", 36.86989764584402}, {"B", 54.0}}), 0.009665529398266889},
   };
-  proc_cases::expect_residuals(tessary::right_triangle_legs_wrap, leg_cases);
+  proc_cases::expect_residuals(tessary::right_triangle_legs_check, leg_cases);
 
   const proc_cases::Checked hypotenuse_cases[] = {
       {"short leg", {{"a", 5.0}, {"c", 13.0}},
        floats({{"b", 11.9}, {"A", 22.61986494804043}, {"B", 67.38013505195957}}), 0.014142011834319446},
   };
-  proc_cases::expect_residuals(tessary::right_triangle_leg_hypotenuse_wrap, hypotenuse_cases);
+  proc_cases::expect_residuals(tessary::right_triangle_leg_hypotenuse_check, hypotenuse_cases);
 
   const qo::InputMap opposite{{"A", 45.0}, {"side", 7.0}, {"which", std::string("opposite")}};
   const qo::Value sides =
@@ -50,7 +50,7 @@ TEST(RightTriangle, ChecksPythagorasTheAngleAndTheAngleSum) {
       // A choice outside the three cannot be looked up.
       {"unknown side", {{"A", 45.0}, {"side", 7.0}, {"which", std::string("base")}}, sides, std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::right_triangle_angle_side_wrap, angle_cases);
+  proc_cases::expect_residuals(tessary::right_triangle_angle_side_check, angle_cases);
 }
 
 TEST(LawOfSines, ChecksTheOtherLawAndTheNumberOfTriangles) {
@@ -60,7 +60,7 @@ TEST(LawOfSines, ChecksTheOtherLawAndTheNumberOfTriangles) {
       {"c off, seen by the law of cosines", aas, floats({{"C", 80.0}, {"b", 13.472963553338609}, {"c", 15.0}}),
        0.007640247110160678},
   };
-  proc_cases::expect_residuals(tessary::law_of_sines_aas_wrap, aas_cases);
+  proc_cases::expect_residuals(tessary::law_of_sines_aas_check, aas_cases);
 
   const qo::InputMap ssa{{"a", 8.0}, {"b", 10.0}, {"A", 40.0}};
   const std::vector<std::pair<const char*, double>> first{
@@ -87,7 +87,7 @@ TEST(LawOfSines, ChecksTheOtherLawAndTheNumberOfTriangles) {
                {"B2", 126.53585098561153}, {"C2", 13.464149014388468}}),
        std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::law_of_sines_ssa_wrap, ssa_cases);
+  proc_cases::expect_residuals(tessary::law_of_sines_ssa_check, ssa_cases);
 }
 
 TEST(TriangleFromSides, ChecksTheLawOfCosinesAndHeronsPlainForm) {
@@ -96,7 +96,7 @@ TEST(TriangleFromSides, ChecksTheLawOfCosinesAndHeronsPlainForm) {
       {"A off, sum kept", sides, floats({{"A", 48.0}, {"B", 58.411864494798834}, {"C", 73.58813550520117}}),
        0.004927879384383368},
   };
-  proc_cases::expect_residuals(tessary::law_of_cosines_sss_wrap, cosine_cases);
+  proc_cases::expect_residuals(tessary::law_of_cosines_sss_check, cosine_cases);
 
   const qo::InputMap heron{{"a", 13.0}, {"b", 14.0}, {"c", 15.0}};
   const proc_cases::Checked heron_cases[] = {
@@ -104,7 +104,7 @@ TEST(TriangleFromSides, ChecksTheLawOfCosinesAndHeronsPlainForm) {
       {"area off", heron, floats({{"area", 85.0}, {"s", 21.0}}), 0.023391003460207612},
       {"semi-perimeter off", heron, floats({{"area", 84.0}, {"s", 20.0}}), 0.047619047619047616},
   };
-  proc_cases::expect_residuals(tessary::heron_area_wrap, heron_cases);
+  proc_cases::expect_residuals(tessary::heron_area_semi_perimeter_check, heron_cases);
 
   const qo::InputMap sas{{"b", 5.0}, {"c", 7.0}, {"A", 49.0}};
   const proc_cases::Checked sas_cases[] = {
@@ -112,7 +112,7 @@ TEST(TriangleFromSides, ChecksTheLawOfCosinesAndHeronsPlainForm) {
       {"B off, seen by the law of sines", sas, floats({{"a", 5.298666621959197}, {"B", 45.0}, {"C", 86.0}}),
        0.005062556939990614},
   };
-  proc_cases::expect_residuals(tessary::law_of_cosines_sas_wrap, sas_cases);
+  proc_cases::expect_residuals(tessary::law_of_cosines_sas_check, sas_cases);
 }
 
 TEST(TriangleHelpers, SineOfDegreesAndTheAngleOppositeASide) {

@@ -33,7 +33,7 @@ TEST(TrigValuesFromOne, CheckDemandsTheQuadrantsSignsAndTheIdentities) {
        five(-0.8944271909999159, -0.4472135954999579, 2.1, 0.7999999999999999, -0.6), 0.09234040716904356},
       {"output missing", sine, qo::value_dict({{str("sin"), qo::value_float(0.6)}}), std::nan("")},
   };
-  proc_cases::expect_residuals(tessary::trig_values_from_one_wrap, cases);
+  proc_cases::expect_residuals(tessary::trig_values_from_one_check, cases);
 }
 
 TEST(TrigValuesFromOne, RefusesNamesAndQuadrantsOutsideTheChoices) {
@@ -67,7 +67,7 @@ TEST(TrigEquation, CheckCountsAndSubstitutesEverySolution) {
        solutions(2.0, {1.0471975511965979, 5.235987755982989}), 1.1102230246251565e-16},
       {"none where there are none", {{"func", std::string("cos")}, {"k", 2.0}}, solutions(0.0, {}), 0.0},
   };
-  proc_cases::expect_residuals(tessary::trig_equation_interval_wrap, cases);
+  proc_cases::expect_residuals(tessary::trig_equation_interval_check, cases);
 }
 
 TEST(TrigEquation, RefusesInTheOrderOfItsTests) {

@@ -14,12 +14,27 @@
 #include <vector>
 
 #include "binding/dispatch.h"
+#include "helpers/wrap.h"
 #include "qo/pack/native.h"
 #include "qo/runtime/operations.h"
 
 namespace proc_cases {
 
-using Wrap = qo::NativeResult (*)(qo::PyResult, const qo::InputMap&);
+// A capability's check, of either shape, behind the shared result wrapper:
+// what the dispatcher does with a solve body's result.
+class Wrap {
+ public:
+  Wrap(tessary::ProcCheck check) : check_(check) {}
+  Wrap(tessary::ProcCheckFloat check) : check_float_(check) {}
+  qo::NativeResult operator()(qo::PyResult result, const qo::InputMap& inputs) const {
+    if (check_ != nullptr) return tessary::proc_wrap(std::move(result), inputs, check_);
+    return tessary::proc_wrap(std::move(result), inputs, check_float_);
+  }
+
+ private:
+  tessary::ProcCheck check_ = nullptr;
+  tessary::ProcCheckFloat check_float_ = nullptr;
+};
 
 struct Checked {
   const char* label;
