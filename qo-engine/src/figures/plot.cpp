@@ -323,6 +323,11 @@ void plot_legend(std::string& body, const std::vector<LegendEntry>& entries) {
   }
 }
 
+void fig_open_plot_clip(std::string& body) {
+  body += std::string(kClipMarkerDefinition) + "><rect x=\"90\" y=\"38\" width=\"420\" height=\"246\"/></clipPath><g " +
+          std::string(kClipMarkerReference) + ">";
+}
+
 std::string svg_path_data(const std::vector<SeriesPoint>& points, const PlotAxis& x, const PlotAxis& y) {
   std::string d;
   bool prev_drawn = false;
@@ -358,8 +363,7 @@ std::string plot_series_chart(const SeriesChartSpec& chart) {
   if (!chart.bands.empty()) append_bands(body, chart.bands, x);
   plot_frame(body, x, y, chart.x_title, chart.y_title, chart.note);
   if (!y) return body;
-  body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
-          "<g clip-path=\"url(#CLIPID)\">";
+  fig_open_plot_clip(body);
   for (size_t i = 0; i < chart.series.size(); ++i) {
     const ChartSeries& s = chart.series[i];
     std::string d = svg_path_data(s.points, x, *y);

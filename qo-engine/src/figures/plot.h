@@ -106,4 +106,9 @@ std::string plot_bars(const std::vector<std::string>& categories, const std::vec
                       const std::vector<size_t>& highlights, std::string_view x_title, std::string_view y_title,
                       std::string_view note);
 
+// Opens the group of plotted lines, dots and markers, clipped to the plot
+// area with a margin of a marker's radius, so that a dot on the frame (the
+// end of a sweep) shows whole. Close it with "</g>".
+void fig_open_plot_clip(std::string& body);
+
 }  // namespace qo

@@ -350,11 +350,6 @@ PlaneAxes fig_plane_axes(const std::vector<double>& xs, const std::vector<double
   return {plot_x_axis(xlo, xhi, false), plot_y_axis(ylo, yhi, false)};
 }
 
-void fig_open_plot_clip(std::string& body) {
-  body += std::string(kClipMarkerDefinition) + "><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath><g " +
-          std::string(kClipMarkerReference) + ">";
-}
-
 std::optional<PaintedFigure> plot_points(const FigureContext& ctx) {
   InputReading reading = read_inputs(ctx);
   if (has_edges_input(ctx)) return std::nullopt;

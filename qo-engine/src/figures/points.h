@@ -27,9 +27,6 @@ struct PlaneAxes {
 };
 PlaneAxes fig_plane_axes(const std::vector<double>& xs, const std::vector<double>& ys);
 
-// Opens a group clipped to the plot area; the caller closes it with "</g>".
-void fig_open_plot_clip(std::string& body);
-
 // The numeric matrix held in a JSON value: 1 to 40 rows of one length from 1
 // to 40, every entry a finite number; absent otherwise.
 std::optional<std::vector<std::vector<double>>> fig_matrix_rows(const Json& value);

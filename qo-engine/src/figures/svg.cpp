@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "qo/base/text.h"
 
@@ -207,9 +209,72 @@ void fit_text(std::string& tag, std::string& content) {
   }
 }
 
+struct TextBox {
+  double left = 0;
+  double right = 0;
+  double top = 0;
+  double bottom = 0;
+};
+
+bool overlaps(const TextBox& a, const TextBox& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The box of a text that is not rotated; none for a rotated one.
+std::optional<TextBox> box_of(std::string_view tag, std::string_view content) {
+  if (!attribute_of(tag, "transform").first.empty()) return std::nullopt;
+  const TextStyle style = text_style(attribute_of(tag, "class").first, attribute_of(tag, "font-size").first);
+  const std::string_view anchor = attribute_of(tag, "text-anchor").first;
+  const double share = anchor == "middle" ? 0.5 : anchor == "end" ? 1.0 : 0.0;
+  const double width = static_cast<double>(escaped_chars(content)) * style.font * style.advance;
+  const double x = number_of(attribute_of(tag, "x").first);
+  const double y = number_of(attribute_of(tag, "y").first);
+  return TextBox{x - share * width, x - share * width + width, y - 0.75 * style.font, y + 0.25 * style.font};
+}
+
+bool hits_any(const TextBox& box, const std::vector<TextBox>& placed) {
+  return std::any_of(placed.begin(), placed.end(), [&](const TextBox& p) { return overlaps(box, p); });
+}
+
+// Keeps a text off the texts placed before it. A tick label that would
+// run into its neighbour is left out (its grid line stays); a marker or
+// value label moves up or down by whole lines to the nearest free place on
+// the canvas. Other texts stay where they are. Returns false to leave the
+// text out.
+bool keep_apart(std::string& tag, std::string_view content, std::vector<TextBox>& placed) {
+  std::optional<TextBox> box = box_of(tag, content);
+  if (!box || content.empty()) return true;
+  if (!hits_any(*box, placed)) {
+    placed.push_back(*box);
+    return true;
+  }
+  const std::string_view css = attribute_of(tag, "class").first;
+  if (css == "qop-t") return false;
+  if (css != "qop-mt" && css != "qop-bt" && css != "qop-lt") {
+    placed.push_back(*box);
+    return true;
+  }
+  const double line = box->bottom - box->top + 2;
+  for (int step = 1; step <= 8; ++step) {
+    for (double sign : {1.0, -1.0}) {
+      const double dy = sign * line * step;
+      TextBox moved{box->left, box->right, box->top + dy, box->bottom + dy};
+      if (moved.top < kCanvasMargin || moved.bottom > kCanvasHeight - kCanvasMargin || hits_any(moved, placed))
+        continue;
+      const auto [y_text, y_at] = attribute_of(tag, "y");
+      tag = replace_value(tag, y_at, y_text.size(), svg_num1(number_of(y_text) + dy));
+      placed.push_back(moved);
+      return true;
+    }
+  }
+  placed.push_back(*box);
+  return true;
+}
+
 std::string fit_texts(std::string_view body) {
   std::string out;
   out.reserve(body.size());
+  std::vector<TextBox> placed;
   size_t done = 0;
   for (size_t at = body.find("<text "); at != std::string_view::npos; at = body.find("<text ", done)) {
     const size_t close = body.find('>', at);
@@ -218,11 +283,17 @@ std::string fit_texts(std::string_view body) {
     std::string tag(body.substr(at, close - at));
     std::string content(body.substr(close + 1, end - close - 1));
     out += body.substr(done, at - done);
-    if (content.find('<') == std::string::npos) fit_text(tag, content);
+    done = end + 7;
+    if (content.find('<') != std::string::npos) {
+      out += body.substr(at, done - at);
+      continue;
+    }
+    fit_text(tag, content);
+    if (!keep_apart(tag, content, placed)) continue;
     out += tag;
     out += '>';
     out += content;
-    done = end;
+    out += "</text>";
   }
   out += body.substr(done);
   return out;

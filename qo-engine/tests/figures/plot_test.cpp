@@ -166,7 +166,7 @@ TEST(SeriesChart, GoldenChartOfTwoSeriesWithAMarkedPoint) {
     "<text class=\"qop-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">Time (s)</text>"
     "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">Height (m)</text>"
     "<text class=\"qop-mt\" x=\"96\" y=\"20\">h = 3 m</text><clipPath id=\"CLIPID\">"
-    "<rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath><g clip-path=\"url(#CLIPID)\">"
+    "<rect x=\"90\" y=\"38\" width=\"420\" height=\"246\"/></clipPath><g clip-path=\"url(#CLIPID)\">"
     "<path class=\"qop-c\" d=\"M96.0,265.5 L300.0,126.2 L504.0,195.8\"/>"
     "<circle class=\"qop-d\" cx=\"96.0\" cy=\"265.5\" r=\"3\"/>"
     "<circle class=\"qop-d\" cx=\"300.0\" cy=\"126.2\" r=\"3\"/>"

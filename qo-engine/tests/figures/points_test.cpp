@@ -117,7 +117,7 @@ TEST(PointsScatterForm, GroupsStarAndSeparatingLine) {
             "The 3 rows of m as points (first column across, second up), coloured by y. Star: s = (1, 1). "
             "Line: where w.x + b = 0.");
   EXPECT_TRUE(contains(fig->body,
-                       "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+                       "<clipPath id=\"CLIPID\"><rect x=\"90\" y=\"38\" width=\"420\" height=\"246\"/></clipPath>"
                        "<g clip-path=\"url(#CLIPID)\">"
                        "<line class=\"qop-c4\" stroke-dasharray=\"6 4\" x1=\"96.0\" y1=\"264.1\" x2=\"504.0\" "
                        "y2=\"-143.9\"/>"

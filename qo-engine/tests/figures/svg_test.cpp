@@ -149,6 +149,24 @@ TEST(FigureDocument, TextsAreFittedOntoTheCanvas) {
   }
 }
 
+// A marker text placed on the answer line moves to a free line; a tick
+// label that runs into its neighbour is left out; other texts stay put.
+TEST(FigureDocument, TextsAreKeptOffEachOther) {
+  const std::string answer = "<text class=\"qop-mt\" x=\"96\" y=\"20\">modulus = 1</text>";
+  const std::string marker = "<text class=\"qop-mt\" x=\"100\" y=\"22\">modulus = 1 at b = 0</text>";
+  const std::string ticks = "<text class=\"qop-t\" x=\"200\" y=\"298\" text-anchor=\"middle\">1.2e+05</text>"
+                            "<text class=\"qop-t\" x=\"230\" y=\"298\" text-anchor=\"middle\">1.4e+05</text>"
+                            "<text class=\"qop-t\" x=\"300\" y=\"298\" text-anchor=\"middle\">1.6e+05</text>";
+  std::vector<Figure> figures;
+  svg_push_figure("", "k", figures, painted("T", answer + marker + ticks, "C"));
+  const std::string& svg = figures[0].svg;
+  EXPECT_EQ(figcanvas::texts_overlapping(svg), std::vector<std::string>{});
+  EXPECT_NE(svg.find(answer), std::string::npos);
+  EXPECT_NE(svg.find(">modulus = 1 at b = 0<"), std::string::npos);
+  EXPECT_EQ(svg.find(">1.4e+05<"), std::string::npos);
+  EXPECT_NE(svg.find(">1.6e+05<"), std::string::npos);
+}
+
 TEST(SvgEscape, EscapesMarkupAndMakesTextWellFormed) {
   struct Case {
     std::string input;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../../qo-engine/tests/figures/canvas.h"
 #include "../../../qo-engine/tests/figures/example.h"
@@ -102,6 +104,58 @@ TEST(FiguresPack, EveryWorkedExampleGetsWellFormedFigures) {
   }
   // The capabilities answered from formula trees always run.
   EXPECT_GE(planned, 32u);
+}
+
+// Every request a student meets first: the documented questions' forms,
+// their check questions, and edge inputs that once pushed texts off the
+// canvas or onto each other (long answer lines, wide legends and root
+// labels, huge and tiny tick values, markers at the end of a sweep).
+std::vector<qo::Json> form_and_edge_requests(const qo::Pack& pack) {
+  std::vector<qo::Json> requests;
+  const auto request = [](const std::string& key, const qo::Json& inputs) {
+    return qo::Json::object({{"key", qo::Json::string(key)}, {"inputs", inputs}});
+  };
+  for (const qo::Json& form : pack.forms) {
+    const std::string* key = form.find_string("key");
+    const qo::Json* inputs = form.find("inputs");
+    if (!key || !inputs || !inputs->is_object()) continue;
+    requests.push_back(request(*key, *inputs));
+    const qo::Json* checks = form.find("checks");
+    if (!checks || !checks->is_array()) continue;
+    for (const qo::Json& check : checks->items()) {
+      const qo::Json* check_inputs = check.find("inputs");
+      if (check_inputs && check_inputs->is_object()) requests.push_back(request(*key, *check_inputs));
+    }
+  }
+  const std::pair<const char*, const char*> edges[] = {
+      {"trig_equation_interval", "solve('trig_equation_interval', func='tan', k=1, n=2, unit='degrees')"},
+      {"quadratic_discriminant", "solve('quadratic_discriminant', a=1, b=4, c=4)"},
+      {"quadratic_discriminant", "solve('quadratic_discriminant', a=1, b=1, c=1)"},
+      {"quartic_roots", "solve('quartic_roots', a=2, b=0, c=-5, d=0, e=4)"},
+      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=0, d=0, e=1)"},
+      {"percent_change", "solve('percent_change', old=2000, new=2150)"},
+      {"percent_change", "solve('percent_change', old=1e9, new=-1e9)"},
+      {"percent_change", "solve('percent_change', old=1e-300, new=1e300)"},
+      {"complex_modulus_argument", "solve('complex_modulus_argument', a=-1, b=0)"},
+      {"complex_modulus_argument", "solve('complex_modulus_argument', a=1e9, b=-1e9)"},
+  };
+  for (const auto& [key, call] : edges) requests.push_back(figexample::request_of(key, call));
+  return requests;
+}
+
+TEST(FiguresPack, FormCheckAndEdgeRequestsGetFiguresOnTheCanvas) {
+  const qo::Pack& pack = tessary::model_pack();
+  size_t planned = 0;
+  for (const qo::Json& request : form_and_edge_requests(pack)) {
+    const std::string text = qo::json_write(request);
+    SCOPED_TRACE(text);
+    if (compute(pack, request).code != qo::OutcomeCode::Solved) continue;
+    ++planned;
+    std::string dashed = *request.find_string("key");
+    std::replace(dashed.begin(), dashed.end(), '_', '-');
+    expect_figure_list(qo::fig_figures_json(pack, text, still_clock), dashed);
+  }
+  EXPECT_GE(planned, 300u);
 }
 
 // The plan depends only on the request, the remembered run and the clock.
