@@ -1,7 +1,10 @@
-// A small recursive-descent JSON reader of our own: it must keep every
-// number's decimal text and report errors with line and column in a fixed
-// wording, neither of which a general-purpose library's reader gives us.
+// The engine's JSON value, its reader and its writer. The reader is a
+// recursive descent over the shared tokenizer (json_pull.h): it must keep
+// every number's decimal text and report errors with line and column in a
+// fixed wording, neither of which a general-purpose library's reader gives us.
 #include "qo/base/json.h"
+
+#include "qo/base/json_pull.h"
 
 #include <unordered_map>
 
@@ -98,7 +101,7 @@ std::string JsonError::text() const {
 
 namespace {
 
-constexpr int kMaxDepth = 128;
+constexpr size_t kMaxDepth = 128;
 
 // Objects up to this many members find a repeated key by a scan; larger ones
 // keep an index, so that reading an object stays linear in its size.
@@ -125,65 +128,74 @@ void add_member(Json& object, std::string key, Json value, MemberIndex& index) {
   members.emplace_back(std::move(key), std::move(value));
 }
 
+// The recursive-descent grammar over the shared tokenizer; the wording and
+// positions of its errors are this reader's own.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : s_(text) {}
+  explicit Reader(std::string_view text) : c_(text, kMaxDepth) {}
 
   std::expected<Json, JsonError> read_document() {
-    skip_space();
+    c_.skip_space();
     Json value;
-    if (!read_value(value, 0)) return std::unexpected(error_);
-    skip_space();
-    if (pos_ < s_.size()) {
-      fail_at(pos_, "trailing characters");
+    if (!read_value(value)) return std::unexpected(error_);
+    c_.skip_space();
+    if (!c_.at_end()) {
+      fail_at(c_.offset(), "trailing characters");
       return std::unexpected(error_);
     }
     return value;
   }
 
  private:
-  std::string_view s_;
-  size_t pos_ = 0;
+  JsonCursor c_;
   JsonError error_;
 
-  // Line and column of byte `at` (1-based); at the end of the text, the
-  // position of the last byte read, so an empty text reports column 0.
   void fail_at(size_t at, std::string description) {
-    size_t line = 1, column = 0;
-    size_t limit = at < s_.size() ? at + 1 : s_.size();
-    for (size_t i = 0; i < limit; ++i) {
-      if (s_[i] == '\n') {
-        ++line;
-        column = 0;
-      } else {
-        ++column;
-      }
-    }
-    error_ = JsonError{std::move(description), line, column};
+    JsonPosition p = json_position_through(c_.text(), at);
+    error_ = JsonError{std::move(description), p.line, p.column};
   }
 
   bool fail_eof(std::string description) {
-    fail_at(s_.size(), std::move(description));
+    fail_at(c_.text().size(), std::move(description));
     return false;
   }
 
   bool fail(std::string description) {
-    fail_at(pos_, std::move(description));
+    fail_at(c_.offset(), std::move(description));
     return false;
   }
 
-  void skip_space() {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
+  bool scan_failed(const JsonScanError& e, const char* eof_description) {
+    switch (e.fault) {
+      case JsonScanFault::EndOfText: return fail_eof(eof_description);
+      case JsonScanFault::ControlCharacter:
+        fail_at(e.at, "control character (\\u0000-\\u001F) found while parsing a string");
+        return false;
+      case JsonScanFault::InvalidEscape: fail_at(e.at, "invalid escape"); return false;
+      case JsonScanFault::LoneTrailingSurrogate: fail_at(e.at, "lone trailing surrogate in hex escape"); return false;
+      case JsonScanFault::LoneLeadingSurrogate: fail_at(e.at, "lone leading surrogate in hex escape"); return false;
+      case JsonScanFault::InvalidUtf8: fail_at(e.at, "invalid UTF-8"); return false;
+      case JsonScanFault::NumberWithoutDigits:
+      case JsonScanFault::NumberIncomplete:
+        if (e.at >= c_.text().size()) return fail_eof(eof_description);
+        fail_at(e.at, "invalid number");
+        return false;
+      case JsonScanFault::LiteralMismatch: fail_at(e.at, "expected ident"); return false;
+    }
+    return false;
   }
 
-  bool at_end() const { return pos_ >= s_.size(); }
+  bool read_string(std::string& out) {
+    auto scanned = c_.string(out, JsonUtf8Check::EachCharacter);
+    return scanned || scan_failed(scanned.error(), "EOF while parsing a string");
+  }
 
-  bool read_value(Json& out, int depth) {
-    if (at_end()) return fail_eof("EOF while parsing a value");
-    char c = s_[pos_];
+  bool read_value(Json& out) {
+    if (c_.at_end()) return fail_eof("EOF while parsing a value");
+    char c = c_.here();
     switch (c) {
-      case '{': return read_object(out, depth + 1);
-      case '[': return read_array(out, depth + 1);
+      case '{': return read_object(out);
+      case '[': return read_array(out);
       case '"': {
         std::string text;
         if (!read_string(text)) return false;
@@ -194,196 +206,86 @@ class Reader {
       case 'f': return read_literal("false", Json::boolean(false), out);
       case 'n': return read_literal("null", Json(), out);
       default:
-        if (c == '-' || (c >= '0' && c <= '9')) return read_number(out);
+        if (c == '-' || JsonCursor::is_digit(c)) return read_number(out);
         return fail("expected value");
     }
   }
 
   bool read_literal(std::string_view word, Json value, Json& out) {
-    for (char expected : word) {
-      if (at_end()) return fail_eof("EOF while parsing a value");
-      if (s_[pos_] != expected) return fail("expected ident");
-      ++pos_;
-    }
+    auto scanned = c_.literal(word);
+    if (!scanned) return scan_failed(scanned.error(), "EOF while parsing a value");
     out = std::move(value);
     return true;
   }
 
-  bool digit_here() const { return !at_end() && s_[pos_] >= '0' && s_[pos_] <= '9'; }
-
   bool read_number(Json& out) {
-    size_t start = pos_;
-    if (s_[pos_] == '-') ++pos_;
-    if (at_end()) return fail_eof("EOF while parsing a value");
-    if (s_[pos_] == '0') {
-      ++pos_;
-    } else if (digit_here()) {
-      while (digit_here()) ++pos_;
-    } else {
-      return fail("invalid number");
-    }
-    if (!at_end() && s_[pos_] == '.') {
-      ++pos_;
-      if (at_end()) return fail_eof("EOF while parsing a value");
-      if (!digit_here()) return fail("invalid number");
-      while (digit_here()) ++pos_;
-    }
-    if (!at_end() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
-      ++pos_;
-      if (!at_end() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
-      if (at_end()) return fail_eof("EOF while parsing a value");
-      if (!digit_here()) return fail("invalid number");
-      while (digit_here()) ++pos_;
-    }
-    out = Json::number_text(std::string(s_.substr(start, pos_ - start)));
+    auto text = c_.number();
+    if (!text) return scan_failed(text.error(), "EOF while parsing a value");
+    out = Json::number_text(std::string(*text));
     return true;
   }
 
-  bool read_hex4(char32_t& out) {
-    out = 0;
-    for (int k = 0; k < 4; ++k) {
-      if (at_end()) return fail_eof("EOF while parsing a string");
-      char c = s_[pos_];
-      int v;
-      if (c >= '0' && c <= '9') v = c - '0';
-      else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-      else return fail("invalid escape");
-      out = out * 16 + static_cast<char32_t>(v);
-      ++pos_;
-    }
+  bool enter() {
+    if (!c_.enter()) return fail("recursion limit exceeded");
+    c_.advance();
     return true;
   }
 
-  bool read_escape(std::string& text) {
-    if (at_end()) return fail_eof("EOF while parsing a string");
-    char c = s_[pos_++];
-    switch (c) {
-      case '"': text += '"'; return true;
-      case '\\': text += '\\'; return true;
-      case '/': text += '/'; return true;
-      case 'b': text += '\b'; return true;
-      case 'f': text += '\f'; return true;
-      case 'n': text += '\n'; return true;
-      case 'r': text += '\r'; return true;
-      case 't': text += '\t'; return true;
-      case 'u': break;
-      default: --pos_; return fail("invalid escape");
-    }
-    char32_t unit;
-    if (!read_hex4(unit)) return false;
-    if (unit >= 0xDC00 && unit <= 0xDFFF) return fail("lone trailing surrogate in hex escape");
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      if (pos_ + 1 >= s_.size() || s_[pos_] != '\\' || s_[pos_ + 1] != 'u') {
-        return fail("lone leading surrogate in hex escape");
-      }
-      pos_ += 2;
-      char32_t low;
-      if (!read_hex4(low)) return false;
-      if (low < 0xDC00 || low > 0xDFFF) return fail("lone leading surrogate in hex escape");
-      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-    }
-    append_utf8(text, unit);
-    return true;
-  }
-
-  bool read_string(std::string& text) {
-    ++pos_;  // opening quote
-    while (true) {
-      if (at_end()) return fail_eof("EOF while parsing a string");
-      unsigned char c = static_cast<unsigned char>(s_[pos_]);
-      if (c == '"') {
-        ++pos_;
-        return true;
-      }
-      if (c == '\\') {
-        ++pos_;
-        if (!read_escape(text)) return false;
-        continue;
-      }
-      if (c < 0x20) return fail("control character (\\u0000-\\u001F) found while parsing a string");
-      if (c < 0x80) {
-        text.push_back(static_cast<char>(c));
-        ++pos_;
-        continue;
-      }
-      // A multi-byte character: its length comes from the lead byte; the
-      // whole sequence must be well formed.
-      size_t len = (c >= 0xF0) ? 4 : (c >= 0xE0) ? 3 : 2;
-      if (pos_ + len > s_.size() || !utf8_valid(s_.substr(pos_, len))) return fail("invalid UTF-8");
-      text.append(s_.substr(pos_, len));
-      pos_ += len;
-    }
-  }
-
-  bool enter(int depth) {
-    if (depth > kMaxDepth) return fail("recursion limit exceeded");
-    return true;
-  }
-
-  bool read_array(Json& out, int depth) {
-    if (!enter(depth)) return false;
-    ++pos_;
+  bool read_array(Json& out) {
+    if (!enter()) return false;
     out = Json::array();
-    skip_space();
-    if (at_end()) return fail_eof("EOF while parsing a list");
-    if (s_[pos_] == ']') {
-      ++pos_;
-      return true;
-    }
+    c_.skip_space();
+    if (c_.at_end()) return fail_eof("EOF while parsing a list");
+    if (c_.here() == ']') return close();
     while (true) {
       Json item;
-      if (!read_value(item, depth)) return false;
+      if (!read_value(item)) return false;
       out.push(std::move(item));
-      skip_space();
-      if (at_end()) return fail_eof("EOF while parsing a list");
-      char c = s_[pos_];
-      if (c == ']') {
-        ++pos_;
-        return true;
-      }
+      c_.skip_space();
+      if (c_.at_end()) return fail_eof("EOF while parsing a list");
+      char c = c_.here();
+      if (c == ']') return close();
       if (c != ',') return fail("expected `,` or `]`");
-      ++pos_;
-      skip_space();
-      if (!at_end() && s_[pos_] == ']') return fail("trailing comma");
+      c_.advance();
+      c_.skip_space();
+      if (c_.here() == ']' && !c_.at_end()) return fail("trailing comma");
     }
   }
 
-  bool read_object(Json& out, int depth) {
-    if (!enter(depth)) return false;
-    ++pos_;
+  bool close() {
+    c_.advance();
+    c_.leave();
+    return true;
+  }
+
+  bool read_object(Json& out) {
+    if (!enter()) return false;
     out = Json::object();
     MemberIndex index;
-    skip_space();
-    if (at_end()) return fail_eof("EOF while parsing an object");
-    if (s_[pos_] == '}') {
-      ++pos_;
-      return true;
-    }
+    c_.skip_space();
+    if (c_.at_end()) return fail_eof("EOF while parsing an object");
+    if (c_.here() == '}') return close();
     while (true) {
-      if (at_end()) return fail_eof("EOF while parsing an object");
-      if (s_[pos_] != '"') return fail("key must be a string");
+      if (c_.at_end()) return fail_eof("EOF while parsing an object");
+      if (c_.here() != '"') return fail("key must be a string");
       std::string key;
       if (!read_string(key)) return false;
-      skip_space();
-      if (at_end()) return fail_eof("EOF while parsing an object");
-      if (s_[pos_] != ':') return fail("expected `:`");
-      ++pos_;
-      skip_space();
+      c_.skip_space();
+      if (c_.at_end()) return fail_eof("EOF while parsing an object");
+      if (c_.here() != ':') return fail("expected `:`");
+      c_.advance();
+      c_.skip_space();
       Json value;
-      if (!read_value(value, depth)) return false;
+      if (!read_value(value)) return false;
       add_member(out, std::move(key), std::move(value), index);
-      skip_space();
-      if (at_end()) return fail_eof("EOF while parsing an object");
-      char c = s_[pos_];
-      if (c == '}') {
-        ++pos_;
-        return true;
-      }
+      c_.skip_space();
+      if (c_.at_end()) return fail_eof("EOF while parsing an object");
+      char c = c_.here();
+      if (c == '}') return close();
       if (c != ',') return fail("expected `,` or `}`");
-      ++pos_;
-      skip_space();
-      if (!at_end() && s_[pos_] == '}') return fail("trailing comma");
+      c_.advance();
+      c_.skip_space();
+      if (c_.here() == '}' && !c_.at_end()) return fail("trailing comma");
     }
   }
 };
