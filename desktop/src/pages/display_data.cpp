@@ -1,8 +1,8 @@
 // The catalogue and display-data reader and the process-wide records.
 //
-// The reader walks the document text itself instead of a parsed qo::Json: a
-// parsed value has lost the positions that the error texts report and has
-// already merged a repeated key, which a record must refuse. Every record is
+// The reader pulls tokens from the engine's JSON cursor instead of reading a
+// parsed qo::Json: a parsed value has lost the positions that the error texts
+// report and has already merged a repeated key, which a record must refuse. Every record is
 // accepted as an object (keys in any order, unknown keys passed over) or as
 // an array of its fields in declared order; fields that are absent take the
 // record's defaults. Formula trees and conditions are kept as qo::Json
@@ -19,8 +19,8 @@
 #include <span>
 
 #include "qo/base/embed.h"
+#include "qo/base/json_pull.h"
 #include "qo/pack/pack.h"
-#include "qo/base/text.h"
 
 QO_RESOURCE_DECLARE(catalog);
 QO_RESOURCE_DECLARE(display);
@@ -33,51 +33,36 @@ using Step = std::expected<void, ReadError>;
 // Arrays and objects nest at most this deep, the outermost counting as one.
 constexpr size_t max_depth = 127;
 
-bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) { return qo::JsonCursor::is_digit(c); }
 
-// A cursor over the document text that reports errors with the line and
-// column of a byte offset.
+// The record reader's view of the shared tokenizer: the same cursor, with
+// this reader's wording of each fault and its rule for positions (the
+// 1-based column of the byte at fault; at the end, of the last byte).
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  explicit Reader(std::string_view text) : cursor_(text, max_depth) {}
 
-  size_t pos() const { return pos_; }
-  bool at_end() const { return pos_ >= text_.size(); }
+  size_t pos() const { return cursor_.offset(); }
   // The next byte after white space, or '\0' at the end.
-  char peek() {
-    while (!at_end() && is_json_space(text_[pos_])) ++pos_;
-    return at_end() ? '\0' : text_[pos_];
-  }
-  void advance() { ++pos_; }
+  char peek() { return cursor_.peek(); }
+  void advance() { cursor_.advance(); }
 
-  // The position of the byte at `offset`; at the end of the text, that of
-  // the last byte, the last one read.
   std::unexpected<ReadError> fail_at(size_t offset, std::string description) const {
-    ReadError error{std::move(description), 1, 1};
-    if (offset >= text_.size() && offset > 0) offset = text_.empty() ? 0 : text_.size() - 1;
-    for (size_t i = 0; i < offset; ++i) {
-      if (text_[i] == '\n') {
-        ++error.line;
-        error.column = 1;
-      } else {
-        ++error.column;
-      }
-    }
-    return std::unexpected(std::move(error));
+    qo::JsonPosition p = qo::json_position_at(cursor_.text(), offset);
+    return std::unexpected(ReadError{std::move(description), p.line, p.column});
   }
   // At the byte under the cursor (peeked, so already read).
-  std::unexpected<ReadError> fail(std::string description) const { return fail_at(pos_, std::move(description)); }
+  std::unexpected<ReadError> fail(std::string description) const { return fail_at(pos(), std::move(description)); }
   // At the last byte of the token just consumed.
   std::unexpected<ReadError> fail_after(std::string description) const {
-    return fail_at(pos_ == 0 ? 0 : pos_ - 1, std::move(description));
+    return fail_at(pos() == 0 ? 0 : pos() - 1, std::move(description));
   }
 
   Step enter() {
-    if (++depth_ > max_depth) return fail("recursion limit exceeded");
+    if (!cursor_.enter()) return fail("recursion limit exceeded");
     return {};
   }
-  void leave() { --depth_; }
+  void leave() { cursor_.leave(); }
 
   Step expect(char c, std::string_view eof_context) {
     char next = peek();
@@ -97,113 +82,43 @@ class Reader {
   std::unexpected<ReadError> invalid_type(std::string_view expected);
 
  private:
-  std::expected<uint32_t, ReadError> hex4();
-  std::expected<char32_t, ReadError> escaped_char();
+  std::unexpected<ReadError> scan_failed(const qo::JsonScanError& e) const;
 
-  std::string_view text_;
-  size_t pos_ = 0;
-  size_t depth_ = 0;
+  qo::JsonCursor cursor_;
 };
 
-std::expected<uint32_t, ReadError> Reader::hex4() {
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i, ++pos_) {
-    if (at_end()) return fail("EOF while parsing a string");
-    char c = text_[pos_];
-    uint32_t digit = 0;
-    if (is_digit(c)) digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
-    else return fail("invalid escape");
-    value = value * 16 + digit;
+std::unexpected<ReadError> Reader::scan_failed(const qo::JsonScanError& e) const {
+  using qo::JsonScanFault;
+  switch (e.fault) {
+    case JsonScanFault::EndOfText: return fail_at(e.at, "EOF while parsing a string");
+    case JsonScanFault::ControlCharacter:
+      return fail_at(e.at, "control character (\\u0000-\\u001F) found while parsing a string");
+    case JsonScanFault::InvalidEscape: return fail_at(e.at, "invalid escape");
+    case JsonScanFault::LoneTrailingSurrogate: return fail_at(e.unit, "lone trailing surrogate in hex escape");
+    case JsonScanFault::LoneLeadingSurrogate: return fail_at(e.unit, "lone leading surrogate in hex escape");
+    case JsonScanFault::InvalidUtf8: return fail_at(e.unit, "invalid UTF-8 in a string");
+    case JsonScanFault::NumberWithoutDigits: return fail_at(e.unit, "invalid number");
+    case JsonScanFault::NumberIncomplete: return fail_at(e.at, "invalid number");
+    case JsonScanFault::LiteralMismatch: break;
   }
-  return value;
-}
-
-// After "\u": one code point, joining a surrogate pair.
-std::expected<char32_t, ReadError> Reader::escaped_char() {
-  size_t at = pos_;
-  auto first = hex4();
-  if (!first) return std::unexpected(first.error());
-  if (*first >= 0xDC00 && *first <= 0xDFFF) return fail_at(at, "lone trailing surrogate in hex escape");
-  if (*first < 0xD800 || *first > 0xDBFF) return static_cast<char32_t>(*first);
-  if (text_.substr(pos_, 2) != "\\u") return fail_at(at, "lone leading surrogate in hex escape");
-  pos_ += 2;
-  auto second = hex4();
-  if (!second) return std::unexpected(second.error());
-  if (*second < 0xDC00 || *second > 0xDFFF) return fail_at(at, "lone leading surrogate in hex escape");
-  return static_cast<char32_t>(0x10000 + ((*first - 0xD800) << 10) + (*second - 0xDC00));
+  return fail_at(e.unit, "expected value");
 }
 
 std::expected<std::string, ReadError> Reader::string_literal() {
-  size_t start = pos_;
-  ++pos_;  // the opening quote
   std::string out;
-  while (true) {
-    if (at_end()) return fail("EOF while parsing a string");
-    char c = text_[pos_];
-    if (c == '"') break;
-    if (static_cast<unsigned char>(c) < 0x20) return fail("control character (\\u0000-\\u001F) found while parsing a string");
-    if (c != '\\') {
-      out.push_back(c);
-      ++pos_;
-      continue;
-    }
-    ++pos_;
-    if (at_end()) return fail("EOF while parsing a string");
-    char e = text_[pos_++];
-    switch (e) {
-      case '"': out.push_back('"'); break;
-      case '\\': out.push_back('\\'); break;
-      case '/': out.push_back('/'); break;
-      case 'b': out.push_back('\b'); break;
-      case 'f': out.push_back('\f'); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 't': out.push_back('\t'); break;
-      case 'u': {
-        auto code = escaped_char();
-        if (!code) return std::unexpected(code.error());
-        qo::append_utf8(out, *code);
-        break;
-      }
-      default: return fail_at(pos_ - 1, "invalid escape");
-    }
-  }
-  ++pos_;  // the closing quote
-  if (!qo::utf8_valid(out)) return fail_at(start, "invalid UTF-8 in a string");
+  if (auto scanned = cursor_.string(out, qo::JsonUtf8Check::WholeString); !scanned) return scan_failed(scanned.error());
   return out;
 }
 
-// The text of a JSON number as written: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
 std::expected<std::string, ReadError> Reader::number_text() {
-  size_t start = pos_;
-  auto digits = [&] {
-    size_t from = pos_;
-    while (!at_end() && is_digit(text_[pos_])) ++pos_;
-    return pos_ > from;
-  };
-  if (!at_end() && text_[pos_] == '-') ++pos_;
-  if (!at_end() && text_[pos_] == '0') {
-    ++pos_;
-  } else if (!digits()) {
-    return fail_at(start, "invalid number");
-  }
-  if (!at_end() && text_[pos_] == '.') {
-    ++pos_;
-    if (!digits()) return fail("invalid number");
-  }
-  if (!at_end() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-    ++pos_;
-    if (!at_end() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-    if (!digits()) return fail("invalid number");
-  }
-  return std::string(text_.substr(start, pos_ - start));
+  auto number = cursor_.number();
+  if (!number) return scan_failed(number.error());
+  return std::string(*number);
 }
 
+// A word cut short by the end of the text is as wrong as a misspelt one.
 Step Reader::literal(std::string_view word) {
-  if (text_.substr(pos_, word.size()) != word) return fail("expected value");
-  pos_ += word.size();
+  if (auto scanned = cursor_.literal(word); !scanned) return fail_at(scanned.error().unit, "expected value");
   return {};
 }
 
