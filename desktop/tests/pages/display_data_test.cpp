@@ -108,6 +108,31 @@ const ErrorCase error_cases[] = {
     {Doc::List, "[tru]", "expected value at line 1 column 2"},
     {Doc::List, "{\"a\": 1}", "invalid type: map, expected a sequence at line 1 column 1"},
     {Doc::Caps, R"({"k": {"name": "a", "math": {"x" 1}}})", "expected `:` at line 1 column 34"},
+    // Faults inside a token: surrogates at the escape's hex digits, UTF-8
+    // at the string's opening quote once the string has closed, a number
+    // without digits at its start, a literal at its first letter.
+    {Doc::List, "[\"\\udc00\"]", "lone trailing surrogate in hex escape at line 1 column 5"},
+    {Doc::List, "[\"\\ud800\\u0041\"]", "lone leading surrogate in hex escape at line 1 column 5"},
+    {Doc::List, "[\"\\ud800", "lone leading surrogate in hex escape at line 1 column 5"},
+    {Doc::List, "[\"a\xff\"]", "invalid UTF-8 in a string at line 1 column 2"},
+    {Doc::List, "[\"\xff\\q\"]", "invalid escape at line 1 column 5"},
+    {Doc::List, "[\"\xff\x01\"]", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 4"},
+    {Doc::List, "[\"a\tb\"]", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 4"},
+    {Doc::List, "[\"abc", "EOF while parsing a string at line 1 column 5"},
+    {Doc::List, "[\"\\u12", "EOF while parsing a string at line 1 column 6"},
+    {Doc::List, "[\"\\", "EOF while parsing a string at line 1 column 3"},
+    {Doc::List, "[-]", "invalid number at line 1 column 2"},
+    {Doc::List, "[-x]", "invalid number at line 1 column 2"},
+    {Doc::List, "[1.]", "invalid number at line 1 column 4"},
+    {Doc::List, "[1e]", "invalid number at line 1 column 4"},
+    {Doc::List, "[1.5e", "invalid number at line 1 column 5"},
+    {Doc::List, "[nul", "expected value at line 1 column 2"},
+    {Doc::List, "[t", "expected value at line 1 column 2"},
+    {Doc::List, "[1,]", "expected value at line 1 column 4"},
+    // The end of the text is its last byte, a final newline included.
+    {Doc::List, "", "EOF while parsing a value at line 1 column 1"},
+    {Doc::List, "[1,\n", "EOF while parsing a list at line 1 column 4"},
+    {Doc::List, "\n[1,\n", "EOF while parsing a list at line 2 column 4"},
 };
 
 TEST(DisplayReader, ReportsEachErrorWithItsPosition) {

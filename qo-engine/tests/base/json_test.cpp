@@ -76,6 +76,39 @@ TEST(JsonRead, ErrorsCarryLineAndColumn) {
   for (const auto& c : cases) EXPECT_EQ(roundtrip(c.in), "error: " + c.error) << c.in;
 }
 
+// Faults inside a token: each is reported where this reader has always put
+// it (surrogates after the hex digits read, UTF-8 at the character, the end
+// of the text as the column after its last byte).
+TEST(JsonRead, TokenFaultsCarryLineAndColumn) {
+  struct Case {
+    std::string in;
+    std::string error;
+  } cases[] = {
+      {"\"\\udc00\"", "lone trailing surrogate in hex escape at line 1 column 8"},
+      {"\"\\udc00", "lone trailing surrogate in hex escape at line 1 column 7"},
+      {"\"\\ud800\\u0041\"", "lone leading surrogate in hex escape at line 1 column 14"},
+      {"\"\\ud800", "lone leading surrogate in hex escape at line 1 column 7"},
+      {"\"\\u12", "EOF while parsing a string at line 1 column 5"},
+      {"\"\\u12g4\"", "invalid escape at line 1 column 6"},
+      {"\"\\", "EOF while parsing a string at line 1 column 2"},
+      {"\"\xe2\x82\"", "invalid UTF-8 at line 1 column 2"},
+      {"\"a\xc3", "invalid UTF-8 at line 1 column 3"},
+      {"1.", "EOF while parsing a value at line 1 column 2"},
+      {"1.x", "invalid number at line 1 column 3"},
+      {"1e", "EOF while parsing a value at line 1 column 2"},
+      {"1e+x", "invalid number at line 1 column 4"},
+      {"-", "EOF while parsing a value at line 1 column 1"},
+      {"[\n", "EOF while parsing a list at line 2 column 0"},
+      {"\n", "EOF while parsing a value at line 2 column 0"},
+      {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+      {"{\"a\":1 x", "expected `,` or `}` at line 1 column 8"},
+      {"{\"a\"", "EOF while parsing an object at line 1 column 4"},
+      {"[1,\n\n ?]", "expected value at line 3 column 2"},
+      {"{\"a\":1,\n\"b\":[tru", "EOF while parsing a value at line 2 column 8"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(roundtrip(c.in), "error: " + c.error) << c.in;
+}
+
 TEST(JsonRead, NestingLimitIs128) {
   auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   EXPECT_TRUE(json_parse(nested(128)).has_value());
