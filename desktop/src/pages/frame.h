@@ -25,8 +25,9 @@ void app_drain_results(AppState& state, const TextureUploader& upload);
 std::vector<ShownFigure> app_upload_textures(std::vector<FigureImage> figures);
 
 // The ask box's hint: a question of the model's own documented ones, so
-// that trying the example shows an answer.
-inline constexpr const char* ask_hint = "Ask in words, e.g. A price rises from 40 to 50. What is the percent increase?";
+// that trying the example shows an answer, and short enough to be read
+// whole in the narrowest window.
+inline constexpr const char* ask_hint = "Ask in words, e.g. What is 15% of 80?";
 
 // The global keys: Ctrl+K asks for the search box's focus, Ctrl+Enter
 // computes, Alt+Left goes back, and so do Backspace and Esc when no widget

@@ -300,8 +300,9 @@ TEST(SearchShipped, TheAskHintsExampleIsAnswered) {
   const std::string_view hint = ask_hint;
   const size_t example = hint.find("e.g. ");
   ASSERT_NE(example, std::string_view::npos);
-  const AskReply& reply = reply_of(search_ask(hint.substr(example + 5)));
-  EXPECT_EQ(reply.hit.key, "percent_change");
+  const AskRoute route = search_ask(hint.substr(example + 5));
+  const AskReply& reply = reply_of(route);
+  EXPECT_EQ(reply.hit.key, "percent_of_number");
   EXPECT_EQ(reply.outcome, "SOLVED");
   EXPECT_TRUE(reply.answered);
 }
