@@ -221,7 +221,8 @@ TEST(SearchIndex, FingerprintFollowsKeysNamesAndCounts) {
 }
 
 // The expected values are CPython's SipHash-1-3 of the same bytes with both
-// keys zero (PYTHONHASHSEED=0, hash(bytes) as an unsigned 64-bit number).
+// keys zero (PYTHONHASHSEED=0, hash(bytes) as an unsigned 64-bit number),
+// printed by gen_fingerprint_values.py.
 TEST(SearchIndex, FingerprintIsSipHash13OfModelVersionCountsAndKeys) {
   auto empty = pack_load(R"({"model": "model", "version": "version", "kinds": {}, "relations": [], "procedures": [],
       "forms": []})");
