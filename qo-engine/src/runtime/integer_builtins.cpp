@@ -90,6 +90,15 @@ std::optional<int64_t> comb_small(int64_t n, int64_t m) {
   return int64_t(c);
 }
 
+// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+// literal added to a temporary string.
+std::string not_an_integer_message(const Value& arg) {
+  std::string message = "'";
+  message += value_type_name(arg);
+  message += "' object cannot be interpreted as an integer";
+  return message;
+}
+
 }  // namespace
 
 ExactInt int_range_product(int64_t lo, int64_t hi) {
@@ -119,7 +128,7 @@ PyResult math_gcd_lcm(std::string_view name, std::span<const Value> args) {
   ExactInt acc(gcd ? 0 : 1);
   for (const Value& arg : args) {
     auto n = value_to_int(arg);
-    if (!n) return error_type("'" + std::string(value_type_name(arg)) + "' object cannot be interpreted as an integer");
+    if (!n) return error_type(not_an_integer_message(arg));
     if (gcd) {
       mpz_gcd(acc.get_mpz_t(), acc.get_mpz_t(), n->get_mpz_t());
     } else {

@@ -175,14 +175,14 @@ struct CompileContext {
 
 // One compiled form, made fast by the engine's native code when it can; a
 // form the native compiler refuses still runs, interpreted.
-Result<CompiledForm> compile_form(const std::string& translated, uint32_t options) {
+Result<CompiledRegexForm> compile_form(const std::string& translated, uint32_t options) {
   static thread_local CompileContext context;
   int code = 0;
   PCRE2_SIZE offset = 0;
   pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(), options,
                                        &code, &offset, context.context);
   if (compiled == nullptr) return re_error(re_engine_message(code));
-  return CompiledForm{compiled, pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE) == 0};
+  return CompiledRegexForm{compiled, pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE) == 0};
 }
 
 uint32_t info_u32(const pcre2_code* code, uint32_t what) {
@@ -215,7 +215,7 @@ Result<Value> build_pattern(std::string_view text, uint64_t flags) {
   auto* pattern = new PatternData;
   Value value = Value::adopt(Kind::Pattern, pattern);
   uint32_t options = engine_options(flags);
-  const std::array<std::pair<CompiledForm*, uint32_t>, 3> forms = {{
+  const std::array<std::pair<CompiledRegexForm*, uint32_t>, 3> forms = {{
       {&pattern->search_form, options},
       {&pattern->match_form, options | PCRE2_ANCHORED},
       {&pattern->fullmatch_form, options | PCRE2_ANCHORED | PCRE2_ENDANCHORED},

@@ -26,7 +26,7 @@ struct ReGroupName {
 };
 
 // One compiled form; `native` when the engine also made machine code of it.
-struct CompiledForm {
+struct CompiledRegexForm {
   pcre2_code* code = nullptr;
   bool native = false;
 };
@@ -36,9 +36,9 @@ struct CompiledForm {
 // start offset and the end of the subject (fullmatch). Never changed after
 // it is built.
 struct PatternData : Shared {
-  CompiledForm search_form;
-  CompiledForm match_form;
-  CompiledForm fullmatch_form;
+  CompiledRegexForm search_form;
+  CompiledRegexForm match_form;
+  CompiledRegexForm fullmatch_form;
   std::string text;
   std::vector<ReGroupName> group_names;
   uint64_t flags = 0;

@@ -70,7 +70,7 @@ MatchScratch& match_scratch() {
   return scratch;
 }
 
-const CompiledForm& form_of(const PatternData& pattern, ReAnchor anchor) {
+const CompiledRegexForm& form_of(const PatternData& pattern, ReAnchor anchor) {
   switch (anchor) {
     case ReAnchor::Match: return pattern.match_form;
     case ReAnchor::Fullmatch: return pattern.fullmatch_form;
@@ -166,7 +166,7 @@ Result<bool> re_engine_find(const PatternData& pattern, ReAnchor anchor, std::st
   // The engine wants a non-null pointer even for an empty text.
   auto bytes = reinterpret_cast<PCRE2_SPTR>(subject.data() != nullptr ? subject.data() : "");
   const bool valid = utf_checked || all_ascii(subject);
-  const CompiledForm& form = form_of(pattern, anchor);
+  const CompiledRegexForm& form = form_of(pattern, anchor);
   int rc = 0;
   // The native entry skips the checks of the general one; it needs a text
   // already known to be valid.

@@ -94,8 +94,14 @@ void append_container(std::string& out, const Value& v, Printing& printing) {
 std::string complex_text(double re, double im) {
   std::string imag = cplx_fmt_part(im);
   if (re == 0.0 && !std::signbit(re)) return imag + "j";
-  std::string signed_imag = imag.starts_with('-') ? imag : "+" + imag;
-  return "(" + cplx_fmt_part(re) + signed_imag + "j)";
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+  // literal added to a temporary string.
+  std::string text = "(";
+  text += cplx_fmt_part(re);
+  if (!imag.starts_with('-')) text += '+';
+  text += imag;
+  text += "j)";
+  return text;
 }
 
 std::string bigint_repr(const ExactInt& n) {
@@ -126,8 +132,18 @@ void append_repr(std::string& out, const Value& v, Printing& printing) {
     case Kind::Match: out += re_match_repr(v); return;
     case Kind::SymExpr:
     case Kind::Poly: out += value_sym_repr(v); return;
-    case Kind::Mpf: out += "mpf('" + float_repr(mpf_to_f64(value_mpf(v))) + "')"; return;
-    default: out += "<" + std::string(value_type_name(v)) + ">"; return;
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+    // literal added to a temporary string.
+    case Kind::Mpf:
+      out += "mpf('";
+      out += float_repr(mpf_to_f64(value_mpf(v)));
+      out += "')";
+      return;
+    default:
+      out += '<';
+      out += value_type_name(v);
+      out += '>';
+      return;
   }
 }
 

@@ -66,7 +66,9 @@ std::string replace_word(std::string_view run, bool paren) {
   std::string out;
   bool single_variable = run == "x" || run == "y" || run == "z" || run == "t" || run == "e" || run == "pi";
   if (single_variable) {
-    out = run;
+    // Built, not assigned: GCC 12 at -O3 warns falsely (-Wrestrict) about an
+    // overlapping copy inside string assignment from a view.
+    out = std::string(run);
   } else if (std::find(kKeptFunctionNames.begin(), kKeptFunctionNames.end(), run) != kKeptFunctionNames.end()) {
     return std::string(run);
   } else if (std::all_of(run.begin(), run.end(), is_variable_letter)) {
