@@ -152,7 +152,6 @@ qo::Result<double> residual_of(qo::PyResult checked) {
   return qo::value_to_float(*checked);
 }
 
-constexpr double kResidualBound = 1e-9;
 constexpr char kOverflowRefusal[] =
     "the numbers become too large for this program to represent (beyond about 1e308)";
 
@@ -174,7 +173,7 @@ qo::NativeResult wrap_with(qo::PyResult solved, const qo::InputMap& inputs, RunC
   if (!checked) debug_line("check error: ", model_script_error_debug(checked.error()));
   double residual = checked ? *checked : std::nan("");
   if (!outputs_writable(outputs)) residual = std::nan("");
-  if (!(residual <= kResidualBound)) debug_line("check failed: residual ", proc_residual_text(residual));
+  if (!(residual <= proc_residual_bound)) debug_line("check failed: residual ", proc_residual_text(residual));
   return qo::NativeOutputs{std::move(list), residual};
 }
 

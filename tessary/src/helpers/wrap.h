@@ -16,6 +16,9 @@
 
 namespace tessary {
 
+// The largest residual of a check whose answer is shown.
+inline constexpr double proc_residual_bound = 1e-9;
+
 // A check: the inputs Dict rebuilt from the request and the result Dict, in
 // this order; the residual as a number, or a ScriptError.
 using ProcCheck = qo::PyResult (*)(const qo::Value& inputs, const qo::Value& outputs);

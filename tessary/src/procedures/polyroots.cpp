@@ -180,9 +180,67 @@ qo::PyResult quadratic_complex_roots(const qo::Value& a, const qo::Value& b, con
   return qo::value_tuple({qo::value_complex(re_f, im_f), qo::value_complex(re_f, -im_f)});
 }
 
+// The residual of the roots check: the worst cancellation of the terms
+// c_k · z^(n − k) over the roots "x1" … "xn" of `outputs`.
+qo::PyResult roots_residual(const std::vector<qo::Value>& coefficients, const qo::Value& outputs, int64_t n) {
+  qo::Value worst = qo::value_float(0.0);
+  for (int64_t i = 1; i <= n; ++i) {
+    PROC_TRY(root, proc_subscript(outputs, "x" + std::to_string(i)));
+    PROC_TRY(z, as_complex(root));
+    std::vector<qo::Value> terms;
+    for (size_t k = 0; k < coefficients.size(); ++k) {
+      PROC_TRY(power, qo::value_pow(z, qo::value_int(n - int64_t(k))));
+      PROC_TRY(term, qo::value_mul(coefficients[k], power));
+      terms.push_back(std::move(term));
+    }
+    PROC_TRY(r, cancellation_residual(terms));
+    PROC_TRY(larger, qo::builtin_max({worst, r}));
+    worst = std::move(larger);
+  }
+  return worst;
+}
+
+qo::Result<bool> roots_pass_check(const std::vector<qo::Value>& coefficients, const qo::Value& outputs) {
+  PROC_TRY(residual, roots_residual(coefficients, outputs, int64_t(coefficients.size()) - 1));
+  PROC_TRY(r, qo::value_to_float(residual));
+  return r <= proc_residual_bound;
+}
+
+// The roots with x = 0 taken out exactly: k trailing zero coefficients are
+// k roots at 0, and the rest come from the polynomial of degree n − k.
+qo::PyResult roots_with_zeros_split_off(std::vector<qo::Value> coefficients) {
+  std::vector<qo::Value> roots;
+  while (coefficients.size() > 1 && proc_is_zero(coefficients.back())) {
+    coefficients.pop_back();
+    roots.push_back(qo::value_float(0.0));
+  }
+  if (coefficients.size() > 1) {
+    PROC_TRY(rest, proc_polynomial_roots(qo::value_list(std::move(coefficients))));
+    PROC_TRY(rest_items, qo::value_collect(rest));
+    roots.insert(roots.end(), rest_items.begin(), rest_items.end());
+  }
+  return proc_root_value(qo::value_list(std::move(roots)));
+}
+
+// The iteration's roots of a polynomial with zero roots sit within its
+// tolerance of 0 but not at it. A root of multiplicity four at 0 comes out
+// near 2e-31, where x⁴ = 0 leaves no other term to cancel against: its
+// check fails however small the root. Only then are the zero roots split
+// off exactly and the rest found again; an answer that passes is kept.
+qo::PyResult outputs_checked_at_zero(const std::vector<qo::Value>& coefficients, qo::Value outputs) {
+  PROC_TRY(passes, roots_pass_check(coefficients, outputs));
+  if (passes) return outputs;
+  PROC_TRY(split, roots_with_zeros_split_off(coefficients));
+  PROC_TRY(split_outputs, proc_polynomial_roots_outputs(split));
+  PROC_TRY(split_passes, roots_pass_check(coefficients, split_outputs));
+  return split_passes ? split_outputs : outputs;
+}
+
 qo::PyResult polynomial_roots_solve(std::vector<qo::Value> coefficients) {
-  PROC_TRY(roots, proc_polynomial_roots(qo::value_list(std::move(coefficients))));
-  return proc_polynomial_roots_outputs(roots);
+  PROC_TRY(roots, proc_polynomial_roots(qo::value_list(coefficients)));
+  PROC_TRY(outputs, proc_polynomial_roots_outputs(roots));
+  if (!proc_is_zero(coefficients.back())) return outputs;
+  return outputs_checked_at_zero(coefficients, std::move(outputs));
 }
 
 }  // namespace
@@ -220,6 +278,7 @@ qo::PyResult quadratic_discriminant_check(const qo::Value& inputs, const qo::Val
   PROC_TRY(scale, qo::builtin_max({qo::value_float(1.0), terms}));
   return qo::value_truediv(size, scale);
 }
+
 
 qo::Value proc_coefficient_letters_init() { return proc_str("abcde"); }
 
@@ -301,21 +360,7 @@ qo::PyResult proc_polynomial_roots_check(const qo::Value& inputs, const qo::Valu
     PROC_TRY(c, proc_subscript(inputs, std::string(1, letter)));
     coefficients.push_back(std::move(c));
   }
-  qo::Value worst = qo::value_float(0.0);
-  for (int64_t i = 1; i <= n; ++i) {
-    PROC_TRY(root, proc_subscript(outputs, "x" + std::to_string(i)));
-    PROC_TRY(z, as_complex(root));
-    std::vector<qo::Value> terms;
-    for (size_t k = 0; k < coefficients.size(); ++k) {
-      PROC_TRY(power, qo::value_pow(z, qo::value_int(n - int64_t(k))));
-      PROC_TRY(term, qo::value_mul(coefficients[k], power));
-      terms.push_back(std::move(term));
-    }
-    PROC_TRY(r, cancellation_residual(terms));
-    PROC_TRY(larger, qo::builtin_max({worst, r}));
-    worst = std::move(larger);
-  }
-  return worst;
+  return roots_residual(coefficients, outputs, n);
 }
 
 qo::PyResult quadratic_roots_solve(qo::Value a, qo::Value b, qo::Value c) {

@@ -70,6 +70,17 @@ TEST(CubicRoots, CheckSubstitutesEveryRoot) {
   proc_cases::expect_residuals(tessary::cubic_roots_check, cases);
 }
 
+// x⁴ = 0 leaves one term beside the zero ones: a root near 0 but not at it
+// cancels nothing, however small it is.
+TEST(QuarticRoots, CheckRefusesRootsOnlyNearAQuadrupleZero) {
+  const qo::InputMap inputs{{"a", 1.0}, {"b", 0.0}, {"c", 0.0}, {"d", 0.0}, {"e", 0.0}};
+  const proc_cases::Checked cases[] = {
+      {"exact zeros", inputs, floats({{"x1", 0.0}, {"x2", 0.0}, {"x3", 0.0}, {"x4", 0.0}}), 0.0},
+      {"one root 2e-31", inputs, floats({{"x1", -2.2e-31}, {"x2", 0.0}, {"x3", 0.0}, {"x4", 0.0}}), 1.0},
+  };
+  proc_cases::expect_residuals(tessary::quartic_roots_check, cases);
+}
+
 TEST(QuadraticRoots, CheckKeepsTheWorstRoot) {
   const qo::InputMap inputs{{"a", 1.0}, {"b", -5.0}, {"c", 6.0}};
   auto roots = [](double x1, double x2) {

@@ -113,4 +113,27 @@ TEST(QuarticRoots, FourRootsCountedWithMultiplicity) {
   proc_cases::expect_refused(refused);
 }
 
+// The iteration leaves a quadruple root at 0 near 2e-31, which no check
+// can confirm; the zero roots are then split off exactly and the rest
+// solved again.
+TEST(QuarticRoots, RootsAtZeroAreExact) {
+  const proc_cases::Solved cases[] = {
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": 0, "d": 0, "e": 0}})",
+       "x1=0.0 x2=0.0 x3=0.0 x4=0.0"},
+      {R"({"key": "quartic_roots", "inputs": {"a": -2.5, "b": 0, "c": 0, "d": 0, "e": 0}})",
+       "x1=0.0 x2=0.0 x3=0.0 x4=0.0"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 1, "c": 0, "d": 0, "e": 0}})",
+       "x1=-1.0 x2=0.0 x3=0.0 x4=0.0"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": -3, "c": 0, "d": 0, "e": 0}})",
+       "x1=0.0 x2=0.0 x3=0.0 x4=3.0"},
+      // Roots at 0 that the iteration already gives exactly stay as they are.
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": 1, "d": 0, "e": 0}})",
+       R"(x1=0.0 x2=0.0 x3={"re":0.0,"im":1.0} x4={"re":0.0,"im":-1.0})"},
+  };
+  proc_cases::expect_solved(cases);
+  // A quadruple root elsewhere still does not converge in 200 sweeps.
+  const char* requests[] = {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": -4, "c": 6, "d": -4, "e": 1}})"};
+  proc_cases::expect_unanswered(requests);
+}
+
 }  // namespace
