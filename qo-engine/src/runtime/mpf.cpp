@@ -136,9 +136,14 @@ MpfNum mpf_round_to_prec(const MpfNum& x, uint64_t p) {
   return out;
 }
 
-Value mpf_result(const MpfNum& x) {
+Value mpf_result(mpfr_srcptr x) {
   if (working_precision <= mpf_double_bits) return Value::from_f64(mpf_to_f64(x));
-  return value_from_mpf(mpf_round_to_prec(x, working_precision));
+  // mpf_round_to_prec, made straight into the new value's own number.
+  const auto own = uint64_t(mpfr_get_prec(x));
+  const bool rounds = working_precision < own && mpfr_regular_p(x);
+  auto* data = new MpfData(rounds ? working_precision : own);
+  mpfr_set(data->x.get(), x, MPFR_RNDN);
+  return Value::adopt(Kind::Mpf, data);
 }
 
 std::optional<MpfNum> mpf_from_value(const Value& v) {
@@ -165,6 +170,13 @@ std::optional<MpfNum> mpf_from_value(const Value& v) {
     case Kind::Mpf: return value_mpf(v);
     default: return std::nullopt;
   }
+}
+
+std::optional<MpfOperand> mpf_operand(const Value& v) {
+  if (v.is(Kind::Mpf)) return MpfOperand{std::nullopt, value_mpf(v).get()};
+  std::optional<MpfNum> converted = mpf_from_value(v);
+  if (!converted) return std::nullopt;
+  return MpfOperand{std::move(converted), nullptr};
 }
 
 MpfNum mpf_parse_decimal(std::string_view text, uint64_t p) {
@@ -196,6 +208,10 @@ PyResult mpf_construct(const Value& x) {
 double mpf_to_f64(mpfr_srcptr x) {
   if (mpfr_nan_p(x)) return std::numeric_limits<double>::quiet_NaN();
   if (mpfr_zero_p(x)) return 0.0;
+  // Where doubles have all 53 bits, one correct rounding is the same as
+  // the two below.
+  const mpfr_exp_t e = mpfr_get_exp(x);
+  if (mpfr_regular_p(x) && e > -1020 && e < 1024) return mpfr_get_d(x, MPFR_RNDN);
   // Two roundings, as a double's scaling makes them: first to 53 bits, then
   // (only in the subnormal range) to the bits a double has there. The
   // flags are kept, so that a number beyond the double range, which simply

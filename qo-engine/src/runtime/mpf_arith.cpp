@@ -23,49 +23,55 @@ Fail error_mpf_operand(std::string_view op) {
 
 Fail error_negative_mpf_power() { return error_unsupported("a complex power (mpc) of a negative mpf"); }
 
-// y whole and below 10^9 in magnitude: base^|y| at `w` bits, inverted for
-// a negative y.
-Result<MpfNum> whole_power(const MpfNum& base, const MpfNum& y, uint64_t w) {
-  bool negative = mpfr_sgn(y.get()) < 0;
-  if (negative && mpfr_zero_p(base.get())) return error_zero_division();
-  auto n = static_cast<unsigned long>(std::abs(mpfr_get_si(y.get(), MPFR_RNDN)));
-  MpfNum out(w);
-  mpfr_pow_ui(out.get(), base.get(), n, MPFR_RNDN);
-  if (negative) mpfr_ui_div(out.get(), 1, out.get(), MPFR_RNDN);
-  return out;
+// y whole and below 10^9 in magnitude: base^|y| at out's precision,
+// inverted for a negative y.
+Result<void> whole_power(mpfr_srcptr base, mpfr_srcptr y, mpfr_ptr out) {
+  bool negative = mpfr_sgn(y) < 0;
+  if (negative && mpfr_zero_p(base)) return error_zero_division();
+  auto n = static_cast<unsigned long>(std::abs(mpfr_get_si(y, MPFR_RNDN)));
+  mpfr_pow_ui(out, base, n, MPFR_RNDN);
+  if (negative) mpfr_ui_div(out, 1, out, MPFR_RNDN);
+  return {};
 }
 
 // A zero base to a power that is not a whole number below 10^9.
-Result<MpfNum> zero_base_power(const MpfNum& y, uint64_t w) {
-  bool negative_exponent = mpfr_sgn(y.get()) < 0 && !mpfr_nan_p(y.get());
+Result<void> zero_base_power(mpfr_srcptr y, mpfr_ptr out) {
+  bool negative_exponent = mpfr_sgn(y) < 0 && !mpfr_nan_p(y);
   if (negative_exponent) return error_zero_division();
-  return MpfNum(w);
+  mpfr_set_zero(out, 1);
+  return {};
 }
 
-Result<MpfNum> mpf_power(const MpfNum& base, const MpfNum& y, uint64_t w) {
-  bool whole = mpfr_integer_p(y.get()) && mpfr_cmpabs_ui(y.get(), 1000000000) < 0;
-  if (whole) return whole_power(base, y, w);
-  if (mpfr_zero_p(base.get())) return zero_base_power(y, w);
-  if (!mpfr_nan_p(base.get()) && mpfr_sgn(base.get()) < 0) return error_negative_mpf_power();
-  MpfNum out(w);
-  mpfr_pow(out.get(), base.get(), y.get(), MPFR_RNDN);
-  return out;
+Result<void> mpf_power(mpfr_srcptr base, mpfr_srcptr y, mpfr_ptr out) {
+  bool whole = mpfr_integer_p(y) && mpfr_cmpabs_ui(y, 1000000000) < 0;
+  if (whole) return whole_power(base, y, out);
+  if (mpfr_zero_p(base)) return zero_base_power(y, out);
+  if (!mpfr_nan_p(base) && mpfr_sgn(base) < 0) return error_negative_mpf_power();
+  mpfr_pow(out, base, y, MPFR_RNDN);
+  return {};
 }
 
-Result<MpfNum> mpf_apply(const MpfNum& x, const MpfNum& y, std::string_view op) {
-  uint64_t w = operator_precision();
-  if (op == "**") return mpf_power(x, y, w);
-  MpfNum out(w);
+// x op y at out's precision.
+Result<void> mpf_apply(mpfr_srcptr x, mpfr_srcptr y, std::string_view op, mpfr_ptr out) {
+  if (op == "**") return mpf_power(x, y, out);
   switch (op.front()) {
-    case '+': mpfr_add(out.get(), x.get(), y.get(), MPFR_RNDN); break;
-    case '-': mpfr_sub(out.get(), x.get(), y.get(), MPFR_RNDN); break;
-    case '*': mpfr_mul(out.get(), x.get(), y.get(), MPFR_RNDN); break;
+    case '+': mpfr_add(out, x, y, MPFR_RNDN); break;
+    case '-': mpfr_sub(out, x, y, MPFR_RNDN); break;
+    case '*': mpfr_mul(out, x, y, MPFR_RNDN); break;
     default:
-      if (mpfr_zero_p(y.get())) return error_zero_division();
-      mpfr_div(out.get(), x.get(), y.get(), MPFR_RNDN);
+      if (mpfr_zero_p(y)) return error_zero_division();
+      mpfr_div(out, x, y, MPFR_RNDN);
       break;
   }
-  return out;
+  return {};
+}
+
+// The thread's number for results at the operator precision; it keeps
+// its storage from one operation to the next.
+mpfr_ptr operator_scratch(uint64_t w) {
+  thread_local MpfNum scratch(64);
+  mpfr_set_prec(scratch.get(), mpfr_prec_t(w));
+  return scratch.get();
 }
 
 }  // namespace
@@ -73,13 +79,14 @@ Result<MpfNum> mpf_apply(const MpfNum& x, const MpfNum& y, std::string_view op) 
 std::optional<PyResult> value_mpf_binop(const Value& a, const Value& b, std::string_view op) {
   if (!a.is(Kind::Mpf) && !b.is(Kind::Mpf)) return std::nullopt;
   if (a.is(Kind::Complex) || b.is(Kind::Complex)) return std::nullopt;
-  std::optional<MpfNum> x = mpf_from_value(a);
-  std::optional<MpfNum> y = mpf_from_value(b);
+  std::optional<MpfOperand> x = mpf_operand(a);
+  std::optional<MpfOperand> y = mpf_operand(b);
   if (!x || !y) return PyResult(error_mpf_operand(op));
   MpfOverflowWatch watch;
-  Result<MpfNum> r = mpf_apply(*x, *y, op);
-  if (!r) return PyResult(Fail(r.error()));
-  Value result = mpf_result(*r);
+  mpfr_ptr r = operator_scratch(operator_precision());
+  Result<void> applied = mpf_apply(x->get(), y->get(), op, r);
+  if (!applied) return PyResult(Fail(applied.error()));
+  Value result = mpf_result(r);
   if (watch.overflowed()) return PyResult(error_overflow());
   return PyResult(std::move(result));
 }
@@ -91,9 +98,9 @@ Value mpf_neg(const Value& x) {
 }
 
 PartialOrdering mpf_cmp_values(const Value& a, const Value& b) {
-  std::optional<MpfNum> x = mpf_from_value(a);
+  std::optional<MpfOperand> x = mpf_operand(a);
   if (!x) return PartialOrdering::Unordered;
-  std::optional<MpfNum> y = mpf_from_value(b);
+  std::optional<MpfOperand> y = mpf_operand(b);
   if (!y) return PartialOrdering::Unordered;
   if (mpfr_unordered_p(x->get(), y->get())) return PartialOrdering::Unordered;
   int c = mpfr_cmp(x->get(), y->get());

@@ -143,10 +143,14 @@ Result<MpfNum> extended_compute(std::string_view name, const MpfNum& x, uint64_t
 
 // The extended path, or nothing when the argument is not a real number.
 std::optional<PyResult> extended_call(std::string_view name, const Value& x) {
-  std::optional<MpfNum> v = mpf_from_value(x);
-  if (!v) return std::nullopt;
+  std::optional<MpfNum> converted;
+  if (!x.is(Kind::Mpf)) {
+    converted = mpf_from_value(x);
+    if (!converted) return std::nullopt;
+  }
+  const MpfNum& v = converted ? *converted : value_mpf(x);
   MpfOverflowWatch watch;
-  Result<MpfNum> r = with_consts([&] { return extended_compute(name, *v, mpf_precision()); });
+  Result<MpfNum> r = with_consts([&] { return extended_compute(name, v, mpf_precision()); });
   if (!r) return PyResult(Fail(r.error()));
   if (watch.overflowed()) return PyResult(error_overflow());
   return PyResult(mpf_result(*r));

@@ -8,7 +8,8 @@
 // when every correction is below the spacing of numbers just above 1 at the
 // caller's precision, and fails when it does not get there. At extended
 // precision every complex product forms its partial products exactly and
-// rounds once (mpfr_fmma/fmms); the sums inside a quotient and a modulus
+// rounds once (the products are exact, in numbers wide enough to hold
+// them, and only their sum is rounded); the sums inside a quotient and a modulus
 // are kept a few bits wider and truncated, so that the quotient's two
 // divisions and the modulus's square root are the roundings that reach the
 // working precision. The extended iteration allocates all its numbers
@@ -157,7 +158,7 @@ MpfNum tolerance_of(uint64_t prec) {
 class Iteration {
  public:
   Iteration(size_t n, uint64_t wp)
-      : wp_(wp), w_(wp), x_(wp), d_(wp), re_(wp), im_(wp), s_(wp + 10), a_(wp + 10), b_(wp + 10), s4_(wp + 4) {
+      : wp_(wp), first_(2 * wp), second_(2 * wp), w_(wp), x_(wp), d_(wp), re_(wp), im_(wp), s_(wp + 10), a_(wp + 10), b_(wp + 10), s4_(wp + 4) {
     roots_.reserve(n);
     corrections_.reserve(n);
     for (size_t k = 0; k < n; ++k) {
@@ -171,13 +172,38 @@ class Iteration {
   std::vector<MpfNum>& corrections() { return corrections_; }
   std::vector<MpcPair>& monic() { return monic_; }
 
+  // a·b + c·d (or a·b − c·d) rounded once into `out`: the products are
+  // exact in numbers as wide as both factors together. This is what
+  // mpfr_fmma computes, without its unbounded intermediate numbers.
+  void fused(mpfr_ptr out, mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c, mpfr_srcptr d, bool subtract,
+             mpfr_rnd_t rounding) {
+    widen(first_, mpfr_get_prec(a) + mpfr_get_prec(b));
+    widen(second_, mpfr_get_prec(c) + mpfr_get_prec(d));
+    mpfr_mul(first_.get(), a, b, MPFR_RNDN);
+    mpfr_mul(second_.get(), c, d, MPFR_RNDN);
+    if (subtract) {
+      mpfr_sub(out, first_.get(), second_.get(), rounding);
+    } else {
+      mpfr_add(out, first_.get(), second_.get(), rounding);
+    }
+  }
+
+  // a² + c² rounded once into `out`.
+  void squares(mpfr_ptr out, mpfr_srcptr a, mpfr_srcptr c, mpfr_rnd_t rounding) {
+    widen(first_, 2 * mpfr_get_prec(a));
+    widen(second_, 2 * mpfr_get_prec(c));
+    mpfr_sqr(first_.get(), a, MPFR_RNDN);
+    mpfr_sqr(second_.get(), c, MPFR_RNDN);
+    mpfr_add(out, first_.get(), second_.get(), rounding);
+  }
+
   // x / d into `out` (which may be x), rounded to out's precision; false,
   // with `out` unchanged, when d is zero.
   bool divide(const MpcPair& x, const MpcPair& d, MpcPair& out) {
-    mpfr_fmma(s_.get(), d.re.get(), d.re.get(), d.im.get(), d.im.get(), MPFR_RNDZ);
+    squares(s_.get(), d.re.get(), d.im.get(), MPFR_RNDZ);
     if (mpfr_zero_p(s_.get())) return false;
-    mpfr_fmma(a_.get(), x.re.get(), d.re.get(), x.im.get(), d.im.get(), MPFR_RNDZ);
-    mpfr_fmms(b_.get(), x.im.get(), d.re.get(), x.re.get(), d.im.get(), MPFR_RNDZ);
+    fused(a_.get(), x.re.get(), d.re.get(), x.im.get(), d.im.get(), false, MPFR_RNDZ);
+    fused(b_.get(), x.im.get(), d.re.get(), x.re.get(), d.im.get(), true, MPFR_RNDZ);
     mpfr_div(out.re.get(), a_.get(), s_.get(), MPFR_RNDN);
     mpfr_div(out.im.get(), b_.get(), s_.get(), MPFR_RNDN);
     return true;
@@ -188,7 +214,7 @@ class Iteration {
     const bool im_zero = mpfr_zero_p(z.im.get()) != 0;
     const bool re_zero = mpfr_zero_p(z.re.get()) != 0;
     if (!im_zero && !re_zero) {
-      mpfr_fmma(s4_.get(), z.re.get(), z.re.get(), z.im.get(), z.im.get(), MPFR_RNDZ);
+      squares(s4_.get(), z.re.get(), z.im.get(), MPFR_RNDZ);
       mpfr_sqrt(out.get(), s4_.get(), MPFR_RNDN);
       return;
     }
@@ -197,35 +223,56 @@ class Iteration {
 
   // P(w) by Horner's rule into x_.
   void evaluate(const MpcPair& w) {
-    mpfr_set(x_.re.get(), monic_[0].re.get(), MPFR_RNDN);
-    mpfr_set(x_.im.get(), monic_[0].im.get(), MPFR_RNDN);
-    for (size_t k = 1; k < monic_.size(); ++k) {
-      mpfr_fmms(re_.get(), x_.re.get(), w.re.get(), x_.im.get(), w.im.get(), MPFR_RNDN);
-      mpfr_fmma(im_.get(), x_.re.get(), w.im.get(), x_.im.get(), w.re.get(), MPFR_RNDN);
+    size_t k = 1;
+    if (leading_one_ && mpfr_regular_p(w.re.get()) && mpfr_regular_p(w.im.get())) {
+      // 1·w is w exactly, whatever the rounding: the first step is a sum.
+      mpfr_add(x_.re.get(), monic_[1].re.get(), w.re.get(), MPFR_RNDN);
+      mpfr_add(x_.im.get(), monic_[1].im.get(), w.im.get(), MPFR_RNDN);
+      k = 2;
+    } else {
+      mpfr_set(x_.re.get(), monic_[0].re.get(), MPFR_RNDN);
+      mpfr_set(x_.im.get(), monic_[0].im.get(), MPFR_RNDN);
+    }
+    for (; k < monic_.size(); ++k) {
+      fused(re_.get(), x_.re.get(), w.re.get(), x_.im.get(), w.im.get(), true, MPFR_RNDN);
+      fused(im_.get(), x_.re.get(), w.im.get(), x_.im.get(), w.re.get(), false, MPFR_RNDN);
       mpfr_add(x_.re.get(), monic_[k].re.get(), re_.get(), MPFR_RNDN);
       mpfr_add(x_.im.get(), monic_[k].im.get(), im_.get(), MPFR_RNDN);
     }
   }
 
+  // Whether the leading monic coefficient is exactly 1 + 0i.
+  void note_leading_one() {
+    leading_one_ = mpfr_cmp_ui(monic_[0].re.get(), 1) == 0 && mpfr_zero_p(monic_[0].im.get());
+  }
+
   void sweep() {
     for (size_t i = 0; i < roots_.size(); ++i) {
-      mpfr_set(w_.re.get(), roots_[i].re.get(), MPFR_RNDN);
-      mpfr_set(w_.im.get(), roots_[i].im.get(), MPFR_RNDN);
-      evaluate(w_);
+      const MpcPair& w = roots_[i];
+      evaluate(w);
       for (size_t j = 0; j < roots_.size(); ++j) {
         if (j == i) continue;
-        mpfr_sub(d_.re.get(), w_.re.get(), roots_[j].re.get(), MPFR_RNDN);
-        mpfr_sub(d_.im.get(), w_.im.get(), roots_[j].im.get(), MPFR_RNDN);
+        mpfr_sub(d_.re.get(), w.re.get(), roots_[j].re.get(), MPFR_RNDN);
+        mpfr_sub(d_.im.get(), w.im.get(), roots_[j].im.get(), MPFR_RNDN);
         divide(x_, d_, x_);
       }
-      mpfr_sub(roots_[i].re.get(), w_.re.get(), x_.re.get(), MPFR_RNDN);
-      mpfr_sub(roots_[i].im.get(), w_.im.get(), x_.im.get(), MPFR_RNDN);
+      mpfr_sub(w_.re.get(), w.re.get(), x_.re.get(), MPFR_RNDN);
+      mpfr_sub(w_.im.get(), w.im.get(), x_.im.get(), MPFR_RNDN);
+      mpfr_swap(roots_[i].re.get(), w_.re.get());
+      mpfr_swap(roots_[i].im.get(), w_.im.get());
       modulus(x_, corrections_[i]);
     }
   }
 
  private:
+  static void widen(MpfNum& product, mpfr_prec_t bits) {
+    if (mpfr_get_prec(product.get()) < bits) mpfr_set_prec(product.get(), bits);
+  }
+
   uint64_t wp_;
+  bool leading_one_ = false;
+  MpfNum first_;
+  MpfNum second_;
   std::vector<MpcPair> monic_;
   std::vector<MpcPair> roots_;
   std::vector<MpfNum> corrections_;
@@ -426,6 +473,7 @@ PyResult mpf_polyroots_core(uint64_t prec, std::span<const MpcItem> coefficients
   const size_t n = coefficients.size() - 1;
   Iteration iteration(n, wp);
   if (auto monic = make_monic(coefficients, wp, iteration); !monic) return Fail(monic.error());
+  iteration.note_leading_one();
   const MpfNum tol = tolerance_of(prec);
   set_starting_points(iteration.roots());
   for (uint64_t step = 0; step < maxsteps; ++step) {

@@ -41,6 +41,10 @@ inline void expect_mpf_near(const qo::Value& v, const char* expected, uint64_t b
   qo::MpfNum reference = qo::mpf_parse_decimal(expected, 600);
   qo::MpfNum gap(600);
   mpfr_sub(gap.get(), x.get(), reference.get(), MPFR_RNDN);
+  if (!mpfr_regular_p(x.get())) {
+    EXPECT_TRUE(mpfr_zero_p(gap.get())) << expected << " got " << mpfr_get_d(x.get(), MPFR_RNDN);
+    return;
+  }
   qo::MpfNum ulp(64);
   // A zero has no exponent of its own (MPFR gives a sentinel near LONG_MIN):
   // measure its ulp at the expected value's scale instead.

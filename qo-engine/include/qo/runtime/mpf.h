@@ -58,6 +58,7 @@ class MpfNum {
 // The payload of an Mpf value: shared and never changed once made.
 struct MpfData : Shared {
   explicit MpfData(MpfNum number) : x(std::move(number)) {}
+  explicit MpfData(uint64_t precision_bits) : x(precision_bits) {}
   MpfNum x;
 };
 
@@ -138,7 +139,8 @@ decltype(auto) with_consts(Operation&& operation) {
 // The rule by which every arbitrary-precision result becomes a value: a
 // Float of the nearest double at 53 bits or fewer, else a new Mpf rounded
 // to the working precision.
-Value mpf_result(const MpfNum& x);
+Value mpf_result(mpfr_srcptr x);
+inline Value mpf_result(const MpfNum& x) { return mpf_result(x.get()); }
 // x rounded to `p` bits, to nearest with ties to even; unchanged when p is
 // 0 or at least x's own precision.
 MpfNum mpf_round_to_prec(const MpfNum& x, uint64_t p);
@@ -181,5 +183,15 @@ Value mpf_neg(const Value& x);
 // The order of two real values as arbitrary-precision floats; unordered
 // when a side has no real value or is NaN.
 PartialOrdering mpf_cmp_values(const Value& a, const Value& b);
+
+// A value read as an arbitrary-precision number without copying an Mpf:
+// the Mpf's own number, or the converted one held here.
+struct MpfOperand {
+  std::optional<MpfNum> converted;
+  mpfr_srcptr borrowed = nullptr;
+  mpfr_srcptr get() const { return converted ? converted->get() : borrowed; }
+};
+// As mpf_from_value: nothing for kinds that are not real numbers.
+std::optional<MpfOperand> mpf_operand(const Value& v);
 
 }  // namespace qo
