@@ -275,33 +275,40 @@ ReAnchor anchor_of(std::string_view method) {
   return ReAnchor::Search;
 }
 
-PyResult match_method(const Value& pattern, std::string_view name, std::span<const Value> args) {
+// The subject, pos and endpos that the searching methods share.
+struct SearchArgs {
+  const Value* subject = nullptr;
+  int64_t pos = 0;
+  std::optional<int64_t> endpos;
+};
+
+Result<SearchArgs> search_args(std::span<const Value> args) {
+  SearchArgs read;
   auto subject = text_arg(args[0]);
   if (!subject) return Fail(subject.error());
-  int64_t pos = 0;
+  read.subject = *subject;
   if (args.size() >= 2) {
     auto n = value_to_i64(args[1]);
     if (!n) return Fail(n.error());
-    pos = *n;
+    read.pos = *n;
   }
   auto endpos = endpos_arg(args);
   if (!endpos) return Fail(endpos.error());
-  return re_match_by_name(pattern, name, **subject, pos, *endpos);
+  read.endpos = *endpos;
+  return read;
+}
+
+PyResult match_method(const Value& pattern, std::string_view name, std::span<const Value> args) {
+  auto read = search_args(args);
+  if (!read) return Fail(read.error());
+  return re_match_by_name(pattern, name, *read->subject, read->pos, read->endpos);
 }
 
 PyResult findall_method(const Value& pattern, std::string_view name, std::span<const Value> args) {
-  auto subject = text_arg(args[0]);
-  if (!subject) return Fail(subject.error());
-  int64_t pos = 0;
-  if (args.size() >= 2) {
-    auto n = value_to_i64(args[1]);
-    if (!n) return Fail(n.error());
-    pos = *n;
-  }
-  auto endpos = endpos_arg(args);
-  if (!endpos) return Fail(endpos.error());
-  if (name == "finditer") return re_finditer(pattern, **subject, pos, *endpos);
-  return re_findall(pattern, **subject, pos, *endpos);
+  auto read = search_args(args);
+  if (!read) return Fail(read.error());
+  if (name == "finditer") return re_finditer(pattern, *read->subject, read->pos, read->endpos);
+  return re_findall(pattern, *read->subject, read->pos, read->endpos);
 }
 
 PyResult split_method(const Value& pattern, std::span<const Value> args) {
