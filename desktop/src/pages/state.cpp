@@ -288,10 +288,15 @@ void compute_start(AppState& state, UiContext&) {
   ComputeRequest request{page->entry, page->form, state.request_counter, state.dark};
   page->busy = true;
   page->running = request;
-  ResultChannel::Sender reply = state.sender;
+  std::optional<ComputeQueue::Run> run = state.computes->submit(std::move(request));
+  if (!run) return;  // the running worker takes it next
   const bool started = state.workers.start(
-      [request = std::move(request), compute = state.workers.compute, reply] { compute_worker(request, compute, reply); });
-  if (!started) state.sender.send(app_stopped_done(state.request_counter, state.dark));
+      [run = std::move(*run), queue = state.computes, compute = state.workers.compute, reply = state.sender] {
+        compute_worker_loop(run, *queue, compute, reply);
+      });
+  if (started) return;
+  state.computes->abandon();
+  state.sender.send(app_stopped_done(state.request_counter, state.dark));
 }
 
 void app_open_first_page(AppState& state, UiContext& ctx, const LaunchOptions& options) {

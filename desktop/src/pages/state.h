@@ -21,6 +21,7 @@
 #include "shell/model_entry.h"
 #include "workers/channel.h"
 #include "workers/seam.h"
+#include "workers/slots.h"
 #include "shell/window.h"
 #include "pages/display_data.h"
 #include "shell/raster.h"
@@ -131,6 +132,7 @@ struct CapabilityRef {
 // started.
 using ThreadStarter = std::function<bool(std::function<void()>)>;
 using ComputeFunction = std::function<ComputeOutput(const ComputeRequest&)>;
+using ComputeQueue = ComputeSlots<ComputeRequest>;
 
 // How the state hands work to other threads: by default detached threads
 // with 64 MiB stacks running the real computation. Tests put in their own.
@@ -167,6 +169,8 @@ struct AppState {
   std::optional<CapabilityRef> last_opened;
   uint64_t selected_hit = 0;
   uint64_t request_counter = 0;
+  // Shared with the compute worker, which may outlive the window.
+  std::shared_ptr<ComputeQueue> computes = std::make_shared<ComputeQueue>();
   bool dark = true;
   bool focus_search = false;
   bool about_open = false;
@@ -210,14 +214,20 @@ void app_show_ask_result(AppState& state, UiContext& ctx, std::string_view model
 
 // Starts the computation of the shown capability page under a new request
 // number; nothing on other pages, and nothing while a computation of the
-// same inputs for the same theme runs for the page. When no worker can be
-// started the page gets the stopped-computation result in the next frame.
+// same inputs for the same theme runs for the page. When a computation
+// runs already the request waits in its place (replacing any waiting one)
+// and the running one is asked to stop. When no worker can be started the
+// page gets the stopped-computation result in the next frame.
 void compute_start(AppState& state, UiContext& ctx);
-// The body of a compute worker: runs the computation, turns an exception
-// into the stopped-computation result, sends one `ComputeDone` and asks the
-// window for a repaint.
+// One computation on a compute worker: runs it obeying `stop`, turns an
+// exception into the stopped-computation result (logging it on standard
+// error), sends one `ComputeDone` and asks the window for a repaint.
 void compute_worker(const ComputeRequest& request, const ComputeFunction& compute,
-                    const ResultChannel::Sender& reply);
+                    const ResultChannel::Sender& reply, const std::atomic<bool>* stop = nullptr);
+// The body of a compute worker: `first`, then every request that waits in
+// `queue` when a run ends, until none waits.
+void compute_worker_loop(ComputeQueue::Run first, ComputeQueue& queue, const ComputeFunction& compute,
+                         const ResultChannel::Sender& reply);
 // The message of a computation that stopped unexpectedly.
 ComputeDone app_stopped_done(uint64_t request_number, bool dark);
 

@@ -5,13 +5,30 @@
 // are made and deleted on the main thread only.
 #include <pthread.h>
 
+#include <cstdio>
+#include <exception>
+
 #include <SDL_opengl.h>
+
+#include "qo/runtime/error.h"
 
 #include "shell/model_entry.h"
 #include "pages/frame.h"
 
 namespace desk {
 namespace {
+
+// Says on standard error what a worker caught, so that a failure the user
+// sees only as a short message can still be traced.
+void log_caught(const char* where) {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "zeplor-tessary: %s stopped: %s\n", where, error.what());
+  } catch (...) {
+    std::fprintf(stderr, "zeplor-tessary: %s stopped: an unknown exception\n", where);
+  }
+}
 
 void* run_body(void* raw) {
   std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(raw));
@@ -20,9 +37,19 @@ void* run_body(void* raw) {
   try {
     (*body)();
   } catch (...) {
+    log_caught("a worker thread");
   }
   return nullptr;
 }
+
+// Installs a stop flag in this thread's work limit for one computation.
+class StopInstalled {
+ public:
+  explicit StopInstalled(const std::atomic<bool>* stop) { qo::budget_set_stop(stop); }
+  ~StopInstalled() { qo::budget_set_stop(nullptr); }
+  StopInstalled(const StopInstalled&) = delete;
+  StopInstalled& operator=(const StopInstalled&) = delete;
+};
 
 GlTexture upload_image(const FigureRaster& image) {
   GLuint id = 0;
@@ -75,19 +102,30 @@ ComputeDone app_stopped_done(uint64_t request_number, bool dark) {
 }
 
 void compute_worker(const ComputeRequest& request, const ComputeFunction& compute,
-                    const ResultChannel::Sender& reply) {
+                    const ResultChannel::Sender& reply, const std::atomic<bool>* stop) {
   ComputeDone done;
   try {
+    StopInstalled installed(stop);
     ComputeOutput output = compute(request);
     done = ComputeDone{std::move(output.result), std::move(output.request), std::move(output.figures),
                        request.request_number, request.dark};
   } catch (...) {
     // Whatever the computation made is dropped with it; the user may try
     // other inputs.
+    log_caught("a computation");
     done = app_stopped_done(request.request_number, request.dark);
   }
   reply.send(std::move(done));
   ui_request_repaint();
+}
+
+void compute_worker_loop(ComputeQueue::Run first, ComputeQueue& queue, const ComputeFunction& compute,
+                         const ResultChannel::Sender& reply) {
+  std::optional<ComputeQueue::Run> run = std::move(first);
+  while (run) {
+    compute_worker(run->job, compute, reply, run->stop.get());
+    run = queue.next();
+  }
 }
 
 std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark,

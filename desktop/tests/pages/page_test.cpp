@@ -240,7 +240,7 @@ TEST_F(PageFrame, ComputeIsDisabledWhileBusyButResetStillRecomputes) {
   click(*state, reset);
   EXPECT_EQ(page.form.fields[0].value, page.form.fields[0].example_value);
   EXPECT_EQ(started(), 2u) << "Reset recomputes the worked example";
-  ASSERT_EQ(workers.bodies.size(), 2u);
+  ASSERT_EQ(workers.bodies.size(), 1u) << "the reset waits for the one worker of the window";
   EXPECT_EQ(page.running->form.fields[0].value, page.form.fields[0].example_value);
 }
 
@@ -248,19 +248,17 @@ TEST_F(PageFrame, OnlyTheLatestComputationIsShown) {
   CapabilityPage& page = open();
   page.form.fields[0].value = "40";
   click(*state, central_id({"Compute"}));
-  std::function<void()> first = std::move(workers.bodies.front());
-  workers.bodies.clear();
+  const uint64_t first = state->request_counter;
   click(*state, central_id({"Reset"}));
-  answer = result_with("INVALID_INPUT");
-  finish_computations();
-  ASSERT_TRUE(page.result);
-  EXPECT_EQ(page.result->outcome, "INVALID_INPUT");
-  EXPECT_FALSE(page.busy);
-
-  answer = result_with("SOLVED");
-  first();  // the earlier computation ends last
+  workers.answer = [first](const ComputeRequest& request) {
+    return ComputeOutput{result_with(request.request_number == first ? "SOLVED" : "INVALID_INPUT"), "req", {}};
+  };
   frame(*state);
+  workers.run_all();  // the earlier computation ends first, already stale
+  frame(*state);
+  ASSERT_TRUE(page.result);
   EXPECT_EQ(page.result->outcome, "INVALID_INPUT") << "a stale result is ignored";
+  EXPECT_FALSE(page.busy);
 }
 
 TEST_F(PageFrame, CopyPutsTheExactValueAndUnitOnTheClipboard) {

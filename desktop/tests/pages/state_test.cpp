@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "pages/state.h"
 #include "pages/display_data.h"
 #include "shared/fakeworkers.h"
+#include "qo/runtime/error.h"
 
 namespace desk {
 namespace {
@@ -285,8 +287,12 @@ TEST_F(AppStateTest, AStoppedComputationShowsTheStoppedResult) {
     workers.can_start = c.can_start;
     workers.compute_throws = c.compute_throws;
     app_open_capability(*fresh, ctx, "tessary", known_key, true);
-    for (auto& body : workers.bodies) body();
-    workers.bodies.clear();
+    testing::internal::CaptureStderr();
+    workers.run_all();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    if (c.compute_throws) {
+      EXPECT_NE(logged.find("a computation stopped: broken"), std::string::npos) << logged;
+    }
     app_drain_results(*fresh, UploadLog().uploader());
     const CapabilityPage* page = app_capability(*fresh);
     EXPECT_FALSE(page->busy) << c.name;
@@ -342,6 +348,48 @@ TEST(WorkerThreads, Have64MiBStacksAndKeepExceptionsInside) {
   }));
   thrown.get_future().wait();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+TEST(WorkerThreads, ANewerRequestStopsTheRunningComputationOnItsThread) {
+  auto state = app_new_state(true);
+  UiContext ctx;
+  struct Shared {
+    std::mutex lock;
+    std::vector<uint64_t> computed;
+    std::promise<void> first_started;
+  };
+  auto shared = std::make_shared<Shared>();
+  state->workers.compute = [shared](const ComputeRequest& request) {
+    bool first = false;
+    {
+      std::lock_guard guard(shared->lock);
+      first = shared->computed.empty();
+      shared->computed.push_back(request.request_number);
+    }
+    if (first) {
+      shared->first_started.set_value();
+      // Runs until the window asks it to stop; nothing else ends it.
+      while (qo::step_allowed()) {
+      }
+    }
+    return ComputeOutput{nullptr, "req-" + std::to_string(request.request_number), {}};
+  };
+  app_open_capability(*state, ctx, "tessary", known_key, true);
+  const uint64_t first = state->request_counter;
+  shared->first_started.get_future().wait();
+  CapabilityPage& page = *app_capability(*state);
+  for (const char* value : {"1", "2"}) {
+    page.form.fields.front().value = value;
+    compute_start(*state, ctx);
+  }
+  const uint64_t last = state->request_counter;
+  while (!state->computes->idle()) std::this_thread::yield();
+
+  std::lock_guard guard(shared->lock);
+  EXPECT_EQ(shared->computed, (std::vector<uint64_t>{first, last}));
+  app_drain_results(*state, UploadLog().uploader());
+  EXPECT_FALSE(page.busy);
+  EXPECT_EQ(page.result_request, "req-" + std::to_string(last));
 }
 
 TEST(WorkerThreads, RerenderDrawsTheKeptSvgAtTwiceItsSize) {
@@ -460,8 +508,9 @@ TEST_F(AppStateTest, GlobalKeys) {
 
 TEST_F(AppStateTest, HeldEnterStartsOneComputationUntilTheInputsChange) {
   CapabilityPage& page = open_page();
+  const uint64_t opened = state->request_counter;
   for (int frame = 0; frame < 4; ++frame) app_handle_keys(*state, ctx, FrameKeys{false, false, 2}, false);
-  EXPECT_EQ(workers.bodies.size(), 1u) << "key repeats of the same inputs";
+  EXPECT_EQ(state->request_counter, opened + 1) << "key repeats of the same inputs";
 
   FormField p;
   p.name = "p";
@@ -469,18 +518,92 @@ TEST_F(AppStateTest, HeldEnterStartsOneComputationUntilTheInputsChange) {
   p.value = "5";
   page.form.fields.push_back(p);
   app_handle_keys(*state, ctx, FrameKeys{false, false, 1}, false);
-  EXPECT_EQ(workers.bodies.size(), 2u) << "changed inputs";
+  EXPECT_EQ(state->request_counter, opened + 2) << "changed inputs";
   state->dark = false;
   compute_start(*state, ctx);
-  EXPECT_EQ(workers.bodies.size(), 3u) << "figures for the other theme";
+  EXPECT_EQ(state->request_counter, opened + 3) << "figures for the other theme";
   compute_start(*state, ctx);
-  EXPECT_EQ(workers.bodies.size(), 3u);
+  EXPECT_EQ(state->request_counter, opened + 3);
 
-  workers.bodies.back()();
+  workers.run_all();
   app_drain_results(*state, UploadLog().uploader());
   EXPECT_FALSE(page.busy);
   compute_start(*state, ctx);
-  EXPECT_EQ(workers.bodies.size(), 4u) << "the same inputs once the result is in";
+  EXPECT_EQ(state->request_counter, opened + 4) << "the same inputs once the result is in";
+}
+
+// Whether this thread's work limit refuses a step within a few check
+// intervals: the sign that the running computation was asked to stop.
+bool work_is_refused() {
+  bool refused = false;
+  for (uint64_t i = 0; i < 4 * qo::stop_check_interval && !refused; ++i) refused = !qo::step_allowed();
+  qo::budget_clear_exceeded();
+  return refused;
+}
+
+void change_input(CapabilityPage& page, std::string value) {
+  ASSERT_FALSE(page.form.fields.empty());
+  page.form.fields.front().value = std::move(value);
+}
+
+TEST_F(AppStateTest, OneComputationRunsAndOnlyTheNewestWaits) {
+  struct Seen {
+    uint64_t number;
+    bool stopped;
+  };
+  std::vector<Seen> seen;
+  workers.answer = [&seen](const ComputeRequest& request) {
+    seen.push_back({request.request_number, work_is_refused()});
+    return ComputeOutput{nullptr, "req-" + std::to_string(request.request_number), {}};
+  };
+  CapabilityPage& page = open_page();
+  compute_start(*state, ctx);
+  const uint64_t first = state->request_counter;
+  change_input(page, "1");
+  compute_start(*state, ctx);
+  change_input(page, "2");
+  compute_start(*state, ctx);
+  const uint64_t last = state->request_counter;
+  ASSERT_EQ(workers.bodies.size(), 1u) << "one worker for the window";
+  EXPECT_TRUE(page.busy);
+
+  workers.run_all();
+  ASSERT_EQ(seen.size(), 2u) << "the replaced request never runs";
+  EXPECT_EQ(seen[0].number, first);
+  EXPECT_TRUE(seen[0].stopped) << "the stale run is asked to stop";
+  EXPECT_EQ(seen[1].number, last);
+  EXPECT_FALSE(seen[1].stopped);
+  EXPECT_FALSE(work_is_refused()) << "the stop flag leaves with its run";
+  EXPECT_TRUE(state->computes->idle());
+
+  app_drain_results(*state, UploadLog().uploader());
+  EXPECT_FALSE(page.busy);
+  EXPECT_EQ(page.result_request, "req-" + std::to_string(last));
+
+  // Idle again: the next request starts a worker of its own.
+  change_input(page, "3");
+  compute_start(*state, ctx);
+  EXPECT_EQ(workers.bodies.size(), 1u);
+  workers.run_all();
+  EXPECT_EQ(seen.back().number, state->request_counter);
+  EXPECT_FALSE(seen.back().stopped);
+}
+
+TEST_F(AppStateTest, AWorkerThatCannotStartLeavesTheSlotsFree) {
+  CapabilityPage& page = open_page();
+  workers.can_start = false;
+  compute_start(*state, ctx);
+  EXPECT_TRUE(state->computes->idle());
+  app_drain_results(*state, UploadLog().uploader());
+  EXPECT_EQ(page.result, compute_stopped_result());
+
+  workers.can_start = true;
+  change_input(page, "4");
+  compute_start(*state, ctx);
+  ASSERT_EQ(workers.bodies.size(), 1u);
+  workers.run_all();
+  app_drain_results(*state, UploadLog().uploader());
+  EXPECT_EQ(page.result_request, "req-" + std::to_string(state->request_counter));
 }
 
 TEST(ShellKeys, ShortcutsAreTakenAndEnterIsCounted) {

@@ -1,5 +1,6 @@
 // Script values: integer normalisation, truthiness, shared payloads, error
 // texts and the per-thread work limit.
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -118,6 +119,7 @@ TEST(ScriptErrors, DebugTextNamesTheKindAndQuotesTheMessage) {
 class WorkLimit : public ::testing::Test {
  protected:
   void TearDown() override {
+    budget_set_stop(nullptr);
     budget_set_limit(UINT64_MAX);
     budget_clear_exceeded();
   }
@@ -159,6 +161,62 @@ TEST_F(WorkLimit, IsPerThread) {
   bool other_thread_ran = false;
   std::thread([&] { other_thread_ran = value_lt(value_int(1), value_int(2)).value_or(false); }).join();
   EXPECT_TRUE(other_thread_ran);
+}
+
+// Counts steps until one is refused, at most `most`; the number allowed.
+uint64_t steps_until_refused(uint64_t most) {
+  for (uint64_t n = 0; n < most; ++n)
+    if (!value_lt(value_int(1), value_int(2)).has_value()) return n;
+  return most;
+}
+
+TEST_F(WorkLimit, AStopRaisedElsewhereRefusesWithinOneCheckInterval) {
+  std::atomic<bool> stop{false};
+  budget_set_stop(&stop);
+  EXPECT_EQ(steps_until_refused(3 * stop_check_interval), 3 * stop_check_interval);
+  EXPECT_FALSE(budget_exceeded());
+
+  stop.store(true);
+  const uint64_t allowed = steps_until_refused(3 * stop_check_interval);
+  EXPECT_LE(allowed, stop_check_interval);
+  EXPECT_TRUE(budget_exceeded());
+  // Every later step is refused, even after a limit is set anew, as the
+  // figure planner does around each of its runs.
+  EXPECT_EQ(steps_until_refused(10), 0u);
+  budget_set_limit(UINT64_MAX);
+  EXPECT_LE(steps_until_refused(3 * stop_check_interval), stop_check_interval);
+
+  // Without the flag the computation runs on.
+  budget_set_stop(nullptr);
+  EXPECT_EQ(steps_until_refused(3 * stop_check_interval), 3 * stop_check_interval);
+}
+
+TEST_F(WorkLimit, ARequestedLimitHoldsExactlyBesideAStopFlag) {
+  std::atomic<bool> stop{false};
+  budget_set_stop(&stop);
+  budget_set_limit(budget_steps() + 5);
+  EXPECT_EQ(steps_until_refused(100), 5u);
+  budget_set_limit(budget_steps() + stop_check_interval + 7);
+  EXPECT_EQ(steps_until_refused(3 * stop_check_interval), stop_check_interval + 7);
+}
+
+TEST_F(WorkLimit, AStopFromAnotherThreadEndsALongRun) {
+  std::atomic<bool> stop{false};
+  std::atomic<bool> started{false};
+  bool refused = false;
+  std::thread worker([&] {
+    budget_set_stop(&stop);
+    started.store(true);
+    // Runs until stopped; the loop has no other end.
+    while (value_lt(value_int(1), value_int(2)).has_value()) {
+    }
+    refused = budget_exceeded();
+    budget_set_stop(nullptr);
+  });
+  while (!started.load()) std::this_thread::yield();
+  stop.store(true);
+  worker.join();
+  EXPECT_TRUE(refused);
 }
 
 }  // namespace

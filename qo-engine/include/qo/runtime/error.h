@@ -7,6 +7,7 @@
 // error rather than a hang.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -58,11 +59,22 @@ std::string_view error_kind_name(ErrorKind kind);
 
 // Steps only grow; the limit is the highest step count at which counted
 // operations still run; exceeded records that one was refused.
+//
+// Another thread may ask this thread's computation to stop through a flag
+// installed with `budget_set_stop`. Reading an atomic on every step would
+// slow the hot path, so while a flag is installed `limit` is only the next
+// checkpoint (at most `stop_check_interval` steps ahead, never beyond
+// `requested`), and the flag is read when a step passes it. A raised flag
+// refuses every later step, as a passed limit does.
 struct StepBudget {
   uint64_t steps = 0;
   uint64_t limit = UINT64_MAX;
   bool exceeded = false;
+  uint64_t requested = UINT64_MAX;
+  const std::atomic<bool>* stop = nullptr;
 };
+
+inline constexpr uint64_t stop_check_interval = 4096;
 
 extern constinit thread_local StepBudget step_budget;
 
@@ -70,15 +82,19 @@ uint64_t budget_steps();
 void budget_set_limit(uint64_t limit);
 bool budget_exceeded();
 void budget_clear_exceeded();
+// Installs the stop flag that this thread's counted operations obey, or
+// removes it (nullptr). The flag must outlive its installation.
+void budget_set_stop(const std::atomic<bool>* stop);
 
 // Counts one step; fails with Unsupported "work limit" once steps pass the
 // limit. The first thing every counted operation does.
 Fail error_work_limit();
+// The checkpoint of `step_allowed`: whether the step just counted may run.
+bool step_checkpoint();
 inline bool step_allowed() {
   StepBudget& b = step_budget;
   if (++b.steps <= b.limit) return true;
-  b.exceeded = true;
-  return false;
+  return step_checkpoint();
 }
 
 }  // namespace qo
