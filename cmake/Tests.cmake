@@ -1,6 +1,8 @@
 # qo_add_test_program(NAME LIBRARY DIR [INCLUDE_DIRS...]): one GoogleTest
 # program of every *_test.cpp file in DIR, linked against LIBRARY; a folder's
 # tests build as one program, so that a change relinks one binary, not dozens.
+# Each test is labelled with its program's name, so that a build of some
+# programs only (the ThreadSanitizer one) runs just theirs.
 if(QO_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -19,5 +21,5 @@ function(qo_add_test_program name library dir)
   target_link_libraries(${name} PRIVATE ${library} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${dir}" ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/tests")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS ${name})
 endfunction()
