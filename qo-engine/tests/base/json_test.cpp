@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "mutation.h"
+
 namespace qo {
 namespace {
 
@@ -158,7 +160,9 @@ TEST(JsonFuzz, RandomInputIsSafeAndRoundTripsStably) {
       // Enough members for the reader's key index; edits make keys repeat.
       R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":0,"k":1,"l":2,"m":3,"n":4,"o":5,"p":6,"q":7,"r":8})",
   };
-  std::mt19937 rng(12345);
+  const uint32_t seed = qo_test::fuzz_seed(12345);
+  SCOPED_TRACE("QO_FUZZ_SEED=" + std::to_string(seed));
+  std::mt19937 rng(seed);
   const char alphabet[] = "{}[]\",:0123456789-+.eE \\utrfaln\x80\xff\xc3\xa9";
   for (int round = 0; round < 20000; ++round) {
     std::string text = seeds[round % std::size(seeds)];
