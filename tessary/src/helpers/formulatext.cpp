@@ -92,6 +92,9 @@ qo::Result<bool> proc_pattern_matches(const qo::PyResult& pattern, std::string_v
 qo::PyResult proc_normalize_formula_text(const qo::Value& text) {
   if (!text.is(qo::Kind::Str))
     return qo::error_other("'" + std::string(qo::value_type_name(text)) + "' object has no attribute 'strip'");
+  // The pattern engine refuses broken text with an error meant for a
+  // programmer; a user pasting it gets told what is wrong instead.
+  if (!qo::utf8_valid(text.text())) return qo::error_value("cannot read the expression: the text is not valid UTF-8");
   std::string plain(qo::text_trim(text.text()));
   if (!is_ascii(plain)) {
     for (auto [sign, form] : plain_forms) plain = qo::text_replace(plain, sign, form);

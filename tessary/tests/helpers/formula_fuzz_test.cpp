@@ -38,11 +38,6 @@ TEST(FormulaFuzz, DamagedFormulasKeepTheTextLawsAndReadSafelyAndStably) {
   std::mt19937 rng(seed);
   for (int round = 0; round < 3000; ++round) {
     const std::string text = qo_test::mutate(kFormulas[rng() % kFormulas.size()], rng, kAlphabet, 5);
-    // Ill-formed UTF-8 is refused by the pattern engine with an Other error
-    // rather than a message for the user; these rounds hold the reader to
-    // well-formed texts, which is what the form's text boxes give.
-    if (!qo::utf8_valid(text)) continue;
-
     auto plain = proc_normalize_formula_text(str(text));
     if (plain) {
       auto again = proc_normalize_formula_text(*plain);

@@ -113,6 +113,8 @@ TEST(FormulaReader, EveryRefusalHasItsMessage) {
   };
   const Case cases[] = {
       {"2 $ 3", {}, "cannot read the expression at '$ 3'"},
+      {"2 + \xff" "3", {}, "cannot read the expression: the text is not valid UTF-8"},
+      {"x\xc3", 1.0, "cannot read the expression: the text is not valid UTF-8"},
       {"2+", {}, "cannot read the expression"},
       {"()", {}, "cannot read the expression"},
       {"", {}, "cannot read the expression"},
