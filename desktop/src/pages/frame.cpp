@@ -154,8 +154,14 @@ void app_switch_theme(AppState& state) {
   app_apply_theme(state.dark);
   const CapabilityPage* page = app_capability(state);
   if (!page || page->textures.empty() || page->figures_dark == state.dark) return;
+  std::optional<RerenderQueue::Run> run =
+      state.rerenders->submit(app_rerender_job(*page, state.request_counter, state.dark, state.sender));
+  if (!run) return;  // the running redraw takes it next
+  const bool started = state.workers.start([run = std::move(*run), queue = state.rerenders] {
+    queue->drain(run, [](const RerenderQueue::Run& job) { job.job(); });
+  });
   // Not started: the figures keep their old colours.
-  state.workers.start(app_rerender_job(*page, state.request_counter, state.dark, state.sender));
+  if (!started) state.rerenders->abandon();
 }
 
 bool app_wants_animation(const AppState& state) {

@@ -133,6 +133,9 @@ struct CapabilityRef {
 using ThreadStarter = std::function<bool(std::function<void()>)>;
 using ComputeFunction = std::function<ComputeOutput(const ComputeRequest&)>;
 using ComputeQueue = ComputeSlots<ComputeRequest>;
+// The figures redrawn for a new theme; a job cannot be stopped, but one
+// waiting for a theme switched away from again is replaced.
+using RerenderQueue = ComputeSlots<std::function<void()>>;
 
 // How the state hands work to other threads: by default detached threads
 // with 64 MiB stacks running the real computation. Tests put in their own.
@@ -171,6 +174,7 @@ struct AppState {
   uint64_t request_counter = 0;
   // Shared with the compute worker, which may outlive the window.
   std::shared_ptr<ComputeQueue> computes = std::make_shared<ComputeQueue>();
+  std::shared_ptr<RerenderQueue> rerenders = std::make_shared<RerenderQueue>();
   bool dark = true;
   bool focus_search = false;
   bool about_open = false;

@@ -1,8 +1,8 @@
-// The compute slots of one window: at most one computation running and one
-// waiting. A newer request takes the waiting place and asks the running
-// one to stop, whose answer would be dropped as stale anyway; so however
-// fast the user presses Compute, one worker thread runs and the work done
-// is the first and the last request.
+// The worker slots of one window: at most one job running and one waiting.
+// A newer request takes the waiting place and asks the running one to stop,
+// whose answer would be dropped as stale anyway; so however fast the user
+// presses Compute (or switches the theme, which redraws the figures), one
+// worker thread runs and the work done is the first and the last request.
 //
 // The user-interface thread submits; the one worker takes the next request
 // after each run and ends when none waits. Every change happens under the
@@ -53,6 +53,17 @@ class ComputeSlots {
     Run run{std::move(*waiting_), running_stop_};
     waiting_.reset();
     return run;
+  }
+
+  // The body of the worker started for `first`: runs it, then every request
+  // that waits when a run ends, until none waits.
+  template <typename Body>
+  void drain(Run first, Body&& body) {
+    std::optional<Run> run = std::move(first);
+    while (run) {
+      body(*run);
+      run = next();
+    }
   }
 
   // The worker for a submitted run could not be started: nothing runs.

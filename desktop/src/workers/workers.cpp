@@ -121,11 +121,8 @@ void compute_worker(const ComputeRequest& request, const ComputeFunction& comput
 
 void compute_worker_loop(ComputeQueue::Run first, ComputeQueue& queue, const ComputeFunction& compute,
                          const ResultChannel::Sender& reply) {
-  std::optional<ComputeQueue::Run> run = std::move(first);
-  while (run) {
-    compute_worker(run->job, compute, reply, run->stop.get());
-    run = queue.next();
-  }
+  queue.drain(std::move(first),
+              [&](const ComputeQueue::Run& run) { compute_worker(run.job, compute, reply, run.stop.get()); });
 }
 
 std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark,

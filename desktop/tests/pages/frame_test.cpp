@@ -134,5 +134,37 @@ TEST_F(HeadlessFrame, ThemeSwitchRedrawsOnlyFiguresDrawnForTheOtherTheme) {
   EXPECT_EQ(page.textures.size(), 1u);
 }
 
+TEST_F(HeadlessFrame, ThemeSwitchesWhileFiguresAreRedrawnRunOneWorkerThatRedrawsFirstAndLast) {
+  auto state = app_new_state(true);
+  std::vector<std::function<void()>> threads;
+  state->workers.start = [&threads](std::function<void()> body) {
+    threads.push_back(std::move(body));
+    return true;
+  };
+  app_open_capability(*state, ctx_, "tessary", "percent_change", false);
+  CapabilityPage& page = *app_capability(*state);
+  page.textures.push_back({GlTexture(), FigureImage{"f", "", "<svg/>", "", nullptr}});
+  page.figures_dark = true;
+  for (int k = 0; k < 7; ++k) app_switch_theme(*state);
+  EXPECT_FALSE(state->dark);
+  ASSERT_EQ(threads.size(), 1u) << "later redraws wait for the running one";
+
+  threads.front()();
+  std::vector<bool> redrawn_dark;
+  while (std::optional<WorkerMessage> message = state->receiver.try_receive()) {
+    const auto* figures = std::get_if<FiguresRerendered>(&*message);
+    ASSERT_NE(figures, nullptr);
+    redrawn_dark.push_back(figures->dark);
+  }
+  EXPECT_EQ(redrawn_dark, (std::vector<bool>{false, false})) << "the first redraw and the newest waiting one";
+  EXPECT_TRUE(state->rerenders->idle());
+
+  // A starter that fails leaves nothing behind: the next switch tries again.
+  state->workers.start = [](std::function<void()>) { return false; };
+  app_switch_theme(*state);
+  app_switch_theme(*state);
+  EXPECT_TRUE(state->rerenders->idle());
+}
+
 }  // namespace
 }  // namespace desk
