@@ -357,6 +357,10 @@ TEST(WorkerThreads, ANewerRequestStopsTheRunningComputationOnItsThread) {
     std::mutex lock;
     std::vector<uint64_t> computed;
     std::promise<void> first_started;
+    // Held until both newer requests are in, so the worker cannot take the
+    // middle one between the two submissions.
+    std::promise<void> both_submitted;
+    std::shared_future<void> submitted = both_submitted.get_future().share();
   };
   auto shared = std::make_shared<Shared>();
   state->workers.compute = [shared](const ComputeRequest& request) {
@@ -368,6 +372,7 @@ TEST(WorkerThreads, ANewerRequestStopsTheRunningComputationOnItsThread) {
     }
     if (first) {
       shared->first_started.set_value();
+      shared->submitted.wait();
       // Runs until the window asks it to stop; nothing else ends it.
       while (qo::step_allowed()) {
       }
@@ -382,6 +387,7 @@ TEST(WorkerThreads, ANewerRequestStopsTheRunningComputationOnItsThread) {
     page.form.fields.front().value = value;
     compute_start(*state, ctx);
   }
+  shared->both_submitted.set_value();
   const uint64_t last = state->request_counter;
   while (!state->computes->idle()) std::this_thread::yield();
 
