@@ -7,6 +7,10 @@
 // polyroots at 30 digits: each coefficient enters as the decimal its text
 // shows, the iteration runs with 60 guard bits for at most 200 sweeps, and
 // a root counts as real when its imaginary part is below 1e-12 of its size.
+// Only where that iteration stops unconverged (a repeated root, or roots
+// far from the unit circle) do the roots come from the exact coefficients
+// instead (helpers/rootfind.h), so a valid input is answered, withheld by
+// its check or refused in words, never reported as a defect.
 // Every check puts the roots back into the polynomial and measures the
 // value against the sizes of its terms, so a root is judged by how well it
 // cancels, not by its size.
@@ -17,8 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "helpers/wrap.h"
 #include "helpers/helpers.h"
+#include "helpers/rootfind.h"
+#include "helpers/wrap.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"
@@ -206,6 +211,24 @@ qo::Result<bool> roots_pass_check(const std::vector<qo::Value>& coefficients, co
   return r <= proc_residual_bound;
 }
 
+// Whether the runtime's iteration stopped unconverged: the one failure
+// that another road to the same roots can mend. Any other error, such as
+// the work limit, passes on unchanged.
+bool is_unconverged(const qo::ScriptError& error) {
+  return error.kind == qo::ErrorKind::Other && error.message == "NoConvergence";
+}
+
+// The roots as the runtime's iteration finds them, and where it does not
+// converge, from the exact coefficients instead (helpers/rootfind.h),
+// ordered the same way. Every input on which the iteration converges keeps
+// exactly the answer it gives.
+qo::PyResult roots_converged_or_exact(const std::vector<qo::Value>& coefficients) {
+  qo::PyResult roots = proc_polynomial_roots(qo::value_list(coefficients));
+  if (roots || !is_unconverged(roots.error())) return roots;
+  PROC_TRY(exact, proc_exact_polynomial_roots(coefficients));
+  return proc_root_value(exact);
+}
+
 // The roots with x = 0 taken out exactly: k trailing zero coefficients are
 // k roots at 0, and the rest come from the polynomial of degree n − k.
 qo::PyResult roots_with_zeros_split_off(std::vector<qo::Value> coefficients) {
@@ -215,7 +238,7 @@ qo::PyResult roots_with_zeros_split_off(std::vector<qo::Value> coefficients) {
     roots.push_back(qo::value_float(0.0));
   }
   if (coefficients.size() > 1) {
-    PROC_TRY(rest, proc_polynomial_roots(qo::value_list(std::move(coefficients))));
+    PROC_TRY(rest, roots_converged_or_exact(coefficients));
     PROC_TRY(rest_items, qo::value_collect(rest));
     roots.insert(roots.end(), rest_items.begin(), rest_items.end());
   }
@@ -237,7 +260,7 @@ qo::PyResult outputs_checked_at_zero(const std::vector<qo::Value>& coefficients,
 }
 
 qo::PyResult polynomial_roots_solve(std::vector<qo::Value> coefficients) {
-  PROC_TRY(roots, proc_polynomial_roots(qo::value_list(coefficients)));
+  PROC_TRY(roots, roots_converged_or_exact(coefficients));
   PROC_TRY(outputs, proc_polynomial_roots_outputs(roots));
   if (!proc_is_zero(coefficients.back())) return outputs;
   return outputs_checked_at_zero(coefficients, std::move(outputs));

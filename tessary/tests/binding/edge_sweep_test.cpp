@@ -95,14 +95,9 @@ bool ends_in_defect(const Request& r) {
   return outcome.code == qo::OutcomeCode::InternalError && outcome.message.starts_with(kDefect);
 }
 
-// The cubic and quartic root finders can stop unconverged on coefficients of
-// very different sizes; that failure belongs to the root finder's own tests.
-bool root_finder_capability(const std::string& key) { return key == "cubic_roots" || key == "quartic_roots"; }
-
 TEST(EdgeSweep, EveryEdgeInputIsAnsweredOrRefusedInWords) {
   std::vector<std::string> defects;
   for (const qo::Procedure& procedure : tessary::model_pack().procedures) {
-    if (root_finder_capability(procedure.key)) continue;
     const std::vector<qo::NamedInput> base = example_inputs(procedure);
     for (const qo::InputSpec& input : procedure.inputs) {
       for (const std::string& value : values_to_try(input)) {

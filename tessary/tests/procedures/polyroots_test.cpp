@@ -4,6 +4,11 @@
 // withheld or not computed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "shared/proc_run_cases.h"
 
 namespace {
@@ -84,11 +89,15 @@ TEST(CubicRoots, RealRootsAscendThenComplexPairs) {
   proc_cases::expect_refused(refused);
 }
 
-// A triple root does not converge in 200 sweeps: not a refusal of the
-// input, but a computation that could not be finished.
-TEST(CubicRoots, TripleRootIsNotAnswered) {
-  const char* requests[] = {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -3, "c": 3, "d": -1}})"};
-  proc_cases::expect_unanswered(requests);
+// Where the runtime's iteration stops unconverged, the roots come from the
+// exact coefficients: repeated roots exactly, each as often as it repeats.
+TEST(CubicRoots, RepeatedRootsAreExact) {
+  const proc_cases::Solved cases[] = {
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -3, "c": 3, "d": -1}})", "x1=1.0 x2=1.0 x3=1.0"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 8, "b": -12, "c": 6, "d": -1}})", "x1=0.5 x2=0.5 x3=0.5"},
+      {R"({"key": "cubic_roots", "inputs": {"a": -2, "b": -6, "c": -6, "d": -2}})", "x1=-1.0 x2=-1.0 x3=-1.0"},
+  };
+  proc_cases::expect_solved(cases);
 }
 
 TEST(QuarticRoots, FourRootsCountedWithMultiplicity) {
@@ -131,9 +140,152 @@ TEST(QuarticRoots, RootsAtZeroAreExact) {
        R"(x1=0.0 x2=0.0 x3={"re":0.0,"im":1.0} x4={"re":0.0,"im":-1.0})"},
   };
   proc_cases::expect_solved(cases);
-  // A quadruple root elsewhere still does not converge in 200 sweeps.
-  const char* requests[] = {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": -4, "c": 6, "d": -4, "e": 1}})"};
-  proc_cases::expect_unanswered(requests);
+}
+
+TEST(QuarticRoots, RepeatedRootsAreExact) {
+  const proc_cases::Solved cases[] = {
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": -4, "c": 6, "d": -4, "e": 1}})",
+       "x1=1.0 x2=1.0 x3=1.0 x4=1.0"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": -2, "c": -3, "d": 4, "e": 4}})",
+       "x1=-1.0 x2=-1.0 x3=2.0 x4=2.0"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": -1, "c": -3, "d": 5, "e": -2}})",
+       "x1=-2.0 x2=1.0 x3=1.0 x4=1.0"},
+  };
+  proc_cases::expect_solved(cases);
+}
+
+// Coefficients of very different sizes, on which the runtime's iteration
+// stops unconverged: the roots come from the exact coefficients (the same
+// roots as rootfind_cases.inc, computed apart with mpmath), a root beyond
+// the range of doubles is refused in words, and roots whose powers overflow
+// the check's doubles are withheld by the check.
+TEST(PolynomialRoots, CoefficientsOfVeryDifferentSizes) {
+  const proc_cases::Solved solved[] = {
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": 1e20, "c": 11, "d": -6}})",
+       "x1=-1e+20 x2=-2.449489743333178e-10 x3=2.4494897422331783e-10"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -1e20, "c": 11, "d": -6}})",
+       R"(x1=1e+20 x2={"re":5.5e-20,"im":2.449489742783178e-10} x3={"re":5.5e-20,"im":-2.449489742783178e-10})"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 11, "d": 1e300}})",
+       R"(x1=-1e+100 x2={"re":5e+99,"im":8.660254037844387e+99} x3={"re":5e+99,"im":-8.660254037844387e+99})"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 11, "d": -1e300}})",
+       R"(x1=1e+100 x2={"re":-5e+99,"im":8.660254037844387e+99} x3={"re":-5e+99,"im":-8.660254037844387e+99})"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 11, "d": 1e308}})",
+       R"(x1=-4.641588833612779e+102 x2={"re":2.3207944168063893e+102,"im":4.0197338438308485e+102} )"
+       R"(x3={"re":2.3207944168063893e+102,"im":-4.0197338438308485e+102})"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 11, "d": -1e308}})",
+       R"(x1=4.641588833612779e+102 x2={"re":-2.3207944168063893e+102,"im":4.0197338438308485e+102} )"
+       R"(x3={"re":-2.3207944168063893e+102,"im":-4.0197338438308485e+102})"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 1e20, "c": -5, "d": 0, "e": 4}})",
+       R"(x1=-1e+20 x2=-3.4199518933532275e-7 x3={"re":1.7099759466768636e-7,"im":2.961765219364728e-7} )"
+       R"(x4={"re":1.7099759466768636e-7,"im":-2.961765219364728e-7})"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": -1e20, "c": -5, "d": 0, "e": 4}})",
+       R"(x1=3.4199518933532275e-7 x2=1e+20 x3={"re":-1.7099759466768636e-7,"im":2.961765219364728e-7} )"
+       R"(x4={"re":-1.7099759466768636e-7,"im":-2.961765219364728e-7})"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": 0, "e": -1e300}})",
+       R"(x1=-1e+75 x2=1e+75 x3={"re":0.0,"im":1e+75} x4={"re":0.0,"im":-1e+75})"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": 0, "e": 1e308}})",
+       R"(x1={"re":-7.071067811865476e+76,"im":7.071067811865476e+76} x2={"re":-7.071067811865476e+76,"im":-7.071067811865476e+76} )"
+       R"(x3={"re":7.071067811865476e+76,"im":7.071067811865476e+76} x4={"re":7.071067811865476e+76,"im":-7.071067811865476e+76})"},
+  };
+  proc_cases::expect_solved(solved);
+  const proc_cases::Refused refused[] = {
+      {R"({"key": "cubic_roots", "inputs": {"a": 1e-323, "b": -6, "c": 11, "d": -6}})",
+       "Roots of a cubic equation: a root is too large for a finite number."},
+      {R"({"key": "cubic_roots", "inputs": {"a": -1e-323, "b": -6, "c": 11, "d": -6}})",
+       "Roots of a cubic equation: a root is too large for a finite number."},
+      {R"({"key": "quartic_roots", "inputs": {"a": 7.91e-251, "b": -9.7e163, "c": 3.27e248, "d": -7.64e80, "e": -4.38e77}})",
+       "Roots of a quartic equation: a root is too large for a finite number."},
+  };
+  proc_cases::expect_refused(refused);
+  // A root near ±6e300 beside two near 1 (a = ±1e-300), roots near 1e150 i
+  // (c = ±1e300, ±1e308), near 1e100 (d = ±1e300, ±1e308) and near 7e161
+  // (a = ±1e-323): found, but their powers in the check overflow.
+  const char* withheld[] = {
+      R"({"key": "cubic_roots", "inputs": {"a": 1e-300, "b": -6, "c": 11, "d": -6}})",
+      R"({"key": "cubic_roots", "inputs": {"a": -1e-300, "b": -6, "c": 11, "d": -6}})",
+      R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": -1e300, "d": -6}})",
+      R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 1e308, "d": -6}})",
+      R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": -1e308, "d": -6}})",
+      R"({"key": "quartic_roots", "inputs": {"a": 1e-323, "b": 0, "c": -5, "d": 0, "e": 4}})",
+      R"({"key": "quartic_roots", "inputs": {"a": -1e-323, "b": 0, "c": -5, "d": 0, "e": 4}})",
+      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": 1e308, "d": 0, "e": 4}})",
+      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -1e308, "d": 0, "e": 4}})",
+      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": 1e300, "e": 4}})",
+      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": -1e300, "e": 4}})",
+      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": 1e308, "e": 4}})",
+      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": -1e308, "e": 4}})",
+  };
+  proc_cases::expect_withheld(withheld);
+}
+
+constexpr std::string_view kDefect = "Internal error: this is a defect in the engine";
+
+std::string roots_request(const std::vector<double>& coefficients) {
+  const char* key = coefficients.size() == 4 ? "cubic_roots" : "quartic_roots";
+  std::string inputs;
+  for (size_t k = 0; k < coefficients.size(); ++k) {
+    inputs += std::string(k == 0 ? "" : ", ") + "\"" + "abcde"[k] + "\": " + qo::json_write(qo::Json::number(coefficients[k]));
+  }
+  return std::string(R"({"key": ")") + key + R"(", "inputs": {)" + inputs + "}}";
+}
+
+// c · Π (x − r) for integer roots r, highest power first.
+std::vector<double> expanded(double c, const std::vector<int>& roots) {
+  std::vector<double> p = {c};
+  for (int r : roots) {
+    p.push_back(0.0);
+    for (size_t k = p.size() - 1; k > 0; --k) p[k] -= double(r) * p[k - 1];
+  }
+  return p;
+}
+
+// Integer roots in −3 … 3, drawn with repeats (so most polynomials have a
+// double, triple or quadruple root), under a leading coefficient in ±1 … ±3:
+// always solved, the real roots being the integers drawn.
+TEST(PolynomialRoots, RandomRepeatedIntegerRootsAreSolved) {
+  std::mt19937 random(20261212);
+  std::uniform_int_distribution<int> root(-3, 3);
+  std::uniform_int_distribution<int> degree(3, 4);
+  std::uniform_int_distribution<int> lead(1, 3);
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<int> roots(size_t(degree(random)));
+    for (int& r : roots) r = root(random);
+    roots[1] = roots[0];
+    std::ranges::sort(roots);
+    const double c = double(lead(random)) * (trial % 2 == 0 ? 1.0 : -1.0);
+    const std::string request = roots_request(expanded(c, roots));
+    qo::Outcome outcome = proc_cases::run_text(request);
+    ASSERT_EQ(outcome.code, qo::OutcomeCode::Solved) << request << ": " << outcome.message;
+    ASSERT_EQ(outcome.outputs.size(), roots.size()) << request;
+    for (size_t k = 0; k < roots.size(); ++k) {
+      double x = 0.0;
+      ASSERT_TRUE(outcome.outputs[k].value.number_as_f64(x)) << request;
+      EXPECT_NEAR(x, double(roots[k]), 1e-9) << request;
+    }
+  }
+}
+
+// Coefficients from 1e-300 to 1e300 in size, some of them 0: each request is
+// answered, withheld by its check or refused in words, never reported as a
+// defect of the engine.
+TEST(PolynomialRoots, RandomCoefficientSizesNeverEndInTheEngineDefect) {
+  std::mt19937 random(1212);
+  std::uniform_int_distribution<int> digits(100, 999);
+  std::uniform_int_distribution<int> exponent(-300, 300);
+  std::uniform_int_distribution<int> degree(3, 4);
+  std::bernoulli_distribution zero(0.2);
+  std::bernoulli_distribution negative(0.5);
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<double> coefficients(size_t(degree(random)) + 1);
+    for (size_t k = 0; k < coefficients.size(); ++k) {
+      const std::string mantissa = std::to_string(digits(random));
+      const double size = std::stod(mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" + std::to_string(exponent(random)));
+      coefficients[k] = (k > 0 && zero(random)) ? 0.0 : negative(random) ? -size : size;
+    }
+    const std::string request = roots_request(coefficients);
+    qo::Outcome outcome = proc_cases::run_text(request);
+    EXPECT_FALSE(outcome.code == qo::OutcomeCode::InternalError && outcome.message.starts_with(kDefect)) << request;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The exact road to the roots of a cubic or quartic: repeated roots split
+// off exactly and repeated by their multiplicity, roots of very different
+// sizes found together, and the refusal of a root beyond the range of
+// doubles. The expected roots were computed apart, by sympy's square-free
+// split and mpmath's polyroots at 400 digits (gen_rootfind_cases.py).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "helpers/rootfind.h"
+#include "qo/base/num.h"
+
+namespace {
+
+// The roots as "re:im" with repr's digits, ascending by (re, im), or the
+// refusal's message.
+std::string roots_text(const qo::PyResult& roots) {
+  if (!roots) return roots.error().message;
+  std::vector<std::pair<double, double>> parts;
+  for (const qo::Value& z : roots->seq().items) parts.emplace_back(z.re(), z.im());
+  std::ranges::sort(parts);
+  std::string text;
+  for (const auto& [re, im] : parts) text += (text.empty() ? "" : " ") + qo::float_repr(re) + ":" + qo::float_repr(im);
+  return text;
+}
+
+std::string roots_of(const std::vector<qo::Value>& coefficients) {
+  qo::PyResult roots = tessary::proc_exact_polynomial_roots(coefficients);
+  if (roots) {
+    EXPECT_EQ(roots->seq().items.size(), coefficients.size() - 1);
+    for (const qo::Value& z : roots->seq().items) EXPECT_TRUE(z.is(qo::Kind::Complex));
+  } else {
+    EXPECT_EQ(roots.error().kind, qo::ErrorKind::Value);
+  }
+  return roots_text(roots);
+}
+
+TEST(ExactPolynomialRoots, MatchTheRootsComputedApart) {
+  struct Case {
+    std::vector<double> coefficients;
+    const char* roots;
+  };
+  const Case cases[] = {
+#include "rootfind_cases.inc"
+  };
+  for (const Case& c : cases) {
+    std::vector<qo::Value> coefficients;
+    for (double x : c.coefficients) coefficients.push_back(qo::value_float(x));
+    EXPECT_EQ(roots_of(coefficients), c.roots) << qo::float_repr(c.coefficients[0]) << " …";
+  }
+}
+
+// Integers enter exactly, also beyond the 53 bits of a double: (x − 2^70)².
+TEST(ExactPolynomialRoots, ReadIntegersExactly) {
+  EXPECT_EQ(roots_of({qo::value_int(1), qo::value_from_int(qo::ExactInt(-1) << 71), qo::value_from_int(qo::ExactInt(1) << 140)}),
+            "1.1805916207174113e+21:0.0 1.1805916207174113e+21:0.0");
+  EXPECT_EQ(roots_of({qo::value_int(-1), qo::value_int(3), qo::value_int(-3), qo::value_bool(true)}),
+            "1.0:0.0 1.0:0.0 1.0:0.0");
+}
+
+}  // namespace
