@@ -1,6 +1,8 @@
 // The model binding: one native capability through the dispatcher alone
-// and through the whole runner, and reading the embedded pack, which the
-// first caller of the process pays for.
+// and through the whole runner, the capabilities whose work varies most
+// with their inputs (typed formulas, rational roots, cubic and quartic
+// roots), and reading the embedded pack, which the first caller of the
+// process pays for.
 #include <benchmark/benchmark.h>
 
 #include "binding/dispatch.h"
@@ -79,6 +81,46 @@ void BM_RunRationalRootsQuintic(benchmark::State& state) {
   run_request(state, "rational_roots", {{"coefficients", std::string("720720, -1, 1, -1, 1, 720720")}});
 }
 BENCHMARK(BM_RunRationalRootsQuintic)->Unit(benchmark::kMillisecond);
+
+// Cubic and quartic roots: the worked example, which the runtime's
+// iteration settles, and inputs where it stops unconverged after its 200
+// sweeps and the roots come from the exact coefficients (a repeated root,
+// roots near 1e100, a root near 1e20 beside small ones, roots whose check
+// overflows), so each of those pays for both roads.
+void BM_RunCubicRootsExample(benchmark::State& state) {
+  run_request(state, "cubic_roots", {{"a", 1.0}, {"b", -6.0}, {"c", 11.0}, {"d", -6.0}});
+}
+BENCHMARK(BM_RunCubicRootsExample)->Unit(benchmark::kMillisecond);
+
+void BM_RunCubicRootsTripleRoot(benchmark::State& state) {
+  run_request(state, "cubic_roots", {{"a", 1.0}, {"b", -3.0}, {"c", 3.0}, {"d", -1.0}});
+}
+BENCHMARK(BM_RunCubicRootsTripleRoot)->Unit(benchmark::kMillisecond);
+
+void BM_RunCubicRootsLargeConstant(benchmark::State& state) {
+  run_request(state, "cubic_roots", {{"a", 1.0}, {"b", -6.0}, {"c", 11.0}, {"d", 1e300}});
+}
+BENCHMARK(BM_RunCubicRootsLargeConstant)->Unit(benchmark::kMillisecond);
+
+void BM_RunCubicRootsTinyLeading(benchmark::State& state) {
+  run_request(state, "cubic_roots", {{"a", 1e-300}, {"b", -6.0}, {"c", 11.0}, {"d", -6.0}});
+}
+BENCHMARK(BM_RunCubicRootsTinyLeading)->Unit(benchmark::kMillisecond);
+
+void BM_RunQuarticRootsTwoDoubleRoots(benchmark::State& state) {
+  run_request(state, "quartic_roots", {{"a", 1.0}, {"b", -2.0}, {"c", -3.0}, {"d", 4.0}, {"e", 4.0}});
+}
+BENCHMARK(BM_RunQuarticRootsTwoDoubleRoots)->Unit(benchmark::kMillisecond);
+
+void BM_RunQuarticRootsLargeCubic(benchmark::State& state) {
+  run_request(state, "quartic_roots", {{"a", 1.0}, {"b", 1e20}, {"c", -5.0}, {"d", 0.0}, {"e", 4.0}});
+}
+BENCHMARK(BM_RunQuarticRootsLargeCubic)->Unit(benchmark::kMillisecond);
+
+void BM_RunQuarticRootsLargeLinear(benchmark::State& state) {
+  run_request(state, "quartic_roots", {{"a", 1.0}, {"b", 0.0}, {"c", -5.0}, {"d", 1e308}, {"e", 4.0}});
+}
+BENCHMARK(BM_RunQuarticRootsLargeLinear)->Unit(benchmark::kMillisecond);
 
 void BM_PackLoad(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qo::pack_load(QO_RESOURCE(tessary_pack)));

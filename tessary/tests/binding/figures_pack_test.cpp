@@ -133,6 +133,10 @@ std::vector<qo::Json> form_and_edge_requests(const qo::Pack& pack) {
       {"quadratic_discriminant", "solve('quadratic_discriminant', a=1, b=1, c=1)"},
       {"quartic_roots", "solve('quartic_roots', a=2, b=0, c=-5, d=0, e=4)"},
       {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=0, d=0, e=1)"},
+      // Repeated roots, which the runtime's iteration does not settle: found
+      // from the exact coefficients, also in the figures' re-runs.
+      {"cubic_roots", "solve('cubic_roots', a=1, b=-3, c=3, d=-1)"},
+      {"quartic_roots", "solve('quartic_roots', a=1, b=-2, c=-3, d=4, e=4)"},
       {"percent_change", "solve('percent_change', old=2000, new=2150)"},
       {"percent_change", "solve('percent_change', old=1e9, new=-1e9)"},
       {"percent_change", "solve('percent_change', old=1e-300, new=1e300)"},
