@@ -218,13 +218,32 @@ bool is_unconverged(const qo::ScriptError& error) {
   return error.kind == qo::ErrorKind::Other && error.message == "NoConvergence";
 }
 
+// The iteration snaps a root below its tolerance (about 1e-31) to exactly
+// 0. A zero root beyond those the trailing zero coefficients give is such
+// a lost root; with a zero constant term the check cannot see it, since
+// every term at x = 0 vanishes, and would pass 0.0 for a root near 1e-50.
+qo::Result<bool> tiny_roots_lost(const std::vector<qo::Value>& coefficients, const qo::Value& roots) {
+  size_t zero_coefficients = 0;
+  while (zero_coefficients + 1 < coefficients.size() &&
+         proc_is_zero(coefficients[coefficients.size() - 1 - zero_coefficients]))
+    ++zero_coefficients;
+  PROC_TRY(items, qo::value_collect(roots));
+  size_t zero_roots = 0;
+  for (const qo::Value& z : items) zero_roots += qo::value_eq(z, qo::value_int(0)) ? 1 : 0;
+  return zero_roots > zero_coefficients;
+}
+
 // The roots as the runtime's iteration finds them, and where it does not
-// converge, from the exact coefficients instead (helpers/rootfind.h),
-// ordered the same way. Every input on which the iteration converges keeps
-// exactly the answer it gives.
+// converge or has lost a tiny root to 0, from the exact coefficients instead
+// (helpers/rootfind.h), ordered the same way. Every other input keeps
+// exactly the answer the iteration gives.
 qo::PyResult roots_converged_or_exact(const std::vector<qo::Value>& coefficients) {
   qo::PyResult roots = proc_polynomial_roots(qo::value_list(coefficients));
-  if (roots || !is_unconverged(roots.error())) return roots;
+  if (!roots && !is_unconverged(roots.error())) return roots;
+  if (roots) {
+    PROC_TRY(lost, tiny_roots_lost(coefficients, *roots));
+    if (!lost) return roots;
+  }
   PROC_TRY(exact, proc_exact_polynomial_roots(coefficients));
   return proc_root_value(exact);
 }

@@ -135,11 +135,24 @@ TEST(QuarticRoots, RootsAtZeroAreExact) {
        "x1=-1.0 x2=0.0 x3=0.0 x4=0.0"},
       {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": -3, "c": 0, "d": 0, "e": 0}})",
        "x1=0.0 x2=0.0 x3=0.0 x4=3.0"},
+      // Roots near 1e-50 beside a root at 0: the iteration snaps them to 0,
+      // which the check cannot tell from the true roots.
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -1e-100, "d": 0, "e": 0}})",
+       "x1=-1e-50 x2=0.0 x3=0.0 x4=1e-50"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": 0, "c": -1e-100, "d": 0}})",
+       "x1=-1e-50 x2=0.0 x3=1e-50"},
       // Roots at 0 that the iteration already gives exactly stay as they are.
       {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": 1, "d": 0, "e": 0}})",
        R"(x1=0.0 x2=0.0 x3={"re":0.0,"im":1.0} x4={"re":0.0,"im":-1.0})"},
   };
   proc_cases::expect_solved(cases);
+  // Three roots near 1e-83 beside 0 were once shown as 0.0, which the check
+  // cannot tell apart; found now, the two complex ones count as real by
+  // their tiny imaginary parts, and the check withholds them.
+  const char* withheld[] = {
+      R"({"key": "quartic_roots", "inputs": {"a": 8.16e263, "b": 6.75e-207, "c": 4.58e-23, "d": -9.89e14, "e": 0}})",
+  };
+  proc_cases::expect_withheld(withheld);
 }
 
 TEST(QuarticRoots, RepeatedRootsAreExact) {
