@@ -220,42 +220,73 @@ bool overlaps(const TextBox& a, const TextBox& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The box of a text that is not rotated; none for a rotated one.
+// The box of a text, upright or turned a quarter back (a y axis title, whose
+// run goes upwards from its anchor and whose letters reach left of it); none
+// for another transform.
 std::optional<TextBox> box_of(std::string_view tag, std::string_view content) {
-  if (!attribute_of(tag, "transform").first.empty()) return std::nullopt;
   const TextStyle style = text_style(attribute_of(tag, "class").first, attribute_of(tag, "font-size").first);
   const std::string_view anchor = attribute_of(tag, "text-anchor").first;
   const double share = anchor == "middle" ? 0.5 : anchor == "end" ? 1.0 : 0.0;
   const double width = static_cast<double>(escaped_chars(content)) * style.font * style.advance;
-  const double x = number_of(attribute_of(tag, "x").first);
-  const double y = number_of(attribute_of(tag, "y").first);
-  return TextBox{x - share * width, x - share * width + width, y - 0.75 * style.font, y + 0.25 * style.font};
+  const std::string_view transform = attribute_of(tag, "transform").first;
+  if (transform.empty()) {
+    const double x = number_of(attribute_of(tag, "x").first);
+    const double y = number_of(attribute_of(tag, "y").first);
+    return TextBox{x - share * width, x - share * width + width, y - 0.75 * style.font, y + 0.25 * style.font};
+  }
+  if (!transform.starts_with("translate(") || !transform.ends_with(" rotate(-90)")) return std::nullopt;
+  const size_t comma = transform.find(',');
+  const size_t close = transform.find(')');
+  if (comma == std::string_view::npos || close == std::string_view::npos || close < comma) return std::nullopt;
+  const double x = number_of(transform.substr(10, comma - 10));
+  const double y = number_of(transform.substr(comma + 1, close - comma - 1));
+  const double bottom = y + share * width;
+  return TextBox{x - 0.75 * style.font, x + 0.25 * style.font, bottom - width, bottom};
 }
 
-bool hits_any(const TextBox& box, const std::vector<TextBox>& placed) {
-  return std::any_of(placed.begin(), placed.end(), [&](const TextBox& p) { return overlaps(box, p); });
+// A text kept on the canvas: its box, whether it is a tick label, and which
+// of the document's pieces holds its element.
+struct PlacedText {
+  TextBox box;
+  bool tick_label = false;
+  size_t piece = 0;
+};
+
+bool hits_any(const TextBox& box, const std::vector<PlacedText>& placed) {
+  return std::any_of(placed.begin(), placed.end(), [&](const PlacedText& p) { return overlaps(box, p.box); });
 }
 
-// Keeps a text off the texts placed before it. A tick label that would
-// run into its neighbour is left out (its grid line stays); a marker or
-// value label moves up or down by whole lines to the nearest free place on
-// the canvas. Other texts stay where they are. Returns false to leave the
+// Leaves out the tick labels placed before that `box` runs into, so that a
+// text which may not give way (an axis title, a legend) is never set over a
+// tick value; the grid lines stay.
+void drop_tick_labels_under(const TextBox& box, std::vector<PlacedText>& placed, std::vector<std::string>& pieces) {
+  std::erase_if(placed, [&](const PlacedText& p) {
+    if (!p.tick_label || !overlaps(box, p.box)) return false;
+    pieces[p.piece].clear();
+    return true;
+  });
+}
+
+// Keeps a text, the piece `piece` of the document, off the texts placed
+// before it. A tick label that would run into one is left out (its grid line
+// stays); a marker or value label moves up or down by whole lines to the
+// nearest free place on the canvas. Any other text stays where it is, and
+// the tick labels under it are left out instead. Returns false to leave the
 // text out.
-bool keep_apart(std::string& tag, std::string_view content, std::vector<TextBox>& placed) {
+bool keep_apart(std::string& tag, std::string_view content, size_t piece, std::vector<PlacedText>& placed,
+                std::vector<std::string>& pieces) {
   std::optional<TextBox> box = box_of(tag, content);
   if (!box || content.empty()) return true;
-  if (!hits_any(*box, placed)) {
-    placed.push_back(*box);
-    return true;
-  }
   const std::string_view css = attribute_of(tag, "class").first;
-  if (css == "qop-t") return false;
-  if (css != "qop-mt" && css != "qop-bt" && css != "qop-lt") {
-    placed.push_back(*box);
+  const bool tick_label = css == "qop-t";
+  if (!hits_any(*box, placed)) {
+    placed.push_back(PlacedText{*box, tick_label, piece});
     return true;
   }
+  if (tick_label) return false;
+  const bool movable = css == "qop-mt" || css == "qop-bt" || css == "qop-lt";
   const double line = box->bottom - box->top + 2;
-  for (int step = 1; step <= 8; ++step) {
+  for (int step = 1; movable && step <= 8; ++step) {
     for (double sign : {1.0, -1.0}) {
       const double dy = sign * line * step;
       TextBox moved{box->left, box->right, box->top + dy, box->bottom + dy};
@@ -263,18 +294,21 @@ bool keep_apart(std::string& tag, std::string_view content, std::vector<TextBox>
         continue;
       const auto [y_text, y_at] = attribute_of(tag, "y");
       tag = replace_value(tag, y_at, y_text.size(), svg_num1(number_of(y_text) + dy));
-      placed.push_back(moved);
+      placed.push_back(PlacedText{moved, false, piece});
       return true;
     }
   }
-  placed.push_back(*box);
+  drop_tick_labels_under(*box, placed, pieces);
+  placed.push_back(PlacedText{*box, false, piece});
   return true;
 }
 
+// The body with every text fitted and kept apart. The body is cut into
+// pieces, one per text element and one per run between them, so that a
+// tick label kept earlier can still be left out by a later text.
 std::string fit_texts(std::string_view body) {
-  std::string out;
-  out.reserve(body.size());
-  std::vector<TextBox> placed;
+  std::vector<std::string> pieces;
+  std::vector<PlacedText> placed;
   size_t done = 0;
   for (size_t at = body.find("<text "); at != std::string_view::npos; at = body.find("<text ", done)) {
     const size_t close = body.find('>', at);
@@ -282,20 +316,22 @@ std::string fit_texts(std::string_view body) {
     if (end == std::string_view::npos) break;
     std::string tag(body.substr(at, close - at));
     std::string content(body.substr(close + 1, end - close - 1));
-    out += body.substr(done, at - done);
+    pieces.emplace_back(body.substr(done, at - done));
     done = end + 7;
     if (content.find('<') != std::string::npos) {
-      out += body.substr(at, done - at);
+      pieces.emplace_back(body.substr(at, done - at));
       continue;
     }
     fit_text(tag, content);
-    if (!keep_apart(tag, content, placed)) continue;
-    out += tag;
-    out += '>';
-    out += content;
-    out += "</text>";
+    const size_t piece = pieces.size();
+    pieces.emplace_back();
+    if (!keep_apart(tag, content, piece, placed, pieces)) continue;
+    pieces[piece] = tag + ">" + content + "</text>";
   }
-  out += body.substr(done);
+  pieces.emplace_back(body.substr(done));
+  std::string out;
+  out.reserve(body.size());
+  for (const std::string& p : pieces) out += p;
   return out;
 }
 

@@ -167,6 +167,26 @@ TEST(FigureDocument, TextsAreKeptOffEachOther) {
   EXPECT_NE(svg.find(">1.6e+05<"), std::string::npos);
 }
 
+// A wide tick value beside the y axis title, which is turned a quarter and
+// painted after the ticks: the title stays and the tick label under it is
+// left out, wherever it stood in the document; its neighbours stay.
+TEST(FigureDocument, TickLabelsUnderAnAxisTitleAreLeftOut) {
+  const std::string ticks = "<text class=\"qop-t\" x=\"90\" y=\"218.8\" text-anchor=\"end\">-1.4e+100</text>"
+                            "<line class=\"qop-g\" x1=\"96\" y1=\"159\" x2=\"504\" y2=\"159\"/>"
+                            "<text class=\"qop-t\" x=\"90\" y=\"163.6\" text-anchor=\"end\">-1.2e+100</text>"
+                            "<text class=\"qop-t\" x=\"90\" y=\"108.5\" text-anchor=\"end\">-1e+100</text>";
+  const std::string title = "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" "
+                            "text-anchor=\"middle\">x1</text>";
+  std::vector<Figure> figures;
+  svg_push_figure("", "k", figures, painted("T", ticks + title, "C"));
+  const std::string& svg = figures[0].svg;
+  EXPECT_EQ(figcanvas::texts_overlapping(svg), std::vector<std::string>{});
+  EXPECT_NE(svg.find(title), std::string::npos);
+  EXPECT_EQ(svg.find(">-1.2e+100<"), std::string::npos);
+  EXPECT_NE(svg.find("y2=\"159\"/><text class=\"qop-t\" x=\"90\" y=\"108.5\""), std::string::npos);
+  EXPECT_NE(svg.find(">-1.4e+100<"), std::string::npos);
+}
+
 TEST(SvgEscape, EscapesMarkupAndMakesTextWellFormed) {
   struct Case {
     std::string input;

@@ -137,6 +137,19 @@ std::vector<qo::Json> form_and_edge_requests(const qo::Pack& pack) {
       // from the exact coefficients, also in the figures' re-runs.
       {"cubic_roots", "solve('cubic_roots', a=1, b=-3, c=3, d=-1)"},
       {"quartic_roots", "solve('quartic_roots', a=1, b=-2, c=-3, d=4, e=4)"},
+      // Roots near ±1e100 and ±5e102, or one near -1e20: tick values written
+      // with exponents, as wide as the gutter beside the y axis title.
+      {"cubic_roots", "solve('cubic_roots', a=1, b=-6, c=11, d=1e300)"},
+      {"cubic_roots", "solve('cubic_roots', a=1, b=-6, c=11, d=-1e300)"},
+      {"cubic_roots", "solve('cubic_roots', a=1, b=-6, c=11, d=1e308)"},
+      {"cubic_roots", "solve('cubic_roots', a=1, b=-6, c=11, d=-1e308)"},
+      {"cubic_roots", "solve('cubic_roots', a=1, b=1e20, c=11, d=-6)"},
+      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=-5, d=0, e=1e300)"},
+      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=-5, d=0, e=-1e300)"},
+      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=-5, d=0, e=1e308)"},
+      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=-5, d=0, e=-1e308)"},
+      {"quartic_roots", "solve('quartic_roots', a=1, b=1e20, c=-5, d=0, e=4)"},
+      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=-5, d=1e300, e=4)"},
       {"percent_change", "solve('percent_change', old=2000, new=2150)"},
       {"percent_change", "solve('percent_change', old=1e9, new=-1e9)"},
       {"percent_change", "solve('percent_change', old=1e-300, new=1e300)"},
