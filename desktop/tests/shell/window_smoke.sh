@@ -183,20 +183,43 @@ probe_fills() {
   echo "$wrong"
 }
 
-check_run() {
-  local name=$1 theme=$2 expect=$3
-  shift 3
-  ZEPLOR_COUNT_FRAMES=1 "$program" --theme "$theme" "$@" >"$out_dir/window_$name.log" 2>&1 &
-  app_pid=$!
-  local wid="" deadline=$((SECONDS + wait_limit))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    # By the program's own id as well: a test of another build that raced
-    # for this display could show a window of the same title on it.
-    wid=$(xdotool search --all --pid "$app_pid" --name '^ZEPLOR Tessary$' 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$app_pid" 2>/dev/null || { echo "window_smoke: the program ended early ($name)"; grep -v '^frame$' "$out_dir/window_$name.log"; return 1; }
-    sleep 0.1
+# Starts the program and sets `wid` to its window. The server resets each
+# time its last client leaves, and a program connecting in that moment
+# cannot open its window; that one failure of the display, not of the
+# program, gets a second start.
+start_program() {
+  local name=$1 theme=$2 attempt
+  shift 2
+  for attempt in 1 2; do
+    ZEPLOR_COUNT_FRAMES=1 "$program" --theme "$theme" "$@" >"$out_dir/window_$name.log" 2>&1 &
+    app_pid=$!
+    wid=""
+    local deadline=$((SECONDS + wait_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      # By the program's own id as well: a test of another build that raced
+      # for this display could show a window of the same title on it.
+      wid=$(xdotool search --all --pid "$app_pid" --name '^ZEPLOR Tessary$' 2>/dev/null | head -1 || true)
+      [ -n "$wid" ] && return 0
+      kill -0 "$app_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && return 0
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+    if [ "$attempt" = 1 ] && grep -q "could not open its window" "$out_dir/window_$name.log"; then
+      echo "window_smoke: the display refused the first start, starting again ($name)"
+      continue
+    fi
+    echo "window_smoke: the program ended early ($name)"
+    grep -v '^frame$' "$out_dir/window_$name.log"
+    return 1
   done
+}
+
+check_run() {
+  local name=$1 theme=$2 expect=$3 wid
+  shift 3
+  start_program "$name" "$theme" "$@" || return 1
   [ -n "$wid" ] || { echo "window_smoke: no window titled 'ZEPLOR Tessary' ($name)"; return 1; }
 
   local title
