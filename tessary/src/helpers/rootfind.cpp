@@ -54,7 +54,7 @@ constexpr int kPolishingSweeps = 2;
 
 constexpr std::string_view kTooLarge = "a root is too large for a finite number";
 constexpr std::string_view kUnsettled =
-    "refused: the roots could not be separated (they lie too close together for the working precision)";
+    "the roots could not be told apart: they lie too close together for the working precision";
 
 struct MpComplex {
   MpfNum re;
