@@ -395,8 +395,8 @@ SymAstPtr SymParser::parse_atom() {
     }
     case SymTokenKind::TokOp:
       if (t.text == "(") return parse_parenthesized();
-      if (t.text == "[") return parse_list_display();
-      if (t.text == "{") return parse_brace_display();
+      if (t.text == "[") return parse_display("]", 2);
+      if (t.text == "{") return parse_display("}", 1);
       if (t.text == "...") {
         advance();
         return make_node(SymAstKind::AstConstant, 1);
@@ -440,39 +440,17 @@ SymAstPtr SymParser::parse_parenthesized() {
   return make_unsupported(size);
 }
 
-SymAstPtr SymParser::parse_list_display() {
+// A list display (closed by "]", sized from 2) or a set or dict display
+// (closed by "}", sized from 1, where "**" unpacking and key: value pairs
+// may stand), each with its comprehension.
+SymAstPtr SymParser::parse_display(std::string_view close, uint64_t size) {
+  const bool braces = close == "}";
   advance();
-  uint64_t size = 2;
-  while (!at_op("]")) {
+  while (!at_op(close)) {
+    if (braces && at_op("**")) advance();
     SymAstPtr item = parse_expression();
     if (!item) return nullptr;
-    if (at_keyword("for")) {
-      item = parse_comprehension(std::move(item));
-      if (!item) return nullptr;
-      size += item->size;
-      break;
-    }
-    size += item->size;
-    if (at_op(",")) {
-      advance();
-    } else if (!at_op("]")) {
-      return nullptr;
-    }
-  }
-  if (!at_op("]")) return nullptr;
-  advance();
-  return make_unsupported(size);
-}
-
-// A set or a dict display, with "**" unpacking and comprehensions.
-SymAstPtr SymParser::parse_brace_display() {
-  advance();
-  uint64_t size = 1;
-  while (!at_op("}")) {
-    if (at_op("**")) advance();
-    SymAstPtr item = parse_expression();
-    if (!item) return nullptr;
-    if (at_op(":")) {
+    if (braces && at_op(":")) {
       advance();
       size += item->size;
       item = parse_test();
@@ -487,11 +465,11 @@ SymAstPtr SymParser::parse_brace_display() {
     size += item->size;
     if (at_op(",")) {
       advance();
-    } else if (!at_op("}")) {
+    } else if (!at_op(close)) {
       return nullptr;
     }
   }
-  if (!at_op("}")) return nullptr;
+  if (!at_op(close)) return nullptr;
   advance();
   return make_unsupported(size);
 }

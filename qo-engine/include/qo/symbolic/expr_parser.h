@@ -96,8 +96,7 @@ class SymParser {
   SymAstPtr parse_atom();
   SymAstPtr parse_primary();
   SymAstPtr parse_parenthesized();
-  SymAstPtr parse_list_display();
-  SymAstPtr parse_brace_display();
+  SymAstPtr parse_display(std::string_view close, uint64_t size);
   SymAstPtr parse_subscript(SymAstPtr primary);
   SymAstPtr parse_call(SymAstPtr primary);
   SymAstPtr parse_attribute(SymAstPtr primary);
