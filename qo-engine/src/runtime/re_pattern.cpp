@@ -354,29 +354,33 @@ PyResult re_match_by_name(const Value& pattern, std::string_view method, const V
   return re_new_match(pattern_data(pattern), subject, std::move(spans));
 }
 
-PyResult re_findall(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos) {
+namespace {
+
+// The List of one item per match of `pattern` in the window [pos, endpos)
+// of `subject`, each made by `item_of`(text, match spans).
+template <typename ItemOf>
+PyResult match_items(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos,
+                     ItemOf item_of) {
   if (!subject.is(Kind::Str)) return error_type("a str is required");
   std::string_view text = subject.text();
   auto matches = window_matches(pattern, text, byte_window(text, pos, endpos));
   if (!matches) return Fail(matches.error());
   std::vector<Value> items;
   items.reserve(matches->size());
-  for (size_t k = 0; k < matches->size(); ++k) items.push_back(findall_item(text, (*matches)[k]));
+  for (size_t k = 0; k < matches->size(); ++k) items.push_back(item_of(text, (*matches)[k]));
   return value_list(std::move(items));
 }
 
+}  // namespace
+
+PyResult re_findall(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos) {
+  return match_items(pattern, subject, pos, endpos, findall_item);
+}
+
 PyResult re_finditer(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos) {
-  if (!subject.is(Kind::Str)) return error_type("a str is required");
-  std::string_view text = subject.text();
-  auto matches = window_matches(pattern, text, byte_window(text, pos, endpos));
-  if (!matches) return Fail(matches.error());
-  std::vector<Value> items;
-  items.reserve(matches->size());
-  for (size_t k = 0; k < matches->size(); ++k) {
-    std::span<const ReSpan> match = (*matches)[k];
-    items.push_back(re_new_match(pattern_data(pattern), subject, std::vector<ReSpan>(match.begin(), match.end())));
-  }
-  return value_list(std::move(items));
+  return match_items(pattern, subject, pos, endpos, [&](std::string_view, std::span<const ReSpan> match) {
+    return re_new_match(pattern_data(pattern), subject, std::vector<ReSpan>(match.begin(), match.end()));
+  });
 }
 
 PyResult re_split(const Value& pattern, const Value& subject, int64_t maxsplit) {
