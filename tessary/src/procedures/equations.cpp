@@ -40,6 +40,14 @@ qo::Result<std::vector<qo::Value>> exact_all(std::initializer_list<qo::Value> va
   return exact;
 }
 
+// The inputs a, b, c and d of an equation solved exactly: refused unless
+// finite, then each the exact value of its decimal text.
+qo::Result<std::vector<qo::Value>> exact_finite_abcd(const qo::Value& a, const qo::Value& b, const qo::Value& c,
+                                                     const qo::Value& d) {
+  PROC_CHECK(proc_finite_inputs({{"a", a}, {"b", b}, {"c", c}, {"d", d}}));
+  return exact_all({a, b, c, d});
+}
+
 // (0 < t) - (t < 0).
 qo::PyResult sign_of(const qo::Value& t) {
   PROC_TRY(positive, qo::value_lt(int_value(0), t));
@@ -275,8 +283,7 @@ qo::PyResult rational_equation_check(const qo::Value& inputs, const qo::Value& o
 }
 
 qo::PyResult rational_equation_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d) {
-  PROC_CHECK(proc_finite_inputs({{"a", a}, {"b", b}, {"c", c}, {"d", d}}));
-  PROC_TRY(exact, exact_all({a, b, c, d}));
+  PROC_TRY(exact, exact_finite_abcd(a, b, c, d));
   const qo::Value& A = exact[0];
   const qo::Value& B = exact[1];
   const qo::Value& C = exact[2];
@@ -317,8 +324,7 @@ qo::PyResult radical_equation_exact_sign(const qo::Value& p, const qo::Value& q,
 }
 
 qo::PyResult radical_equation_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d) {
-  PROC_CHECK(proc_finite_inputs({{"a", a}, {"b", b}, {"c", c}, {"d", d}}));
-  PROC_TRY(exact, exact_all({a, b, c, d}));
+  PROC_TRY(exact, exact_finite_abcd(a, b, c, d));
   const qo::Value& A = exact[0];
   const qo::Value& B = exact[1];
   const qo::Value& C = exact[2];
