@@ -80,28 +80,26 @@ PyResult update(const Value& receiver, const MethodArgs& args) {
   return value_none();
 }
 
-PyResult keys(DictData& data) {
+// The List of one value per entry, made by `project` under a read borrow.
+template <typename Project>
+PyResult entry_list(DictData& data, Project project) {
   SharedBorrow borrow(data.borrow);
   std::vector<Value> out;
   out.reserve(data.entries.size());
-  for (const DictEntry& entry : data.entries) out.push_back(entry.first);
+  for (const DictEntry& entry : data.entries) out.push_back(project(entry));
   return value_list(std::move(out));
+}
+
+PyResult keys(DictData& data) {
+  return entry_list(data, [](const DictEntry& entry) { return entry.first; });
 }
 
 PyResult values(DictData& data) {
-  SharedBorrow borrow(data.borrow);
-  std::vector<Value> out;
-  out.reserve(data.entries.size());
-  for (const DictEntry& entry : data.entries) out.push_back(entry.second);
-  return value_list(std::move(out));
+  return entry_list(data, [](const DictEntry& entry) { return entry.second; });
 }
 
 PyResult items(DictData& data) {
-  SharedBorrow borrow(data.borrow);
-  std::vector<Value> out;
-  out.reserve(data.entries.size());
-  for (const DictEntry& entry : data.entries) out.push_back(value_tuple({entry.first, entry.second}));
-  return value_list(std::move(out));
+  return entry_list(data, [](const DictEntry& entry) { return value_tuple({entry.first, entry.second}); });
 }
 
 PyResult clear(DictData& data) {
