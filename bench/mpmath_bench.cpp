@@ -1,6 +1,7 @@
 // Speed of the mpmath-like module: polyroots of a cubic at 30 digits (the
-// road of the cubic and quartic capabilities), an Mpf product and exp at
-// 50 digits, and zeta(3) and e1(1.5) at ordinary precision. The same calls
+// road of the cubic and quartic capabilities), an Mpf product at 50 digits,
+// exp, sin and cos at 50 digits and at 300 bits (the two roads of the
+// fixed-point kernels), and zeta(3) and e1(1.5) at ordinary precision. The same calls
 // are timed in Python's mpmath by mpmath_bench.py, for the ratios.
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,48 @@ void exp_50_digits(benchmark::State& state) {
   }
 }
 
+// Runs the benchmark at exactly `bits` bits and restores the precision.
+class AtBits {
+ public:
+  explicit AtBits(uint64_t bits) { qo::mpf_precision_restore(bits); }
+
+ private:
+  qo::MpfPrecisionScope scope_;
+};
+
+void elementary_call(benchmark::State& state, const char* name) {
+  const Value x = mpf_of("1.2345678901234567890123456789012345678901234567891");
+  for (auto _ : state) {
+    auto y = qo::mpf_mpmath_call(name, x);
+    benchmark::DoNotOptimize(y);
+  }
+}
+
+void sin_50_digits(benchmark::State& state) {
+  AtDigits at(50);
+  elementary_call(state, "sin");
+}
+
+void cos_50_digits(benchmark::State& state) {
+  AtDigits at(50);
+  elementary_call(state, "cos");
+}
+
+void exp_300_bits(benchmark::State& state) {
+  AtBits at(300);
+  elementary_call(state, "exp");
+}
+
+void sin_300_bits(benchmark::State& state) {
+  AtBits at(300);
+  elementary_call(state, "sin");
+}
+
+void cos_300_bits(benchmark::State& state) {
+  AtBits at(300);
+  elementary_call(state, "cos");
+}
+
 void zeta_3(benchmark::State& state) {
   const Value s = qo::value_int(3);
   for (auto _ : state) {
@@ -70,6 +113,11 @@ void e1_1_5(benchmark::State& state) {
 BENCHMARK(polyroots_cubic_30_digits);
 BENCHMARK(mpf_multiply_50_digits);
 BENCHMARK(exp_50_digits);
+BENCHMARK(sin_50_digits);
+BENCHMARK(cos_50_digits);
+BENCHMARK(exp_300_bits);
+BENCHMARK(sin_300_bits);
+BENCHMARK(cos_300_bits);
 BENCHMARK(zeta_3);
 BENCHMARK(e1_1_5);
 
