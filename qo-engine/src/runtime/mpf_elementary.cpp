@@ -1,176 +1,371 @@
-// The elementary kernels of the arbitrary-precision floats.
+// The elementary kernels of the arbitrary-precision floats, in fixed point.
 //
-// exp up to 1024 bits runs in fixed point on GMP's limb arithmetic, as the
-// mpmath module computes it, because that is several times faster than
-// MPFR's general exp at the precisions the runtime uses: with k = ⌊x/ln 2⌋
-// the reduced argument r = x − k·ln 2 lies in [0, ln 2), t = r/2^10 is
-// small and positive, e^t comes from its Taylor polynomial by Horner's
-// rule with the coefficients 1/i! kept per thread, and ten squarings undo
-// the division. Every quantity is non-negative, so truncation is the only
-// rounding; with w ≥ p + 48 bits the accumulated error stays some 30 bits
-// below the last place, and the one correct rounding at the end gives a
-// result within one unit of e^x. Larger precisions, arguments beyond 10^6
-// in size and the special values take MPFR's correctly rounded exp. sin and
-// cos are MPFR's, correctly rounded at every precision.
+// At the precisions the runtime uses (up to 1024 bits) a Taylor series on
+// plain integers beats MPFR's general functions several times over, and it
+// reproduces the results of the mpmath module that the procedures were
+// written against. exp reduces by the nearest multiple of ln 2, divides the
+// rest by 2^10 so the series needs few terms, and squares ten times; sin
+// and cos reduce by the nearest multiple of π/2 and pick the series by
+// quadrant. The guard bits (48 for exp, 64 for sin and cos) and the extra
+// bits of the constants (32, or 96 once k·π/2 is large) keep the truncation
+// errors well below the last place, so the one rounding at the end decides
+// the result. An argument close to a multiple of π/2 loses leading bits in
+// the reduction, so it is reduced again at a width that restores them.
+//
+// Below 251 working bits every quantity fits in 256 bits, and the series
+// run on a stack number so no term allocates. Anything the fixed-point
+// method cannot serve (large precisions, large or special arguments, heavy
+// cancellation, a series that will not converge) is left to MPFR, which
+// always gives a correctly rounded answer at the requested precision.
+//
+// Rounding of the fixed-point steps: shifts of exact integers round toward
+// −∞ (arithmetic shifts), while a Fixed256 shifts its magnitude and so
+// truncates toward zero; divisions by small integers truncate the
+// magnitude on both.
 #include "qo/runtime/mpf_elementary.h"
 
 #include <gmp.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qo {
 
 namespace {
 
+static_assert(std::is_same_v<mp_limb_t, uint64_t> && GMP_NUMB_BITS == 64,
+              "Fixed256 hands its words to GMP's limb functions");
+
 constexpr uint64_t fixed_max_precision = 1024;
-constexpr double fixed_max_argument = 1e6;
-// r / 2^10: every Taylor term is below 2^-10 times the one before it.
-constexpr unsigned reduction_bits = 10;
-constexpr size_t max_limbs = (fixed_max_precision + 48 + 63) / 64;
+constexpr double exp_max_argument = 1e6;
+constexpr double sin_cos_max_argument = 1e15;
+constexpr double ln2_double = 0.6931471805599453;
+constexpr double half_pi_double = 1.5707963267948966;
+constexpr uint64_t exp_guard_bits = 48;
+constexpr uint64_t sin_cos_guard_bits = 64;
+// Working widths below this run on Fixed256: the squares of values below
+// 2^251 · 2 still fit the 512-bit product.
+constexpr uint64_t wide_width_limit = 251;
+constexpr unsigned long exp_reduction_bits = 10;
+constexpr unsigned long exp_max_terms = 400;
+constexpr unsigned long sin_cos_max_index = 800;
+constexpr int64_t large_quadrant = int64_t(1) << 20;
+constexpr int64_t exponent_limit = int64_t(1) << 28;
+constexpr size_t const_cache_capacity = 63;
 
-// The per-thread constants of one working width of w = 64·limbs bits:
-// ln 2 at w + 32 bits, and ⌊2^w / i!⌋ for i = 0 … terms, each held in
-// limbs + 1 limbs.
-struct ExpConstants {
-  size_t limbs = 0;
-  size_t terms = 0;
-  ExactInt ln2_wide;
-  ExactInt ln2;
-  std::vector<mp_limb_t> coefficients;
+uint64_t bit_length(const ExactInt& n) { return sgn(n) == 0 ? 0 : uint64_t(mpz_sizeinbase(n.get_mpz_t(), 2)); }
 
-  const mp_limb_t* coefficient(size_t i) const { return coefficients.data() + i * (limbs + 1); }
+ExactInt power_of_two(uint64_t w) {
+  ExactInt one;
+  mpz_setbit(one.get_mpz_t(), mp_bitcnt_t(w));
+  return one;
+}
+
+// n >> s rounding toward −∞.
+void shift_floor(ExactInt& n, uint64_t s) { mpz_fdiv_q_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(s)); }
+
+// The series' arithmetic, once on exact integers and once on Fixed256 with
+// the same shape, so that one template runs each series on either. A false
+// return means the result did not fit.
+bool mul_shift(ExactInt& a, const ExactInt& b, uint64_t w) {
+  mpz_mul(a.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+  shift_floor(a, w);
+  return true;
+}
+bool mul_shift(Fixed256& a, const Fixed256& b, uint64_t w) {
+  std::optional<Fixed256> product = wide_mul_shift(a, b, w);
+  if (!product) return false;
+  a = *product;
+  return true;
+}
+void divide_small(ExactInt& a, unsigned long d) { mpz_tdiv_q_ui(a.get_mpz_t(), a.get_mpz_t(), d); }
+void divide_small(Fixed256& a, unsigned long d) {
+  mpn_divrem_1(a.words.data(), 0, a.words.data(), 4, d);
+  if (a.is_zero()) a.negative = false;
+}
+bool add_to(ExactInt& a, const ExactInt& b) {
+  a += b;
+  return true;
+}
+bool add_to(Fixed256& a, const Fixed256& b) {
+  std::optional<Fixed256> sum = wide_add(a, b);
+  if (!sum) return false;
+  a = *sum;
+  return true;
+}
+void negate(ExactInt& a) { mpz_neg(a.get_mpz_t(), a.get_mpz_t()); }
+void negate(Fixed256& a) { a.negative = !a.negative && !a.is_zero(); }
+bool is_zero(const ExactInt& a) { return sgn(a) == 0; }
+bool is_zero(const Fixed256& a) { return a.is_zero(); }
+
+// e^(t·2^10) at w bits from the reduced argument t: the Taylor series of
+// e^t until a term vanishes, then ten squarings.
+template <class Num>
+bool exp_series(Num& sum, const Num& t, const Num& one, uint64_t w) {
+  sum = one;
+  if (!add_to(sum, t)) return false;
+  Num term = t;
+  bool vanished = false;
+  for (unsigned long i = 2; i < exp_max_terms; ++i) {
+    if (!mul_shift(term, t, w)) return false;
+    divide_small(term, i);
+    if (is_zero(term)) {
+      vanished = true;
+      break;
+    }
+    if (!add_to(sum, term)) return false;
+  }
+  if (!vanished) return false;
+  for (unsigned long j = 0; j < exp_reduction_bits; ++j) {
+    if (!mul_shift(sum, sum, w)) return false;
+  }
+  return true;
+}
+
+// sin r or cos r at w bits by the Taylor series until a term vanishes.
+template <class Num>
+bool sin_cos_series(Num& sum, const Num& r, const Num& one, bool cosine, uint64_t w) {
+  Num square = r;
+  if (!mul_shift(square, r, w)) return false;
+  Num term = cosine ? one : r;
+  sum = term;
+  for (unsigned long i = 3; i <= sin_cos_max_index; i += 2) {
+    if (!mul_shift(term, square, w)) return false;
+    divide_small(term, cosine ? (i - 2) * (i - 1) : (i - 1) * i);
+    negate(term);
+    if (is_zero(term)) return true;
+    if (!add_to(sum, term)) return false;
+  }
+  return false;
+}
+
+// Runs `series` (sum, argument, one) on Fixed256 when w is narrow enough
+// and the argument fits, else on exact integers; nothing when it fails.
+template <class Series>
+std::optional<ExactInt> run_series(const ExactInt& argument, uint64_t w, Series series) {
+  const ExactInt one = power_of_two(w);
+  if (w < wide_width_limit) {
+    std::optional<Fixed256> wide_argument = fixed_to_wide(argument);
+    std::optional<Fixed256> wide_one = fixed_to_wide(one);
+    if (wide_argument && wide_one) {
+      Fixed256 sum;
+      if (!series(sum, *wide_argument, *wide_one)) return std::nullopt;
+      return wide_to_int(sum);
+    }
+  }
+  ExactInt sum;
+  if (!series(sum, argument, one)) return std::nullopt;
+  return sum;
+}
+
+int64_t round_half_away(double v) { return static_cast<int64_t>(std::round(v)); }
+
+std::optional<MpfNum> fixed_exp(const MpfNum& x, uint64_t p) {
+  const double d = mpf_to_f64(x);
+  if (p > fixed_max_precision || !mpfr_regular_p(x.get()) || !(std::fabs(d) < exp_max_argument)) {
+    return std::nullopt;
+  }
+  const int64_t k = round_half_away(d / ln2_double);
+  const uint64_t w = p + exp_guard_bits;
+  std::optional<ExactInt> fixed_x = mpf_to_fixed(x, w);
+  std::optional<ExactInt> ln2 = fixed_const(fixed_ln2, w);
+  if (!fixed_x || !ln2) return std::nullopt;
+  ExactInt k_ln2;
+  mpz_mul_si(k_ln2.get_mpz_t(), ln2->get_mpz_t(), long(k));
+  shift_floor(k_ln2, 32);
+  ExactInt t = *fixed_x - k_ln2;
+  shift_floor(t, exp_reduction_bits);
+  std::optional<ExactInt> sum =
+      run_series(t, w, [w](auto& s, const auto& arg, const auto& one) { return exp_series(s, arg, one, w); });
+  if (!sum) return std::nullopt;
+  return fixed_to_mpf(*sum, w, k, p);
+}
+
+std::optional<Fixed256> wide_from_limbs(const mp_limb_t* limbs, size_t count, bool negative) {
+  for (size_t i = 4; i < count; ++i) {
+    if (limbs[i] != 0) return std::nullopt;
+  }
+  Fixed256 out;
+  for (size_t i = 0; i < 4 && i < count; ++i) out.words[i] = limbs[i];
+  out.negative = negative && !out.is_zero();
+  return out;
+}
+
+struct FixedConstEntry {
+  int kind;
+  uint64_t w;
+  ExactInt value;
 };
 
-// Copies |n| into `out` (n_limbs limbs, zero-padded); false when it does
-// not fit.
-bool limbs_of(const ExactInt& n, mp_limb_t* out, size_t n_limbs) {
-  const size_t size = mpz_size(n.get_mpz_t());
-  if (size > n_limbs) return false;
-  for (size_t i = 0; i < n_limbs; ++i) out[i] = i < size ? mpz_getlimbn(n.get_mpz_t(), mp_size_t(i)) : 0;
-  return true;
-}
-
-// The fewest Taylor terms whose remainder is below 2^-(w + 2) for t < 2^-10.
-size_t terms_for(uint64_t w) {
-  double log2_term = 0.0;
-  size_t i = 0;
-  while (log2_term > -double(w) - 2.0) {
-    ++i;
-    log2_term -= double(reduction_bits) + std::log2(double(i));
-  }
-  return i;
-}
-
-ExpConstants make_constants(size_t limbs) {
-  ExpConstants c;
-  c.limbs = limbs;
-  const uint64_t w = 64 * limbs;
-  c.terms = terms_for(w);
-  MpfNum ln2(w + 32);
-  mpfr_const_log2(ln2.get(), MPFR_RNDN);
-  mpfr_mul_2ui(ln2.get(), ln2.get(), static_cast<unsigned long>(w + 32), MPFR_RNDN);
-  mpfr_get_z(c.ln2_wide.get_mpz_t(), ln2.get(), MPFR_RNDN);
-  mpz_fdiv_q_2exp(c.ln2.get_mpz_t(), c.ln2_wide.get_mpz_t(), 32);
-  c.coefficients.assign((c.terms + 1) * (limbs + 1), 0);
-  ExactInt factorial = 1;
-  ExactInt one = 1;
-  mpz_mul_2exp(one.get_mpz_t(), one.get_mpz_t(), w);
-  for (size_t i = 0; i <= c.terms; ++i) {
-    if (i > 1) factorial *= static_cast<unsigned long>(i);
-    ExactInt quotient;
-    mpz_fdiv_q(quotient.get_mpz_t(), one.get_mpz_t(), factorial.get_mpz_t());
-    limbs_of(quotient, c.coefficients.data() + i * (limbs + 1), limbs + 1);
-  }
-  return c;
-}
-
-const ExpConstants& exp_constants(size_t limbs) {
-  thread_local std::array<std::unique_ptr<ExpConstants>, max_limbs + 1> cache;
-  std::unique_ptr<ExpConstants>& slot = cache[limbs];
-  if (!slot) slot = std::make_unique<ExpConstants>(make_constants(limbs));
-  return *slot;
-}
-
-// e^x at p ≤ 1024 bits for a regular x below 10^6 in size; false when the
-// reduced argument does not come out in range (the caller then asks MPFR).
-bool fixed_exp(const MpfNum& x, uint64_t p, mpfr_ptr out) {
-  const size_t limbs = (p + 48 + 63) / 64;
-  const uint64_t w = 64 * limbs;
-  const ExpConstants& c = exp_constants(limbs);
-  thread_local ExactInt r;
-  thread_local ExactInt k_ln2;
-  // k = ⌊x / ln 2⌋ from the double; the correction below absorbs its error.
-  auto k = static_cast<long>(std::floor(mpf_to_f64(x) / 0.6931471805599453));
-  // r = x·2^w truncated, minus k·ln 2 at w bits.
-  const long e = mpfr_get_z_2exp(r.get_mpz_t(), x.get()) + long(w);
-  if (e >= 0) {
-    mpz_mul_2exp(r.get_mpz_t(), r.get_mpz_t(), static_cast<mp_bitcnt_t>(e));
-  } else {
-    mpz_tdiv_q_2exp(r.get_mpz_t(), r.get_mpz_t(), static_cast<mp_bitcnt_t>(-e));
-  }
-  mpz_mul_si(k_ln2.get_mpz_t(), c.ln2_wide.get_mpz_t(), k);
-  mpz_fdiv_q_2exp(k_ln2.get_mpz_t(), k_ln2.get_mpz_t(), 32);
-  r -= k_ln2;
-  for (int fix = 0; fix < 2 && sgn(r) < 0; ++fix) {
-    r += c.ln2;
-    --k;
-  }
-  if (sgn(r) < 0) return false;
-  mpz_fdiv_q_2exp(r.get_mpz_t(), r.get_mpz_t(), reduction_bits);
-  std::array<mp_limb_t, max_limbs> t{};
-  if (!limbs_of(r, t.data(), limbs)) return false;
-
-  // e^t by Horner's rule: s = c_n, then s = (s·t >> w) + c_i. Values stay
-  // below 4·2^w, so limbs + 1 limbs hold them.
-  std::array<mp_limb_t, max_limbs + 1> s{};
-  std::array<mp_limb_t, 2 * max_limbs + 2> product{};
-  const mp_size_t n = mp_size_t(limbs);
-  std::copy_n(c.coefficient(c.terms), limbs + 1, s.begin());
-  for (size_t i = c.terms; i-- > 0;) {
-    mpn_mul(product.data(), s.data(), n + 1, t.data(), n);
-    mpn_add_n(s.data(), product.data() + limbs, c.coefficient(i), n + 1);
-  }
-  for (unsigned j = 0; j < reduction_bits; ++j) {
-    mpn_sqr(product.data(), s.data(), n + 1);
-    std::copy_n(product.data() + limbs, limbs + 1, s.begin());
-  }
-  mp_size_t size = n + 1;
-  while (size > 0 && s[size_t(size - 1)] == 0) --size;
-  mpz_t value;
-  mpz_roinit_n(value, s.data(), size);
-  mpfr_set_z_2exp(out, value, k - long(w), MPFR_RNDN);
-  return true;
-}
-
-bool fixed_exp_applies(const MpfNum& x, uint64_t p) {
-  return p <= fixed_max_precision && mpfr_regular_p(x.get()) && std::fabs(mpf_to_f64(x)) < fixed_max_argument;
+std::vector<FixedConstEntry>& fixed_const_cache() {
+  thread_local std::vector<FixedConstEntry> cache;
+  return cache;
 }
 
 }  // namespace
 
-MpfNum mpf_exp(const MpfNum& x, uint64_t p) {
+// ---------------------------------------------------------------------------
+// Fixed point
+
+std::optional<ExactInt> mpf_to_fixed(const MpfNum& x, uint64_t w) {
+  if (mpfr_nan_p(x.get()) || mpfr_inf_p(x.get())) return std::nullopt;
+  ExactInt n;
+  if (mpfr_zero_p(x.get())) return n;
+  const int64_t shift = int64_t(mpfr_get_z_2exp(n.get_mpz_t(), x.get())) + int64_t(w);
+  if (shift >= 0) {
+    mpz_mul_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(shift));
+  } else {
+    mpz_tdiv_q_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(-shift));
+  }
+  return n;
+}
+
+std::optional<MpfNum> fixed_to_mpf(const ExactInt& n, uint64_t w, int64_t k, uint64_t p) {
   MpfNum out(p);
-  if (fixed_exp_applies(x, p) && fixed_exp(x, p, out.get())) return out;
+  if (sgn(n) == 0) return out;
+  const int64_t scale = k - int64_t(w);
+  const int64_t exponent = int64_t(bit_length(n)) + scale;
+  if (exponent > exponent_limit || exponent < -exponent_limit) return std::nullopt;
+  mpfr_set_z_2exp(out.get(), n.get_mpz_t(), mpfr_exp_t(scale), MPFR_RNDN);
+  return out;
+}
+
+std::optional<ExactInt> fixed_const(int kind, uint64_t w) {
+  std::vector<FixedConstEntry>& cache = fixed_const_cache();
+  for (const FixedConstEntry& entry : cache) {
+    if (entry.kind == kind && entry.w == w) return entry.value;
+  }
+  if (kind != fixed_ln2 && kind != fixed_half_pi && kind != fixed_half_pi_extended) return std::nullopt;
+  const uint64_t bits = w + (kind == fixed_half_pi_extended ? 96 : 32);
+  MpfNum constant(bits);
+  if (kind == fixed_ln2) {
+    mpfr_const_log2(constant.get(), MPFR_RNDN);
+  } else {
+    mpfr_const_pi(constant.get(), MPFR_RNDN);
+  }
+  std::optional<ExactInt> value = mpf_to_fixed(constant, bits);
+  if (!value) return std::nullopt;
+  if (kind != fixed_ln2) shift_floor(*value, 1);
+  if (cache.size() > const_cache_capacity) cache.clear();
+  cache.push_back({kind, w, *value});
+  return value;
+}
+
+std::optional<ExactInt> mpf_reduce_half_pi(const MpfNum& x, int64_t k, bool large, uint64_t w) {
+  std::optional<ExactInt> fixed_x = mpf_to_fixed(x, w);
+  std::optional<ExactInt> half_pi = fixed_const(large ? fixed_half_pi_extended : fixed_half_pi, w);
+  if (!fixed_x || !half_pi) return std::nullopt;
+  ExactInt k_half_pi;
+  mpz_mul_si(k_half_pi.get_mpz_t(), half_pi->get_mpz_t(), long(k));
+  shift_floor(k_half_pi, large ? 96 : 32);
+  return *fixed_x - k_half_pi;
+}
+
+std::optional<Fixed256> fixed_to_wide(const ExactInt& n) {
+  if (bit_length(n) > 256) return std::nullopt;
+  Fixed256 out;
+  const size_t size = mpz_size(n.get_mpz_t());
+  for (size_t i = 0; i < size; ++i) out.words[i] = mpz_getlimbn(n.get_mpz_t(), mp_size_t(i));
+  out.negative = sgn(n) < 0;
+  return out;
+}
+
+std::optional<Fixed256> wide_mul_shift(const Fixed256& a, const Fixed256& b, uint64_t w) {
+  std::array<mp_limb_t, 8> product{};
+  mpn_mul_n(product.data(), a.words.data(), b.words.data(), 4);
+  const bool negative = a.negative != b.negative;
+  const uint64_t skipped = w / 64;
+  if (skipped >= product.size()) return Fixed256{};
+  const size_t count = product.size() - size_t(skipped);
+  const unsigned bits = unsigned(w % 64);
+  std::array<mp_limb_t, 8> shifted{};
+  if (bits == 0) {
+    std::copy_n(product.data() + skipped, count, shifted.data());
+  } else {
+    mpn_rshift(shifted.data(), product.data() + skipped, mp_size_t(count), bits);
+  }
+  return wide_from_limbs(shifted.data(), count, negative);
+}
+
+std::optional<Fixed256> wide_add(const Fixed256& a, const Fixed256& b) {
+  Fixed256 out;
+  if (a.negative == b.negative) {
+    if (mpn_add_n(out.words.data(), a.words.data(), b.words.data(), 4) != 0) return std::nullopt;
+    out.negative = a.negative && !out.is_zero();
+    return out;
+  }
+  const bool a_larger = mpn_cmp(a.words.data(), b.words.data(), 4) >= 0;
+  const Fixed256& larger = a_larger ? a : b;
+  const Fixed256& smaller = a_larger ? b : a;
+  mpn_sub_n(out.words.data(), larger.words.data(), smaller.words.data(), 4);
+  out.negative = larger.negative && !out.is_zero();
+  return out;
+}
+
+ExactInt wide_to_int(const Fixed256& a) {
+  ExactInt n;
+  mpz_import(n.get_mpz_t(), a.words.size(), -1, sizeof(uint64_t), 0, 0, a.words.data());
+  if (a.negative) negate(n);
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// The kernels
+
+MpfNum mpf_exp(const MpfNum& x, uint64_t p) {
+  if (std::optional<MpfNum> fast = fixed_exp(x, p)) return std::move(*fast);
+  MpfNum out(p);
   mpfr_exp(out.get(), x.get(), MPFR_RNDN);
   return out;
 }
 
-MpfNum mpf_sin_cos(const MpfNum& x, uint64_t p, int which) {
-  MpfNum out(p);
-  if (which == 0) {
-    mpfr_sin(out.get(), x.get(), MPFR_RNDN);
-  } else {
-    mpfr_cos(out.get(), x.get(), MPFR_RNDN);
+std::optional<MpfNum> mpf_sin_cos(const MpfNum& x, uint64_t p, int which) {
+  const double d = mpf_to_f64(x);
+  if (p > fixed_max_precision || !mpfr_regular_p(x.get()) || !(std::fabs(d) < sin_cos_max_argument)) {
+    return std::nullopt;
   }
+  const int64_t k = round_half_away(d / half_pi_double);
+  const bool large = k >= large_quadrant || k <= -large_quadrant;
+  uint64_t w = p + sin_cos_guard_bits;
+  std::optional<ExactInt> r = mpf_reduce_half_pi(x, k, large, w);
+  if (!r) return std::nullopt;
+  // Cancellation against k·π/2 leaves too few significant bits: reduce
+  // again at a width that restores them.
+  const uint64_t b = bit_length(*r);
+  if (b == 0 || b + 24 < w) {
+    const uint64_t extra = p + 72 - b;
+    if (extra > 2048) return std::nullopt;
+    const uint64_t widened = (extra + p + 127) / 64 * 64;
+    r = mpf_reduce_half_pi(x, k, large, widened);
+    if (!r || bit_length(*r) + 24 < w) return std::nullopt;
+    w = widened;
+  }
+  int quadrant = int(((k % 4) + 4) % 4) + (which == 0 ? 0 : 1);
+  if (quadrant >= 4) quadrant -= 4;
+  const bool cosine = quadrant % 2 == 1;
+  std::optional<ExactInt> sum = run_series(*r, w, [w, cosine](auto& s, const auto& arg, const auto& one) {
+    return sin_cos_series(s, arg, one, cosine, w);
+  });
+  if (!sum) return std::nullopt;
+  if (quadrant >= 2) negate(*sum);
+  return fixed_to_mpf(*sum, w, 0, p);
+}
+
+MpfNum mpf_sin(const MpfNum& x, uint64_t p) {
+  if (std::optional<MpfNum> fast = mpf_sin_cos(x, p, 0)) return std::move(*fast);
+  MpfNum out(p);
+  mpfr_sin(out.get(), x.get(), MPFR_RNDN);
   return out;
 }
 
-MpfNum mpf_sin(const MpfNum& x, uint64_t p) { return mpf_sin_cos(x, p, 0); }
-
-MpfNum mpf_cos(const MpfNum& x, uint64_t p) { return mpf_sin_cos(x, p, 1); }
+MpfNum mpf_cos(const MpfNum& x, uint64_t p) {
+  if (std::optional<MpfNum> fast = mpf_sin_cos(x, p, 1)) return std::move(*fast);
+  MpfNum out(p);
+  mpfr_cos(out.get(), x.get(), MPFR_RNDN);
+  return out;
+}
 
 }  // namespace qo

@@ -122,8 +122,8 @@ Result<MpfNum> extended_near_zero(std::string_view name, const MpfNum& x, uint64
 Result<MpfNum> extended_compute(std::string_view name, const MpfNum& x, uint64_t p) {
   if (name == "exp") return mpf_exp(x, p);
   if (name == "log") return extended_log(x, p);
-  if (name == "sin") return mpf_sin_cos(x, p, 0);
-  if (name == "cos") return mpf_sin_cos(x, p, 1);
+  if (name == "sin") return mpf_sin(x, p);
+  if (name == "cos") return mpf_cos(x, p);
   if (name == "tan") return apply_at(mpfr_tan, x, p);
   if (name == "sec" || name == "csc" || name == "cot") return extended_reciprocal(name, x, p);
   if (name == "sqrt") return extended_sqrt(x, p);
