@@ -2,6 +2,8 @@
 // procedures catch wrong answers: each wrapper is handed a result that
 // differs from the true one and must give the residual its check defines
 // (Python's arithmetic on the same terms).
+// The tables' rows are written by gen_check_cases.py, which restates each
+// check in Python.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,34 +24,22 @@ qo::Value numbers(std::initializer_list<std::pair<const char*, double>> named) {
 }
 
 TEST(InfiniteGeometricSeries, CheckMeasuresTheSumTimesOneMinusR) {
-  const qo::InputMap example{{"a", 6.0}, {"r", 0.333333}};
   const proc_cases::Checked cases[] = {
-      {"true sum", example, numbers({{"sum", 8.99999550000225}}), 0.0},
-      {"the sum for r = 1/3", example, numbers({{"sum", 9.0}}), 5.00000000069889e-07},
-      {"small a scaled by 1", {{"a", 0.5}, {"r", 0.5}}, numbers({{"sum", 1.1}}), 0.050000000000000044},
-      {"sum missing", example, qo::value_dict({}), std::nan("")},
+#include "check_cases/algebra_series.inc"
   };
   proc_cases::expect_residuals(tessary::infinite_geometric_series_check, cases);
 }
 
 TEST(PartialFractions, CheckMeasuresBothCoefficientsOfTheNumerator) {
-  const qo::InputMap example{{"p", 5.0}, {"q", 1.0}, {"r1", 1.0}, {"r2", -2.0}};
   const proc_cases::Checked cases[] = {
-      {"true answer", example, numbers({{"A", 2.0}, {"B", 3.0}}), 0.0},
-      {"A and B swapped", example, numbers({{"A", 3.0}, {"B", 2.0}}), 0.5},
-      {"A off by 0.001", example, numbers({{"A", 2.001}, {"B", 3.0}}), 0.0006997501249373654},
+#include "check_cases/algebra_partial_fractions.inc"
   };
   proc_cases::expect_residuals(tessary::partial_fractions_linear_check, cases);
 }
 
 TEST(LinearSystem, CheckTakesTheWorstEquation) {
-  const qo::InputMap example{
-      {"augmented", std::vector<std::vector<double>>{{1, 1, 1, 6}, {2, -1, 1, 3}, {1, 2, -1, 2}}}};
   const proc_cases::Checked cases[] = {
-      {"true answer", example, numbers({{"x", 1}, {"y", 2}, {"z", 3}}), 0.0},
-      {"z off by 0.001", example, numbers({{"x", 1}, {"y", 2}, {"z", 3.001}}), 9.9990000999889e-05},
-      {"x and y swapped", example, numbers({{"x", 2}, {"y", 1}, {"z", 3}}), 0.2727272727272727},
-      {"z missing", example, numbers({{"x", 1}, {"y", 2}}), std::nan("")},
+#include "check_cases/algebra_linear_system.inc"
   };
   proc_cases::expect_residuals(tessary::linear_system_3x3_check, cases);
 }

@@ -2,6 +2,8 @@
 // the returned doubles: a true answer passes by far even at n = 170, a
 // count off by one does not, and a NaN or infinite input is not a
 // rejection but a failure of the capability.
+// The tables' rows are written by gen_check_cases.py, which restates each
+// check in Python.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,25 +15,9 @@
 
 namespace {
 
-using proc_cases::str;
-
-qo::Value counts(double combinations, double permutations) {
-  return qo::value_dict({{str("combinations"), qo::value_float(combinations)},
-                         {str("permutations"), qo::value_float(permutations)}});
-}
-
 TEST(CountingChoices, CheckMeasuresTheFactorialIdentitiesExactly) {
-  const qo::InputMap ten_three{{"n", 10.0}, {"k", 3.0}};
   const proc_cases::Checked cases[] = {
-      {"true counts", ten_three, counts(120, 720), 0.0},
-      {"combinations one too many", ten_three, counts(121, 720), 0.008333333333333333},
-      {"permutations one too many", ten_three, counts(120, 721), 0.001388888888888889},
-      {"counts missing", ten_three, qo::value_dict({}), std::nan("")},
-      // Python's fractions on the doubles' exact values give these residuals.
-      {"rounded counts of 170 and 170", {{"n", 170.0}, {"k", 170.0}}, counts(1.0, 7.257415615307999e306),
-       9.315117794640843e-18},
-      {"rounded counts of 170 and 85", {{"n", 170.0}, {"k", 85.0}},
-       counts(9.144841845131556e49, 2.5761971587279526e178), 7.469065604341327e-17},
+#include "check_cases/counting_choices.inc"
   };
   proc_cases::expect_residuals(tessary::counting_choices_check, cases);
 }

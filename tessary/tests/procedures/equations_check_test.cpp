@@ -1,6 +1,8 @@
 // The checks of the rational and radical equations catch wrong answers,
 // with the residuals their checks define (Python's arithmetic on the same
 // terms), and the exact sign that decides which radical roots are kept.
+// The tables' rows are written by gen_check_cases.py, which restates each
+// check in Python.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,38 +13,16 @@
 
 namespace {
 
-using proc_cases::str;
-
 TEST(RationalEquation, CheckMeasuresTheClearedEquation) {
-  const qo::InputMap inputs{{"a", 3.0}, {"b", 1.0}, {"c", 2.0}, {"d", -4.0}};
-  auto x = [](double value) { return qo::value_dict({{str("x"), qo::value_float(value)}}); };
   const proc_cases::Checked cases[] = {
-      {"true answer", inputs, x(14.0), 0.0},
-      {"off by 0.5", inputs, x(14.5), 0.015873015873015872},
-      {"an excluded value", inputs, x(4.0), 1.0},
-      {"the other excluded value", inputs, x(-1.0), 1.0},
+#include "check_cases/equations_rational.inc"
   };
   proc_cases::expect_residuals(tessary::rational_equation_check, cases);
 }
 
 TEST(RadicalEquation, CheckSubstitutesTheSolutionsAndCountsTheRoots) {
-  const qo::InputMap inputs{{"a", 2.0}, {"b", 3.0}, {"c", 1.0}, {"d", 0.0}};
-  auto roots = [](double count, std::vector<double> solutions, std::vector<double> extraneous) {
-    return qo::value_dict({{str("count"), qo::value_float(count)},
-                           {str("solutions"), qo::value_list_from_floats(solutions)},
-                           {str("extraneous"), qo::value_list_from_floats(extraneous)}});
-  };
   const proc_cases::Checked cases[] = {
-      {"true answer", inputs, roots(1, {3}, {-1}), 0.0},
-      {"count disagrees", inputs, roots(2, {3}, {-1}), 1.0},
-      {"extraneous root left out", inputs, roots(1, {3}, {}), 1.0},
-      {"solution off by 0.001", inputs, roots(1, {3.001}, {-1}), 0.00022215434292830605},
-      {"extraneous root kept", inputs, roots(2, {-1, 3}, {}), 2.0},
-      {"radicand negative", inputs, roots(1, {-2}, {-1}), 1.0},
-      {"extraneous list missing", inputs,
-       qo::value_dict({{str("count"), qo::value_float(1)},
-                       {str("solutions"), qo::value_list_from_floats(std::vector<double>{3})}}),
-       1.0},
+#include "check_cases/equations_radical.inc"
   };
   proc_cases::expect_residuals(tessary::radical_equation_check, cases);
 }

@@ -2,6 +2,8 @@
 // is handed a result that differs from the true one and must give the
 // residual its check defines (Python's arithmetic on the same terms). Also
 // the text of a solution set, which both procedures write.
+// The tables' rows are written by gen_check_cases.py, which restates each
+// check in Python.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,43 +15,16 @@
 
 namespace {
 
-using proc_cases::str;
-
-qo::Value points(const char* low_key, double low, const char* high_key, double high, const char* region,
-                 const char* solution) {
-  return qo::value_dict({{str(low_key), qo::value_float(low)},
-                         {str(high_key), qo::value_float(high)},
-                         {str("region"), str(region)},
-                         {str("solution"), str(solution)}});
-}
-
 TEST(QuadraticInequality, CheckMeasuresTheRootsTheirSumOrderAndRegion) {
-  const qo::InputMap upward{{"a", 1.0}, {"b", -5.0}, {"c", 6.0}, {"rel", std::string("<")}};
-  const qo::InputMap downward{{"a", -1.0}, {"b", 0.0}, {"c", 4.0}, {"rel", std::string(">")}};
-  auto roots = [](double r1, double r2, const char* region) { return points("r1", r1, "r2", r2, region, ""); };
   const proc_cases::Checked cases[] = {
-      {"true roots", upward, roots(2.0, 3.0, "between"), 0.0},
-      {"larger root off by 0.001", upward, roots(2.0, 3.001, "between"), 0.00023335443559503887},
-      {"roots swapped", upward, roots(3.0, 2.0, "between"), 1.0},
-      {"wrong region", upward, roots(2.0, 3.0, "outside"), 1.0},
-      {"negative a, between", downward, roots(-2.0, 2.0, "between"), 0.0},
-      {"negative a, wrong region", downward, roots(-2.0, 2.0, "outside"), 1.0},
-      {"relation missing", {{"a", 1.0}, {"b", -5.0}, {"c", 6.0}}, roots(2.0, 3.0, "between"), std::nan("")},
+#include "check_cases/inequalities_quadratic.inc"
   };
   proc_cases::expect_residuals(tessary::quadratic_inequality_check, cases);
 }
 
 TEST(AbsLinearInequality, CheckMeasuresBothPointsTheirOrderAndRegion) {
-  const qo::InputMap inputs{{"a", 2.0}, {"b", 3.0}, {"c", 7.0}, {"rel", std::string("<")}};
-  auto bounds = [](double lower, double upper, const char* region) {
-    return points("lower", lower, "upper", upper, region, "");
-  };
   const proc_cases::Checked cases[] = {
-      {"true points", inputs, bounds(-5.0, 2.0, "between"), 0.0},
-      {"upper 2.5", inputs, bounds(-5.0, 2.5, "between"), 0.2857142857142857},
-      {"both shifted by 1", inputs, bounds(-4.0, 3.0, "between"), 1.1428571428571428},
-      {"points swapped", inputs, bounds(2.0, -5.0, "between"), 1.0},
-      {"wrong region", inputs, bounds(-5.0, 2.0, "outside"), 1.0},
+#include "check_cases/inequalities_abs_linear.inc"
   };
   proc_cases::expect_residuals(tessary::abs_linear_inequality_check, cases);
 }

@@ -3,6 +3,8 @@
 // residual its check defines (Python's arithmetic on the same terms), and
 // the refusals that the pack's requests cannot reach are met by calling the
 // solve bodies directly.
+// The tables' rows are written by gen_check_cases.py, which restates each
+// check in Python.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,35 +92,15 @@ TEST(PolynomialHelpers, NotANumberIsRefusedInItsTurn) {
 }
 
 TEST(SyntheticDivision, CheckRebuildsTheDividend) {
-  const qo::InputMap inputs{{"coefficients", std::vector<double>{1, -6, 11, -6}}, {"r", 1.0}};
-  auto divided = [](qo::Value quotient, double remainder) {
-    return qo::value_dict({{str("quotient"), std::move(quotient)}, {str("remainder"), qo::value_float(remainder)}});
-  };
   const proc_cases::Checked cases[] = {
-      {"true answer", inputs, divided(floats({1, -5, 6}), 0.0), 0.0},
-      {"remainder off by 0.5", inputs, divided(floats({1, -5, 6}), 0.5), 0.045454545454545456},
-      {"quotient coefficient off", inputs, divided(floats({1, -5.1, 6}), 0.0), 0.00909090909090906},
-      {"quotient too short", inputs, divided(floats({1, -5}), 0.0), 1.0},
-      {"exact 0.3 against doubles",
-       {{"coefficients", std::vector<double>{1, 0.1}}, {"r", 0.2}},
-       divided(floats({1}), 0.3),
-       2.7755575615628914e-17},
+#include "check_cases/polynomials_synthetic_division.inc"
   };
   proc_cases::expect_residuals(tessary::synthetic_division_check, cases);
 }
 
 TEST(PolynomialLongDivision, CheckRebuildsTheDividendAndBoundsTheRemainder) {
-  const qo::InputMap inputs{{"dividend", std::vector<double>{2, 3, -1, 5}}, {"divisor", std::vector<double>{1, 0, 1}}};
-  auto divided = [](qo::Value quotient, qo::Value remainder) {
-    return qo::value_dict({{str("quotient"), std::move(quotient)}, {str("remainder"), std::move(remainder)}});
-  };
   const proc_cases::Checked cases[] = {
-      {"true answer", inputs, divided(floats({2, 3}), floats({-3, 2})), 0.0},
-      {"remainder off", inputs, divided(floats({2, 3}), floats({-3, 2.5})), 0.1},
-      {"quotient too short, padded", inputs, divided(floats({2}), floats({-3, 2})), 0.4},
-      {"remainder of the divisor's degree", inputs, divided(floats({2, 3}), floats({1, -3, 2})), 1.0},
-      {"leading zero of the remainder passes", inputs, divided(floats({2, 3}), floats({0, -3, 2})), 0.0},
-      {"remainder missing", inputs, qo::value_dict({{str("quotient"), floats({2, 3})}}), kNaN},
+#include "check_cases/polynomials_long_division.inc"
   };
   proc_cases::expect_residuals(tessary::polynomial_long_division_check, cases);
 }

@@ -1,6 +1,8 @@
 // The polynomial procedures' shared pieces and checks: the classification
 // and order of roots, the outputs, and checks that must catch wrong roots
 // with the residual they define (Python's arithmetic on the same terms).
+// The tables' rows are written by gen_check_cases.py, which restates each
+// check in Python.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,14 +60,8 @@ TEST(PolynomialRoots, RefusesTheFirstCoefficientThatIsNotAFiniteRealNumber) {
 }
 
 TEST(CubicRoots, CheckSubstitutesEveryRoot) {
-  const qo::InputMap inputs{{"a", 1.0}, {"b", -6.0}, {"c", 11.0}, {"d", -6.0}};
   const proc_cases::Checked cases[] = {
-      {"true roots", inputs, floats({{"x1", 1.0}, {"x2", 2.0}, {"x3", 3.0}}), 0.0},
-      {"3.1 for 3", inputs, floats({{"x1", 1.0}, {"x2", 2.0}, {"x3", 3.1}}), 0.0018110402897664035},
-      {"third root missing", inputs, floats({{"x1", 1.0}, {"x2", 2.0}}), std::nan("")},
-      // Every term is 0 at the root 0: the sizes sum to 0 and divide as 1.0.
-      {"zero root", {{"a", 1.0}, {"b", 0.0}, {"c", 0.0}, {"d", 0.0}}, floats({{"x1", 0.0}, {"x2", 0.0}, {"x3", 0.0}}),
-       0.0},
+#include "check_cases/polyroots_cubic.inc"
   };
   proc_cases::expect_residuals(tessary::cubic_roots_check, cases);
 }
@@ -82,25 +78,15 @@ TEST(QuarticRoots, CheckRefusesRootsOnlyNearAQuadrupleZero) {
 }
 
 TEST(QuadraticRoots, CheckKeepsTheWorstRoot) {
-  const qo::InputMap inputs{{"a", 1.0}, {"b", -5.0}, {"c", 6.0}};
-  auto roots = [](double x1, double x2) {
-    return floats({{"x1", x1}, {"x2", x2}, {"discriminant", 1.0}});
-  };
   const proc_cases::Checked cases[] = {
-      {"true roots", inputs, roots(2.0, 3.0), 0.0},
-      {"3.5 for 3", inputs, roots(2.0, 3.5), 0.02097902097902098},
+#include "check_cases/polyroots_quadratic.inc"
   };
   proc_cases::expect_residuals(tessary::quadratic_roots_check, cases);
 }
 
 TEST(QuadraticDiscriminant, CheckRecomputesTheDiscriminant) {
-  const qo::InputMap inputs{{"a", 2.0}, {"b", 1.0}, {"c", -3.0}};
-  auto answer = [](double d) {
-    return qo::value_dict({{str("discriminant"), qo::value_float(d)}, {str("nature"), str("two distinct real roots")}});
-  };
   const proc_cases::Checked cases[] = {
-      {"true value", inputs, answer(25.0), 0.0},
-      {"26 for 25", inputs, answer(26.0), 0.04},
+#include "check_cases/polyroots_discriminant.inc"
   };
   proc_cases::expect_residuals(tessary::quadratic_discriminant_check, cases);
 }

@@ -3,6 +3,8 @@
 // the true one and must report the residual its check defines (Python's
 // arithmetic on the same terms). The refusals that the runner's own input
 // checks shadow are called on the solve bodies directly.
+// The tables' rows are written by gen_check_cases.py, which restates each
+// check in Python.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,17 +17,11 @@
 namespace {
 
 using proc_cases::str;
-using proc_cases::floats;
 using proc_cases::expect_refusal;
 
 TEST(VectorMagnitudeDirection, CheckRebuildsTheComponentsAndBoundsTheDirection) {
-  const qo::InputMap inputs{{"x", -3.0}, {"y", 4.0}};
   const proc_cases::Checked cases[] = {
-      {"magnitude off", inputs, floats({{"magnitude", 5.5}, {"direction_deg", 126.86989764584402}}),
-       0.30082644628099187},
-      {"direction 360", inputs, floats({{"magnitude", 5.0}, {"direction_deg", 360.0}}), 1.0},
-      {"direction negative", inputs, floats({{"direction_deg", -1.0}}), 1.0},
-      {"magnitude missing", inputs, floats({{"direction_deg", 126.86989764584402}}), std::nan("")},
+#include "check_cases/precalculus_magnitude_direction.inc"
   };
   proc_cases::expect_residuals(tessary::proc_polar_form_check, cases);
 }
@@ -38,23 +34,15 @@ TEST(VectorMagnitudeDirection, RefusesInputsThatAreNotFinite) {
 }
 
 TEST(RectangularToPolar, CheckAddsTheRadiansAgainstTheDegrees) {
-  const qo::InputMap inputs{{"x", 3.0}, {"y", -3.0}};
   const proc_cases::Checked cases[] = {
-      {"theta_rad off", inputs,
-       floats({{"r", 4.242640687119285}, {"theta_deg", 315.0}, {"theta_rad", 5.5}}), 0.0022128562178625583},
-      {"theta_rad missing", inputs, floats({{"r", 4.242640687119285}, {"theta_deg", 315.0}}), std::nan("")},
+#include "check_cases/precalculus_rectangular_to_polar.inc"
   };
   proc_cases::expect_residuals(tessary::rectangular_to_polar_check, cases);
 }
 
 TEST(VectorDotAngle, CheckRecomputesWithPlainSumsAndTheAngle) {
-  const qo::InputMap plane{{"u", std::vector<double>{3.0, 4.0}}, {"v", std::vector<double>{4.0, -3.0}}};
   const proc_cases::Checked cases[] = {
-      {"true answer", plane, floats({{"dot", 0.0}, {"mag_u", 5.0}, {"mag_v", 5.0}, {"angle_deg", 90.0}}),
-       6.123233995736766e-17},
-      {"angle 80", plane, floats({{"dot", 0.0}, {"mag_u", 5.0}, {"mag_v", 5.0}, {"angle_deg", 80.0}}),
-       0.1888404246547224},
-      {"dot missing", plane, floats({{"mag_u", 5.0}, {"mag_v", 5.0}, {"angle_deg", 90.0}}), std::nan("")},
+#include "check_cases/precalculus_dot_angle.inc"
   };
   proc_cases::expect_residuals(tessary::vector_dot_angle_check, cases);
 }
@@ -71,17 +59,8 @@ TEST(VectorDotAngle, RefusesVectorsOfAnotherDimension) {
 }
 
 TEST(PolarToRectangular, CheckWorksOutTheAngleFromTheRequest) {
-  const qo::InputMap degrees{{"r", 4.0}, {"theta", 60.0}, {"unit", std::string("degrees")}};
-  const qo::InputMap radians{{"r", 4.0}, {"theta", 60.0}, {"unit", std::string("radians")}};
-  const qo::InputMap right{{"r", 2.0}, {"theta", 90.0}, {"unit", std::string("degrees")}};
   const proc_cases::Checked cases[] = {
-      {"true answer", degrees, floats({{"x", 2.0000000000000004}, {"y", 3.4641016151377544}}), 0.0},
-      {"snapped x", right, floats({{"x", 0.0}, {"y", 2.0}}), 6.123233995736766e-17},
-      {"x and y swapped", degrees, floats({{"x", 3.4641016151377544}, {"y", 2.0000000000000004}}),
-       0.732050807568877},
-      {"degrees answer for radians", radians, floats({{"x", 2.0000000000000004}, {"y", 3.4641016151377544}}),
-       2.623249005301812},
-      {"unit missing", {{"r", 4.0}, {"theta", 60.0}}, floats({{"x", 2.0}, {"y", 3.0}}), std::nan("")},
+#include "check_cases/precalculus_polar_to_rectangular.inc"
   };
   proc_cases::expect_residuals(tessary::polar_to_rectangular_angle_check, cases);
 }
@@ -97,15 +76,8 @@ TEST(PolarToRectangular, RefusesAnUnknownUnitAfterTheNumbers) {
 }
 
 TEST(BinomialCoefficientTerm, CheckExpandsTheBinomialIndependently) {
-  const qo::InputMap inputs{{"a", 2.0}, {"b", -1.0}, {"n", int64_t(5)}, {"k", int64_t(3)}};
-  const qo::InputMap above{{"a", 1.0}, {"b", 1.0}, {"n", int64_t(3)}, {"k", int64_t(5)}};
   const proc_cases::Checked cases[] = {
-      {"true answer", inputs, floats({{"coefficient", 80.0}, {"binomial", 10.0}}), 0.0},
-      {"coefficient one too many", inputs, floats({{"coefficient", 81.0}, {"binomial", 10.0}}),
-       0.012345679012345678},
-      {"binomial off", inputs, floats({{"coefficient", 80.0}, {"binomial", 11.0}}), 1.0 / 11.0},
-      {"k above n", above, floats({{"coefficient", 0.0}, {"binomial", 0.0}}), 0.0},
-      {"k above n, nonzero answer", above, floats({{"coefficient", 1.0}, {"binomial", 0.0}}), 1.0},
+#include "check_cases/precalculus_binomial_term.inc"
   };
   proc_cases::expect_residuals(tessary::binomial_coefficient_term_check, cases);
 }

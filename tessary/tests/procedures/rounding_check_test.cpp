@@ -2,6 +2,8 @@
 // bounds would stop first, and their checks catch wrong roundings: a
 // result that is not a multiple of the unit, one too far from the number,
 // or a tie rounded toward zero.
+// The tables' rows are written by gen_check_cases.py, which restates each
+// check in Python.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +15,6 @@
 namespace {
 
 using proc_cases::str;
-
-qo::Value rounded(double x) { return qo::value_dict({{str("rounded"), qo::value_float(x)}}); }
 
 TEST(Rounding, SolveBodiesRefuseTheirOwnRanges) {
   struct Case {
@@ -41,22 +41,14 @@ TEST(Rounding, SolveBodiesRefuseTheirOwnRanges) {
 }
 
 TEST(Rounding, ChecksCatchWrongRoundings) {
-  const qo::InputMap places{{"x", 2.675}, {"n", int64_t{2}}};
   const proc_cases::Checked decimal_cases[] = {
-      {"true rounding", places, rounded(2.68), 0.0},
-      {"tie toward zero", places, rounded(2.67), 1.005},
-      {"too far", places, rounded(2.7), 1.025},
-      {"not a multiple of the unit", places, rounded(2.675), 1.0},
-      {"infinite answer", places, rounded(std::numeric_limits<double>::infinity()), std::nan("")},
+#include "check_cases/rounding_decimal_places.inc"
   };
   proc_cases::expect_residuals(tessary::round_decimal_places_check, decimal_cases);
   // The unit comes from the input's leading digit: 0.1 for 9.96, although
   // the answer 10 has two digits before the point.
-  const qo::InputMap figures{{"x", 9.96}, {"n", int64_t{2}}};
   const proc_cases::Checked significant_cases[] = {
-      {"true rounding", figures, rounded(10.0), 0.0},
-      {"too far", figures, rounded(9.9), 1.06},
-      {"answer missing", figures, qo::value_dict({}), std::nan("")},
+#include "check_cases/rounding_significant_figures.inc"
   };
   proc_cases::expect_residuals(tessary::round_significant_figures_check, significant_cases);
 }
@@ -93,19 +85,8 @@ TEST(Rounding, LeadingDigitExponentAndHalfAwayOnExactValues) {
 }
 
 TEST(ScientificNotation, CheckCatchesWrongMantissasAndExponents) {
-  auto notation = [](double m, double e) {
-    return qo::value_dict({{str("mantissa"), qo::value_float(m)}, {str("exponent"), qo::value_float(e)}});
-  };
-  const qo::InputMap large{{"x", 45600.0}};
   const proc_cases::Checked cases[] = {
-      {"true answer", large, notation(4.56, 4.0), 0.0},
-      {"wrong mantissa", large, notation(4.57, 4.0), 0.0021929824561403508},
-      {"exponent not whole", large, notation(4.56, 4.5), 1.0},
-      {"mantissa of two digits", large, notation(45.6, 3.0), 1.0},
-      {"mantissa below 1", large, notation(0.456, 5.0), 1.0},
-      {"exponent not a number", large, notation(4.56, std::nan("")), std::nan("")},
-      // Measured against max(1, |x|): a small number's error is absolute.
-      {"small number", {{"x", 0.00072}}, notation(7.3, -4.0), 1e-05},
+#include "check_cases/rounding_scientific_notation.inc"
   };
   proc_cases::expect_residuals(tessary::scientific_notation_check, cases);
 }

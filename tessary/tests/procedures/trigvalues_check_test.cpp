@@ -1,6 +1,8 @@
 // The checks of the values from one ratio and of the equations over one
 // turn catch wrong answers, and the solve bodies refuse on their own what
 // the runner's choices and bounds would refuse first.
+// The tables' rows are written by gen_check_cases.py, which restates each
+// check in Python.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,24 +16,9 @@ namespace {
 
 using proc_cases::str;
 
-qo::Value five(double s, double c, double t, double s2, double c2) {
-  return qo::value_dict({{str("sin"), qo::value_float(s)},
-                         {str("cos"), qo::value_float(c)},
-                         {str("tan"), qo::value_float(t)},
-                         {str("sin2"), qo::value_float(s2)},
-                         {str("cos2"), qo::value_float(c2)}});
-}
-
 TEST(TrigValuesFromOne, CheckDemandsTheQuadrantsSignsAndTheIdentities) {
-  const qo::InputMap sine{{"func", std::string("sin")}, {"value", 0.6}, {"quadrant", int64_t(2)}};
-  const qo::InputMap tangent{{"func", std::string("tan")}, {"value", 2.0}, {"quadrant", int64_t(3)}};
   const proc_cases::Checked cases[] = {
-      {"true answer", sine, five(0.6, -0.8, -0.7499999999999999, -0.96, 0.2800000000000001), 5.551115123125783e-17},
-      {"cosine of the wrong quadrant", sine, five(0.6, 0.8, 0.75, 0.96, 0.28), 1.0},
-      {"cos 2t off", sine, five(0.6, -0.8, -0.75, -0.96, 0.3), 0.019999999999999962},
-      {"tan differs from the given value", tangent,
-       five(-0.8944271909999159, -0.4472135954999579, 2.1, 0.7999999999999999, -0.6), 0.09234040716904356},
-      {"output missing", sine, qo::value_dict({{str("sin"), qo::value_float(0.6)}}), std::nan("")},
+#include "check_cases/trigvalues_from_one.inc"
   };
   proc_cases::expect_residuals(tessary::trig_values_from_one_check, cases);
 }
@@ -50,22 +37,9 @@ TEST(TrigValuesFromOne, RefusesNamesAndQuadrantsOutsideTheChoices) {
   }
 }
 
-qo::Value solutions(double count, std::vector<double> xs) {
-  return qo::value_dict({{str("count"), qo::value_float(count)}, {str("solutions"), qo::value_list_from_floats(xs)}});
-}
-
 TEST(TrigEquation, CheckCountsAndSubstitutesEverySolution) {
-  const qo::InputMap sine{{"func", std::string("sin")}, {"k", 0.5}};
-  const qo::InputMap radians{{"func", std::string("sin")}, {"k", 0.5}, {"unit", std::string("radians")}};
   const proc_cases::Checked cases[] = {
-      {"second solution off", sine, solutions(2.0, {30.0, 151.0}), 0.01519037975366283},
-      {"one of two solutions", sine, solutions(1.0, {30.0}), 1.0},
-      {"count disagrees with the list", sine, solutions(3.0, {30.0, 150.0}), 1.0},
-      {"beyond the turn", radians, solutions(2.0, {0.5235987755982989, 7.0}), 1.0},
-      {"not ascending", sine, solutions(2.0, {150.0, 30.000000000000004}), 1.0},
-      {"cos in radians", {{"func", std::string("cos")}, {"k", 0.5}, {"unit", std::string("radians")}},
-       solutions(2.0, {1.0471975511965979, 5.235987755982989}), 1.1102230246251565e-16},
-      {"none where there are none", {{"func", std::string("cos")}, {"k", 2.0}}, solutions(0.0, {}), 0.0},
+#include "check_cases/trigvalues_equation.inc"
   };
   proc_cases::expect_residuals(tessary::trig_equation_interval_check, cases);
 }
