@@ -1,6 +1,7 @@
 // The exact formula reader: values, precedence, exactness, the size and
-// exponent bounds and every refusal. Expected values were computed with
-// Python's fractions and float arithmetic following the same rules.
+// exponent bounds and every refusal. The tables of values are written by
+// gen_formula_values.py, which follows the same rules on Python's fractions
+// and floats.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,40 +40,7 @@ TEST(FormulaReader, ValuesAreExactUntilARootLogarithmOrFractionalPowerIsInexact)
     const char* value;
   };
   const Case cases[] = {
-      {"2x^2 - 3x + 1", 3.0, "Fraction(10, 1)"},
-      {"3 + 4 * (2 - 5)^2 / 6", {}, "Fraction(9, 1)"},
-      {"x^2 + 1", 1.0, "Fraction(2, 1)"},
-      {"0.1 + 0.2", {}, "Fraction(3, 10)"},
-      {"x", 0.1, "Fraction(1, 10)"},
-      {"1/3 + 1/6", {}, "Fraction(1, 2)"},
-      {"x(x+1)", 2.0, "Fraction(6, 1)"},
-      {"abs(-x)", -2.5, "Fraction(5, 2)"},
-      {"abs(-3/4)", {}, "Fraction(3, 4)"},
-      {"(2)(3)", {}, "Fraction(6, 1)"},
-      {"sqrt(16/9)", {}, "Fraction(4, 3)"},
-      {"sqrt 9", {}, "Fraction(3, 1)"},
-      {"sqrt(2)", {}, "1.4142135623730951"},
-      {"sqrt(2)*sqrt(2)", {}, "2.0000000000000004"},
-      {"abs(1-sqrt(2))", {}, "0.41421356237309515"},
-      {"-0.0*sqrt(2)", {}, "0.0"},
-      {"ln(1)", {}, "0.0"},
-      {"ln(2)", {}, "0.6931471805599453"},
-      {"4^(1/2)", {}, "Fraction(2, 1)"},
-      {"4^1.5", {}, "Fraction(8, 1)"},
-      {"2.25^0.5", {}, "Fraction(3, 2)"},
-      {"4^(-3/2)", {}, "Fraction(1, 8)"},
-      {"0^(1/2)", {}, "Fraction(0, 1)"},
-      {"2^sqrt(4)", {}, "Fraction(4, 1)"},
-      {"4^sqrt(0.25)", {}, "Fraction(2, 1)"},
-      {"8^(2/3)", {}, "3.9999999999999996"},
-      {"8^-(1/3)", {}, "0.5"},
-      {"2^0.5", {}, "1.4142135623730951"},
-      {"(0.1)^(-1/2)", {}, "3.162277660168379"},
-      {"2^ln(2)", {}, "1.6168066722416747"},
-      {"sqrt(2)^64", {}, "4294967296.000019"},
-      {"2^64", {}, "Fraction(18446744073709551616, 1)"},
-      {"(-2)^-64", {}, "Fraction(1, 18446744073709551616)"},
-      {"\u0663x", 2.0, "Fraction(6, 1)"},
+#include "formula_values_cases.inc"
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.text, c.x), c.value) << c.text;
 }
@@ -83,10 +51,7 @@ TEST(FormulaReader, PrecedenceAndSigns) {
     const char* value;
   };
   const Case cases[] = {
-      {"-2^2", "Fraction(-4, 1)"}, {"2^-1", "Fraction(1, 2)"},  {"2**-1", "Fraction(1, 2)"},
-      {"2^3^2", "Fraction(512, 1)"}, {"2*3^2", "Fraction(18, 1)"}, {"-2*3", "Fraction(-6, 1)"},
-      {"2*-3", "Fraction(-6, 1)"}, {"2--3", "Fraction(5, 1)"},   {"2-3-4", "Fraction(-5, 1)"},
-      {"8/4/2", "Fraction(1, 1)"},  {"+-+2", "Fraction(-2, 1)"},  {"2^(1/2)^2", "1.189207115002721"},
+#include "formula_precedence_cases.inc"
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.text), c.value) << c.text;
 }

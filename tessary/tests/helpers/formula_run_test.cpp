@@ -4,7 +4,8 @@
 // breaks it, and the ways a number input may be written or refused.
 //
 // The pack's own equations cannot catch a formula and an equation that are
-// wrong in the same way; values computed apart from the trees can.
+// wrong in the same way; values computed apart from the trees can. The ones
+// that are not small fractions are printed by gen_formula_values.py.
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,7 @@ TEST(FormulaRun, NumberInputsOfDoublingTime) {
     std::string k;  // the JSON value given for k
     std::string result;
   };
-  const double ln2 = 0.6931471805599453;
+  const double ln2 = 0.6931471805599453;  // and its doubling time, from gen_formula_values.py
   const std::vector<Case> cases = {
       {R"("1/2")", "SOLVED 1.3862943611198906"},
       {R"("1 / 4")", "SOLVED " + qo::json_write(qo::Json::number(ln2 / 0.25))},

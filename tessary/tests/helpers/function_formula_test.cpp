@@ -40,6 +40,7 @@ TEST(FunctionFormula, AFormulaInXIsEvaluatedExactlyAtThePoint) {
       {"x\u00f72", qo::value_float(4), "Fraction(2, 1)"},
       {"\u2212x(x \u2013 1)", qo::value_float(0.5), "Fraction(1, 4)"},
       {"\u0663x", qo::value_float(1), "Fraction(3, 1)"},
+      // As gen_formula_values.py prints it.
       {"sqrt(x) + ln(1)", qo::value_float(2), "1.4142135623730951"},
   };
   for (const Case& c : cases) EXPECT_EQ(at(str(c.text), c.x), c.value) << c.text;
