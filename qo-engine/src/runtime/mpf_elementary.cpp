@@ -37,7 +37,7 @@ namespace qo {
 namespace {
 
 static_assert(std::is_same_v<mp_limb_t, uint64_t> && GMP_NUMB_BITS == 64,
-              "Fixed256 hands its words to GMP's limb functions");
+              "Fixed256 hands its words to GMP's division by one limb");
 
 constexpr uint64_t fixed_max_precision = 1024;
 constexpr double exp_max_argument = 1e6;
@@ -67,6 +67,19 @@ ExactInt power_of_two(uint64_t w) {
 // n >> s rounding toward −∞.
 void shift_floor(ExactInt& n, uint64_t s) { mpz_fdiv_q_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(s)); }
 
+size_t used_words(const Fixed256& a) {
+  size_t size = a.words.size();
+  while (size > 0 && a.words[size - 1] == 0) --size;
+  return size;
+}
+
+int compare_magnitudes(const Fixed256& a, const Fixed256& b) {
+  for (size_t i = a.words.size(); i-- > 0;) {
+    if (a.words[i] != b.words[i]) return a.words[i] < b.words[i] ? -1 : 1;
+  }
+  return 0;
+}
+
 // The series' arithmetic, once on exact integers and once on Fixed256 with
 // the same shape, so that one template runs each series on either. A false
 // return means the result did not fit.
@@ -75,27 +88,81 @@ bool mul_shift(ExactInt& a, const ExactInt& b, uint64_t w) {
   shift_floor(a, w);
   return true;
 }
+// a = (a × b) >> w on the magnitudes; false when it does not fit.
 bool mul_shift(Fixed256& a, const Fixed256& b, uint64_t w) {
-  std::optional<Fixed256> product = wide_mul_shift(a, b, w);
-  if (!product) return false;
-  a = *product;
+  using Wide = unsigned __int128;
+  // Fixed bounds, so the compiler unrolls the sixteen word products; zero
+  // words past the product let the shift read one word ahead freely.
+  std::array<uint64_t, 16> product{};
+  for (size_t i = 0; i < 4; ++i) {
+    uint64_t carry = 0;
+    for (size_t j = 0; j < 4; ++j) {
+      const Wide t = Wide(a.words[i]) * b.words[j] + product[i + j] + carry;
+      product[i + j] = uint64_t(t);
+      carry = uint64_t(t >> 64);
+    }
+    product[i + 4] = carry;
+  }
+  if (w >= 512) {
+    a = Fixed256{};
+    return true;
+  }
+  const uint64_t* from = product.data() + w / 64;
+  const unsigned bits = unsigned(w % 64);
+  std::array<uint64_t, 8> shifted{};
+  for (size_t j = 0; j < 8; ++j) {
+    shifted[j] = bits == 0 ? from[j] : (from[j] >> bits) | (from[j + 1] << (64 - bits));
+  }
+  if ((shifted[4] | shifted[5] | shifted[6] | shifted[7]) != 0) return false;
+  const bool negative = a.negative != b.negative;
+  std::copy_n(shifted.begin(), 4, a.words.begin());
+  a.negative = negative && !a.is_zero();
   return true;
 }
+
 void divide_small(ExactInt& a, unsigned long d) { mpz_tdiv_q_ui(a.get_mpz_t(), a.get_mpz_t(), d); }
+// Word by word over the words in use, by GMP's division by one limb.
 void divide_small(Fixed256& a, unsigned long d) {
-  mpn_divrem_1(a.words.data(), 0, a.words.data(), 4, d);
+  const size_t size = used_words(a);
+  if (size == 0) return;
+  mpn_divrem_1(a.words.data(), 0, a.words.data(), mp_size_t(size), d);
   if (a.is_zero()) a.negative = false;
 }
 bool add_to(ExactInt& a, const ExactInt& b) {
   a += b;
   return true;
 }
+// a = a + b with their signs; false when the magnitude overflows.
 bool add_to(Fixed256& a, const Fixed256& b) {
-  std::optional<Fixed256> sum = wide_add(a, b);
-  if (!sum) return false;
-  a = *sum;
+  Fixed256 out;
+  if (a.negative == b.negative) {
+    unsigned char carry = 0;
+    for (size_t i = 0; i < 4; ++i) {
+      const uint64_t partial = a.words[i] + b.words[i];
+      const uint64_t sum = partial + carry;
+      carry = static_cast<unsigned char>((partial < a.words[i]) | (sum < partial));
+      out.words[i] = sum;
+    }
+    if (carry != 0) return false;
+    out.negative = a.negative && !out.is_zero();
+    a = out;
+    return true;
+  }
+  const bool a_larger = compare_magnitudes(a, b) >= 0;
+  const Fixed256& larger = a_larger ? a : b;
+  const Fixed256& smaller = a_larger ? b : a;
+  unsigned char borrow = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const uint64_t partial = larger.words[i] - smaller.words[i];
+    const uint64_t difference = partial - borrow;
+    borrow = static_cast<unsigned char>((larger.words[i] < smaller.words[i]) | (partial < borrow));
+    out.words[i] = difference;
+  }
+  out.negative = larger.negative && !out.is_zero();
+  a = out;
   return true;
 }
+
 void negate(ExactInt& a) { mpz_neg(a.get_mpz_t(), a.get_mpz_t()); }
 void negate(Fixed256& a) { a.negative = !a.negative && !a.is_zero(); }
 bool is_zero(const ExactInt& a) { return sgn(a) == 0; }
@@ -184,16 +251,6 @@ std::optional<MpfNum> fixed_exp(const MpfNum& x, uint64_t p) {
   return fixed_to_mpf(*sum, w, k, p);
 }
 
-std::optional<Fixed256> wide_from_limbs(const mp_limb_t* limbs, size_t count, bool negative) {
-  for (size_t i = 4; i < count; ++i) {
-    if (limbs[i] != 0) return std::nullopt;
-  }
-  Fixed256 out;
-  for (size_t i = 0; i < 4 && i < count; ++i) out.words[i] = limbs[i];
-  out.negative = negative && !out.is_zero();
-  return out;
-}
-
 struct FixedConstEntry {
   int kind;
   uint64_t w;
@@ -274,34 +331,14 @@ std::optional<Fixed256> fixed_to_wide(const ExactInt& n) {
 }
 
 std::optional<Fixed256> wide_mul_shift(const Fixed256& a, const Fixed256& b, uint64_t w) {
-  std::array<mp_limb_t, 8> product{};
-  mpn_mul_n(product.data(), a.words.data(), b.words.data(), 4);
-  const bool negative = a.negative != b.negative;
-  const uint64_t skipped = w / 64;
-  if (skipped >= product.size()) return Fixed256{};
-  const size_t count = product.size() - size_t(skipped);
-  const unsigned bits = unsigned(w % 64);
-  std::array<mp_limb_t, 8> shifted{};
-  if (bits == 0) {
-    std::copy_n(product.data() + skipped, count, shifted.data());
-  } else {
-    mpn_rshift(shifted.data(), product.data() + skipped, mp_size_t(count), bits);
-  }
-  return wide_from_limbs(shifted.data(), count, negative);
+  Fixed256 out = a;
+  if (!mul_shift(out, b, w)) return std::nullopt;
+  return out;
 }
 
 std::optional<Fixed256> wide_add(const Fixed256& a, const Fixed256& b) {
-  Fixed256 out;
-  if (a.negative == b.negative) {
-    if (mpn_add_n(out.words.data(), a.words.data(), b.words.data(), 4) != 0) return std::nullopt;
-    out.negative = a.negative && !out.is_zero();
-    return out;
-  }
-  const bool a_larger = mpn_cmp(a.words.data(), b.words.data(), 4) >= 0;
-  const Fixed256& larger = a_larger ? a : b;
-  const Fixed256& smaller = a_larger ? b : a;
-  mpn_sub_n(out.words.data(), larger.words.data(), smaller.words.data(), 4);
-  out.negative = larger.negative && !out.is_zero();
+  Fixed256 out = a;
+  if (!add_to(out, b)) return std::nullopt;
   return out;
 }
 
