@@ -2,8 +2,9 @@
 // is handed a result that differs from the true one and must give the
 // residual its check defines (Python's arithmetic on the same terms). Also
 // the text of a solution set, which both procedures write.
-// The tables' rows are written by gen_check_cases.py, which restates each
-// check in Python.
+// The residual tables' rows are written by gen_check_cases.py, which
+// restates each check in Python; the texts of solution sets by
+// gen_answer_texts.py.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,7 +30,8 @@ TEST(AbsLinearInequality, CheckMeasuresBothPointsTheirOrderAndRegion) {
   proc_cases::expect_residuals(tessary::abs_linear_inequality_check, cases);
 }
 
-// Expected texts from Python's format(v, ".10g").
+// Expected texts from Python's format(v, ".10g"), written by
+// gen_answer_texts.py.
 TEST(SolutionSetText, SignsFollowTheRelationAndTheRegionPointsTenDigits) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
@@ -39,19 +41,7 @@ TEST(SolutionSetText, SignsFollowTheRelationAndTheRegionPointsTenDigits) {
     const char* text;
   };
   const Case cases[] = {
-      {-5.0, 2.0, "<", true, "-5 < x < 2"},
-      {-4.0 / 3.0, 2.0, ">=", false, "x <= -1.333333333 or x >= 2"},
-      {-2.0, 2.0, ">", true, "-2 < x < 2"},
-      {-2.0, 2.0, "<", false, "x < -2 or x > 2"},
-      {2.0, 3.0, "<=", true, "2 <= x <= 3"},
-      {-1e20, -1e20, "<", true, "-1e+20 < x < -1e+20"},
-      {0.1 + 0.2, 2.5e10, "<=", true, "0.3 <= x <= 2.5e+10"},
-      {0.00001, 0.0001, ">", false, "x < 1e-05 or x > 0.0001"},
-      {-0.0, 1e9, ">=", false, "x <= -0 or x >= 1000000000"},
-      {-inf, inf, "<", true, "-inf < x < inf"},
-      // A relation outside the four choices reads as not strict.
-      {-1.5, -0.25, "=", true, "-1.5 <= x <= -0.25"},
-      {-1.5, -0.25, "=", false, "x <= -1.5 or x >= -0.25"},
+#include "answer_texts/solution_set_text.inc"
   };
   for (const Case& c : cases) {
     qo::PyResult text = tessary::proc_solution_set_text(qo::value_float(c.lo), qo::value_float(c.hi),

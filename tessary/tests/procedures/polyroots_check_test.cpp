@@ -24,7 +24,7 @@ std::string texts(const qo::Value& list) {
 TEST(RootValue, RealAscendingThenComplexByRoundedRealPartAndFallingImaginaryPart) {
   // Equal real parts to 12 places put the larger imaginary part first,
   // whatever the order of the finder; an imaginary part within 1e-12 of the
-  // size is dropped.
+  // size is dropped. The reprs as gen_answer_texts.py prints them.
   const qo::Value roots = qo::value_list({qo::value_complex(3.0, 0.0), qo::value_complex(0.5, -2.0),
                                           qo::value_complex(-1.0, 5e-13), qo::value_complex(0.5 + 1e-14, 2.0),
                                           qo::value_complex(-4.0, 1.0), qo::value_complex(10.0, 1e-11)});

@@ -26,7 +26,8 @@ TEST(QuadraticRoots, RealRepeatedAndComplexRoots) {
        R"(x1={"re":0.0,"im":2.0} x2={"re":0.0,"im":-2.0} discriminant=-16.0)"},
       {R"({"key": "quadratic_roots", "inputs": {"a": 1, "b": 2, "c": 5}})",
        R"(x1={"re":-1.0,"im":2.0} x2={"re":-1.0,"im":-2.0} discriminant=-16.0)"},
-      // The small root keeps its digits beside the large one.
+      // The small root keeps its digits beside the large one (the text as
+      // gen_answer_texts.py prints it).
       {R"({"key": "quadratic_roots", "inputs": {"a": 1e-8, "b": 1, "c": 1}})",
        "x1=-99999998.99999999 x2=-1.0000000100000002 discriminant=0.99999996"},
   };
@@ -36,6 +37,7 @@ TEST(QuadraticRoots, RealRepeatedAndComplexRoots) {
 }
 
 TEST(QuadraticDiscriminant, NamesTheNatureFromTheComputedSign) {
+  // The last two discriminants as gen_answer_texts.py prints them.
   const proc_cases::Solved cases[] = {
       {R"({"key": "quadratic_discriminant", "inputs": {"a": 1, "b": 4, "c": 4}})",
        R"(discriminant=0.0 nature="one repeated real root")"},
@@ -73,6 +75,7 @@ TEST(CubicRoots, RealRootsAscendThenComplexPairs) {
   const proc_cases::Solved cases[] = {
       {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 11, "d": -6}})", "x1=1.0 x2=2.0 x3=3.0"},
       {R"({"key": "cubic_roots", "inputs": {"a": 2, "b": -4, "c": -22, "d": 24}})", "x1=-3.0 x2=1.0 x3=4.0"},
+      // The complex roots as gen_answer_texts.py prints them.
       {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": 0, "c": 0, "d": -1}})",
        R"(x1=1.0 x2={"re":-0.5,"im":0.8660254037844386} x3={"re":-0.5,"im":-0.8660254037844386})"},
       {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -1, "c": 1, "d": -1}})",
@@ -106,6 +109,7 @@ TEST(QuarticRoots, FourRootsCountedWithMultiplicity) {
        "x1=-2.0 x2=-1.0 x3=1.0 x4=2.0"},
       {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": 0, "d": 0, "e": -1}})",
        R"(x1=-1.0 x2=1.0 x3={"re":0.0,"im":1.0} x4={"re":0.0,"im":-1.0})"},
+      // The roots as gen_answer_texts.py prints them.
       {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": 0, "d": 0, "e": 1}})",
        R"(x1={"re":-0.7071067811865476,"im":0.7071067811865476} x2={"re":-0.7071067811865476,"im":-0.7071067811865476} )"
        R"(x3={"re":0.7071067811865476,"im":0.7071067811865476} x4={"re":0.7071067811865476,"im":-0.7071067811865476})"},
@@ -171,34 +175,11 @@ TEST(QuarticRoots, RepeatedRootsAreExact) {
 // stops unconverged: the roots come from the exact coefficients (the same
 // roots as rootfind_cases.inc, computed apart with mpmath), a root beyond
 // the range of doubles is refused in words, and roots whose powers overflow
-// the check's doubles are withheld by the check.
+// the check's doubles are withheld by the check. The answers' texts are
+// written by gen_answer_texts.py.
 TEST(PolynomialRoots, CoefficientsOfVeryDifferentSizes) {
   const proc_cases::Solved solved[] = {
-      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": 1e20, "c": 11, "d": -6}})",
-       "x1=-1e+20 x2=-2.449489743333178e-10 x3=2.4494897422331783e-10"},
-      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -1e20, "c": 11, "d": -6}})",
-       R"(x1=1e+20 x2={"re":5.5e-20,"im":2.449489742783178e-10} x3={"re":5.5e-20,"im":-2.449489742783178e-10})"},
-      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 11, "d": 1e300}})",
-       R"(x1=-1e+100 x2={"re":5e+99,"im":8.660254037844387e+99} x3={"re":5e+99,"im":-8.660254037844387e+99})"},
-      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 11, "d": -1e300}})",
-       R"(x1=1e+100 x2={"re":-5e+99,"im":8.660254037844387e+99} x3={"re":-5e+99,"im":-8.660254037844387e+99})"},
-      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 11, "d": 1e308}})",
-       R"(x1=-4.641588833612779e+102 x2={"re":2.3207944168063893e+102,"im":4.0197338438308485e+102} )"
-       R"(x3={"re":2.3207944168063893e+102,"im":-4.0197338438308485e+102})"},
-      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 11, "d": -1e308}})",
-       R"(x1=4.641588833612779e+102 x2={"re":-2.3207944168063893e+102,"im":4.0197338438308485e+102} )"
-       R"(x3={"re":-2.3207944168063893e+102,"im":-4.0197338438308485e+102})"},
-      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 1e20, "c": -5, "d": 0, "e": 4}})",
-       R"(x1=-1e+20 x2=-3.4199518933532275e-7 x3={"re":1.7099759466768636e-7,"im":2.961765219364728e-7} )"
-       R"(x4={"re":1.7099759466768636e-7,"im":-2.961765219364728e-7})"},
-      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": -1e20, "c": -5, "d": 0, "e": 4}})",
-       R"(x1=3.4199518933532275e-7 x2=1e+20 x3={"re":-1.7099759466768636e-7,"im":2.961765219364728e-7} )"
-       R"(x4={"re":-1.7099759466768636e-7,"im":-2.961765219364728e-7})"},
-      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": 0, "e": -1e300}})",
-       R"(x1=-1e+75 x2=1e+75 x3={"re":0.0,"im":1e+75} x4={"re":0.0,"im":-1e+75})"},
-      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": 0, "e": 1e308}})",
-       R"(x1={"re":-7.071067811865476e+76,"im":7.071067811865476e+76} x2={"re":-7.071067811865476e+76,"im":-7.071067811865476e+76} )"
-       R"(x3={"re":7.071067811865476e+76,"im":7.071067811865476e+76} x4={"re":7.071067811865476e+76,"im":-7.071067811865476e+76})"},
+#include "answer_texts/polyroots_sizes.inc"
   };
   proc_cases::expect_solved(solved);
   const proc_cases::Refused refused[] = {

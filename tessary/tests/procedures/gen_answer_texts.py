@@ -1,0 +1,331 @@
+"""Writes the tables of answer_texts/: answers whose expected text is computed
+rather than read off a worked example, each restated here in Python on the
+same terms as the procedure that gives it.
+
+- solution_set_text: the text of an inequality's solution set, each bound
+  written by format(v, ".10g").
+- inequalities_quadratic, inequalities_abs_linear: the inequalities end to
+  end, the points from the same float operations in the same order (the
+  program is built without contracted multiply-adds, so CPython's doubles
+  give the same bits).
+- polyroots_sizes: cubic and quartic roots of coefficients of very
+  different sizes. Each coefficient enters mpmath's polyroots at 30 digits
+  as the decimal its text shows (60 guard bits, at most 200 sweeps); where
+  that iteration does not converge, or snaps a root to 0 that the
+  coefficients do not make 0, the roots are those gen_rootfind_cases.py
+  computes from the exact coefficients. A root counts as real when its
+  imaginary part is at most 1e-12 of max(1, |z|); the real ones ascend,
+  then the complex ones by (round(re, 12), -im).
+
+An answer is written as the runner shows it: "symbol=value" with each
+number in the shortest digits that read back as the same double, in plain
+notation for decimal exponents from -5 to 15 and otherwise as mantissa and
+exponent without padding, a complex number as {"re":…,"im":…}.
+
+Run: python3 tessary/tests/procedures/gen_answer_texts.py
+(writes tessary/tests/procedures/answer_texts/*.inc and prints the rows of
+single computed answers that polyroots_test.cpp holds among obvious ones,
+and the ordered roots' reprs of polyroots_check_test.cpp)
+"""
+import decimal
+import json
+import math
+import os
+import sys
+
+import mpmath
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "answer_texts")
+sys.path.insert(0, os.path.join(HERE, "..", "helpers"))
+import gen_rootfind_cases  # noqa: E402  (the exact road's roots)
+
+INF = float("inf")
+
+
+# ---------------------------------------------------------------------------
+# Texts as the runner writes them
+
+
+def json_float(x):
+    x = float(x) + 0.0
+    if x == 0:
+        return "0.0"
+    shortest = decimal.Decimal(repr(abs(x)))
+    digits = "".join(map(str, shortest.as_tuple().digits)).rstrip("0")
+    e = shortest.adjusted()
+    sign = "-" if x < 0 else ""
+    if -5 <= e <= 15:
+        if e < 0:
+            return sign + "0." + "0" * (-e - 1) + digits
+        whole = digits[:e + 1].ljust(e + 1, "0")
+        return sign + whole + "." + (digits[e + 1:] or "0")
+    mantissa = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
+    return "%s%se%s%d" % (sign, mantissa, "-" if e < 0 else "+", abs(e))
+
+
+def json_value(v):
+    if isinstance(v, str):
+        return json.dumps(v)
+    if isinstance(v, complex):
+        return '{"re":%s,"im":%s}' % (json_float(v.real), json_float(v.imag))
+    return json_float(v)
+
+
+def answer_text(outputs):
+    return " ".join("%s=%s" % (k, json_value(v)) for k, v in outputs)
+
+
+def cpp_text(s):
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def raw_text(s):
+    return 'R"(' + s + ')"'
+
+
+def request_text(key, inputs):
+    return '{"key": "%s", "inputs": {%s}}' % (key, ", ".join('"%s": %s' % (k, v) for k, v in inputs))
+
+
+def read_json_number(text):
+    """A request's number as the runner reads it: an int when written as one."""
+    value = json.loads(text)
+    return value
+
+
+def solved_row(key, inputs, outputs):
+    return "{%s,\n %s}," % (raw_text(request_text(key, inputs)), raw_text(answer_text(outputs)))
+
+
+def cpp_double(x):
+    if math.isinf(x):
+        return ("-" if x < 0 else "") + "inf"
+    return repr(x)
+
+
+# ---------------------------------------------------------------------------
+# inequalities.cpp
+
+
+def solution_set_text(lo, hi, rel, between):
+    strict = rel in ("<", ">")
+    low, high = format(lo, ".10g"), format(hi, ".10g")
+    if between:
+        op = "<" if strict else "<="
+        return "%s %s x %s %s" % (low, op, op, high)
+    return "x %s %s or x %s %s" % ("<" if strict else "<=", low, ">" if strict else ">=", high)
+
+
+def inequality_outputs(low_key, high_key, p1, p2, rel, between):
+    low, high = sorted([p1, p2])
+    return [(low_key, low), (high_key, high), ("region", "between" if between else "outside"),
+            ("solution", solution_set_text(low, high, rel, between))]
+
+
+def quadratic_inequality(a, b, c, rel):
+    discriminant = b * b - 4 * a * c
+    s = math.sqrt(discriminant)
+    q = -(b + math.copysign(s, b)) / 2
+    between = (rel in ("<", "<=")) == (0 < a)
+    return inequality_outputs("r1", "r2", q / a, c / q, rel, between)
+
+
+def abs_linear_inequality(a, b, c, rel):
+    return inequality_outputs("lower", "upper", (-c - b) / a, (c - b) / a, rel, rel in ("<", "<="))
+
+
+def solution_set_rows():
+    # lo, hi as C++ initialisers and their values, the relation, between.
+    cases = [
+        ("-5.0", -5.0, "2.0", 2.0, "<", True, None),
+        ("-4.0 / 3.0", -4.0 / 3.0, "2.0", 2.0, ">=", False, None),
+        ("-2.0", -2.0, "2.0", 2.0, ">", True, None),
+        ("-2.0", -2.0, "2.0", 2.0, "<", False, None),
+        ("2.0", 2.0, "3.0", 3.0, "<=", True, None),
+        ("-1e20", -1e20, "-1e20", -1e20, "<", True, None),
+        ("0.1 + 0.2", 0.1 + 0.2, "2.5e10", 2.5e10, "<=", True, None),
+        ("0.00001", 0.00001, "0.0001", 0.0001, ">", False, None),
+        ("-0.0", -0.0, "1e9", 1e9, ">=", False, None),
+        ("-inf", -INF, "inf", INF, "<", True, None),
+        ("-1.5", -1.5, "-0.25", -0.25, "=", True, "A relation outside the four choices reads as not strict."),
+        ("-1.5", -1.5, "-0.25", -0.25, "=", False, None),
+    ]
+    lines = []
+    for lo_text, lo, hi_text, hi, rel, between, note in cases:
+        if note:
+            lines.append("// " + note)
+        lines.append("{%s, %s, %s, %s, %s}," % (lo_text, hi_text, cpp_text(rel), "true" if between else "false",
+                                               cpp_text(solution_set_text(lo, hi, rel, between))))
+    return lines
+
+
+def end_to_end_rows(key, solve, cases):
+    lines = []
+    for case in cases:
+        texts, note = case[:4], case[4] if len(case) > 4 else None
+        if note:
+            lines.append("// " + note)
+        inputs = list(zip("abc", texts[:3])) + [("rel", json.dumps(texts[3]))]
+        numbers = [read_json_number(t) for t in texts[:3]]
+        lines.append(solved_row(key, inputs, solve(*numbers, texts[3])))
+    return lines
+
+
+QUADRATIC_INEQUALITIES = [
+    ("1", "-5", "6", "<"),
+    ("2", "-1", "-3", ">="),
+    ("-1", "0", "4", ">"),
+    ("-1", "0", "4", "<="),
+    ("1", "-3", "0", ">", "The check's scale falls back to 1.0 at the root 0."),
+    ("1e-8", "1", "1", "<", "The root near -1 keeps its digits beside the one near -1e8."),
+    ("1", "0", "-2", "<", "No snapping: the two roots of a symmetric quadratic differ in the last digit."),
+    ("-2.5", "1.5", "3.25", ">="),
+]
+
+ABS_LINEAR_INEQUALITIES = [
+    ("2", "3", "7", "<"),
+    ("3", "-1", "5", ">="),
+    ("-2", "3", "7", "<"),
+    ("0.1", "0.2", "0.3", ">"),
+    ("1", "4", "2", "<="),
+]
+
+
+# ---------------------------------------------------------------------------
+# polyroots.cpp
+
+
+def clearly_complex(z):
+    return 1e-12 * max(1.0, abs(z)) < abs(z.imag)
+
+
+def root_value(roots):
+    real = sorted(float(z.real) for z in roots if not clearly_complex(z))
+    pairs = sorted((z for z in roots if clearly_complex(z)), key=lambda z: (round(z.real, 12), -z.imag))
+    return real + pairs
+
+
+def iteration_roots(texts):
+    """The roots of mpmath's polyroots as Python complex numbers, or None
+    where the iteration does not converge."""
+    with mpmath.workdps(30):
+        numbers = [mpmath.mpf(str(json.loads(t))) for t in texts]
+        try:
+            found = mpmath.polyroots(numbers, maxsteps=200, extraprec=60)
+        except mpmath.libmp.NoConvergence:
+            return None
+    return [complex(z) for z in found]
+
+
+def exact_roots(texts):
+    roots = gen_rootfind_cases.expected(texts)
+    assert roots is not None, texts
+    return [complex(re, im) for re, im in roots]
+
+
+def polynomial_roots(texts):
+    assert float(texts[-1]) != 0, "roots at 0 take another road"
+    roots = iteration_roots(texts)
+    if roots is None or any(z == 0 for z in roots):
+        roots = exact_roots(texts)
+    return root_value(roots)
+
+
+def roots_outputs(roots):
+    return [("x%d" % (i + 1), z if isinstance(z, complex) else float(z)) for i, z in enumerate(roots)]
+
+
+def roots_row(texts):
+    key = "cubic_roots" if len(texts) == 4 else "quartic_roots"
+    return solved_row(key, list(zip("abcde", texts)), roots_outputs(polynomial_roots(texts)))
+
+
+def quadratic_roots(a, b, c):
+    d = b * b - 4 * a * c
+    if 0 < d:
+        q = -(b + math.copysign(math.sqrt(d), b)) / 2
+        x = sorted([q / a, c / q])
+    elif d == 0:
+        x = [-b / (2 * a)] * 2
+    else:
+        re, im = -b / (2 * a) + 0.0, math.sqrt(-d) / (2 * abs(a))
+        x = [complex(re, im), complex(re, -im)]
+    return [("x1", x[0]), ("x2", x[1]), ("discriminant", float(d))]
+
+
+def quadratic_discriminant(a, b, c):
+    d = b * b - 4 * a * c
+    nature = ("two distinct real roots" if 0 < d else "one repeated real root" if d == 0
+              else "two complex conjugate roots")
+    return [("discriminant", float(d)), ("nature", nature)]
+
+
+def quadratic_row(key, solve, texts):
+    return solved_row(key, list(zip("abc", texts)), solve(*[read_json_number(t) for t in texts]))
+
+
+POLYROOTS_SIZES = [
+    ("1", "1e20", "11", "-6"),
+    ("1", "-1e20", "11", "-6"),
+    ("1", "-6", "11", "1e300"),
+    ("1", "-6", "11", "-1e300"),
+    ("1", "-6", "11", "1e308"),
+    ("1", "-6", "11", "-1e308"),
+    ("1", "1e20", "-5", "0", "4"),
+    ("1", "-1e20", "-5", "0", "4"),
+    ("1", "0", "-5", "0", "-1e300"),
+    ("1", "0", "-5", "0", "1e308"),
+]
+
+
+def root_value_repr():
+    """The roots proc_root_value orders, each by its repr, as
+    polyroots_check_test.cpp holds them."""
+    roots = [complex(3.0, 0.0), complex(0.5, -2.0), complex(-1.0, 5e-13), complex(0.5 + 1e-14, 2.0),
+             complex(-4.0, 1.0), complex(10.0, 1e-11)]
+    return '"%s"' % " ".join(repr(z) for z in root_value(roots))
+
+
+def single_rows():
+    """The computed answers polyroots_test.cpp holds one by one, and the
+    order of roots polyroots_check_test.cpp holds."""
+    return [
+        quadratic_row("quadratic_roots", quadratic_roots, ("1e-8", "1", "1")),
+        quadratic_row("quadratic_discriminant", quadratic_discriminant, ("1", "0.2", "0.01")),
+        quadratic_row("quadratic_discriminant", quadratic_discriminant, ("1", "1.4", "0.49")),
+        roots_row(("1", "0", "0", "-1")),
+        roots_row(("1", "0", "0", "0", "1")),
+        root_value_repr(),
+    ]
+
+
+# ---------------------------------------------------------------------------
+
+TABLES = {
+    "solution_set_text": solution_set_rows,
+    "inequalities_quadratic": lambda: end_to_end_rows("quadratic_inequality", quadratic_inequality,
+                                                      QUADRATIC_INEQUALITIES),
+    "inequalities_abs_linear": lambda: end_to_end_rows("abs_linear_inequality", abs_linear_inequality,
+                                                       ABS_LINEAR_INEQUALITIES),
+    "polyroots_sizes": lambda: [roots_row(texts) for texts in POLYROOTS_SIZES],
+}
+
+
+def render(name):
+    header = ("// Generated by gen_answer_texts.py with CPython %s and mpmath %s; do not edit."
+              % (sys.version.split()[0], mpmath.__version__))
+    return "\n".join([header] + TABLES[name]()) + "\n"
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name in TABLES:
+        with open(os.path.join(OUT, name + ".inc"), "w") as f:
+            f.write(render(name))
+    for row in single_rows():
+        print(row)
+
+
+if __name__ == "__main__":
+    main()
