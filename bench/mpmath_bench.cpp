@@ -43,55 +43,15 @@ void mpf_multiply_50_digits(benchmark::State& state) {
   }
 }
 
-void exp_50_digits(benchmark::State& state) {
+// `name` of one argument at 50 digits, or at exactly 300 bits.
+void elementary_call(benchmark::State& state, const char* name, bool at_300_bits) {
   AtDigits at(50);
-  const Value x = mpf_of("1.2345678901234567890123456789012345678901234567891");
-  for (auto _ : state) {
-    auto e = qo::mpf_mpmath_call("exp", x);
-    benchmark::DoNotOptimize(e);
-  }
-}
-
-// Runs the benchmark at exactly `bits` bits and restores the precision.
-class AtBits {
- public:
-  explicit AtBits(uint64_t bits) { qo::mpf_precision_restore(bits); }
-
- private:
-  qo::MpfPrecisionScope scope_;
-};
-
-void elementary_call(benchmark::State& state, const char* name) {
+  if (at_300_bits) qo::mpf_precision_restore(300);
   const Value x = mpf_of("1.2345678901234567890123456789012345678901234567891");
   for (auto _ : state) {
     auto y = qo::mpf_mpmath_call(name, x);
     benchmark::DoNotOptimize(y);
   }
-}
-
-void sin_50_digits(benchmark::State& state) {
-  AtDigits at(50);
-  elementary_call(state, "sin");
-}
-
-void cos_50_digits(benchmark::State& state) {
-  AtDigits at(50);
-  elementary_call(state, "cos");
-}
-
-void exp_300_bits(benchmark::State& state) {
-  AtBits at(300);
-  elementary_call(state, "exp");
-}
-
-void sin_300_bits(benchmark::State& state) {
-  AtBits at(300);
-  elementary_call(state, "sin");
-}
-
-void cos_300_bits(benchmark::State& state) {
-  AtBits at(300);
-  elementary_call(state, "cos");
 }
 
 void zeta_3(benchmark::State& state) {
@@ -112,12 +72,12 @@ void e1_1_5(benchmark::State& state) {
 
 BENCHMARK(polyroots_cubic_30_digits);
 BENCHMARK(mpf_multiply_50_digits);
-BENCHMARK(exp_50_digits);
-BENCHMARK(sin_50_digits);
-BENCHMARK(cos_50_digits);
-BENCHMARK(exp_300_bits);
-BENCHMARK(sin_300_bits);
-BENCHMARK(cos_300_bits);
+BENCHMARK_CAPTURE(elementary_call, exp_50_digits, "exp", false);
+BENCHMARK_CAPTURE(elementary_call, sin_50_digits, "sin", false);
+BENCHMARK_CAPTURE(elementary_call, cos_50_digits, "cos", false);
+BENCHMARK_CAPTURE(elementary_call, exp_300_bits, "exp", true);
+BENCHMARK_CAPTURE(elementary_call, sin_300_bits, "sin", true);
+BENCHMARK_CAPTURE(elementary_call, cos_300_bits, "cos", true);
 BENCHMARK(zeta_3);
 BENCHMARK(e1_1_5);
 
