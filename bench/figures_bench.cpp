@@ -70,9 +70,9 @@ int register_worked_examples() {
 // many divisors.
 int register_costly_inputs() {
   for (const char* coefficients : {"8648640, 1, 1, 1, 1, 1, 1, 1, 8648640", "720720, -1, 1, -1, 1, 720720"}) {
-    qo::Json request = qo::Json::object(
-        {{"key", qo::Json::string("rational_roots")},
-         {"inputs", qo::Json::object({{"coefficients", qo::Json::string(coefficients)}})}});
+    qo::Json request =
+        qo::Json::object({{"key", qo::Json::string("rational_roots")},
+                          {"inputs", qo::Json::object({{"coefficients", qo::Json::string(coefficients)}})}});
     benchmark::RegisterBenchmark(("figures/rational_roots " + std::string(coefficients)).c_str(),
                                  [request](benchmark::State& state) { figures_of(state, request); })
         ->Unit(benchmark::kMillisecond)

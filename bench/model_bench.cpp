@@ -47,15 +47,20 @@ BENCHMARK(BM_RunEvaluateFunction);
 
 void BM_RunCompositeFunction(benchmark::State& state) {
   run_request(state, "composite_function_value",
-              {{"f", std::string("x^2 + 1")}, {"g", std::string("2x - 3")}, {"x", int64_t(2)},
+              {{"f", std::string("x^2 + 1")},
+               {"g", std::string("2x - 3")},
+               {"x", int64_t(2)},
                {"order", std::string("f(g(x))")}});
 }
 BENCHMARK(BM_RunCompositeFunction);
 
 void BM_RunPiecewise(benchmark::State& state) {
   run_request(state, "piecewise_evaluate",
-              {{"e1", std::string("2x + 1")}, {"left_rel", std::string("<")}, {"c", int64_t(2)},
-               {"e2", std::string("x^2 - 1")}, {"x", int64_t(3)}});
+              {{"e1", std::string("2x + 1")},
+               {"left_rel", std::string("<")},
+               {"c", int64_t(2)},
+               {"e2", std::string("x^2 - 1")},
+               {"x", int64_t(3)}});
 }
 BENCHMARK(BM_RunPiecewise);
 

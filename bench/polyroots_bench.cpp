@@ -28,9 +28,7 @@ void iteration_at_30_digits(benchmark::State& state, std::initializer_list<const
 void BM_IterationSettles(benchmark::State& state) { iteration_at_30_digits(state, {"1", "-6", "11", "-6"}); }
 BENCHMARK(BM_IterationSettles)->Unit(benchmark::kMicrosecond);
 
-void BM_IterationUnsettledTripleRoot(benchmark::State& state) {
-  iteration_at_30_digits(state, {"1", "-3", "3", "-1"});
-}
+void BM_IterationUnsettledTripleRoot(benchmark::State& state) { iteration_at_30_digits(state, {"1", "-3", "3", "-1"}); }
 BENCHMARK(BM_IterationUnsettledTripleRoot)->Unit(benchmark::kMicrosecond);
 
 void BM_IterationUnsettledQuartic(benchmark::State& state) {

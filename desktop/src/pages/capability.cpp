@@ -195,15 +195,15 @@ void unit_box(FormField& field, PageActions& actions) {
   ImGui::SetNextItemWidth(unit_box_width);
   ImGui::InputText("##unit", &field.unit);
   compute_on_enter(actions);
-  if (ImGui::IsItemHovered())
-    ImGui::SetTooltip("Unit (any unit of the same kind, e.g. %s)", field.kind_unit.c_str());
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Unit (any unit of the same kind, e.g. %s)", field.kind_unit.c_str());
 }
 
 // A button at least `least` large.
 bool sized_button(const char* label, ImVec2 least) {
   const ImVec2 text = ImGui::CalcTextSize(label, nullptr, true);
   const ImVec2 padding = ImGui::GetStyle().FramePadding;
-  return ImGui::Button(label, ImVec2(std::max(least.x, text.x + padding.x * 2), std::max(least.y, text.y + padding.y * 2)));
+  return ImGui::Button(label,
+                       ImVec2(std::max(least.x, text.x + padding.x * 2), std::max(least.y, text.y + padding.y * 2)));
 }
 
 // The Compute button: the brand fill in both themes, white bold text.
@@ -265,9 +265,9 @@ void page_form_card(CapabilityPage& page, const Palette& palette, const std::opt
                     PageActions& actions) {
   app_label(FontFamily::Bold, 17.0f, "Compute");
   app_small(palette.muted, page.form.is_relation
-                                ? "Choose the quantity to find, fill in the others (any unit of the right kind), then "
-                                  "press Compute."
-                                : "Fill in the inputs (prefilled with a worked example), then press Compute.");
+                               ? "Choose the quantity to find, fill in the others (any unit of the right kind), then "
+                                 "press Compute."
+                               : "Fill in the inputs (prefilled with a worked example), then press Compute.");
   add_space(6.0f);
   if (page.form.is_relation) {
     find_row(page);
@@ -278,8 +278,7 @@ void page_form_card(CapabilityPage& page, const Palette& palette, const std::opt
   page_compute_row(page.busy, palette, actions);
 }
 
-void page_input_editor(FormField& field, int position, const std::optional<std::string>& focus,
-                       PageActions& actions) {
+void page_input_editor(FormField& field, int position, const std::optional<std::string>& focus, PageActions& actions) {
   const bool takes_unit = field_takes_unit(field);
   const float unit_space = takes_unit ? unit_box_space : 0.0f;
   const float width = std::max(ImGui::GetContentRegionAvail().x - unit_space - 8.0f, least_editor_width);

@@ -141,8 +141,7 @@ std::unexpected<ReadError> Reader::invalid_type(std::string_view expected) {
     found = c == 'n' ? "null" : "boolean `" + std::string(word) + "`";
   } else if (c == '[' || c == '{') {
     // A container is refused at its opening bracket, before reading into it.
-    return fail("invalid type: " + std::string(c == '[' ? "sequence" : "map") + ", expected " +
-                std::string(expected));
+    return fail("invalid type: " + std::string(c == '[' ? "sequence" : "map") + ", expected " + std::string(expected));
   } else if (c == '\0') {
     return fail("EOF while parsing a value");
   } else {
@@ -380,8 +379,8 @@ template <class T>
 Step read_record_object(Reader& r, const RecordSpec<T>& spec, T& out) {
   std::vector<bool> seen(spec.fields.size(), false);
   auto close = read_members(r, [&](const std::string& key) -> Step {
-    auto field = std::find_if(spec.fields.begin(), spec.fields.end(),
-                              [&](const FieldSpec<T>& f) { return f.name == key; });
+    auto field =
+        std::find_if(spec.fields.begin(), spec.fields.end(), [&](const FieldSpec<T>& f) { return f.name == key; });
     if (field == spec.fields.end()) return skip_value(r);
     size_t index = static_cast<size_t>(field - spec.fields.begin());
     if (seen[index]) return r.fail_after("duplicate field `" + key + "`");
@@ -428,9 +427,8 @@ Step read_cap_triple(Reader& r, IndexCap& cap) {
 }
 
 Step read_eq_piece(Reader& r, EqPiece& piece) {
-  return read_tuple(r, 2, [&](size_t index) {
-    return index == 0 ? read_text(r, piece.text) : read_u8(r, piece.script);
-  });
+  return read_tuple(r, 2,
+                    [&](size_t index) { return index == 0 ? read_text(r, piece.text) : read_u8(r, piece.script); });
 }
 
 Step read_example_value(Reader& r, ExampleValue& value) {
@@ -520,7 +518,8 @@ std::expected<T, ReadError> read_document(std::string_view text, Read&& read) {
 
 template <class T, class Read>
 std::expected<std::vector<T>, ReadError> read_list_document(std::string_view text, Read&& read) {
-  return read_document<std::vector<T>>(text, [&](Reader& r, std::vector<T>& out) { return read_sequence(r, out, read); });
+  return read_document<std::vector<T>>(text,
+                                       [&](Reader& r, std::vector<T>& out) { return read_sequence(r, out, read); });
 }
 
 // ---- process-wide records ----
@@ -567,7 +566,8 @@ std::expected<ModelData, ReadError> catalog_read_model_data(std::string_view tex
 }
 
 std::expected<TextMap<CapData>, ReadError> catalog_read_capdata(std::string_view text) {
-  return read_document<TextMap<CapData>>(text, [](Reader& r, TextMap<CapData>& out) { return read_map(r, out, read_cap); });
+  return read_document<TextMap<CapData>>(text,
+                                         [](Reader& r, TextMap<CapData>& out) { return read_map(r, out, read_cap); });
 }
 
 std::expected<std::vector<IndexTopic>, ReadError> catalog_read_index_topic(std::string_view text) {

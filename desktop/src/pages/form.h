@@ -24,13 +24,13 @@ struct CapData;
 
 // One input row.
 struct FormField {
-  std::string name;       // the input's symbol: its key in the run request
-  std::string meaning;    // the row's label, and the label of an answer value of this name
-  std::string kind_unit;  // unit of the input's kind: "1" dimensionless, empty for an unknown kind
+  std::string name;        // the input's symbol: its key in the run request
+  std::string meaning;     // the row's label, and the label of an answer value of this name
+  std::string kind_unit;   // unit of the input's kind: "1" dimensionless, empty for an unknown kind
   std::string input_type;  // "number", "integer", "boolean", "text", "choice", ...
   std::vector<std::string> choices;
-  std::string value;  // being edited
-  std::string unit;   // being edited
+  std::string value;          // being edited
+  std::string unit;           // being edited
   std::string example_value;  // kept to restore `value`
   std::string example_unit;   // kept to restore `unit`
   bool required = false;
@@ -38,7 +38,7 @@ struct FormField {
 
 struct CapabilityForm {
   std::string key;
-  std::vector<FormField> fields;  // in the order of the declaration
+  std::vector<FormField> fields;              // in the order of the declaration
   std::optional<std::string> target;          // absent for procedures
   std::optional<std::string> default_target;  // the target chosen when the form was built
   std::string model_id;

@@ -99,9 +99,8 @@ void ask_box(AppState& state, UiContext& ctx) {
   const float w = std::max(ImGui::GetContentRegionAvail().x - 190.0f, 160.0f);
   ImGui::SetNextItemWidth(w - 70.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, ImGui::GetStyle().FramePadding.y));
-  const bool entered = ImGui::InputTextWithHint(
-      "##ask", ask_hint, &state.ask_text,
-      ImGuiInputTextFlags_EnterReturnsTrue);
+  const bool entered =
+      ImGui::InputTextWithHint("##ask", ask_hint, &state.ask_text, ImGuiInputTextFlags_EnterReturnsTrue);
   ImGui::PopStyleVar();
   ImGui::SameLine();
   ImGui::BeginDisabled(is_blank(state.ask_text));
@@ -134,7 +133,8 @@ void about_window(AppState& state, const Palette& palette) {
   const ImVec2 centre = ImGui::GetMainViewport()->GetCenter();
   ImGui::SetNextWindowPos(centre, ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowSize(ImVec2(420.0f, 0.0f), ImGuiCond_FirstUseEver);
-  if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoSavedSettings)) app_about_text(palette.muted, palette.accent);
+  if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoSavedSettings))
+    app_about_text(palette.muted, palette.accent);
   ImGui::End();
   state.about_open = open;
 }

@@ -246,7 +246,8 @@ void page_explanation_card(std::string_view explanation) {
 
 void page_figures_section(const CapabilityPage& page, const Palette& palette, float width) {
   if (page.textures.empty()) {
-    if (page.result && page.result->solved && !page.busy) app_small(palette.muted, "No figure is drawn for these inputs.");
+    if (page.result && page.result->solved && !page.busy)
+      app_small(palette.muted, "No figure is drawn for these inputs.");
     return;
   }
   app_section_heading(palette.muted, "Figures for these inputs");

@@ -64,8 +64,7 @@ void capability_cards(AppState& state, UiContext& ctx, CapabilityPage& page, con
   if (page_shows_reading(state, page)) {
     const AskReply& reply = *state.ask_reply;
     const bool is_hit = page_is_row(reply.hit, page);
-    in_card(palette, width,
-            [&] { page_reading_card(page, reply, is_hit, state.ask_text, palette, actions.reading); });
+    in_card(palette, width, [&] { page_reading_card(page, reply, is_hit, state.ask_text, palette, actions.reading); });
   }
   in_card(palette, width, [&] { page_header_card(page, palette); });
   in_card(palette, width, [&] { page_form_card(page, palette, focus, actions); });

@@ -34,8 +34,7 @@ void page_header_card(const CapabilityPage& page, const Palette& palette);
 void page_form_card(CapabilityPage& page, const Palette& palette, const std::optional<std::string>& focus,
                     PageActions& actions);
 // The editor row of the field at `position` of the form.
-void page_input_editor(FormField& field, int position, const std::optional<std::string>& focus,
-                       PageActions& actions);
+void page_input_editor(FormField& field, int position, const std::optional<std::string>& focus, PageActions& actions);
 void page_compute_row(bool busy, const Palette& palette, PageActions& actions);
 
 // Columns of input fields for an available width: floor(width / 330)

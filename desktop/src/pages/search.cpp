@@ -52,8 +52,8 @@ std::vector<SearchRow> rows_of_hits(std::string_view hits_text) {
   for (const qo::Json& hit : hits->items()) {
     const std::string* key = hit.find_string("key");
     if (!key) continue;
-    rows.push_back(search_make_hit(app_model_id, *key, string_member(hit, "name"), hit_score(hit),
-                                   string_member(hit, "topic")));
+    rows.push_back(
+        search_make_hit(app_model_id, *key, string_member(hit, "name"), hit_score(hit), string_member(hit, "topic")));
   }
   return rows;
 }
@@ -132,7 +132,8 @@ AskInput text_input(std::string name, std::string_view text) {
   const size_t length = leading_number_length(trimmed);
   const bool has_digit = std::ranges::any_of(trimmed.substr(0, length), is_digit);
   if (has_digit && length < trimmed.size() && starts_with_white_space(trimmed.substr(length)))
-    return {std::move(name), std::string(trimmed.substr(0, length)), std::string(qo::text_trim(trimmed.substr(length)))};
+    return {std::move(name), std::string(trimmed.substr(0, length)),
+            std::string(qo::text_trim(trimmed.substr(length)))};
   return {std::move(name), std::string(trimmed), ""};
 }
 
@@ -187,8 +188,8 @@ std::vector<SearchRow> distinct_alternatives(const qo::Json& outcome, const Sear
 AskReply reply_of(const SearchEngine& engine, const qo::Json& outcome, const std::string& key,
                   std::string_view question) {
   AskReply reply;
-  reply.hit = search_make_hit(app_model_id, key, string_member(outcome, "name"), question_score(engine, question, key),
-                              "");
+  reply.hit =
+      search_make_hit(app_model_id, key, string_member(outcome, "name"), question_score(engine, question, key), "");
   reply.inputs = read_inputs(outcome);
   const qo::Json* request = outcome.find("request");
   if (const std::string* target = request ? request->find_string("target") : nullptr) reply.target = *target;
@@ -215,10 +216,14 @@ const SearchEngine& search_model_engine() {
   return engine;
 }
 
-SearchRow search_make_hit(std::string_view model_id, std::string_view key, std::string_view fallback_name,
-                          float score, std::string_view fallback_topic) {
-  SearchRow row{std::string(key), std::string(fallback_name.empty() ? key : fallback_name),
-                std::string(fallback_topic), std::string(model_id), std::string(model_id), score};
+SearchRow search_make_hit(std::string_view model_id, std::string_view key, std::string_view fallback_name, float score,
+                          std::string_view fallback_topic) {
+  SearchRow row{std::string(key),
+                std::string(fallback_name.empty() ? key : fallback_name),
+                std::string(fallback_topic),
+                std::string(model_id),
+                std::string(model_id),
+                score};
   const IndexModel* model = catalog_find_entry(model_id);
   if (!model) return row;
   row.model_display = model->display;
@@ -271,6 +276,8 @@ std::vector<SearchRow> search_cached(std::string_view query, size_t limit) {
   return search_cached_in(shared_cache(), search_model_engine(), query, limit);
 }
 
-AskRoute search_ask(std::string_view question) { return search_ask_in(shared_cache(), search_model_engine(), question); }
+AskRoute search_ask(std::string_view question) {
+  return search_ask_in(shared_cache(), search_model_engine(), question);
+}
 
 }  // namespace desk

@@ -41,10 +41,10 @@ struct AskInput {
 
 // A question that a capability reads.
 struct AskReply {
-  SearchRow hit;  // with its search score for the question
-  std::vector<AskInput> inputs;  // in the order of the run request's inputs
+  SearchRow hit;                        // with its search score for the question
+  std::vector<AskInput> inputs;         // in the order of the run request's inputs
   std::vector<SearchRow> alternatives;  // at most 6, score 0
-  std::string outcome;  // "SOLVED", "NEEDS_INPUT", ...; empty when absent
+  std::string outcome;                  // "SOLVED", "NEEDS_INPUT", ...; empty when absent
   std::string message;
   std::vector<std::string> needs;  // inputs the question did not give
   std::optional<std::string> target;
@@ -91,8 +91,8 @@ AskRoute search_ask_in(SearchCache& cache, const SearchEngine& engine, std::stri
 
 // A hit named after the catalogue's entry for the key, else after the
 // engine's name (or the key) and topic.
-SearchRow search_make_hit(std::string_view model_id, std::string_view key, std::string_view fallback_name,
-                          float score, std::string_view fallback_topic);
+SearchRow search_make_hit(std::string_view model_id, std::string_view key, std::string_view fallback_name, float score,
+                          std::string_view fallback_topic);
 
 // The text items of an optional JSON array, other items skipped.
 std::vector<std::string> ask_string_items(const qo::Json* array);

@@ -69,8 +69,7 @@ bool browser_row(const std::string& name, bool selected) {
   const bool clicked = ImGui::Selectable("##cap", selected, 0, ImVec2(width, text.y));
   const ImVec2 min = ImGui::GetItemRectMin();
   const ImVec2 max = ImGui::GetItemRectMax();
-  ImGui::RenderTextEllipsis(ImGui::GetWindowDrawList(), min, max, max.x, max.x,
-                            name.c_str(), nullptr, &text);
+  ImGui::RenderTextEllipsis(ImGui::GetWindowDrawList(), min, max, max.x, max.x, name.c_str(), nullptr, &text);
   if (text.x > width && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", name.c_str());
   return clicked;
 }
@@ -123,7 +122,8 @@ bool field_seen_before(const std::vector<IndexModel>& models, size_t index) {
 void catalogue_browser(AppState& state, const Palette& palette, SideChoice& choice) {
   const std::optional<CapabilityRef> last = std::exchange(state.last_opened, std::nullopt);
   std::optional<CapabilityRef> current;
-  if (const CapabilityPage* page = app_capability(state)) current = CapabilityRef{std::string(page->entry->id), page->key};
+  if (const CapabilityPage* page = app_capability(state))
+    current = CapabilityRef{std::string(page->entry->id), page->key};
   const std::vector<IndexModel>& models = catalog_entries();
   for (size_t first = 0; first < models.size(); ++first) {
     if (field_seen_before(models, first)) continue;

@@ -166,8 +166,8 @@ void finish_opening(AppState& state, UiContext& ctx, bool compute_now) {
   ++state.request_counter;
 }
 
-void open_capability(AppState& state, UiContext& ctx, std::string_view model_id, std::string_view key,
-                     bool compute_now, Return values) {
+void open_capability(AppState& state, UiContext& ctx, std::string_view model_id, std::string_view key, bool compute_now,
+                     Return values) {
   if (model_id != app_model_entry().id || !catalog_capability_form(key)) return;
   remember_page(state, {std::string(model_id), std::string(key)});
   if (!open_capability_page(state, model_id, key, values)) return;
@@ -290,10 +290,9 @@ void compute_start(AppState& state, UiContext&) {
   page->running = request;
   std::optional<ComputeQueue::Run> run = state.computes->submit(std::move(request));
   if (!run) return;  // the running worker takes it next
-  const bool started = state.workers.start(
-      [run = std::move(*run), queue = state.computes, compute = state.workers.compute, reply = state.sender] {
-        compute_worker_loop(run, *queue, compute, reply);
-      });
+  const bool started =
+      state.workers.start([run = std::move(*run), queue = state.computes, compute = state.workers.compute,
+                           reply = state.sender] { compute_worker_loop(run, *queue, compute, reply); });
   if (started) return;
   state.computes->abandon();
   state.sender.send(app_stopped_done(state.request_counter, state.dark));

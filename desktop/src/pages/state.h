@@ -226,8 +226,8 @@ void compute_start(AppState& state, UiContext& ctx);
 // One computation on a compute worker: runs it obeying `stop`, turns an
 // exception into the stopped-computation result (logging it on standard
 // error), sends one `ComputeDone` and asks the window for a repaint.
-void compute_worker(const ComputeRequest& request, const ComputeFunction& compute,
-                    const ResultChannel::Sender& reply, const std::atomic<bool>* stop = nullptr);
+void compute_worker(const ComputeRequest& request, const ComputeFunction& compute, const ResultChannel::Sender& reply,
+                    const std::atomic<bool>* stop = nullptr);
 // The body of a compute worker: `first`, then every request that waits in
 // `queue` when a run ends, until none waits.
 void compute_worker_loop(ComputeQueue::Run first, ComputeQueue& queue, const ComputeFunction& compute,

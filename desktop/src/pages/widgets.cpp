@@ -84,8 +84,7 @@ FramedBlock::Look card_look(const Palette& palette) {
   return {ImVec4(16, 16, 16, 16), 10.0f, rgb_u32(palette.card), rgb_u32(palette.border)};
 }
 
-ColumnRow::ColumnRow(float width, int columns)
-    : start_(ImGui::GetCursorScreenPos()), width_(width), bottom_(start_.y) {
+ColumnRow::ColumnRow(float width, int columns) : start_(ImGui::GetCursorScreenPos()), width_(width), bottom_(start_.y) {
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float count = static_cast<float>(std::max(columns, 1));
   column_width_ = std::max(1.0f, (width - spacing * (count - 1)) / count);

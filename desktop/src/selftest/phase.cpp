@@ -67,8 +67,8 @@ void record_run(SelftestRow& row, const std::string& label, const CapabilityRun&
   record_figures(row, label, run.figures);
 }
 
-void check_capability(SelftestRow& row, std::string_view model_id, std::string_view key,
-                      const CapabilitySteps& steps, PanicHook hook) {
+void check_capability(SelftestRow& row, std::string_view model_id, std::string_view key, const CapabilitySteps& steps,
+                      PanicHook hook) {
   ++row.capabilities;
   const std::string label = capability_label(model_id, key);
   const Clock::time_point start = Clock::now();

@@ -105,14 +105,15 @@ std::string selftest_ask_line(const SelftestAsk& ask) {
 
 std::string selftest_math_lines(const SelftestMath& math) {
   return entry_lines("  formula not typeset: ", math.failures, listed_not_typeset) +
-         printed("MATH formulas=%zu typeset=%zu (%.2f%%) shown_as_text=%zu conditions=%zu "
-                 "conditions_with_typeset_math=%zu failed=%zu\n",
-                 math.formulas, math.typeset, percent(math.typeset, math.formulas), math.formulas - math.typeset,
-                 math.conditions, math.conditions_typeset, math.failures.size());
+         printed(
+             "MATH formulas=%zu typeset=%zu (%.2f%%) shown_as_text=%zu conditions=%zu "
+             "conditions_with_typeset_math=%zu failed=%zu\n",
+             math.formulas, math.typeset, percent(math.typeset, math.formulas), math.formulas - math.typeset,
+             math.conditions, math.conditions_typeset, math.failures.size());
 }
 
-std::string selftest_summary_line(size_t models, const SelftestTotals& totals, double total_seconds,
-                                  unsigned threads, bool passed) {
+std::string selftest_summary_line(size_t models, const SelftestTotals& totals, double total_seconds, unsigned threads,
+                                  bool passed) {
   return printed(
       "SUMMARY models=%zu capabilities=%zu solved=%zu not_answered=%zu crashed=%zu figures=%zu "
       "(capabilities with figures %zu) figures_not_drawn=%zu explained=%zu slowest=%.0fms (%s) total=%.1fs "

@@ -81,7 +81,7 @@ std::string selftest_list_lines(const SelftestTotals& totals);
 std::string selftest_ask_line(const SelftestAsk& ask);
 // The formula-not-typeset lines (first 20), then the MATH line.
 std::string selftest_math_lines(const SelftestMath& math);
-std::string selftest_summary_line(size_t models, const SelftestTotals& totals, double total_seconds,
-                                  unsigned threads, bool passed);
+std::string selftest_summary_line(size_t models, const SelftestTotals& totals, double total_seconds, unsigned threads,
+                                  bool passed);
 
 }  // namespace desk

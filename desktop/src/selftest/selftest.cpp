@@ -94,8 +94,7 @@ void run_workers(SelftestJobs& jobs, unsigned count, PanicHook hook) {
   std::vector<pthread_t> threads;
   for (unsigned i = 0; i < count; ++i) {
     pthread_t thread;
-    if (pthread_create(&thread, &attr, worker_body, &start) != 0)
-      stop_run(hook, "a self-test thread starts");
+    if (pthread_create(&thread, &attr, worker_body, &start) != 0) stop_run(hook, "a self-test thread starts");
     threads.push_back(thread);
   }
   pthread_attr_destroy(&attr);

@@ -184,8 +184,8 @@ void clip_line(std::string& out, Pen& pen, Point a, Point b) {
 
 // ---- Attributes ------------------------------------------------------------
 
-constexpr std::array<std::string_view, 15> coordinate_names = {
-    "d", "x", "y", "r", "cx", "cy", "x1", "y1", "x2", "y2", "rx", "ry", "width", "height", "points"};
+constexpr std::array<std::string_view, 15> coordinate_names = {"d",  "x",  "y",  "r",  "cx",    "cy",     "x1",    "y1",
+                                                               "x2", "y2", "rx", "ry", "width", "height", "points"};
 
 bool is_name_char(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_'; }
 

@@ -19,12 +19,12 @@ namespace desk {
 namespace {
 
 constexpr Palette dark_palette{
-    {18, 17, 23},   {23, 22, 29},   {29, 28, 37},  {48, 46, 59},   {232, 230, 239},
-    {160, 157, 172}, {255, 92, 147}, {61, 214, 155}, {255, 138, 122}, {66, 64, 82}, {20, 19, 26},
+    {18, 17, 23},   {23, 22, 29},   {29, 28, 37},    {48, 46, 59}, {232, 230, 239}, {160, 157, 172},
+    {255, 92, 147}, {61, 214, 155}, {255, 138, 122}, {66, 64, 82}, {20, 19, 26},
 };
 constexpr Palette light_palette{
-    {245, 244, 248}, {238, 236, 243}, {255, 255, 255}, {224, 222, 232}, {29, 27, 38},
-    {107, 104, 120}, {224, 48, 111},  {18, 138, 94},   {180, 58, 42},   {206, 203, 218}, {250, 249, 252},
+    {245, 244, 248}, {238, 236, 243}, {255, 255, 255}, {224, 222, 232}, {29, 27, 38},    {107, 104, 120},
+    {224, 48, 111},  {18, 138, 94},   {180, 58, 42},   {206, 203, 218}, {250, 249, 252},
 };
 
 // The six embedded faces, by the names the families list.
@@ -105,16 +105,16 @@ ImFont* add_family_font(ImFontAtlas& atlas, FontFamily family, float size) {
     config.MergeMode = merge;
     config.OversampleH = 2;
     config.OversampleV = 1;
-    font = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), size,
-                                      &config, glyph_ranges);
+    font = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), size, &config,
+                                      glyph_ranges);
     merge = true;
   }
   return font;
 }
 
 ImVec4 mix(Rgb a, Rgb b, float t) {
-  return ImVec4((a.r + (b.r - a.r) * t) / 255.0f, (a.g + (b.g - a.g) * t) / 255.0f,
-                (a.b + (b.b - a.b) * t) / 255.0f, 1.0f);
+  return ImVec4((a.r + (b.r - a.r) * t) / 255.0f, (a.g + (b.g - a.g) * t) / 255.0f, (a.b + (b.b - a.b) * t) / 255.0f,
+                1.0f);
 }
 
 void apply_palette(ImGuiStyle& style, const Palette& p, bool dark) {
@@ -170,8 +170,8 @@ Rgba rgb_scaled(Rgb c, float factor) {
 ImVec4 rgba_straight(Rgba c) {
   if (c.a == 0) return ImVec4(0, 0, 0, 0);
   const float a = c.a / 255.0f;
-  return ImVec4(std::min(1.0f, c.r / 255.0f / a), std::min(1.0f, c.g / 255.0f / a),
-                std::min(1.0f, c.b / 255.0f / a), a);
+  return ImVec4(std::min(1.0f, c.r / 255.0f / a), std::min(1.0f, c.g / 255.0f / a), std::min(1.0f, c.b / 255.0f / a),
+                a);
 }
 
 void app_install_fonts() {
@@ -278,8 +278,9 @@ void app_section_heading(Rgb colour, std::string_view text) {
   // Headings are drawn every frame and are nearly always short ASCII: those
   // are upper-cased in place, without allocating.
   char ascii[64];
-  const bool short_ascii = text.size() <= sizeof ascii &&
-                           std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool short_ascii = text.size() <= sizeof ascii && std::all_of(text.begin(), text.end(), [](char c) {
+                             return static_cast<unsigned char>(c) < 0x80;
+                           });
   if (!short_ascii) {
     app_text(FontFamily::Bold, 11.5f, colour, qo::text_upper(text));
     return;

@@ -34,7 +34,7 @@ struct Palette {
   // Text-field fill, at least 1.5:1 in contrast against `card` so that an
   // empty field is seen on a card.
   Rgb field;
-  Rgb well;        // the quiet fill of the formula and answer blocks
+  Rgb well;  // the quiet fill of the formula and answer blocks
 };
 
 const Palette& palette_for(bool dark);

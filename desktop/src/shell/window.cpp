@@ -87,8 +87,8 @@ std::expected<void, std::string> open_window(SdlSession& sdl, const WindowOption
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+  sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
   if (!sdl.window) return std::unexpected(sdl_error("no window"));
   SDL_SetWindowMinimumSize(sdl.window, options.min_width, options.min_height);
   if (options.icon) set_window_icon(sdl.window, *options.icon);
@@ -189,8 +189,8 @@ void run_loop(ShellApp& app, UiContext& ctx) {
     // repaint request or the window system's. Only an animation wakes it
     // on a timer.
     if (!had_event && frames_to_settle == 0) {
-      const bool woken = app.animating() ? SDL_WaitEventTimeout(&event, animation_wait_ms) != 0
-                                         : SDL_WaitEvent(&event) != 0;
+      const bool woken =
+          app.animating() ? SDL_WaitEventTimeout(&event, animation_wait_ms) != 0 : SDL_WaitEvent(&event) != 0;
       if (woken) {
         had_event = true;
         if (!batch.dispatch(event, keys)) return;

@@ -135,8 +135,7 @@ std::vector<FormulaItem> accent_shapes(std::string_view accent, float cx, float 
   std::vector<ImVec2> wave;
   for (int j = 0; j <= 12; ++j) {
     const float t = static_cast<float>(j) / 12;
-    wave.emplace_back(cx - hw + t * 2 * hw,
-                      -hb - 0.08f * s - 0.06f * s * std::sin(2 * std::numbers::pi_v<float> * t));
+    wave.emplace_back(cx - hw + t * 2 * hw, -hb - 0.08f * s - 0.06f * s * std::sin(2 * std::numbers::pi_v<float> * t));
   }
   return {FormulaPolyline{std::move(wave), sw}};
 }
@@ -155,9 +154,12 @@ ColumnPlan plan_columns(const std::vector<float>& widths, std::string_view align
     plan.starts.push_back(x);
     x += widths[k];
     if (k + 1 == widths.size()) break;
-    if (align == "l") x += s;
-    else if (align == "rl") x += k % 2 == 0 ? s : 0.0f;
-    else x += 0.8f * s;
+    if (align == "l")
+      x += s;
+    else if (align == "rl")
+      x += k % 2 == 0 ? s : 0.0f;
+    else
+      x += 0.8f * s;
   }
   plan.width = x;
   return plan;

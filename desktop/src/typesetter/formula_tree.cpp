@@ -89,10 +89,8 @@ Fault validate_simple(char kind, Args args) {
     case 's':
       if (n < 1 || !is_finite_number(args[0])) return "s: em";
       return std::nullopt;
-    case 'm':
-      return validate_matrix(args);
-    default:
-      return unknown_node(std::string_view(&kind, 1), n);
+    case 'm': return validate_matrix(args);
+    default: return unknown_node(std::string_view(&kind, 1), n);
   }
 }
 

@@ -40,8 +40,8 @@ std::optional<std::string> typeset_validate(const FormulaNode& node);
 // ---- layout ----
 
 struct FormulaStyle {
-  float size = 0;       // the size of the text at this level
-  float base_size = 0;  // the size at the formula's root
+  float size = 0;        // the size of the text at this level
+  float base_size = 0;   // the size at the formula's root
   bool display = false;  // the root of a capability formula: larger operators and fractions
 };
 
@@ -80,8 +80,8 @@ using FormulaItem = std::variant<FormulaText, FormulaRect, FormulaPolyline, Form
 struct FormulaBox {
   std::vector<FormulaItem> items;  // paint order
   float width = 0;
-  float ascent = 0;   // above the baseline
-  float descent = 0;  // below the baseline
+  float ascent = 0;            // above the baseline
+  float descent = 0;           // below the baseline
   bool italic_letter = false;  // a lone italic letter: scripts and accents sit further right
 };
 

@@ -144,7 +144,8 @@ void typeset_place(FormulaBox& parent, FormulaBox child, float dx, float dy) {
           }
           if constexpr (std::is_same_v<T, FormulaPolyline>)
             for (ImVec2& p : shape.points) p = shift(p);
-          if constexpr (std::is_same_v<T, FormulaDisc> || std::is_same_v<T, FormulaRing>) shape.centre = shift(shape.centre);
+          if constexpr (std::is_same_v<T, FormulaDisc> || std::is_same_v<T, FormulaRing>)
+            shape.centre = shift(shape.centre);
         },
         item);
     parent.items.push_back(std::move(item));
@@ -188,7 +189,8 @@ FormulaBox typeset_node(const FormulaContext& ctx, const FormulaNode& node, Form
     const FormulaNode* a = node_arg(node, i);
     return a && !a->is_null() ? a : nullptr;
   };
-  if (kind == "n" || kind == "o" || kind == "p" || kind == "r") return typeset_text_run(text, "math", s, ctx.math_colour);
+  if (kind == "n" || kind == "o" || kind == "p" || kind == "r")
+    return typeset_text_run(text, "math", s, ctx.math_colour);
   if (kind == "k") return typeset_text_run(text, "math-bf", s, ctx.math_colour);
   if (kind == "i") {
     FormulaBox box = typeset_text_run(text, "math-it", s, ctx.math_colour);
@@ -248,8 +250,7 @@ FormulaBox typeset_row(const FormulaContext& ctx, std::span<const FormulaNode> c
     typeset_place(row, std::move(box), x, 0);
     x += width;
     if (kind == "p") x += 0.17f * s;
-    if (word && i + 1 < children.size() && is_formula_node(children[i + 1]) &&
-        spaces_words(node_kind(children[i + 1])))
+    if (word && i + 1 < children.size() && is_formula_node(children[i + 1]) && spaces_words(node_kind(children[i + 1])))
       x += 0.2f * s;
     cls = child_class(kind, text);
   }
@@ -336,7 +337,8 @@ FormulaBox typeset_fraction(const FormulaContext& ctx, const FormulaNode& num, c
   const float dx = (w - dn.width) / 2, dy = -a + h + c + dn.ascent;
   typeset_place(box, std::move(n), nx, ny);
   typeset_place(box, std::move(dn), dx, dy);
-  if (bar) box.items.emplace_back(std::in_place_type<FormulaRect>, ImVec2(0.06f * s, -a - h), ImVec2(w - 0.06f * s, -a + h));
+  if (bar)
+    box.items.emplace_back(std::in_place_type<FormulaRect>, ImVec2(0.06f * s, -a - h), ImVec2(w - 0.06f * s, -a + h));
   box.width = w;
   return box;
 }
@@ -359,10 +361,10 @@ FormulaBox typeset_radical(const FormulaContext& ctx, const FormulaNode& radican
   }
   const float stroke = std::fmax(0.06f * s, 1.0f);
   const float l = lead;
-  box.items.push_back(FormulaPolyline{{ImVec2(l, -0.3f * top), ImVec2(l + 0.18f * h, -0.4f * top),
-                                       ImVec2(l + 0.48f * h, foot), ImVec2(l + h, -top),
-                                       ImVec2(l + h + r.width + 0.1f * s, -top)},
-                                      stroke});
+  box.items.push_back(
+      FormulaPolyline{{ImVec2(l, -0.3f * top), ImVec2(l + 0.18f * h, -0.4f * top), ImVec2(l + 0.48f * h, foot),
+                       ImVec2(l + h, -top), ImVec2(l + h + r.width + 0.1f * s, -top)},
+                      stroke});
   const float width = l + h + r.width + 0.16f * s;
   typeset_place(box, std::move(r), l + h + 0.05f * s, 0);
   box.width = width;

@@ -25,7 +25,6 @@ uint64_t budget_steps();
 namespace desk {
 namespace {
 
-
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view without_one_sign(std::string_view v) {
@@ -199,8 +198,9 @@ EngineAnswer compute_engine_answer(const qo::Pack& pack, std::string_view reques
   const auto start = std::chrono::steady_clock::now();
   auto request = qo::read_json_request(request_text);
   if (!request) {
-    const qo::Json refusal = qo::Json::object({{"outcome", qo::Json::string("UNRECOGNIZED_FORMAT")},
-                                               {"message", qo::Json::string("not a JSON request: " + request.error())}});
+    const qo::Json refusal =
+        qo::Json::object({{"outcome", qo::Json::string("UNRECOGNIZED_FORMAT")},
+                          {"message", qo::Json::string("not a JSON request: " + request.error())}});
     return {qo::json_write(refusal), milliseconds_since(start)};
   }
   const qo::RunRequest call = qo::request_from_json(*request);
@@ -255,8 +255,7 @@ std::vector<FigureImage> compute_read_figures(std::string_view list_text, bool d
   return figures;
 }
 
-std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view request_text, bool dark,
-                                         float scale) {
+std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view request_text, bool dark, float scale) {
   return compute_read_figures(qo::fig_figures_json(pack, request_text), dark, scale);
 }
 

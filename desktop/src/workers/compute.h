@@ -51,7 +51,7 @@ struct ComputeResult {
 
 // The run request of a form and the inputs its explanation is filled from.
 struct FormRequest {
-  std::string text;     // compact {"key","inputs","target"}
+  std::string text;         // compact {"key","inputs","target"}
   qo::Json explain_inputs;  // {name: {"value": typed value, "unit": text}}
 };
 
@@ -81,8 +81,7 @@ ComputeResult compute_read_answer(std::string_view answer_text, const Capability
 // `dark` is set. Called on the thread that ran the request, so the planner
 // reuses that run instead of running the capability again. A figure that
 // cannot be rasterised keeps its texts and has no image.
-std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view request_text, bool dark,
-                                         float scale);
+std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view request_text, bool dark, float scale);
 // The figures of a figure list text (a JSON array of objects with "slug",
 // "title", "svg" and "caption"); none when the text is not such an array,
 // and the empty text for a missing or mistyped member.

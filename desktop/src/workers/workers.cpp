@@ -101,8 +101,8 @@ ComputeDone app_stopped_done(uint64_t request_number, bool dark) {
   return ComputeDone{compute_stopped_result(), std::string(), {}, request_number, dark};
 }
 
-void compute_worker(const ComputeRequest& request, const ComputeFunction& compute,
-                    const ResultChannel::Sender& reply, const std::atomic<bool>* stop) {
+void compute_worker(const ComputeRequest& request, const ComputeFunction& compute, const ResultChannel::Sender& reply,
+                    const std::atomic<bool>* stop) {
   ComputeDone done;
   try {
     StopInstalled installed(stop);

@@ -20,7 +20,6 @@
 #include "qo/pack/pack.h"
 #include "qo/base/text.h"
 
-
 namespace desk {
 namespace {
 
@@ -80,7 +79,8 @@ const ErrorCase error_cases[] = {
     {Doc::Caps, R"({"k": {"name": "a", "example": []}})", "invalid type: sequence, expected a map at line 1 column 32"},
     {Doc::Caps, R"({"k": {"name": "a", "eq": [["x", 256]]}})",
      "invalid value: integer `256`, expected u8 at line 1 column 36"},
-    {Doc::Caps, R"({"k": {"name": "a", "eq": [["x", -1]]}})", "invalid value: integer `-1`, expected u8 at line 1 column 35"},
+    {Doc::Caps, R"({"k": {"name": "a", "eq": [["x", -1]]}})",
+     "invalid value: integer `-1`, expected u8 at line 1 column 35"},
     {Doc::Caps, R"({"k": {"name": "a", "eq": [["x", 1.0]]}})",
      "invalid type: floating point `1.0`, expected u8 at line 1 column 36"},
     {Doc::Caps, R"({"k": {"name": "a", "eq": [["x", "1"]]}})",
@@ -93,8 +93,10 @@ const ErrorCase error_cases[] = {
      "invalid length 1, expected a tuple of size 2 at line 1 column 42"},
     {Doc::Caps, R"({"k": {"name": "a", "example": {"x": ["1", "", "m"]}}})",
      "invalid length 3, expected a tuple of size 2 at line 1 column 51"},
-    {Doc::Caps, R"({"k": {"name": "a", "target": 3}})", "invalid type: integer `3`, expected a string at line 1 column 31"},
-    {Doc::Caps, R"({"k": {"name": "a", "outputs": [[1]]}})", "invalid type: integer `1`, expected a string at line 1 column 34"},
+    {Doc::Caps, R"({"k": {"name": "a", "target": 3}})",
+     "invalid type: integer `3`, expected a string at line 1 column 31"},
+    {Doc::Caps, R"({"k": {"name": "a", "outputs": [[1]]}})",
+     "invalid type: integer `1`, expected a string at line 1 column 34"},
     {Doc::Topics, R"([{"name": "T", "caps": [["k", "n"]]}])",
      "invalid length 2, expected a tuple of size 3 at line 1 column 34"},
     {Doc::Topics, R"([{"name": "T", "caps": [["k", "n", "procedure", "x"]]}])",
@@ -116,7 +118,8 @@ const ErrorCase error_cases[] = {
     {Doc::List, "[\"\\ud800", "lone leading surrogate in hex escape at line 1 column 5"},
     {Doc::List, "[\"a\xff\"]", "invalid UTF-8 in a string at line 1 column 2"},
     {Doc::List, "[\"\xff\\q\"]", "invalid escape at line 1 column 5"},
-    {Doc::List, "[\"\xff\x01\"]", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 4"},
+    {Doc::List, "[\"\xff\x01\"]",
+     "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 4"},
     {Doc::List, "[\"a\tb\"]", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 4"},
     {Doc::List, "[\"abc", "EOF while parsing a string at line 1 column 5"},
     {Doc::List, "[\"\\u12", "EOF while parsing a string at line 1 column 6"},
@@ -450,7 +453,8 @@ TEST(ShippedDisplayData, ExplanationsNameOnlyExistingSymbols) {
       ASSERT_TRUE(text.has_value());
       std::string outside = std::regex_replace(*text, placeholder, "");
       EXPECT_EQ(outside.find_first_of("{}"), std::string::npos) << *text;
-      for (auto it = std::sregex_iterator(text->begin(), text->end(), placeholder); it != std::sregex_iterator(); ++it) {
+      for (auto it = std::sregex_iterator(text->begin(), text->end(), placeholder); it != std::sregex_iterator();
+           ++it) {
         std::string kind = (*it)[1].str(), symbol = (*it)[2].str();
         bool found = kind == "in"    ? is_input(symbol)
                      : kind == "out" ? is_output(symbol)
@@ -464,8 +468,7 @@ TEST(ShippedDisplayData, ExplanationsNameOnlyExistingSymbols) {
 
 // The explanation context of a worked example's outcome: the example's
 // texts as inputs, the computed outputs with their units.
-qo::Json explain_context(const std::vector<std::pair<std::string, qo::Json>>& inputs,
-                         const qo::Outcome& outcome) {
+qo::Json explain_context(const std::vector<std::pair<std::string, qo::Json>>& inputs, const qo::Outcome& outcome) {
   auto entry = [](qo::Json value, const std::string& unit) {
     qo::Json object = qo::Json::object();
     object.set("value", std::move(value));
@@ -485,7 +488,8 @@ qo::Json explain_context(const std::vector<std::pair<std::string, qo::Json>>& in
 // The run of a capability on the given inputs, or nothing when it is not
 // solved (a capability answered by native code has nothing to fill from
 // until the model's dispatcher answers it).
-std::optional<qo::Json> solved_context(std::string_view key, const std::vector<std::pair<std::string, qo::Json>>& inputs) {
+std::optional<qo::Json> solved_context(std::string_view key,
+                                       const std::vector<std::pair<std::string, qo::Json>>& inputs) {
   std::vector<qo::NamedInput> named;
   for (const auto& [symbol, value] : inputs) named.push_back({symbol, qo::json_to_input(value)});
   qo::Outcome outcome = qo::run(shipped_pack(), std::string(key), named, std::nullopt);

@@ -11,9 +11,8 @@ namespace {
 
 TEST(Theme, GroupsThousandsWithCommas) {
   const std::pair<uint64_t, std::string> cases[] = {
-      {0, "0"},         {100, "100"},         {999, "999"},
-      {1000, "1,000"},  {3438, "3,438"},      {1234567, "1,234,567"},
-      {100000, "100,000"}, {UINT64_MAX, "18,446,744,073,709,551,615"},
+      {0, "0"},        {100, "100"},           {999, "999"},        {1000, "1,000"},
+      {3438, "3,438"}, {1234567, "1,234,567"}, {100000, "100,000"}, {UINT64_MAX, "18,446,744,073,709,551,615"},
   };
   for (const auto& [n, text] : cases) EXPECT_EQ(app_group_thousands(n), text);
 }
@@ -37,14 +36,14 @@ TEST(FrameLayout, CentralColumnAndTopicColumns) {
   struct Column {
     float available, width, margin;
   };
-  for (const Column& c : {Column{1000, 986, 7}, Column{1193, 1179, 7}, Column{1194, 1180, 7},
-                          Column{2000, 1180, 410}, Column{10, -4, 7}}) {
+  for (const Column& c : {Column{1000, 986, 7}, Column{1193, 1179, 7}, Column{1194, 1180, 7}, Column{2000, 1180, 410},
+                          Column{10, -4, 7}}) {
     const ColumnPlacement placed = app_column_placement(c.available);
     EXPECT_FLOAT_EQ(placed.width, c.width) << c.available;
     EXPECT_FLOAT_EQ(placed.margin, c.margin) << c.available;
   }
-  for (auto [width, columns] : {std::pair{719.0f, 1}, {720.0f, 2}, {1079.9f, 2}, {1080.0f, 3}, {5000.0f, 3},
-                                {0.0f, 1}, {-50.0f, 1}})
+  for (auto [width, columns] :
+       {std::pair{719.0f, 1}, {720.0f, 2}, {1079.9f, 2}, {1080.0f, 3}, {5000.0f, 3}, {0.0f, 1}, {-50.0f, 1}})
     EXPECT_EQ(app_topic_column_count(width), columns) << width;
 }
 
@@ -108,7 +107,8 @@ TEST_F(HeadlessFrame, ThemeSwitchRedrawsOnlyFiguresDrawnForTheOtherTheme) {
   };
   app_switch_theme(*state);
   EXPECT_FALSE(state->dark);
-  EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_WindowBg]), rgb_u32(palette_for(false).card));
+  EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_WindowBg]),
+            rgb_u32(palette_for(false).card));
   app_open_capability(*state, ctx_, "tessary", "percent_change", false);
   app_switch_theme(*state);
   EXPECT_TRUE(jobs.empty()) << "no figures shown";

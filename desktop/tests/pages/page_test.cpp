@@ -62,8 +62,8 @@ TEST(PageTexts, CopyHoldsEveryDigitAndTheUnit) {
 
 TEST(PageTexts, ColumnsForAWidth) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (auto [width, columns] : {std::pair{659.0f, 1}, {660.0f, 2}, {989.0f, 2}, {990.0f, 3}, {5000.0f, 3},
-                                {0.0f, 1}, {-10.0f, 1}, {nan, 1}})
+  for (auto [width, columns] :
+       {std::pair{659.0f, 1}, {660.0f, 2}, {989.0f, 2}, {990.0f, 3}, {5000.0f, 3}, {0.0f, 1}, {-10.0f, 1}, {nan, 1}})
     EXPECT_EQ(page_form_columns(width), columns) << width;
   EXPECT_EQ(page_figure_columns(899.9f), 1);
   EXPECT_EQ(page_figure_columns(900.0f), 2);
@@ -148,8 +148,8 @@ class PageFrame : public HeadlessFrame {
 };
 
 TEST_F(PageFrame, EveryPartOfThePageLaysOutForEveryOutcome) {
-  for (const char* code : {"SOLVED", "NO_SOLUTION", "UNRECOGNIZED_FORMAT", "AMBIGUOUS", "OUT_OF_SCOPE",
-                           "MISSING_INPUT", "INVALID_INPUT", "NEEDS_INPUT", "INTERNAL_ERROR"}) {
+  for (const char* code : {"SOLVED", "NO_SOLUTION", "UNRECOGNIZED_FORMAT", "AMBIGUOUS", "OUT_OF_SCOPE", "MISSING_INPUT",
+                           "INVALID_INPUT", "NEEDS_INPUT", "INTERNAL_ERROR"}) {
     CapabilityPage& page = open();
     const int without = frame(*state);
     page.result = result_with(code, std::string(2000, '3'));

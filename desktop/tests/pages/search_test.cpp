@@ -44,7 +44,8 @@ TEST(SearchCache, BlankQueriesNeverSearchAndKeepTheEntry) {
   const SearchEngine engine = scripted.engine();
   SearchCache cache;
   ASSERT_EQ(keys_of(search_cached_in(cache, engine, "ohm", 60)), "a");
-  for (const char* blank : {"", "   ", "\t\t", " \u3000\n"}) EXPECT_TRUE(search_cached_in(cache, engine, blank, 60).empty());
+  for (const char* blank : {"", "   ", "\t\t", " \u3000\n"})
+    EXPECT_TRUE(search_cached_in(cache, engine, blank, 60).empty());
   EXPECT_EQ(scripted.searches, std::vector<std::string>{"ohm|60"});
   EXPECT_EQ(cache.query, "ohm");
 }
@@ -162,11 +163,17 @@ TEST(SearchAsk, UnreadQuestionGetsAMessageAndTheClosestCapabilities) {
       // The engine's alternatives are the closest; its message counts only
       // for an ambiguous question.
       {R"({"outcome":"AMBIGUOUS","message":"Which one?","capability":null,"alternatives":)" + seven_alternatives + "}",
-       "Which one?", "a1 a2 a3 a4 a5 a6", {}},
-      {R"({"outcome":"OUT_OF_SCOPE","message":"engine words","alternatives":[{"capability":"a1"}]})", kNobodyReads,
-       "a1", {}},
+       "Which one?",
+       "a1 a2 a3 a4 a5 a6",
+       {}},
+      {R"({"outcome":"OUT_OF_SCOPE","message":"engine words","alternatives":[{"capability":"a1"}]})",
+       kNobodyReads,
+       "a1",
+       {}},
       {R"({"outcome":"AMBIGUOUS","message":""})", kNobodyReads, "s1 s2 s3 s4 s5 s6", {"how far|6"}},
-      {R"({"outcome":"OUT_OF_SCOPE","capability":7,"alternatives":{}})", kNobodyReads, "s1 s2 s3 s4 s5 s6",
+      {R"({"outcome":"OUT_OF_SCOPE","capability":7,"alternatives":{}})",
+       kNobodyReads,
+       "s1 s2 s3 s4 s5 s6",
        {"how far|6"}},
       {"[]", kNobodyReads, "s1 s2 s3 s4 s5 s6", {"how far|6"}},
   };
@@ -220,12 +227,25 @@ TEST(SearchAsk, ReadQuestionGivesItsCapabilityInputsAndReadings) {
     const char* unit;
   };
   const Expected inputs[] = {
-      {"speed", "4", "m/s"},      {"big", "-2.5e3", "m/s"},      {"glued", "3kg", ""},
-      {"plain", "12", ""},        {"word", "abc", ""},           {"blank", "", ""},
-      {"exp", "1e m", ""},        {"bare_exponent", "e5", "m"}, {"sci", "6.02E+23", "per mol"}, {"points", "... x", ""},
-      {"tabbed", "7", "kg"},      {"list", "1, 2, 3", ""},       {"mixed", "a, true, null, 2.50", ""},
-      {"nested", "[[1,2],[3,4]]", ""}, {"pairs", "[{\"a\":1}]", ""}, {"yes", "true", ""},
-      {"no", "false", ""},        {"nothing", "", ""},           {"number", "2.50", ""},
+      {"speed", "4", "m/s"},
+      {"big", "-2.5e3", "m/s"},
+      {"glued", "3kg", ""},
+      {"plain", "12", ""},
+      {"word", "abc", ""},
+      {"blank", "", ""},
+      {"exp", "1e m", ""},
+      {"bare_exponent", "e5", "m"},
+      {"sci", "6.02E+23", "per mol"},
+      {"points", "... x", ""},
+      {"tabbed", "7", "kg"},
+      {"list", "1, 2, 3", ""},
+      {"mixed", "a, true, null, 2.50", ""},
+      {"nested", "[[1,2],[3,4]]", ""},
+      {"pairs", "[{\"a\":1}]", ""},
+      {"yes", "true", ""},
+      {"no", "false", ""},
+      {"nothing", "", ""},
+      {"number", "2.50", ""},
       {"object", "{\"re\":1,\"im\":-2}", ""},
   };
   ASSERT_EQ(reply.inputs.size(), std::size(inputs));

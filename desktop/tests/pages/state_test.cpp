@@ -46,8 +46,8 @@ class AppStateTest : public ::testing::Test {
 
 TEST_F(AppStateTest, OpeningAnotherModelOrUnknownKeyChangesNothing) {
   state->ask_page = CapabilityRef{"tessary", "x"};
-  for (auto [model, key] : {std::pair{"acidia", known_key}, {"Tessary", known_key}, {"tessary", "no_such_key"},
-                            {"tessary", ""}}) {
+  for (auto [model, key] :
+       {std::pair{"acidia", known_key}, {"Tessary", known_key}, {"tessary", "no_such_key"}, {"tessary", ""}}) {
     app_open_capability(*state, ctx, model, key, true);
     EXPECT_TRUE(std::holds_alternative<HomePage>(state->page)) << model << "/" << key;
     EXPECT_FALSE(state->last_opened);
@@ -492,14 +492,10 @@ TEST_F(AppStateTest, GlobalKeys) {
     bool focus_search;
   };
   const Case cases[] = {
-      {{true, false, 0}, false, true, 0, true},
-      {{false, true, 0}, true, true, 1, false},
-      {{false, true, 0}, false, false, 0, false},
-      {{false, false, 1}, true, false, 1, false},
-      {{false, false, 3}, true, false, 1, false},
-      {{false, false, 1}, true, true, 0, false},
-      {{false, false, 1}, false, false, 0, false},
-      {{false, true, 2}, true, false, 1, false},
+      {{true, false, 0}, false, true, 0, true},    {{false, true, 0}, true, true, 1, false},
+      {{false, true, 0}, false, false, 0, false},  {{false, false, 1}, true, false, 1, false},
+      {{false, false, 3}, true, false, 1, false},  {{false, false, 1}, true, true, 0, false},
+      {{false, false, 1}, false, false, 0, false}, {{false, true, 2}, true, false, 1, false},
       {{false, false, 0}, true, false, 0, false},
   };
   for (const Case& c : cases) {
@@ -622,9 +618,9 @@ TEST(ShellKeys, ShortcutsAreTakenAndEnterIsCounted) {
   constexpr int k = 14, enter = 40, keypad_enter = 88, a = 4;  // SDL scancodes
   constexpr unsigned ctrl = 0x0040, shift = 0x0001;
   const Case cases[] = {
-      {k, ctrl, true, {true, false, 0}},          {k, 0, false, {false, false, 0}},
-      {enter, ctrl, true, {false, true, 0}},      {keypad_enter, ctrl, true, {false, true, 0}},
-      {enter, 0, false, {false, false, 1}},       {enter, shift, false, {false, false, 1}},
+      {k, ctrl, true, {true, false, 0}},           {k, 0, false, {false, false, 0}},
+      {enter, ctrl, true, {false, true, 0}},       {keypad_enter, ctrl, true, {false, true, 0}},
+      {enter, 0, false, {false, false, 1}},        {enter, shift, false, {false, false, 1}},
       {keypad_enter, 0, false, {false, false, 1}}, {a, ctrl, false, {false, false, 0}},
   };
   for (const Case& c : cases) {

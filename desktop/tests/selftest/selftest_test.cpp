@@ -46,8 +46,7 @@ std::vector<std::string> numbered(std::string_view stem, size_t count) {
 
 TEST(SelftestReport, FixedLinesAndTableColumns) {
   EXPECT_EQ(selftest_banner("ZEPLOR Tessary", 1), "ZEPLOR Tessary 1.2.0 self-test: 1 models\n");
-  EXPECT_EQ(selftest_table_header(),
-            "model                       caps  solved  figures  explain        ms\n");
+  EXPECT_EQ(selftest_table_header(), "model                       caps  solved  figures  explain        ms\n");
   SelftestRow row;
   row.capabilities = 100;
   row.solved = 36;
@@ -112,7 +111,8 @@ TEST(SelftestReport, SummaryLine) {
             "SUMMARY models=1 capabilities=100 solved=99 not_answered=1 crashed=0 figures=180 (capabilities with "
             "figures 90) figures_not_drawn=0 explained=98 slowest=1234ms (tessary/quartic_roots) total=12.3s "
             "threads=8 => FAIL\n");
-  EXPECT_TRUE(selftest_summary_line(1, SelftestTotals{}, 0, 2, true).ends_with(" slowest=0ms () total=0.0s threads=2 => PASS\n"));
+  EXPECT_TRUE(selftest_summary_line(1, SelftestTotals{}, 0, 2, true)
+                  .ends_with(" slowest=0ms () total=0.0s threads=2 => PASS\n"));
 }
 
 TEST(SelftestReport, PassNeedsEverythingCheckedAndSound) {
@@ -143,8 +143,8 @@ TEST(SelftestReport, PassNeedsEverythingCheckedAndSound) {
 }
 
 TEST(SelftestReport, ThreadCountIsProcessorsUpToEightOrTwoWhenUnknown) {
-  const std::pair<std::optional<size_t>, unsigned> cases[] = {
-      {16, 8}, {8, 8}, {3, 3}, {1, 1}, {std::nullopt, 2}, {0, 2}};
+  const std::pair<std::optional<size_t>, unsigned> cases[] = {{16, 8},           {8, 8}, {3, 3}, {1, 1},
+                                                              {std::nullopt, 2}, {0, 2}};
   for (auto [processors, threads] : cases)
     EXPECT_EQ(selftest_thread_count(processors), threads) << processors.value_or(999);
 }
@@ -323,9 +323,7 @@ TEST(SelftestQuestions, CountsOwnReadingsAndOwnAlternatives) {
 
 class SelftestFormulas : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    app_create_headless_context(1320, 860);
-  }
+  static void SetUpTestSuite() { app_create_headless_context(1320, 860); }
 };
 
 qo::Json tree(std::string_view text) {
@@ -373,8 +371,13 @@ ProcessResult run_selftest(std::vector<std::string> environment) {
 // the kind of the line above it.
 int line_kind(const std::string& line) {
   const std::pair<std::string_view, int> kinds[] = {
-      {"  not answered: ", 3}, {"  crashed: ", 4},        {"  figure not drawn: ", 5}, {"ASK ", 6},
-      {"  formula not typeset: ", 7}, {"MATH ", 8},      {"SUMMARY ", 9},
+      {"  not answered: ", 3},
+      {"  crashed: ", 4},
+      {"  figure not drawn: ", 5},
+      {"ASK ", 6},
+      {"  formula not typeset: ", 7},
+      {"MATH ", 8},
+      {"SUMMARY ", 9},
   };
   for (auto [prefix, kind] : kinds)
     if (line.starts_with(prefix)) return kind;

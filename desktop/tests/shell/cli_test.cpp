@@ -85,7 +85,7 @@ TEST(ProgramProcess, PrintsVersionOrUsageAndExitsZero) {
       "usage: zeplor-tessary [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | --selftest | "
       "--version\n";
   const Case cases[] = {
-      {{"--version"}, version},          {{"-V"}, version}, {{"--selftest", "--version"}, version},
+      {{"--version"}, version},           {{"-V"}, version},   {{"--selftest", "--version"}, version},
       {{"--help", "--version"}, version}, {{"--help"}, usage}, {{"--selftest", "-h"}, usage},
   };
   for (const Case& c : cases) {

@@ -22,26 +22,21 @@ TEST(SvgNumbers, FormatWithTwoDecimalsTrimmed) {
     double x;
     std::string text;
   };
-  const Case cases[] = {{12.0, "12"},   {12.346, "12.35"}, {0.5, "0.5"},           {-0.001, "-0"},
-                        {4520.0, "4520"}, {-4000.0000000000005, "-4000"}, {1e-9, "0"}, {-100000.0, "-100000"},
-                        {0.96, "0.96"}, {3.1, "3.1"}};
+  const Case cases[] = {{12.0, "12"},   {12.346, "12.35"},      {0.5, "0.5"},
+                        {-0.001, "-0"}, {4520.0, "4520"},       {-4000.0000000000005, "-4000"},
+                        {1e-9, "0"},    {-100000.0, "-100000"}, {0.96, "0.96"},
+                        {3.1, "3.1"}};
   for (const Case& c : cases) EXPECT_EQ(svg_format_number(c.x), c.text) << c.x;
 }
 
 TEST(SvgNumbers, ClampLimitsOnlyHugeNumbers) {
   const TextCase cases[] = {
-      {"250000", "100000"},
-      {"-250000.5", "-100000"},
-      {"+250000", "100000"},
-      {"-1e400", "0"},
-      {"1e+400", "0"},
-      {"1.5e3", "1.5e3"},
-      {"1e", "1e"},
-      {"e5", "e5"},
-      {"3-4", "3-4"},
-      {"translate(250000 -300000)", "translate(100000 -100000)"},
-      {"100000", "100000"},
-      {"12 1e6,7", "12 100000,7"},
+      {"250000", "100000"},  {"-250000.5", "-100000"},
+      {"+250000", "100000"}, {"-1e400", "0"},
+      {"1e+400", "0"},       {"1.5e3", "1.5e3"},
+      {"1e", "1e"},          {"e5", "e5"},
+      {"3-4", "3-4"},        {"translate(250000 -300000)", "translate(100000 -100000)"},
+      {"100000", "100000"},  {"12 1e6,7", "12 100000,7"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(svg_clamp_numbers(c.input), c.expected) << c.input;
 }
@@ -142,9 +137,8 @@ TEST(SvgRender, DarkThemeLightensTheFigureGreys) {
 }
 
 TEST(SvgRender, LargeDocumentIsCutAtTheCanvasLimit) {
-  const std::string wide =
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="3000" height="100">)"
-      R"(<rect x="2900" y="0" width="100" height="100" fill="#000"/></svg>)";
+  const std::string wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="3000" height="100">)"
+                           R"(<rect x="2900" y="0" width="100" height="100" fill="#000"/></svg>)";
   const std::optional<FigureRaster> raster = compute_render_svg(wide, false, 2.0);
   ASSERT_TRUE(raster);
   EXPECT_EQ(raster->width, raster_max_side);

@@ -7,7 +7,8 @@ namespace desk {
 namespace {
 
 const char* const square_svg =
-    "<svg xmlns='http://www.w3.org/2000/svg' width='52' height='34'><rect width='52' height='34' fill='#18a874'/></svg>";
+    "<svg xmlns='http://www.w3.org/2000/svg' width='52' height='34'><rect width='52' height='34' "
+    "fill='#18a874'/></svg>";
 
 TEST(FigureList, EveryElementBecomesAFigureInOrder) {
   const std::string list = std::string("[{\"slug\":\"a\",\"title\":\"A\",\"svg\":\"") + square_svg +

@@ -12,14 +12,15 @@ namespace qo {
 namespace {
 
 constexpr std::array<std::string_view, 50> kStatementOpeners = {
-    "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does",
-    "do", "can", "will", "would", "should", "could", "if", "given", "suppose", "assume",
-    "consider", "let", "use", "using", "with", "for", "in", "a", "an", "there",
-    "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
-    "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
+    "verify",   "check",  "show", "prove", "decide", "test",  "confirm", "is",    "are",     "does",
+    "do",       "can",    "will", "would", "should", "could", "if",      "given", "suppose", "assume",
+    "consider", "let",    "use",  "using", "with",   "for",   "in",      "a",     "an",      "there",
+    "we",       "i",      "you",  "they",  "it",     "here",  "this",    "that",  "these",   "those",
+    "imagine",  "assess", "tell", "say",   "on",     "at",    "after",   "when",  "two",     "three"};
 
 bool is_clause_mark(const Token& token) {
-  return token.kind == TokenKind::Symbol && (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
+  return token.kind == TokenKind::Symbol &&
+         (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
 }
 
 bool is_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_question_verb(token.lower); }
@@ -49,7 +50,8 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
   auto [start, end] = read_asked_clause(tokens);
   if (start < tokens.size() && is_verb_token(tokens[start])) return read_content_words(tokens, start + 1, end).head;
   if (tokens.empty() || tokens[0].kind != TokenKind::Word) return {};
-  if (std::find(kStatementOpeners.begin(), kStatementOpeners.end(), tokens[0].lower) != kStatementOpeners.end()) return {};
+  if (std::find(kStatementOpeners.begin(), kStatementOpeners.end(), tokens[0].lower) != kStatementOpeners.end())
+    return {};
   return read_content_words(tokens, 0, end).head;
 }
 

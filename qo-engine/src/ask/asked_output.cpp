@@ -81,7 +81,8 @@ std::optional<std::string> noun_route(const Procedure& procedure, const std::vec
   for (const OutputSpec* output : candidates) {
     WordSet words = output_words(*output, true);
     if (!words.contains(noun)) continue;
-    size_t score = static_cast<size_t>(std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return words.contains(n); }));
+    size_t score = static_cast<size_t>(
+        std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return words.contains(n); }));
     if (score > best) {
       best = score;
       best_count = 1;

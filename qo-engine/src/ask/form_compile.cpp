@@ -25,8 +25,8 @@ constexpr size_t kMaxChecks = 32;
 
 const std::vector<std::vector<std::string_view>> kFillerPhrases = {
     {"please"}, {"can", "you"}, {"could", "you"}, {"what", "is"}, {"what", "are"}, {"what's"}, {"whats"},
-    {"find"}, {"compute"}, {"calculate"}, {"determine"}, {"evaluate"}, {"give"}, {"get"}, {"obtain"},
-    {"tell", "me"}, {"work", "out"}, {"me"}, {"the"},
+    {"find"},   {"compute"},    {"calculate"},    {"determine"},  {"evaluate"},    {"give"},   {"get"},
+    {"obtain"}, {"tell", "me"}, {"work", "out"},  {"me"},         {"the"},
 };
 
 bool phrase_at(std::span<const Token> tokens, size_t start, const std::vector<std::string_view>& phrase) {
@@ -89,7 +89,10 @@ const Kind* relation_symbol_kind(const Pack& pack, const Relation& relation, std
 class FormCompiler {
  public:
   FormCompiler(const Pack& pack, const Json& inputs, const std::string& key, std::vector<Token> tokens)
-      : pack_(pack), inputs_(inputs), key_(key), tokens_(std::move(tokens)),
+      : pack_(pack),
+        inputs_(inputs),
+        key_(key),
+        tokens_(std::move(tokens)),
         relation_(pack_find_procedure(pack.relations, key)) {}
 
   std::vector<Token>& tokens() { return tokens_; }
@@ -118,9 +121,8 @@ class FormCompiler {
       if (visited++ == kMaxChecks) break;
       apply_check(check, confirmed, refuted);
     }
-    std::erase_if(slots_, [&](const auto& item) {
-      return !confirmed.contains(item.first) || refuted.contains(item.first);
-    });
+    std::erase_if(slots_,
+                  [&](const auto& item) { return !confirmed.contains(item.first) || refuted.contains(item.first); });
   }
 
   // The bindings in documented order; none when a relation input has no
@@ -265,9 +267,8 @@ class FormCompiler {
   }
 
   bool unique_by_name(const SlotCandidate& c) const {
-    return std::count_if(candidates_.begin(), candidates_.end(), [&](const SlotCandidate& d) {
-             return d.name == c.name;
-           }) == 1;
+    return std::count_if(candidates_.begin(), candidates_.end(),
+                         [&](const SlotCandidate& d) { return d.name == c.name; }) == 1;
   }
 
   // Another token that reads the same (outside exponents) would make the
@@ -329,8 +330,12 @@ class FormCompiler {
                       const Json& check_inputs) const {
     for (const auto& [name, slot] : entries) {
       if (!changed.contains(name)) return false;
-      CompiledForm pattern{check_tokens, std::vector<bool>(check_tokens.size(), false), std::string(outcome_code_text(OutcomeCode::Solved)), key_,
-                           {FormBinding{name, PlacedSlot{slot.slot, slot.position}}}, std::nullopt};
+      CompiledForm pattern{check_tokens,
+                           std::vector<bool>(check_tokens.size(), false),
+                           std::string(outcome_code_text(OutcomeCode::Solved)),
+                           key_,
+                           {FormBinding{name, PlacedSlot{slot.slot, slot.position}}},
+                           std::nullopt};
       auto read = match_form(pattern, check_tokens);
       if (!read || read->size() != 1) return false;
       auto value = read_value_as_documented(name, read->front().value);

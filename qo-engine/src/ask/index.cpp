@@ -57,10 +57,20 @@ class SipHasher13 {
 
   static uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
   void round() {
-    v0_ += v1_; v1_ = rotl(v1_, 13); v1_ ^= v0_; v0_ = rotl(v0_, 32);
-    v2_ += v3_; v3_ = rotl(v3_, 16); v3_ ^= v2_;
-    v0_ += v3_; v3_ = rotl(v3_, 21); v3_ ^= v0_;
-    v2_ += v1_; v1_ = rotl(v1_, 17); v1_ ^= v2_; v2_ = rotl(v2_, 32);
+    v0_ += v1_;
+    v1_ = rotl(v1_, 13);
+    v1_ ^= v0_;
+    v0_ = rotl(v0_, 32);
+    v2_ += v3_;
+    v3_ = rotl(v3_, 16);
+    v3_ ^= v2_;
+    v0_ += v3_;
+    v3_ = rotl(v3_, 21);
+    v3_ ^= v0_;
+    v2_ += v1_;
+    v1_ = rotl(v1_, 17);
+    v1_ ^= v2_;
+    v2_ = rotl(v2_, 32);
   }
   void compress(uint64_t m) {
     v3_ ^= m;
@@ -96,8 +106,16 @@ void add_search_texts(SearchEntry& entry) {
 }
 
 SearchEntry relation_entry(const Relation& relation) {
-  SearchEntry entry{relation.key, relation.name, relation.family.empty() ? "formulas" : with_spaces(relation.family),
-                    {}, concat(relation.examples, {relation.equation}), relation.equation, "formula", {}, {}, {}};
+  SearchEntry entry{relation.key,
+                    relation.name,
+                    relation.family.empty() ? "formulas" : with_spaces(relation.family),
+                    {},
+                    concat(relation.examples, {relation.equation}),
+                    relation.equation,
+                    "formula",
+                    {},
+                    {},
+                    {}};
   std::vector<std::string> symbols;
   for (const RelationSymbol& symbol : relation.symbols) symbols.push_back(symbol.desc + " " + with_spaces(symbol.kind));
   search_add_field(entry.fields, {relation.name}, 4.0f);
@@ -111,9 +129,16 @@ SearchEntry relation_entry(const Relation& relation) {
 }
 
 SearchEntry procedure_entry(const Procedure& procedure) {
-  SearchEntry entry{procedure.key, procedure.name, procedure.topic.empty() ? "other" : with_spaces(procedure.topic),
-                    {}, concat(concat(procedure.templates, procedure.questions), {procedure.method}),
-                    procedure.method, "procedure", {}, {}, {}};
+  SearchEntry entry{procedure.key,
+                    procedure.name,
+                    procedure.topic.empty() ? "other" : with_spaces(procedure.topic),
+                    {},
+                    concat(concat(procedure.templates, procedure.questions), {procedure.method}),
+                    procedure.method,
+                    "procedure",
+                    {},
+                    {},
+                    {}};
   std::vector<std::string> meanings;
   for (const InputSpec& input : procedure.inputs) meanings.push_back(input.meaning);
   for (const OutputSpec& output : procedure.outputs) meanings.push_back(output.meaning);

@@ -14,7 +14,8 @@ namespace {
 constexpr size_t kMaxSiblings = 64;
 
 bool entry_has_word(const SearchEntry& entry, const std::string& word) {
-  return std::any_of(entry.fields.begin(), entry.fields.end(), [&](const SearchField& f) { return f.words.contains(word); });
+  return std::any_of(entry.fields.begin(), entry.fields.end(),
+                     [&](const SearchField& f) { return f.words.contains(word); });
 }
 
 bool is_upper_case_word(const Token& token) {
@@ -100,7 +101,8 @@ void note_unmentioned_words(ProcedureRead& r) {
   for (size_t i = start; i < end; ++i) {
     const Token& t = r.tokens[i];
     if (t.kind == TokenKind::Word && telling_word_unmentioned(r, *entry, t)) return;
-    if (t.kind == TokenKind::Symbol && !t.text.empty() && std::string_view("/+*|").find(t.text) != std::string_view::npos) {
+    if (t.kind == TokenKind::Symbol && !t.text.empty() &&
+        std::string_view("/+*|").find(t.text) != std::string_view::npos) {
       add_unmentioned(r, t.text);
       return;
     }
@@ -119,11 +121,14 @@ void note_sibling_words(ProcedureRead& r) {
     if (!sibling) continue;
     const WordSet theirs = name_word_set(sibling->name);
     std::vector<std::string> own;
-    std::copy_if(mine.begin(), mine.end(), std::back_inserter(own), [&](const std::string& w) { return !theirs.contains(w); });
+    std::copy_if(mine.begin(), mine.end(), std::back_inserter(own),
+                 [&](const std::string& w) { return !theirs.contains(w); });
     if (own.empty()) continue;
     std::sort(own.begin(), own.end());
-    if (std::any_of(own.begin(), own.end(), [&](const std::string& w) { return r.question_words.contains(w); })) continue;
-    r.reading.doubts.push_back("the question does not say '" + own[0] + "', which tells this capability from " + sibling->name);
+    if (std::any_of(own.begin(), own.end(), [&](const std::string& w) { return r.question_words.contains(w); }))
+      continue;
+    r.reading.doubts.push_back("the question does not say '" + own[0] + "', which tells this capability from " +
+                               sibling->name);
     return;
   }
 }

@@ -84,7 +84,8 @@ void note_result_words(ProcedureRead& r, const FreeNumber& n, const InputSpec& i
   const float s = context_match_score(n.context, input_words, r.index.idf);
   for (const OutputSpec& output : r.procedure.outputs) {
     if (s < context_match_score(n.context, output_word_set(output), r.index.idf)) {
-      r.reading.doubts.push_back("the words before " + r.tokens[n.position].text + " describe a result, not " + input.symbol);
+      r.reading.doubts.push_back("the words before " + r.tokens[n.position].text + " describe a result, not " +
+                                 input.symbol);
       return;
     }
   }
@@ -119,7 +120,8 @@ void place_numbers(ProcedureRead& r) {
   Assignment a = assign_by_margin(scores, 1.5f);
   place_leftover(r, numbers, inputs, scores, a);
   for (auto [row, column] : a.pairs) note_result_words(r, numbers[row], *inputs[column], words[column]);
-  for (auto [row, column] : a.pairs) r.placed.insert_or_assign(inputs[column]->symbol, number_value(r, numbers[row], *inputs[column]));
+  for (auto [row, column] : a.pairs)
+    r.placed.insert_or_assign(inputs[column]->symbol, number_value(r, numbers[row], *inputs[column]));
   r.reading.unread += a.unassigned_rows.size();
 }
 

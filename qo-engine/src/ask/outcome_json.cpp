@@ -11,9 +11,7 @@ namespace qo {
 
 namespace {
 
-Json optional_string(const std::optional<std::string>& text) {
-  return text ? Json::string(*text) : Json::null();
-}
+Json optional_string(const std::optional<std::string>& text) { return text ? Json::string(*text) : Json::null(); }
 
 Json text_list(const std::vector<std::string>& texts) {
   Json list = Json::array();
@@ -33,7 +31,8 @@ Json si_list(const std::vector<std::pair<std::string, double>>& pairs) {
 
 Json values_list(const std::vector<OutcomeOutput>& outputs) {
   Json list = Json::array();
-  for (const OutcomeOutput& o : outputs) list.push(Json::array({Json::string(o.symbol), o.value, Json::string(o.unit)}));
+  for (const OutcomeOutput& o : outputs)
+    list.push(Json::array({Json::string(o.symbol), o.value, Json::string(o.unit)}));
   return list;
 }
 
@@ -70,7 +69,8 @@ std::pair<std::string, std::string> capability_label(const Pack& pack, std::stri
 std::vector<Json> alternatives_json(const Pack& pack, const std::vector<std::string>& keys) {
   std::vector<Json> list;
   for (const std::string& key : keys) {
-    list.push_back(Json::object({{"capability", Json::string(key)}, {"name", Json::string(capability_label(pack, key).first)}}));
+    list.push_back(
+        Json::object({{"capability", Json::string(key)}, {"name", Json::string(capability_label(pack, key).first)}}));
   }
   return list;
 }
@@ -121,8 +121,9 @@ Json reading_outcome(const Pack& pack, const Reading& reading, std::string_view 
   if (!reading_complete(reading)) {
     outcome.set("outcome", Json::string(std::string(outcome_code_text(OutcomeCode::NeedsInput))));
     outcome.set("needs", text_list(reading.needs));
-    outcome.set("message", Json::string("This looks like " + name + ", but the question could not be read completely (" +
-                                        needs_reasons(reading) + "). Check the inputs and solve it from the form."));
+    outcome.set("message",
+                Json::string("This looks like " + name + ", but the question could not be read completely (" +
+                             needs_reasons(reading) + "). Check the inputs and solve it from the form."));
     return outcome;
   }
   Outcome run_outcome = run(pack, reading.key, reading.inputs, formula ? reading.target : std::nullopt);

@@ -14,7 +14,8 @@ namespace {
 bool ends_assignment(std::span<const Token> tokens, size_t i) {
   if (i >= tokens.size()) return true;
   const Token& t = tokens[i];
-  return (t.text.size() == 1 && std::string_view(".,;!?").find(t.text[0]) != std::string_view::npos) || t.lower == "and";
+  return (t.text.size() == 1 && std::string_view(".,;!?").find(t.text[0]) != std::string_view::npos) ||
+         t.lower == "and";
 }
 
 // The input an assignment names: the symbol as written first, so that "A"
@@ -61,7 +62,8 @@ void read_assignment(ProcedureRead& r, size_t i) {
   const Token& value = r.tokens[i + 2];
   const InputSpec* input = assigned_input(r.procedure, name);
   if (!input) {
-    if (r.index.input_symbols.contains(name.lower) && (value.kind == TokenKind::Number || value.kind == TokenKind::List)) {
+    if (r.index.input_symbols.contains(name.lower) &&
+        (value.kind == TokenKind::Number || value.kind == TokenKind::List)) {
       r.used[i + 2] = true;
       ++r.reading.unread;
     }
@@ -129,7 +131,8 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<const InputSpec*
     std::vector<ContextWord> context = value_context_words(r.tokens, list.position, 0);
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size() && list.value.is_array(); ++k) {
-      if (takes_depth(*inputs[k], ask_list_depth(list.value))) row[k] = context_match_score(context, words[k], r.index.idf);
+      if (takes_depth(*inputs[k], ask_list_depth(list.value)))
+        row[k] = context_match_score(context, words[k], r.index.idf);
       any_score = any_score || row[k] > 0.0f;
     }
     scores.push_back(std::move(row));
@@ -186,7 +189,8 @@ void find_stated_lists(ProcedureRead& r) {
       i = read_number_run(r, i);
       continue;
     }
-    if (t.text.starts_with("(") && pairs >= 2) r.reading.doubts.push_back("points written as pairs are read only by a documented form");
+    if (t.text.starts_with("(") && pairs >= 2)
+      r.reading.doubts.push_back("points written as pairs are read only by a documented form");
     if (auto list = ask_parse_list(t.text)) {
       r.lists.push_back({i, std::move(*list)});
     } else {

@@ -26,10 +26,15 @@ constexpr size_t kMaxCandidates = 12;
 constexpr size_t kMaxAlternatives = 4;
 constexpr size_t kMaxTraceLines = 8;
 
-constexpr std::array<std::string_view, 27> kNegationWords = {
-    "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent", "except", "ignore", "rather",
-    "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt", "omitting",
-    "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
+constexpr std::array<std::string_view, 27> kNegationWords = {"no",         "not",           "nor",
+                                                             "cant",       "dont",          "isnt",
+                                                             "wont",       "omit",          "never",
+                                                             "arent",      "except",        "ignore",
+                                                             "rather",     "cannot",        "doesnt",
+                                                             "without",    "neither",       "instead",
+                                                             "neglect",    "ignoring",      "shouldnt",
+                                                             "omitting",   "excluding",     "clockwise",
+                                                             "neglecting", "anticlockwise", "counterclockwise"};
 
 struct Question {
   const Pack& pack;
@@ -52,7 +57,8 @@ std::string match_key(const FormMatch& match) {
 bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].name != b[i].name || !ask_json_equal(ask_input_to_json(a[i].value), ask_input_to_json(b[i].value))) return false;
+    if (a[i].name != b[i].name || !ask_json_equal(ask_input_to_json(a[i].value), ask_input_to_json(b[i].value)))
+      return false;
   }
   return true;
 }
@@ -90,9 +96,10 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
   }
   const CompiledForm& form = *matches.front().form;
   if (form.key.empty()) {
-    Json outcome = base_outcome(form.outcome.empty() ? outcome_code_text(OutcomeCode::UnrecognizedFormat) : form.outcome,
-                                "This documented question is not answered by the package: see the capability's guide "
-                                "for what it computes.");
+    Json outcome =
+        base_outcome(form.outcome.empty() ? outcome_code_text(OutcomeCode::UnrecognizedFormat) : form.outcome,
+                     "This documented question is not answered by the package: see the capability's guide "
+                     "for what it computes.");
     return with_member(std::move(outcome), "reading", Json::string("form"));
   }
   Reading reading{form.key, matches.front().inputs, {}, {}, form.target, 0, 0, 0};
@@ -147,7 +154,8 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
 void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
   for (const std::string& word : ask_question_words(tokens)) {
     if (std::find(kNegationWords.begin(), kNegationWords.end(), word) == kNegationWords.end()) continue;
-    for (Reading& r : readings) r.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
+    for (Reading& r : readings)
+      r.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
     return;
   }
 }
@@ -209,13 +217,15 @@ Json ambiguous(Json outcome, std::string message) {
 }
 
 Json decide(const Question& q, const std::vector<Reading>& readings, const std::vector<Candidate>& candidates,
-           const std::vector<std::string>& remarks) {
+            const std::vector<std::string>& remarks) {
   if (readings.empty()) {
     std::vector<std::string> keys;
-    for (size_t i = 0; i < candidates.size() && i < kMaxAlternatives; ++i) keys.push_back(q.index.entries[candidates[i].entry].key);
+    for (size_t i = 0; i < candidates.size() && i < kMaxAlternatives; ++i)
+      keys.push_back(q.index.entries[candidates[i].entry].key);
     const std::string why = remarks.empty() ? "" : " (" + join_texts(remarks, "; ") + ")";
-    Json outcome = base_outcome(outcome_code_text(OutcomeCode::OutOfScope), "No capability of this model reads this question" + why +
-                                                    ". Search the capabilities, or use a documented example.");
+    Json outcome = base_outcome(outcome_code_text(OutcomeCode::OutOfScope),
+                                "No capability of this model reads this question" + why +
+                                    ". Search the capabilities, or use a documented example.");
     return with_member(std::move(outcome), "alternatives", Json::array(alternatives_json(q.pack, keys)));
   }
   auto complete = std::find_if(readings.begin(), readings.end(), reading_complete);
@@ -271,11 +281,15 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
 Json read_question(const std::shared_ptr<const Pack>& pack, std::string_view question) {
   const std::string text = utf8_sanitize(question);
   if (text_length(text) > kMaxQuestionChars) {
-    return base_outcome(outcome_code_text(OutcomeCode::InvalidInput), "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
+    return base_outcome(outcome_code_text(OutcomeCode::InvalidInput),
+                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
   }
   std::vector<Token> tokens = ask_tokenize(text);
-  if (tokens.size() > kMaxTokens) return base_outcome(outcome_code_text(OutcomeCode::InvalidInput), "The question is too long to read.");
-  if (tokens.empty()) return base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat), "Type a question, e.g. one of the documented examples.");
+  if (tokens.size() > kMaxTokens)
+    return base_outcome(outcome_code_text(OutcomeCode::InvalidInput), "The question is too long to read.");
+  if (tokens.empty())
+    return base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
+                        "Type a question, e.g. one of the documented examples.");
   std::shared_ptr<const AskIndex> index = ask_index_get(pack);
   return read_tokens(*pack, *index, tokens);
 }

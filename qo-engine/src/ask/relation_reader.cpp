@@ -33,9 +33,7 @@ void situations_from_context(QuestionAnalysis& a) {
   }
 }
 
-bool is_exponent(std::span<const Token> tokens, size_t i) {
-  return i > 0 && tokens[i - 1].text == "^";
-}
+bool is_exponent(std::span<const Token> tokens, size_t i) { return i > 0 && tokens[i - 1].text == "^"; }
 
 void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
   size_t i = 0;

@@ -134,8 +134,8 @@ std::optional<std::string> asked_word_doubt(const RelationSymbol& target, const 
 
 }  // namespace
 
-std::optional<Reading> read_relation(const Relation& relation, float score, const QuestionAnalysis& a,
-                                     const Pack& pack, const AskIndex& index) {
+std::optional<Reading> read_relation(const Relation& relation, float score, const QuestionAnalysis& a, const Pack& pack,
+                                     const AskIndex& index) {
   const RelationSymbol* target = find_target(relation, a);
   if (target == nullptr) return std::nullopt;
   Reading reading;

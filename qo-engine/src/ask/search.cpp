@@ -52,8 +52,8 @@ std::optional<size_t> bounded_edit_distance(std::u32string_view a, std::u32strin
 }
 
 // The weight of vocabulary word `v` as a variant of `word` (n characters).
-std::optional<float> variant_weight(std::string_view v, std::string_view word, std::u32string_view word_chars,
-                                    size_t n, bool typed) {
+std::optional<float> variant_weight(std::string_view v, std::string_view word, std::u32string_view word_chars, size_t n,
+                                    bool typed) {
   if (v == word) return 1.0f;
   if (v.size() > word.size() && v.starts_with(word)) {
     if (n <= 1 || (n == 2 && !typed)) return std::nullopt;
@@ -110,7 +110,8 @@ std::vector<float> entry_totals(const AskIndex& index, const std::vector<WordGro
   return totals;
 }
 
-void add_name_coverage(const AskIndex& index, const std::vector<WordGroup>& groups, std::vector<Candidate>& candidates) {
+void add_name_coverage(const AskIndex& index, const std::vector<WordGroup>& groups,
+                       std::vector<Candidate>& candidates) {
   WordSet exact;
   for (const WordGroup& group : groups) {
     for (const WordVariant& variant : group) {
@@ -187,7 +188,8 @@ std::string snippet_for(const SearchEntry& entry, const WordSet& variant_words) 
   const std::string* chosen = &entry.method;
   for (size_t t = 0; t < entry.texts.size() && !variant_words.empty(); ++t) {
     const WordSet& words = entry.text_words[t];
-    if (std::any_of(variant_words.begin(), variant_words.end(), [&](const std::string& w) { return words.contains(w); })) {
+    if (std::any_of(variant_words.begin(), variant_words.end(),
+                    [&](const std::string& w) { return words.contains(w); })) {
       chosen = &entry.texts[t];
       break;
     }

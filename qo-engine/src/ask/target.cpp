@@ -105,7 +105,8 @@ void check_qualifier_words(ProcedureRead& r, const std::vector<std::string>& qua
     for (std::string_view part : ask_split_dashes(q)) {
       std::string v = ask_normalize_word(part);
       if (is_plain_word(v) || d.contains(v)) continue;
-      r.reading.doubts.push_back("the question asks about a result of '" + v + "', which this capability does not name");
+      r.reading.doubts.push_back("the question asks about a result of '" + v +
+                                 "', which this capability does not name");
       return;
     }
   }
@@ -130,7 +131,8 @@ void read_target(ProcedureRead& r) {
 
 void check_asked_words(ProcedureRead& r) {
   auto [start, end] = read_asked_clause(r.tokens);
-  const bool verb = start < r.tokens.size() && r.tokens[start].kind == TokenKind::Word && is_question_verb(r.tokens[start].lower);
+  const bool verb =
+      start < r.tokens.size() && r.tokens[start].kind == TokenKind::Word && is_question_verb(r.tokens[start].lower);
   ContentWords asked;
   if (!read_asked_words(r.tokens).empty()) asked = read_content_words(r.tokens, start + (verb ? 1 : 0), end);
   if (asked.head.empty()) r.reading.doubts.push_back("the question does not say which quantity it asks for");

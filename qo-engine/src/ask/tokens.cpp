@@ -27,10 +27,16 @@ std::u32string map_characters(std::string_view text) {
   for (char32_t c : in) {
     switch (c) {
       case 0x00A0: out.push_back(U' '); break;
-      case 0x00B7: case 0x00D7: case 0x22C5: out.push_back(U'*'); break;
-      case 0x2013: case 0x2014: case 0x2212: out.push_back(U'-'); break;
-      case 0x2018: case 0x2019: out.push_back(U'\''); break;
-      case 0x201C: case 0x201D: out.push_back(U'"'); break;
+      case 0x00B7:
+      case 0x00D7:
+      case 0x22C5: out.push_back(U'*'); break;
+      case 0x2013:
+      case 0x2014:
+      case 0x2212: out.push_back(U'-'); break;
+      case 0x2018:
+      case 0x2019: out.push_back(U'\''); break;
+      case 0x201C:
+      case 0x201D: out.push_back(U'"'); break;
       case 0x2264: out += U"<="; break;
       case 0x2265: out += U">="; break;
       default: out.push_back(c);
@@ -217,15 +223,17 @@ bool ends_with(std::string_view s, std::string_view tail) {
 std::vector<Token> ask_tokenize(std::string_view text) { return Scanner(map_characters(text)).run(); }
 
 const std::vector<std::string_view> search_stop_words = {
-    "a", "an", "the", "of", "in", "on", "at", "to", "for", "and", "or", "is", "are", "was", "were", "be",
-    "been", "by", "with", "from", "as", "that", "this", "these", "those", "it", "its", "what", "which", "who",
-    "whom", "find", "compute", "calculate", "determine", "given", "give", "using", "use", "how", "does", "do",
-    "if", "when", "where", "there", "then", "than", "into", "per", "has", "have", "had", "will", "would",
-    "can", "could", "should", "must", "we", "you", "your", "our", "i", "me", "my", "they", "their", "he",
-    "she", "his", "her", "them", "so", "such", "each", "any", "all", "some", "about", "after", "before",
-    "over", "under", "between", "through", "during", "out", "up", "down", "off", "not", "no", "only",
-    "also", "very", "just", "please", "evaluate", "obtain", "get", "whats", "what's", "let", "suppose",
-    "assume", "consider", "value", "result", "answer",
+    "a",     "an",     "the",     "of",        "in",        "on",      "at",       "to",     "for",      "and",
+    "or",    "is",     "are",     "was",       "were",      "be",      "been",     "by",     "with",     "from",
+    "as",    "that",   "this",    "these",     "those",     "it",      "its",      "what",   "which",    "who",
+    "whom",  "find",   "compute", "calculate", "determine", "given",   "give",     "using",  "use",      "how",
+    "does",  "do",     "if",      "when",      "where",     "there",   "then",     "than",   "into",     "per",
+    "has",   "have",   "had",     "will",      "would",     "can",     "could",    "should", "must",     "we",
+    "you",   "your",   "our",     "i",         "me",        "my",      "they",     "their",  "he",       "she",
+    "his",   "her",    "them",    "so",        "such",      "each",    "any",      "all",    "some",     "about",
+    "after", "before", "over",    "under",     "between",   "through", "during",   "out",    "up",       "down",
+    "off",   "not",    "no",      "only",      "also",      "very",    "just",     "please", "evaluate", "obtain",
+    "get",   "whats",  "what's",  "let",       "suppose",   "assume",  "consider", "value",  "result",   "answer",
 };
 
 bool is_search_stop_word(std::string_view word) {
@@ -289,8 +297,6 @@ void word_set_extend(WordSet& set, std::vector<std::string> words) {
   for (auto& w : words) set.insert(std::move(w));
 }
 
-void dedup_strings(std::vector<std::string>& list) {
-  list.erase(std::unique(list.begin(), list.end()), list.end());
-}
+void dedup_strings(std::vector<std::string>& list) { list.erase(std::unique(list.begin(), list.end()), list.end()); }
 
 }  // namespace qo

@@ -14,7 +14,8 @@ namespace {
 
 bool is_context_mark(const Token& token) {
   static constexpr std::string_view kMarks[] = {".", "?", "!", ";", ","};
-  return token.kind == TokenKind::Symbol && std::find(std::begin(kMarks), std::end(kMarks), token.text) != std::end(kMarks);
+  return token.kind == TokenKind::Symbol &&
+         std::find(std::begin(kMarks), std::end(kMarks), token.text) != std::end(kMarks);
 }
 
 // Adds the parts of one word token with `weight`, stop words left out.
@@ -28,7 +29,8 @@ void add_context_parts(const Token& t, float weight, std::vector<ContextWord>& o
 enum class Step { Stop, Skip, Word };
 
 Step classify(const Token& t) {
-  if (t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and") return Step::Stop;
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and")
+    return Step::Stop;
   if (t.kind == TokenKind::Symbol) return Step::Skip;
   return Step::Word;
 }
@@ -79,7 +81,8 @@ float context_match_score(const std::vector<ContextWord>& context, const WordSet
   for (const ContextWord& c : context) {
     if (!words.contains(c.word) || word_set_insert(seen, c.word)) continue;
     float factor = 1.0f;
-    if (auto it = idf.find(c.word); it != idf.end()) factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
+    if (auto it = idf.find(c.word); it != idf.end())
+      factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
     total += factor * c.weight;
   }
   return total;

@@ -18,37 +18,38 @@ bool in_table(const std::array<std::string_view, N>& table, std::string_view wor
   return std::find(table.begin(), table.end(), word) != table.end();
 }
 
-constexpr std::array<std::string_view, 14> kQuestionVerbs = {
-    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
-    "estimate", "evaluate", "calculate", "determine"};
+constexpr std::array<std::string_view, 14> kQuestionVerbs = {"how",      "what",     "find",      "give",     "which",
+                                                             "state",    "obtain",   "compute",   "express",  "predict",
+                                                             "estimate", "evaluate", "calculate", "determine"};
 
 constexpr std::array<std::string_view, 29> kLeadingSkipWords = {
-    "a", "is", "an", "be", "are", "was", "the", "its", "new", "were", "this", "that", "will", "much", "many",
-    "their", "these", "would", "value", "exact", "total", "values", "needed", "required", "expected",
-    "resulting", "numerical", "approximate", "corresponding"};
+    "a",        "is",        "an",        "be",          "are",          "was",    "the",    "its",
+    "new",      "were",      "this",      "that",        "will",         "much",   "many",   "their",
+    "these",    "would",     "value",     "exact",       "total",        "values", "needed", "required",
+    "expected", "resulting", "numerical", "approximate", "corresponding"};
 
 constexpr std::array<std::string_view, 5> kQualifierOpeners = {"of", "in", "for", "about", "around"};
 
-constexpr std::array<std::string_view, 10> kQualifierSkipWords = {"a", "an", "of", "the", "its",
+constexpr std::array<std::string_view, 10> kQualifierSkipWords = {"a",   "an",   "of",   "the",   "its",
                                                                   "for", "this", "each", "these", "their"};
 
 constexpr std::array<std::string_view, 26> kDataNouns = {
-    "set", "data", "list", "item", "value", "given", "score", "point", "these", "those", "above", "below", "entry",
-    "group", "sample", "number", "series", "result", "figure", "record", "dataset", "reading", "following",
-    "collection", "observation", "measurement"};
+    "set",    "data",   "list",    "item",    "value",     "given",      "score",       "point",      "these",
+    "those",  "above",  "below",   "entry",   "group",     "sample",     "number",      "series",     "result",
+    "figure", "record", "dataset", "reading", "following", "collection", "observation", "measurement"};
 
 constexpr std::array<std::string_view, 55> kFillerWords = {
-    "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for",
-    "from", "of", "in", "at", "to", "by", "on", "after", "before", "under", "between",
-    "while", "as", "than", "and", "or", "is", "are", "was", "were", "be", "will",
-    "does", "do", "would", "should", "can", "could", "must", "has", "have", "had", "about",
-    "around", "over", "across", "among", "within", "per", "versus", "vs", "into", "onto", "through"};
+    "given",  "with", "when",   "if",     "where",  "using", "that",   "which", "whose",  "assuming", "for",
+    "from",   "of",   "in",     "at",     "to",     "by",    "on",     "after", "before", "under",    "between",
+    "while",  "as",   "than",   "and",    "or",     "is",    "are",    "was",   "were",   "be",       "will",
+    "does",   "do",   "would",  "should", "can",    "could", "must",   "has",   "have",   "had",      "about",
+    "around", "over", "across", "among",  "within", "per",   "versus", "vs",    "into",   "onto",     "through"};
 
 constexpr std::array<std::string_view, 30> kOperationWords = {
-    "divided", "divide", "ratio", "times", "plus", "minus", "multiplied", "multiply", "product", "squared",
-    "square", "root", "twice", "double", "triple", "half", "adding", "add", "subtract", "subtracting",
-    "difference", "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion",
-    "total", "combined"};
+    "divided", "divide",     "ratio",    "times",       "plus",       "minus",    "multiplied", "multiply",
+    "product", "squared",    "square",   "root",        "twice",      "double",   "triple",     "half",
+    "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
+    "percent", "percentage", "fraction", "proportion",  "total",      "combined"};
 
 // Phase 2 of read_content_words: the words after an opener such as "of".
 void read_qualifiers(std::span<const Token> tokens, size_t opener, size_t end, ContentWords& out) {
@@ -118,7 +119,8 @@ WordSet word_set_from(std::vector<std::string> words) {
 size_t word_set_overlap(const WordSet& a, const WordSet& b) {
   const WordSet& small = a.size() <= b.size() ? a : b;
   const WordSet& large = a.size() <= b.size() ? b : a;
-  return static_cast<size_t>(std::count_if(small.begin(), small.end(), [&](const std::string& w) { return large.contains(w); }));
+  return static_cast<size_t>(
+      std::count_if(small.begin(), small.end(), [&](const std::string& w) { return large.contains(w); }));
 }
 
 std::vector<std::string> symbol_words(std::string_view text) {

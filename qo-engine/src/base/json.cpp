@@ -64,9 +64,7 @@ const Json* Json::find(std::string_view key) const {
   return nullptr;
 }
 
-Json* Json::find(std::string_view key) {
-  return const_cast<Json*>(static_cast<const Json*>(this)->find(key));
-}
+Json* Json::find(std::string_view key) { return const_cast<Json*>(static_cast<const Json*>(this)->find(key)); }
 
 void Json::set(std::string key, Json value) {
   if (Json* existing = find(key)) {
@@ -81,13 +79,9 @@ const std::string* Json::find_string(std::string_view key) const {
   return v && v->is_string() ? &v->text_ : nullptr;
 }
 
-bool Json::number_as_i64(int64_t& out) const {
-  return type_ == Type::Number && parse_i64_text(text_, out);
-}
+bool Json::number_as_i64(int64_t& out) const { return type_ == Type::Number && parse_i64_text(text_, out); }
 
-bool Json::number_as_f64(double& out) const {
-  return type_ == Type::Number && decimal_text_to_double(text_, out);
-}
+bool Json::number_as_f64(double& out) const { return type_ == Type::Number && decimal_text_to_double(text_, out); }
 
 bool operator==(const Json& a, const Json& b) {
   return a.type_ == b.type_ && a.flag_ == b.flag_ && a.text_ == b.text_ && a.items_ == b.items_ &&

@@ -42,10 +42,14 @@ std::expected<char32_t, JsonScanError> JsonCursor::hex4() {
     if (at_end()) return fault(JsonScanFault::EndOfText);
     char c = text_[pos_];
     char32_t digit = 0;
-    if (is_digit(c)) digit = static_cast<char32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<char32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<char32_t>(c - 'A' + 10);
-    else return fault(JsonScanFault::InvalidEscape);
+    if (is_digit(c))
+      digit = static_cast<char32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<char32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<char32_t>(c - 'A' + 10);
+    else
+      return fault(JsonScanFault::InvalidEscape);
     value = value * 16 + digit;
   }
   return value;

@@ -89,8 +89,8 @@ ShortestDigits round_sig_digits(double x, unsigned digits) {
   if (digits == 0) digits = 1;
   if (digits > kMaxSigDigits) digits = kMaxSigDigits;
   std::string buf(digits + 32, '\0');
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
-                           std::chars_format::scientific, static_cast<int>(digits - 1));
+  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x), std::chars_format::scientific,
+                           static_cast<int>(digits - 1));
   return split_scientific(std::string_view(buf.data(), res.ptr - buf.data()), false);
 }
 
@@ -248,7 +248,8 @@ bool sig_digits_exact(double x, unsigned p, RoundedDigits& out) {
   auto const lower = static_cast<uint64_t>(kPowersOfTen[p - 1]);
   // Where 10^(E0+1) is an exact double one comparison settles the exponent.
   int first_try = e0 + 1;
-  if (first_try >= 0 && first_try <= kMaxScale && std::fabs(x) < kExactPowersOfTen[static_cast<size_t>(first_try)]) first_try = e0;
+  if (first_try >= 0 && first_try <= kMaxScale && std::fabs(x) < kExactPowersOfTen[static_cast<size_t>(first_try)])
+    first_try = e0;
   for (int e : {first_try, e0}) {
     int k = static_cast<int>(p) - 1 - e;
     auto q = decimal_scaled_round(x, k);

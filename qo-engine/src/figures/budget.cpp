@@ -48,8 +48,8 @@ uint64_t fig_monotonic_us() {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since).count());
 }
 
-FigureBudget fig_budget_start(const Pack& pack, std::string key, std::optional<std::string> target,
-                              uint64_t max_runs, std::optional<double> ms, FigureClock clock) {
+FigureBudget fig_budget_start(const Pack& pack, std::string key, std::optional<std::string> target, uint64_t max_runs,
+                              std::optional<double> ms, FigureClock clock) {
   FigureBudget b;
   if (ms && std::isfinite(*ms) && *ms > 0) b.ms = ms;
   b.max_runs = std::clamp<uint64_t>(max_runs, 1, kFigureMaxRuns);

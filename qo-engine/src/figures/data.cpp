@@ -90,7 +90,7 @@ std::optional<std::string> fig_value_label(const Json& value) {
 }
 
 std::optional<std::string> fig_entry_value_label(const std::vector<FigureOutput>& outputs,
-                                                  const std::optional<std::string>& name) {
+                                                 const std::optional<std::string>& name) {
   if (!name) return std::nullopt;
   const FigureOutput* o = fig_find_output(outputs, *name);
   if (!o) return std::nullopt;

@@ -31,8 +31,7 @@ bool whole_numbered(const std::vector<double>& values) {
 }
 
 bool strictly_rising(const std::vector<double>& values) {
-  return std::adjacent_find(values.begin(), values.end(), [](double a, double b) { return !(b > a); }) ==
-         values.end();
+  return std::adjacent_find(values.begin(), values.end(), [](double a, double b) { return !(b > a); }) == values.end();
 }
 
 size_t common_start(const std::u32string& a, const std::u32string& b) {
@@ -86,8 +85,8 @@ void append_stems_and_dots(std::string& body, const ChartSeries& series, size_t 
     std::string cx = svg_num1(px);
     std::string cy = svg_num1(py);
     if (stems) {
-      body += "<line class=\"qop-g\" x1=\"" + cx + "\" y1=\"" + svg_num1(py0) + "\" x2=\"" + cx + "\" y2=\"" + cy +
-              "\"/>";
+      body +=
+          "<line class=\"qop-g\" x1=\"" + cx + "\" y1=\"" + svg_num1(py0) + "\" x2=\"" + cx + "\" y2=\"" + cy + "\"/>";
     }
     body += "<circle class=\"" + std::string(plot_dot_class(i)) + "\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"3.5\"/>";
   }
@@ -116,8 +115,8 @@ PaintedFigure xy_form(const FigureContext& ctx, const EntrySeries& xs, const std
   std::string body;
   plot_frame(body, x, y, x_title, y_title, ctx.answer);
   for (size_t i = 0; i < series.size(); ++i) {
-    body += "<path class=\"" + std::string(plot_line_class(i)) + "\" d=\"" + svg_path_data(series[i].points, x, y) +
-            "\"/>";
+    body +=
+        "<path class=\"" + std::string(plot_line_class(i)) + "\" d=\"" + svg_path_data(series[i].points, x, y) + "\"/>";
     append_stems_and_dots(body, series[i], i, x, y);
   }
   if (series.size() >= 2) {
@@ -127,8 +126,8 @@ PaintedFigure xy_form(const FigureContext& ctx, const EntrySeries& xs, const std
   }
   std::string title = fig_truncate(fig_strip_paren_suffix(y_title), kTitlePartChars) + " against " +
                       fig_lowercase_start(fig_truncate(fig_strip_paren_suffix(x_title), kTitlePartChars));
-  std::string caption = "The computed " + join_texts(names_of(ys), " and ") + " plotted against " +
-                        xs.output->name + " (" + std::to_string(xs.values.size()) + " points, from your inputs).";
+  std::string caption = "The computed " + join_texts(names_of(ys), " and ") + " plotted against " + xs.output->name +
+                        " (" + std::to_string(xs.values.size()) + " points, from your inputs).";
   return {std::move(title), std::move(body), std::move(caption)};
 }
 

@@ -95,7 +95,8 @@ std::optional<PaintedFigure> bar_chart(FigureBudget& budget, const FigureContext
       static_cast<std::ptrdiff_t>(kMinBarValues))
     return std::nullopt;
   std::string body = plot_bars(labels, {series}, highlights, "Genotype of one gene of " + t.name, e.axis, ctx.answer);
-  std::string title = fig_truncate(fig_capitalize(e.label), kBarTitleChars) + " for each genotype of each gene of " + t.name;
+  std::string title =
+      fig_truncate(fig_capitalize(e.label), kBarTitleChars) + " for each genotype of each gene of " + t.name;
   std::string caption = "Each bar: " + e.lead + " with one gene of " + t.name +
                         " changed to the genotype under it, every other gene and input as you entered them. "
                         "Highlighted: your " +

@@ -211,7 +211,8 @@ std::optional<PaintedFigure> plot_two_input_grid(FigureBudget& budget, const Fig
     auto [x1, x2] = pixel_span(x, across, cell.column);
     auto [y1, y2] = pixel_span(y, up, cell.row);
     if (!(x2 > x1 && y2 > y1)) continue;
-    size_t category = static_cast<size_t>(std::find(categories.begin(), categories.end(), cell.label) - categories.begin());
+    size_t category =
+        static_cast<size_t>(std::find(categories.begin(), categories.end(), cell.label) - categories.begin());
     body += "<rect class=\"" + std::string(plot_bar_class(category)) + "\" x=\"" + n1(x1) + "\" y=\"" + n1(y1) +
             "\" width=\"" + n1(x2 - x1) + "\" height=\"" + n1(y2 - y1) + "\"/>";
   }
@@ -219,22 +220,21 @@ std::optional<PaintedFigure> plot_two_input_grid(FigureBudget& budget, const Fig
   double px = plot_coord(x, first.value);
   double py = plot_coord(y, second.value);
   if (svg_all_finite({px, py})) {
-    body += "<circle class=\"qop-k\" cx=\"" + n1(px) + "\" cy=\"" + n1(py) + "\" r=\"8\"/><circle class=\"qop-m\" cx=\"" +
-            n1(px) + "\" cy=\"" + n1(py) + "\" r=\"4\"/>";
+    body += "<circle class=\"qop-k\" cx=\"" + n1(px) + "\" cy=\"" + n1(py) +
+            "\" r=\"8\"/><circle class=\"qop-m\" cx=\"" + n1(px) + "\" cy=\"" + n1(py) + "\" r=\"4\"/>";
   }
   std::vector<LegendEntry> legend;
   for (size_t c = 0; c < categories.size(); ++c) legend.push_back({categories[c], plot_bar_class(c)});
   plot_legend(body, legend);
 
   std::string subject = fig_capitalize(fig_entry_title(ctx.outputs, first.label_output.value_or("")));
-  std::string title = fig_truncate(subject, kGridTitleChars) + " over " + fig_input_label(first) + " and " +
-                      fig_input_label(second);
-  std::string caption = subject + " for " + std::to_string(cells.size()) + " " + std::to_string(across.size()) +
-                        " x " + std::to_string(up.size()) + " combinations of " + fig_input_label(first) + " and " +
-                        fig_input_label(second) +
-                        " around your inputs (the other inputs as entered); the ring marks your inputs, which give " +
-                        fig_entry_value_label(ctx.outputs, first.label_output).value_or("") +
-                        ". Blank cells admit no answer.";
+  std::string title =
+      fig_truncate(subject, kGridTitleChars) + " over " + fig_input_label(first) + " and " + fig_input_label(second);
+  std::string caption =
+      subject + " for " + std::to_string(cells.size()) + " " + std::to_string(across.size()) + " x " +
+      std::to_string(up.size()) + " combinations of " + fig_input_label(first) + " and " + fig_input_label(second) +
+      " around your inputs (the other inputs as entered); the ring marks your inputs, which give " +
+      fig_entry_value_label(ctx.outputs, first.label_output).value_or("") + ". Blank cells admit no answer.";
   return PaintedFigure{std::move(title), std::move(body), std::move(caption)};
 }
 

@@ -73,7 +73,8 @@ std::optional<PaintedFigure> plot_letter_shift(const FigureContext& ctx) {
     if (!text) return std::nullopt;
     std::string in = ascii_letters(*text);
     std::string out;
-    if (const FigureOutput* o = matching_output(ctx, in.size(), out)) return shift_figure(ctx, input.name, o->name, in, out);
+    if (const FigureOutput* o = matching_output(ctx, in.size(), out))
+      return shift_figure(ctx, input.name, o->name, in, out);
   }
   return std::nullopt;
 }

@@ -82,7 +82,8 @@ class Sweep {
   }
 
   size_t defined_count() const {
-    return static_cast<size_t>(std::count_if(points_.begin(), points_.end(), [](const auto& p) { return p.defined(); }));
+    return static_cast<size_t>(
+        std::count_if(points_.begin(), points_.end(), [](const auto& p) { return p.defined(); }));
   }
 
   std::vector<SweepPoint>& points() { return points_; }
@@ -151,7 +152,8 @@ std::vector<std::string> distinct_labels(const std::vector<SweepPoint>& points) 
   std::vector<std::string> distinct;
   for (const SweepPoint& p : points) {
     if (!p.defined() || !p.value_label) continue;
-    if (std::find(distinct.begin(), distinct.end(), *p.value_label) == distinct.end()) distinct.push_back(*p.value_label);
+    if (std::find(distinct.begin(), distinct.end(), *p.value_label) == distinct.end())
+      distinct.push_back(*p.value_label);
   }
   return distinct;
 }

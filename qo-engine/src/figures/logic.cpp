@@ -51,11 +51,20 @@ size_t skip_separators(std::string_view s, size_t i) {
 
 bool is_operator_sign(char32_t c) {
   switch (c) {
-    case '!': case '&': case '^': case '|': case '~':
-    case 0x00AC: case 0x2192: case 0x2194: case 0x21D2: case 0x21D4: case 0x2227: case 0x2228: case 0x2295:
-      return true;
-    default:
-      return false;
+    case '!':
+    case '&':
+    case '^':
+    case '|':
+    case '~':
+    case 0x00AC:
+    case 0x2192:
+    case 0x2194:
+    case 0x21D2:
+    case 0x21D4:
+    case 0x2227:
+    case 0x2228:
+    case 0x2295: return true;
+    default: return false;
   }
 }
 
@@ -113,7 +122,8 @@ std::optional<size_t> scan_step(FormulaScan& s, size_t i) {
   if (c == '0' || c == '1') {
     if (i + 1 < s.chars.size()) {
       char32_t next = s.chars[i + 1];
-      if (next == '.' || (next < 0x80 && (ascii_letter(static_cast<char>(next)) || ascii_digit(static_cast<char>(next)))))
+      if (next == '.' ||
+          (next < 0x80 && (ascii_letter(static_cast<char>(next)) || ascii_digit(static_cast<char>(next)))))
         return std::nullopt;
     }
     return i + 1;
@@ -205,8 +215,8 @@ uint8_t fig_variable_bit(const std::vector<std::string>& variables, const std::v
 }
 
 std::string fig_substitute_formula(std::string_view text, const std::vector<FormulaOccurrence>& occurrences,
-                                   const std::function<uint8_t(std::string_view)>& bit_of,
-                                   std::string_view true_word, std::string_view false_word) {
+                                   const std::function<uint8_t(std::string_view)>& bit_of, std::string_view true_word,
+                                   std::string_view false_word) {
   std::string out;
   size_t from = 0;
   for (const FormulaOccurrence& o : occurrences) {

@@ -38,8 +38,8 @@ std::vector<uint8_t> fig_row_bits(size_t n, uint64_t r);
 uint8_t fig_variable_bit(const std::vector<std::string>& variables, const std::vector<uint8_t>& bits,
                          std::string_view name);
 std::string fig_substitute_formula(std::string_view text, const std::vector<FormulaOccurrence>& occurrences,
-                                   const std::function<uint8_t(std::string_view)>& bit_of,
-                                   std::string_view true_word, std::string_view false_word);
+                                   const std::function<uint8_t(std::string_view)>& bit_of, std::string_view true_word,
+                                   std::string_view false_word);
 std::string fig_rewrite_assignment(std::string_view text, const std::vector<AssignmentEntry>& entries,
                                    const std::vector<uint8_t>& bits);
 

@@ -255,8 +255,7 @@ void read_input_marks(const FigureContext& ctx, const std::vector<std::string>& 
     if (!decl) continue;
     std::vector<std::string> pieces = input_pieces(*decl, fig_value_short_text(input.value).value_or(""));
     if (pieces.empty() || pieces.size() >= nodes.size()) continue;
-    if (!std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return contains(nodes, p); }))
-      continue;
+    if (!std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return contains(nodes, p); })) continue;
     for (const std::string& p : pieces) add_unique(marks.ringed, p);
   }
 }
@@ -265,7 +264,8 @@ std::string n1(double x) { return svg_num1(x); }
 
 bool draws_weights(const std::vector<GraphEdge>& edges) {
   if (edges.size() > kMaxWeightLabels) return false;
-  return std::any_of(edges.begin(), edges.end(), [](const GraphEdge& e) { return e.weight && std::isfinite(*e.weight); });
+  return std::any_of(edges.begin(), edges.end(),
+                     [](const GraphEdge& e) { return e.weight && std::isfinite(*e.weight); });
 }
 
 void append_edges(std::string& body, const std::vector<GraphEdge>& edges, const std::vector<std::string>& nodes,

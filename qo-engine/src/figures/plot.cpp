@@ -50,8 +50,7 @@ std::vector<double> linear_ticks(const PlotAxis& axis) {
   std::vector<double> ticks;
   // Accumulated rather than multiplied, so that the values are those of a
   // walk along the axis; a value within eps of zero is a zero.
-  for (double v = std::ceil(axis.lo / step) * step; v <= axis.hi + eps && ticks.size() < kMaxLinearTicks;
-       v += step) {
+  for (double v = std::ceil(axis.lo / step) * step; v <= axis.hi + eps && ticks.size() < kMaxLinearTicks; v += step) {
     ticks.push_back(std::fabs(v) < eps ? 0.0 : v);
   }
   return ticks;
@@ -216,7 +215,8 @@ void append_dots(std::string& body, const ChartSeries& series, size_t i, const P
 }
 
 size_t present_count(const std::vector<SeriesPoint>& points) {
-  return static_cast<size_t>(std::count_if(points.begin(), points.end(), [](const SeriesPoint& p) { return p.present; }));
+  return static_cast<size_t>(
+      std::count_if(points.begin(), points.end(), [](const SeriesPoint& p) { return p.present; }));
 }
 
 void append_marker(std::string& body, const SeriesChartSpec& chart, const PlotAxis& x, const PlotAxis& y) {
@@ -283,8 +283,9 @@ void plot_frame(std::string& body, const std::optional<PlotAxis>& x, const std::
       double px = plot_coord(*x, v);
       if (!svg_all_finite({px})) continue;
       std::string p = n1(px);
-      body += "<line class=\"qop-g\" x1=\"" + p + "\" y1=\"44\" x2=\"" + p + "\" y2=\"278\"/><text class=\"qop-t\" x=\"" +
-              p + "\" y=\"298\" text-anchor=\"middle\">" + tick_label(v) + "</text>";
+      body += "<line class=\"qop-g\" x1=\"" + p + "\" y1=\"44\" x2=\"" + p +
+              "\" y2=\"278\"/><text class=\"qop-t\" x=\"" + p + "\" y=\"298\" text-anchor=\"middle\">" + tick_label(v) +
+              "</text>";
     }
   }
   if (y) {

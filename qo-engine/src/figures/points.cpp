@@ -122,7 +122,8 @@ std::optional<PointGroups> output_groups(const FigureContext& ctx, size_t n) {
     const auto& items = o.value.items();
     if (!std::ranges::all_of(items, [](const Json& j) { return j.is_number() || j.is_string(); })) continue;
     PointGroups groups{o.name, {}};
-    for (const Json& j : items) groups.labels.push_back(j.is_string() ? j.text() : fig_sig4(fig_number_of(j).value_or(0)));
+    for (const Json& j : items)
+      groups.labels.push_back(j.is_string() ? j.text() : fig_sig4(fig_number_of(j).value_or(0)));
     return groups;
   }
   return std::nullopt;
@@ -249,12 +250,13 @@ PaintedFigure scatter_form(const FigureContext& ctx, const std::vector<PlanePoin
   body += "</g>";
   if (groups && distinct.size() <= kMaxLegendGroups) {
     std::vector<LegendEntry> legend;
-    for (size_t k = 0; k < distinct.size(); ++k) legend.push_back({groups->source + " " + distinct[k], plot_dot_class(k)});
+    for (size_t k = 0; k < distinct.size(); ++k)
+      legend.push_back({groups->source + " " + distinct[k], plot_dot_class(k)});
     plot_legend(body, legend);
   }
 
-  std::string caption = "The " + std::to_string(n) + " rows of " + main.name +
-                        " as points (first column across, second up)";
+  std::string caption =
+      "The " + std::to_string(n) + " rows of " + main.name + " as points (first column across, second up)";
   if (groups) caption += ", coloured by " + groups->source;
   caption += ".";
   for (const SquareSet& s : squares) {

@@ -67,7 +67,8 @@ bool flat(const std::vector<SeriesPoint>& points) {
 
 size_t finite_cells(const std::vector<std::vector<double>>& table) {
   size_t n = 0;
-  for (const auto& row : table) n += static_cast<size_t>(std::count_if(row.begin(), row.end(), [](double v) { return std::isfinite(v); }));
+  for (const auto& row : table)
+    n += static_cast<size_t>(std::count_if(row.begin(), row.end(), [](double v) { return std::isfinite(v); }));
   return n;
 }
 
@@ -126,8 +127,7 @@ std::optional<PaintedFigure> plot_prefix_series(FigureBudget& budget, const Figu
   chart.dots = true;
   std::string title = fig_truncate(subject, kTitleChars) + " for growing prefixes of " + input.first;
   std::string caption = fig_capitalize(subject) + " for the first 1, 2, ... letters of " + input.first +
-                        "; the last point is your full input (" + fig_entry_label(key) + " = " + fig_sig4(*base) +
-                        ").";
+                        "; the last point is your full input (" + fig_entry_label(key) + " = " + fig_sig4(*base) + ").";
   return PaintedFigure{std::move(title), plot_series_chart(chart), std::move(caption)};
 }
 
@@ -153,7 +153,8 @@ std::optional<PaintedFigure> plot_prefix_table(FigureBudget& budget, const Figur
   if (finite_cells(table) < kMinTableCells) return std::nullopt;
 
   std::string subject = fig_strip_paren_suffix(y_title);
-  std::string body = plot_heat_map(table, fig_prefix_row_labels(rows, a), fig_prefix_column_labels(columns, b), ctx.answer);
+  std::string body =
+      plot_heat_map(table, fig_prefix_row_labels(rows, a), fig_prefix_column_labels(columns, b), ctx.answer);
   std::string title =
       fig_truncate(subject, kTitleChars) + " for the prefixes of " + first.first + " and " + second.first;
   std::string caption = "Each cell: " + fig_lowercase_start(subject) + " for the first letters of " + first.first +

@@ -49,8 +49,8 @@ uint64_t sweep_samples(uint64_t r) {
 
 // One path per traced name, in ascending order of the varied value; the
 // roots are matched between samples by output name alone.
-std::vector<std::vector<Complex2>> root_paths(const FigureContext& ctx, FigureBudget& budget,
-                                              const VariedInput& varied, const std::vector<std::string>& names) {
+std::vector<std::vector<Complex2>> root_paths(const FigureContext& ctx, FigureBudget& budget, const VariedInput& varied,
+                                              const std::vector<std::string>& names) {
   std::vector<double> values = plot_sample_values(varied, sweep_samples(fig_budget_runs_left(budget)));
   std::vector<RootSample> samples;
   for (uint64_t index : plot_sample_order(values.size())) {
@@ -73,9 +73,8 @@ std::vector<std::vector<Complex2>> root_paths(const FigureContext& ctx, FigureBu
 }
 
 bool speaks_of_radius(const std::vector<FigureOutput>& outputs) {
-  return std::ranges::any_of(outputs, [](const FigureOutput& o) {
-    return o.name == "radius" || o.label.find("radius") != std::string::npos;
-  });
+  return std::ranges::any_of(
+      outputs, [](const FigureOutput& o) { return o.name == "radius" || o.label.find("radius") != std::string::npos; });
 }
 
 std::string root_text(const ComplexPoint& p) { return p.name + " = " + fig_complex_text(p.re, p.im); }
@@ -136,9 +135,9 @@ std::optional<PaintedFigure> plot_complex_roots(const FigureContext& ctx, Figure
     double px = plot_coord(axes.x, roots[i].re);
     double py = plot_coord(axes.y, roots[i].im);
     if (!svg_all_finite({px, py})) continue;
-    body += "<circle class=\"qop-m\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) + "\" r=\"6\"/><text class=\"qop-mt\" x=\"" +
-            svg_num1(px + 9) + "\" y=\"" + svg_num1(py - 8 + 16 * static_cast<double>(i)) + "\">" +
-            svg_escape(root_text(roots[i])) + "</text>";
+    body += "<circle class=\"qop-m\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) +
+            "\" r=\"6\"/><text class=\"qop-mt\" x=\"" + svg_num1(px + 9) + "\" y=\"" +
+            svg_num1(py - 8 + 16 * static_cast<double>(i)) + "\">" + svg_escape(root_text(roots[i])) + "</text>";
   }
 
   std::vector<std::string> listed;

@@ -184,7 +184,8 @@ void fit_text(std::string& tag, std::string& content) {
     const double top = bottom - width;
     double moved = y;
     if (top < kCanvasMargin) moved += kCanvasMargin - top;
-    if (bottom + (moved - y) > kCanvasHeight - kCanvasMargin) moved -= bottom + (moved - y) - (kCanvasHeight - kCanvasMargin);
+    if (bottom + (moved - y) > kCanvasHeight - kCanvasMargin)
+      moved -= bottom + (moved - y) - (kCanvasHeight - kCanvasMargin);
     if (moved == y) return;
     tag = replace_value(tag, transform_at + comma + 1, close - comma - 1, svg_num1(moved));
     return;
@@ -381,8 +382,8 @@ void svg_push_figure(std::string_view suffix, std::string_view key, std::vector<
   svg += "<desc id=\"" + id + "-d\">" + svg_escape(caption) + "</desc>";
   svg += replace_clip_marker(fit_texts(painted->body), id + "-k");
   svg += "</svg>";
-  figures.push_back(Figure{std::string(key) + "-live-" + n, std::move(painted->title), std::move(svg),
-                           std::move(caption)});
+  figures.push_back(
+      Figure{std::string(key) + "-live-" + n, std::move(painted->title), std::move(svg), std::move(caption)});
 }
 
 }  // namespace qo

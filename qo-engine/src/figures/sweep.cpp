@@ -55,8 +55,8 @@ std::vector<double> step_values(const VariedInput& in, double lo, double hi, siz
 std::vector<double> integer_values(double lo, double hi, size_t count) {
   uint64_t span = fig_saturating_u64(hi - lo);
   uint64_t n = span == UINT64_MAX ? UINT64_MAX : span + 1;
-  uint64_t stride = std::max<uint64_t>(
-      fig_saturating_u64(std::ceil(static_cast<double>(n) / static_cast<double>(count))), 1);
+  uint64_t stride =
+      std::max<uint64_t>(fig_saturating_u64(std::ceil(static_cast<double>(n) / static_cast<double>(count))), 1);
   std::vector<double> out;
   for (uint64_t k = 0; k < n; k += stride) {
     out.push_back(static_cast<double>(k) + lo);

@@ -149,15 +149,14 @@ std::optional<PaintedFigure> assignment_table(FigureBudget& budget, const Figure
   std::string rows_text = std::to_string(rows);
   auto own = truth_value(out.value);
   std::string title = "Truth table: " + out.name + " for every value of " + fig_truncate(names, kAssignmentTitleChars);
-  std::string caption = fig_capitalize(fig_strip_paren_suffix(fig_entry_title(ctx.outputs, out.name))) +
-                        " for each of the " + rows_text + " assignments of 0 and 1 to " + names +
-                        (k > kMaxTableVariables ? " (cells ordered as a Karnaugh map)" : "") +
-                        ", each computed with that assignment as " + input.name +
-                        " and your other inputs as entered; " + std::to_string(nonzero_cells(column.cells)) + " of " +
-                        rows_text + " give a nonzero value. " +
-                        (k > kMaxTableVariables ? "Ringed cell" : "Ringed row") + ": your " + input.name + " (" +
-                        fig_truncate(input.text, kAssignmentTextChars) + ") gives " + out.name + " = " +
-                        (own ? fig_sig4(*own) : "") + ".";
+  std::string caption =
+      fig_capitalize(fig_strip_paren_suffix(fig_entry_title(ctx.outputs, out.name))) + " for each of the " + rows_text +
+      " assignments of 0 and 1 to " + names + (k > kMaxTableVariables ? " (cells ordered as a Karnaugh map)" : "") +
+      ", each computed with that assignment as " + input.name + " and your other inputs as entered; " +
+      std::to_string(nonzero_cells(column.cells)) + " of " + rows_text + " give a nonzero value. " +
+      (k > kMaxTableVariables ? "Ringed cell" : "Ringed row") + ": your " + input.name + " (" +
+      fig_truncate(input.text, kAssignmentTextChars) + ") gives " + out.name + " = " + (own ? fig_sig4(*own) : "") +
+      ".";
   std::string body = tabulated_body(variables, {column}, true, user, ctx.answer);
   return PaintedFigure{std::move(title), std::move(body), std::move(caption)};
 }
@@ -200,8 +199,8 @@ std::optional<double> fig_formula_trial(FigureBudget& budget, const FigureContex
 std::string substituted(const FormulaInput& f, const std::vector<std::string>& variables,
                         const std::vector<uint8_t>& bits, const TruthWords& words) {
   return fig_substitute_formula(
-      f.text, f.occurrences, [&](std::string_view name) { return fig_variable_bit(variables, bits, name); },
-      words.yes, words.no);
+      f.text, f.occurrences, [&](std::string_view name) { return fig_variable_bit(variables, bits, name); }, words.yes,
+      words.no);
 }
 
 struct FormulaPlan {
@@ -241,7 +240,8 @@ TruthColumn answer_column(FigureBudget& budget, const FigureContext& ctx, const 
   for (uint64_t r = 0; r < p.rows; ++r) {
     std::vector<uint8_t> bits = fig_row_bits(p.variables.size(), r);
     std::vector<NamedInput> inputs = ctx.inputs;
-    for (const FormulaInput& f : p.formulas) inputs = fig_inputs_with_text(inputs, f.name, substituted(f, p.variables, bits, p.words));
+    for (const FormulaInput& f : p.formulas)
+      inputs = fig_inputs_with_text(inputs, f.name, substituted(f, p.variables, bits, p.words));
     column.cells.push_back(cell_of(run_value(budget, inputs, p.output)));
   }
   return column;
@@ -318,11 +318,13 @@ PaintedFigure formula_figure(const FigureContext& ctx, const FormulaPlan& p, con
   bool map = p.variables.size() > kMaxTableVariables;
   std::string title = "Truth table of " + fig_truncate(names, kFormulaTitleChars) + " over " +
                       fig_truncate(variables, kFormulaTitleChars);
-  std::string caption = "Every assignment of true (1) and false (0) to " + variables + " (" +
-                        std::to_string(p.rows) + (map ? " cells, ordered as a Karnaugh map" : " rows") +
+  std::string caption = "Every assignment of true (1) and false (0) to " + variables + " (" + std::to_string(p.rows) +
+                        (map ? " cells, ordered as a Karnaugh map" : " rows") +
                         "), each computed with the variables of " + names + " replaced by those values. " +
                         column_sentence(p, columns, fig_entry_title(ctx.outputs, p.output));
-  if (ring) caption += " Ringed: " + ring->output + " (" + join_texts(fig_assignment_texts(p.variables, ring->row), ", ") + ").";
+  if (ring)
+    caption +=
+        " Ringed: " + ring->output + " (" + join_texts(fig_assignment_texts(p.variables, ring->row), ", ") + ").";
   std::string body = tabulated_body(p.variables, columns, ring.has_value(), ring ? ring->row : 0, ctx.answer);
   return PaintedFigure{std::move(title), std::move(body), std::move(caption)};
 }
@@ -404,8 +406,8 @@ std::string plot_truth_rows(const std::vector<std::string>& variables, const std
   }
   double xs = left + static_cast<double>(n) * w;
   body += "<line class=\"qop-g\" x1=\"" + n1(xs) + "\" y1=\"" + n1(top) + "\" x2=\"" + n1(xs) + "\" y2=\"" +
-          n1(top + h * (R + 1)) + "\"/><line class=\"qop-g\" x1=\"" + n1(left) + "\" y1=\"" + n1(top + h) +
-          "\" x2=\"" + n1(left + C * w) + "\" y2=\"" + n1(top + h) + "\"/>";
+          n1(top + h * (R + 1)) + "\"/><line class=\"qop-g\" x1=\"" + n1(left) + "\" y1=\"" + n1(top + h) + "\" x2=\"" +
+          n1(left + C * w) + "\" y2=\"" + n1(top + h) + "\"/>";
   for (uint64_t r = 0; r < rows; ++r) {
     double row_top = top + (static_cast<double>(r) + 1) * h;
     double ty = row_top + 0.72 * h;
@@ -425,8 +427,8 @@ std::string plot_truth_rows(const std::vector<std::string>& variables, const std
       append_text(body, "qop-bt", x0 + w / 2, ty, font, fig_sig4(cells[r].value));
     }
     if (ringed && r == ring_row) {
-      body += "<rect class=\"qop-k\" x=\"" + n1(left - 2) + "\" y=\"" + n1(row_top) + "\" width=\"" +
-              n1(C * w + 4) + "\" height=\"" + n1(h) + "\"/>";
+      body += "<rect class=\"qop-k\" x=\"" + n1(left - 2) + "\" y=\"" + n1(row_top) + "\" width=\"" + n1(C * w + 4) +
+              "\" height=\"" + n1(h) + "\"/>";
     }
   }
   return body;
@@ -465,8 +467,8 @@ std::string plot_karnaugh_map(const std::vector<std::string>& variables, const s
     for (uint64_t j = 0; j < columns; ++j) {
       double x = x0 + static_cast<double>(j) * s;
       uint64_t index = (gray(d) << (n - f)) | gray(j);
-      std::string box = "\" x=\"" + n1(x) + "\" y=\"" + n1(y) + "\" width=\"" + n1(s - 2) + "\" height=\"" +
-                        n1(s - 2) + "\"/>";
+      std::string box =
+          "\" x=\"" + n1(x) + "\" y=\"" + n1(y) + "\" width=\"" + n1(s - 2) + "\" height=\"" + n1(s - 2) + "\"/>";
       if (index < cells.size() && cells[index].present) {
         body += "<rect class=\"" + std::string(cell_class(cells[index].value)) + box;
         append_text(body, "qop-bt", x + s / 2 - 1, y + s / 2 + 0.35 * font_size, font, fig_sig4(cells[index].value));

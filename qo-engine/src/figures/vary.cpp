@@ -57,8 +57,8 @@ void number_candidate(const NamedInput& input, const InputDecl& decl, bool integ
   if (!text) return;
   auto split = fig_split_number_unit(*text);
   if (!split) return;
-  if (integer && (!split->unit.empty() || std::fabs(split->number) > 1e15 ||
-                  split->number != std::trunc(split->number)))
+  if (integer &&
+      (!split->unit.empty() || std::fabs(split->number) > 1e15 || split->number != std::trunc(split->number)))
     return;
   VariedInput c = base_candidate(input, decl);
   c.value = split->number;
@@ -262,12 +262,13 @@ std::vector<ProbeSet> probe_sets(const VariedInput& c) {
   double d = v == 0 ? 3 : 2 * std::fabs(v);
   sets.push_back({std::nullopt, {v - d, v + d}, ProbeKind::Symmetric});
   bool matrix_cell = c.element && c.columns;
-  if (v > 0 && !c.text && !matrix_cell) sets.push_back({std::nullopt, {v / 10, 10 * v, v / 3, 3 * v}, ProbeKind::Logarithmic});
+  if (v > 0 && !c.text && !matrix_cell)
+    sets.push_back({std::nullopt, {v / 10, 10 * v, v / 3, 3 * v}, ProbeKind::Logarithmic});
   return sets;
 }
 
 struct ProbeResult {
-  std::vector<double> sens;  // per measured key; -1 when no pair was comparable
+  std::vector<double> sens;         // per measured key; -1 when no pair was comparable
   std::vector<bool> label_changed;  // per watched output
   size_t answered = 0;
 };

@@ -39,9 +39,11 @@ std::string lowered_trimmed(const InputValue& value) { return text_lower(text_tr
 
 std::optional<std::string> length_refusal(const InputSpec& spec, uint64_t count) {
   if (spec.min_length && count < *spec.min_length)
-    return spec.symbol + ": needs at least " + std::to_string(*spec.min_length) + " entries, got " + std::to_string(count);
+    return spec.symbol + ": needs at least " + std::to_string(*spec.min_length) + " entries, got " +
+           std::to_string(count);
   if (spec.max_length && count > *spec.max_length)
-    return spec.symbol + ": allows at most " + std::to_string(*spec.max_length) + " entries, got " + std::to_string(count);
+    return spec.symbol + ": allows at most " + std::to_string(*spec.max_length) + " entries, got " +
+           std::to_string(count);
   return std::nullopt;
 }
 
@@ -285,7 +287,8 @@ std::expected<EdgeItems, Rejection> edge_text_items(const InputSpec& spec, std::
                   "; write 'A-B 4' or 'A B 4'");
   }
   EdgeItems edges;
-  for (auto& texts : *read) edges.emplace_back(std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+  for (auto& texts : *read)
+    edges.emplace_back(std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   return edges;
 }
 
@@ -340,7 +343,8 @@ Coerced coerce_edges(const InputSpec& spec, const InputValue& value) {
   }
   size_t weighted = 0;
   for (const auto& edge : edges) weighted += edge.weight.has_value() ? 1 : 0;
-  if (weighted != 0 && weighted != edges.size()) return reject(spec.symbol + ": give a weight for every edge or for none");
+  if (weighted != 0 && weighted != edges.size())
+    return reject(spec.symbol + ": give a weight for every edge or for none");
   if (auto refusal = length_refusal(spec, edges.size())) return reject(*refusal);
   return CoercedInput(std::move(edges));
 }

@@ -53,16 +53,11 @@ std::optional<std::string> container_text(const Json& value) {
 
 std::optional<std::string> value_text(const Json& value) {
   switch (value.type()) {
-    case Json::Type::Null:
-      return std::nullopt;
-    case Json::Type::Bool:
-      return value.as_bool() ? "yes" : "no";
-    case Json::Type::Number:
-      return number_text(value);
-    case Json::Type::String:
-      return value.text();
-    case Json::Type::Array:
-      return container_text(value);
+    case Json::Type::Null: return std::nullopt;
+    case Json::Type::Bool: return value.as_bool() ? "yes" : "no";
+    case Json::Type::Number: return number_text(value);
+    case Json::Type::String: return value.text();
+    case Json::Type::Array: return container_text(value);
     case Json::Type::Object:
       if (is_complex_object(value)) return complex_text(*value.find("re"), *value.find("im"));
       return container_text(value);
@@ -119,10 +114,8 @@ const Json& object_member(const Json& answer, std::string_view key) {
 
 const Json* find_entry(const Placeholder& placeholder, const Json& inputs, const Json& outputs) {
   switch (placeholder.qualifier) {
-    case Qualifier::In:
-      return inputs.find(placeholder.name);
-    case Qualifier::Out:
-      return outputs.find(placeholder.name);
+    case Qualifier::In: return inputs.find(placeholder.name);
+    case Qualifier::Out: return outputs.find(placeholder.name);
     case Qualifier::Val:
     case Qualifier::Unit:
       if (const Json* output = outputs.find(placeholder.name)) return output;

@@ -11,7 +11,7 @@ namespace {
 
 using Eval = std::expected<Cx, std::string>;
 
-constexpr double kEps = 2.220446049250313e-16;           // 2^-52
+constexpr double kEps = 2.220446049250313e-16;  // 2^-52
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kTinyNormal = 2.2250738585072014e-308;  // 2^-1022
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -54,12 +54,9 @@ Eval call_value(ExprFn fn, Cx z) {
   double x = z.re;
   bool is_real = z.im == 0;
   switch (fn) {
-    case ExprFn::Sin:
-      return cx_sin(z);
-    case ExprFn::Cos:
-      return cx_cos(z);
-    case ExprFn::Tan:
-      return cx_div(cx_sin(z), cx_cos(z));
+    case ExprFn::Sin: return cx_sin(z);
+    case ExprFn::Cos: return cx_cos(z);
+    case ExprFn::Tan: return cx_div(cx_sin(z), cx_cos(z));
     case ExprFn::Asin: {
       if (is_real && std::fabs(x) <= 1) return real(std::asin(x));
       Cx l = arcsine_log(z);
@@ -73,8 +70,7 @@ Eval call_value(ExprFn fn, Cx z) {
     case ExprFn::Atan:
       if (is_real) return real(std::atan(x));
       return std::unexpected("complex atan");
-    case ExprFn::Exp:
-      return cx_exp(z);
+    case ExprFn::Exp: return cx_exp(z);
     case ExprFn::Expm1: {
       if (is_real) return real(std::expm1(x));
       Cx e = cx_exp(z);
@@ -86,16 +82,12 @@ Eval call_value(ExprFn fn, Cx z) {
     case ExprFn::Log1p:
       if (is_real && x > -1) return real(std::log1p(x));
       return cx_log({1 + x, z.im});
-    case ExprFn::Abs:
-      return real(cx_abs(z));
+    case ExprFn::Abs: return real(cx_abs(z));
     // The hyperbolic functions read the real part only, as the packs'
     // formulas expect of them.
-    case ExprFn::Sinh:
-      return real(std::sinh(x));
-    case ExprFn::Cosh:
-      return real(std::cosh(x));
-    case ExprFn::Tanh:
-      return real(std::tanh(x));
+    case ExprFn::Sinh: return real(std::sinh(x));
+    case ExprFn::Cosh: return real(std::cosh(x));
+    case ExprFn::Tanh: return real(std::tanh(x));
     case ExprFn::LambertW:
     case ExprFn::LambertWLower: {
       if (!is_real && std::fabs(z.im) > std::max(std::fabs(x), 1.0) * 1e-12)
@@ -166,12 +158,9 @@ double cx_abs(Cx z) { return std::hypot(z.re, z.im); }
 
 Eval eval_expr(const ExprNode& node, const Bindings& bindings) {
   switch (node.type) {
-    case ExprNode::Type::Number:
-      return real(node.a);
-    case ExprNode::Type::Rational:
-      return real(node.a / node.b);
-    case ExprNode::Type::Complex:
-      return Cx{node.a, node.b};
+    case ExprNode::Type::Number: return real(node.a);
+    case ExprNode::Type::Rational: return real(node.a / node.b);
+    case ExprNode::Type::Complex: return Cx{node.a, node.b};
     case ExprNode::Type::Var: {
       auto found = bindings.find(node.name);
       if (found == bindings.end()) return std::unexpected("no value for " + node.name);
@@ -198,8 +187,7 @@ Eval eval_expr(const ExprNode& node, const Bindings& bindings) {
     case ExprNode::Type::Power:
       if (node.children.size() < 2) return std::unexpected("bad power");
       return eval_power(node, bindings);
-    case ExprNode::Type::Call:
-      return eval_call(node, bindings);
+    case ExprNode::Type::Call: return eval_call(node, bindings);
   }
   return std::unexpected("unknown expression node");
 }
@@ -340,8 +328,8 @@ Bounded power_bound(const ExprNode& node, const Bindings& bindings) {
   double size = cx_abs(value);
   double error = size * kEps;
   if (base_size > 0) {
-    error += size * (exponent->error * std::fabs(std::log(base_size)) +
-                     base->error * cx_abs(exponent->value) / base_size);
+    error +=
+        size * (exponent->error * std::fabs(std::log(base_size)) + base->error * cx_abs(exponent->value) / base_size);
   } else if (base->error > 0) {
     error += std::pow(base->error, std::max(exponent->value.re, 0.0));
   }
@@ -358,32 +346,24 @@ double call_gain(ExprFn fn, Cx argument, Cx value) {
       return 1 + v * v;
     }
     case ExprFn::Asin:
-    case ExprFn::Acos:
-      return 1 / std::max(std::sqrt(std::fabs(1 - a * a)), kTinyNormal);
-    case ExprFn::Atan:
-      return 1 / (1 + a * a);
-    case ExprFn::Exp:
-      return cx_abs(value);
+    case ExprFn::Acos: return 1 / std::max(std::sqrt(std::fabs(1 - a * a)), kTinyNormal);
+    case ExprFn::Atan: return 1 / (1 + a * a);
+    case ExprFn::Exp: return cx_abs(value);
     case ExprFn::Expm1: {
       double grown = cx_abs(value) + 1;
       double e = std::exp(a);
       return std::isnan(e) ? grown : std::max(grown, e);
     }
-    case ExprFn::Log:
-      return 1 / cx_abs(argument);
-    case ExprFn::Log1p:
-      return 1 / std::max(std::fabs(a + 1), kTinyNormal);
+    case ExprFn::Log: return 1 / cx_abs(argument);
+    case ExprFn::Log1p: return 1 / std::max(std::fabs(a + 1), kTinyNormal);
     case ExprFn::Sinh:
-    case ExprFn::Cosh:
-      return std::cosh(a);
+    case ExprFn::Cosh: return std::cosh(a);
     case ExprFn::LambertW:
-    case ExprFn::LambertWLower:
-      return 1 / std::max(std::fabs((1 + value.re) * std::exp(value.re)), kTinyNormal);
+    case ExprFn::LambertWLower: return 1 / std::max(std::fabs((1 + value.re) * std::exp(value.re)), kTinyNormal);
     case ExprFn::Sin:
     case ExprFn::Cos:
     case ExprFn::Abs:
-    case ExprFn::Tanh:
-      return 1;
+    case ExprFn::Tanh: return 1;
   }
   return 1;
 }
@@ -424,15 +404,12 @@ Bounded expr_eval_bounds(const ExprNode& node, const Bindings& bindings) {
       if (!value) return std::unexpected(value.error());
       return leaf_bound(*value);
     }
-    case ExprNode::Type::Sum:
-      return sum_bound(node, bindings);
+    case ExprNode::Type::Sum: return sum_bound(node, bindings);
     case ExprNode::Type::Product:
       if (node.children.empty()) return BoundedValue{real(1), kEps};
       return product_bound(node, bindings);
-    case ExprNode::Type::Power:
-      return power_bound(node, bindings);
-    case ExprNode::Type::Call:
-      return call_bound(node, bindings);
+    case ExprNode::Type::Power: return power_bound(node, bindings);
+    case ExprNode::Type::Call: return call_bound(node, bindings);
   }
   return std::unexpected("unknown expression node");
 }
@@ -496,12 +473,9 @@ std::optional<double> expr_magnitude_direct(const ExprNode& node, const Bindings
 
 std::optional<double> expr_magnitude(const ExprNode& node, const Bindings& bindings) {
   switch (node.type) {
-    case ExprNode::Type::Sum:
-      return sum_magnitude(node, bindings);
-    case ExprNode::Type::Product:
-      return product_magnitude(node, bindings);
-    case ExprNode::Type::Power:
-      return power_magnitude(node, bindings);
+    case ExprNode::Type::Sum: return sum_magnitude(node, bindings);
+    case ExprNode::Type::Product: return product_magnitude(node, bindings);
+    case ExprNode::Type::Power: return power_magnitude(node, bindings);
     case ExprNode::Type::Call:
       if (node.fn == ExprFn::Exp && !node.children.empty()) {
         auto argument = real_finite_value(node.children[0], bindings);
@@ -509,8 +483,7 @@ std::optional<double> expr_magnitude(const ExprNode& node, const Bindings& bindi
         return *argument / 2.302585092994046;
       }
       return expr_magnitude_direct(node, bindings);
-    default:
-      return expr_magnitude_direct(node, bindings);
+    default: return expr_magnitude_direct(node, bindings);
   }
 }
 

@@ -144,10 +144,10 @@ struct FunctionName {
 };
 
 constexpr FunctionName kFunctionNames[] = {
-    {"sin", ExprFn::Sin},     {"cos", ExprFn::Cos},     {"tan", ExprFn::Tan},         {"asin", ExprFn::Asin},
-    {"acos", ExprFn::Acos},   {"atan", ExprFn::Atan},   {"exp", ExprFn::Exp},         {"expm1", ExprFn::Expm1},
-    {"log", ExprFn::Log},     {"log1p", ExprFn::Log1p}, {"Abs", ExprFn::Abs},         {"sinh", ExprFn::Sinh},
-    {"cosh", ExprFn::Cosh},   {"tanh", ExprFn::Tanh},   {"LambertW", ExprFn::LambertW},
+    {"sin", ExprFn::Sin},   {"cos", ExprFn::Cos},     {"tan", ExprFn::Tan},           {"asin", ExprFn::Asin},
+    {"acos", ExprFn::Acos}, {"atan", ExprFn::Atan},   {"exp", ExprFn::Exp},           {"expm1", ExprFn::Expm1},
+    {"log", ExprFn::Log},   {"log1p", ExprFn::Log1p}, {"Abs", ExprFn::Abs},           {"sinh", ExprFn::Sinh},
+    {"cosh", ExprFn::Cosh}, {"tanh", ExprFn::Tanh},   {"LambertW", ExprFn::LambertW},
 };
 
 std::optional<ExprFn> function_by_name(std::string_view name) {
@@ -209,7 +209,8 @@ std::string plain_decimal_text(double x) {
   std::string out = x < 0 ? "-" : "";
   int point = sd.exponent + 1;  // digits before the decimal point
   if (point <= 0) return out + "0." + std::string(-point, '0') + sd.digits;
-  if (static_cast<size_t>(point) >= sd.digits.size()) return out + sd.digits + std::string(point - sd.digits.size(), '0');
+  if (static_cast<size_t>(point) >= sd.digits.size())
+    return out + sd.digits + std::string(point - sd.digits.size(), '0');
   return out + sd.digits.substr(0, point) + "." + sd.digits.substr(point);
 }
 

@@ -65,9 +65,7 @@ std::string quantity_list(const Pack& pack, const Relation& relation) {
 
 // ---- finding a symbol ----
 
-std::string normalised_name(std::string_view text) {
-  return text_replace(text_lower(text_trim(text)), "_", " ");
-}
+std::string normalised_name(std::string_view text) { return text_replace(text_lower(text_trim(text)), "_", " "); }
 
 std::optional<std::string> single(const std::vector<const RelationSymbol*>& candidates) {
   if (candidates.size() != 1) return std::nullopt;
@@ -95,7 +93,8 @@ std::optional<std::string> find_by_kind_and_role(const std::vector<RelationSymbo
 }
 
 std::optional<std::string> find_by_label(const std::vector<RelationSymbol>& symbols, const Label& label) {
-  auto exact = symbols_where(symbols, [&](const RelationSymbol& s) { return s.kind == label.kind && s.role == label.role; });
+  auto exact =
+      symbols_where(symbols, [&](const RelationSymbol& s) { return s.kind == label.kind && s.role == label.role; });
   if (!exact.empty()) return single(exact);
   return single(symbols_where(symbols, [&](const RelationSymbol& s) { return s.kind == label.kind; }));
 }
@@ -124,7 +123,7 @@ std::optional<Outcome> read_input(RelationRun& run, const NamedInput& input) {
   auto name = relation_find_symbol(run.relation.symbols, run.pack, input.name);
   if (!name) {
     return make_outcome(OutcomeCode::InvalidInput, "'" + input.name + "' is not an input of " + std::string(run.key) +
-                                             ". It takes: " + run.quantities + ".");
+                                                       ". It takes: " + run.quantities + ".");
   }
   const RelationSymbol& symbol = *find_symbol(run.relation, *name);
   const Kind& kind = run.pack.kinds.at(symbol.kind);
@@ -133,8 +132,9 @@ std::optional<Outcome> read_input(RelationRun& run, const NamedInput& input) {
   auto unit = parse_quantity(quantity->unit);
   if (!unit) return quantity_error_outcome(input, kind);
   if (unit->dim != kind.dim) {
-    return make_outcome(OutcomeCode::InvalidInput, input.name + " is a " + kind_text(kind.name) + ": its unit must be like " +
-                                             kind.unit + ", not '" + quantity->unit + "'.");
+    return make_outcome(OutcomeCode::InvalidInput, input.name + " is a " + kind_text(kind.name) +
+                                                       ": its unit must be like " + kind.unit + ", not '" +
+                                                       quantity->unit + "'.");
   }
   const double value = quantity->number * unit->factor + (kind.difference ? 0 : unit->offset);
   // A number past the range of doubles reads as an infinity (and JSON's
@@ -149,8 +149,8 @@ std::optional<Outcome> read_target(RelationRun& run, const std::optional<std::st
   if (!asked) return std::nullopt;
   auto name = relation_find_symbol(run.relation.symbols, run.pack, *asked);
   if (!name) {
-    return make_outcome(OutcomeCode::InvalidInput, "target '" + *asked + "' is not a quantity of " + std::string(run.key) +
-                                             ". It has: " + run.quantities + ".");
+    return make_outcome(OutcomeCode::InvalidInput, "target '" + *asked + "' is not a quantity of " +
+                                                       std::string(run.key) + ". It has: " + run.quantities + ".");
   }
   if (run.bindings.contains(*name))
     return make_outcome(OutcomeCode::InvalidInput, *name + " is given as an input and asked for as the target.");
@@ -191,8 +191,8 @@ Outcome needs_outcome(const RelationRun& run, const std::vector<std::string>& ot
     if (symbol.name != focus) example.push_back(symbol.name + "='... " + kind_unit(run.pack, symbol) + "'");
   }
   const std::string key(run.key);
-  return make_outcome(OutcomeCode::NeedsInput, key + " needs " + join_texts(needed, ", ") + ". Example: solve(" + str_repr(key) +
-                                         ", " + join_texts(example, ", ") + ").");
+  return make_outcome(OutcomeCode::NeedsInput, key + " needs " + join_texts(needed, ", ") + ". Example: solve(" +
+                                                   str_repr(key) + ", " + join_texts(example, ", ") + ").");
 }
 
 // ---- the answer ----
@@ -231,14 +231,15 @@ std::optional<Outcome> precision_refusal(const RelationRun& run, const RelationS
   if (digits <= 1) {
     return refusal_outcome(run, OutcomeCode::OutOfScope,
                            "with these inputs " + label + " (" + target.name +
-                               ") cannot be computed reliably: nearly equal quantities cancel in the formula." + advice);
+                               ") cannot be computed reliably: nearly equal quantities cancel in the formula." +
+                               advice);
   }
   const unsigned shown = static_cast<unsigned>(digits);
   return refusal_outcome(run, OutcomeCode::OutOfScope,
                          "with these inputs only about " + std::to_string(shown) + " significant digits of " + label +
-                             " (" + target.name + ") are certain (nearly equal quantities cancel in the formula): " +
-                             label + " ≈ " + format_sig(x, shown) + unit_part(kind_unit(run.pack, target)) + "." +
-                             advice);
+                             " (" + target.name +
+                             ") are certain (nearly equal quantities cancel in the formula): " + label + " ≈ " +
+                             format_sig(x, shown) + unit_part(kind_unit(run.pack, target)) + "." + advice);
 }
 
 Outcome answer_outcome(RelationRun& run, const RelationSymbol& target, double x, bool checked) {
@@ -277,8 +278,9 @@ Outcome solve_outcome(RelationRun& run) {
   bindings_set(checked, target.name, solved->value);
   auto residual = relation_residual(run.relation, checked);
   if (!residual) {
-    return refusal_outcome(run, OutcomeCode::InvalidInput,
-                           check_admissible(run.relation.symbols, run.pack, RefusalNoRealValue{target.name}, run.notes));
+    return refusal_outcome(
+        run, OutcomeCode::InvalidInput,
+        check_admissible(run.relation.symbols, run.pack, RefusalNoRealValue{target.name}, run.notes));
   }
   const bool passed = relation_residual_passes(*residual);
   if (passed) {
@@ -307,9 +309,7 @@ struct RefusalTexts {
   std::string sign;
 
   std::string value(double v) const { return format_sig(v, 4) + unit_part(unit); }
-  std::string power_of_ten(double magnitude) const {
-    return "1e" + floor_text(magnitude) + unit_part(unit);
-  }
+  std::string power_of_ten(double magnitude) const { return "1e" + floor_text(magnitude) + unit_part(unit); }
   std::string who() const { return label + " (" + name + ")"; }
 };
 
@@ -374,10 +374,10 @@ std::optional<std::string> relation_find_symbol(const std::vector<RelationSymbol
   const std::string as_kind = text_replace(normalised, " ", "_");
   auto by_kind = symbols_where(symbols, [&](const RelationSymbol& s) { return s.kind == as_kind; });
   if (by_kind.size() == 1) return by_kind.front()->name;
-  if (auto label = pack.labels.find(normalised); label != pack.labels.end()) return find_by_label(symbols, label->second);
-  return single(symbols_where(symbols, [&](const RelationSymbol& s) {
-    return !s.desc.empty() && text_lower(s.desc) == normalised;
-  }));
+  if (auto label = pack.labels.find(normalised); label != pack.labels.end())
+    return find_by_label(symbols, label->second);
+  return single(symbols_where(
+      symbols, [&](const RelationSymbol& s) { return !s.desc.empty() && text_lower(s.desc) == normalised; }));
 }
 
 std::string check_admissible(const std::vector<RelationSymbol>& symbols, const Pack& pack, const SolveResult& refusal,
@@ -424,7 +424,7 @@ Outcome run_relation(const Pack& pack, const Relation& relation, std::string_vie
   }
   if (missing.empty()) {
     return make_outcome(OutcomeCode::InvalidInput, "every quantity of " + std::string(key) +
-                                             " is given; leave out the one to compute (or pass target=).");
+                                                       " is given; leave out the one to compute (or pass target=).");
   }
   std::vector<std::string> others;
   for (const std::string& name : missing) {

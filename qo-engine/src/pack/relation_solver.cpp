@@ -118,7 +118,7 @@ struct SolveState {
   std::vector<double> accepted;
   std::vector<double> errors;
   std::vector<double> rejected;
-  std::optional<double> tiny_or_huge;  // its magnitude
+  std::optional<double> tiny_or_huge;                        // its magnitude
   std::optional<std::pair<double, double>> impossible_sign;  // (sign, magnitude)
   bool unreliable = false;
 };
@@ -271,9 +271,8 @@ Polished newton_polish(const SolveState& s, double start) {
 }
 
 bool is_duplicate(const std::vector<double>& accepted, double x) {
-  return std::any_of(accepted.begin(), accepted.end(), [x](double a) {
-    return std::fabs(x - a) <= kDuplicateTolerance * std::max(1.0, std::fabs(a));
-  });
+  return std::any_of(accepted.begin(), accepted.end(),
+                     [x](double a) { return std::fabs(x - a) <= kDuplicateTolerance * std::max(1.0, std::fabs(a)); });
 }
 
 void solve_closed_form(SolveState& s, const RelationForm& closed) {
@@ -354,17 +353,13 @@ bool solve_value_certain(const ExprNode& node, const Bindings& bindings) {
 
 std::optional<double> expr_sign(const ExprNode& node, const Bindings& bindings) {
   switch (node.type) {
-    case ExprNode::Type::Sum:
-      return sum_sign(node, bindings);
-    case ExprNode::Type::Product:
-      return product_sign(node, bindings);
-    case ExprNode::Type::Power:
-      return power_sign(node, bindings);
+    case ExprNode::Type::Sum: return sum_sign(node, bindings);
+    case ExprNode::Type::Product: return product_sign(node, bindings);
+    case ExprNode::Type::Power: return power_sign(node, bindings);
     case ExprNode::Type::Call:
       if (node.fn == ExprFn::Exp) return 1.0;
       return value_sign(node, bindings);
-    default:
-      return value_sign(node, bindings);
+    default: return value_sign(node, bindings);
   }
 }
 
@@ -373,15 +368,12 @@ bool solve_branch_ok(const ExprNode& node, const Bindings& bindings) {
     case ExprNode::Type::Sum:
       if (solve_value_certain(node, bindings)) return true;
       return expr_magnitude(node, bindings).has_value() && children_trusted(node, bindings);
-    case ExprNode::Type::Product:
-      return children_trusted(node, bindings);
-    case ExprNode::Type::Power:
-      return power_trusted(node, bindings);
+    case ExprNode::Type::Product: return children_trusted(node, bindings);
+    case ExprNode::Type::Power: return power_trusted(node, bindings);
     case ExprNode::Type::Call:
       if (node.fn == ExprFn::Exp) return exp_trusted(node, bindings);
       return solve_value_certain(node, bindings);
-    default:
-      return solve_value_certain(node, bindings);
+    default: return solve_value_certain(node, bindings);
   }
 }
 

@@ -16,8 +16,7 @@ std::expected<Json, std::string> read_json_request(std::string_view text) {
 
 InputValue json_to_input(const Json& value) {
   switch (value.type()) {
-    case Json::Type::String:
-      return value.text();
+    case Json::Type::String: return value.text();
     case Json::Type::Number: {
       int64_t whole = 0;
       if (value.number_as_i64(whole)) return whole;
@@ -25,8 +24,7 @@ InputValue json_to_input(const Json& value) {
       if (value.number_as_f64(x) && std::isfinite(x)) return x;
       return std::nan("");
     }
-    default:
-      return value;
+    default: return value;
   }
 }
 
@@ -89,8 +87,8 @@ RunRequest request_from_json(const Json& request) {
 }
 
 std::string request_json_text(const Json& request) {
-  Json canonical = Json::array({member_or_null(request, "key"), member_or_null(request, "inputs"),
-                                member_or_null(request, "target")});
+  Json canonical = Json::array(
+      {member_or_null(request, "key"), member_or_null(request, "inputs"), member_or_null(request, "target")});
   return json_write(canonical);
 }
 
@@ -108,14 +106,10 @@ std::string number_display_text(const Json& number) {
 
 std::string json_display_text(const Json& value) {
   switch (value.type()) {
-    case Json::Type::Null:
-      return "None";
-    case Json::Type::Bool:
-      return value.as_bool() ? "True" : "False";
-    case Json::Type::Number:
-      return number_display_text(value);
-    case Json::Type::String:
-      return str_repr(value.text());
+    case Json::Type::Null: return "None";
+    case Json::Type::Bool: return value.as_bool() ? "True" : "False";
+    case Json::Type::Number: return number_display_text(value);
+    case Json::Type::String: return str_repr(value.text());
     case Json::Type::Array: {
       std::vector<std::string> parts;
       for (const auto& item : value.items()) parts.push_back(json_display_text(item));
@@ -123,7 +117,8 @@ std::string json_display_text(const Json& value) {
     }
     case Json::Type::Object: {
       std::vector<std::string> parts;
-      for (const auto& [key, member] : value.members()) parts.push_back(str_repr(key) + ": " + json_display_text(member));
+      for (const auto& [key, member] : value.members())
+        parts.push_back(str_repr(key) + ": " + json_display_text(member));
       return "{" + join_texts(parts, ", ") + "}";
     }
   }

@@ -19,7 +19,8 @@ namespace qo {
 namespace {
 
 constexpr char kDefectMessage[] =
-    "Internal error: this is a defect in the engine, not a property of your question. Please report it with the question.";
+    "Internal error: this is a defect in the engine, not a property of your question. Please report it with the "
+    "question.";
 constexpr char kWithheldMessage[] = "I computed a value but it did not pass the checks, so I am not showing it.";
 constexpr double kResidualLimit = 1e-9;
 constexpr double kImaginaryTolerance = 1e-12;
@@ -108,9 +109,9 @@ std::expected<double, Outcome> quantity_number(const Kind& kind, const NamedInpu
   auto unit = parse_quantity(quantity->unit);
   if (!unit) return std::unexpected(quantity_error_outcome(input, kind));
   if (unit->dim != kind.dim) {
-    return std::unexpected(make_outcome(OutcomeCode::InvalidInput, input.name + " is a " + kind_display_name(kind.name) +
-                                                             ": its unit must be like " + kind.unit + ", not '" +
-                                                             quantity->unit + "'."));
+    return std::unexpected(make_outcome(
+        OutcomeCode::InvalidInput, input.name + " is a " + kind_display_name(kind.name) + ": its unit must be like " +
+                                       kind.unit + ", not '" + quantity->unit + "'."));
   }
   double offset = kind.difference ? 0 : unit->offset;
   return quantity->number * unit->factor + offset;
@@ -126,7 +127,9 @@ std::optional<Outcome> read_number_input(const Pack& pack, const Procedure& proc
     value = *read;
   } else {
     auto read = plain_number(input.value);
-    if (!read) return make_outcome(OutcomeCode::InvalidInput, input.name + "=" + input_message_text(input.value) + " is not a number.");
+    if (!read)
+      return make_outcome(OutcomeCode::InvalidInput,
+                          input.name + "=" + input_message_text(input.value) + " is not a number.");
     value = *read;
   }
   // A formula tree fed an infinity or NaN (JSON 1e999 arrives as NaN) can
@@ -145,12 +148,13 @@ std::optional<Outcome> read_number_input(const Pack& pack, const Procedure& proc
 std::optional<Outcome> read_other_input(const Procedure& procedure, const InputSpec& spec, const NamedInput& input,
                                         RunState& state) {
   if (spec.type != "choice" && !procedure.native)
-    return make_outcome(OutcomeCode::InvalidInput, input.name + ": a " + spec.type + " input is not supported by this build.");
+    return make_outcome(OutcomeCode::InvalidInput,
+                        input.name + ": a " + spec.type + " input is not supported by this build.");
   auto coerced = coerce_input(spec, input.value);
   if (!coerced) {
     if (!coerced.error().message) {
-      return make_outcome(OutcomeCode::InvalidInput, input.name + ": expected a " + spec.type + ", got " +
-                                               input_message_text(input.value) + ".");
+      return make_outcome(OutcomeCode::InvalidInput,
+                          input.name + ": expected a " + spec.type + ", got " + input_message_text(input.value) + ".");
     }
     return make_outcome(OutcomeCode::InvalidInput, *coerced.error().message + ".");
   }
@@ -171,7 +175,7 @@ std::optional<Outcome> read_inputs(const Pack& pack, const Procedure& procedure,
     const InputSpec* spec = find_input_spec(procedure, input.name);
     if (spec == nullptr) {
       return make_outcome(OutcomeCode::InvalidInput, "'" + input.name + "' is not an input of " + std::string(key) +
-                                               ". It takes: " + declared_inputs_text(procedure) + ".");
+                                                         ". It takes: " + declared_inputs_text(procedure) + ".");
     }
     bool number = spec->type == "number" || spec->type.empty();
     auto refusal = number ? read_number_input(pack, procedure, *spec, input, state)
@@ -191,7 +195,8 @@ std::optional<Outcome> check_required(const Procedure& procedure, std::string_vi
   }
   if (symbols.empty()) return std::nullopt;
   return make_outcome(OutcomeCode::NeedsInput, std::string(key) + " needs " + join_texts(symbols, ", ") + " (" +
-                                         join_texts(meanings, "; ") + "). Example: " + procedure.structured_example + ".");
+                                                   join_texts(meanings, "; ") +
+                                                   "). Example: " + procedure.structured_example + ".");
 }
 
 InputsEcho inputs_echo(const RunState& state) {
@@ -233,7 +238,8 @@ bool condition_holds(const ConditionSpec& condition, const Bindings& bindings) {
 std::optional<Outcome> check_conditions(const Procedure& procedure, const RunState& state, const InputsEcho& echo) {
   for (const auto& condition : procedure.conditions) {
     if (!condition_holds(condition, state.bindings))
-      return invalid_input_outcome(procedure, echo, "the condition " + condition.text + " does not hold for these inputs");
+      return invalid_input_outcome(procedure, echo,
+                                   "the condition " + condition.text + " does not hold for these inputs");
   }
   return std::nullopt;
 }
@@ -296,7 +302,8 @@ std::expected<std::vector<OutcomeOutput>, Outcome> formula_outputs(const Pack& p
       return std::unexpected(overflow_refusal(procedure, output, state, echo));
     }
     if (std::fabs(value->im) > kImaginaryTolerance * std::max(std::fabs(value->re), 1.0))
-      return std::unexpected(invalid_input_outcome(procedure, echo, output.symbol + " has no real value for these inputs"));
+      return std::unexpected(
+          invalid_input_outcome(procedure, echo, output.symbol + " has no real value for these inputs"));
     if (std::fabs(value->re) < kSmallestNormal) {
       if (auto refusal = underflow_refusal(procedure, output, state, echo)) return std::unexpected(std::move(*refusal));
     }
@@ -368,8 +375,8 @@ Outcome internal_error_outcome() { return make_outcome(OutcomeCode::InternalErro
 
 Outcome quantity_error_outcome(const NamedInput& input, const Kind& kind) {
   return make_outcome(OutcomeCode::InvalidInput, "cannot read " + input.name + "=" + input_message_text(input.value) +
-                                           ": give a number and a unit of " + kind_display_name(kind.name) +
-                                           " (e.g. '3 " + kind.unit + "').");
+                                                     ": give a number and a unit of " + kind_display_name(kind.name) +
+                                                     " (e.g. '3 " + kind.unit + "').");
 }
 
 Outcome outcome_clone(const Outcome& outcome) { return outcome; }
@@ -419,7 +426,8 @@ Outcome finish_outcome(const Procedure& procedure, std::vector<OutcomeOutput> ou
   outcome.assumptions = procedure.assumptions;
   for (const auto& name : number_names) {
     const InputSpec* spec = find_input_spec(procedure, name);
-    outcome.input_lines.push_back({name, kind_unit_text(pack, spec == nullptr ? "" : spec->kind), bindings.at(name), ""});
+    outcome.input_lines.push_back(
+        {name, kind_unit_text(pack, spec == nullptr ? "" : spec->kind), bindings.at(name), ""});
   }
   for (const auto& [name, text] : text_inputs) outcome.input_lines.push_back({name, "", std::nan(""), text});
   return outcome;
@@ -427,7 +435,8 @@ Outcome finish_outcome(const Procedure& procedure, std::vector<OutcomeOutput> ou
 
 Outcome run_procedure(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs) {
   const Procedure* procedure = pack_find_procedure(pack.procedures, key);
-  if (procedure == nullptr) return make_outcome(OutcomeCode::InvalidInput, "unknown capability '" + std::string(key) + "'");
+  if (procedure == nullptr)
+    return make_outcome(OutcomeCode::InvalidInput, "unknown capability '" + std::string(key) + "'");
   RunState state;
   if (auto refusal = read_inputs(pack, *procedure, key, inputs, state)) return std::move(*refusal);
   if (auto refusal = check_required(*procedure, key, state)) return std::move(*refusal);

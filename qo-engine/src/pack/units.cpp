@@ -76,7 +76,7 @@ struct Prefix {
 };
 
 const Prefix kPrefixes[] = {
-    {U'G', 1e9}, {U'M', 1e6},  {U'k', 1000},       {U'c', 0.01},  {U'm', 0.001}, {U'u', 1e-6},
+    {U'G', 1e9},       {U'M', 1e6},       {U'k', 1000}, {U'c', 0.01},  {U'm', 0.001}, {U'u', 1e-6},
     {U'\u00B5', 1e-6}, {U'\u03BC', 1e-6}, {U'n', 1e-9}, {U'p', 1e-12}, {U'f', 1e-15},
 };
 
@@ -235,7 +235,9 @@ class UnitParser {
   }
 
  private:
-  std::unexpected<std::string> not_a_unit() const { return std::unexpected("not a unit: " + std::string(caller_text_)); }
+  std::unexpected<std::string> not_a_unit() const {
+    return std::unexpected("not a unit: " + std::string(caller_text_));
+  }
   bool next_is(std::u32string_view token) const { return pos_ < tokens_.size() && tokens_[pos_] == token; }
 
   UnitRead unit_expr() {
@@ -307,17 +309,12 @@ class UnitParser {
 
 std::string unit_char_text(char32_t c) {
   switch (c) {
-    case U'\u00B2':
-      return "^2";
-    case U'\u00B3':
-      return "^3";
+    case U'\u00B2': return "^2";
+    case U'\u00B3': return "^3";
     case U'\u00B7':
-    case U'\u22C5':
-      return "*";
-    case U'\u2212':
-      return "-";
-    default:
-      return chars_to_text(std::u32string(1, c));
+    case U'\u22C5': return "*";
+    case U'\u2212': return "-";
+    default: return chars_to_text(std::u32string(1, c));
   }
 }
 
@@ -331,7 +328,8 @@ std::optional<UnitInfo> unit_lookup(std::string_view symbol) {
 std::optional<DimVector> dims_times_rational(const DimVector& dims, int64_t p, int64_t q) {
   DimVector out;
   for (size_t i = 0; i < kDimCount; ++i) {
-    auto product = rational_reduce(static_cast<__int128>(dims.exps[i].num) * p, static_cast<__int128>(dims.exps[i].den) * q);
+    auto product =
+        rational_reduce(static_cast<__int128>(dims.exps[i].num) * p, static_cast<__int128>(dims.exps[i].den) * q);
     if (!product) return std::nullopt;
     out.exps[i] = *product;
   }
@@ -387,7 +385,8 @@ std::optional<QuantityText> quantity_from_text(const std::string& text, std::str
 }  // namespace
 
 std::optional<QuantityText> quantity_from_input(const InputValue& value, std::string_view kind_unit) {
-  if (const auto* whole = std::get_if<int64_t>(&value)) return QuantityText{static_cast<double>(*whole), std::string(kind_unit)};
+  if (const auto* whole = std::get_if<int64_t>(&value))
+    return QuantityText{static_cast<double>(*whole), std::string(kind_unit)};
   if (const auto* x = std::get_if<double>(&value)) return QuantityText{*x, std::string(kind_unit)};
   if (const auto* text = std::get_if<std::string>(&value)) return quantity_from_text(*text, kind_unit);
   return std::nullopt;

@@ -155,7 +155,8 @@ PyResult builtin_int(const Value& x) {
 PyResult builtin_float(const Value& x) {
   if (x.is(Kind::Str)) {
     double parsed = 0.0;
-    if (!parse_float_text(x.text(), parsed)) return error_value("could not convert string to float: " + str_repr(x.text()));
+    if (!parse_float_text(x.text(), parsed))
+      return error_value("could not convert string to float: " + str_repr(x.text()));
     return value_float(parsed);
   }
   auto converted = value_to_float(x);

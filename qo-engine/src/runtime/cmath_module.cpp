@@ -96,16 +96,26 @@ struct CmathFunction {
 };
 
 constexpr CmathFunction cmath_functions[] = {
-    {"exp", complex_result<cmath_exp>},     {"log", complex_result<cmath_log>},
-    {"log10", complex_result<cmath_log10>}, {"sqrt", complex_result<cmath_sqrt>},
-    {"sin", complex_result<cmath_sin>},     {"cos", complex_result<cmath_cos>},
-    {"tan", complex_result<cmath_tan>},     {"asin", complex_result<cmath_asin>},
-    {"acos", complex_result<cmath_acos>},   {"atan", complex_result<cmath_atan>},
-    {"sinh", complex_result<cmath_sinh>},   {"cosh", complex_result<cmath_cosh>},
-    {"tanh", complex_result<cmath_tanh>},   {"asinh", complex_result<cmath_asinh>},
-    {"acosh", complex_result<cmath_acosh>}, {"atanh", complex_result<cmath_atanh>},
-    {"phase", phase_value},                 {"polar", polar_value},
-    {"isnan", isnan_value},                 {"isfinite", isfinite_value},
+    {"exp", complex_result<cmath_exp>},
+    {"log", complex_result<cmath_log>},
+    {"log10", complex_result<cmath_log10>},
+    {"sqrt", complex_result<cmath_sqrt>},
+    {"sin", complex_result<cmath_sin>},
+    {"cos", complex_result<cmath_cos>},
+    {"tan", complex_result<cmath_tan>},
+    {"asin", complex_result<cmath_asin>},
+    {"acos", complex_result<cmath_acos>},
+    {"atan", complex_result<cmath_atan>},
+    {"sinh", complex_result<cmath_sinh>},
+    {"cosh", complex_result<cmath_cosh>},
+    {"tanh", complex_result<cmath_tanh>},
+    {"asinh", complex_result<cmath_asinh>},
+    {"acosh", complex_result<cmath_acosh>},
+    {"atanh", complex_result<cmath_atanh>},
+    {"phase", phase_value},
+    {"polar", polar_value},
+    {"isnan", isnan_value},
+    {"isfinite", isfinite_value},
 };
 
 const CmathFunction* find_function(std::string_view name) {
@@ -224,8 +234,7 @@ Result<ComplexParts> cmath_acos(double re, double im) {
   }
   ComplexParts s1 = *cmath_sqrt(1.0 - re, -im);
   ComplexParts s2 = *cmath_sqrt(1.0 + re, im);
-  return ComplexParts{2.0 * std::atan2(s1.first, s2.first),
-                      std::asinh(s2.first * s1.second - s2.second * s1.first)};
+  return ComplexParts{2.0 * std::atan2(s1.first, s2.first), std::asinh(s2.first * s1.second - s2.second * s1.first)};
 }
 
 Result<ComplexParts> cmath_acosh(double re, double im) {
@@ -235,8 +244,7 @@ Result<ComplexParts> cmath_acosh(double re, double im) {
   }
   ComplexParts s1 = *cmath_sqrt(re - 1.0, im);
   ComplexParts s2 = *cmath_sqrt(re + 1.0, im);
-  return ComplexParts{std::asinh(s1.first * s2.first + s1.second * s2.second),
-                      2.0 * std::atan2(s1.second, s2.first)};
+  return ComplexParts{std::asinh(s1.first * s2.first + s1.second * s2.second), 2.0 * std::atan2(s1.second, s2.first)};
 }
 
 Result<ComplexParts> cmath_asinh(double re, double im) {

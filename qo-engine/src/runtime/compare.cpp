@@ -123,9 +123,7 @@ bool dict_eq(const Value& a, const Value& b, const Comparing& outer) {
 bool same_kind_structural(const Value& a, const Value& b, const Comparing& comparing, bool& equal) {
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {
-    case Kind::Str:
-      equal = a.payload() == b.payload() || a.text() == b.text();
-      return true;
+    case Kind::Str: equal = a.payload() == b.payload() || a.text() == b.text(); return true;
     case Kind::List:
     case Kind::Tuple: equal = seq_eq(a, b, comparing); return true;
     case Kind::Set: equal = set_eq(a, b, comparing); return true;

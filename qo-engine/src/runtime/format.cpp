@@ -165,8 +165,8 @@ std::string format_group_commas(std::string_view text, char separator) {
   return out;
 }
 
-std::string format_align(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
-                         std::string_view body, char default_align) {
+std::string format_align(const FormatSpec& spec, std::string_view sign, std::string_view prefix, std::string_view body,
+                         char default_align) {
   size_t length = text_length(sign) + text_length(prefix) + text_length(body);
   std::string out;
   if (length >= spec.width) {

@@ -17,9 +17,7 @@ namespace {
 
 uint64_t operator_precision() { return std::max(mpf_precision(), mpf_double_bits) + 64; }
 
-Fail error_mpf_operand(std::string_view op) {
-  return error_type("unsupported operand type(s) for " + std::string(op));
-}
+Fail error_mpf_operand(std::string_view op) { return error_type("unsupported operand type(s) for " + std::string(op)); }
 
 Fail error_negative_mpf_power() { return error_unsupported("a complex power (mpc) of a negative mpf"); }
 

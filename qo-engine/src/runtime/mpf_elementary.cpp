@@ -383,9 +383,8 @@ std::optional<MpfNum> mpf_sin_cos(const MpfNum& x, uint64_t p, int which) {
   int quadrant = int(((k % 4) + 4) % 4) + (which == 0 ? 0 : 1);
   if (quadrant >= 4) quadrant -= 4;
   const bool cosine = quadrant % 2 == 1;
-  std::optional<ExactInt> sum = run_series(*r, w, [w, cosine](auto& s, const auto& arg, const auto& one) {
-    return sin_cos_series(s, arg, one, cosine, w);
-  });
+  std::optional<ExactInt> sum = run_series(
+      *r, w, [w, cosine](auto& s, const auto& arg, const auto& one) { return sin_cos_series(s, arg, one, cosine, w); });
   if (!sum) return std::nullopt;
   if (quadrant >= 2) negate(*sum);
   return fixed_to_mpf(*sum, w, 0, p);

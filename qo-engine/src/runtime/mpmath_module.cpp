@@ -42,9 +42,9 @@ Fail error_mpc() { return error_unsupported("mpc"); }
 // Extended precision
 
 bool in_extended_set(std::string_view name) {
-  static constexpr std::array<std::string_view, 18> names = {
-      "exp",  "log",  "sin",  "cos",  "tan",  "sec",  "csc",  "cot",   "sqrt",
-      "asin", "acos", "atan", "sinh", "cosh", "tanh", "fabs", "expm1", "log1p"};
+  static constexpr std::array<std::string_view, 18> names = {"exp",  "log",  "sin",  "cos",  "tan",   "sec",
+                                                             "csc",  "cot",  "sqrt", "asin", "acos",  "atan",
+                                                             "sinh", "cosh", "tanh", "fabs", "expm1", "log1p"};
   for (std::string_view n : names) {
     if (n == name) return true;
   }

@@ -222,7 +222,7 @@ PyResult true_division(const Value& a, const Value& b) {
 }  // namespace
 
 std::optional<std::pair<std::pair<double, double>, std::pair<double, double>>> coerce_complex_pair(const Value& a,
-                                                                                                  const Value& b) {
+                                                                                                   const Value& b) {
   if (!a.is(Kind::Complex) && !b.is(Kind::Complex)) return std::nullopt;
   auto x = value_to_complex(a);
   if (!x) return std::nullopt;

@@ -33,9 +33,7 @@ Fail error_zero_polynomial() { return error_value("Input to polyroots must not b
 
 using C64 = std::pair<double, double>;
 
-C64 c64_mul(C64 x, C64 y) {
-  return {x.first * y.first - x.second * y.second, x.first * y.second + x.second * y.first};
-}
+C64 c64_mul(C64 x, C64 y) { return {x.first * y.first - x.second * y.second, x.first * y.second + x.second * y.first}; }
 C64 c64_add(C64 x, C64 y) { return {x.first + y.first, x.second + y.second}; }
 C64 c64_sub(C64 x, C64 y) { return {x.first - y.first, x.second - y.second}; }
 // Smith's quotient; a zero divisor leaves x as it is.
@@ -158,7 +156,18 @@ MpfNum tolerance_of(uint64_t prec) {
 class Iteration {
  public:
   Iteration(size_t n, uint64_t wp)
-      : wp_(wp), first_(2 * wp), second_(2 * wp), w_(wp), x_(wp), d_(wp), re_(wp), im_(wp), s_(wp + 10), a_(wp + 10), b_(wp + 10), s4_(wp + 4) {
+      : wp_(wp),
+        first_(2 * wp),
+        second_(2 * wp),
+        w_(wp),
+        x_(wp),
+        d_(wp),
+        re_(wp),
+        im_(wp),
+        s_(wp + 10),
+        a_(wp + 10),
+        b_(wp + 10),
+        s4_(wp + 4) {
     roots_.reserve(n);
     corrections_.reserve(n);
     for (size_t k = 0; k < n; ++k) {
@@ -242,9 +251,7 @@ class Iteration {
   }
 
   // Whether the leading monic coefficient is exactly 1 + 0i.
-  void note_leading_one() {
-    leading_one_ = mpfr_cmp_ui(monic_[0].re.get(), 1) == 0 && mpfr_zero_p(monic_[0].im.get());
-  }
+  void note_leading_one() { leading_one_ = mpfr_cmp_ui(monic_[0].re.get(), 1) == 0 && mpfr_zero_p(monic_[0].im.get()); }
 
   void sweep() {
     for (size_t i = 0; i < roots_.size(); ++i) {

@@ -102,11 +102,20 @@ class Translator {
 
   void plain_char(char c) {
     switch (c) {
-      case '$': out_ += multiline_ ? "$" : "(?:\\z|(?=\\n\\z))"; ++i_; return;
+      case '$':
+        out_ += multiline_ ? "$" : "(?:\\z|(?=\\n\\z))";
+        ++i_;
+        return;
       case '[': open_class(); return;
       case '{': brace(); return;
-      case '}': out_ += "\\}"; ++i_; return;
-      default: out_ += c; ++i_; return;
+      case '}':
+        out_ += "\\}";
+        ++i_;
+        return;
+      default:
+        out_ += c;
+        ++i_;
+        return;
     }
   }
 

@@ -187,8 +187,9 @@ Result<std::string> bigint_to_text(const ExactInt& n) {
   // only the bit lengths between need the digits counted.
   uint64_t bits = exact_bit_length(n);
   auto too_long = [] {
-    return error_value("Exceeds the limit (" + std::to_string(max_int_str_digits) +
-                       " digits) for integer string conversion; use sys.set_int_max_str_digits() to increase the limit");
+    return error_value(
+        "Exceeds the limit (" + std::to_string(max_int_str_digits) +
+        " digits) for integer string conversion; use sys.set_int_max_str_digits() to increase the limit");
   };
   if (bits > 14288) return too_long();
   std::string text = n.get_str(10);

@@ -32,8 +32,8 @@ constexpr int64_t max_fraction_steps = 99999;
 // unit in the last place below the nearest doubles, as the table this
 // series was tuned with has them.
 constexpr double zeta_coefficients[10] = {
-    0.08333333333333333,    -0.001388888888888889,  3.3068783068783064e-05, -8.267195767195768e-07,
-    2.08767569878681e-08,   -5.284190138687493e-10, 1.338253653068468e-11,  -3.3896802963225827e-13,
+    0.08333333333333333,   -0.001388888888888889,  3.3068783068783064e-05, -8.267195767195768e-07,
+    2.08767569878681e-08,  -5.284190138687493e-10, 1.338253653068468e-11,  -3.3896802963225827e-13,
     8.586062056277845e-15, -2.174868698558062e-16,
 };
 
@@ -141,9 +141,8 @@ PyResult mpf_e1(const Value& x) {
   const uint64_t w = q + 64 + extra_bits;
   const MpfNum gamma = mpf_parse_decimal(euler_gamma_text, w);
   MpfOverflowWatch watch;
-  Result<MpfNum> r = with_consts([&] {
-    return d < 20.0 ? e1_series(*v, d, gamma, w) : e1_continued_fraction(*v, q + 32);
-  });
+  Result<MpfNum> r =
+      with_consts([&] { return d < 20.0 ? e1_series(*v, d, gamma, w) : e1_continued_fraction(*v, q + 32); });
   if (!r) return Fail(r.error());
   if (watch.overflowed()) return error_overflow();
   return e1_value(mpf_round_to_prec(*r, q));

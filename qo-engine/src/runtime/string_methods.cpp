@@ -90,8 +90,8 @@ Result<size_t> read_start(std::span<const Value> args, size_t n) {
 // The part of the text searched: from the start position on, or nothing
 // when the start lies beyond the end.
 struct SearchPart {
-  size_t start = 0;        // code points before the part
-  size_t byte_start = 0;   // bytes before the part
+  size_t start = 0;       // code points before the part
+  size_t byte_start = 0;  // bytes before the part
   bool beyond_end = false;
 };
 

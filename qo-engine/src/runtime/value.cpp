@@ -57,12 +57,10 @@ Fail error_zero_division() { return fail_with(ErrorKind::ZeroDivision, {}); }
 Fail error_overflow() { return fail_with(ErrorKind::Overflow, {}); }
 Fail error_index() { return fail_with(ErrorKind::Index, {}); }
 Fail error_integer_beyond_64_bits() { return error_unsupported("an integer beyond 64 bits"); }
-Fail error_unsupported_operand(std::string_view op) {
-  return error_type("unsupported operand for " + std::string(op));
-}
+Fail error_unsupported_operand(std::string_view op) { return error_type("unsupported operand for " + std::string(op)); }
 
 std::string_view error_kind_name(ErrorKind kind) {
-  static constexpr std::string_view names[] = {"Value", "ZeroDivision", "Overflow", "Type",
+  static constexpr std::string_view names[] = {"Value", "ZeroDivision", "Overflow",    "Type",
                                                "Key",   "Index",        "Unsupported", "Other"};
   return names[size_t(kind)];
 }
@@ -248,9 +246,9 @@ bool value_truthy(const Value& v) {
 }
 
 std::string_view kind_type_name(Kind kind) {
-  static constexpr std::string_view names[] = {
-      "NoneType", "bool", "int",      "int",        "float",   "complex", "Fraction", "str",  "list",
-      "tuple",    "dict", "set",      "function",   "re.Pattern", "re.Match", "Expr",  "Poly", "mpf"};
+  static constexpr std::string_view names[] = {"NoneType", "bool",       "int",      "int",   "float", "complex",
+                                               "Fraction", "str",        "list",     "tuple", "dict",  "set",
+                                               "function", "re.Pattern", "re.Match", "Expr",  "Poly",  "mpf"};
   return names[size_t(kind)];
 }
 

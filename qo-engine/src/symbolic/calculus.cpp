@@ -111,8 +111,7 @@ bool polynomial_shape(const SymNode& node) {
     case SymKind::Number:
     case SymKind::Symbol: return true;
     case SymKind::Add:
-    case SymKind::Mul:
-      return std::all_of(node.args().begin(), node.args().end(), polynomial_shape);
+    case SymKind::Mul: return std::all_of(node.args().begin(), node.args().end(), polynomial_shape);
     case SymKind::Pow:
       if (node.base().is(SymKind::Symbol)) return is_integer_in(node.exponent(), 1, kMaxMonomialExponent);
       return node.base().is(SymKind::Add) && is_integer_in(node.exponent(), 1, 64) && polynomial_shape(node.base());

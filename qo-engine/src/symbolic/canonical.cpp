@@ -270,9 +270,7 @@ std::optional<int64_t> fits_i64(const ExactInt& n) {
   return int64_t(mpz_get_si(n.get_mpz_t()));
 }
 
-SymNode zero_power(int sign_of_exponent) {
-  return sign_of_exponent > 0 ? num(0L) : SymNode::complex_infinity();
-}
+SymNode zero_power(int sign_of_exponent) { return sign_of_exponent > 0 ? num(0L) : SymNode::complex_infinity(); }
 
 std::optional<SymNode> integer_power(const ExactRational& b, const ExactInt& exponent) {
   auto n = fits_i64(exponent);
@@ -381,9 +379,7 @@ std::pair<ExactInt, ExactInt> int_extract_power(const ExactInt& n, uint32_t q) {
 
 namespace {
 
-bool is_even_integer(const SymNode& x) {
-  return x.is_integer() && mpz_even_p(x.number().get_num_mpz_t());
-}
+bool is_even_integer(const SymNode& x) { return x.is_integer() && mpz_even_p(x.number().get_num_mpz_t()); }
 
 // Rule 8 of the power: a Number exponent.
 SymNode power_of_number_exponent(SymNode b, SymNode e) {

@@ -112,9 +112,7 @@ Eval eval(const SymNode& x, const SymLookup* lookup) {
 
 }  // namespace
 
-std::expected<double, EvalFailure> sym_eval_f64(const SymNode& x, const SymLookup& lookup) {
-  return eval(x, &lookup);
-}
+std::expected<double, EvalFailure> sym_eval_f64(const SymNode& x, const SymLookup& lookup) { return eval(x, &lookup); }
 
 std::expected<double, EvalFailure> sym_eval_f64(const SymNode& x) { return eval(x, nullptr); }
 

@@ -16,10 +16,10 @@ namespace qo {
 namespace {
 
 constexpr std::array<std::string_view, 35> kKeywords = {
-    "False", "None",   "True",  "and",      "as",     "assert", "async", "await",  "break",
-    "class", "continue", "def", "del",      "elif",   "else",   "except", "finally", "for",
-    "from",  "global", "if",    "import",   "in",     "is",     "lambda", "nonlocal", "not",
-    "or",    "pass",   "raise", "return",   "try",    "while",  "with",  "yield"};
+    "False", "None",     "True",  "and",    "as",   "assert", "async",  "await",    "break",
+    "class", "continue", "def",   "del",    "elif", "else",   "except", "finally",  "for",
+    "from",  "global",   "if",    "import", "in",   "is",     "lambda", "nonlocal", "not",
+    "or",    "pass",     "raise", "return", "try",  "while",  "with",   "yield"};
 
 constexpr uint32_t kMaxNesting = 1000;
 
@@ -402,8 +402,7 @@ SymAstPtr SymParser::parse_atom() {
         return make_node(SymAstKind::AstConstant, 1);
       }
       return nullptr;
-    case SymTokenKind::TokEnd:
-      return nullptr;
+    case SymTokenKind::TokEnd: return nullptr;
   }
   return nullptr;
 }

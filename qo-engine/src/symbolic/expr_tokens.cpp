@@ -13,9 +13,9 @@ namespace qo {
 namespace {
 
 constexpr std::array<std::u32string_view, 5> kThreeCharOps = {U"**=", U"//=", U">>=", U"<<=", U"..."};
-constexpr std::array<std::u32string_view, 19> kTwoCharOps = {
-    U"**", U"//", U"<<", U">>", U"<=", U">=", U"==", U"!=", U"->", U":=",
-    U"+=", U"-=", U"*=", U"/=", U"%=", U"&=", U"|=", U"^=", U"@="};
+constexpr std::array<std::u32string_view, 19> kTwoCharOps = {U"**", U"//", U"<<", U">>", U"<=", U">=", U"==",
+                                                             U"!=", U"->", U":=", U"+=", U"-=", U"*=", U"/=",
+                                                             U"%=", U"&=", U"|=", U"^=", U"@="};
 constexpr std::u32string_view kOneCharOps = U"+-*/%@&|^~<>()[]{},:.;=";
 constexpr std::u32string_view kStringPrefixLetters = U"rRbBuUfF";
 
@@ -23,9 +23,7 @@ bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool is_quote(char32_t c) { return c == U'\'' || c == U'"'; }
 
-bool starts_name(char32_t c) {
-  return is_ascii_letter(c) || c == U'_' || (c >= 0xAA && char_is_alphabetic(c));
-}
+bool starts_name(char32_t c) { return is_ascii_letter(c) || c == U'_' || (c >= 0xAA && char_is_alphabetic(c)); }
 
 bool continues_name(char32_t c) {
   if (is_ascii_letter(c) || is_ascii_digit(c) || c == U'_') return true;

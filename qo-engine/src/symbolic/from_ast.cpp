@@ -25,12 +25,24 @@ struct FunctionName {
 
 // "sqrt" is not here: it is a power, not a function kind.
 constexpr std::array<FunctionName, 18> kFunctionTable = {{
-    {"sin", FuncKind::Sin},     {"cos", FuncKind::Cos},     {"tan", FuncKind::Tan},
-    {"sec", FuncKind::Sec},     {"csc", FuncKind::Csc},     {"cot", FuncKind::Cot},
-    {"arcsin", FuncKind::Asin}, {"asin", FuncKind::Asin},   {"arccos", FuncKind::Acos},
-    {"acos", FuncKind::Acos},   {"arctan", FuncKind::Atan}, {"atan", FuncKind::Atan},
-    {"sinh", FuncKind::Sinh},   {"cosh", FuncKind::Cosh},   {"tanh", FuncKind::Tanh},
-    {"exp", FuncKind::Exp},     {"log", FuncKind::Log},     {"ln", FuncKind::Log},
+    {"sin", FuncKind::Sin},
+    {"cos", FuncKind::Cos},
+    {"tan", FuncKind::Tan},
+    {"sec", FuncKind::Sec},
+    {"csc", FuncKind::Csc},
+    {"cot", FuncKind::Cot},
+    {"arcsin", FuncKind::Asin},
+    {"asin", FuncKind::Asin},
+    {"arccos", FuncKind::Acos},
+    {"acos", FuncKind::Acos},
+    {"arctan", FuncKind::Atan},
+    {"atan", FuncKind::Atan},
+    {"sinh", FuncKind::Sinh},
+    {"cosh", FuncKind::Cosh},
+    {"tanh", FuncKind::Tanh},
+    {"exp", FuncKind::Exp},
+    {"log", FuncKind::Log},
+    {"ln", FuncKind::Log},
 }};
 
 constexpr double kMaxExponentMagnitude = 64.0;
@@ -56,7 +68,9 @@ class TreeBuilder {
  private:
   std::string_view text_;
 
-  std::unexpected<std::string> unsupported() const { return std::unexpected("unsupported syntax in " + str_repr(text_)); }
+  std::unexpected<std::string> unsupported() const {
+    return std::unexpected("unsupported syntax in " + str_repr(text_));
+  }
 
   // A decimal literal means the fraction of the shortest text of its
   // double: 0.1 is 1/10, as a person reading it would expect.

@@ -143,9 +143,8 @@ bool SymNode::is_integer() const {
 }
 
 std::string_view func_name(FuncKind kind) {
-  static constexpr std::string_view names[func_kind_count] = {"sin",  "cos",  "tan",  "sec",  "csc",
-                                                              "cot",  "asin", "acos", "atan", "sinh",
-                                                              "cosh", "tanh", "exp",  "log",  "Abs"};
+  static constexpr std::string_view names[func_kind_count] = {
+      "sin", "cos", "tan", "sec", "csc", "cot", "asin", "acos", "atan", "sinh", "cosh", "tanh", "exp", "log", "Abs"};
   return names[static_cast<int>(kind)];
 }
 

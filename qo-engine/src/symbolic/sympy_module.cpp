@@ -31,10 +31,21 @@ struct NamedFunction {
 };
 
 constexpr std::array<NamedFunction, 15> kModuleFunctions = {{
-    {"Abs", FuncKind::Abs},   {"sin", FuncKind::Sin},   {"cos", FuncKind::Cos},   {"tan", FuncKind::Tan},
-    {"sec", FuncKind::Sec},   {"csc", FuncKind::Csc},   {"cot", FuncKind::Cot},   {"exp", FuncKind::Exp},
-    {"log", FuncKind::Log},   {"asin", FuncKind::Asin}, {"acos", FuncKind::Acos}, {"atan", FuncKind::Atan},
-    {"sinh", FuncKind::Sinh}, {"cosh", FuncKind::Cosh}, {"tanh", FuncKind::Tanh},
+    {"Abs", FuncKind::Abs},
+    {"sin", FuncKind::Sin},
+    {"cos", FuncKind::Cos},
+    {"tan", FuncKind::Tan},
+    {"sec", FuncKind::Sec},
+    {"csc", FuncKind::Csc},
+    {"cot", FuncKind::Cot},
+    {"exp", FuncKind::Exp},
+    {"log", FuncKind::Log},
+    {"asin", FuncKind::Asin},
+    {"acos", FuncKind::Acos},
+    {"atan", FuncKind::Atan},
+    {"sinh", FuncKind::Sinh},
+    {"cosh", FuncKind::Cosh},
+    {"tanh", FuncKind::Tanh},
 }};
 
 std::string text_of(std::string_view pattern, std::string_view name) {

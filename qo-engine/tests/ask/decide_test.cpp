@@ -58,9 +58,10 @@ TEST(AskDecision, CompleteReadingsThatRivalAreNotAnswered) {
 }
 
 TEST(AskDecision, AnIncompleteReadingFarAheadIsOfferedBesideTheCompleteOne) {
-  auto pack = make_pack(kSquare + "," +
-                        square_procedure("tile_area", "Area of a square ceramic floor tile",
-                                         R"(, {"symbol": "u", "kind": "number", "type": "number", "meaning": "tile grout"})"));
+  auto pack =
+      make_pack(kSquare + "," +
+                square_procedure("tile_area", "Area of a square ceramic floor tile",
+                                 R"(, {"symbol": "u", "kind": "number", "type": "number", "meaning": "tile grout"})"));
   EXPECT_EQ(ask(pack, "A ceramic floor tile is square with side 3. What is its area?"),
             R"({"capability":"tile_area","name":"Area of a square ceramic floor tile","kind":"procedure","inputs":{},)"
             R"("target":"A","request":{"key":"tile_area","inputs":{},"target":null},"reading":"reader",)"

@@ -106,17 +106,21 @@ TEST(FormCompile, SlotsConfirmedByChecks) {
       {kAbsForm, {"a=int@2", "b=int@5", "c=7.0", "rel=\"<\""}, 9},
       {R"({"q": "Solve |2x + 3| < 7.", "outcome": "SOLVED", "key": "k",
            "inputs": {"a": 2.0, "b": 3, "c": 7.0}})",
-       {"a=num@2", "b=int@5", "c=num@8"}, 9},
+       {"a=num@2", "b=int@5", "c=num@8"},
+       9},
       {R"({"q": "Solve |2x + 3| < 7.", "outcome": "SOLVED", "key": "k",
            "inputs": {"a": 2.0, "b": 3, "c": 7.0}, "checks": []})",
-       {"a=2.0", "b=3", "c=7.0"}, 9},
+       {"a=2.0", "b=3", "c=7.0"},
+       9},
       {R"({"q": "What is 15% of 80?", "outcome": "SOLVED", "key": "pct", "inputs": {"p": 15, "x": 80}})",
-       {"p=int@0", "x=int@3"}, 4},
+       {"p=int@0", "x=int@3"},
+       4},
       {R"({"q": "A population of 500 grows continuously at 3% per year. Find the population after 10 years.",
            "outcome": "SOLVED", "key": "growth", "inputs": {"p0": 500, "k": 0.03, "t": 10},
            "checks": [{"q": "A population of 500 grows continuously at 4% per year. Find the population after 10 years.",
                        "inputs": {"p0": 500, "k": 0.04, "t": 10}}]})",
-       {"p0=500", "k=percent@7", "t=10"}, 18},
+       {"p0=500", "k=percent@7", "t=10"},
+       18},
       {R"({"q": "Find the distance from the point (1, 2) to the line 3x + 4y - 5 = 0.", "outcome": "SOLVED",
            "key": "dist", "inputs": {"a": 3, "b": 4, "c": -5, "x0": 1, "y0": 2},
            "checks": [{"q": "Find the distance from the point (2, 2) to the line 3x + 4y - 5 = 0.",
@@ -129,19 +133,21 @@ TEST(FormCompile, SlotsConfirmedByChecks) {
                        "inputs": {"a": 3, "b": 5, "c": -5, "x0": 1, "y0": 2}},
                       {"q": "Find the distance from the point (1, 2) to the line 3x + 4y - 6 = 0.",
                        "inputs": {"a": 3, "b": 4, "c": -6, "x0": 1, "y0": 2}}]})",
-       {"a=int@8", "b=int@11", "c=-5", "x0=1", "y0=2"}, 17},
+       {"a=int@8", "b=int@11", "c=-5", "x0=1", "y0=2"},
+       17},
       // A number right after "^" is neither a candidate nor a rival.
       {R"({"q": "Solve x^2 + 2x = 0", "outcome": "SOLVED", "key": "k", "inputs": {"b": 2}})", {"b=int@5"}, 9},
       {R"({"q": "Solve 2x + 2 = 0", "outcome": "SOLVED", "key": "k", "inputs": {"b": 2}})", {"b=2"}, 7},
       // One token carrying two inputs makes neither a slot.
       {R"({"q": "Square 4", "outcome": "SOLVED", "key": "k", "inputs": {"x": 4, "y": 4}})", {"x=4", "y=4"}, 2},
       {R"({"q": "Drive 3 km at 60 km/h", "outcome": "SOLVED", "key": "k", "inputs": {"d": 3000, "v": "60 km/h"}})",
-       {"d=conv(km)@1", "v=qty(km/h)@4"}, 8},
+       {"d=conv(km)@1", "v=qty(km/h)@4"},
+       8},
       {R"j({"q": "Sum [1, 2, 3] and (4, 5)", "outcome": "SOLVED", "key": "k",
            "inputs": {"xs": [1, 2, 3], "ys": "[4, 5]", "zs": "1, 2, 3"}})j",
-       {"xs=[1,2,3]", "ys=ltext[]@3", "zs=\"1, 2, 3\""}, 4},
-      {R"j({"q": "Sum (1, 2, 3)", "outcome": "SOLVED", "key": "k", "inputs": {"zs": "1, 2, 3"}})j",
-       {"zs=ltext@1"}, 2},
+       {"xs=[1,2,3]", "ys=ltext[]@3", "zs=\"1, 2, 3\""},
+       4},
+      {R"j({"q": "Sum (1, 2, 3)", "outcome": "SOLVED", "key": "k", "inputs": {"zs": "1, 2, 3"}})j", {"zs=ltext@1"}, 2},
       {R"({"q": "Nothing to do.", "outcome": "INVALID_INPUT", "key": "k", "inputs": {"x": 1}})", {}, 3},
   };
   for (const auto& c : cases) {
@@ -171,7 +177,8 @@ TEST(FormCompile, OnlyThirtyTwoChecksCount) {
   std::string checks;
   for (int i = 0; i < 32; ++i) checks += R"({"q": "malformed"},)";
   auto form = compile_one(R"({"q": "Double 4", "outcome": "SOLVED", "key": "k", "inputs": {"x": 4},
-      "checks": [)" + checks + R"({"q": "Double 5", "inputs": {"x": 5}}]})");
+      "checks": [)" + checks +
+                          R"({"q": "Double 5", "inputs": {"x": 5}}]})");
   ASSERT_TRUE(form);
   EXPECT_EQ(describe_bindings(*form), (V{"x=4"}));
 }

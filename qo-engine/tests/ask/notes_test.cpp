@@ -55,7 +55,8 @@ const std::string kSides = "The width is 3 and the height is 4. ";
 
 TEST(ReaderNotes, EachDoubtWithItsText) {
   using D = std::vector<std::string>;
-  const std::string area_sibling = "the question does not say 'area', which tells this capability from GCD of two numbers";
+  const std::string area_sibling =
+      "the question does not say 'area', which tells this capability from GCD of two numbers";
   const std::string real_sibling =
       "the question does not say 'real', which tells this capability from Quadratic equation: complex roots";
   struct Case {
@@ -65,40 +66,63 @@ TEST(ReaderNotes, EachDoubtWithItsText) {
     D doubts;
   } cases[] = {
       {"rect_area", kSides + "What is the area?", "A", {}},
-      {"rect_area", "The width is 3 and the height is 4 with terms. What is the area?", "A",
+      {"rect_area",
+       "The width is 3 and the height is 4 with terms. What is the area?",
+       "A",
        {"the question mentions 'term' of the optional input n, which is not read"}},
-      {"rect_area", kSides + "What is the volume?", std::nullopt,
+      {"rect_area",
+       kSides + "What is the volume?",
+       std::nullopt,
        {"the question does not name a result this capability gives", area_sibling,
         "the asked 'volume' is not a word of this capability"}},
       // Upper-case words and operation words tell, however common; so do the
       // operators "/", "+", "*" and "|" in the asked clause.
-      {"rect_area", kSides + "What is the GCD?", std::nullopt,
+      {"rect_area",
+       kSides + "What is the GCD?",
+       std::nullopt,
        {"the question does not name a result this capability gives",
         "the question asks about 'gcd', which this capability does not mention", area_sibling,
         "the asked 'gcd' is not a word of this capability"}},
-      {"rect_area", kSides + "What is the ratio of the area?", std::nullopt,
+      {"rect_area",
+       kSides + "What is the ratio of the area?",
+       std::nullopt,
        {"the question does not name a result this capability gives",
         "the question asks about 'ratio', which this capability does not mention",
         "the asked 'ratio' is not a word of this capability"}},
-      {"rect_area", kSides + "What is 3/4 + 1/2?", std::nullopt,
+      {"rect_area",
+       kSides + "What is 3/4 + 1/2?",
+       std::nullopt,
        {"the question does not name a result this capability gives",
         "the question asks about '/', which this capability does not mention", area_sibling,
         "the question does not say which quantity it asks for"}},
-      {"rect_area", "Verify that the width is 3 and the height is 4.", std::nullopt,
+      {"rect_area",
+       "Verify that the width is 3 and the height is 4.",
+       std::nullopt,
        {"the question does not name a result this capability gives", area_sibling,
         "the question does not say which quantity it asks for"}},
-      {"rect_area", kSides + "What is x?", std::nullopt,
+      {"rect_area",
+       kSides + "What is x?",
+       std::nullopt,
        {"the question does not name a result this capability gives", area_sibling,
         "the asked quantity is written as the symbol 'x'"}},
-      {"rect_area", kSides + "What is the rectangle width area?", "A",
+      {"rect_area",
+       kSides + "What is the rectangle width area?",
+       "A",
        {"the asked quantity is the input w", "the asked 'width' is not a word of this capability"}},
-      {"rect_area", kSides + "What is the area of the garden?", "A",
+      {"rect_area",
+       kSides + "What is the area of the garden?",
+       "A",
        {"the question asks about a result of 'garden', which this capability does not name"}},
-      {"quad_real", "Find the boundary point when a = 1, b = 3, c = 2.", "x1",
+      {"quad_real",
+       "Find the boundary point when a = 1, b = 3, c = 2.",
+       "x1",
        {"the result is the 'smaller' one, which the question does not say", real_sibling}},
       {"quad_real", "Find the real smaller boundary point when a = 1, b = 3, c = 2.", "x1", {}},
-      {"gcd_pair", "The first divisor is 12 and the second is 18. Find the GCD.", "g",
-       {"the words before 12 describe a result, not a", "the result is the 'greatest' one, which the question does not say"}},
+      {"gcd_pair",
+       "The first divisor is 12 and the second is 18. Find the GCD.",
+       "g",
+       {"the words before 12 describe a result, not a",
+        "the result is the 'greatest' one, which the question does not say"}},
   };
   for (const Case& c : cases) {
     Reading reading = read_with(c.key, c.question);
@@ -113,10 +137,10 @@ TEST(ReaderNotes, ScoreCountsAskedWordsOfTheTarget) {
     std::string question;
     float score;
   } cases[] = {
-      {"rect_area", kSides + "What is the area?", 2.5f},             // one word, and the main output
-      {"rect_area", kSides + "What is the perimeter?", 1.0f},        // one word
-      {"rect_area", kSides + "What is the area area?", 2.5f},        // a word counts once
-      {"rect_area", kSides + "What is the volume?", 0.0f},           // no output asked
+      {"rect_area", kSides + "What is the area?", 2.5f},                          // one word, and the main output
+      {"rect_area", kSides + "What is the perimeter?", 1.0f},                     // one word
+      {"rect_area", kSides + "What is the area area?", 2.5f},                     // a word counts once
+      {"rect_area", kSides + "What is the volume?", 0.0f},                        // no output asked
       {"gcd_pair", "The first is 12 and the second is 18. Find the GCD.", 1.5f},  // the main output, by name
   };
   for (const Case& c : cases) EXPECT_EQ(read_with(c.key, c.question).reader_score, c.score) << c.question;

@@ -196,15 +196,18 @@ TEST(AskedOutput, OneOutputStrictlyBest) {
 }
 
 TEST(Ranking, ScoreThenKeyAndRivalsByMargin) {
-  std::vector<Reading> readings = {{"doubling_time_percent", {}, {}, {}, {}, 0, 7, 0}, {"doubling_time", {}, {}, {}, {}, 0, 7, 0},
+  std::vector<Reading> readings = {{"doubling_time_percent", {}, {}, {}, {}, 0, 7, 0},
+                                   {"doubling_time", {}, {}, {}, {}, 0, 7, 0},
                                    {"b", {}, {}, {}, {}, 0, 8, 0}};
   sort_readings(readings);
   EXPECT_EQ(readings[0].key, "b");
   EXPECT_EQ(readings[1].key, "doubling_time");
   const Pack& pack = *fixture_pack();
-  std::vector<Reading> close = {{"p", {}, {}, {}, {}, 0, 10, 0}, {"q", {}, {}, {}, {}, 0, 8.4f, 0}, {"r", {}, {}, {}, {}, 0, 8.3f, 0}};
+  std::vector<Reading> close = {
+      {"p", {}, {}, {}, {}, 0, 10, 0}, {"q", {}, {}, {}, {}, 0, 8.4f, 0}, {"r", {}, {}, {}, {}, 0, 8.3f, 0}};
   EXPECT_EQ(ask_rivals(pack, close, 0), (std::vector<size_t>{1}));
-  std::vector<Reading> same = {{"p", {}, {}, {}, "t", 0, 10, 0}, {"q", {}, {}, {}, "t", 0, 5, 0}, {"r", {}, {}, {}, "t", 0, 4.9f, 0}};
+  std::vector<Reading> same = {
+      {"p", {}, {}, {}, "t", 0, 10, 0}, {"q", {}, {}, {}, "t", 0, 5, 0}, {"r", {}, {}, {}, "t", 0, 4.9f, 0}};
   EXPECT_EQ(ask_rivals(pack, same, 0), (std::vector<size_t>{1}));
 
   // Different symbols ask for the same target when their outputs' meanings
@@ -223,16 +226,23 @@ TEST(Ranking, ScoreThenKeyAndRivalsByMargin) {
 
 TEST(AskOutcome, IncompleteReadingIsWrittenNotRun) {
   const Pack& pack = *fixture_pack();
-  Reading reading{"linear_equation_root", {{"a", InputValue(HUGE_VAL)}, {"b", InputValue(int64_t{2})}, {"b", InputValue(std::nan(""))}},
-                  {"c"}, {"the word 'no' changes the meaning in a way this reader does not read"}, "x", 2, 0, 0};
-  EXPECT_EQ(json_write(reading_outcome(pack, reading, "reader", alternatives_json(pack, {"count_subsets", "nowhere"}))),
-            R"({"capability":"linear_equation_root","name":"Root of a linear equation","kind":"procedure",)"
-            R"("inputs":{"a":null,"b":null},"target":"x","request":{"key":"linear_equation_root","inputs":{"a":null,"b":null},)"
-            R"("target":null},"reading":"reader","alternatives":[{"capability":"count_subsets","name":"Count the )"
-            R"(subsets of a set"},{"capability":"nowhere","name":""}],"outcome":"NEEDS_INPUT","needs":["c"],)"
-            R"("message":"This looks like Root of a linear equation, but the question could not be read completely )"
-            R"((it needs: c; 2 stated value(s) could not be placed; the word 'no' changes the meaning in a way this )"
-            R"(reader does not read). Check the inputs and solve it from the form."})");
+  Reading reading{"linear_equation_root",
+                  {{"a", InputValue(HUGE_VAL)}, {"b", InputValue(int64_t{2})}, {"b", InputValue(std::nan(""))}},
+                  {"c"},
+                  {"the word 'no' changes the meaning in a way this reader does not read"},
+                  "x",
+                  2,
+                  0,
+                  0};
+  EXPECT_EQ(
+      json_write(reading_outcome(pack, reading, "reader", alternatives_json(pack, {"count_subsets", "nowhere"}))),
+      R"({"capability":"linear_equation_root","name":"Root of a linear equation","kind":"procedure",)"
+      R"("inputs":{"a":null,"b":null},"target":"x","request":{"key":"linear_equation_root","inputs":{"a":null,"b":null},)"
+      R"("target":null},"reading":"reader","alternatives":[{"capability":"count_subsets","name":"Count the )"
+      R"(subsets of a set"},{"capability":"nowhere","name":""}],"outcome":"NEEDS_INPUT","needs":["c"],)"
+      R"("message":"This looks like Root of a linear equation, but the question could not be read completely )"
+      R"((it needs: c; 2 stated value(s) could not be placed; the word 'no' changes the meaning in a way this )"
+      R"(reader does not read). Check the inputs and solve it from the form."})");
   // Only a doubt keeps this one from being complete.
   Reading doubted{"nowhere", {}, {}, {"a doubt"}, std::nullopt, 0, 0, 0};
   EXPECT_EQ(json_write(reading_outcome(pack, doubted, "form", {})),
@@ -252,7 +262,8 @@ TEST(AskEntry, LimitsAndUnreadableQuestions) {
       {"   \t ", "UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples."},
       {std::string(450, '+'), "INVALID_INPUT", "The question is too long to read."},
       {"what is the of and", "UNRECOGNIZED_FORMAT",
-       "No capability of this model matches these words. Search the capabilities or use one of the documented examples."},
+       "No capability of this model matches these words. Search the capabilities or use one of the documented "
+       "examples."},
   };
   for (const Case& c : cases) {
     Json outcome = ask_json(c.question);
@@ -273,9 +284,10 @@ TEST(AskEntry, DocumentedQuestionsAnswerFromTheirForm) {
             R"("message":"Root of a linear equation.","answer":{"outcome":"SOLVED","message":"","value":2.0,"unit":"",)"
             R"("solved_for":"x","si":[["a",5.0],["b",-4.0],["c",6.0]],"values":[["x",2.0,""]],"target":"x",)"
             R"("phrase":"the root","name":"Root of a linear equation"}})");
-  EXPECT_EQ(ask("Solve x + 1 = x."),
-            R"({"outcome":"INVALID_INPUT","capability":null,"inputs":{},"target":null,"message":"This documented )"
-            R"(question is not answered by the package: see the capability's guide for what it computes.","reading":"form"})");
+  EXPECT_EQ(
+      ask("Solve x + 1 = x."),
+      R"({"outcome":"INVALID_INPUT","capability":null,"inputs":{},"target":null,"message":"This documented )"
+      R"(question is not answered by the package: see the capability's guide for what it computes.","reading":"form"})");
 }
 
 TEST(AskEntry, CapabilityReadingsPlaceStatedValues) {
@@ -292,8 +304,8 @@ TEST(AskEntry, CapabilityReadingsPlaceStatedValues) {
       {"How many subsets are there for 12 elements?", "\"count_subsets\"", R"({"n":12})", nullptr},
       // Beyond the doubles that hold whole numbers exactly: never a saturated integer.
       {"How many subsets are there for 1e30 elements?", "\"count_subsets\"", "{}", "\"NEEDS_INPUT\""},
-      {"A 3 kg object moves at 4 m/s. What is its kinetic energy?", "\"kinetic_energy\"",
-       R"({"m":"3 kg","v":"4 m/s"})", "\"SOLVED\""},
+      {"A 3 kg object moves at 4 m/s. What is its kinetic energy?", "\"kinetic_energy\"", R"({"m":"3 kg","v":"4 m/s"})",
+       "\"SOLVED\""},
   };
   for (const Case& c : cases) {
     Json outcome = ask_json(c.question);

@@ -56,8 +56,8 @@ TEST(RelationQuestions, AreAnsweredOrSayWhatTheyLack) {
        R"("This looks like Ideal gas law, but the question could not be read completely (it needs: T). Check the )"
        R"(inputs and solve it from the form.")"},
       // Required situations.
-      {"A stone is dropped and falls for 3 s. What height does it fall?", "SOLVED", R"("free_fall")",
-       R"({"t":"3 s"})", "44.145", R"("Free fall from rest.")"},
+      {"A stone is dropped and falls for 3 s. What height does it fall?", "SOLVED", R"("free_fall")", R"({"t":"3 s"})",
+       "44.145", R"("Free fall from rest.")"},
       {"A stone falls for 3 s. What height does it fall?", "NEEDS_INPUT", R"("free_fall")", R"({"t":"3 s"})",
        "<absent>",
        R"("This looks like Free fall from rest, but the question could not be read completely (the situation 'free )"
@@ -90,8 +90,8 @@ TEST(RelationQuestions, AreAnsweredOrSayWhatTheyLack) {
        R"("No capability of this model reads this question. Search the capabilities, or use a documented )"
        R"(example.")"},
       // The runner's refusal comes back as the outcome.
-      {"A spring with spring constant 200 N/m stores 4 J. What is its extension?", "AMBIGUOUS",
-       R"("elastic_energy")", R"({"E":"4 J","k":"200 N/m"})", "null",
+      {"A spring with spring constant 200 N/m stores 4 J. What is its extension?", "AMBIGUOUS", R"("elastic_energy")",
+       R"({"E":"4 J","k":"200 N/m"})", "null",
        R"("Elastic potential energy: these inputs allow 2 values of extension of the spring (x): 0.2 m, -0.2 m. )"
        R"(The formula alone cannot choose between them; use a capability or a condition that tells them apart.")"},
       // No label names the asked quantity: the procedures answer.
@@ -113,8 +113,7 @@ TEST(RelationQuestions, TheRequestNamesTheTargetOfARelation) {
   Json outcome = read_question(relations_pack(), "A 3 kg object moves at 4 m/s. What is its kinetic energy?");
   EXPECT_EQ(member(outcome, "kind"), R"("formula")");
   EXPECT_EQ(member(outcome, "target"), R"("E")");
-  EXPECT_EQ(member(outcome, "request"),
-            R"({"key":"kinetic_energy","inputs":{"m":"3 kg","v":"4 m/s"},"target":"E"})");
+  EXPECT_EQ(member(outcome, "request"), R"({"key":"kinetic_energy","inputs":{"m":"3 kg","v":"4 m/s"},"target":"E"})");
   EXPECT_EQ(member(*outcome.find("answer"), "unit"), R"("J")");
 }
 
@@ -125,7 +124,8 @@ std::shared_ptr<const Pack> route_pack(const std::string& relations, const std::
       "area": {"dim": ["0", "2"], "unit": "m^2"}},
     "labels": {"area": ["area", "plain"]},
     "terms": {"unsupported": ["tiled"]},
-    "relations": )" + relations + R"(, "procedures": )" + procedures + "}");
+    "relations": )" + relations +
+                        R"(, "procedures": )" + procedures + "}");
   EXPECT_TRUE(pack) << (pack ? "" : pack.error());
   return std::make_shared<const Pack>(pack ? std::move(*pack) : Pack{});
 }
@@ -217,11 +217,10 @@ TEST(TermTables, PhrasesAreFoundWordByWord) {
     bool found;
   };
   const Case cases[] = {
-      {"free fall", false, true},     {"Free_Fall", false, true},  {"free-fall", false, true},
-      {"fall is", false, true},       {"fall free", false, false}, {"", false, false},
-      {"3 4", false, false},          {"deceler", false, false},   {"deceler", true, true},
-      {"decel", true, false},  // five bytes: whole words only
-      {"stone in", true, true},       {"stones", true, false},
+      {"free fall", false, true},  {"Free_Fall", false, true}, {"free-fall", false, true}, {"fall is", false, true},
+      {"fall free", false, false}, {"", false, false},         {"3 4", false, false},      {"deceler", false, false},
+      {"deceler", true, true},     {"decel", true, false},  // five bytes: whole words only
+      {"stone in", true, true},    {"stones", true, false},
   };
   for (const Case& c : cases) EXPECT_EQ(phrase_occurs(c.phrase, words, c.prefix), c.found) << c.phrase;
   EXPECT_FALSE(phrase_occurs("fall", {}, true));

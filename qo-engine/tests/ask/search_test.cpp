@@ -193,7 +193,8 @@ TEST(SearchIndex, EmptyPackGivesEmptyIndex) {
 }
 
 TEST(SearchIndex, FingerprintFollowsKeysNamesAndCounts) {
-  const std::string base = R"([{"key": "k", "name": "N", "method": "m", "templates": ["t"], "inputs": [{"symbol": "x"}]}])";
+  const std::string base =
+      R"([{"key": "k", "name": "N", "method": "m", "templates": ["t"], "inputs": [{"symbol": "x"}]}])";
   uint64_t reference = ask_pack_fingerprint(*make_pack(base, R"("model": "m", "version": "1", "forms": [], )"));
   struct Case {
     std::string procedures;

@@ -12,8 +12,10 @@ namespace {
 std::vector<std::string> describe(std::string_view text) {
   std::vector<std::string> out;
   for (const Token& t : ask_tokenize(text)) {
-    const char* kind = t.kind == TokenKind::Word ? "W" : t.kind == TokenKind::Number ? "N"
-                       : t.kind == TokenKind::List ? "L" : "S";
+    const char* kind = t.kind == TokenKind::Word     ? "W"
+                       : t.kind == TokenKind::Number ? "N"
+                       : t.kind == TokenKind::List   ? "L"
+                                                     : "S";
     out.push_back(std::string(kind) + ":" + t.text + (t.space_before ? "" : "_"));
   }
   return out;
@@ -26,8 +28,7 @@ TEST(Tokenizer, SplitsQuestionsAsStudentsWriteThem) {
     const char* text;
     V tokens;
   } cases[] = {
-      {"Solve |2x + 3| < 7.",
-       {"W:Solve", "S:|", "N:2_", "W:x_", "S:+", "N:3", "S:|_", "S:<", "N:7", "S:._"}},
+      {"Solve |2x + 3| < 7.", {"W:Solve", "S:|", "N:2_", "W:x_", "S:+", "N:3", "S:|_", "S:<", "N:7", "S:._"}},
       {"Find the distance between (0, 0) and (3,4).",
        {"W:Find", "W:the", "W:distance", "W:between", "L:(0, 0)", "W:and", "L:(3, 4)", "S:._"}},
       {"Calculate 2 times the matrix [[1, 3], [-4, 5]].",
@@ -63,7 +64,7 @@ TEST(Tokenizer, NumberValuesAndLowerCase) {
   EXPECT_EQ(tokens[1].value, 0.5);
   EXPECT_EQ(tokens[2].value, -0.5);
   EXPECT_EQ(tokens[3].value, 2.0);
-  EXPECT_EQ(tokens[4].lower, "\u03c3");                     // a lone capital sigma
+  EXPECT_EQ(tokens[4].lower, "\u03c3");                    // a lone capital sigma
   EXPECT_EQ(tokens[5].lower, "\u03bf\u03b4\u03bf\u03c2");  // final sigma at the word's end
   EXPECT_TRUE(std::isnan(ask_tokenize("x")[0].value));
   // Texts beyond the range of a double read as infinities or zero, never as
@@ -98,7 +99,9 @@ TEST(Tokenizer, BoundsItsWork) {
 }
 
 TEST(Tokenizer, BytesThatAreNotUtf8BecomeReplacementCharacters) {
-  EXPECT_EQ(describe("ab\xc3 \xff\xfe" "2"), (V{"W:ab", "S:\ufffd_", "S:\ufffd", "S:\ufffd_", "N:2_"}));
+  EXPECT_EQ(describe("ab\xc3 \xff\xfe"
+                     "2"),
+            (V{"W:ab", "S:\ufffd_", "S:\ufffd", "S:\ufffd_", "N:2_"}));
 }
 
 TEST(IndexWords, NormalisesAndDropsStopWords) {

@@ -155,8 +155,11 @@ TEST(FormTokens, CaseSensitiveWords) {
     const char* word;
     bool sensitive;
   } cases[] = {
-      {"x", true}, {"B", true}, {"A", false} /* lower case is the stop word "a" */, {"pH", true}, {"NaCl", true}, {"mA", true}, {"SOLVE", true},
-      {"Solve", false}, {"solve", false}, {"of", false}, {"at", false}, {"OF", false}, {"3", false},
+      {"x", true},     {"B", true},      {"A", false} /* lower case is the stop word "a" */,
+      {"pH", true},    {"NaCl", true},   {"mA", true},
+      {"SOLVE", true}, {"Solve", false}, {"solve", false},
+      {"of", false},   {"at", false},    {"OF", false},
+      {"3", false},
   };
   for (const auto& c : cases) {
     auto tokens = ask_tokenize(c.word);

@@ -25,11 +25,15 @@ std::string scan(Scan kind, std::string_view text) {
     case Scan::StringWhole: outcome = c.string(token, JsonUtf8Check::WholeString); break;
     case Scan::Number: {
       auto number = c.number();
-      if (number) token = *number;
-      else outcome = std::unexpected(number.error());
+      if (number)
+        token = *number;
+      else
+        outcome = std::unexpected(number.error());
       break;
     }
-    case Scan::Literal: outcome = c.literal(text.substr(0, 1) == "t" ? "true" : text.substr(0, 1) == "f" ? "false" : "null"); break;
+    case Scan::Literal:
+      outcome = c.literal(text.substr(0, 1) == "t" ? "true" : text.substr(0, 1) == "f" ? "false" : "null");
+      break;
   }
   if (outcome) return "ok " + token + " @" + std::to_string(c.offset());
   const JsonScanError& e = outcome.error();
@@ -101,14 +105,10 @@ TEST(JsonCursorPosition, BothRulesOfLineAndColumn) {
     JsonPosition through;
     JsonPosition at;
   } cases[] = {
-      {"", 0, {1, 0}, {1, 1}},
-      {"abc", 0, {1, 1}, {1, 1}},
-      {"abc", 2, {1, 3}, {1, 3}},
-      {"abc", 3, {1, 3}, {1, 3}},  // the end is the last byte
+      {"", 0, {1, 0}, {1, 1}},       {"abc", 0, {1, 1}, {1, 1}},  {"abc", 2, {1, 3}, {1, 3}},
+      {"abc", 3, {1, 3}, {1, 3}},     // the end is the last byte
       {"ab\ncd", 2, {2, 0}, {1, 3}},  // a newline itself
-      {"ab\ncd", 4, {2, 2}, {2, 2}},
-      {"ab\n", 3, {2, 0}, {1, 3}},
-      {"ab\n", 99, {2, 0}, {1, 3}},
+      {"ab\ncd", 4, {2, 2}, {2, 2}}, {"ab\n", 3, {2, 0}, {1, 3}}, {"ab\n", 99, {2, 0}, {1, 3}},
   };
   for (const auto& c : cases) {
     JsonPosition through = json_position_through(c.text, c.offset);
@@ -139,8 +139,8 @@ TEST(JsonCursor, PeekSkipsWhiteSpaceAndDepthIsBounded) {
 // Mutated tokens: every scan ends inside the text, a fault's unit never
 // follows its stopping point, and a string that scans is valid UTF-8.
 TEST(JsonCursorFuzz, MutatedTokensStayInsideTheText) {
-  const std::string seeds[] = {"\"a\\u00e9\\ud83d\\ude00\\n\xc3\xa9\"", "-12.5e+07", "true", "false", "null",
-                               "\"\\ud800\\udc00\""};
+  const std::string seeds[] = {
+      "\"a\\u00e9\\ud83d\\ude00\\n\xc3\xa9\"", "-12.5e+07", "true", "false", "null", "\"\\ud800\\udc00\""};
   const char alphabet[] = "\"\\u0123456789abcdefDd.eE+-\x80\xff\xc3\xed\xa0\x01 ";
   std::mt19937 rng(2024);
   for (int round = 0; round < 20000; ++round) {
@@ -174,8 +174,10 @@ TEST(JsonCursorFuzz, MutatedTokensStayInsideTheText) {
     JsonCursor c(text);
     if (text[0] == '-' || JsonCursor::is_digit(text[0])) {
       auto number = c.number();
-      if (number) EXPECT_EQ(number->size(), c.offset()) << text;
-      else EXPECT_LE(number.error().at, text.size()) << text;
+      if (number)
+        EXPECT_EQ(number->size(), c.offset()) << text;
+      else
+        EXPECT_LE(number.error().at, text.size()) << text;
     }
   }
 }

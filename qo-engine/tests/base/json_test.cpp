@@ -145,7 +145,8 @@ TEST(JsonValue, NumberReadsAndBuilders) {
   EXPECT_EQ(obj.find_string("a"), nullptr);
   EXPECT_EQ(json_quote("say \"hi\"\\"), "\"say \\\"hi\\\"\\\\\"");
   // Ill-formed UTF-8 is written as U+FFFD, so the text reads back.
-  std::string written = json_write(Json::object({{"k\xC3", Json::string("a\xFF\xE2\x82" "b")}}));
+  std::string written = json_write(Json::object({{"k\xC3", Json::string("a\xFF\xE2\x82"
+                                                                        "b")}}));
   EXPECT_EQ(written, "{\"k\uFFFD\":\"a\uFFFD\uFFFDb\"}");
   EXPECT_TRUE(json_parse(written).has_value());
 }

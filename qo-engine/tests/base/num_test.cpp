@@ -26,20 +26,13 @@ TEST(FloatRepr, MatchesPythonRepr) {
 
 TEST(JsonFloatText, PlainBetweenMinusFiveAndFifteen) {
   const ReprCase cases[] = {
-      {0.0, "0.0"},
-      {-0.0, "0.0"},
-      {3.0, "3.0"},
-      {1e15, "1000000000000000.0"},
-      {0.25, "0.25"},
-      {0.00001, "0.00001"},
-      {1e-6, "1e-6"},
-      {1e16, "1e+16"},
-      {1.5e16, "1.5e+16"},
-      {5e-324, "5e-324"},
-      {-2.5, "-2.5"},
-      {1e30, "1e+30"},
-      {std::nan(""), "null"},
-      {std::numeric_limits<double>::infinity(), "null"},
+      {0.0, "0.0"},           {-0.0, "0.0"},
+      {3.0, "3.0"},           {1e15, "1000000000000000.0"},
+      {0.25, "0.25"},         {0.00001, "0.00001"},
+      {1e-6, "1e-6"},         {1e16, "1e+16"},
+      {1.5e16, "1.5e+16"},    {5e-324, "5e-324"},
+      {-2.5, "-2.5"},         {1e30, "1e+30"},
+      {std::nan(""), "null"}, {std::numeric_limits<double>::infinity(), "null"},
   };
   for (const auto& c : cases) EXPECT_EQ(json_float_text(c.x), c.repr) << c.repr;
 }
@@ -133,8 +126,8 @@ TEST(ParseFloatText, ReadsLikePythonFloat) {
       {"-1e400", true, -inf},
       {"1e-400", true, 0.0},
       {"4.9406564584124654e-324", true, 5e-324},
-      {"2.4703282292062328e-324", true, 5e-324},  // just above half the smallest subnormal
-      {"2.4703282292062327e-324", true, 0.0},     // just below it
+      {"2.4703282292062328e-324", true, 5e-324},       // just above half the smallest subnormal
+      {"2.4703282292062327e-324", true, 0.0},          // just below it
       {"9007199254740993", true, 9007199254740992.0},  // tie to even
       {"Infinity", true, inf},
       {"-iNF", true, -inf},

@@ -22,8 +22,8 @@ TEST(Utf8, DecodesAndReplacesIllFormedSequences) {
 }
 
 TEST(UnicodeProperties, WhiteSpaceAlphabeticNumeric) {
-  for (char32_t c : {0x09u, 0x0Du, 0x20u, 0x85u, 0xA0u, 0x1680u, 0x2000u, 0x200Au, 0x2028u, 0x2029u, 0x202Fu,
-                     0x205Fu, 0x3000u}) {
+  for (char32_t c :
+       {0x09u, 0x0Du, 0x20u, 0x85u, 0xA0u, 0x1680u, 0x2000u, 0x200Au, 0x2028u, 0x2029u, 0x202Fu, 0x205Fu, 0x3000u}) {
     EXPECT_TRUE(char_is_white_space(c)) << std::hex << static_cast<uint32_t>(c);
   }
   EXPECT_FALSE(char_is_white_space(0x200B));  // zero width space is not White_Space

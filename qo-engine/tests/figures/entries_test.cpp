@@ -157,8 +157,8 @@ TEST(EntriesPlot, FortyOneValuesAreADottedSeriesChart) {
 }
 
 TEST(EntriesPlot, NoListOfNumbersNoFigure) {
-  for (const char* value : {"[5]", "[1, \"x\"]", "[1, true]", "[1, null]", "[[1, 2], [3, 4]]", "[1, 1e999]", "3",
-                            "\"text\""}) {
+  for (const char* value :
+       {"[5]", "[1, \"x\"]", "[1, true]", "[1, null]", "[[1, 2], [3, 4]]", "[1, 1e999]", "3", "\"text\""}) {
     FigureContext ctx;
     ctx.outputs = {output("a", value)};
     EXPECT_FALSE(plot_entries(ctx)) << value;
@@ -173,9 +173,9 @@ TEST(EntriesPlot, ExtremeValuesStayWellFormed) {
     const char* x;
     const char* y;
   };
-  for (const Case& c : {Case{"[-1.7e308, -1e300, 1e300, 1.7e308]", "[-1.5e308, 0.5, 1.5, 1.7e308]"},
-                        Case{"[1, 2, 3, 4]", "[1e-320, 2.5e-320, 0.5, 0.5]"},
-                        Case{"[1, 2, 3, 4]", "[0.5, 0.5, 0.5, 0.5]"}}) {
+  for (const Case& c :
+       {Case{"[-1.7e308, -1e300, 1e300, 1.7e308]", "[-1.5e308, 0.5, 1.5, 1.7e308]"},
+        Case{"[1, 2, 3, 4]", "[1e-320, 2.5e-320, 0.5, 0.5]"}, Case{"[1, 2, 3, 4]", "[0.5, 0.5, 0.5, 0.5]"}}) {
     FigureContext ctx;
     ctx.answer = "<&>";
     ctx.outputs = {output("x<", c.x), output("y&", c.y)};

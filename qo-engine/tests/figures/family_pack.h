@@ -318,9 +318,9 @@ inline qo::NativeResult equivalent(const qo::InputMap& inputs) {
     return true;
   });
   if (!read) return qo::NativeRejected{"refused: cannot read the formulas"};
-  return qo::NativeOutputs{{{"equivalent", qo::Json::boolean(static_cast<uint64_t>(agree) == rows)},
-                            {"agree", qo::Json::number(agree)}},
-                           0.0};
+  return qo::NativeOutputs{
+      {{"equivalent", qo::Json::boolean(static_cast<uint64_t>(agree) == rows)}, {"agree", qo::Json::number(agree)}},
+      0.0};
 }
 
 // ---------------------------------------------------------------------------
@@ -328,7 +328,9 @@ inline qo::NativeResult equivalent(const qo::InputMap& inputs) {
 // trait, genes inherited independently.
 
 inline double recessive_share(char a, char b) {
-  return ((std::islower(static_cast<unsigned char>(a)) ? 1 : 0) + (std::islower(static_cast<unsigned char>(b)) ? 1 : 0)) / 2.0;
+  return ((std::islower(static_cast<unsigned char>(a)) ? 1 : 0) +
+          (std::islower(static_cast<unsigned char>(b)) ? 1 : 0)) /
+         2.0;
 }
 
 inline qo::NativeResult cross(const qo::InputMap& inputs) {
@@ -394,8 +396,8 @@ inline qo::NativeResult route(const qo::InputMap& inputs) {
     reach.push(qo::Json::number(std::isfinite(dist[i]) ? dist[i] : -1.0));
     if (i != start && std::isfinite(dist[i]) && (nearest == nodes.size() || dist[i] < dist[nearest])) nearest = i;
   }
-  std::vector<std::pair<std::string, qo::Json>> out = {{"distance", qo::Json::number(dist[goal])}, {"path", path},
-                                                       {"reach", reach}};
+  std::vector<std::pair<std::string, qo::Json>> out = {
+      {"distance", qo::Json::number(dist[goal])}, {"path", path}, {"reach", reach}};
   if (nearest != nodes.size()) out.push_back({"nearest", qo::Json::string(nodes[nearest])});
   return qo::NativeOutputs{out, 0.0};
 }
@@ -566,7 +568,8 @@ inline const std::vector<FamilyRequest>& family_requests() {
       {"truth table", R"~({"key": "equivalent", "inputs": {"f": "p -> q", "g": "not p or q"}})~"},
       {"genotype", R"~({"key": "cross", "inputs": {"p1": "AaBb", "p2": "aaBb"}})~"},
       {"genotype", R"~({"key": "cross", "inputs": {"p1": "AaBbCcDdEeFfGgHh", "p2": "AaBbCcDdEeFfGgHh"}})~"},
-      {"network", R"~({"key": "route", "inputs": {"edges": "A-B 4, B-C 3, A-D 2, D-C 6, C-E 1", "start": "A", "goal": "E"}})~"},
+      {"network",
+       R"~({"key": "route", "inputs": {"edges": "A-B 4, B-C 3, A-D 2, D-C 6, C-E 1", "start": "A", "goal": "E"}})~"},
       {"network", R"~({"key": "route", "inputs": {"edges": "0-1 1, 1-2 2, 2-3 1, 0-3 5", "start": "0", "goal": "2",
                                                 "at": "0 0; 4 0; 4 3; 0 3"}})~"},
       {"network", R"~({"key": "tree", "inputs": {"edges": "P-Q 2, Q-R 1, P-R 4, R-S 3"}})~"},

@@ -29,8 +29,8 @@ TEST(FigureValues, NumbersAreFiniteJsonNumbersOnly) {
 }
 
 TEST(FigureValues, EntryNumbersByWholeOutputOrElement) {
-  std::vector<FigureOutput> outs = {output("x", num("3")), output("r", parse("[1, 2]")),
-                                    output("s", Json::string("3")), output("x", num("9"))};
+  std::vector<FigureOutput> outs = {output("x", num("3")), output("r", parse("[1, 2]")), output("s", Json::string("3")),
+                                    output("x", num("9"))};
   EXPECT_EQ(fig_entry_number(outs, {"x", {}}), 3.0);
   EXPECT_EQ(fig_entry_number(outs, {"r", 1}), 2.0);
   EXPECT_FALSE(fig_entry_number(outs, {"r", 2}));
@@ -126,14 +126,24 @@ TEST(FigureValues, SplitNumberAndUnit) {
     const char* unit;
   };
   const Case cases[] = {
-      {"12.5 kg", 12.5, "kg"},        {"  \xE2\x88\x92" "4.5e-2 s ", -0.045, "s"},
-      {"2e3", 2000, ""},              {"0.5", 0.5, ""},
-      {"1e", 1, "e"},                 {".5", 0.5, ""},
-      {"+3 m/s", 3, "m/s"},           {"3E+2m", 300, "m"},
-      {".", std::nullopt, ""},        {"3(x+1)", std::nullopt, ""},
-      {"5 * 2", std::nullopt, ""},    {"1.2.3", std::nullopt, ""},
-      {"kg", std::nullopt, ""},       {"1e999", std::nullopt, ""},
-      {"4 -1", std::nullopt, ""},     {"7 ^2", std::nullopt, ""},
+      {"12.5 kg", 12.5, "kg"},
+      {"  \xE2\x88\x92"
+       "4.5e-2 s ",
+       -0.045, "s"},
+      {"2e3", 2000, ""},
+      {"0.5", 0.5, ""},
+      {"1e", 1, "e"},
+      {".5", 0.5, ""},
+      {"+3 m/s", 3, "m/s"},
+      {"3E+2m", 300, "m"},
+      {".", std::nullopt, ""},
+      {"3(x+1)", std::nullopt, ""},
+      {"5 * 2", std::nullopt, ""},
+      {"1.2.3", std::nullopt, ""},
+      {"kg", std::nullopt, ""},
+      {"1e999", std::nullopt, ""},
+      {"4 -1", std::nullopt, ""},
+      {"7 ^2", std::nullopt, ""},
   };
   for (const Case& c : cases) {
     auto got = fig_split_number_unit(c.text);
@@ -204,11 +214,16 @@ TEST(FigureTexts, CaseShaping) {
     const char* text;
     const char* expected;
   };
-  const Case cases[] = {{"Speed", "speed"},           {"Speed of sound", "speed of sound"},
-                        {"Öl", "öl"},                 {"X coordinate", "X coordinate"},
-                        {"NASA rate", "NASA rate"},   {"McLean line", "McLean line"},
-                        {" Speed", " Speed"},         {"H2O", "H2O"},
-                        {"", ""},                     {"speed", "speed"}};
+  const Case cases[] = {{"Speed", "speed"},
+                        {"Speed of sound", "speed of sound"},
+                        {"Öl", "öl"},
+                        {"X coordinate", "X coordinate"},
+                        {"NASA rate", "NASA rate"},
+                        {"McLean line", "McLean line"},
+                        {" Speed", " Speed"},
+                        {"H2O", "H2O"},
+                        {"", ""},
+                        {"speed", "speed"}};
   for (const Case& c : cases) EXPECT_EQ(fig_lowercase_start(c.text), c.expected) << c.text;
   EXPECT_EQ(fig_push_lowercase_char(U'\u0130', "x"), "i\u0307x");
 }
@@ -218,8 +233,11 @@ TEST(FigureTexts, ParenSuffixAndTitles) {
     const char* text;
     const char* expected;
   };
-  const Case strip[] = {{"Area (in m²) (approx.)", "Area (in m²)"}, {"Speed (m/s)", "Speed"},
-                        {" (total)", ""}, {"f(x)", "f(x)"}, {"cost (net) today", "cost (net) today"}};
+  const Case strip[] = {{"Area (in m²) (approx.)", "Area (in m²)"},
+                        {"Speed (m/s)", "Speed"},
+                        {" (total)", ""},
+                        {"f(x)", "f(x)"},
+                        {"cost (net) today", "cost (net) today"}};
   for (const Case& c : strip) EXPECT_EQ(fig_strip_paren_suffix(c.text), c.expected) << c.text;
   const Case titles[] = {{"the total cost", "The total cost, as computed"},
                          {"The speed", "The speed, as computed"},

@@ -44,11 +44,16 @@ TEST(Genotype, WhichInputsAreGenotypes) {
     const char* text;  // empty: not a genotype
   };
   const Case cases[] = {
-      {"text", std::string(" AaBb "), "AaBb"}, {"text", std::string("aabB"), "aabB"},
-      {"text", std::string("Aa Bb"), ""},      {"text", std::string("AB"), ""},
-      {"text", std::string("Aab"), ""},        {"text", std::string("AaBbCcDdEeFfGgHhIi"), ""},
-      {"text", std::string("A\xC3\xA1"), ""},  {"choice", std::string("AaBb"), ""},
-      {"number", std::string("AaBb"), ""},     {"text", Json(), ""},
+      {"text", std::string(" AaBb "), "AaBb"},
+      {"text", std::string("aabB"), "aabB"},
+      {"text", std::string("Aa Bb"), ""},
+      {"text", std::string("AB"), ""},
+      {"text", std::string("Aab"), ""},
+      {"text", std::string("AaBbCcDdEeFfGgHhIi"), ""},
+      {"text", std::string("A\xC3\xA1"), ""},
+      {"choice", std::string("AaBb"), ""},
+      {"number", std::string("AaBb"), ""},
+      {"text", Json(), ""},
       {"text", std::string("AaBbCcDdEeFfGgHh"), "AaBbCcDdEeFfGgHh"},
   };
   for (const Case& c : cases) {

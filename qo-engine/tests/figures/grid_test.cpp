@@ -91,9 +91,10 @@ TEST(HeatMap, GoldenOneRowTable) {
 TEST(HeatMap, CellsShadesAndTexts) {
   std::string two_by_three = plot_heat_map({{1, 2, 3}, {4, 5, 14}}, {}, {}, "x = 1");
   EXPECT_TRUE(contains(two_by_three, "<text class=\"qop-mt\" x=\"96\" y=\"20\">x = 1</text>"));
-  EXPECT_TRUE(contains(two_by_three, "<rect class=\"qop-hp\" x=\"342.0\" y=\"122.0\" width=\"69.0\" height=\"69.0\" "
-                                     "fill-opacity=\"0.90\"/><text class=\"qop-ht\" x=\"377.0\" y=\"161.9\" "
-                                     "text-anchor=\"middle\" font-size=\"14\">14</text>"));
+  EXPECT_TRUE(contains(two_by_three,
+                       "<rect class=\"qop-hp\" x=\"342.0\" y=\"122.0\" width=\"69.0\" height=\"69.0\" "
+                       "fill-opacity=\"0.90\"/><text class=\"qop-ht\" x=\"377.0\" y=\"161.9\" "
+                       "text-anchor=\"middle\" font-size=\"14\">14</text>"));
   EXPECT_FALSE(contains(two_by_three, "qop-lt"));
 
   std::string zeros = plot_heat_map(table(2, 2, 0), {}, {}, "");
@@ -203,8 +204,9 @@ TEST_F(TwoInputGrid, RegionsOfTheWatchedLabel) {
   EXPECT_TRUE(contains(fig->body, "<rect class=\"qop-b2\" x=\"436.6\" y=\"239.3\" width=\"67.4\" height=\"38.7\"/>"));
   EXPECT_TRUE(contains(fig->body, "<rect class=\"qop-b3\" x=\"436.6\" y=\"44.0\" width=\"67.4\" height=\"38.7\"/>"));
   EXPECT_FALSE(contains(fig->body, "x=\"345.5\" y=\"82.7\""));  // refused at a = b = 3
-  EXPECT_TRUE(contains(fig->body, "<circle class=\"qop-k\" cx=\"208.9\" cy=\"161.0\" r=\"8\"/>"
-                                  "<circle class=\"qop-m\" cx=\"208.9\" cy=\"161.0\" r=\"4\"/>"));
+  EXPECT_TRUE(contains(fig->body,
+                       "<circle class=\"qop-k\" cx=\"208.9\" cy=\"161.0\" r=\"8\"/>"
+                       "<circle class=\"qop-m\" cx=\"208.9\" cy=\"161.0\" r=\"4\"/>"));
   EXPECT_TRUE(contains(fig->body, ">low</text>") && contains(fig->body, ">mid</text>") &&
               contains(fig->body, ">high</text>"));
   // The cells lie under the frame.

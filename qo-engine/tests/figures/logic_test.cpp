@@ -115,8 +115,7 @@ TEST(LogicFormula, BitsAndSubstitution) {
   auto reading = fig_read_formula(text);
   auto bit = [&](std::string_view name) { return fig_variable_bit(reading->variables, {1, 0}, name); };
   EXPECT_EQ(fig_substitute_formula(text, reading->occurrences, bit, "1", "0"), "1 and not 0 or 0");
-  EXPECT_EQ(fig_substitute_formula(text, reading->occurrences, bit, "true", "false"),
-            "true and not false or false");
+  EXPECT_EQ(fig_substitute_formula(text, reading->occurrences, bit, "true", "false"), "true and not false or false");
   EXPECT_EQ(fig_substitute_formula("1 and 0", {}, bit, "1", "0"), "1 and 0");
 }
 
@@ -127,10 +126,8 @@ TEST(LogicAssignment, RewritesInTheUsersForm) {
     std::string expected;
   };
   const Case cases[] = {
-      {"p=1,q=0", {0, 1}, "p=0,q=1"},
-      {"P = T", {0}, "P = F"},
-      {"p: tRuE", {0}, "p: false"},
-      {"p = True, q = F; r:1", {0, 1, 0}, "p = False, q = T; r:0"},
+      {"p=1,q=0", {0, 1}, "p=0,q=1"},        {"P = T", {0}, "P = F"},
+      {"p: tRuE", {0}, "p: false"},          {"p = True, q = F; r:1", {0, 1, 0}, "p = False, q = T; r:0"},
       {"a=FALSE b=t", {1, 0}, "a=TRUE b=f"},
   };
   for (const Case& c : cases) {

@@ -146,11 +146,8 @@ TEST(Network, NodeRadiusAndWeightLabels) {
     bool clause;
   };
   const Case cases[] = {
-      {16, true, "r=\"13\"", 15, true},
-      {17, true, "r=\"9\"", 16, true},
-      {31, true, "r=\"9\"", 30, true},
-      {32, true, "r=\"9\"", 0, false},
-      {5, false, "r=\"13\"", 0, false},
+      {16, true, "r=\"13\"", 15, true}, {17, true, "r=\"9\"", 16, true},  {31, true, "r=\"9\"", 30, true},
+      {32, true, "r=\"9\"", 0, false},  {5, false, "r=\"13\"", 0, false},
   };
   for (const Case& c : cases) {
     auto figure = plot_network(graph({{"roads", "edges", chain(c.nodes, c.weighted)}}));
@@ -164,9 +161,9 @@ TEST(Network, NodeRadiusAndWeightLabels) {
 
 TEST(Network, FilledNodesAndNodeValues) {
   const char* five = "A-B, B-C, C-D, D-E";
-  auto filled = plot_network(graph({{"roads", "edges", five}},
-                                   {output("path", R"(["A", "C"])"), output("nearest", R"("C")"),
-                                    output("label", R"("D")")}));
+  auto filled =
+      plot_network(graph({{"roads", "edges", five}},
+                         {output("path", R"(["A", "C"])"), output("nearest", R"("C")"), output("label", R"("D")")}));
   ASSERT_TRUE(filled);
   EXPECT_NE(filled->caption.find(" Filled: nodes named by the answer (A, C)."), std::string::npos);
   EXPECT_EQ(count_of(filled->body, "<circle class=\"qop-d\""), 2u);

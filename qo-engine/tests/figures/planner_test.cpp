@@ -225,7 +225,8 @@ const std::string kFractionChoiceBody =
     "<text class=\"qop-t\" x=\"90\" y=\"72.0\" text-anchor=\"end\">1.5</text>"
     "<rect class=\"qop-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"
     "<text class=\"qop-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">The operation</text>"
-    "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">The result as a decimal</text>"
+    "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">The result as a "
+    "decimal</text>"
     "<text class=\"qop-mt\" x=\"96\" y=\"20\">value = 1.583</text>"
     "<rect class=\"qop-b\" x=\"117.0\" y=\"56.5\" width=\"59.0\" height=\"198.5\"/>"
     "<text class=\"qop-bt\" x=\"147.0\" y=\"55.0\" text-anchor=\"middle\">1.583</text>"
@@ -276,8 +277,8 @@ TEST_F(Planner, RequestFieldsAndTheirFallbacks) {
     const char* budget;
     uint64_t expected;
   };
-  const Case budgets[] = {{"0", 1},          {"-5", 400}, {"2.5", 400}, {"1e3", 400}, {"\"7\"", 400},
-                          {"1000", 400},     {"7", 7},    {"99999999999999999999999", 400}};
+  const Case budgets[] = {{"0", 1},       {"-5", 400},   {"2.5", 400}, {"1e3", 400},
+                          {"\"7\"", 400}, {"1000", 400}, {"7", 7},     {"99999999999999999999999", 400}};
   for (const Case& c : budgets) {
     auto request = json_parse(std::string("{\"budget\": ") + c.budget + "}");
     EXPECT_EQ(fig_read_request(*request).max_runs, c.expected) << c.budget;
@@ -287,7 +288,8 @@ TEST_F(Planner, RequestFieldsAndTheirFallbacks) {
   }
   EXPECT_EQ(fig_read_request(*json_parse("{\"ms\": 2.5}")).ms, 2.5);
 
-  FigurePlanRequest r = fig_read_request(*json_parse(R"({"key": "k", "target": "t", "inputs": [["a", 1], [2, 3], ["c"]]})"));
+  FigurePlanRequest r =
+      fig_read_request(*json_parse(R"({"key": "k", "target": "t", "inputs": [["a", 1], [2, 3], ["c"]]})"));
   EXPECT_EQ(r.key, "k");
   EXPECT_EQ(r.target, "t");
   ASSERT_EQ(r.inputs.size(), 3u);
@@ -471,7 +473,8 @@ TEST_F(Planner, WholeNumberInputStaysOnWholeNumbersInsideFractionalBounds) {
   }
   auto list = json_parse(text);
   const std::string& caption = *list->items()[0].find_string("caption");
-  EXPECT_TRUE(caption.starts_with("Total as n runs from 1 to 6, every other input as you entered it (6 solutions).")) << caption;
+  EXPECT_TRUE(caption.starts_with("Total as n runs from 1 to 6, every other input as you entered it (6 solutions)."))
+      << caption;
 }
 
 TEST_F(Planner, BudgetCountsRunsStepsAndTime) {
@@ -608,21 +611,43 @@ TEST_F(Planner, SeriesAnswerAndHeadlineOfTheWorkingRecord) {
   };
   const std::string long_label = "\"a label that runs on and on to forty-five chx\"";
   const Case cases[] = {
-      {"same unit within 30", {out("area", "2", "m"), out("perimeter", "50", "m")},
-       {{"area", {}}, {"perimeter", {}}}, "area = 2 m;  perimeter = 50 m", {}},
-      {"ratio 35", {out("area", "2", "m"), out("perimeter", "70", "m")}, {{"area", {}}}, "area = 2 m;  perimeter = 70 m", {}},
-      {"other unit", {out("area", "2", "m"), out("perimeter", "50", "cm")}, {{"area", {}}}, "area = 2 m;  perimeter = 50 cm", {}},
-      {"list of 5", {out("roots", "[1, 2, 3, 4, 5]")},
-       {{"roots", 0}, {"roots", 1}, {"roots", 2}, {"roots", 3}}, "roots = [1, 2, 3, 4, ...]", {}},
+      {"same unit within 30",
+       {out("area", "2", "m"), out("perimeter", "50", "m")},
+       {{"area", {}}, {"perimeter", {}}},
+       "area = 2 m;  perimeter = 50 m",
+       {}},
+      {"ratio 35",
+       {out("area", "2", "m"), out("perimeter", "70", "m")},
+       {{"area", {}}},
+       "area = 2 m;  perimeter = 70 m",
+       {}},
+      {"other unit",
+       {out("area", "2", "m"), out("perimeter", "50", "cm")},
+       {{"area", {}}},
+       "area = 2 m;  perimeter = 50 cm",
+       {}},
+      {"list of 5",
+       {out("roots", "[1, 2, 3, 4, 5]")},
+       {{"roots", 0}, {"roots", 1}, {"roots", 2}, {"roots", 3}},
+       "roots = [1, 2, 3, 4, ...]",
+       {}},
       {"list of 7", {out("roots", "[1, 2, 3, 4, 5, 6, 7]")}, {}, "roots = [1, 2, 3, 4, ...]", {}},
       {"first numeric without primary", {out("x", "1"), out("y", "2")}, {{"x", {}}}, "x = 1;  y = 2", {}},
-      {"labelled primary, short", {out("area", "\"ok\""), out("perimeter", "4")}, {{"perimeter", {}}},
-       "area = ok;  perimeter = 4", "area"},
-      {"labelled primary, long", {out("area", long_label.c_str()), out("perimeter", "4")}, {{"perimeter", {}}},
-       "perimeter = 4;  area = a label that runs on and on to forty-f...", "area"},
+      {"labelled primary, short",
+       {out("area", "\"ok\""), out("perimeter", "4")},
+       {{"perimeter", {}}},
+       "area = ok;  perimeter = 4",
+       "area"},
+      {"labelled primary, long",
+       {out("area", long_label.c_str()), out("perimeter", "4")},
+       {{"perimeter", {}}},
+       "perimeter = 4;  area = a label that runs on and on to forty-f...",
+       "area"},
       {"headline skips forms and exact texts",
        {out("area", "1"), out("formula", "\"x^2\""), out("value_exact", "\"1/3\""), out("kind", "\"two real roots\"")},
-       {{"area", {}}}, "area = 1;  formula = x^2", "kind"},
+       {{"area", {}}},
+       "area = 1;  formula = x^2",
+       "kind"},
   };
   for (const Case& c : cases) {
     Outcome base;
@@ -849,7 +874,8 @@ TEST_F(Planner, FirstLinePlotSamplesScaleWithTheRunsLeft) {
         << c.budget << ": " << *list->items()[0].find_string("caption");
   }
   // Two runs: the base run and one sample are too few for a line.
-  auto two = json_parse(fig_figures_json(*pack_, R"({"key": "square_area", "inputs": {"x": 3}, "budget": 2})", fake_clock));
+  auto two =
+      json_parse(fig_figures_json(*pack_, R"({"key": "square_area", "inputs": {"x": 3}, "budget": 2})", fake_clock));
   ASSERT_EQ(two->items().size(), 1u);
   EXPECT_EQ(*two->items()[0].find_string("title"), "The computed values side by side");
 }
@@ -886,24 +912,28 @@ TEST_F(Planner, FurtherLinePlotOfTheNextInput) {
     std::vector<std::string> captions;  // how each figure's caption starts
   };
   const Case cases[] = {
-      {"400", 80,
+      {"400",
+       80,
        {"The result as a decimal as d runs from 1.5 to 10.5, every other input as you entered it (41 solutions).",
         "The result as a decimal for every choice of op,",
         "The result as a decimal as b runs from 1 to 7, every other input as you entered it (29 solutions)."}},
       // Two candidates probed; five runs are left for the further plot.
-      {"21", 20,
+      {"21",
+       20,
        {"The result as a decimal as b runs from 1 to 7, every other input as you entered it (9 solutions).",
         "The result as a decimal for every choice of op,",
         "The result as a decimal as a runs from 0.75 to 5.25, every other input as you entered it (5 solutions)."}},
       // One candidate probed: nothing left to vary after the first plot.
-      {"20", 14,
+      {"20",
+       14,
        {"The result as a decimal as a runs from 0.75 to 5.25, every other input as you entered it (9 solutions).",
         "The result as a decimal for every choice of op,"}},
   };
   for (const Case& c : cases) {
     g_calls = 0;
     std::string request =
-        std::string(R"({"key": "fraction_op", "inputs": [["a", 3], ["b", 4], ["c", 5], ["d", 6], ["op", "+"]], "budget": )") +
+        std::string(
+            R"({"key": "fraction_op", "inputs": [["a", 3], ["b", 4], ["c", 5], ["d", 6], ["op", "+"]], "budget": )") +
         c.budget + "}";
     auto list = json_parse(fig_figures_json(*pack_, request, fake_clock));
     EXPECT_EQ(g_calls, c.calls) << c.budget;

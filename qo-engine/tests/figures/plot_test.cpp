@@ -56,8 +56,8 @@ TEST(PlotFrame, GoldenFrameWithTitlesAndNote) {
   std::string body;
   plot_frame(body, plot_x_axis(0, 10, false), std::nullopt, "Time (s)", "", "v = 3 & <up>");
   std::string expected;
-  for (auto [px, label] : {std::pair{"96.0", "0"}, {"177.6", "2"}, {"259.2", "4"}, {"340.8", "6"}, {"422.4", "8"},
-                           {"504.0", "10"}}) {
+  for (auto [px, label] :
+       {std::pair{"96.0", "0"}, {"177.6", "2"}, {"259.2", "4"}, {"340.8", "6"}, {"422.4", "8"}, {"504.0", "10"}}) {
     expected += std::string("<line class=\"qop-g\" x1=\"") + px + "\" y1=\"44\" x2=\"" + px +
                 "\" y2=\"278\"/><text class=\"qop-t\" x=\"" + px + "\" y=\"298\" text-anchor=\"middle\">" + label +
                 "</text>";
@@ -72,24 +72,28 @@ TEST(PlotFrame, GoldenFrameWithTitlesAndNote) {
 TEST(PlotFrame, YTicksAndShortenedTitles) {
   std::string body;
   plot_frame(body, std::nullopt, plot_y_axis(0, 10, false), std::string(70, 'x'), std::string(40, 'y'), "");
-  EXPECT_TRUE(contains(body, "<line class=\"qop-g\" x1=\"96\" y1=\"278.0\" x2=\"504\" y2=\"278.0\"/>"
-                             "<text class=\"qop-t\" x=\"90\" y=\"283.0\" text-anchor=\"end\">0</text>"));
+  EXPECT_TRUE(contains(body,
+                       "<line class=\"qop-g\" x1=\"96\" y1=\"278.0\" x2=\"504\" y2=\"278.0\"/>"
+                       "<text class=\"qop-t\" x=\"90\" y=\"283.0\" text-anchor=\"end\">0</text>"));
   EXPECT_TRUE(contains(body, ">" + std::string(59, 'x') + "...</text>"));
-  EXPECT_TRUE(contains(body, "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" "
-                             "text-anchor=\"middle\">" + std::string(31, 'y') + "...</text>"));
+  EXPECT_TRUE(contains(body,
+                       "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" "
+                       "text-anchor=\"middle\">" +
+                           std::string(31, 'y') + "...</text>"));
   EXPECT_FALSE(contains(body, "qop-mt"));
 }
 
 TEST(PlotLegend, LastFourLabelledEntriesFromTheRight) {
-  std::vector<LegendEntry> entries = {{"one", "qop-b"}, {"two", "qop-b2"}, {"", "qop-b3"},
+  std::vector<LegendEntry> entries = {{"one", "qop-b"},   {"two", "qop-b2"}, {"", "qop-b3"},
                                       {"four", "qop-b4"}, {"five", "qop-b"}, {"six", "qop-b2"}};
   std::string body;
   plot_legend(body, entries);
   EXPECT_FALSE(contains(body, ">one<"));
   EXPECT_EQ(occurrences(body, "<rect"), 4u);
   // "six": x = 504 - (7*3 + 22) = 461; "five": 461 - 50 = 411.
-  EXPECT_TRUE(contains(body, "<rect class=\"qop-b2\" x=\"461.0\" y=\"28\" width=\"12\" height=\"10\"/>"
-                             "<text class=\"qop-lt\" x=\"477.0\" y=\"37\">six</text>"));
+  EXPECT_TRUE(contains(body,
+                       "<rect class=\"qop-b2\" x=\"461.0\" y=\"28\" width=\"12\" height=\"10\"/>"
+                       "<text class=\"qop-lt\" x=\"477.0\" y=\"37\">six</text>"));
   EXPECT_TRUE(contains(body, "<rect class=\"qop-b\" x=\"411.0\""));
 }
 
@@ -121,7 +125,9 @@ SeriesChartSpec chart_of(std::vector<std::vector<double>> ys, double x_lo, doubl
   return chart;
 }
 
-std::string y_tick_text(std::string_view label) { return std::string("text-anchor=\"end\">") + std::string(label) + "<"; }
+std::string y_tick_text(std::string_view label) {
+  return std::string("text-anchor=\"end\">") + std::string(label) + "<";
+}
 
 // Two series (the second with a gap), dots, a legend, a note and a marked
 // point; the expected text was worked out apart from this code, from the
@@ -138,48 +144,48 @@ TEST(SeriesChart, GoldenChartOfTwoSeriesWithAMarkedPoint) {
   chart.marker_text = "h = 3 at t = 1";
   chart.note = "h = 3 m";
   const std::string expected =
-    "<line class=\"qop-g\" x1=\"96.0\" y1=\"44\" x2=\"96.0\" y2=\"278\"/>"
-    "<text class=\"qop-t\" x=\"96.0\" y=\"298\" text-anchor=\"middle\">0</text>"
-    "<line class=\"qop-g\" x1=\"198.0\" y1=\"44\" x2=\"198.0\" y2=\"278\"/>"
-    "<text class=\"qop-t\" x=\"198.0\" y=\"298\" text-anchor=\"middle\">0.5</text>"
-    "<line class=\"qop-g\" x1=\"300.0\" y1=\"44\" x2=\"300.0\" y2=\"278\"/>"
-    "<text class=\"qop-t\" x=\"300.0\" y=\"298\" text-anchor=\"middle\">1</text>"
-    "<line class=\"qop-g\" x1=\"402.0\" y1=\"44\" x2=\"402.0\" y2=\"278\"/>"
-    "<text class=\"qop-t\" x=\"402.0\" y=\"298\" text-anchor=\"middle\">1.5</text>"
-    "<line class=\"qop-g\" x1=\"504.0\" y1=\"44\" x2=\"504.0\" y2=\"278\"/>"
-    "<text class=\"qop-t\" x=\"504.0\" y=\"298\" text-anchor=\"middle\">2</text>"
-    "<line class=\"qop-g\" x1=\"96\" y1=\"265.5\" x2=\"504\" y2=\"265.5\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"270.5\" text-anchor=\"end\">1</text>"
-    "<line class=\"qop-g\" x1=\"96\" y1=\"230.6\" x2=\"504\" y2=\"230.6\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"235.6\" text-anchor=\"end\">1.5</text>"
-    "<line class=\"qop-g\" x1=\"96\" y1=\"195.8\" x2=\"504\" y2=\"195.8\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"200.8\" text-anchor=\"end\">2</text>"
-    "<line class=\"qop-g\" x1=\"96\" y1=\"161.0\" x2=\"504\" y2=\"161.0\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"166.0\" text-anchor=\"end\">2.5</text>"
-    "<line class=\"qop-g\" x1=\"96\" y1=\"126.2\" x2=\"504\" y2=\"126.2\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"131.2\" text-anchor=\"end\">3</text>"
-    "<line class=\"qop-g\" x1=\"96\" y1=\"91.4\" x2=\"504\" y2=\"91.4\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"96.4\" text-anchor=\"end\">3.5</text>"
-    "<line class=\"qop-g\" x1=\"96\" y1=\"56.5\" x2=\"504\" y2=\"56.5\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"61.5\" text-anchor=\"end\">4</text>"
-    "<rect class=\"qop-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"
-    "<text class=\"qop-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">Time (s)</text>"
-    "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">Height (m)</text>"
-    "<text class=\"qop-mt\" x=\"96\" y=\"20\">h = 3 m</text><clipPath id=\"CLIPID\">"
-    "<rect x=\"90\" y=\"38\" width=\"420\" height=\"246\"/></clipPath><g clip-path=\"url(#CLIPID)\">"
-    "<path class=\"qop-c\" d=\"M96.0,265.5 L300.0,126.2 L504.0,195.8\"/>"
-    "<circle class=\"qop-d\" cx=\"96.0\" cy=\"265.5\" r=\"3\"/>"
-    "<circle class=\"qop-d\" cx=\"300.0\" cy=\"126.2\" r=\"3\"/>"
-    "<circle class=\"qop-d\" cx=\"504.0\" cy=\"195.8\" r=\"3\"/>"
-    "<path class=\"qop-c2\" d=\"M96.0,195.8 M504.0,56.5\"/>"
-    "<circle class=\"qop-d2\" cx=\"96.0\" cy=\"195.8\" r=\"3\"/>"
-    "<circle class=\"qop-d2\" cx=\"504.0\" cy=\"56.5\" r=\"3\"/></g>"
-    "<rect class=\"qop-b2\" x=\"440.0\" y=\"28\" width=\"12\" height=\"10\"/>"
-    "<text class=\"qop-lt\" x=\"456.0\" y=\"37\">second</text>"
-    "<rect class=\"qop-b\" x=\"383.0\" y=\"28\" width=\"12\" height=\"10\"/>"
-    "<text class=\"qop-lt\" x=\"399.0\" y=\"37\">first</text>"
-    "<circle class=\"qop-m\" cx=\"300.0\" cy=\"126.2\" r=\"6\"/>"
-    "<text class=\"qop-mt\" x=\"310.0\" y=\"116.2\" text-anchor=\"start\">h = 3 at t = 1</text>";
+      "<line class=\"qop-g\" x1=\"96.0\" y1=\"44\" x2=\"96.0\" y2=\"278\"/>"
+      "<text class=\"qop-t\" x=\"96.0\" y=\"298\" text-anchor=\"middle\">0</text>"
+      "<line class=\"qop-g\" x1=\"198.0\" y1=\"44\" x2=\"198.0\" y2=\"278\"/>"
+      "<text class=\"qop-t\" x=\"198.0\" y=\"298\" text-anchor=\"middle\">0.5</text>"
+      "<line class=\"qop-g\" x1=\"300.0\" y1=\"44\" x2=\"300.0\" y2=\"278\"/>"
+      "<text class=\"qop-t\" x=\"300.0\" y=\"298\" text-anchor=\"middle\">1</text>"
+      "<line class=\"qop-g\" x1=\"402.0\" y1=\"44\" x2=\"402.0\" y2=\"278\"/>"
+      "<text class=\"qop-t\" x=\"402.0\" y=\"298\" text-anchor=\"middle\">1.5</text>"
+      "<line class=\"qop-g\" x1=\"504.0\" y1=\"44\" x2=\"504.0\" y2=\"278\"/>"
+      "<text class=\"qop-t\" x=\"504.0\" y=\"298\" text-anchor=\"middle\">2</text>"
+      "<line class=\"qop-g\" x1=\"96\" y1=\"265.5\" x2=\"504\" y2=\"265.5\"/>"
+      "<text class=\"qop-t\" x=\"90\" y=\"270.5\" text-anchor=\"end\">1</text>"
+      "<line class=\"qop-g\" x1=\"96\" y1=\"230.6\" x2=\"504\" y2=\"230.6\"/>"
+      "<text class=\"qop-t\" x=\"90\" y=\"235.6\" text-anchor=\"end\">1.5</text>"
+      "<line class=\"qop-g\" x1=\"96\" y1=\"195.8\" x2=\"504\" y2=\"195.8\"/>"
+      "<text class=\"qop-t\" x=\"90\" y=\"200.8\" text-anchor=\"end\">2</text>"
+      "<line class=\"qop-g\" x1=\"96\" y1=\"161.0\" x2=\"504\" y2=\"161.0\"/>"
+      "<text class=\"qop-t\" x=\"90\" y=\"166.0\" text-anchor=\"end\">2.5</text>"
+      "<line class=\"qop-g\" x1=\"96\" y1=\"126.2\" x2=\"504\" y2=\"126.2\"/>"
+      "<text class=\"qop-t\" x=\"90\" y=\"131.2\" text-anchor=\"end\">3</text>"
+      "<line class=\"qop-g\" x1=\"96\" y1=\"91.4\" x2=\"504\" y2=\"91.4\"/>"
+      "<text class=\"qop-t\" x=\"90\" y=\"96.4\" text-anchor=\"end\">3.5</text>"
+      "<line class=\"qop-g\" x1=\"96\" y1=\"56.5\" x2=\"504\" y2=\"56.5\"/>"
+      "<text class=\"qop-t\" x=\"90\" y=\"61.5\" text-anchor=\"end\">4</text>"
+      "<rect class=\"qop-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"
+      "<text class=\"qop-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">Time (s)</text>"
+      "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">Height (m)</text>"
+      "<text class=\"qop-mt\" x=\"96\" y=\"20\">h = 3 m</text><clipPath id=\"CLIPID\">"
+      "<rect x=\"90\" y=\"38\" width=\"420\" height=\"246\"/></clipPath><g clip-path=\"url(#CLIPID)\">"
+      "<path class=\"qop-c\" d=\"M96.0,265.5 L300.0,126.2 L504.0,195.8\"/>"
+      "<circle class=\"qop-d\" cx=\"96.0\" cy=\"265.5\" r=\"3\"/>"
+      "<circle class=\"qop-d\" cx=\"300.0\" cy=\"126.2\" r=\"3\"/>"
+      "<circle class=\"qop-d\" cx=\"504.0\" cy=\"195.8\" r=\"3\"/>"
+      "<path class=\"qop-c2\" d=\"M96.0,195.8 M504.0,56.5\"/>"
+      "<circle class=\"qop-d2\" cx=\"96.0\" cy=\"195.8\" r=\"3\"/>"
+      "<circle class=\"qop-d2\" cx=\"504.0\" cy=\"56.5\" r=\"3\"/></g>"
+      "<rect class=\"qop-b2\" x=\"440.0\" y=\"28\" width=\"12\" height=\"10\"/>"
+      "<text class=\"qop-lt\" x=\"456.0\" y=\"37\">second</text>"
+      "<rect class=\"qop-b\" x=\"383.0\" y=\"28\" width=\"12\" height=\"10\"/>"
+      "<text class=\"qop-lt\" x=\"399.0\" y=\"37\">first</text>"
+      "<circle class=\"qop-m\" cx=\"300.0\" cy=\"126.2\" r=\"6\"/>"
+      "<text class=\"qop-mt\" x=\"310.0\" y=\"116.2\" text-anchor=\"start\">h = 3 at t = 1</text>";
   EXPECT_EQ(plot_series_chart(chart), expected);
 }
 
@@ -233,13 +239,15 @@ TEST(SeriesChart, BandsAndTheirKey) {
   }
   std::string body = plot_series_chart(chart);
   // x 0..4 maps 102 units per step.
-  EXPECT_TRUE(contains(body, "<rect class=\"qop-s\" x=\"96.0\" y=\"44\" width=\"153.0\" height=\"234\"/>"
-                             "<rect class=\"qop-s2\" x=\"249.0\" y=\"44\" width=\"102.0\" height=\"234\"/>"
-                             "<rect class=\"qop-s\" x=\"453.0\" y=\"44\" width=\"51.0\" height=\"234\"/>"));
-  EXPECT_TRUE(contains(body, "<rect class=\"qop-s\" x=\"104\" y=\"245.0\" width=\"12\" height=\"10\"/>"
-                             "<text class=\"qop-lt\" x=\"120\" y=\"254.0\">A</text>"
-                             "<rect class=\"qop-s2\" x=\"104\" y=\"261.0\" width=\"12\" height=\"10\"/>"
-                             "<text class=\"qop-lt\" x=\"120\" y=\"270.0\">B</text>"));
+  EXPECT_TRUE(contains(body,
+                       "<rect class=\"qop-s\" x=\"96.0\" y=\"44\" width=\"153.0\" height=\"234\"/>"
+                       "<rect class=\"qop-s2\" x=\"249.0\" y=\"44\" width=\"102.0\" height=\"234\"/>"
+                       "<rect class=\"qop-s\" x=\"453.0\" y=\"44\" width=\"51.0\" height=\"234\"/>"));
+  EXPECT_TRUE(contains(body,
+                       "<rect class=\"qop-s\" x=\"104\" y=\"245.0\" width=\"12\" height=\"10\"/>"
+                       "<text class=\"qop-lt\" x=\"120\" y=\"254.0\">A</text>"
+                       "<rect class=\"qop-s2\" x=\"104\" y=\"261.0\" width=\"12\" height=\"10\"/>"
+                       "<text class=\"qop-lt\" x=\"120\" y=\"270.0\">B</text>"));
   // No y value: no clip group.
   EXPECT_FALSE(contains(body, "CLIPID"));
 }
@@ -287,16 +295,18 @@ TEST(SeriesChart, LegendForSeveralSeriesAndWellFormedHostileInput) {
 
 TEST(Bars, LayoutAxisAndValueTexts) {
   std::string one = plot_bars({"only"}, {{"", {5.0}}}, {}, "", "", "");
-  EXPECT_TRUE(contains(one, "<rect class=\"qop-b\" x=\"270.0\" y=\"56.5\" width=\"59.0\" height=\"208.9\"/>"
-                            "<text class=\"qop-bt\" x=\"300.0\" y=\"55.0\" text-anchor=\"middle\">5</text>"
-                            "<text class=\"qop-t\" x=\"300.0\" y=\"298\" text-anchor=\"middle\">only</text>"));
+  EXPECT_TRUE(contains(one,
+                       "<rect class=\"qop-b\" x=\"270.0\" y=\"56.5\" width=\"59.0\" height=\"208.9\"/>"
+                       "<text class=\"qop-bt\" x=\"300.0\" y=\"55.0\" text-anchor=\"middle\">5</text>"
+                       "<text class=\"qop-t\" x=\"300.0\" y=\"298\" text-anchor=\"middle\">only</text>"));
   std::string zeros = plot_bars({"a", "b"}, {{"", {0.0, 0.0}}}, {}, "", "", "");
   EXPECT_EQ(occurrences(zeros, "y=\"161.0\" width=\"59.0\" height=\"0.5\""), 2u);
   EXPECT_TRUE(contains(zeros, y_tick_text("-1")) && contains(zeros, y_tick_text("1")));
 
   std::string negative = plot_bars({"n", "p"}, {{"", {-2.0, 4.0}}}, {}, "", "", "");
-  EXPECT_TRUE(contains(negative, "<rect class=\"qop-b\" x=\"168.0\" y=\"195.8\" width=\"59.0\" height=\"69.6\"/>"
-                                 "<text class=\"qop-bt\" x=\"198.0\" y=\"278.5\""));
+  EXPECT_TRUE(contains(negative,
+                       "<rect class=\"qop-b\" x=\"168.0\" y=\"195.8\" width=\"59.0\" height=\"69.6\"/>"
+                       "<text class=\"qop-bt\" x=\"198.0\" y=\"278.5\""));
 
   std::string log = plot_bars({"a", "b"}, {{"", {1.0, 50000.0}}}, {}, "", "", "");
   EXPECT_TRUE(contains(log, y_tick_text("1e+04")));

@@ -165,16 +165,16 @@ TEST(PointsScatterForm, WhichMatricesAreDrawn) {
   ctx.outputs = {output("c", "[[1, 1], [2, 2]]"), output("wide", "[[1, 1, 1]]")};
   auto fig = plot_points(ctx);
   ASSERT_TRUE(fig);
-  EXPECT_EQ(fig->caption,
-            "The 5 rows of m as points (first column across, second up). Squares: c (2 points). Squares: q (5 points).");
+  EXPECT_EQ(
+      fig->caption,
+      "The 5 rows of m as points (first column across, second up). Squares: c (2 points). Squares: q (5 points).");
   EXPECT_EQ(occurrences(fig->body, "class=\"qop-k\""), 7u);
   EXPECT_EQ(figxml::check_body(fig->body), "");
 
   ctx.inputs[1].value = std::string(matrix_text(25));
   auto long_second = plot_points(ctx);
   ASSERT_TRUE(long_second);
-  EXPECT_EQ(long_second->caption,
-            "The 5 rows of m as points (first column across, second up). Squares: c (2 points).");
+  EXPECT_EQ(long_second->caption, "The 5 rows of m as points (first column across, second up). Squares: c (2 points).");
 }
 
 TEST(PointsScatterForm, FiveGroupsCycleColoursWithoutLegend) {

@@ -21,8 +21,8 @@ TEST(Prefix, LengthsSpreadFromOneToTheWhole) {
     std::vector<uint64_t> lengths;
   };
   const Case cases[] = {
-      {5, 40, {1, 2, 3, 4, 5}}, {10, 4, {1, 4, 7, 10}}, {10, 1, {10}}, {10, 0, {10}},
-      {0, 3, {}},               {3, 2, {1, 3}},         {7, 3, {1, 4, 7}},
+      {5, 40, {1, 2, 3, 4, 5}}, {10, 4, {1, 4, 7, 10}}, {10, 1, {10}}, {10, 0, {10}}, {0, 3, {}},
+      {3, 2, {1, 3}},           {7, 3, {1, 4, 7}},
   };
   for (const Case& c : cases) EXPECT_EQ(fig_prefix_lengths(c.n, c.k), c.lengths) << c.n << " " << c.k;
 

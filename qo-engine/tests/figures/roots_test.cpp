@@ -163,8 +163,9 @@ TEST_F(ComplexRoots, RadiusDrawsTheUnitCircle) {
                    output(name, Json::number(1.0), label)};
     auto fig = plot_complex_roots(ctx, budget, nullptr);
     ASSERT_TRUE(fig);
-    EXPECT_TRUE(contains(fig->body, "<g clip-path=\"url(#CLIPID)\"><circle class=\"qop-c4\" stroke-dasharray=\"5 4\" "
-                                    "cx=\"300.0\" cy=\"161.0\" r=\"100.9\"/></g>"))
+    EXPECT_TRUE(contains(fig->body,
+                         "<g clip-path=\"url(#CLIPID)\"><circle class=\"qop-c4\" stroke-dasharray=\"5 4\" "
+                         "cx=\"300.0\" cy=\"161.0\" r=\"100.9\"/></g>"))
         << name;
     EXPECT_EQ(fig->caption, "Your inputs give x1 = 0.5 + 0.5i, x2 = 0.5 - 0.5i. Dashed: the unit circle.");
   }
@@ -177,7 +178,8 @@ TEST_F(ComplexRoots, PathsFollowTheVariedInputInAscendingOrder) {
   auto fig = plot_complex_roots(ctx, budget, &q);
   ASSERT_TRUE(fig);
   EXPECT_EQ(fig->title, "The roots in the complex plane as q varies");
-  EXPECT_TRUE(fig->caption.starts_with("Your inputs give x1 = 0 + 2i, x2 = 0 - 2i. The lines trace each root as q runs from "));
+  EXPECT_TRUE(
+      fig->caption.starts_with("Your inputs give x1 = 0 + 2i, x2 = 0 - 2i. The lines trace each root as q runs from "));
   EXPECT_TRUE(fig->caption.ends_with(" (the other inputs as entered)."));
   // q = 2 is refused and leaves no point; q = 5 gives x2 a plain number.
   auto up = path_points(fig->body, "qop-c");

@@ -120,16 +120,14 @@ TEST(FigureDocument, TitleEscapedInDocumentButKeptPlainInFigure) {
 // a text wider than the canvas is shortened with "..."; numbers are moved,
 // never cut.
 TEST(FigureDocument, TextsAreFittedOntoTheCanvas) {
-  const std::string long_answer =
-      "solutions = [22.5, 112.5, 202.5, 292.5, 382.5, 472.5, 562.5, 652.5, 742.5]";
+  const std::string long_answer = "solutions = [22.5, 112.5, 202.5, 292.5, 382.5, 472.5, 562.5, 652.5, 742.5]";
   struct Case {
     std::string element;
     std::string kept;  // a text the fitted document still holds
   };
   const Case cases[] = {
       {"<text class=\"qop-mt\" x=\"96\" y=\"20\">" + long_answer + "</text>", "solutions = [22.5, 112.5,"},
-      {"<text class=\"qop-lt\" x=\"-60\" y=\"37\">two complex conjugate roots</text>",
-       ">two complex conjugate roots<"},
+      {"<text class=\"qop-lt\" x=\"-60\" y=\"37\">two complex conjugate roots</text>", ">two complex conjugate roots<"},
       {"<text class=\"qop-mt\" x=\"470\" y=\"90\">-0.5 + 1.3229i</text>", ">-0.5 + 1.3229i<"},
       {"<text class=\"qop-t\" x=\"505\" y=\"298\" text-anchor=\"middle\">1000000000</text>", ">1000000000<"},
       {"<text class=\"qop-mt\" x=\"96\" y=\"5\">a</text>", ">a<"},
@@ -154,9 +152,10 @@ TEST(FigureDocument, TextsAreFittedOntoTheCanvas) {
 TEST(FigureDocument, TextsAreKeptOffEachOther) {
   const std::string answer = "<text class=\"qop-mt\" x=\"96\" y=\"20\">modulus = 1</text>";
   const std::string marker = "<text class=\"qop-mt\" x=\"100\" y=\"22\">modulus = 1 at b = 0</text>";
-  const std::string ticks = "<text class=\"qop-t\" x=\"200\" y=\"298\" text-anchor=\"middle\">1.2e+05</text>"
-                            "<text class=\"qop-t\" x=\"230\" y=\"298\" text-anchor=\"middle\">1.4e+05</text>"
-                            "<text class=\"qop-t\" x=\"300\" y=\"298\" text-anchor=\"middle\">1.6e+05</text>";
+  const std::string ticks =
+      "<text class=\"qop-t\" x=\"200\" y=\"298\" text-anchor=\"middle\">1.2e+05</text>"
+      "<text class=\"qop-t\" x=\"230\" y=\"298\" text-anchor=\"middle\">1.4e+05</text>"
+      "<text class=\"qop-t\" x=\"300\" y=\"298\" text-anchor=\"middle\">1.6e+05</text>";
   std::vector<Figure> figures;
   svg_push_figure("", "k", figures, painted("T", answer + marker + ticks, "C"));
   const std::string& svg = figures[0].svg;
@@ -171,12 +170,14 @@ TEST(FigureDocument, TextsAreKeptOffEachOther) {
 // painted after the ticks: the title stays and the tick label under it is
 // left out, wherever it stood in the document; its neighbours stay.
 TEST(FigureDocument, TickLabelsUnderAnAxisTitleAreLeftOut) {
-  const std::string ticks = "<text class=\"qop-t\" x=\"90\" y=\"218.8\" text-anchor=\"end\">-1.4e+100</text>"
-                            "<line class=\"qop-g\" x1=\"96\" y1=\"159\" x2=\"504\" y2=\"159\"/>"
-                            "<text class=\"qop-t\" x=\"90\" y=\"163.6\" text-anchor=\"end\">-1.2e+100</text>"
-                            "<text class=\"qop-t\" x=\"90\" y=\"108.5\" text-anchor=\"end\">-1e+100</text>";
-  const std::string title = "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" "
-                            "text-anchor=\"middle\">x1</text>";
+  const std::string ticks =
+      "<text class=\"qop-t\" x=\"90\" y=\"218.8\" text-anchor=\"end\">-1.4e+100</text>"
+      "<line class=\"qop-g\" x1=\"96\" y1=\"159\" x2=\"504\" y2=\"159\"/>"
+      "<text class=\"qop-t\" x=\"90\" y=\"163.6\" text-anchor=\"end\">-1.2e+100</text>"
+      "<text class=\"qop-t\" x=\"90\" y=\"108.5\" text-anchor=\"end\">-1e+100</text>";
+  const std::string title =
+      "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" "
+      "text-anchor=\"middle\">x1</text>";
   std::vector<Figure> figures;
   svg_push_figure("", "k", figures, painted("T", ticks + title, "C"));
   const std::string& svg = figures[0].svg;
@@ -197,7 +198,9 @@ TEST(SvgEscape, EscapesMarkupAndMakesTextWellFormed) {
       {"&amp;", "&amp;amp;"},
       {"<a href=\"x\">'</a>", "&lt;a href=&quot;x&quot;&gt;'&lt;/a&gt;"},
       {"tab\tlf\ncr\r", "tab\tlf\ncr\r"},
-      {std::string("nul\0bell\a", 9), "nul\xEF\xBF\xBD" "bell\xEF\xBF\xBD"},
+      {std::string("nul\0bell\a", 9),
+       "nul\xEF\xBF\xBD"
+       "bell\xEF\xBF\xBD"},
       {"\x7F", "\x7F"},
       {"\xEF\xBF\xBE\xEF\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"bad \xC3 byte", "bad \xEF\xBF\xBD byte"},
@@ -215,8 +218,9 @@ TEST(SvgNumbers, OneDecimalRoundsTiesToEvenWithoutLocale) {
     const char* expected;
   };
   // Expected texts are C's "%.1f".
-  const Case cases[] = {{96, "96.0"}, {-3.5, "-3.5"}, {161, "161.0"}, {0.25, "0.2"}, {0.35, "0.3"},
-                        {0.05, "0.1"}, {2.45, "2.5"}, {-0.04, "-0.0"}, {1e20, "100000000000000000000.0"}};
+  const Case cases[] = {{96, "96.0"},  {-3.5, "-3.5"},  {161, "161.0"},
+                        {0.25, "0.2"}, {0.35, "0.3"},   {0.05, "0.1"},
+                        {2.45, "2.5"}, {-0.04, "-0.0"}, {1e20, "100000000000000000000.0"}};
   for (const Case& c : cases) EXPECT_EQ(svg_num1(c.x), c.expected) << c.x;
   EXPECT_EQ(svg_fixed(2.675, 2), "2.67");
   EXPECT_FALSE(svg_all_finite({1.0, std::nan("")}));

@@ -39,10 +39,23 @@ TEST(SweepRange, RulesInOrderThenBounds) {
       {"positive 0", with(0, [](auto& in) { in.positive_only = true; }), -1, 1},
       {"step", with(2, [](auto& in) { in.step = 0.5; }), -2, 6},
       {"min 0", with(0, [](auto& in) { in.min = 0; }), 0, 1},
-      {"integer clamped", with(0, [](auto& in) { in.integer = true; in.max = 0; }), 0, 4},
+      {"integer clamped",
+       with(0,
+            [](auto& in) {
+              in.integer = true;
+              in.max = 0;
+            }),
+       0, 4},
       {"NaN bound", with(0, [](auto& in) { in.min = std::nan(""); }), -1, 1},
       // Whole-number inputs stay on whole numbers inside fractional bounds.
-      {"integer fractional bounds", with(3, [](auto& in) { in.integer = true; in.min = 0.5; in.max = 6.5; }), 1, 6},
+      {"integer fractional bounds",
+       with(3,
+            [](auto& in) {
+              in.integer = true;
+              in.min = 0.5;
+              in.max = 6.5;
+            }),
+       1, 6},
   };
   for (const Case& c : cases) {
     auto [lo, hi] = plot_input_range(c.in);
@@ -68,13 +81,33 @@ TEST(SweepSamples, GridsAndTheEnteredValue) {
       {"integer 3", with(3, [](auto& in) { in.integer = true; }), 9, {0, 1, 2, 3, 4, 5, 6, 7}},
       {"integer 50", with(50, [](auto& in) { in.integer = true; }), 9, {30, 35, 40, 45, 50, 55, 60, 65, 70}},
       {"even 2", varied(2), 9, {0.5, 0.875, 1.25, 1.625, 2.0, 2.375, 2.75, 3.125, 3.5}},
-      {"geometric", with(5, [](auto& in) { in.positive_only = true; }), 5,
+      {"geometric",
+       with(5, [](auto& in) { in.positive_only = true; }),
+       5,
        {0.5, 1.5811388300841898, 5.0, 15.811388300841896, 50.0}},
-      {"values kept", with(1, [](auto& in) { in.values = std::vector<double>{5, 2, std::nan(""), 1}; }), 9, {5, 2, 1}},
-      {"values sorted", with(1.5, [](auto& in) { in.values = std::vector<double>{5, 2, std::nan(""), 1}; }), 9,
+      {"values kept",
+       with(1,
+            [](auto& in) {
+              in.values = std::vector<double>{5, 2, std::nan(""), 1};
+            }),
+       9,
+       {5, 2, 1}},
+      {"values sorted",
+       with(1.5,
+            [](auto& in) {
+              in.values = std::vector<double>{5, 2, std::nan(""), 1};
+            }),
+       9,
        {1, 1.5, 2, 5}},
       {"no finite values", with(4, [](auto& in) { in.values = std::vector<double>{INFINITY}; }), 9, {4}},
-      {"integer fractional bounds", with(3, [](auto& in) { in.integer = true; in.min = 0.5; in.max = 6.5; }), 9,
+      {"integer fractional bounds",
+       with(3,
+            [](auto& in) {
+              in.integer = true;
+              in.min = 0.5;
+              in.max = 6.5;
+            }),
+       9,
        {1, 2, 3, 4, 5, 6}},
   };
   for (const Case& c : cases) EXPECT_EQ(plot_sample_values(c.in, c.count), c.expected) << c.what;
@@ -120,21 +153,43 @@ TEST(ReplacedInputs, WrittenAsTheUserWroteThem) {
       {"integer up", with([](auto& in) { in.integer = true; }), 3.7, "4"},
       {"integer half", with([](auto& in) { in.integer = true; }), -0.5, "-1"},
       {"integer nan", with([](auto& in) { in.integer = true; }), std::nan(""), "0"},
-      {"vector", with([](auto& in) { in.element = true; in.index = 1; in.elements = {1, 2, 3}; }), 5,
-       "1.0, 5.0, 3.0"},
-      {"matrix", with([](auto& in) { in.element = true; in.index = 4; in.columns = 3; in.elements = {1, 2, 3, 4, 5, 6}; }),
+      {"vector", with([](auto& in) {
+         in.element = true;
+         in.index = 1;
+         in.elements = {1, 2, 3};
+       }),
+       5, "1.0, 5.0, 3.0"},
+      {"matrix", with([](auto& in) {
+         in.element = true;
+         in.index = 4;
+         in.columns = 3;
+         in.elements = {1, 2, 3, 4, 5, 6};
+       }),
        0, "1.0 2.0 3.0; 4.0 0.0 6.0"},
-      {"ragged matrix", with([](auto& in) { in.element = true; in.index = 0; in.columns = 2; in.elements = {1, 2, 3}; }),
+      {"ragged matrix", with([](auto& in) {
+         in.element = true;
+         in.index = 0;
+         in.columns = 2;
+         in.elements = {1, 2, 3};
+       }),
        9, "9.0 2.0; 3.0"},
-      {"zero columns", with([](auto& in) { in.element = true; in.index = 0; in.columns = 0; in.elements = {1, 2}; }),
+      {"zero columns", with([](auto& in) {
+         in.element = true;
+         in.index = 0;
+         in.columns = 0;
+         in.elements = {1, 2};
+       }),
        7, "7.0; 2.0"},
-      {"text", with([](auto& in) { in.text = TextSpan{"route 12 to 30", 6, 8}; }), 15.4, "route 15 to 30"},
+      {"text", with([](auto& in) {
+         in.text = TextSpan{"route 12 to 30", 6, 8};
+       }),
+       15.4, "route 15 to 30"},
       {"unit", with([](auto& in) { in.value_unit = "m/s"; }), 0.25, "0.25 m/s"},
       {"no unit", varied(0), 0.25, "0.25"},
       {"whole double", varied(0), 2, "2.0"},
   };
-  std::vector<NamedInput> inputs = {{"a", InputValue(Json::number(int64_t{1}))}, {"x", InputValue(2.0)},
-                                    {"x", InputValue(std::string("old"))}};
+  std::vector<NamedInput> inputs = {
+      {"a", InputValue(Json::number(int64_t{1}))}, {"x", InputValue(2.0)}, {"x", InputValue(std::string("old"))}};
   for (const Case& c : cases) {
     std::vector<NamedInput> out = fig_inputs_with_number(inputs, c.in, c.x);
     ASSERT_EQ(out.size(), 3u);
@@ -156,7 +211,7 @@ TEST(ReplacedInputs, TextInputsOfLettersOnly) {
     ctx.input_specs.push_back(d);
   }
   ctx.inputs = {{"a", std::string("ab")},       {"n", std::string("hello")},  {"b", std::string("hello world!")},
-                {"c", std::string("Ünïcödé")}, {"z", std::string("nodecl")}, {"d", std::string("two words")},
+                {"c", std::string("Ünïcödé")},  {"z", std::string("nodecl")}, {"d", std::string("two words")},
                 {"e", std::string("third one")}};
   TextInputWalk walk{&ctx, 0, 2};
   auto first = fig_next_text_input(walk);

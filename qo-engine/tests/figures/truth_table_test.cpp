@@ -20,17 +20,16 @@ size_t count_of(const std::string& text, const std::string& part) {
 }
 
 std::string bit_text(const char* x, const char* y, const char* bit) {
-  return std::string("<text class=\"qop-t\" x=\"") + x + "\" y=\"" + y +
-         "\" text-anchor=\"middle\" font-size=\"14\">" + bit + "</text>";
+  return std::string("<text class=\"qop-t\" x=\"") + x + "\" y=\"" + y + "\" text-anchor=\"middle\" font-size=\"14\">" +
+         bit + "</text>";
 }
 
 // One row of the two-variable table: the bits, then the value cell.
 std::string row_text(const char* row_top_plus_1, const char* ty, const char* p, const char* q, const char* css,
                      const char* value) {
-  return bit_text("188.0", ty, p) + bit_text("260.0", ty, q) + "<rect class=\"" + css +
-         "\" x=\"299.0\" y=\"" + row_top_plus_1 + "\" width=\"66.0\" height=\"22.0\"/>" +
-         "<text class=\"qop-bt\" x=\"332.0\" y=\"" + ty + "\" text-anchor=\"middle\" font-size=\"14\">" + value +
-         "</text>";
+  return bit_text("188.0", ty, p) + bit_text("260.0", ty, q) + "<rect class=\"" + css + "\" x=\"299.0\" y=\"" +
+         row_top_plus_1 + "\" width=\"66.0\" height=\"22.0\"/>" + "<text class=\"qop-bt\" x=\"332.0\" y=\"" + ty +
+         "\" text-anchor=\"middle\" font-size=\"14\">" + value + "</text>";
 }
 
 // Two variables and one column: rows of 24 units from y 124, cells 72 wide
@@ -68,8 +67,8 @@ TEST(TruthTable, AssignmentKeepsTheUsersWriting) {
   auto s = solve("vote", R"({"values": "P = True, Q = F"})");
   ASSERT_TRUE(s);
   ASSERT_TRUE(plot_truth_table(s->budget, s->ctx));
-  EXPECT_EQ(figfamily::received_texts(), (std::vector<std::string>{"values:P = False, Q = F",
-                                                                   "values:P = False, Q = T", "values:P = True, Q = T"}));
+  EXPECT_EQ(figfamily::received_texts(),
+            (std::vector<std::string>{"values:P = False, Q = F", "values:P = False, Q = T", "values:P = True, Q = T"}));
 }
 
 // Five variables: 4 rows (a b) by 8 columns (c d e) in Gray order; the cell

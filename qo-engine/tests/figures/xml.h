@@ -29,8 +29,8 @@ inline bool is_finite_number(std::string_view value) {
 }
 
 inline const std::set<std::string, std::less<>>& geometry_attributes() {
-  static const std::set<std::string, std::less<>> names = {"x", "y", "x1", "y1", "x2", "y2", "cx", "cy",
-                                                           "r", "width", "height", "rx", "ry"};
+  static const std::set<std::string, std::less<>> names = {"x",  "y", "x1",    "y1",     "x2", "y2", "cx",
+                                                           "cy", "r", "width", "height", "rx", "ry"};
   return names;
 }
 
@@ -66,11 +66,16 @@ class Checker {
       unsigned char c = s_[i];
       uint32_t cp = 0;
       size_t n = 0;
-      if (c < 0x80) cp = c, n = 1;
-      else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, n = 2;
-      else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, n = 3;
-      else if ((c & 0xF8) == 0xF0) cp = c & 0x07, n = 4;
-      else return false;
+      if (c < 0x80)
+        cp = c, n = 1;
+      else if ((c & 0xE0) == 0xC0)
+        cp = c & 0x1F, n = 2;
+      else if ((c & 0xF0) == 0xE0)
+        cp = c & 0x0F, n = 3;
+      else if ((c & 0xF8) == 0xF0)
+        cp = c & 0x07, n = 4;
+      else
+        return false;
       if (i + n > s_.size()) return false;
       for (size_t k = 1; k < n; ++k) {
         unsigned char d = s_[i + k];
@@ -188,8 +193,6 @@ class Checker {
 inline std::string check_document(std::string_view doc) { return Checker(doc).run(); }
 
 // Checks a painter's body by wrapping it into a root element.
-inline std::string check_body(std::string_view body) {
-  return check_document("<g>" + std::string(body) + "</g>");
-}
+inline std::string check_body(std::string_view body) { return check_document("<g>" + std::string(body) + "</g>"); }
 
 }  // namespace figxml

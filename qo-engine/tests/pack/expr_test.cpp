@@ -92,10 +92,8 @@ TEST(EvalExpr, LambertWAgreesWithMpmath) {
     double tolerance;  // relative; wide where the branch point makes W ill-conditioned
   };
   const Case cases[] = {
-      {10, false, 1.7455280027406994, 4e-16},
-      {1e300, false, 684.2472086297608, 4e-16},
-      {-0.3, true, -1.7813370234216277, 4e-16},
-      {-0.3678, false, -0.9793607149578305, 1e-14},
+      {10, false, 1.7455280027406994, 4e-16},   {1e300, false, 684.2472086297608, 4e-16},
+      {-0.3, true, -1.7813370234216277, 4e-16}, {-0.3678, false, -0.9793607149578305, 1e-14},
       {2.5, false, 0.958586356728703, 4e-16},
   };
   for (const auto& c : cases) {

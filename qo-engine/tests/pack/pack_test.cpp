@@ -35,8 +35,7 @@ struct FailureCase {
 };
 
 TEST(PackLoad, FailuresCarryTheirMessages) {
-  const std::string relation_head =
-      R"({"kinds": {}, "relations": [{"key": "r", "order": ["x"], "symbols": {"x": )";
+  const std::string relation_head = R"({"kinds": {}, "relations": [{"key": "r", "order": ["x"], "symbols": {"x": )";
   const std::string relation_tail = R"(}, "forms": {}, "residual_terms": [], "residual_bounded": []}]})";
   const FailureCase cases[] = {
       {"{", "EOF while parsing an object at line 1 column 1"},
@@ -59,7 +58,8 @@ TEST(PackLoad, FailuresCarryTheirMessages) {
       {wrap_pack(R"(, "procedures": [{"conditions": [{"text": "a > 0", "op": ">"}]}])"),
        "an expression node must be an object"},
       {wrap_pack(R"(, "procedures": [{"equations": [{"lhs": {"s": "x"}}]}])"), "an expression node must be an object"},
-      {wrap_pack(R"(, "procedures": [{"equations": [{"lhs": {"k": "tau"}, "rhs": {"n": 1}}]}])"), "unknown constant tau"},
+      {wrap_pack(R"(, "procedures": [{"equations": [{"lhs": {"k": "tau"}, "rhs": {"n": 1}}]}])"),
+       "unknown constant tau"},
   };
   for (const auto& c : cases) {
     auto pack = pack_load(c.text);
@@ -126,7 +126,8 @@ TEST(PackLoad, ProcedureFieldsOutputsAndFormulas) {
 }
 
 TEST(PackLoad, LabelsTermsAndForms) {
-  Pack pack = load_ok(wrap_pack(R"(, "labels": {"speed": ["velocity", "rate"], "odd": ["a", 5], "three": ["a", "b", "c"], "x": "y"},
+  Pack pack = load_ok(
+      wrap_pack(R"(, "labels": {"speed": ["velocity", "rate"], "odd": ["a", 5], "three": ["a", "b", "c"], "x": "y"},
       "terms": {"context": []}, "forms": [{"q": "what?"}, 3], "skipped": [1])"));
   ASSERT_EQ(pack.labels.size(), 2u);
   EXPECT_EQ(pack.labels.at("speed").kind, "velocity");
@@ -164,7 +165,8 @@ TEST(PackLoad, RelationsReadSymbolsDefaultsAndForms) {
 }
 
 TEST(PackFind, KeysMatchByteForByteAndFirstWins) {
-  Pack pack = load_ok(wrap_pack(R"(, "procedures": [{"key": "area", "name": "first"}, {"key": "area", "name": "second"}])"));
+  Pack pack =
+      load_ok(wrap_pack(R"(, "procedures": [{"key": "area", "name": "first"}, {"key": "area", "name": "second"}])"));
   ASSERT_NE(pack_find_procedure(pack.procedures, "area"), nullptr);
   EXPECT_EQ(pack_find_procedure(pack.procedures, "area")->name, "first");
   for (const char* key : {"Area", " area", "area ", "are", ""}) {

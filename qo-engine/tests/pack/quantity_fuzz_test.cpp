@@ -20,8 +20,9 @@ namespace qo {
 namespace {
 
 const std::vector<std::string> kQuantities = {
-    "12.5 km/h", "3 m^2", "-40 \u00B0C", "1e3 kg*m/s^2", "25 %", "7 \u00B5s", "2.5e-3 m\u00B3",
-    "0.1 mol/(L*s)", "6.02214076e23 1/mol", "98.6 \u00B0F", "-0 J", "1_000 N\u00B7m", ".5 kPa",
+    "12.5 km/h", "3 m^2",          "-40 \u00B0C",   "1e3 kg*m/s^2",        "25 %",
+    "7 \u00B5s", "2.5e-3 m\u00B3", "0.1 mol/(L*s)", "6.02214076e23 1/mol", "98.6 \u00B0F",
+    "-0 J",      "1_000 N\u00B7m", ".5 kPa",
 };
 const std::string kAlphabet = "0123456789.eE+-_ ^()*/%kmsgNJLCF\u00B0\u00B5\u00B2\u00B3\u00B7\u2212inf\xff";
 

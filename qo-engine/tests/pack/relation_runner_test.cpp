@@ -34,53 +34,110 @@ struct Refusal {
 // Every refusal the runner words, with its exact sentence.
 TEST(RelationRunner, RefusalsNameWhatIsWrong) {
   const std::vector<Refusal> cases = {
-      {"kinetic_energy", {text("m", "3 kg")}, {}, "NEEDS_INPUT",
+      {"kinetic_energy",
+       {text("m", "3 kg")},
+       {},
+       "NEEDS_INPUT",
        "kinetic_energy needs v (speed of the object, m/s). Example: solve('kinetic_energy', m='... kg', v='... m/s')."},
-      {"kinetic_energy", {}, {}, "NEEDS_INPUT",
+      {"kinetic_energy",
+       {},
+       {},
+       "NEEDS_INPUT",
        "kinetic_energy needs m (mass of the object, kg), v (speed of the object, m/s). Example: "
        "solve('kinetic_energy', m='... kg', v='... m/s')."},
-      {"uniform_motion", {}, std::string("t"), "NEEDS_INPUT",
+      {"uniform_motion",
+       {},
+       std::string("t"),
+       "NEEDS_INPUT",
        "uniform_motion needs d (distance travelled, m), v (constant speed, m/s). Example: solve('uniform_motion', "
        "d='... m', v='... m/s')."},
-      {"kinetic_energy", {text("E", "24 J"), text("m", "3 kg"), text("v", "4 m/s")}, {}, "INVALID_INPUT",
+      {"kinetic_energy",
+       {text("E", "24 J"), text("m", "3 kg"), text("v", "4 m/s")},
+       {},
+       "INVALID_INPUT",
        "every quantity of kinetic_energy is given; leave out the one to compute (or pass target=)."},
-      {"kinetic_energy", {text("Speed", "4 m/s"), text("m", "3 kg")}, std::string("speed"), "INVALID_INPUT",
+      {"kinetic_energy",
+       {text("Speed", "4 m/s"), text("m", "3 kg")},
+       std::string("speed"),
+       "INVALID_INPUT",
        "v is given as an input and asked for as the target."},
-      {"kinetic_energy", {text("q", "3 kg")}, {}, "INVALID_INPUT",
+      {"kinetic_energy",
+       {text("q", "3 kg")},
+       {},
+       "INVALID_INPUT",
        "'q' is not an input of kinetic_energy. It takes: E (energy, J), m (mass, kg), v (speed, m/s)."},
-      {"accelerated_motion", {text("u", "1 m/s")}, std::string("z"), "INVALID_INPUT",
+      {"accelerated_motion",
+       {text("u", "1 m/s")},
+       std::string("z"),
+       "INVALID_INPUT",
        "target 'z' is not a quantity of accelerated_motion. It has: v (speed/final, m/s), u (speed/initial, m/s), a "
        "(acceleration, m/s^2), t (time, s)."},
-      {"kinetic_energy", {text("m", "3 parsec")}, {}, "INVALID_INPUT",
+      {"kinetic_energy",
+       {text("m", "3 parsec")},
+       {},
+       "INVALID_INPUT",
        "cannot read m='3 parsec': give a number and a unit of mass (e.g. '3 kg')."},
-      {"kinetic_energy", {text("m", "kg")}, {}, "INVALID_INPUT",
+      {"kinetic_energy",
+       {text("m", "kg")},
+       {},
+       "INVALID_INPUT",
        "cannot read m='kg': give a number and a unit of mass (e.g. '3 kg')."},
-      {"kinetic_energy", {text("m", "1e400 kg"), text("v", "1 m/s")}, {}, "INVALID_INPUT",
+      {"kinetic_energy",
+       {text("m", "1e400 kg"), text("v", "1 m/s")},
+       {},
+       "INVALID_INPUT",
        "cannot read m='1e400 kg': give a number and a unit of mass (e.g. '3 kg')."},
-      {"kinetic_energy", {{"m", InputValue(std::nan(""))}, text("v", "1 m/s")}, {}, "INVALID_INPUT",
+      {"kinetic_energy",
+       {{"m", InputValue(std::nan(""))}, text("v", "1 m/s")},
+       {},
+       "INVALID_INPUT",
        "cannot read m=nan: give a number and a unit of mass (e.g. '3 kg')."},
       {"kinetic_energy", {text("m", "3 m")}, {}, "INVALID_INPUT", "m is a mass: its unit must be like kg, not 'm'."},
-      {"kinetic_energy", {text("m", "-2 kg"), text("v", "4 m/s")}, {}, "INVALID_INPUT",
-       "Kinetic energy: mass of the object (m) must be greater than zero, but it was given as -2 kg. Check this input."},
-      {"heating", {text("Q", "-100 J"), text("dT", "10 K")}, std::string("m"), "INVALID_INPUT",
+      {"kinetic_energy",
+       {text("m", "-2 kg"), text("v", "4 m/s")},
+       {},
+       "INVALID_INPUT",
+       "Kinetic energy: mass of the object (m) must be greater than zero, but it was given as -2 kg. Check this "
+       "input."},
+      {"heating",
+       {text("Q", "-100 J"), text("dT", "10 K")},
+       std::string("m"),
+       "INVALID_INPUT",
        "Heat to warm a body: with these inputs, mass of the body (m) would come out as -0.002389 kg, which is "
-       "impossible: it must be greater than zero. These inputs cannot all hold at once: check each value and its unit."},
-      {"uniform_motion", {text("d", "100 m"), text("v", "0 m/s")}, {}, "INVALID_INPUT",
+       "impossible: it must be greater than zero. These inputs cannot all hold at once: check each value and its "
+       "unit."},
+      {"uniform_motion",
+       {text("d", "100 m"), text("v", "0 m/s")},
+       {},
+       "INVALID_INPUT",
        "Distance at constant speed: with these inputs, no real value of travel time (t) satisfies the formula (it "
        "would need, for example, the square root or logarithm of a negative number, or a division by zero). These "
        "inputs cannot all hold at once: check each value and its unit."},
-      {"elastic_energy", {text("E", "4 J"), text("k", "200 N/m")}, {}, "AMBIGUOUS",
+      {"elastic_energy",
+       {text("E", "4 J"), text("k", "200 N/m")},
+       {},
+       "AMBIGUOUS",
        "Elastic potential energy: these inputs allow 2 values of extension of the spring (x): 0.2 m, -0.2 m. The "
        "formula alone cannot choose between them; use a capability or a condition that tells them apart."},
-      {"kinetic_energy", {text("m", "1e300 kg"), text("v", "1e10 m/s")}, {}, "OUT_OF_SCOPE",
+      {"kinetic_energy",
+       {text("m", "1e300 kg"), text("v", "1e10 m/s")},
+       {},
+       "OUT_OF_SCOPE",
        "Kinetic energy: with these inputs, kinetic energy (E) comes out at about 1e319 J, larger than the largest "
        "number this program can represent (about 1e308)."},
-      {"kinetic_energy", {text("m", "1e-300 kg"), text("v", "1e-10 m/s")}, {}, "OUT_OF_SCOPE",
+      {"kinetic_energy",
+       {text("m", "1e-300 kg"), text("v", "1e-10 m/s")},
+       {},
+       "OUT_OF_SCOPE",
        "Kinetic energy: with these inputs, kinetic energy (E) comes out at about 1e-321 J, smaller than the smallest "
        "number this program can represent (about 1e-308): it is effectively zero."},
-      {"heating", {text("Q", "-1e300 J"), text("dT", "1e-20 K")}, std::string("m"), "INVALID_INPUT",
+      {"heating",
+       {text("Q", "-1e300 J"), text("dT", "1e-20 K")},
+       std::string("m"),
+       "INVALID_INPUT",
        "Heat to warm a body: with these inputs, mass of the body (m) would come out at about -1e316 kg, which is "
-       "impossible: it must be greater than zero. These inputs cannot all hold at once: check each value and its unit."},
+       "impossible: it must be greater than zero. These inputs cannot all hold at once: check each value and its "
+       "unit."},
   };
   for (const Refusal& c : cases) {
     Outcome outcome = run_on(c.key, c.inputs, c.target);
@@ -133,14 +190,20 @@ TEST(RelationRunner, SolvesForWhicheverQuantityIsMissing) {
       {"uniform_motion", {text("d", " 2.5e3  km "), text("v", "50 m/s")}, {}, "t", 50000.0},
       {"uniform_motion", {text("d", "100"), text("t", "20")}, {}, "v", 5.0},  // no unit: the kind's
       {"accelerated_motion", {text("u", "2 m/s"), text("a", "3 m/s^2"), text("t", "4 s")}, {}, "v", 14.0},
-      {"accelerated_motion", {text("speed/final", "14 m/s"), text("speed/initial", "2 m/s"), text("t", "4 s")}, {},
-       "a", 3.0},
+      {"accelerated_motion",
+       {text("speed/final", "14 m/s"), text("speed/initial", "2 m/s"), text("t", "4 s")},
+       {},
+       "a",
+       3.0},
       {"newtons_second_law", {text("F", "10 N"), text("m", "2 kg")}, {}, "a", 5.0},
       {"weight", {text("m", "10 kg")}, {}, "W", 98.1},  // the default gravity
       {"weight", {text("m", "10 kg"), text("g", "1.62 m/s^2")}, {}, "W", 16.2},
       {"heating", {text("m", "2 kg"), text("dT", "10 °C")}, {}, "Q", 83720.0},  // a difference takes no offset
       {"ideal_gas", {text("V", "1 m^3"), text("n", "1 mol"), text("T", "300 K")}, {}, "p", 2494.3387854},
-      {"ideal_gas", {text("p", "2494.3387854 Pa"), text("V", "1 m^3"), text("n", "1 mol")}, std::string("T"), "T",
+      {"ideal_gas",
+       {text("p", "2494.3387854 Pa"), text("V", "1 m^3"), text("n", "1 mol")},
+       std::string("T"),
+       "T",
        300.0},
       {"free_fall", {text("t", "3 s")}, {}, "h", 44.145},
   };
@@ -174,9 +237,9 @@ TEST(RelationRunner, TemperaturesInCelsiusAndDefaults) {
 
   Outcome situation = run_on("free_fall", {text("t", "2 s")});
   ASSERT_EQ(outcome_code_text(situation.code), "SOLVED");
-  EXPECT_EQ(situation.assumptions, (std::vector<std::string>{"air resistance is neglected",
-                                                             "standard gravity at the Earth's surface",
-                                                             "the situation is: free fall"}));
+  EXPECT_EQ(situation.assumptions,
+            (std::vector<std::string>{"air resistance is neglected", "standard gravity at the Earth's surface",
+                                      "the situation is: free fall"}));
 }
 
 TEST(RelationRunner, AQuantityGivenTwiceKeepsItsLastValue) {
@@ -199,7 +262,7 @@ TEST(RelationRunner, QuantitiesAreFoundByNameKindLabelOrDescription) {
       {"kinetic_energy", "V", std::nullopt},  // not a name, kind, label or description of this relation
       {"kinetic_energy", " Speed ", "v"},
       {"kinetic_energy", "Mass of the Object", "m"},
-      {"kinetic_energy", "velocity", "v"},         // a label
+      {"kinetic_energy", "velocity", "v"},            // a label
       {"accelerated_motion", "speed", std::nullopt},  // two quantities of that kind, the plain label names neither
       {"accelerated_motion", "Initial Speed", "u"},   // through the labels
       {"accelerated_motion", "final_speed", "v"},
@@ -231,20 +294,24 @@ TEST(RelationRunner, CancellationIsRefusedForPrecision) {
   EXPECT_EQ(outcome_code_text(some.code), "OUT_OF_SCOPE");
   EXPECT_EQ(some.message,
             "Speed under constant acceleration: with these inputs only about 2 significant digits of initial speed (u) "
-            "are certain (nearly equal quantities cancel in the formula): initial speed ≈ 0.0001 m/s." + advice);
+            "are certain (nearly equal quantities cancel in the formula): initial speed ≈ 0.0001 m/s." +
+                advice);
   EXPECT_EQ(some.solved_for, "u");
   EXPECT_EQ(some.inputs.size(), 3u);
 
   Outcome just_past = initial_speed("100000000.01");  // a relative error of 1.6e-5
   EXPECT_EQ(just_past.message,
             "Speed under constant acceleration: with these inputs only about 4 significant digits of initial speed (u) "
-            "are certain (nearly equal quantities cancel in the formula): initial speed ≈ 0.01 m/s." + advice);
+            "are certain (nearly equal quantities cancel in the formula): initial speed ≈ 0.01 m/s." +
+                advice);
 
   Outcome none = initial_speed("100000000.00001");  // a relative error of 0.016: one digit
   EXPECT_EQ(outcome_code_text(none.code), "OUT_OF_SCOPE");
-  EXPECT_EQ(none.message,
-            "Speed under constant acceleration: with these inputs initial speed (u) cannot be computed reliably: nearly "
-            "equal quantities cancel in the formula." + advice);
+  EXPECT_EQ(
+      none.message,
+      "Speed under constant acceleration: with these inputs initial speed (u) cannot be computed reliably: nearly "
+      "equal quantities cancel in the formula." +
+          advice);
 
   Outcome enough = initial_speed("100000000.1");  // a relative error of 1.6e-6
   EXPECT_EQ(outcome_code_text(enough.code), "SOLVED");

@@ -69,14 +69,14 @@ TEST(RelationSolver, PlusMinusFormsAndTheTargetsSign) {
   EXPECT_EQ(std::get<SolveSolved>(positive).value, 2.0);
 
   // Only the negative root, for a positive quantity: every candidate rejected.
-  SolveResult rejected = solve_relation(square_root_relation("positive", {closed(kMinusRootOfA)}), "x",
-                                        {{"a", 4.0}, {"b", 0.0}});
+  SolveResult rejected =
+      solve_relation(square_root_relation("positive", {closed(kMinusRootOfA)}), "x", {{"a", 4.0}, {"b", 0.0}});
   ASSERT_TRUE(std::holds_alternative<RefusalTargetSign>(rejected));
   EXPECT_EQ(std::get<RefusalTargetSign>(rejected).rejected, std::vector<double>{-2.0});
 
   // Two closed forms of the same root count once.
-  SolveResult same = solve_relation(square_root_relation("any", {closed(kRootOfA), closed(kRootOfA)}), "x",
-                                    {{"a", 4.0}, {"b", 0.0}});
+  SolveResult same =
+      solve_relation(square_root_relation("any", {closed(kRootOfA), closed(kRootOfA)}), "x", {{"a", 4.0}, {"b", 0.0}});
   ASSERT_TRUE(std::holds_alternative<SolveSolved>(same));
 }
 
@@ -86,8 +86,8 @@ TEST(RelationSolver, RefusalsWithoutAValue) {
   EXPECT_TRUE(std::holds_alternative<RefusalNoRealValue>(no_form));
   // A given value against its sign, found before any form is evaluated
   // (this form could not even be evaluated).
-  SolveResult given = solve_relation(relation_of("any", {closed(R"({"s": "unbound"})")}, kA), "x",
-                                     {{"a", 1.0}, {"b", -2.0}});
+  SolveResult given =
+      solve_relation(relation_of("any", {closed(R"({"s": "unbound"})")}, kA), "x", {{"a", 1.0}, {"b", -2.0}});
   ASSERT_TRUE(std::holds_alternative<RefusalGivenSign>(given));
   EXPECT_EQ(std::get<RefusalGivenSign>(given).symbol, "b");
   EXPECT_EQ(std::get<RefusalGivenSign>(given).value, -2.0);
@@ -128,15 +128,14 @@ TEST(RelationSolver, VariantsStandInForAFormWithoutAFiniteValue) {
   ASSERT_TRUE(std::holds_alternative<SolveSolved>(variant));
   EXPECT_EQ(std::get<SolveSolved>(variant).value, 3.0);
   // A finite alt wins over the kept variant; a wrong one fails the residual.
-  SolveResult alt = solve_relation(relation_of("any", {closed(kBroken, {kA}, R"({"n": 7})")}, kA), "x",
-                                   {{"a", 3.0}, {"b", 0.0}});
+  SolveResult alt =
+      solve_relation(relation_of("any", {closed(kBroken, {kA}, R"({"n": 7})")}, kA), "x", {{"a", 3.0}, {"b", 0.0}});
   EXPECT_TRUE(std::holds_alternative<RefusalNoRealValue>(alt));
 }
 
 TEST(RelationSolver, NewtonStepsPolishANearlyRightForm) {
   const char* kSlightlyOff = R"({"*": [{"s": "a"}, {"n": 1.00000001}]})";
-  SolveResult polished =
-      solve_relation(relation_of("any", {closed(kSlightlyOff)}, kA), "x", {{"a", 7.0}, {"b", 0.0}});
+  SolveResult polished = solve_relation(relation_of("any", {closed(kSlightlyOff)}, kA), "x", {{"a", 7.0}, {"b", 0.0}});
   ASSERT_TRUE(std::holds_alternative<SolveSolved>(polished));
   EXPECT_NEAR(std::get<SolveSolved>(polished).value, 7.0, 1e-14);
   EXPECT_LT(std::get<SolveSolved>(polished).error, 1e-13);
@@ -178,8 +177,8 @@ TEST(RelationSolver, TheResidualAndItsBound) {
     bool passes;
   };
   const Case cases[] = {
-      {{1e-9, 0}, true}, {{2e-9, 0}, false}, {{0.1, 0.03}, true}, {{0.1, 0.02}, false},
-      {{0.5, kInf}, false},  // an infinite bound vouches for nothing
+      {{1e-9, 0}, true},          {{2e-9, 0}, false},   {{0.1, 0.03}, true},
+      {{0.1, 0.02}, false},       {{0.5, kInf}, false},  // an infinite bound vouches for nothing
       {{std::nan(""), 1}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(relation_residual_passes(c.residual), c.passes) << c.residual.r;

@@ -53,7 +53,8 @@ TEST(JsonToInput, VariantsByJsonKind) {
 }
 
 TEST(RequestFromJson, ObjectAndArrayInputs) {
-  RunRequest from_array = request_from_json(parse(R"({"key": "k", "inputs": [["a", 1], ["b"], [2, 3], "c"], "target": "t"})"));
+  RunRequest from_array =
+      request_from_json(parse(R"({"key": "k", "inputs": [["a", 1], ["b"], [2, 3], "c"], "target": "t"})"));
   EXPECT_EQ(from_array.key, "k");
   EXPECT_EQ(from_array.target, "t");
   ASSERT_EQ(from_array.inputs.size(), 4u);

@@ -97,18 +97,12 @@ const char* kFixturePack = R"pack({
 
 std::string coerced_text(const CoercedInput& input) {
   switch (coerced_kind(input)) {
-    case CoercedKind::Number:
-      return "number " + json_write(Json::number(std::get<double>(input)));
-    case CoercedKind::Integer:
-      return "integer " + std::to_string(std::get<int64_t>(input));
-    case CoercedKind::Text:
-      return "text " + std::get<std::string>(input);
-    case CoercedKind::Boolean:
-      return std::get<bool>(input) ? "boolean true" : "boolean false";
-    case CoercedKind::Vector:
-      return "vector of " + std::to_string(std::get<std::vector<double>>(input).size());
-    default:
-      return "other";
+    case CoercedKind::Number: return "number " + json_write(Json::number(std::get<double>(input)));
+    case CoercedKind::Integer: return "integer " + std::to_string(std::get<int64_t>(input));
+    case CoercedKind::Text: return "text " + std::get<std::string>(input);
+    case CoercedKind::Boolean: return std::get<bool>(input) ? "boolean true" : "boolean false";
+    case CoercedKind::Vector: return "vector of " + std::to_string(std::get<std::vector<double>>(input).size());
+    default: return "other";
   }
 }
 
@@ -320,13 +314,22 @@ TEST_F(Runner, NumbersWithUnits) {
       {R"({"v": "7"})", "SOLVED", "", {{"v", 7}}},
       {R"({"T": "20 \u00B0C", "dT": "5 degC"})", "SOLVED", "", {{"T", 20 + 273.15}, {"dT", 5}}},
       {R"({"v": "3 kg"})", "INVALID_INPUT", "v is a speed: its unit must be like m/s, not 'kg'.", {}},
-      {R"({"v": "fast"})", "INVALID_INPUT", "cannot read v='fast': give a number and a unit of speed (e.g. '3 m/s').", {}},
-      {R"({"v": "3 furlong"})", "INVALID_INPUT",
-       "cannot read v='3 furlong': give a number and a unit of speed (e.g. '3 m/s').", {}},
-      {R"({"v": {"value": 3, "unit": "m/s"}})", "INVALID_INPUT",
-       "cannot read v={'value': 3, 'unit': 'm/s'}: give a number and a unit of speed (e.g. '3 m/s').", {}},
-      {R"({"dT": "1 K/s"})", "INVALID_INPUT",
-       "dT is a temperature difference: its unit must be like K, not 'K/s'.", {}},
+      {R"({"v": "fast"})",
+       "INVALID_INPUT",
+       "cannot read v='fast': give a number and a unit of speed (e.g. '3 m/s').",
+       {}},
+      {R"({"v": "3 furlong"})",
+       "INVALID_INPUT",
+       "cannot read v='3 furlong': give a number and a unit of speed (e.g. '3 m/s').",
+       {}},
+      {R"({"v": {"value": 3, "unit": "m/s"}})",
+       "INVALID_INPUT",
+       "cannot read v={'value': 3, 'unit': 'm/s'}: give a number and a unit of speed (e.g. '3 m/s').",
+       {}},
+      {R"({"dT": "1 K/s"})",
+       "INVALID_INPUT",
+       "dT is a temperature difference: its unit must be like K, not 'K/s'.",
+       {}},
   };
   for (const auto& c : cases) {
     Outcome outcome = run_json(R"({"key": "travel", "inputs": )" + c.inputs + "}");

@@ -136,7 +136,8 @@ TEST(ParseQuantity, RefusedTexts) {
 
 TEST(ParseQuantity, SixtyCharactersWithSpacesAround) {
   EXPECT_TRUE(parse_quantity("m" + std::string(60, ' ')).has_value());
-  EXPECT_TRUE(parse_quantity(std::string(30, ' ') + "m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m").has_value());
+  EXPECT_TRUE(
+      parse_quantity(std::string(30, ' ') + "m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m*m").has_value());
 }
 
 TEST(UnitLookup, TableRows) {

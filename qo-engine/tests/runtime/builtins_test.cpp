@@ -29,80 +29,84 @@ const double inf = HUGE_VAL;
 const double nan = std::nan("");
 
 TEST(Len, CountsCodePointsAndItems) {
-  expect_cases(builtin_len, "len", {
-      {str("héllo"), "5"},
-      {str(""), "0"},
-      {ints({1, 2}), "2"},
-      {tuple({value_int(1)}), "1"},
-      {dict({{str("a"), value_int(1)}, {str("b"), value_int(2)}}), "2"},
-      {set({value_int(1)}), "1"},
-      {value_int(5), err(ErrorKind::Type, "object has no len()")},
-      {value_none(), err(ErrorKind::Type, "object has no len()")},
-  });
+  expect_cases(builtin_len, "len",
+               {
+                   {str("héllo"), "5"},
+                   {str(""), "0"},
+                   {ints({1, 2}), "2"},
+                   {tuple({value_int(1)}), "1"},
+                   {dict({{str("a"), value_int(1)}, {str("b"), value_int(2)}}), "2"},
+                   {set({value_int(1)}), "1"},
+                   {value_int(5), err(ErrorKind::Type, "object has no len()")},
+                   {value_none(), err(ErrorKind::Type, "object has no len()")},
+               });
 }
 
 TEST(Abs, KeepsTheKindOfItsNumber) {
-  expect_cases(builtin_abs, "abs", {
-      {value_bool(true), "1"},
-      {value_int(-3), "3"},
-      {value_int(INT64_MIN), "9223372036854775808"},
-      {big("-1180591620717411303424"), "1180591620717411303424"},
-      {value_float(-0.0), "0.0"},
-      {value_float(-inf), "inf"},
-      {value_float(nan), "nan"},
-      {frac(-3, 4), "Fraction(3, 4)"},
-      {value_complex(3, 4), "5.0"},
-      {value_complex(inf, nan), "inf"},
-      {value_complex(nan, -inf), "inf"},
-      {value_complex(nan, 1), "nan"},
-      {value_complex(1e308, 1e308), "1.4142135623730951e+308"},
-      {value_complex(1.5e308, 1.5e308), err(ErrorKind::Overflow)},
-      {value_complex(3e-320, 4e-320), "5e-320"},
-      {str("1"), err(ErrorKind::Type, "unsupported operand for abs")},
-      {value_none(), err(ErrorKind::Type, "unsupported operand for abs")},
-  });
+  expect_cases(builtin_abs, "abs",
+               {
+                   {value_bool(true), "1"},
+                   {value_int(-3), "3"},
+                   {value_int(INT64_MIN), "9223372036854775808"},
+                   {big("-1180591620717411303424"), "1180591620717411303424"},
+                   {value_float(-0.0), "0.0"},
+                   {value_float(-inf), "inf"},
+                   {value_float(nan), "nan"},
+                   {frac(-3, 4), "Fraction(3, 4)"},
+                   {value_complex(3, 4), "5.0"},
+                   {value_complex(inf, nan), "inf"},
+                   {value_complex(nan, -inf), "inf"},
+                   {value_complex(nan, 1), "nan"},
+                   {value_complex(1e308, 1e308), "1.4142135623730951e+308"},
+                   {value_complex(1.5e308, 1.5e308), err(ErrorKind::Overflow)},
+                   {value_complex(3e-320, 4e-320), "5e-320"},
+                   {str("1"), err(ErrorKind::Type, "unsupported operand for abs")},
+                   {value_none(), err(ErrorKind::Type, "unsupported operand for abs")},
+               });
   EXPECT_TRUE(builtin_abs(value_int(INT64_MIN))->is(Kind::BigInt));
   EXPECT_TRUE(builtin_abs(value_bool(false))->is(Kind::Int));
 }
 
 TEST(Int, TruncatesNumbersTowardZero) {
-  expect_cases(builtin_int, "int", {
-      {value_bool(true), "1"},
-      {value_float(2.9), "2"},
-      {value_float(-2.9), "-2"},
-      {value_float(1e20), "100000000000000000000"},
-      {value_float(-0.5), "0"},
-      {value_float(nan), err(ErrorKind::Value, "cannot convert float NaN to integer")},
-      {value_float(-inf), err(ErrorKind::Overflow)},
-      {frac(-7, 2), "-3"},
-      {frac(7, 2), "3"},
-      {value_complex(1, 0), err(ErrorKind::Type, "unsupported operand for int")},
-      {ints({}), err(ErrorKind::Type, "unsupported operand for int")},
-      {value_none(), err(ErrorKind::Type, "unsupported operand for int")},
-  });
+  expect_cases(builtin_int, "int",
+               {
+                   {value_bool(true), "1"},
+                   {value_float(2.9), "2"},
+                   {value_float(-2.9), "-2"},
+                   {value_float(1e20), "100000000000000000000"},
+                   {value_float(-0.5), "0"},
+                   {value_float(nan), err(ErrorKind::Value, "cannot convert float NaN to integer")},
+                   {value_float(-inf), err(ErrorKind::Overflow)},
+                   {frac(-7, 2), "-3"},
+                   {frac(7, 2), "3"},
+                   {value_complex(1, 0), err(ErrorKind::Type, "unsupported operand for int")},
+                   {ints({}), err(ErrorKind::Type, "unsupported operand for int")},
+                   {value_none(), err(ErrorKind::Type, "unsupported operand for int")},
+               });
   EXPECT_TRUE(builtin_int(value_float(1e20))->is(Kind::BigInt));
 }
 
 TEST(Int, ReadsBaseTenTexts) {
   const std::string invalid = "invalid literal for int() with base 10: ";
-  expect_cases(builtin_int, "int", {
-      {str(" -1_000 "), "-1000"},
-      {str("+7"), "7"},
-      {str("007"), "7"},
-      {str("\u3000\t42\n"), "42"},
-      {str("99999999999999999999"), "99999999999999999999"},
-      {str("1__0"), err(ErrorKind::Value, invalid + "'1__0'")},
-      {str("_1"), err(ErrorKind::Value, invalid + "'_1'")},
-      {str("1_"), err(ErrorKind::Value, invalid + "'1_'")},
-      {str("-"), err(ErrorKind::Value, invalid + "'-'")},
-      {str(""), err(ErrorKind::Value, invalid + "''")},
-      {str(" "), err(ErrorKind::Value, invalid + "' '")},
-      {str("+-1"), err(ErrorKind::Value, invalid + "'+-1'")},
-      {str("1.5"), err(ErrorKind::Value, invalid + "'1.5'")},
-      {str("0x10"), err(ErrorKind::Value, invalid + "'0x10'")},
-      {str("٣"), err(ErrorKind::Value, invalid + "'٣'")},
-      {str(" 12 a"), err(ErrorKind::Value, invalid + "' 12 a'")},
-  });
+  expect_cases(builtin_int, "int",
+               {
+                   {str(" -1_000 "), "-1000"},
+                   {str("+7"), "7"},
+                   {str("007"), "7"},
+                   {str("\u3000\t42\n"), "42"},
+                   {str("99999999999999999999"), "99999999999999999999"},
+                   {str("1__0"), err(ErrorKind::Value, invalid + "'1__0'")},
+                   {str("_1"), err(ErrorKind::Value, invalid + "'_1'")},
+                   {str("1_"), err(ErrorKind::Value, invalid + "'1_'")},
+                   {str("-"), err(ErrorKind::Value, invalid + "'-'")},
+                   {str(""), err(ErrorKind::Value, invalid + "''")},
+                   {str(" "), err(ErrorKind::Value, invalid + "' '")},
+                   {str("+-1"), err(ErrorKind::Value, invalid + "'+-1'")},
+                   {str("1.5"), err(ErrorKind::Value, invalid + "'1.5'")},
+                   {str("0x10"), err(ErrorKind::Value, invalid + "'0x10'")},
+                   {str("٣"), err(ErrorKind::Value, invalid + "'٣'")},
+                   {str(" 12 a"), err(ErrorKind::Value, invalid + "' 12 a'")},
+               });
 }
 
 TEST(Int, ReadsAtMost4300Digits) {
@@ -143,21 +147,22 @@ TEST(AbsInt, ArbitraryPrecisionAndExpressions) {
 }
 
 TEST(Float, ConvertsNumbersAndReadsTexts) {
-  expect_cases(builtin_float, "float", {
-      {value_bool(true), "1.0"},
-      {value_int(3), "3.0"},
-      {frac(1, 3), "0.3333333333333333"},
-      {big("1180591620717411303424"), "1.1805916207174113e+21"},
-      {str(" 1_0.5 "), "10.5"},
-      {str("-Infinity"), "-inf"},
-      {str("nAn"), "nan"},
-      {str(".5"), "0.5"},
-      {str("1e400"), "inf"},
-      {str("1__0"), err(ErrorKind::Value, "could not convert string to float: '1__0'")},
-      {str(""), err(ErrorKind::Value, "could not convert string to float: ''")},
-      {value_complex(1, 0), err(ErrorKind::Type, "a number is required")},
-      {value_none(), err(ErrorKind::Type, "a number is required")},
-  });
+  expect_cases(builtin_float, "float",
+               {
+                   {value_bool(true), "1.0"},
+                   {value_int(3), "3.0"},
+                   {frac(1, 3), "0.3333333333333333"},
+                   {big("1180591620717411303424"), "1.1805916207174113e+21"},
+                   {str(" 1_0.5 "), "10.5"},
+                   {str("-Infinity"), "-inf"},
+                   {str("nAn"), "nan"},
+                   {str(".5"), "0.5"},
+                   {str("1e400"), "inf"},
+                   {str("1__0"), err(ErrorKind::Value, "could not convert string to float: '1__0'")},
+                   {str(""), err(ErrorKind::Value, "could not convert string to float: ''")},
+                   {value_complex(1, 0), err(ErrorKind::Type, "a number is required")},
+                   {value_none(), err(ErrorKind::Type, "a number is required")},
+               });
   std::string huge = "1" + std::string(400, '0');
   EXPECT_EQ(outcome(builtin_float(builtin_int(str(huge)).value())), err(ErrorKind::Overflow));
 }
@@ -216,22 +221,43 @@ TEST(Is, SharesPayloadsOrSmallInts) {
 }
 
 TEST(Attributes, ReadTheNumberParts) {
-  auto no = [](const char* name) { return err(ErrorKind::Type, std::string("object has no attribute '") + name + "'"); };
-  expect_cases(attr_real, "real", {
-      {value_bool(true), "1"}, {value_int(-2), "-2"}, {value_float(2.5), "2.5"}, {value_complex(1, 2), "1.0"},
-      {big("1180591620717411303424"), "1180591620717411303424"}, {frac(1, 2), no("real")}, {str("a"), no("real")},
-  });
-  expect_cases(attr_imag, "imag", {
-      {value_bool(true), "0"}, {value_int(-2), "0"}, {value_float(2.5), "0.0"}, {value_complex(1, 2), "2.0"},
-      {frac(1, 2), no("imag")}, {value_none(), no("imag")},
-  });
-  expect_cases(attr_numerator, "numerator", {
-      {value_bool(true), "1"}, {value_int(-2), "-2"}, {frac(-6, 4), "-3"}, {value_float(2.5), no("numerator")},
-      {value_complex(1, 2), no("numerator")},
-  });
-  expect_cases(attr_denominator, "denominator", {
-      {value_bool(false), "1"}, {value_int(-2), "1"}, {frac(-6, 4), "2"}, {value_float(2.5), no("denominator")},
-  });
+  auto no = [](const char* name) {
+    return err(ErrorKind::Type, std::string("object has no attribute '") + name + "'");
+  };
+  expect_cases(attr_real, "real",
+               {
+                   {value_bool(true), "1"},
+                   {value_int(-2), "-2"},
+                   {value_float(2.5), "2.5"},
+                   {value_complex(1, 2), "1.0"},
+                   {big("1180591620717411303424"), "1180591620717411303424"},
+                   {frac(1, 2), no("real")},
+                   {str("a"), no("real")},
+               });
+  expect_cases(attr_imag, "imag",
+               {
+                   {value_bool(true), "0"},
+                   {value_int(-2), "0"},
+                   {value_float(2.5), "0.0"},
+                   {value_complex(1, 2), "2.0"},
+                   {frac(1, 2), no("imag")},
+                   {value_none(), no("imag")},
+               });
+  expect_cases(attr_numerator, "numerator",
+               {
+                   {value_bool(true), "1"},
+                   {value_int(-2), "-2"},
+                   {frac(-6, 4), "-3"},
+                   {value_float(2.5), no("numerator")},
+                   {value_complex(1, 2), no("numerator")},
+               });
+  expect_cases(attr_denominator, "denominator",
+               {
+                   {value_bool(false), "1"},
+                   {value_int(-2), "1"},
+                   {frac(-6, 4), "2"},
+                   {value_float(2.5), no("denominator")},
+               });
   EXPECT_TRUE(attr_real(value_bool(true))->is(Kind::Int));
 }
 

@@ -94,10 +94,9 @@ TEST(CmathCall, RealResultsAndArgumentsOfEveryNumberKind) {
 // the one that refuses; log10 refuses in log.
 TEST(CmathCall, NonFiniteArgumentsAreRefusedByTheKernelThatMeetsThem) {
   const std::pair<const char*, const char*> cases[] = {
-      {"exp", "exp"},     {"log", "log"},     {"log10", "log"},     {"sqrt", "sqrt"},   {"sin", "sinh"},
-      {"cos", "cosh"},    {"tan", "tanh"},    {"asin", "asinh"},    {"acos", "acos"},   {"atan", "atanh"},
-      {"sinh", "sinh"},   {"cosh", "cosh"},   {"tanh", "tanh"},     {"asinh", "asinh"}, {"acosh", "acosh"},
-      {"atanh", "atanh"},
+      {"exp", "exp"},   {"log", "log"},     {"log10", "log"},   {"sqrt", "sqrt"},   {"sin", "sinh"},  {"cos", "cosh"},
+      {"tan", "tanh"},  {"asin", "asinh"},  {"acos", "acos"},   {"atan", "atanh"},  {"sinh", "sinh"}, {"cosh", "cosh"},
+      {"tanh", "tanh"}, {"asinh", "asinh"}, {"acosh", "acosh"}, {"atanh", "atanh"},
   };
   const Value arguments[] = {value_complex(inf_, 0), value_complex(0, -inf_), value_float(nan_)};
   for (const auto& [name, kernel] : cases) {
@@ -111,7 +110,7 @@ TEST(CmathCall, NonFiniteArgumentsAreRefusedByTheKernelThatMeetsThem) {
 // axes and far out: a wrong sign or branch in a kernel breaks the identity.
 TEST(CmathCall, InverseFunctionsAreUndoneByTheirFunctions) {
   const std::pair<const char*, const char*> pairs[] = {
-      {"exp", "log"},   {"sin", "asin"},   {"cos", "acos"},   {"tan", "atan"},
+      {"exp", "log"},    {"sin", "asin"},   {"cos", "acos"},   {"tan", "atan"},
       {"sinh", "asinh"}, {"cosh", "acosh"}, {"tanh", "atanh"},
   };
   const double parts[] = {-3.5, -1.0, -0.3, 0.0, 0.2, 0.9, 2.5};

@@ -334,10 +334,11 @@ TEST(Format, Helpers) {
 // or a refusal, under the sanitizers too, and a text is never shorter than
 // the width asked for.
 TEST(Format, SurvivesRandomSpecifications) {
-  const Value values[] = {value_int(-42),           value_int(0),           value_bool(true),
-                          value_float(-1234.5678),  value_float(NAN),       value_float(5e-324),
-                          value_float(1e300),       value_complex(1, -2),   frac(-22, 7),
-                          value_from_int(ExactInt(1) << 90)};
+  const Value values[] = {value_int(-42),     value_int(0),
+                          value_bool(true),   value_float(-1234.5678),
+                          value_float(NAN),   value_float(5e-324),
+                          value_float(1e300), value_complex(1, -2),
+                          frac(-22, 7),       value_from_int(ExactInt(1) << 90)};
   const char* pieces[] = {"<", ">", "=", "^", "+", "-", " ", "z", "#", "0", "1", "2", "5", "9", ",", "_",
                           ".", "b", "c", "d", "e", "E", "f", "F", "g", "G", "n", "o", "x", "X", "%", "é"};
   std::mt19937_64 rng(5);

@@ -52,9 +52,32 @@ TEST(FractionText, ReadsRatiosAndDecimals) {
 
 TEST(FractionText, RefusesTextOutsideTheGrammarWithItsRepr) {
   const std::string texts[] = {
-      "1 / 2", "1/-2", "1/2/3", "/2", "2/", "1.5/2", " 1/x", "1e", "1e+", ".", "", " \t ", "1_000",
-      "1.2.3", "1e2.5", "inf", "nan", "+-1", "--1", "- 1", "1e5e5", "e5", "\u0661\u0662", "it's 1",
-      "1e99999999999999999999", "1e-99999999999999999999",
+      "1 / 2",
+      "1/-2",
+      "1/2/3",
+      "/2",
+      "2/",
+      "1.5/2",
+      " 1/x",
+      "1e",
+      "1e+",
+      ".",
+      "",
+      " \t ",
+      "1_000",
+      "1.2.3",
+      "1e2.5",
+      "inf",
+      "nan",
+      "+-1",
+      "--1",
+      "- 1",
+      "1e5e5",
+      "e5",
+      "\u0661\u0662",
+      "it's 1",
+      "1e99999999999999999999",
+      "1e-99999999999999999999",
   };
   for (const std::string& t : texts) EXPECT_EQ(parsed(t), invalid(t)) << str_repr(t);
 }
@@ -72,7 +95,11 @@ TEST(FractionText, DecimalScaleIsBoundedOnEitherSide) {
   ASSERT_TRUE(shifted);
   EXPECT_EQ(shifted->get_num(), 5 * pow10(100000));
   const std::string refused[] = {
-      "1e100001", "1e-100001", "12.5e-100000", "1e9223372036854775807", "0.1e-9223372036854775808",
+      "1e100001",
+      "1e-100001",
+      "12.5e-100000",
+      "1e9223372036854775807",
+      "0.1e-9223372036854775808",
       // Fraction digits push the scale below the lowest 64-bit exponent.
       "0.00000000000000000001e-9223372036854775800",
   };
@@ -116,8 +143,8 @@ TEST(FractionNew, BuildsAFractionOfEveryAcceptedKind) {
 // result or an error of the kinds it words; every decimal it accepts must
 // round to the double that the float reader makes of the same text.
 TEST(FractionText, FuzzedTextsReturnSoundResults) {
-  const std::string alphabet[] = {"0", "1", "5", "9", "7", "3", ".", "e", "-", "+", "/", "E", " ",
-                                  "_", "\t", "x", "\u00a0", "\u0661", "\xff", "\xe2\x80"};
+  const std::string alphabet[] = {"0", "1", "5", "9", "7",  "3", ".",      "e",      "-",    "+",
+                                  "/", "E", " ", "_", "\t", "x", "\u00a0", "\u0661", "\xff", "\xe2\x80"};
   constexpr size_t grammar_letters = 10;
   std::mt19937 random(20261212);
   std::uniform_int_distribution<int> length(0, 24);

@@ -50,7 +50,8 @@ TEST(MathCall, FloatArgumentsMatchPythonBitForBit) {
   const Case cases[] = {
 #include "math_float_cases.inc"
   };
-  for (const Case& c : cases) EXPECT_EQ(outcome(math_call(c.name, c.x)), c.expected) << c.name << "(" << value_repr(c.x) << ")";
+  for (const Case& c : cases)
+    EXPECT_EQ(outcome(math_call(c.name, c.x)), c.expected) << c.name << "(" << value_repr(c.x) << ")";
 }
 
 TEST(MathCall, ExactArgumentsTakeExactRoutes) {
@@ -73,7 +74,8 @@ TEST(MathCall, ExactArgumentsTakeExactRoutes) {
       {"fsum", value_float(1.0), err(ErrorKind::Unsupported, "math.fsum")},
       {"fsum", value_complex(1, 1), err(ErrorKind::Type, "a number is required")},
   };
-  for (const Case& c : cases) EXPECT_EQ(outcome(math_call(c.name, c.x)), c.expected) << c.name << "(" << value_repr(c.x) << ")";
+  for (const Case& c : cases)
+    EXPECT_EQ(outcome(math_call(c.name, c.x)), c.expected) << c.name << "(" << value_repr(c.x) << ")";
   EXPECT_EQ(kind_of(math_call("floor", value_float(1e300))), "int");
   EXPECT_TRUE(math_call("ceil", big("100000000000000000000000"))->is(Kind::BigInt));
 }
@@ -180,7 +182,8 @@ TEST(IntegerBuiltins, FactorialAndTheLargestProducts) {
   EXPECT_TRUE(math_factorial(value_int(20))->is(Kind::Int));
   EXPECT_EQ(outcome(math_factorial(value_int(21))), "51090942171709440000");
   EXPECT_EQ(outcome(math_factorial(value_int(200001))), err(ErrorKind::Unsupported, "an integer beyond 64 bits"));
-  EXPECT_EQ(outcome(math_factorial(value_int(-1))), err(ErrorKind::Value, "factorial() not defined for negative values"));
+  EXPECT_EQ(outcome(math_factorial(value_int(-1))),
+            err(ErrorKind::Value, "factorial() not defined for negative values"));
   for (const Value& v : {value_float(5.0), value_bool(true), pow10(20)}) {
     EXPECT_EQ(outcome(math_factorial(v)), err(ErrorKind::Type, "factorial() only accepts integral values"));
   }

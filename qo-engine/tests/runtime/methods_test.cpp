@@ -42,7 +42,9 @@ TEST(MethodDispatch, UnknownNamesNameTheMethod) {
       {tuple({value_int(1)}), "append", {value_int(2)}, err(ErrorKind::Unsupported, "method .append")},
       {dict({}), "Get", {}, err(ErrorKind::Unsupported, "method .Get")},
       {value_none(), "get", {}, err(ErrorKind::Unsupported, "method .get")},
-      {value_function([](std::span<const Value>) -> PyResult { return value_none(); }), "x", {},
+      {value_function([](std::span<const Value>) -> PyResult { return value_none(); }),
+       "x",
+       {},
        err(ErrorKind::Unsupported, "method .x")},
       {str("a"), "frobnicate", {}, err(ErrorKind::Unsupported, "str.frobnicate")},
       // A set collects its arguments before it looks the name up.
@@ -160,7 +162,10 @@ TEST(DictMethods, LookUpStoreAndRemovePairs) {
       {dict({}), "pop", {str("k"), value_int(0)}, "0"},
       {dict({{str("k"), value_int(5)}}), "pop", {str("k")}, "5"},
       {dict({{str("a"), value_int(1)}}), "setdefault", {str("a")}, "1"},
-      {dict({{str("a"), value_int(1)}}), "setdefault", {str("b")}, err(ErrorKind::Type, "setdefault() missing an argument")},
+      {dict({{str("a"), value_int(1)}}),
+       "setdefault",
+       {str("b")},
+       err(ErrorKind::Type, "setdefault() missing an argument")},
       {dict({{str("a"), value_int(1)}}), "setdefault", {str("b"), value_int(2)}, "2"},
       {dict({}), "update", {ints({1})}, err(ErrorKind::Unsupported, "dict.update with a non-dict")},
       {dict({}), "update", {}, err(ErrorKind::Type, "update() missing an argument")},
@@ -169,7 +174,8 @@ TEST(DictMethods, LookUpStoreAndRemovePairs) {
       {dict({{str("a"), value_int(1)}}), "items", {}, "[('a', 1)]"},
   });
   Value d = dict({{str("a"), value_int(1)}});
-  EXPECT_EQ(outcome(call_method(d, "setdefault", {{str("b")}})), err(ErrorKind::Type, "setdefault() missing an argument"));
+  EXPECT_EQ(outcome(call_method(d, "setdefault", {{str("b")}})),
+            err(ErrorKind::Type, "setdefault() missing an argument"));
   EXPECT_EQ(value_repr(d), "{'a': 1}");
   EXPECT_EQ(after(d, "setdefault", {str("b"), value_int(2)}), "{'a': 1, 'b': 2}");
   EXPECT_EQ(after(d, "update", {dict({{str("b"), value_int(3)}, {str("c"), value_int(4)}})}),

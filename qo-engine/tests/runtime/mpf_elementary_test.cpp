@@ -37,9 +37,18 @@ void expect_within_one_ulp(const MpfNum& got, const MpfNum& x, uint64_t p) {
 }
 
 TEST(MpfExp, WithinOneUnitAcrossPrecisionsAndArguments) {
-  const char* arguments[] = {"1",   "-1",    "0.5",        "-0.6931471805599453094172321214581765680755",
-                             "0.6931471805599453094172321214581765680755", "1e-30", "-1e-30", "123.456",
-                             "-745.2", "999999.5", "-999999.5", "3.0000000000000000000000000000001"};
+  const char* arguments[] = {"1",
+                             "-1",
+                             "0.5",
+                             "-0.6931471805599453094172321214581765680755",
+                             "0.6931471805599453094172321214581765680755",
+                             "1e-30",
+                             "-1e-30",
+                             "123.456",
+                             "-745.2",
+                             "999999.5",
+                             "-999999.5",
+                             "3.0000000000000000000000000000001"};
   const uint64_t precisions[] = {53, 64, 103, 150, 169, 200, 208, 209, 300, 512, 1024};
   for (uint64_t p : precisions) {
     for (const char* text : arguments) {
@@ -112,8 +121,8 @@ TEST(MpfElementary, AgreesWithMpmathToTheLastBit) {
     const MpfNum got = kernel(c.name, x, c.p);
     EXPECT_EQ(got.precision(), c.p);
     EXPECT_TRUE(mpfr_equal_p(got.get(), expected.get()))
-        << c.name << " at " << c.p << " bits of " << c.x_mantissa << "*2^" << c.x_exponent << ": got "
-        << text_of(got) << ", expected " << text_of(expected);
+        << c.name << " at " << c.p << " bits of " << c.x_mantissa << "*2^" << c.x_exponent << ": got " << text_of(got)
+        << ", expected " << text_of(expected);
     // Within its bounds sin and cos must come from the fixed-point method,
     // not from the fallback.
     if (std::string(c.name) != "exp" && c.p <= 1024 && std::fabs(mpfr_get_d(x.get(), MPFR_RNDN)) < 1e15) {
@@ -137,10 +146,9 @@ TEST(MpfElementary, FallbacksGiveMpfrsResult) {
     const char* x;
   };
   // Above 1024 bits, arguments too large for the reduction, zero.
-  const Fallback cases[] = {{"exp", 1025, "1"},   {"sin", 1025, "1"},       {"cos", 1025, "-2.5"},
-                            {"exp", 200, "1e7"},  {"exp", 300, "-2e6"},     {"exp", 200, "0"},
-                            {"sin", 200, "1e16"}, {"cos", 300, "-3e15"},    {"sin", 200, "0"},
-                            {"cos", 103, "0"},    {"sin", 1025, "1.5e-300"}};
+  const Fallback cases[] = {{"exp", 1025, "1"},   {"sin", 1025, "1"}, {"cos", 1025, "-2.5"},    {"exp", 200, "1e7"},
+                            {"exp", 300, "-2e6"}, {"exp", 200, "0"},  {"sin", 200, "1e16"},     {"cos", 300, "-3e15"},
+                            {"sin", 200, "0"},    {"cos", 103, "0"},  {"sin", 1025, "1.5e-300"}};
   for (const Fallback& c : cases) {
     const MpfNum x = number_of(c.x, c.p);
     EXPECT_TRUE(mpfr_equal_p(kernel(c.name, x, c.p).get(), mpfr_reference(c.name, x, c.p).get()))

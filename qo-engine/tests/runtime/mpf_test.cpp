@@ -45,9 +45,11 @@ TEST(MpfPrecision, DigitsBecomeBitsHalvesAwayFromZero) {
     uint64_t bits;
   };
   const Case cases[] = {
-      {value_int(30), 103}, {value_int(15), 53},      {value_int(16), 56},        {value_int(0), 3},
-      {value_int(-1), 1},   {value_int(-7), 1},       {value_float(2.9), 10},     {value_bool(true), 7},
-      {value_float(NAN), 1}, {value_int(1262610), 4194303},
+      {value_int(30), 103},   {value_int(15), 53},
+      {value_int(16), 56},    {value_int(0), 3},
+      {value_int(-1), 1},     {value_int(-7), 1},
+      {value_float(2.9), 10}, {value_bool(true), 7},
+      {value_float(NAN), 1},  {value_int(1262610), 4194303},
   };
   MpfPrecisionScope restore;
   for (const Case& c : cases) {

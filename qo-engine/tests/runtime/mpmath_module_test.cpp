@@ -201,8 +201,8 @@ TEST(MpmathFsum, ExtendedSumsOnceOrdinaryRoundsExactly) {
 }
 
 TEST(MpmathKeywords, LookupAndTheKeywordsPolyrootsKnows) {
-  const MpmathKeyword keywords[] = {{"maxsteps", value_int(7)}, {"error", value_bool(true)},
-                                    {"maxsteps", value_int(9)}};
+  const MpmathKeyword keywords[] = {
+      {"maxsteps", value_int(7)}, {"error", value_bool(true)}, {"maxsteps", value_int(9)}};
   EXPECT_TRUE(value_eq(*mpf_kwarg_lookup(keywords, "maxsteps"), value_int(7)));
   EXPECT_FALSE(mpf_kwarg_lookup(keywords, "Maxsteps"));
   EXPECT_TRUE(mpf_kwargs_known(keywords));
@@ -227,7 +227,8 @@ TEST(MpmathPolyroots, TheRoadOfTheRootFinder) {
   // the double finder.
   const MpmathKeyword cleanup[] = {{"cleanup", value_bool(false)}};
   const MpmathKeyword wide[] = {{"extraprec", value_int(5000)}};
-  for (std::span<const MpmathKeyword> keywords : {std::span<const MpmathKeyword>(cleanup), std::span<const MpmathKeyword>(wide)}) {
+  for (std::span<const MpmathKeyword> keywords :
+       {std::span<const MpmathKeyword>(cleanup), std::span<const MpmathKeyword>(wide)}) {
     PyResult r = mpf_mpmath_call("polyroots", cubic, keywords);
     ASSERT_TRUE(r);
     EXPECT_EQ(value_repr(*r), "[1.0, 2.0, 3.0]");
@@ -268,8 +269,7 @@ TEST(ComplexNew, OneOrTwoNumbers) {
     ASSERT_TRUE(r) << c.repr;
     EXPECT_EQ(value_repr(*r), c.repr);
   }
-  for (const std::vector<Value>& args :
-       {std::vector{value_from_str("1")}, std::vector{value_int(1), value_none()}}) {
+  for (const std::vector<Value>& args : {std::vector{value_from_str("1")}, std::vector{value_int(1), value_none()}}) {
     PyResult r = cplx_complex_new(args);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), error_of(ErrorKind::Type, "unsupported operand for complex"));

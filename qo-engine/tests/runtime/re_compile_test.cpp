@@ -109,10 +109,8 @@ TEST(ReLimits, RunawayBacktrackingEndsAsAnError) {
     std::string subject;
   };
   const Case cases[] = {
-      {"(a+)+$", std::string(40, 'a') + "b"},
-      {"(x+x+)+y", std::string(60, 'x') + "-y"},
-      {"(?:a|a)*c", std::string(60, 'a') + "bc"},
-      {"((a*)*)*b", std::string(300, 'a') + "cb"},
+      {"(a+)+$", std::string(40, 'a') + "b"},        {"(x+x+)+y", std::string(60, 'x') + "-y"},
+      {"(?:a|a)*c", std::string(60, 'a') + "bc"},    {"((a*)*)*b", std::string(300, 'a') + "cb"},
       {"(\\w+\\s?)+$", std::string(300, 'a') + "!"},
   };
   for (const Case& c : cases) {

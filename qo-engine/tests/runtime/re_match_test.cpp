@@ -24,8 +24,13 @@ Value search(const char* pattern, const char* subject) {
 TEST(ReMatch, KeysThatAreNoGroupFailWithIndex) {
   const Value m = search("(?P<x>a)(b)?", "ab");
   const std::string index = error_debug_text({ErrorKind::Index, ""});
-  const Value bad_keys[] = {value_int(3), value_int(-1), value_from_str("nope"), value_bool(true),
-                            value_float(0.0), value_none(), value_from_int(ExactInt("99999999999999999999", 10))};
+  const Value bad_keys[] = {value_int(3),
+                            value_int(-1),
+                            value_from_str("nope"),
+                            value_bool(true),
+                            value_float(0.0),
+                            value_none(),
+                            value_from_int(ExactInt("99999999999999999999", 10))};
   for (const Value& key : bad_keys) {
     EXPECT_EQ(outcome(match_group_value(m, key)), index) << value_repr(key);
     EXPECT_EQ(outcome(match_call_method(m, "start", std::vector<Value>{key})), index) << value_repr(key);

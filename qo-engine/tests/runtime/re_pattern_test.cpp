@@ -69,7 +69,8 @@ TEST(RePattern, ModuleFunctionsCompileTheirFirstArgument) {
   ASSERT_TRUE(compiled);
   EXPECT_EQ(compiled->payload(), p->payload());
   EXPECT_EQ(outcome(call("a+", "sub", {S("-"), S("caab")})), "'c-b'");
-  EXPECT_EQ(outcome(re_call("fullmatch", *p, std::vector<Value>{S("aa")})), "<re.Match object; span=(0, 2), match='aa'>");
+  EXPECT_EQ(outcome(re_call("fullmatch", *p, std::vector<Value>{S("aa")})),
+            "<re.Match object; span=(0, 2), match='aa'>");
   EXPECT_EQ(outcome(re_call("match", I(5), std::vector<Value>{S("a")})), failure(ErrorKind::Type, "a str is required"));
   // The pattern is compiled before the name is looked at.
   EXPECT_EQ(outcome(call("(a", "nosuch", {})), re_failure("missing closing parenthesis"));

@@ -78,10 +78,9 @@ TEST(IntegerText, StopsAt4300Digits) {
   ExactInt too_long = ten_to(4300);  // 4301 digits, also 14285 bits
   auto refused = bigint_to_text(too_long);
   ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error(),
-            (ScriptError{ErrorKind::Value,
-                         "Exceeds the limit (4300 digits) for integer string conversion; "
-                         "use sys.set_int_max_str_digits() to increase the limit"}));
+  EXPECT_EQ(refused.error(), (ScriptError{ErrorKind::Value,
+                                          "Exceeds the limit (4300 digits) for integer string conversion; "
+                                          "use sys.set_int_max_str_digits() to increase the limit"}));
   EXPECT_EQ(value_repr(value_from_int(too_long)), "<int of 14285 bits>");
   EXPECT_EQ(value_repr(value_from_int(ExactInt(1) << 20000)), "<int of 20001 bits>");
   EXPECT_EQ(bigint_to_text(ExactInt(1) << 14288).error().kind, ErrorKind::Value);

@@ -177,8 +177,8 @@ TEST(Round, RationalRoundEven) {
     long d;
     long expected;
   };
-  const RatCase cases[] = {{5, 2, 2}, {7, 2, 4}, {-5, 2, -2}, {-7, 2, -4}, {-1, 2, 0}, {1, 3, 0},
-                           {2, 3, 1}, {-2, 3, -1}, {-4, 3, -1}, {-5, 3, -2}, {9, 1, 9}, {0, 1, 0}};
+  const RatCase cases[] = {{5, 2, 2}, {7, 2, 4},   {-5, 2, -2}, {-7, 2, -4}, {-1, 2, 0}, {1, 3, 0},
+                           {2, 3, 1}, {-2, 3, -1}, {-4, 3, -1}, {-5, 3, -2}, {9, 1, 9},  {0, 1, 0}};
   for (const RatCase& c : cases) {
     ExactRational r(c.n, c.d);
     r.canonicalize();

@@ -34,6 +34,8 @@ inline Value dict(std::initializer_list<std::pair<Value, Value>> pairs) {
 
 // The repr of a result, or the error as "Kind" or Kind("message").
 inline std::string outcome(const PyResult& r) { return r ? value_repr(*r) : error_debug_text(r.error()); }
-inline std::string err(ErrorKind kind, std::string message = {}) { return error_debug_text({kind, std::move(message)}); }
+inline std::string err(ErrorKind kind, std::string message = {}) {
+  return error_debug_text({kind, std::move(message)});
+}
 
 }  // namespace qo::test

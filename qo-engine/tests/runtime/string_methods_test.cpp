@@ -64,7 +64,8 @@ TEST(StrSearch, LongPatternsAreFoundLikeShortOnes) {
   EXPECT_EQ(outcome(call_method(str(hay), "find", {{str(needle)}})), "100");
   EXPECT_EQ(outcome(call_method(str(hay), "find", std::vector<Value>{str(needle), value_int(101)})), "143");
   EXPECT_EQ(outcome(call_method(str(hay), "count", {{str(needle)}})), "2");
-  EXPECT_EQ(outcome(call_method(str("abab" + needle), "replace", std::vector<Value>{str(needle), str("!")})), "'abab!'");
+  EXPECT_EQ(outcome(call_method(str("abab" + needle), "replace", std::vector<Value>{str(needle), str("!")})),
+            "'abab!'");
 }
 
 TEST(StrReplaceAndSplit, CutAtEveryOccurrence) {
@@ -231,10 +232,15 @@ TEST(StrTranslate, MapsCodePointNumbers) {
       {"aé", "translate", {dict({{value_int(233), str("e")}})}, "'ae'"},
       {"a", "translate", {dict({{str("a"), str("b")}})}, "'a'"},
       {"a", "translate", {dict({{value_float(97.0), str("b")}})}, "'b'"},
-      {"a", "translate", {dict({{value_int(97), value_int(1114112)}})}, err(ErrorKind::Value, "chr() arg not in range")},
+      {"a",
+       "translate",
+       {dict({{value_int(97), value_int(1114112)}})},
+       err(ErrorKind::Value, "chr() arg not in range")},
       {"a", "translate", {dict({{value_int(97), value_int(55296)}})}, err(ErrorKind::Value, "chr() arg not in range")},
       {"a", "translate", {dict({{value_int(97), value_int(-1)}})}, err(ErrorKind::Value, "chr() arg not in range")},
-      {"a", "translate", {dict({{value_int(97), value_bool(true)}})},
+      {"a",
+       "translate",
+       {dict({{value_int(97), value_bool(true)}})},
        err(ErrorKind::Type, "character mapping must return integer, None or str")},
       {"", "translate", {value_int(5)}, "''"},
       {"a", "translate", {value_int(5)}, err(ErrorKind::Type, "unsupported operand for translate")},

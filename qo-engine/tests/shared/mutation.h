@@ -46,9 +46,7 @@ inline std::string mutate(std::string text, std::mt19937& rng, std::string_view 
       case 0:
         if (at < text.size()) text[at] = c;
         break;
-      case 1:
-        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
-        break;
+      case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c); break;
       case 2:
         if (at < text.size()) text.erase(at, 1 + rng() % 3);
         break;

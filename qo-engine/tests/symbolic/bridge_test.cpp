@@ -33,7 +33,6 @@ Value symbolic_poly(const char* gen, std::vector<SymNode> coeffs) {
   return value_from_poly(poly_new_symbolic(gen, std::move(coeffs)));
 }
 
-
 TEST(SymValues, ToNode) {
   EXPECT_EQ(sym_print(*value_to_symnode(value_int(3))), "3");
   EXPECT_EQ(sym_print(*value_to_symnode(value_bool(true))), "1");

@@ -92,8 +92,9 @@ TEST(SymExpand, DistributesProductsAndSmallPowersOfSums) {
 // Polynomials in symbols are multiplied out as monomial maps; the node must
 // be the one that distributing term by term gives.
 TEST(SymExpand, PolynomialsMatchTermByTermDistribution) {
-  const char* polynomials[] = {"(x + 1)**10*(x - 2)**5", "3*(x + 1)**2", "(x + y/2 - 3)**7*(2*x*y + 1)",
-                               "x**60*x**30*(x + 1)*(t - z)", "(x - x*y + 1/3)**4*y**2*7", "(x + 1)*(x - 1) - x**2"};
+  const char* polynomials[] = {"(x + 1)**10*(x - 2)**5",       "3*(x + 1)**2",
+                               "(x + y/2 - 3)**7*(2*x*y + 1)", "x**60*x**30*(x + 1)*(t - z)",
+                               "(x - x*y + 1/3)**4*y**2*7",    "(x + 1)*(x - 1) - x**2"};
   for (const char* text : polynomials) {
     SymNode node = expr(text);
     // Distribute every product and power of a sum by hand.
@@ -184,7 +185,8 @@ TEST(SymIntegrate, TakesVariablesAndBoundsAsMethodArguments) {
             (ScriptError{ErrorKind::Type, "a variable is expected"}));
   EXPECT_EQ(integrate_value("x", {value_tuple({x, value_from_str("a"), value_int(1)})}).error(),
             (ScriptError{ErrorKind::Type, "cannot use str as an expression"}));
-  EXPECT_EQ(integrate_value("1/x", {x}).error(), (ScriptError{ErrorKind::Unsupported, "integrate of a non-polynomial"}));
+  EXPECT_EQ(integrate_value("1/x", {x}).error(),
+            (ScriptError{ErrorKind::Unsupported, "integrate of a non-polynomial"}));
 }
 
 }  // namespace

@@ -137,17 +137,29 @@ struct LiteralCase {
 
 TEST(ExprParser, ReadsNumberLiteralsAsPythonDoes) {
   const LiteralCase cases[] = {
-      {"0x1F", "31"},  {"0b101", "5"},  {"0o17", "15"},  {"0x_1f", "31"},  {"1_000", "1000"},
-      {"000", "0"},    {"0_0", "0"},    {"1.5", "f1.5"}, {"1e5", "f100000.0"}, {"1E5", "f100000.0"},
-      {".5", "f0.5"},  {"5.", "f5.0"},  {"1e400", "finf"}, {"1e-400", "f0.0"}, {"2.5e-3", "f0.0025"},
+      {"0x1F", "31"},
+      {"0b101", "5"},
+      {"0o17", "15"},
+      {"0x_1f", "31"},
+      {"1_000", "1000"},
+      {"000", "0"},
+      {"0_0", "0"},
+      {"1.5", "f1.5"},
+      {"1e5", "f100000.0"},
+      {"1E5", "f100000.0"},
+      {".5", "f0.5"},
+      {"5.", "f5.0"},
+      {"1e400", "finf"},
+      {"1e-400", "f0.0"},
+      {"2.5e-3", "f0.0025"},
       {"1_0.5", "f10.5"},
       {"123456789012345678901234567890", "123456789012345678901234567890"},
       {"0xffffffffffffffffffff", "1208925819614629174706175"},
   };
   for (const LiteralCase& c : cases) EXPECT_EQ(parse(c.text).tree, c.tree) << c.text;
 
-  const char* failures[] = {"0x", "0b2", "0o8", "0x_", "1__0", "1_", "007", "1.5.2", "1e", "1e+", "12a",
-                            "1e5.0", "1._5", "0xg", "1jj0", "1.2e3j4"};
+  const char* failures[] = {"0x", "0b2", "0o8", "0x_",   "1__0", "1_",  "007",  "1.5.2",
+                            "1e", "1e+", "12a", "1e5.0", "1._5", "0xg", "1jj0", "1.2e3j4"};
   for (const char* text : failures) {
     EXPECT_EQ(parse_number_literal(text), nullptr) << text;
     EXPECT_EQ(parse(text).tree, "failure") << text;
@@ -176,9 +188,9 @@ TEST(ExprParser, RefusesMalformedExpressions) {
       "x.1",
       "x +",
       "* ",
-      "x y",       // tokens left over
+      "x y",  // tokens left over
       "f(x y)",
-      "(x",        // never reaches the parser
+      "(x",  // never reaches the parser
       "[1 2]",
       "{1 2}",
       "{1: }",

@@ -52,7 +52,7 @@ TEST(ExprTokens, CutsTextByPythonLexicalRules) {
       {"r'abc'", "S E"},
       {"rb'x'", "S E"},
       {"F\"x\"", "S E"},
-      {"rx'a'", "I:rx S E"},  // x is no prefix letter
+      {"rx'a'", "I:rx S E"},    // x is no prefix letter
       {"bru'a'", "I:bru S E"},  // three letters are no prefix
       {"''", "S E"},
       {"'''a'''", "S E"},
@@ -67,7 +67,7 @@ TEST(ExprTokens, CutsTextByPythonLexicalRules) {
       {" \t\f", "E"},
       {"\u00e9+1", "I:\u00e9 O:+ N:1 E"},
       {"x\u00b2", "I:x\u00b2 E"},  // superscript two is numeric: it continues a name
-      {"\u00b2", "failure"},         // but cannot start one
+      {"\u00b2", "failure"},       // but cannot start one
       {"_1", "I:_1 E"},
       {"\u03b8x", "I:\u03b8x E"},
       {"x1_y", "I:x1_y E"},
@@ -77,25 +77,21 @@ TEST(ExprTokens, CutsTextByPythonLexicalRules) {
 
 TEST(ExprTokens, RefusesWhatIsNotOneLogicalLine) {
   const char* failures[] = {
-      "''''",        // a triple-quoted string needs six characters
-      "'''ab''",     // and its closing quotes
-      "'abc",        // unterminated
-      "'a\nb'",      // a line feed inside a single-quoted string
-      "'a\\",        // a backslash escaping the end of the text
-      "((x)",        // depth 1 at the end
-      "x)",          // depth below 0
-      "x]+[",        // kinds of brackets are not matched, but the depth is
-      "x $ y",       // unknown characters
-      "x \u2264 2",
-      "x ! y",
-      "x ? y",
-      "`x`",
-      "x \\ y",      // a backslash that does not end the line
+      "''''",     // a triple-quoted string needs six characters
+      "'''ab''",  // and its closing quotes
+      "'abc",     // unterminated
+      "'a\nb'",   // a line feed inside a single-quoted string
+      "'a\\",     // a backslash escaping the end of the text
+      "((x)",     // depth 1 at the end
+      "x)",       // depth below 0
+      "x]+[",     // kinds of brackets are not matched, but the depth is
+      "x $ y",    // unknown characters
+      "x \u2264 2", "x ! y",        "x ? y", "`x`",
+      "x \\ y",  // a backslash that does not end the line
       "x\\",
-      "x\ny",        // a second logical line
-      "x\r\ny",
-      "x\n  # c\n y",
-      "x\u00a0y",    // white space beyond ASCII is no separator inside a text
+      "x\ny",  // a second logical line
+      "x\r\ny",     "x\n  # c\n y",
+      "x\u00a0y",  // white space beyond ASCII is no separator inside a text
   };
   for (const char* text : failures) EXPECT_EQ(describe(sym_tokenize(text)), "failure") << text;
 }

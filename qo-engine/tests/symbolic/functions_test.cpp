@@ -26,10 +26,17 @@ void expect_values(std::initializer_list<Case> cases) {
 
 TEST(SymFunc, TrigonometricValuesAtSpecialAngles) {
   expect_values({
-      {F::Sin, n(0), "0"},        {F::Cos, n(0), "1"},          {F::Tan, n(0), "0"},
-      {F::Sec, n(0), "1"},        {F::Csc, n(0), "zoo"},        {F::Cot, n(0), "zoo"},
-      {F::Sin, pi(), "0"},        {F::Cos, pi(), "-1"},         {F::Tan, pi(), "0"},
-      {F::Sec, pi(), "-1"},       {F::Csc, pi(), "zoo"},
+      {F::Sin, n(0), "0"},
+      {F::Cos, n(0), "1"},
+      {F::Tan, n(0), "0"},
+      {F::Sec, n(0), "1"},
+      {F::Csc, n(0), "zoo"},
+      {F::Cot, n(0), "zoo"},
+      {F::Sin, pi(), "0"},
+      {F::Cos, pi(), "-1"},
+      {F::Tan, pi(), "0"},
+      {F::Sec, pi(), "-1"},
+      {F::Csc, pi(), "zoo"},
       {F::Sin, pi_times(1, 6), "1/2"},
       {F::Cos, pi_times(1, 3), "1/2"},
       {F::Sin, pi_times(1, 4), "sqrt(2)/2"},

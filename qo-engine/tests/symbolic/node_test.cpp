@@ -11,12 +11,23 @@ using namespace symtest;
 
 TEST(SymOrder, VariantsThenPayloads) {
   // Each node sorts strictly before the next one.
-  const std::vector<SymNode> ascending = {
-      n(-5), n(3), pi(), E(), sym("x"), sym("xa"), sym("y"), add({sym("x"), n(1)}),
-      mul({n(2), sym("x")}), pw(sym("x"), n(2)), fn(FuncKind::Sin, sym("x")), fn(FuncKind::Cos, sym("x")),
-      zoo(), nan()};
+  const std::vector<SymNode> ascending = {n(-5),
+                                          n(3),
+                                          pi(),
+                                          E(),
+                                          sym("x"),
+                                          sym("xa"),
+                                          sym("y"),
+                                          add({sym("x"), n(1)}),
+                                          mul({n(2), sym("x")}),
+                                          pw(sym("x"), n(2)),
+                                          fn(FuncKind::Sin, sym("x")),
+                                          fn(FuncKind::Cos, sym("x")),
+                                          zoo(),
+                                          nan()};
   for (size_t i = 0; i + 1 < ascending.size(); ++i) {
-    EXPECT_TRUE(sym_cmp(ascending[i], ascending[i + 1]) < 0) << sym_print(ascending[i]) << " vs " << sym_print(ascending[i + 1]);
+    EXPECT_TRUE(sym_cmp(ascending[i], ascending[i + 1]) < 0)
+        << sym_print(ascending[i]) << " vs " << sym_print(ascending[i + 1]);
     EXPECT_TRUE(sym_cmp(ascending[i + 1], ascending[i]) > 0);
     EXPECT_FALSE(sym_eq(ascending[i], ascending[i + 1]));
   }

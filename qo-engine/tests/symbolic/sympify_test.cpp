@@ -139,9 +139,9 @@ std::string repeated_sum(const char* term, int count) {
 }
 
 TEST(SympifyText, LimitsTheSizeOfTheTree) {
-  EXPECT_EQ(outcome(repeated_sum("1", 53)), "53");  // size 157
+  EXPECT_EQ(outcome(repeated_sum("1", 53)), "53");                                      // size 157
   EXPECT_EQ(outcome(repeated_sum("1", 54)), "refused: the expression is too complex");  // size 160
-  EXPECT_EQ(outcome(repeated_sum("x", 40)), "40*x");  // size 158
+  EXPECT_EQ(outcome(repeated_sum("x", 40)), "40*x");                                    // size 158
   EXPECT_EQ(outcome(repeated_sum("x", 41)), "refused: the expression is too complex");  // size 162
   // The size limit is tested before the unsupported syntax.
   EXPECT_EQ(outcome(repeated_sum("1", 40) + "," + repeated_sum("1", 40)), "refused: the expression is too complex");
@@ -149,10 +149,10 @@ TEST(SympifyText, LimitsTheSizeOfTheTree) {
 
 // Every message the reader may give, as a prefix.
 bool known_refusal(const std::string& message) {
-  for (const char* prefix : {"the expression is missing or too long", "cannot read the expression ",
-                             "the expression is too complex", "unsupported syntax in ", "unknown name ",
-                             "division by zero in the expression", "exponents are limited to 64 in size",
-                             "the expression is undefined"}) {
+  for (const char* prefix :
+       {"the expression is missing or too long", "cannot read the expression ", "the expression is too complex",
+        "unsupported syntax in ", "unknown name ", "division by zero in the expression",
+        "exponents are limited to 64 in size", "the expression is undefined"}) {
     if (message.starts_with(prefix)) return true;
   }
   return false;
@@ -191,12 +191,21 @@ void report(const char* what, const ReadingStats& stats) {
               stats.slowest_ms, str_repr(stats.slowest_text).c_str());
 }
 
-constexpr const char* kGrammarPieces[] = {
-    "x", "y", "z", "t", "e", "pi", "1", "2", "9", "64", "0.5", "1e3", "2e-3", "0x1f", "99999999999999999999",
-    "+", "-", "*", "/", "**", "^", "//", "%", "(", ")", "[", "]", "{", "}", ",", ".", " ", "sin", "cos", "tan",
-    "sqrt", "log", "ln", "exp", "arcsin", "asin", "sinh", "abs", "\u00b2", "\u00b3", "\u03c0", "\u00b7", "\u2212",
-    "\u03b8", "lambda", "if", "else", "not", "and", "for", "in", ":", "=", "'", "\"", "#", "\n", "\\", "j", "_",
-    "<", ">", "==", "@", "~", "&", "|", "...", ";"};
+constexpr const char* kGrammarPieces[] = {"x",      "y",      "z",      "t",      "e",
+                                          "pi",     "1",      "2",      "9",      "64",
+                                          "0.5",    "1e3",    "2e-3",   "0x1f",   "99999999999999999999",
+                                          "+",      "-",      "*",      "/",      "**",
+                                          "^",      "//",     "%",      "(",      ")",
+                                          "[",      "]",      "{",      "}",      ",",
+                                          ".",      " ",      "sin",    "cos",    "tan",
+                                          "sqrt",   "log",    "ln",     "exp",    "arcsin",
+                                          "asin",   "sinh",   "abs",    "\u00b2", "\u00b3",
+                                          "\u03c0", "\u00b7", "\u2212", "\u03b8", "lambda",
+                                          "if",     "else",   "not",    "and",    "for",
+                                          "in",     ":",      "=",      "'",      "\"",
+                                          "#",      "\n",     "\\",     "j",      "_",
+                                          "<",      ">",      "==",     "@",      "~",
+                                          "&",      "|",      "...",    ";"};
 
 // Random texts of the grammar's pieces, up to 300 characters.
 TEST(SympifyText, ReadsRandomTextsOfTheGrammarsPiecesWithinItsLimits) {
@@ -216,8 +225,8 @@ TEST(SympifyText, ReadsRandomTextsOfTheGrammarsPiecesWithinItsLimits) {
 // through to the builders.
 std::string random_expression(std::mt19937_64& rng, int depth) {
   static const char* leaves[] = {"x", "y", "z", "t", "e", "pi", "2", "3", "1/2", "0.25", "7", "64"};
-  static const char* functions[] = {"sin", "cos", "tan", "sec", "csc", "cot", "asin", "acos", "atan", "sinh",
-                                    "cosh", "tanh", "exp", "log", "sqrt", "ln", "arctan"};
+  static const char* functions[] = {"sin",  "cos",  "tan",  "sec", "csc", "cot",  "asin", "acos",  "atan",
+                                    "sinh", "cosh", "tanh", "exp", "log", "sqrt", "ln",   "arctan"};
   static const char* operators[] = {"+", "-", "*", "/", "**", "^", ""};
   if (depth == 0 || rng() % 4 == 0) return leaves[rng() % std::size(leaves)];
   switch (rng() % 4) {
@@ -283,10 +292,26 @@ TEST(SympifyText, SurvivesSeededMutations) {
   if (const char* env = std::getenv("QO_FUZZ_SEED")) seed = std::strtoull(env, nullptr, 10);
   std::printf("QO_FUZZ_SEED=%llu\n", static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);
-  std::vector<std::string> corpus = {"2x^2 + 3x", "sin\u00b2(x)", "sin ^ 2 ( x + (1) ) y", "tan^2(x)^3",
-                                     "xe^x", "3.5e-3x", "(x+1)(x-1)", "{x+1}", "2\u03c0", "lambda x: x",
-                                     "f(x, k=1)", "a[1:2]", "'ab' 'cd'", "x if y else z", "0x_1f + 1_000",
-                                     "exp(-x)/2", "sqrt(8)*log(e)", "x**-64", "1/(x-x)", repeated_sum("x", 40)};
+  std::vector<std::string> corpus = {"2x^2 + 3x",
+                                     "sin\u00b2(x)",
+                                     "sin ^ 2 ( x + (1) ) y",
+                                     "tan^2(x)^3",
+                                     "xe^x",
+                                     "3.5e-3x",
+                                     "(x+1)(x-1)",
+                                     "{x+1}",
+                                     "2\u03c0",
+                                     "lambda x: x",
+                                     "f(x, k=1)",
+                                     "a[1:2]",
+                                     "'ab' 'cd'",
+                                     "x if y else z",
+                                     "0x_1f + 1_000",
+                                     "exp(-x)/2",
+                                     "sqrt(8)*log(e)",
+                                     "x**-64",
+                                     "1/(x-x)",
+                                     repeated_sum("x", 40)};
   const std::u32string alphabet = U"xyzte0123456789.+-*/^()[]{},: _#\\'\"\n\u00b2\u03c0\u03b8\u2212\u00e9!$";
   ReadingStats stats;
   for (int round = 0; round < 20000; ++round) {

@@ -79,8 +79,7 @@ TEST(SympyModule, NEvaluatesToFloatsOrNan) {
             "(nan, nan)");
   EXPECT_EQ(shown(call("N", {value_from_symnode(SymNode::raw_pow(SymNode::integer(-2), SymNode::integer(3)))})),
             "-8.0");
-  EXPECT_EQ(shown(call("N", {value_from_symnode(SymNode::raw_pow(SymNode::integer(0), SymNode::integer(-1)))})),
-            "nan");
+  EXPECT_EQ(shown(call("N", {value_from_symnode(SymNode::raw_pow(SymNode::integer(0), SymNode::integer(-1)))})), "nan");
   EXPECT_EQ(shown(call("N", {value_from_symnode(sym_func(FuncKind::Csc, SymNode::integer(0)))})), "nan");
   EXPECT_EQ(shown(call("N", {x()})), "nan");
   EXPECT_EQ(shown(call("N", {value_from_symnode(SymNode::complex_infinity())})), "nan");

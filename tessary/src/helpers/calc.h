@@ -28,8 +28,8 @@ class Calc {
   // A double is a Float and an integer an Int, as literals are in a script.
   Calc(double x) : result_(qo::value_float(x)) {}  // NOLINT
   template <class I>
-    requires(std::integral<I> && !std::same_as<I, bool>)
-  Calc(I n) : result_(qo::value_int(static_cast<int64_t>(n))) {}  // NOLINT
+  requires(std::integral<I> && !std::same_as<I, bool>) Calc(I n)
+      : result_(qo::value_int(static_cast<int64_t>(n))) {}  // NOLINT
 
   bool ok() const { return result_.has_value(); }
   const qo::PyResult& result() const& { return result_; }

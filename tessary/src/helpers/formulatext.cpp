@@ -76,7 +76,8 @@ qo::Fail unreadable_at(std::string_view rest) {
 FormulaToken token_of(std::string_view s, std::span<const qo::ReSpan> groups) {
   static constexpr std::array<std::string_view, 3> kinds = {"num", "name", "op"};
   for (size_t g = 1; g <= kinds.size(); ++g) {
-    if (groups[g].participated) return {kinds[g - 1], std::string(s.substr(groups[g].start, groups[g].end - groups[g].start))};
+    if (groups[g].participated)
+      return {kinds[g - 1], std::string(s.substr(groups[g].start, groups[g].end - groups[g].start))};
   }
   return {kinds.back(), {}};
 }

@@ -20,16 +20,16 @@
 
 // Binds `name` to the value of a Result expression, or returns its error
 // from the enclosing function (which returns a Result of any type).
-#define PROC_TRY(name, expr)                                                      \
-  auto name##_result = (expr);                                                    \
+#define PROC_TRY(name, expr)                                                    \
+  auto name##_result = (expr);                                                  \
   if (!name##_result) return std::unexpected(std::move(name##_result.error())); \
   auto name = std::move(*name##_result)
 
 // Returns the error of a Result expression from the enclosing function and
 // discards its value otherwise.
-#define PROC_CHECK(expr)                                                         \
-  do {                                                                           \
-    auto proc_checked = (expr);                                                  \
+#define PROC_CHECK(expr)                                                        \
+  do {                                                                          \
+    auto proc_checked = (expr);                                                 \
     if (!proc_checked) return std::unexpected(std::move(proc_checked.error())); \
   } while (false)
 

@@ -126,8 +126,7 @@ std::vector<MpComplex> newton_polygon_starts(const qo::PolyCoeffs& p, mpfr_prec_
     const size_t count = hull[e + 1] - hull[e];
     const double log2_radius = (height[hull[e]] - height[hull[e + 1]]) / double(count);
     for (size_t t = 0; t < count; ++t) {
-      const double angle =
-          2.0 * std::numbers::pi * (double(t) / double(count) + double(hull[e]) / double(n)) + kTurn;
+      const double angle = 2.0 * std::numbers::pi * (double(t) / double(count) + double(hull[e]) / double(n)) + kTurn;
       starts.push_back(point_on_circle(log2_radius, angle, bits));
     }
   }

@@ -45,10 +45,8 @@ bool debug_escaped(char32_t c) {
     case U_GENERAL_OTHER_TYPES:  // unassigned
     case U_LINE_SEPARATOR:
     case U_PARAGRAPH_SEPARATOR:
-    case U_SPACE_SEPARATOR:
-      return true;
-    default:
-      return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_GRAPHEME_EXTEND);
+    case U_SPACE_SEPARATOR: return true;
+    default: return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_GRAPHEME_EXTEND);
   }
 }
 
@@ -152,8 +150,7 @@ qo::Result<double> residual_of(qo::PyResult checked) {
   return qo::value_to_float(*checked);
 }
 
-constexpr char kOverflowRefusal[] =
-    "the numbers become too large for this program to represent (beyond about 1e308)";
+constexpr char kOverflowRefusal[] = "the numbers become too large for this program to represent (beyond about 1e308)";
 
 // The common wrapper; `run_check` gives the residual or the check's error.
 template <class RunCheck>
@@ -180,15 +177,13 @@ qo::NativeResult wrap_with(qo::PyResult solved, const qo::InputMap& inputs, RunC
 }  // namespace
 
 qo::NativeResult proc_wrap(qo::PyResult solved, const qo::InputMap& inputs, ProcCheck check) {
-  return wrap_with(std::move(solved), inputs, [check](const qo::Value& in, const qo::Value& out) {
-    return residual_of(check(in, out));
-  });
+  return wrap_with(std::move(solved), inputs,
+                   [check](const qo::Value& in, const qo::Value& out) { return residual_of(check(in, out)); });
 }
 
 qo::NativeResult proc_wrap(qo::PyResult solved, const qo::InputMap& inputs, ProcCheckFloat check) {
-  return wrap_with(std::move(solved), inputs, [check](const qo::Value& in, const qo::Value& out) {
-    return qo::Result<double>(check(in, out));
-  });
+  return wrap_with(std::move(solved), inputs,
+                   [check](const qo::Value& in, const qo::Value& out) { return qo::Result<double>(check(in, out)); });
 }
 
 double proc_residual_or_nan(qo::PyResult checked) {

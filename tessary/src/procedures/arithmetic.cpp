@@ -205,8 +205,8 @@ qo::PyResult order_of_operations_check(const qo::Value& inputs, const qo::Value&
   return qo::builtin_float(sum);
 }
 
-qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, const qo::Value& c,
-                                       const qo::Value& d, const qo::Value& op) {
+qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, const qo::Value& c, const qo::Value& d,
+                                       const qo::Value& op) {
   PROC_TRY(ad, qo::value_mul(a, d));
   PROC_TRY(cb, qo::value_mul(c, b));
   PROC_TRY(bd, qo::value_mul(b, d));

@@ -26,8 +26,8 @@ qo::PyResult percent_change_check(const qo::Value& inputs, const qo::Value& outp
 qo::PyResult fraction_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d, qo::Value op);
 // The unreduced (numerator, denominator) Tuple of a/b op c/d by the
 // schoolbook formulas on integers; another op fails with a Key error.
-qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, const qo::Value& c,
-                                       const qo::Value& d, const qo::Value& op);
+qo::PyResult fraction_arithmetic_apply(const qo::Value& a, const qo::Value& b, const qo::Value& c, const qo::Value& d,
+                                       const qo::Value& op);
 // The answer must be in lowest terms with a positive denominator and agree
 // with the schoolbook result by cross-multiplication; NaN when it cannot be
 // computed.

@@ -37,8 +37,7 @@ qo::Value fraction_of(long n) { return qo::value_from_rational(qo::ExactRational
 
 // The exact parts of (A + Bi) op (C + Di), op compared in the order
 // "+", "-", "*", and anything else taken as a quotient by the conjugate.
-std::pair<Calc, Calc> exact_operation(const qo::Value& op, const Calc& A, const Calc& B, const Calc& C,
-                                      const Calc& D) {
+std::pair<Calc, Calc> exact_operation(const qo::Value& op, const Calc& A, const Calc& B, const Calc& C, const Calc& D) {
   if (is_op(op, "+")) return {A + C, B + D};
   if (is_op(op, "-")) return {A - C, B - D};
   if (is_op(op, "*")) return {A * C - B * D, A * D + B * C};
@@ -236,7 +235,8 @@ qo::PyResult de_moivre_power_check(const qo::Value& inputs, const qo::Value& out
   PROC_TRY(size, qo::value_to_i64(n));
   Calc px = fraction_of(1);
   Calc py = fraction_of(0);
-  for (int64_t i = 0; i < (size < 0 ? -size : size); ++i) std::tie(px, py) = std::pair{px * x - py * y, px * y + py * x};
+  for (int64_t i = 0; i < (size < 0 ? -size : size); ++i)
+    std::tie(px, py) = std::pair{px * x - py * y, px * y + py * x};
   Calc fx = calc_float(px);
   Calc fy = calc_float(py);
   Calc re = calc_item(outputs, "re");

@@ -70,7 +70,7 @@ qo::Value focus_entries(std::vector<std::pair<qo::Value, qo::Value>> foci, std::
 // The two foci at distance c from (h, k): along x when `along_x`, else
 // along y; the first on the negative side.
 qo::Result<std::vector<std::pair<qo::Value, qo::Value>>> foci_of(const qo::Value& h, const qo::Value& k,
-                                                                  const qo::Value& c, bool along_x) {
+                                                                 const qo::Value& c, bool along_x) {
   const qo::Value& centre = along_x ? h : k;
   PROC_TRY(low, qo::value_sub(centre, c));
   PROC_TRY(high, qo::value_add(centre, c));
@@ -125,8 +125,7 @@ qo::PyResult parabola_focus_directrix_check(const qo::Value& inputs, const qo::V
   Calc residual = calc_abs(Calc(4) * calc_item(outputs, "p") - m) / calc_max({1.0, calc_abs(m)});
   for (double t : {0.5, 1.0, 2.0, -3.0}) {
     PROC_TRY(orientation, proc_subscript(inputs, "orientation"));
-    ParabolaSample s =
-        parabola_sample(is_word(orientation, "vertical"), h, k, m, t, calc_item(outputs, "directrix"));
+    ParabolaSample s = parabola_sample(is_word(orientation, "vertical"), h, k, m, t, calc_item(outputs, "directrix"));
     Calc df = calc_hypot(s.x - calc_item(outputs, "focus_x"), s.y - calc_item(outputs, "focus_y"));
     Calc e = calc_abs(df - s.directrix_distance) / calc_max({1.0, s.directrix_distance});
     residual = calc_max({residual, e});
@@ -163,7 +162,8 @@ qo::PyResult hyperbola_parameters_point(const qo::Value& inputs, const qo::Value
   PROC_TRY(orientation, proc_subscript(inputs, "orientation"));
   Calc h = calc_item(inputs, "h");
   Calc k = calc_item(inputs, "k");
-  if (is_word(orientation, "horizontal")) return point_tuple(h + a * calc_math("cosh", t), k + b * calc_math("sinh", t));
+  if (is_word(orientation, "horizontal"))
+    return point_tuple(h + a * calc_math("cosh", t), k + b * calc_math("sinh", t));
   return point_tuple(h + b * calc_math("sinh", t), k + a * calc_math("cosh", t));
 }
 
@@ -205,13 +205,12 @@ qo::PyResult ellipse_parameters_solve(qo::Value h, qo::Value k, qo::Value A, qo:
   PROC_TRY(horizontal, calc_lt(B, A));
   PROC_TRY(foci, foci_of(h, k, c, horizontal));
   PROC_TRY(eccentricity, (Calc(c) / a).result());
-  qo::Value result = focus_entries(std::move(foci), {{proc_str("a"), a},
-                                                     {proc_str("b"), b},
-                                                     {proc_str("c"), c},
-                                                     {proc_str("eccentricity"), eccentricity}});
+  qo::Value result = focus_entries(
+      std::move(foci),
+      {{proc_str("a"), a}, {proc_str("b"), b}, {proc_str("c"), c}, {proc_str("eccentricity"), eccentricity}});
   PROC_TRY(still_horizontal, calc_lt(B, A));
-  PROC_CHECK(qo::value_setitem(result, proc_str("orientation"),
-                               proc_str(still_horizontal ? "horizontal" : "vertical")));
+  PROC_CHECK(
+      qo::value_setitem(result, proc_str("orientation"), proc_str(still_horizontal ? "horizontal" : "vertical")));
   return result;
 }
 

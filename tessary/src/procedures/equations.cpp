@@ -175,7 +175,8 @@ qo::Result<void> irrational_root(const Squared& e, const qo::Value& s, const qo:
   PROC_TRY(signed_root, qo::value_mul(s, root));
   PROC_TRY(top, qo::value_add(minus_v_float, signed_root));
   PROC_TRY(bottom, qo::builtin_float(two_u));
-  const bool lost = proc_is_zero(bottom) || !proc_is_finite(top) || (proc_is_zero(disc_float) && !proc_is_zero(discriminant));
+  const bool lost =
+      proc_is_zero(bottom) || !proc_is_finite(top) || (proc_is_zero(disc_float) && !proc_is_zero(discriminant));
   if (!lost) {
     PROC_TRY(value, qo::value_truediv(top, bottom));
     if (proc_is_finite(value)) {

@@ -222,7 +222,8 @@ qo::PyResult piecewise_evaluate_solve(qo::Value e1, qo::Value left_rel, qo::Valu
   PROC_TRY(left, in_left_piece(left_rel, c, x));
   PROC_TRY(v, undefined_at(proc_check_function_formula(left ? e1 : e2, x), "f(", x, ") is not defined: "));
   PROC_TRY(value, qo::builtin_float(v));
-  return qo::value_dict({{proc_str("value"), std::move(value)}, {proc_str("piece"), qo::value_float(left ? 1.0 : 2.0)}});
+  return qo::value_dict(
+      {{proc_str("value"), std::move(value)}, {proc_str("piece"), qo::value_float(left ? 1.0 : 2.0)}});
 }
 
 qo::PyResult domain_sqrt_over_linear_fmt(const qo::Value& v) {
@@ -237,8 +238,8 @@ qo::PyResult domain_sqrt_over_linear_domain(const qo::Value& a, const qo::Value&
   PROC_TRY(opens_right, qo::value_lt(qo::value_int(0), a));
   PROC_TRY(removed, removed_point(c, d, boundary, opens_right, strict));
   PROC_TRY(text, domain_text(boundary, removed, opens_right, strict));
-  return qo::value_tuple({std::move(boundary), proc_str(side_of(opens_right, strict)), std::move(removed),
-                          proc_str(text)});
+  return qo::value_tuple(
+      {std::move(boundary), proc_str(side_of(opens_right, strict)), std::move(removed), proc_str(text)});
 }
 
 qo::PyResult domain_sqrt_over_linear_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d,

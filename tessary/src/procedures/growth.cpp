@@ -145,8 +145,7 @@ qo::PyResult doubling_time_percent_solve(qo::Value r) {
 }
 
 qo::PyResult continuous_growth_solve(qo::Value n0, qo::Value k, qo::Value t) {
-  PROC_CHECK(
-      proc_number_input(qo::value_dict({{proc_str("n0"), n0}, {proc_str("k"), k}, {proc_str("t"), t}})));
+  PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("n0"), n0}, {proc_str("k"), k}, {proc_str("t"), t}})));
   PROC_TRY(kt, qo::value_mul(k, t));
   PROC_TRY(size, qo::builtin_abs(kt));
   PROC_TRY(too_large, qo::value_lt(qo::value_int(700), size));

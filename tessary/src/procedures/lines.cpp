@@ -81,11 +81,8 @@ qo::PyResult line_intercepts_solve(qo::Value a, qo::Value b, qo::Value c) {
 }
 
 qo::PyResult distance_point_to_line_solve(qo::Value x0, qo::Value y0, qo::Value a, qo::Value b, qo::Value c) {
-  PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("x0"), x0},
-                                               {proc_str("y0"), y0},
-                                               {proc_str("a"), a},
-                                               {proc_str("b"), b},
-                                               {proc_str("c"), c}})));
+  PROC_CHECK(proc_number_input(qo::value_dict(
+      {{proc_str("x0"), x0}, {proc_str("y0"), y0}, {proc_str("a"), a}, {proc_str("b"), b}, {proc_str("c"), c}})));
   if (proc_is_zero(a) && proc_is_zero(b)) return qo::error_value("a and b must not both be 0 (that is not a line)");
   PROC_TRY(s, line_value(a, b, c, x0, y0));
   PROC_TRY(size, qo::builtin_abs(s));

@@ -156,7 +156,7 @@ bool may_be_root(const std::vector<uint64_t>& scaled, uint64_t p) {
 // polynomial, has |1/x| < 1 + max|a_0..a_(n-1)| / |a_n|. A candidate p/q
 // outside them is no root and is skipped without evaluation.
 struct RootBounds {
-  __int128 lead = 1, upper = 0;     // |x| <= upper / lead
+  __int128 lead = 1, upper = 0;      // |x| <= upper / lead
   __int128 constant = 1, lower = 0;  // |1/x| <= lower / constant
 };
 

@@ -321,7 +321,6 @@ qo::PyResult quadratic_discriminant_check(const qo::Value& inputs, const qo::Val
   return qo::value_truediv(size, scale);
 }
 
-
 qo::Value proc_coefficient_letters_init() { return proc_str("abcde"); }
 
 qo::PyResult proc_quadratic_coefficients(const qo::Value& a, const qo::Value& b, const qo::Value& c) {
@@ -409,9 +408,9 @@ qo::PyResult quadratic_roots_solve(qo::Value a, qo::Value b, qo::Value c) {
   PROC_CHECK(proc_quadratic_coefficients(a, b, c));
   PROC_TRY(d, discriminant_of(a, b, c));
   PROC_TRY(two_real, qo::value_lt(qo::value_int(0), d));
-  qo::PyResult roots = two_real                               ? quadratic_real_roots(a, b, c, d)
+  qo::PyResult roots = two_real                            ? quadratic_real_roots(a, b, c, d)
                        : qo::value_eq(d, qo::value_int(0)) ? quadratic_repeated_root(a, b)
-                                                             : quadratic_complex_roots(a, b, d);
+                                                           : quadratic_complex_roots(a, b, d);
   if (!roots) return roots;
   const std::vector<qo::Value>& x = roots->seq().items;
   return qo::value_dict({{proc_str("x1"), x[0]}, {proc_str("x2"), x[1]}, {proc_str("discriminant"), std::move(d)}});
@@ -421,9 +420,9 @@ qo::PyResult quadratic_discriminant_solve(qo::Value a, qo::Value b, qo::Value c)
   PROC_CHECK(proc_quadratic_coefficients(a, b, c));
   PROC_TRY(d, discriminant_of(a, b, c));
   PROC_TRY(two_real, qo::value_lt(qo::value_int(0), d));
-  const char* nature = two_real                              ? "two distinct real roots"
+  const char* nature = two_real                            ? "two distinct real roots"
                        : qo::value_eq(d, qo::value_int(0)) ? "one repeated real root"
-                                                             : "two complex conjugate roots";
+                                                           : "two complex conjugate roots";
   return qo::value_dict({{proc_str("discriminant"), std::move(d)}, {proc_str("nature"), proc_str(nature)}});
 }
 

@@ -193,7 +193,8 @@ qo::PyResult vector_dot_angle_solve(qo::Value u, qo::Value v) {
   PROC_TRY(b, qo::value_collect(v));
   if (a.size() != b.size() || (a.size() != 2 && a.size() != 3))
     return qo::error_value("two vectors of the same dimension (2 or 3)");
-  if (all_zero(a) || all_zero(b)) return qo::error_value("the zero vector has no direction, so the angle is not defined");
+  if (all_zero(a) || all_zero(b))
+    return qo::error_value("the zero vector has no direction, so the angle is not defined");
   PROC_TRY(dot, exact_dot(a, b));
   PROC_TRY(mag_u, calc_math("sqrt", exact_dot(a, a)).result());
   PROC_TRY(mag_v, calc_math("sqrt", exact_dot(b, b)).result());

@@ -339,8 +339,7 @@ qo::PyResult law_of_sines_aas_check(const qo::Value& inputs, const qo::Value& ou
   Calc C = calc_item(outputs, "C");
   Calc cos_a = cos_deg(A);
   Calc e1 = angle_sum_gap((A + B) + C, 180);
-  Calc e2 = calc_abs(a * a - law_of_cosines_square(b * b, c * c, b, c, cos_a)) /
-            calc_max({1.0, a * a, b * b + c * c});
+  Calc e2 = calc_abs(a * a - law_of_cosines_square(b * b, c * c, b, c, cos_a)) / calc_max({1.0, a * a, b * b + c * c});
   Calc e3 = calc_abs(b * sin_deg(A) - a * sin_deg(B)) / calc_max({1.0, a, b});
   return ((e1 + e2) + e3).result();
 }
@@ -380,8 +379,8 @@ qo::PyResult law_of_sines_ssa_check(const qo::Value& inputs, const qo::Value& ou
     Calc B = calc_item(outputs, numbered("B", i));
     Calc C = calc_item(outputs, numbered("C", i));
     Calc c = calc_item(outputs, numbered("c", i));
-    Calc cosines = calc_abs(a * a - law_of_cosines_square(b * b, c * c, b, c, cos_deg(A))) /
-                   calc_max({1.0, a * a, b * b});
+    Calc cosines =
+        calc_abs(a * a - law_of_cosines_square(b * b, c * c, b, c, cos_deg(A))) / calc_max({1.0, a * a, b * b});
     err = err + (angle_sum_gap((A + B) + C, 180) + cosines);
     err = err + calc_abs(b * sin_deg(A) - a * sin_deg(B)) / calc_max({1.0, a, b});
   }

@@ -122,9 +122,7 @@ qo::PyResult trig_values_from_one_residual(const qo::Value& inputs, const qo::Va
 // ---------------------------------------------------------------------------
 // Equations over one turn
 
-Calc degrees_of(std::string_view inverse, const qo::Value& k) {
-  return calc_math("degrees", calc_math(inverse, k));
-}
+Calc degrees_of(std::string_view inverse, const qo::Value& k) { return calc_math("degrees", calc_math(inverse, k)); }
 
 // The two base angles of one period in degrees, none when sin or cos would
 // have to pass 1.
@@ -139,7 +137,7 @@ qo::Result<std::vector<qo::Value>> base_angles(const qo::Value& func, const qo::
   const bool sine = qo::value_eq(func, proc_str("sin"));
   Calc a = qo::value_eq(k, qo::value_int(1))    ? Calc(sine ? 90.0 : 0.0)
            : qo::value_eq(k, qo::value_int(-1)) ? (sine ? -Calc(90.0) : Calc(180.0))
-                                                 : degrees_of(sine ? "asin" : "acos", k);
+                                                : degrees_of(sine ? "asin" : "acos", k);
   PROC_TRY(first, a.result());
   PROC_TRY(second, (sine ? 180 - a : -a).result());
   return std::vector<qo::Value>{first, second};

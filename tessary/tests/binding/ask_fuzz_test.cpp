@@ -32,10 +32,9 @@ TEST(AskFuzz, DamagedDocumentedQuestionsGetAStableWellFormedOutcome) {
   std::vector<std::string> questions;
   for (const qo::Json& form : pack.forms) questions.push_back(text_member(form, "q"));
   ASSERT_FALSE(questions.empty());
-  const std::set<std::string> outcomes = {"SOLVED",       "NEEDS_INPUT",  "INVALID_INPUT",      "INTERNAL_ERROR",
-                                          "OUT_OF_SCOPE", "AMBIGUOUS",    "UNRECOGNIZED_FORMAT"};
-  const std::string alphabet =
-      "0123456789 .,-+*/^()[]=%<>|:?xyzabcnm kgs\u00B0\u00B2\u221A\u03C0\u2212\xff\xc3";
+  const std::set<std::string> outcomes = {"SOLVED",       "NEEDS_INPUT", "INVALID_INPUT",      "INTERNAL_ERROR",
+                                          "OUT_OF_SCOPE", "AMBIGUOUS",   "UNRECOGNIZED_FORMAT"};
+  const std::string alphabet = "0123456789 .,-+*/^()[]=%<>|:?xyzabcnm kgs\u00B0\u00B2\u221A\u03C0\u2212\xff\xc3";
   const uint32_t seed = qo_test::fuzz_seed(20261212);
   SCOPED_TRACE("QO_FUZZ_SEED=" + std::to_string(seed));
   std::mt19937 rng(seed);

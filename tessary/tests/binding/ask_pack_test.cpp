@@ -44,8 +44,8 @@ bool runnable(const qo::Pack& pack, const std::string& key) {
 
 // What is wrong with the outcome of `question` against its documented values;
 // empty when nothing is.
-std::string fault(const qo::Pack& pack, const std::string& question, const std::string& expected, const std::string& key,
-                  const qo::Json* documented) {
+std::string fault(const qo::Pack& pack, const std::string& question, const std::string& expected,
+                  const std::string& key, const qo::Json* documented) {
   const qo::Json outcome = qo::read_question(model_pack(), question);
   const std::string got = text_member(outcome, "outcome");
   const std::string where = question + "\n    gave " + qo::json_write(outcome) + "\n";
@@ -121,7 +121,8 @@ TEST(AskPack, CheckQuestionsGiveTheirReadingOrNoAnswer) {
 TEST(AskPack, ThreadsReadQuestionsAsOneThreadDoes) {
   const qo::Pack& pack = tessary::model_pack();
   std::vector<std::string> expected;
-  for (const qo::Json& form : pack.forms) expected.push_back(qo::json_write(qo::read_question(model_pack(), text_member(form, "q"))));
+  for (const qo::Json& form : pack.forms)
+    expected.push_back(qo::json_write(qo::read_question(model_pack(), text_member(form, "q"))));
   std::vector<size_t> differing(4, 0);
   std::vector<std::thread> threads;
   for (size_t t = 0; t < differing.size(); ++t) {
@@ -181,10 +182,11 @@ std::vector<std::string> odd_questions() {
       repeated("x = ", 133),
       "m = 5 kg/(s^-1*(m)^2)^3 \u00B0C \u00B0F %% km/h/h/h/h/h/h/h",
   };
-  const char* const pieces[] = {"what",  "is",   "the",    "=",  "3",   "kg",    "[1, 2]", "(1, 2)", "%",   "\u00B0",
-                                "^",     "-",    "\xff",   "\u00E9", "\u221E", "\u221A", ",",  "and",   "of",  "area",
-                                "percent", "increase", "1e308", "(", ")", "[", "]", "x", "A", "?",
-                                "without", "clockwise", "mean", "root", "solve", "|", ":", ".", "5.", ".5e"};
+  const char* const pieces[] = {"what", "is",     "the",   "=",    "3",       "kg",       "[1, 2]",  "(1, 2)",
+                                "%",    "\u00B0", "^",     "-",    "\xff",    "\u00E9",   "\u221E",  "\u221A",
+                                ",",    "and",    "of",    "area", "percent", "increase", "1e308",   "(",
+                                ")",    "[",      "]",     "x",    "A",       "?",        "without", "clockwise",
+                                "mean", "root",   "solve", "|",    ":",       ".",        "5.",      ".5e"};
   Lcg random;
   for (int q = 0; q < 300; ++q) {
     std::string text;

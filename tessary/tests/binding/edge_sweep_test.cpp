@@ -19,10 +19,26 @@ namespace {
 
 constexpr std::string_view kDefect = "Internal error: this is a defect in the engine";
 
-const char* const kEdgeNumbers[] = {"0",      "1",       "-1",     "1e-300", "-1e-300", "1e300",  "-1e300",
-                                    "1e308",  "-1e308",  "1e-323", "-1e-323", "0.5",    "1e-9",   "1e20",
-                                    "-1e20",  "9007199254740993",   "-9007199254740993", "9223372036854775807",
-                                    "-9223372036854775808", "1e999"};
+const char* const kEdgeNumbers[] = {"0",
+                                    "1",
+                                    "-1",
+                                    "1e-300",
+                                    "-1e-300",
+                                    "1e300",
+                                    "-1e300",
+                                    "1e308",
+                                    "-1e308",
+                                    "1e-323",
+                                    "-1e-323",
+                                    "0.5",
+                                    "1e-9",
+                                    "1e20",
+                                    "-1e20",
+                                    "9007199254740993",
+                                    "-9007199254740993",
+                                    "9223372036854775807",
+                                    "-9223372036854775808",
+                                    "1e999"};
 
 std::vector<std::string> edge_texts(const qo::InputSpec& input) {
   std::vector<std::string> texts(std::begin(kEdgeNumbers), std::end(kEdgeNumbers));
@@ -131,47 +147,59 @@ std::string outcome_of(const char* request) {
 TEST(EdgeSweep, PinnedOutcomes) {
   const Pinned cases[] = {
       {R"({"key": "geometric_sequence", "inputs": {"a1": 1, "r": 2, "n": 1000000}})",
-       "INVALID_INPUT Term and partial sum of a geometric sequence: with these inputs, an comes out at about 1e301029, larger than the largest number this program can represent (about 1e308)."},
+       "INVALID_INPUT Term and partial sum of a geometric sequence: with these inputs, an comes out at about 1e301029, "
+       "larger than the largest number this program can represent (about 1e308)."},
       {R"({"key": "geometric_sequence", "inputs": {"a1": 1, "r": 0.5, "n": 1000000}})",
-       "INVALID_INPUT Term and partial sum of a geometric sequence: with these inputs, an comes out at about 1e-301030, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero."},
+       "INVALID_INPUT Term and partial sum of a geometric sequence: with these inputs, an comes out at about "
+       "1e-301030, smaller than the smallest number this program can represent (about 1e-308): it is effectively "
+       "zero."},
       {R"({"key": "geometric_sequence", "inputs": {"a1": 3, "r": 0.5, "n": 1e20}})",
-       "INVALID_INPUT Term and partial sum of a geometric sequence: with these inputs, an comes out at about 1e-30102999566398119936, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero."},
+       "INVALID_INPUT Term and partial sum of a geometric sequence: with these inputs, an comes out at about "
+       "1e-30102999566398119936, smaller than the smallest number this program can represent (about 1e-308): it is "
+       "effectively zero."},
       {R"({"key": "geometric_sequence", "inputs": {"a1": 1e308, "r": 2, "n": 6}})",
-       "INVALID_INPUT Term and partial sum of a geometric sequence: with these inputs, an comes out at about 1e309, larger than the largest number this program can represent (about 1e308)."},
-      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 0.01, "c": 0.010000000000000002, "A": 1e-9}})",
-       "SOLVED"},
+       "INVALID_INPUT Term and partial sum of a geometric sequence: with these inputs, an comes out at about 1e309, "
+       "larger than the largest number this program can represent (about 1e308)."},
+      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 0.01, "c": 0.010000000000000002, "A": 1e-9}})", "SOLVED"},
       {R"({"key": "radical_equation", "inputs": {"a": 1e-300, "b": 3, "c": 1e-300, "d": 0}})",
        "INTERNAL_ERROR I computed a value but it did not pass the checks, so I am not showing it."},
       {R"({"key": "radical_equation", "inputs": {"a": 2, "b": 3, "c": 1e-300, "d": 0}})",
-       "INVALID_INPUT Radical equation sqrt(ax + b) = cx + d: a root of the squared equation is too large for a finite number."},
+       "INVALID_INPUT Radical equation sqrt(ax + b) = cx + d: a root of the squared equation is too large for a finite "
+       "number."},
       {R"({"key": "radical_equation", "inputs": {"a": 2, "b": 3, "c": 1e-170, "d": 0}})",
-       "INVALID_INPUT Radical equation sqrt(ax + b) = cx + d: a root of the squared equation is too large for a finite number."},
+       "INVALID_INPUT Radical equation sqrt(ax + b) = cx + d: a root of the squared equation is too large for a finite "
+       "number."},
       {R"({"key": "doubling_time_percent", "inputs": {"r": 1e-6}})",
        "INTERNAL_ERROR I computed a value but it did not pass the checks, so I am not showing it."},
       {R"({"key": "doubling_time_percent", "inputs": {"r": 1e-323}})",
-       "INVALID_INPUT Doubling time at a percentage growth rate: the growth rate is too small: the doubling time is larger than the largest number this program can represent (about 1e308)."},
+       "INVALID_INPUT Doubling time at a percentage growth rate: the growth rate is too small: the doubling time is "
+       "larger than the largest number this program can represent (about 1e308)."},
       {R"({"key": "logarithmic_equation", "inputs": {"b": 2, "c": -1e20}})",
-       "INVALID_INPUT Logarithmic equation log_b(x) = c: with these inputs, x comes out at about 1e-30102999566398119936, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero."},
+       "INVALID_INPUT Logarithmic equation log_b(x) = c: with these inputs, x comes out at about "
+       "1e-30102999566398119936, smaller than the smallest number this program can represent (about 1e-308): it is "
+       "effectively zero."},
       {R"({"key": "compound_interest", "inputs": {"P": 5000, "r": -0.99, "n": 1, "t": 1e20}})",
-       "INVALID_INPUT Compound interest: with these inputs, A comes out at about 1e-199999999999999967232, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero."},
-      {R"({"key": "compound_interest", "inputs": {"P": 1e308, "r": 0.05, "n": 4, "t": 6}})",
-       "SOLVED"},
+       "INVALID_INPUT Compound interest: with these inputs, A comes out at about 1e-199999999999999967232, smaller "
+       "than the smallest number this program can represent (about 1e-308): it is effectively zero."},
+      {R"({"key": "compound_interest", "inputs": {"P": 1e308, "r": 0.05, "n": 4, "t": 6}})", "SOLVED"},
       {R"({"key": "distance_between_points", "inputs": {"x1": 1e308, "y1": 2, "x2": 4, "y2": 6}})",
-       "INVALID_INPUT Distance between two points: with these inputs, computing d needs numbers larger than the largest this program can represent (about 1e308)."},
+       "INVALID_INPUT Distance between two points: with these inputs, computing d needs numbers larger than the "
+       "largest this program can represent (about 1e308)."},
       {R"({"key": "linear_system_2x2", "inputs": {"a1": 2, "b1": 1e308, "c1": 13, "a2": 4, "b2": 5, "c2": 23}})",
-       "INVALID_INPUT System of two linear equations: with these inputs, computing x needs numbers larger than the largest this program can represent (about 1e308)."},
+       "INVALID_INPUT System of two linear equations: with these inputs, computing x needs numbers larger than the "
+       "largest this program can represent (about 1e308)."},
       {R"({"key": "counting_choices", "inputs": {"n": "1e999", "k": 3}})",
-       "INVALID_INPUT Combinations and permutations: the numbers become too large for this program to represent (beyond about 1e308)."},
+       "INVALID_INPUT Combinations and permutations: the numbers become too large for this program to represent "
+       "(beyond about 1e308)."},
       {R"({"key": "law_of_sines_aas", "inputs": {"A": 1e-323, "B": 60, "a": 10}})",
-       "INVALID_INPUT Law of sines (two angles and a side): the angle A is too small for this program: its sine comes out smaller than the smallest number it can represent (about 1e-308)."},
+       "INVALID_INPUT Law of sines (two angles and a side): the angle A is too small for this program: its sine comes "
+       "out smaller than the smallest number it can represent (about 1e-308)."},
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 8, "b": 10, "A": 1e-323}})",
-       "INVALID_INPUT Law of sines, the ambiguous case (two sides and a non-included angle): the angle A is too small for this program: its sine comes out smaller than the smallest number it can represent (about 1e-308)."},
-      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 5, "c": 7, "A": 1e-323}})",
-       "SOLVED"},
-      {R"({"key": "arithmetic_sequence", "inputs": {"a1": 1e12, "d": 0.001, "n": 10}})",
-       "SOLVED"},
-      {R"({"key": "perimeter_of_rectangle", "inputs": {"l": 1e16, "w": 5}})",
-       "SOLVED"},
+       "INVALID_INPUT Law of sines, the ambiguous case (two sides and a non-included angle): the angle A is too small "
+       "for this program: its sine comes out smaller than the smallest number it can represent (about 1e-308)."},
+      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 5, "c": 7, "A": 1e-323}})", "SOLVED"},
+      {R"({"key": "arithmetic_sequence", "inputs": {"a1": 1e12, "d": 0.001, "n": 10}})", "SOLVED"},
+      {R"({"key": "perimeter_of_rectangle", "inputs": {"l": 1e16, "w": 5}})", "SOLVED"},
       {R"({"key": "percent_of_number", "inputs": {"p": 15, "x": 2e307}})",
        "INTERNAL_ERROR I computed a value but it did not pass the checks, so I am not showing it."},
       // Equations with the output alone on one side, so that the check does

@@ -148,8 +148,8 @@ TEST(PackData, ProceduresMeetTheirTotals) {
 TEST(PackData, DocumentedQuestionsMeetTheirTotals) {
   std::map<std::string, int> outcomes;
   for (const auto& form : embedded_pack().forms) ++outcomes[text_member(form, "outcome")];
-  const std::map<std::string, int> expected = {{"SOLVED", 265},        {"INVALID_INPUT", 61}, {"UNRECOGNIZED_FORMAT", 4},
-                                               {"NEEDS_INPUT", 4},     {"OUT_OF_SCOPE", 3}};
+  const std::map<std::string, int> expected = {
+      {"SOLVED", 265}, {"INVALID_INPUT", 61}, {"UNRECOGNIZED_FORMAT", 4}, {"NEEDS_INPUT", 4}, {"OUT_OF_SCOPE", 3}};
   EXPECT_EQ(outcomes, expected);
 }
 
@@ -338,7 +338,7 @@ TEST(PackData, EveryConditionRefusesAnInputThatBreaksIt) {
     std::vector<qo::NamedInput> inputs = example_arguments(procedure->structured_example);
     for (const auto& [name, value] : changed->members()) inputs.push_back({name, qo::json_to_input(value)});
     EXPECT_EQ(run_result(c.key, inputs), "INVALID_INPUT " + procedure->name + ": the condition " + c.condition +
-                                              " does not hold for these inputs.")
+                                             " does not hold for these inputs.")
         << c.key << " " << c.changed_inputs;
     covered.insert({c.key, c.condition});
   }

@@ -78,7 +78,10 @@ TEST(FormulaReader, EveryRefusalHasItsMessage) {
   };
   const Case cases[] = {
       {"2 $ 3", {}, "cannot read the expression at '$ 3'"},
-      {"2 + \xff" "3", {}, "cannot read the expression: the text is not valid UTF-8"},
+      {"2 + \xff"
+       "3",
+       {},
+       "cannot read the expression: the text is not valid UTF-8"},
       {"x\xc3", 1.0, "cannot read the expression: the text is not valid UTF-8"},
       {"2+", {}, "cannot read the expression"},
       {"()", {}, "cannot read the expression"},
@@ -150,13 +153,12 @@ TEST(FormulaReader, TheWorkLimitStopsALongComputation) {
 // Random token soups: the reader always answers, with a value or with a
 // refusal, and refuses only with the errors its callers expect.
 TEST(FormulaReader, RandomFormulasAreReadSafely) {
-  const std::vector<std::string> pieces = {"1", "2", "0",  "0.5", "10", "x",    "(",    ")",  "^",  "**",
-                                           "*", "/", "+",  "-",   " ",  "sqrt", "abs",  "ln", "[",  "]",
-                                           "$", "e", "64", "65",  "9",  "3.25", "\u00f7"};
+  const std::vector<std::string> pieces = {"1",  "2", "0", "0.5", "10", "x",  "(",    ")",    "^",
+                                           "**", "*", "/", "+",   "-",  " ",  "sqrt", "abs",  "ln",
+                                           "[",  "]", "$", "e",   "64", "65", "9",    "3.25", "\u00f7"};
   const std::vector<std::string> texts = formula_cases::random_texts(pieces, 12122026, 5000, 30);
-  formula_cases::expect_read_safely(texts, [](const qo::Value& text) {
-    return proc_read_formula(text, bind_x(qo::value_float(-1.5)), str("x"));
-  });
+  formula_cases::expect_read_safely(
+      texts, [](const qo::Value& text) { return proc_read_formula(text, bind_x(qo::value_float(-1.5)), str("x")); });
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST(FormulaRun, WorkedExamplesGiveTheirValues) {
       {"complex_product_modulus", R"({"a": 3, "b": 4, "c": 1, "d": -2})", {{"modulus", 5 * std::sqrt(5.0)}}},
       {"circle_from_general_form", R"({"D": 6, "E": 8, "F": 9})", {{"h", -3}, {"k", -4}, {"r", 4}}},
       {"distance_between_points", R"({"x1": 1, "y1": 2, "x2": 4, "y2": 6})", {{"d", 5}}},
-      {"compound_interest", R"({"P": 5000, "r": 0.05, "n": 4, "t": 6})",
+      {"compound_interest",
+       R"({"P": 5000, "r": 0.05, "n": 4, "t": 6})",
        {{"A", 6736.75525207175}, {"interest", 1736.75525207175}}},
       {"doubling_time", R"({"k": 0.5})", {{"td", 1.3862943611198906}}},
       {"exponential_equation", R"({"a": 3, "b": 2, "c": 96})", {{"x", 5}}},
@@ -67,18 +68,20 @@ TEST(FormulaRun, WorkedExamplesGiveTheirValues) {
       {"perpendicular_lines_slope_product", R"({"m1": 4})", {{"m2", -0.25}}},
       {"convert_to_slope_intercept", R"({"A": 2, "B": 3, "C": 12})", {{"m", -2.0 / 3}, {"b", 4}}},
       {"logarithmic_equation", R"({"b": 2, "c": 5})", {{"x", 32}}},
-      {"matrix_2x2_inverse", R"({"a": 4, "b": 7, "c": 2, "d": 6})",
-       {{"p", 0.6}, {"q", -0.7}, {"r", -0.2}, {"s", 0.4}}},
+      {"matrix_2x2_inverse", R"({"a": 4, "b": 7, "c": 2, "d": 6})", {{"p", 0.6}, {"q", -0.7}, {"r", -0.2}, {"s", 0.4}}},
       {"determinant_2x2_formula", R"({"a": 3, "b": 8, "c": 4, "d": 6})", {{"det", -14}}},
-      {"matrix_scalar_multiple_definition", R"({"k": 3, "a": 2, "b": -1, "c": 4, "d": 5})",
+      {"matrix_scalar_multiple_definition",
+       R"({"k": 3, "a": 2, "b": -1, "c": 4, "d": 5})",
        {{"e11", 6}, {"e12", -3}, {"e21", 12}, {"e22", 15}}},
       {"absolute_value_equation", R"({"a": 2, "b": -3, "c": 7})", {{"x1", -2}, {"x2", 5}}},
       {"binomial_product", R"({"a": 3, "b": 5})", {{"B", 8}, {"C", 15}}},
       {"vertex_form", R"({"a": 2, "b": -8, "c": 3})", {{"h", 2}, {"k", -5}}},
       {"add_rational_expressions_same_denom", R"({"a1": 3, "b1": 1, "a2": 2, "b2": 5})", {{"p", 5}, {"q", 6}}},
-      {"multiply_rational_expressions", R"({"a": 2, "b": 3, "c": 5, "d": 1})",
+      {"multiply_rational_expressions",
+       R"({"a": 2, "b": 3, "c": 5, "d": 1})",
        {{"n1", 7}, {"n0", 10}, {"d1", 4}, {"d0", 3}}},
-      {"rational_function_asymptotes", R"({"a": 2, "b": 5, "c": 3, "d": -4})",
+      {"rational_function_asymptotes",
+       R"({"a": 2, "b": 5, "c": 3, "d": -4})",
        {{"vertical", 4.0 / 3}, {"horizontal", 2.0 / 3}}},
       {"perimeter_of_rectangle", R"({"l": 8, "w": 5})", {{"P", 26}}},
       {"geometric_sequence", R"({"a1": 3, "r": 2, "n": 6})", {{"an", 96}, {"sn", 189}}},
@@ -103,7 +106,8 @@ TEST(FormulaRun, WorkedExamplesGiveTheirValues) {
       EXPECT_NEAR(got, expected, 1e-12 * std::max(1.0, std::fabs(expected))) << example.key << " " << output.symbol;
     }
     ASSERT_TRUE(outcome.value.has_value() && outcome.solved_for.has_value()) << example.key;
-    EXPECT_NEAR(*outcome.value, example.values.at(*outcome.solved_for), 1e-12 * std::max(1.0, std::fabs(*outcome.value)))
+    EXPECT_NEAR(*outcome.value, example.values.at(*outcome.solved_for),
+                1e-12 * std::max(1.0, std::fabs(*outcome.value)))
         << example.key;
   }
   for (const auto& [key, seen] : covered) EXPECT_TRUE(seen) << key << " has no worked example here";
@@ -121,14 +125,10 @@ TEST(FormulaRun, EveryConditionRefusesInputsThatBreakIt) {
   const std::vector<Refusal> refusals = {
       {"compound_interest", R"({"P": 0, "r": 0.05, "n": 4, "t": 6})", "Compound interest: the condition P > 0"},
       {"compound_interest", R"({"P": 5000, "r": 0.05, "n": 0, "t": 6})", "Compound interest: the condition n > 0"},
-      {"compound_interest", R"({"P": 5000, "r": -8, "n": 4, "t": 6})",
-       "Compound interest: the condition 1 + r/n > 0"},
-      {"exponential_equation", R"({"a": 0, "b": 2, "c": 96})",
-       "Exponential equation a·b^x = c: the condition a != 0"},
-      {"exponential_equation", R"({"a": 3, "b": -2, "c": 96})",
-       "Exponential equation a·b^x = c: the condition b > 0"},
-      {"exponential_equation", R"({"a": 3, "b": 1, "c": 96})",
-       "Exponential equation a·b^x = c: the condition b != 1"},
+      {"compound_interest", R"({"P": 5000, "r": -8, "n": 4, "t": 6})", "Compound interest: the condition 1 + r/n > 0"},
+      {"exponential_equation", R"({"a": 0, "b": 2, "c": 96})", "Exponential equation a·b^x = c: the condition a != 0"},
+      {"exponential_equation", R"({"a": 3, "b": -2, "c": 96})", "Exponential equation a·b^x = c: the condition b > 0"},
+      {"exponential_equation", R"({"a": 3, "b": 1, "c": 96})", "Exponential equation a·b^x = c: the condition b != 1"},
       {"factor_monic_quadratic", R"({"b": 1, "c": 1})",
        "Factoring a monic quadratic x^2 + bx + c: the condition b^2 - 4c >= 0"},
       {"average_rate_of_change_definition", R"({"a": 2, "b": 2, "fa": 5, "fb": 17})",
@@ -142,8 +142,7 @@ TEST(FormulaRun, EveryConditionRefusesInputsThatBreakIt) {
        "Average rate of change of a linear function: the condition x2 != x1"},
       {"line_through_two_points", R"({"x1": 4, "y1": 3, "x2": 4, "y2": 9})",
        "Line through two points: the condition x2 != x1"},
-      {"perpendicular_lines_slope_product", R"({"m1": 0})",
-       "Slope of a perpendicular line: the condition m1 != 0"},
+      {"perpendicular_lines_slope_product", R"({"m1": 0})", "Slope of a perpendicular line: the condition m1 != 0"},
       {"convert_to_slope_intercept", R"({"A": 2, "B": 0, "C": 12})",
        "Standard form to slope-intercept form: the condition B != 0"},
       {"logarithmic_equation", R"({"b": 0, "c": 5})", "Logarithmic equation log_b(x) = c: the condition b > 0"},
@@ -199,8 +198,9 @@ TEST(FormulaRun, NumberInputsOfDoublingTime) {
   };
   for (const auto& c : cases) {
     qo::Outcome outcome = run_json("doubling_time", R"({"k": )" + c.k + "}");
-    std::string result = std::string(qo::outcome_code_text(outcome.code)) + " " +
-                         (outcome.code == qo::OutcomeCode::Solved ? qo::json_write(outcome.outputs.at(0).value) : outcome.message);
+    std::string result =
+        std::string(qo::outcome_code_text(outcome.code)) + " " +
+        (outcome.code == qo::OutcomeCode::Solved ? qo::json_write(outcome.outputs.at(0).value) : outcome.message);
     EXPECT_EQ(result, c.result) << c.k;
   }
   qo::Outcome unknown = run_json("doubling_time", R"({"z": 1})");

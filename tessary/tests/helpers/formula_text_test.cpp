@@ -144,10 +144,11 @@ TEST(FormulaText, TokenizerShowsAtMostTenCharactersFromWhereItStopped) {
 // crashes, normalising twice changes nothing, and the tokens of a text that
 // reads cover exactly its characters other than spaces.
 TEST(FormulaText, RandomTextsAreReadSafely) {
-  const std::vector<std::string> pieces = {
-      "2",  "0",  ".",  "x",  "X",  "sqrt", "s",      "_",   "(",      ")",  "[",  "]",  "^",  "*",
-      "/",  "+",  "-",  " ",  "\t", "\u00d7", "\u00f7", "\u221a", "\u2212", "\u00b0", "\u03c0", "$",
-      "\u0663", "\u00e9", "\u00b2", "\u00a0", "divided by", "ln", "abs", "e"};
+  const std::vector<std::string> pieces = {"2",      "0",      ".",          "x",      "X",   "sqrt",   "s",
+                                           "_",      "(",      ")",          "[",      "]",   "^",      "*",
+                                           "/",      "+",      "-",          " ",      "\t",  "\u00d7", "\u00f7",
+                                           "\u221a", "\u2212", "\u00b0",     "\u03c0", "$",   "\u0663", "\u00e9",
+                                           "\u00b2", "\u00a0", "divided by", "ln",     "abs", "e"};
   const std::vector<std::string> texts = formula_cases::random_texts(pieces, 20261212, 3000, 24);
   for (size_t round = 0; round < texts.size(); ++round) {
     const std::string& text = texts[round];

@@ -80,13 +80,12 @@ TEST(FunctionFormula, TheReadersRefusalsPassThrough) {
 
 // Random typed texts: the check always answers with a value or a refusal.
 TEST(FunctionFormula, RandomTextsAreCheckedSafely) {
-  const std::vector<std::string> pieces = {"x", "2",  "0.5", "^",  "*", "/",  "+",  "-",      "(",      ")",
-                                           "[", "]",  " ",   "ln", "e", "=",  ",",  "\u00b2", "\u00b7", "\u2212",
-                                           "X", "{",  "abs", "0",  "9", "\t", "sqrt"};
+  const std::vector<std::string> pieces = {"x",      "2",      "0.5", "^", "*",   "/", "+", "-",  "(",
+                                           ")",      "[",      "]",   " ", "ln",  "e", "=", ",",  "\u00b2",
+                                           "\u00b7", "\u2212", "X",   "{", "abs", "0", "9", "\t", "sqrt"};
   const std::vector<std::string> texts = formula_cases::random_texts(pieces, 5106, 3000, 20);
-  formula_cases::expect_read_safely(texts, [](const qo::Value& text) {
-    return proc_check_function_formula(text, qo::value_float(-0.75));
-  });
+  formula_cases::expect_read_safely(
+      texts, [](const qo::Value& text) { return proc_check_function_formula(text, qo::value_float(-0.75)); });
 }
 
 }  // namespace

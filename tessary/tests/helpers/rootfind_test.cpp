@@ -55,7 +55,8 @@ TEST(ExactPolynomialRoots, MatchTheRootsComputedApart) {
 
 // Integers enter exactly, also beyond the 53 bits of a double: (x − 2^70)².
 TEST(ExactPolynomialRoots, ReadIntegersExactly) {
-  EXPECT_EQ(roots_of({qo::value_int(1), qo::value_from_int(qo::ExactInt(-1) << 71), qo::value_from_int(qo::ExactInt(1) << 140)}),
+  EXPECT_EQ(roots_of({qo::value_int(1), qo::value_from_int(qo::ExactInt(-1) << 71),
+                      qo::value_from_int(qo::ExactInt(1) << 140)}),
             "1.1805916207174113e+21:0.0 1.1805916207174113e+21:0.0");
   EXPECT_EQ(roots_of({qo::value_int(-1), qo::value_int(3), qo::value_int(-3), qo::value_bool(true)}),
             "1.0:0.0 1.0:0.0 1.0:0.0");

@@ -210,9 +210,15 @@ TEST(Wrap, ResidualTextIsPlainDecimalWithTheFewestDigits) {
     double residual;
     const char* text;
   };
-  const Case cases[] = {{2e-9, "0.000000002"}, {1.0, "1"},      {0.0, "0"},          {1.5, "1.5"},
-                        {1e21, "1000000000000000000000"},       {0.1, "0.1"},        {kNaN, "NaN"},
-                        {kInf, "inf"},       {std::nextafter(1e-9, 1.0), "0.0000000010000000000000003"}};
+  const Case cases[] = {{2e-9, "0.000000002"},
+                        {1.0, "1"},
+                        {0.0, "0"},
+                        {1.5, "1.5"},
+                        {1e21, "1000000000000000000000"},
+                        {0.1, "0.1"},
+                        {kNaN, "NaN"},
+                        {kInf, "inf"},
+                        {std::nextafter(1e-9, 1.0), "0.0000000010000000000000003"}};
   for (const Case& c : cases) EXPECT_EQ(tessary::proc_residual_text(c.residual), c.text);
 }
 

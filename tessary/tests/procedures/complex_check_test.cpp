@@ -15,8 +15,8 @@
 
 namespace {
 
-using proc_cases::str;
 using proc_cases::expect_refusal;
+using proc_cases::str;
 
 TEST(ComplexArithmetic, CheckUndoesProductsAndQuotients) {
   const proc_cases::Checked cases[] = {

@@ -10,22 +10,14 @@ TEST(ComplexArithmetic, ComputesExactlyAndRoundsOnce) {
   // 0.1 + 0.2 is 0.3 and (0.1 + 0.2i)(0.3 + 0.4i) is -0.05 + 0.1i exactly;
   // a product with zero takes the check's zero-divisor path.
   const proc_cases::Solved cases[] = {
-      {R"({"key": "complex_arithmetic", "inputs": {"a": 3, "b": 2, "c": 1, "d": -1, "op": "/"}})",
-       "re=0.5 im=2.5"},
-      {R"({"key": "complex_arithmetic", "inputs": {"a": 3, "b": 2, "c": 2, "d": -1, "op": "/"}})",
-       "re=0.8 im=1.4"},
-      {R"({"key": "complex_arithmetic", "inputs": {"a": 1, "b": 2, "c": 3, "d": 4, "op": "/"}})",
-       "re=0.44 im=0.08"},
-      {R"({"key": "complex_arithmetic", "inputs": {"a": 2, "b": -3, "c": 4, "d": 1, "op": "*"}})",
-       "re=11.0 im=-10.0"},
-      {R"({"key": "complex_arithmetic", "inputs": {"a": 2, "b": -3, "c": 4, "d": 1, "op": "+"}})",
-       "re=6.0 im=-2.0"},
-      {R"({"key": "complex_arithmetic", "inputs": {"a": 5, "b": 1, "c": 2, "d": -4, "op": "-"}})",
-       "re=3.0 im=5.0"},
-      {R"({"key": "complex_arithmetic", "inputs": {"a": 1, "b": 1, "c": 0, "d": 0, "op": "*"}})",
-       "re=0.0 im=0.0"},
-      {R"({"key": "complex_arithmetic", "inputs": {"a": 0.1, "b": 0, "c": 0.2, "d": 0, "op": "+"}})",
-       "re=0.3 im=0.0"},
+      {R"({"key": "complex_arithmetic", "inputs": {"a": 3, "b": 2, "c": 1, "d": -1, "op": "/"}})", "re=0.5 im=2.5"},
+      {R"({"key": "complex_arithmetic", "inputs": {"a": 3, "b": 2, "c": 2, "d": -1, "op": "/"}})", "re=0.8 im=1.4"},
+      {R"({"key": "complex_arithmetic", "inputs": {"a": 1, "b": 2, "c": 3, "d": 4, "op": "/"}})", "re=0.44 im=0.08"},
+      {R"({"key": "complex_arithmetic", "inputs": {"a": 2, "b": -3, "c": 4, "d": 1, "op": "*"}})", "re=11.0 im=-10.0"},
+      {R"({"key": "complex_arithmetic", "inputs": {"a": 2, "b": -3, "c": 4, "d": 1, "op": "+"}})", "re=6.0 im=-2.0"},
+      {R"({"key": "complex_arithmetic", "inputs": {"a": 5, "b": 1, "c": 2, "d": -4, "op": "-"}})", "re=3.0 im=5.0"},
+      {R"({"key": "complex_arithmetic", "inputs": {"a": 1, "b": 1, "c": 0, "d": 0, "op": "*"}})", "re=0.0 im=0.0"},
+      {R"({"key": "complex_arithmetic", "inputs": {"a": 0.1, "b": 0, "c": 0.2, "d": 0, "op": "+"}})", "re=0.3 im=0.0"},
       {R"({"key": "complex_arithmetic", "inputs": {"a": 0.1, "b": 0.2, "c": 0.3, "d": 0.4, "op": "*"}})",
        "re=-0.05 im=0.1"},
       {R"({"key": "complex_arithmetic", "inputs": {"a": 1, "b": 0, "c": 3, "d": 0, "op": "/"}})",
@@ -49,13 +41,17 @@ TEST(ComplexModulusArgument, GivesThePrincipalArgumentAndThePolarText) {
   // is lost by the arc cosine but within the bound.
   const proc_cases::Solved cases[] = {
       {R"({"key": "complex_modulus_argument", "inputs": {"a": -1, "b": 1}})",
-       "modulus=1.4142135623730951 argument_deg=135.0 argument_rad=2.356194490192345 polar=\"1.414213562(cos(135 deg) + i sin(135 deg))\""},
+       "modulus=1.4142135623730951 argument_deg=135.0 argument_rad=2.356194490192345 polar=\"1.414213562(cos(135 deg) "
+       "+ i sin(135 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": -2, "b": 1}})",
-       "modulus=2.23606797749979 argument_deg=153.434948822922 argument_rad=2.677945044588987 polar=\"2.236067977(cos(153.4349488 deg) + i sin(153.4349488 deg))\""},
+       "modulus=2.23606797749979 argument_deg=153.434948822922 argument_rad=2.677945044588987 "
+       "polar=\"2.236067977(cos(153.4349488 deg) + i sin(153.4349488 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 1, "b": -1}})",
-       "modulus=1.4142135623730951 argument_deg=-45.00000000000001 argument_rad=-0.7853981633974484 polar=\"1.414213562(cos(-45 deg) + i sin(-45 deg))\""},
+       "modulus=1.4142135623730951 argument_deg=-45.00000000000001 argument_rad=-0.7853981633974484 "
+       "polar=\"1.414213562(cos(-45 deg) + i sin(-45 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 3, "b": -4}})",
-       "modulus=5.0 argument_deg=-53.13010235415599 argument_rad=-0.9272952180016124 polar=\"5(cos(-53.13010235 deg) + i sin(-53.13010235 deg))\""},
+       "modulus=5.0 argument_deg=-53.13010235415599 argument_rad=-0.9272952180016124 polar=\"5(cos(-53.13010235 deg) + "
+       "i sin(-53.13010235 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": -1, "b": 0}})",
        "modulus=1.0 argument_deg=180.0 argument_rad=3.141592653589793 polar=\"1(cos(180 deg) + i sin(180 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": -1, "b": -0.0}})",
@@ -65,7 +61,8 @@ TEST(ComplexModulusArgument, GivesThePrincipalArgumentAndThePolarText) {
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 5, "b": 0}})",
        "modulus=5.0 argument_deg=0.0 argument_rad=0.0 polar=\"5(cos(0 deg) + i sin(0 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 1e-300, "b": 1e-300}})",
-       "modulus=1.414213562373095e-300 argument_deg=45.0 argument_rad=0.7853981633974483 polar=\"1.414213562e-300(cos(45 deg) + i sin(45 deg))\""},
+       "modulus=1.414213562373095e-300 argument_deg=45.0 argument_rad=0.7853981633974483 "
+       "polar=\"1.414213562e-300(cos(45 deg) + i sin(45 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 1, "b": 1e-10}})",
        "modulus=1.0 argument_deg=0.0 argument_rad=0.0 polar=\"1(cos(0 deg) + i sin(0 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 1, "b": -1e-10}})",
@@ -148,13 +145,17 @@ TEST(ComplexNthRoots, ListsTheRoundedRootsByArgument) {
   // modulus, so tiny roots keep their parts.
   const proc_cases::Solved cases[] = {
       {R"({"key": "complex_nth_roots", "inputs": {"a": 0, "b": 8, "n": 3}})",
-       "modulus=2.0 count=3.0 roots=[{\"re\":1.73205080757,\"im\":1.0},{\"re\":-1.73205080757,\"im\":1.0},{\"re\":0.0,\"im\":-2.0}]"},
+       "modulus=2.0 count=3.0 "
+       "roots=[{\"re\":1.73205080757,\"im\":1.0},{\"re\":-1.73205080757,\"im\":1.0},{\"re\":0.0,\"im\":-2.0}]"},
       {R"({"key": "complex_nth_roots", "inputs": {"a": -16, "b": 0, "n": 4}})",
-       "modulus=2.0 count=4.0 roots=[{\"re\":1.41421356237,\"im\":1.41421356237},{\"re\":-1.41421356237,\"im\":1.41421356237},{\"re\":-1.41421356237,\"im\":-1.41421356237},{\"re\":1.41421356237,\"im\":-1.41421356237}]"},
+       "modulus=2.0 count=4.0 "
+       "roots=[{\"re\":1.41421356237,\"im\":1.41421356237},{\"re\":-1.41421356237,\"im\":1.41421356237},{\"re\":-1."
+       "41421356237,\"im\":-1.41421356237},{\"re\":1.41421356237,\"im\":-1.41421356237}]"},
       {R"({"key": "complex_nth_roots", "inputs": {"a": 9, "b": 0, "n": 2}})",
        "modulus=3.0 count=2.0 roots=[{\"re\":3.0,\"im\":0.0},{\"re\":-3.0,\"im\":0.0}]"},
       {R"({"key": "complex_nth_roots", "inputs": {"a": 1, "b": 0, "n": 3}})",
-       "modulus=1.0 count=3.0 roots=[{\"re\":1.0,\"im\":0.0},{\"re\":-0.5,\"im\":0.866025403784},{\"re\":-0.5,\"im\":-0.866025403784}]"},
+       "modulus=1.0 count=3.0 "
+       "roots=[{\"re\":1.0,\"im\":0.0},{\"re\":-0.5,\"im\":0.866025403784},{\"re\":-0.5,\"im\":-0.866025403784}]"},
       {R"({"key": "complex_nth_roots", "inputs": {"a": -1, "b": 0, "n": 2}})",
        "modulus=1.0 count=2.0 roots=[{\"re\":0.0,\"im\":1.0},{\"re\":0.0,\"im\":-1.0}]"},
       {R"({"key": "complex_nth_roots", "inputs": {"a": 1, "b": -2e-11, "n": 2}})",
@@ -162,9 +163,19 @@ TEST(ComplexNthRoots, ListsTheRoundedRootsByArgument) {
       {R"({"key": "complex_nth_roots", "inputs": {"a": 1, "b": -1e-10, "n": 2}})",
        "modulus=1.0 count=2.0 roots=[{\"re\":-1.0,\"im\":5.00001266017e-11},{\"re\":1.0,\"im\":-5.00002490664e-11}]"},
       {R"({"key": "complex_nth_roots", "inputs": {"a": 1, "b": 0, "n": 12}})",
-       "modulus=1.0 count=12.0 roots=[{\"re\":1.0,\"im\":0.0},{\"re\":0.866025403784,\"im\":0.5},{\"re\":0.5,\"im\":0.866025403784},{\"re\":0.0,\"im\":1.0},{\"re\":-0.5,\"im\":0.866025403784},{\"re\":-0.866025403784,\"im\":0.5},{\"re\":-1.0,\"im\":0.0},{\"re\":-0.866025403784,\"im\":-0.5},{\"re\":-0.5,\"im\":-0.866025403784},{\"re\":0.0,\"im\":-1.0},{\"re\":0.5,\"im\":-0.866025403784},{\"re\":0.866025403784,\"im\":-0.5}]"},
+       "modulus=1.0 count=12.0 "
+       "roots=[{\"re\":1.0,\"im\":0.0},{\"re\":0.866025403784,\"im\":0.5},{\"re\":0.5,\"im\":0.866025403784},{\"re\":0."
+       "0,\"im\":1.0},{\"re\":-0.5,\"im\":0.866025403784},{\"re\":-0.866025403784,\"im\":0.5},{\"re\":-1.0,\"im\":0.0},"
+       "{\"re\":-0.866025403784,\"im\":-0.5},{\"re\":-0.5,\"im\":-0.866025403784},{\"re\":0.0,\"im\":-1.0},{\"re\":0.5,"
+       "\"im\":-0.866025403784},{\"re\":0.866025403784,\"im\":-0.5}]"},
       {R"({"key": "complex_nth_roots", "inputs": {"a": 1e-300, "b": 1e-300, "n": 12}})",
-       "modulus=1.0293022366434953e-25 count=12.0 roots=[{\"re\":1.02709842154e-25,\"im\":6.73195872001e-27},{\"re\":8.55833531644e-26,\"im\":5.7184968346e-26},{\"re\":4.55248738085e-26,\"im\":9.23153118844e-26},{\"re\":-6.73195872001e-27,\"im\":1.02709842154e-25},{\"re\":-5.7184968346e-26,\"im\":8.55833531644e-26},{\"re\":-9.23153118844e-26,\"im\":4.55248738085e-26},{\"re\":-1.02709842154e-25,\"im\":-6.73195872001e-27},{\"re\":-8.55833531644e-26,\"im\":-5.7184968346e-26},{\"re\":-4.55248738085e-26,\"im\":-9.23153118844e-26},{\"re\":6.73195872001e-27,\"im\":-1.02709842154e-25},{\"re\":5.7184968346e-26,\"im\":-8.55833531644e-26},{\"re\":9.23153118844e-26,\"im\":-4.55248738085e-26}]"},
+       "modulus=1.0293022366434953e-25 count=12.0 "
+       "roots=[{\"re\":1.02709842154e-25,\"im\":6.73195872001e-27},{\"re\":8.55833531644e-26,\"im\":5.7184968346e-26},{"
+       "\"re\":4.55248738085e-26,\"im\":9.23153118844e-26},{\"re\":-6.73195872001e-27,\"im\":1.02709842154e-25},{"
+       "\"re\":-5.7184968346e-26,\"im\":8.55833531644e-26},{\"re\":-9.23153118844e-26,\"im\":4.55248738085e-26},{"
+       "\"re\":-1.02709842154e-25,\"im\":-6.73195872001e-27},{\"re\":-8.55833531644e-26,\"im\":-5.7184968346e-26},{"
+       "\"re\":-4.55248738085e-26,\"im\":-9.23153118844e-26},{\"re\":6.73195872001e-27,\"im\":-1.02709842154e-25},{"
+       "\"re\":5.7184968346e-26,\"im\":-8.55833531644e-26},{\"re\":9.23153118844e-26,\"im\":-4.55248738085e-26}]"},
   };
   proc_cases::expect_solved(cases);
 }

@@ -15,9 +15,9 @@
 
 namespace {
 
-using proc_cases::str;
-using proc_cases::floats;
 using proc_cases::expect_refusal;
+using proc_cases::floats;
+using proc_cases::str;
 
 TEST(ParabolaFocusDirectrix, CheckTakesTheLargestFocalError) {
   const proc_cases::Checked cases[] = {
@@ -55,8 +55,8 @@ TEST(HyperbolaParameters, RefusesAnUnknownOrientationAfterTheDenominators) {
   };
   expect_refusal(solve(0.0, "diagonal"), "both denominators must be positive");
   expect_refusal(solve(16.0, "Horizontal"), "orientation is horizontal or vertical");
-  expect_refusal(tessary::hyperbola_parameters_solve(qo::value_float(INFINITY), qo::value_float(0),
-                                                     qo::value_float(-1), qo::value_float(9), str("vertical")),
+  expect_refusal(tessary::hyperbola_parameters_solve(qo::value_float(INFINITY), qo::value_float(0), qo::value_float(-1),
+                                                     qo::value_float(9), str("vertical")),
                  "h must be a finite number");
 }
 

@@ -16,7 +16,8 @@ TEST(ParabolaFocusDirectrix, GivesTheFocusAndDirectrixOfEitherAxis) {
       {R"({"key": "parabola_focus_directrix", "inputs": {"orientation": "vertical", "m": 0.5}})",
        "p=0.125 focus_x=0.0 focus_y=0.125 directrix=-0.125 vertex_x=0.0 vertex_y=0.0"},
       {R"({"key": "parabola_focus_directrix", "inputs": {"orientation": "vertical", "m": 0.3333333333333333}})",
-       "p=0.08333333333333333 focus_x=0.0 focus_y=0.08333333333333333 directrix=-0.08333333333333333 vertex_x=0.0 vertex_y=0.0"},
+       "p=0.08333333333333333 focus_x=0.0 focus_y=0.08333333333333333 directrix=-0.08333333333333333 vertex_x=0.0 "
+       "vertex_y=0.0"},
       {R"({"key": "parabola_focus_directrix", "inputs": {"orientation": "vertical", "m": 4, "h": -2, "k": 5}})",
        "p=1.0 focus_x=-2.0 focus_y=6.0 directrix=4.0 vertex_x=-2.0 vertex_y=5.0"},
       {R"({"key": "parabola_focus_directrix", "inputs": {"orientation": "vertical", "m": 1e+300}})",
@@ -42,11 +43,13 @@ TEST(HyperbolaParameters, GivesTheAxesFociAndAsymptotesOfEitherOrientation) {
       {R"({"key": "hyperbola_parameters", "inputs": {"h": 0, "k": 0, "A": 16, "B": 9, "orientation": "horizontal"}})",
        "a=4.0 b=3.0 c=5.0 eccentricity=1.25 asymptote_slope=0.75 f1x=-5.0 f1y=0.0 f2x=5.0 f2y=0.0"},
       {R"({"key": "hyperbola_parameters", "inputs": {"h": 0, "k": 0, "A": 17, "B": 9, "orientation": "horizontal"}})",
-       "a=4.123105625617661 b=3.0 c=5.0990195135927845 eccentricity=1.2366938848016844 asymptote_slope=0.7276068751089989 f1x=-5.0990195135927845 f1y=0.0 f2x=5.0990195135927845 f2y=0.0"},
+       "a=4.123105625617661 b=3.0 c=5.0990195135927845 eccentricity=1.2366938848016844 "
+       "asymptote_slope=0.7276068751089989 f1x=-5.0990195135927845 f1y=0.0 f2x=5.0990195135927845 f2y=0.0"},
       {R"({"key": "hyperbola_parameters", "inputs": {"h": -1, "k": 2, "A": 9, "B": 16, "orientation": "vertical"}})",
        "a=3.0 b=4.0 c=5.0 eccentricity=1.6666666666666667 asymptote_slope=0.75 f1x=-1.0 f1y=-3.0 f2x=-1.0 f2y=7.0"},
       {R"({"key": "hyperbola_parameters", "inputs": {"h": -1, "k": 2, "A": 10, "B": 16, "orientation": "vertical"}})",
-       "a=3.1622776601683795 b=4.0 c=5.0990195135927845 eccentricity=1.6124515496597098 asymptote_slope=0.7905694150420949 f1x=-1.0 f1y=-3.0990195135927845 f2x=-1.0 f2y=7.0990195135927845"},
+       "a=3.1622776601683795 b=4.0 c=5.0990195135927845 eccentricity=1.6124515496597098 "
+       "asymptote_slope=0.7905694150420949 f1x=-1.0 f1y=-3.0990195135927845 f2x=-1.0 f2y=7.0990195135927845"},
   };
   proc_cases::expect_solved(cases);
 }
@@ -75,13 +78,16 @@ TEST(EllipseParameters, TakesTheLargerDenominatorAsTheMajorAxis) {
       {R"({"key": "ellipse_parameters", "inputs": {"h": 1, "k": -2, "A": 16, "B": 25}})",
        "a=5.0 b=4.0 c=3.0 eccentricity=0.6 f1x=1.0 f1y=-5.0 f2x=1.0 f2y=1.0 orientation=\"vertical\""},
       {R"({"key": "ellipse_parameters", "inputs": {"h": 3, "k": 4, "A": 9, "B": 4}})",
-       "a=3.0 b=2.0 c=2.23606797749979 eccentricity=0.7453559924999299 f1x=0.7639320225002102 f1y=4.0 f2x=5.23606797749979 f2y=4.0 orientation=\"horizontal\""},
+       "a=3.0 b=2.0 c=2.23606797749979 eccentricity=0.7453559924999299 f1x=0.7639320225002102 f1y=4.0 "
+       "f2x=5.23606797749979 f2y=4.0 orientation=\"horizontal\""},
       {R"({"key": "ellipse_parameters", "inputs": {"h": 0, "k": 0, "A": 2, "B": 1}})",
-       "a=1.4142135623730951 b=1.0 c=1.0 eccentricity=0.7071067811865475 f1x=-1.0 f1y=0.0 f2x=1.0 f2y=0.0 orientation=\"horizontal\""},
+       "a=1.4142135623730951 b=1.0 c=1.0 eccentricity=0.7071067811865475 f1x=-1.0 f1y=0.0 f2x=1.0 f2y=0.0 "
+       "orientation=\"horizontal\""},
       {R"({"key": "ellipse_parameters", "inputs": {"h": 0, "k": 0, "A": 1e+300, "B": 1}})",
        "a=1e+150 b=1.0 c=1e+150 eccentricity=1.0 f1x=-1e+150 f1y=0.0 f2x=1e+150 f2y=0.0 orientation=\"horizontal\""},
       {R"({"key": "ellipse_parameters", "inputs": {"h": 0, "k": 0, "A": 1, "B": 1.0000000001}})",
-       "a=1.00000000005 b=1.0 c=0.000010000000413701846 eccentricity=0.000010000000413201846 f1x=0.0 f1y=-0.000010000000413701846 f2x=0.0 f2y=0.000010000000413701846 orientation=\"vertical\""},
+       "a=1.00000000005 b=1.0 c=0.000010000000413701846 eccentricity=0.000010000000413201846 f1x=0.0 "
+       "f1y=-0.000010000000413701846 f2x=0.0 f2y=0.000010000000413701846 orientation=\"vertical\""},
   };
   proc_cases::expect_solved(cases);
 }

@@ -40,8 +40,8 @@ TEST(PiecewiseEvaluate, CheckTakesThePieceAgain) {
 // A comparison the runner would refuse reaches the body only when it is
 // called directly.
 TEST(PiecewiseEvaluate, RefusesAnotherComparison) {
-  qo::PyResult solved = tessary::piecewise_evaluate_solve(str("x"), str(">"), qo::value_float(1.0), str("x"),
-                                                          qo::value_float(0.0));
+  qo::PyResult solved =
+      tessary::piecewise_evaluate_solve(str("x"), str(">"), qo::value_float(1.0), str("x"), qo::value_float(0.0));
   ASSERT_FALSE(solved.has_value());
   EXPECT_EQ(solved.error().message, "the first piece must be for x < c or x <= c");
 }

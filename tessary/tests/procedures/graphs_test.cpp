@@ -42,7 +42,8 @@ TEST(GraphTransformation, MapsThePointWithTheIdentityForAbsentParameters) {
       {R"({"key": "graph_transformation_point", "inputs": {"x0": 2, "y0": 1, "B": -2}})", "x_new=-1.0 y_new=1.0"},
   };
   proc_cases::expect_solved(cases);
-  const char* collapse = "Image of a point under a graph transformation: A and B must not be 0 (the graph would collapse).";
+  const char* collapse =
+      "Image of a point under a graph transformation: A and B must not be 0 (the graph would collapse).";
   const proc_cases::Refused refused[] = {
       {R"({"key": "graph_transformation_point", "inputs": {"x0": 2, "y0": 5, "A": 0}})", collapse},
       {R"({"key": "graph_transformation_point", "inputs": {"x0": 2, "y0": 5, "B": -0.0}})", collapse},

@@ -51,8 +51,10 @@ TEST(LineIntercepts, GivesBothInterceptsAndTheSlope) {
   const proc_cases::Solved cases[] = {
       {R"({"key": "line_intercepts", "inputs": {"a": 2, "b": 3, "c": 12}})",
        "x_intercept=6.0 y_intercept=4.0 slope=-0.6666666666666666"},
-      {R"({"key": "line_intercepts", "inputs": {"a": 2, "b": -1, "c": 6}})", "x_intercept=3.0 y_intercept=-6.0 slope=2.0"},
-      {R"({"key": "line_intercepts", "inputs": {"a": 1, "b": 1, "c": 0}})", "x_intercept=0.0 y_intercept=0.0 slope=-1.0"},
+      {R"({"key": "line_intercepts", "inputs": {"a": 2, "b": -1, "c": 6}})",
+       "x_intercept=3.0 y_intercept=-6.0 slope=2.0"},
+      {R"({"key": "line_intercepts", "inputs": {"a": 1, "b": 1, "c": 0}})",
+       "x_intercept=0.0 y_intercept=0.0 slope=-1.0"},
       // The quotient of the doubles, just below 7.
       {R"({"key": "line_intercepts", "inputs": {"a": 0.1, "b": 0.3, "c": 0.7}})",
        "x_intercept=6.999999999999999 y_intercept=2.3333333333333335 slope=-0.33333333333333337"},

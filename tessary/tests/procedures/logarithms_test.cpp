@@ -32,7 +32,8 @@ TEST(LogEvaluate, ExactAtWholePowersOfAWholeBase) {
       {R"({"key": "log_evaluate", "inputs": {"b": -2, "x": 8}})", base},
       {R"({"key": "log_evaluate", "inputs": {"b": 2, "x": 0}})", number},
       {R"({"key": "log_evaluate", "inputs": {"b": 2, "x": -8}})", number},
-      {R"({"key": "log_evaluate", "inputs": {"b": 1e999, "x": -8}})", "Evaluate a logarithm: b must be a finite number."},
+      {R"({"key": "log_evaluate", "inputs": {"b": 1e999, "x": -8}})",
+       "Evaluate a logarithm: b must be a finite number."},
   };
   proc_cases::expect_refused(refused);
 }

@@ -12,8 +12,8 @@
 
 namespace {
 
-using proc_cases::str;
 using proc_cases::floats;
+using proc_cases::str;
 
 std::string texts(const qo::Value& list) {
   std::string out;

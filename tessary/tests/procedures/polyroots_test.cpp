@@ -143,8 +143,7 @@ TEST(QuarticRoots, RootsAtZeroAreExact) {
       // which the check cannot tell from the true roots.
       {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -1e-100, "d": 0, "e": 0}})",
        "x1=-1e-50 x2=0.0 x3=0.0 x4=1e-50"},
-      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": 0, "c": -1e-100, "d": 0}})",
-       "x1=-1e-50 x2=0.0 x3=1e-50"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": 0, "c": -1e-100, "d": 0}})", "x1=-1e-50 x2=0.0 x3=1e-50"},
       // Roots at 0 that the iteration already gives exactly stay as they are.
       {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": 1, "d": 0, "e": 0}})",
        R"(x1=0.0 x2=0.0 x3={"re":0.0,"im":1.0} x4={"re":0.0,"im":-1.0})"},
@@ -218,7 +217,8 @@ std::string roots_request(const std::vector<double>& coefficients) {
   const char* key = coefficients.size() == 4 ? "cubic_roots" : "quartic_roots";
   std::string inputs;
   for (size_t k = 0; k < coefficients.size(); ++k) {
-    inputs += std::string(k == 0 ? "" : ", ") + "\"" + "abcde"[k] + "\": " + qo::json_write(qo::Json::number(coefficients[k]));
+    inputs += std::string(k == 0 ? "" : ", ") + "\"" + "abcde"[k] +
+              "\": " + qo::json_write(qo::Json::number(coefficients[k]));
   }
   return std::string(R"({"key": ")") + key + R"(", "inputs": {)" + inputs + "}}";
 }
@@ -273,7 +273,8 @@ TEST(PolynomialRoots, RandomCoefficientSizesNeverEndInTheEngineDefect) {
     std::vector<double> coefficients(size_t(degree(random)) + 1);
     for (size_t k = 0; k < coefficients.size(); ++k) {
       const std::string mantissa = std::to_string(digits(random));
-      const double size = std::stod(mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" + std::to_string(exponent(random)));
+      const double size =
+          std::stod(mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" + std::to_string(exponent(random)));
       coefficients[k] = (k > 0 && zero(random)) ? 0.0 : negative(random) ? -size : size;
     }
     const std::string request = roots_request(coefficients);

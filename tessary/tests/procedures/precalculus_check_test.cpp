@@ -16,8 +16,8 @@
 
 namespace {
 
-using proc_cases::str;
 using proc_cases::expect_refusal;
+using proc_cases::str;
 
 TEST(VectorMagnitudeDirection, CheckRebuildsTheComponentsAndBoundsTheDirection) {
   const proc_cases::Checked cases[] = {
@@ -108,7 +108,8 @@ TEST(PrecalculusAndComplexProcedures, StopAtTheWorkLimitAsNotHandled) {
       {"vector_dot_angle", {{"u", V{3, 4}}, {"v", V{4, -3}}}},
       {"polar_to_rectangular", {{"r", 4.0}, {"theta", 60.0}, {"unit", std::string("degrees")}}},
       {"parabola_focus_directrix", {{"orientation", vertical}, {"m", 12.0}}},
-      {"hyperbola_parameters", {{"h", 0.0}, {"k", 0.0}, {"A", 16.0}, {"B", 9.0}, {"orientation", std::string("horizontal")}}},
+      {"hyperbola_parameters",
+       {{"h", 0.0}, {"k", 0.0}, {"A", 16.0}, {"B", 9.0}, {"orientation", std::string("horizontal")}}},
       {"ellipse_parameters", {{"h", 0.0}, {"k", 0.0}, {"A", 25.0}, {"B", 9.0}}},
       {"binomial_coefficient_term", {{"a", 2.0}, {"b", -1.0}, {"n", int64_t(5)}, {"k", int64_t(3)}}},
       {"complex_arithmetic", {{"a", 3.0}, {"b", 2.0}, {"c", 1.0}, {"d", -1.0}, {"op", std::string("/")}}},

@@ -13,16 +13,13 @@ TEST(VectorMagnitudeDirection, GivesTheLengthAndTheAngleInEveryQuadrant) {
        "magnitude=5.0 direction_deg=126.86989764584402"},
       {R"({"key": "vector_magnitude_direction", "inputs": {"x": -4, "y": 4}})",
        "magnitude=5.656854249492381 direction_deg=135.0"},
-      {R"({"key": "vector_magnitude_direction", "inputs": {"x": 0, "y": -2}})",
-       "magnitude=2.0 direction_deg=270.0"},
+      {R"({"key": "vector_magnitude_direction", "inputs": {"x": 0, "y": -2}})", "magnitude=2.0 direction_deg=270.0"},
       {R"({"key": "vector_magnitude_direction", "inputs": {"x": 1, "y": -2}})",
        "magnitude=2.23606797749979 direction_deg=296.565051177078"},
-      {R"({"key": "vector_magnitude_direction", "inputs": {"x": -1, "y": 0}})",
-       "magnitude=1.0 direction_deg=180.0"},
+      {R"({"key": "vector_magnitude_direction", "inputs": {"x": -1, "y": 0}})", "magnitude=1.0 direction_deg=180.0"},
       {R"({"key": "vector_magnitude_direction", "inputs": {"x": -2, "y": -2}})",
        "magnitude=2.8284271247461903 direction_deg=225.0"},
-      {R"({"key": "vector_magnitude_direction", "inputs": {"x": 1, "y": -1e-20}})",
-       "magnitude=1.0 direction_deg=0.0"},
+      {R"({"key": "vector_magnitude_direction", "inputs": {"x": 1, "y": -1e-20}})", "magnitude=1.0 direction_deg=0.0"},
       {R"({"key": "vector_magnitude_direction", "inputs": {"x": 1e-300, "y": 1e-300}})",
        "magnitude=1.414213562373095e-300 direction_deg=45.0"},
   };
@@ -31,9 +28,12 @@ TEST(VectorMagnitudeDirection, GivesTheLengthAndTheAngleInEveryQuadrant) {
 
 TEST(VectorMagnitudeDirection, RefusesTheZeroVectorWithEitherSignOfZero) {
   const proc_cases::Refused cases[] = {
-      {R"({"key": "vector_magnitude_direction", "inputs": {"x": 0, "y": 0}})", "Magnitude and direction of a vector: the zero vector has no direction."},
-      {R"({"key": "vector_magnitude_direction", "inputs": {"x": -0.0, "y": 0}})", "Magnitude and direction of a vector: the zero vector has no direction."},
-      {R"({"key": "vector_magnitude_direction", "inputs": {"x": 0, "y": -0.0}})", "Magnitude and direction of a vector: the zero vector has no direction."},
+      {R"({"key": "vector_magnitude_direction", "inputs": {"x": 0, "y": 0}})",
+       "Magnitude and direction of a vector: the zero vector has no direction."},
+      {R"({"key": "vector_magnitude_direction", "inputs": {"x": -0.0, "y": 0}})",
+       "Magnitude and direction of a vector: the zero vector has no direction."},
+      {R"({"key": "vector_magnitude_direction", "inputs": {"x": 0, "y": -0.0}})",
+       "Magnitude and direction of a vector: the zero vector has no direction."},
   };
   proc_cases::expect_refused(cases);
 }
@@ -52,16 +52,17 @@ TEST(RectangularToPolar, AgreesWithTheDirectionOfTheVector) {
        "r=1.0 theta_deg=270.0 theta_rad=4.71238898038469"},
       {R"({"key": "rectangular_to_polar", "inputs": {"x": -5, "y": 0}})",
        "r=5.0 theta_deg=180.0 theta_rad=3.141592653589793"},
-      {R"({"key": "rectangular_to_polar", "inputs": {"x": 1, "y": -1e-20}})",
-       "r=1.0 theta_deg=0.0 theta_rad=0.0"},
+      {R"({"key": "rectangular_to_polar", "inputs": {"x": 1, "y": -1e-20}})", "r=1.0 theta_deg=0.0 theta_rad=0.0"},
   };
   proc_cases::expect_solved(cases);
 }
 
 TEST(RectangularToPolar, RefusesTheOrigin) {
   const proc_cases::Refused cases[] = {
-      {R"({"key": "rectangular_to_polar", "inputs": {"x": 0, "y": 0}})", "Rectangular to polar coordinates: the origin has r = 0 and no defined angle."},
-      {R"({"key": "rectangular_to_polar", "inputs": {"x": -0.0, "y": -0.0}})", "Rectangular to polar coordinates: the origin has r = 0 and no defined angle."},
+      {R"({"key": "rectangular_to_polar", "inputs": {"x": 0, "y": 0}})",
+       "Rectangular to polar coordinates: the origin has r = 0 and no defined angle."},
+      {R"({"key": "rectangular_to_polar", "inputs": {"x": -0.0, "y": -0.0}})",
+       "Rectangular to polar coordinates: the origin has r = 0 and no defined angle."},
   };
   proc_cases::expect_refused(cases);
 }
@@ -96,10 +97,14 @@ TEST(VectorDotAngle, GivesTheDotProductMagnitudesAndAngle) {
 
 TEST(VectorDotAngle, RefusesZeroVectorsAndMismatchedDimensions) {
   const proc_cases::Refused cases[] = {
-      {R"({"key": "vector_dot_angle", "inputs": {"u": [0, 0], "v": [1, 2]}})", "Dot product and angle between two vectors: the zero vector has no direction, so the angle is not defined."},
-      {R"({"key": "vector_dot_angle", "inputs": {"u": [1, 2], "v": [0, -0.0]}})", "Dot product and angle between two vectors: the zero vector has no direction, so the angle is not defined."},
-      {R"({"key": "vector_dot_angle", "inputs": {"u": [0, 0, 0], "v": [1, 2, 3]}})", "Dot product and angle between two vectors: the zero vector has no direction, so the angle is not defined."},
-      {R"({"key": "vector_dot_angle", "inputs": {"u": [1, 2], "v": [1, 2, 3]}})", "Dot product and angle between two vectors: two vectors of the same dimension (2 or 3)."},
+      {R"({"key": "vector_dot_angle", "inputs": {"u": [0, 0], "v": [1, 2]}})",
+       "Dot product and angle between two vectors: the zero vector has no direction, so the angle is not defined."},
+      {R"({"key": "vector_dot_angle", "inputs": {"u": [1, 2], "v": [0, -0.0]}})",
+       "Dot product and angle between two vectors: the zero vector has no direction, so the angle is not defined."},
+      {R"({"key": "vector_dot_angle", "inputs": {"u": [0, 0, 0], "v": [1, 2, 3]}})",
+       "Dot product and angle between two vectors: the zero vector has no direction, so the angle is not defined."},
+      {R"({"key": "vector_dot_angle", "inputs": {"u": [1, 2], "v": [1, 2, 3]}})",
+       "Dot product and angle between two vectors: two vectors of the same dimension (2 or 3)."},
   };
   proc_cases::expect_refused(cases);
 }
@@ -114,16 +119,11 @@ TEST(PolarToRectangular, ProjectsTheRadiusAndSnapsRoundingResidue) {
        "x=-1.414213562373095 y=1.4142135623730951"},
       {R"({"key": "polar_to_rectangular", "inputs": {"r": 2, "theta": 3.141592653589793, "unit": "radians"}})",
        "x=-2.0 y=0.0"},
-      {R"({"key": "polar_to_rectangular", "inputs": {"r": 2, "theta": 90, "unit": "degrees"}})",
-       "x=0.0 y=2.0"},
-      {R"({"key": "polar_to_rectangular", "inputs": {"r": 3, "theta": 180, "unit": "degrees"}})",
-       "x=-3.0 y=0.0"},
-      {R"({"key": "polar_to_rectangular", "inputs": {"r": 1e+20, "theta": 90, "unit": "degrees"}})",
-       "x=0.0 y=1e+20"},
-      {R"({"key": "polar_to_rectangular", "inputs": {"r": 0, "theta": 30, "unit": "degrees"}})",
-       "x=0.0 y=0.0"},
-      {R"({"key": "polar_to_rectangular", "inputs": {"r": -2, "theta": 0, "unit": "degrees"}})",
-       "x=-2.0 y=0.0"},
+      {R"({"key": "polar_to_rectangular", "inputs": {"r": 2, "theta": 90, "unit": "degrees"}})", "x=0.0 y=2.0"},
+      {R"({"key": "polar_to_rectangular", "inputs": {"r": 3, "theta": 180, "unit": "degrees"}})", "x=-3.0 y=0.0"},
+      {R"({"key": "polar_to_rectangular", "inputs": {"r": 1e+20, "theta": 90, "unit": "degrees"}})", "x=0.0 y=1e+20"},
+      {R"({"key": "polar_to_rectangular", "inputs": {"r": 0, "theta": 30, "unit": "degrees"}})", "x=0.0 y=0.0"},
+      {R"({"key": "polar_to_rectangular", "inputs": {"r": -2, "theta": 0, "unit": "degrees"}})", "x=-2.0 y=0.0"},
       {R"({"key": "polar_to_rectangular", "inputs": {"r": 4, "theta": 60, "unit": "radians"}})",
        "x=-3.8096519216606253 y=-1.2192424844088667"},
   };

@@ -34,8 +34,8 @@ TEST(Proportion, CheckMeasuresTheCrossProducts) {
 // The runner refuses a position outside the choices before the solve body
 // runs; called directly, the body refuses it with the list's own words.
 TEST(Proportion, UnknownPositionIsNotInTheList) {
-  qo::PyResult solved = tessary::proportion_solve_solve(qo::value_float(3), qo::value_float(4), qo::value_float(20),
-                                                        str("middle"));
+  qo::PyResult solved =
+      tessary::proportion_solve_solve(qo::value_float(3), qo::value_float(4), qo::value_float(20), str("middle"));
   ASSERT_FALSE(solved.has_value());
   EXPECT_EQ(solved.error().kind, qo::ErrorKind::Value);
   EXPECT_EQ(solved.error().message, "'middle' is not in list");

@@ -43,17 +43,13 @@ TEST(RatioSplit, RefusesTermsThatAreNotPositiveAndInputsThatAreNotFinite) {
 
 TEST(Proportion, SolvesForTheUnknownInEachSlot) {
   const proc_cases::Solved cases[] = {
-      {R"({"key": "proportion_solve", "inputs": {"p": 3, "q": 4, "r": 20, "position": "second numerator"}})",
-       "x=15.0"},
-      {R"({"key": "proportion_solve", "inputs": {"p": 6, "q": 10, "r": 15, "position": "first numerator"}})",
-       "x=4.0"},
-      {R"({"key": "proportion_solve", "inputs": {"p": 5, "q": 2, "r": 7, "position": "first denominator"}})",
-       "x=17.5"},
+      {R"({"key": "proportion_solve", "inputs": {"p": 3, "q": 4, "r": 20, "position": "second numerator"}})", "x=15.0"},
+      {R"({"key": "proportion_solve", "inputs": {"p": 6, "q": 10, "r": 15, "position": "first numerator"}})", "x=4.0"},
+      {R"({"key": "proportion_solve", "inputs": {"p": 5, "q": 2, "r": 7, "position": "first denominator"}})", "x=17.5"},
       {R"({"key": "proportion_solve", "inputs": {"p": 2, "q": 5, "r": 4, "position": "second denominator"}})",
        "x=10.0"},
       // A zero numerator is an answer.
-      {R"({"key": "proportion_solve", "inputs": {"p": 6, "q": 0, "r": 15, "position": "first numerator"}})",
-       "x=0.0"},
+      {R"({"key": "proportion_solve", "inputs": {"p": 6, "q": 0, "r": 15, "position": "first numerator"}})", "x=0.0"},
       // One product, then one division: 0.1 × 0.7 ÷ 0.3.
       {R"({"key": "proportion_solve", "inputs": {"p": 0.1, "q": 0.3, "r": 0.7, "position": "second numerator"}})",
        "x=0.2333333333333333"},

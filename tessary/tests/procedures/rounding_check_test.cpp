@@ -59,7 +59,7 @@ TEST(Rounding, LeadingDigitExponentAndHalfAwayOnExactValues) {
     qo::Value v;
     int64_t e;
   };
-  const Exponent exponents[] = {{fraction(1, 1), 0},     {fraction(999, 100), 0}, {fraction(1, 10), -1},
+  const Exponent exponents[] = {{fraction(1, 1), 0},       {fraction(999, 100), 0},  {fraction(1, 10), -1},
                                 {fraction(-99, 1000), -2}, {qo::value_int(1000), 3}, {fraction(1, 3), -1}};
   for (const Exponent& c : exponents) {
     qo::PyResult e = tessary::proc_leading_digit_exponent(c.v);

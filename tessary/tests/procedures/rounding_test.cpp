@@ -77,8 +77,7 @@ TEST(ScientificNotation, RefusesZeroAndNumbersThatAreNotFinite) {
        "Scientific notation: 0 has no scientific notation with a leading digit from 1 to 9."},
       {R"({"key": "scientific_notation", "inputs": {"x": -0.0}})",
        "Scientific notation: 0 has no scientific notation with a leading digit from 1 to 9."},
-      {R"({"key": "scientific_notation", "inputs": {"x": 1e999}})",
-       "Scientific notation: x must be a finite number."},
+      {R"({"key": "scientific_notation", "inputs": {"x": 1e999}})", "Scientific notation: x must be a finite number."},
   };
   proc_cases::expect_refused(cases);
 }

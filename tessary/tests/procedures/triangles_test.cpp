@@ -168,10 +168,12 @@ TEST(TriangleFromSides, GivesTheAnglesAndTheArea) {
 }
 
 TEST(TriangleFromSides, RefusesLengthsThatMakeNoTriangle) {
-  const char* cosines = "Law of cosines (three sides): these lengths do not form a triangle (each side must be shorter "
-                        "than the sum of the other two).";
-  const char* heron = "Area of a triangle from its three sides (Heron): these lengths do not form a triangle (each "
-                      "side must be shorter than the sum of the other two).";
+  const char* cosines =
+      "Law of cosines (three sides): these lengths do not form a triangle (each side must be shorter "
+      "than the sum of the other two).";
+  const char* heron =
+      "Area of a triangle from its three sides (Heron): these lengths do not form a triangle (each "
+      "side must be shorter than the sum of the other two).";
   const proc_cases::Refused cases[] = {
       {R"({"key": "law_of_cosines_sss", "inputs": {"a": 1, "b": 2, "c": 5}})", cosines},
       {R"({"key": "law_of_cosines_sss", "inputs": {"a": 1, "b": 2, "c": 3}})", cosines},
@@ -208,8 +210,9 @@ TEST(LawOfCosines, SolvesFromTwoSidesAndTheIncludedAngle) {
 }
 
 TEST(LawOfCosines, RefusesSidesAndAnglesOutOfRange) {
-  const char* range = "Law of cosines (two sides and the included angle): the sides must be positive and A between 0 "
-                      "and 180 degrees.";
+  const char* range =
+      "Law of cosines (two sides and the included angle): the sides must be positive and A between 0 "
+      "and 180 degrees.";
   const proc_cases::Refused cases[] = {
       {R"({"key": "law_of_cosines_sas", "inputs": {"b": 3, "c": 4, "A": 0}})", range},
       {R"({"key": "law_of_cosines_sas", "inputs": {"b": 3, "c": 4, "A": 180}})", range},

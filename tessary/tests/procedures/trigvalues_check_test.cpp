@@ -65,8 +65,8 @@ TEST(TrigEquation, RefusesInTheOrderOfItsTests) {
       {"cosine", INFINITY, 13, "grads", "k must be a finite number"},
   };
   for (const Case& c : cases) {
-    qo::PyResult solved = tessary::trig_equation_interval_solve(str(c.func), qo::value_float(c.k),
-                                                                 qo::value_int(c.n), str(c.unit));
+    qo::PyResult solved =
+        tessary::trig_equation_interval_solve(str(c.func), qo::value_float(c.k), qo::value_int(c.n), str(c.unit));
     ASSERT_FALSE(solved) << c.func << " " << c.n << " " << c.unit;
     EXPECT_EQ(solved.error().kind, qo::ErrorKind::Value);
     EXPECT_EQ(solved.error().message, c.message);

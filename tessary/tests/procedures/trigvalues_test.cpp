@@ -49,7 +49,8 @@ TEST(TrigValuesFromOne, RefusesValuesTheQuadrantContradicts) {
 }
 
 TEST(TrigValuesFromOne, ATangentWhoseSquareOverflowsIsAnEngineFailure) {
-  const char* requests[] = {R"({"key": "trig_values_from_one", "inputs": {"func": "tan", "value": 1.4e154, "quadrant": 1}})"};
+  const char* requests[] = {
+      R"({"key": "trig_values_from_one", "inputs": {"func": "tan", "value": 1.4e154, "quadrant": 1}})"};
   proc_cases::expect_unanswered(requests);
 }
 

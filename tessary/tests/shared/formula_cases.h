@@ -26,8 +26,7 @@ inline std::string shown(const qo::PyResult& r) {
 
 // `rounds` texts of 0 to `most` pieces each, drawn from the pieces by a
 // generator with the seed, so every run draws the same texts.
-inline std::vector<std::string> random_texts(std::span<const std::string> pieces, uint32_t seed, int rounds,
-                                             int most) {
+inline std::vector<std::string> random_texts(std::span<const std::string> pieces, uint32_t seed, int rounds, int most) {
   std::mt19937 random(seed);
   std::vector<std::string> texts;
   for (int round = 0; round < rounds; ++round) {

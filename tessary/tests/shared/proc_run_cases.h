@@ -16,9 +16,7 @@
 
 namespace proc_cases {
 
-inline qo::Outcome run_text(std::string_view request) {
-  return qo::run_request_text(tessary::model_pack(), request);
-}
+inline qo::Outcome run_text(std::string_view request) { return qo::run_request_text(tessary::model_pack(), request); }
 
 // "part1=45.0 part2=75.0".
 inline std::string outputs_text(const qo::Outcome& outcome) {
@@ -62,8 +60,7 @@ inline void expect_withheld(std::span<const char* const> requests) {
   for (const char* request : requests) {
     qo::Outcome outcome = run_text(request);
     EXPECT_EQ(outcome.code, qo::OutcomeCode::InternalError) << request;
-    EXPECT_EQ(outcome.message, "I computed a value but it did not pass the checks, so I am not showing it.")
-        << request;
+    EXPECT_EQ(outcome.message, "I computed a value but it did not pass the checks, so I am not showing it.") << request;
     EXPECT_TRUE(outcome.outputs.empty()) << request;
   }
 }

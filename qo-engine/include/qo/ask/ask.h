@@ -37,7 +37,7 @@ namespace qo {
 struct UnitSpan {
   std::string text;   // the covered tokens as written, joined without spaces
   size_t tokens = 0;  // how many tokens after the number it covers (1 to 7)
-  ParsedUnit unit;  // what the unit reader made of `text`
+  ParsedUnit unit;    // what the unit reader made of `text`
 };
 
 // The longest run of at most 7 tokens after the number at `index` that reads
@@ -81,8 +81,8 @@ struct SlotList {};
 struct SlotListText {
   bool bracketed = false;
 };
-using FormSlot = std::variant<SlotNumber, SlotPercent, SlotQuantity, SlotConvertedNumber, SlotListElement,
-                              SlotList, SlotListText>;
+using FormSlot =
+    std::variant<SlotNumber, SlotPercent, SlotQuantity, SlotConvertedNumber, SlotListElement, SlotList, SlotListText>;
 
 // A slot and the position of its token in the form's tokens.
 struct PlacedSlot {

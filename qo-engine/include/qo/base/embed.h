@@ -6,9 +6,8 @@
 
 #include <string_view>
 
-#define QO_RESOURCE_DECLARE(name)                 \
-  extern "C" const char qo_res_##name[];          \
+#define QO_RESOURCE_DECLARE(name)        \
+  extern "C" const char qo_res_##name[]; \
   extern "C" const char qo_res_##name##_end[]
 
-#define QO_RESOURCE(name) \
-  std::string_view(qo_res_##name, static_cast<size_t>(qo_res_##name##_end - qo_res_##name))
+#define QO_RESOURCE(name) std::string_view(qo_res_##name, static_cast<size_t>(qo_res_##name##_end - qo_res_##name))

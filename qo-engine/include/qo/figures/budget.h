@@ -49,8 +49,8 @@ struct FigureBudget {
 
 // A budget starting now; max_runs is clamped to 1..400 and ms kept only
 // when finite and positive.
-FigureBudget fig_budget_start(const Pack& pack, std::string key, std::optional<std::string> target,
-                              uint64_t max_runs, std::optional<double> ms, FigureClock clock = fig_monotonic_us);
+FigureBudget fig_budget_start(const Pack& pack, std::string key, std::optional<std::string> target, uint64_t max_runs,
+                              std::optional<double> ms, FigureClock clock = fig_monotonic_us);
 // Counts a remembered solved run as the calibration, without charging it.
 void fig_budget_calibrate(FigureBudget& budget, uint64_t remembered_steps);
 

@@ -44,8 +44,8 @@ struct InputDecl {
   InputSpec spec;
   std::string symbol;
   std::string meaning;
-  std::string type;  // an empty declared type reads as "number"
-  std::string unit;  // the unit text of the declared kind; empty for "number"
+  std::string type;                  // an empty declared type reads as "number"
+  std::string unit;                  // the unit text of the declared kind; empty for "number"
   std::vector<std::string> choices;  // "true", "false" for booleans
 };
 
@@ -107,7 +107,7 @@ std::optional<double> fig_entry_number(const std::vector<FigureOutput>& outputs,
 // "yes"/"no" for booleans, a non-empty string of at most 48 characters.
 std::optional<std::string> fig_value_label(const Json& value);
 std::optional<std::string> fig_entry_value_label(const std::vector<FigureOutput>& outputs,
-                                                  const std::optional<std::string>& name);
+                                                 const std::optional<std::string>& name);
 
 struct Complex2 {
   double re = 0;

@@ -25,8 +25,7 @@ namespace qo {
 
 // The figure list of a request text, as a JSON array of {slug, title, svg,
 // caption}; "[]" for an unreadable request or when nothing can be drawn.
-std::string fig_figures_json(const Pack& pack, std::string_view request_text,
-                             FigureClock clock = fig_monotonic_us);
+std::string fig_figures_json(const Pack& pack, std::string_view request_text, FigureClock clock = fig_monotonic_us);
 
 // Replaces this thread's run memo: the request and a copy of the outcome with
 // its step count when it was solved, an empty memo otherwise.

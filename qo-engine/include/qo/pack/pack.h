@@ -74,7 +74,20 @@ struct InputSpec {
 
 // The functions a formula tree may call.
 enum class ExprFn : uint8_t {
-  Sin, Cos, Tan, Asin, Acos, Atan, Exp, Expm1, Log, Log1p, Abs, Sinh, Cosh, Tanh,
+  Sin,
+  Cos,
+  Tan,
+  Asin,
+  Acos,
+  Atan,
+  Exp,
+  Expm1,
+  Log,
+  Log1p,
+  Abs,
+  Sinh,
+  Cosh,
+  Tanh,
   LambertW,       // principal branch
   LambertWLower,  // branch k = -1
 };
@@ -86,7 +99,7 @@ struct ExprNode {
   // Number: a. Rational: a / b. Complex: a + b i.
   double a = 0;
   double b = 0;
-  std::string name;  // Var
+  std::string name;         // Var
   ExprFn fn = ExprFn::Sin;  // Call
   // Sum, Product: the terms or factors. Power: base, exponent. Call: the
   // argument nodes (for LambertW the branch node too).
@@ -192,7 +205,7 @@ struct Pack {
   std::vector<Procedure> procedures;
   std::vector<Json> forms;  // documented questions, raw
   std::unordered_map<std::string, Label> labels;
-  Json terms;  // raw term tables; null when the pack has none
+  Json terms;                       // raw term tables; null when the pack has none
   NativeDispatch native = nullptr;  // set once by the model binding
 };
 

@@ -59,7 +59,7 @@ std::string_view outcome_code_text(OutcomeCode code);
 struct Outcome {
   std::optional<double> value;  // the primary output, when it is a finite number of a solved run
   OutcomeCode code = OutcomeCode::InternalError;
-  std::string message;          // empty when solved
+  std::string message;                                 // empty when solved
   std::vector<std::pair<std::string, double>> inputs;  // number inputs as used, in base units
   std::vector<OutcomeOutput> outputs;                  // empty unless solved
   std::string phrase;

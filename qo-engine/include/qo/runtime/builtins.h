@@ -30,8 +30,12 @@ PyResult builtin_float(const Value& x);
 PyResult builtin_min_max(std::span<const Value> args, bool is_max);
 inline PyResult builtin_min(std::span<const Value> args) { return builtin_min_max(args, false); }
 inline PyResult builtin_max(std::span<const Value> args) { return builtin_min_max(args, true); }
-inline PyResult builtin_max(std::initializer_list<Value> args) { return builtin_min_max({args.begin(), args.size()}, true); }
-inline PyResult builtin_min(std::initializer_list<Value> args) { return builtin_min_max({args.begin(), args.size()}, false); }
+inline PyResult builtin_max(std::initializer_list<Value> args) {
+  return builtin_min_max({args.begin(), args.size()}, true);
+}
+inline PyResult builtin_min(std::initializer_list<Value> args) {
+  return builtin_min_max({args.begin(), args.size()}, false);
+}
 
 // sorted(iterable, reverse=reverse): a stable sort under the three-way
 // order, which counts no work step. With `reverse` the ascending result is

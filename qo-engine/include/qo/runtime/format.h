@@ -27,8 +27,8 @@ inline constexpr uint64_t max_format_precision = 65535;
 
 struct FormatSpec {
   char32_t fill = U' ';
-  char align = 0;  // '<', '>', '=', '^', or 0 for the formatter's default
-  char sign = '-';  // '+', '-' or ' '
+  char align = 0;          // '<', '>', '=', '^', or 0 for the formatter's default
+  char sign = '-';         // '+', '-' or ' '
   bool alternate = false;  // '#'
   bool zero = false;       // '0' before the width
   uint64_t width = 0;      // 0: none
@@ -68,8 +68,8 @@ std::string format_group_commas(std::string_view text, char separator = ',');
 
 // sign + prefix + body padded to the specification's width with its fill,
 // at its alignment or `default_align`; the width counts characters.
-std::string format_align(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
-                         std::string_view body, char default_align);
+std::string format_align(const FormatSpec& spec, std::string_view sign, std::string_view prefix, std::string_view body,
+                         char default_align);
 
 // n copies of the character c.
 std::string text_repeat_char(size_t n, char32_t c);

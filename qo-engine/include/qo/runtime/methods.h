@@ -5,9 +5,9 @@
 // table. It answers numbers, lists, tuples, dicts and sets itself, hands
 // strings to `str_call_method`, Pattern and Match to the `re` module,
 // SymExpr and Poly to the symbolic layer's sympy-like module; None,
-// functions and Mpf values have no methods. Every argument is positional; an optional argument is simply absent. Methods count no work
-// step, and a mutating method reads and converts everything it needs before
-// it writes, so a failed call leaves the receiver unchanged.
+// functions and Mpf values have no methods. Every argument is positional; an optional argument is simply absent.
+// Methods count no work step, and a mutating method reads and converts everything it needs before it writes, so a
+// failed call leaves the receiver unchanged.
 #pragma once
 
 #include <initializer_list>

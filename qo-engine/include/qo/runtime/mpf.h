@@ -26,7 +26,10 @@ namespace qo {
 // One MPFR number, owned. A fresh number is +0.
 class MpfNum {
  public:
-  explicit MpfNum(uint64_t precision_bits) { mpfr_init2(x_, mpfr_prec_t(precision_bits)); mpfr_set_zero(x_, 1); }
+  explicit MpfNum(uint64_t precision_bits) {
+    mpfr_init2(x_, mpfr_prec_t(precision_bits));
+    mpfr_set_zero(x_, 1);
+  }
   MpfNum(const MpfNum& other) {
     mpfr_init2(x_, mpfr_get_prec(other.x_));
     mpfr_set(x_, other.x_, MPFR_RNDN);

@@ -49,14 +49,16 @@ Result<bool> value_lt_counted(const Value& a, const Value& b);
 Result<bool> value_le_counted(const Value& a, const Value& b);
 
 inline Result<bool> value_lt(const Value& a, const Value& b) {
-  if (!step_allowed()) [[unlikely]] return error_work_limit();
+  if (!step_allowed()) [[unlikely]]
+    return error_work_limit();
   if (a.is(Kind::Int) && b.is(Kind::Int)) return a.as_i64() < b.as_i64();
   if (a.is(Kind::Float) && b.is(Kind::Float)) return a.as_f64() < b.as_f64();
   return value_lt_counted(a, b);
 }
 
 inline Result<bool> value_le(const Value& a, const Value& b) {
-  if (!step_allowed()) [[unlikely]] return error_work_limit();
+  if (!step_allowed()) [[unlikely]]
+    return error_work_limit();
   if (a.is(Kind::Int) && b.is(Kind::Int)) return a.as_i64() <= b.as_i64();
   if (a.is(Kind::Float) && b.is(Kind::Float)) return a.as_f64() <= b.as_f64();
   return value_le_counted(a, b);
@@ -75,7 +77,8 @@ enum class ArithOp : uint8_t { Add, Sub, Mul };
 PyResult value_arith_counted(ArithOp op, const Value& a, const Value& b);
 
 inline PyResult value_add(const Value& a, const Value& b) {
-  if (!step_allowed()) [[unlikely]] return error_work_limit();
+  if (!step_allowed()) [[unlikely]]
+    return error_work_limit();
   if (a.is(Kind::Float) && b.is(Kind::Float)) return Value::from_f64(a.as_f64() + b.as_f64());
   int64_t r = 0;
   if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_add_overflow(a.as_i64(), b.as_i64(), &r)) {
@@ -85,7 +88,8 @@ inline PyResult value_add(const Value& a, const Value& b) {
 }
 
 inline PyResult value_sub(const Value& a, const Value& b) {
-  if (!step_allowed()) [[unlikely]] return error_work_limit();
+  if (!step_allowed()) [[unlikely]]
+    return error_work_limit();
   if (a.is(Kind::Float) && b.is(Kind::Float)) return Value::from_f64(a.as_f64() - b.as_f64());
   int64_t r = 0;
   if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_sub_overflow(a.as_i64(), b.as_i64(), &r)) {
@@ -95,7 +99,8 @@ inline PyResult value_sub(const Value& a, const Value& b) {
 }
 
 inline PyResult value_mul(const Value& a, const Value& b) {
-  if (!step_allowed()) [[unlikely]] return error_work_limit();
+  if (!step_allowed()) [[unlikely]]
+    return error_work_limit();
   if (a.is(Kind::Float) && b.is(Kind::Float)) return Value::from_f64(a.as_f64() * b.as_f64());
   int64_t r = 0;
   if (a.is(Kind::Int) && b.is(Kind::Int) && !__builtin_mul_overflow(a.as_i64(), b.as_i64(), &r)) {
@@ -127,7 +132,7 @@ PyResult value_rshift_one(const Value& x);
 
 // When either operand is Complex: both as (real, imaginary) pairs.
 std::optional<std::pair<std::pair<double, double>, std::pair<double, double>>> coerce_complex_pair(const Value& a,
-                                                                                                  const Value& b);
+                                                                                                   const Value& b);
 // When either operand is a Fraction: both as exact rationals.
 std::optional<std::pair<ExactRational, ExactRational>> coerce_rational_pair(const Value& a, const Value& b);
 // A Fraction with a Float, in either order: both as Float values.

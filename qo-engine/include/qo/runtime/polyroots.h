@@ -29,8 +29,7 @@ PyResult mpf_polyroots_f64(std::span<const Value> coeffs, int64_t maxsteps, bool
 // maxsteps ≥ 100001, a coefficient is not a number, or the working
 // precision is above 1000 bits with two or more coefficients; the caller
 // then answers with the double-precision finder.
-std::optional<PyResult> mpf_polyroots(std::span<const Value> coeffs, uint64_t maxsteps, uint64_t extraprec,
-                                      bool error);
+std::optional<PyResult> mpf_polyroots(std::span<const Value> coeffs, uint64_t maxsteps, uint64_t extraprec, bool error);
 
 // A complex number as two arbitrary-precision parts; `flag` tells, for a
 // coefficient, that it came from a Complex value, and for a root, that the

@@ -33,8 +33,24 @@ using ExactRational = mpq_class;
 // Values
 
 enum class Kind : uint8_t {
-  None, Bool, Int, BigInt, Float, Complex, Fraction, Str, List, Tuple,
-  Dict, Set, Function, Pattern, Match, SymExpr, Poly, Mpf
+  None,
+  Bool,
+  Int,
+  BigInt,
+  Float,
+  Complex,
+  Fraction,
+  Str,
+  List,
+  Tuple,
+  Dict,
+  Set,
+  Function,
+  Pattern,
+  Match,
+  SymExpr,
+  Poly,
+  Mpf
 };
 
 // The shared part of every payload: its holder count. Payloads of the kinds
@@ -109,9 +125,7 @@ class Value {
     return Value(Kind::Complex, std::bit_cast<uint64_t>(re), std::bit_cast<uint64_t>(im));
   }
   // Takes over a payload with one holder already counted for it.
-  static Value adopt(Kind kind, Shared* payload) noexcept {
-    return Value(kind, std::bit_cast<uint64_t>(payload));
-  }
+  static Value adopt(Kind kind, Shared* payload) noexcept { return Value(kind, std::bit_cast<uint64_t>(payload)); }
 
   Value(const Value& other) noexcept : kind_(other.kind_), w0_(other.w0_), w1_(other.w1_) { retain(); }
   Value(Value&& other) noexcept : kind_(other.kind_), w0_(other.w0_), w1_(other.w1_) { other.kind_ = Kind::None; }
@@ -159,7 +173,7 @@ class Value {
   }
   Shared* payload() const { return std::bit_cast<Shared*>(w0_); }
 
-  const ExactInt& big() const;          // BigInt
+  const ExactInt& big() const;            // BigInt
   const ExactRational& fraction() const;  // Fraction
   const std::string& text() const;        // Str
   SeqData& seq() const;                   // List, Tuple

@@ -4,8 +4,8 @@
 // simplified as those builders simplify. The derivative never fails.
 // Expansion distributes products over sums and integer powers of sums up
 // to 64; it fails only when the distribution would spend more than
-// `sym_expand_budget`, so a multinomial expansion cannot run away. Integration knows polynomial terms and constant multiples of sin,
-// cos and exp of a linear argument, and fails on anything else.
+// `sym_expand_budget`, so a multinomial expansion cannot run away. Integration knows polynomial terms and constant
+// multiples of sin, cos and exp of a linear argument, and fails on anything else.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,16 @@
 
 namespace qo {
 
-enum class SymAstKind : uint8_t { AstInt, AstFloat, AstConstant, AstName, AstBinary, AstUnary, AstCall, AstUnsupported };
+enum class SymAstKind : uint8_t {
+  AstInt,
+  AstFloat,
+  AstConstant,
+  AstName,
+  AstBinary,
+  AstUnary,
+  AstCall,
+  AstUnsupported
+};
 
 struct SymAst;
 using SymAstPtr = std::unique_ptr<SymAst>;
