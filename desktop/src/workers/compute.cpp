@@ -12,15 +12,10 @@
 #include "qo/pack/runner.h"
 #include "qo/pack/explain.h"
 #include "qo/figures/planner.h"
+#include "qo/runtime/error.h"
 #include "qo/pack/request.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
-
-// The script runtime's per-thread step counter. Declared here rather than
-// through its header, whose value kinds clash with the pack's `Kind`.
-namespace qo {
-uint64_t budget_steps();
-}
 
 namespace desk {
 namespace {

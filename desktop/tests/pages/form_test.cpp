@@ -78,8 +78,8 @@ TEST(CapabilityForm, ShippedRowsCarryTypesChoicesAndGaps) {
 // whose type is left empty, and a kind with a unit.
 qo::Pack fixture_pack() {
   qo::Pack pack;
-  pack.kinds["number"] = qo::Kind{"number", "1", {}, false};
-  pack.kinds["speed"] = qo::Kind{"speed", "m/s", {}, false};
+  pack.kinds["number"] = qo::QuantityKind{"number", "1", {}, false};
+  pack.kinds["speed"] = qo::QuantityKind{"speed", "m/s", {}, false};
   qo::Relation relation;
   relation.key = "motion";
   relation.lhs = "d";

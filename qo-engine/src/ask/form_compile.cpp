@@ -73,11 +73,11 @@ bool follows_caret(std::span<const Token> tokens, size_t p) { return p > 0 && to
 
 // A value in base units; the unit's offset counts only for kinds that are
 // not differences.
-double to_base_units(double value, const ParsedUnit& unit, const Kind& kind) {
+double to_base_units(double value, const ParsedUnit& unit, const QuantityKind& kind) {
   return value * unit.factor + (kind.difference ? 0.0 : unit.offset);
 }
 
-const Kind* relation_symbol_kind(const Pack& pack, const Relation& relation, std::string_view name) {
+const QuantityKind* relation_symbol_kind(const Pack& pack, const Relation& relation, std::string_view name) {
   for (const RelationSymbol& symbol : relation.symbols) {
     if (symbol.name != name) continue;
     auto kind = pack.kinds.find(symbol.kind);
@@ -176,7 +176,7 @@ class FormCompiler {
   }
 
   void add_relation_candidate(const std::string& name, const Json& value, size_t p) {
-    const Kind* kind = relation_symbol_kind(pack_, *relation_, name);
+    const QuantityKind* kind = relation_symbol_kind(pack_, *relation_, name);
     auto si = finite_json_number(value.find("si"));
     if (kind == nullptr || !si) return;
     double t = tokens_[p].value;
@@ -349,7 +349,7 @@ class FormCompiler {
   // or for a relation an object with the value in base units under "si".
   std::optional<Json> read_value_as_documented(const std::string& name, const InputValue& value) const {
     if (!is_relation()) return ask_input_to_json(value);
-    const Kind* kind = relation_symbol_kind(pack_, *relation_, name);
+    const QuantityKind* kind = relation_symbol_kind(pack_, *relation_, name);
     const auto* text = std::get_if<std::string>(&value);
     if (kind == nullptr || text == nullptr) return std::nullopt;
     auto value_tokens = ask_tokenize(*text);

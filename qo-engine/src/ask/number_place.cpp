@@ -36,7 +36,7 @@ std::vector<FreeNumber> free_numbers(const ProcedureRead& r) {
 }
 
 bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input) {
-  const Kind* kind = dimensioned_kind(r.pack, input);
+  const QuantityKind* kind = dimensioned_kind(r.pack, input);
   const bool unit_fits = kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim) : is_plain(n);
   if (!unit_fits) return false;
   return input.type != "integer" || (fits_integer_input(r.tokens[n.position].value) && !n.percent);

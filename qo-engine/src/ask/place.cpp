@@ -39,7 +39,7 @@ void place_assigned(ProcedureRead& r, const InputSpec& input, size_t i, InputVal
 void assign_number(ProcedureRead& r, const InputSpec& input, size_t i) {
   const size_t v = i + 2;
   std::optional<UnitSpan> unit = read_unit_after(r.tokens, v);
-  if (const Kind* kind = dimensioned_kind(r.pack, input)) {
+  if (const QuantityKind* kind = dimensioned_kind(r.pack, input)) {
     if (!unit || !dim_equal(unit->unit.dim, kind->dim)) {
       r.reading.doubts.push_back(input.symbol + " needs a unit of its kind");
       return;

@@ -32,7 +32,7 @@ bool is_number_input(const InputSpec& input) {
   return input.type == "number" || input.type == "integer" || input.type.empty();
 }
 
-const Kind* dimensioned_kind(const Pack& pack, const InputSpec& input) {
+const QuantityKind* dimensioned_kind(const Pack& pack, const InputSpec& input) {
   auto it = pack.kinds.find(input.kind);
   if (it == pack.kinds.end() || dim_is_dimensionless(it->second.dim)) return nullptr;
   return &it->second;

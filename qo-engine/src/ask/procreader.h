@@ -34,7 +34,7 @@ struct ProcedureRead {
 bool is_list_input(const InputSpec& input);
 bool is_number_input(const InputSpec& input);
 // The input's kind when the pack knows it and it has a dimension.
-const Kind* dimensioned_kind(const Pack& pack, const InputSpec& input);
+const QuantityKind* dimensioned_kind(const Pack& pack, const InputSpec& input);
 WordSet output_word_set(const OutputSpec& output);
 bool word_is_significant(const AskIndex& index, const std::string& word);
 // A stated number that an integer input can take: whole, and within the

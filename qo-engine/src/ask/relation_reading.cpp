@@ -63,7 +63,7 @@ std::vector<Given> givens_of(const Relation& relation, const RelationSymbol& tar
   return givens;
 }
 
-const Kind* kind_of(const Pack& pack, const RelationSymbol& symbol) {
+const QuantityKind* kind_of(const Pack& pack, const RelationSymbol& symbol) {
   auto kind = pack.kinds.find(symbol.kind);
   return kind == pack.kinds.end() ? nullptr : &kind->second;
 }
@@ -75,7 +75,7 @@ ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& giv
   for (size_t r = 0; r < a.stated.size(); ++r) {
     const DimVector& dimension = a.stated[r].dimension;
     const auto same_dimension = [&](const Given& g) {
-      const Kind* kind = kind_of(pack, *g.symbol);
+      const QuantityKind* kind = kind_of(pack, *g.symbol);
       return kind != nullptr && dim_equal(kind->dim, dimension);
     };
     const auto alike = std::count_if(givens.begin(), givens.end(), same_dimension);

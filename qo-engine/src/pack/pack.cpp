@@ -287,8 +287,8 @@ Read<std::vector<ExprNode>> expr_from_node_list(const std::vector<Json>& nodes) 
 
 namespace {
 
-Read<Kind> read_kind(const std::string& name, const Json& value) {
-  Kind kind;
+Read<QuantityKind> read_kind(const std::string& name, const Json& value) {
+  QuantityKind kind;
   kind.name = name;
   std::vector<std::string> dims = text_list_field(value, "dim");
   for (size_t i = 0; i < dims.size() && i < kDimCount; ++i) {
@@ -301,10 +301,10 @@ Read<Kind> read_kind(const std::string& name, const Json& value) {
   return kind;
 }
 
-Read<std::unordered_map<std::string, Kind>> read_kinds(const Json& top) {
+Read<std::unordered_map<std::string, QuantityKind>> read_kinds(const Json& top) {
   const Json* kinds = top.find("kinds");
   if (kinds == nullptr || !kinds->is_object()) return std::unexpected("no kinds");
-  std::unordered_map<std::string, Kind> out;
+  std::unordered_map<std::string, QuantityKind> out;
   for (const auto& [name, value] : kinds->members()) {
     auto kind = read_kind(name, value);
     if (!kind) return std::unexpected(kind.error());

@@ -13,13 +13,9 @@
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 #include "qo/pack/units.h"
+#include "qo/runtime/math_module.h"
 
 namespace qo {
-
-// The runtime's decimal logarithm (exact at powers of ten). Declared here
-// rather than through its module header, whose value kinds clash with the
-// pack's `Kind`.
-double f64_log10(double x);
 
 namespace {
 
@@ -126,7 +122,7 @@ std::optional<Outcome> read_input(RelationRun& run, const NamedInput& input) {
                                                        ". It takes: " + run.quantities + ".");
   }
   const RelationSymbol& symbol = *find_symbol(run.relation, *name);
-  const Kind& kind = run.pack.kinds.at(symbol.kind);
+  const QuantityKind& kind = run.pack.kinds.at(symbol.kind);
   auto quantity = quantity_from_input(input.value, kind.unit);
   if (!quantity) return quantity_error_outcome(input, kind);
   auto unit = parse_quantity(quantity->unit);

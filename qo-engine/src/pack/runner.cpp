@@ -103,7 +103,7 @@ std::optional<double> plain_number(const InputValue& value) {
 }
 
 // A number with a unit, converted to base units; or the outcome that refuses it.
-std::expected<double, Outcome> quantity_number(const Kind& kind, const NamedInput& input) {
+std::expected<double, Outcome> quantity_number(const QuantityKind& kind, const NamedInput& input) {
   auto quantity = quantity_from_input(input.value, kind.unit);
   if (!quantity) return std::unexpected(quantity_error_outcome(input, kind));
   auto unit = parse_quantity(quantity->unit);
@@ -373,7 +373,7 @@ Outcome invalid_input_outcome(const Procedure& procedure, const InputsEcho& echo
 
 Outcome internal_error_outcome() { return make_outcome(OutcomeCode::InternalError, kDefectMessage); }
 
-Outcome quantity_error_outcome(const NamedInput& input, const Kind& kind) {
+Outcome quantity_error_outcome(const NamedInput& input, const QuantityKind& kind) {
   return make_outcome(OutcomeCode::InvalidInput, "cannot read " + input.name + "=" + input_message_text(input.value) +
                                                      ": give a number and a unit of " + kind_display_name(kind.name) +
                                                      " (e.g. '3 " + kind.unit + "').");

@@ -73,7 +73,7 @@ TEST(PackLoad, KindsReadDimensionsUnitAndDifference) {
       "accel": {"dim": ["1", "-2"], "unit": "m/s^2"},
       "long": {"dim": ["0", "0", "0", "0", "0", "0", "0", "1/2", "7"], "difference": true},
       "temp": {"dim": ["0", "0", "0", "0", "1"], "difference": "yes"}}, "relations": []})");
-  const Kind& accel = pack.kinds.at("accel");
+  const QuantityKind& accel = pack.kinds.at("accel");
   EXPECT_EQ(accel.unit, "m/s^2");
   EXPECT_EQ(accel.dim.exps[0], (Rational64{1, 1}));
   EXPECT_EQ(accel.dim.exps[1], (Rational64{-2, 1}));

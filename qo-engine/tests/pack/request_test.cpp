@@ -181,7 +181,7 @@ TEST(OutcomeConstructors, Messages) {
   EXPECT_EQ(internal_error_outcome().message,
             "Internal error: this is a defect in the engine, not a property of your question. Please report it with "
             "the question.");
-  Kind kind{"angular_speed", "rad/s", {}, false};
+  QuantityKind kind{"angular_speed", "rad/s", {}, false};
   EXPECT_EQ(quantity_error_outcome({"w", std::string("fast")}, kind).message,
             "cannot read w='fast': give a number and a unit of angular speed (e.g. '3 rad/s').");
   EXPECT_EQ(kind_unit_text(pack, "number"), "");

@@ -17,8 +17,7 @@
 
 #include "qo/pack/native.h"
 
-// Only named here: this header is read beside the pack records, whose own
-// Kind would clash with the script values' one.
+// Only named here: the dispatcher's callers need no script value's layout.
 namespace qo {
 class Value;
 }  // namespace qo

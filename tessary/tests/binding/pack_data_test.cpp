@@ -99,7 +99,7 @@ TEST(PackData, HeaderDescribesTheTessaryModel) {
   EXPECT_EQ(pack.distribution, "tessary-zeplor");
   EXPECT_EQ(pack.version, "1.0.3");
   ASSERT_EQ(pack.kinds.size(), 1u);
-  const qo::Kind& number = pack.kinds.at("number");
+  const qo::QuantityKind& number = pack.kinds.at("number");
   EXPECT_EQ(number.unit, "1");
   EXPECT_EQ(number.dim, qo::DimVector{});
   EXPECT_FALSE(number.difference);

@@ -1,7 +1,6 @@
 // Table runners shared by the tests of the compiled procedures: requests
-// run end to end through the embedded pack. (The pack's records and the
-// script values both name a Kind, so the check tables live apart, in
-// proc_check_cases.h.)
+// run end to end through the embedded pack. (The tables that call a check
+// directly on script values live in proc_check_cases.h.)
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // What a model's native dispatcher is given and what it answers.
 //
 // Kept apart from the pack records so that the code that computes on script
-// values (whose value kinds are also named `Kind`) can name these types
-// without the pack's own `Kind`. Declares shapes only; no behaviour.
+// values can name these types without reading the whole pack. Declares shapes
+// only; no behaviour.
 #pragma once
 
 #include <string>

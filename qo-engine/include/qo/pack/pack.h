@@ -45,7 +45,7 @@ struct DimVector {
 };
 
 // One quantity kind of the pack.
-struct Kind {
+struct QuantityKind {
   std::string name;
   std::string unit;  // as written; "1" means dimensionless
   DimVector dim;
@@ -200,7 +200,7 @@ struct Pack {
   std::string model;
   std::string distribution;
   std::string version;
-  std::unordered_map<std::string, Kind> kinds;
+  std::unordered_map<std::string, QuantityKind> kinds;
   std::vector<Relation> relations;
   std::vector<Procedure> procedures;
   std::vector<Json> forms;  // documented questions, raw

@@ -93,7 +93,7 @@ Outcome invalid_input_outcome(const Procedure& procedure, const InputsEcho& echo
 // The engine-defect outcome.
 Outcome internal_error_outcome();
 // "cannot read {}={}: give a number and a unit of {} (e.g. '3 {}')."
-Outcome quantity_error_outcome(const NamedInput& input, const Kind& kind);
+Outcome quantity_error_outcome(const NamedInput& input, const QuantityKind& kind);
 
 // The texts of a procedure's text inputs, in the order they were given.
 using TextInputs = std::vector<std::pair<std::string, std::string>>;
