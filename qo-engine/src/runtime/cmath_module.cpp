@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "qo/runtime/cmath_module.h"
+#include "runtime/cmath_module.h"
 #include "qo/runtime/math_module.h"
 
 namespace qo {

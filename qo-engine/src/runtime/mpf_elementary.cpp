@@ -22,7 +22,7 @@
 // −∞ (arithmetic shifts), while a Fixed256 shifts its magnitude and so
 // truncates toward zero; divisions by small integers truncate the
 // magnitude on both.
-#include "qo/runtime/mpf_elementary.h"
+#include "runtime/mpf_elementary.h"
 
 #include <gmp.h>
 

@@ -21,12 +21,12 @@
 
 #include "qo/base/num.h"
 #include "qo/runtime/builtins.h"
-#include "qo/runtime/cmath_module.h"
+#include "runtime/cmath_module.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"
-#include "qo/runtime/mpf_elementary.h"
-#include "qo/runtime/polyroots.h"
-#include "qo/runtime/special_functions.h"
+#include "runtime/mpf_elementary.h"
+#include "runtime/polyroots.h"
+#include "runtime/special_functions.h"
 
 namespace qo {
 

@@ -14,7 +14,7 @@
 // divisions and the modulus's square root are the roundings that reach the
 // working precision. The extended iteration allocates all its numbers
 // before the first sweep.
-#include "qo/runtime/polyroots.h"
+#include "runtime/polyroots.h"
 
 #include <algorithm>
 #include <bit>

@@ -8,14 +8,14 @@
 // Both loops test convergence on the nearest doubles of their quantities,
 // which is cheap and exact enough for a stopping rule. Zeta and gammainc
 // never leave double precision. Nothing here keeps state between calls.
-#include "qo/runtime/special_functions.h"
+#include "runtime/special_functions.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"
-#include "qo/runtime/mpf_elementary.h"
+#include "runtime/mpf_elementary.h"
 
 namespace qo {
 

@@ -19,7 +19,7 @@
 
 #include "qo/symbolic/canonical.h"
 #include "qo/symbolic/evaluate.h"
-#include "qo/symbolic/functions.h"
+#include "symbolic/functions.h"
 #include "qo/symbolic/bridge.h"
 
 namespace qo {

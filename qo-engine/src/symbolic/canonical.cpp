@@ -12,7 +12,7 @@
 // ((2**64)**64)**64... would ask GMP for 2**(64**6) and abort the process.
 #include "qo/symbolic/canonical.h"
 
-#include "qo/symbolic/functions.h"
+#include "symbolic/functions.h"
 #include "symbolic/stable_sort.h"
 
 namespace qo {

@@ -12,7 +12,7 @@
 
 #include "qo/symbolic/bridge.h"
 #include "qo/symbolic/canonical.h"
-#include "qo/symbolic/functions.h"
+#include "symbolic/functions.h"
 
 namespace qo {
 

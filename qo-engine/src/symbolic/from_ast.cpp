@@ -11,7 +11,7 @@
 #include "qo/runtime/fraction.h"
 #include "qo/symbolic/canonical.h"
 #include "qo/symbolic/evaluate.h"
-#include "qo/symbolic/functions.h"
+#include "symbolic/functions.h"
 #include "qo/symbolic/sympify.h"
 
 namespace qo {

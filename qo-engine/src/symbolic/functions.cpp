@@ -3,7 +3,7 @@
 // The exact trigonometric values come from one table of sin(t*pi) for t in
 // [0, 1/2]; every other kind and angle is reduced to it (cos(k*pi) is
 // sin((k + 1/2)*pi)), so the six functions cannot disagree with each other.
-#include "qo/symbolic/functions.h"
+#include "symbolic/functions.h"
 
 #include "qo/symbolic/canonical.h"
 

@@ -16,7 +16,7 @@
 #include "qo/symbolic/canonical.h"
 #include "qo/symbolic/eval.h"
 #include "qo/symbolic/evaluate.h"
-#include "qo/symbolic/functions.h"
+#include "symbolic/functions.h"
 #include "qo/symbolic/sympify.h"
 
 namespace qo {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "qo/base/num.h"
-#include "qo/runtime/cmath_module.h"
+#include "runtime/cmath_module.h"
 
 namespace qo {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "qo/runtime/mpf_elementary.h"
+#include "runtime/mpf_elementary.h"
 
 namespace {
 

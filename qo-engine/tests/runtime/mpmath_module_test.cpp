@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "mpf_cases.h"
-#include "qo/runtime/cmath_module.h"
+#include "runtime/cmath_module.h"
 #include "qo/runtime/mpmath_module.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "mpf_cases.h"
-#include "qo/runtime/polyroots.h"
+#include "runtime/polyroots.h"
 
 namespace {
 

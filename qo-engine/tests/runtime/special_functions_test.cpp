@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "mpf_cases.h"
-#include "qo/runtime/special_functions.h"
+#include "runtime/special_functions.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "qo/runtime/operations.h"
 #include "qo/symbolic/bridge.h"
 #include "qo/symbolic/canonical.h"
-#include "qo/symbolic/functions.h"
+#include "symbolic/functions.h"
 
 namespace qo {
 namespace {

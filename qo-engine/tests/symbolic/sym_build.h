@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "qo/symbolic/canonical.h"
-#include "qo/symbolic/functions.h"
+#include "symbolic/functions.h"
 #include "qo/symbolic/print.h"
 
 namespace qo::symtest {

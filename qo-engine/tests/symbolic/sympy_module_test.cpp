@@ -11,7 +11,7 @@
 #include "qo/runtime/methods.h"
 #include "qo/runtime/operations.h"
 #include "qo/symbolic/bridge.h"
-#include "qo/symbolic/functions.h"
+#include "symbolic/functions.h"
 
 namespace qo {
 namespace {
