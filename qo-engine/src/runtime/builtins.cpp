@@ -10,10 +10,10 @@
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 #include "qo/runtime/builtins.h"
+#include "qo/runtime/extension.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/bridge.h"
 #include "runtime/code_points.h"
 
 namespace qo {
@@ -95,14 +95,6 @@ PyResult int_through_double(const Value& x) {
   return int_of_double(*d);
 }
 
-// A single rational number truncates exactly; any other expression goes
-// through its numeric value.
-PyResult int_of_expression(const Value& x) {
-  const SymNode& node = value_symnode(x);
-  if (node.is(SymKind::Number)) return value_from_int(truncated_quotient(node.number()));
-  return int_through_double(x);
-}
-
 Fail error_no_attribute(std::string_view name) {
   return error_type("object has no attribute '" + std::string(name) + "'");
 }
@@ -146,9 +138,10 @@ PyResult builtin_int(const Value& x) {
     case Kind::Float: return int_of_double(x.as_f64());
     case Kind::Fraction: return value_from_int(truncated_quotient(x.fraction()));
     case Kind::Str: return int_of_text(x.text());
-    case Kind::SymExpr: return int_of_expression(x);
     case Kind::Mpf: return int_through_double(x);
-    default: return error_unsupported_operand("int");
+    default:
+      if (kind_is_extension(x.kind()) && extension_slots(x).to_int) return extension_slots(x).to_int(x);
+      return error_unsupported_operand("int");
   }
 }
 

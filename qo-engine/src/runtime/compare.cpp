@@ -12,9 +12,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "qo/runtime/extension.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -50,7 +50,6 @@ Result<Ordering> cmp_at(const Value& a, const Value& b, const Comparing& compari
 
 bool is_small_int(const Value& v) { return v.is(Kind::Int) || v.is(Kind::Bool); }
 bool is_exact_number(const Value& v) { return v.is(Kind::BigInt) || v.is(Kind::Fraction); }
-bool is_symbolic(const Value& v) { return v.is(Kind::SymExpr) || v.is(Kind::Poly); }
 bool is_mpf_pair(const Value& a, const Value& b) { return a.is(Kind::Mpf) || b.is(Kind::Mpf); }
 
 template <class T>
@@ -134,7 +133,7 @@ bool same_kind_structural(const Value& a, const Value& b, const Comparing& compa
 bool eq_at(const Value& a, const Value& b, const Comparing& comparing) {
   if (auto ints = int_pair(a, b)) return ints->first == ints->second;
   if (a.is(Kind::None)) return b.is(Kind::None);
-  if (is_symbolic(a) || is_symbolic(b)) return value_sym_eq(a, b);
+  if (const ExtensionSlots* extension = extension_slots_of(a, b)) return extension->equal(a, b);
   bool equal = false;
   if (same_kind_structural(a, b, comparing, equal)) return equal;
   if (is_mpf_pair(a, b)) return mpf_cmp_values(a, b) == PartialOrdering::Equal;

@@ -7,13 +7,22 @@
 #include <cmath>
 #include <limits>
 
+#include "qo/runtime/extension.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
 namespace {
+
+// A value of a kind the runtime does not own that has a float value.
+bool converts_to_float(const Value& v) { return kind_is_extension(v.kind()) && extension_slots(v).to_float != nullptr; }
+
+std::optional<std::pair<double, double>> real_to_complex(const Value& v) {
+  auto x = value_to_float(v);
+  if (!x) return std::nullopt;
+  return std::pair{*x, 0.0};
+}
 
 // |n| >> shift, and whether any bit shifted out was set.
 uint64_t top_bits(const ExactInt& magnitude, uint64_t shift, bool& sticky) {
@@ -117,9 +126,10 @@ Result<double> value_to_float(const Value& v) {
       return x;
     }
     case Kind::Fraction: return fraction_to_f64(v.fraction());
-    case Kind::SymExpr: return value_sym_to_float(v);
     case Kind::Mpf: return mpf_to_f64(value_mpf(v));
-    default: return error_type("a number is required");
+    default:
+      if (converts_to_float(v)) return extension_slots(v).to_float(v);
+      return error_type("a number is required");
   }
 }
 
@@ -131,13 +141,10 @@ std::optional<std::pair<double, double>> value_to_complex(const Value& v) {
     case Kind::BigInt:
     case Kind::Float:
     case Kind::Fraction:
-    case Kind::SymExpr:
-    case Kind::Mpf: {
-      auto x = value_to_float(v);
-      if (!x) return std::nullopt;
-      return std::pair{*x, 0.0};
-    }
-    default: return std::nullopt;
+    case Kind::Mpf: return real_to_complex(v);
+    default:
+      if (converts_to_float(v)) return real_to_complex(v);
+      return std::nullopt;
   }
 }
 

@@ -3,9 +3,9 @@
 // numbers. It keeps no state.
 #include <cmath>
 
+#include "qo/runtime/extension.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
-#include "qo/symbolic/sympy_module.h"
 #include "runtime/method_tables.h"
 
 namespace qo {
@@ -83,8 +83,8 @@ PyResult call_method(const Value& receiver, std::string_view name, std::span<con
     case Kind::Set: return set_method(receiver, args);
     case Kind::Pattern: return pattern_call_method(receiver, name, values);
     case Kind::Match: return match_call_method(receiver, name, values);
-    case Kind::SymExpr: return sym_expr_call_method(receiver, name, values);
-    case Kind::Poly: return poly_call_method(receiver, name, values);
+    case Kind::SymExpr:
+    case Kind::Poly: return extension_slots(receiver).call_method(receiver, name, values);
     case Kind::Mpf:
     case Kind::None:
     case Kind::Function: break;

@@ -7,23 +7,17 @@
 // Int and Float operands allocate nothing. Operands are never changed.
 #include <cmath>
 
+#include "qo/runtime/extension.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
 namespace {
 
+// The rules of + - * below take Add, Sub or Mul, Mul being the default
+// case; / and ** have rules of their own, here and in power.cpp.
 using Op = ArithOp;
-
-constexpr std::string_view op_text(Op op) {
-  switch (op) {
-    case Op::Add: return "+";
-    case Op::Sub: return "-";
-    default: return "*";
-  }
-}
 
 // Results longer than these are refused with Overflow rather than
 // exhausting memory: a repetition count comes from arithmetic, so it can be
@@ -60,7 +54,7 @@ PyResult small_int_op(Op op, int64_t x, int64_t y) {
   switch (op) {
     case Op::Add: overflow = __builtin_add_overflow(x, y, &r); break;
     case Op::Sub: overflow = __builtin_sub_overflow(x, y, &r); break;
-    case Op::Mul: overflow = __builtin_mul_overflow(x, y, &r); break;
+    default: overflow = __builtin_mul_overflow(x, y, &r); break;
   }
   if (!overflow) return Value::from_i64(r);
   return value_from_int(apply<ExactInt>(op, exact_of(x), exact_of(y)));
@@ -150,8 +144,8 @@ PyResult counted_op(Op op, const Value& a, const Value& b);
 
 // The rules shared by + - * after the step check.
 PyResult arith(Op op, const Value& a, const Value& b) {
-  if (auto mpf = value_mpf_binop(a, b, op_text(op))) return std::move(*mpf);
-  if (auto symbolic = value_sym_binop(a, b, op_text(op))) return std::move(*symbolic);
+  if (auto mpf = value_mpf_binop(a, b, arith_op_text(op))) return std::move(*mpf);
+  if (const ExtensionSlots* extension = extension_slots_of(a, b)) return extension->binary(op, a, b);
   if (op == Op::Sub) {
     if (auto difference = value_set_binop(a, b, '-')) return std::move(*difference);
   }
@@ -177,7 +171,7 @@ PyResult arith(Op op, const Value& a, const Value& b) {
   if (op == Op::Add) {
     if (auto joined = concatenation(a, b)) return std::move(*joined);
   }
-  return error_unsupported_operand(op_text(op));
+  return error_unsupported_operand(arith_op_text(op));
 }
 
 PyResult counted_op(Op op, const Value& a, const Value& b) {
@@ -190,7 +184,7 @@ PyResult counted_op(Op op, const Value& a, const Value& b) {
 
 PyResult true_division(const Value& a, const Value& b) {
   if (auto mpf = value_mpf_binop(a, b, "/")) return std::move(*mpf);
-  if (auto symbolic = value_sym_binop(a, b, "/")) return std::move(*symbolic);
+  if (const ExtensionSlots* extension = extension_slots_of(a, b)) return extension->binary(Op::TrueDiv, a, b);
   if (auto pairs = coerce_complex_pair(a, b)) {
     auto q = cplx_div(pairs->first, pairs->second);
     if (!q) return Fail(q.error());
@@ -220,6 +214,17 @@ PyResult true_division(const Value& a, const Value& b) {
 }
 
 }  // namespace
+
+std::string_view arith_op_text(ArithOp op) {
+  switch (op) {
+    case Op::Add: return "+";
+    case Op::Sub: return "-";
+    case Op::Mul: return "*";
+    case Op::TrueDiv: return "/";
+    case Op::Pow: return "**";
+  }
+  return "";
+}
 
 std::optional<std::pair<std::pair<double, double>, std::pair<double, double>>> coerce_complex_pair(const Value& a,
                                                                                                    const Value& b) {
@@ -313,7 +318,7 @@ PyResult value_neg(const Value& a) {
     case Kind::Fraction: return value_from_rational(-a.fraction());
     case Kind::Mpf: return mpf_neg(a);
     case Kind::SymExpr:
-    case Kind::Poly: return value_sym_neg(a);
+    case Kind::Poly: return extension_slots(a).negative(a);
     default: return error_unsupported_operand("unary -");
   }
 }

@@ -6,9 +6,9 @@
 // time or memory. None of these operators counts a work step.
 #include <cmath>
 
+#include "qo/runtime/extension.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -210,7 +210,7 @@ PyResult value_pow_float(double x, double y) {
 
 PyResult value_pow(const Value& a, const Value& b) {
   if (auto mpf = value_mpf_binop(a, b, "**")) return std::move(*mpf);
-  if (auto symbolic = value_sym_binop(a, b, "**")) return std::move(*symbolic);
+  if (const ExtensionSlots* extension = extension_slots_of(a, b)) return extension->binary(ArithOp::Pow, a, b);
   if (auto pairs = coerce_complex_pair(a, b)) {
     auto z = cplx_pow(pairs->first, pairs->second);
     if (!z) return Fail(z.error());

@@ -9,10 +9,10 @@
 #include <cmath>
 
 #include "qo/base/num.h"
+#include "qo/runtime/extension.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
-#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -131,7 +131,7 @@ void append_repr(std::string& out, const Value& v, Printing& printing) {
     case Kind::Pattern: out += re_pattern_repr(v); return;
     case Kind::Match: out += re_match_repr(v); return;
     case Kind::SymExpr:
-    case Kind::Poly: out += value_sym_repr(v); return;
+    case Kind::Poly: out += extension_slots(v).repr(v); return;
     // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a
     // literal added to a temporary string.
     case Kind::Mpf:

@@ -9,7 +9,7 @@
 
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/bridge.h"
+#include "qo/runtime/extension.h"
 
 namespace qo {
 
@@ -240,7 +240,7 @@ bool value_truthy(const Value& v) {
       return !v.set().items.empty();
     }
     case Kind::SymExpr:
-    case Kind::Poly: return value_sym_truthy(v);
+    case Kind::Poly: return extension_slots(v).truthy(v);
     default: return true;
   }
 }

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qo/runtime/extension.h"
 #include "qo/runtime/mpf.h"
-#include "qo/symbolic/bridge.h"
 
 namespace qo {
 
@@ -93,7 +93,7 @@ Json to_json(const Value& v, Converting& converting) {
     case Kind::Dict:
     case Kind::Set: return container_to_json(v, converting);
     case Kind::SymExpr:
-    case Kind::Poly: return value_sym_to_json(v);
+    case Kind::Poly: return extension_slots(v).to_json(v);
     default: return Json::null();
   }
 }

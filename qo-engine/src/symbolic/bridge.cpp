@@ -1,5 +1,6 @@
-// Script values of the kinds SymExpr and Poly, and the symbolic path of the
-// runtime's operators, equality, conversions and texts.
+// Script values of the kinds SymExpr and Poly, and the slots through which
+// the runtime's operators, equality, conversions, texts, JSON and method
+// call reach them.
 //
 // Two faults of plain position-by-position polynomial arithmetic are kept
 // out here, at the operators: a Poly combines with another polynomial as a
@@ -12,10 +13,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/operations.h"
 #include "qo/symbolic/canonical.h"
 #include "qo/symbolic/eval.h"
 #include "qo/symbolic/print.h"
+#include "qo/symbolic/sympy_module.h"
 
 namespace qo {
 
@@ -247,9 +250,11 @@ size_t degree_of(const Poly& p) { return p.coeffs.empty() ? 0 : p.coeffs.size() 
 // A polynomial the position-by-position operations may combine in `gen`.
 bool plain_in(const Poly& p, const std::string& gen) { return p.gen == gen && !p.sym_coeffs; }
 
-std::optional<Poly> poly_arith(const Poly& a, const Poly& b, std::string_view op) {
-  if (op == "+") return poly_add(a, b.coeffs);
-  if (op == "-") return poly_add(a, poly_neg(b).coeffs);
+bool is_ring_op(ArithOp op) { return op == ArithOp::Add || op == ArithOp::Sub || op == ArithOp::Mul; }
+
+std::optional<Poly> poly_arith(const Poly& a, const Poly& b, ArithOp op) {
+  if (op == ArithOp::Add) return poly_add(a, b.coeffs);
+  if (op == ArithOp::Sub) return poly_add(a, poly_neg(b).coeffs);
   if (degree_of(a) + degree_of(b) > poly_max_degree) return std::nullopt;
   return poly_mul(a, b.coeffs);
 }
@@ -263,25 +268,28 @@ std::optional<Poly> poly_power(const Poly& p, const Value& exponent) {
   return poly_pow(p, n);
 }
 
-SymNode node_op(SymNode a, SymNode b, std::string_view op) {
-  if (op == "+") return sym_add2(std::move(a), std::move(b));
-  if (op == "-") return sym_sub2(std::move(a), std::move(b));
-  if (op == "*") return sym_mul2(std::move(a), std::move(b));
-  if (op == "**") return sym_pow(std::move(a), std::move(b));
+SymNode node_op(SymNode a, SymNode b, ArithOp op) {
+  switch (op) {
+    case ArithOp::Add: return sym_add2(std::move(a), std::move(b));
+    case ArithOp::Sub: return sym_sub2(std::move(a), std::move(b));
+    case ArithOp::Mul: return sym_mul2(std::move(a), std::move(b));
+    case ArithOp::Pow: return sym_pow(std::move(a), std::move(b));
+    case ArithOp::TrueDiv: break;
+  }
   if (b.is_number(0)) return SymNode::complex_infinity();
   return sym_div(std::move(a), std::move(b));
 }
 
-PyResult poly_operand(const Value& a, const Value& b, std::string_view op) {
+PyResult poly_operand(const Value& a, const Value& b, ArithOp op) {
   const std::string& gen = a.is(Kind::Poly) ? value_poly(a).gen : value_poly(b).gen;
-  if (op == "+" || op == "-" || op == "*") {
+  if (is_ring_op(op)) {
     auto pa = sym_poly_binop(gen, a);
     auto pb = pa ? sym_poly_binop(gen, b) : std::nullopt;
     if (pa && pb && plain_in(*pa, gen) && plain_in(*pb, gen)) {
       if (auto result = poly_arith(*pa, *pb, op)) return value_from_poly(std::move(*result));
     }
   }
-  if (op == "**" && a.is(Kind::Poly)) {
+  if (op == ArithOp::Pow && a.is(Kind::Poly)) {
     if (auto result = poly_power(value_poly(a), b)) return value_from_poly(std::move(*result));
   }
   auto na = value_to_symnode(a);
@@ -290,8 +298,6 @@ PyResult poly_operand(const Value& a, const Value& b, std::string_view op) {
   if (!nb) return Fail(nb.error());
   return value_from_symnode_checked(node_op(std::move(*na), std::move(*nb), op));
 }
-
-bool is_symbolic(const Value& v) { return v.is(Kind::SymExpr) || v.is(Kind::Poly); }
 
 bool poly_eq(const Poly& a, const Poly& b) {
   if (a.gen != b.gen || a.coeffs != b.coeffs) return false;
@@ -306,19 +312,58 @@ bool poly_eq(const Poly& a, const Poly& b) {
   return true;
 }
 
-}  // namespace
+// The slots of SymExpr and Poly. The operators and equality are shared:
+// they are reached for whichever operand is symbolic, and decide the mix.
 
-std::optional<PyResult> value_sym_binop(const Value& a, const Value& b, std::string_view op) {
-  if (!is_symbolic(a) && !is_symbolic(b)) return std::nullopt;
+PyResult symbolic_binary(ArithOp op, const Value& a, const Value& b) {
   if (a.is(Kind::Poly) || b.is(Kind::Poly)) return poly_operand(a, b, op);
   auto na = value_to_sym(a);
   auto nb = value_to_sym(b);
-  if (!na || !nb) return error_unsupported_operand(op);
+  if (!na || !nb) return error_unsupported_operand(arith_op_text(op));
   return value_from_symnode_checked(node_op(std::move(*na), std::move(*nb), op));
 }
 
-PyResult value_sym_neg(const Value& v) {
-  if (v.is(Kind::SymExpr)) return value_from_symnode_checked(sym_neg(value_symnode(v)));
+bool symbolic_equal(const Value& a, const Value& b) {
+  if (a.is(Kind::Poly) && b.is(Kind::Poly)) return poly_eq(value_poly(a), value_poly(b));
+  if (a.is(Kind::Poly) || b.is(Kind::Poly)) return false;
+  auto x = value_to_sym(a);
+  auto y = value_to_sym(b);
+  return x && y && sym_eq(*x, *y);
+}
+
+PyResult expr_negative(const Value& v) { return value_from_symnode_checked(sym_neg(value_symnode(v))); }
+
+Result<double> expr_to_float(const Value& v) {
+  auto x = sym_eval_f64(value_symnode(v));
+  if (!x) return error_type("Cannot convert expression to float");
+  return *x;
+}
+
+// A rational number truncates exactly, as a Fraction does; any other
+// expression through its float value.
+PyResult expr_to_int(const Value& v) {
+  const SymNode& node = value_symnode(v);
+  if (node.is(SymKind::Number)) return builtin_int(value_from_rational(node.number()));
+  auto x = expr_to_float(v);
+  if (!x) return Fail(x.error());
+  return builtin_int(value_float(*x));
+}
+
+bool expr_truthy(const Value& v) { return !value_symnode(v).is_number(0); }
+
+std::string expr_repr(const Value& v) { return sym_print(value_symnode(v)); }
+
+// An expression without symbols that has a real value is a number; any
+// other is its text.
+Json expr_to_json(const Value& v) {
+  const SymNode& node = value_symnode(v);
+  if (sym_is_constant(node)) {
+    if (auto x = sym_eval_f64(node)) return Json::number(*x);
+  }
+  return Json::string(sym_print(node));
+}
+
+PyResult poly_negative(const Value& v) {
   const Poly& p = value_poly(v);
   if (!p.sym_coeffs) return value_from_poly(poly_neg(p));
   std::vector<SymNode> negated;
@@ -327,39 +372,48 @@ PyResult value_sym_neg(const Value& v) {
   return value_from_poly(poly_new_symbolic(p.gen, std::move(negated)));
 }
 
-bool value_sym_eq(const Value& a, const Value& b) {
-  if (a.is(Kind::Poly) && b.is(Kind::Poly)) return poly_eq(value_poly(a), value_poly(b));
-  if (a.is(Kind::Poly) || b.is(Kind::Poly)) return false;
-  auto x = value_to_sym(a);
-  auto y = value_to_sym(b);
-  return x && y && sym_eq(*x, *y);
+bool poly_truthy(const Value& v) {
+  const Poly& p = value_poly(v);
+  return !p.is_zero() && !(p.sym_coeffs && p.sym_coeffs->empty());
 }
 
-Result<double> value_sym_to_float(const Value& v) {
-  if (!v.is(Kind::SymExpr)) return error_type("a number is required");
-  auto x = sym_eval_f64(value_symnode(v));
-  if (!x) return error_type("Cannot convert expression to float");
-  return *x;
-}
-
-bool value_sym_truthy(const Value& v) {
-  if (v.is(Kind::SymExpr)) return !value_symnode(v).is_number(0);
-  return !value_poly(v).is_zero() && !(value_poly(v).sym_coeffs && value_poly(v).sym_coeffs->empty());
-}
-
-std::string value_sym_repr(const Value& v) {
-  if (v.is(Kind::SymExpr)) return sym_print(value_symnode(v));
+std::string poly_repr(const Value& v) {
   const Poly& p = value_poly(v);
   return "Poly(" + sym_print(poly_to_sym(p)) + ", " + p.gen + ", domain='QQ')";
 }
 
-Json value_sym_to_json(const Value& v) {
-  if (v.is(Kind::Poly)) return Json::string(sym_print(poly_to_sym(value_poly(v))));
-  const SymNode& node = value_symnode(v);
-  if (sym_is_constant(node)) {
-    if (auto x = sym_eval_f64(node)) return Json::number(*x);
-  }
-  return Json::string(sym_print(node));
-}
+Json poly_to_json(const Value& v) { return Json::string(sym_print(poly_to_sym(value_poly(v)))); }
+
+const ExtensionSlots expr_slots{
+    .binary = symbolic_binary,
+    .negative = expr_negative,
+    .equal = symbolic_equal,
+    .to_float = expr_to_float,
+    .to_int = expr_to_int,
+    .truthy = expr_truthy,
+    .repr = expr_repr,
+    .to_json = expr_to_json,
+    .call_method = sym_expr_call_method,
+};
+
+// A Poly has no float or int value: float() and int() refuse it as they
+// refuse any kind that is not a number.
+const ExtensionSlots poly_slots{
+    .binary = symbolic_binary,
+    .negative = poly_negative,
+    .equal = symbolic_equal,
+    .to_float = nullptr,
+    .to_int = nullptr,
+    .truthy = poly_truthy,
+    .repr = poly_repr,
+    .to_json = poly_to_json,
+    .call_method = poly_call_method,
+};
+
+}  // namespace
+
+SymData::SymData(SymNode n) : ExtensionPayload(expr_slots), node(std::move(n)) {}
+
+PolyData::PolyData(Poly p) : ExtensionPayload(poly_slots), poly(std::move(p)) {}
 
 }  // namespace qo

@@ -8,7 +8,6 @@
 
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/mpf.h"
-#include "qo/symbolic/bridge.h"
 #include "runtime/script_outcome.h"
 
 namespace qo {
@@ -121,9 +120,8 @@ TEST(Int, ReadsAtMost4300Digits) {
 }
 
 // An Mpf keeps its digits through abs, which is exact, and comes back as a
-// Float at double precision; int() reads it through a double. A rational
-// expression truncates exactly, any other through its numeric value.
-TEST(AbsInt, ArbitraryPrecisionAndExpressions) {
+// Float at double precision; int() reads it through a double.
+TEST(AbsInt, ArbitraryPrecision) {
   {
     MpfPrecisionScope scope;
     ASSERT_TRUE(mpf_set_dps(value_int(30)));
@@ -139,11 +137,6 @@ TEST(AbsInt, ArbitraryPrecisionAndExpressions) {
     mpf_precision_restore(53);
     EXPECT_EQ(outcome(builtin_abs(x)), "1.3333333333333333");
   }
-  ExactRational seven_halves(-7, 2);
-  EXPECT_EQ(outcome(builtin_int(value_from_symnode(SymNode::number(seven_halves)))), "-3");
-  EXPECT_EQ(outcome(builtin_int(value_from_symnode(SymNode::pi()))), "3");
-  EXPECT_EQ(outcome(builtin_int(value_from_symnode(SymNode::symbol("x")))),
-            err(ErrorKind::Type, "Cannot convert expression to float"));
 }
 
 TEST(Float, ConvertsNumbersAndReadsTexts) {

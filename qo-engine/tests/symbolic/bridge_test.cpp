@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "qo/runtime/builtins.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/value_json.h"
 #include "qo/symbolic/bridge.h"
+#include "runtime/script_outcome.h"
 #include "sym_build.h"
 
 namespace qo {
@@ -295,6 +297,17 @@ TEST(SymConversions, FloatOrderTruth) {
   EXPECT_TRUE(value_truthy(X()));
   EXPECT_FALSE(value_truthy(poly("x", {})));
   EXPECT_TRUE(value_truthy(poly("x", {0, 1})));
+}
+
+// int() of a rational expression truncates exactly, any other goes through
+// its numeric value; a Poly is not a number.
+TEST(SymConversions, IntTruncates) {
+  ExactRational seven_halves(-7, 2);
+  EXPECT_EQ(test::outcome(builtin_int(value_from_symnode(SymNode::number(seven_halves)))), "-3");
+  EXPECT_EQ(test::outcome(builtin_int(value_from_symnode(SymNode::pi()))), "3");
+  EXPECT_EQ(test::outcome(builtin_int(value_from_symnode(SymNode::symbol("x")))),
+            test::err(ErrorKind::Type, "Cannot convert expression to float"));
+  EXPECT_EQ(test::outcome(builtin_int(poly("x", {1}))), test::err(ErrorKind::Type, "unsupported operand for int"));
 }
 
 TEST(SymTexts, StrReprAndJson) {

@@ -72,8 +72,12 @@ bool set_is_subset(const Value& a, const Value& b);
 // + - * / each count one work step before anything else; unary minus counts
 // none. The Int and Float cases of + - * are defined here so that they
 // inline into the compiled procedures: they are the runtime's hottest path.
-enum class ArithOp : uint8_t { Add, Sub, Mul };
-// The rules of + - * after the step has been counted.
+// The binary arithmetic operators, as they travel to the slots of kinds
+// the runtime does not own (extension.h).
+enum class ArithOp : uint8_t { Add, Sub, Mul, TrueDiv, Pow };
+// The operator's text in messages: "+", "-", "*", "/", "**".
+std::string_view arith_op_text(ArithOp op);
+// The rules of + - * (Add, Sub or Mul only) after the step has been counted.
 PyResult value_arith_counted(ArithOp op, const Value& a, const Value& b);
 
 inline PyResult value_add(const Value& a, const Value& b) {

@@ -54,7 +54,8 @@ enum class Kind : uint8_t {
 };
 
 // The shared part of every payload: its holder count. Payloads of the kinds
-// built elsewhere (Pattern, Match, SymExpr, Poly, Mpf) derive from it too.
+// built in other modules (Pattern, Match, Mpf) and in other layers (SymExpr,
+// Poly, through extension.h) derive from it too.
 struct Shared {
   uint32_t holders = 1;
   virtual ~Shared() = default;
@@ -101,8 +102,6 @@ using ScriptFunction = std::function<PyResult(std::span<const Value>)>;
 // Payloads of the kinds built by later modules; only their owners see inside.
 struct PatternData;
 struct MatchData;
-struct SymData;
-struct PolyData;
 struct MpfData;
 
 struct BigIntData;

@@ -1,8 +1,7 @@
 // The bridge between script values and the symbolic layer: the payloads of
-// the value kinds SymExpr and Poly, the conversions between values, nodes
-// and polynomials, and the symbolic path of the operators, equality, float
-// conversion, texts and JSON that the runtime's own modules call at their
-// one dispatch point for these kinds.
+// the value kinds SymExpr and Poly, which carry the slots the runtime calls
+// for these kinds (operators, equality, conversions, texts, JSON, methods),
+// and the conversions between values, nodes and polynomials.
 //
 // The bridge owns the limits that keep script-built expressions safe: a
 // value never holds a tree deeper than `sym_max_depth`, and the operators
@@ -18,25 +17,31 @@
 #include <string_view>
 #include <vector>
 
-#include "qo/base/json.h"
-#include "qo/runtime/value.h"
+#include "qo/runtime/extension.h"
 #include "qo/symbolic/node.h"
 #include "qo/symbolic/poly.h"
 
 namespace qo {
 
-struct SymData : Shared {
+// The payloads of SymExpr and Poly values, each pointing at its kind's slots.
+struct SymData : ExtensionPayload {
   SymNode node;
-  explicit SymData(SymNode n) : node(std::move(n)) {}
+  explicit SymData(SymNode n);
 };
-struct PolyData : Shared {
+struct PolyData : ExtensionPayload {
   Poly poly;
-  explicit PolyData(Poly p) : poly(std::move(p)) {}
+  explicit PolyData(Poly p);
 };
 
 // The payload of a SymExpr or Poly value.
-inline const SymNode& value_symnode(const Value& v) { return static_cast<SymData*>(v.payload())->node; }
-inline const Poly& value_poly(const Value& v) { return static_cast<PolyData*>(v.payload())->poly; }
+inline const SymNode& value_symnode(const Value& v) {
+  assert(v.is(Kind::SymExpr));
+  return static_cast<const SymData*>(v.payload())->node;
+}
+inline const Poly& value_poly(const Value& v) {
+  assert(v.is(Kind::Poly));
+  return static_cast<const PolyData*>(v.payload())->poly;
+}
 
 Value value_from_symnode(SymNode node);
 // As value_from_symnode, refusing a tree deeper than sym_max_depth with
@@ -88,22 +93,5 @@ inline constexpr size_t poly_max_degree = 4096;
 std::vector<Value> poly_coeffs_value(const PolyCoeffs& coeffs);
 // Each factor as the Tuple (Poly, Int multiplicity), in order.
 std::vector<Value> sqf_list_value(std::vector<SqfFactor> factors);
-
-// The symbolic path of + - * / **, operator text "+", "-", "*", "/", "**";
-// nothing when neither operand is a SymExpr or Poly.
-std::optional<PyResult> value_sym_binop(const Value& a, const Value& b, std::string_view op);
-// Unary minus of a SymExpr or Poly.
-PyResult value_sym_neg(const Value& v);
-// == when either side is a SymExpr or Poly (the other of any kind).
-bool value_sym_eq(const Value& a, const Value& b);
-// float() of a SymExpr: Type "Cannot convert expression to float" when it has no real value.
-Result<double> value_sym_to_float(const Value& v);
-// The truth of a SymExpr or Poly.
-bool value_sym_truthy(const Value& v);
-// repr() and str() of a SymExpr or Poly.
-std::string value_sym_repr(const Value& v);
-// The JSON form: a SymExpr without symbols that has a real value as a
-// number, any other SymExpr and every Poly as its text.
-Json value_sym_to_json(const Value& v);
 
 }  // namespace qo
