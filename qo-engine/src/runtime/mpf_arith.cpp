@@ -50,16 +50,16 @@ Result<void> mpf_power(mpfr_srcptr base, mpfr_srcptr y, mpfr_ptr out) {
 }
 
 // x op y at out's precision.
-Result<void> mpf_apply(mpfr_srcptr x, mpfr_srcptr y, std::string_view op, mpfr_ptr out) {
-  if (op == "**") return mpf_power(x, y, out);
-  switch (op.front()) {
-    case '+': mpfr_add(out, x, y, MPFR_RNDN); break;
-    case '-': mpfr_sub(out, x, y, MPFR_RNDN); break;
-    case '*': mpfr_mul(out, x, y, MPFR_RNDN); break;
-    default:
+Result<void> mpf_apply(mpfr_srcptr x, mpfr_srcptr y, ArithOp op, mpfr_ptr out) {
+  switch (op) {
+    case ArithOp::Add: mpfr_add(out, x, y, MPFR_RNDN); break;
+    case ArithOp::Sub: mpfr_sub(out, x, y, MPFR_RNDN); break;
+    case ArithOp::Mul: mpfr_mul(out, x, y, MPFR_RNDN); break;
+    case ArithOp::TrueDiv:
       if (mpfr_zero_p(y)) return error_zero_division();
       mpfr_div(out, x, y, MPFR_RNDN);
       break;
+    case ArithOp::Pow: return mpf_power(x, y, out);
   }
   return {};
 }
@@ -74,12 +74,12 @@ mpfr_ptr operator_scratch(uint64_t w) {
 
 }  // namespace
 
-std::optional<PyResult> value_mpf_binop(const Value& a, const Value& b, std::string_view op) {
+std::optional<PyResult> value_mpf_binop(const Value& a, const Value& b, ArithOp op) {
   if (!a.is(Kind::Mpf) && !b.is(Kind::Mpf)) return std::nullopt;
   if (a.is(Kind::Complex) || b.is(Kind::Complex)) return std::nullopt;
   std::optional<MpfOperand> x = mpf_operand(a);
   std::optional<MpfOperand> y = mpf_operand(b);
-  if (!x || !y) return PyResult(error_mpf_operand(op));
+  if (!x || !y) return PyResult(error_mpf_operand(arith_op_text(op)));
   MpfOverflowWatch watch;
   mpfr_ptr r = operator_scratch(operator_precision());
   Result<void> applied = mpf_apply(x->get(), y->get(), op, r);

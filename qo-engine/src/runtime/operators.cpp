@@ -144,7 +144,7 @@ PyResult counted_op(Op op, const Value& a, const Value& b);
 
 // The rules shared by + - * after the step check.
 PyResult arith(Op op, const Value& a, const Value& b) {
-  if (auto mpf = value_mpf_binop(a, b, arith_op_text(op))) return std::move(*mpf);
+  if (auto mpf = value_mpf_binop(a, b, op)) return std::move(*mpf);
   if (const ExtensionSlots* extension = extension_slots_of(a, b)) return extension->binary(op, a, b);
   if (op == Op::Sub) {
     if (auto difference = value_set_binop(a, b, '-')) return std::move(*difference);
@@ -183,7 +183,7 @@ PyResult counted_op(Op op, const Value& a, const Value& b) {
 }
 
 PyResult true_division(const Value& a, const Value& b) {
-  if (auto mpf = value_mpf_binop(a, b, "/")) return std::move(*mpf);
+  if (auto mpf = value_mpf_binop(a, b, Op::TrueDiv)) return std::move(*mpf);
   if (const ExtensionSlots* extension = extension_slots_of(a, b)) return extension->binary(Op::TrueDiv, a, b);
   if (auto pairs = coerce_complex_pair(a, b)) {
     auto q = cplx_div(pairs->first, pairs->second);

@@ -209,7 +209,7 @@ PyResult value_pow_float(double x, double y) {
 }
 
 PyResult value_pow(const Value& a, const Value& b) {
-  if (auto mpf = value_mpf_binop(a, b, "**")) return std::move(*mpf);
+  if (auto mpf = value_mpf_binop(a, b, ArithOp::Pow)) return std::move(*mpf);
   if (const ExtensionSlots* extension = extension_slots_of(a, b)) return extension->binary(ArithOp::Pow, a, b);
   if (auto pairs = coerce_complex_pair(a, b)) {
     auto z = cplx_pow(pairs->first, pairs->second);

@@ -180,7 +180,7 @@ class MpfOverflowWatch {
 // bits, the result through mpf_result. Nothing (not applicable) for other
 // operands. An operand with no real value fails with Type "unsupported
 // operand type(s) for {op}".
-std::optional<PyResult> value_mpf_binop(const Value& a, const Value& b, std::string_view op);
+std::optional<PyResult> value_mpf_binop(const Value& a, const Value& b, ArithOp op);
 // -x of an Mpf through mpf_result.
 Value mpf_neg(const Value& x);
 // The order of two real values as arbitrary-precision floats; unordered
