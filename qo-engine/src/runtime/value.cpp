@@ -1,8 +1,8 @@
 // Script values: construction, holders, truthiness and type names; script
-// errors and the per-thread work limit.
+// errors.
 //
-// This file owns the payload allocation of the built-in kinds and the one
-// per-thread `StepBudget`. It never compares, prints or converts values.
+// This file owns the payload allocation of the built-in kinds. It never
+// compares, prints or converts values.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -70,52 +70,6 @@ std::string error_debug_text(const ScriptError& error) {
   if (!kind_has_message(error.kind)) return out;
   return out + "(" + debug_quote(error.message) + ")";
 }
-
-// ---------------------------------------------------------------------------
-// Work limit
-
-constinit thread_local StepBudget step_budget;
-
-uint64_t budget_steps() { return step_budget.steps; }
-bool budget_exceeded() { return step_budget.exceeded; }
-void budget_clear_exceeded() { step_budget.exceeded = false; }
-
-namespace {
-// The effective limit: the requested one, or with a stop flag installed the
-// nearer of it and the next checkpoint.
-uint64_t effective_limit(const StepBudget& b) {
-  if (!b.stop) return b.requested;
-  const uint64_t checkpoint = b.steps > UINT64_MAX - stop_check_interval ? UINT64_MAX : b.steps + stop_check_interval;
-  return std::min(b.requested, checkpoint);
-}
-}  // namespace
-
-void budget_set_limit(uint64_t limit) {
-  step_budget.requested = limit;
-  step_budget.limit = effective_limit(step_budget);
-}
-
-void budget_set_stop(const std::atomic<bool>* stop) {
-  step_budget.stop = stop;
-  step_budget.limit = effective_limit(step_budget);
-}
-
-bool step_checkpoint() {
-  StepBudget& b = step_budget;
-  // Relaxed is enough: the flag carries no data, and a stop seen one
-  // checkpoint late only costs a few more steps.
-  const bool stopped = b.stop && b.stop->load(std::memory_order_relaxed);
-  if (!stopped && b.steps <= b.requested) {
-    b.limit = effective_limit(b);
-    return true;
-  }
-  // Keep refusing: the limit stays behind the count, so every later step
-  // comes back here.
-  b.limit = std::min(b.limit, b.steps - 1);
-  b.exceeded = true;
-  return false;
-}
-Fail error_work_limit() { return error_unsupported("work limit"); }
 
 // ---------------------------------------------------------------------------
 // Borrow flags
