@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/bridge.h"
-#include "qo/symbolic/canonical.h"
-#include "qo/symbolic/print.h"
+#include "symbolic/bridge.h"
+#include "symbolic/canonical.h"
+#include "symbolic/print.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // the ratios.
 #include <benchmark/benchmark.h>
 
-#include "qo/symbolic/calculus.h"
-#include "qo/symbolic/evaluate.h"
+#include "symbolic/calculus.h"
+#include "symbolic/evaluate.h"
 #include "qo/symbolic/sympify.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 #include "qo/runtime/builtins.h"
-#include "qo/runtime/extension.h"
+#include "runtime/extension.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "qo/runtime/extension.h"
+#include "runtime/extension.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 

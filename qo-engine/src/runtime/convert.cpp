@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "qo/runtime/extension.h"
+#include "runtime/extension.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 

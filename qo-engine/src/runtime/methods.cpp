@@ -3,7 +3,7 @@
 // numbers. It keeps no state.
 #include <cmath>
 
-#include "qo/runtime/extension.h"
+#include "runtime/extension.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
 #include "runtime/method_tables.h"

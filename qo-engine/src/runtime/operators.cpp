@@ -7,7 +7,7 @@
 // Int and Float operands allocate nothing. Operands are never changed.
 #include <cmath>
 
-#include "qo/runtime/extension.h"
+#include "runtime/extension.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 

@@ -6,7 +6,7 @@
 // time or memory. None of these operators counts a work step.
 #include <cmath>
 
-#include "qo/runtime/extension.h"
+#include "runtime/extension.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "qo/base/num.h"
-#include "qo/runtime/extension.h"
+#include "runtime/extension.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"

@@ -9,7 +9,7 @@
 
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
-#include "qo/runtime/extension.h"
+#include "runtime/extension.h"
 
 namespace qo {
 

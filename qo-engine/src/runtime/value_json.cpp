@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "qo/runtime/extension.h"
+#include "runtime/extension.h"
 #include "qo/runtime/mpf.h"
 
 namespace qo {

@@ -8,17 +8,17 @@
 // coefficients (Poly(x) + Poly(y) must be x + y, not 2*x), and only up to
 // `poly_max_degree`; every other mix is computed as expressions. A Poly
 // with symbolic coefficients prints, negates and converts with them.
-#include "qo/symbolic/bridge.h"
+#include "symbolic/bridge.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/canonical.h"
-#include "qo/symbolic/eval.h"
-#include "qo/symbolic/print.h"
-#include "qo/symbolic/sympy_module.h"
+#include "symbolic/canonical.h"
+#include "symbolic/eval.h"
+#include "symbolic/print.h"
+#include "symbolic/sympy_module.h"
 
 namespace qo {
 

@@ -12,15 +12,15 @@
 // the same builders: the canonical form is unique, so the result is the
 // node the term-by-term distribution gives, at a fraction of the cost of
 // building a canonical node for every partial product.
-#include "qo/symbolic/calculus.h"
+#include "symbolic/calculus.h"
 
 #include <algorithm>
 #include <map>
 
-#include "qo/symbolic/canonical.h"
-#include "qo/symbolic/evaluate.h"
+#include "symbolic/canonical.h"
+#include "symbolic/evaluate.h"
 #include "symbolic/functions.h"
-#include "qo/symbolic/bridge.h"
+#include "symbolic/bridge.h"
 
 namespace qo {
 

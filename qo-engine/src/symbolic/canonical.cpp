@@ -10,7 +10,7 @@
 // Exact powers are estimated before they are computed: beyond
 // `sym_power_bit_budget` bits a power stays a Pow node. Without that bound
 // ((2**64)**64)**64... would ask GMP for 2**(64**6) and abort the process.
-#include "qo/symbolic/canonical.h"
+#include "symbolic/canonical.h"
 
 #include "symbolic/functions.h"
 #include "symbolic/stable_sort.h"

@@ -5,7 +5,7 @@
 // so pi**1000 is +inf while pi**1000 + 1 fails: every other node refuses an
 // infinite or NaN result, which keeps a float() of an overflowing
 // expression from passing as a number.
-#include "qo/symbolic/eval.h"
+#include "symbolic/eval.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,13 +5,13 @@
 // (the conversion calls it undefined), infinite results are values, an
 // integer exponent beyond 32 bits is clamped rather than refused, and a
 // rational beyond the double range is nan rather than a failure.
-#include "qo/symbolic/evaluate.h"
+#include "symbolic/evaluate.h"
 
 #include <cmath>
 #include <limits>
 
-#include "qo/symbolic/bridge.h"
-#include "qo/symbolic/canonical.h"
+#include "symbolic/bridge.h"
+#include "symbolic/canonical.h"
 #include "symbolic/functions.h"
 
 namespace qo {

@@ -4,7 +4,7 @@
 // symbolic meaning are parsed completely (so that bad text is refused) and
 // folded into an unsupported leaf as soon as they are read, carrying only
 // the size the reader's complexity limit counts.
-#include "qo/symbolic/expr_parser.h"
+#include "symbolic/expr_parser.h"
 
 #include <algorithm>
 #include <array>

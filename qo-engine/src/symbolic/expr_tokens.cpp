@@ -2,7 +2,7 @@
 // logical line. Works on code points, so a name may hold any alphabetic
 // character and nothing ever splits a character. Every loop advances by at
 // least one character, so the work is linear in the text.
-#include "qo/symbolic/expr_tokens.h"
+#include "symbolic/expr_tokens.h"
 
 #include <array>
 

@@ -9,10 +9,10 @@
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 #include "qo/runtime/fraction.h"
-#include "qo/symbolic/canonical.h"
-#include "qo/symbolic/evaluate.h"
+#include "symbolic/canonical.h"
+#include "symbolic/evaluate.h"
 #include "symbolic/functions.h"
-#include "qo/symbolic/sympify.h"
+#include "symbolic/sympify_stages.h"
 
 namespace qo {
 

@@ -5,7 +5,7 @@
 // sin((k + 1/2)*pi)), so the six functions cannot disagree with each other.
 #include "symbolic/functions.h"
 
-#include "qo/symbolic/canonical.h"
+#include "symbolic/canonical.h"
 
 namespace qo {
 

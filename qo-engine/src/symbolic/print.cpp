@@ -3,9 +3,9 @@
 // Everything is appended to one growing text. Integers are written in full,
 // without the runtime's 4300-digit limit: the builders already bound the
 // size of every exact power, so no printed number can be unbounded.
-#include "qo/symbolic/print.h"
+#include "symbolic/print.h"
 
-#include "qo/symbolic/canonical.h"
+#include "symbolic/canonical.h"
 #include "symbolic/stable_sort.h"
 
 namespace qo {

@@ -14,6 +14,7 @@
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 #include "qo/runtime/re.h"
+#include "symbolic/sympify_stages.h"
 
 namespace qo {
 

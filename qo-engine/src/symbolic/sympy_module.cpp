@@ -4,18 +4,18 @@
 // calls the symbolic layer once and wraps the result. Results that a script
 // can make deep (substitution, derivatives) go through the bridge's depth
 // check, so no value ever holds a tree too deep for the recursive walks.
-#include "qo/symbolic/sympy_module.h"
+#include "symbolic/sympy_module.h"
 
 #include <array>
 #include <cmath>
 #include <limits>
 
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/bridge.h"
-#include "qo/symbolic/calculus.h"
-#include "qo/symbolic/canonical.h"
-#include "qo/symbolic/eval.h"
-#include "qo/symbolic/evaluate.h"
+#include "symbolic/bridge.h"
+#include "symbolic/calculus.h"
+#include "symbolic/canonical.h"
+#include "symbolic/eval.h"
+#include "symbolic/evaluate.h"
 #include "symbolic/functions.h"
 #include "qo/symbolic/sympify.h"
 

@@ -9,7 +9,7 @@
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/value_json.h"
-#include "qo/symbolic/bridge.h"
+#include "symbolic/bridge.h"
 #include "runtime/script_outcome.h"
 #include "sym_build.h"
 

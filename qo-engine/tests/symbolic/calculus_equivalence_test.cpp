@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "expr_read.h"
-#include "qo/symbolic/calculus.h"
-#include "qo/symbolic/evaluate.h"
+#include "symbolic/calculus.h"
+#include "symbolic/evaluate.h"
 
 namespace qo {
 namespace {

@@ -1,6 +1,6 @@
 // Derivatives, expansion with its budget, and integration with its
 // refusals.
-#include "qo/symbolic/calculus.h"
+#include "symbolic/calculus.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "expr_read.h"
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/bridge.h"
-#include "qo/symbolic/canonical.h"
+#include "symbolic/bridge.h"
+#include "symbolic/canonical.h"
 #include "symbolic/functions.h"
 
 namespace qo {

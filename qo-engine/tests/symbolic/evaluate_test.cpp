@@ -1,6 +1,6 @@
 // Numeric evaluation (N's rules and the float conversion's), the constant
 // magnitude, and substitution.
-#include "qo/symbolic/evaluate.h"
+#include "symbolic/evaluate.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "expr_read.h"
 #include "qo/base/num.h"
-#include "qo/symbolic/bridge.h"
-#include "qo/symbolic/canonical.h"
+#include "symbolic/bridge.h"
+#include "symbolic/canonical.h"
 
 namespace qo {
 namespace {

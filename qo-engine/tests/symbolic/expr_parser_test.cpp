@@ -1,6 +1,6 @@
 // The expression parser: trees and sizes of Python expression syntax,
 // literals, and the texts it refuses.
-#include "qo/symbolic/expr_parser.h"
+#include "symbolic/expr_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "qo/symbolic/print.h"
-#include "qo/symbolic/sympify.h"
+#include "symbolic/print.h"
+#include "symbolic/sympify_stages.h"
 
 namespace qo::symtest {
 

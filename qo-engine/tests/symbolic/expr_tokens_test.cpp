@@ -1,6 +1,6 @@
 // The expression tokenizer: Python's lexical rules for one logical line,
 // and every way a text fails.
-#include "qo/symbolic/expr_tokens.h"
+#include "symbolic/expr_tokens.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "expr_read.h"
-#include "qo/symbolic/sympify.h"
+#include "symbolic/sympify_stages.h"
 
 namespace qo {
 namespace {

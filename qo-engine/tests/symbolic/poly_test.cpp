@@ -2,7 +2,7 @@
 // division, gcd and square-free decomposition checked against sympy.
 #include <gtest/gtest.h>
 
-#include "qo/symbolic/bridge.h"
+#include "symbolic/bridge.h"
 #include "qo/symbolic/poly.h"
 
 namespace qo {

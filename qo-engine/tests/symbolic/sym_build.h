@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "qo/symbolic/canonical.h"
+#include "symbolic/canonical.h"
 #include "symbolic/functions.h"
-#include "qo/symbolic/print.h"
+#include "symbolic/print.h"
 
 namespace qo::symtest {
 

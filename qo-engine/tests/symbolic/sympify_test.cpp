@@ -1,7 +1,7 @@
 // Reading expression text: the rewriting of everyday notation, the limits,
 // the outcomes of whole texts, and random and mutated texts up to the
 // limits, which must each end in a node or a known refusal.
-#include "qo/symbolic/sympify.h"
+#include "symbolic/sympify_stages.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "qo/base/num.h"
 #include "qo/base/text.h"
-#include "qo/symbolic/print.h"
+#include "symbolic/print.h"
 
 namespace qo {
 namespace {

@@ -1,6 +1,6 @@
 // The sympy-like module's functions and the methods of SymExpr and Poly
 // values, with every error text.
-#include "qo/symbolic/sympy_module.h"
+#include "symbolic/sympy_module.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "qo/base/num.h"
 #include "qo/runtime/methods.h"
 #include "qo/runtime/operations.h"
-#include "qo/symbolic/bridge.h"
+#include "symbolic/bridge.h"
 #include "symbolic/functions.h"
 
 namespace qo {

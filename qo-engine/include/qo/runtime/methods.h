@@ -4,7 +4,7 @@
 // `call_method` is the one place where a receiver's kind chooses its method
 // table. It answers numbers, lists, tuples, dicts and sets itself, hands
 // strings to `str_call_method`, Pattern and Match to the `re` module,
-// SymExpr and Poly to the method slot of their kind (extension.h); None,
+// SymExpr and Poly to the method slot their payload carries; None,
 // functions and Mpf values have no methods. Every argument is positional; an optional argument is simply absent.
 // Methods count no work step, and a mutating method reads and converts everything it needs before it writes, so a
 // failed call leaves the receiver unchanged.

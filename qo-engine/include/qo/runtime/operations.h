@@ -72,8 +72,8 @@ bool set_is_subset(const Value& a, const Value& b);
 // + - * / each count one work step before anything else; unary minus counts
 // none. The Int and Float cases of + - * are defined here so that they
 // inline into the compiled procedures: they are the runtime's hottest path.
-// The binary arithmetic operators, as they travel to the slots of kinds
-// the runtime does not own (extension.h).
+// The binary arithmetic operators; as this enum they also reach the slots
+// of the value kinds the runtime does not own.
 enum class ArithOp : uint8_t { Add, Sub, Mul, TrueDiv, Pow };
 // The operator's text in messages: "+", "-", "*", "/", "**".
 std::string_view arith_op_text(ArithOp op);

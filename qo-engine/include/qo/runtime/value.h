@@ -54,8 +54,8 @@ enum class Kind : uint8_t {
 };
 
 // The shared part of every payload: its holder count. Payloads of the kinds
-// built in other modules (Pattern, Match, Mpf) and in other layers (SymExpr,
-// Poly, through extension.h) derive from it too.
+// built in other modules (Pattern, Match, Mpf) and in other layers (SymExpr
+// and Poly, whose payloads carry the slots of their kind) derive from it too.
 struct Shared {
   uint32_t holders = 1;
   virtual ~Shared() = default;

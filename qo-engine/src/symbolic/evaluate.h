@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "qo/runtime/value.h"
-#include "qo/symbolic/eval.h"
+#include "symbolic/eval.h"
 #include "qo/symbolic/node.h"
 
 namespace qo {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qo/runtime/extension.h"
+#include "runtime/extension.h"
 #include "qo/symbolic/node.h"
 #include "qo/symbolic/poly.h"
 

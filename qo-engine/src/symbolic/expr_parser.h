@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "qo/runtime/value.h"
-#include "qo/symbolic/expr_tokens.h"
+#include "symbolic/expr_tokens.h"
 
 namespace qo {
 
