@@ -24,6 +24,18 @@ std::u32string first_word(const std::u32string& chars) {
   return chars.substr(start, i - start);
 }
 
+// Whether the text opens with an ordinary lower-case word of two letters or
+// more ('speed', 'roots,'), the only start a capital may be given: a
+// single letter ('x', 'a'), a formula ('b^2 - 4ac', 'x1', 'n-th') or a word
+// with a capital in it ('pH') is a symbol, whose case is part of its name.
+bool opens_with_plain_word(const std::u32string& chars) {
+  size_t n = 0;
+  while (n < chars.size() && char_is_lowercase(chars[n])) ++n;
+  if (n < 2) return false;
+  if (n == chars.size() || char_is_white_space(chars[n])) return true;
+  return std::u32string_view(U",.;:!?)").find(chars[n]) != std::u32string_view::npos;
+}
+
 bool is_ordinary_capitalised(const std::u32string& word) {
   if (word.size() < 2 || !char_is_uppercase(word[0])) return false;
   for (size_t i = 1; i < word.size(); ++i) {
@@ -51,7 +63,7 @@ std::string fig_last_letters(std::string_view text, size_t n) {
 
 std::string fig_capitalize(std::string_view text) {
   std::u32string chars = text_to_chars(text);
-  if (chars.empty()) return "";
+  if (!opens_with_plain_word(chars)) return std::string(text);
   return upper_of(chars[0]) + chars_to_text(std::u32string_view(chars).substr(1));
 }
 

@@ -19,6 +19,9 @@ namespace qo {
 std::string fig_truncate(std::string_view text, size_t n);
 // At most n characters: ".." and the last n - 2.
 std::string fig_last_letters(std::string_view text, size_t n);
+// The first character upper-cased when the text opens with an ordinary
+// lower-case word of two letters or more; a text that opens with a symbol
+// or a formula ('x', 'b^2 - 4ac', 'pH') is returned unchanged.
 std::string fig_capitalize(std::string_view text);
 // Lower-cases the first character of an ordinary capitalised first word
 // ('Speed' but not 'NASA', 'McLean', 'X').

@@ -1,5 +1,12 @@
 // Complex-root paths: the user's roots marked and labelled, each traced
 // output's root followed across the sweep as one coloured line.
+//
+// A root's label sits beside its own marker: right of it, left of it or
+// centred on it, just above or just below, and failing that one or more
+// lines further out; it takes the first place that stays inside the plot
+// and covers no marker and no label set before it. A label set by a fixed
+// offset ran through another root's marker where the roots stand at the
+// corners of a square or on one line.
 #include "figures/roots.h"
 
 #include <algorithm>
@@ -79,6 +86,81 @@ bool speaks_of_radius(const std::vector<FigureOutput>& outputs) {
 
 std::string root_text(const ComplexPoint& p) { return p.name + " = " + fig_complex_text(p.re, p.im); }
 
+constexpr double kMarkerRadius = 6;
+// A label line is 15 units tall, 11.25 of them above its baseline: a
+// baseline 10 above a marker's centre or 18 below it clears every marker at
+// that height, and each further line is 16 units out.
+constexpr double kAboveMarker = -10;
+constexpr double kBelowMarker = 18;
+constexpr double kLabelLine = 16;
+constexpr int kLabelLines = 4;
+constexpr double kBesideMarker = 9;
+
+// Where a label is set: its anchor point, and how the text stands to it.
+struct LabelPlace {
+  double x = 0;
+  double y = 0;
+  std::string_view anchor;  // "" (starts there), "end" or "middle"
+  SvgTextExtent extent;
+};
+
+// Another root's marker is kept this far from a label as well, so that no
+// label seems to name it.
+constexpr double kMarkerClearance = 8;
+
+bool extents_meet(const SvgTextExtent& a, const SvgTextExtent& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool inside_plot(const SvgTextExtent& e) {
+  return e.left >= kPlotLeft && e.right <= kPlotRight && e.top >= kPlotTop && e.bottom <= kPlotBottom;
+}
+
+SvgTextExtent around(double px, double py, double reach) { return {px - reach, px + reach, py - reach, py + reach}; }
+
+// The labels of the roots' markers, set one after another.
+class RootLabels {
+ public:
+  explicit RootLabels(std::vector<std::pair<double, double>> markers) : markers_(std::move(markers)) {}
+
+  // The first place near marker `own` where its label stays inside the
+  // plot and is clear of the markers and of the labels set before; the
+  // first place of all when there is none.
+  LabelPlace place(size_t own, std::string_view escaped) {
+    const auto [px, py] = markers_[own];
+    const auto at = [&](double dx, std::string_view anchor, double dy) {
+      return LabelPlace{px + dx, py + dy, anchor, svg_text_extent("qop-mt", anchor, px + dx, py + dy, escaped)};
+    };
+    std::optional<LabelPlace> first;
+    for (int line = 0; line < kLabelLines; ++line) {
+      const double out = kLabelLine * line;
+      for (const LabelPlace& place :
+           {at(kBesideMarker, "", kAboveMarker - out), at(kBesideMarker, "", kBelowMarker + out),
+            at(-kBesideMarker, "end", kAboveMarker - out), at(-kBesideMarker, "end", kBelowMarker + out),
+            at(0, "middle", kAboveMarker - out), at(0, "middle", kBelowMarker + out)}) {
+        if (!first) first = place;
+        if (!inside_plot(place.extent) || !clear(own, place.extent)) continue;
+        labels_.push_back(place.extent);
+        return place;
+      }
+    }
+    labels_.push_back(first->extent);
+    return *first;
+  }
+
+ private:
+  bool clear(size_t own, const SvgTextExtent& extent) const {
+    for (size_t i = 0; i < markers_.size(); ++i) {
+      const double reach = kMarkerRadius + (i == own ? 0 : kMarkerClearance);
+      if (extents_meet(extent, around(markers_[i].first, markers_[i].second, reach))) return false;
+    }
+    return std::ranges::none_of(labels_, [&](const SvgTextExtent& label) { return extents_meet(extent, label); });
+  }
+
+  std::vector<std::pair<double, double>> markers_;
+  std::vector<SvgTextExtent> labels_;
+};
+
 }  // namespace
 
 std::optional<PaintedFigure> plot_complex_roots(const FigureContext& ctx, FigureBudget& budget,
@@ -131,13 +213,25 @@ std::optional<PaintedFigure> plot_complex_roots(const FigureContext& ctx, Figure
     if (!d.empty()) body += "<path class=\"" + std::string(plot_line_class(i)) + "\" d=\"" + d + "\"/>";
   }
   body += "</g>";
-  for (size_t i = 0; i < roots.size(); ++i) {
-    double px = plot_coord(axes.x, roots[i].re);
-    double py = plot_coord(axes.y, roots[i].im);
+  // Every marker is known before the first label is set, so that a label
+  // keeps off the markers of the roots after its own as well.
+  std::vector<const ComplexPoint*> marked;
+  std::vector<std::pair<double, double>> centres;
+  for (const ComplexPoint& root : roots) {
+    const double px = plot_coord(axes.x, root.re);
+    const double py = plot_coord(axes.y, root.im);
     if (!svg_all_finite({px, py})) continue;
+    marked.push_back(&root);
+    centres.emplace_back(px, py);
+  }
+  RootLabels labels(centres);
+  for (size_t i = 0; i < marked.size(); ++i) {
+    const auto [px, py] = centres[i];
+    const std::string text = svg_escape(root_text(*marked[i]));
+    const LabelPlace label = labels.place(i, text);
     body += "<circle class=\"qop-m\" cx=\"" + svg_num1(px) + "\" cy=\"" + svg_num1(py) +
-            "\" r=\"6\"/><text class=\"qop-mt\" x=\"" + svg_num1(px + 9) + "\" y=\"" +
-            svg_num1(py - 8 + 16 * static_cast<double>(i)) + "\">" + svg_escape(root_text(roots[i])) + "</text>";
+            "\" r=\"6\"/><text class=\"qop-mt\" x=\"" + svg_num1(label.x) + "\" y=\"" + svg_num1(label.y) + "\"" +
+            (label.anchor.empty() ? "" : " text-anchor=\"" + std::string(label.anchor) + "\"") + ">" + text + "</text>";
   }
 
   std::vector<std::string> listed;

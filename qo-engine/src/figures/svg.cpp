@@ -210,15 +210,17 @@ void fit_text(std::string& tag, std::string& content) {
   }
 }
 
-struct TextBox {
-  double left = 0;
-  double right = 0;
-  double top = 0;
-  double bottom = 0;
-};
+using TextBox = SvgTextExtent;
 
 bool overlaps(const TextBox& a, const TextBox& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+SvgTextExtent upright_extent(const TextStyle& style, std::string_view anchor, double x, double y,
+                             std::string_view escaped) {
+  const double share = anchor == "middle" ? 0.5 : anchor == "end" ? 1.0 : 0.0;
+  const double width = static_cast<double>(escaped_chars(escaped)) * style.font * style.advance;
+  return {x - share * width, x - share * width + width, y - 0.75 * style.font, y + 0.25 * style.font};
 }
 
 // The box of a text, upright or turned a quarter back (a y axis title, whose
@@ -233,7 +235,7 @@ std::optional<TextBox> box_of(std::string_view tag, std::string_view content) {
   if (transform.empty()) {
     const double x = number_of(attribute_of(tag, "x").first);
     const double y = number_of(attribute_of(tag, "y").first);
-    return TextBox{x - share * width, x - share * width + width, y - 0.75 * style.font, y + 0.25 * style.font};
+    return upright_extent(style, anchor, x, y, content);
   }
   if (!transform.starts_with("translate(") || !transform.ends_with(" rotate(-90)")) return std::nullopt;
   const size_t comma = transform.find(',');
@@ -355,6 +357,11 @@ std::string svg_fixed(double x, int decimals) {
 }
 
 std::string svg_num1(double x) { return svg_fixed(x, 1); }
+
+SvgTextExtent svg_text_extent(std::string_view css, std::string_view anchor, double x, double y,
+                              std::string_view escaped) {
+  return upright_extent(text_style(css, {}), anchor, x, y, escaped);
+}
 
 bool svg_all_finite(std::initializer_list<double> values) {
   for (double v : values) {

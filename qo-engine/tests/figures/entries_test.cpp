@@ -34,7 +34,8 @@ TEST(EntriesPlot, RisingListWithFractionalCompanionIsAnXyPlot) {
   ctx.outputs = {output("t", "[0, 1, 2, 3]"), output("v", "[0, 0.5, 2, 4.5]")};
   auto fig = plot_entries(ctx);
   ASSERT_TRUE(fig);
-  EXPECT_EQ(fig->title, "V against T");
+  // The symbols keep their case, in the title and on the axes.
+  EXPECT_EQ(fig->title, "v against t");
   EXPECT_EQ(fig->caption, "The computed v plotted against t (4 points, from your inputs).");
   // x from -0.18 to 3.18, y from -0.27 to 4.77: the last point and its stem
   // from the zero line.
@@ -43,7 +44,7 @@ TEST(EntriesPlot, RisingListWithFractionalCompanionIsAnXyPlot) {
   EXPECT_TRUE(contains(fig->body, "<path class=\"qop-c\" d=\"M117.9,265.5 "));
   EXPECT_EQ(count_of(fig->body, "r=\"3.5\""), 4u);
   EXPECT_FALSE(contains(fig->body, "qop-c2"));
-  EXPECT_TRUE(contains(fig->body, ">V</text>") && contains(fig->body, ">T</text>"));
+  EXPECT_TRUE(contains(fig->body, ">v</text>") && contains(fig->body, ">t</text>"));
   EXPECT_EQ(figxml::check_body(fig->body), "");
 }
 
@@ -55,7 +56,7 @@ TEST(EntriesPlot, XyPlotDrawsAtMostThreeListsWithLegend) {
   ASSERT_TRUE(fig);
   // The rising fractional list a is tried first and takes b, c, d; x is the
   // whole-numbered one and so never a y list.
-  EXPECT_EQ(fig->title, "Value against A");
+  EXPECT_EQ(fig->title, "Value against a");
   EXPECT_EQ(fig->caption, "The computed b and c and d plotted against a (4 points, from your inputs).");
   EXPECT_TRUE(contains(fig->body, "qop-c3") && contains(fig->body, "qop-d3"));
   EXPECT_FALSE(contains(fig->body, "qop-c4"));

@@ -207,13 +207,29 @@ TEST(FigureTexts, TruncateAndLastLetters) {
 }
 
 TEST(FigureTexts, CaseShaping) {
-  EXPECT_EQ(fig_capitalize("ßeta"), "SSeta");
-  EXPECT_EQ(fig_capitalize(""), "");
-  EXPECT_EQ(fig_capitalize("speed"), "Speed");
   struct Case {
     const char* text;
     const char* expected;
   };
+  // A capital starts an ordinary word only: a symbol or a formula keeps its
+  // case, since "B^2 - 4ac" or "X" would name another quantity.
+  const Case capitalized[] = {{"speed", "Speed"},
+                              {"ßeta", "SSeta"},
+                              {"éte", "Éte"},
+                              {"roots, sorted", "Roots, sorted"},
+                              {"the total", "The total"},
+                              {"Speed", "Speed"},
+                              {"", ""},
+                              {" speed", " speed"},
+                              {"x", "x"},
+                              {"x coordinate", "x coordinate"},
+                              {"a value", "a value"},
+                              {"b^2 - 4ac", "b^2 - 4ac"},
+                              {"x1", "x1"},
+                              {"n-th term", "n-th term"},
+                              {"pH of the solution", "pH of the solution"},
+                              {"sin(x)", "sin(x)"}};
+  for (const Case& c : capitalized) EXPECT_EQ(fig_capitalize(c.text), c.expected) << c.text;
   const Case cases[] = {{"Speed", "speed"},
                         {"Speed of sound", "speed of sound"},
                         {"Öl", "öl"},
@@ -251,11 +267,12 @@ TEST(FigureTexts, ParenSuffixAndTitles) {
 
 TEST(FigureTexts, AxisTitlesAndLabels) {
   std::vector<FigureOutput> outs = {output("h", num("1"), "m", "height"), output("roots", parse("[1,2,3]")),
-                                    output("x", num("2"), "m")};
+                                    output("x", num("2"), "m"), output("disc", num("4"), "", "b^2 - 4ac")};
   EXPECT_EQ(fig_axis_title(outs, {"h", {}}), "Height (m)");
   EXPECT_EQ(fig_axis_title(outs, {"roots", 2}), "Roots, entry 3");
-  EXPECT_EQ(fig_axis_title(outs, {"x", {}}), "X (m)");
+  EXPECT_EQ(fig_axis_title(outs, {"x", {}}), "x (m)");
   EXPECT_EQ(fig_axis_title(outs, {"zeta", {}}), "Zeta");
+  EXPECT_EQ(fig_axis_title(outs, {"disc", {}}), "b^2 - 4ac");
   EXPECT_EQ(fig_entry_title(outs, "h"), "height");
   EXPECT_EQ(fig_entry_title(outs, "x"), "x");
   EXPECT_EQ(fig_entry_title(outs, "none"), "none");

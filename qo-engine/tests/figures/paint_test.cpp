@@ -56,7 +56,7 @@ TEST(Answers, LargestGroupOfOneUnit) {
   // Equal sizes: the group whose first member comes first.
   auto single = plot_answers(ctx, 1);
   ASSERT_TRUE(single);
-  EXPECT_EQ(single->title, "The computed X");
+  EXPECT_EQ(single->title, "The computed x");
   EXPECT_EQ(single->caption, "The answer for your inputs: x (x) = 3.");
 
   ctx.outputs.clear();

@@ -117,12 +117,14 @@ TEST_F(ComplexRoots, UsersRootsWithoutAVariedInput) {
   EXPECT_EQ(budget.runs, 0u);
   EXPECT_EQ(fig->title, "The roots in the complex plane");
   EXPECT_EQ(fig->caption, "Your inputs give x1 = 1 + 2i, x2 = 1 - 2i.");
+  // Each label beside its marker inside the plot: below the top one, above
+  // the bottom one.
   EXPECT_TRUE(contains(fig->body,
                        "<g clip-path=\"url(#CLIPID)\"></g>"
                        "<circle class=\"qop-m\" cx=\"325.2\" cy=\"60.1\" r=\"6\"/>"
-                       "<text class=\"qop-mt\" x=\"334.2\" y=\"52.1\">x1 = 1 + 2i</text>"
+                       "<text class=\"qop-mt\" x=\"334.2\" y=\"78.1\">x1 = 1 + 2i</text>"
                        "<circle class=\"qop-m\" cx=\"325.2\" cy=\"261.9\" r=\"6\"/>"
-                       "<text class=\"qop-mt\" x=\"334.2\" y=\"269.9\">x2 = 1 - 2i</text>"));
+                       "<text class=\"qop-mt\" x=\"334.2\" y=\"251.9\">x2 = 1 - 2i</text>"));
   EXPECT_TRUE(contains(fig->body, ">Real part</text>") && contains(fig->body, ">Imaginary part</text>"));
   EXPECT_EQ(figxml::check_body(fig->body), "");
 }

@@ -56,6 +56,20 @@ std::string svg_num1(double x);
 // Fixed notation with `decimals` decimals (0 to 3).
 std::string svg_fixed(double x, int decimals);
 
+// Where a text is estimated to reach on the canvas: the estimate by which
+// the document keeps texts on the canvas and off each other, from the
+// average advance of the face of the style sheet's class `css`. `escaped` is
+// the text as written into the document; `anchor` is its text-anchor ("",
+// "middle" or "end") and (x, y) its anchor point on the baseline.
+struct SvgTextExtent {
+  double left = 0;
+  double right = 0;
+  double top = 0;
+  double bottom = 0;
+};
+SvgTextExtent svg_text_extent(std::string_view css, std::string_view anchor, double x, double y,
+                              std::string_view escaped);
+
 // True when every value is finite; elements with a NaN or infinite
 // coordinate or size are left out rather than written as "nan".
 bool svg_all_finite(std::initializer_list<double> values);
