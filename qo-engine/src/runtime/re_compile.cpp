@@ -4,13 +4,21 @@
 // The translation rewrites only what the two dialects read differently:
 // `$` (Python's matches before one final line feed), `\Z`, a `[` or a
 // leading `]` inside a class, braces that Python takes as literal text, the
-// `{,n}` quantifier the engine would take literally, and `\s`, whose
-// Python set also holds U+001C to U+001F and U+0085. Everything else is
-// copied. The cache owns one reference to each Pattern it holds and drops
-// them when the thread ends; a failed compile leaves it unchanged.
+// `{,n}` quantifier the engine would take literally, `\s`, whose Python set
+// also holds U+001C to U+001F and U+0085, and the `\uXXXX` and
+// `\UXXXXXXXX` escapes, which the engine does not read. Everything else is
+// copied. The engine's native code gets possessive quantifiers and atomic
+// groups wrong in this release (a group's capture from a failed attempt
+// stays in the match, and some matches are found that do not exist), so a
+// pattern that holds either is run by the interpreter only. The cache keeps
+// the 512 most recently compiled patterns of the thread, as Python's does,
+// dropping the oldest first; it owns one reference to each and drops them
+// when the thread ends. A failed compile leaves it unchanged.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 #include <utility>
 
@@ -50,44 +58,79 @@ bool is_upper_bound_only(std::string_view body) {
   return body.size() >= 2 && body[0] == ',' && all_digits(body.substr(1));
 }
 
+bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The engine's text and what the engine must know about it.
+struct Translation {
+  std::string text;
+  // A possessive quantifier, an atomic group or a backtracking verb.
+  bool interpreted_only = false;
+};
+
 class Translator {
  public:
   Translator(std::string_view text, uint64_t flags) : text_(text), multiline_((flags & re_flag_multiline) != 0) {}
 
-  Result<std::string> run() {
+  Result<Translation> run() {
     while (i_ < text_.size()) {
+      const bool follows_quantifier = std::exchange(quantifier_, false);
       char c = text_[i_];
       if (c == '\\') {
         if (i_ + 1 == text_.size()) return re_error("bad escape (end of pattern)");
-        escape(text_[i_ + 1]);
-        i_ += 2;
+        auto escaped = escape();
+        if (!escaped) return Fail(escaped.error());
       } else if (in_class_) {
         class_char(c);
       } else {
-        plain_char(c);
+        plain_char(c, follows_quantifier);
       }
     }
-    return std::move(out_);
+    return Translation{std::move(out_), interpreted_only_};
   }
 
  private:
-  // The escaped character may be the lead byte of a longer character; its
-  // continuation bytes follow as ordinary characters and are copied.
-  void escape(char d) {
+  // A backslash and what it escapes. The escaped character may be the lead
+  // byte of a longer character; its continuation bytes follow as ordinary
+  // characters and are copied.
+  Result<void> escape() {
+    char d = text_[i_ + 1];
+    i_ += 2;
+    if (d == 'u') return code_point(d, 4);
+    if (d == 'U') return code_point(d, 8);
+    // The engine names itself when it refuses these; Python refuses the
+    // last three too and reads \N{…} as a character name, which is not
+    // supported here.
+    if (d == 'N' || d == 'F' || d == 'L' || d == 'l') return re_error(std::string("bad escape \\") + d);
     if (d == 's') {
       out_ += in_class_ ? std::string(python_space_class) : "[" + std::string(python_space_class) + "]";
-      return;
-    }
-    if (d == 'S' && !in_class_) {
+    } else if (d == 'S' && !in_class_) {
       out_ += "[^" + std::string(python_space_class) + "]";
-      return;
-    }
-    if (d == 'Z' && !in_class_) {
+    } else if (d == 'Z' && !in_class_) {
       out_ += "\\z";
-      return;
+    } else {
+      out_ += '\\';
+      out_ += d;
     }
-    out_ += '\\';
-    out_ += d;
+    return {};
+  }
+
+  // \uXXXX and \UXXXXXXXX: exactly that many hex digits naming a code point,
+  // written as the engine's \x{…}. A surrogate is left for the engine to
+  // refuse, as a code point no text can hold.
+  Result<void> code_point(char letter, size_t digits) {
+    size_t end = i_;
+    while (end < text_.size() && end - i_ < digits && is_hex_digit(text_[end])) ++end;
+    std::string_view hex = text_.substr(i_, end - i_);
+    std::string escape = std::string("\\") + letter + std::string(hex);
+    if (hex.size() < digits) return re_error("incomplete escape " + escape);
+    uint64_t value = 0;
+    std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+    if (value > 0x10FFFF) return re_error("bad escape " + escape);
+    out_ += "\\x{";
+    out_ += hex;
+    out_ += '}';
+    i_ = end;
+    return {};
   }
 
   void class_char(char c) {
@@ -100,7 +143,7 @@ class Translator {
     ++i_;
   }
 
-  void plain_char(char c) {
+  void plain_char(char c, bool follows_quantifier) {
     switch (c) {
       case '$':
         out_ += multiline_ ? "$" : "(?:\\z|(?=\\n\\z))";
@@ -112,11 +155,33 @@ class Translator {
         out_ += "\\}";
         ++i_;
         return;
+      case '(': open_group(); return;
+      case '*':
+      case '+':
+      case '?':
+        // A + right after a quantifier makes it possessive.
+        if (c == '+' && follows_quantifier) interpreted_only_ = true;
+        quantifier_ = true;
+        out_ += c;
+        ++i_;
+        return;
       default:
         out_ += c;
         ++i_;
         return;
     }
+  }
+
+  // The ? of (?…) and the * of (*…) open a group's syntax, no quantifier:
+  // they are copied with the parenthesis. (?>…) is an atomic group, (*…) a
+  // backtracking verb such as (*atomic:…).
+  void open_group() {
+    out_ += '(';
+    ++i_;
+    if (i_ == text_.size() || (text_[i_] != '?' && text_[i_] != '*')) return;
+    if (text_[i_] == '*' || text_.substr(i_).starts_with("?>")) interpreted_only_ = true;
+    out_ += text_[i_];
+    ++i_;
   }
 
   // A ] right after [ or [^ is a member of the class, not its end.
@@ -141,6 +206,7 @@ class Translator {
       if (is_counted_repeat(body)) {
         out_ += text_.substr(i_, close + 1 - i_);
         i_ = close + 1;
+        quantifier_ = true;
         return;
       }
       if (is_upper_bound_only(body)) {
@@ -148,6 +214,7 @@ class Translator {
         out_ += body;
         out_ += '}';
         i_ = close + 1;
+        quantifier_ = true;
         return;
       }
     }
@@ -158,6 +225,9 @@ class Translator {
   std::string_view text_;
   bool multiline_;
   bool in_class_ = false;
+  // Whether the last thing copied was a quantifier.
+  bool quantifier_ = false;
+  bool interpreted_only_ = false;
   size_t i_ = 0;
   std::string out_;
 };
@@ -182,16 +252,17 @@ struct CompileContext {
   CompileContext& operator=(const CompileContext&) = delete;
 };
 
-// One compiled form, made fast by the engine's native code when it can; a
-// form the native compiler refuses still runs, interpreted.
-Result<CompiledRegexForm> compile_form(const std::string& translated, uint32_t options) {
+// One compiled form, made fast by the engine's native code when it can and
+// may; a form the native compiler refuses still runs, interpreted.
+Result<CompiledRegexForm> compile_form(const Translation& translated, uint32_t options) {
   static thread_local CompileContext context;
   int code = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.data()), translated.size(), options,
-                                       &code, &offset, context.context);
+  pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.text.data()), translated.text.size(),
+                                       options, &code, &offset, context.context);
   if (compiled == nullptr) return re_error(re_engine_message(code));
-  return CompiledRegexForm{compiled, pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE) == 0};
+  const bool native = !translated.interpreted_only && pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE) == 0;
+  return CompiledRegexForm{compiled, native};
 }
 
 uint32_t info_u32(const pcre2_code* code, uint32_t what) {
@@ -219,7 +290,7 @@ std::vector<ReGroupName> group_names(const pcre2_code* code) {
 
 Result<Value> build_pattern(std::string_view text, uint64_t flags) {
   if ((flags & ~known_flags) != 0) return error_unsupported("re flags " + std::to_string(flags));
-  auto translated = re_translate(text, flags);
+  auto translated = Translator(text, flags).run();
   if (!translated) return Fail(translated.error());
   auto* pattern = new PatternData;
   Value value = Value::adopt(Kind::Pattern, pattern);
@@ -268,7 +339,33 @@ struct CacheEqual {
   }
 };
 
-using PatternCache = std::unordered_map<CacheKey, Value, CacheHash, CacheEqual>;
+// The thread's patterns by (text, flags), at most `capacity` of them. A
+// lookup does not refresh an entry: the oldest compile goes first.
+class PatternCache {
+ public:
+  static constexpr size_t capacity = 512;
+
+  const Value* find(CacheKeyView key) const {
+    auto found = entries_.find(key);
+    return found == entries_.end() ? nullptr : &found->second;
+  }
+
+  void insert(CacheKeyView key, const Value& pattern) {
+    if (entries_.size() == capacity) {
+      entries_.erase(entries_.find(order_.front()));
+      order_.pop_front();
+    }
+    auto [entry, inserted] = entries_.emplace(CacheKey{std::string(key.text), key.flags}, pattern);
+    // A key is only ever inserted after a lookup missed it.
+    if (inserted) order_.push_back(CacheKeyView{entry->first.text, entry->first.flags});
+  }
+
+ private:
+  std::unordered_map<CacheKey, Value, CacheHash, CacheEqual> entries_;
+  // The keys in the order they were inserted; they view the map's own keys,
+  // which stay in place until erased.
+  std::deque<CacheKeyView> order_;
+};
 
 PatternCache& pattern_cache() {
   static thread_local PatternCache cache;
@@ -292,15 +389,18 @@ std::string re_engine_message(int code) {
 
 Fail re_error(std::string message) { return error_other("re.error: " + message); }
 
-Result<std::string> re_translate(std::string_view text, uint64_t flags) { return Translator(text, flags).run(); }
+Result<std::string> re_translate(std::string_view text, uint64_t flags) {
+  auto translated = Translator(text, flags).run();
+  if (!translated) return Fail(translated.error());
+  return std::move(translated->text);
+}
 
 PyResult re_compile(std::string_view text, uint64_t flags) {
   PatternCache& cache = pattern_cache();
-  auto found = cache.find(CacheKeyView{text, flags});
-  if (found != cache.end()) return found->second;
+  if (const Value* found = cache.find(CacheKeyView{text, flags})) return *found;
   auto built = build_pattern(text, flags);
   if (!built) return built;
-  cache.insert_or_assign(CacheKey{std::string(text), flags}, *built);
+  cache.insert(CacheKeyView{text, flags}, *built);
   return built;
 }
 

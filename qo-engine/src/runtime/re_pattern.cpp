@@ -1,12 +1,13 @@
 // Using patterns: the module functions by name, the Pattern methods (match,
-// search, fullmatch, sub, subn, split, findall, finditer) with their
-// argument rules, and replacement templates.
+// search, fullmatch, sub, split, findall) with their argument rules, and
+// replacement templates. Any other method name, Python's finditer and subn
+// among them, is refused as unsupported.
 //
 // Positions that scripts pass are characters and are turned into byte
-// offsets once, at the door; everything after works on bytes. sub, subn and
-// split walk the match list of the whole text; findall and finditer with a
-// start or end position have a loop of their own, which keeps an empty
-// match right after a non-empty one. No operation here changes a Pattern,
+// offsets once, at the door; everything after works on bytes. sub and split
+// walk the match list of the whole text; findall with a start or end
+// position has a loop of its own, which keeps an empty match right after a
+// non-empty one. No operation here changes a Pattern,
 // a subject or the pattern cache.
 #include <algorithm>
 #include <charconv>
@@ -60,7 +61,7 @@ Value findall_item(std::string_view text, std::span<const ReSpan> match) {
   return value_tuple(std::move(items));
 }
 
-// The matches of findall and finditer: the match list over the whole text,
+// The matches of findall: the match list over the whole text,
 // or a loop of its own from pos over the text cut at the larger of endpos
 // and pos.
 Result<ReMatchList> window_matches(const Value& pattern, std::string_view text, Window w) {
@@ -232,34 +233,28 @@ Result<void> append_replacement(std::string& out, const Value& pattern, const Va
   return Fail(error_type("repl must be a str or a function").error());
 }
 
-struct Substitution {
-  std::string text;
-  int64_t count = 0;
-};
-
 // The text with the first `count` matches (all when count < 1) replaced by
 // what `replace` appends for each.
 template <class Replace>
-Result<Substitution> substitute(const Value& pattern, std::string_view text, int64_t count, Replace replace) {
+Result<std::string> substitute(const Value& pattern, std::string_view text, int64_t count, Replace replace) {
   auto matches = re_collect_matches(pattern, text);
   if (!matches) return Fail(matches.error());
   size_t limit = count >= 1 ? std::min(size_t(count), matches->size()) : matches->size();
-  Substitution result;
-  result.text.reserve(text.size());
+  std::string result;
+  result.reserve(text.size());
   size_t last_end = 0;
   for (size_t k = 0; k < limit; ++k) {
     std::span<const ReSpan> match = (*matches)[k];
-    result.text.append(text, last_end, match[0].start - last_end);
-    Result<void> appended = replace(result.text, match);
+    result.append(text, last_end, match[0].start - last_end);
+    Result<void> appended = replace(result, match);
     if (!appended) return Fail(appended.error());
     last_end = match[0].end;
   }
-  result.text.append(text, last_end);
-  result.count = int64_t(limit);
+  result.append(text, last_end);
   return result;
 }
 
-Result<Substitution> substitute_value(const Value& pattern, const Value& repl, const Value& subject, int64_t count) {
+Result<std::string> substitute_value(const Value& pattern, const Value& repl, const Value& subject, int64_t count) {
   std::optional<std::vector<TemplatePiece>> pieces;
   return substitute(pattern, subject.text(), count, [&](std::string& out, std::span<const ReSpan> match) {
     return append_replacement(out, pattern, repl, subject, match, pieces);
@@ -304,10 +299,9 @@ PyResult match_method(const Value& pattern, std::string_view name, std::span<con
   return re_match_by_name(pattern, name, *read->subject, read->pos, read->endpos);
 }
 
-PyResult findall_method(const Value& pattern, std::string_view name, std::span<const Value> args) {
+PyResult findall_method(const Value& pattern, std::span<const Value> args) {
   auto read = search_args(args);
   if (!read) return Fail(read.error());
-  if (name == "finditer") return re_finditer(pattern, *read->subject, read->pos, read->endpos);
   return re_findall(pattern, *read->subject, read->pos, read->endpos);
 }
 
@@ -323,7 +317,7 @@ PyResult split_method(const Value& pattern, std::span<const Value> args) {
   return re_split(pattern, **subject, maxsplit);
 }
 
-PyResult sub_method(const Value& pattern, std::string_view name, std::span<const Value> args) {
+PyResult sub_method(const Value& pattern, std::span<const Value> args) {
   auto subject = text_arg(args[1]);
   if (!subject) return Fail(subject.error());
   int64_t count = 0;
@@ -332,7 +326,6 @@ PyResult sub_method(const Value& pattern, std::string_view name, std::span<const
     if (!n) return Fail(n.error());
     count = *n;
   }
-  if (name == "subn") return re_subn(pattern, args[0], **subject, count);
   return re_sub(pattern, args[0], **subject, count);
 }
 
@@ -354,33 +347,15 @@ PyResult re_match_by_name(const Value& pattern, std::string_view method, const V
   return re_new_match(pattern_data(pattern), subject, std::move(spans));
 }
 
-namespace {
-
-// The List of one item per match of `pattern` in the window [pos, endpos)
-// of `subject`, each made by `item_of`(text, match spans).
-template <typename ItemOf>
-PyResult match_items(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos,
-                     ItemOf item_of) {
+PyResult re_findall(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos) {
   if (!subject.is(Kind::Str)) return error_type("a str is required");
   std::string_view text = subject.text();
   auto matches = window_matches(pattern, text, byte_window(text, pos, endpos));
   if (!matches) return Fail(matches.error());
   std::vector<Value> items;
   items.reserve(matches->size());
-  for (size_t k = 0; k < matches->size(); ++k) items.push_back(item_of(text, (*matches)[k]));
+  for (size_t k = 0; k < matches->size(); ++k) items.push_back(findall_item(text, (*matches)[k]));
   return value_list(std::move(items));
-}
-
-}  // namespace
-
-PyResult re_findall(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos) {
-  return match_items(pattern, subject, pos, endpos, findall_item);
-}
-
-PyResult re_finditer(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos) {
-  return match_items(pattern, subject, pos, endpos, [&](std::string_view, std::span<const ReSpan> match) {
-    return re_new_match(pattern_data(pattern), subject, std::vector<ReSpan>(match.begin(), match.end()));
-  });
 }
 
 PyResult re_split(const Value& pattern, const Value& subject, int64_t maxsplit) {
@@ -420,14 +395,7 @@ PyResult re_sub(const Value& pattern, const Value& repl, const Value& subject, i
   if (!subject.is(Kind::Str)) return error_type("a str is required");
   auto result = substitute_value(pattern, repl, subject, count);
   if (!result) return Fail(result.error());
-  return value_from_str(result->text);
-}
-
-PyResult re_subn(const Value& pattern, const Value& repl, const Value& subject, int64_t count) {
-  if (!subject.is(Kind::Str)) return error_type("a str is required");
-  auto result = substitute_value(pattern, repl, subject, count);
-  if (!result) return Fail(result.error());
-  return value_tuple({value_from_str(result->text), value_int(result->count)});
+  return value_from_str(*result);
 }
 
 Result<std::string> re_sub_text(const Value& pattern, std::string_view repl, std::string_view text, int64_t count) {
@@ -439,18 +407,18 @@ Result<std::string> re_sub_text(const Value& pattern, std::string_view repl, std
     return {};
   });
   if (!result) return Fail(result.error());
-  return std::move(result->text);
+  return std::move(*result);
 }
 
 PyResult pattern_call_method(const Value& pattern, std::string_view name, std::span<const Value> args) {
-  const bool two_needed = name == "sub" || name == "subn";
-  const bool known = two_needed || is_match_name(name) || name == "split" || name == "findall" || name == "finditer";
+  const bool is_sub = name == "sub";
+  const bool known = is_sub || is_match_name(name) || name == "split" || name == "findall";
   if (!known) return error_unsupported("re." + std::string(name));
-  if (args.size() < (two_needed ? 2u : 1u)) return error_missing(name);
+  if (args.size() < (is_sub ? 2u : 1u)) return error_missing(name);
   if (is_match_name(name)) return match_method(pattern, name, args);
   if (name == "split") return split_method(pattern, args);
-  if (two_needed) return sub_method(pattern, name, args);
-  return findall_method(pattern, name, args);
+  if (is_sub) return sub_method(pattern, args);
+  return findall_method(pattern, args);
 }
 
 PyResult re_call(std::string_view name, const Value& first, std::span<const Value> rest) {

@@ -4,10 +4,9 @@
 Every single search is Python's own (`Pattern.search`, `match`,
 `fullmatch` with pos and endpos). The walks over many matches follow the
 module's rules rather than Python 3.7's: an empty match that begins where
-the previous match ended is left out of the match list behind sub, subn,
-split and findall over the whole text; findall and finditer with a start or
-end position walk the text cut at the larger of the two and keep such a
-match. Replacement templates are expanded by Python's `Match.expand`.
+the previous match ended is left out of the match list behind sub, split
+and findall over the whole text; findall with a start or end position walks
+the text cut at the larger of the two and keeps such a match. Replacement templates are expanded by Python's `Match.expand`.
 
 Run: python3 re_cases_gen.py > re_cases.h
 """
@@ -82,12 +81,11 @@ def run(pattern, flags, method, args):
         if end < start:
             return None
         return getattr(p, method)(s, start, end)
-    if method in ("findall", "finditer"):
+    if method == "findall":
         s = args[0]
         pos = args[1] if len(args) > 1 else 0
         endpos = args[2] if len(args) == 3 else None
-        ms = window_list(p, s, pos, endpos)
-        return [findall_item(p, m) for m in ms] if method == "findall" else ms
+        return [findall_item(p, m) for m in window_list(p, s, pos, endpos)]
     if method == "split":
         s, maxsplit = args[0], (args[1] if len(args) > 1 else 0)
         ms = match_list(p, s)
@@ -100,7 +98,7 @@ def run(pattern, flags, method, args):
             last = m.end()
         out.append(s[last:])
         return out
-    if method in ("sub", "subn"):
+    if method == "sub":
         repl, s = args[0], args[1]
         count = args[2] if len(args) == 3 else 0
         ms = match_list(p, s)
@@ -112,8 +110,7 @@ def run(pattern, flags, method, args):
             out.append(m.expand(repl))
             last = m.end()
         out.append(s[last:])
-        text = "".join(out)
-        return text if method == "sub" else (text, len(ms))
+        return "".join(out)
     raise ValueError(method)
 
 
@@ -150,10 +147,8 @@ PATTERN_CASES = [
     ("x*", 0, "findall", ["abxd"]),
     ("x*", 0, "findall", ["axb"]),
     ("x*", 0, "findall", ["axb", 1]),
-    ("x*", 0, "finditer", ["abxd"]),
     ("x*", 0, "findall", ["abc", 2, 1]),
-    ("x*", 0, "finditer", ["axb", 1]),
-    ("(?P<w>[a-z]+)(\\d)?", IGNORECASE, "finditer", ["Ab1 cD", 0, 5]),
+    ("(?P<w>[a-z]+)(\\d)?", IGNORECASE, "findall", ["Ab1 cD", 0, 5]),
     ("", 0, "sub", ["-", "héllo"]),
     ("", 0, "split", ["ab"]),
     ("a|", 0, "findall", ["baab"]),
@@ -235,10 +230,17 @@ PATTERN_CASES = [
     ("a", 0, "sub", ["b", "aaa", 1]),
     ("a", 0, "sub", ["b", "aaa", 0]),
     ("a", 0, "sub", ["b", "aaa", -2]),
-    ("a", 0, "subn", ["b", "aaa"]),
-    ("a", 0, "subn", ["b", "aaa", 2]),
-    ("z", 0, "subn", ["b", "aaa"]),
+    ("a", 0, "sub", ["b", "aaa", 2]),
+    ("z", 0, "sub", ["b", "aaa"]),
     ("é", 0, "sub", ["e", "héé"]),
+    # Python's escapes of code points, in and out of a class.
+    ("\\u00e9+|[\\U0001F600\\u0041]", 0, "findall", ["ééx😀A"]),
+    ("\\U0001f600", IGNORECASE, "search", ["a😀"]),
+    # A group's capture under a possessive quantifier or in an atomic group
+    # keeps nothing of a failed attempt.
+    ("a|(.)*+(?=c)|c", IGNORECASE | DOTALL, "findall", ["bb1cab_b\n\na"]),
+    ("c|(.)*+(?=c)|c", 0, "split", ["xaxbcx"]),
+    ("c|(.)*+(?=c)|c", 0, "sub", ["<\\1>", "xaxbcx"]),
     # Leftmost-first alternation, back references and look-around.
     ("a|ab|abc", 0, "findall", ["abcab"]),
     ("(\\w)\\1", 0, "findall", ["aabbcd"]),
@@ -277,6 +279,9 @@ MATCH_CASES = [
     ("(?P<x>é)", "ééé", "span", ["x"]),
     ("\\d", "é1", "span", []),
     ("(é+)(1)", "aéé1", "span", [2]),
+    ("b|(a?)*+a", " é😀abc", "span", [1]),
+    ("c|(.)*+(?=c)|c", "xaxbcx", "groups", []),
+    ("c|(?>(.)*)(?=c)|c", "xaxbcx", "span", [1]),
 ]
 
 # Python spells a flag-free Match of a compiled pattern the same way.

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
@@ -49,6 +50,10 @@ TEST(ReTranslate, RewritesOnlyWhatTheDialectsReadDifferently) {
       {"\\s", 0, "[\\s\\x{1c}-\\x{1f}\\x{85}]"},
       {"[^\\s,]", 0, "[^\\s\\x{1c}-\\x{1f}\\x{85},]"},
       {"\\S", 0, "[^\\s\\x{1c}-\\x{1f}\\x{85}]"},
+      {"\\u00e9\\U0001F600", 0, "\\x{00e9}\\x{0001F600}"},
+      {"[\\u0041-\\u005a]", 0, "[\\x{0041}-\\x{005a}]"},
+      {"\\u12345", 0, "\\x{1234}5"},
+      {"\\\\u0041", 0, "\\\\u0041"},
   };
   for (const Case& c : cases) EXPECT_EQ(outcome(re_translate(c.python, c.flags)), c.engine) << c.python;
 }
@@ -64,6 +69,14 @@ TEST(ReCompile, FailuresNameTheProblem) {
       {"(a", 0, other("re.error: missing closing parenthesis")},
       {"a)", 0, other("re.error: unmatched closing parenthesis")},
       {"*a", 0, other("re.error: quantifier does not follow a repeatable item")},
+      // Python's escapes that the engine would refuse in its own name.
+      {"\\u12", 0, other("re.error: incomplete escape \\u12")},
+      {"[\\u12G4]", 0, other("re.error: incomplete escape \\u12")},
+      {"\\U0010FFFG", 0, other("re.error: incomplete escape \\U0010FFF")},
+      {"\\U00110000", 0, other("re.error: bad escape \\U00110000")},
+      {"\\ud800", 0, other("re.error: disallowed Unicode code point (>= 0xd800 && <= 0xdfff)")},
+      {"\\N{EM DASH}", 0, other("re.error: bad escape \\N")},
+      {"a\\L", 0, other("re.error: bad escape \\L")},
       {"a", 4, error_debug_text({ErrorKind::Unsupported, "re flags 4"})},
       {"a", 2 | 256, error_debug_text({ErrorKind::Unsupported, "re flags 258"})},
   };
@@ -86,6 +99,24 @@ TEST(ReCompile, OneCompiledPatternPerTextAndFlagsOnEachThread) {
   }).join();
   EXPECT_NE(on_other_thread, nullptr);
   EXPECT_NE(on_other_thread, first->payload());
+}
+
+// A thread keeps its 512 latest patterns: the oldest compile goes first,
+// and finding a pattern in the cache does not make it younger.
+TEST(ReCompile, TheCacheHoldsTheLatest512Patterns) {
+  std::thread([] {
+    auto text = [](int k) { return "p" + std::to_string(k); };
+    auto payload = [&](int k) { return re_compile(text(k), 0)->payload(); };
+    std::vector<Value> first;
+    for (int k = 0; k < 512; ++k) first.push_back(*re_compile(text(k), 0));
+    EXPECT_EQ(payload(0), first[0].payload());
+    EXPECT_EQ(payload(511), first[511].payload());
+    re_compile(text(512), 0);  // the 513th drops p0
+    EXPECT_EQ(payload(1), first[1].payload());
+    EXPECT_NE(payload(0), first[0].payload());  // compiled anew, which drops p1
+    EXPECT_NE(payload(1), first[1].payload());  // and so on: this drops p2
+    EXPECT_EQ(payload(3), first[3].payload());
+  }).join();
 }
 
 TEST(ReCompile, AFailedCompileFailsAgainTheSameWay) {

@@ -84,7 +84,14 @@ TEST(RePattern, MethodsByNameReachBothKinds) {
   auto m = call_method(*p, "search", std::vector<Value>{S("abbcb")});
   ASSERT_TRUE(m);
   EXPECT_EQ(outcome(call_method(*m, "span", std::vector<Value>{I(1)})), "(2, 3)");
-  EXPECT_EQ(outcome(call_method(*p, "scanner", {})), failure(ErrorKind::Unsupported, "re.scanner"));
+  // Only the six methods of the module's table answer; Python's others are
+  // refused by name, with or without arguments.
+  for (const char* name : {"scanner", "finditer", "subn"}) {
+    EXPECT_EQ(outcome(call_method(*p, name, {})), failure(ErrorKind::Unsupported, std::string("re.") + name));
+    EXPECT_EQ(outcome(call_method(*p, name, std::vector<Value>{S("b"), S("abbcb")})),
+              failure(ErrorKind::Unsupported, std::string("re.") + name));
+  }
+  EXPECT_EQ(outcome(call("b", "subn", {S("x"), S("abc")})), failure(ErrorKind::Unsupported, "re.subn"));
   EXPECT_EQ(outcome(call_method(*m, "lastindex", {})), failure(ErrorKind::Unsupported, "Match.lastindex"));
 }
 
@@ -97,7 +104,6 @@ TEST(RePattern, ArgumentsAreCheckedInTheirOrder) {
   };
   const Case cases[] = {
       {"sub", {S("x")}, failure(ErrorKind::Type, "sub()")},
-      {"subn", {}, failure(ErrorKind::Type, "subn()")},
       {"match", {}, failure(ErrorKind::Type, "match()")},
       {"findall", {}, failure(ErrorKind::Type, "findall()")},
       {"split", {}, failure(ErrorKind::Type, "split()")},
@@ -157,7 +163,7 @@ TEST(RePattern, CallableReplacementsSeeEachMatch) {
     seen.push_back(value_repr(args[0]));
     return value_int(7);
   });
-  EXPECT_EQ(outcome(call("é+", "subn", {record, S("aébééc")})), "('a7b7c', 2)");
+  EXPECT_EQ(outcome(call("é+", "sub", {record, S("aébééc")})), "'a7b7c'");
   EXPECT_EQ(seen, (std::vector<std::string>{"<re.Match object; span=(1, 2), match='é'>",
                                             "<re.Match object; span=(3, 5), match='éé'>"}));
 

@@ -2,7 +2,8 @@
 // compiled once per thread, and the Pattern and Match values they give.
 //
 // A pattern text is translated into the dialect of the backtracking engine
-// underneath and kept in a per-thread cache under (text, flags). Script
+// underneath and kept in a per-thread cache under (text, flags), which holds
+// the thread's 512 latest patterns. Script
 // positions (pos, endpos, start, end, span) count characters; the engine
 // works on byte offsets of the UTF-8 text and the module converts between
 // the two. A search that backtracks without end stops at the engine's match,
@@ -50,13 +51,10 @@ PyResult match_call_method(const Value& match, std::string_view name, std::span<
 PyResult re_match_by_name(const Value& pattern, std::string_view method, const Value& subject, int64_t pos,
                           std::optional<int64_t> endpos);
 PyResult re_findall(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos);
-PyResult re_finditer(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos);
 PyResult re_split(const Value& pattern, const Value& subject, int64_t maxsplit);
 // `repl` is a template Str or a Function of the Match; count 0 or less
 // replaces every match.
 PyResult re_sub(const Value& pattern, const Value& repl, const Value& subject, int64_t count);
-// (new text, number of replacements).
-PyResult re_subn(const Value& pattern, const Value& repl, const Value& subject, int64_t count);
 // match[key]: the group's text, or None when it did not take part.
 PyResult match_group_value(const Value& match, const Value& key);
 
