@@ -59,9 +59,8 @@ char32_t char_at(std::string_view s, size_t at, size_t& next) {
 }
 
 // [[fill]align]: the fill may be any character, so it is read as one.
-// Returns whether a fill was given.
-bool read_fill_align(std::string_view s, size_t& pos, FormatSpec& spec) {
-  if (s.empty()) return false;
+void read_fill_align(std::string_view s, size_t& pos, FormatSpec& spec) {
+  if (s.empty()) return;
   size_t after_first = 0;
   char32_t first = char_at(s, 0, after_first);
   if (after_first < s.size()) {
@@ -71,14 +70,13 @@ bool read_fill_align(std::string_view s, size_t& pos, FormatSpec& spec) {
       spec.fill = first;
       spec.align = static_cast<char>(second);
       pos = after_second;
-      return true;
+      return;
     }
   }
   if (is_align(first)) {
     spec.align = static_cast<char>(first);
     pos = after_first;
   }
-  return false;
 }
 
 }  // namespace
@@ -86,7 +84,7 @@ bool read_fill_align(std::string_view s, size_t& pos, FormatSpec& spec) {
 std::optional<FormatSpec> format_spec_parse(std::string_view s) {
   FormatSpec spec;
   size_t pos = 0;
-  bool fill_given = read_fill_align(s, pos, spec);
+  read_fill_align(s, pos, spec);
   if (pos < s.size() && (s[pos] == '+' || s[pos] == '-' || s[pos] == ' ')) spec.sign = s[pos++];
   take(s, pos, 'z');
   spec.alternate = take(s, pos, '#');
@@ -105,10 +103,12 @@ std::optional<FormatSpec> format_spec_parse(std::string_view s) {
     spec.type = char_at(s, pos, pos);
     if (pos < s.size()) return std::nullopt;
   }
-  // The zero flag pads with zeros unless a fill is given, between the
-  // sign and the digits unless an alignment is given.
-  if (spec.zero && !fill_given) spec.fill = U'0';
-  if (spec.zero && spec.align == 0) spec.align = '=';
+  // The zero flag pads with zeros between the sign and the digits, but only
+  // where no alignment is given: "^020" centres between blanks.
+  if (spec.zero && spec.align == 0) {
+    spec.fill = U'0';
+    spec.align = '=';
+  }
   return spec;
 }
 
@@ -355,10 +355,17 @@ FloatLayout float_layout_of_text(std::string_view s) {
 }
 
 // A valid specification's sign, grouping, precision and type; its other
-// options (z, #, an explicit "-") change nothing for floats.
+// options (z, #, an explicit "-") change nothing for floats. A type that is
+// neither a letter nor "%" is read as the unparsed text would be: it ends
+// the precision part, which then holds no precision, and the type is the
+// empty one (so "<<<" prints 42 as "42").
 FloatLayout float_layout_of_spec(const FormatSpec& spec, std::string_view type_text) {
   FloatLayout layout{spec.sign, spec.grouping, spec.precision, type_text, false};
   layout.bare_repr = spec.sign != '+' && spec.grouping == 0 && !spec.precision && spec.type == 0;
+  if (!type_text.empty() && !is_type_start(type_text[0])) {
+    layout.type = {};
+    layout.precision.reset();
+  }
   return layout;
 }
 

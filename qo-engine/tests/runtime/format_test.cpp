@@ -213,6 +213,31 @@ TEST(Format, RuntimeChoicesWherePythonDiffers) {
   });
 }
 
+// Two rules where CPython prints otherwise or refuses: the zero flag pads
+// with zeros only where no alignment is given (an explicit one keeps the
+// fill, a blank unless one is given), and a type that is neither a letter
+// nor "%" leaves the plain 12-digit layout, its precision unread.
+TEST(Format, ZeroFlagUnderAnAlignmentAndTypesThatAreNoLetter) {
+  expect_all({
+      {value_float(1.0), "^020.3g", "         1          "},
+      {value_float(-2.5), "<08.1f", "-2.5    "},
+      {value_float(-2.5), "=+08.1f", "-    2.5"},
+      {value_int(810567), "=031_o", "                       305_7107"},
+      {value_int(-42), "^07", "  -42  "},
+      {value_int(5), ">+08x", "      +5"},
+      {value_int(5), "*<05", "5****"},
+      {value_int(5), "08", "00000005"},
+      {value_int(-5), "+08", "-0000005"},
+      {value_int(42), "<<<", "42"},
+      {value_int(42), ",,", "42"},
+      {value_int(1234567), ",,", "1,234,567"},
+      {value_float(42.0), "<<<", "42"},
+      {value_float(2.0 / 3.0), ".2<", "0.666666666667"},
+      {value_float(2.0 / 3.0), "*>16.2!", "**0.666666666667"},
+      {value_float(1e20), "+é", "+1e+20"},
+  });
+}
+
 TEST(Format, RefusalsCarryTheirMessages) {
   expect_all({
       {value_int(5), ".2d", "error: Value(\"Precision not allowed in integer format specifier\")"},
@@ -301,7 +326,7 @@ TEST(Format, SpecificationParts) {
   EXPECT_EQ(zero->align, '=');
   auto zero_left = format_spec_parse("<08");
   ASSERT_TRUE(zero_left.has_value());
-  EXPECT_EQ(zero_left->fill, U'0');
+  EXPECT_EQ(zero_left->fill, U' ');
   EXPECT_EQ(zero_left->align, '<');
   auto filled = format_spec_parse("x<08");
   ASSERT_TRUE(filled.has_value());

@@ -5,7 +5,8 @@ Run from this folder: python3 gen_format_table.py > format_table.inc
 
 Only the layouts where the runtime means to agree with Python are written:
 cases whose text the runtime deliberately prints otherwise (zero padding
-with grouping, '#' and 'z' on floats, upper-case E/G, the empty type with
+with grouping, the zero flag under an alignment without a fill, which pads
+with the blank, '#' and 'z' on floats, upper-case E/G, the empty type with
 a precision or a sign where Python keeps a '.0', and the like) are left to
 the hand-written tables of format_test.cpp. Fractions: CPython 3.11 has no
 Fraction.__format__, so the exact ".Nf" text is computed here with
@@ -24,14 +25,15 @@ FRACTIONS = [Fraction(1, 3), Fraction(5, 2), Fraction(-1, 1000), Fraction(1, 8),
 
 INT_SPECS = ['', 'd', 'n', 'b', 'o', 'x', 'X', '#b', '#o', '#x', '#X', '#010x', '+d', ' d', '-d',
              '=+6d', '>8', '<8', '^9', '*^9', '0>5', '010d', ',', ',d', '_d', '_b', '_x', '#_x',
-             '12,', '+12_', 'é<7', '€^8x', 'z5d', '08b', '#08o', '<05', '^07', 'x<05', '>+08x']
+             '12,', '+12_', 'é<7', '€^8x', 'z5d', '08b', '#08o', '<05', '^07', 'x<05', '>+08x',
+             '*^09', '0=+08', '-=#010x']
 INT_FLOAT_SPECS = ['.2f', 'e', '%', 'g', '.3e', ',.2f', '10.1f', '.10g', 'E', 'F']
 FLOAT_SPECS = ['', '.2f', ',.2f', '_.2f', '10.1f', '<10.1f', '^10.1f', '>10.1f', '010.1f',
                '=+12.3f', '+.3f', ' .3f', '+f', 'f', 'F', '.0f', '.1f', '.20f', 'e', '.3e',
                '.0e', '+e', '12.2e', 'E', '%', '.1%', ',.0%', 'g', '.3g', '.10g', '.12g', '.17g',
                '.0g', ',g', '_g', '+g', 'G', '10', '<10', '*>12', '^15', '+', ' ', ',', '_', '.3',
                '.10', '+.3', ',.12', '15.4g', '012.3e', '+015,.2f', 'é^12.2f', '.40f', '.30e',
-               '.25g', '30.20f', '^08.1f', '<010.2e', '*<08.1f']
+               '.25g', '30.20f', '^08.1f', '<010.2e', '*<08.1f', '*^020.3g', ' =+010.2f']
 
 
 def cxx(text):
@@ -49,13 +51,20 @@ def has_zero_flag(spec):
     return rest.startswith('0')
 
 
+def zero_flag_pads_blanks(spec):
+    """Whether the runtime pads with blanks where Python pads with zeros:
+    the zero flag under an alignment that comes without a fill."""
+    aligned_without_fill = spec[:1] in ('<', '>', '=', '^') and spec[1:2] not in ('<', '>', '=', '^')
+    return aligned_without_fill and has_zero_flag(spec)
+
+
 def grouped(spec):
     return ',' in spec or '_' in spec
 
 
 def part_agrees(x, spec):
     """False for the specs whose float text the runtime prints otherwise."""
-    if '#' in spec or 'z' in spec or (has_zero_flag(spec) and grouped(spec)):
+    if '#' in spec or 'z' in spec or (has_zero_flag(spec) and grouped(spec)) or zero_flag_pads_blanks(spec):
         return False
     last = spec[-1:]
     kind = last if last.isalpha() or last == '%' else ''
@@ -72,7 +81,7 @@ def part_agrees(x, spec):
 
 def int_rows():
     for n, spec in itertools.product(INTS, INT_SPECS):
-        if has_zero_flag(spec) and grouped(spec):
+        if (has_zero_flag(spec) and grouped(spec)) or zero_flag_pads_blanks(spec):
             continue
         if spec.endswith('n') and grouped(spec):
             continue

@@ -38,8 +38,8 @@ struct FormatSpec {
 };
 
 // The parsed specification, or nothing when the text is not one. A zero
-// flag makes the fill "0" when no fill is given and the alignment '=' when
-// no alignment is given.
+// flag without an alignment makes the fill "0" and the alignment '='; under
+// an explicit alignment it changes nothing.
 std::optional<FormatSpec> format_spec_parse(std::string_view spec);
 
 // format(v, spec).
