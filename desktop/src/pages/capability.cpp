@@ -50,6 +50,20 @@ void conditions_list(const CapData& cap, const Palette& palette) {
   }
 }
 
+// The page's key, what --open takes to start on this page, at the right end
+// of the heading's row (below it when the row has no room left).
+void key_line(const CapabilityPage& page, const Palette& palette) {
+  const float width = app_text_width(FontFamily::Proportional, text_small, page.open_key);
+  const float right = ImGui::GetContentRegionMax().x;
+  ImGui::SameLine();
+  if (ImGui::GetCursorPosX() + width <= right)
+    ImGui::SetCursorPosX(right - width);
+  else
+    ImGui::NewLine();
+  app_text(FontFamily::Proportional, text_small, palette.muted, page.open_key);
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Open this page at start with --open %s", page.open_key.c_str());
+}
+
 // ---- form ----
 
 const FormField* field_named(const CapabilityForm& form, std::string_view name) {
@@ -244,6 +258,7 @@ void page_reset_form(CapabilityForm& form) {
 
 void page_header_card(const CapabilityPage& page, const Palette& palette) {
   app_text(FontFamily::Bold, 11.5f, palette.muted, page.heading);
+  key_line(page, palette);
   app_label(FontFamily::Bold, 24.0f, page.name);
   if (!page.cap_data) return;
   const CapData& cap = *page.cap_data;

@@ -145,6 +145,7 @@ bool open_capability_page(AppState& state, std::string_view model_id, std::strin
   page->name = page_name(page->cap_data, key);
   page->topic = topic_of(model_id, key);
   page->heading = page_heading(model_id, page->topic);
+  page->open_key = std::string(model_id) + "/" + std::string(key);
   page->form = std::move(*form);
   page->entry = &own;
   page->figures_dark = state.dark;

@@ -102,7 +102,8 @@ struct CapabilityPage {
   std::string key;
   std::string name;
   std::string topic;
-  std::string heading;  // "{model} · {topic}" in capitals, made once at opening
+  std::string heading;   // "{model} · {topic}" in capitals, made once at opening
+  std::string open_key;  // "{model}/{key}", as --open takes it
   CapabilityForm form;
   std::vector<ShownFigure> textures;
   std::shared_ptr<const ComputeResult> result;

@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include "pages/display_data.h"
+#include "pages/form.h"
 #include "pages/state.h"
 #include "shell/window.h"
 #include "qo/base/embed.h"
@@ -23,12 +24,64 @@ bool has_argument(const std::vector<std::string>& args, std::string_view a, std:
   return std::any_of(args.begin(), args.end(), [&](const std::string& s) { return s == a || (!b.empty() && s == b); });
 }
 
-// The element after the first occurrence of `name`; later occurrences are
-// never looked at, and a first occurrence in last place means absent.
-std::optional<std::string> option_value(const std::vector<std::string>& args, std::string_view name) {
-  auto it = std::find(args.begin(), args.end(), name);
-  if (it == args.end() || std::next(it) == args.end()) return std::nullopt;
-  return *std::next(it);
+// What --help prints under the usage line, one option a line; the README's
+// "Command line" section shows the same text.
+constexpr std::string_view option_lines =
+    "  --open <model>/<capability>  start on that capability's page (its key is shown there), or <model>'s page\n"
+    "  --theme dark|light           start in the dark or the light colours\n"
+    "  --ask \"question\"             start by asking a question in words\n"
+    "  --selftest                   compute every worked example and report; exit 0 on PASS, 1 on FAIL\n"
+    "  -V, --version                print the program's version and exit\n"
+    "  -h, --help                   print this help and exit\n";
+
+// An element that is an option, so never the value of the option before it.
+bool is_option_word(std::string_view arg) { return arg.starts_with("--") || arg == "-V" || arg == "-h"; }
+
+// The slot of a valued option, or none for any other word.
+std::optional<std::string>* valued_option(LaunchOptions& options, std::string_view arg) {
+  if (arg == "--open") return &options.open;
+  if (arg == "--theme") return &options.theme;
+  if (arg == "--ask") return &options.ask;
+  return nullptr;
+}
+
+// Whether --open names the own model, alone or with one of its capabilities,
+// exactly as opening the first page will read it.
+bool names_something_to_open(std::string_view target) {
+  const size_t slash = target.find('/');
+  const std::string_view model_id = target.substr(0, slash);
+  const std::string_view key = slash == std::string_view::npos ? std::string_view() : target.substr(slash + 1);
+  if (model_id != app_model_entry().id) return false;
+  return key.empty() || catalog_capability_form(key).has_value();
+}
+
+CommandLine refused(std::string problem) { return {RunKind::Refused, {}, std::move(problem)}; }
+
+// The options after the program's name, read strictly: every element is an
+// option or the value of the valued option before it; of an option given
+// twice, the first value counts.
+CommandLine read_options(const std::vector<std::string>& args) {
+  LaunchOptions options;
+  bool selftest = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--selftest") {
+      selftest = true;
+      continue;
+    }
+    std::optional<std::string>* slot = valued_option(options, arg);
+    if (!slot) {
+      return refused(arg.starts_with('-') ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'");
+    }
+    if (i + 1 == args.size() || is_option_word(args[i + 1])) return refused(arg + " needs a value");
+    ++i;
+    if (!*slot) *slot = args[i];
+  }
+  if (options.theme && *options.theme != "dark" && *options.theme != "light")
+    return refused("--theme must be dark or light, not '" + *options.theme + "'");
+  if (options.open && !names_something_to_open(*options.open))
+    return refused("--open names no model or capability: '" + *options.open + "'");
+  return {selftest ? RunKind::Selftest : RunKind::Interactive, std::move(options), {}};
 }
 
 void print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
@@ -66,15 +119,20 @@ std::string app_version_line() {
 
 std::string app_usage_line() {
   return "usage: " + app_program_name() +
-         " [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | --selftest | --version\n";
+         " [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | --selftest | --version | "
+         "--help\n";
+}
+
+std::string app_help_text() { return app_usage_line() + std::string(option_lines); }
+
+std::string app_refusal_text(const CommandLine& command) {
+  return app_program_name() + ": " + command.problem + "\n" + app_usage_line();
 }
 
 CommandLine app_parse_command_line(const std::vector<std::string>& args) {
-  if (has_argument(args, "-V", "--version")) return {RunKind::Version, {}};
-  if (has_argument(args, "-h", "--help")) return {RunKind::Help, {}};
-  if (has_argument(args, "--selftest")) return {RunKind::Selftest, {}};
-  return {RunKind::Interactive,
-          {option_value(args, "--open"), option_value(args, "--theme"), option_value(args, "--ask")}};
+  if (has_argument(args, "-V", "--version")) return {RunKind::Version, {}, {}};
+  if (has_argument(args, "-h", "--help")) return {RunKind::Help, {}, {}};
+  return read_options(args);
 }
 
 int app_main(int argc, char** argv) {
@@ -82,7 +140,8 @@ int app_main(int argc, char** argv) {
   const CommandLine command = app_parse_command_line(args);
   switch (command.kind) {
     case RunKind::Version: print(stdout, app_version_line()); return 0;
-    case RunKind::Help: print(stdout, app_usage_line()); return 0;
+    case RunKind::Help: print(stdout, app_help_text()); return 0;
+    case RunKind::Refused: print(stderr, app_refusal_text(command)); return 2;
     case RunKind::Selftest: return selftest_run();
     case RunKind::Interactive: break;
   }

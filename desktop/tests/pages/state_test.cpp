@@ -66,6 +66,7 @@ TEST_F(AppStateTest, OpeningACapabilityRecordsItAndComputesWhenAsked) {
   const CapData* cap = model_find_cap(catalog_model_data(0), known_key);
   EXPECT_EQ(page->name, cap ? cap->name : "percent change");
   EXPECT_EQ(page->topic, "Arithmetic");
+  EXPECT_EQ(page->open_key, std::string("tessary/") + known_key) << "what --open takes";
   EXPECT_EQ(page->entry, &app_model_entry());
   EXPECT_TRUE(page->figures_dark);
   EXPECT_EQ(state->last_opened, (CapabilityRef{"tessary", known_key}));
