@@ -113,17 +113,19 @@ float button_width(const char* label) {
   return ImGui::CalcTextSize(label, nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2;
 }
 
-// "About" at the right edge, the theme switch left of it.
-void top_bar_actions(AppState& state) {
+// "About" at the right edge, the theme switch left of it. Returns whether
+// the switch was clicked.
+bool top_bar_actions(AppState& state) {
   const char* theme_label = state.dark ? "\u2600 Light" : "\u263E Dark";
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float right = ImGui::GetWindowContentRegionMax().x;
   const float theme_x = right - button_width("About") - spacing - button_width(theme_label);
   ImGui::SameLine(std::max(theme_x, ImGui::GetCursorPosX()));
-  if (ImGui::Button(theme_label)) app_switch_theme(state);
+  const bool switched = ImGui::Button(theme_label);
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Switch theme");
   ImGui::SameLine();
   if (ImGui::Button("About")) state.about_open = true;
+  return switched;
 }
 
 void about_window(AppState& state, const Palette& palette) {
@@ -194,12 +196,13 @@ void app_update(AppState& state, UiContext& ctx, const FrameKeys& keys) {
 
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const float top_height = top_panel_height();
+  bool switch_theme = false;
   {
     PanelFrame frame(palette.faint, palette.border, ImVec2(14.0f, 9.0f));
     ImGui::SetNextWindowPos(viewport->WorkPos);
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, top_height));
     ImGui::Begin("##top-panel", nullptr, panel_flags | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar);
-    app_top_panel(state, ctx, palette.accent);
+    switch_theme = app_top_panel(state, ctx, palette.accent);
     ImGui::End();
   }
   const float below = std::max(1.0f, viewport->WorkSize.y - top_height);
@@ -229,13 +232,17 @@ void app_update(AppState& state, UiContext& ctx, const FrameKeys& keys) {
     ImGui::End();
   }
   about_window(state, palette);
+  // The new theme's style is set once no window of the frame is open: a
+  // panel restores the colours it pushed when it ends, and would put the
+  // old theme's fills back into the style for every later window.
+  if (switch_theme) app_switch_theme(state);
 }
 
-void app_top_panel(AppState& state, UiContext& ctx, Rgb accent) {
+bool app_top_panel(AppState& state, UiContext& ctx, Rgb accent) {
   brand_button(state, accent);
   ImGui::SameLine(0.0f, ImGui::GetStyle().ItemSpacing.x + 10.0f);
   ask_box(state, ctx);
-  top_bar_actions(state);
+  return top_bar_actions(state);
 }
 
 ColumnPlacement app_column_placement(float available) {

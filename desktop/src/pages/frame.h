@@ -35,7 +35,9 @@ inline constexpr const char* ask_hint = "Ask in words, e.g. What is 15% of 80?";
 // no widget held the keyboard focus.
 void app_handle_keys(AppState& state, UiContext& ctx, const FrameKeys& keys, bool widget_had_focus);
 
-void app_top_panel(AppState& state, UiContext& ctx, Rgb accent);
+// The top bar; returns whether its theme switch was clicked, which the
+// frame acts on after its last window.
+bool app_top_panel(AppState& state, UiContext& ctx, Rgb accent);
 void app_search_box(AppState& state, UiContext& ctx, const Palette& palette);
 void app_central_panel(AppState& state, UiContext& ctx, const Palette& palette);
 void app_about_text(Rgb muted, Rgb accent);

@@ -2,6 +2,10 @@
 // the window laid out by the toolkit without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "pages/frame.h"
 #include "shell/theme.h"
 #include "shared/headless.h"
@@ -96,6 +100,42 @@ TEST_F(HeadlessFrame, CtrlKIsTakenByTheSearchBoxInTheSameFrame) {
   const uint64_t before = state->request_counter;
   frame(*state, FrameKeys{false, false, 1});
   EXPECT_EQ(state->request_counter, before);
+}
+
+// WCAG's contrast ratio of two colours of the style.
+double contrast(const ImVec4& a, const ImVec4& b) {
+  const auto luminance = [](const ImVec4& c) {
+    const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.x) + 0.7152 * linear(c.y) + 0.0722 * linear(c.z);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The theme switch clicked in the top bar, with the about window open:
+// every window drawn afterwards (the about window among them) takes the new
+// theme's fill, text and fields, and they read as well as when the program
+// starts in that theme: text on the window at least 4.5:1, a field on it at
+// least 1.5:1.
+TEST_F(HeadlessFrame, AThemeSwitchGivesEveryWindowTheNewThemesReadableColours) {
+  for (bool start_dark : {true, false}) {
+    app_apply_theme(start_dark);
+    auto state = app_new_state(start_dark);
+    state->workers.start = [](std::function<void()>) { return true; };
+    state->about_open = true;
+    frame(*state);
+    click(*state, widget_id("##top-panel", {start_dark ? "\u2600 Light" : "\u263E Dark"}));
+    frame(*state);
+    ASSERT_EQ(state->dark, !start_dark);
+    const Palette& palette = palette_for(state->dark);
+    const ImVec4* colours = ImGui::GetStyle().Colors;
+    EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(colours[ImGuiCol_WindowBg]), rgb_u32(palette.card)) << start_dark;
+    EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(colours[ImGuiCol_Border]), rgb_u32(palette.border)) << start_dark;
+    EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(colours[ImGuiCol_Text]), rgb_u32(palette.text)) << start_dark;
+    EXPECT_GE(contrast(colours[ImGuiCol_Text], colours[ImGuiCol_WindowBg]), 4.5) << start_dark;
+    EXPECT_GE(contrast(colours[ImGuiCol_FrameBg], colours[ImGuiCol_WindowBg]), 1.5) << start_dark;
+    EXPECT_TRUE(state->about_open);
+  }
 }
 
 TEST_F(HeadlessFrame, ThemeSwitchRedrawsOnlyFiguresDrawnForTheOtherTheme) {
