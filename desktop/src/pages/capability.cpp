@@ -103,7 +103,7 @@ void find_row(CapabilityPage& page) {
 
 void field_caption(const FormField& field, const Palette& palette) {
   app_text(FontFamily::Monospace, text_mono, palette.accent, field.name);
-  const std::string_view optional = field.required ? "" : " (optional)";
+  const std::string_view optional = field_optional_mark(field);
   const float width = app_text_width(FontFamily::Proportional, text_small, field.meaning) +
                       app_text_width(FontFamily::Proportional, text_small, optional);
   app_flow(std::min(width, ImGui::GetContentRegionAvail().x));

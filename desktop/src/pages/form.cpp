@@ -64,6 +64,12 @@ CapabilityForm empty_form(std::string_view key) {
 
 bool field_takes_unit(const FormField& field) { return !field.kind_unit.empty() && field.kind_unit != "1"; }
 
+std::string_view field_optional_mark(const FormField& field) {
+  // Some meanings say so themselves: "a value to invert (optional)".
+  if (field.required || field.meaning.find("(optional") != std::string::npos) return "";
+  return " (optional)";
+}
+
 std::optional<CapabilityForm> capability_form_of(const qo::Pack& pack, const CapData* cap, std::string_view key) {
   if (const qo::Relation* relation = qo::pack_find_procedure(pack.relations, key)) {
     CapabilityForm form = empty_form(key);

@@ -49,6 +49,10 @@ struct CapabilityForm {
 // other than "1".
 bool field_takes_unit(const FormField& field);
 
+// What follows a field's meaning in its caption: " (optional)" for an
+// optional field whose meaning does not already say so, else nothing.
+std::string_view field_optional_mark(const FormField& field);
+
 // The form of the own model's capability `key`, or none when the model's
 // pack has neither a relation nor a procedure of that key.
 std::optional<CapabilityForm> catalog_capability_form(std::string_view key);

@@ -49,6 +49,33 @@ TEST(CapabilityForm, EveryShippedCapabilityGetsItsDeclaredInputsAndWorkedExample
   }
 }
 
+// Every optional field says so once in its caption: a meaning that says
+// it already gets nothing more.
+TEST(CapabilityForm, EveryOptionalFieldIsMarkedOnce) {
+  const qo::Pack& pack = tessary::model_pack();
+  size_t optional = 0;
+  for (const qo::Procedure& procedure : pack.procedures) {
+    const std::optional<CapabilityForm> form = shipped_form(procedure.key);
+    ASSERT_TRUE(form) << procedure.key;
+    for (const FormField& field : form->fields) {
+      const std::string caption = field.meaning + std::string(field_optional_mark(field));
+      const size_t first = caption.find("optional");
+      EXPECT_EQ(first != std::string::npos, !field.required) << procedure.key << "." << field.name << ": " << caption;
+      if (first == std::string::npos) continue;
+      ++optional;
+      EXPECT_EQ(caption.find("optional", first + 1), std::string::npos) << procedure.key << "." << field.name;
+    }
+  }
+  EXPECT_GT(optional, 0u);
+  FormField n2;
+  n2.meaning = "quantity of the second offer (optional)";
+  EXPECT_EQ(field_optional_mark(n2), "");
+  n2.meaning = "quantity of the second offer";
+  EXPECT_EQ(field_optional_mark(n2), " (optional)");
+  n2.required = true;
+  EXPECT_EQ(field_optional_mark(n2), "");
+}
+
 TEST(CapabilityForm, ShippedRowsCarryTypesChoicesAndGaps) {
   const auto inequality = shipped_form("abs_linear_inequality");
   ASSERT_TRUE(inequality);
