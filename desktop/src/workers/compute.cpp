@@ -125,8 +125,11 @@ std::string row_label(const std::string& name, const CapabilityForm& form, const
   return output == cap->outputs.end() ? std::string() : output->meaning;
 }
 
-std::string shown_text(const qo::Json& value) {
-  if (value.is_null()) return "none";
+// A value that is absent (null) reads as the word its description uses:
+// "undefined" where the description says where the value is undefined (the
+// tangent at 90 degrees), else "none" (no excluded point).
+std::string shown_text(const qo::Json& value, std::string_view label) {
+  if (value.is_null()) return label.find("undefined") != std::string_view::npos ? "undefined" : "none";
   if (value.is_bool()) return value.as_bool() ? "true" : "false";
   if (auto text = qo::value_text(value)) return std::move(*text);
   return qo::json_write(value);
@@ -138,7 +141,9 @@ std::string exact_text(const qo::Json& value) {
 }
 
 ValueRow value_row(const RawRow& raw, const CapabilityForm& form, const CapData* cap) {
-  return {raw.name, row_label(raw.name, form, cap), shown_text(raw.value), exact_text(raw.value),
+  std::string label = row_label(raw.name, form, cap);
+  std::string shown = shown_text(raw.value, label);
+  return {raw.name, std::move(label), std::move(shown), exact_text(raw.value),
           raw.unit == "1" ? std::string() : raw.unit};
 }
 

@@ -4,6 +4,7 @@
 // answer, the explanation's fallback, and the run kept for the figure step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -163,6 +164,35 @@ bool has_no_templates(std::string_view key) {
 bool procedure_missing(std::string_view key) {
   const tessary::NativeEntry* entry = tessary::model_native_entry(key);
   return entry && !entry->call;
+}
+
+// A tangent that does not exist reads "undefined", as its description
+// says; an excluded point that does not exist reads "none".
+TEST(ComputeRun, AnAbsentValueReadsAsItsDescriptionSays) {
+  struct Case {
+    const char* key;
+    const char* input;
+    const char* value;
+    const char* output;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"unit_circle_exact", "deg", "90", "tan", "undefined"},
+      {"domain_sqrt_over_linear", "a", "1", "excluded", "none"},
+  };
+  for (const Case& c : cases) {
+    std::optional<CapabilityForm> form = catalog_capability_form(c.key);
+    ASSERT_TRUE(form) << c.key;
+    auto field = std::ranges::find(form->fields, c.input, &FormField::name);
+    ASSERT_NE(field, form->fields.end()) << c.key;
+    field->value = c.value;
+    const ComputeResult result = compute_run(app_model_entry(), *form);
+    ASSERT_TRUE(result.solved) << c.key << ": " << result.message;
+    auto row = std::ranges::find(result.rows, c.output, &ValueRow::name);
+    ASSERT_NE(row, result.rows.end()) << c.key;
+    EXPECT_EQ(row->shown, c.shown) << c.key;
+    EXPECT_EQ(row->exact, "null") << c.key;
+  }
 }
 
 TEST(ComputeRun, EveryWorkedExampleAnswersAndIsExplained) {
