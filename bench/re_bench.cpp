@@ -1,8 +1,9 @@
-// Speed of the `re` module: a cached compile, a search and a substitution
+// Speed of the `re` module: a cached compile, searches and a substitution
 // over a 200-character formula (the same calls are timed in CPython with
-// `python3 -m timeit` for the ratios), runaway patterns that must end
-// within milliseconds, and the formula reader on a plain and on hostile
-// 300-character formulas.
+// `python3 -m timeit` for the ratios, e.g. -s "import re;
+// p = re.compile(r'([a-z\d])*+\s*[%=]'); s = FORMULA" "p.search(s)"),
+// runaway patterns that must end within milliseconds, and the formula reader
+// on a plain and on hostile 300-character formulas.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -44,6 +45,22 @@ void BM_Sub200(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qo::pattern_call_method(p, "sub", args));
 }
 BENCHMARK(BM_Sub200);
+
+// A search that fails at every start of the 200 characters, through a
+// group under a possessive quantifier, which the interpreter runs (the
+// native code would keep a failed attempt's capture), and through the same
+// group under a greedy quantifier, which the native code runs.
+void search_all(benchmark::State& state, const char* pattern) {
+  Value p = compiled(pattern);
+  const Value args[] = {qo::value_from_str(formula_200)};
+  for (auto _ : state) benchmark::DoNotOptimize(qo::pattern_call_method(p, "search", args));
+}
+
+void BM_SearchPossessiveGroup200(benchmark::State& state) { search_all(state, "([a-z\\d])*+\\s*[%=]"); }
+BENCHMARK(BM_SearchPossessiveGroup200)->Unit(benchmark::kMicrosecond);
+
+void BM_SearchGreedyGroup200(benchmark::State& state) { search_all(state, "([a-z\\d])*\\s*[%=]"); }
+BENCHMARK(BM_SearchGreedyGroup200)->Unit(benchmark::kMicrosecond);
 
 // (a+)+b over 40 a's: the engine sees at once that no b is there.
 void BM_NestedRepeatNoMatch(benchmark::State& state) {
