@@ -6,7 +6,7 @@
 // (only possible through in-place changes) would make both recurse without
 // end, and one that holds itself more than once would make them branch
 // without end. So a pair of containers met again while its own comparison
-// is in progress, or nesting deeper than `max_compare_depth`, counts as
+// is in progress, or nesting deeper than `max_nesting_depth`, counts as
 // unequal for == and fails the ordering with Other "maximum recursion depth
 // exceeded in comparison", as Python's recursion limit would.
 #include <cmath>
@@ -19,8 +19,6 @@
 namespace qo {
 
 namespace {
-
-constexpr size_t max_compare_depth = 1000;
 
 Fail error_compare_depth() { return error_other("maximum recursion depth exceeded in comparison"); }
 
@@ -38,7 +36,7 @@ struct Comparing {
 // progress (a cycle, which can only come back to itself) or the nesting is
 // too deep.
 std::optional<Comparing> enter(const Comparing& outer, const Value& a, const Value& b) {
-  if (outer.depth >= max_compare_depth) return std::nullopt;
+  if (outer.depth >= max_nesting_depth) return std::nullopt;
   for (const Comparing* c = &outer; c != nullptr; c = c->outer) {
     if (c->a == a.payload() && c->b == b.payload()) return std::nullopt;
   }

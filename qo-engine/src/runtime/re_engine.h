@@ -58,8 +58,14 @@ struct MatchData : Shared {
   Value subject;
 };
 
-inline const PatternData& pattern_data(const Value& v) { return *static_cast<const PatternData*>(v.payload()); }
-inline const MatchData& match_data(const Value& v) { return *static_cast<const MatchData*>(v.payload()); }
+inline const PatternData& pattern_data(const Value& v) {
+  assert(v.is(Kind::Pattern));
+  return *static_cast<const PatternData*>(v.payload());
+}
+inline const MatchData& match_data(const Value& v) {
+  assert(v.is(Kind::Match));
+  return *static_cast<const MatchData*>(v.payload());
+}
 
 // The engine's description of an error code.
 std::string re_engine_message(int code);

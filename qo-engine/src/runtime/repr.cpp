@@ -4,12 +4,13 @@
 // Float digits and string quoting come from num.h. Printing never fails. A
 // container met again while it is being printed (it holds itself) prints as
 // "[...]", "{...}", "set(...)" or "(...)", as Python prints a recursive list
-// or dict, so printing always ends.
-#include <algorithm>
+// or dict, and so does one nested deeper than max_nesting_depth, so
+// printing always ends and its recursion stays shallow.
 #include <cmath>
 
 #include "qo/base/num.h"
 #include "runtime/extension.h"
+#include "runtime/nesting.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
@@ -18,12 +19,9 @@ namespace qo {
 
 namespace {
 
-// The containers being printed, outermost first.
-using Printing = std::vector<const Shared*>;
+void append_repr(std::string& out, const Value& v, NestedWalk& printing);
 
-void append_repr(std::string& out, const Value& v, Printing& printing);
-
-void append_joined(std::string& out, const std::vector<Value>& items, Printing& printing) {
+void append_joined(std::string& out, const std::vector<Value>& items, NestedWalk& printing) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ", ";
     append_repr(out, items[i], printing);
@@ -39,7 +37,7 @@ std::string_view recursion_text(Kind kind) {
   }
 }
 
-void append_seq(std::string& out, const Value& v, Printing& printing) {
+void append_seq(std::string& out, const Value& v, NestedWalk& printing) {
   SeqData& data = v.seq();
   SharedBorrow borrow(data.borrow);
   bool tuple = v.is(Kind::Tuple);
@@ -49,7 +47,7 @@ void append_seq(std::string& out, const Value& v, Printing& printing) {
   out += tuple ? ')' : ']';
 }
 
-void append_dict(std::string& out, const Value& v, Printing& printing) {
+void append_dict(std::string& out, const Value& v, NestedWalk& printing) {
   DictData& data = v.dict();
   SharedBorrow borrow(data.borrow);
   out += '{';
@@ -62,7 +60,7 @@ void append_dict(std::string& out, const Value& v, Printing& printing) {
   out += '}';
 }
 
-void append_set(std::string& out, const Value& v, Printing& printing) {
+void append_set(std::string& out, const Value& v, NestedWalk& printing) {
   SetData& data = v.set();
   SharedBorrow borrow(data.borrow);
   if (data.items.empty()) {
@@ -74,13 +72,12 @@ void append_set(std::string& out, const Value& v, Printing& printing) {
   out += '}';
 }
 
-void append_container(std::string& out, const Value& v, Printing& printing) {
-  const Shared* self = v.payload();
-  if (std::find(printing.begin(), printing.end(), self) != printing.end()) {
+void append_container(std::string& out, const Value& v, NestedWalk& printing) {
+  InsideContainer inside(printing, v);
+  if (!inside.entered()) {
     out += recursion_text(v.kind());
     return;
   }
-  printing.push_back(self);
   if (v.is(Kind::Dict)) {
     append_dict(out, v, printing);
   } else if (v.is(Kind::Set)) {
@@ -88,7 +85,6 @@ void append_container(std::string& out, const Value& v, Printing& printing) {
   } else {
     append_seq(out, v, printing);
   }
-  printing.pop_back();
 }
 
 std::string complex_text(double re, double im) {
@@ -110,7 +106,7 @@ std::string bigint_repr(const ExactInt& n) {
   return "<int of " + std::to_string(exact_bit_length(n)) + " bits>";
 }
 
-void append_repr(std::string& out, const Value& v, Printing& printing) {
+void append_repr(std::string& out, const Value& v, NestedWalk& printing) {
   switch (v.kind()) {
     case Kind::None: out += "None"; return;
     case Kind::Bool: out += v.as_bool() ? "True" : "False"; return;
@@ -151,7 +147,7 @@ void append_repr(std::string& out, const Value& v, Printing& printing) {
 
 std::string value_repr(const Value& v) {
   std::string out;
-  Printing printing;
+  NestedWalk printing(WalkKind::Repr);
   append_repr(out, v, printing);
   return out;
 }

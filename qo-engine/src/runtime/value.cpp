@@ -1,9 +1,11 @@
 // Script values: construction, holders, truthiness and type names; script
 // errors.
 //
-// This file owns the payload allocation of the built-in kinds. It never
-// compares, prints or converts values.
+// This file owns the payload allocation of the built-in kinds and the
+// release of containers, which needs no recursion however deep they nest.
+// It never compares, prints or converts values.
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -121,6 +123,80 @@ Value value_set_of(std::vector<Value> distinct_items) {
   auto* data = new SetData;
   data->items = std::move(distinct_items);
   return Value::adopt(Kind::Set, data);
+}
+
+// ---------------------------------------------------------------------------
+// Release of nested containers
+//
+// Releasing a container releases its items, and an item that is a
+// container losing its last holder would release its own items in turn: a
+// recursion as deep as the nesting, which a list nested a million deep (a
+// few lines of script) turns into a stack overflow. So a container that
+// holds such an item hands the items of every container freed with it to
+// one loop, and each of those is freed empty.
+
+namespace {
+
+// A container that nobody else holds: releasing this holder frees it.
+bool container_freed_with_holder(const Value& v) {
+  switch (v.kind()) {
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Dict:
+    case Kind::Set: return v.payload()->holders == 1;
+    default: return false;
+  }
+}
+
+bool entry_frees_container(const DictEntry& entry) {
+  return container_freed_with_holder(entry.first) || container_freed_with_holder(entry.second);
+}
+
+void move_values(std::vector<Value>& items, std::vector<Value>& out) {
+  std::move(items.begin(), items.end(), std::back_inserter(out));
+  items.clear();
+}
+
+void move_entries(std::vector<DictEntry>& entries, std::vector<Value>& out) {
+  for (DictEntry& entry : entries) {
+    out.push_back(std::move(entry.first));
+    out.push_back(std::move(entry.second));
+  }
+  entries.clear();
+}
+
+// Releases the values in turn; a container freed on the way is emptied
+// into the list first, so nothing is released recursively.
+void release_without_recursion(std::vector<Value> pending) {
+  while (!pending.empty()) {
+    Value last = std::move(pending.back());
+    pending.pop_back();
+    if (!container_freed_with_holder(last)) continue;
+    if (last.is(Kind::Dict)) {
+      move_entries(last.dict().entries, pending);
+    } else {
+      move_values(last.is(Kind::Set) ? last.set().items : last.seq().items, pending);
+    }
+  }
+}
+
+void release_items(std::vector<Value>& items) {
+  if (std::none_of(items.begin(), items.end(), container_freed_with_holder)) return;
+  release_without_recursion(std::move(items));
+}
+
+}  // namespace
+
+SeqData::~SeqData() { release_items(items); }
+
+SetData::~SetData() { release_items(items); }
+
+DictData::~DictData() {
+  if (std::none_of(entries.begin(), entries.end(), entry_frees_container)) return;
+  std::vector<Value> pending;
+  pending.reserve(2 * entries.size());
+  move_entries(entries, pending);
+  release_without_recursion(std::move(pending));
 }
 
 Value value_list_from_floats(std::span<const double> xs) {

@@ -2,13 +2,14 @@
 //
 // The JSON side keeps numbers as decimal text: integers exactly, floats in
 // their shortest round-trip layout. Containers are read under a shared
-// borrow while they are converted.
+// borrow while they are converted; one met again inside itself, or nested
+// deeper than max_nesting_depth, becomes null.
 #include "qo/runtime/value_json.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "runtime/extension.h"
+#include "runtime/nesting.h"
 #include "qo/runtime/mpf.h"
 
 namespace qo {
@@ -33,28 +34,24 @@ Value list_of_edges(const std::vector<InputEdge>& edges) {
   return value_list(std::move(items));
 }
 
-// The containers being converted, outermost first.
-using Converting = std::vector<const Shared*>;
+Json to_json(const Value& v, NestedWalk& converting);
 
-Json to_json(const Value& v, Converting& converting);
-
-Json array_of(const std::vector<Value>& items, Converting& converting) {
+Json array_of(const std::vector<Value>& items, NestedWalk& converting) {
   Json out = Json::array();
   out.items().reserve(items.size());
   for (const Value& item : items) out.push(to_json(item, converting));
   return out;
 }
 
-Json object_of(const std::vector<DictEntry>& entries, Converting& converting) {
+Json object_of(const std::vector<DictEntry>& entries, NestedWalk& converting) {
   Json out = Json::object();
   for (const DictEntry& entry : entries) out.set(value_str(entry.first), to_json(entry.second, converting));
   return out;
 }
 
-Json container_to_json(const Value& v, Converting& converting) {
-  const Shared* self = v.payload();
-  if (std::find(converting.begin(), converting.end(), self) != converting.end()) return Json::null();
-  converting.push_back(self);
+Json container_to_json(const Value& v, NestedWalk& converting) {
+  InsideContainer inside(converting, v);
+  if (!inside.entered()) return Json::null();
   Json out;
   if (v.is(Kind::Dict)) {
     SharedBorrow borrow(v.dict().borrow);
@@ -66,7 +63,6 @@ Json container_to_json(const Value& v, Converting& converting) {
     SharedBorrow borrow(v.seq().borrow);
     out = array_of(v.seq().items, converting);
   }
-  converting.pop_back();
   return out;
 }
 
@@ -76,7 +72,7 @@ Json bigint_to_json(const ExactInt& n) {
   return Json::number_text(std::move(*text));
 }
 
-Json to_json(const Value& v, Converting& converting) {
+Json to_json(const Value& v, NestedWalk& converting) {
   switch (v.kind()) {
     case Kind::Bool: return Json::boolean(v.as_bool());
     case Kind::Int: return Json::number(v.as_i64());
@@ -114,7 +110,7 @@ Value value_from_input(const CoercedInput& input) {
 }
 
 Json value_to_json(const Value& v) {
-  Converting converting;
+  NestedWalk converting(WalkKind::Json);
   return to_json(v, converting);
 }
 

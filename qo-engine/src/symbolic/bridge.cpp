@@ -25,7 +25,7 @@ namespace qo {
 Value value_from_symnode(SymNode node) { return Value::adopt(Kind::SymExpr, new SymData(std::move(node))); }
 
 PyResult value_from_symnode_checked(SymNode node) {
-  if (node.depth() > sym_max_depth) return error_other("maximum recursion depth exceeded in an expression");
+  if (node.depth() > max_nesting_depth) return error_other("maximum recursion depth exceeded in an expression");
   return value_from_symnode(std::move(node));
 }
 

@@ -4,7 +4,8 @@
 // and the conversions between values, nodes and polynomials.
 //
 // The bridge owns the limits that keep script-built expressions safe: a
-// value never holds a tree deeper than `sym_max_depth`, and the operators
+// value never holds a tree deeper than `max_nesting_depth`, since printing,
+// comparison and every other walk of a tree recurse, and the operators
 // keep a Poly only up to `poly_max_degree`, beyond which they fall back to
 // expression arithmetic.
 #pragma once
@@ -44,7 +45,7 @@ inline const Poly& value_poly(const Value& v) {
 }
 
 Value value_from_symnode(SymNode node);
-// As value_from_symnode, refusing a tree deeper than sym_max_depth with
+// As value_from_symnode, refusing a tree deeper than max_nesting_depth with
 // Other "maximum recursion depth exceeded in an expression".
 PyResult value_from_symnode_checked(SymNode node);
 Value value_from_poly(Poly poly);

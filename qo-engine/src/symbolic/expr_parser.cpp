@@ -21,8 +21,6 @@ constexpr std::array<std::string_view, 35> kKeywords = {
     "from",  "global",   "if",    "import", "in",   "is",     "lambda", "nonlocal", "not",
     "or",    "pass",     "raise", "return", "try",  "while",  "with",   "yield"};
 
-constexpr uint32_t kMaxNesting = 1000;
-
 SymAstPtr make_node(SymAstKind kind, uint64_t size) {
   auto node = std::make_unique<SymAst>();
   node->kind = kind;
@@ -139,14 +137,15 @@ std::optional<std::string> number_strip_underscores(std::string_view text) {
 
 SymAstPtr parse_number_literal(std::string_view text) { return parse_lowered_literal(ascii_lower(text)); }
 
-// Counts one level of rule nesting for as long as it lives.
+// Counts one level of rule nesting for as long as it lives; a parse nests
+// at most max_nesting_depth rules deep.
 class ParseNesting {
  public:
   explicit ParseNesting(SymParser& parser) : parser_(parser) { ++parser_.nesting_; }
   ~ParseNesting() { --parser_.nesting_; }
   ParseNesting(const ParseNesting&) = delete;
   ParseNesting& operator=(const ParseNesting&) = delete;
-  bool too_deep() const { return parser_.nesting_ > kMaxNesting; }
+  bool too_deep() const { return parser_.nesting_ > max_nesting_depth; }
 
  private:
   SymParser& parser_;

@@ -103,5 +103,22 @@ TEST(SelfContainingContainers, PrintAsPythonDoes) {
   dict.dict().entries.clear();
 }
 
+// Printing goes max_nesting_depth containers deep and no further, as it
+// stops at a container that holds itself.
+TEST(NestedContainers, PrintToTheNestingLimit) {
+  Value nested = value_list({});
+  Value nested_dicts = value_dict({});
+  for (uint32_t i = 0; i < max_nesting_depth + 10; ++i) {
+    nested = value_list({nested});
+    nested_dicts = value_dict({{value_int(1), nested_dicts}});
+  }
+  std::string limit(max_nesting_depth, ']');
+  EXPECT_EQ(value_repr(nested), std::string(max_nesting_depth, '[') + "[...]" + limit);
+  std::string dicts;
+  for (uint32_t i = 0; i < max_nesting_depth; ++i) dicts += "{1: ";
+  dicts += "{...}" + std::string(max_nesting_depth, '}');
+  EXPECT_EQ(value_repr(nested_dicts), dicts);
+}
+
 }  // namespace
 }  // namespace qo

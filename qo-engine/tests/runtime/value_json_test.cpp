@@ -78,5 +78,12 @@ TEST(ValuesToJson, AContainerInsideItselfBecomesNull) {
   dict.dict().entries.clear();
 }
 
+TEST(ValuesToJson, AContainerBeyondTheNestingLimitBecomesNull) {
+  Value nested = value_list({});
+  for (uint32_t i = 0; i < max_nesting_depth + 10; ++i) nested = value_list({nested});
+  std::string expected = std::string(max_nesting_depth, '[') + "null" + std::string(max_nesting_depth, ']');
+  EXPECT_EQ(json_write(value_to_json(nested)), expected);
+}
+
 }  // namespace
 }  // namespace qo

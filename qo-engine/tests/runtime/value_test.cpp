@@ -1,5 +1,5 @@
-// Script values: integer normalisation, truthiness, shared payloads, error
-// texts and the per-thread work limit.
+// Script values: integer normalisation, truthiness, shared payloads and
+// their release, error texts and the per-thread work limit.
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -97,6 +97,38 @@ TEST(SharedPayloads, ReleaseFreesContainersWithTheirLastHolder) {
     EXPECT_EQ(inner.payload()->holders, 3u);
   }
   EXPECT_EQ(inner.payload()->holders, 1u);
+}
+
+// A list nested a million deep takes a few lines of script to build.
+// Releasing it must not recurse once per level, which would overflow the
+// stack; a container still held elsewhere survives the release.
+TEST(SharedPayloads, ReleaseOfDeeplyNestedContainersNeedsNoRecursion) {
+  struct Shape {
+    const char* name;
+    Value (*wrap)(Value inner, int level);
+  };
+  const Shape shapes[] = {
+      {"list", [](Value inner, int) { return value_list({std::move(inner)}); }},
+      {"dict value",
+       [](Value inner, int) {
+         return value_dict({{value_int(0), std::move(inner)}});
+       }},
+      {"tuple, set and dict key in turn",
+       [](Value inner, int level) {
+         if (level % 3 == 0) return value_tuple({value_int(level), std::move(inner)});
+         if (level % 3 == 1) return value_set_of({std::move(inner)});
+         return value_dict({{std::move(inner), value_none()}});
+       }},
+  };
+  Value kept = value_list({value_int(7)});
+  for (const Shape& shape : shapes) {
+    Value nested = kept;
+    for (int level = 0; level < 1'000'000; ++level) nested = shape.wrap(std::move(nested), level);
+    EXPECT_EQ(kept.payload()->holders, 2u) << shape.name;
+    nested = value_none();
+    EXPECT_EQ(kept.payload()->holders, 1u) << shape.name;
+  }
+  EXPECT_EQ(value_repr(kept), "[7]");
 }
 
 TEST(TypeNames, NameEachKind) {

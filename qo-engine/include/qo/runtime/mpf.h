@@ -66,7 +66,10 @@ struct MpfData : Shared {
 };
 
 // The number inside an Mpf value.
-inline const MpfNum& value_mpf(const Value& v) { return static_cast<MpfData*>(v.payload())->x; }
+inline const MpfNum& value_mpf(const Value& v) {
+  assert(v.is(Kind::Mpf));
+  return static_cast<const MpfData*>(v.payload())->x;
+}
 // A new Mpf holding `x` as it is, with its own precision.
 Value value_from_mpf(MpfNum x);
 

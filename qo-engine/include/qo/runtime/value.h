@@ -58,6 +58,9 @@ enum class Kind : uint8_t {
 // and Poly, whose payloads carry the slots of their kind) derive from it too.
 struct Shared {
   uint32_t holders = 1;
+  // The walks over nested values that are inside this payload now, one bit
+  // each (runtime/nesting.h); it fits in the padding after `holders`.
+  uint8_t walks_inside = 0;
   virtual ~Shared() = default;
 };
 
@@ -210,17 +213,22 @@ struct StrData : Shared {
   std::string text;
 };
 // The items of a List or Tuple; a Tuple never takes its borrow for writing.
+// A container released with its last holder releases its items without
+// recursion, so that a value nested to any depth can be released.
 struct SeqData : Shared {
   std::vector<Value> items;
   BorrowFlag borrow;
+  ~SeqData() override;
 };
 struct DictData : Shared {
   std::vector<DictEntry> entries;
   BorrowFlag borrow;
+  ~DictData() override;
 };
 struct SetData : Shared {
   std::vector<Value> items;
   BorrowFlag borrow;
+  ~SetData() override;
 };
 struct FunctionData : Shared {
   ScriptFunction call;
@@ -297,5 +305,12 @@ PyResult value_call(const Value& f, std::span<const Value> args);
 uint64_t exact_bit_length(const ExactInt& n);
 // The largest integer result the runtime makes, in bits.
 inline constexpr uint64_t max_integer_bits = 4194304;
+
+// The deepest nesting that any recursive walk follows: containers inside
+// containers for equality, ordering, repr and JSON, and the symbolic
+// layer's expression trees and parses of expression text. Beyond it each
+// walk refuses or stops as its own contract says. Releasing a value walks
+// without recursion and needs no limit.
+inline constexpr uint32_t max_nesting_depth = 1000;
 
 }  // namespace qo

@@ -20,8 +20,8 @@ Value value_from_input(const CoercedInput& input);
 
 // The JSON form of a value: numbers as their shortest text, non-finite
 // floats and integers beyond the 4300-digit limit as null, dicts keyed by
-// the str of their keys. A container met again inside itself becomes null,
-// so the conversion always ends.
+// the str of their keys. A container met again inside itself, or nested
+// deeper than max_nesting_depth, becomes null, so the conversion always ends.
 Json value_to_json(const Value& v);
 Json values_to_json_array(std::span<const Value> values);
 

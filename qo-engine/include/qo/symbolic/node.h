@@ -118,9 +118,4 @@ bool sym_term_print_before(const SymNode& a, const SymNode& b);
 // The reduced rational num/den.
 ExactRational rat_from_ints(int64_t num, uint64_t den);
 
-// The deepest tree a script value may hold. Printing, comparison and every
-// other walk recurse, so values deeper than this are refused where they are
-// made (value_from_symnode_checked).
-inline constexpr uint32_t sym_max_depth = 1000;
-
 }  // namespace qo
