@@ -384,7 +384,7 @@ std::string poly_repr(const Value& v) {
 
 Json poly_to_json(const Value& v) { return Json::string(sym_print(poly_to_sym(value_poly(v)))); }
 
-const ExtensionSlots expr_slots{
+constexpr ExtensionSlots expr_slots{
     .binary = symbolic_binary,
     .negative = expr_negative,
     .equal = symbolic_equal,
@@ -398,7 +398,7 @@ const ExtensionSlots expr_slots{
 
 // A Poly has no float or int value: float() and int() refuse it as they
 // refuse any kind that is not a number.
-const ExtensionSlots poly_slots{
+constexpr ExtensionSlots poly_slots{
     .binary = symbolic_binary,
     .negative = poly_negative,
     .equal = symbolic_equal,
