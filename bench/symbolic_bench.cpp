@@ -44,16 +44,16 @@ void poly_power_x_plus_1_to_20(benchmark::State& state) {
 }
 
 qo::Poly product_of_powers(long a, unsigned ea, long b, unsigned eb) {
-  qo::Poly left = qo::poly_pow(qo::poly_new("x", {qo::ExactRational(a), qo::ExactRational(1)}), ea);
-  qo::Poly right = qo::poly_pow(qo::poly_new("x", {qo::ExactRational(b), qo::ExactRational(1)}), eb);
-  return qo::poly_mul(left, right.coeffs);
+  qo::Poly left = *qo::poly_pow(qo::poly_new("x", {qo::ExactRational(a), qo::ExactRational(1)}), ea);
+  qo::Poly right = *qo::poly_pow(qo::poly_new("x", {qo::ExactRational(b), qo::ExactRational(1)}), eb);
+  return *qo::poly_mul(left, right.coeffs);
 }
 
 void poly_gcd_degree_20(benchmark::State& state) {
   qo::Poly a = product_of_powers(1, 10, -2, 10);  // (x + 1)**10 (x - 2)**10
   qo::Poly b = product_of_powers(1, 5, -3, 15);   // (x + 1)**5 (x - 3)**15
   for (auto _ : state) {
-    qo::Poly g = qo::poly_gcd(a, b);
+    qo::Result<qo::Poly> g = qo::poly_gcd(a, b);
     benchmark::DoNotOptimize(g);
   }
 }

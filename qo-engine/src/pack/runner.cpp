@@ -1,6 +1,8 @@
 // The capability runner: inputs read and checked in a fixed order (the first
 // failing check decides the outcome), then the native or formula-tree answer
-// and its verification.
+// and its verification. A run that the thread's work meter stopped ends as
+// the engine-defect outcome, the one a procedure's work-limit refusal maps
+// to, whatever the layers inside made of the refusal.
 #include "qo/pack/runner.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 #include "qo/pack/units.h"
+#include "qo/runtime/error.h"
 
 namespace qo {
 
@@ -447,12 +450,26 @@ Outcome run_procedure(const Pack& pack, std::string_view key, const std::vector<
   return answer_from_formulas(pack, *procedure, state, echo);
 }
 
-Outcome run(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs,
-            const std::optional<std::string>& target) {
+namespace {
+
+Outcome run_capability(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs,
+                       const std::optional<std::string>& target) {
   if (pack_find_procedure(pack.procedures, key) != nullptr) return run_procedure(pack, key, inputs);
   if (const Relation* relation = pack_find_procedure(pack.relations, key))
     return run_relation(pack, *relation, key, inputs, target);
   return make_outcome(OutcomeCode::InvalidInput, "unknown capability '" + std::string(key) + "'");
+}
+
+}  // namespace
+
+Outcome run(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs,
+            const std::optional<std::string>& target) {
+  Outcome outcome = run_capability(pack, key, inputs, target);
+  // A layer may have read a refusal as "not applicable" and answered
+  // another way; once the meter refuses, the computation was stopped
+  // whatever it answered.
+  if (meter_refuses()) return internal_error_outcome();
+  return outcome;
 }
 
 Outcome run_request_text(const Pack& pack, std::string_view text) {

@@ -25,8 +25,12 @@ bool stop_raised(const StepBudget& b) {
 
 uint64_t work_of(const StepBudget& b) { return saturating_add(b.steps, b.charged); }
 
-// The highest step count the cap allows beside the charges made so far.
-uint64_t steps_under_cap(const StepBudget& b) { return b.cap > b.charged ? b.cap - b.charged : 0; }
+// The highest step count the cap allows beside the charges made so far;
+// without a cap, no bound at all.
+uint64_t steps_under_cap(const StepBudget& b) {
+  if (b.cap == UINT64_MAX) return UINT64_MAX;
+  return b.cap > b.charged ? b.cap - b.charged : 0;
+}
 
 // The nearest step count at which the checkpoint must look again: the
 // requested limit, the cap, and with a stop flag installed the next

@@ -96,6 +96,10 @@ bool contains_symbol(const SymNode& node, const std::string& name) {
 
 using CoeffList = std::vector<SymNode>;
 
+// The meter's units for one product of two symbolic coefficients added
+// into a third (two canonical nodes built).
+constexpr uint64_t coefficient_product_units = 80;
+
 std::optional<CoeffList> coeff_list(const SymNode& node, const std::string& g);
 
 std::optional<CoeffList> sum_list(const SymNode& node, const std::string& g) {
@@ -115,7 +119,9 @@ std::optional<CoeffList> product_list(const SymNode& node, const std::string& g)
     auto list = coeff_list(factor, g);
     if (!list) return std::nullopt;
     if (running.size() + list->size() - 2 > poly_max_degree) return std::nullopt;
-    running = sym_coeff_list_mul(running, *list);
+    auto product = sym_coeff_list_mul(running, *list);
+    if (!product) return std::nullopt;
+    running = std::move(*product);
   }
   return running;
 }
@@ -167,11 +173,16 @@ std::optional<CoeffList> power_list(const SymNode& node, const std::string& g) {
     // power of a list of numbers is taken by squaring.
     PolyCoeffs base = rationals_of(*list);
     if (!power_within_budget(base, count)) return std::nullopt;
-    Poly power = poly_pow(poly_new(g, std::move(base)), uint32_t(count));
-    return nodes_of(power.coeffs, (list->size() - 1) * count + 1);
+    Result<Poly> power = poly_pow(poly_new(g, std::move(base)), uint32_t(count));
+    if (!power) return std::nullopt;
+    return nodes_of(power->coeffs, (list->size() - 1) * count + 1);
   }
   CoeffList running{SymNode::integer(1)};
-  for (size_t i = 0; i < count; ++i) running = sym_coeff_list_mul(running, *list);
+  for (size_t i = 0; i < count; ++i) {
+    auto product = sym_coeff_list_mul(running, *list);
+    if (!product) return std::nullopt;
+    running = std::move(*product);
+  }
   return running;
 }
 
@@ -190,13 +201,15 @@ std::optional<CoeffList> coeff_list(const SymNode& node, const std::string& g) {
 
 bool sym_contains_symbol(const SymNode& node, const std::string& name) { return contains_symbol(node, name); }
 
-std::vector<SymNode> sym_coeff_list_mul(const std::vector<SymNode>& a, const std::vector<SymNode>& b) {
+std::optional<std::vector<SymNode>> sym_coeff_list_mul(const std::vector<SymNode>& a, const std::vector<SymNode>& b) {
   if (all_numbers(a) && all_numbers(b)) {
-    Poly product = poly_mul(poly_new("", rationals_of(a)), rationals_of(b));
-    return nodes_of(product.coeffs, a.size() + b.size() - 1);
+    Result<Poly> product = poly_mul(poly_new("", rationals_of(a)), rationals_of(b));
+    if (!product) return std::nullopt;
+    return nodes_of(product->coeffs, a.size() + b.size() - 1);
   }
   std::vector<SymNode> out(a.size() + b.size() - 1, SymNode::integer(0));
   for (size_t i = 0; i < a.size(); ++i) {
+    if (!meter_charge(b.size() * coefficient_product_units)) return std::nullopt;
     for (size_t j = 0; j < b.size(); ++j) out[i + j] = sym_add2(out[i + j], sym_mul2(a[i], b[j]));
   }
   return out;
@@ -252,20 +265,27 @@ bool plain_in(const Poly& p, const std::string& gen) { return p.gen == gen && !p
 
 bool is_ring_op(ArithOp op) { return op == ArithOp::Add || op == ArithOp::Sub || op == ArithOp::Mul; }
 
-std::optional<Poly> poly_arith(const Poly& a, const Poly& b, ArithOp op) {
+// The result as a Poly, or nothing when the operation is left to
+// expressions.
+std::optional<Result<Poly>> poly_arith(const Poly& a, const Poly& b, ArithOp op) {
   if (op == ArithOp::Add) return poly_add(a, b.coeffs);
   if (op == ArithOp::Sub) return poly_add(a, poly_neg(b).coeffs);
   if (degree_of(a) + degree_of(b) > poly_max_degree) return std::nullopt;
   return poly_mul(a, b.coeffs);
 }
 
-std::optional<Poly> poly_power(const Poly& p, const Value& exponent) {
+std::optional<Result<Poly>> poly_power(const Poly& p, const Value& exponent) {
   if (p.sym_coeffs) return std::nullopt;
   auto e = value_to_sym(exponent);
   if (!e || !e->is_integer() || sgn(e->number()) < 0 || e->number() > 512) return std::nullopt;
   auto n = static_cast<uint32_t>(mpz_get_ui(e->number().get_num_mpz_t()));
   if (degree_of(p) * n > poly_max_degree || !power_within_budget(p.coeffs, n)) return std::nullopt;
   return poly_pow(p, n);
+}
+
+PyResult poly_value(Result<Poly> p) {
+  if (!p) return Fail(p.error());
+  return value_from_poly(std::move(*p));
 }
 
 SymNode node_op(SymNode a, SymNode b, ArithOp op) {
@@ -286,11 +306,11 @@ PyResult poly_operand(const Value& a, const Value& b, ArithOp op) {
     auto pa = sym_poly_binop(gen, a);
     auto pb = pa ? sym_poly_binop(gen, b) : std::nullopt;
     if (pa && pb && plain_in(*pa, gen) && plain_in(*pb, gen)) {
-      if (auto result = poly_arith(*pa, *pb, op)) return value_from_poly(std::move(*result));
+      if (auto result = poly_arith(*pa, *pb, op)) return poly_value(std::move(*result));
     }
   }
   if (op == ArithOp::Pow && a.is(Kind::Poly)) {
-    if (auto result = poly_power(value_poly(a), b)) return value_from_poly(std::move(*result));
+    if (auto result = poly_power(value_poly(a), b)) return poly_value(std::move(*result));
   }
   auto na = value_to_symnode(a);
   if (!na) return Fail(na.error());

@@ -81,9 +81,12 @@ std::expected<Poly, PolyFailure> sym_to_poly(const SymNode& node, const std::str
 // a number or SymExpr converted; nothing when it is not a polynomial.
 std::optional<Poly> sym_poly_binop(const std::string& gen, const Value& operand);
 // The coefficients of node in gen, lowest degree first; nothing when node
-// is not a polynomial in gen or has a degree above poly_max_degree.
+// is not a polynomial in gen or has a degree above poly_max_degree, and
+// when the work meter refused its products (it then refuses the rest of
+// the computation too).
 std::optional<std::vector<SymNode>> sym_coeff_list(const SymNode& node, const std::string& gen);
-std::vector<SymNode> sym_coeff_list_mul(const std::vector<SymNode>& a, const std::vector<SymNode>& b);
+// The product of two coefficient lists; nothing when the meter refuses.
+std::optional<std::vector<SymNode>> sym_coeff_list_mul(const std::vector<SymNode>& a, const std::vector<SymNode>& b);
 bool sym_contains_symbol(const SymNode& node, const std::string& name);
 
 // The highest degree the operators keep as a Poly and the conversion of an

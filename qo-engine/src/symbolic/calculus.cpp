@@ -3,7 +3,10 @@
 // Expansion counts the term products it forms against one budget per call:
 // the distribution of a product over sums is quadratic in their term counts
 // and a power of a sum repeats it up to 64 times, so without a bound a
-// short text such as (x+y+z+t+1)**64 would run for minutes.
+// short text such as (x+y+z+t+1)**64 would run for minutes. Within the
+// budget the same products are charged to the thread's work meter, one row
+// at a time, so that a stop or the computation's cap ends even the largest
+// expansion allowed within milliseconds.
 //
 // A product or power that is a polynomial in symbols all through (sums and
 // products of numbers and symbols, symbols to positive integer powers,
@@ -29,6 +32,14 @@ namespace {
 SymNode number(int64_t num, uint64_t den = 1) { return SymNode::number(rat_from_ints(num, den)); }
 
 Fail error_expansion_too_large() { return error_unsupported("expansion too large"); }
+
+// The meter's units for one product of two monomials of a polynomial map,
+// for the canonical node of one monomial of the result, and for one
+// canonical product of two general terms; the canonical sums charge their
+// own sorting.
+constexpr uint64_t monomial_product_units = 50;
+constexpr uint64_t monomial_node_units = 1500;
+constexpr uint64_t node_product_units = 300;
 
 // The children of a sum (terms) or a product (factors), else the node alone.
 std::vector<SymNode> parts_of(const SymNode& node, SymKind kind) {
@@ -145,20 +156,21 @@ class Expander {
   Result<SymNode> expand_polynomial(const SymNode& node) {
     names_.clear();
     sym_has_symbol(node, names_);
-    std::optional<MonomialMap> map = polynomial_map(node);
-    if (!map) return error_expansion_too_large();
+    Result<MonomialMap> map = polynomial_map(node);
+    if (!map) return Fail(map.error());
     return build(*map);
   }
 
-  // Nothing only when the budget runs out: the shape was checked first.
-  std::optional<MonomialMap> polynomial_map(const SymNode& node) {
+  // Fails only when the budget or the meter runs out: the shape was
+  // checked first.
+  Result<MonomialMap> polynomial_map(const SymNode& node) {
     switch (node.kind()) {
       case SymKind::Number: return constant_map(node.number());
       case SymKind::Symbol: return monomial_map(node.name(), 1);
       case SymKind::Add: {
         MonomialMap sum;
         for (const SymNode& term : node.args()) {
-          std::optional<MonomialMap> t = polynomial_map(term);
+          Result<MonomialMap> t = polynomial_map(term);
           if (!t) return t;
           for (auto& [exponents, coefficient] : *t) sum[exponents] += coefficient;
         }
@@ -168,9 +180,9 @@ class Expander {
       case SymKind::Mul: {
         MonomialMap product = constant_map(1);
         for (const SymNode& factor : node.args()) {
-          std::optional<MonomialMap> f = polynomial_map(factor);
+          Result<MonomialMap> f = polynomial_map(factor);
           if (!f) return f;
-          std::optional<MonomialMap> next = multiply(product, *f);
+          Result<MonomialMap> next = multiply(product, *f);
           if (!next) return next;
           product = std::move(*next);
         }
@@ -179,10 +191,11 @@ class Expander {
       default: {
         uint64_t n = node.exponent().number().get_num().get_ui();
         if (node.base().is(SymKind::Symbol)) return monomial_map(node.base().name(), static_cast<uint32_t>(n));
-        std::optional<MonomialMap> base = polynomial_map(node.base());
+        Result<MonomialMap> base = polynomial_map(node.base());
+        if (!base) return base;
         MonomialMap power = constant_map(1);
-        for (uint64_t i = 0; base && i < n; ++i) {
-          std::optional<MonomialMap> next = multiply(power, *base);
+        for (uint64_t i = 0; i < n; ++i) {
+          Result<MonomialMap> next = multiply(power, *base);
           if (!next) return next;
           power = std::move(*next);
         }
@@ -203,9 +216,9 @@ class Expander {
     return MonomialMap{{std::move(exponents), ExactRational(1)}};
   }
 
-  std::optional<MonomialMap> multiply(const MonomialMap& a, const MonomialMap& b) {
+  Result<MonomialMap> multiply(const MonomialMap& a, const MonomialMap& b) {
     uint64_t products = uint64_t(a.size()) * b.size();
-    if (products > budget_) return std::nullopt;
+    if (products > budget_) return error_expansion_too_large();
     budget_ -= products;
     // One scratch key and coefficient for all pairs: a key is allocated
     // only when it is new to the product.
@@ -213,6 +226,7 @@ class Expander {
     Exponents sum(names_.size(), 0);
     ExactRational term;
     for (const auto& [ea, ca] : a) {
+      if (!meter_charge(b.size() * monomial_product_units)) return error_work_limit();
       for (const auto& [eb, cb] : b) {
         for (size_t i = 0; i < sum.size(); ++i) sum[i] = ea[i] + eb[i];
         mpq_mul(term.get_mpq_t(), ca.get_mpq_t(), cb.get_mpq_t());
@@ -230,17 +244,18 @@ class Expander {
 
   // The canonical sum of the monomials, through the same builders as the
   // term-by-term distribution.
-  SymNode build(const MonomialMap& map) const {
+  Result<SymNode> build(const MonomialMap& map) const {
     std::vector<SymNode> terms;
     terms.reserve(map.size());
     for (const auto& [exponents, coefficient] : map) {
+      if (!meter_charge(monomial_node_units)) return error_work_limit();
       std::vector<SymNode> factors{SymNode::number(coefficient)};
       for (size_t i = 0; i < exponents.size(); ++i) {
         if (exponents[i] != 0) factors.push_back(sym_pow(SymNode::symbol(names_[i]), number(exponents[i])));
       }
       terms.push_back(sym_mul(std::move(factors)));
     }
-    return sym_add(std::move(terms));
+    return sym_add_metered(std::move(terms));
   }
 
   // ---- Everything else, distributed term by term.
@@ -356,9 +371,10 @@ Result<SymNode> sym_distribute(const SymNode& a, const SymNode& b, uint64_t& bud
   std::vector<SymNode> terms;
   terms.reserve(products);
   for (const SymNode& l : left) {
+    if (!meter_charge(right.size() * node_product_units)) return error_work_limit();
     for (const SymNode& r : right) terms.push_back(sym_mul2(l, r));
   }
-  return sym_add(std::move(terms));
+  return sym_add_metered(std::move(terms));
 }
 
 SymNode poly_antiderivative_sym(std::span<const SymNode> coefficients, const std::string& variable) {

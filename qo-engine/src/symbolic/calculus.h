@@ -4,8 +4,10 @@
 // simplified as those builders simplify. The derivative never fails.
 // Expansion distributes products over sums and integer powers of sums up
 // to 64; it fails only when the distribution would spend more than
-// `sym_expand_budget`, so a multinomial expansion cannot run away. Integration knows polynomial terms and constant
-// multiples of sin, cos and exp of a linear argument, and fails on anything else.
+// `sym_expand_budget`, so a multinomial expansion cannot run away, or when
+// the thread's work meter refuses the products it charges (the work-limit
+// refusal). Integration knows polynomial terms and constant multiples of
+// sin, cos and exp of a linear argument, and fails on anything else.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,8 @@ SymNode sym_diff(const SymNode& node, const std::string& variable);
 inline constexpr uint64_t sym_expand_budget = 200000;
 inline constexpr uint64_t sym_expand_node_product_cost = 8;
 
-// Unsupported "expansion too large" past the budget.
+// Unsupported "expansion too large" past the budget; Unsupported "work
+// limit" when the work meter refuses.
 Result<SymNode> sym_expand(const SymNode& node);
 // The expanded product a·b of two expanded nodes, within what is left of
 // `budget` (decreased by the cost of the products formed).

@@ -50,11 +50,15 @@ size_t count_of_kind(const std::vector<SymNode>& items, SymKind kind) {
   return n;
 }
 
-// A list of two or more canonical items, sorted and wrapped.
-SymNode finish_add(std::vector<SymNode> terms) {
+// A list of two or more canonical items, sorted and wrapped; nothing when
+// `charge` ends the sort.
+template <class Charge>
+std::optional<SymNode> finish_add(std::vector<SymNode> terms, Charge& charge) {
   if (terms.empty()) return num(0L);
   if (terms.size() == 1) return std::move(terms[0]);
-  sym_stable_sort(terms);
+  if (!stable_sort_by(
+          terms, [](const SymNode& a, const SymNode& b) { return sym_cmp(a, b) < 0; }, charge))
+    return std::nullopt;
   return SymNode::raw_add(std::move(terms));
 }
 
@@ -63,13 +67,10 @@ struct Collected {
   ExactRational coefficient;
 };
 
-void sort_by_key(std::vector<Collected>& items) {
-  stable_sort_by(items, [](const Collected& a, const Collected& b) { return sym_cmp(a.key, b.key) < 0; });
-}
-
-}  // namespace
-
-SymNode sym_add(std::vector<SymNode> terms) {
+// The canonical sum of `terms`, its sorts told their comparisons through
+// `charge`; nothing when it ends one.
+template <class Charge>
+std::optional<SymNode> add_terms(std::vector<SymNode> terms, Charge charge) {
   std::vector<SymNode> work;
   work.reserve(terms.size());
   append_flattened(work, terms, SymKind::Add);
@@ -89,7 +90,9 @@ SymNode sym_add(std::vector<SymNode> terms) {
     auto [c, rest] = sym_split_numeric_term(term);
     collected.push_back({std::move(rest), std::move(c)});
   }
-  sort_by_key(collected);
+  if (!stable_sort_by(
+          collected, [](const Collected& a, const Collected& b) { return sym_cmp(a.key, b.key) < 0; }, charge))
+    return std::nullopt;
 
   std::vector<SymNode> out;
   out.reserve(collected.size() + 1);
@@ -101,7 +104,23 @@ SymNode sym_add(std::vector<SymNode> terms) {
     if (!is_zero(total)) out.push_back(sym_scale(total, std::move(collected[i].key)));
     i = j;
   }
-  return finish_add(std::move(out));
+  return finish_add(std::move(out), charge);
+}
+
+// The work meter's units for one comparison of two terms.
+constexpr uint64_t term_comparison_units = 60;
+
+}  // namespace
+
+SymNode sym_add(std::vector<SymNode> terms) {
+  return *add_terms(std::move(terms), [](size_t) { return true; });
+}
+
+Result<SymNode> sym_add_metered(std::vector<SymNode> terms) {
+  std::optional<SymNode> sum =
+      add_terms(std::move(terms), [](size_t comparisons) { return meter_charge(comparisons * term_comparison_units); });
+  if (!sum) return error_work_limit();
+  return std::move(*sum);
 }
 
 SymNode sym_add2(SymNode a, SymNode b) {

@@ -4,7 +4,8 @@
 // `sym_add`, `sym_mul` and `sym_pow` are the only way the symbolic layer
 // forms sums, products and powers with canonical children; division,
 // negation, subtraction and square roots are expressed through them. None
-// of them fails: undefined results are NaN, infinite ones ComplexInfinity,
+// of them fails (but the metered sum, which the work meter may stop):
+// undefined results are NaN, infinite ones ComplexInfinity,
 // and powers that are not evaluated exactly stay Pow nodes. Exact powers
 // larger than `sym_power_bit_budget` bits are left unevaluated, so no
 // expression can make the builders compute an integer of unbounded size.
@@ -15,11 +16,16 @@
 #include <utility>
 #include <vector>
 
+#include "qo/runtime/error.h"
 #include "qo/symbolic/node.h"
 
 namespace qo {
 
 SymNode sym_add(std::vector<SymNode> terms);
+// The same sum, its sorting charged to the thread's work meter as it goes:
+// the work-limit refusal when the meter refuses. For the long sums of an
+// expansion, which a stop must be able to end.
+Result<SymNode> sym_add_metered(std::vector<SymNode> terms);
 SymNode sym_add2(SymNode a, SymNode b);
 SymNode sym_sub2(SymNode a, SymNode b);
 // c times t, keeping the order of a product t.

@@ -6,6 +6,9 @@
 // products. The gcd runs Euclid's algorithm on primitive integer multiples
 // of the remainders. Division and Yun's algorithm work on rationals
 // directly; every result drops its trailing zeros before it is stored.
+//
+// Products, powers and divisions charge the thread's work meter row by row
+// and fail with the work-limit refusal when it refuses.
 #include "qo/symbolic/poly.h"
 
 #include <algorithm>
@@ -18,6 +21,14 @@ namespace qo {
 
 namespace {
 
+uint64_t rational_limbs(const ExactRational& q) { return mpz_size(q.get_num_mpz_t()) + mpz_size(q.get_den_mpz_t()); }
+
+// A product and a difference of rationals, each reduced, cost about four
+// products of their integers.
+bool charge_rational_products(const ExactRational& factor, size_t count, uint64_t limbs) {
+  return charge_products(rational_limbs(factor), 4 * count, 4 * limbs);
+}
+
 void trim(PolyCoeffs& c) {
   while (!c.empty() && sgn(c.back()) == 0) c.pop_back();
 }
@@ -29,30 +40,46 @@ Poly make(const std::string& gen, PolyCoeffs coeffs) {
 
 // The exact product, convolved over integers: one rational reduction per
 // result coefficient instead of one per partial product.
-PolyCoeffs convolve(const PolyCoeffs& a, const PolyCoeffs& b) {
-  if (a.empty() || b.empty()) return {};
+Result<PolyCoeffs> convolve(const PolyCoeffs& a, const PolyCoeffs& b) {
+  if (a.empty() || b.empty()) return PolyCoeffs{};
   ExactInt scale_a;
   ExactInt scale_b;
   IntCoeffs x = integer_form(a, scale_a);
   IntCoeffs y = integer_form(b, scale_b);
-  return over(convolve_integers(x, y), scale_a * scale_b);
+  Result<IntCoeffs> sums = convolve_integers(x, y);
+  if (!sums) return Fail(sums.error());
+  return over(*sums, scale_a * scale_b);
 }
 
-IntCoeffs power_integers(IntCoeffs square, uint32_t n) {
+// Multiplies `factor` into `into`.
+Result<void> multiply_into(IntCoeffs& into, const IntCoeffs& factor) {
+  Result<IntCoeffs> product = convolve_integers(into, factor);
+  if (!product) return Fail(product.error());
+  into = std::move(*product);
+  return {};
+}
+
+Result<IntCoeffs> power_integers(IntCoeffs square, uint32_t n) {
   IntCoeffs result{ExactInt(1)};
   for (uint32_t e = n; e != 0; e >>= 1) {
-    if (e & 1U) result = convolve_integers(result, square);
-    if (e > 1) square = convolve_integers(square, square);
+    if (e & 1U) {
+      if (Result<void> done = multiply_into(result, square); !done) return Fail(done.error());
+    }
+    if (e > 1) {
+      if (Result<void> done = multiply_into(square, square); !done) return Fail(done.error());
+    }
   }
   return result;
 }
 
 using Words = std::vector<int64_t>;
 
-// The product in 64-bit words, or nothing as soon as a sum leaves them.
+// The product in 64-bit words, or nothing as soon as a sum leaves them or
+// the meter refuses (the integer path then refuses at its first charge).
 std::optional<Words> convolve_words(const Words& x, const Words& y) {
   std::vector<__int128> sums(x.size() + y.size() - 1, 0);
   for (size_t i = 0; i < x.size(); ++i) {
+    if (!charge_word_operations(y.size())) return std::nullopt;
     for (size_t j = 0; j < y.size(); ++j) {
       __int128 product = static_cast<__int128>(x[i]) * y[j];
       if (__builtin_add_overflow(sums[i + j], product, &sums[i + j])) return std::nullopt;
@@ -119,24 +146,25 @@ Poly poly_neg(const Poly& p) {
   return make(p.gen, std::move(out));
 }
 
-Poly poly_mul(const Poly& a, const PolyCoeffs& b) { return make(a.gen, convolve(a.coeffs, b)); }
+Result<Poly> poly_mul(const Poly& a, const PolyCoeffs& b) {
+  Result<PolyCoeffs> product = convolve(a.coeffs, b);
+  if (!product) return Fail(product.error());
+  return make(a.gen, std::move(*product));
+}
 
-Poly poly_pow(const Poly& p, uint32_t n) {
+Result<Poly> poly_pow(const Poly& p, uint32_t n) {
   if (p.coeffs.empty()) return make(p.gen, n == 0 ? PolyCoeffs{ExactRational(1)} : PolyCoeffs{});
   // (A / s)**n = A**n / s**n: the power is taken over integers and
   // reduced once, which gives exactly the coefficients of repeated
   // multiplication.
   ExactInt scale;
   IntCoeffs base = integer_form(p.coeffs, scale);
-  IntCoeffs result;
-  if (auto words = power_in_words(base, n)) {
-    result = std::move(*words);
-  } else {
-    result = power_integers(std::move(base), n);
-  }
+  std::optional<IntCoeffs> words = power_in_words(base, n);
+  Result<IntCoeffs> result = words ? Result<IntCoeffs>(std::move(*words)) : power_integers(std::move(base), n);
+  if (!result) return Fail(result.error());
   ExactInt denominator;
   mpz_pow_ui(denominator.get_mpz_t(), scale.get_mpz_t(), n);
-  return make(p.gen, over(result, denominator));
+  return make(p.gen, over(*result, denominator));
 }
 
 Poly poly_diff(const Poly& p) {
@@ -166,57 +194,84 @@ PolyCoeffs poly_all_coeffs(const PolyCoeffs& coeffs) {
   return PolyCoeffs(coeffs.rbegin(), coeffs.rend());
 }
 
-std::pair<Poly, Poly> poly_divmod(const Poly& a, const PolyCoeffs& b) {
-  if (a.coeffs.size() < b.size()) return {make(a.gen, {}), a};
+Result<std::pair<Poly, Poly>> poly_divmod(const Poly& a, const PolyCoeffs& b) {
+  if (a.coeffs.size() < b.size()) return std::pair{make(a.gen, {}), a};
   PolyCoeffs r = a.coeffs;
   PolyCoeffs q(r.size() - b.size() + 1);
   const ExactRational& lc = b.back();
+  uint64_t b_limbs = 0;
+  for (const ExactRational& c : b) b_limbs += rational_limbs(c);
   ExactRational product;
   for (size_t k = q.size(); k-- > 0;) {
     ExactRational s = r[k + b.size() - 1] / lc;
+    if (!charge_rational_products(s, b.size(), b_limbs)) return error_work_limit();
     for (size_t j = 0; j < b.size(); ++j) {
       mpq_mul(product.get_mpq_t(), s.get_mpq_t(), b[j].get_mpq_t());
       mpq_sub(r[k + j].get_mpq_t(), r[k + j].get_mpq_t(), product.get_mpq_t());
     }
     q[k] = std::move(s);
   }
-  return {make(a.gen, std::move(q)), make(a.gen, std::move(r))};
+  return std::pair{make(a.gen, std::move(q)), make(a.gen, std::move(r))};
 }
 
 namespace {
 
-Poly quotient(const Poly& a, const Poly& b) { return poly_divmod(a, b.coeffs).first; }
+Result<Poly> quotient(const Poly& a, const Poly& b) {
+  Result<std::pair<Poly, Poly>> division = poly_divmod(a, b.coeffs);
+  if (!division) return Fail(division.error());
+  return std::move(division->first);
+}
 
 // c - b', the step Yun's algorithm repeats.
 Poly minus_derivative(const Poly& c, const Poly& b) { return poly_add(c, poly_neg(poly_diff(b)).coeffs); }
 
-}  // namespace
+// One step of Yun's algorithm from b and d = c - b': a = gcd(b, d), then
+// b / a and d anew from c = d / a.
+struct YunStep {
+  Poly a;
+  Poly b;
+  Poly d;
+};
 
-SqfList poly_sqf_list(const Poly& p) {
-  if (p.coeffs.empty()) return {ExactRational(0), {}};
-  ExactRational lc = p.coeffs.back();
-  if (p.coeffs.size() == 1) return {lc, {}};
-  Poly f = poly_monic(make(p.gen, p.coeffs));
-  Poly df = poly_diff(f);
-  Poly g = poly_gcd(f, df);
-  Poly b = quotient(f, g);
-  Poly c = quotient(df, g);
-  Poly d = minus_derivative(c, b);
-  std::vector<SqfFactor> factors;
-  for (uint32_t i = 1; b.coeffs.size() >= 2; ++i) {
-    Poly a = poly_gcd(b, d);
-    if (a.coeffs.size() >= 2) factors.push_back({a, i});
-    b = quotient(b, a);
-    c = quotient(d, a);
-    d = minus_derivative(c, b);
-  }
-  return {lc, std::move(factors)};
+Result<YunStep> yun_step(const Poly& b, const Poly& d) {
+  Result<Poly> a = poly_gcd(b, d);
+  if (!a) return Fail(a.error());
+  Result<Poly> next_b = quotient(b, *a);
+  if (!next_b) return Fail(next_b.error());
+  Result<Poly> c = quotient(d, *a);
+  if (!c) return Fail(c.error());
+  Poly next_d = minus_derivative(*c, *next_b);
+  return YunStep{std::move(*a), std::move(*next_b), std::move(next_d)};
 }
 
-Poly poly_sqf_part(const Poly& p) {
+}  // namespace
+
+Result<SqfList> poly_sqf_list(const Poly& p) {
+  if (p.coeffs.empty()) return SqfList{ExactRational(0), {}};
+  ExactRational lc = p.coeffs.back();
+  if (p.coeffs.size() == 1) return SqfList{lc, {}};
+  Poly f = poly_monic(make(p.gen, p.coeffs));
+  // The first step, from f and f', has the shape of every later one: the
+  // gcd g of f and f' gives b = f / g and d = f' / g - b'.
+  Result<YunStep> step = yun_step(f, poly_diff(f));
+  if (!step) return Fail(step.error());
+  std::vector<SqfFactor> factors;
+  for (uint32_t i = 1; step->b.coeffs.size() >= 2; ++i) {
+    step = yun_step(step->b, step->d);
+    if (!step) return Fail(step.error());
+    if (step->a.coeffs.size() >= 2) factors.push_back({step->a, i});
+  }
+  return SqfList{lc, std::move(factors)};
+}
+
+Result<Poly> poly_sqf_part(const Poly& p) {
   if (p.coeffs.size() < 2) return poly_monic(p);
   Poly plain = make(p.gen, p.coeffs);
-  return poly_monic(quotient(plain, poly_gcd(plain, poly_diff(plain))));
+  Result<Poly> g = poly_gcd(plain, poly_diff(plain));
+  if (!g) return Fail(g.error());
+  Result<Poly> part = quotient(plain, *g);
+  if (!part) return Fail(part.error());
+  return poly_monic(*part);
 }
 
 }  // namespace qo

@@ -9,6 +9,8 @@
 // that divide a leading coefficient are skipped, and an image of higher
 // degree than another (an unlucky prime) is dropped. Should the primes run
 // out, Euclid's algorithm on primitive integer remainders finishes the job.
+// Every quadratic loop charges the thread's work meter as it goes, and the
+// gcd fails with the work-limit refusal when the meter refuses.
 #include <array>
 #include <cstdint>
 
@@ -74,7 +76,10 @@ void trim_mod(ModCoeffs& a) {
   while (!a.empty() && a.back() == 0) a.pop_back();
 }
 
-ModCoeffs reduce(const IntCoeffs& a, uint64_t p) {
+// The residues of a's coefficients; the division of each costs about a
+// product of one limb by its limbs.
+Result<ModCoeffs> reduce(const IntCoeffs& a, uint64_t p) {
+  if (!charge_products(1, a.size(), total_limbs(a))) return error_work_limit();
   ModCoeffs out(a.size());
   for (size_t i = 0; i < a.size(); ++i) out[i] = mpz_fdiv_ui(a[i].get_mpz_t(), p);
   trim_mod(out);
@@ -83,11 +88,13 @@ ModCoeffs reduce(const IntCoeffs& a, uint64_t p) {
 
 // A non-zero multiple of the remainder of a by b modulo p: each step
 // scales a by b's leading coefficient rather than dividing by it, so the
-// whole Euclidean sequence needs one inverse, at its end.
-void remainder_mod(ModCoeffs& a, const ModCoeffs& b, const Modulus& mod) {
+// whole Euclidean sequence needs one inverse, at its end. False when the
+// meter refuses.
+bool remainder_mod(ModCoeffs& a, const ModCoeffs& b, const Modulus& mod) {
   uint64_t p = mod.p;
   uint64_t lead = b.back();
   while (!a.empty() && a.size() >= b.size()) {
+    if (!charge_word_operations(a.size() + b.size())) return false;
     uint64_t top = a.back();
     size_t shift = a.size() - b.size();
     for (uint64_t& c : a) c = mod.mul(c, lead);
@@ -98,16 +105,21 @@ void remainder_mod(ModCoeffs& a, const ModCoeffs& b, const Modulus& mod) {
     }
     trim_mod(a);
   }
+  return true;
 }
 
-// The monic gcd modulo p.
-ModCoeffs gcd_mod(ModCoeffs a, ModCoeffs b, const Modulus& mod) {
-  while (!b.empty()) {
-    remainder_mod(a, b, mod);
-    std::swap(a, b);
+// The monic gcd modulo p of x's and y's residues.
+Result<ModCoeffs> gcd_mod(const IntCoeffs& x, const IntCoeffs& y, const Modulus& mod) {
+  Result<ModCoeffs> a = reduce(x, mod.p);
+  if (!a) return a;
+  Result<ModCoeffs> b = reduce(y, mod.p);
+  if (!b) return b;
+  while (!b->empty()) {
+    if (!remainder_mod(*a, *b, mod)) return error_work_limit();
+    std::swap(*a, *b);
   }
-  uint64_t inverse = inverse_mod(a.back(), mod.p);
-  for (uint64_t& c : a) c = mod.mul(c, inverse);
+  uint64_t inverse = inverse_mod(a->back(), mod.p);
+  for (uint64_t& c : *a) c = mod.mul(c, inverse);
   return a;
 }
 
@@ -123,53 +135,77 @@ IntCoeffs symmetric_primitive(const IntCoeffs& residues, const ExactInt& modulus
 }
 
 // Euclid's algorithm on primitive integer multiples of the remainders.
-IntCoeffs euclid_gcd(IntCoeffs x, IntCoeffs y) {
+Result<IntCoeffs> euclid_gcd(IntCoeffs x, IntCoeffs y) {
   while (!y.empty()) {
-    IntCoeffs r = pseudo_remainder(std::move(x), y);
-    make_primitive(r);
+    Result<IntCoeffs> r = pseudo_remainder(std::move(x), y);
+    if (!r) return r;
+    make_primitive(*r);
     x = std::move(y);
-    y = std::move(r);
+    y = std::move(*r);
   }
   return x;
 }
 
-// The primitive gcd of two non-constant primitive integer polynomials.
-IntCoeffs modular_gcd(const IntCoeffs& a, const IntCoeffs& b) {
-  ExactInt gamma;
-  mpz_gcd(gamma.get_mpz_t(), a.back().get_mpz_t(), b.back().get_mpz_t());
+// The images of the gcd combined so far: residues modulo `modulus` of
+// the candidate of the lowest degree seen.
+struct Images {
   IntCoeffs residues;
   ExactInt modulus;
   size_t degree = SIZE_MAX;
+};
+
+// Adds the image modulo p (already scaled by the leading coefficients'
+// gcd); false when it came from an unlucky prime and was dropped.
+bool combine(Images& images, const ModCoeffs& image, const Modulus& mod) {
+  if (image.size() - 1 > images.degree) return false;
+  if (image.size() - 1 < images.degree) {
+    images.degree = image.size() - 1;
+    images.residues.assign(image.begin(), image.end());
+    images.modulus = mod.p;
+    return true;
+  }
+  uint64_t m_inverse = inverse_mod(mpz_fdiv_ui(images.modulus.get_mpz_t(), mod.p), mod.p);
+  for (size_t i = 0; i < images.residues.size(); ++i) {
+    uint64_t current = mpz_fdiv_ui(images.residues[i].get_mpz_t(), mod.p);
+    uint64_t t = mod.mul(mod.reduce(image[i] + mod.p - current), m_inverse);
+    images.residues[i] += images.modulus * t;
+  }
+  images.modulus *= mod.p;
+  return true;
+}
+
+// Whether the candidate divides both polynomials, which proves it.
+Result<bool> divides_both(const IntCoeffs& candidate, const IntCoeffs& a, const IntCoeffs& b) {
+  Result<bool> divides_a = divides_exactly(candidate, a);
+  if (!divides_a || !*divides_a) return divides_a;
+  return divides_exactly(candidate, b);
+}
+
+// The primitive gcd of two non-constant primitive integer polynomials.
+Result<IntCoeffs> modular_gcd(const IntCoeffs& a, const IntCoeffs& b) {
+  ExactInt gamma;
+  mpz_gcd(gamma.get_mpz_t(), a.back().get_mpz_t(), b.back().get_mpz_t());
+  Images images;
   for (uint64_t p : primes()) {
     if (mpz_divisible_ui_p(a.back().get_mpz_t(), p) || mpz_divisible_ui_p(b.back().get_mpz_t(), p)) continue;
     Modulus mod(p);
-    ModCoeffs image = gcd_mod(reduce(a, p), reduce(b, p), mod);
-    if (image.size() == 1) return {ExactInt(1)};
-    if (image.size() - 1 > degree) continue;
+    Result<ModCoeffs> image = gcd_mod(a, b, mod);
+    if (!image) return Fail(image.error());
+    if (image->size() == 1) return IntCoeffs{ExactInt(1)};
     uint64_t scale = mpz_fdiv_ui(gamma.get_mpz_t(), p);
-    for (uint64_t& c : image) c = mod.mul(c, scale);
-    if (image.size() - 1 < degree) {
-      degree = image.size() - 1;
-      residues.assign(image.begin(), image.end());
-      modulus = p;
-    } else {
-      uint64_t m_inverse = inverse_mod(mpz_fdiv_ui(modulus.get_mpz_t(), p), p);
-      for (size_t i = 0; i < residues.size(); ++i) {
-        uint64_t current = mpz_fdiv_ui(residues[i].get_mpz_t(), p);
-        uint64_t t = mod.mul(mod.reduce(image[i] + p - current), m_inverse);
-        residues[i] += modulus * t;
-      }
-      modulus *= p;
-    }
-    IntCoeffs candidate = symmetric_primitive(residues, modulus);
-    if (divides_exactly(candidate, a) && divides_exactly(candidate, b)) return candidate;
+    for (uint64_t& c : *image) c = mod.mul(c, scale);
+    if (!combine(images, *image, mod)) continue;
+    IntCoeffs candidate = symmetric_primitive(images.residues, images.modulus);
+    Result<bool> proved = divides_both(candidate, a, b);
+    if (!proved) return Fail(proved.error());
+    if (*proved) return candidate;
   }
   return euclid_gcd(a, b);
 }
 
 }  // namespace
 
-Poly poly_gcd(const Poly& a, const Poly& b) {
+Result<Poly> poly_gcd(const Poly& a, const Poly& b) {
   if (b.coeffs.empty()) return poly_monic(poly_new(a.gen, a.coeffs));
   if (a.coeffs.empty()) return poly_monic(poly_new(a.gen, b.coeffs));
   if (a.coeffs.size() == 1 || b.coeffs.size() == 1) return poly_new(a.gen, {ExactRational(1)});
@@ -178,7 +214,9 @@ Poly poly_gcd(const Poly& a, const Poly& b) {
   IntCoeffs y = integer_form(b.coeffs, unused);
   make_primitive(x);
   make_primitive(y);
-  return poly_monic(poly_new(a.gen, over(modular_gcd(x, y), ExactInt(1))));
+  Result<IntCoeffs> g = modular_gcd(x, y);
+  if (!g) return Fail(g.error());
+  return poly_monic(poly_new(a.gen, over(*g, ExactInt(1))));
 }
 
 }  // namespace qo

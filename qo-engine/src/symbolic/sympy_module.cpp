@@ -262,9 +262,10 @@ PyResult symbolic_poly_method(const Poly& p, std::string_view name) {
 }
 
 PyResult sqf_list_method(const Poly& p) {
-  SqfList list = poly_sqf_list(p);
-  Value leading = value_from_symnode(SymNode::number(std::move(list.leading)));
-  Value factors = value_list(sqf_list_value(std::move(list.factors)));
+  Result<SqfList> list = poly_sqf_list(p);
+  if (!list) return Fail(list.error());
+  Value leading = value_from_symnode(SymNode::number(std::move(list->leading)));
+  Value factors = value_list(sqf_list_value(std::move(list->factors)));
   return value_tuple({std::move(leading), std::move(factors)});
 }
 
@@ -332,7 +333,11 @@ PyResult poly_call_method(const Value& receiver, std::string_view name, std::spa
   if (name == "diff") return value_from_poly(poly_diff(p));
   if (name == "integrate") return value_from_poly(poly_integrate(p));
   if (name == "monic") return value_from_poly(poly_monic(p));
-  if (name == "sqf_part") return value_from_poly(poly_sqf_part(p));
+  if (name == "sqf_part") {
+    Result<Poly> part = poly_sqf_part(p);
+    if (!part) return Fail(part.error());
+    return value_from_poly(std::move(*part));
+  }
   if (name == "sqf_list") return sqf_list_method(p);
   if (name == "as_expr") return value_from_symnode(poly_to_sym(p));
   if (name == "eval") return poly_eval(p, args);

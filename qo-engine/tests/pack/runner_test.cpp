@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 
 #include "qo/pack/runner.h"
+#include "qo/runtime/error.h"
 
 namespace qo {
 namespace {
@@ -92,7 +94,8 @@ const char* kFixturePack = R"pack({
   {"key": "refusing", "name": "Refusing", "primary": "y", "native": true, "inputs": [], "outputs": [{"symbol": "y"}]},
   {"key": "unhandled", "name": "Unhandled", "primary": "y", "native": true, "inputs": [], "outputs": [{"symbol": "y"}]},
   {"key": "loose_check", "name": "Loose check", "primary": "y", "native": true, "inputs": [], "outputs": [{"symbol": "y"}]},
-  {"key": "nan_check", "name": "NaN check", "primary": "y", "native": true, "inputs": [], "outputs": [{"symbol": "y"}]}
+  {"key": "nan_check", "name": "NaN check", "primary": "y", "native": true, "inputs": [], "outputs": [{"symbol": "y"}]},
+  {"key": "another_road", "name": "Another road", "primary": "y", "native": true, "inputs": [], "outputs": [{"symbol": "y"}]}
  ]})pack";
 
 std::string coerced_text(const CoercedInput& input) {
@@ -126,6 +129,9 @@ NativeResult fake_dispatch(std::string_view key, const InputMap& inputs) {
   if (key == "refusing") return NativeRejected{"no solution (the unknown denominator would be 0)"};
   if (key == "loose_check") return NativeOutputs{{{"y", Json::number(1.0)}}, 2e-9};
   if (key == "nan_check") return NativeOutputs{{{"y", Json::number(1.0)}}, std::nan("")};
+  // Reads a refusal of the work meter as "not applicable" and answers
+  // another way, as a layer inside may.
+  if (key == "another_road") return NativeOutputs{{{"y", Json::number(meter_charge(1000) ? 1.0 : 2.0)}}, 0.0};
   return NativeNotHandled{};
 }
 
@@ -392,6 +398,23 @@ TEST_F(Runner, NativeReceivesCoercedInputs) {
   EXPECT_EQ(outcome.outputs[4].unit, "m/s");  // the declared output's kind
   EXPECT_EQ(outcome.outputs[0].unit, "");     // not a declared output
   EXPECT_FALSE(outcome.value);                // the primary output is a text
+}
+
+TEST_F(Runner, ARunTheMeterStoppedIsADefectWhateverItAnswered) {
+  EXPECT_EQ(run_json(R"({"key": "another_road"})").code, qo::OutcomeCode::Solved);
+  {
+    MeterCap cap(10);
+    Outcome outcome = run_json(R"({"key": "another_road"})");
+    EXPECT_EQ(outcome.code, qo::OutcomeCode::InternalError);
+    EXPECT_TRUE(outcome.message.starts_with("Internal error: this is a defect in the engine")) << outcome.message;
+    budget_clear_exceeded();
+  }
+  std::atomic<bool> stop{true};
+  budget_set_stop(&stop);
+  EXPECT_EQ(run_json(R"({"key": "linear_equation_root", "inputs": {"a": 2, "b": -4, "c": 6}})").code,
+            qo::OutcomeCode::InternalError);
+  budget_set_stop(nullptr);
+  budget_clear_exceeded();
 }
 
 TEST_F(Runner, EmptyNativeSlotIsADefect) {

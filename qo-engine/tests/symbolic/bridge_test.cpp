@@ -337,7 +337,7 @@ TEST(SymValues, ValueBuildersForMethods) {
   ASSERT_EQ(coeffs.size(), 2U);
   EXPECT_EQ(coeffs[0].kind(), Kind::SymExpr);
   EXPECT_EQ(value_repr(value_list(coeffs)), "[1/2, 3]");
-  SqfList list = poly_sqf_list(poly_new("x", {4, -6, 0, 2}));
+  SqfList list = poly_sqf_list(poly_new("x", {4, -6, 0, 2})).value();
   EXPECT_EQ(value_repr(value_list(sqf_list_value(std::move(list.factors)))),
             "[(Poly(x + 2, x, domain='QQ'), 1), (Poly(x - 1, x, domain='QQ'), 2)]");
 }

@@ -301,9 +301,10 @@ qo::PyResult proc_exact_polynomial_roots(std::span<const qo::Value> coefficients
     if (!q) return qo::error_value("the coefficients must be finite real numbers");
     lowest_first.push_back(std::move(*q));
   }
-  const qo::SqfList split = qo::poly_sqf_list(qo::poly_new("x", std::move(lowest_first)));
+  const qo::Result<qo::SqfList> split = qo::poly_sqf_list(qo::poly_new("x", std::move(lowest_first)));
+  if (!split) return qo::Fail(split.error());
   std::vector<qo::Value> roots;
-  for (const qo::SqfFactor& factor : split.factors) {
+  for (const qo::SqfFactor& factor : split->factors) {
     std::optional<std::vector<MpComplex>> found = square_free_roots(factor.factor.coeffs);
     if (!found) return qo::error_value(std::string(kUnsettled));
     for (const MpComplex& z : *found) {

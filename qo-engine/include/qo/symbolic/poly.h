@@ -8,7 +8,9 @@
 // coefficients are not all rational keeps them as nodes in `sym_coeffs`
 // (its `coeffs` is then empty); the operations here read `coeffs` only, and
 // the runtime bridge never hands them such a polynomial. Nothing here
-// fails or rounds.
+// rounds. Products, powers, divisions, gcds and square-free decompositions
+// charge the thread's work meter as they go and fail with its refusal
+// (Unsupported "work limit"); nothing else fails.
 #pragma once
 
 #include <cstdint>
@@ -38,17 +40,17 @@ Poly poly_new_symbolic(std::string gen, std::vector<SymNode> coeffs);
 
 Poly poly_add(const Poly& a, const PolyCoeffs& b);
 Poly poly_neg(const Poly& p);
-Poly poly_mul(const Poly& a, const PolyCoeffs& b);
-Poly poly_pow(const Poly& p, uint32_t n);
+Result<Poly> poly_mul(const Poly& a, const PolyCoeffs& b);
+Result<Poly> poly_pow(const Poly& p, uint32_t n);
 Poly poly_diff(const Poly& p);
 Poly poly_integrate(const Poly& p);
 Poly poly_monic(const Poly& p);
 // The coefficients from the highest degree down; [0] for the zero polynomial.
 PolyCoeffs poly_all_coeffs(const PolyCoeffs& coeffs);
 // (quotient, remainder) of a by a non-zero b, in a's generator.
-std::pair<Poly, Poly> poly_divmod(const Poly& a, const PolyCoeffs& b);
+Result<std::pair<Poly, Poly>> poly_divmod(const Poly& a, const PolyCoeffs& b);
 // The monic greatest common divisor, in a's generator.
-Poly poly_gcd(const Poly& a, const Poly& b);
+Result<Poly> poly_gcd(const Poly& a, const Poly& b);
 
 struct SqfFactor {
   Poly factor;
@@ -60,7 +62,7 @@ struct SqfList {
 };
 // Yun's square-free decomposition: p = leading · Π factor**multiplicity,
 // monic pairwise coprime factors by increasing multiplicity.
-SqfList poly_sqf_list(const Poly& p);
-Poly poly_sqf_part(const Poly& p);
+Result<SqfList> poly_sqf_list(const Poly& p);
+Result<Poly> poly_sqf_part(const Poly& p);
 
 }  // namespace qo
