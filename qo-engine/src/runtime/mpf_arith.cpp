@@ -6,10 +6,15 @@
 // mpf_result, so a sum or product of numbers at the working precision is
 // exact or correctly rounded before the final rounding. Operands are never
 // changed; a finite result beyond MPFR's exponent range fails as Overflow.
+// Each MPFR call is charged to the work meter first, by the cost it has at
+// the operator's precision, and refused with the work limit when the meter
+// refuses; at a few million bits one product takes milliseconds.
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "qo/runtime/mpf.h"
+#include "runtime/mpf_cost.h"
 
 namespace qo {
 
@@ -27,6 +32,9 @@ Result<void> whole_power(mpfr_srcptr base, mpfr_srcptr y, mpfr_ptr out) {
   bool negative = mpfr_sgn(y) < 0;
   if (negative && mpfr_zero_p(base)) return error_zero_division();
   auto n = static_cast<unsigned long>(std::abs(mpfr_get_si(y, MPFR_RNDN)));
+  // A square and a product per bit of n, and the inversion.
+  const uint64_t products = 2 * uint64_t(std::bit_width(n)) + 1;
+  if (!meter_charge(products * mpf_work_units(MpfWork::Product, mpfr_get_prec(out), 0))) return error_work_limit();
   mpfr_pow_ui(out, base, n, MPFR_RNDN);
   if (negative) mpfr_ui_div(out, 1, out, MPFR_RNDN);
   return {};
@@ -45,12 +53,15 @@ Result<void> mpf_power(mpfr_srcptr base, mpfr_srcptr y, mpfr_ptr out) {
   if (whole) return whole_power(base, y, out);
   if (mpfr_zero_p(base)) return zero_base_power(y, out);
   if (!mpfr_nan_p(base) && mpfr_sgn(base) < 0) return error_negative_mpf_power();
+  if (!mpf_charge(MpfWork::Power, mpfr_get_prec(out), y)) return error_work_limit();
   mpfr_pow(out, base, y, MPFR_RNDN);
   return {};
 }
 
 // x op y at out's precision.
 Result<void> mpf_apply(mpfr_srcptr x, mpfr_srcptr y, ArithOp op, mpfr_ptr out) {
+  const MpfWork work = op == ArithOp::TrueDiv ? MpfWork::Quotient : MpfWork::Product;
+  if (op != ArithOp::Pow && !mpf_charge(work, mpfr_get_prec(out), nullptr)) return error_work_limit();
   switch (op) {
     case ArithOp::Add: mpfr_add(out, x, y, MPFR_RNDN); break;
     case ArithOp::Sub: mpfr_sub(out, x, y, MPFR_RNDN); break;

@@ -22,9 +22,16 @@
 // −∞ (arithmetic shifts), while a Fixed256 shifts its magnitude and so
 // truncates toward zero; divisions by small integers truncate the
 // magnitude on both.
+//
+// Each kernel charges the work meter before it computes: the fixed-point
+// method the products of a series as long as its working width allows,
+// MPFR its estimate (see mpf_cost.h); a refused charge is the work-limit
+// refusal.
 #include "runtime/mpf_elementary.h"
 
 #include <gmp.h>
+
+#include "runtime/mpf_cost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +64,20 @@ constexpr int64_t exponent_limit = int64_t(1) << 28;
 constexpr size_t const_cache_capacity = 63;
 
 uint64_t bit_length(const ExactInt& n) { return sgn(n) == 0 ? 0 : uint64_t(mpz_sizeinbase(n.get_mpz_t(), 2)); }
+
+// The fixed-point method at p bits: a series of about one term per eight
+// bits of its working width, each a product at that width, and the
+// reduction before it.
+bool charge_fixed_kernel(uint64_t p) {
+  const uint64_t w = p + sin_cos_guard_bits;
+  return meter_charge((w / 8 + 20) * mpf_work_units(MpfWork::Product, w, 0));
+}
+
+// Whether the fixed-point method will be tried at all: it serves up to
+// 1024 bits, finite non-zero arguments, and below `largest` in magnitude.
+bool fixed_applies(const MpfNum& x, uint64_t p, double largest) {
+  return p <= fixed_max_precision && mpfr_regular_p(x.get()) && std::fabs(mpf_to_f64(x)) < largest;
+}
 
 ExactInt power_of_two(uint64_t w) {
   ExactInt one;
@@ -228,13 +249,13 @@ std::optional<ExactInt> run_series(const ExactInt& argument, uint64_t w, Series 
   return sum;
 }
 
+using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
 int64_t round_half_away(double v) { return static_cast<int64_t>(std::round(v)); }
 
 std::optional<MpfNum> fixed_exp(const MpfNum& x, uint64_t p) {
+  if (!fixed_applies(x, p, exp_max_argument)) return std::nullopt;
   const double d = mpf_to_f64(x);
-  if (p > fixed_max_precision || !mpfr_regular_p(x.get()) || !(std::fabs(d) < exp_max_argument)) {
-    return std::nullopt;
-  }
   const int64_t k = round_half_away(d / ln2_double);
   const uint64_t w = p + exp_guard_bits;
   std::optional<ExactInt> fixed_x = mpf_to_fixed(x, w);
@@ -352,18 +373,20 @@ ExactInt wide_to_int(const Fixed256& a) {
 // ---------------------------------------------------------------------------
 // The kernels
 
-MpfNum mpf_exp(const MpfNum& x, uint64_t p) {
-  if (std::optional<MpfNum> fast = fixed_exp(x, p)) return std::move(*fast);
+Result<MpfNum> mpf_exp(const MpfNum& x, uint64_t p) {
+  if (fixed_applies(x, p, exp_max_argument)) {
+    if (!charge_fixed_kernel(p)) return error_work_limit();
+    if (std::optional<MpfNum> fast = fixed_exp(x, p)) return std::move(*fast);
+  }
+  if (!mpf_charge(MpfWork::Exponential, p, x.get())) return error_work_limit();
   MpfNum out(p);
   mpfr_exp(out.get(), x.get(), MPFR_RNDN);
   return out;
 }
 
 std::optional<MpfNum> mpf_sin_cos(const MpfNum& x, uint64_t p, int which) {
+  if (!fixed_applies(x, p, sin_cos_max_argument)) return std::nullopt;
   const double d = mpf_to_f64(x);
-  if (p > fixed_max_precision || !mpfr_regular_p(x.get()) || !(std::fabs(d) < sin_cos_max_argument)) {
-    return std::nullopt;
-  }
   const int64_t k = round_half_away(d / half_pi_double);
   const bool large = k >= large_quadrant || k <= -large_quadrant;
   uint64_t w = p + sin_cos_guard_bits;
@@ -390,18 +413,25 @@ std::optional<MpfNum> mpf_sin_cos(const MpfNum& x, uint64_t p, int which) {
   return fixed_to_mpf(*sum, w, 0, p);
 }
 
-MpfNum mpf_sin(const MpfNum& x, uint64_t p) {
-  if (std::optional<MpfNum> fast = mpf_sin_cos(x, p, 0)) return std::move(*fast);
+namespace {
+
+// sin (which = 0) or cos (which = 1) by the fixed-point method, or MPFR's
+// `fallback` when it declines, each charged first.
+Result<MpfNum> sin_or_cos(const MpfNum& x, uint64_t p, int which, MpfrUnary fallback) {
+  if (fixed_applies(x, p, sin_cos_max_argument)) {
+    if (!charge_fixed_kernel(p)) return error_work_limit();
+    if (std::optional<MpfNum> fast = mpf_sin_cos(x, p, which)) return std::move(*fast);
+  }
+  if (!mpf_charge(MpfWork::Trigonometric, p, x.get())) return error_work_limit();
   MpfNum out(p);
-  mpfr_sin(out.get(), x.get(), MPFR_RNDN);
+  fallback(out.get(), x.get(), MPFR_RNDN);
   return out;
 }
 
-MpfNum mpf_cos(const MpfNum& x, uint64_t p) {
-  if (std::optional<MpfNum> fast = mpf_sin_cos(x, p, 1)) return std::move(*fast);
-  MpfNum out(p);
-  mpfr_cos(out.get(), x.get(), MPFR_RNDN);
-  return out;
-}
+}  // namespace
+
+Result<MpfNum> mpf_sin(const MpfNum& x, uint64_t p) { return sin_or_cos(x, p, 0, mpfr_sin); }
+
+Result<MpfNum> mpf_cos(const MpfNum& x, uint64_t p) { return sin_or_cos(x, p, 1, mpfr_cos); }
 
 }  // namespace qo

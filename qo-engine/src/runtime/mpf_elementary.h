@@ -8,7 +8,9 @@
 // is answered by MPFR's own function at the same precision, so every
 // kernel returns a number of exactly the requested precision, rounded to
 // nearest with ties to even. The only state is the thread's cache of
-// fixed-point constants; MPFR keeps its own constants per thread.
+// fixed-point constants; MPFR keeps its own constants per thread. Each
+// kernel charges the thread's work meter before it computes and fails with
+// the work-limit refusal when the meter refuses.
 #pragma once
 
 #include <array>
@@ -20,13 +22,14 @@
 namespace qo {
 
 // e^x rounded to `p` bits.
-MpfNum mpf_exp(const MpfNum& x, uint64_t p);
+Result<MpfNum> mpf_exp(const MpfNum& x, uint64_t p);
 // sin x (which = 0) or cos x (which = 1) rounded to `p` bits by the
 // fixed-point method; nothing when that method declines the argument.
+// Charges nothing.
 std::optional<MpfNum> mpf_sin_cos(const MpfNum& x, uint64_t p, int which);
 // mpf_sin_cos, and MPFR's sine or cosine at `p` bits when it declines.
-MpfNum mpf_sin(const MpfNum& x, uint64_t p);
-MpfNum mpf_cos(const MpfNum& x, uint64_t p);
+Result<MpfNum> mpf_sin(const MpfNum& x, uint64_t p);
+Result<MpfNum> mpf_cos(const MpfNum& x, uint64_t p);
 
 // ---------------------------------------------------------------------------
 // Fixed point

@@ -7,8 +7,9 @@
 // computes in doubles through the math and cmath dispatchers. The names
 // whose mpmath counterparts need a second positional argument are refused
 // with a fixed message, some after converting their first argument, so
-// that a wrong first argument is reported first. Nothing is kept between
-// calls.
+// that a wrong first argument is reported first. Every MPFR call at
+// extended precision is charged to the work meter first (see mpf_cost.h).
+// Nothing is kept between calls.
 #include "qo/runtime/mpmath_module.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "runtime/cmath_module.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"
+#include "runtime/mpf_cost.h"
 #include "runtime/mpf_elementary.h"
 #include "runtime/polyroots.h"
 #include "runtime/special_functions.h"
@@ -53,7 +55,9 @@ bool in_extended_set(std::string_view name) {
 
 using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
-MpfNum apply_at(MpfrUnary f, const MpfNum& x, uint64_t p) {
+// f(x) at p bits, charged first as `work`.
+Result<MpfNum> apply_at(MpfrUnary f, MpfWork work, const MpfNum& x, uint64_t p) {
+  if (!mpf_charge(work, p, x.get())) return error_work_limit();
   MpfNum out(p);
   f(out.get(), x.get(), MPFR_RNDN);
   return out;
@@ -66,28 +70,31 @@ Result<MpfNum> extended_log(const MpfNum& x, uint64_t p) {
     return out;
   }
   if (!mpfr_nan_p(x.get()) && mpfr_sgn(x.get()) < 0) return error_mpc();
-  return apply_at(mpfr_log, x, p);
+  return apply_at(mpfr_log, MpfWork::Logarithm, x, p);
 }
 
 Result<MpfNum> extended_sqrt(const MpfNum& x, uint64_t p) {
   if (!mpfr_nan_p(x.get()) && mpfr_signbit(x.get())) return error_mpc();
-  return apply_at(mpfr_sqrt, x, p);
+  return apply_at(mpfr_sqrt, MpfWork::Quotient, x, p);
 }
 
 Result<MpfNum> extended_arc(MpfrUnary f, const MpfNum& x, uint64_t p) {
   if (std::fabs(mpf_to_f64(x)) > 1.0) return error_mpc();
-  return apply_at(f, x, p);
+  return apply_at(f, MpfWork::Logarithm, x, p);
 }
 
 // sec, csc and cot from the sine and cosine at p bits.
 Result<MpfNum> extended_reciprocal(std::string_view name, const MpfNum& x, uint64_t p) {
-  MpfNum s = mpf_sin(x, p);
-  MpfNum c = mpf_cos(x, p);
-  const MpfNum& denominator = name == "sec" ? c : s;
+  Result<MpfNum> s = mpf_sin(x, p);
+  if (!s) return s;
+  Result<MpfNum> c = mpf_cos(x, p);
+  if (!c) return c;
+  const MpfNum& denominator = name == "sec" ? *c : *s;
   if (mpfr_zero_p(denominator.get())) return error_zero_division();
+  if (!mpf_charge(MpfWork::Quotient, p, nullptr)) return error_work_limit();
   MpfNum out(p);
   if (name == "cot") {
-    mpfr_div(out.get(), c.get(), s.get(), MPFR_RNDN);
+    mpfr_div(out.get(), c->get(), s->get(), MPFR_RNDN);
   } else {
     mpfr_ui_div(out.get(), 1, denominator.get(), MPFR_RNDN);
   }
@@ -104,7 +111,9 @@ Result<MpfNum> extended_near_zero(std::string_view name, const MpfNum& x, uint64
   const uint64_t w = p + 64 + extra;
   MpfNum out(w);
   if (name == "expm1") {
-    mpfr_sub_ui(out.get(), mpf_exp(x, w).get(), 1, MPFR_RNDN);
+    Result<MpfNum> e = mpf_exp(x, w);
+    if (!e) return e;
+    mpfr_sub_ui(out.get(), e->get(), 1, MPFR_RNDN);
   } else {
     MpfNum s(w);
     mpfr_add_ui(s.get(), x.get(), 1, MPFR_RNDN);
@@ -113,6 +122,7 @@ Result<MpfNum> extended_near_zero(std::string_view name, const MpfNum& x, uint64
     } else if (!mpfr_nan_p(s.get()) && mpfr_sgn(s.get()) < 0) {
       return error_mpc();
     } else {
+      if (!mpf_charge(MpfWork::Logarithm, w, nullptr)) return error_work_limit();
       mpfr_log(out.get(), s.get(), MPFR_RNDN);
     }
   }
@@ -124,15 +134,15 @@ Result<MpfNum> extended_compute(std::string_view name, const MpfNum& x, uint64_t
   if (name == "log") return extended_log(x, p);
   if (name == "sin") return mpf_sin(x, p);
   if (name == "cos") return mpf_cos(x, p);
-  if (name == "tan") return apply_at(mpfr_tan, x, p);
+  if (name == "tan") return apply_at(mpfr_tan, MpfWork::Trigonometric, x, p);
   if (name == "sec" || name == "csc" || name == "cot") return extended_reciprocal(name, x, p);
   if (name == "sqrt") return extended_sqrt(x, p);
   if (name == "asin") return extended_arc(mpfr_asin, x, p);
   if (name == "acos") return extended_arc(mpfr_acos, x, p);
-  if (name == "atan") return apply_at(mpfr_atan, x, p);
-  if (name == "sinh") return apply_at(mpfr_sinh, x, p);
-  if (name == "cosh") return apply_at(mpfr_cosh, x, p);
-  if (name == "tanh") return apply_at(mpfr_tanh, x, p);
+  if (name == "atan") return apply_at(mpfr_atan, MpfWork::Logarithm, x, p);
+  if (name == "sinh") return apply_at(mpfr_sinh, MpfWork::Exponential, x, p);
+  if (name == "cosh") return apply_at(mpfr_cosh, MpfWork::Exponential, x, p);
+  if (name == "tanh") return apply_at(mpfr_tanh, MpfWork::Exponential, x, p);
   if (name == "fabs") {
     MpfNum out(x);
     mpfr_abs(out.get(), out.get(), MPFR_RNDN);
@@ -449,6 +459,7 @@ std::optional<PyResult> mpf_fsum(std::span<const Value> items) {
   for (const Value& item : items) {
     std::optional<MpfNum> v = mpf_from_value(item);
     if (!v) return PyResult(error_type("fsum of a non-number"));
+    if (!mpf_charge(MpfWork::Product, p + 64, nullptr)) return PyResult(error_work_limit());
     mpfr_add(accumulator.get(), accumulator.get(), v->get(), MPFR_RNDN);
   }
   MpfNum total(p);

@@ -14,6 +14,10 @@
 // divisions and the modulus's square root are the roundings that reach the
 // working precision. The extended iteration allocates all its numbers
 // before the first sweep.
+//
+// A sweep costs n² quotients, and there may be up to 400000 of them, so
+// both finders charge the work meter before each root of a sweep and of
+// the polishing and end with the work-limit refusal when it refuses.
 #include "runtime/polyroots.h"
 
 #include <algorithm>
@@ -22,9 +26,22 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/mpf_cost.h"
+
 namespace qo {
 
 namespace {
+
+// The meter's units for one complex quotient (or Horner step) in doubles.
+constexpr uint64_t c64_step_units = 1;
+// One complex quotient at extended precision (two squares and four
+// products, their sums, two quotients) costs about six products at the
+// working precision, as measured; one Horner step about three.
+constexpr uint64_t mpc_quotient_products = 6;
+constexpr uint64_t horner_step_products = 3;
+
+// Charges `steps` operations in doubles.
+bool charge_c64(size_t steps) { return meter_charge(steps * c64_step_units); }
 
 Fail error_zero_polynomial() { return error_value("Input to polyroots must not be the zero polynomial"); }
 
@@ -73,8 +90,10 @@ uint64_t sweep_limit(int64_t maxsteps) {
   return 4 * uint64_t(std::clamp<int64_t>(maxsteps, 50, counted_steps));
 }
 
-void sweep_c64(const std::vector<C64>& monic, std::vector<C64>& roots, std::vector<double>& corrections) {
+// One sweep; false when the meter refused it.
+bool sweep_c64(const std::vector<C64>& monic, std::vector<C64>& roots, std::vector<double>& corrections) {
   for (size_t i = 0; i < roots.size(); ++i) {
+    if (!charge_c64(monic.size() + roots.size())) return false;
     const C64 w = roots[i];
     C64 x = horner_c64(monic, w);
     for (size_t j = 0; j < roots.size(); ++j) {
@@ -83,6 +102,7 @@ void sweep_c64(const std::vector<C64>& monic, std::vector<C64>& roots, std::vect
     roots[i] = c64_sub(w, x);
     corrections[i] = std::hypot(x.first, x.second);
   }
+  return true;
 }
 
 // Up to three Newton steps; a zero derivative skips a step, a step that is
@@ -253,8 +273,12 @@ class Iteration {
   // Whether the leading monic coefficient is exactly 1 + 0i.
   void note_leading_one() { leading_one_ = mpfr_cmp_ui(monic_[0].re.get(), 1) == 0 && mpfr_zero_p(monic_[0].im.get()); }
 
-  void sweep() {
+  // One sweep; false when the meter refused it.
+  bool sweep() {
+    const uint64_t product = mpf_work_units(MpfWork::Product, wp_, 0);
+    const uint64_t row = (monic_.size() * horner_step_products + roots_.size() * mpc_quotient_products) * product;
     for (size_t i = 0; i < roots_.size(); ++i) {
+      if (!meter_charge(row)) return false;
       const MpcPair& w = roots_[i];
       evaluate(w);
       for (size_t j = 0; j < roots_.size(); ++j) {
@@ -269,6 +293,7 @@ class Iteration {
       mpfr_swap(roots_[i].im.get(), w_.im.get());
       modulus(x_, corrections_[i]);
     }
+    return true;
   }
 
  private:
@@ -439,9 +464,12 @@ PyResult mpf_polyroots_f64(std::span<const Value> coeffs, int64_t maxsteps, bool
   std::vector<double> corrections(n, 1.0);
   const uint64_t limit = sweep_limit(maxsteps);
   for (uint64_t sweep = 0; sweep < limit && !(largest_correction(corrections, 0.0) < tol); ++sweep) {
-    sweep_c64(monic, roots, corrections);
+    if (!sweep_c64(monic, roots, corrections)) return error_work_limit();
   }
-  for (C64& root : roots) root = polished(monic, root);
+  for (C64& root : roots) {
+    if (!charge_c64(6 * monic.size())) return error_work_limit();
+    root = polished(monic, root);
+  }
   if (!std::ranges::all_of(roots, c64_finite)) return error_unsupported("polyroots did not converge");
   for (C64& root : roots) root = cleaned_c64(root);
   std::ranges::stable_sort(roots, root_less_c64);
@@ -485,7 +513,7 @@ PyResult mpf_polyroots_core(uint64_t prec, std::span<const MpcItem> coefficients
   set_starting_points(iteration.roots());
   for (uint64_t step = 0; step < maxsteps; ++step) {
     if (less_p(mpf_max_of(iteration.corrections()), tol)) break;
-    iteration.sweep();
+    if (!iteration.sweep()) return error_work_limit();
   }
   const MpfNum& largest = mpf_max_of(iteration.corrections());
   const bool converged = less_p(largest, tol) || mpfr_unordered_p(largest.get(), tol.get());

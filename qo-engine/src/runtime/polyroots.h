@@ -6,7 +6,8 @@
 // ascending by |imaginary part|, then by real part, stably, as a List (or,
 // with the error flag, a Tuple of the List and an error estimate). They
 // read the thread's working precision and never change it; nothing is kept
-// between calls.
+// between calls. Both charge the work meter root by root through every
+// sweep and fail with the work-limit refusal when it refuses.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@
 
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"
+#include "runtime/mpf_cost.h"
 #include "runtime/mpf_elementary.h"
 
 namespace qo {
@@ -27,6 +28,15 @@ constexpr std::string_view euler_gamma_text =
 
 constexpr int64_t max_series_terms = 100000;
 constexpr int64_t max_fraction_steps = 99999;
+
+// The products and quotients of one term of the series and of one step of
+// the continued fraction, each charged to the work meter as it starts.
+constexpr uint64_t series_term_products = 4;
+constexpr uint64_t fraction_step_products = 8;
+
+bool charge_terms(uint64_t products, uint64_t w) {
+  return meter_charge(products * mpf_work_units(MpfWork::Product, w, 0));
+}
 
 // B(2j) / (2j)! for j = 1 … 10; the entries for j = 3 and j = 7 lie one
 // unit in the last place below the nearest doubles, as the table this
@@ -73,6 +83,7 @@ Result<MpfNum> e1_series(const MpfNum& v, double d, const MpfNum& gamma, uint64_
   const double epsilon = std::ldexp(1.0, -int(w) - 4);
   for (int64_t j = 1;; ++j) {
     if (j >= max_series_terms) return error_unsupported("mpmath.e1 series did not converge");
+    if (!charge_terms(series_term_products, w)) return error_work_limit();
     mpfr_mul(term.get(), term.get(), minus_v.get(), MPFR_RNDN);
     mpfr_div_ui(term.get(), term.get(), static_cast<unsigned long>(j), MPFR_RNDN);
     mpfr_div_ui(t.get(), term.get(), static_cast<unsigned long>(j), MPFR_RNDN);
@@ -84,6 +95,7 @@ Result<MpfNum> e1_series(const MpfNum& v, double d, const MpfNum& gamma, uint64_
   MpfNum r(w);
   MpfNum log_v(w);
   mpfr_neg(r.get(), gamma.get(), MPFR_RNDN);
+  if (!mpf_charge(MpfWork::Logarithm, w, nullptr)) return error_work_limit();
   mpfr_log(log_v.get(), v.get(), MPFR_RNDN);
   mpfr_sub(r.get(), r.get(), log_v.get(), MPFR_RNDN);
   mpfr_sub(r.get(), r.get(), sum.get(), MPFR_RNDN);
@@ -107,6 +119,7 @@ Result<MpfNum> e1_continued_fraction(const MpfNum& v, uint64_t w) {
   const double epsilon = std::ldexp(1.0, -int(w));
   for (int64_t k = 1;; ++k) {
     if (k >= max_fraction_steps) return error_unsupported("mpmath.e1 continued fraction did not converge");
+    if (!charge_terms(fraction_step_products, w)) return error_work_limit();
     mpfr_set_si(a.get(), -k * k, MPFR_RNDN);
     mpfr_add_ui(b.get(), b.get(), 2, MPFR_RNDN);
     mpfr_mul(scratch.get(), a.get(), big_d.get(), MPFR_RNDN);
@@ -121,8 +134,10 @@ Result<MpfNum> e1_continued_fraction(const MpfNum& v, uint64_t w) {
   }
   MpfNum minus_v(v);
   mpfr_neg(minus_v.get(), minus_v.get(), MPFR_RNDN);
+  Result<MpfNum> e = mpf_exp(minus_v, w);
+  if (!e) return e;
   MpfNum r(w);
-  mpfr_mul(r.get(), f.get(), mpf_exp(minus_v, w).get(), MPFR_RNDN);
+  mpfr_mul(r.get(), f.get(), e->get(), MPFR_RNDN);
   return r;
 }
 

@@ -53,7 +53,7 @@ TEST(MpfExp, WithinOneUnitAcrossPrecisionsAndArguments) {
   for (uint64_t p : precisions) {
     for (const char* text : arguments) {
       MpfNum x = number_of(text, p + 20);
-      expect_within_one_ulp(qo::mpf_exp(x, p), x, p);
+      expect_within_one_ulp(qo::mpf_exp(x, p).value(), x, p);
     }
   }
 }
@@ -61,20 +61,20 @@ TEST(MpfExp, WithinOneUnitAcrossPrecisionsAndArguments) {
 TEST(MpfExp, SpecialValuesAndFallbacks) {
   for (uint64_t p : {uint64_t(103), uint64_t(1025)}) {
     MpfNum zero(p);
-    EXPECT_EQ(mpfr_cmp_ui(qo::mpf_exp(zero, p).get(), 1), 0);
+    EXPECT_EQ(mpfr_cmp_ui(qo::mpf_exp(zero, p).value().get(), 1), 0);
     MpfNum infinite(p);
     mpfr_set_inf(infinite.get(), -1);
-    EXPECT_TRUE(mpfr_zero_p(qo::mpf_exp(infinite, p).get()));
+    EXPECT_TRUE(mpfr_zero_p(qo::mpf_exp(infinite, p).value().get()));
     mpfr_set_inf(infinite.get(), 1);
-    EXPECT_TRUE(mpfr_inf_p(qo::mpf_exp(infinite, p).get()));
+    EXPECT_TRUE(mpfr_inf_p(qo::mpf_exp(infinite, p).value().get()));
     MpfNum nan(p);
     mpfr_set_nan(nan.get());
-    EXPECT_TRUE(mpfr_nan_p(qo::mpf_exp(nan, p).get()));
+    EXPECT_TRUE(mpfr_nan_p(qo::mpf_exp(nan, p).value().get()));
     // Beyond 10^6 in size and above 1024 bits: MPFR's exp, still close.
     MpfNum large = number_of("1e7", 64);
-    expect_within_one_ulp(qo::mpf_exp(large, p), large, p);
+    expect_within_one_ulp(qo::mpf_exp(large, p).value(), large, p);
     MpfNum one = number_of("1", p);
-    expect_within_one_ulp(qo::mpf_exp(one, p), one, p);
+    expect_within_one_ulp(qo::mpf_exp(one, p).value(), one, p);
   }
 }
 
@@ -101,9 +101,9 @@ MpfNum exact_number(const char* mantissa, long exponent, uint64_t p) {
 }
 
 MpfNum kernel(const std::string& name, const MpfNum& x, uint64_t p) {
-  if (name == "exp") return qo::mpf_exp(x, p);
-  if (name == "sin") return qo::mpf_sin(x, p);
-  return qo::mpf_cos(x, p);
+  if (name == "exp") return qo::mpf_exp(x, p).value();
+  if (name == "sin") return qo::mpf_sin(x, p).value();
+  return qo::mpf_cos(x, p).value();
 }
 
 std::string text_of(const MpfNum& x) {
@@ -154,8 +154,8 @@ TEST(MpfElementary, FallbacksGiveMpfrsResult) {
     EXPECT_TRUE(mpfr_equal_p(kernel(c.name, x, c.p).get(), mpfr_reference(c.name, x, c.p).get()))
         << c.name << " at " << c.p << " bits of " << c.x;
   }
-  EXPECT_EQ(mpfr_cmp_ui(qo::mpf_exp(number_of("0", 200), 200).get(), 1), 0);
-  EXPECT_EQ(mpfr_cmp_ui(qo::mpf_cos(number_of("0", 200), 200).get(), 1), 0);
+  EXPECT_EQ(mpfr_cmp_ui(qo::mpf_exp(number_of("0", 200), 200).value().get(), 1), 0);
+  EXPECT_EQ(mpfr_cmp_ui(qo::mpf_cos(number_of("0", 200), 200).value().get(), 1), 0);
 }
 
 TEST(MpfSinCos, DeclinesWhatTheFixedPointMethodCannotServe) {
@@ -168,7 +168,7 @@ TEST(MpfSinCos, DeclinesWhatTheFixedPointMethodCannotServe) {
   EXPECT_FALSE(qo::mpf_sin_cos(number_of("1", 1025), 1025, 0));
   EXPECT_FALSE(qo::mpf_sin_cos(nan, 200, 0));
   EXPECT_FALSE(qo::mpf_sin_cos(infinite, 200, 1));
-  EXPECT_TRUE(mpfr_nan_p(qo::mpf_sin(infinite, 200).get()));
+  EXPECT_TRUE(mpfr_nan_p(qo::mpf_sin(infinite, 200).value().get()));
 }
 
 // π at 200 bits lies within 2^-200 of 2·π/2: the first reduction keeps only
