@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "qo/figures/work_window.h"
+#include "qo/runtime/error.h"
 
 namespace qo {
 
@@ -82,12 +83,14 @@ uint64_t fig_budget_elapsed_us(const FigureBudget& b) {
 }
 
 bool fig_budget_admits(const FigureBudget& b) {
+  if (meter_refuses()) return false;
   if (b.runs >= fig_budget_run_cap(b)) return false;
   if (b.calibrated && b.steps_used >= fig_budget_step_allowance(b)) return false;
   return fig_budget_elapsed_us(b) < kFigureTimeUs;
 }
 
 uint64_t fig_budget_runs_left(const FigureBudget& b) {
+  if (meter_refuses()) return 0;
   uint64_t cap = fig_budget_run_cap(b);
   uint64_t count = cap > b.runs ? cap - b.runs : 0;
   if (b.calibrated) {
@@ -106,6 +109,7 @@ uint64_t fig_budget_runs_left(const FigureBudget& b) {
 std::optional<Outcome> fig_budget_run(FigureBudget& b, const std::vector<NamedInput>& inputs) {
   b.hit_limit = false;
   if (!fig_budget_admits(b)) return std::nullopt;
+  if (!meter_charge(kFigureRunUnits)) return std::nullopt;
   b.runs = sat_add(b.runs, 1);
   Outcome outcome;
   auto body = [&] { outcome = run(*b.model, b.key, inputs, b.target); };

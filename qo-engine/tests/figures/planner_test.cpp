@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "figures/paint.h"
+#include "meter_checks.h"
+#include "qo/runtime/error.h"
 #include "figures/xml.h"
 
 namespace qo {
@@ -82,31 +84,11 @@ const char* kFigurePack = R"({
    "outputs": [{"symbol": "state", "meaning": "the state"}]}
  ]})";
 
-}  // namespace
-
-// The script runtime's per-thread work limit, declared as the runtime
-// declares it: its value header cannot share a translation unit with the
-// pack's records, and the fixture procedures below count steps the way a
-// counted operation does.
-
-struct StepBudget {
-  uint64_t steps = 0;
-  uint64_t limit = UINT64_MAX;
-  bool exceeded = false;
-};
-
-extern constinit thread_local StepBudget step_budget;
-bool budget_exceeded();
-
-namespace {
-
-// Counts `n` steps; false once the limit stops them.
+// Counts `n` steps as counted operations do; false once the work limit
+// refuses one.
 bool count_steps(uint64_t n) {
   for (uint64_t i = 0; i < n; ++i) {
-    if (++step_budget.steps > step_budget.limit) {
-      step_budget.exceeded = true;
-      return false;
-    }
+    if (!step_allowed()) return false;
   }
   return true;
 }
@@ -966,6 +948,65 @@ TEST_F(Planner, ExtremeValuesStillGiveWellFormedFigures) {
     }
     EXPECT_EQ(line_plot, c.line_plot) << c.x;
   }
+}
+
+// ---- The work meter ----
+
+// With the meter refusing (a stop was requested, or the computation's cap
+// is spent) nothing is admitted, no run is left and planning ends with the
+// figures that need no recomputation.
+TEST_F(Planner, ARefusingMeterAdmitsNoRun) {
+  FigureBudget b = budget_for("square_area");
+  ASSERT_TRUE(fig_budget_run(b, inputs_of(R"({"x": 2})")));
+  std::atomic<bool> stop{true};
+  budget_set_stop(&stop);
+  EXPECT_FALSE(fig_budget_admits(b));
+  EXPECT_EQ(fig_budget_runs_left(b), 0u);
+  const size_t calls = g_calls;
+  EXPECT_FALSE(fig_budget_run(b, inputs_of(R"({"x": 3})")));
+  EXPECT_EQ(g_calls, calls) << "the capability did not run";
+  EXPECT_EQ(fig_figures_json(*pack_, R"({"key": "square_area", "inputs": {"x": 3}})", fake_clock), "[]")
+      << "not even the base run";
+  budget_set_stop(nullptr);
+  budget_clear_exceeded();
+}
+
+// A stop from another thread ends a long recomputation, and the planner's
+// loop admits no further one.
+TEST_F(Planner, AStopFromAnotherThreadEndsTheRecomputations) {
+  FigureBudget b = budget_for("slow_square");
+  // Calibrated as a run of a thousand million steps, so that a run in the
+  // slow band is allowed to finish by its own limit.
+  fig_budget_calibrate(b, 1000000000);
+  auto recomputations = [&b]() -> std::optional<ScriptError> {
+    while (fig_budget_admits(b)) fig_budget_run(b, inputs_of(R"({"x": 4})"));
+    if (meter_refuses()) return error_work_limit().error();
+    return std::nullopt;
+  };
+  EXPECT_EQ(meter_checks::stopped_from_another_thread(recomputations), meter_checks::work_limit());
+  EXPECT_LE(b.runs, 1u) << "no run after the stop";
+}
+
+// Every recomputation is charged: under a cap of half what planning costs
+// it makes fewer runs and fewer figures, under the whole cost the same.
+TEST_F(Planner, EveryRecomputationIsCharged) {
+  const char* request = R"({"key": "square_area", "inputs": {"x": 3}})";
+  const uint64_t before = meter_reading();
+  const std::string full = fig_figures_json(*pack_, request, fake_clock);
+  const uint64_t cost = meter_reading() - before;
+  const size_t runs = g_calls;
+  ASSERT_GT(runs, 20u);
+  {
+    g_calls = 0;
+    MeterCap cap(cost / 2);
+    EXPECT_NE(fig_figures_json(*pack_, request, fake_clock), full);
+    EXPECT_LT(g_calls, runs);
+    budget_clear_exceeded();
+  }
+  g_calls = 0;
+  MeterCap cap(cost);
+  EXPECT_EQ(fig_figures_json(*pack_, request, fake_clock), full);
+  EXPECT_EQ(g_calls, runs);
 }
 
 }  // namespace

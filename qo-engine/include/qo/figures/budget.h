@@ -6,8 +6,12 @@
 //
 // The step counter, limit and exceeded flag are the script runtime's
 // per-thread work limit; this module sets a finite limit only around one run
-// and restores the unlimited one right after. The clock is injectable so that
-// plans are reproducible in tests; the product uses the monotonic clock.
+// and restores the unlimited one right after. Every recomputation is also
+// charged to the thread's work meter, for the work of a run that no step
+// counts; once the meter refuses (a stop was requested, or the computation
+// reached its cap) nothing more is admitted and no run is left. The clock
+// is injectable so that plans are reproducible in tests; the product uses
+// the monotonic clock.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +33,10 @@ uint64_t fig_monotonic_us();
 inline constexpr uint64_t kFigureMaxRuns = 400;
 inline constexpr uint64_t kFigureTimeUs = 250000;
 inline constexpr uint64_t kFigureMinRunCost = 2000;
+// The work meter's charge for one recomputation: reading its inputs,
+// building its outcome and whatever a capability computes without counted
+// steps.
+inline constexpr uint64_t kFigureRunUnits = 2000;
 
 struct FigureBudget {
   std::optional<double> ms;
@@ -57,9 +65,11 @@ void fig_budget_calibrate(FigureBudget& budget, uint64_t remembered_steps);
 uint64_t fig_budget_run_cap(const FigureBudget& budget);
 uint64_t fig_budget_step_allowance(const FigureBudget& budget);
 uint64_t fig_budget_elapsed_us(const FigureBudget& budget);
-// The admission test: run cap, step allowance, 250 ms.
+// The admission test: run cap, step allowance, 250 ms, and a work meter
+// that still admits work.
 bool fig_budget_admits(const FigureBudget& budget);
-// An estimate of how many more recomputations fit.
+// An estimate of how many more recomputations fit; none once the work
+// meter refuses.
 uint64_t fig_budget_runs_left(const FigureBudget& budget);
 
 // One recomputation of the budget's capability with these inputs: the outcome
