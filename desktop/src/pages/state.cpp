@@ -211,11 +211,18 @@ size_t app_capability_count(const IndexModel& model) {
   return count;
 }
 
+AppState::~AppState() {
+  computes->close();
+  rerenders->close();
+  threads.join_all();
+}
+
 std::unique_ptr<AppState> app_new_state(bool dark) {
   auto [sender, receiver] = ResultChannel::open();
   auto state = std::make_unique<AppState>(std::move(sender), std::move(receiver));
   state->dark = dark;
-  state->workers = {app_spawn_detached, compute_output};
+  WorkerThreads* threads = &state->threads;
+  state->workers = {[threads](std::function<void()> body) { return threads->start(std::move(body)); }, compute_output};
   return state;
 }
 

@@ -22,6 +22,7 @@
 #include "workers/channel.h"
 #include "workers/seam.h"
 #include "workers/slots.h"
+#include "workers/threads.h"
 #include "shell/window.h"
 #include "pages/display_data.h"
 #include "shell/raster.h"
@@ -138,8 +139,8 @@ using ComputeQueue = ComputeSlots<ComputeRequest>;
 // waiting for a theme switched away from again is replaced.
 using RerenderQueue = ComputeSlots<std::function<void()>>;
 
-// How the state hands work to other threads: by default detached threads
-// with 64 MiB stacks running the real computation. Tests put in their own.
+// How the state hands work to other threads: by default the window's own
+// worker threads, running the real computation. Tests put in their own.
 struct WorkerPorts {
   ThreadStarter start;
   ComputeFunction compute;
@@ -155,6 +156,11 @@ struct PageMark {
 struct AppState {
   AppState(ResultChannel::Sender send, ResultChannel::Receiver receive)
       : sender(std::move(send)), receiver(std::move(receive)) {}
+  // The window closes: running computations are asked to stop, waiting
+  // ones dropped, and every worker thread joined before the state goes.
+  ~AppState();
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
 
   Page page = HomePage{};
   ResultChannel::Sender sender;
@@ -173,7 +179,7 @@ struct AppState {
   std::optional<CapabilityRef> last_opened;
   uint64_t selected_hit = 0;
   uint64_t request_counter = 0;
-  // Shared with the compute worker, which may outlive the window.
+  // Shared with the workers, which hold them until their last run ends.
   std::shared_ptr<ComputeQueue> computes = std::make_shared<ComputeQueue>();
   std::shared_ptr<RerenderQueue> rerenders = std::make_shared<RerenderQueue>();
   bool dark = true;
@@ -181,6 +187,8 @@ struct AppState {
   bool about_open = false;
   bool scroll_to_top = false;
   WorkerPorts workers;
+  // The threads the default ports start.
+  WorkerThreads threads;
   // The pages left, the latest last, for the way back.
   std::vector<PageMark> back_pages;
   // The forms of capability pages as they were left, one per key, so that
@@ -236,9 +244,6 @@ void compute_worker_loop(ComputeQueue::Run first, ComputeQueue& queue, const Com
 // The message of a computation that stopped unexpectedly.
 ComputeDone app_stopped_done(uint64_t request_number, bool dark);
 
-// Starts a detached thread with a 64 MiB stack; false when it could not.
-// Nothing the body throws leaves the thread.
-bool app_spawn_detached(std::function<void()> body);
 // A re-render job: the page's figures redrawn for the theme `dark`, sent
 // back as one `FiguresRerendered` under `request_number`.
 std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark,

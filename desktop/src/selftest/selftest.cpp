@@ -23,6 +23,7 @@
 #include "shell/app.h"
 #include "shell/theme.h"
 #include "selftest/phase.h"
+#include "qo/runtime/error.h"
 
 namespace desk {
 namespace {
@@ -53,6 +54,9 @@ void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 // ---- the capability check on the built-in model ----
 
 CapabilityRun run_worked_example(const CapabilityForm& form) {
+  // Under the window's cap, so that a worked example the window would
+  // refuse fails here.
+  qo::MeterCap cap(compute_work_cap);
   const ModelEntry& model = app_model_entry();
   CapabilityRun run{compute_run(model, form), {}};
   if (run.result.solved) run.figures = compute_figures(model.pack(), run.result.request, false, figure_scale);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include <stb_image.h>
 
@@ -155,11 +154,9 @@ int app_main(int argc, char** argv) {
     print(stderr, "ZEPLOR could not open its window: " + ran.error() + "\n");
     return 1;
   }
-  // Detached workers may still be computing over the process's static data
-  // (catalogue, pack, fonts); ending without the static destructors keeps
-  // them from meeting that data half torn down.
-  std::fflush(nullptr);
-  std::_Exit(0);
+  // Every worker of the window was stopped and joined as it closed, so
+  // nothing runs any more over the process's static data.
+  return 0;
 }
 
 }  // namespace desk

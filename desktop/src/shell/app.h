@@ -55,9 +55,9 @@ std::string app_refusal_text(const CommandLine& command);
 // it does not decode.
 std::optional<RgbaImage> app_icon();
 
-// The program's main function: returns the process exit status. An
-// interactive run whose window opened ends the process itself when the
-// window closes.
+// The program's main function: returns the process exit status, 0 for an
+// interactive run whose window opened, once it has closed and every worker
+// of the window has been joined.
 int app_main(int argc, char** argv);
 
 }  // namespace desk

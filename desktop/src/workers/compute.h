@@ -9,6 +9,9 @@
 // only per-thread state (the run memo, the step counter) and data that is
 // read-only after its one-time initialisation. Nothing the user types makes
 // it fail: every failure is an outcome code with a message.
+//
+// Whoever runs a computation gives it `compute_work_cap`, its run and its
+// figures together, on the thread's work meter.
 #pragma once
 
 #include <optional>
@@ -27,6 +30,15 @@ struct Pack;
 namespace desk {
 
 struct ModelEntry;
+
+// The work one computation may do, in the work meter's units of about ten
+// nanoseconds: 2^28, some 2.7 s of work. The heaviest computations of the
+// worked examples, the self-test and the edge sweep, figures included,
+// measure at most 2.1e7 units (quartic roots with a coefficient of 1e20,
+// about 0.2 s), so a computation is refused only when it would run more
+// than ten times that long; sin or tan of 1e10000000 at 50 digits, which
+// MPFR would take half a minute over, is refused before it starts.
+inline constexpr uint64_t compute_work_cap = uint64_t(1) << 28;
 
 // One value of the answer as the page shows it.
 struct ValueRow {

@@ -5,7 +5,9 @@
 // worker thread runs and the work done is the first and the last request.
 //
 // The user-interface thread submits; the one worker takes the next request
-// after each run and ends when none waits. Every change happens under the
+// after each run and ends when none waits. A closing window asks the
+// running computation to stop and drops the waiting one, so its worker
+// ends within moments of the close. Every change happens under the
 // lock, so a request submitted while the worker is ending either is taken
 // by it or finds the slots idle and starts a new worker, never neither.
 #pragma once
@@ -64,6 +66,14 @@ class ComputeSlots {
       body(*run);
       run = next();
     }
+  }
+
+  // The window closes: the running computation is asked to stop and the
+  // waiting request is dropped, so the worker ends after this run.
+  void close() {
+    std::lock_guard guard(lock_);
+    if (running_stop_) running_stop_->store(true, std::memory_order_relaxed);
+    waiting_.reset();
   }
 
   // The worker for a submitted run could not be started: nothing runs.

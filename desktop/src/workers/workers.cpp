@@ -1,8 +1,11 @@
 // Worker threads of the window and the textures of their figures.
 //
 // Workers never touch the application state: they receive copies, send one
-// message on the result channel and ask the window for a repaint. Textures
-// are made and deleted on the main thread only.
+// message on the result channel and ask the window for a repaint. Each
+// computation runs with the stop flag of its run and a work cap of its
+// own. Textures are made and deleted on the main thread only.
+#include "workers/threads.h"
+
 #include <pthread.h>
 
 #include <cstdio>
@@ -30,25 +33,40 @@ void log_caught(const char* where) {
   }
 }
 
+// What a started thread runs: the body, then the mark that it has ended.
+struct ThreadStart {
+  std::function<void()> body;
+  std::shared_ptr<std::atomic<bool>> ended;
+};
+
 void* run_body(void* raw) {
-  std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(raw));
+  std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(raw));
   // Nothing may leave a thread body, or the whole program would end; a
   // worker that fails here simply sends nothing.
   try {
-    (*body)();
+    start->body();
   } catch (...) {
     log_caught("a worker thread");
   }
+  start->ended->store(true, std::memory_order_release);
   return nullptr;
 }
 
-// Installs a stop flag in this thread's work limit for one computation.
-class StopInstalled {
+// The limits of one computation on this thread: the stop flag of its run
+// and a work cap of its own, both gone when it ends, with the exceeded
+// flag, so that the next computation on the thread starts afresh.
+class ComputeLimits {
  public:
-  explicit StopInstalled(const std::atomic<bool>* stop) { qo::budget_set_stop(stop); }
-  ~StopInstalled() { qo::budget_set_stop(nullptr); }
-  StopInstalled(const StopInstalled&) = delete;
-  StopInstalled& operator=(const StopInstalled&) = delete;
+  explicit ComputeLimits(const std::atomic<bool>* stop) : cap_(compute_work_cap) { qo::budget_set_stop(stop); }
+  ~ComputeLimits() {
+    qo::budget_set_stop(nullptr);
+    qo::budget_clear_exceeded();
+  }
+  ComputeLimits(const ComputeLimits&) = delete;
+  ComputeLimits& operator=(const ComputeLimits&) = delete;
+
+ private:
+  qo::MeterCap cap_;
 };
 
 GlTexture upload_image(const FigureRaster& image) {
@@ -84,17 +102,35 @@ std::vector<ShownFigure> app_upload_textures(std::vector<FigureImage> figures) {
   return shown;
 }
 
-bool app_spawn_detached(std::function<void()> body) {
+bool WorkerThreads::start(std::function<void()> body) {
+  join_ended();
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
   pthread_attr_setstacksize(&attr, app_worker_stack_bytes);
-  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-  auto* owned = new std::function<void()>(std::move(body));
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  auto* owned = new ThreadStart{std::move(body), ended};
   pthread_t thread;
   const bool started = pthread_create(&thread, &attr, run_body, owned) == 0;
   pthread_attr_destroy(&attr);
-  if (!started) delete owned;
-  return started;
+  if (!started) {
+    delete owned;
+    return false;
+  }
+  threads_.push_back({thread, std::move(ended)});
+  return true;
+}
+
+void WorkerThreads::join_ended() {
+  std::erase_if(threads_, [](const Thread& t) {
+    if (!t.ended->load(std::memory_order_acquire)) return false;
+    pthread_join(t.handle, nullptr);
+    return true;
+  });
+}
+
+void WorkerThreads::join_all() {
+  for (const Thread& t : threads_) pthread_join(t.handle, nullptr);
+  threads_.clear();
 }
 
 ComputeDone app_stopped_done(uint64_t request_number, bool dark) {
@@ -105,7 +141,7 @@ void compute_worker(const ComputeRequest& request, const ComputeFunction& comput
                     const std::atomic<bool>* stop) {
   ComputeDone done;
   try {
-    StopInstalled installed(stop);
+    ComputeLimits limits(stop);
     ComputeOutput output = compute(request);
     done = ComputeDone{std::move(output.result), std::move(output.request), std::move(output.figures),
                        request.request_number, request.dark};

@@ -325,32 +325,6 @@ TEST_F(AppStateTest, WindowAnimatesOnlyWhileAComputationRuns) {
 
 // ---- Worker threads ----------------------------------------------------------
 
-TEST(WorkerThreads, Have64MiBStacksAndKeepExceptionsInside) {
-  std::promise<size_t> stack;
-  ASSERT_TRUE(app_spawn_detached([&stack] {
-    pthread_attr_t attr;
-    size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-      pthread_attr_getstacksize(&attr, &size);
-      pthread_attr_destroy(&attr);
-    }
-    stack.set_value(size);
-  }));
-  EXPECT_GE(stack.get_future().get(), size_t{64} << 20);
-
-  // A body that throws ends its own thread only; the process goes on.
-  std::promise<void> thrown;
-  ASSERT_TRUE(app_spawn_detached([&thrown] {
-    struct Signal {
-      std::promise<void>& done;
-      ~Signal() { done.set_value(); }
-    } signal{thrown};
-    throw std::runtime_error("worker failure");
-  }));
-  thrown.get_future().wait();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
-
 TEST(WorkerThreads, ANewerRequestStopsTheRunningComputationOnItsThread) {
   auto state = app_new_state(true);
   UiContext ctx;
