@@ -6,7 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "symbolic/calculus.h"
-#include "symbolic/evaluate.h"
+#include "symbolic/eval.h"
+#include "symbolic/substitute.h"
 #include "qo/symbolic/sympify.h"
 
 namespace {
@@ -53,7 +54,7 @@ void subs_three_symbols(benchmark::State& state) {
 void evalf_constant(benchmark::State& state) {
   SymNode g = read("sqrt(2)*pi + exp(1/3)*sin(1)");
   for (auto _ : state) {
-    auto v = qo::sym_evalf(g);
+    auto v = qo::sym_eval_f64(g, qo::NonFinite::Keep);
     benchmark::DoNotOptimize(v);
   }
 }

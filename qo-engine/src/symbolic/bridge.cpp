@@ -354,7 +354,7 @@ bool symbolic_equal(const Value& a, const Value& b) {
 PyResult expr_negative(const Value& v) { return value_from_symnode_checked(sym_neg(value_symnode(v))); }
 
 Result<double> expr_to_float(const Value& v) {
-  auto x = sym_eval_f64(value_symnode(v));
+  auto x = sym_eval_f64(value_symnode(v), NonFinite::Refuse);
   if (!x) return error_type("Cannot convert expression to float");
   return *x;
 }
@@ -378,7 +378,7 @@ std::string expr_repr(const Value& v) { return sym_print(value_symnode(v)); }
 Json expr_to_json(const Value& v) {
   const SymNode& node = value_symnode(v);
   if (sym_is_constant(node)) {
-    if (auto x = sym_eval_f64(node)) return Json::number(*x);
+    if (auto x = sym_eval_f64(node, NonFinite::Refuse)) return Json::number(*x);
   }
   return Json::string(sym_print(node));
 }

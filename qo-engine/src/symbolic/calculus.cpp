@@ -21,7 +21,7 @@
 #include <map>
 
 #include "symbolic/canonical.h"
-#include "symbolic/evaluate.h"
+#include "symbolic/substitute.h"
 #include "symbolic/functions.h"
 #include "symbolic/bridge.h"
 

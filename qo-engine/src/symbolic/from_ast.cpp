@@ -10,7 +10,7 @@
 #include "qo/base/text.h"
 #include "qo/runtime/fraction.h"
 #include "symbolic/canonical.h"
-#include "symbolic/evaluate.h"
+#include "symbolic/eval.h"
 #include "symbolic/functions.h"
 #include "symbolic/sympify_stages.h"
 

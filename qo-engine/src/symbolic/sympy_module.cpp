@@ -15,7 +15,7 @@
 #include "symbolic/calculus.h"
 #include "symbolic/canonical.h"
 #include "symbolic/eval.h"
-#include "symbolic/evaluate.h"
+#include "symbolic/substitute.h"
 #include "symbolic/functions.h"
 #include "qo/symbolic/sympify.h"
 
@@ -95,7 +95,7 @@ PyResult call_n(std::span<const Value> args) {
   }
   Result<SymNode> node = value_to_symnode(*first);
   if (!node) return std::unexpected(node.error());
-  std::expected<double, EvalFailure> v = sym_evalf(*node);
+  std::expected<double, EvalFailure> v = sym_eval_f64(*node, NonFinite::Keep);
   if (v) return value_float(*v);
   if (v.error() == EvalFailure::NotReal) return value_complex(kNaN, kNaN);
   return value_float(kNaN);
@@ -168,7 +168,7 @@ PyResult call_sign(std::span<const Value> args) {
   std::optional<SymNode> node = value_to_sym(*first);
   if (!node) return error_type("sign() of this value");
   if (node->is(SymKind::Number)) return value_from_symnode(SymNode::integer(sgn(node->number())));
-  std::expected<double, EvalFailure> v = sym_evalf(*node);
+  std::expected<double, EvalFailure> v = sym_eval_f64(*node, NonFinite::Keep);
   if (!v) return error_unsupported("sign");
   return value_from_symnode(SymNode::integer(*v > 0 ? 1 : *v < 0 ? -1 : 0));
 }

@@ -19,7 +19,8 @@
 
 #include "expr_read.h"
 #include "symbolic/calculus.h"
-#include "symbolic/evaluate.h"
+#include "symbolic/eval.h"
+#include "symbolic/substitute.h"
 
 namespace qo {
 namespace {
@@ -65,8 +66,8 @@ bool same_values(const SymNode& a, const SymNode& b) {
       if (name == "y") return y;
       return std::nullopt;
     };
-    auto va = sym_evalf(a, lookup);
-    auto vb = sym_evalf(b, lookup);
+    auto va = sym_eval_f64(a, NonFinite::Keep, lookup);
+    auto vb = sym_eval_f64(b, NonFinite::Keep, lookup);
     if (va.has_value() != vb.has_value()) return false;
     if (!va) continue;
     double scale = std::max({1.0, std::fabs(*va), std::fabs(*vb)});
