@@ -5,6 +5,8 @@
 //   s.upper()           s: a 100-character ASCII text
 //   xs.index(50)        xs: list(range(100))
 //   d.get('d')          d: {'a': 1, 'b': 2, 'c': 3, 'd': 4, 'e': 5}
+//   s.find('b'), s.zfill(1), s.isascii()   s: 'ab' (the cost of finding a
+//                       method by its name, at either end of the table)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -75,6 +77,18 @@ void BM_StrUpper(benchmark::State& state) {
 }
 BENCHMARK(BM_StrUpper);
 
+// Methods that do almost nothing on a two-character text, so that finding
+// the method by its name is most of the cost.
+void BM_StrMethodByName(benchmark::State& state, const char* name, qo::Value arg) {
+  qo::Value text = qo::value_from_str("ab");
+  std::vector<qo::Value> args;
+  if (!arg.is(qo::Kind::None)) args.push_back(arg);
+  for (auto _ : state) benchmark::DoNotOptimize(qo::call_method(text, name, args));
+}
+BENCHMARK_CAPTURE(BM_StrMethodByName, find, "find", qo::value_from_str("b"));
+BENCHMARK_CAPTURE(BM_StrMethodByName, zfill, "zfill", qo::value_int(1));
+BENCHMARK_CAPTURE(BM_StrMethodByName, isascii, "isascii", qo::value_none());
+
 void BM_ListIndex(benchmark::State& state) {
   std::vector<qo::Value> items;
   for (int64_t i = 0; i < 100; ++i) items.push_back(qo::value_int(i));
@@ -84,14 +98,27 @@ void BM_ListIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_ListIndex);
 
-void BM_DictGet(benchmark::State& state) {
+// {'a': 1, 'b': 2, 'c': 3, 'd': 4, 'e': 5}
+qo::Value five_entry_dict() {
   std::vector<qo::DictEntry> entries;
   const char* keys[] = {"a", "b", "c", "d", "e"};
   for (int64_t i = 0; i < 5; ++i) entries.emplace_back(qo::value_from_str(keys[i]), qo::value_int(i + 1));
-  qo::Value d = qo::value_dict(std::move(entries));
+  return qo::value_dict(std::move(entries));
+}
+
+void BM_DictGet(benchmark::State& state) {
+  qo::Value d = five_entry_dict();
   qo::Value key = qo::value_from_str("d");
   for (auto _ : state) benchmark::DoNotOptimize(qo::call_method(d, "get", {key}));
 }
 BENCHMARK(BM_DictGet);
+
+// The same lookup through the typed call the program's own code uses.
+void BM_DictGetTyped(benchmark::State& state) {
+  qo::Value d = five_entry_dict();
+  qo::Value key = qo::value_from_str("d");
+  for (auto _ : state) benchmark::DoNotOptimize(qo::dict_get(d, key));
+}
+BENCHMARK(BM_DictGetTyped);
 
 }  // namespace

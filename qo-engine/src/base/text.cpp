@@ -3,6 +3,8 @@
 // locale so that no user setting changes an answer.
 #include "qo/base/text.h"
 
+#include "qo/base/ascii.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -73,14 +75,6 @@ uint64_t load_word(const char* p) {
   return w;
 }
 
-bool is_ascii(std::string_view text) {
-  uint64_t any_high = 0;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) any_high |= load_word(text.data() + i);
-  for (; i < text.size(); ++i) any_high |= static_cast<unsigned char>(text[i]);
-  return (any_high & high_bits) == 0;
-}
-
 // ASCII text maps letter by letter: no ASCII letter has a multi-character
 // mapping or a context, so the full mappings reduce to flipping bit 0x20 of
 // the letters in [first, last]. Within a word of ASCII bytes, adding
@@ -104,6 +98,14 @@ std::string ascii_mapped(std::string_view text, char first, char last) {
 }
 
 }  // namespace
+
+bool is_ascii_text(std::string_view text) {
+  uint64_t any_high = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) any_high |= load_word(text.data() + i);
+  for (; i < text.size(); ++i) any_high |= static_cast<unsigned char>(text[i]);
+  return (any_high & high_bits) == 0;
+}
 
 void append_utf8(std::string& out, char32_t c) {
   if (!is_scalar(c)) c = kReplacement;
@@ -202,13 +204,13 @@ int char_decimal_value(char32_t c) {
 }
 
 std::string text_lower(std::string_view text) {
-  if (is_ascii(text)) return ascii_mapped(text, 'A', 'Z');
+  if (is_ascii_text(text)) return ascii_mapped(text, 'A', 'Z');
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   return from_unicode_string(u.toLower(icu::Locale::getRoot()));
 }
 
 std::string text_upper(std::string_view text) {
-  if (is_ascii(text)) return ascii_mapped(text, 'a', 'z');
+  if (is_ascii_text(text)) return ascii_mapped(text, 'a', 'z');
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   return from_unicode_string(u.toUpper(icu::Locale::getRoot()));
 }

@@ -5,6 +5,7 @@
 // short exclusive one; pairs a write removes are released after it ends.
 #include "qo/runtime/operations.h"
 #include "runtime/method_tables.h"
+#include "runtime/named_table.h"
 
 namespace qo {
 
@@ -24,7 +25,8 @@ std::vector<DictEntry> entries_of(DictData& data) {
 }
 
 // The key is read in place: a lookup needs no copy of it.
-PyResult get(DictData& data, const MethodArgs& args) {
+PyResult get(const Value& receiver, const MethodArgs& args) {
+  DictData& data = receiver.dict();
   if (args.values.empty()) return error_missing_argument(args.name);
   const Value& key = args.values[0];
   {
@@ -37,7 +39,8 @@ PyResult get(DictData& data, const MethodArgs& args) {
   return value_none();
 }
 
-PyResult pop(DictData& data, const MethodArgs& args) {
+PyResult pop(const Value& receiver, const MethodArgs& args) {
+  DictData& data = receiver.dict();
   auto key = method_first_arg(args);
   if (!key) return key;
   auto at = find_key(data, *key);
@@ -90,19 +93,22 @@ PyResult entry_list(DictData& data, Project project) {
   return value_list(std::move(out));
 }
 
-PyResult keys(DictData& data) {
-  return entry_list(data, [](const DictEntry& entry) { return entry.first; });
+PyResult keys(const Value& receiver, const MethodArgs&) {
+  return entry_list(receiver.dict(), [](const DictEntry& entry) { return entry.first; });
 }
 
-PyResult values(DictData& data) {
-  return entry_list(data, [](const DictEntry& entry) { return entry.second; });
+PyResult values(const Value& receiver, const MethodArgs&) {
+  return entry_list(receiver.dict(), [](const DictEntry& entry) { return entry.second; });
 }
 
-PyResult items(DictData& data) {
-  return entry_list(data, [](const DictEntry& entry) { return value_tuple({entry.first, entry.second}); });
+PyResult items(const Value& receiver, const MethodArgs&) {
+  return entry_list(receiver.dict(), [](const DictEntry& entry) { return value_tuple({entry.first, entry.second}); });
 }
 
-PyResult clear(DictData& data) {
+PyResult copy(const Value& receiver, const MethodArgs&) { return value_dict(entries_of(receiver.dict())); }
+
+PyResult clear(const Value& receiver, const MethodArgs&) {
+  DictData& data = receiver.dict();
   std::vector<DictEntry> dropped;
   {
     ExclusiveBorrow borrow(data.borrow);
@@ -111,21 +117,23 @@ PyResult clear(DictData& data) {
   return value_none();
 }
 
+constexpr Named<MethodFunction> dict_methods[] = {
+    {"clear", clear},           {"copy", copy},     {"get", get},       {"items", items}, {"keys", keys}, {"pop", pop},
+    {"setdefault", setdefault}, {"update", update}, {"values", values},
+};
+constexpr NameIndex dict_methods_index(dict_methods);
+
 }  // namespace
 
 PyResult dict_method(const Value& receiver, const MethodArgs& args) {
-  DictData& data = receiver.dict();
-  std::string_view name = args.name;
-  if (name == "get") return get(data, args);
-  if (name == "pop") return pop(data, args);
-  if (name == "setdefault") return setdefault(receiver, args);
-  if (name == "update") return update(receiver, args);
-  if (name == "keys") return keys(data);
-  if (name == "values") return values(data);
-  if (name == "items") return items(data);
-  if (name == "copy") return value_dict(entries_of(data));
-  if (name == "clear") return clear(data);
-  return error_unknown_method(name);
+  const auto* method = dict_methods_index.find(args.name);
+  if (method == nullptr) return error_unknown_method(args.name);
+  return method->call(receiver, args);
+}
+
+PyResult dict_get(const Value& dict, const Value& key) {
+  if (!dict.is(Kind::Dict)) return error_unknown_method("get");
+  return get(dict, MethodArgs{"get", std::span<const Value>(&key, 1)});
 }
 
 }  // namespace qo

@@ -9,6 +9,7 @@
 
 #include "qo/runtime/operations.h"
 #include "runtime/method_tables.h"
+#include "runtime/named_table.h"
 
 namespace qo {
 
@@ -112,7 +113,7 @@ PyResult pop(SeqData& data, const MethodArgs& args) {
   return take_at(data, size_t(at));
 }
 
-PyResult popleft(SeqData& data) {
+PyResult popleft(SeqData& data, const MethodArgs&) {
   if (list_length(data) == 0) return error_index();
   return take_at(data, 0);
 }
@@ -147,12 +148,12 @@ PyResult update(SeqData& data, const MethodArgs& args) {
   return value_none();
 }
 
-PyResult copy(SeqData& data) {
+PyResult copy(SeqData& data, const MethodArgs&) {
   SharedBorrow borrow(data.borrow);
   return value_list(data.items);
 }
 
-PyResult clear(SeqData& data) {
+PyResult clear(SeqData& data, const MethodArgs&) {
   std::vector<Value> dropped;
   {
     ExclusiveBorrow borrow(data.borrow);
@@ -161,7 +162,7 @@ PyResult clear(SeqData& data) {
   return value_none();
 }
 
-PyResult reverse(SeqData& data) {
+PyResult reverse(SeqData& data, const MethodArgs&) {
   ExclusiveBorrow borrow(data.borrow);
   std::reverse(data.items.begin(), data.items.end());
   return value_none();
@@ -185,33 +186,35 @@ PyResult count(SeqData& data, const MethodArgs& args) {
   return value_int(int64_t(n));
 }
 
+using SeqMethod = PyResult(SeqData& data, const MethodArgs& args);
+
+// A list also answers the deque's appendleft and popleft and the set-like
+// add, update and discard.
+constexpr Named<SeqMethod> list_methods[] = {
+    {"add", add},     {"append", append},   {"appendleft", appendleft}, {"clear", clear},     {"copy", copy},
+    {"count", count}, {"discard", discard}, {"extend", extend},         {"index", index},     {"insert", insert},
+    {"pop", pop},     {"popleft", popleft}, {"remove", remove},         {"reverse", reverse}, {"update", update},
+};
+constexpr NameIndex list_methods_index(list_methods);
+
+constexpr Named<SeqMethod> tuple_methods[] = {
+    {"count", count},
+    {"index", index},
+};
+constexpr NameIndex tuple_methods_index(tuple_methods);
+
 }  // namespace
 
 PyResult list_method(const Value& receiver, const MethodArgs& args) {
-  SeqData& data = receiver.seq();
-  std::string_view name = args.name;
-  if (name == "append") return append(data, args);
-  if (name == "extend") return extend(data, args);
-  if (name == "insert") return insert(data, args);
-  if (name == "remove") return remove(data, args);
-  if (name == "pop") return pop(data, args);
-  if (name == "popleft") return popleft(data);
-  if (name == "appendleft") return appendleft(data, args);
-  if (name == "index") return index(data, args);
-  if (name == "count") return count(data, args);
-  if (name == "copy") return copy(data);
-  if (name == "clear") return clear(data);
-  if (name == "reverse") return reverse(data);
-  if (name == "add") return add(data, args);
-  if (name == "update") return update(data, args);
-  if (name == "discard") return discard(data, args);
-  return error_unknown_method(name);
+  const auto* method = list_methods_index.find(args.name);
+  if (method == nullptr) return error_unknown_method(args.name);
+  return method->call(receiver.seq(), args);
 }
 
 PyResult tuple_method(const Value& receiver, const MethodArgs& args) {
-  if (args.name == "index") return index(receiver.seq(), args);
-  if (args.name == "count") return count(receiver.seq(), args);
-  return error_unknown_method(args.name);
+  const auto* method = tuple_methods_index.find(args.name);
+  if (method == nullptr) return error_unknown_method(args.name);
+  return method->call(receiver.seq(), args);
 }
 
 }  // namespace qo

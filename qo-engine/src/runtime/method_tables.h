@@ -3,11 +3,16 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "qo/runtime/methods.h"
 #include "qo/runtime/operations.h"
 
 namespace qo {
+
+// The shape of a method of most tables: the receiver and the call's
+// arguments.
+using MethodFunction = PyResult(const Value& receiver, const MethodArgs& args);
 
 // Each answers the names of its kind's table; an unknown name fails with
 // Unsupported "method .{name}" ("method set.{name}" for sets).
@@ -16,6 +21,10 @@ PyResult list_method(const Value& receiver, const MethodArgs& args);
 PyResult tuple_method(const Value& receiver, const MethodArgs& args);
 PyResult dict_method(const Value& receiver, const MethodArgs& args);
 PyResult set_method(const Value& receiver, const MethodArgs& args);
+
+// The names str_call_method answers (translate is call_method's own), in
+// the order of its table.
+std::vector<std::string_view> str_method_names();
 
 // Unsupported "method .{name}".
 Fail error_unknown_method(std::string_view name);

@@ -7,11 +7,13 @@
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
 #include "runtime/method_tables.h"
+#include "runtime/named_table.h"
 
 namespace qo {
 
 namespace {
 
+// translate is the one string method whose argument is not read as text.
 PyResult str_method(const Value& receiver, const MethodArgs& args) {
   if (args.name != "translate") return str_call_method(receiver.text(), args.name, args.values);
   auto table = method_first_arg(args);
@@ -23,24 +25,24 @@ PyResult str_method(const Value& receiver, const MethodArgs& args) {
 // integer and the infinities are not.
 bool float_is_integer(double x) { return std::isfinite(x) && std::trunc(x) == x; }
 
-PyResult is_integer(const Value& receiver, std::string_view name) {
+PyResult is_integer(const Value& receiver, const MethodArgs& args) {
   switch (receiver.kind()) {
     case Kind::Bool:
     case Kind::Int:
     case Kind::BigInt: return value_bool(true);
     case Kind::Float: return value_bool(float_is_integer(receiver.as_f64()));
     case Kind::Fraction: return value_bool(receiver.fraction().get_den() == 1);
-    default: return error_unknown_method(name);
+    default: return error_unknown_method(args.name);
   }
 }
 
-PyResult bit_length(const Value& receiver, std::string_view name) {
+PyResult bit_length(const Value& receiver, const MethodArgs& args) {
   auto n = value_to_int(receiver);
-  if (!n) return error_unknown_method(name);
+  if (!n) return error_unknown_method(args.name);
   return value_int(int64_t(exact_bit_length(*n)));
 }
 
-PyResult conjugate(const Value& receiver) {
+PyResult conjugate(const Value& receiver, const MethodArgs&) {
   switch (receiver.kind()) {
     case Kind::Bool: return value_int(receiver.as_bool() ? 1 : 0);
     // Negation flips the sign bit, so +0.0 becomes -0.0.
@@ -48,6 +50,13 @@ PyResult conjugate(const Value& receiver) {
     default: return receiver;
   }
 }
+
+constexpr Named<MethodFunction> number_methods[] = {
+    {"bit_length", bit_length},
+    {"conjugate", conjugate},
+    {"is_integer", is_integer},
+};
+constexpr NameIndex number_methods_index(number_methods);
 
 }  // namespace
 
@@ -61,10 +70,9 @@ PyResult method_arg(const MethodArgs& args, size_t i) {
 }
 
 PyResult number_method(const Value& receiver, const MethodArgs& args) {
-  if (args.name == "is_integer") return is_integer(receiver, args.name);
-  if (args.name == "bit_length") return bit_length(receiver, args.name);
-  if (args.name == "conjugate") return conjugate(receiver);
-  return error_unknown_method(args.name);
+  const auto* method = number_methods_index.find(args.name);
+  if (method == nullptr) return error_unknown_method(args.name);
+  return method->call(receiver, args);
 }
 
 PyResult call_method(const Value& receiver, std::string_view name, std::span<const Value> values) {

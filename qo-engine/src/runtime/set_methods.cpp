@@ -4,12 +4,14 @@
 // value_eq. Every call first takes a snapshot of the receiver's items and
 // answers membership against it; writes go to the receiver under one short
 // exclusive borrow. Apart from add, remove and discard, every argument is
-// collected as an iterable before the name is even looked up, so an
-// argument that cannot be iterated fails the call whatever the name.
+// collected as an iterable before the method runs or an unknown name is
+// refused, so an argument that cannot be iterated fails the call whatever
+// the name.
 #include <algorithm>
 
 #include "qo/runtime/operations.h"
 #include "runtime/method_tables.h"
+#include "runtime/named_table.h"
 
 namespace qo {
 
@@ -36,7 +38,7 @@ void replace_items(SetData& data, Items items) {
 
 Fail error_unknown_set_method(std::string_view name) { return error_unsupported("method set." + std::string(name)); }
 
-PyResult add(SetData& data, const Items& snapshot, const MethodArgs& args) {
+PyResult add(SetData& data, Items snapshot, const MethodArgs& args) {
   auto x = method_first_arg(args);
   if (!x) return x;
   if (holds(snapshot, *x)) return value_none();
@@ -45,7 +47,8 @@ PyResult add(SetData& data, const Items& snapshot, const MethodArgs& args) {
   return value_none();
 }
 
-PyResult remove(SetData& data, Items snapshot, const MethodArgs& args, bool absent_is_error) {
+template <bool absent_is_error>
+PyResult remove(SetData& data, Items snapshot, const MethodArgs& args) {
   auto x = method_first_arg(args);
   if (!x) return x;
   auto at = std::find_if(snapshot.begin(), snapshot.end(), [&](const Value& item) { return scan_eq(item, *x); });
@@ -58,7 +61,7 @@ PyResult remove(SetData& data, Items snapshot, const MethodArgs& args, bool abse
   return value_none();
 }
 
-PyResult pop(SetData& data, Items snapshot) {
+PyResult pop(SetData& data, Items snapshot, const std::vector<Items>&, std::string_view) {
   if (snapshot.empty()) return error_key("'pop from an empty set'");
   Value first = snapshot.front();
   snapshot.erase(snapshot.begin());
@@ -128,64 +131,111 @@ PyResult bool_test(const std::vector<Items>& others, std::string_view name, auto
   return value_bool(test(**other));
 }
 
-// The methods that take whole iterables, after every argument is collected.
-PyResult iterable_method(SetData& data, Items snapshot, const std::vector<Items>& others, std::string_view name) {
-  if (name == "pop") return pop(data, std::move(snapshot));
-  if (name == "clear") {
-    replace_items(data, {});
-    return value_none();
-  }
-  if (name == "copy") return value_set_of(std::move(snapshot));
-  if (name == "union") return value_set_of(union_of(std::move(snapshot), others));
-  if (name == "intersection") return value_set_of(intersection_of(snapshot, others));
-  if (name == "difference") return value_set_of(difference_of(snapshot, others));
-  if (name == "update") {
-    replace_items(data, union_of(std::move(snapshot), others));
-    return value_none();
-  }
-  if (name == "intersection_update") {
-    replace_items(data, intersection_of(snapshot, others));
-    return value_none();
-  }
-  if (name == "difference_update") {
-    replace_items(data, difference_of(snapshot, others));
-    return value_none();
-  }
-  if (name == "symmetric_difference") {
-    auto other = first_iterable(others, name);
-    if (!other) return Fail(other.error());
-    return value_set_of(symmetric_difference_of(snapshot, **other));
-  }
-  if (name == "issubset") {
-    return bool_test(others, name, [&](const Items& other) {
-      return std::all_of(snapshot.begin(), snapshot.end(), [&](const Value& item) { return holds(other, item); });
-    });
-  }
-  if (name == "issuperset") {
-    return bool_test(others, name, [&](const Items& other) {
-      return std::all_of(other.begin(), other.end(), [&](const Value& item) { return holds(snapshot, item); });
-    });
-  }
-  if (name == "isdisjoint") {
-    return bool_test(others, name, [&](const Items& other) {
-      return std::none_of(snapshot.begin(), snapshot.end(), [&](const Value& item) { return holds(other, item); });
-    });
-  }
-  return error_unknown_set_method(name);
+// A method's shape: the receiver's items, its snapshot, and the call.
+using SetMethod = PyResult(SetData& data, Items snapshot, const MethodArgs& args);
+// The shape of the methods that take whole iterables: their arguments
+// collected, and the name for the missing-argument error.
+using IterablesMethod = PyResult(SetData& data, Items snapshot, const std::vector<Items>& others,
+                                 std::string_view name);
+
+template <IterablesMethod method>
+PyResult with_iterables(SetData& data, Items snapshot, const MethodArgs& args) {
+  auto others = collect_all(args.values);
+  if (!others) return Fail(others.error());
+  return method(data, std::move(snapshot), *others, args.name);
 }
+
+PyResult clear(SetData& data, Items, const std::vector<Items>&, std::string_view) {
+  replace_items(data, {});
+  return value_none();
+}
+
+PyResult copy(SetData&, Items snapshot, const std::vector<Items>&, std::string_view) {
+  return value_set_of(std::move(snapshot));
+}
+
+PyResult union_method(SetData&, Items snapshot, const std::vector<Items>& others, std::string_view) {
+  return value_set_of(union_of(std::move(snapshot), others));
+}
+
+PyResult intersection(SetData&, Items snapshot, const std::vector<Items>& others, std::string_view) {
+  return value_set_of(intersection_of(snapshot, others));
+}
+
+PyResult difference(SetData&, Items snapshot, const std::vector<Items>& others, std::string_view) {
+  return value_set_of(difference_of(snapshot, others));
+}
+
+PyResult update(SetData& data, Items snapshot, const std::vector<Items>& others, std::string_view) {
+  replace_items(data, union_of(std::move(snapshot), others));
+  return value_none();
+}
+
+PyResult intersection_update(SetData& data, Items snapshot, const std::vector<Items>& others, std::string_view) {
+  replace_items(data, intersection_of(snapshot, others));
+  return value_none();
+}
+
+PyResult difference_update(SetData& data, Items snapshot, const std::vector<Items>& others, std::string_view) {
+  replace_items(data, difference_of(snapshot, others));
+  return value_none();
+}
+
+PyResult symmetric_difference(SetData&, Items snapshot, const std::vector<Items>& others, std::string_view name) {
+  auto other = first_iterable(others, name);
+  if (!other) return Fail(other.error());
+  return value_set_of(symmetric_difference_of(snapshot, **other));
+}
+
+PyResult issubset(SetData&, Items snapshot, const std::vector<Items>& others, std::string_view name) {
+  return bool_test(others, name, [&](const Items& other) {
+    return std::all_of(snapshot.begin(), snapshot.end(), [&](const Value& item) { return holds(other, item); });
+  });
+}
+
+PyResult issuperset(SetData&, Items snapshot, const std::vector<Items>& others, std::string_view name) {
+  return bool_test(others, name, [&](const Items& other) {
+    return std::all_of(other.begin(), other.end(), [&](const Value& item) { return holds(snapshot, item); });
+  });
+}
+
+PyResult isdisjoint(SetData&, Items snapshot, const std::vector<Items>& others, std::string_view name) {
+  return bool_test(others, name, [&](const Items& other) {
+    return std::none_of(snapshot.begin(), snapshot.end(), [&](const Value& item) { return holds(other, item); });
+  });
+}
+
+constexpr Named<SetMethod> set_methods[] = {
+    {"add", add},
+    {"clear", with_iterables<clear>},
+    {"copy", with_iterables<copy>},
+    {"difference", with_iterables<difference>},
+    {"difference_update", with_iterables<difference_update>},
+    {"discard", remove<false>},
+    {"intersection", with_iterables<intersection>},
+    {"intersection_update", with_iterables<intersection_update>},
+    {"isdisjoint", with_iterables<isdisjoint>},
+    {"issubset", with_iterables<issubset>},
+    {"issuperset", with_iterables<issuperset>},
+    {"pop", with_iterables<pop>},
+    {"remove", remove<true>},
+    {"symmetric_difference", with_iterables<symmetric_difference>},
+    {"union", with_iterables<union_method>},
+    {"update", with_iterables<update>},
+};
+constexpr NameIndex set_methods_index(set_methods);
 
 }  // namespace
 
 PyResult set_method(const Value& receiver, const MethodArgs& args) {
   SetData& data = receiver.set();
   Items snapshot = snapshot_of(data);
-  std::string_view name = args.name;
-  if (name == "add") return add(data, snapshot, args);
-  if (name == "remove") return remove(data, std::move(snapshot), args, true);
-  if (name == "discard") return remove(data, std::move(snapshot), args, false);
+  if (const auto* method = set_methods_index.find(args.name)) return method->call(data, std::move(snapshot), args);
+  // An unknown name is refused only after the arguments, as a method that
+  // takes iterables reads them first.
   auto others = collect_all(args.values);
   if (!others) return Fail(others.error());
-  return iterable_method(data, std::move(snapshot), *others, name);
+  return error_unknown_set_method(args.name);
 }
 
 }  // namespace qo

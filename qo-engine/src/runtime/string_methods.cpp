@@ -8,10 +8,13 @@
 // mappings), so every machine answers alike.
 #include <algorithm>
 
+#include "qo/base/ascii.h"
 #include "qo/base/text.h"
 #include "qo/runtime/methods.h"
 #include "qo/runtime/operations.h"
 #include "runtime/code_points.h"
+#include "runtime/method_tables.h"
+#include "runtime/named_table.h"
 
 namespace qo {
 
@@ -403,20 +406,6 @@ PyResult every_char(std::string_view text, Test test) {
   return value_bool(!chars.empty() && std::all_of(chars.begin(), chars.end(), test));
 }
 
-PyResult isascii(std::string_view text) {
-  return value_bool(std::all_of(text.begin(), text.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }));
-}
-
-PyResult str_test(std::string_view text, std::string_view name) {
-  if (name == "isdigit") return every_char(text, [](char32_t c) { return c >= U'0' && c <= U'9'; });
-  if (name == "isascii") return isascii(text);
-  if (name == "isalpha") return every_char(text, char_is_alphabetic);
-  if (name == "isupper") return case_test(text, true);
-  if (name == "islower") return case_test(text, false);
-  if (name == "isspace") return every_char(text, char_is_white_space);
-  return error_unsupported("str." + std::string(name));
-}
-
 // translate's value for one code point: appended to `out`, or an error.
 Result<void> translate_value(const Value& mapped, std::string& out) {
   switch (mapped.kind()) {
@@ -441,6 +430,38 @@ std::optional<Value> translate_lookup(DictData& table, char32_t c) {
   }
   return std::nullopt;
 }
+
+using StrArgs = std::span<const Value>;
+
+constexpr Named<PyResult(std::string_view text, StrArgs args)> str_methods[] = {
+    {"capitalize", [](std::string_view t, StrArgs) { return PyResult(text_value(capitalized(t))); }},
+    {"center", [](std::string_view t, StrArgs a) { return justify(t, a, Align::Center); }},
+    {"count", count},
+    {"endswith", [](std::string_view t, StrArgs a) { return affix_test(t, a, true); }},
+    {"find", find},
+    {"index", index},
+    {"isalpha", [](std::string_view t, StrArgs) { return every_char(t, char_is_alphabetic); }},
+    {"isascii", [](std::string_view t, StrArgs) { return PyResult(value_bool(is_ascii_text(t))); }},
+    {"isdigit", [](std::string_view t, StrArgs) { return every_char(t, is_ascii_digit); }},
+    {"islower", [](std::string_view t, StrArgs) { return case_test(t, false); }},
+    {"isspace", [](std::string_view t, StrArgs) { return every_char(t, char_is_white_space); }},
+    {"isupper", [](std::string_view t, StrArgs) { return case_test(t, true); }},
+    {"join", join},
+    {"ljust", [](std::string_view t, StrArgs a) { return justify(t, a, Align::Left); }},
+    {"lower", [](std::string_view t, StrArgs) { return PyResult(text_value(text_lower(t))); }},
+    {"lstrip", [](std::string_view t, StrArgs a) { return strip(t, a, Ends::Left); }},
+    {"replace", replace},
+    {"rjust", [](std::string_view t, StrArgs a) { return justify(t, a, Align::Right); }},
+    {"rstrip", [](std::string_view t, StrArgs a) { return strip(t, a, Ends::Right); }},
+    {"split", split},
+    {"splitlines", [](std::string_view t, StrArgs) { return splitlines(t); }},
+    {"startswith", [](std::string_view t, StrArgs a) { return affix_test(t, a, false); }},
+    {"strip", [](std::string_view t, StrArgs a) { return strip(t, a, Ends::Both); }},
+    {"title", [](std::string_view t, StrArgs) { return PyResult(text_value(titled(t))); }},
+    {"upper", [](std::string_view t, StrArgs) { return PyResult(text_value(text_upper(t))); }},
+    {"zfill", zfill},
+};
+constexpr NameIndex str_methods_index(str_methods);
 
 }  // namespace
 
@@ -467,27 +488,15 @@ PyResult str_translate(std::string_view text, const Value& table) {
 }
 
 PyResult str_call_method(std::string_view text, std::string_view name, std::span<const Value> args) {
-  if (name == "join") return join(text, args);
-  if (name == "find") return find(text, args);
-  if (name == "index") return index(text, args);
-  if (name == "count") return count(text, args);
-  if (name == "replace") return replace(text, args);
-  if (name == "split") return split(text, args);
-  if (name == "splitlines") return splitlines(text);
-  if (name == "strip") return strip(text, args, Ends::Both);
-  if (name == "lstrip") return strip(text, args, Ends::Left);
-  if (name == "rstrip") return strip(text, args, Ends::Right);
-  if (name == "startswith") return affix_test(text, args, false);
-  if (name == "endswith") return affix_test(text, args, true);
-  if (name == "upper") return text_value(text_upper(text));
-  if (name == "lower") return text_value(text_lower(text));
-  if (name == "capitalize") return text_value(capitalized(text));
-  if (name == "title") return text_value(titled(text));
-  if (name == "center") return justify(text, args, Align::Center);
-  if (name == "ljust") return justify(text, args, Align::Left);
-  if (name == "rjust") return justify(text, args, Align::Right);
-  if (name == "zfill") return zfill(text, args);
-  return str_test(text, name);
+  const auto* method = str_methods_index.find(name);
+  if (method == nullptr) return error_unsupported("str." + std::string(name));
+  return method->call(text, args);
+}
+
+std::vector<std::string_view> str_method_names() {
+  std::vector<std::string_view> names;
+  for (const auto& method : str_methods) names.push_back(method.name);
+  return names;
 }
 
 }  // namespace qo

@@ -47,9 +47,21 @@ TEST(MethodDispatch, UnknownNamesNameTheMethod) {
        {},
        err(ErrorKind::Unsupported, "method .x")},
       {str("a"), "frobnicate", {}, err(ErrorKind::Unsupported, "str.frobnicate")},
+      // Names beside a table's entries: before the first, after the last,
+      // a prefix of one, one with a letter more, the empty name.
+      {str("a"), "aaa", {}, err(ErrorKind::Unsupported, "str.aaa")},
+      {str("a"), "zzz", {}, err(ErrorKind::Unsupported, "str.zzz")},
+      {str("a"), "splitline", {}, err(ErrorKind::Unsupported, "str.splitline")},
+      {str("a"), "", {}, err(ErrorKind::Unsupported, "str.")},
+      {ints({1}), "popleftt", {}, err(ErrorKind::Unsupported, "method .popleftt")},
+      {ints({1}), "", {}, err(ErrorKind::Unsupported, "method .")},
+      {tuple({value_int(1)}), "counts", {}, err(ErrorKind::Unsupported, "method .counts")},
+      {dict({}), "cop", {}, err(ErrorKind::Unsupported, "method .cop")},
+      {value_int(1), "is_integers", {}, err(ErrorKind::Unsupported, "method .is_integers")},
       // A set collects its arguments before it looks the name up.
       {set({value_int(1)}), "frob", {}, err(ErrorKind::Unsupported, "method set.frob")},
       {set({value_int(1)}), "frob", {value_int(7)}, err(ErrorKind::Type, "object is not iterable")},
+      {set({value_int(1)}), "unions", {ints({2})}, err(ErrorKind::Unsupported, "method set.unions")},
   });
 }
 
@@ -184,6 +196,17 @@ TEST(DictMethods, LookUpStoreAndRemovePairs) {
   Value copy = *call_method(d, "copy", {});
   EXPECT_EQ(after(d, "clear", {}), "{}");
   EXPECT_EQ(value_repr(copy), "{'b': 3, 'c': 4}");
+}
+
+// The typed call answers as the call by name does, and refuses any other
+// receiver as an unknown method.
+TEST(DictMethods, TypedGetAnswersAsTheCallByName) {
+  Value d = dict({{str("a"), value_int(1)}, {value_int(2), str("two")}});
+  EXPECT_EQ(outcome(dict_get(d, str("a"))), "1");
+  EXPECT_EQ(outcome(dict_get(d, value_float(2.0))), "'two'");
+  EXPECT_EQ(outcome(dict_get(d, str("b"))), "None");
+  EXPECT_EQ(outcome(dict_get(ints({1}), str("a"))), err(ErrorKind::Unsupported, "method .get"));
+  EXPECT_EQ(outcome(dict_get(value_none(), str("a"))), err(ErrorKind::Unsupported, "method .get"));
 }
 
 // Updating a dict with itself reads a snapshot of its pairs first, instead

@@ -3,7 +3,10 @@
 // exact failure texts.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "qo/runtime/methods.h"
+#include "runtime/method_tables.h"
 #include "runtime/script_outcome.h"
 
 namespace qo {
@@ -245,6 +248,39 @@ TEST(StrTranslate, MapsCodePointNumbers) {
       {"", "translate", {value_int(5)}, "''"},
       {"a", "translate", {value_int(5)}, err(ErrorKind::Type, "unsupported operand for translate")},
   });
+}
+
+struct PythonStrMethod {
+  std::string_view name;
+  bool supported;
+};
+
+constexpr PythonStrMethod python_str_methods[] = {
+#include "str_method_names.inc"
+};
+
+// The table answers exactly the supported names of Python's list: a name
+// misspelt in the table is both missing here and refused there.
+TEST(StrMethodTable, AnswersPythonsNamesThatItSupportsAndRefusesTheRest) {
+  std::set<std::string_view> supported;
+  for (const PythonStrMethod& m : python_str_methods) {
+    if (m.supported) supported.insert(m.name);
+  }
+  std::vector<std::string_view> names = str_method_names();
+  std::set<std::string_view> answered(names.begin(), names.end());
+  answered.insert("translate");
+  EXPECT_EQ(answered, supported);
+
+  const std::string receiver = "a";
+  for (const PythonStrMethod& m : python_str_methods) {
+    const std::string refusal = err(ErrorKind::Unsupported, "str." + std::string(m.name));
+    std::string got = outcome(call_method(str(receiver), m.name, {}));
+    if (m.supported) {
+      EXPECT_NE(got, refusal) << m.name;
+    } else {
+      EXPECT_EQ(got, refusal) << m.name;
+    }
+  }
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ inline PyResult call_method(const Value& receiver, std::string_view name, std::i
   return call_method(receiver, name, std::span<const Value>(args.begin(), args.size()));
 }
 
+// The typed calls for the program's own code, where a name written in C++
+// should fail to build rather than to run.
+// dict.get(key): the value of `key`, or None when absent; Unsupported
+// "method .get" when `dict` is not a Dict.
+PyResult dict_get(const Value& dict, const Value& key);
+
 // The string methods other than translate; an unknown name fails with
 // Unsupported "str.{name}".
 PyResult str_call_method(std::string_view text, std::string_view name, std::span<const Value> args);
