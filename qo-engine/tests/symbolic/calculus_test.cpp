@@ -126,10 +126,11 @@ TEST(SymExpand, PolynomialsMatchTermByTermDistribution) {
 }
 
 // A multinomial whose expansion would form millions of term products is
-// refused instead of running for minutes.
+// refused instead of running for minutes; so is a power whose base alone
+// is too large, which once expanded to 1.
 TEST(SymExpand, RefusesExpansionsBeyondTheBudget) {
   const char* too_large[] = {"(x + y + z + t + 1)**64", "(x + y + 1)**64*(x + y + 2)**64",
-                             "sin((x + y + z + t + 1)**64)"};
+                             "sin((x + y + z + t + 1)**64)", "((x + y + z + t + 1)**64 + 1)**2"};
   for (const char* text : too_large) {
     Result<SymNode> expanded = sym_expand(expr(text));
     ASSERT_FALSE(expanded) << text;
