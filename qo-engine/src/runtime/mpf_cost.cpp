@@ -42,9 +42,16 @@ double log2_squared(double x) {
 }
 
 double product_units(uint64_t p) {
+  // The operators ask at one precision over and over: the last answer is
+  // kept, so that the estimate costs a comparison, not a power.
+  thread_local uint64_t last_p = 0;
+  thread_local double last_units = 0;
+  if (p == last_p) return last_units;
   const double limbs = std::ceil(double(p) / 64.0);
   const double log_limbs = std::log2(std::max(limbs, 2.0));
-  return product_overhead_units + product_units_per_limb * limbs * std::pow(log_limbs, product_log_exponent);
+  last_units = product_overhead_units + product_units_per_limb * limbs * std::pow(log_limbs, product_log_exponent);
+  last_p = p;
+  return last_units;
 }
 
 // The bits of the argument's reduction beside the precision.
