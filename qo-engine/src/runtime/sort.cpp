@@ -1,6 +1,6 @@
 // sorted, sorted with a key, and the list sort with a key.
 //
-// The sort is a stable merge sort of our own, not std::sort: a comparison
+// The sort is the engine's stable merge sort, not std::sort: a comparison
 // of script values can fail (no order between the kinds, a NaN), and the
 // sort must then run to its end with that comparison counted as "not less"
 // and report the last failure afterwards, which the standard algorithms do
@@ -14,81 +14,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <type_traits>
 
+#include "base/stable_sort.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/operations.h"
 
 namespace qo {
 
 namespace {
-
-// Runs this short are sorted by insertion before they are merged.
-constexpr size_t insertion_run = 16;
-
-template <class T, class Less>
-void insertion_sort(T* first, T* last, Less& less) {
-  for (T* i = first + 1; i < last; ++i) {
-    T moving = std::move(*i);
-    T* at = i;
-    // A later item moves left only past items it is strictly below.
-    while (at > first && less(moving, at[-1])) {
-      *at = std::move(at[-1]);
-      --at;
-    }
-    *at = std::move(moving);
-  }
-}
-
-// Merges [lo, mid) and [mid, hi) of `from` into `to`; on equal items the
-// left run's item goes first, which keeps the sort stable.
-template <class T, class Less>
-void merge_runs(T* from, T* to, size_t lo, size_t mid, size_t hi, Less& less) {
-  size_t i = lo;
-  size_t j = mid;
-  size_t out = lo;
-  while (i < mid && j < hi) {
-    if constexpr (std::is_arithmetic_v<T>) {
-      // Bare numbers merge without a branch on the comparison, whose
-      // outcome is unpredictable on unordered input.
-      bool right = less(from[j], from[i]);
-      to[out++] = right ? from[j] : from[i];
-      j += right;
-      i += !right;
-      continue;
-    }
-    if (less(from[j], from[i])) {
-      to[out++] = std::move(from[j++]);
-    } else {
-      to[out++] = std::move(from[i++]);
-    }
-  }
-  while (i < mid) to[out++] = std::move(from[i++]);
-  while (j < hi) to[out++] = std::move(from[j++]);
-}
-
-// A bottom-up stable merge sort with O(n log n) comparisons. `less` may
-// record a failure; it must still answer, and the sort goes on.
-template <class T, class Less>
-void merge_sort(std::vector<T>& items, Less less) {
-  const size_t n = items.size();
-  for (size_t lo = 0; lo < n; lo += insertion_run) {
-    insertion_sort(items.data() + lo, items.data() + std::min(n, lo + insertion_run), less);
-  }
-  if (n <= insertion_run) return;
-  std::vector<T> buffer(n);
-  T* from = items.data();
-  T* to = buffer.data();
-  for (size_t width = insertion_run; width < n; width *= 2) {
-    for (size_t lo = 0; lo < n; lo += 2 * width) {
-      size_t mid = std::min(n, lo + width);
-      size_t hi = std::min(n, lo + 2 * width);
-      merge_runs(from, to, lo, mid, hi, less);
-    }
-    std::swap(from, to);
-  }
-  if (from != items.data()) items.swap(buffer);
-}
 
 // The three-way order of two values as "less", remembering the last
 // failure. With `descending` each comparison's result is negated.
@@ -149,7 +82,7 @@ void sort_numbers(std::vector<Value>& items, T (Value::*read)() const, Value (*m
   std::vector<T> numbers;
   numbers.reserve(items.size());
   for (const Value& v : items) numbers.push_back((v.*read)());
-  merge_sort(numbers, [](T a, T b) { return a < b; });
+  stable_sort_by(numbers, [](T a, T b) { return a < b; });
   for (size_t i = 0; i < items.size(); ++i) items[i] = make(numbers[i]);
 }
 
@@ -169,7 +102,7 @@ Result<void> sort_values(std::vector<Value>& items) {
     }
   }
   ValueLess less(false);
-  merge_sort(items, std::ref(less));
+  stable_sort_by(items, std::ref(less));
   if (less.failure()) return Fail(*less.failure());
   return {};
 }
@@ -191,7 +124,7 @@ Result<std::vector<Value>> sorted_by_key(std::vector<Value> items, const Value& 
     keyed.push_back({std::move(*k), std::move(item)});
   }
   ValueLess less(reverse);
-  merge_sort(keyed, [&less](const Keyed& a, const Keyed& b) { return less(a.key, b.key); });
+  stable_sort_by(keyed, [&less](const Keyed& a, const Keyed& b) { return less(a.key, b.key); });
   if (less.failure()) return Fail(*less.failure());
   std::vector<Value> sorted;
   sorted.reserve(keyed.size());

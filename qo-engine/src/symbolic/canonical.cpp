@@ -13,7 +13,7 @@
 #include "symbolic/canonical.h"
 
 #include "symbolic/functions.h"
-#include "symbolic/stable_sort.h"
+#include "base/stable_sort.h"
 
 namespace qo {
 

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "symbolic/stable_sort.h"
+#include "base/stable_sort.h"
 
 namespace qo {
 

@@ -6,7 +6,7 @@
 #include "symbolic/print.h"
 
 #include "symbolic/canonical.h"
-#include "symbolic/stable_sort.h"
+#include "base/stable_sort.h"
 
 namespace qo {
 
