@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include <cairo.h>
@@ -17,6 +18,8 @@
 #include "qo/base/embed.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
+#include "shell/scene_paint.h"
+#include "shell/svg_scene.h"
 
 QO_RESOURCE_DECLARE(font_sans);
 QO_RESOURCE_DECLARE(font_sans_bold);
@@ -263,32 +266,95 @@ DocumentSize document_size(RsvgHandle* handle) {
   return size;
 }
 
-uint8_t unpremultiply(uint32_t channel, uint32_t alpha) {
-  const double straight = channel / (alpha / 255.0) + 0.5;
-  return static_cast<uint8_t>(std::min(straight, 255.0));
-}
-
-// Cairo's ARGB32 pixels are native-endian premultiplied words.
-std::vector<uint8_t> straight_rgba(cairo_surface_t* surface, uint32_t width, uint32_t height) {
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  uint8_t* out = pixels.data();
-  for (uint32_t row = 0; row < height; ++row) {
-    const auto* words = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
-    for (uint32_t col = 0; col < width; ++col, out += 4) {
-      const uint32_t word = words[col];
-      const auto a = static_cast<uint8_t>(word >> 24), r = static_cast<uint8_t>(word >> 16),
-                 g = static_cast<uint8_t>(word >> 8), b = static_cast<uint8_t>(word);
-      if (a == 255) {
-        out[0] = r, out[1] = g, out[2] = b, out[3] = 255;
-      } else if (a != 0) {
-        out[0] = unpremultiply(r, a), out[1] = unpremultiply(g, a), out[2] = unpremultiply(b, a), out[3] = a;
+// Buffers of figures no longer shown, kept for the next figures: a fresh
+// buffer of a megabyte or more costs a page fault per 4 KiB when it is
+// first written, several times what drawing into a warm one costs. Holds
+// at most two figure lists' worth (the shown one and the one being drawn).
+class PixelPool {
+ public:
+  // A buffer of exactly `bytes` bytes, its content undefined.
+  std::vector<uint8_t> take(size_t bytes) {
+    std::vector<uint8_t> buffer;
+    {
+      std::lock_guard guard(lock_);
+      // The smallest kept buffer that holds `bytes` without growing.
+      auto best = free_.end();
+      for (auto it = free_.begin(); it != free_.end(); ++it)
+        if (it->capacity() >= bytes && (best == free_.end() || it->capacity() < best->capacity())) best = it;
+      if (best != free_.end()) {
+        buffer = std::move(*best);
+        free_.erase(best);
       }
     }
+    buffer.resize(bytes);
+    return buffer;
   }
-  return pixels;
+
+  void give(std::vector<uint8_t> buffer) {
+    std::lock_guard guard(lock_);
+    if (free_.size() < kept_buffers) free_.push_back(std::move(buffer));
+  }
+
+ private:
+  static constexpr size_t kept_buffers = 8;
+  std::mutex lock_;
+  std::vector<std::vector<uint8_t>> free_;
+};
+
+// Never destroyed: a raster may be released after static destruction began.
+PixelPool& pixel_pool() {
+  static PixelPool& pool = *new PixelPool;
+  return pool;
+}
+
+// A raster whose pixels go back to the pool when its last holder drops it.
+std::shared_ptr<FigureRaster> pooled_raster(uint32_t width, uint32_t height) {
+  auto* raster = new FigureRaster{width, height, pixel_pool().take(static_cast<size_t>(width) * height * 4)};
+  return std::shared_ptr<FigureRaster>(raster, [](FigureRaster* done) {
+    pixel_pool().give(std::move(done->pixels));
+    delete done;
+  });
+}
+
+// ⌈2³² / d⌉ for d = 2·alpha: multiplying by it and shifting by 32 divides
+// exactly by d every numerator below 2¹⁷ (the error n·(m·d − 2³²) stays
+// under 2³²), and un-premultiplying divides only numerators up to
+// 510·255 + 255.
+constexpr std::array<uint64_t, 256> halved_reciprocals = [] {
+  std::array<uint64_t, 256> table{};
+  for (uint64_t alpha = 1; alpha < 256; ++alpha) table[alpha] = ((uint64_t{1} << 32) + 2 * alpha - 1) / (2 * alpha);
+  return table;
+}();
+
+// c ÷ (alpha ÷ 255) + 0.5, truncated and limited to 255, computed exactly:
+// ⌊(510·c + alpha) ÷ (2·alpha)⌋.
+uint8_t unpremultiply(uint32_t channel, uint32_t alpha) {
+  const uint64_t straight = ((510 * uint64_t{channel} + alpha) * halved_reciprocals[alpha]) >> 32;
+  return static_cast<uint8_t>(std::min<uint64_t>(straight, 255));
+}
+
+// Draws into `raster`'s pixels through a cairo surface over them, then
+// turns cairo's premultiplied native-endian words into straight RGBA bytes
+// in place.
+template <typename Draw>
+std::shared_ptr<const FigureRaster> draw_raster(uint32_t width, uint32_t height, double scale, Draw&& draw) {
+  std::shared_ptr<FigureRaster> raster = pooled_raster(width, height);
+  std::fill(raster->pixels.begin(), raster->pixels.end(), uint8_t{0});
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(raster->pixels.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                          static_cast<int>(height), static_cast<int>(width * 4));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  raster_straighten(raster->pixels.data(), static_cast<size_t>(width) * height);
+  return raster;
 }
 
 struct HandleOwner {
@@ -298,14 +364,27 @@ struct HandleOwner {
   }
 };
 
-struct SurfaceOwner {
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  ~SurfaceOwner() {
-    if (cr) cairo_destroy(cr);
-    if (surface) cairo_surface_destroy(surface);
+// The document drawn by the SVG library, for what the scene reader does not
+// know.
+std::shared_ptr<const FigureRaster> render_with_library(const std::string& text, double scale) {
+  compute_svg_options();
+  HandleOwner document;
+  GError* error = nullptr;
+  document.handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
+  if (!document.handle) {
+    g_clear_error(&error);
+    return nullptr;
   }
-};
+  const DocumentSize size = document_size(document.handle);
+  return draw_raster(pixel_extent(size.width, scale), pixel_extent(size.height, scale), scale, [&](cairo_t* cr) {
+    const RsvgRectangle viewport{0, 0, size.width, size.height};
+    if (!rsvg_handle_render_document(document.handle, cr, &viewport, &error)) {
+      // A document that parsed but cannot be drawn still gives its canvas,
+      // as far as it was drawn; only the error object needs releasing.
+      g_clear_error(&error);
+    }
+  });
+}
 
 }  // namespace
 
@@ -404,36 +483,34 @@ void compute_svg_options() {
   std::call_once(once, build_font_config);
 }
 
-std::optional<FigureRaster> compute_render_svg(std::string_view svg, bool dark, double scale) {
-  if (svg.empty()) return std::nullopt;
+void raster_straighten(uint8_t* pixels, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t* pixel = pixels + i * 4;
+    uint32_t word = 0;
+    std::memcpy(&word, pixel, 4);
+    // Most of a figure is empty canvas: premultiplied, a clear pixel is
+    // already 0, 0, 0, 0.
+    if (word == 0) continue;
+    const uint32_t a = word >> 24;
+    const auto r = static_cast<uint8_t>(word >> 16), g = static_cast<uint8_t>(word >> 8),
+               b = static_cast<uint8_t>(word);
+    if (a == 255) {
+      pixel[0] = r, pixel[1] = g, pixel[2] = b, pixel[3] = 255;
+    } else {
+      pixel[0] = unpremultiply(r, a), pixel[1] = unpremultiply(g, a), pixel[2] = unpremultiply(b, a);
+      pixel[3] = static_cast<uint8_t>(a);
+    }
+  }
+}
+
+std::shared_ptr<const FigureRaster> compute_render_svg(std::string_view svg, bool dark, double scale) {
+  if (svg.empty()) return nullptr;
   std::string text = svg_rewrite_coordinates(svg);
   if (dark) text = svg_dark_recolour(text);
-  compute_svg_options();
-
-  HandleOwner document;
-  GError* error = nullptr;
-  document.handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
-  if (!document.handle) {
-    g_clear_error(&error);
-    return std::nullopt;
-  }
-
-  const DocumentSize size = document_size(document.handle);
-  const uint32_t width = pixel_extent(size.width, scale);
-  const uint32_t height = pixel_extent(size.height, scale);
-
-  SurfaceOwner canvas;
-  canvas.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
-  if (cairo_surface_status(canvas.surface) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-  canvas.cr = cairo_create(canvas.surface);
-  cairo_scale(canvas.cr, scale, scale);
-  const RsvgRectangle viewport{0, 0, size.width, size.height};
-  if (!rsvg_handle_render_document(document.handle, canvas.cr, &viewport, &error)) {
-    // A document that parsed but cannot be drawn still gives its canvas,
-    // as far as it was drawn; only the error object needs releasing.
-    g_clear_error(&error);
-  }
-  return FigureRaster{width, height, straight_rgba(canvas.surface, width, height)};
+  const std::optional<SvgScene> scene = svg_scene_read(text);
+  if (!scene || !scene_paintable(*scene)) return render_with_library(text, scale);
+  return draw_raster(pixel_extent(scene->width, scale), pixel_extent(scene->height, scale), scale,
+                     [&](cairo_t* cr) { scene_paint(*scene, cr); });
 }
 
 }  // namespace desk

@@ -1,12 +1,15 @@
 // Rasterising of figure SVG documents into RGBA images, for the light or the
-// dark theme, with librsvg and cairo.
+// dark theme, with cairo.
 //
 // Before the document reaches the rasteriser its coordinate attributes are
 // rewritten so that the huge numbers of figures drawn for extreme inputs
 // cannot reach it, and in the dark theme three greys of the figure palette
-// become lighter ones. Text is set only in the embedded DejaVu faces, given
-// to fontconfig from memory; nothing is read from or written to the disk.
-// Runs on worker threads; takes no lock after its one-time set-up.
+// become lighter ones. A document in the part of SVG the figure painters
+// write is read into shapes and drawn directly; any other goes to librsvg.
+// Text is set only in the embedded DejaVu faces, read from memory; nothing
+// is read from or written to the disk. Runs on worker threads; after its
+// one-time set-up it locks only to take and return pixel buffers, which are
+// reused from figures no longer shown.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +44,20 @@ inline constexpr uint32_t raster_max_side = 4096;
 
 // The figure's raster at `scale`, recoloured for the dark theme when `dark`
 // is set; none for an empty text, a document the parser rejects or a canvas
-// the rasteriser refuses.
-std::optional<FigureRaster> compute_render_svg(std::string_view svg, bool dark, double scale);
+// the rasteriser refuses. Its pixel buffer returns to the rasteriser when
+// the last holder drops it.
+std::shared_ptr<const FigureRaster> compute_render_svg(std::string_view svg, bool dark, double scale);
 
-// The one-time set-up of the rasteriser's fonts (the embedded DejaVu Sans,
-// Sans Bold and Sans Mono, no system fonts). Called by the first rendering;
-// callable earlier to move its cost off the first figure.
+// The one-time set-up of librsvg's fonts (the embedded DejaVu Sans, Sans
+// Bold and Sans Mono, no system fonts). Called by the first document that
+// librsvg draws.
 void compute_svg_options();
+
+// Cairo's premultiplied native-endian ARGB words, `count` of them, turned
+// into straight RGBA bytes in place: alpha 255 and 0 keep their colour (0
+// gives 0, 0, 0, 0); otherwise each channel c becomes c ÷ (alpha ÷ 255) +
+// 0.5, truncated and limited to 255, computed exactly in integers.
+void raster_straighten(uint8_t* pixels, size_t count);
 
 // The document with its coordinate attributes (d, x, y, r, cx, cy, x1, y1,
 // x2, y2, rx, ry, width, height, points, each written after a space)

@@ -248,8 +248,7 @@ std::vector<FigureImage> compute_read_figures(std::string_view list_text, bool d
   for (const qo::Json& element : list->items()) {
     FigureImage figure{string_member(element, "slug"), string_member(element, "title"), string_member(element, "svg"),
                        string_member(element, "caption"), nullptr};
-    if (std::optional<FigureRaster> raster = compute_render_svg(figure.svg, dark, scale))
-      figure.image = std::make_shared<const FigureRaster>(std::move(*raster));
+    figure.image = compute_render_svg(figure.svg, dark, scale);
     figures.push_back(std::move(figure));
   }
   return figures;

@@ -167,8 +167,7 @@ std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t requ
   for (const ShownFigure& shown : page.textures) figures.push_back(shown.figure);
   return [figures = std::move(figures), request_number, dark, reply = std::move(reply)]() mutable {
     for (FigureImage& figure : figures) {
-      std::optional<FigureRaster> raster = compute_render_svg(figure.svg, dark, figure_scale);
-      figure.image = raster ? std::make_shared<const FigureRaster>(std::move(*raster)) : nullptr;
+      figure.image = compute_render_svg(figure.svg, dark, figure_scale);
     }
     reply.send(FiguresRerendered{std::move(figures), request_number, dark});
     ui_request_repaint();

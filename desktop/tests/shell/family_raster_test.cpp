@@ -28,7 +28,7 @@ TEST(FamilyRaster, EveryFigureRendersInBothThemes) {
     for (const qo::Json& figure : list->items()) {
       const std::string& svg = *figure.find_string("svg");
       for (bool dark : {false, true}) {
-        std::optional<FigureRaster> raster = compute_render_svg(svg, dark, 2.0);
+        std::shared_ptr<const FigureRaster> raster = compute_render_svg(svg, dark, 2.0);
         ASSERT_TRUE(raster) << *figure.find_string("title");
         EXPECT_EQ(raster->width, 1040u);
         EXPECT_EQ(raster->height, 680u);

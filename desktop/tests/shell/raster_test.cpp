@@ -2,8 +2,11 @@
 // greys, the embedded fonts and the pixels that come out.
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,7 +109,7 @@ const std::string figure_document =
     R"(</svg>)";
 
 TEST(SvgRender, GivesStraightAlphaPixelsAtScale) {
-  const std::optional<FigureRaster> raster = compute_render_svg(figure_document, false, 2.0);
+  const std::shared_ptr<const FigureRaster> raster = compute_render_svg(figure_document, false, 2.0);
   ASSERT_TRUE(raster);
   EXPECT_EQ(raster->width, 1040u);
   EXPECT_EQ(raster->height, 680u);
@@ -129,7 +132,7 @@ TEST(SvgRender, GivesStraightAlphaPixelsAtScale) {
 }
 
 TEST(SvgRender, DarkThemeLightensTheFigureGreys) {
-  const std::optional<FigureRaster> raster = compute_render_svg(figure_document, true, 1.0);
+  const std::shared_ptr<const FigureRaster> raster = compute_render_svg(figure_document, true, 1.0);
   ASSERT_TRUE(raster);
   EXPECT_EQ(raster->width, 520u);
   const Pixel grey = pixel_at(*raster, 20, 100);
@@ -139,7 +142,7 @@ TEST(SvgRender, DarkThemeLightensTheFigureGreys) {
 TEST(SvgRender, LargeDocumentIsCutAtTheCanvasLimit) {
   const std::string wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="3000" height="100">)"
                            R"(<rect x="2900" y="0" width="100" height="100" fill="#000"/></svg>)";
-  const std::optional<FigureRaster> raster = compute_render_svg(wide, false, 2.0);
+  const std::shared_ptr<const FigureRaster> raster = compute_render_svg(wide, false, 2.0);
   ASSERT_TRUE(raster);
   EXPECT_EQ(raster->width, raster_max_side);
   EXPECT_EQ(raster->height, 200u);
@@ -149,6 +152,72 @@ TEST(SvgRender, RefusesWhatCannotBeParsed) {
   EXPECT_FALSE(compute_render_svg("", false, 2.0));
   EXPECT_FALSE(compute_render_svg("not an svg document", false, 2.0));
   EXPECT_FALSE(compute_render_svg("<svg xmlns=\"http://www.w3.org/2000/svg\"", true, 2.0));
+}
+
+// The straight value of each channel is c ÷ (alpha ÷ 255) + 0.5, truncated
+// and limited to 255. It was computed in doubles; in integers it is exact.
+// The two agree on every pair except where the quotient is exactly a half
+// above an integer, where rounding a ÷ 255 made the double form fall one
+// short of the formula's value.
+TEST(SvgRender, StraightAlphaIsExactOnEveryPairOfByteValues) {
+  std::vector<uint8_t> words;
+  for (uint32_t alpha = 0; alpha < 256; ++alpha)
+    for (uint32_t c = 0; c < 256; ++c) {
+      const uint32_t word = alpha << 24 | c << 16 | c << 8 | c;
+      words.insert(words.end(), reinterpret_cast<const uint8_t*>(&word), reinterpret_cast<const uint8_t*>(&word) + 4);
+    }
+  raster_straighten(words.data(), 256 * 256);
+  int ties = 0;
+  for (uint32_t alpha = 1; alpha < 255; ++alpha)
+    for (uint32_t c = 0; c < 256; ++c) {
+      const uint8_t* pixel = &words[(alpha * 256 + c) * 4];
+      const double old_form = std::min(c / (alpha / 255.0) + 0.5, 255.0);
+      const int old_value = static_cast<int>(old_form);
+      const uint32_t twice = 510 * c + alpha;  // 2·alpha·(255·c ÷ alpha + 0.5)
+      const bool tie = twice % (2 * alpha) == 0 && twice / (2 * alpha) <= 255;
+      const int expected = tie ? static_cast<int>(twice / (2 * alpha)) : old_value;
+      if (tie) {
+        ASSERT_TRUE(old_value == expected || old_value + 1 == expected) << "c " << c << " alpha " << alpha;
+      }
+      ties += tie && old_value + 1 == expected ? 1 : 0;
+      ASSERT_EQ((std::array{int{pixel[0]}, int{pixel[1]}, int{pixel[2]}, int{pixel[3]}}),
+                (std::array{expected, expected, expected, static_cast<int>(alpha)}))
+          << "c " << c << " alpha " << alpha;
+    }
+  EXPECT_GT(ties, 0) << "the double form never fell short: the comparison tests nothing";
+  for (uint32_t c = 0; c < 256; ++c) {
+    EXPECT_EQ(words[c * 4 + 3], 0);
+    EXPECT_EQ(words[c * 4], c == 0 ? 0 : words[c * 4]) << "a clear pixel keeps nothing";
+    EXPECT_EQ(words[(255 * 256 + c) * 4], c) << "an opaque pixel keeps its colour";
+  }
+  // The words are native-endian ARGB; the bytes come out R, G, B, A.
+  const uint32_t word = 0xff123456;
+  std::array<uint8_t, 4> bytes{};
+  std::memcpy(bytes.data(), &word, 4);
+  raster_straighten(bytes.data(), 1);
+  EXPECT_EQ(bytes, (std::array<uint8_t, 4>{0x12, 0x34, 0x56, 0xff}));
+}
+
+// Pixel buffers are reused once their figure is dropped; a new figure never
+// shows what an old one drew, and a figure still held is never drawn over.
+TEST(SvgRender, ReusedBuffersStartClearAndHeldOnesStayIntact) {
+  const std::string filled = R"(<svg xmlns="http://www.w3.org/2000/svg" width="52" height="34">)"
+                             R"(<rect width="52" height="34" fill="#123456"/></svg>)";
+  const std::string empty = R"(<svg xmlns="http://www.w3.org/2000/svg" width="52" height="34"></svg>)";
+  auto inked = [](const FigureRaster& raster) {
+    return std::count_if(raster.pixels.begin(), raster.pixels.end(), [](uint8_t v) { return v != 0; });
+  };
+  for (int round = 0; round < 3; ++round) compute_render_svg(filled, false, 2.0);
+  const std::shared_ptr<const FigureRaster> held = compute_render_svg(filled, false, 2.0);
+  ASSERT_TRUE(held);
+  const auto held_ink = inked(*held);
+  for (int round = 0; round < 10; ++round) {
+    const std::shared_ptr<const FigureRaster> blank = compute_render_svg(empty, false, 2.0);
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(inked(*blank), 0) << round;
+  }
+  EXPECT_EQ(inked(*held), held_ink);
+  EXPECT_EQ(pixel_at(*held, 5, 5).b, 0x56);
 }
 
 TEST(SvgFonts, GenericFamiliesResolveToTheEmbeddedFaces) {

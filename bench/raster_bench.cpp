@@ -1,0 +1,100 @@
+// The desktop's figure step with rasterising, for the worked example of
+// every capability the catalogue lists: the compute worker's run is made
+// once (so that the planner reuses it, as on the worker), then every
+// repetition plans, paints and rasterises the figures as one Compute does
+// (light theme, the window's scale 2.0). A second family rasterises only,
+// the finished documents of the same capabilities, so that the two parts
+// of a step can be told apart. Every repetition is a single step; the
+// script raster_summary.py turns the per-capability medians into the median
+// and the slowest capability.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "qo/figures/planner.h"
+#include "shell/app.h"
+#include "shell/model_entry.h"
+#include "pages/display_data.h"
+#include "pages/form.h"
+#include "pages/state.h"
+#include "workers/compute.h"
+
+namespace {
+
+constexpr int kSteps = 15;
+
+double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+// The run request of the capability's worked example, computed on this
+// thread so that its memo holds the run; none when it is not solved.
+std::optional<std::string> solved_request(std::string_view key) {
+  const std::optional<desk::CapabilityForm> form = desk::catalog_capability_form(key);
+  if (!form) return std::nullopt;
+  desk::ComputeResult result = desk::compute_run(desk::app_model_entry(), *form);
+  if (!result.solved) return std::nullopt;
+  return result.request;
+}
+
+void figure_step(benchmark::State& state, const std::string& key) {
+  const std::optional<std::string> request = solved_request(key);
+  if (!request) {
+    state.SkipWithError("not solved");
+    return;
+  }
+  size_t figures = 0;
+  for (auto _ : state) {
+    std::vector<desk::FigureImage> drawn =
+        desk::compute_figures(desk::app_model_entry().pack(), *request, false, desk::figure_scale);
+    figures = drawn.size();
+    benchmark::DoNotOptimize(drawn);
+  }
+  state.counters["figures"] = static_cast<double>(figures);
+}
+
+void rasterise_only(benchmark::State& state, const std::string& key) {
+  const std::optional<std::string> request = solved_request(key);
+  if (!request) {
+    state.SkipWithError("not solved");
+    return;
+  }
+  const std::string list = qo::fig_figures_json(desk::app_model_entry().pack(), *request);
+  for (auto _ : state) {
+    std::vector<desk::FigureImage> drawn = desk::compute_read_figures(list, false, desk::figure_scale);
+    benchmark::DoNotOptimize(drawn);
+  }
+}
+
+void register_one(const std::string& name, void (*body)(benchmark::State&, const std::string&),
+                  const std::string& key) {
+  benchmark::RegisterBenchmark(name.c_str(), [body, key](benchmark::State& state) { body(state, key); })
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(kSteps)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("max", slowest);
+}
+
+void register_capabilities() {
+  const desk::IndexModel* model = desk::catalog_find_entry(desk::app_model_id);
+  if (!model) return;
+  for (const desk::IndexTopic& topic : model->topics)
+    for (const desk::IndexCap& cap : topic.caps) {
+      register_one("figure_step/" + cap.key, figure_step, cap.key);
+      register_one("rasterise/" + cap.key, rasterise_only, cap.key);
+    }
+}
+
+}  // namespace
+
+// The capabilities are registered from the catalogue, which is read on
+// first use and so not during static initialisation.
+int main(int argc, char** argv) {
+  desk::app_keep_freed_memory();
+  register_capabilities();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
