@@ -13,7 +13,10 @@
 // the reduction, so it is reduced again at a width that restores them.
 //
 // Below 251 working bits every quantity fits in 256 bits, and the series
-// run on a stack number so no term allocates. Anything the fixed-point
+// run on a stack number so no term allocates: a product multiplies only the
+// words in use, and a division by the term's small integer multiplies by
+// its reciprocal, computed when the program is compiled. The integers of
+// the reduction are kept per thread, so a repeated precision allocates none. Anything the fixed-point
 // method cannot serve (large precisions, large or special arguments, heavy
 // cancellation, a series that will not converge) is left to MPFR, which
 // always gives a correctly rounded answer at the requested precision.
@@ -34,6 +37,7 @@
 #include "runtime/mpf_cost.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -43,8 +47,7 @@ namespace qo {
 
 namespace {
 
-static_assert(std::is_same_v<mp_limb_t, uint64_t> && GMP_NUMB_BITS == 64,
-              "Fixed256 hands its words to GMP's division by one limb");
+static_assert(std::is_same_v<mp_limb_t, uint64_t> && GMP_NUMB_BITS == 64, "Fixed256 hands its words to GMP's products");
 
 constexpr uint64_t fixed_max_precision = 1024;
 constexpr double exp_max_argument = 1e6;
@@ -73,16 +76,14 @@ bool charge_fixed_kernel(uint64_t p) {
   return meter_charge((w / 8 + 20) * mpf_work_units(MpfWork::Product, w, 0));
 }
 
-// Whether the fixed-point method will be tried at all: it serves up to
-// 1024 bits, finite non-zero arguments, and below `largest` in magnitude.
-bool fixed_applies(const MpfNum& x, uint64_t p, double largest) {
-  return p <= fixed_max_precision && mpfr_regular_p(x.get()) && std::fabs(mpf_to_f64(x)) < largest;
-}
-
-ExactInt power_of_two(uint64_t w) {
-  ExactInt one;
-  mpz_setbit(one.get_mpz_t(), mp_bitcnt_t(w));
-  return one;
+// The nearest double of x when the fixed-point method will be tried at
+// all: it serves up to 1024 bits, finite non-zero arguments, and below
+// `largest` in magnitude.
+std::optional<double> fixed_applies(const MpfNum& x, uint64_t p, double largest) {
+  if (p > fixed_max_precision || !mpfr_regular_p(x.get())) return std::nullopt;
+  const double d = mpf_to_f64(x);
+  if (!(std::fabs(d) < largest)) return std::nullopt;
+  return d;
 }
 
 // n >> s rounding toward −∞.
@@ -94,13 +95,6 @@ size_t used_words(const Fixed256& a) {
   return size;
 }
 
-int compare_magnitudes(const Fixed256& a, const Fixed256& b) {
-  for (size_t i = a.words.size(); i-- > 0;) {
-    if (a.words[i] != b.words[i]) return a.words[i] < b.words[i] ? -1 : 1;
-  }
-  return 0;
-}
-
 // The series' arithmetic, once on exact integers and once on Fixed256 with
 // the same shape, so that one template runs each series on either. A false
 // return means the result did not fit.
@@ -109,44 +103,105 @@ bool mul_shift(ExactInt& a, const ExactInt& b, uint64_t w) {
   shift_floor(a, w);
   return true;
 }
-// a = (a × b) >> w on the magnitudes; false when it does not fit.
+// a = (a × b) >> w on the magnitudes; false when it does not fit. Only the
+// words in use take part: the terms of a series shrink as it converges, so
+// most products are narrower than 256 × 256 bits.
 bool mul_shift(Fixed256& a, const Fixed256& b, uint64_t w) {
-  using Wide = unsigned __int128;
-  // Fixed bounds, so the compiler unrolls the sixteen word products; zero
-  // words past the product let the shift read one word ahead freely.
-  std::array<uint64_t, 16> product{};
-  for (size_t i = 0; i < 4; ++i) {
-    uint64_t carry = 0;
-    for (size_t j = 0; j < 4; ++j) {
-      const Wide t = Wide(a.words[i]) * b.words[j] + product[i + j] + carry;
-      product[i + j] = uint64_t(t);
-      carry = uint64_t(t >> 64);
-    }
-    product[i + 4] = carry;
-  }
-  if (w >= 512) {
+  const size_t a_size = used_words(a);
+  const size_t b_size = used_words(b);
+  const size_t size = a_size + b_size;
+  const bool negative = a.negative != b.negative;
+  if (a_size == 0 || b_size == 0 || w >= 64 * size) {
     a = Fixed256{};
     return true;
   }
-  const uint64_t* from = product.data() + w / 64;
-  const unsigned bits = unsigned(w % 64);
-  std::array<uint64_t, 8> shifted{};
-  for (size_t j = 0; j < 8; ++j) {
-    shifted[j] = bits == 0 ? from[j] : (from[j] >> bits) | (from[j + 1] << (64 - bits));
+  // One zero word past the product lets the shift read one word ahead.
+  std::array<uint64_t, 9> product{};
+  if (&a == &b) {
+    mpn_sqr(product.data(), a.words.data(), mp_size_t(a_size));
+  } else if (a_size >= b_size) {
+    mpn_mul(product.data(), a.words.data(), mp_size_t(a_size), b.words.data(), mp_size_t(b_size));
+  } else {
+    mpn_mul(product.data(), b.words.data(), mp_size_t(b_size), a.words.data(), mp_size_t(a_size));
   }
-  if ((shifted[4] | shifted[5] | shifted[6] | shifted[7]) != 0) return false;
-  const bool negative = a.negative != b.negative;
-  std::copy_n(shifted.begin(), 4, a.words.begin());
-  a.negative = negative && !a.is_zero();
+  const uint64_t* from = product.data() + w / 64;
+  const size_t out_size = size - w / 64;
+  const unsigned bits = unsigned(w % 64);
+  const auto shifted = [from, bits](size_t j) {
+    return bits == 0 ? from[j] : (from[j] >> bits) | (from[j + 1] << (64 - bits));
+  };
+  for (size_t j = 4; j < out_size; ++j) {
+    if (shifted(j) != 0) return false;
+  }
+  uint64_t any = 0;
+  for (size_t j = 0; j < 4; ++j) {
+    a.words[j] = j < out_size ? shifted(j) : 0;
+    any |= a.words[j];
+  }
+  a.negative = negative && any != 0;
   return true;
 }
 
-void divide_small(ExactInt& a, unsigned long d) { mpz_tdiv_q_ui(a.get_mpz_t(), a.get_mpz_t(), d); }
-// Word by word over the words in use, by GMP's division by one limb.
-void divide_small(Fixed256& a, unsigned long d) {
-  const size_t size = used_words(a);
-  if (size == 0) return;
-  mpn_divrem_1(a.words.data(), 0, a.words.data(), mp_size_t(size), d);
+// A small divisor of the series with its reciprocal, so that a division
+// costs two multiplications a word (the division by an invariant integer of
+// Möller and Granlund): `normalized` is the divisor shifted until its top
+// bit is set, `inverse` is ⌊(2^128 − 1) / normalized⌋ − 2^64.
+struct SmallDivisor {
+  uint64_t value = 1;
+  unsigned shift = 0;
+  uint64_t normalized = 0;
+  uint64_t inverse = 0;
+};
+
+constexpr SmallDivisor small_divisor(uint64_t d) {
+  using Wide = unsigned __int128;
+  SmallDivisor out;
+  out.value = d;
+  out.shift = unsigned(std::countl_zero(d));
+  out.normalized = d << out.shift;
+  out.inverse = uint64_t(~Wide(0) / out.normalized);
+  return out;
+}
+
+// The divisors of the series: i for the exponential's term i, (i − 1)·i for
+// the sine's and (i − 2)·(i − 1) for the cosine's term i (i odd), indexed
+// by i for the first and by (i − 3) / 2 for the other two.
+template <size_t N, class Of>
+constexpr std::array<SmallDivisor, N> divisor_table(Of of) {
+  std::array<SmallDivisor, N> table{};
+  for (size_t j = 0; j < N; ++j) table[j] = small_divisor(of(j));
+  return table;
+}
+constexpr auto exp_divisors = divisor_table<exp_max_terms>([](uint64_t i) { return i < 2 ? 1 : i; });
+constexpr size_t sin_cos_terms = (sin_cos_max_index - 1) / 2;
+constexpr auto sine_divisors = divisor_table<sin_cos_terms>([](uint64_t j) { return (2 * j + 2) * (2 * j + 3); });
+constexpr auto cosine_divisors = divisor_table<sin_cos_terms>([](uint64_t j) { return (2 * j + 1) * (2 * j + 2); });
+
+void divide_small(ExactInt& a, const SmallDivisor& d) { mpz_tdiv_q_ui(a.get_mpz_t(), a.get_mpz_t(), d.value); }
+// Word by word from the top, each step dividing the remainder and the next
+// word, both shifted as the divisor was, by the precomputed reciprocal.
+void divide_small(Fixed256& a, const SmallDivisor& d) {
+  using Wide = unsigned __int128;
+  const unsigned s = d.shift;
+  uint64_t remainder = 0;
+  for (size_t j = used_words(a); j-- > 0;) {
+    const uint64_t word = a.words[j];
+    const uint64_t high = (remainder << s) | (s == 0 ? 0 : word >> (64 - s));
+    const uint64_t low = word << s;
+    const Wide estimate = Wide(d.inverse) * high + ((Wide(high + 1) << 64) | low);
+    uint64_t quotient = uint64_t(estimate >> 64);
+    uint64_t rest = low - quotient * d.normalized;
+    if (rest > uint64_t(estimate)) {
+      --quotient;
+      rest += d.normalized;
+    }
+    if (rest >= d.normalized) {
+      ++quotient;
+      rest -= d.normalized;
+    }
+    a.words[j] = quotient;
+    remainder = rest >> s;
+  }
   if (a.is_zero()) a.negative = false;
 }
 bool add_to(ExactInt& a, const ExactInt& b) {
@@ -155,32 +210,17 @@ bool add_to(ExactInt& a, const ExactInt& b) {
 }
 // a = a + b with their signs; false when the magnitude overflows.
 bool add_to(Fixed256& a, const Fixed256& b) {
-  Fixed256 out;
+  constexpr mp_size_t size = 4;
   if (a.negative == b.negative) {
-    unsigned char carry = 0;
-    for (size_t i = 0; i < 4; ++i) {
-      const uint64_t partial = a.words[i] + b.words[i];
-      const uint64_t sum = partial + carry;
-      carry = static_cast<unsigned char>((partial < a.words[i]) | (sum < partial));
-      out.words[i] = sum;
-    }
-    if (carry != 0) return false;
-    out.negative = a.negative && !out.is_zero();
-    a = out;
-    return true;
+    return mpn_add_n(a.words.data(), a.words.data(), b.words.data(), size) == 0;
   }
-  const bool a_larger = compare_magnitudes(a, b) >= 0;
-  const Fixed256& larger = a_larger ? a : b;
-  const Fixed256& smaller = a_larger ? b : a;
-  unsigned char borrow = 0;
-  for (size_t i = 0; i < 4; ++i) {
-    const uint64_t partial = larger.words[i] - smaller.words[i];
-    const uint64_t difference = partial - borrow;
-    borrow = static_cast<unsigned char>((larger.words[i] < smaller.words[i]) | (partial < borrow));
-    out.words[i] = difference;
+  if (mpn_cmp(a.words.data(), b.words.data(), size) >= 0) {
+    mpn_sub_n(a.words.data(), a.words.data(), b.words.data(), size);
+  } else {
+    mpn_sub_n(a.words.data(), b.words.data(), a.words.data(), size);
+    a.negative = b.negative;
   }
-  out.negative = larger.negative && !out.is_zero();
-  a = out;
+  if (a.is_zero()) a.negative = false;
   return true;
 }
 
@@ -199,7 +239,7 @@ bool exp_series(Num& sum, const Num& t, const Num& one, uint64_t w) {
   bool vanished = false;
   for (unsigned long i = 2; i < exp_max_terms; ++i) {
     if (!mul_shift(term, t, w)) return false;
-    divide_small(term, i);
+    divide_small(term, exp_divisors[i]);
     if (is_zero(term)) {
       vanished = true;
       break;
@@ -222,7 +262,7 @@ bool sin_cos_series(Num& sum, const Num& r, const Num& one, bool cosine, uint64_
   sum = term;
   for (unsigned long i = 3; i <= sin_cos_max_index; i += 2) {
     if (!mul_shift(term, square, w)) return false;
-    divide_small(term, cosine ? (i - 2) * (i - 1) : (i - 1) * i);
+    divide_small(term, (cosine ? cosine_divisors : sine_divisors)[(i - 3) / 2]);
     negate(term);
     if (is_zero(term)) return true;
     if (!add_to(sum, term)) return false;
@@ -230,46 +270,103 @@ bool sin_cos_series(Num& sum, const Num& r, const Num& one, bool cosine, uint64_
   return false;
 }
 
+// The integers a kernel works on, kept per thread so that their limbs
+// outlive the call: a kernel at a width it has served before allocates
+// none of them again.
+struct KernelScratch {
+  ExactInt x;
+  ExactInt product;
+  ExactInt reduced;
+  ExactInt one;
+  ExactInt sum;
+};
+
+KernelScratch& kernel_scratch() {
+  thread_local KernelScratch scratch;
+  return scratch;
+}
+
+// x × 2^w truncated toward zero into `n`; false for ±∞ and NaN.
+bool fixed_from_mpf(ExactInt& n, mpfr_srcptr x, uint64_t w) {
+  if (mpfr_nan_p(x) || mpfr_inf_p(x)) return false;
+  if (mpfr_zero_p(x)) {
+    n = 0;
+    return true;
+  }
+  const int64_t shift = int64_t(mpfr_get_z_2exp(n.get_mpz_t(), x)) + int64_t(w);
+  if (shift >= 0) {
+    mpz_mul_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(shift));
+  } else {
+    mpz_tdiv_q_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(-shift));
+  }
+  return true;
+}
+
+// n × 2^(k − w) rounded to `p` bits; nothing beyond the exponent limit.
+std::optional<MpfNum> fixed_to_mpf_of(mpz_srcptr n, uint64_t w, int64_t k, uint64_t p) {
+  MpfNum out(p);
+  if (mpz_sgn(n) == 0) return out;
+  const int64_t scale = k - int64_t(w);
+  const int64_t exponent = int64_t(mpz_sizeinbase(n, 2)) + scale;
+  if (exponent > exponent_limit || exponent < -exponent_limit) return std::nullopt;
+  mpfr_set_z_2exp(out.get(), n, mpfr_exp_t(scale), MPFR_RNDN);
+  return out;
+}
+
+const ExactInt* cached_const(int kind, uint64_t w);
+
+// x − ((C × k) >> extra) into `out`, C the constant of `kind` at w + extra
+// bits and the shift rounding toward −∞; false when x is not finite.
+bool reduce_by_multiple(ExactInt& out, mpfr_srcptr x, int kind, int64_t k, uint64_t extra, uint64_t w) {
+  KernelScratch& scratch = kernel_scratch();
+  const ExactInt* constant = cached_const(kind, w);
+  if (constant == nullptr || !fixed_from_mpf(scratch.x, x, w)) return false;
+  mpz_mul_si(scratch.product.get_mpz_t(), constant->get_mpz_t(), long(k));
+  shift_floor(scratch.product, extra);
+  mpz_sub(out.get_mpz_t(), scratch.x.get_mpz_t(), scratch.product.get_mpz_t());
+  return true;
+}
+
 // Runs `series` (sum, argument, one) on Fixed256 when w is narrow enough
-// and the argument fits, else on exact integers; nothing when it fails.
+// and the argument fits, else on exact integers, and hands back the sum,
+// negated when asked, as sum × 2^(k − w) at `p` bits; nothing when the
+// series fails.
 template <class Series>
-std::optional<ExactInt> run_series(const ExactInt& argument, uint64_t w, Series series) {
-  const ExactInt one = power_of_two(w);
+std::optional<MpfNum> run_series(const ExactInt& argument, uint64_t w, Series series, bool negated, int64_t k,
+                                 uint64_t p) {
   if (w < wide_width_limit) {
-    std::optional<Fixed256> wide_argument = fixed_to_wide(argument);
-    std::optional<Fixed256> wide_one = fixed_to_wide(one);
-    if (wide_argument && wide_one) {
+    if (std::optional<Fixed256> wide_argument = fixed_to_wide(argument)) {
+      Fixed256 one;
+      one.words[w / 64] = uint64_t(1) << (w % 64);
       Fixed256 sum;
-      if (!series(sum, *wide_argument, *wide_one)) return std::nullopt;
-      return wide_to_int(sum);
+      if (!series(sum, *wide_argument, one)) return std::nullopt;
+      const auto size = mp_size_t(used_words(sum));
+      mpz_t view;
+      mpz_roinit_n(view, sum.words.data(), sum.negative != negated ? -size : size);
+      return fixed_to_mpf_of(view, w, k, p);
     }
   }
-  ExactInt sum;
-  if (!series(sum, argument, one)) return std::nullopt;
-  return sum;
+  KernelScratch& scratch = kernel_scratch();
+  scratch.one = 0;
+  mpz_setbit(scratch.one.get_mpz_t(), mp_bitcnt_t(w));
+  if (!series(scratch.sum, argument, scratch.one)) return std::nullopt;
+  if (negated) negate(scratch.sum);
+  return fixed_to_mpf_of(scratch.sum.get_mpz_t(), w, k, p);
 }
 
 using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 int64_t round_half_away(double v) { return static_cast<int64_t>(std::round(v)); }
 
-std::optional<MpfNum> fixed_exp(const MpfNum& x, uint64_t p) {
-  if (!fixed_applies(x, p, exp_max_argument)) return std::nullopt;
-  const double d = mpf_to_f64(x);
+// The fixed-point exponential of x, whose nearest double is d.
+std::optional<MpfNum> fixed_exp(const MpfNum& x, double d, uint64_t p) {
   const int64_t k = round_half_away(d / ln2_double);
   const uint64_t w = p + exp_guard_bits;
-  std::optional<ExactInt> fixed_x = mpf_to_fixed(x, w);
-  std::optional<ExactInt> ln2 = fixed_const(fixed_ln2, w);
-  if (!fixed_x || !ln2) return std::nullopt;
-  ExactInt k_ln2;
-  mpz_mul_si(k_ln2.get_mpz_t(), ln2->get_mpz_t(), long(k));
-  shift_floor(k_ln2, 32);
-  ExactInt t = *fixed_x - k_ln2;
+  ExactInt& t = kernel_scratch().reduced;
+  if (!reduce_by_multiple(t, x.get(), fixed_ln2, k, 32, w)) return std::nullopt;
   shift_floor(t, exp_reduction_bits);
-  std::optional<ExactInt> sum =
-      run_series(t, w, [w](auto& s, const auto& arg, const auto& one) { return exp_series(s, arg, one, w); });
-  if (!sum) return std::nullopt;
-  return fixed_to_mpf(*sum, w, k, p);
+  return run_series(
+      t, w, [w](auto& s, const auto& arg, const auto& one) { return exp_series(s, arg, one, w); }, false, k, p);
 }
 
 struct FixedConstEntry {
@@ -289,34 +386,25 @@ std::vector<FixedConstEntry>& fixed_const_cache() {
 // Fixed point
 
 std::optional<ExactInt> mpf_to_fixed(const MpfNum& x, uint64_t w) {
-  if (mpfr_nan_p(x.get()) || mpfr_inf_p(x.get())) return std::nullopt;
   ExactInt n;
-  if (mpfr_zero_p(x.get())) return n;
-  const int64_t shift = int64_t(mpfr_get_z_2exp(n.get_mpz_t(), x.get())) + int64_t(w);
-  if (shift >= 0) {
-    mpz_mul_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(shift));
-  } else {
-    mpz_tdiv_q_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(-shift));
-  }
+  if (!fixed_from_mpf(n, x.get(), w)) return std::nullopt;
   return n;
 }
 
 std::optional<MpfNum> fixed_to_mpf(const ExactInt& n, uint64_t w, int64_t k, uint64_t p) {
-  MpfNum out(p);
-  if (sgn(n) == 0) return out;
-  const int64_t scale = k - int64_t(w);
-  const int64_t exponent = int64_t(bit_length(n)) + scale;
-  if (exponent > exponent_limit || exponent < -exponent_limit) return std::nullopt;
-  mpfr_set_z_2exp(out.get(), n.get_mpz_t(), mpfr_exp_t(scale), MPFR_RNDN);
-  return out;
+  return fixed_to_mpf_of(n.get_mpz_t(), w, k, p);
 }
 
-std::optional<ExactInt> fixed_const(int kind, uint64_t w) {
+namespace {
+
+// The cached constant of `kind` for width w, computed on a miss; valid
+// until the next lookup. Nothing for an unknown kind.
+const ExactInt* cached_const(int kind, uint64_t w) {
   std::vector<FixedConstEntry>& cache = fixed_const_cache();
   for (const FixedConstEntry& entry : cache) {
-    if (entry.kind == kind && entry.w == w) return entry.value;
+    if (entry.kind == kind && entry.w == w) return &entry.value;
   }
-  if (kind != fixed_ln2 && kind != fixed_half_pi && kind != fixed_half_pi_extended) return std::nullopt;
+  if (kind != fixed_ln2 && kind != fixed_half_pi && kind != fixed_half_pi_extended) return nullptr;
   const uint64_t bits = w + (kind == fixed_half_pi_extended ? 96 : 32);
   MpfNum constant(bits);
   if (kind == fixed_ln2) {
@@ -324,22 +412,28 @@ std::optional<ExactInt> fixed_const(int kind, uint64_t w) {
   } else {
     mpfr_const_pi(constant.get(), MPFR_RNDN);
   }
-  std::optional<ExactInt> value = mpf_to_fixed(constant, bits);
-  if (!value) return std::nullopt;
-  if (kind != fixed_ln2) shift_floor(*value, 1);
+  ExactInt value;
+  fixed_from_mpf(value, constant.get(), bits);
+  if (kind != fixed_ln2) shift_floor(value, 1);
   if (cache.size() > const_cache_capacity) cache.clear();
-  cache.push_back({kind, w, *value});
-  return value;
+  cache.push_back({kind, w, std::move(value)});
+  return &cache.back().value;
+}
+
+}  // namespace
+
+std::optional<ExactInt> fixed_const(int kind, uint64_t w) {
+  const ExactInt* value = cached_const(kind, w);
+  if (value == nullptr) return std::nullopt;
+  return *value;
 }
 
 std::optional<ExactInt> mpf_reduce_half_pi(const MpfNum& x, int64_t k, bool large, uint64_t w) {
-  std::optional<ExactInt> fixed_x = mpf_to_fixed(x, w);
-  std::optional<ExactInt> half_pi = fixed_const(large ? fixed_half_pi_extended : fixed_half_pi, w);
-  if (!fixed_x || !half_pi) return std::nullopt;
-  ExactInt k_half_pi;
-  mpz_mul_si(k_half_pi.get_mpz_t(), half_pi->get_mpz_t(), long(k));
-  shift_floor(k_half_pi, large ? 96 : 32);
-  return *fixed_x - k_half_pi;
+  ExactInt r;
+  if (!reduce_by_multiple(r, x.get(), large ? fixed_half_pi_extended : fixed_half_pi, k, large ? 96 : 32, w)) {
+    return std::nullopt;
+  }
+  return r;
 }
 
 std::optional<Fixed256> fixed_to_wide(const ExactInt& n) {
@@ -374,9 +468,9 @@ ExactInt wide_to_int(const Fixed256& a) {
 // The kernels
 
 Result<MpfNum> mpf_exp(const MpfNum& x, uint64_t p) {
-  if (fixed_applies(x, p, exp_max_argument)) {
+  if (std::optional<double> d = fixed_applies(x, p, exp_max_argument)) {
     if (!charge_fixed_kernel(p)) return error_work_limit();
-    if (std::optional<MpfNum> fast = fixed_exp(x, p)) return std::move(*fast);
+    if (std::optional<MpfNum> fast = fixed_exp(x, *d, p)) return std::move(*fast);
   }
   if (!mpf_charge(MpfWork::Exponential, p, x.get())) return error_work_limit();
   MpfNum out(p);
@@ -384,43 +478,42 @@ Result<MpfNum> mpf_exp(const MpfNum& x, uint64_t p) {
   return out;
 }
 
-std::optional<MpfNum> mpf_sin_cos(const MpfNum& x, uint64_t p, int which) {
-  if (!fixed_applies(x, p, sin_cos_max_argument)) return std::nullopt;
-  const double d = mpf_to_f64(x);
+namespace {
+
+// The fixed-point sine (which = 0) or cosine (which = 1) of x, whose
+// nearest double is d.
+std::optional<MpfNum> fixed_sin_cos(const MpfNum& x, double d, uint64_t p, int which) {
   const int64_t k = round_half_away(d / half_pi_double);
   const bool large = k >= large_quadrant || k <= -large_quadrant;
+  const int kind = large ? fixed_half_pi_extended : fixed_half_pi;
+  const uint64_t extra = large ? 96 : 32;
   uint64_t w = p + sin_cos_guard_bits;
-  std::optional<ExactInt> r = mpf_reduce_half_pi(x, k, large, w);
-  if (!r) return std::nullopt;
+  ExactInt& r = kernel_scratch().reduced;
+  if (!reduce_by_multiple(r, x.get(), kind, k, extra, w)) return std::nullopt;
   // Cancellation against k·π/2 leaves too few significant bits: reduce
   // again at a width that restores them.
-  const uint64_t b = bit_length(*r);
+  const uint64_t b = bit_length(r);
   if (b == 0 || b + 24 < w) {
-    const uint64_t extra = p + 72 - b;
-    if (extra > 2048) return std::nullopt;
-    const uint64_t widened = (extra + p + 127) / 64 * 64;
-    r = mpf_reduce_half_pi(x, k, large, widened);
-    if (!r || bit_length(*r) + 24 < w) return std::nullopt;
+    const uint64_t missing = p + 72 - b;
+    if (missing > 2048) return std::nullopt;
+    const uint64_t widened = (missing + p + 127) / 64 * 64;
+    if (!reduce_by_multiple(r, x.get(), kind, k, extra, widened) || bit_length(r) + 24 < w) return std::nullopt;
     w = widened;
   }
   int quadrant = int(((k % 4) + 4) % 4) + (which == 0 ? 0 : 1);
   if (quadrant >= 4) quadrant -= 4;
   const bool cosine = quadrant % 2 == 1;
-  std::optional<ExactInt> sum = run_series(
-      *r, w, [w, cosine](auto& s, const auto& arg, const auto& one) { return sin_cos_series(s, arg, one, cosine, w); });
-  if (!sum) return std::nullopt;
-  if (quadrant >= 2) negate(*sum);
-  return fixed_to_mpf(*sum, w, 0, p);
+  return run_series(
+      r, w, [w, cosine](auto& s, const auto& arg, const auto& one) { return sin_cos_series(s, arg, one, cosine, w); },
+      quadrant >= 2, 0, p);
 }
-
-namespace {
 
 // sin (which = 0) or cos (which = 1) by the fixed-point method, or MPFR's
 // `fallback` when it declines, each charged first.
 Result<MpfNum> sin_or_cos(const MpfNum& x, uint64_t p, int which, MpfrUnary fallback) {
-  if (fixed_applies(x, p, sin_cos_max_argument)) {
+  if (std::optional<double> d = fixed_applies(x, p, sin_cos_max_argument)) {
     if (!charge_fixed_kernel(p)) return error_work_limit();
-    if (std::optional<MpfNum> fast = mpf_sin_cos(x, p, which)) return std::move(*fast);
+    if (std::optional<MpfNum> fast = fixed_sin_cos(x, *d, p, which)) return std::move(*fast);
   }
   if (!mpf_charge(MpfWork::Trigonometric, p, x.get())) return error_work_limit();
   MpfNum out(p);
@@ -429,6 +522,12 @@ Result<MpfNum> sin_or_cos(const MpfNum& x, uint64_t p, int which, MpfrUnary fall
 }
 
 }  // namespace
+
+std::optional<MpfNum> mpf_sin_cos(const MpfNum& x, uint64_t p, int which) {
+  std::optional<double> d = fixed_applies(x, p, sin_cos_max_argument);
+  if (!d) return std::nullopt;
+  return fixed_sin_cos(x, *d, p, which);
+}
 
 Result<MpfNum> mpf_sin(const MpfNum& x, uint64_t p) { return sin_or_cos(x, p, 0, mpfr_sin); }
 

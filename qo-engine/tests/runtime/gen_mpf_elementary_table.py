@@ -4,7 +4,9 @@ an exact pair (integer mantissa, binary exponent), value = mantissa * 2**exponen
 so that every bit shows.
 
 The precisions cover the 256-bit road of the kernels (below 251 working
-bits), the exact-integer road (up to 1024 bits) and the fallback (1025).
+bits), the exact-integer road (up to 1024 bits) and the fallback (1025),
+and each side of the hand-over between the first two: 186 and 187 bits
+for sin and cos (64 guard bits), 202 and 203 for exp (48).
 The arguments: small, near 1, negative, large, close to multiples of pi/2
 (where the reduction cancels), and beyond 2**20 quarter turns.
 
@@ -12,7 +14,7 @@ Run: python3 qo-engine/tests/runtime/gen_mpf_elementary_table.py > qo-engine/tes
 """
 from mpmath import mp, mpf
 
-PRECISIONS = [64, 103, 166, 200, 250, 251, 300, 512, 1024, 1025]
+PRECISIONS = [64, 103, 166, 186, 187, 200, 202, 203, 250, 251, 300, 512, 1024, 1025]
 
 # (text, functions): each text is read at p bits.
 ARGUMENTS = [
