@@ -35,8 +35,8 @@ constexpr size_t max_depth = 127;
 
 bool is_digit(char c) { return qo::JsonCursor::is_digit(c); }
 
-// The record reader's view of the shared tokenizer: the same cursor, with
-// this reader's wording of each fault and its rule for positions (the
+// The record reader's view of the shared tokenizer: the same cursor and the
+// same words for its faults, with this reader's rule for positions (the
 // 1-based column of the byte at fault; at the end, of the last byte).
 class Reader {
  public:
@@ -82,43 +82,34 @@ class Reader {
   std::unexpected<ReadError> invalid_type(std::string_view expected);
 
  private:
-  std::unexpected<ReadError> scan_failed(const qo::JsonScanError& e) const;
+  std::unexpected<ReadError> scan_failed(const qo::JsonScanError& e, std::string_view what) const;
 
   qo::JsonCursor cursor_;
 };
 
-std::unexpected<ReadError> Reader::scan_failed(const qo::JsonScanError& e) const {
-  using qo::JsonScanFault;
-  switch (e.fault) {
-    case JsonScanFault::EndOfText: return fail_at(e.at, "EOF while parsing a string");
-    case JsonScanFault::ControlCharacter:
-      return fail_at(e.at, "control character (\\u0000-\\u001F) found while parsing a string");
-    case JsonScanFault::InvalidEscape: return fail_at(e.at, "invalid escape");
-    case JsonScanFault::LoneTrailingSurrogate: return fail_at(e.unit, "lone trailing surrogate in hex escape");
-    case JsonScanFault::LoneLeadingSurrogate: return fail_at(e.unit, "lone leading surrogate in hex escape");
-    case JsonScanFault::InvalidUtf8: return fail_at(e.unit, "invalid UTF-8 in a string");
-    case JsonScanFault::NumberWithoutDigits: return fail_at(e.unit, "invalid number");
-    case JsonScanFault::NumberIncomplete: return fail_at(e.at, "invalid number");
-    case JsonScanFault::LiteralMismatch: break;
-  }
-  return fail_at(e.unit, "expected value");
+// A fault at the first byte of the faulty piece (the token, the hex digits
+// of a surrogate, the opening quote of ill-formed UTF-8), except a number
+// whose fraction or exponent has no digit: there, the byte that is not one.
+std::unexpected<ReadError> Reader::scan_failed(const qo::JsonScanError& e, std::string_view what) const {
+  size_t offset = e.fault == qo::JsonScanFault::NumberIncomplete ? e.at : e.unit;
+  return fail_at(offset, qo::json_fault_text(e, cursor_.text(), what).description);
 }
 
 std::expected<std::string, ReadError> Reader::string_literal() {
   std::string out;
-  if (auto scanned = cursor_.string(out, qo::JsonUtf8Check::WholeString); !scanned) return scan_failed(scanned.error());
+  if (auto scanned = cursor_.string(out, qo::JsonUtf8Check::WholeString); !scanned)
+    return scan_failed(scanned.error(), "a string");
   return out;
 }
 
 std::expected<std::string, ReadError> Reader::number_text() {
   auto number = cursor_.number();
-  if (!number) return scan_failed(number.error());
+  if (!number) return scan_failed(number.error(), "a value");
   return std::string(*number);
 }
 
-// A word cut short by the end of the text is as wrong as a misspelt one.
 Step Reader::literal(std::string_view word) {
-  if (auto scanned = cursor_.literal(word); !scanned) return fail_at(scanned.error().unit, "expected value");
+  if (auto scanned = cursor_.literal(word); !scanned) return scan_failed(scanned.error(), "a value");
   return {};
 }
 

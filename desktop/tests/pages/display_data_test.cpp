@@ -107,16 +107,18 @@ const ErrorCase error_cases[] = {
     {Doc::List, "[01]", "expected `,` or `]` at line 1 column 3"},
     {Doc::List, "[\"a\\q\"]", "invalid escape at line 1 column 5"},
     {Doc::List, "[\"\\ud800\"]", "lone leading surrogate in hex escape at line 1 column 5"},
-    {Doc::List, "[tru]", "expected value at line 1 column 2"},
+    {Doc::List, "[tru]", "expected ident at line 1 column 2"},
     {Doc::List, "{\"a\": 1}", "invalid type: map, expected a sequence at line 1 column 1"},
     {Doc::Caps, R"({"k": {"name": "a", "math": {"x" 1}}})", "expected `:` at line 1 column 34"},
     // Faults inside a token: surrogates at the escape's hex digits, UTF-8
     // at the string's opening quote once the string has closed, a number
-    // without digits at its start, a literal at its first letter.
+    // without digits at its start, a literal at its first letter. A number
+    // or literal that the end of the text cuts short is an EOF, worded as the
+    // engine's reader words it.
     {Doc::List, "[\"\\udc00\"]", "lone trailing surrogate in hex escape at line 1 column 5"},
     {Doc::List, "[\"\\ud800\\u0041\"]", "lone leading surrogate in hex escape at line 1 column 5"},
     {Doc::List, "[\"\\ud800", "lone leading surrogate in hex escape at line 1 column 5"},
-    {Doc::List, "[\"a\xff\"]", "invalid UTF-8 in a string at line 1 column 2"},
+    {Doc::List, "[\"a\xff\"]", "invalid UTF-8 at line 1 column 2"},
     {Doc::List, "[\"\xff\\q\"]", "invalid escape at line 1 column 5"},
     {Doc::List, "[\"\xff\x01\"]",
      "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 4"},
@@ -128,9 +130,10 @@ const ErrorCase error_cases[] = {
     {Doc::List, "[-x]", "invalid number at line 1 column 2"},
     {Doc::List, "[1.]", "invalid number at line 1 column 4"},
     {Doc::List, "[1e]", "invalid number at line 1 column 4"},
-    {Doc::List, "[1.5e", "invalid number at line 1 column 5"},
-    {Doc::List, "[nul", "expected value at line 1 column 2"},
-    {Doc::List, "[t", "expected value at line 1 column 2"},
+    {Doc::List, "[1.5e", "EOF while parsing a value at line 1 column 5"},
+    {Doc::List, "[-", "EOF while parsing a value at line 1 column 2"},
+    {Doc::List, "[nul", "EOF while parsing a value at line 1 column 2"},
+    {Doc::List, "[t", "EOF while parsing a value at line 1 column 2"},
     {Doc::List, "[1,]", "expected value at line 1 column 4"},
     // The end of the text is its last byte, a final newline included.
     {Doc::List, "", "EOF while parsing a value at line 1 column 1"},

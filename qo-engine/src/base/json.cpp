@@ -159,29 +159,17 @@ class Reader {
     return false;
   }
 
-  bool scan_failed(const JsonScanError& e, const char* eof_description) {
-    switch (e.fault) {
-      case JsonScanFault::EndOfText: return fail_eof(eof_description);
-      case JsonScanFault::ControlCharacter:
-        fail_at(e.at, "control character (\\u0000-\\u001F) found while parsing a string");
-        return false;
-      case JsonScanFault::InvalidEscape: fail_at(e.at, "invalid escape"); return false;
-      case JsonScanFault::LoneTrailingSurrogate: fail_at(e.at, "lone trailing surrogate in hex escape"); return false;
-      case JsonScanFault::LoneLeadingSurrogate: fail_at(e.at, "lone leading surrogate in hex escape"); return false;
-      case JsonScanFault::InvalidUtf8: fail_at(e.at, "invalid UTF-8"); return false;
-      case JsonScanFault::NumberWithoutDigits:
-      case JsonScanFault::NumberIncomplete:
-        if (e.at >= c_.text().size()) return fail_eof(eof_description);
-        fail_at(e.at, "invalid number");
-        return false;
-      case JsonScanFault::LiteralMismatch: fail_at(e.at, "expected ident"); return false;
-    }
+  // Every scan fault at the byte where the scan stopped; a token cut short
+  // at the end of the text.
+  bool scan_failed(const JsonScanError& e, std::string_view what) {
+    JsonFaultText words = json_fault_text(e, c_.text(), what);
+    fail_at(words.at_end ? c_.text().size() : e.at, std::move(words.description));
     return false;
   }
 
   bool read_string(std::string& out) {
     auto scanned = c_.string(out, JsonUtf8Check::EachCharacter);
-    return scanned || scan_failed(scanned.error(), "EOF while parsing a string");
+    return scanned || scan_failed(scanned.error(), "a string");
   }
 
   bool read_value(Json& out) {
@@ -207,14 +195,14 @@ class Reader {
 
   bool read_literal(std::string_view word, Json value, Json& out) {
     auto scanned = c_.literal(word);
-    if (!scanned) return scan_failed(scanned.error(), "EOF while parsing a value");
+    if (!scanned) return scan_failed(scanned.error(), "a value");
     out = std::move(value);
     return true;
   }
 
   bool read_number(Json& out) {
     auto text = c_.number();
-    if (!text) return scan_failed(text.error(), "EOF while parsing a value");
+    if (!text) return scan_failed(text.error(), "a value");
     out = Json::number_text(std::string(*text));
     return true;
   }

@@ -36,6 +36,25 @@ JsonPosition json_position_at(std::string_view text, size_t offset) {
   return p;
 }
 
+JsonFaultText json_fault_text(const JsonScanError& e, std::string_view text, std::string_view what) {
+  auto words = [](const char* description) { return JsonFaultText{description, false}; };
+  switch (e.fault) {
+    case JsonScanFault::EndOfText: break;
+    case JsonScanFault::ControlCharacter:
+      return words("control character (\\u0000-\\u001F) found while parsing a string");
+    case JsonScanFault::InvalidEscape: return words("invalid escape");
+    case JsonScanFault::LoneTrailingSurrogate: return words("lone trailing surrogate in hex escape");
+    case JsonScanFault::LoneLeadingSurrogate: return words("lone leading surrogate in hex escape");
+    case JsonScanFault::InvalidUtf8: return words("invalid UTF-8");
+    case JsonScanFault::NumberWithoutDigits:
+    case JsonScanFault::NumberIncomplete:
+      if (e.at < text.size()) return words("invalid number");
+      break;
+    case JsonScanFault::LiteralMismatch: return words("expected ident");
+  }
+  return {"EOF while parsing " + std::string(what), true};
+}
+
 std::expected<char32_t, JsonScanError> JsonCursor::hex4() {
   char32_t value = 0;
   for (int k = 0; k < 4; ++k, ++pos_) {

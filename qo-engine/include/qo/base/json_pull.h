@@ -5,10 +5,12 @@
 // desktop's record reader fills typed records and refuses repeated fields.
 // It owns what both need to agree on: white space, string decoding (escapes,
 // surrogate pairs, UTF-8), number texts kept exactly as written, literals,
-// the nesting-depth limit, and the line and column of a byte offset. A scan
-// that fails reports what went wrong and where (byte offsets), never a
-// message: each reader words its own faults. Nothing here allocates except
-// the decoded text of a string, and nothing recurses.
+// the nesting-depth limit, the line and column of a byte offset, and the
+// words of each scan fault (json_fault_text), so that every reader reports a
+// fault alike. A scan that fails reports what went wrong and where (byte
+// offsets); each reader keeps its own rule for which offset it names.
+// Nothing here allocates except the decoded text of a string and a fault's
+// words, and nothing recurses.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +42,17 @@ struct JsonScanError {
   size_t at = 0;
   size_t unit = 0;
 };
+
+// A scan fault in words. A token that the end of the text cut short (the
+// text ended inside a string or literal, or after a number's "-", "." or
+// exponent) is "EOF while parsing {what}", `what` naming the token being
+// read ("a string", "a value"); `at_end` says so, for a reader that places
+// such a fault at the end of the text rather than at the token.
+struct JsonFaultText {
+  std::string description;
+  bool at_end = false;
+};
+JsonFaultText json_fault_text(const JsonScanError& e, std::string_view text, std::string_view what);
 
 // How a string's UTF-8 is checked: each multi-byte character as it is met
 // (the fault is at that character), or the decoded text once the string has
