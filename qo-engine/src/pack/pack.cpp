@@ -3,7 +3,9 @@
 // Reading is lenient where the pack's shape allows it (a missing text is
 // empty, a missing list is empty) and strict only where a table cannot be
 // built: the first such failure ends the load with its fixed message, and
-// nothing of a failed load is kept.
+// nothing of a failed load is kept. Each record is read by a table of its
+// fields (the key and how its value is read), in table order, so that which
+// failure comes first is written down in one place.
 #include "qo/pack/pack.h"
 
 #include <charconv>
@@ -34,11 +36,6 @@ std::vector<std::string> text_list_field(const Json& object, std::string_view ke
     if (item.is_string()) out.push_back(item.text());
   }
   return out;
-}
-
-bool bool_field(const Json& object, std::string_view key, bool fallback) {
-  const Json* found = object.find(key);
-  return found != nullptr && found->is_bool() ? found->as_bool() : fallback;
 }
 
 const Json& member_or_null(const Json& object, std::string_view key) {
@@ -283,37 +280,170 @@ Read<std::vector<ExprNode>> expr_from_node_list(const std::vector<Json>& nodes) 
   return out;
 }
 
-// ---- kinds -----------------------------------------------------------------
+// ---- record tables -----------------------------------------------------------
 
 namespace {
 
-Read<QuantityKind> read_kind(const std::string& name, const Json& value) {
-  QuantityKind kind;
-  kind.name = name;
-  std::vector<std::string> dims = text_list_field(value, "dim");
+using Step = std::expected<void, std::string>;
+
+// The one unwrap of the reader: a read that succeeded moves into `slot`, a
+// failure passes its message on.
+template <typename T, typename Slot>
+Step store(Slot& slot, Read<T> read) {
+  if (!read) return std::unexpected(std::move(read.error()));
+  slot = std::move(*read);
+  return {};
+}
+
+// One member of a record: its key in the JSON object and how it is read
+// into the record. A reader gets the whole object, for the few members read
+// together with another (a relation's symbols with its "order").
+template <typename Record>
+struct Field {
+  std::string_view key;
+  Step (*read)(const Json& object, std::string_view key, Record& record);
+};
+
+// Reads each field of `fields` in table order, so that the first failure
+// is the same whatever the table holds after it.
+template <typename Record, size_t N>
+Step read_fields(const Json& object, Record& record, const Field<Record> (&fields)[N]) {
+  for (const Field<Record>& field : fields) {
+    if (Step step = field.read(object, field.key, record); !step) return step;
+  }
+  return {};
+}
+
+template <typename Record, const auto& fields>
+Read<Record> read_record(const Json& object) {
+  Record record;
+  if (Step step = read_fields(object, record, fields); !step) return std::unexpected(std::move(step.error()));
+  return record;
+}
+
+template <typename Pointer>
+struct MemberOf;
+template <typename Record, typename Member>
+struct MemberOf<Member Record::*> {
+  using RecordType = Record;
+};
+template <auto member>
+using RecordOf = typename MemberOf<decltype(member)>::RecordType;
+
+// The field kinds. Where a member is absent or of another JSON type, a
+// text or list is empty, and a flag or a text that has a default in the
+// record keeps it.
+
+template <auto member>
+Step text(const Json& object, std::string_view key, RecordOf<member>& record) {
+  record.*member = text_field(object, key);
+  return {};
+}
+
+template <auto member>
+Step text_or_default(const Json& object, std::string_view key, RecordOf<member>& record) {
+  if (std::string given = text_field(object, key); !given.empty()) record.*member = std::move(given);
+  return {};
+}
+
+template <auto member>
+Step optional_text(const Json& object, std::string_view key, RecordOf<member>& record) {
+  if (const std::string* given = object.find_string(key)) record.*member = *given;
+  return {};
+}
+
+template <auto member>
+Step texts(const Json& object, std::string_view key, RecordOf<member>& record) {
+  record.*member = text_list_field(object, key);
+  return {};
+}
+
+template <auto member>
+Step flag(const Json& object, std::string_view key, RecordOf<member>& record) {
+  if (const Json* given = object.find(key); given != nullptr && given->is_bool()) record.*member = given->as_bool();
+  return {};
+}
+
+// A formula that must be there: an absent one fails as a null node does.
+template <auto member>
+Step node(const Json& object, std::string_view key, RecordOf<member>& record) {
+  return store(record.*member, node_field(object, key));
+}
+
+// A formula that may be absent or null.
+template <auto member>
+Step optional_node(const Json& object, std::string_view key, RecordOf<member>& record) {
+  const Json* given = object.find(key);
+  if (given == nullptr || given->is_null()) return {};
+  return store(record.*member, expr_from_node(*given));
+}
+
+// An extra formula, read only when it is an object.
+template <auto member>
+Step node_if_object(const Json& object, std::string_view key, RecordOf<member>& record) {
+  const Json* given = object.find(key);
+  if (given == nullptr || !given->is_object()) return {};
+  return store(record.*member, expr_from_node(*given));
+}
+
+// A list of formulas that must be there as an array.
+template <auto member>
+Step nodes(const Json& object, std::string_view key, RecordOf<member>& record) {
+  return store(record.*member, required_node_list(object, key));
+}
+
+// Extra formulas, read only when they are an array.
+template <auto member>
+Step nodes_if_array(const Json& object, std::string_view key, RecordOf<member>& record) {
+  const Json* given = object.find(key);
+  if (given == nullptr || !given->is_array()) return {};
+  return store(record.*member, expr_from_node_list(given->items()));
+}
+
+// Each element of an array member read by `read_one`; a missing or
+// non-array member gives the empty list.
+template <auto member, auto read_one>
+Step each(const Json& object, std::string_view key, RecordOf<member>& record) {
+  const Json* list = object.find(key);
+  if (list == nullptr || !list->is_array()) return {};
+  auto& out = record.*member;
+  for (const Json& value : list->items()) {
+    if (Step step = store(out.emplace_back(), read_one(value)); !step) return step;
+  }
+  return {};
+}
+
+// ---- kinds ----
+
+Step dimension(const Json& object, std::string_view key, QuantityKind& kind) {
+  std::vector<std::string> dims = text_list_field(object, key);
   for (size_t i = 0; i < dims.size() && i < kDimCount; ++i) {
     auto exponent = parse_rational(dims[i]);
-    if (!exponent) return std::unexpected("bad dimension of " + name);
+    if (!exponent) return std::unexpected("bad dimension of " + kind.name);
     kind.dim.exps[i] = *exponent;
   }
-  kind.unit = text_field(value, "unit");
-  kind.difference = bool_field(value, "difference", false);
-  return kind;
+  return {};
 }
 
-Read<std::unordered_map<std::string, QuantityKind>> read_kinds(const Json& top) {
-  const Json* kinds = top.find("kinds");
+constexpr Field<QuantityKind> kKindFields[] = {
+    {"dim", dimension},
+    {"unit", text<&QuantityKind::unit>},
+    {"difference", flag<&QuantityKind::difference>},
+};
+
+Step kinds(const Json& top, std::string_view key, Pack& pack) {
+  const Json* kinds = top.find(key);
   if (kinds == nullptr || !kinds->is_object()) return std::unexpected("no kinds");
-  std::unordered_map<std::string, QuantityKind> out;
   for (const auto& [name, value] : kinds->members()) {
-    auto kind = read_kind(name, value);
-    if (!kind) return std::unexpected(kind.error());
-    out[name] = std::move(*kind);
+    QuantityKind kind;
+    kind.name = name;
+    if (Step step = read_fields(value, kind, kKindFields); !step) return step;
+    pack.kinds[name] = std::move(kind);
   }
-  return out;
+  return {};
 }
 
-// ---- relations -------------------------------------------------------------
+// ---- relations ----
 
 // A default's value written as text, read the way the pack's own tooling
 // writes floats: trimmed, a sign, decimal or exponent form, inf or nan.
@@ -335,265 +465,217 @@ Read<double> default_value(const Json* value, const std::string& relation_key) {
   return std::unexpected(relation_key + ": bad default");
 }
 
+constexpr Field<SymbolDefault> kDefaultFields[] = {
+    {"unit", text<&SymbolDefault::unit>},
+    {"assumption", optional_text<&SymbolDefault::assumption>},
+    {"unless", texts<&SymbolDefault::unless>},
+};
+
+// The value's message names the relation, which the default does not hold.
 Read<SymbolDefault> read_default(const Json& object, const std::string& relation_key) {
   SymbolDefault out;
-  auto value = default_value(object.find("value"), relation_key);
-  if (!value) return std::unexpected(value.error());
-  out.value = *value;
-  out.unit = text_field(object, "unit");
-  if (const std::string* assumption = object.find_string("assumption")) out.assumption = *assumption;
-  out.unless = text_list_field(object, "unless");
+  if (Step step = store(out.value, default_value(object.find("value"), relation_key)); !step)
+    return std::unexpected(std::move(step.error()));
+  if (Step step = read_fields(object, out, kDefaultFields); !step) return std::unexpected(std::move(step.error()));
   return out;
 }
 
-std::string text_or(std::string text, const char* fallback) { return text.empty() ? fallback : text; }
+constexpr Field<RelationSymbol> kSymbolFields[] = {
+    {"role", text_or_default<&RelationSymbol::role>},
+    {"sign", text_or_default<&RelationSymbol::sign>},
+    {"kind", text<&RelationSymbol::kind>},
+    {"desc", text<&RelationSymbol::desc>},
+};
 
 Read<RelationSymbol> read_symbol(const std::string& name, const Json& entry, const std::string& relation_key) {
   RelationSymbol symbol;
   symbol.name = name;
   if (const Json* fallback = entry.find("default"); fallback != nullptr && fallback->is_object()) {
-    auto read = read_default(*fallback, relation_key);
-    if (!read) return std::unexpected(read.error());
-    symbol.default_value = std::move(*read);
+    if (Step step = store(symbol.default_value, read_default(*fallback, relation_key)); !step)
+      return std::unexpected(std::move(step.error()));
   }
-  symbol.role = text_or(text_field(entry, "role"), "plain");
-  symbol.sign = text_or(text_field(entry, "sign"), "any");
-  symbol.kind = text_field(entry, "kind");
-  symbol.desc = text_field(entry, "desc");
+  if (Step step = read_fields(entry, symbol, kSymbolFields); !step) return std::unexpected(std::move(step.error()));
   return symbol;
 }
 
-Read<RelationForm> read_relation_form(const Json& entry) {
-  RelationForm form;
-  if (const Json* alt = entry.find("alt"); alt != nullptr && alt->is_object()) {
-    auto read = expr_from_node(*alt);
-    if (!read) return std::unexpected(read.error());
-    form.alt = std::move(*read);
-  }
-  if (const Json* variants = entry.find("variants"); variants != nullptr && variants->is_array()) {
-    auto read = expr_from_node_list(variants->items());
-    if (!read) return std::unexpected(read.error());
-    form.variants = std::move(*read);
-  }
-  auto main_form = node_field(entry, "form");
-  if (!main_form) return std::unexpected(main_form.error());
-  form.form = std::move(*main_form);
-  auto terms = required_node_list(entry, "terms");
-  if (!terms) return std::unexpected(terms.error());
-  form.terms = std::move(*terms);
-  auto bounded = required_node_list(entry, "bounded_terms");
-  if (!bounded) return std::unexpected(bounded.error());
-  form.bounded_terms = std::move(*bounded);
-  return form;
-}
-
-Read<std::unordered_map<std::string, std::vector<RelationForm>>> read_relation_forms(const Json& relation) {
-  const Json* forms = relation.find("forms");
-  if (forms == nullptr || !forms->is_object()) return std::unexpected("no forms");
-  std::unordered_map<std::string, std::vector<RelationForm>> out;
-  for (const auto& [symbol, list] : forms->members()) {
-    if (!list.is_array()) return std::unexpected("bad forms");
-    std::vector<RelationForm> read_forms;
-    for (const auto& entry : list.items()) {
-      auto form = read_relation_form(entry);
-      if (!form) return std::unexpected(form.error());
-      read_forms.push_back(std::move(*form));
-    }
-    out[symbol] = std::move(read_forms);
-  }
-  return out;
-}
-
-Read<std::vector<RelationSymbol>> read_relation_symbols(const Json& relation, const std::string& key) {
-  const Json* symbols = relation.find("symbols");
+// The quantities in the relation's "order", each described in "symbols".
+Step relation_symbols(const Json& relation, std::string_view key, Relation& record) {
+  const Json* symbols = relation.find(key);
   if (symbols == nullptr || !symbols->is_object()) return std::unexpected("no symbols");
-  std::vector<RelationSymbol> out;
   for (const auto& name : text_list_field(relation, "order")) {
     const Json* entry = symbols->find(name);
     // The relation path cannot solve a relation whose order names a quantity
     // it does not describe, so such a pack is refused here.
-    if (entry == nullptr) return std::unexpected(key + ": no symbol " + name);
-    auto symbol = read_symbol(name, *entry, key);
-    if (!symbol) return std::unexpected(symbol.error());
-    out.push_back(std::move(*symbol));
+    if (entry == nullptr) return std::unexpected(record.key + ": no symbol " + name);
+    if (Step step = store(record.symbols.emplace_back(), read_symbol(name, *entry, record.key)); !step) return step;
   }
-  return out;
+  return {};
 }
 
-Read<Relation> read_relation(const Json& value) {
-  Relation relation;
-  relation.key = text_field(value, "key");
-  auto symbols = read_relation_symbols(value, relation.key);
-  if (!symbols) return std::unexpected(symbols.error());
-  relation.symbols = std::move(*symbols);
-  auto forms = read_relation_forms(value);
-  if (!forms) return std::unexpected(forms.error());
-  relation.forms = std::move(*forms);
-  relation.name = text_field(value, "name");
-  relation.equation = text_field(value, "equation");
-  relation.lhs = text_field(value, "lhs");
-  relation.assumptions = text_list_field(value, "assumptions");
-  relation.requires_ = text_list_field(value, "requires");
-  relation.excludes = text_list_field(value, "excludes");
-  relation.dimensions_consistent = bool_field(value, "dimensions_consistent", false);
-  auto terms = required_node_list(value, "residual_terms");
-  if (!terms) return std::unexpected(terms.error());
-  relation.residual_terms = std::move(*terms);
-  auto bounded = required_node_list(value, "residual_bounded");
-  if (!bounded) return std::unexpected(bounded.error());
-  relation.residual_bounded = std::move(*bounded);
-  relation.family = text_field(value, "family");
-  relation.examples = text_list_field(value, "examples");
-  return relation;
-}
+constexpr Field<RelationForm> kFormFields[] = {
+    {"alt", node_if_object<&RelationForm::alt>},
+    {"variants", nodes_if_array<&RelationForm::variants>},
+    {"form", node<&RelationForm::form>},
+    {"terms", nodes<&RelationForm::terms>},
+    {"bounded_terms", nodes<&RelationForm::bounded_terms>},
+};
 
-Read<std::vector<Relation>> read_relations(const Json& top) {
-  const Json* relations = top.find("relations");
-  if (relations == nullptr || !relations->is_array()) return std::unexpected("no relations");
-  std::vector<Relation> out;
-  for (const auto& value : relations->items()) {
-    auto relation = read_relation(value);
-    if (!relation) return std::unexpected(relation.error());
-    out.push_back(std::move(*relation));
+// The closed forms by the quantity they solve for.
+Step relation_forms(const Json& relation, std::string_view key, Relation& record) {
+  const Json* forms = relation.find(key);
+  if (forms == nullptr || !forms->is_object()) return std::unexpected("no forms");
+  for (const auto& [symbol, list] : forms->members()) {
+    if (!list.is_array()) return std::unexpected("bad forms");
+    std::vector<RelationForm>& read_forms = record.forms[symbol];
+    for (const auto& entry : list.items()) {
+      if (Step step = store(read_forms.emplace_back(), read_record<RelationForm, kFormFields>(entry)); !step)
+        return step;
+    }
   }
-  return out;
+  return {};
 }
 
-// ---- procedures ------------------------------------------------------------
+// The key comes first: the symbols' messages name it.
+constexpr Field<Relation> kRelationFields[] = {
+    {"key", text<&Relation::key>},
+    {"symbols", relation_symbols},
+    {"forms", relation_forms},
+    {"name", text<&Relation::name>},
+    {"equation", text<&Relation::equation>},
+    {"lhs", text<&Relation::lhs>},
+    {"assumptions", texts<&Relation::assumptions>},
+    {"requires", texts<&Relation::requires_>},
+    {"excludes", texts<&Relation::excludes>},
+    {"dimensions_consistent", flag<&Relation::dimensions_consistent>},
+    {"residual_terms", nodes<&Relation::residual_terms>},
+    {"residual_bounded", nodes<&Relation::residual_bounded>},
+    {"family", text<&Relation::family>},
+    {"examples", texts<&Relation::examples>},
+};
 
-std::optional<NumberBound> bound_field(const Json& object, std::string_view key) {
+Step relations(const Json& top, std::string_view key, Pack& pack) {
+  const Json* list = top.find(key);
+  if (list == nullptr || !list->is_array()) return std::unexpected("no relations");
+  return each<&Pack::relations, read_record<Relation, kRelationFields>>(top, key, pack);
+}
+
+// ---- procedures ----
+
+template <auto member>
+Step bound(const Json& object, std::string_view key, RecordOf<member>& record) {
   const Json* value = object.find(key);
-  if (value == nullptr || !value->is_number()) return std::nullopt;
+  if (value == nullptr || !value->is_number()) return {};
   int64_t whole = 0;
-  if (value->number_as_i64(whole)) return NumberBound{static_cast<double>(whole), i64_to_text(whole)};
-  auto x = finite_number(value);
-  if (!x) return std::nullopt;
-  return NumberBound{*x, float_repr(*x)};
+  if (value->number_as_i64(whole)) {
+    record.*member = NumberBound{static_cast<double>(whole), i64_to_text(whole)};
+    return {};
+  }
+  if (auto x = finite_number(value)) record.*member = NumberBound{*x, float_repr(*x)};
+  return {};
 }
 
-std::optional<uint64_t> length_field(const Json& object, std::string_view key) {
+// A count written as plain digits (a "+" allowed), within 64 bits.
+template <auto member>
+Step length(const Json& object, std::string_view key, RecordOf<member>& record) {
   const Json* value = object.find(key);
-  if (value == nullptr || !value->is_number()) return std::nullopt;
-  std::string_view text = value->text();
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
+  if (value == nullptr || !value->is_number()) return {};
+  std::string_view digits = value->text();
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  if (digits.empty()) return {};
+  for (char c : digits) {
+    if (c < '0' || c > '9') return {};
   }
   uint64_t out = 0;
-  auto res = std::from_chars(text.data(), text.data() + text.size(), out);
-  if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return std::nullopt;
-  return out;
+  auto res = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+  if (res.ec == std::errc() && res.ptr == digits.data() + digits.size()) record.*member = out;
+  return {};
 }
 
-InputSpec read_input(const Json& value) {
-  InputSpec input;
-  input.symbol = text_field(value, "symbol");
-  input.kind = text_field(value, "kind");
-  input.meaning = text_field(value, "meaning");
-  input.required = bool_field(value, "required", true);
-  input.type = text_field(value, "type");
-  input.choices = text_list_field(value, "choices");
-  input.min = bound_field(value, "min");
-  input.max = bound_field(value, "max");
-  input.min_length = length_field(value, "min_length");
-  input.max_length = length_field(value, "max_length");
-  return input;
-}
+constexpr Field<InputSpec> kInputFields[] = {
+    {"symbol", text<&InputSpec::symbol>},
+    {"kind", text<&InputSpec::kind>},
+    {"meaning", text<&InputSpec::meaning>},
+    {"required", flag<&InputSpec::required>},
+    {"type", text<&InputSpec::type>},
+    {"choices", texts<&InputSpec::choices>},
+    {"min", bound<&InputSpec::min>},
+    {"max", bound<&InputSpec::max>},
+    {"min_length", length<&InputSpec::min_length>},
+    {"max_length", length<&InputSpec::max_length>},
+};
 
-Read<OutputSpec> read_output(const Json& value) {
-  OutputSpec output;
-  if (const Json* expr = value.find("expr"); expr != nullptr && !expr->is_null()) {
-    auto read = expr_from_node(*expr);
-    if (!read) return std::unexpected(read.error());
-    output.expr = std::move(*read);
-  }
-  output.symbol = text_field(value, "symbol");
-  output.kind = text_field(value, "kind");
-  output.meaning = text_field(value, "meaning");
-  return output;
-}
+constexpr Field<OutputSpec> kOutputFields[] = {
+    {"expr", optional_node<&OutputSpec::expr>},
+    {"symbol", text<&OutputSpec::symbol>},
+    {"kind", text<&OutputSpec::kind>},
+    {"meaning", text<&OutputSpec::meaning>},
+};
 
-Read<ConditionSpec> read_condition(const Json& value) {
-  ConditionSpec condition;
-  condition.text = text_field(value, "text");
-  auto diff = node_field(value, "diff");
-  if (!diff) return std::unexpected(diff.error());
-  condition.diff = std::move(*diff);
-  condition.op = text_field(value, "op");
-  return condition;
-}
+constexpr Field<ConditionSpec> kConditionFields[] = {
+    {"text", text<&ConditionSpec::text>},
+    {"diff", node<&ConditionSpec::diff>},
+    {"op", text<&ConditionSpec::op>},
+};
 
-Read<EquationSpec> read_equation(const Json& value) {
-  auto lhs = node_field(value, "lhs");
-  if (!lhs) return std::unexpected(lhs.error());
-  auto rhs = node_field(value, "rhs");
-  if (!rhs) return std::unexpected(rhs.error());
-  return EquationSpec{std::move(*lhs), std::move(*rhs)};
-}
+constexpr Field<EquationSpec> kEquationFields[] = {
+    {"lhs", node<&EquationSpec::lhs>},
+    {"rhs", node<&EquationSpec::rhs>},
+};
 
-// Each element of the array member `key` read by `read_one`; a missing or
-// non-array member gives the empty list.
-template <typename T, typename ReadOne>
-Read<std::vector<T>> read_each(const Json& object, std::string_view key, ReadOne read_one) {
-  std::vector<T> out;
-  const Json* list = object.find(key);
-  if (list == nullptr || !list->is_array()) return out;
-  for (const auto& value : list->items()) {
-    Read<T> read = read_one(value);
-    if (!read) return std::unexpected(read.error());
-    out.push_back(std::move(*read));
-  }
-  return out;
-}
+constexpr Field<Procedure> kProcedureFields[] = {
+    {"inputs", each<&Procedure::inputs, read_record<InputSpec, kInputFields>>},
+    {"outputs", each<&Procedure::outputs, read_record<OutputSpec, kOutputFields>>},
+    {"conditions", each<&Procedure::conditions, read_record<ConditionSpec, kConditionFields>>},
+    {"equations", each<&Procedure::equations, read_record<EquationSpec, kEquationFields>>},
+    {"key", text<&Procedure::key>},
+    {"name", text<&Procedure::name>},
+    {"method", text<&Procedure::method>},
+    {"primary", text<&Procedure::primary>},
+    {"assumptions", texts<&Procedure::assumptions>},
+    {"structured_example", text<&Procedure::structured_example>},
+    {"native", flag<&Procedure::native>},
+    {"topic", text<&Procedure::topic>},
+    {"keywords", texts<&Procedure::keywords>},
+    {"templates", texts<&Procedure::templates>},
+    {"questions", texts<&Procedure::questions>},
+};
 
-Read<Procedure> read_procedure(const Json& value) {
-  Procedure procedure;
-  auto inputs = read_each<InputSpec>(value, "inputs", [](const Json& v) -> Read<InputSpec> { return read_input(v); });
-  procedure.inputs = std::move(*inputs);
-  auto outputs = read_each<OutputSpec>(value, "outputs", read_output);
-  if (!outputs) return std::unexpected(outputs.error());
-  procedure.outputs = std::move(*outputs);
-  auto conditions = read_each<ConditionSpec>(value, "conditions", read_condition);
-  if (!conditions) return std::unexpected(conditions.error());
-  procedure.conditions = std::move(*conditions);
-  auto equations = read_each<EquationSpec>(value, "equations", read_equation);
-  if (!equations) return std::unexpected(equations.error());
-  procedure.equations = std::move(*equations);
-  procedure.key = text_field(value, "key");
-  procedure.name = text_field(value, "name");
-  procedure.method = text_field(value, "method");
-  procedure.primary = text_field(value, "primary");
-  procedure.assumptions = text_list_field(value, "assumptions");
-  procedure.structured_example = text_field(value, "structured_example");
-  procedure.native = bool_field(value, "native", false);
-  procedure.topic = text_field(value, "topic");
-  procedure.keywords = text_list_field(value, "keywords");
-  procedure.templates = text_list_field(value, "templates");
-  procedure.questions = text_list_field(value, "questions");
-  return procedure;
-}
+// ---- the top level ----
 
-// ---- the rest of the top level ----------------------------------------------
-
-std::unordered_map<std::string, Label> read_labels(const Json& top) {
-  std::unordered_map<std::string, Label> out;
-  const Json* labels = top.find("labels");
-  if (labels == nullptr || !labels->is_object()) return out;
+// Each label phrase maps to a pair of texts; other entries are passed over.
+Step labels(const Json& top, std::string_view key, Pack& pack) {
+  const Json* labels = top.find(key);
+  if (labels == nullptr || !labels->is_object()) return {};
   for (const auto& [phrase, value] : labels->members()) {
     if (!value.is_array() || value.items().size() != 2) continue;
     const auto& pair = value.items();
-    out[phrase] = Label{pair[0].is_string() ? pair[0].text() : std::string(),
-                        pair[1].is_string() ? pair[1].text() : std::string()};
+    pack.labels[phrase] = Label{pair[0].is_string() ? pair[0].text() : std::string(),
+                                pair[1].is_string() ? pair[1].text() : std::string()};
   }
-  return out;
+  return {};
 }
 
-std::vector<Json> read_forms(const Json& top) {
-  const Json* forms = top.find("forms");
-  if (forms == nullptr || !forms->is_array()) return {};
-  return forms->items();
+Step raw_terms(const Json& top, std::string_view key, Pack& pack) {
+  pack.terms = member_or_null(top, key);
+  return {};
 }
+
+Step raw_forms(const Json& top, std::string_view key, Pack& pack) {
+  if (const Json* forms = top.find(key); forms != nullptr && forms->is_array()) pack.forms = forms->items();
+  return {};
+}
+
+constexpr Field<Pack> kPackFields[] = {
+    {"kinds", kinds},
+    {"relations", relations},
+    {"procedures", each<&Pack::procedures, read_record<Procedure, kProcedureFields>>},
+    {"labels", labels},
+    {"model", text<&Pack::model>},
+    {"distribution", text<&Pack::distribution>},
+    {"version", text<&Pack::version>},
+    {"terms", raw_terms},
+    {"forms", raw_forms},
+};
 
 }  // namespace
 
@@ -601,21 +683,7 @@ std::expected<Pack, std::string> pack_load(std::string_view text) {
   auto top = read_json_request(text);
   if (!top) return std::unexpected(top.error());
   Pack pack;
-  auto kinds = read_kinds(*top);
-  if (!kinds) return std::unexpected(kinds.error());
-  pack.kinds = std::move(*kinds);
-  auto relations = read_relations(*top);
-  if (!relations) return std::unexpected(relations.error());
-  pack.relations = std::move(*relations);
-  auto procedures = read_each<Procedure>(*top, "procedures", read_procedure);
-  if (!procedures) return std::unexpected(procedures.error());
-  pack.procedures = std::move(*procedures);
-  pack.labels = read_labels(*top);
-  pack.model = text_field(*top, "model");
-  pack.distribution = text_field(*top, "distribution");
-  pack.version = text_field(*top, "version");
-  pack.terms = member_or_null(*top, "terms");
-  pack.forms = read_forms(*top);
+  if (Step step = read_fields(*top, pack, kPackFields); !step) return std::unexpected(std::move(step.error()));
   return pack;
 }
 

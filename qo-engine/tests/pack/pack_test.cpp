@@ -49,6 +49,9 @@ TEST(PackLoad, FailuresCarryTheirMessages) {
       {relation_head + R"({"default": {"value": "2,5"}})" + relation_tail, "invalid float literal"},
       {relation_head + R"({"default": {"value": true}})" + relation_tail, "r: bad default"},
       {R"({"kinds": {}, "relations": [{"symbols": {}}]})", "no forms"},
+      // The symbols are read before the forms, and their message names the relation.
+      {R"({"kinds": {}, "relations": [{"key": "r", "order": ["y"], "symbols": {}, "forms": {"x": {}}}]})",
+       "r: no symbol y"},
       {R"({"kinds": {}, "relations": [{"symbols": {}, "forms": {"x": {}}}]})", "bad forms"},
       {R"({"kinds": {}, "relations": [{"symbols": {}, "forms": {"x": [{"form": {"s": "y"}}]}}]})", "expected a list"},
       {R"({"kinds": {}, "relations": [{"symbols": {}, "forms": {"x": [{"terms": []}]}}]})",
