@@ -148,6 +148,47 @@ Cx product_step(Cx running, Cx factor) {
   return {running.re * factor.re - running.im * factor.im, running.re * factor.im + running.im * factor.re};
 }
 
+// The value of a node, the children's first failure ending the walk.
+struct ValueWalk {
+  const Bindings& bindings;
+
+  Eval leaf(const ExprNode& node) const {
+    if (node.type == ExprNode::Type::Number) return real(node.a);
+    if (node.type == ExprNode::Type::Rational) return real(node.a / node.b);
+    if (node.type == ExprNode::Type::Complex) return Cx{node.a, node.b};
+    auto found = bindings.find(node.name);
+    if (found == bindings.end()) return std::unexpected("no value for " + node.name);
+    return real(found->second);
+  }
+
+  Eval sum(const ExprNode& node) const {
+    Cx total;
+    for (const auto& child : node.children) {
+      auto term = eval_expr(child, bindings);
+      if (!term) return term;
+      total = {total.re + term->re, total.im + term->im};
+    }
+    return total;
+  }
+
+  Eval product(const ExprNode& node) const {
+    Cx total = real(1);
+    for (const auto& child : node.children) {
+      auto factor = eval_expr(child, bindings);
+      if (!factor) return factor;
+      total = product_step(total, *factor);
+    }
+    return total;
+  }
+
+  Eval power(const ExprNode& node) const {
+    if (node.children.size() < 2) return std::unexpected("bad power");
+    return eval_power(node, bindings);
+  }
+
+  Eval call(const ExprNode& node) const { return eval_call(node, bindings); }
+};
+
 }  // namespace
 
 void bindings_set(Bindings& bindings, const std::string& name, double value) { bindings[name] = value; }
@@ -156,41 +197,7 @@ Bindings bindings_clone(const Bindings& bindings) { return bindings; }
 
 double cx_abs(Cx z) { return std::hypot(z.re, z.im); }
 
-Eval eval_expr(const ExprNode& node, const Bindings& bindings) {
-  switch (node.type) {
-    case ExprNode::Type::Number: return real(node.a);
-    case ExprNode::Type::Rational: return real(node.a / node.b);
-    case ExprNode::Type::Complex: return Cx{node.a, node.b};
-    case ExprNode::Type::Var: {
-      auto found = bindings.find(node.name);
-      if (found == bindings.end()) return std::unexpected("no value for " + node.name);
-      return real(found->second);
-    }
-    case ExprNode::Type::Sum: {
-      Cx total;
-      for (const auto& child : node.children) {
-        auto term = eval_expr(child, bindings);
-        if (!term) return term;
-        total = {total.re + term->re, total.im + term->im};
-      }
-      return total;
-    }
-    case ExprNode::Type::Product: {
-      Cx total = real(1);
-      for (const auto& child : node.children) {
-        auto factor = eval_expr(child, bindings);
-        if (!factor) return factor;
-        total = product_step(total, *factor);
-      }
-      return total;
-    }
-    case ExprNode::Type::Power:
-      if (node.children.size() < 2) return std::unexpected("bad power");
-      return eval_power(node, bindings);
-    case ExprNode::Type::Call: return eval_call(node, bindings);
-  }
-  return std::unexpected("unknown expression node");
-}
+Eval eval_expr(const ExprNode& node, const Bindings& bindings) { return expr_visit(node, ValueWalk{bindings}); }
 
 Cx expr_cpow(Cx base, Cx exponent) {
   double a = base.re, b = base.im, c = exponent.re, d = exponent.im;
@@ -272,31 +279,8 @@ namespace {
 
 using Bounded = std::expected<BoundedValue, std::string>;
 
-BoundedValue leaf_bound(Cx value) { return {value, cx_abs(value) * kEps}; }
-
-Bounded sum_bound(const ExprNode& node, const Bindings& bindings) {
-  Cx total;
-  double error = 0;
-  double size = 0;
-  for (const auto& child : node.children) {
-    auto term = expr_eval_bounds(child, bindings);
-    if (!term) return term;
-    total = {total.re + term->value.re, total.im + term->value.im};
-    error += term->error;
-    size += cx_abs(term->value);
-  }
-  return BoundedValue{total, error + kEps * size};
-}
-
-Bounded product_bound(const ExprNode& node, const Bindings& bindings) {
-  std::vector<BoundedValue> factors;
-  Cx total = real(1);
-  for (const auto& child : node.children) {
-    auto factor = expr_eval_bounds(child, bindings);
-    if (!factor) return factor;
-    total = product_step(total, factor->value);
-    factors.push_back(*factor);
-  }
+// The error of a product of the factors, whose value is `total`.
+double product_error(const std::vector<BoundedValue>& factors, Cx total) {
   double relative = kEps;
   double absolute = 0;
   for (size_t i = 0; i < factors.size(); ++i) {
@@ -313,25 +297,19 @@ Bounded product_bound(const ExprNode& node, const Bindings& bindings) {
     }
     absolute += others;
   }
-  return BoundedValue{total, cx_abs(total) * relative + absolute};
+  return cx_abs(total) * relative + absolute;
 }
 
-Bounded power_bound(const ExprNode& node, const Bindings& bindings) {
-  if (node.children.size() < 2) return std::unexpected("bad power");
-  auto base = expr_eval_bounds(node.children[0], bindings);
-  if (!base) return base;
-  auto exponent = expr_eval_bounds(node.children[1], bindings);
-  if (!exponent) return exponent;
-  Cx value = expr_cpow(base->value, exponent->value);
-  double base_size = cx_abs(base->value);
-  if (exponent->value.re < 0 && base_size <= base->error) return BoundedValue{value, kInf};
+BoundedValue power_bound(const BoundedValue& base, const BoundedValue& exponent) {
+  Cx value = expr_cpow(base.value, exponent.value);
+  double base_size = cx_abs(base.value);
+  if (exponent.value.re < 0 && base_size <= base.error) return BoundedValue{value, kInf};
   double size = cx_abs(value);
   double error = size * kEps;
   if (base_size > 0) {
-    error +=
-        size * (exponent->error * std::fabs(std::log(base_size)) + base->error * cx_abs(exponent->value) / base_size);
-  } else if (base->error > 0) {
-    error += std::pow(base->error, std::max(exponent->value.re, 0.0));
+    error += size * (exponent.error * std::fabs(std::log(base_size)) + base.error * cx_abs(exponent.value) / base_size);
+  } else if (base.error > 0) {
+    error += std::pow(base.error, std::max(exponent.value.re, 0.0));
   }
   return BoundedValue{value, error};
 }
@@ -382,36 +360,68 @@ double call_propagated_error(ExprFn fn, Cx argument, double argument_error, Cx v
   return near_branch_point < error ? near_branch_point : error;
 }
 
-Bounded call_bound(const ExprNode& node, const Bindings& bindings) {
-  if (node.children.empty()) return std::unexpected("a function call needs an argument");
-  auto argument = expr_eval_bounds(node.children[0], bindings);
-  if (!argument) return argument;
-  auto value = eval_expr(node, bindings);
-  if (!value) return std::unexpected(value.error());
-  double error = call_propagated_error(node.fn, argument->value, argument->error, *value) + 2 * kEps * cx_abs(*value);
-  return BoundedValue{*value, error};
-}
+// The value of a node and a bound on its error, to first order in one
+// rounding (kEps) at every leaf and operation.
+struct BoundWalk {
+  const Bindings& bindings;
+
+  Bounded leaf(const ExprNode& node) const {
+    auto value = eval_expr(node, bindings);
+    if (!value) return std::unexpected(value.error());
+    return BoundedValue{*value, cx_abs(*value) * kEps};
+  }
+
+  Bounded sum(const ExprNode& node) const {
+    Cx total;
+    double error = 0;
+    double size = 0;
+    for (const auto& child : node.children) {
+      auto term = expr_eval_bounds(child, bindings);
+      if (!term) return term;
+      total = {total.re + term->value.re, total.im + term->value.im};
+      error += term->error;
+      size += cx_abs(term->value);
+    }
+    return BoundedValue{total, error + kEps * size};
+  }
+
+  Bounded product(const ExprNode& node) const {
+    if (node.children.empty()) return BoundedValue{real(1), kEps};
+    std::vector<BoundedValue> factors;
+    Cx total = real(1);
+    for (const auto& child : node.children) {
+      auto factor = expr_eval_bounds(child, bindings);
+      if (!factor) return factor;
+      total = product_step(total, factor->value);
+      factors.push_back(*factor);
+    }
+    return BoundedValue{total, product_error(factors, total)};
+  }
+
+  Bounded power(const ExprNode& node) const {
+    if (node.children.size() < 2) return std::unexpected("bad power");
+    auto base = expr_eval_bounds(node.children[0], bindings);
+    if (!base) return base;
+    auto exponent = expr_eval_bounds(node.children[1], bindings);
+    if (!exponent) return exponent;
+    return power_bound(*base, *exponent);
+  }
+
+  Bounded call(const ExprNode& node) const {
+    if (node.children.empty()) return std::unexpected("a function call needs an argument");
+    auto argument = expr_eval_bounds(node.children[0], bindings);
+    if (!argument) return argument;
+    auto value = eval_expr(node, bindings);
+    if (!value) return std::unexpected(value.error());
+    double error = call_propagated_error(node.fn, argument->value, argument->error, *value) + 2 * kEps * cx_abs(*value);
+    return BoundedValue{*value, error};
+  }
+};
 
 }  // namespace
 
 Bounded expr_eval_bounds(const ExprNode& node, const Bindings& bindings) {
-  switch (node.type) {
-    case ExprNode::Type::Number:
-    case ExprNode::Type::Rational:
-    case ExprNode::Type::Complex:
-    case ExprNode::Type::Var: {
-      auto value = eval_expr(node, bindings);
-      if (!value) return std::unexpected(value.error());
-      return leaf_bound(*value);
-    }
-    case ExprNode::Type::Sum: return sum_bound(node, bindings);
-    case ExprNode::Type::Product:
-      if (node.children.empty()) return BoundedValue{real(1), kEps};
-      return product_bound(node, bindings);
-    case ExprNode::Type::Power: return power_bound(node, bindings);
-    case ExprNode::Type::Call: return call_bound(node, bindings);
-  }
-  return std::unexpected("unknown expression node");
+  return expr_visit(node, BoundWalk{bindings});
 }
 
 // ---- orders of magnitude -------------------------------------------------------
@@ -425,41 +435,56 @@ std::optional<double> real_finite_value(const ExprNode& node, const Bindings& bi
   return value->re;
 }
 
-std::optional<double> sum_magnitude(const ExprNode& node, const Bindings& bindings) {
-  if (auto direct = expr_magnitude_direct(node, bindings)) return direct;
-  std::vector<double> sizes;
-  for (const auto& child : node.children) {
-    auto size = expr_magnitude(child, bindings);
-    if (!size) return std::nullopt;
-    sizes.push_back(*size);
-  }
-  if (sizes.empty()) return std::nullopt;
-  if (sizes.size() == 1) return sizes[0];
-  std::sort(sizes.begin(), sizes.end(), std::greater<>());
-  // One term dominates only when the next is more than 17 decimal orders
-  // below it: beyond what a double's 17 digits could register.
-  if (!(sizes[0] - sizes[1] > 17)) return std::nullopt;
-  return sizes[0];
-}
+// The magnitude of a node, reasoned through the operators and exp where its
+// value overflows or underflows a double.
+struct MagnitudeWalk {
+  const Bindings& bindings;
 
-std::optional<double> product_magnitude(const ExprNode& node, const Bindings& bindings) {
-  double total = 0;
-  for (const auto& child : node.children) {
-    auto size = expr_magnitude(child, bindings);
-    if (!size) return std::nullopt;
-    total += *size;
-  }
-  return total;
-}
+  std::optional<double> leaf(const ExprNode& node) const { return expr_magnitude_direct(node, bindings); }
+  std::optional<double> call(const ExprNode& node) const { return expr_magnitude_direct(node, bindings); }
 
-std::optional<double> power_magnitude(const ExprNode& node, const Bindings& bindings) {
-  if (node.children.size() < 2) return std::nullopt;
-  auto exponent = real_finite_value(node.children[1], bindings);
-  if (!exponent) return std::nullopt;
-  auto base = expr_magnitude(node.children[0], bindings);
-  if (!base) return std::nullopt;
-  return *exponent * *base;
-}
+  std::optional<double> sum(const ExprNode& node) const {
+    if (auto direct = expr_magnitude_direct(node, bindings)) return direct;
+    std::vector<double> sizes;
+    for (const auto& child : node.children) {
+      auto size = expr_magnitude(child, bindings);
+      if (!size) return std::nullopt;
+      sizes.push_back(*size);
+    }
+    if (sizes.empty()) return std::nullopt;
+    if (sizes.size() == 1) return sizes[0];
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    // One term dominates only when the next is more than 17 decimal orders
+    // below it: beyond what a double's 17 digits could register.
+    if (!(sizes[0] - sizes[1] > 17)) return std::nullopt;
+    return sizes[0];
+  }
+
+  std::optional<double> product(const ExprNode& node) const {
+    double total = 0;
+    for (const auto& child : node.children) {
+      auto size = expr_magnitude(child, bindings);
+      if (!size) return std::nullopt;
+      total += *size;
+    }
+    return total;
+  }
+
+  std::optional<double> power(const ExprNode& node) const {
+    if (node.children.size() < 2) return std::nullopt;
+    auto exponent = real_finite_value(node.children[1], bindings);
+    if (!exponent) return std::nullopt;
+    auto base = expr_magnitude(node.children[0], bindings);
+    if (!base) return std::nullopt;
+    return *exponent * *base;
+  }
+
+  std::optional<double> exp(const ExprNode& node) const {
+    auto argument = real_finite_value(node.children[0], bindings);
+    if (!argument) return std::nullopt;
+    return *argument / 2.302585092994046;
+  }
+};
 
 }  // namespace
 
@@ -472,19 +497,7 @@ std::optional<double> expr_magnitude_direct(const ExprNode& node, const Bindings
 }
 
 std::optional<double> expr_magnitude(const ExprNode& node, const Bindings& bindings) {
-  switch (node.type) {
-    case ExprNode::Type::Sum: return sum_magnitude(node, bindings);
-    case ExprNode::Type::Product: return product_magnitude(node, bindings);
-    case ExprNode::Type::Power: return power_magnitude(node, bindings);
-    case ExprNode::Type::Call:
-      if (node.fn == ExprFn::Exp && !node.children.empty()) {
-        auto argument = real_finite_value(node.children[0], bindings);
-        if (!argument) return std::nullopt;
-        return *argument / 2.302585092994046;
-      }
-      return expr_magnitude_direct(node, bindings);
-    default: return expr_magnitude_direct(node, bindings);
-  }
+  return expr_visit(node, MagnitudeWalk{bindings});
 }
 
 }  // namespace qo

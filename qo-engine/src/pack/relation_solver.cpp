@@ -44,43 +44,50 @@ std::optional<double> value_sign(const ExprNode& node, const Bindings& bindings)
   return value->re > 0 ? 1.0 : -1.0;
 }
 
-std::optional<double> sum_sign(const ExprNode& node, const Bindings& bindings) {
-  if (auto direct = value_sign(node, bindings)) return direct;
-  auto magnitude = expr_magnitude(node, bindings);
-  if (!magnitude) return std::nullopt;
-  for (const ExprNode& child : node.children) {
-    auto size = expr_magnitude(child, bindings);
-    if (size && *size == *magnitude) return expr_sign(child, bindings);
+// The sign of a node, reasoned through the operators and exp where its value
+// overflows or underflows a double.
+struct SignWalk {
+  const Bindings& bindings;
+
+  std::optional<double> leaf(const ExprNode& node) const { return value_sign(node, bindings); }
+  std::optional<double> call(const ExprNode& node) const { return value_sign(node, bindings); }
+  std::optional<double> exp(const ExprNode&) const { return 1.0; }
+
+  // A sum too large or too small for a double has the sign of the term that
+  // alone sets its magnitude.
+  std::optional<double> sum(const ExprNode& node) const {
+    if (auto direct = value_sign(node, bindings)) return direct;
+    auto magnitude = expr_magnitude(node, bindings);
+    if (!magnitude) return std::nullopt;
+    for (const ExprNode& child : node.children) {
+      auto size = expr_magnitude(child, bindings);
+      if (size && *size == *magnitude) return expr_sign(child, bindings);
+    }
+    return std::nullopt;
   }
-  return std::nullopt;
-}
 
-std::optional<double> product_sign(const ExprNode& node, const Bindings& bindings) {
-  double sign = 1;
-  for (const ExprNode& child : node.children) {
-    auto factor = expr_sign(child, bindings);
-    if (!factor) return std::nullopt;
-    sign *= *factor;
+  std::optional<double> product(const ExprNode& node) const {
+    double sign = 1;
+    for (const ExprNode& child : node.children) {
+      auto factor = expr_sign(child, bindings);
+      if (!factor) return std::nullopt;
+      sign *= *factor;
+    }
+    return sign;
   }
-  return sign;
-}
 
-std::optional<double> power_sign(const ExprNode& node, const Bindings& bindings) {
-  if (node.children.size() < 2) return std::nullopt;
-  auto base = expr_sign(node.children[0], bindings);
-  if (!base) return std::nullopt;
-  if (*base > 0) return 1.0;
-  auto exponent = eval_expr(node.children[1], bindings);
-  if (!exponent || exponent->im != 0 || !std::isfinite(exponent->re)) return std::nullopt;
-  double n = exponent->re;
-  if (n != std::trunc(n)) return std::nullopt;
-  return std::fmod(n, 2.0) == 0 ? 1.0 : -1.0;
-}
-
-bool children_trusted(const ExprNode& node, const Bindings& bindings) {
-  return std::all_of(node.children.begin(), node.children.end(),
-                     [&](const ExprNode& child) { return solve_branch_ok(child, bindings); });
-}
+  std::optional<double> power(const ExprNode& node) const {
+    if (node.children.size() < 2) return std::nullopt;
+    auto base = expr_sign(node.children[0], bindings);
+    if (!base) return std::nullopt;
+    if (*base > 0) return 1.0;
+    auto exponent = eval_expr(node.children[1], bindings);
+    if (!exponent || exponent->im != 0 || !std::isfinite(exponent->re)) return std::nullopt;
+    double n = exponent->re;
+    if (n != std::trunc(n)) return std::nullopt;
+    return std::fmod(n, 2.0) == 0 ? 1.0 : -1.0;
+  }
+};
 
 // A real exponent or argument with a finite value and bound.
 std::optional<BoundedValue> real_bounded(const ExprNode& node, const Bindings& bindings) {
@@ -90,22 +97,42 @@ std::optional<BoundedValue> real_bounded(const ExprNode& node, const Bindings& b
   return *bounded;
 }
 
-// A power is trusted to its order of magnitude when the uncertainty of the
-// exponent, carried through the base's decades, stays under half a decade.
-bool power_trusted(const ExprNode& node, const Bindings& bindings) {
-  if (node.children.size() < 2) return false;
-  auto exponent = real_bounded(node.children[1], bindings);
-  if (!exponent || !solve_branch_ok(node.children[0], bindings)) return false;
-  double b = expr_magnitude(node.children[0], bindings).value_or(0);
-  return exponent->error * std::fabs(b) <= std::max(kTrustedDecades, 1e-9 * std::fabs(exponent->value.re * b));
-}
+// Whether a node's order of magnitude can be trusted: its value is certain,
+// or the operators and exp that carry it past a double's range are.
+struct TrustWalk {
+  const Bindings& bindings;
 
-bool exp_trusted(const ExprNode& node, const Bindings& bindings) {
-  if (node.children.empty()) return false;
-  auto argument = real_bounded(node.children[0], bindings);
-  if (!argument) return false;
-  return argument->error / kLn10 <= std::max(kTrustedDecades, 1e-9 * std::fabs(argument->value.re / kLn10));
-}
+  bool leaf(const ExprNode& node) const { return solve_value_certain(node, bindings); }
+  bool call(const ExprNode& node) const { return solve_value_certain(node, bindings); }
+
+  bool sum(const ExprNode& node) const {
+    if (solve_value_certain(node, bindings)) return true;
+    return expr_magnitude(node, bindings).has_value() && children(node);
+  }
+
+  bool product(const ExprNode& node) const { return children(node); }
+
+  // A power is trusted to its order of magnitude when the uncertainty of the
+  // exponent, carried through the base's decades, stays under half a decade.
+  bool power(const ExprNode& node) const {
+    if (node.children.size() < 2) return false;
+    auto exponent = real_bounded(node.children[1], bindings);
+    if (!exponent || !solve_branch_ok(node.children[0], bindings)) return false;
+    double b = expr_magnitude(node.children[0], bindings).value_or(0);
+    return exponent->error * std::fabs(b) <= std::max(kTrustedDecades, 1e-9 * std::fabs(exponent->value.re * b));
+  }
+
+  bool exp(const ExprNode& node) const {
+    auto argument = real_bounded(node.children[0], bindings);
+    if (!argument) return false;
+    return argument->error / kLn10 <= std::max(kTrustedDecades, 1e-9 * std::fabs(argument->value.re / kLn10));
+  }
+
+  bool children(const ExprNode& node) const {
+    return std::all_of(node.children.begin(), node.children.end(),
+                       [&](const ExprNode& child) { return solve_branch_ok(child, bindings); });
+  }
+};
 
 // ---- One closed form ----
 
@@ -352,30 +379,10 @@ bool solve_value_certain(const ExprNode& node, const Bindings& bindings) {
 }
 
 std::optional<double> expr_sign(const ExprNode& node, const Bindings& bindings) {
-  switch (node.type) {
-    case ExprNode::Type::Sum: return sum_sign(node, bindings);
-    case ExprNode::Type::Product: return product_sign(node, bindings);
-    case ExprNode::Type::Power: return power_sign(node, bindings);
-    case ExprNode::Type::Call:
-      if (node.fn == ExprFn::Exp) return 1.0;
-      return value_sign(node, bindings);
-    default: return value_sign(node, bindings);
-  }
+  return expr_visit(node, SignWalk{bindings});
 }
 
-bool solve_branch_ok(const ExprNode& node, const Bindings& bindings) {
-  switch (node.type) {
-    case ExprNode::Type::Sum:
-      if (solve_value_certain(node, bindings)) return true;
-      return expr_magnitude(node, bindings).has_value() && children_trusted(node, bindings);
-    case ExprNode::Type::Product: return children_trusted(node, bindings);
-    case ExprNode::Type::Power: return power_trusted(node, bindings);
-    case ExprNode::Type::Call:
-      if (node.fn == ExprFn::Exp) return exp_trusted(node, bindings);
-      return solve_value_certain(node, bindings);
-    default: return solve_value_certain(node, bindings);
-  }
-}
+bool solve_branch_ok(const ExprNode& node, const Bindings& bindings) { return expr_visit(node, TrustWalk{bindings}); }
 
 bool expr_has_log1p(const ExprNode& node) {
   if (node.type == ExprNode::Type::Call && node.fn == ExprFn::Log1p) return true;

@@ -7,16 +7,55 @@
 // here is a pure function of its arguments: no state, no locks, and
 // arithmetic never fails (infinities and NaN are the caller's to judge); only
 // an unbound name and the few functions without a value fail, as text.
+//
+// Why a pack formula is not a symbolic expression (qo/symbolic/node.h): the
+// two trees answer different questions. A pack formula is data that the
+// pack wrote once and every thread reads at once, evaluated in doubles in
+// exactly the order the pack wrote it, because the order of each rounding
+// is part of the answer and of its error bound. A symbolic node is built by
+// the canonical builders, which sort and merge terms and keep exact
+// numbers; its counts are not atomic and it never crosses a thread. Reading
+// a pack formula into symbolic nodes would reorder its sums, change the
+// last bit of its results, and share unsynchronised counts between threads;
+// the pack's own functions (expm1, log1p, the lower branch of LambertW) are
+// not symbolic functions either.
 #pragma once
 
 #include <expected>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "qo/pack/pack.h"
 
 namespace qo {
+
+// The one walk over the kinds of a formula node: calls the member of
+// `visitor` for the node's kind and returns what it returns.
+//   leaf(node)     a number, rational, complex number or name
+//   sum(node), product(node), power(node)
+//   call(node)     a function call
+//   exp(node)      optional: a call of exp with an argument, for a visitor
+//                  that reasons through exp; without it, call(node)
+template <typename Visitor>
+decltype(auto) expr_visit(const ExprNode& node, Visitor&& visitor) {
+  switch (node.type) {
+    case ExprNode::Type::Number:
+    case ExprNode::Type::Rational:
+    case ExprNode::Type::Complex:
+    case ExprNode::Type::Var: return visitor.leaf(node);
+    case ExprNode::Type::Sum: return visitor.sum(node);
+    case ExprNode::Type::Product: return visitor.product(node);
+    case ExprNode::Type::Power: return visitor.power(node);
+    case ExprNode::Type::Call:
+      if constexpr (requires { visitor.exp(node); }) {
+        if (node.fn == ExprFn::Exp && !node.children.empty()) return visitor.exp(node);
+      }
+      return visitor.call(node);
+  }
+  std::unreachable();
+}
 
 // The named values of one run, compared byte for byte.
 using Bindings = std::unordered_map<std::string, double>;
