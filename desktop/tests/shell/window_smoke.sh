@@ -6,7 +6,10 @@
 # closed cleanly. A run that opens a capability also waits for its
 # computation: the answer's heading must appear in the theme's colour, and,
 # once the page is scrolled down, a figure in the figures' marker green.
-# Skips (exit 0) when the virtual server or its tools are not installed.
+# When the virtual server or one of its tools is not installed, the test
+# fails naming the tool under CI (CI=true), where a skip would hide that the
+# window was never checked, and elsewhere skips (exit 77, which ctest shows
+# as skipped, not passed).
 #
 # usage: window_smoke.sh PROGRAM OUTPUT_DIR
 set -euo pipefail
@@ -14,11 +17,19 @@ set -euo pipefail
 program=${1:?program path}
 out_dir=${2:?output folder}
 
-for tool in Xvfb xdotool xprop import convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "window_smoke: skipped, $tool is not installed"
-    exit 0
+# Each tool this script runs beyond the base system, with its Debian package
+# (all installed by scripts/setup).
+tools=("Xvfb xvfb" "xdotool xdotool" "xprop x11-utils" "import imagemagick" "convert imagemagick"
+  "compare imagemagick" "awk mawk")
+for entry in "${tools[@]}"; do
+  read -r tool package <<<"$entry"
+  command -v "$tool" >/dev/null 2>&1 && continue
+  if [ "${CI:-}" = true ]; then
+    echo "window_smoke: FAILED, $tool is not installed (package $package; scripts/setup installs it)"
+    exit 1
   fi
+  echo "window_smoke: skipped, $tool is not installed (package $package; scripts/setup installs it)"
+  exit 77
 done
 
 xvfb_pid=""
