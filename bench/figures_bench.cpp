@@ -1,17 +1,20 @@
 // The figure step for every worked example of the embedded pack, as the
 // desktop runs it: the compute step's run is remembered, then the figure
 // entry plans, recomputes and paints under its budget on the monotonic
-// clock. One benchmark per capability; every repetition is a single figure
-// step, so the reported median and max are those of single steps (the
-// figure step should stay under 300 ms at its slowest and 30 ms at its
-// median). Capabilities the runner does not solve here are not registered.
+// clock. One benchmark per capability and per once-costly input; every
+// repetition is a single figure step, so the reported median and max are
+// those of single steps (no figure step should take over 30 ms). One more
+// runs every documented form, check question and edge input once and
+// reports the slowest step. Capabilities the runner does not solve here are
+// not registered.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
-#include "../qo-engine/tests/figures/example.h"
+#include "../tessary/tests/binding/figure_requests.h"
 #include "qo/pack/runner.h"
 #include "qo/figures/planner.h"
 #include "qo/figures/work_window.h"
@@ -24,12 +27,7 @@ namespace {
 // Runs the request as the compute step does and remembers it for the
 // planner; true when it was solved.
 bool compute(const qo::Json& request) {
-  qo::RunRequest parts = qo::request_from_json(request);
-  qo::Outcome outcome;
-  qo::StepWindow w = qo::fig_run_counted(
-      std::nullopt, [&] { outcome = qo::run(tessary::model_pack(), parts.key, parts.inputs, parts.target); });
-  qo::fig_remember_run(request, outcome, w.used);
-  return outcome.code == qo::OutcomeCode::Solved;
+  return figrequests::compute(tessary::model_pack(), request).code == qo::OutcomeCode::Solved;
 }
 
 void figures_of(benchmark::State& state, const qo::Json& request) {
@@ -52,10 +50,9 @@ constexpr int kSteps = 21;
 double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 int register_worked_examples() {
-  for (const qo::Procedure& procedure : tessary::model_pack().procedures) {
-    qo::Json request = figexample::request_of(procedure.key, procedure.structured_example);
+  for (const qo::Json& request : figrequests::worked_example_requests(tessary::model_pack())) {
     if (!compute(request)) continue;
-    benchmark::RegisterBenchmark(("figures/" + procedure.key).c_str(),
+    benchmark::RegisterBenchmark(("figures/" + *request.find_string("key")).c_str(),
                                  [request](benchmark::State& state) { figures_of(state, request); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
@@ -66,23 +63,63 @@ int register_worked_examples() {
   return 0;
 }
 
-// The rational root search at its largest: end coefficients with very
-// many divisors.
+// The inputs whose figure step was once far over the rest.
 int register_costly_inputs() {
-  for (const char* coefficients : {"8648640, 1, 1, 1, 1, 1, 1, 1, 8648640", "720720, -1, 1, -1, 1, 720720"}) {
-    qo::Json request =
-        qo::Json::object({{"key", qo::Json::string("rational_roots")},
-                          {"inputs", qo::Json::object({{"coefficients", qo::Json::string(coefficients)}})}});
-    benchmark::RegisterBenchmark(("figures/rational_roots " + std::string(coefficients)).c_str(),
-                                 [request](benchmark::State& state) { figures_of(state, request); })
+  for (const qo::Json& request : figrequests::costly_requests()) {
+    const std::string name = "figures/" + *request.find_string("key") + " " + qo::json_write(*request.find("inputs"));
+    benchmark::RegisterBenchmark(name.c_str(), [request](benchmark::State& state) { figures_of(state, request); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("max", slowest);
   }
   return 0;
 }
 
-const int registered = register_worked_examples() + register_costly_inputs();
+// One figure step for each of the requests in turn, each after its own
+// compute step: the median and the slowest single step, and the request of
+// the slowest as the label.
+void each_request_once(benchmark::State& state, const std::vector<qo::Json>& requests) {
+  std::vector<double> steps_ms;
+  std::string slowest_request;
+  for (auto _ : state) {
+    steps_ms.clear();
+    double worst = 0;
+    for (const qo::Json& request : requests) {
+      if (!compute(request)) continue;
+      const std::string text = qo::json_write(request);
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(qo::fig_figures_json(tessary::model_pack(), text));
+      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      steps_ms.push_back(took.count());
+      if (took.count() > worst) {
+        worst = took.count();
+        slowest_request = text;
+      }
+    }
+  }
+  std::ranges::sort(steps_ms);
+  state.counters["steps"] = static_cast<double>(steps_ms.size());
+  state.counters["median_ms"] = steps_ms.empty() ? 0 : steps_ms[steps_ms.size() / 2];
+  state.counters["slowest_ms"] = steps_ms.empty() ? 0 : steps_ms.back();
+  state.SetLabel(slowest_request);
+}
+
+// The documented forms with their check questions, and the edge inputs.
+int register_request_sweeps() {
+  for (auto [name, requests] :
+       {std::pair("figures/documented forms and checks", figrequests::form_requests(tessary::model_pack())),
+        std::pair("figures/edge inputs", figrequests::edge_requests())}) {
+    benchmark::RegisterBenchmark(name, [requests](benchmark::State& state) { each_request_once(state, requests); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ComputeStatistics("max", slowest);
+  }
+  return 0;
+}
+
+const int registered = register_worked_examples() + register_costly_inputs() + register_request_sweeps();
 
 }  // namespace

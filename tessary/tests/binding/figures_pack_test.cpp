@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "../../../qo-engine/tests/figures/canvas.h"
-#include "../../../qo-engine/tests/figures/example.h"
 #include "../../../qo-engine/tests/figures/xml.h"
+#include "figure_requests.h"
 #include "qo/pack/runner.h"
 #include "qo/figures/data.h"
 #include "qo/figures/planner.h"
@@ -37,16 +37,6 @@ bool has_number_output(const qo::Outcome& outcome) {
     if (qo::fig_number_of(o.value)) return true;
   }
   return false;
-}
-
-// The compute step: one run, remembered with its step count.
-qo::Outcome compute(const qo::Pack& pack, const qo::Json& request) {
-  qo::RunRequest parts = qo::request_from_json(request);
-  qo::Outcome outcome;
-  qo::StepWindow w =
-      qo::fig_run_counted(std::nullopt, [&] { outcome = qo::run(pack, parts.key, parts.inputs, parts.target); });
-  qo::fig_remember_run(request, outcome, w.used);
-  return outcome;
 }
 
 // A line or at least one bar: the figure shows the computed values.
@@ -91,7 +81,7 @@ TEST(FiguresPack, EveryWorkedExampleGetsWellFormedFigures) {
   for (const qo::Procedure& procedure : pack.procedures) {
     SCOPED_TRACE(procedure.key);
     qo::Json request = figexample::request_of(procedure.key, procedure.structured_example);
-    qo::Outcome outcome = compute(pack, request);
+    qo::Outcome outcome = figrequests::compute(pack, request);
     if (outcome.code != qo::OutcomeCode::Solved) continue;
     ++planned;
     std::string json = qo::fig_figures_json(pack, qo::json_write(request), still_clock);
@@ -108,55 +98,10 @@ TEST(FiguresPack, EveryWorkedExampleGetsWellFormedFigures) {
 
 // Every request a student meets first: the documented questions' forms,
 // their check questions, and edge inputs that once pushed texts off the
-// canvas or onto each other (long answer lines, wide legends and root
-// labels, huge and tiny tick values, markers at the end of a sweep).
+// canvas or onto each other.
 std::vector<qo::Json> form_and_edge_requests(const qo::Pack& pack) {
-  std::vector<qo::Json> requests;
-  const auto request = [](const std::string& key, const qo::Json& inputs) {
-    return qo::Json::object({{"key", qo::Json::string(key)}, {"inputs", inputs}});
-  };
-  for (const qo::Json& form : pack.forms) {
-    const std::string* key = form.find_string("key");
-    const qo::Json* inputs = form.find("inputs");
-    if (!key || !inputs || !inputs->is_object()) continue;
-    requests.push_back(request(*key, *inputs));
-    const qo::Json* checks = form.find("checks");
-    if (!checks || !checks->is_array()) continue;
-    for (const qo::Json& check : checks->items()) {
-      const qo::Json* check_inputs = check.find("inputs");
-      if (check_inputs && check_inputs->is_object()) requests.push_back(request(*key, *check_inputs));
-    }
-  }
-  const std::pair<const char*, const char*> edges[] = {
-      {"trig_equation_interval", "solve('trig_equation_interval', func='tan', k=1, n=2, unit='degrees')"},
-      {"quadratic_discriminant", "solve('quadratic_discriminant', a=1, b=4, c=4)"},
-      {"quadratic_discriminant", "solve('quadratic_discriminant', a=1, b=1, c=1)"},
-      {"quartic_roots", "solve('quartic_roots', a=2, b=0, c=-5, d=0, e=4)"},
-      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=0, d=0, e=1)"},
-      // Repeated roots, which the runtime's iteration does not settle: found
-      // from the exact coefficients, also in the figures' re-runs.
-      {"cubic_roots", "solve('cubic_roots', a=1, b=-3, c=3, d=-1)"},
-      {"quartic_roots", "solve('quartic_roots', a=1, b=-2, c=-3, d=4, e=4)"},
-      // Roots near ±1e100 and ±5e102, or one near -1e20: tick values written
-      // with exponents, as wide as the gutter beside the y axis title.
-      {"cubic_roots", "solve('cubic_roots', a=1, b=-6, c=11, d=1e300)"},
-      {"cubic_roots", "solve('cubic_roots', a=1, b=-6, c=11, d=-1e300)"},
-      {"cubic_roots", "solve('cubic_roots', a=1, b=-6, c=11, d=1e308)"},
-      {"cubic_roots", "solve('cubic_roots', a=1, b=-6, c=11, d=-1e308)"},
-      {"cubic_roots", "solve('cubic_roots', a=1, b=1e20, c=11, d=-6)"},
-      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=-5, d=0, e=1e300)"},
-      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=-5, d=0, e=-1e300)"},
-      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=-5, d=0, e=1e308)"},
-      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=-5, d=0, e=-1e308)"},
-      {"quartic_roots", "solve('quartic_roots', a=1, b=1e20, c=-5, d=0, e=4)"},
-      {"quartic_roots", "solve('quartic_roots', a=1, b=0, c=-5, d=1e300, e=4)"},
-      {"percent_change", "solve('percent_change', old=2000, new=2150)"},
-      {"percent_change", "solve('percent_change', old=1e9, new=-1e9)"},
-      {"percent_change", "solve('percent_change', old=1e-300, new=1e300)"},
-      {"complex_modulus_argument", "solve('complex_modulus_argument', a=-1, b=0)"},
-      {"complex_modulus_argument", "solve('complex_modulus_argument', a=1e9, b=-1e9)"},
-  };
-  for (const auto& [key, call] : edges) requests.push_back(figexample::request_of(key, call));
+  std::vector<qo::Json> requests = figrequests::form_requests(pack);
+  for (qo::Json& r : figrequests::edge_requests()) requests.push_back(std::move(r));
   return requests;
 }
 
@@ -166,7 +111,7 @@ TEST(FiguresPack, FormCheckAndEdgeRequestsGetFiguresOnTheCanvas) {
   for (const qo::Json& request : form_and_edge_requests(pack)) {
     const std::string text = qo::json_write(request);
     SCOPED_TRACE(text);
-    if (compute(pack, request).code != qo::OutcomeCode::Solved) continue;
+    if (figrequests::compute(pack, request).code != qo::OutcomeCode::Solved) continue;
     ++planned;
     std::string dashed = *request.find_string("key");
     std::replace(dashed.begin(), dashed.end(), '_', '-');
@@ -181,7 +126,7 @@ TEST(FiguresPack, PlansAreDeterministicForOneClock) {
   for (const qo::Procedure& procedure : pack.procedures) {
     SCOPED_TRACE(procedure.key);
     qo::Json request = figexample::request_of(procedure.key, procedure.structured_example);
-    if (compute(pack, request).code != qo::OutcomeCode::Solved) continue;
+    if (figrequests::compute(pack, request).code != qo::OutcomeCode::Solved) continue;
     std::string text = qo::json_write(request);
     std::string first = qo::fig_figures_json(pack, text, still_clock);
     EXPECT_EQ(qo::fig_figures_json(pack, text, still_clock), first);
