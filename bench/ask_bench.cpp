@@ -1,19 +1,24 @@
 // The question reader's speed on the embedded model pack: building the
 // pack's search index, one search per keystroke of a query typed into the
 // search box, and `ask` over every documented question (the capability run
-// included), reported per question as a median and a 99th percentile.
+// included) and over the questions students type, reported per question as a
+// median and a 99th percentile.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qo/ask/ask.h"
 #include "qo/ask/reader.h"
+#include "qo/base/embed.h"
 #include "binding/model.h"
 #include "qo/pack/pack.h"
+
+QO_RESOURCE_DECLARE(question_set);
 
 namespace {
 
@@ -43,14 +48,10 @@ void BM_SearchPerKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchPerKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Each iteration asks every documented question once; the counters give the
+// Each iteration asks every question of the list once; the counters give the
 // median and the 99th percentile of the time of one question.
-void BM_AskEveryDocumentedQuestion(benchmark::State& state) {
+void time_questions(benchmark::State& state, const std::vector<std::string>& questions) {
   auto pack = embedded_pack();
-  std::vector<std::string> questions;
-  for (const qo::Json& form : pack->forms) {
-    if (const std::string* q = form.find_string("q")) questions.push_back(*q);
-  }
   qo::read_question(pack, "warm");
   std::vector<double> micros;
   for (auto _ : state) {
@@ -65,6 +66,29 @@ void BM_AskEveryDocumentedQuestion(benchmark::State& state) {
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
+
+void BM_AskEveryDocumentedQuestion(benchmark::State& state) {
+  std::vector<std::string> questions;
+  for (const qo::Json& form : embedded_pack()->forms) {
+    if (const std::string* q = form.find_string("q")) questions.push_back(*q);
+  }
+  time_questions(state, questions);
+}
 BENCHMARK(BM_AskEveryDocumentedQuestion)->Unit(benchmark::kMillisecond);
+
+// The questions students type (the binding tests' question set): the first
+// column of every line that is not a comment.
+void BM_AskEveryStudentQuestion(benchmark::State& state) {
+  std::vector<std::string> questions;
+  std::string_view table = QO_RESOURCE(question_set);
+  for (size_t start = 0; start < table.size();) {
+    const size_t end = std::min(table.find('\n', start), table.size());
+    const std::string_view line = table.substr(start, end - start);
+    if (!line.empty() && line.front() != '#') questions.emplace_back(line.substr(0, line.find('\t')));
+    start = end + 1;
+  }
+  time_questions(state, questions);
+}
+BENCHMARK(BM_AskEveryStudentQuestion)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,192 @@
+// Questions in words over the model's own pack, read as a student would type
+// them, and the documented questions as the reader has always read them.
+//
+// question_set.tsv holds questions in the students' own wording, each with the
+// capability and inputs that answer it, or "refuse" for the questions no
+// capability of the model answers. No answer may be shown that differs from
+// its expectation, and no refused question may be answered; how many are
+// answered is a goal, not a condition: the test prints the tally by topic.
+//
+// question_set_documented.tsv holds the outcome of every documented question,
+// every check question and the worked examples of the reader's rules; each
+// must still give it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binding/model.h"
+#include "qo/ask/reader.h"
+#include "qo/base/embed.h"
+#include "qo/base/json.h"
+#include "qo/pack/pack.h"
+
+QO_RESOURCE_DECLARE(question_set);
+QO_RESOURCE_DECLARE(question_set_documented);
+
+namespace {
+
+std::shared_ptr<const qo::Pack> model_pack() {
+  return std::shared_ptr<const qo::Pack>(std::shared_ptr<const qo::Pack>(), &tessary::model_pack());
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t cut = text.find(separator); cut != std::string_view::npos; cut = text.find(separator, start)) {
+    parts.push_back(text.substr(start, cut - start));
+    start = cut + 1;
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// The lines of a table that are neither empty nor comments, split at tabs.
+std::vector<std::vector<std::string_view>> table_rows(std::string_view table) {
+  std::vector<std::vector<std::string_view>> rows;
+  for (std::string_view line : split(table, '\n')) {
+    if (line.empty() || line.front() == '#') continue;
+    rows.push_back(split(line, '\t'));
+  }
+  return rows;
+}
+
+struct Expected {
+  std::string key;
+  qo::Json inputs;
+};
+
+struct Item {
+  std::string question;
+  std::vector<Expected> readings;  // empty: no capability answers it
+};
+
+std::vector<Item> question_set() {
+  std::vector<Item> items;
+  for (const auto& row : table_rows(QO_RESOURCE(question_set))) {
+    Item item{std::string(row[0]), {}};
+    for (size_t i = 1; i + 1 < row.size(); i += 2) {
+      auto inputs = qo::json_parse(row[i + 1]);
+      EXPECT_TRUE(inputs && inputs->is_object()) << item.question;
+      item.readings.push_back({std::string(row[i]), inputs ? *inputs : qo::Json::object()});
+    }
+    EXPECT_TRUE(row.size() == 2 ? row[1] == "refuse" : row.size() % 2 == 1) << item.question;
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+std::string text_member(const qo::Json& object, std::string_view name) {
+  const std::string* text = object.find_string(name);
+  return text ? *text : std::string();
+}
+
+bool inputs_agree(const qo::Json& read, const qo::Json& expected) {
+  if (read.members().size() != expected.members().size()) return false;
+  for (const auto& [name, value] : expected.members()) {
+    const qo::Json* got = read.find(name);
+    if (!got || !qo::ask_values_agree(*got, value, false)) return false;
+  }
+  return true;
+}
+
+bool is_answered(const qo::Json& outcome) { return outcome.find("answer") != nullptr; }
+
+bool answered_as_expected(const qo::Json& outcome, const Item& item) {
+  const qo::Json* inputs = outcome.find("inputs");
+  for (const Expected& e : item.readings) {
+    if (text_member(outcome, "capability") == e.key && inputs && inputs_agree(*inputs, e.inputs)) return true;
+  }
+  return false;
+}
+
+// The topic of a capability as the catalogue groups it: the pack's topic up
+// to its first " / ".
+std::string topic_of(const Item& item) {
+  if (item.readings.empty()) return "(no capability)";
+  const qo::Procedure* procedure = qo::pack_find_procedure(tessary::model_pack().procedures, item.readings[0].key);
+  if (!procedure) return "(unknown)";
+  return procedure->topic.substr(0, procedure->topic.find(" / "));
+}
+
+struct Tally {
+  size_t questions = 0, right = 0, refused = 0, wrong = 0;
+};
+
+void print_tally(const std::map<std::string, Tally>& by_topic) {
+  Tally all;
+  std::printf("%-42s %9s %6s %8s %6s\n", "topic", "questions", "right", "refused", "wrong");
+  for (const auto& [topic, t] : by_topic) {
+    std::printf("%-42s %9zu %6zu %8zu %6zu\n", topic.c_str(), t.questions, t.right, t.refused, t.wrong);
+    if (topic == "(no capability)") continue;
+    all.questions += t.questions;
+    all.right += t.right;
+    all.refused += t.refused;
+    all.wrong += t.wrong;
+  }
+  std::printf("answerable: %zu questions, %zu right (%.1f%%), %zu refused, %zu wrong\n", all.questions, all.right,
+              100.0 * static_cast<double>(all.right) / static_cast<double>(all.questions), all.refused, all.wrong);
+}
+
+TEST(QuestionSet, ExpectationsNameCapabilitiesAndTheirInputs) {
+  const qo::Pack& pack = tessary::model_pack();
+  std::map<std::string, size_t> per_capability;
+  size_t refused = 0;
+  for (const Item& item : question_set()) {
+    if (item.readings.empty()) ++refused;
+    for (const Expected& e : item.readings) {
+      const qo::Procedure* procedure = qo::pack_find_procedure(pack.procedures, e.key);
+      ASSERT_NE(procedure, nullptr) << item.question;
+      for (const auto& [name, value] : e.inputs.members()) {
+        const bool declared = std::any_of(procedure->inputs.begin(), procedure->inputs.end(),
+                                          [&](const qo::InputSpec& input) { return input.symbol == name; });
+        EXPECT_TRUE(declared) << item.question << ": " << name;
+      }
+      for (const qo::InputSpec& input : procedure->inputs)
+        EXPECT_TRUE(!input.required || e.inputs.find(input.symbol)) << item.question << ": " << input.symbol;
+    }
+    if (!item.readings.empty()) ++per_capability[item.readings[0].key];
+  }
+  for (const qo::Procedure& procedure : pack.procedures) EXPECT_GE(per_capability[procedure.key], 3u) << procedure.key;
+  EXPECT_GE(refused, 40u);
+}
+
+TEST(QuestionSet, NoAnswerDiffersFromItsExpectationAndUncoveredQuestionsAreRefused) {
+  std::map<std::string, Tally> by_topic;
+  for (const Item& item : question_set()) {
+    const qo::Json outcome = qo::read_question(model_pack(), item.question);
+    Tally& t = by_topic[topic_of(item)];
+    ++t.questions;
+    if (!is_answered(outcome)) {
+      ++t.refused;
+      continue;
+    }
+    if (answered_as_expected(outcome, item)) {
+      ++t.right;
+      continue;
+    }
+    ++t.wrong;
+    ADD_FAILURE() << item.question << "\n    gave " << qo::json_write(outcome);
+  }
+  print_tally(by_topic);
+}
+
+TEST(QuestionSet, DocumentedQuestionsGiveTheirOutcomeStill) {
+  for (const auto& row : table_rows(QO_RESOURCE(question_set_documented))) {
+    ASSERT_EQ(row.size(), 2u);
+    const qo::Json outcome = qo::read_question(model_pack(), row[0]);
+    qo::Json kept = qo::Json::object();
+    for (std::string_view member : {"outcome", "capability", "inputs"}) {
+      const qo::Json* value = outcome.find(member);
+      kept.set(std::string(member), value ? *value : qo::Json());
+    }
+    EXPECT_EQ(qo::json_write(kept), row[1]) << row[0];
+  }
+}
+
+}  // namespace
