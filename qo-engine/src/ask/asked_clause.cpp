@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "qo/ask/reader.h"
+#include "qo/base/text.h"
 
 namespace qo {
 
@@ -24,6 +25,19 @@ bool is_clause_mark(const Token& token) {
 }
 
 bool is_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_question_verb(token.lower); }
+
+// A word that names what is asked: not a stop word, a data noun, a task
+// verb nor an operation ("divided by").
+bool names_a_quantity(const std::string& word) {
+  const std::string v = ask_normalize_word(word);
+  return !is_search_stop_word(v) && !is_data_noun(v) && !is_task_verb(v) && expr_operation_bit(v) == 0;
+}
+
+// A question verb, or "what's", which asks as "what" does.
+bool is_asking_verb_token(const Token& token) {
+  if (token.kind != TokenKind::Word) return false;
+  return is_question_verb(token.lower) || token.lower == "what's" || token.lower == "whats";
+}
 
 }  // namespace
 
@@ -53,6 +67,52 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
   if (std::find(kStatementOpeners.begin(), kStatementOpeners.end(), tokens[0].lower) != kStatementOpeners.end())
     return {};
   return read_content_words(tokens, 0, end).head;
+}
+
+std::string ask_asked_phrase(const std::vector<std::string>& asked) {
+  std::vector<std::string> nouns;
+  for (const std::string& word : asked) {
+    std::string v = ask_normalize_word(word);
+    if (!is_search_stop_word(v) && !is_data_noun(v)) nouns.push_back(std::move(v));
+  }
+  std::sort(nouns.begin(), nouns.end());
+  dedup_strings(nouns);
+  return join_texts(nouns, " ");
+}
+
+// The task verb the question opens with: its first word ("solve 2x + 3 =
+// 11"), or the first word after "how do I" or "how do you" ("how do I
+// factor x^2 - 9"); none when it opens otherwise.
+std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
+  size_t at = 0;
+  if (tokens.size() > 3 && tokens[0].lower == "how" && tokens[1].lower == "do" &&
+      (tokens[2].lower == "i" || tokens[2].lower == "you"))
+    at = 3;
+  if (at < tokens.size() && tokens[at].kind == TokenKind::Word && is_task_verb(tokens[at].lower)) return at;
+  return std::nullopt;
+}
+
+bool asks_main_result(std::span<const Token> tokens) {
+  if (ask_task_verb(tokens)) return true;
+  std::vector<bool> inside(tokens.size(), false);
+  std::vector<std::string> variables;
+  bool written = false;
+  for (const WrittenExpr& e : read_written_expressions(tokens)) {
+    for (size_t i = e.begin; i < e.end; ++i) {
+      inside[i] = true;
+      if (tokens[i].kind == TokenKind::Word) variables.push_back(tokens[i].lower);
+    }
+    written = true;
+  }
+  auto [start, end] = read_asked_clause(tokens);
+  const bool verb = start < tokens.size() && is_asking_verb_token(tokens[start]);
+  for (size_t i = verb ? start + 1 : 0; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word || inside[i]) continue;
+    const std::string w = ask_remove_apostrophes(tokens[i].lower);
+    const bool variable = std::find(variables.begin(), variables.end(), w) != variables.end();
+    if (!verb || (names_a_quantity(w) && !variable)) return false;
+  }
+  return verb || written;
 }
 
 }  // namespace qo

@@ -12,12 +12,27 @@ namespace qo {
 
 namespace {
 
+// The word as the procedure's texts spell it: its other spelling when its
+// name or an output's meaning uses that one.
+std::string pack_spelling(const Procedure& procedure, const std::string& word) {
+  const std::string other = ask_other_spelling(word);
+  if (other == word) return word;
+  std::vector<std::string> words = index_words(procedure.name);
+  for (const OutputSpec& output : procedure.outputs) {
+    std::vector<std::string> more = index_words(output.meaning);
+    words.insert(words.end(), more.begin(), more.end());
+  }
+  return std::find(words.begin(), words.end(), other) != words.end() ? other : word;
+}
+
 bool is_asked_noun(const std::string& word) { return !is_search_stop_word(word) && !is_data_noun(word); }
 
-std::vector<std::string> asked_nouns(std::span<const Token> tokens) {
+// The asked nouns, each as the pack spells it ("center" as "centre" when
+// its outputs say "centre").
+std::vector<std::string> asked_nouns(const Procedure& procedure, std::span<const Token> tokens) {
   std::vector<std::string> nouns;
   for (const std::string& word : read_asked_words(tokens)) {
-    std::vector<std::string> candidates = {ask_normalize_word(word)};
+    std::vector<std::string> candidates = {pack_spelling(procedure, ask_normalize_word(word))};
     if (word.find('-') != std::string::npos) {
       for (std::string_view part : ask_split_dashes(word)) {
         if (!part.empty()) candidates.push_back(ask_normalize_word(part));
@@ -125,7 +140,7 @@ const OutputSpec* procedure_output(const Procedure& procedure, std::string_view 
 }
 
 std::optional<std::string> read_asked_output(const Procedure& procedure, std::span<const Token> tokens) {
-  std::vector<std::string> nouns = asked_nouns(tokens);
+  std::vector<std::string> nouns = asked_nouns(procedure, tokens);
   std::optional<std::string> noun = key_noun(nouns);
   if (!noun) return clause_route(procedure, tokens);
   return noun_route(procedure, nouns, *noun);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "qo/ask/ask.h"
+#include "qo/ask/reader.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -206,6 +207,35 @@ void add_signatures(AskIndex& index, const Pack& pack) {
   }
 }
 
+// The words nearest each input's value in the documented questions: the two
+// before it and the one after it (and its unit).
+void add_documented_context(AskIndex& index) {
+  for (const CompiledForm& form : index.forms) {
+    for (const FormBinding& binding : form.bindings) {
+      const PlacedSlot* placed = std::get_if<PlacedSlot>(&binding.value);
+      if (!placed || form.tokens[placed->position].kind != TokenKind::Number) continue;
+      size_t unit = std::holds_alternative<SlotPercent>(placed->slot) ? 1 : 0;
+      if (auto span = read_unit_after(form.tokens, placed->position); span && unit == 0) unit = span->tokens;
+      WordSet& words = index.documented_context[form.key + "/" + binding.name];
+      for (const ContextWord& c : value_context_words(form.tokens, placed->position, unit)) {
+        if (c.weight >= 1.0f) words.insert(c.word);
+      }
+    }
+  }
+}
+
+void add_documented_asked(AskIndex& index, const Pack& pack) {
+  for (const Procedure& procedure : pack.procedures) {
+    WordSet& phrases = index.documented_asked[procedure.key];
+    for (const std::vector<std::string>* texts : {&procedure.templates, &procedure.questions}) {
+      for (const std::string& text : *texts) {
+        std::string phrase = ask_asked_phrase(read_asked_words(ask_tokenize(text)));
+        if (!phrase.empty()) phrases.insert(std::move(phrase));
+      }
+    }
+  }
+}
+
 // An index that is built, or being built by the thread that first missed.
 using PendingIndex = std::shared_future<std::shared_ptr<const AskIndex>>;
 
@@ -293,6 +323,9 @@ AskIndex ask_index_build(const Pack& pack) {
   }
   add_name_words(index);
   add_signatures(index, pack);
+  add_documented_context(index);
+  add_documented_asked(index, pack);
+  index.shapes = learn_expression_shapes(pack);
   return index;
 }
 

@@ -55,6 +55,26 @@ bool upper_case_word_unmentioned(ProcedureRead& r, const SearchEntry& entry) {
   return false;
 }
 
+// A word of the entry that the verb begins with, or that begins with it:
+// "factorise" is the entry's "factor", "simplifying" its "simplify".
+bool entry_has_stem(const SearchEntry& entry, const std::string& verb) {
+  if (entry_has_word(entry, verb)) return true;
+  return std::any_of(entry.fields.begin(), entry.fields.end(), [&](const SearchField& f) {
+    return std::any_of(f.words.begin(), f.words.end(), [&](const std::string& w) {
+      return text_length(w) >= 4 && (verb.starts_with(w) || w.starts_with(verb));
+    });
+  });
+}
+
+// The verb that sets the question's task ("solve", "factor", "expand")
+// tells what is asked as a significant word does: a capability whose words
+// never use it does not do that task.
+bool task_verb_unmentioned(ProcedureRead& r, const SearchEntry& entry, const Token& t) {
+  if (t.kind != TokenKind::Word || !is_task_verb(t.lower) || entry_has_stem(entry, t.lower)) return false;
+  add_unmentioned(r, t.lower);
+  return true;
+}
+
 bool telling_word_unmentioned(ProcedureRead& r, const SearchEntry& entry, const Token& t) {
   for (std::string_view part : ask_split_dashes(t.lower)) {
     std::string v = ask_normalize_word(ask_remove_apostrophes(part));
@@ -97,9 +117,12 @@ void note_unmentioned_words(ProcedureRead& r) {
   auto entry = std::find_if(r.index.entries.begin(), r.index.entries.end(),
                             [&](const SearchEntry& e) { return e.key == r.procedure.key; });
   if (entry == r.index.entries.end() || upper_case_word_unmentioned(r, *entry)) return;
+  if (std::optional<size_t> verb = ask_task_verb(r.tokens); verb && task_verb_unmentioned(r, *entry, r.tokens[*verb]))
+    return;
   auto [start, end] = read_asked_clause(r.tokens);
   for (size_t i = start; i < end; ++i) {
     const Token& t = r.tokens[i];
+    if (r.used[i]) continue;
     if (t.kind == TokenKind::Word && telling_word_unmentioned(r, *entry, t)) return;
     if (t.kind == TokenKind::Symbol && !t.text.empty() &&
         std::string_view("/+*|").find(t.text) != std::string_view::npos) {
@@ -109,7 +132,10 @@ void note_unmentioned_words(ProcedureRead& r) {
   }
 }
 
+// A written expression shaped as this procedure's documented ones tells it
+// from its siblings itself; a sibling that reads it as well is a rival.
 void note_sibling_words(ProcedureRead& r) {
+  if (r.reading.written > 0) return;
   std::vector<std::string> keys = sibling_keys(r);
   if (keys.size() < 2) return;
   const WordSet mine = name_word_set(r.procedure.name);
@@ -125,7 +151,8 @@ void note_sibling_words(ProcedureRead& r) {
                  [&](const std::string& w) { return !theirs.contains(w); });
     if (own.empty()) continue;
     std::sort(own.begin(), own.end());
-    if (std::any_of(own.begin(), own.end(), [&](const std::string& w) { return r.question_words.contains(w); }))
+    if (std::any_of(own.begin(), own.end(),
+                    [&](const std::string& w) { return word_set_find_stem(r.question_words, w); }))
       continue;
     r.reading.doubts.push_back("the question does not say '" + own[0] + "', which tells this capability from " +
                                sibling->name);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 
 #include "ask/procreader.h"
 #include "qo/base/text.h"
@@ -18,27 +19,62 @@ struct FreeNumber {
   std::optional<UnitSpan> unit;
   bool percent = false;
   std::vector<ContextWord> context;
+  std::string follower;  // the word right after the number and its unit, normalised
 };
 
+// The words a meaning writes after "per": "compounding periods per year"
+// counts something in a year, so it is never a number of years.
+std::vector<std::string> per_words(const std::string& meaning) {
+  std::vector<Token> tokens = ask_tokenize(meaning);
+  std::vector<std::string> words;
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower == "per" && tokens[i + 1].kind == TokenKind::Word)
+      words.push_back(ask_normalize_word(tokens[i + 1].lower));
+  }
+  return words;
+}
+
+// Whether an input's meaning shows its values as percentages ("the
+// percentage p", "in percent", "0.05 for 5%").
+bool takes_percentage(const InputSpec& input) {
+  return input.meaning.find('%') != std::string::npos || input.meaning.find("percent") != std::string::npos;
+}
+
 bool is_plain(const FreeNumber& n) { return !n.unit || dim_is_dimensionless(n.unit->unit.dim); }
+
+size_t unit_length(const FreeNumber& n) { return n.percent ? 1 : (n.unit ? n.unit->tokens : 0); }
 
 std::vector<FreeNumber> free_numbers(const ProcedureRead& r) {
   std::vector<FreeNumber> numbers;
   for (size_t p = 0; p < r.tokens.size(); ++p) {
     if (r.tokens[p].kind != TokenKind::Number || r.used[p]) continue;
     if (p > 0 && is_one_char(r.tokens[p - 1], '^')) continue;
-    FreeNumber n{p, read_unit_after(r.tokens, p), p + 1 < r.tokens.size() && is_one_char(r.tokens[p + 1], '%'), {}};
+    FreeNumber n{p, read_unit_after(r.tokens, p), p + 1 < r.tokens.size() && is_one_char(r.tokens[p + 1], '%'), {}, {}};
     const size_t unit_tokens = n.percent ? 1 : (n.unit ? n.unit->tokens : 0);
     n.context = value_context_words(r.tokens, p, unit_tokens);
+    const size_t next = p + unit_tokens + 1;
+    if (next < r.tokens.size() && r.tokens[next].kind == TokenKind::Word)
+      n.follower = ask_normalize_word(ask_remove_apostrophes(r.tokens[next].lower));
     numbers.push_back(std::move(n));
   }
   return numbers;
 }
 
-bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input) {
+// A number goes only into an input that can hold it: its unit fits the
+// input's kind, a whole number for an integer input; and its neighbours do
+// not contradict the input's words. When the question writes a percentage
+// and some input takes percentages, percentages go into those inputs and
+// other numbers into the others; "10 years" is no count per year.
+bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input, bool percentages) {
   const QuantityKind* kind = dimensioned_kind(r.pack, input);
-  const bool unit_fits = kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim) : is_plain(n);
+  const bool unit_fits = kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim)
+                              : is_plain(n) || (n.unit && unit_named_by_meaning(input, *n.unit));
   if (!unit_fits) return false;
+  if (percentages && takes_percentage(input) != n.percent) return false;
+  if (!n.follower.empty()) {
+    const std::vector<std::string> per = per_words(input.meaning);
+    if (std::find(per.begin(), per.end(), n.follower) != per.end()) return false;
+  }
   return input.type != "integer" || (fits_integer_input(r.tokens[n.position].value) && !n.percent);
 }
 
@@ -54,6 +90,17 @@ bool context_names_an_output(const ProcedureRead& r, const FreeNumber& n) {
     if (context_match_score(n.context, word_set_from(index_words(output.meaning)), r.index.idf) > 0.0f) return true;
   }
   return false;
+}
+
+// An input's words and the words nearest its value in the procedure's
+// documented questions: "population" describes the initial amount N0 when
+// the documented question writes "a population of 500".
+WordSet number_input_words(const ProcedureRead& r, const InputSpec& input) {
+  WordSet words = input_word_set(input);
+  auto documented = r.index.documented_context.find(r.procedure.key + "/" + input.symbol);
+  if (documented != r.index.documented_context.end())
+    words.insert(documented->second.begin(), documented->second.end());
+  return words;
 }
 
 bool row_all_zero(const std::vector<float>& row) {
@@ -80,7 +127,14 @@ void place_leftover(const ProcedureRead& r, const std::vector<FreeNumber>& numbe
   a.unassigned_rows.clear();
 }
 
+// Only a number stated before the question asks ("The area is 12. Find the
+// length.") can be described as a result: inside the asked clause the words
+// before it are the question ("how many radians is 60 degrees").
 void note_result_words(ProcedureRead& r, const FreeNumber& n, const InputSpec& input, const WordSet& input_words) {
+  auto [start, end] = read_asked_clause(r.tokens);
+  const bool verb =
+      start < r.tokens.size() && r.tokens[start].kind == TokenKind::Word && is_question_verb(r.tokens[start].lower);
+  if (!verb || n.position > start) return;
   const float s = context_match_score(n.context, input_words, r.index.idf);
   for (const OutputSpec& output : r.procedure.outputs) {
     if (s < context_match_score(n.context, output_word_set(output), r.index.idf)) {
@@ -99,6 +153,95 @@ InputValue number_value(const ProcedureRead& r, const FreeNumber& n, const Input
   return t.value;
 }
 
+// ---- Runs of numbers into alike inputs ----
+
+// The words of a meaning that tell alike inputs apart are their symbols and
+// ordinals: "side a", "side b" and "side c" are alike, and so are "first
+// term of the ratio (positive)" and "third term of the ratio (optional,
+// positive)".
+std::vector<std::string> alike_words(const InputSpec& input) {
+  static constexpr std::string_view kApart[] = {"first", "second", "third", "fourth", "optional"};
+  std::vector<std::string> words;
+  for (std::string& w : index_words(input.meaning)) {
+    if (w == text_lower(input.symbol) || std::find(std::begin(kApart), std::end(kApart), w) != std::end(kApart))
+      continue;
+    words.push_back(std::move(w));
+  }
+  std::sort(words.begin(), words.end());
+  dedup_strings(words);
+  return words;
+}
+
+// Unplaced number inputs with alike meanings, in declaration order; at
+// least two, the required ones first.
+std::vector<std::vector<const InputSpec*>> alike_families(const std::vector<const InputSpec*>& inputs) {
+  std::map<std::vector<std::string>, std::vector<const InputSpec*>> by_words;
+  for (const InputSpec* input : inputs) by_words[alike_words(*input)].push_back(input);
+  std::vector<std::vector<const InputSpec*>> families;
+  for (auto& [words, family] : by_words) {
+    const bool required_first =
+        std::is_sorted(family.begin(), family.end(),
+                       [](const InputSpec* a, const InputSpec* b) { return a->required && !b->required; });
+    if (!words.empty() && family.size() >= 2 && required_first) families.push_back(std::move(family));
+  }
+  return families;
+}
+
+// Whether only a comma, a colon, "and" or ", and" stands between two numbers.
+bool joined(std::span<const Token> tokens, size_t from, size_t to) {
+  if (to <= from || to - from > 2) return false;
+  if (to - from == 1)
+    return is_one_char(tokens[from], ',') || is_one_char(tokens[from], ':') || tokens[from].lower == "and";
+  return is_one_char(tokens[from], ',') && tokens[from + 1].lower == "and";
+}
+
+// Runs of numbers joined by commas, colons and "and": "sides 7, 8 and 9",
+// "the ratio 5:3", "legs 8 and 15".
+std::vector<std::vector<size_t>> number_runs(const ProcedureRead& r, const std::vector<FreeNumber>& numbers) {
+  std::vector<std::vector<size_t>> runs;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const bool continues =
+        i > 0 && joined(r.tokens, numbers[i - 1].position + 1 + unit_length(numbers[i - 1]), numbers[i].position);
+    if (continues) {
+      runs.back().push_back(i);
+    } else {
+      runs.push_back({i});
+    }
+  }
+  std::erase_if(runs, [](const std::vector<size_t>& run) { return run.size() < 2; });
+  return runs;
+}
+
+// A run of numbers as long as one family of alike inputs (not counting its
+// optional members left over) fills that family in order: "a triangle with
+// sides 7, 8 and 9" gives a 7, b 8 and c 9. A run that two families could
+// take is left to the words.
+void place_alike_runs(ProcedureRead& r, std::vector<FreeNumber>& numbers, std::vector<const InputSpec*>& inputs,
+                      bool percentages) {
+  const std::vector<std::vector<const InputSpec*>> families = alike_families(inputs);
+  std::vector<size_t> taken_numbers;
+  for (const std::vector<size_t>& run : number_runs(r, numbers)) {
+    const std::vector<const InputSpec*>* fits = nullptr;
+    size_t fitting = 0;
+    for (const std::vector<const InputSpec*>& family : families) {
+      if (family.size() < run.size() || (family.size() > run.size() && family[run.size()]->required)) continue;
+      bool all = true;
+      for (size_t k = 0; k < run.size(); ++k) all = all && compatible(r, numbers[run[k]], *family[k], percentages);
+      if (!all) continue;
+      fits = &family;
+      ++fitting;
+    }
+    if (fitting != 1) continue;
+    for (size_t k = 0; k < run.size(); ++k) {
+      r.placed.insert_or_assign((*fits)[k]->symbol, number_value(r, numbers[run[k]], *(*fits)[k]));
+      std::erase(inputs, (*fits)[k]);
+      taken_numbers.push_back(run[k]);
+    }
+  }
+  std::sort(taken_numbers.rbegin(), taken_numbers.rend());
+  for (size_t i : taken_numbers) numbers.erase(numbers.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 }  // namespace
 
 void place_numbers(ProcedureRead& r) {
@@ -107,13 +250,17 @@ void place_numbers(ProcedureRead& r) {
   for (const InputSpec& input : r.procedure.inputs) {
     if (is_number_input(input) && !r.placed.contains(input.symbol)) inputs.push_back(&input);
   }
+  const bool percentages =
+      std::any_of(numbers.begin(), numbers.end(), [](const FreeNumber& n) { return n.percent; }) &&
+      std::any_of(inputs.begin(), inputs.end(), [](const InputSpec* i) { return takes_percentage(*i); });
+  place_alike_runs(r, numbers, inputs, percentages);
   std::vector<WordSet> words;
-  for (const InputSpec* input : inputs) words.push_back(input_word_set(*input));
+  for (const InputSpec* input : inputs) words.push_back(number_input_words(r, *input));
   ScoreMatrix scores;
   for (const FreeNumber& n : numbers) {
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size(); ++k) {
-      if (compatible(r, n, *inputs[k])) row[k] = context_match_score(n.context, words[k], r.index.idf);
+      if (compatible(r, n, *inputs[k], percentages)) row[k] = context_match_score(n.context, words[k], r.index.idf);
     }
     scores.push_back(std::move(row));
   }

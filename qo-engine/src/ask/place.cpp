@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ask/procreader.h"
+#include "qo/base/text.h"
 
 namespace qo {
 
@@ -48,9 +49,12 @@ void assign_number(ProcedureRead& r, const InputSpec& input, size_t i) {
     place_assigned(r, input, i, r.tokens[v].text + " " + unit->text);
     return;
   }
-  if (unit && !dim_is_dimensionless(unit->unit.dim)) {
+  if (unit && !dim_is_dimensionless(unit->unit.dim) && !unit_named_by_meaning(input, *unit)) {
     r.reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
     return;
+  }
+  if (unit && unit_named_by_meaning(input, *unit)) {
+    for (size_t k = v + 1; k <= v + unit->tokens && k < r.tokens.size(); ++k) r.used[k] = true;
   }
   const bool percent = v + 1 < r.tokens.size() && is_one_char(r.tokens[v + 1], '%');
   if (percent) r.used[v + 1] = true;
@@ -165,11 +169,67 @@ bool written_in(const std::vector<std::string>& phrase, const std::vector<std::s
   return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
 }
 
+// The values an input's meaning names by words: "compounding periods per
+// year (1 yearly, 4 quarterly, 12 monthly)" names yearly 1, quarterly 4 and
+// monthly 12; "which roots (2 = square roots)" names square 2.
+std::vector<std::pair<std::string, double>> named_values(const std::string& meaning) {
+  std::vector<Token> tokens = ask_tokenize(meaning);
+  std::vector<std::pair<std::string, double>> named;
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Number) continue;
+    const size_t w = i + 1 < tokens.size() && is_one_char(tokens[i + 1], '=') ? i + 2 : i + 1;
+    if (w >= tokens.size() || tokens[w].kind != TokenKind::Word) continue;
+    std::string word = ask_normalize_word(tokens[w].lower);
+    if (text_length(word) >= 3 && !is_search_stop_word(word)) named.emplace_back(std::move(word), tokens[i].value);
+  }
+  return named;
+}
+
+// The value one word of the question names for the input; a doubt and no
+// value when its words name two values.
+void place_named_value(ProcedureRead& r, const InputSpec& input) {
+  const std::vector<std::pair<std::string, double>> named = named_values(input.meaning);
+  std::optional<double> value;
+  size_t at = 0;
+  for (size_t i = 0; i < r.tokens.size() && !named.empty(); ++i) {
+    if (r.tokens[i].kind != TokenKind::Word || r.used[i]) continue;
+    const std::string word = ask_normalize_word(ask_remove_apostrophes(r.tokens[i].lower));
+    for (const auto& [name, v] : named) {
+      if (word != name) continue;
+      if (value && *value != v) {
+        r.reading.doubts.push_back("several values of " + input.symbol + " are written");
+        return;
+      }
+      value = v;
+      at = i;
+    }
+  }
+  if (!value) return;
+  r.used[at] = true;
+  if (input.type == "integer") {
+    r.placed.insert_or_assign(input.symbol, static_cast<int64_t>(*value));
+  } else {
+    r.placed.insert_or_assign(input.symbol, *value);
+  }
+}
+
+std::vector<const std::string*> written_choices(const InputSpec& input, const std::vector<std::string>& words) {
+  std::vector<const std::string*> written;
+  for (const std::string& choice : input.choices) {
+    if (written_in(symbol_words(choice), words)) written.push_back(&choice);
+  }
+  return written;
+}
+
 }  // namespace
+
+void place_named_values(ProcedureRead& r) {
+  for (const InputSpec* input : unplaced_inputs(r, is_number_input)) place_named_value(r, *input);
+}
 
 void place_assignments(ProcedureRead& r) {
   for (size_t i = 0; i + 2 < r.tokens.size(); ++i) {
-    if (r.tokens[i].kind != TokenKind::Word) continue;
+    if (r.tokens[i].kind != TokenKind::Word || r.used[i] || r.used[i + 2]) continue;
     if (!is_one_char(r.tokens[i + 1], '=') && !is_one_char(r.tokens[i + 1], ':')) continue;
     read_assignment(r, i);
   }
@@ -206,13 +266,19 @@ void place_lists(ProcedureRead& r) {
   place_lists_in_order(r, inputs);
 }
 
+// A value written in the asked clause of a question with a verb names what
+// is asked ("find the opposite side"), not what is given: when values are
+// written both there and before it, the one before it counts.
 void place_choices(ProcedureRead& r) {
   const std::vector<std::string> words = ask_question_words(r.tokens);
+  auto [start, end] = read_asked_clause(r.tokens);
+  const bool verb =
+      start < r.tokens.size() && r.tokens[start].kind == TokenKind::Word && is_question_verb(r.tokens[start].lower);
+  const std::vector<std::string> given = ask_question_words(r.tokens.first(verb ? start : 0));
   for (const InputSpec* input : unplaced_inputs(r, [](const InputSpec& i) { return i.type == "choice"; })) {
-    std::vector<const std::string*> written;
-    for (const std::string& choice : input->choices) {
-      if (written_in(symbol_words(choice), words)) written.push_back(&choice);
-    }
+    std::vector<const std::string*> written = written_choices(*input, words);
+    if (written.size() > 1 && verb && written_choices(*input, given).size() == 1)
+      written = written_choices(*input, given);
     if (written.size() == 1) r.placed.insert_or_assign(input->symbol, *written[0]);
     if (written.size() > 1) r.reading.doubts.push_back("several values of " + input->symbol + " are written");
   }

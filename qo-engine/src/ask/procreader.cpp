@@ -2,6 +2,7 @@
 // step on one working state. Nearly all of its judgement goes into doubts,
 // which keep a reading from being answered without changing its score; the
 // reader score measures only how well the asked words fit the asked output.
+#include <algorithm>
 #include <cmath>
 
 #include "ask/procreader.h"
@@ -51,6 +52,18 @@ bool fits_integer_input(double value) {
 
 bool is_one_char(const Token& token, char c) { return token.text.size() == 1 && token.text[0] == c; }
 
+bool unit_named_by_meaning(const InputSpec& input, const UnitSpan& unit) {
+  static constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
+      {"\u00b0", "degree"}, {"deg", "degree"},    {"degree", "degree"}, {"degrees", "degree"},
+      {"rad", "radian"},    {"radian", "radian"}, {"radians", "radian"}};
+  for (auto [text, word] : kUnitWords) {
+    if (unit.text != text) continue;
+    std::vector<std::string> words = index_words(input.meaning);
+    return std::find(words.begin(), words.end(), word) != words.end();
+  }
+  return false;
+}
+
 // The meaning's index words and the symbol's '_' parts as written, so that a
 // capital symbol such as A never equals a lower-case question word.
 WordSet meaning_and_symbol_words(const std::string& meaning, const std::string& symbol) {
@@ -65,12 +78,22 @@ WordSet output_word_set(const OutputSpec& output) { return meaning_and_symbol_wo
 
 Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure& procedure,
                        std::span<const Token> tokens) {
-  ProcedureRead r{index, pack, procedure, tokens, std::vector<bool>(tokens.size(), false), {}, {}, {}, {}, {}};
+  ProcedureRead r{index, pack, procedure, tokens, std::vector<bool>(tokens.size(), false), {}, {}, {}, false,
+                  false, {},   {},        {}};
   r.reading.key = procedure.key;
   for (const std::string& word : ask_question_words(tokens)) r.question_words.insert(ask_normalize_word(word));
+  if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_one_char(t, '%'); }))
+    r.question_words.insert("percent");
+  r.written = read_written_expressions(tokens);
+  place_expressions(r);
+  // What a written expression asks ("what is 3/4 + 1/2?") is the main result
+  // only of a procedure that reads that expression; a task ("solve ...",
+  // "round ...") is the main result of any.
+  r.main_result = asks_main_result(tokens) && (ask_task_verb(tokens) || r.reading.written > 0);
   place_assignments(r);
   find_stated_lists(r);
   place_lists(r);
+  place_named_values(r);
   place_numbers(r);
   place_choices(r);
   collect_inputs(r);

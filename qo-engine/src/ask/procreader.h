@@ -26,7 +26,10 @@ struct ProcedureRead {
   std::vector<bool> used;                              // per token: consumed by a step
   std::unordered_map<std::string, InputValue> placed;  // by input symbol
   std::vector<StatedList> lists;
-  WordSet question_words;  // normalised
+  std::vector<WrittenExpr> written;  // the expressions the question writes
+  bool main_result = false;          // the question asks for this procedure's main result
+  bool documented_ask = false;       // it asks with the nouns of the procedure's documented questions
+  WordSet question_words;            // normalised
   WordSet asked_words;
   Reading reading;
 };
@@ -41,11 +44,16 @@ bool word_is_significant(const AskIndex& index, const std::string& word);
 // range a double holds exactly, so that no value saturates on the way in.
 bool fits_integer_input(double value);
 bool is_one_char(const Token& token, char c);
+// Whether a pure-number input's meaning names the unit written after a
+// number: "the angle in degrees" takes "30°" and "30 degrees" as 30.
+bool unit_named_by_meaning(const InputSpec& input, const UnitSpan& unit);
 
 // The steps, in the order read_procedure runs them.
+void place_expressions(ProcedureRead& r);
 void place_assignments(ProcedureRead& r);
 void find_stated_lists(ProcedureRead& r);
 void place_lists(ProcedureRead& r);
+void place_named_values(ProcedureRead& r);
 void place_numbers(ProcedureRead& r);
 void place_choices(ProcedureRead& r);
 void note_optional_input(ProcedureRead& r, const InputSpec& input);

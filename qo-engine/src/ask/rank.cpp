@@ -18,7 +18,11 @@ bool same_target(const Pack& pack, const Reading& a, const Reading& b) {
   return words_b && *words_a == *words_b;
 }
 
+// Whether the reading places every value the question states.
+bool places_all(const Reading& r) { return r.needs.empty() && r.unread == 0; }
+
 bool is_rival(const Pack& pack, const Reading& best, const Reading& r) {
+  if (r.written != best.written) return false;
   if (best.score <= 1.2f * r.score) return true;
   return best.score <= r.score + r.score && same_target(pack, best, r);
 }
@@ -31,6 +35,8 @@ bool reading_complete(const Reading& reading) {
 
 void sort_readings(std::vector<Reading>& readings) {
   std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
+    if (places_all(a) != places_all(b)) return places_all(a);
+    if (a.written != b.written) return a.written > b.written;
     if (a.score != b.score) return a.score > b.score;
     return a.key < b.key;
   });

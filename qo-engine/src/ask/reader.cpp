@@ -6,9 +6,12 @@
 // candidate procedures are read. Never fails.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
+#include "ask/procreader.h"
 #include "ask/relation_reader.h"
 #include "qo/ask/reader.h"
 #include "qo/base/num.h"
@@ -124,21 +127,57 @@ std::vector<WordGroup> ask_query_words(std::span<const Token> tokens) {
   return groups;
 }
 
-// Reads at most 12 candidate procedures. A wording that the relation reader
-// remarked it cannot read makes every procedure reading incomplete too.
+// The procedures whose documented expressions the question writes alike.
+std::vector<std::string> shape_keys(const Question& q) {
+  std::vector<std::string> keys;
+  std::vector<WrittenExpr> written = read_written_expressions(q.tokens);
+  if (written.empty()) return keys;
+  const uint8_t operations = expr_operation_words(q.tokens, written);
+  for (const ExprShape& shape : q.index.shapes) {
+    if (std::find(keys.begin(), keys.end(), shape.key) != keys.end()) continue;
+    const Procedure* procedure = pack_find_procedure(q.pack.procedures, shape.key);
+    if (procedure && read_with_shape(shape, *procedure, q.tokens, written, operations)) keys.push_back(shape.key);
+  }
+  return keys;
+}
+
+float candidate_score(const Question& q, const std::vector<Candidate>& candidates, std::string_view key) {
+  for (const Candidate& c : candidates) {
+    if (q.index.entries[c.entry].key == key) return c.score;
+  }
+  return 0.0f;
+}
+
+void read_one(const Question& q, const Procedure& procedure, float score, const std::vector<std::string>& remarks,
+              std::vector<Reading>& readings) {
+  Reading reading = read_procedure(q.index, q.pack, procedure, q.tokens);
+  reading.score = score + reading.reader_score;
+  for (const std::string& remark : remarks) {
+    if (remark.starts_with("the wording")) reading.doubts.push_back(remark);
+  }
+  readings.push_back(std::move(reading));
+}
+
+// Reads at most 12 candidate procedures, and every procedure whose
+// documented expressions the question writes, whatever its words score. A
+// wording that the relation reader remarked it cannot read makes every
+// procedure reading incomplete too.
 void read_candidates(const Question& q, const std::vector<Candidate>& candidates,
-                     const std::vector<std::string>& remarks, std::vector<Reading>& readings) {
-  const float threshold = candidates.front().score * 0.3f;
+                     const std::vector<std::string>& shaped, const std::vector<std::string>& remarks,
+                     std::vector<Reading>& readings) {
+  std::vector<std::string> read;
+  const float threshold = candidates.empty() ? 0.0f : candidates.front().score * 0.3f;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (candidates[i].score < threshold) break;
     const Procedure* procedure = pack_find_procedure(q.pack.procedures, q.index.entries[candidates[i].entry].key);
     if (!procedure) continue;
-    Reading reading = read_procedure(q.index, q.pack, *procedure, q.tokens);
-    reading.score = candidates[i].score + reading.reader_score;
-    for (const std::string& remark : remarks) {
-      if (remark.starts_with("the wording")) reading.doubts.push_back(remark);
-    }
-    readings.push_back(std::move(reading));
+    read_one(q, *procedure, candidates[i].score, remarks, readings);
+    read.push_back(procedure->key);
+  }
+  for (const std::string& key : shaped) {
+    const Procedure* procedure = pack_find_procedure(q.pack.procedures, key);
+    if (!procedure || std::find(read.begin(), read.end(), key) != read.end()) continue;
+    read_one(q, *procedure, candidate_score(q, candidates, key), remarks, readings);
   }
 }
 
@@ -254,21 +293,71 @@ Json decide(const Question& q, const std::vector<Reading>& readings, const std::
                                            capability_label(q.pack, best.key).first + ": choose one.");
 }
 
-Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token> tokens) {
-  auto [start, end] = form_trim_filler(tokens);
-  const Question q{pack, index, tokens, tokens.subspan(start, end - start)};
-  std::vector<FormMatch> matches = match_forms(q);
-  if (!matches.empty()) return form_outcome(q, matches);
+// Whether the token is the digits of a thousands group: "000" in "6,020,000".
+bool thousands_group(const Token& t) {
+  return t.kind == TokenKind::Number && !t.space_before && t.text.size() == 3 &&
+         std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "15 percent" and "15 per cent" read as "15%": the word after a number is
+// its sign, not an operation the question asks about.
+std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
+  std::vector<Token> out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
+    const bool per_cent = t.lower == "per" && i + 1 < tokens.size() && tokens[i + 1].lower == "cent";
+    if (!after_number || (t.lower != "percent" && !per_cent)) {
+      out.push_back(t);
+      continue;
+    }
+    out.push_back({"%", "%", std::nan(""), t.space_before, TokenKind::Symbol});
+    if (per_cent) ++i;
+  }
+  return out;
+}
+
+// Numbers as a student writes them beside the documented questions:
+// "6,020,000" is one number and "8th" is 8.
+std::vector<Token> numbers_as_read(std::span<const Token> tokens) {
+  std::vector<Token> out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
+    if (after_number && is_one_char(t, ',') && !t.space_before && i + 1 < tokens.size() &&
+        thousands_group(tokens[i + 1]) && out.back().text.size() <= 3 && !out.back().text.starts_with('.')) {
+      out.back().text += tokens[i + 1].text;
+      out.back().lower = out.back().text;
+      out.back().value = out.back().value * 1000 + tokens[i + 1].value;
+      ++i;
+      continue;
+    }
+    if (after_number && !t.space_before && (t.lower == "st" || t.lower == "nd" || t.lower == "rd" || t.lower == "th"))
+      continue;
+    out.push_back(t);
+  }
+  return out;
+}
+
+Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token> written) {
+  auto [start, end] = form_trim_filler(written);
+  const Question documented{pack, index, written, written.subspan(start, end - start)};
+  std::vector<FormMatch> matches = match_forms(documented);
+  if (!matches.empty()) return form_outcome(documented, matches);
+  const std::vector<Token> tokens = numbers_as_read(written);
+  std::tie(start, end) = form_trim_filler(tokens);
+  const Question q{pack, index, tokens, std::span<const Token>(tokens).subspan(start, end - start)};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
-  if (candidates.empty()) {
+  const std::vector<std::string> shaped = shape_keys(q);
+  if (candidates.empty() && shaped.empty()) {
     return base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
                         "No capability of this model matches these words. Search the capabilities or use one of the "
                         "documented examples.");
   }
   RelationReadings relations;
-  if (!pack.relations.empty()) relations = read_with_terms(pack, index, tokens, candidates);
+  if (!pack.relations.empty() && !candidates.empty()) relations = read_with_terms(pack, index, tokens, candidates);
   std::vector<Reading> readings = std::move(relations.readings);
-  read_candidates(q, candidates, relations.remarks, readings);
+  read_candidates(q, candidates, shaped, relations.remarks, readings);
   sort_readings(readings);
   add_negation_doubt(tokens, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
@@ -291,7 +380,7 @@ Json read_question(const std::shared_ptr<const Pack>& pack, std::string_view que
     return base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
                         "Type a question, e.g. one of the documented examples.");
   std::shared_ptr<const AskIndex> index = ask_index_get(pack);
-  return read_tokens(*pack, *index, tokens);
+  return read_tokens(*pack, *index, percent_words_as_signs(tokens));
 }
 
 }  // namespace qo

@@ -1,6 +1,8 @@
 // The asked quantity of a procedure reading: the target output, the reader
 // score, and the tests of the asked words against the procedure. Each failed
 // test adds one doubt; none changes the score.
+#include <algorithm>
+
 #include "ask/procreader.h"
 #include "qo/base/text.h"
 
@@ -19,7 +21,9 @@ std::optional<std::string> first_unsaid_part(std::span<const std::string> words,
   for (const std::string& word : words) {
     for (std::string_view part : ask_split_dashes(word)) {
       std::string v = ask_normalize_word(part);
-      if (text_length(v) >= 3 && !is_plain_word(v) && !question_words.contains(v)) return v;
+      if (text_length(v) >= 3 && !is_plain_word(v) && !word_set_find_stem(question_words, v) &&
+          !question_words.contains(ask_other_spelling(v)))
+        return v;
     }
   }
   return std::nullopt;
@@ -40,20 +44,29 @@ size_t score_target(ProcedureRead& r) {
   return c;
 }
 
-void check_input_instead(ProcedureRead& r, size_t c) {
+// The asked head words alone: the words of the phrase that qualifies them
+// ("for continuous growth constant 0.02") name what is given.
+void check_input_instead(ProcedureRead& r, size_t c, const std::vector<std::string>& head) {
   if (!r.reading.target) return;
+  WordSet asked;
+  for (const std::string& w : head) asked_word_insert(asked, w);
   for (const InputSpec& input : r.procedure.inputs) {
-    if (word_set_overlap(input_word_set(input), r.asked_words) > c) {
+    if (word_set_overlap(input_word_set(input), asked) > c) {
       r.reading.doubts.push_back("the asked quantity is the input " + input.symbol);
       return;
     }
   }
 }
 
+// The procedure's words: its name, topic and keywords, the words of its
+// documented questions ("How far is (0, 0) from (5, 12)?"), and the target
+// output's words.
 WordSet procedure_words(const ProcedureRead& r) {
   WordSet p = word_set_from(index_words(r.procedure.name));
   word_set_extend(p, index_words(r.procedure.topic));
   for (const std::string& keyword : r.procedure.keywords) word_set_extend(p, index_words(keyword));
+  for (const std::string& text : r.procedure.templates) word_set_extend(p, index_words(text));
+  for (const std::string& text : r.procedure.questions) word_set_extend(p, index_words(text));
   if (!r.reading.target) return p;
   if (const OutputSpec* output = procedure_output(r.procedure, *r.reading.target)) {
     word_set_extend(p, index_words(output->meaning));
@@ -61,6 +74,13 @@ WordSet procedure_words(const ProcedureRead& r) {
     p.insert(ask_normalize_word(*r.reading.target));
   }
   return p;
+}
+
+// Whether a symbol the question asks for is one of the procedure's outputs
+// ("find r and theta" of a conversion to polar coordinates).
+bool names_an_output(const Procedure& procedure, const std::string& symbol) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const OutputSpec& o) { return text_lower(o.symbol) == symbol; });
 }
 
 bool hyphen_parts_pass(const std::string& head, const WordSet& p) {
@@ -77,11 +97,12 @@ void check_head_words(ProcedureRead& r, const std::vector<std::string>& head) {
   for (const std::string& h : head) {
     std::string v = ask_normalize_word(h);
     if (is_plain_word(v)) continue;
+    if (text_length(v) < 3 && names_an_output(r.procedure, v)) continue;
     if (text_length(v) < 3) {
       r.reading.doubts.push_back("the asked quantity is written as the symbol '" + v + "'");
       return;
     }
-    if (p.contains(v) || hyphen_parts_pass(h, p)) continue;
+    if (p.contains(v) || hyphen_parts_pass(h, p) || p.contains(ask_other_spelling(v))) continue;
     r.reading.doubts.push_back("the asked '" + v + "' is not a word of this capability");
     return;
   }
@@ -112,9 +133,81 @@ void check_qualifier_words(ProcedureRead& r, const std::vector<std::string>& qua
   }
 }
 
+// Words written only inside the expressions the question writes ("x²" in
+// "the radius of the circle x² + y² = 9") are no asked words.
+void drop_written_words(const ProcedureRead& r, std::vector<std::string>& words) {
+  std::erase_if(words, [&](const std::string& w) {
+    bool inside = false;
+    for (size_t i = 0; i < r.tokens.size(); ++i) {
+      if (r.tokens[i].kind != TokenKind::Word || ask_remove_apostrophes(r.tokens[i].lower) != w) continue;
+      if (!r.used[i]) return false;
+      inside = true;
+    }
+    return inside;
+  });
+}
+
+// Whether an asked noun is written in the plural ("the roots"): the
+// question then asks for every output the noun names.
+bool asks_plural(std::span<const Token> tokens) {
+  for (const std::string& w : read_asked_words(tokens)) {
+    if (w.ends_with("s") && ask_normalize_word(w) != w && !is_plain_word(ask_normalize_word(w))) return true;
+  }
+  return false;
+}
+
+// The words of the target's meaning the question must say: the words before
+// its noun ("smaller" in "the smaller boundary point") and the words of the
+// phrase that qualifies it ("inverse" in "intercept of the inverse"). A noun
+// asked in the plural ("the roots") asks for every output it names, so the
+// words that tell those outputs apart ("first", "second") need not be said;
+// the words they share ("rational") still must.
+std::vector<std::string> telling_words(const Procedure& procedure, const OutputSpec& output, bool plural,
+                                       const std::string& noun) {
+  std::vector<Token> tokens = ask_tokenize(output.meaning);
+  ContentWords words = read_content_words(tokens, 0, tokens.size());
+  // The meaning's noun is the asked one where it stands ("the vertical
+  // asymptote x = -d/c"), else its last head word.
+  auto at = std::find_if(words.head.begin(), words.head.end(),
+                         [&](const std::string& w) { return ask_normalize_word(w) == noun; });
+  if (at != words.head.end()) words.head.erase(at + 1, words.head.end());
+  std::vector<std::string> telling;
+  for (size_t i = 0; i + 1 < words.head.size(); ++i) {
+    const bool shared = std::all_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const OutputSpec& other) {
+      std::vector<std::string> head = text_head_words(other.meaning);
+      const bool same_noun = !head.empty() && ask_normalize_word(head.back()) == ask_normalize_word(words.head.back());
+      return !same_noun || std::find(head.begin(), head.end(), words.head[i]) != head.end();
+    });
+    if (!plural || shared) telling.push_back(words.head[i]);
+  }
+  telling.insert(telling.end(), words.qualifiers.begin(), words.qualifiers.end());
+  return telling;
+}
+
+// Whether the question asks with the nouns of one of the procedure's own
+// documented questions ("the population" for continuous growth), all of them.
+bool asks_documented_result(const ProcedureRead& r) {
+  auto documented = r.index.documented_asked.find(r.procedure.key);
+  if (documented == r.index.documented_asked.end()) return false;
+  const std::string phrase = ask_asked_phrase(read_asked_words(r.tokens));
+  return !phrase.empty() && documented->second.contains(phrase);
+}
+
 }  // namespace
 
+// A question that asks for the main result reads the primary output; one
+// that names a result in the singular must say what tells it from the other
+// outputs its noun names.
 void read_target(ProcedureRead& r) {
+  if (r.main_result && procedure_output(r.procedure, r.procedure.primary)) {
+    r.reading.target = r.procedure.primary;
+    return;
+  }
+  if (asks_documented_result(r) && procedure_output(r.procedure, r.procedure.primary)) {
+    r.reading.target = r.procedure.primary;
+    r.documented_ask = true;
+    return;
+  }
   r.reading.target = read_asked_output(r.procedure, r.tokens);
   if (!r.reading.target) {
     r.reading.doubts.push_back("the question does not name a result this capability gives");
@@ -122,9 +215,10 @@ void read_target(ProcedureRead& r) {
   }
   const OutputSpec* output = procedure_output(r.procedure, *r.reading.target);
   if (!output) return;
-  std::vector<std::string> head = text_head_words(output->meaning);
-  if (head.size() < 2) return;
-  if (auto part = first_unsaid_part(std::span(head).first(head.size() - 1), r.question_words)) {
+  const std::vector<std::string> asked = read_asked_words(r.tokens);
+  const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());
+  if (auto part =
+          first_unsaid_part(telling_words(r.procedure, *output, asks_plural(r.tokens), noun), r.question_words)) {
     r.reading.doubts.push_back("the result is the '" + *part + "' one, which the question does not say");
   }
 }
@@ -135,10 +229,16 @@ void check_asked_words(ProcedureRead& r) {
       start < r.tokens.size() && r.tokens[start].kind == TokenKind::Word && is_question_verb(r.tokens[start].lower);
   ContentWords asked;
   if (!read_asked_words(r.tokens).empty()) asked = read_content_words(r.tokens, start + (verb ? 1 : 0), end);
+  if (r.main_result || r.documented_ask) {
+    score_target(r);
+    return;
+  }
+  drop_written_words(r, asked.head);
+  drop_written_words(r, asked.qualifiers);
   if (asked.head.empty()) r.reading.doubts.push_back("the question does not say which quantity it asks for");
   for (const std::string& w : asked.head) asked_word_insert(r.asked_words, w);
   for (const std::string& w : asked.qualifiers) asked_word_insert(r.asked_words, w);
-  check_input_instead(r, score_target(r));
+  check_input_instead(r, score_target(r), asked.head);
   check_head_words(r, asked.head);
   check_qualifier_words(r, asked.qualifiers);
 }

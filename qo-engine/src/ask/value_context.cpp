@@ -35,18 +35,32 @@ Step classify(const Token& t) {
   return Step::Word;
 }
 
-float row_rival(const std::vector<float>& row, size_t except) {
+// The pair accepted for each row and each column, with its score.
+struct Taken {
+  std::vector<float> row;     // NaN while the row is in no pair
+  std::vector<float> column;  // likewise for columns
+};
+
+// A score that another pair already took by the margin rivals no more: once
+// "a hypotenuse of 10" has taken the hypotenuse, the 6 of "a leg of 6" is no
+// longer also read against it.
+bool taken_clearly(float pair_score, float margin, float score) {
+  return !std::isnan(pair_score) && pair_score >= margin * score;
+}
+
+float row_rival(const std::vector<float>& row, size_t except, const Taken& taken, float margin) {
   float best = 0.0f;
   for (size_t c = 0; c < row.size(); ++c) {
-    if (c != except && row[c] > best) best = row[c];
+    if (c != except && row[c] > best && !taken_clearly(taken.column[c], margin, row[c])) best = row[c];
   }
   return best;
 }
 
-float column_rival(const ScoreMatrix& scores, size_t column, size_t except) {
+float column_rival(const ScoreMatrix& scores, size_t column, size_t except, const Taken& taken, float margin) {
   float best = 0.0f;
   for (size_t r = 0; r < scores.size(); ++r) {
-    if (r != except && scores[r][column] > best) best = scores[r][column];
+    const float s = scores[r][column];
+    if (r != except && s > best && !taken_clearly(taken.row[r], margin, s)) best = s;
   }
   return best;
 }
@@ -79,10 +93,12 @@ float context_match_score(const std::vector<ContextWord>& context, const WordSet
   float total = 0.0f;
   WordSet seen;
   for (const ContextWord& c : context) {
-    if (!words.contains(c.word) || word_set_insert(seen, c.word)) continue;
+    const std::string* word = word_set_find_stem(words, c.word);
+    if (!word || word_set_insert(seen, c.word)) continue;
     float factor = 1.0f;
-    if (auto it = idf.find(c.word); it != idf.end())
-      factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
+    auto it = idf.find(c.word);
+    if (it == idf.end()) it = idf.find(*word);
+    if (it != idf.end()) factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
     total += factor * c.weight;
   }
   return total;
@@ -92,8 +108,12 @@ Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
   const size_t rows = scores.size();
   const size_t columns = rows ? scores[0].size() : 0;
   std::vector<bool> row_done(rows, false), column_done(columns, false);
+  Taken taken{std::vector<float>(rows, std::nanf("")), std::vector<float>(columns, std::nanf(""))};
   Assignment result;
-  for (size_t round = 0; round < rows + columns && columns > 0; ++round) {
+  // Each pair accepted reopens what its rivals closed; every round closes or
+  // pairs one more row or column, so this many rounds always suffice.
+  const size_t rounds = (rows + columns) * (std::min(rows, columns) + 1);
+  for (size_t round = 0; round < rounds && columns > 0; ++round) {
     float s = 0.0f;
     size_t pr = rows, pc = columns;
     for (size_t r = 0; r < rows; ++r) {
@@ -106,17 +126,18 @@ Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
       }
     }
     if (pr == rows) break;
-    if (margin * row_rival(scores[pr], pc) > s) {
+    if (margin * row_rival(scores[pr], pc, taken, margin) > s) {
       row_done[pr] = true;
       continue;
     }
-    if (margin * column_rival(scores, pc, pr) > s) {
+    if (margin * column_rival(scores, pc, pr, taken, margin) > s) {
       column_done[pc] = true;
       continue;
     }
     result.pairs.emplace_back(pr, pc);
-    row_done[pr] = true;
-    column_done[pc] = true;
+    taken.row[pr] = taken.column[pc] = s;
+    for (size_t r = 0; r < rows; ++r) row_done[r] = !std::isnan(taken.row[r]);
+    for (size_t c = 0; c < columns; ++c) column_done[c] = !std::isnan(taken.column[c]);
   }
   std::vector<bool> row_paired(rows, false), column_paired(columns, false);
   for (auto [r, c] : result.pairs) {

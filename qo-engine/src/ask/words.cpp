@@ -22,11 +22,13 @@ constexpr std::array<std::string_view, 14> kQuestionVerbs = {"how",      "what",
                                                              "state",    "obtain",   "compute",   "express",  "predict",
                                                              "estimate", "evaluate", "calculate", "determine"};
 
-constexpr std::array<std::string_view, 29> kLeadingSkipWords = {
-    "a",        "is",        "an",        "be",          "are",          "was",    "the",    "its",
-    "new",      "were",      "this",      "that",        "will",         "much",   "many",   "their",
-    "these",    "would",     "value",     "exact",       "total",        "values", "needed", "required",
-    "expected", "resulting", "numerical", "approximate", "corresponding"};
+// "all", "both" and "every" count the asked quantities ("find all the
+// roots"), as "many" does: they are passed over too.
+constexpr std::array<std::string_view, 32> kLeadingSkipWords = {
+    "a",        "is",        "an",        "be",          "are",           "was",    "the",    "its",
+    "new",      "were",      "this",      "that",        "will",          "much",   "many",   "their",
+    "these",    "would",     "value",     "exact",       "total",         "values", "needed", "required",
+    "expected", "resulting", "numerical", "approximate", "corresponding", "all",    "both",   "every"};
 
 constexpr std::array<std::string_view, 5> kQualifierOpeners = {"of", "in", "for", "about", "around"};
 
@@ -51,6 +53,13 @@ constexpr std::array<std::string_view, 30> kOperationWords = {
     "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
     "percent", "percentage", "fraction", "proportion",  "total",      "combined"};
 
+// Verbs that set a task on what the question writes ("solve 2x + 3 = 11",
+// "factor x^2 - 9"): like a question verb they open the asked clause.
+constexpr std::array<std::string_view, 24> kTaskVerbs = {
+    "solve", "factor",   "factorise", "factorize", "expand", "simplify", "divide", "multiply",
+    "add",   "subtract", "decompose", "convert",   "write",  "rewrite",  "round",  "combine",
+    "foil",  "raise",    "invert",    "put",       "change", "complete", "reduce", "integrate"};
+
 // Phase 2 of read_content_words: the words after an opener such as "of".
 void read_qualifiers(std::span<const Token> tokens, size_t opener, size_t end, ContentWords& out) {
   for (size_t k = opener + 1; k < end && out.qualifiers.size() <= 5; ++k) {
@@ -65,6 +74,7 @@ void read_qualifiers(std::span<const Token> tokens, size_t opener, size_t end, C
 }  // namespace
 
 bool is_question_verb(std::string_view word) { return in_table(kQuestionVerbs, word); }
+bool is_task_verb(std::string_view word) { return in_table(kTaskVerbs, word); }
 bool is_data_noun(std::string_view word) { return in_table(kDataNouns, word); }
 bool is_operation_word(std::string_view word) { return in_table(kOperationWords, word); }
 
@@ -108,6 +118,43 @@ ContentWords read_content_words(std::span<const Token> tokens, size_t from, size
 std::vector<std::string> text_head_words(std::string_view text) {
   std::vector<Token> tokens = ask_tokenize(text);
   return read_content_words(tokens, 0, tokens.size()).head;
+}
+
+// The word without one ending of those that make a verb or an adverb of
+// it: "compounded" and "compounding" are "compound", "continuously"
+// "continuous". What is left keeps at least 4 characters.
+std::string_view word_stem(std::string_view word) {
+  for (std::string_view ending : {"ing", "ed", "ly"}) {
+    if (word.size() >= ending.size() + 4 && word.ends_with(ending)) return word.substr(0, word.size() - ending.size());
+  }
+  return word;
+}
+
+bool same_word_stem(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  std::string_view x = word_stem(a), y = word_stem(b);
+  if (x == y && x.size() >= 4) return true;
+  std::string_view shorter = x.size() < y.size() ? x : y;
+  std::string_view longer = x.size() < y.size() ? y : x;
+  return shorter.size() >= 5 && longer.size() <= shorter.size() + 3 && longer.starts_with(shorter);
+}
+
+const std::string* word_set_find_stem(const WordSet& set, const std::string& word) {
+  if (auto it = set.find(word); it != set.end()) return &*it;
+  for (const std::string& w : set) {
+    if (same_word_stem(w, word)) return &w;
+  }
+  return nullptr;
+}
+
+std::string ask_other_spelling(std::string_view word) {
+  static constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
+      {"center", "centre"}, {"meter", "metre"}, {"liter", "litre"}, {"fiber", "fibre"}};
+  for (auto [us, uk] : kSpellings) {
+    if (word == us) return std::string(uk);
+    if (word == uk) return std::string(us);
+  }
+  return std::string(word);
 }
 
 WordSet word_set_from(std::vector<std::string> words) {

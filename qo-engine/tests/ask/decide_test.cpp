@@ -57,17 +57,36 @@ TEST(AskDecision, CompleteReadingsThatRivalAreNotAnswered) {
             R"(choose one."})");
 }
 
-TEST(AskDecision, AnIncompleteReadingFarAheadIsOfferedBesideTheCompleteOne) {
+// A reading that cannot place every value the question states ranks below
+// one that can, whatever its words score: the tile's grout is not stated.
+TEST(AskDecision, AReadingThatPlacesEveryValueRanksAboveOneThatCannot) {
   auto pack =
       make_pack(kSquare + "," +
                 square_procedure("tile_area", "Area of a square ceramic floor tile",
                                  R"(, {"symbol": "u", "kind": "number", "type": "number", "meaning": "tile grout"})"));
   EXPECT_EQ(ask(pack, "A ceramic floor tile is square with side 3. What is its area?"),
-            R"({"capability":"tile_area","name":"Area of a square ceramic floor tile","kind":"procedure","inputs":{},)"
-            R"("target":"A","request":{"key":"tile_area","inputs":{},"target":null},"reading":"reader",)"
-            R"("alternatives":[{"capability":"square_area","name":"Area of a square"}],"outcome":"AMBIGUOUS",)"
-            R"("needs":["s","u"],"message":"This could be Area of a square ceramic floor tile or Area of a square: )"
-            R"(choose one."})");
+            R"({"capability":"square_area","name":"Area of a square","kind":"procedure","inputs":{"s":3.0},)"
+            R"("target":"A","request":{"key":"square_area","inputs":{"s":3.0},"target":null},"reading":"reader",)"
+            R"("outcome":"SOLVED","message":"Area of a square.","answer":{"outcome":"SOLVED","message":"",)"
+            R"("value":9.0,"unit":"","solved_for":"A","si":[["s",3.0]],"values":[["A",9.0,""]],"target":"A",)"
+            R"("phrase":"the area","name":"Area of a square"}})");
+}
+
+// Both place the side; the tile's reading doubts the "tiled" area the
+// question does not ask for but is far ahead on its words, so neither is
+// answered.
+TEST(AskDecision, AnIncompleteReadingFarAheadIsOfferedBesideTheCompleteOne) {
+  const std::string tile = R"({"key": "tile_area", "name": "Area of a square ceramic floor tile", "primary": "A",
+   "topic": "geometry", "inputs": [{"symbol": "s", "kind": "number", "type": "number", "meaning": "side of the tile"}],
+   "outputs": [{"symbol": "A", "kind": "number", "meaning": "the tiled area", "expr": {"*": [{"s": "s"}, {"s": "s"}]}}],
+   "equations": [{"lhs": {"s": "A"}, "rhs": {"*": [{"s": "s"}, {"s": "s"}]}}]})";
+  auto pack = make_pack(kSquare + "," + tile);
+  EXPECT_EQ(ask(pack, "A ceramic floor tile is square with side 3. What is its area?"),
+            R"({"capability":"tile_area","name":"Area of a square ceramic floor tile","kind":"procedure",)"
+            R"("inputs":{"s":3.0},"target":"A","request":{"key":"tile_area","inputs":{"s":3.0},"target":null},)"
+            R"("reading":"reader","alternatives":[{"capability":"square_area","name":"Area of a square"}],)"
+            R"("outcome":"AMBIGUOUS","needs":[],"message":"This could be Area of a square ceramic floor tile or )"
+            R"(Area of a square: choose one."})");
 }
 
 TEST(AskDecision, CandidatesThatNoProcedureReadsAreOutOfScope) {

@@ -8,8 +8,9 @@
 // answered is a goal, not a condition: the test prints the tally by topic.
 //
 // question_set_documented.tsv holds the outcome of every documented question,
-// every check question and the worked examples of the reader's rules; each
-// must still give it.
+// every check question and the worked examples of the reader's rules before
+// the reader read written expressions, and, where a line now reads otherwise,
+// the outcome it gives now; each must give the last outcome of its line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,14 +179,14 @@ TEST(QuestionSet, NoAnswerDiffersFromItsExpectationAndUncoveredQuestionsAreRefus
 
 TEST(QuestionSet, DocumentedQuestionsGiveTheirOutcomeStill) {
   for (const auto& row : table_rows(QO_RESOURCE(question_set_documented))) {
-    ASSERT_EQ(row.size(), 2u);
+    ASSERT_TRUE(row.size() == 2 || row.size() == 3) << row[0];
     const qo::Json outcome = qo::read_question(model_pack(), row[0]);
     qo::Json kept = qo::Json::object();
     for (std::string_view member : {"outcome", "capability", "inputs"}) {
       const qo::Json* value = outcome.find(member);
       kept.set(std::string(member), value ? *value : qo::Json());
     }
-    EXPECT_EQ(qo::json_write(kept), row[1]) << row[0];
+    EXPECT_EQ(qo::json_write(kept), row.back()) << row[0];
   }
 }
 

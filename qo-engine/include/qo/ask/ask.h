@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "qo/ask/expression.h"
 #include "qo/ask/tokens.h"
 #include "qo/base/json.h"
 #include "qo/pack/request.h"
@@ -174,6 +175,15 @@ struct AskIndex {
   // Per word, the entries holding it with the heaviest field weight that
   // holds it there, in entry order: the search's inverted lists.
   std::unordered_map<std::string, std::vector<std::pair<uint32_t, float>>> postings;
+  // The shapes of the documented questions' written expressions.
+  std::vector<ExprShape> shapes;
+  // Per "key/symbol" of an input, the words nearest its value in the
+  // documented questions ("population" in "a population of 500").
+  std::unordered_map<std::string, WordSet> documented_context;
+  // Per procedure key, the nouns each of its documented questions asks for
+  // ("the population after 10 years"), sorted and joined by spaces: each
+  // asks for the procedure's main result.
+  std::unordered_map<std::string, WordSet> documented_asked;
 
   float idf_of(const std::string& word) const;
 };

@@ -26,6 +26,8 @@ namespace qo {
 // ---- Word tables and content words ----
 
 bool is_question_verb(std::string_view word);
+bool is_task_verb(std::string_view word);
+
 bool is_data_noun(std::string_view word);
 bool is_operation_word(std::string_view word);
 
@@ -41,6 +43,15 @@ ContentWords read_content_words(std::span<const Token> tokens, size_t from, size
 std::vector<std::string> text_head_words(std::string_view text);
 
 WordSet word_set_from(std::vector<std::string> words);
+// The other spelling of a word spelt two ways ("center" and "centre"), or
+// the word itself.
+std::string ask_other_spelling(std::string_view word);
+// Whether two words are one word with another ending: "invest" and
+// "invested", "continuous" and "continuously", "decrease" and "decreased"
+// (the shorter of at least 5 characters, at most 3 more in the longer).
+bool same_word_stem(std::string_view a, std::string_view b);
+// The word of the set that is `word`, or has its stem; none when none is.
+const std::string* word_set_find_stem(const WordSet& set, const std::string& word);
 size_t word_set_overlap(const WordSet& a, const WordSet& b);
 // The words of an identifier-like text: "angle_deg" gives angle, deg.
 std::vector<std::string> symbol_words(std::string_view text);
@@ -55,6 +66,17 @@ std::vector<std::string> ask_symbol_parts(std::string_view symbol);
 // From the last question verb (or the start) to the first ".?!;" after it.
 std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens);
 std::vector<std::string> read_asked_words(std::span<const Token> tokens);
+// The position of the task verb the question opens with ("solve 2x + 3 =
+// 11", "how do I factor x^2 - 9"), or none.
+std::optional<size_t> ask_task_verb(std::span<const Token> tokens);
+// The nouns of asked words, normalised, without stop words and data nouns,
+// sorted and joined by spaces: "the rational roots" gives "rational root".
+std::string ask_asked_phrase(const std::vector<std::string>& asked);
+// Whether the question asks for its capability's main result rather than a
+// quantity it names: a task ("solve 2x + 3 = 11", "factor x^2 - 9"), a
+// question verb with no asked noun ("what is 2/3 + 1/4?"), or expressions
+// alone ("(4 + 3i) + (2 - 5i)").
+bool asks_main_result(std::span<const Token> tokens);
 // The first output of the procedure whose symbol is `symbol`, or none.
 const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol);
 // The symbol of the output that the question asks for, when one is singled out.
@@ -92,6 +114,12 @@ struct Reading {
   size_t unread = 0;
   float score = 0;
   float reader_score = 0;
+  // How the values were read: 3 or more from a written expression shaped as
+  // a documented one, each number in its place (3 and the number of numbers
+  // the shape fixes: "x^2 + bx + c" says more than "ax^2 + bx + c"); 2 from
+  // one read whole (a text, a value); 1 from one rewritten to a documented
+  // shape ("P" as "P = 0"); 0 from the words around the numbers.
+  uint8_t written = 0;
 };
 
 bool reading_complete(const Reading& reading);

@@ -1,0 +1,162 @@
+// Expressions written in a question ("2x+3=11", "|3x - 2| < 10",
+// "(x + 1)/(x - 2)", "log_2(x + 3) = 5", "(2, 3)") and the shapes of the
+// pack's documented questions that read them.
+//
+// A written expression is read into a normal form that does not depend on how
+// it is spaced or where its signs stand: "2x -4=6", "2x - 4 = 6" and
+// "-4 + 2x = 6" read alike, and a coefficient of 1 or a missing term reads as
+// the number it stands for. Parentheses, bars, roots, fractions and function
+// calls are kept as written, so that "(2 - 3i) + (4 + i)" is still two
+// numbers added. An expression shape is learned from the documented questions
+// of one capability that write their expressions alike: where each input's
+// value stands in the expression, confirmed by the documented questions that
+// change it, and which numbers are always the same. A shape reads a question
+// only when the question writes an expression of the same shape; every number
+// of it must then be either an input's value or the number the shape fixes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "qo/ask/tokens.h"
+#include "qo/base/json.h"
+#include "qo/pack/pack.h"
+#include "qo/pack/request.h"
+
+namespace qo {
+
+struct ExprSum;
+
+// One factor of a term: a power of a variable, or a structure around sums.
+struct ExprFactor {
+  enum class Kind : uint8_t {
+    Var,       // name and power: x^2
+    Constant,  // name "pi" or "e"
+    Degree,    // a degree sign or the word "degrees" after a number
+    Group,     // (sum)
+    Abs,       // |sum|
+    Root,      // sqrt(sum)
+    Func,      // name(sum): sin, cos, tan
+    Log,       // log base args[0] of args[1]
+    Power,     // args[0]^args[1], where the base is no lone variable
+    Recip,     // divided by args[0]
+    Call,      // name(args[0]): f(x), g(f(2)), f^-1(9)
+    Frac,      // args[0]/args[1], two numbers
+    List,      // (a, b), [a, b], <a, b>: the elements
+    Interval,  // [a, b) and the like; name holds the two brackets
+  };
+  Kind kind = Kind::Var;
+  std::string name;
+  int power = 1;
+  std::vector<ExprSum> args;
+};
+
+// coef times the factors; a term without factors is a number.
+struct ExprTerm {
+  double coef = 1.0;
+  std::vector<ExprFactor> factors;
+};
+
+// A sum of terms, and the tokens [begin, end) it was read from.
+struct ExprSum {
+  std::vector<ExprTerm> terms;
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+// One written expression: a sum, or a relation between sums ("=", "<",
+// "<=", ">", ">=", a chain such as 0 <= x < 360 included). A definition
+// "g(x) = ..." or "y = ..." keeps its right side alone, with the name of
+// what it defines ("f" for y).
+struct WrittenExpr {
+  std::vector<ExprSum> sides;
+  std::vector<std::string> relations;
+  std::string defines;
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+// The expressions written in the tokens, in order. Tokens marked in `skip`
+// (when it is not empty) are not read. A lone number, with or without a unit
+// or "%", is no expression: the readers of stated numbers take it.
+std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip = {});
+
+// left - right, like terms merged: a relation read as one side.
+ExprSum expr_difference(const ExprSum& left, const ExprSum& right);
+// Whether every factor of the term is a power of a variable.
+bool expr_is_monomial(const ExprTerm& term);
+// The value of a sum that holds no variable, or NaN.
+double expr_constant_value(const ExprSum& sum);
+// Whether a constant sum is written with pi.
+bool expr_uses_pi(const ExprSum& sum);
+
+// Where a shape finds one input's value.
+struct ExprLocator {
+  enum class Kind : uint8_t {
+    Number,        // the number at `slot`, times `scale`, or `scale` over it when `inverse`
+    Ratio,         // the number at `slot` over the number at `other`, times `scale`
+    Value,         // the value of the constant sum at `slot`, times `scale`
+    Text,          // the sum at `slot` as written
+    List,          // the list at `slot`, as a JSON array
+    Coefficients,  // the coefficients of the sum at `slot`, highest power first
+    Rows,          // one row per relation: its coefficients of x, y, z, then its right side
+    Name,          // the name at `slot`: a relation or a function
+  };
+  Kind kind = Kind::Number;
+  std::string slot;
+  std::string other;
+  double scale = 1.0;
+  bool inverse = false;
+};
+
+// The shape of one capability's documented expressions.
+struct ExprShape {
+  std::string key;
+  std::vector<WrittenExpr> pattern;                          // the expressions of one documented question
+  bool difference = false;                                   // a relation is read as its left side minus its right side
+  std::vector<std::pair<std::string, ExprLocator>> located;  // input symbol and where its value is
+  std::vector<NamedInput> fixed;                             // inputs that keep their documented value
+  std::vector<std::pair<std::string, double>> fixed_numbers;  // slot and the number it must hold
+  std::vector<std::vector<std::string>> tied;                 // slots that must hold equal numbers, whatever they are
+  std::vector<std::pair<std::string, std::string>> fixed_names;
+  std::vector<std::string> written;  // slots that must be written (never read as a missing 0)
+  std::vector<std::string> free;     // sums whose structure is free: the values of Text, Value and list locators
+  // Per free sum: "=" and the variables a text may use, or "#" and the kind of
+  // constant a value is written as ("#deg" with a degree sign, "#pi" with pi).
+  std::vector<std::string> free_kinds;
+  uint8_t operations = 0;          // the operation words of the documented questions, one bit per kind
+  bool operations_decide = false;  // whether they decide a fixed choice, so a question must use the same
+};
+
+// The shapes of the pack's documented questions, in procedure order.
+std::vector<ExprShape> learn_expression_shapes(const Pack& pack);
+
+// What a shape read from a question: the inputs, and the tokens of the
+// expressions it read.
+struct ExprReading {
+  std::vector<NamedInput> inputs;
+  std::vector<std::pair<size_t, size_t>> spans;
+  bool rewritten = false;  // read after writing "P" as "P = 0" (or back), or a matrix row by row
+  bool whole = false;      // the shape reads whole texts or values only, no number in its place
+  size_t fixed = 0;        // how many numbers the shape fixes: the more, the more it says of the question
+};
+
+// The reading of the written expressions by one shape, or none when the
+// question writes no expression of this shape. `operations` is the set of
+// operation words of the question (`expr_operation_words`).
+std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedure& procedure,
+                                           std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                                           uint8_t operations);
+// The bit of an operation word ("plus", "times", "divided"), or 0.
+uint8_t expr_operation_bit(std::string_view word);
+// One bit per kind of operation word in the tokens outside the expressions:
+// adding, subtracting, multiplying, dividing.
+uint8_t expr_operation_words(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+
+}  // namespace qo

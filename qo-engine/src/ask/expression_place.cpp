@@ -1,0 +1,50 @@
+// Placing what a question writes as expressions: the shapes of the
+// procedure's documented questions read the question's expressions, and
+// their inputs are placed before any other value. The tokens of the
+// expressions read are used: no later step reads their numbers again. Two
+// shapes that read the same question differently place nothing: the
+// question is then read two ways, and only a doubt is added.
+#include <algorithm>
+
+#include "ask/procreader.h"
+
+namespace qo {
+
+namespace {
+
+bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name || !ask_json_equal(ask_input_to_json(a[i].value), ask_input_to_json(b[i].value)))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void place_expressions(ProcedureRead& r) {
+  if (r.written.empty()) return;
+  const uint8_t operations = expr_operation_words(r.tokens, r.written);
+  std::optional<ExprReading> read;
+  for (const ExprShape& shape : r.index.shapes) {
+    if (shape.key != r.procedure.key) continue;
+    std::optional<ExprReading> reading = read_with_shape(shape, r.procedure, r.tokens, r.written, operations);
+    if (!reading) continue;
+    if (read && !same_inputs(read->inputs, reading->inputs)) {
+      r.reading.doubts.push_back("the written expressions can be read in more than one way");
+      return;
+    }
+    read = std::move(reading);
+  }
+  if (!read) return;
+  r.reading.written = read->rewritten ? 1
+                      : read->whole   ? 2
+                                      : static_cast<uint8_t>(3 + std::min<size_t>(read->fixed, 200));
+  for (NamedInput& input : read->inputs) r.placed.insert_or_assign(input.name, std::move(input.value));
+  for (auto [begin, end] : read->spans) {
+    for (size_t i = begin; i < end && i < r.used.size(); ++i) r.used[i] = true;
+  }
+}
+
+}  // namespace qo
