@@ -69,6 +69,30 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
   return read_content_words(tokens, 0, end).head;
 }
 
+std::optional<std::string> ask_operation_noun(std::span<const Token> tokens) {
+  auto [start, end] = read_asked_clause(tokens);
+  WordSet written;
+  for (const WrittenExpr& e : read_written_expressions(tokens)) {
+    if (e.end - e.begin < 2 || e.begin < start || e.begin >= end) continue;
+    for (size_t i = e.begin; i < e.end; ++i) {
+      if (tokens[i].kind == TokenKind::Word) written.insert(ask_remove_apostrophes(tokens[i].lower));
+    }
+    if (written.empty()) written.insert("");
+  }
+  const bool asks = start < tokens.size() && (is_asking_verb_token(tokens[start]) || ask_task_verb(tokens) == start);
+  const bool values = asks && std::any_of(tokens.begin() + start, tokens.begin() + end,
+                                          [](const Token& t) { return t.kind == TokenKind::Number; });
+  if (written.empty() && !values) return std::nullopt;
+  std::vector<std::string> head = read_asked_words(tokens);
+  std::erase_if(head, [&](const std::string& w) { return written.contains(w); });
+  if (head.empty()) return std::nullopt;
+  const std::string& noun = head.back();
+  if (text_length(noun) < 3 || !names_a_quantity(noun) || noun == "whats" ||
+      std::find(kStatementOpeners.begin(), kStatementOpeners.end(), noun) != kStatementOpeners.end())
+    return std::nullopt;
+  return noun;
+}
+
 std::string ask_asked_phrase(const std::vector<std::string>& asked) {
   std::vector<std::string> nouns;
   for (const std::string& word : asked) {

@@ -3,6 +3,7 @@
 // procedure never mentions, and the word that would tell it from a sibling
 // with the same inputs each keep the reading from being answered.
 #include <algorithm>
+#include <array>
 
 #include "ask/procreader.h"
 #include "qo/base/text.h"
@@ -88,6 +89,15 @@ bool telling_word_unmentioned(ProcedureRead& r, const SearchEntry& entry, const 
   return false;
 }
 
+// "many" in "how many radians", "long" in "how long is the hypotenuse":
+// the word asks how much of the quantity the question names, and names
+// none itself.
+bool asks_how_much(std::span<const Token> tokens, size_t i) {
+  static constexpr std::array<std::string_view, 6> kHowWords = {"many", "much", "long", "far", "big", "large"};
+  return i > 0 && tokens[i - 1].lower == "how" &&
+         std::find(kHowWords.begin(), kHowWords.end(), tokens[i].lower) != kHowWords.end();
+}
+
 std::vector<std::string> sibling_keys(const ProcedureRead& r) {
   std::vector<std::string> keys;
   InputSignature all = ask_input_signature(r.procedure.inputs, false);
@@ -122,7 +132,7 @@ void note_unmentioned_words(ProcedureRead& r) {
   auto [start, end] = read_asked_clause(r.tokens);
   for (size_t i = start; i < end; ++i) {
     const Token& t = r.tokens[i];
-    if (r.used[i]) continue;
+    if (r.used[i] || asks_how_much(r.tokens, i)) continue;
     if (t.kind == TokenKind::Word && telling_word_unmentioned(r, *entry, t)) return;
     if (t.kind == TokenKind::Symbol && !t.text.empty() &&
         std::string_view("/+*|").find(t.text) != std::string_view::npos) {
@@ -156,6 +166,7 @@ void note_sibling_words(ProcedureRead& r) {
       continue;
     r.reading.doubts.push_back("the question does not say '" + own[0] + "', which tells this capability from " +
                                sibling->name);
+    r.reading.told_from = key;
     return;
   }
 }

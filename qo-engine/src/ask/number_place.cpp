@@ -69,7 +69,7 @@ bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& in
   const QuantityKind* kind = dimensioned_kind(r.pack, input);
   const bool unit_fits = kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim)
                               : is_plain(n) || (n.unit && unit_named_by_meaning(input, *n.unit));
-  if (!unit_fits) return false;
+  if (!unit_fits || angle_unit_contradicts(input, n.unit ? n.unit->text : n.follower)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
   if (!n.follower.empty()) {
     const std::vector<std::string> per = per_words(input.meaning);

@@ -49,6 +49,10 @@ void assign_number(ProcedureRead& r, const InputSpec& input, size_t i) {
     place_assigned(r, input, i, r.tokens[v].text + " " + unit->text);
     return;
   }
+  if (unit && angle_unit_contradicts(input, unit->text)) {
+    r.reading.doubts.push_back(input.symbol + " is " + input.meaning + ", but " + unit->text + " is written after it");
+    return;
+  }
   if (unit && !dim_is_dimensionless(unit->unit.dim) && !unit_named_by_meaning(input, *unit)) {
     r.reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
     return;

@@ -52,16 +52,35 @@ bool fits_integer_input(double value) {
 
 bool is_one_char(const Token& token, char c) { return token.text.size() == 1 && token.text[0] == c; }
 
-bool unit_named_by_meaning(const InputSpec& input, const UnitSpan& unit) {
+namespace {
+
+// The angle unit a unit's text names, "degree" or "radian", or empty.
+std::string_view angle_unit_word(std::string_view text) {
   static constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
       {"\u00b0", "degree"}, {"deg", "degree"},    {"degree", "degree"}, {"degrees", "degree"},
       {"rad", "radian"},    {"radian", "radian"}, {"radians", "radian"}};
-  for (auto [text, word] : kUnitWords) {
-    if (unit.text != text) continue;
-    std::vector<std::string> words = index_words(input.meaning);
-    return std::find(words.begin(), words.end(), word) != words.end();
+  for (auto [unit, word] : kUnitWords) {
+    if (text == unit) return word;
   }
-  return false;
+  return {};
+}
+
+bool meaning_names(const InputSpec& input, std::string_view word) {
+  std::vector<std::string> words = index_words(input.meaning);
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+}  // namespace
+
+bool unit_named_by_meaning(const InputSpec& input, const UnitSpan& unit) {
+  std::string_view word = angle_unit_word(unit.text);
+  return !word.empty() && meaning_names(input, word);
+}
+
+bool angle_unit_contradicts(const InputSpec& input, std::string_view unit) {
+  std::string_view word = angle_unit_word(unit);
+  if (word.empty() || meaning_names(input, word)) return false;
+  return meaning_names(input, word == "degree" ? "radian" : "degree");
 }
 
 // The meaning's index words and the symbol's '_' parts as written, so that a

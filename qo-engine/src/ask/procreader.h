@@ -47,6 +47,9 @@ bool is_one_char(const Token& token, char c);
 // Whether a pure-number input's meaning names the unit written after a
 // number: "the angle in degrees" takes "30°" and "30 degrees" as 30.
 bool unit_named_by_meaning(const InputSpec& input, const UnitSpan& unit);
+// Whether the meaning names the other angle unit than the unit or word after
+// a number: "60 degrees" is no value of "the angle in radians".
+bool angle_unit_contradicts(const InputSpec& input, std::string_view unit);
 
 // The steps, in the order read_procedure runs them.
 void place_expressions(ProcedureRead& r);

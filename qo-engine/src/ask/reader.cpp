@@ -181,6 +181,43 @@ void read_candidates(const Question& q, const std::vector<Candidate>& candidates
   }
 }
 
+// Whether the reading is incomplete for a reason of its own: a value it
+// needs or cannot place, or a doubt other than the sibling it cannot tell
+// from.
+bool incomplete_of_its_own(const Reading& reading) {
+  const size_t sibling_doubts = reading.told_from.empty() ? 0 : 1;
+  return !reading.needs.empty() || reading.unread > 0 || reading.doubts.size() > sibling_doubts;
+}
+
+// A sibling whose own reading of the question fails is no reading the
+// question could mean: the question tells the two apart by what it states.
+// A sibling that was not among the candidates is read for this.
+void settle_sibling_doubts(const Question& q, std::vector<Reading>& readings) {
+  std::vector<Reading> siblings;
+  auto sibling_reading = [&](const std::string& key) -> const Reading* {
+    for (const std::vector<Reading>* list : {&readings, &siblings}) {
+      auto found = std::find_if(list->begin(), list->end(), [&](const Reading& r) { return r.key == key; });
+      if (found != list->end()) return &*found;
+    }
+    const Procedure* procedure = pack_find_procedure(q.pack.procedures, key);
+    if (!procedure) return nullptr;
+    siblings.push_back(read_procedure(q.index, q.pack, *procedure, q.tokens));
+    return &siblings.back();
+  };
+  std::vector<size_t> settled;
+  for (size_t i = 0; i < readings.size(); ++i) {
+    if (readings[i].told_from.empty()) continue;
+    const Reading* sibling = sibling_reading(readings[i].told_from);
+    if (sibling && incomplete_of_its_own(*sibling)) settled.push_back(i);
+  }
+  for (size_t i : settled) {
+    std::erase_if(readings[i].doubts, [](const std::string& d) {
+      return d.find(", which tells this capability from ") != std::string::npos;
+    });
+    readings[i].told_from.clear();
+  }
+}
+
 // A complete relation reading wins: the procedure readings are dropped.
 void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
   for (const Reading& reading : readings) {
@@ -317,9 +354,9 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
   return out;
 }
 
-// Numbers as a student writes them beside the documented questions:
-// "6,020,000" is one number and "8th" is 8.
-std::vector<Token> numbers_as_read(std::span<const Token> tokens) {
+// Numbers and words as a student writes them beside the documented
+// questions: "6,020,000" is one number, "8th" is 8 and "what's" is "what is".
+std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
   std::vector<Token> out;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
@@ -334,9 +371,34 @@ std::vector<Token> numbers_as_read(std::span<const Token> tokens) {
     }
     if (after_number && !t.space_before && (t.lower == "st" || t.lower == "nd" || t.lower == "rd" || t.lower == "th"))
       continue;
+    if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {
+      out.push_back({"what", t.text.substr(0, 4), std::nan(""), t.space_before, TokenKind::Word});
+      out.push_back({"is", "is", std::nan(""), 1, TokenKind::Word});
+      continue;
+    }
     out.push_back(t);
   }
   return out;
+}
+
+// Whether a capability of the model names the word, or a word the search
+// reads as it (a letter mistyped), outside the text of its method; a
+// hyphened word when one of its parts is named.
+bool model_knows_word(const AskIndex& index, const std::string& word) {
+  constexpr float kMethodWeight = 0.7f;
+  for (std::string_view part : ask_split_dashes(word)) {
+    const std::string v = ask_normalize_word(part);
+    for (const std::string& w : {v, ask_other_spelling(v)}) {
+      for (const WordVariant& variant : search_expand_word(index.vocabulary, w, false)) {
+        auto postings = index.postings.find(variant.word);
+        if (variant.weight < 0.65f || postings == index.postings.end()) continue;
+        for (const auto& [entry, weight] : postings->second) {
+          if (weight > kMethodWeight) return true;
+        }
+      }
+    }
+  }
+  return false;
 }
 
 Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token> written) {
@@ -344,7 +406,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   const Question documented{pack, index, written, written.subspan(start, end - start)};
   std::vector<FormMatch> matches = match_forms(documented);
   if (!matches.empty()) return form_outcome(documented, matches);
-  const std::vector<Token> tokens = numbers_as_read(written);
+  const std::vector<Token> tokens = tokens_as_read(written);
   std::tie(start, end) = form_trim_filler(tokens);
   const Question q{pack, index, tokens, std::span<const Token>(tokens).subspan(start, end - start)};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
@@ -354,10 +416,14 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
                         "No capability of this model matches these words. Search the capabilities or use one of the "
                         "documented examples.");
   }
+  if (auto noun = ask_operation_noun(tokens); noun && !model_knows_word(index, *noun)) {
+    return decide(q, {}, candidates, {"'" + *noun + "' is not an operation any capability of this model covers"});
+  }
   RelationReadings relations;
   if (!pack.relations.empty() && !candidates.empty()) relations = read_with_terms(pack, index, tokens, candidates);
   std::vector<Reading> readings = std::move(relations.readings);
   read_candidates(q, candidates, shaped, relations.remarks, readings);
+  settle_sibling_doubts(q, readings);
   sort_readings(readings);
   add_negation_doubt(tokens, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);

@@ -217,6 +217,8 @@ void read_target(ProcedureRead& r) {
   if (!output) return;
   const std::vector<std::string> asked = read_asked_words(r.tokens);
   const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());
+  // Asked by its own symbol ("find b"), the output is named outright.
+  if (!noun.empty() && ask_normalize_word(text_lower(*r.reading.target)) == noun) return;
   if (auto part =
           first_unsaid_part(telling_words(r.procedure, *output, asks_plural(r.tokens), noun), r.question_words)) {
     r.reading.doubts.push_back("the result is the '" + *part + "' one, which the question does not say");

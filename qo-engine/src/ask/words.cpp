@@ -55,10 +55,10 @@ constexpr std::array<std::string_view, 30> kOperationWords = {
 
 // Verbs that set a task on what the question writes ("solve 2x + 3 = 11",
 // "factor x^2 - 9"): like a question verb they open the asked clause.
-constexpr std::array<std::string_view, 24> kTaskVerbs = {
+constexpr std::array<std::string_view, 23> kTaskVerbs = {
     "solve", "factor",   "factorise", "factorize", "expand", "simplify", "divide", "multiply",
     "add",   "subtract", "decompose", "convert",   "write",  "rewrite",  "round",  "combine",
-    "foil",  "raise",    "invert",    "put",       "change", "complete", "reduce", "integrate"};
+    "foil",  "raise",    "invert",    "put",       "change", "complete", "reduce"};
 
 // Phase 2 of read_content_words: the words after an opener such as "of".
 void read_qualifiers(std::span<const Token> tokens, size_t opener, size_t end, ContentWords& out) {

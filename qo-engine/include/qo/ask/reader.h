@@ -71,6 +71,10 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens);
 std::optional<size_t> ask_task_verb(std::span<const Token> tokens);
 // The nouns of asked words, normalised, without stop words and data nouns,
 // sorted and joined by spaces: "the rational roots" gives "rational root".
+// The asked noun of a question that asks it of an expression it writes:
+// "derivative" in "what is the derivative of x^2", "integrate" in
+// "integrate 3x^2 dx"; none when the asked clause writes no expression.
+std::optional<std::string> ask_operation_noun(std::span<const Token> tokens);
 std::string ask_asked_phrase(const std::vector<std::string>& asked);
 // Whether the question asks for its capability's main result rather than a
 // quantity it names: a task ("solve 2x + 3 = 11", "factor x^2 - 9"), a
@@ -120,6 +124,9 @@ struct Reading {
   // one read whole (a text, a value); 1 from one rewritten to a documented
   // shape ("P" as "P = 0"); 0 from the words around the numbers.
   uint8_t written = 0;
+  // The sibling whose words the question does not tell from this
+  // capability's (a doubt names it), or empty.
+  std::string told_from{};
 };
 
 bool reading_complete(const Reading& reading);
