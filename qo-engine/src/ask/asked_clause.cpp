@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "ask/procreader.h"
 #include "qo/ask/reader.h"
 #include "qo/base/text.h"
 
@@ -25,6 +26,8 @@ bool is_clause_mark(const Token& token) {
 }
 
 bool is_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_question_verb(token.lower); }
+
+bool is_task_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_task_verb(token.lower); }
 
 // A word that names what is asked: not a stop word, a data noun, a task
 // verb nor an operation ("divided by").
@@ -60,8 +63,21 @@ std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
   return {start, end};
 }
 
+// "how long is the hypotenuse": the asked words follow "how", the measure
+// and the verb; none when the question asks otherwise.
+std::optional<size_t> after_how_measure(std::span<const Token> tokens, size_t start, size_t end) {
+  static constexpr std::array<std::string_view, 6> kMeasures = {"long", "far", "big", "large", "tall", "high"};
+  static constexpr std::array<std::string_view, 3> kLinks = {"is", "are", "was"};
+  if (start + 3 >= end || tokens[start].lower != "how") return std::nullopt;
+  if (std::find(kMeasures.begin(), kMeasures.end(), tokens[start + 1].lower) == kMeasures.end() ||
+      std::find(kLinks.begin(), kLinks.end(), tokens[start + 2].lower) == kLinks.end())
+    return std::nullopt;
+  return start + 3;
+}
+
 std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
   auto [start, end] = read_asked_clause(tokens);
+  if (auto after = after_how_measure(tokens, start, end)) return read_content_words(tokens, *after, end).head;
   if (start < tokens.size() && is_verb_token(tokens[start])) return read_content_words(tokens, start + 1, end).head;
   if (tokens.empty() || tokens[0].kind != TokenKind::Word) return {};
   if (std::find(kStatementOpeners.begin(), kStatementOpeners.end(), tokens[0].lower) != kStatementOpeners.end())
@@ -104,15 +120,24 @@ std::string ask_asked_phrase(const std::vector<std::string>& asked) {
   return join_texts(nouns, " ");
 }
 
-// The task verb the question opens with: its first word ("solve 2x + 3 =
-// 11"), or the first word after "how do I" or "how do you" ("how do I
-// factor x^2 - 9"); none when it opens otherwise.
+// The task verb that sets the question's task: its first word ("solve 2x + 3
+// = 11"), the first word after "how do I" or "how do you" ("how do I factor
+// x^2 - 9"), or else the first word of its last clause when no question verb
+// follows ("given A = 40°, B = 45° and a = 20, solve the triangle") or the
+// verb after "to" ("use the quadratic formula to solve ..."); none otherwise.
 std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
+  auto task_verb_at = [&](size_t i) { return i < tokens.size() && is_task_verb_token(tokens[i]); };
   size_t at = 0;
   if (tokens.size() > 3 && tokens[0].lower == "how" && tokens[1].lower == "do" &&
       (tokens[2].lower == "i" || tokens[2].lower == "you"))
     at = 3;
-  if (at < tokens.size() && tokens[at].kind == TokenKind::Word && is_task_verb(tokens[at].lower)) return at;
+  if (task_verb_at(at)) return at;
+  for (size_t i = tokens.size(); i-- > 1;) {
+    if (is_verb_token(tokens[i])) return std::nullopt;
+    const bool opens = is_clause_mark(tokens[i - 1]) || is_one_char(tokens[i - 1], ',') ||
+                       is_one_char(tokens[i - 1], ':') || tokens[i - 1].lower == "to";
+    if (opens && task_verb_at(i)) return i;
+  }
   return std::nullopt;
 }
 

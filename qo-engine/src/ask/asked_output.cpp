@@ -31,6 +31,14 @@ bool is_asked_noun(const std::string& word) { return !is_search_stop_word(word) 
 // its outputs say "centre").
 std::vector<std::string> asked_nouns(const Procedure& procedure, std::span<const Token> tokens) {
   std::vector<std::string> nouns;
+  // "the 6th term" asks for the n-th one.
+  auto [start, end] = read_asked_clause(tokens);
+  for (size_t i = start; i < end; ++i) {
+    if (is_ordinal_number(tokens[i])) {
+      nouns.push_back("n-th");
+      break;
+    }
+  }
   for (const std::string& word : read_asked_words(tokens)) {
     std::vector<std::string> candidates = {pack_spelling(procedure, ask_normalize_word(word))};
     if (word.find('-') != std::string::npos) {

@@ -215,8 +215,12 @@ void add_documented_context(AskIndex& index) {
       const PlacedSlot* placed = std::get_if<PlacedSlot>(&binding.value);
       if (!placed || form.tokens[placed->position].kind != TokenKind::Number) continue;
       size_t unit = std::holds_alternative<SlotPercent>(placed->slot) ? 1 : 0;
-      if (auto span = read_unit_after(form.tokens, placed->position); span && unit == 0) unit = span->tokens;
-      WordSet& words = index.documented_context[form.key + "/" + binding.name];
+      const std::string input = form.key + "/" + binding.name;
+      if (auto span = read_unit_after(form.tokens, placed->position); span && unit == 0) {
+        unit = span->tokens;
+        if (!dim_is_dimensionless(span->unit.dim)) index.documented_units[input].push_back(span->unit.dim);
+      }
+      WordSet& words = index.documented_context[input];
       for (const ContextWord& c : value_context_words(form.tokens, placed->position, unit)) {
         if (c.weight >= 1.0f) words.insert(c.word);
       }

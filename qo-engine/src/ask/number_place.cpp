@@ -3,6 +3,7 @@
 // words around it, and placed only where it clearly wins. A number that no
 // input clearly takes is counted unread, so the reading is not answered.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -60,6 +61,39 @@ std::vector<FreeNumber> free_numbers(const ProcedureRead& r) {
   return numbers;
 }
 
+// Whether the procedure's documented questions write a unit of the same kind
+// after this pure-number input's value: "15 cm long" is a length as "12.5 m
+// long" is.
+bool unit_documented(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input) {
+  auto units = r.index.documented_units.find(r.procedure.key + "/" + input.symbol);
+  if (units == r.index.documented_units.end()) return false;
+  return std::any_of(units->second.begin(), units->second.end(),
+                     [&](const DimVector& dim) { return dim_equal(dim, n.unit->unit.dim); });
+}
+
+// The meaning without its remarks in parentheses: "the hypotenuse (longer
+// than the leg)" names the hypotenuse, not a leg.
+std::string meaning_without_remarks(std::string_view meaning) {
+  std::string out;
+  int depth = 0;
+  for (char c : meaning) {
+    if (c == '(') ++depth;
+    if (depth == 0) out += c;
+    if (c == ')' && depth > 0) --depth;
+  }
+  return out;
+}
+
+// "the first term a1": an input that is one place of a sequence takes no
+// other place ("the 6th term").
+bool names_an_ordinal(const InputSpec& input) {
+  static constexpr std::array<std::string_view, 5> kOrdinals = {"first", "second", "third", "fourth", "last"};
+  for (const std::string& w : index_words(meaning_without_remarks(input.meaning))) {
+    if (std::find(kOrdinals.begin(), kOrdinals.end(), w) != kOrdinals.end()) return true;
+  }
+  return false;
+}
+
 // A number goes only into an input that can hold it: its unit fits the
 // input's kind, a whole number for an integer input; and its neighbours do
 // not contradict the input's words. When the question writes a percentage
@@ -68,9 +102,10 @@ std::vector<FreeNumber> free_numbers(const ProcedureRead& r) {
 bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input, bool percentages) {
   const QuantityKind* kind = dimensioned_kind(r.pack, input);
   const bool unit_fits = kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim)
-                              : is_plain(n) || (n.unit && unit_named_by_meaning(input, *n.unit));
+                              : is_plain(n) || unit_named_by_meaning(input, *n.unit) || unit_documented(r, n, input);
   if (!unit_fits || angle_unit_contradicts(input, n.unit ? n.unit->text : n.follower)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
+  if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(input)) return false;
   if (!n.follower.empty()) {
     const std::vector<std::string> per = per_words(input.meaning);
     if (std::find(per.begin(), per.end(), n.follower) != per.end()) return false;
@@ -96,7 +131,8 @@ bool context_names_an_output(const ProcedureRead& r, const FreeNumber& n) {
 // documented questions: "population" describes the initial amount N0 when
 // the documented question writes "a population of 500".
 WordSet number_input_words(const ProcedureRead& r, const InputSpec& input) {
-  WordSet words = input_word_set(input);
+  WordSet words = word_set_from(index_words(meaning_without_remarks(input.meaning)));
+  word_set_extend(words, ask_symbol_parts(input.symbol));
   auto documented = r.index.documented_context.find(r.procedure.key + "/" + input.symbol);
   if (documented != r.index.documented_context.end())
     words.insert(documented->second.begin(), documented->second.end());
@@ -125,6 +161,18 @@ void place_leftover(const ProcedureRead& r, const std::vector<FreeNumber>& numbe
   if (!is_plain(n) || !generic_meaning(input) || context_names_an_output(r, n)) return;
   a.pairs.emplace_back(row, required[0]);
   a.unassigned_rows.clear();
+}
+
+// The last number, a percentage, into the last input, one that takes
+// percentages: the sign says what the number is.
+void place_percentage(const std::vector<FreeNumber>& numbers, const std::vector<const InputSpec*>& inputs,
+                      Assignment& a) {
+  if (a.unassigned_rows.size() != 1 || a.unassigned_columns.size() != 1) return;
+  const size_t row = a.unassigned_rows[0], column = a.unassigned_columns[0];
+  if (!numbers[row].percent || !takes_percentage(*inputs[column])) return;
+  a.pairs.emplace_back(row, column);
+  a.unassigned_rows.clear();
+  a.unassigned_columns.clear();
 }
 
 // Only a number stated before the question asks ("The area is 12. Find the
@@ -265,6 +313,7 @@ void place_numbers(ProcedureRead& r) {
     scores.push_back(std::move(row));
   }
   Assignment a = assign_by_margin(scores, 1.5f);
+  if (percentages) place_percentage(numbers, inputs, a);
   place_leftover(r, numbers, inputs, scores, a);
   for (auto [row, column] : a.pairs) note_result_words(r, numbers[row], *inputs[column], words[column]);
   for (auto [row, column] : a.pairs)

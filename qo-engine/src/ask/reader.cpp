@@ -355,7 +355,8 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
 }
 
 // Numbers and words as a student writes them beside the documented
-// questions: "6,020,000" is one number, "8th" is 8 and "what's" is "what is".
+// questions: "6,020,000" is one number, "8th" is the number 8 written as an
+// ordinal and "what's" is "what is".
 std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
   std::vector<Token> out;
   for (size_t i = 0; i < tokens.size(); ++i) {
@@ -369,8 +370,11 @@ std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
       ++i;
       continue;
     }
-    if (after_number && !t.space_before && (t.lower == "st" || t.lower == "nd" || t.lower == "rd" || t.lower == "th"))
+    if (after_number && !t.space_before && (t.lower == "st" || t.lower == "nd" || t.lower == "rd" || t.lower == "th")) {
+      out.back().text += t.lower;
+      out.back().lower = out.back().text;
       continue;
+    }
     if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {
       out.push_back({"what", t.text.substr(0, 4), std::nan(""), t.space_before, TokenKind::Word});
       out.push_back({"is", "is", std::nan(""), 1, TokenKind::Word});

@@ -78,6 +78,12 @@ bool is_task_verb(std::string_view word) { return in_table(kTaskVerbs, word); }
 bool is_data_noun(std::string_view word) { return in_table(kDataNouns, word); }
 bool is_operation_word(std::string_view word) { return in_table(kOperationWords, word); }
 
+bool is_ordinal_number(const Token& token) {
+  const std::string& t = token.text;
+  return token.kind == TokenKind::Number &&
+         (t.ends_with("st") || t.ends_with("nd") || t.ends_with("rd") || t.ends_with("th"));
+}
+
 std::vector<std::string> ask_symbol_parts(std::string_view symbol) {
   std::vector<std::string> parts;
   size_t start = 0;

@@ -180,6 +180,9 @@ struct AskIndex {
   // Per "key/symbol" of an input, the words nearest its value in the
   // documented questions ("population" in "a population of 500").
   std::unordered_map<std::string, WordSet> documented_context;
+  // Per "key/symbol" of a pure-number input, the dimensions of the units its
+  // documented questions write after its value ("12.5 m long").
+  std::unordered_map<std::string, std::vector<DimVector>> documented_units;
   // Per procedure key, the nouns each of its documented questions asks for
   // ("the population after 10 years"), sorted and joined by spaces: each
   // asks for the procedure's main result.

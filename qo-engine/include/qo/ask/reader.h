@@ -30,6 +30,8 @@ bool is_task_verb(std::string_view word);
 
 bool is_data_noun(std::string_view word);
 bool is_operation_word(std::string_view word);
+// A number written as an ordinal: "6th", "21st".
+bool is_ordinal_number(const Token& token);
 
 // The noun phrase read from `from`: its head words (at most 8) and the words
 // of the phrase that qualifies it (at most 6), lower case, apostrophes removed.
