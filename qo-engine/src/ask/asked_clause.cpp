@@ -66,7 +66,7 @@ std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
 // "how long is the hypotenuse": the asked words follow "how", the measure
 // and the verb; none when the question asks otherwise.
 std::optional<size_t> after_how_measure(std::span<const Token> tokens, size_t start, size_t end) {
-  static constexpr std::array<std::string_view, 6> kMeasures = {"long", "far", "big", "large", "tall", "high"};
+  static constexpr std::array<std::string_view, 5> kMeasures = {"long", "big", "large", "tall", "high"};
   static constexpr std::array<std::string_view, 3> kLinks = {"is", "are", "was"};
   if (start + 3 >= end || tokens[start].lower != "how") return std::nullopt;
   if (std::find(kMeasures.begin(), kMeasures.end(), tokens[start + 1].lower) == kMeasures.end() ||
@@ -77,6 +77,8 @@ std::optional<size_t> after_how_measure(std::span<const Token> tokens, size_t st
 
 std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
   auto [start, end] = read_asked_clause(tokens);
+  // "how far" asks for a distance, whatever it names after.
+  if (start + 1 < end && tokens[start].lower == "how" && tokens[start + 1].lower == "far") return {"distance"};
   if (auto after = after_how_measure(tokens, start, end)) return read_content_words(tokens, *after, end).head;
   if (start < tokens.size() && is_verb_token(tokens[start])) return read_content_words(tokens, start + 1, end).head;
   if (tokens.empty() || tokens[0].kind != TokenKind::Word) return {};

@@ -94,6 +94,24 @@ bool names_an_ordinal(const InputSpec& input) {
   return false;
 }
 
+// The words around a number without those of the capability's name when the
+// question writes that name: in "compound interest 1000 at 5%" the words
+// "compound interest" name the question, not the 1000.
+std::vector<ContextWord> without_name_words(const ProcedureRead& r, const std::vector<ContextWord>& context) {
+  const std::vector<std::string> name = index_words(r.procedure.name);
+  std::vector<std::string> words;
+  for (const Token& t : r.tokens) {
+    if (t.kind == TokenKind::Word) words.push_back(ask_normalize_word(ask_remove_apostrophes(t.lower)));
+  }
+  if (name.size() < 2 || std::search(words.begin(), words.end(), name.begin(), name.end()) == words.end())
+    return context;
+  std::vector<ContextWord> out;
+  for (const ContextWord& c : context) {
+    if (std::find(name.begin(), name.end(), c.word) == name.end()) out.push_back(c);
+  }
+  return out;
+}
+
 // A number goes only into an input that can hold it: its unit fits the
 // input's kind, a whole number for an integer input; and its neighbours do
 // not contradict the input's words. When the question writes a percentage
@@ -306,9 +324,10 @@ void place_numbers(ProcedureRead& r) {
   for (const InputSpec* input : inputs) words.push_back(number_input_words(r, *input));
   ScoreMatrix scores;
   for (const FreeNumber& n : numbers) {
+    const std::vector<ContextWord> context = without_name_words(r, n.context);
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size(); ++k) {
-      if (compatible(r, n, *inputs[k], percentages)) row[k] = context_match_score(n.context, words[k], r.index.idf);
+      if (compatible(r, n, *inputs[k], percentages)) row[k] = context_match_score(context, words[k], r.index.idf);
     }
     scores.push_back(std::move(row));
   }

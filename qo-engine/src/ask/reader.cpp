@@ -13,6 +13,7 @@
 
 #include "ask/procreader.h"
 #include "ask/relation_reader.h"
+#include "ask/student_words.h"
 #include "qo/ask/reader.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
@@ -328,61 +329,6 @@ Json decide(const Question& q, const std::vector<Reading>& readings, const std::
   Json outcome = reading_outcome(q.pack, first, "reader", alternatives_json(q.pack, {best.key}));
   return ambiguous(std::move(outcome), "This could be " + capability_label(q.pack, first.key).first + " or " +
                                            capability_label(q.pack, best.key).first + ": choose one.");
-}
-
-// Whether the token is the digits of a thousands group: "000" in "6,020,000".
-bool thousands_group(const Token& t) {
-  return t.kind == TokenKind::Number && !t.space_before && t.text.size() == 3 &&
-         std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "15 percent" and "15 per cent" read as "15%": the word after a number is
-// its sign, not an operation the question asks about.
-std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
-  std::vector<Token> out;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
-    const bool per_cent = t.lower == "per" && i + 1 < tokens.size() && tokens[i + 1].lower == "cent";
-    if (!after_number || (t.lower != "percent" && !per_cent)) {
-      out.push_back(t);
-      continue;
-    }
-    out.push_back({"%", "%", std::nan(""), t.space_before, TokenKind::Symbol});
-    if (per_cent) ++i;
-  }
-  return out;
-}
-
-// Numbers and words as a student writes them beside the documented
-// questions: "6,020,000" is one number, "8th" is the number 8 written as an
-// ordinal and "what's" is "what is".
-std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
-  std::vector<Token> out;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
-    if (after_number && is_one_char(t, ',') && !t.space_before && i + 1 < tokens.size() &&
-        thousands_group(tokens[i + 1]) && out.back().text.size() <= 3 && !out.back().text.starts_with('.')) {
-      out.back().text += tokens[i + 1].text;
-      out.back().lower = out.back().text;
-      out.back().value = out.back().value * 1000 + tokens[i + 1].value;
-      ++i;
-      continue;
-    }
-    if (after_number && !t.space_before && (t.lower == "st" || t.lower == "nd" || t.lower == "rd" || t.lower == "th")) {
-      out.back().text += t.lower;
-      out.back().lower = out.back().text;
-      continue;
-    }
-    if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {
-      out.push_back({"what", t.text.substr(0, 4), std::nan(""), t.space_before, TokenKind::Word});
-      out.push_back({"is", "is", std::nan(""), 1, TokenKind::Word});
-      continue;
-    }
-    out.push_back(t);
-  }
-  return out;
 }
 
 // Whether a capability of the model names the word, or a word the search

@@ -17,11 +17,17 @@ void asked_word_insert(WordSet& set, const std::string& word) {
   if (!is_plain_word(v)) set.insert(std::move(v));
 }
 
+// "every" in "the slope of every line perpendicular to it" tells no output
+// from another.
+bool is_quantifier(const std::string& word) {
+  return word == "every" || word == "each" || word == "all" || word == "any" || word == "both";
+}
+
 std::optional<std::string> first_unsaid_part(std::span<const std::string> words, const WordSet& question_words) {
   for (const std::string& word : words) {
     for (std::string_view part : ask_split_dashes(word)) {
       std::string v = ask_normalize_word(part);
-      if (text_length(v) >= 3 && !is_plain_word(v) && !word_set_find_stem(question_words, v) &&
+      if (text_length(v) >= 3 && !is_plain_word(v) && !is_quantifier(v) && !word_set_find_stem(question_words, v) &&
           !question_words.contains(ask_other_spelling(v)))
         return v;
     }
@@ -123,6 +129,9 @@ void check_qualifier_words(ProcedureRead& r, const std::vector<std::string>& qua
   if (qualifiers.empty()) return;
   const WordSet d = description_words(r.procedure);
   for (const std::string& q : qualifiers) {
+    // "passing" in "the slope of the line passing through ..." describes
+    // the line; it names no result.
+    if (text_length(q) >= 5 && q.ends_with("ing")) continue;
     for (std::string_view part : ask_split_dashes(q)) {
       std::string v = ask_normalize_word(part);
       if (is_plain_word(v) || d.contains(v)) continue;

@@ -1,0 +1,213 @@
+// The token rewrites of a student's wording; see student_words.h.
+#include "ask/student_words.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "ask/procreader.h"
+#include "qo/ask/reader.h"
+
+namespace qo {
+
+namespace {
+
+// Whether the token is the digits of a thousands group: "000" in "6,020,000".
+bool thousands_group(const Token& t) {
+  return t.kind == TokenKind::Number && !t.space_before && t.text.size() == 3 &&
+         std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
+  std::vector<Token> out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
+    if (after_number && is_one_char(t, ',') && !t.space_before && i + 1 < tokens.size() &&
+        thousands_group(tokens[i + 1]) && out.back().text.size() <= 3 && !out.back().text.starts_with('.')) {
+      out.back().text += tokens[i + 1].text;
+      out.back().lower = out.back().text;
+      out.back().value = out.back().value * 1000 + tokens[i + 1].value;
+      ++i;
+      continue;
+    }
+    if (after_number && !t.space_before && (t.lower == "st" || t.lower == "nd" || t.lower == "rd" || t.lower == "th")) {
+      out.back().text += t.lower;
+      out.back().lower = out.back().text;
+      continue;
+    }
+    if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {
+      out.push_back({"what", t.text.substr(0, 4), std::nan(""), t.space_before, TokenKind::Word});
+      out.push_back({"is", "is", std::nan(""), 1, TokenKind::Word});
+      continue;
+    }
+    out.push_back(t);
+  }
+  return out;
+}
+
+// The end of the operand that starts at `i`: a number, a fraction of two
+// numbers, a complex number a + bi, or a parenthesised group; none when no
+// operand starts there.
+std::optional<size_t> operand_end(std::span<const Token> tokens, size_t i) {
+  auto number_at = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
+  auto symbol_at = [&](size_t k, char c) { return k < tokens.size() && is_one_char(tokens[k], c); };
+  if (symbol_at(i, '(')) {
+    int depth = 0;
+    for (size_t k = i; k < tokens.size(); ++k) {
+      if (symbol_at(k, '(')) ++depth;
+      if (symbol_at(k, ')') && --depth == 0) return k + 1;
+    }
+    return std::nullopt;
+  }
+  if (!number_at(i)) return std::nullopt;
+  if (symbol_at(i + 1, '/') && number_at(i + 2)) return i + 3;
+  const bool imaginary = i + 3 < tokens.size() && tokens[i + 3].lower == "i" && !tokens[i + 3].space_before;
+  if ((symbol_at(i + 1, '+') || symbol_at(i + 1, '-')) && number_at(i + 2) && imaginary) return i + 4;
+  return i + 1;
+}
+
+Token sign_token(char sign, uint8_t space_before) {
+  return {std::string(1, sign), std::string(1, sign), std::nan(""), space_before, TokenKind::Symbol};
+}
+
+struct Operation {
+  std::string_view verb;    // the verb that opens the phrase, or empty for infix words
+  std::string_view first;   // the word between the operands
+  std::string_view second;  // a second word ("divided by"), or empty
+  char sign;
+  bool reversed;  // "subtract X from Y" is Y - X
+};
+
+constexpr std::array<Operation, 11> kOperations = {{
+    {"add", "and", "", '+', false},
+    {"add", "to", "", '+', false},
+    {"subtract", "from", "", '-', true},
+    {"multiply", "by", "", '*', false},
+    {"multiply", "and", "", '*', false},
+    {"divide", "by", "", '/', false},
+    {"", "plus", "", '+', false},
+    {"", "minus", "", '-', false},
+    {"", "times", "", '*', false},
+    {"", "divided", "by", '/', false},
+    {"", "multiplied", "by", '*', false},
+}};
+
+bool word_at(std::span<const Token> tokens, size_t k, std::string_view word) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].lower == word;
+}
+
+// The operation words between two operands from `x`: the sign and where the
+// second operand starts.
+std::optional<std::pair<const Operation*, size_t>> operation_after(std::span<const Token> tokens, size_t x_end,
+                                                                   std::string_view verb) {
+  for (const Operation& op : kOperations) {
+    if (op.verb != verb || !word_at(tokens, x_end, op.first)) continue;
+    if (op.second.empty()) return std::pair(&op, x_end + 1);
+    if (word_at(tokens, x_end + 1, op.second)) return std::pair(&op, x_end + 2);
+  }
+  return std::nullopt;
+}
+
+// Appends the operand [from, to) in parentheses where the sign would bind it
+// otherwise: "5/6 divided by 2/3" is (5/6) / (2/3), never 5/6 / 2/3, and
+// "subtract 2 - 4i from 5 + i" is 5 + i - (2 - 4i).
+void append_operand(std::vector<Token>& out, std::span<const Token> tokens, size_t from, size_t to, char sign) {
+  const bool single = to - from == 1 || is_one_char(tokens[from], '(');
+  const bool fraction = to - from == 3;
+  const bool wrap = !single && (sign == '*' || sign == '/' || (sign == '-' && !fraction));
+  const size_t first = out.size();
+  out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
+             tokens.begin() + static_cast<std::ptrdiff_t>(to));
+  if (!wrap) return;
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(first),
+             {"(", "(", std::nan(""), out[first].space_before, TokenKind::Symbol});
+  out[first + 1].space_before = 0;
+  out.push_back({")", ")", std::nan(""), 0, TokenKind::Symbol});
+}
+
+bool ends_question(std::span<const Token> tokens, size_t k) {
+  return k == tokens.size() || is_one_char(tokens[k], '?') || is_one_char(tokens[k], '.');
+}
+
+// "add X and Y" from the task verb at `i` to the end of the question: X + Y
+// appended to `out`, and where reading goes on; none when the words are no
+// such phrase.
+std::optional<size_t> verb_operation(std::span<const Token> tokens, size_t i, std::vector<Token>& out) {
+  auto x_end = operand_end(tokens, i + 1);
+  if (!x_end) return std::nullopt;
+  auto op = operation_after(tokens, *x_end, tokens[i].lower);
+  if (!op) return std::nullopt;
+  auto y_end = operand_end(tokens, op->second);
+  if (!y_end || !ends_question(tokens, *y_end)) return std::nullopt;
+  const auto [x0, x1] = op->first->reversed ? std::pair(op->second, *y_end) : std::pair(i + 1, *x_end);
+  const auto [y0, y1] = op->first->reversed ? std::pair(i + 1, *x_end) : std::pair(op->second, *y_end);
+  const char sign = op->first->sign;
+  append_operand(out, tokens, x0, x1, sign == '-' ? '+' : sign);
+  out.push_back(sign_token(sign, 1));
+  append_operand(out, tokens, y0, y1, sign);
+  return *y_end;
+}
+
+// "X divided by Y" at `i`: X / Y appended to `out`, and where reading goes
+// on.
+std::optional<size_t> infix_operation(std::span<const Token> tokens, size_t i, std::vector<Token>& out) {
+  auto x_end = operand_end(tokens, i);
+  if (!x_end) return std::nullopt;
+  auto op = operation_after(tokens, *x_end, "");
+  if (!op) return std::nullopt;
+  auto y_end = operand_end(tokens, op->second);
+  if (!y_end) return std::nullopt;
+  const char sign = op->first->sign;
+  append_operand(out, tokens, i, *x_end, sign == '-' ? '+' : sign);
+  out.push_back(sign_token(sign, 1));
+  append_operand(out, tokens, op->second, *y_end, sign);
+  return *y_end;
+}
+
+std::vector<Token> operation_words_as_signs(std::span<const Token> tokens) {
+  const std::optional<size_t> verb = ask_task_verb(tokens);
+  std::vector<Token> out;
+  for (size_t i = 0; i < tokens.size();) {
+    if (auto next = i == verb ? verb_operation(tokens, i, out) : std::nullopt) {
+      i = *next;
+      continue;
+    }
+    if (tokens[i].kind == TokenKind::Number || is_one_char(tokens[i], '(')) {
+      if (auto next = infix_operation(tokens, i, out)) {
+        i = *next;
+        continue;
+      }
+    }
+    out.push_back(tokens[i++]);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The word after a number is its sign, not an operation the question asks
+// about.
+std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
+  std::vector<Token> out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
+    const bool per_cent = t.lower == "per" && i + 1 < tokens.size() && tokens[i + 1].lower == "cent";
+    if (!after_number || (t.lower != "percent" && !per_cent)) {
+      out.push_back(t);
+      continue;
+    }
+    out.push_back({"%", "%", std::nan(""), t.space_before, TokenKind::Symbol});
+    if (per_cent) ++i;
+  }
+  return out;
+}
+
+std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
+  return operation_words_as_signs(numbers_and_words_as_read(tokens));
+}
+
+}  // namespace qo
