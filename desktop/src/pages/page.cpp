@@ -56,6 +56,12 @@ void in_card(const Palette& palette, float width, Draw&& draw) {
   add_space(card_gap);
 }
 
+// Asks a wording that works in place of the question typed.
+void ask_instead(AppState& state, UiContext& ctx, const std::string& question) {
+  state.ask_text = question;
+  app_ask(state, ctx);
+}
+
 // The cards of a capability page, top to bottom; what the user asked for
 // is acted on after the last one.
 void capability_cards(AppState& state, UiContext& ctx, CapabilityPage& page, const Palette& palette, float width) {
@@ -64,7 +70,8 @@ void capability_cards(AppState& state, UiContext& ctx, CapabilityPage& page, con
   if (page_shows_reading(state, page)) {
     const AskReply& reply = *state.ask_reply;
     const bool is_hit = page_is_row(reply.hit, page);
-    in_card(palette, width, [&] { page_reading_card(page, reply, is_hit, state.ask_text, palette, actions.reading); });
+    in_card(palette, width,
+            [&] { page_reading_card(page, reply, is_hit, state.ask_text, palette, actions.reading, actions.ask); });
   }
   in_card(palette, width, [&] { page_header_card(page, palette); });
   in_card(palette, width, [&] { page_form_card(page, palette, focus, actions); });
@@ -76,6 +83,7 @@ void capability_cards(AppState& state, UiContext& ctx, CapabilityPage& page, con
   if (actions.reset) page_reset_form(page.form);
   if (actions.compute || actions.reset) compute_start(state, ctx);
   if (actions.reading) app_show_ask_result(state, ctx, actions.reading->model_id, actions.reading->key);
+  if (actions.ask) ask_instead(state, ctx, *actions.ask);
 }
 
 // While a question is not read: its card, and the capability the user
@@ -83,7 +91,9 @@ void capability_cards(AppState& state, UiContext& ctx, CapabilityPage& page, con
 void not_read_section(AppState& state, UiContext& ctx, const Palette& palette, float width) {
   if (!state.ask_fallback) return;
   std::optional<CapabilityRef> chosen;
-  in_card(palette, width, [&] { page_not_read_card(state.ask_text, *state.ask_fallback, palette, chosen); });
+  std::optional<std::string> ask;
+  in_card(palette, width, [&] { page_not_read_card(state.ask_text, *state.ask_fallback, palette, chosen, ask); });
+  if (ask) ask_instead(state, ctx, *ask);
   if (!chosen) return;
   state.ask_fallback.reset();
   app_open_capability(state, ctx, chosen->model_id, chosen->key, true);

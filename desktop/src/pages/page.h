@@ -26,6 +26,7 @@ struct PageActions {
   bool reset = false;
   std::optional<CapabilityRef> reading;     // another reading of the question
   std::optional<CapabilityRef> capability;  // one of the closest capabilities
+  std::optional<std::string> ask;           // a wording that works, asked instead
 };
 
 // ---- header and form ----
@@ -70,10 +71,21 @@ int page_figure_columns(float width);
 
 // ---- question readings ----
 
+// Each card records a capability chosen among its links in `chosen`, or a
+// wording that works, to be asked instead, in `ask`.
 void page_not_read_card(std::string_view ask_text, const AskFallback& fallback, const Palette& palette,
-                        std::optional<CapabilityRef>& chosen);
+                        std::optional<CapabilityRef>& chosen, std::optional<std::string>& ask);
 void page_reading_card(const CapabilityPage& page, const AskReply& reply, bool is_hit, std::string_view ask_text,
-                       const Palette& palette, std::optional<CapabilityRef>& chosen);
+                       const Palette& palette, std::optional<CapabilityRef>& chosen, std::optional<std::string>& ask);
+// What a question not answered lacked, in plain words and the form's labels:
+// "Not in the question: the principal (the amount invested). 2 numbers of
+// the question could not be placed in the form."; empty when it lacked
+// neither an input nor a place for a number.
+std::string page_not_given_line(const CapabilityForm& form, const std::vector<std::string>& needs,
+                                std::string_view message);
+// The documented question of a capability of the own model, which its
+// reader reads (the self-test holds it to that); empty for another model.
+std::string page_nearest_wording(const SearchRow& row);
 
 // Whether a listed capability is the page's: same model and key.
 bool page_is_row(const SearchRow& row, const CapabilityPage& page);

@@ -1,10 +1,16 @@
 // The two cards that report how a question in words was read (see
 // page.h): the not-read card with the closest capabilities, and the
 // reading card on the page a reading opened, with the values read and the
-// other readings. Their links only record the choice for the page router.
+// other readings. A question not answered is followed by what it lacked,
+// in the form's own labels, and by a wording of the nearest capability that
+// works. Their links only record the choice for the page router.
+#include <charconv>
+
+#include "pages/display_data.h"
 #include "pages/page.h"
 #include "pages/widgets.h"
 #include "qo/base/text.h"
+#include "shell/model_entry.h"
 
 namespace desk {
 namespace {
@@ -31,6 +37,36 @@ void row_link(const SearchRow& row, std::string_view text, Rgb colour, std::opti
 }
 
 std::string name_with_model(const SearchRow& row) { return row.name + " (" + row.model_display + ")"; }
+
+// The label of an input on the form: its meaning, or its symbol when the
+// form has no such field.
+std::string field_label(const CapabilityForm& form, std::string_view name) {
+  for (const FormField& field : form.fields)
+    if (field.name == name) return field.meaning.empty() ? field.name : field.meaning;
+  return std::string(name);
+}
+
+// How many stated values the reader's message says it could not place.
+size_t unplaced_count(std::string_view message) {
+  constexpr std::string_view kUnplaced = " stated value(s) could not be placed";
+  const size_t at = message.find(kUnplaced);
+  if (at == std::string_view::npos) return 0;
+  size_t from = at;
+  while (from > 0 && message[from - 1] >= '0' && message[from - 1] <= '9') --from;
+  size_t count = 0;
+  std::from_chars(message.data() + from, message.data() + at, count);
+  return count;
+}
+
+// "A wording that works:" and the question as a link that asks it.
+void wording_link(std::string_view question, const Palette& palette, std::optional<std::string>& ask) {
+  if (question.empty()) return;
+  links_lead("A wording that works:", palette.muted);
+  ImGui::PushID("wording");
+  app_flow(app_text_width(FontFamily::Proportional, text_small, question));
+  if (app_link(question, palette.accent, text_small)) ask = std::string(question);
+  ImGui::PopID();
+}
 
 // The other readings: the reply's own capability unless it is this page,
 // then every alternative that is not this page, in order.
@@ -79,12 +115,34 @@ std::string page_read_values(const std::vector<AskInput>& inputs) {
   return text;
 }
 
+std::string page_not_given_line(const CapabilityForm& form, const std::vector<std::string>& needs,
+                                std::string_view message) {
+  std::string line;
+  if (!needs.empty()) {
+    line = "Not in the question: ";
+    for (size_t i = 0; i < needs.size(); ++i) line += (i ? "; " : "") + field_label(form, needs[i]);
+    line += ".";
+  }
+  const size_t unplaced = unplaced_count(message);
+  if (unplaced == 0) return line;
+  if (!line.empty()) line += " ";
+  line += unplaced == 1 ? "1 number of the question" : std::to_string(unplaced) + " numbers of the question";
+  return line + " could not be placed in the form.";
+}
+
+std::string page_nearest_wording(const SearchRow& row) {
+  if (row.model_id != app_model_id) return {};
+  const CapData* cap = model_find_cap(catalog_model_data(0), row.key);
+  return cap ? cap->question : std::string();
+}
+
 void page_not_read_card(std::string_view ask_text, const AskFallback& fallback, const Palette& palette,
-                        std::optional<CapabilityRef>& chosen) {
+                        std::optional<CapabilityRef>& chosen, std::optional<std::string>& ask) {
   app_label(FontFamily::Bold, text_body, "Not read");
   question_line(ask_text, palette.muted);
   app_wrapped(FontFamily::Proportional, text_body, palette.alert, fallback.message);
   if (fallback.closest.empty()) return;
+  wording_link(page_nearest_wording(fallback.closest.front()), palette, ask);
   links_lead("Closest capabilities:", palette.muted);
   ImGui::PushID("closest");
   for (const SearchRow& row : fallback.closest) row_link(row, name_with_model(row), palette.accent, chosen);
@@ -92,7 +150,7 @@ void page_not_read_card(std::string_view ask_text, const AskFallback& fallback, 
 }
 
 void page_reading_card(const CapabilityPage& page, const AskReply& reply, bool is_hit, std::string_view ask_text,
-                       const Palette& palette, std::optional<CapabilityRef>& chosen) {
+                       const Palette& palette, std::optional<CapabilityRef>& chosen, std::optional<std::string>& ask) {
   app_label(FontFamily::Bold, text_body, "Read as:");
   app_flow(app_text_width(FontFamily::Bold, text_body, page.name));
   app_text(FontFamily::Bold, text_body, palette.accent, page.name);
@@ -101,8 +159,12 @@ void page_reading_card(const CapabilityPage& page, const AskReply& reply, bool i
     app_text(FontFamily::Proportional, text_small, palette.muted, "(your choice)");
   }
   question_line(ask_text, palette.muted);
-  if (is_hit && !reply.answered && !reply.message.empty())
+  if (is_hit && !reply.answered && !reply.message.empty()) {
     app_wrapped(FontFamily::Proportional, text_body, palette.alert, reply.message);
+    const std::string not_given = page_not_given_line(page.form, reply.needs, reply.message);
+    if (!not_given.empty()) app_wrapped(FontFamily::Proportional, text_body, palette.text, not_given);
+    if (page.cap_data) wording_link(page.cap_data->question, palette, ask);
+  }
   if (is_hit && !reply.inputs.empty())
     app_small(palette.muted, "Read from the question: " + page_read_values(reply.inputs) + ".");
   ImGui::PushID("readings");

@@ -27,7 +27,7 @@ void place_expressions(ProcedureRead& r) {
   if (r.written.empty()) return;
   const uint8_t operations = expr_operation_words(r.tokens, r.written);
   std::optional<ExprReading> read;
-  for (const ExprShape& shape : r.index.shapes) {
+  for (const ExprShape& shape : *r.index.shapes) {
     if (shape.key != r.procedure.key) continue;
     std::optional<ExprReading> reading = read_with_shape(shape, r.procedure, r.tokens, r.written, operations);
     if (!reading) continue;

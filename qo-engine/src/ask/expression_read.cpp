@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "qo/ask/ask.h"
-#include "qo/ask/expression.h"
+#include "ask/expression.h"
 
 namespace qo {
 

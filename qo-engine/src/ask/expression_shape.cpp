@@ -22,7 +22,7 @@
 #include <unordered_map>
 
 #include "qo/ask/ask.h"
-#include "qo/ask/expression.h"
+#include "ask/expression.h"
 #include "qo/base/text.h"
 
 namespace qo {

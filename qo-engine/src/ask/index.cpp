@@ -13,6 +13,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "ask/expression.h"
 #include "qo/ask/ask.h"
 #include "qo/ask/reader.h"
 #include "qo/base/text.h"
@@ -329,7 +330,7 @@ AskIndex ask_index_build(const Pack& pack) {
   add_signatures(index, pack);
   add_documented_context(index);
   add_documented_asked(index, pack);
-  index.shapes = learn_expression_shapes(pack);
+  index.shapes = std::make_shared<const std::vector<ExprShape>>(learn_expression_shapes(pack));
   return index;
 }
 

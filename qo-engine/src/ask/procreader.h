@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ask/expression.h"
 #include "qo/ask/reader.h"
 
 namespace qo {

@@ -134,7 +134,7 @@ std::vector<std::string> shape_keys(const Question& q) {
   std::vector<WrittenExpr> written = read_written_expressions(q.tokens);
   if (written.empty()) return keys;
   const uint8_t operations = expr_operation_words(q.tokens, written);
-  for (const ExprShape& shape : q.index.shapes) {
+  for (const ExprShape& shape : *q.index.shapes) {
     if (std::find(keys.begin(), keys.end(), shape.key) != keys.end()) continue;
     const Procedure* procedure = pack_find_procedure(q.pack.procedures, shape.key);
     if (procedure && read_with_shape(shape, *procedure, q.tokens, written, operations)) keys.push_back(shape.key);

@@ -23,7 +23,6 @@
 #include <variant>
 #include <vector>
 
-#include "qo/ask/expression.h"
 #include "qo/ask/tokens.h"
 #include "qo/base/json.h"
 #include "qo/pack/request.h"
@@ -31,6 +30,8 @@
 #include "qo/pack/units.h"
 
 namespace qo {
+
+struct ExprShape;
 
 // ---- Units and lists written in a question ----
 
@@ -176,7 +177,7 @@ struct AskIndex {
   // holds it there, in entry order: the search's inverted lists.
   std::unordered_map<std::string, std::vector<std::pair<uint32_t, float>>> postings;
   // The shapes of the documented questions' written expressions.
-  std::vector<ExprShape> shapes;
+  std::shared_ptr<const std::vector<ExprShape>> shapes;
   // Per "key/symbol" of an input, the words nearest its value in the
   // documented questions ("population" in "a population of 500").
   std::unordered_map<std::string, WordSet> documented_context;
