@@ -72,15 +72,21 @@ bool unit_documented(const ProcedureRead& r, const FreeNumber& n, const InputSpe
 }
 
 // The meaning without its remarks in parentheses: "the hypotenuse (longer
-// than the leg)" names the hypotenuse, not a leg.
+// than the leg)" names the hypotenuse, not a leg. A parenthesis that names
+// the input again ("the principal (the amount invested)") is kept.
 std::string meaning_without_remarks(std::string_view meaning) {
   std::string out;
-  int depth = 0;
-  for (char c : meaning) {
-    if (c == '(') ++depth;
-    if (depth == 0) out += c;
-    if (c == ')' && depth > 0) --depth;
+  size_t at = 0;
+  while (at < meaning.size()) {
+    const size_t open = meaning.find('(', at);
+    const size_t close = open == std::string_view::npos ? open : meaning.find(')', open);
+    if (close == std::string_view::npos) break;
+    out += meaning.substr(at, open - at);
+    const std::string_view inside = meaning.substr(open + 1, close - open - 1);
+    if (inside.starts_with("the ")) out += inside;
+    at = close + 1;
   }
+  if (at < meaning.size()) out += meaning.substr(at);
   return out;
 }
 

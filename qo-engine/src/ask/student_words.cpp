@@ -22,17 +22,23 @@ bool thousands_group(const Token& t) {
 
 std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
   std::vector<Token> out;
+  size_t grouped = 0;  // how many thousands groups the last number took
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
-    if (after_number && is_one_char(t, ',') && !t.space_before && i + 1 < tokens.size() &&
-        thousands_group(tokens[i + 1]) && out.back().text.size() <= 3 && !out.back().text.starts_with('.')) {
+    // The first group of "6,020,000" holds 1 to 3 digits, every later one 3.
+    const bool leads_groups =
+        after_number && out.back().text.size() <= 3 + 3 * grouped && !out.back().text.starts_with('.');
+    if (leads_groups && is_one_char(t, ',') && !t.space_before && i + 1 < tokens.size() &&
+        thousands_group(tokens[i + 1])) {
       out.back().text += tokens[i + 1].text;
       out.back().lower = out.back().text;
       out.back().value = out.back().value * 1000 + tokens[i + 1].value;
+      ++grouped;
       ++i;
       continue;
     }
+    grouped = 0;
     if (after_number && !t.space_before && (t.lower == "st" || t.lower == "nd" || t.lower == "rd" || t.lower == "th")) {
       out.back().text += t.lower;
       out.back().lower = out.back().text;
@@ -64,8 +70,11 @@ std::optional<size_t> operand_end(std::span<const Token> tokens, size_t i) {
   }
   if (!number_at(i)) return std::nullopt;
   if (symbol_at(i + 1, '/') && number_at(i + 2)) return i + 3;
-  const bool imaginary = i + 3 < tokens.size() && tokens[i + 3].lower == "i" && !tokens[i + 3].space_before;
-  if ((symbol_at(i + 1, '+') || symbol_at(i + 1, '-')) && number_at(i + 2) && imaginary) return i + 4;
+  auto imaginary_at = [&](size_t k) { return k < tokens.size() && tokens[k].lower == "i" && !tokens[k].space_before; };
+  // "5+5i", "2-4i" and "5+i".
+  const bool sign = symbol_at(i + 1, '+') || symbol_at(i + 1, '-');
+  if (sign && number_at(i + 2) && imaginary_at(i + 3)) return i + 4;
+  if (sign && imaginary_at(i + 2)) return i + 3;
   return i + 1;
 }
 
@@ -116,7 +125,7 @@ std::optional<std::pair<const Operation*, size_t>> operation_after(std::span<con
 // "subtract 2 - 4i from 5 + i" is 5 + i - (2 - 4i).
 void append_operand(std::vector<Token>& out, std::span<const Token> tokens, size_t from, size_t to, char sign) {
   const bool single = to - from == 1 || is_one_char(tokens[from], '(');
-  const bool fraction = to - from == 3;
+  const bool fraction = to - from == 3 && is_one_char(tokens[from + 1], '/');
   const bool wrap = !single && (sign == '*' || sign == '/' || (sign == '-' && !fraction));
   const size_t first = out.size();
   out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
