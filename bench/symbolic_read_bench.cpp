@@ -1,6 +1,7 @@
 // Speed of reading expression text and of the symbolic layer's calculus:
 // reading a 100-character expression, diff and expand of
-// (x+1)**10*(x-2)**5, subs of three symbols and evalf of a constant. The
+// (x+1)**10*(x-2)**5, reading and expanding (x+y+1)**8 in one go, subs of
+// three symbols and evalf of a constant. The
 // same operations are timed in sympy by symbolic_read_bench_sympy.py for
 // the ratios.
 #include <benchmark/benchmark.h>
@@ -42,6 +43,13 @@ void expand_product_of_powers(benchmark::State& state) {
   }
 }
 
+void sympify_expand_trinomial_8(benchmark::State& state) {
+  for (auto _ : state) {
+    auto expanded = qo::sym_expand(read("(x+y+1)**8"));
+    benchmark::DoNotOptimize(expanded);
+  }
+}
+
 void subs_three_symbols(benchmark::State& state) {
   SymNode f = read("x**2*y + sin(x*z) - y*z**3 + exp(x + y)");
   qo::SymSubstitution pairs{{"x", read("2")}, {"y", read("1/3")}, {"z", read("y + 1")}};
@@ -64,5 +72,6 @@ void evalf_constant(benchmark::State& state) {
 BENCHMARK(read_expression);
 BENCHMARK(diff_product_of_powers);
 BENCHMARK(expand_product_of_powers);
+BENCHMARK(sympify_expand_trinomial_8);
 BENCHMARK(subs_three_symbols);
 BENCHMARK(evalf_constant);

@@ -23,6 +23,7 @@ OPERATIONS = [
     ("read_expression", lambda: sympify(TEXT)),
     ("diff_product_of_powers", lambda: diff(PRODUCT, x)),
     ("expand_product_of_powers", lambda: expand(PRODUCT)),
+    ("sympify_expand_trinomial_8", lambda: expand(sympify("(x+y+1)**8"))),
     ("subs_three_symbols", lambda: F.subs({x: 2, y: S(1) / 3, z: y + 1}, simultaneous=True)),
     ("evalf_constant", lambda: G.evalf(15)),
 ]

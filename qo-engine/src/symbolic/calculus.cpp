@@ -10,20 +10,20 @@
 //
 // A product or power that is a polynomial in symbols all through (sums and
 // products of numbers and symbols, symbols to positive integer powers,
-// sums to the powers up to 64) is multiplied out as maps from exponent
-// vectors to coefficients and turned into nodes once at the end, through
+// sums to the powers up to 64) is multiplied out as flat tables of
+// monomials (monomials.h) and turned into nodes once at the end, through
 // the same builders: the canonical form is unique, so the result is the
 // node the term-by-term distribution gives, at a fraction of the cost of
 // building a canonical node for every partial product.
 #include "symbolic/calculus.h"
 
 #include <algorithm>
-#include <map>
 
 #include "symbolic/canonical.h"
 #include "symbolic/substitute.h"
 #include "symbolic/functions.h"
 #include "symbolic/bridge.h"
+#include "symbolic/monomials.h"
 
 namespace qo {
 
@@ -102,11 +102,6 @@ SymNode power_derivative(const SymNode& node, const std::string& x) {
   return sym_mul2(node, sym_add2(std::move(log_part), std::move(base_part)));
 }
 
-// A polynomial in symbols: exponent vector (one entry per symbol of the
-// expression being expanded) to its non-zero coefficient.
-using Exponents = std::vector<uint32_t>;
-using MonomialMap = std::map<Exponents, ExactRational>;
-
 // The largest exponent of a symbol read as a monomial.
 constexpr uint64_t kMaxMonomialExponent = uint64_t(1) << 20;
 
@@ -150,39 +145,43 @@ class Expander {
  private:
   uint64_t budget_ = sym_expand_budget;
   std::vector<std::string> names_;
+  // The nodes of the symbols of names_ and of their powers, while a
+  // polynomial is built.
+  std::vector<SymNode> symbols_;
+  std::vector<std::vector<std::pair<uint32_t, SymNode>>> powers_;
 
   // ---- Polynomials in symbols, multiplied as monomial maps.
 
   Result<SymNode> expand_polynomial(const SymNode& node) {
     names_.clear();
     sym_has_symbol(node, names_);
-    Result<MonomialMap> map = polynomial_map(node);
-    if (!map) return Fail(map.error());
-    return build(*map);
+    Result<MonomialTable> table = polynomial_table(node);
+    if (!table) return Fail(table.error());
+    return build(*table);
   }
 
   // Fails only when the budget or the meter runs out: the shape was
   // checked first.
-  Result<MonomialMap> polynomial_map(const SymNode& node) {
+  Result<MonomialTable> polynomial_table(const SymNode& node) {
     switch (node.kind()) {
-      case SymKind::Number: return constant_map(node.number());
-      case SymKind::Symbol: return monomial_map(node.name(), 1);
+      case SymKind::Number: return constant_table(MonomialCoefficient(node.number()));
+      case SymKind::Symbol: return monomial_table(node.name(), 1);
       case SymKind::Add: {
-        MonomialMap sum;
+        MonomialTable sum(names_.size());
         for (const SymNode& term : node.args()) {
-          Result<MonomialMap> t = polynomial_map(term);
+          Result<MonomialTable> t = polynomial_table(term);
           if (!t) return t;
-          for (auto& [exponents, coefficient] : *t) sum[exponents] += coefficient;
+          for (size_t i = 0; i < t->size(); ++i) sum.add(t->exponents(i), t->coefficient(i));
         }
-        std::erase_if(sum, [](const auto& entry) { return entry.second == 0; });
+        sum.drop_zeros();
         return sum;
       }
       case SymKind::Mul: {
-        MonomialMap product = constant_map(1);
+        MonomialTable product = constant_table(MonomialCoefficient(1));
         for (const SymNode& factor : node.args()) {
-          Result<MonomialMap> f = polynomial_map(factor);
+          Result<MonomialTable> f = polynomial_table(factor);
           if (!f) return f;
-          Result<MonomialMap> next = multiply(product, *f);
+          Result<MonomialTable> next = multiply(product, *f);
           if (!next) return next;
           product = std::move(*next);
         }
@@ -190,12 +189,12 @@ class Expander {
       }
       default: {
         uint64_t n = node.exponent().number().get_num().get_ui();
-        if (node.base().is(SymKind::Symbol)) return monomial_map(node.base().name(), static_cast<uint32_t>(n));
-        Result<MonomialMap> base = polynomial_map(node.base());
+        if (node.base().is(SymKind::Symbol)) return monomial_table(node.base().name(), static_cast<uint32_t>(n));
+        Result<MonomialTable> base = polynomial_table(node.base());
         if (!base) return base;
-        MonomialMap power = constant_map(1);
+        MonomialTable power = constant_table(MonomialCoefficient(1));
         for (uint64_t i = 0; i < n; ++i) {
-          Result<MonomialMap> next = multiply(power, *base);
+          Result<MonomialTable> next = multiply(power, *base);
           if (!next) return next;
           power = std::move(*next);
         }
@@ -204,58 +203,80 @@ class Expander {
     }
   }
 
-  MonomialMap constant_map(const ExactRational& c) const {
-    MonomialMap map;
-    if (c != 0) map.emplace(Exponents(names_.size(), 0), c);
-    return map;
+  MonomialTable constant_table(const MonomialCoefficient& c) const {
+    MonomialTable table(names_.size());
+    if (!c.is_zero()) table.add(std::vector<uint32_t>(names_.size(), 0), c);
+    return table;
   }
 
-  MonomialMap monomial_map(const std::string& name, uint32_t power) const {
-    Exponents exponents(names_.size(), 0);
+  MonomialTable monomial_table(const std::string& name, uint32_t power) const {
+    std::vector<uint32_t> exponents(names_.size(), 0);
     exponents[static_cast<size_t>(std::find(names_.begin(), names_.end(), name) - names_.begin())] = power;
-    return MonomialMap{{std::move(exponents), ExactRational(1)}};
+    MonomialTable table(names_.size());
+    table.add(exponents, MonomialCoefficient(1));
+    return table;
   }
 
-  Result<MonomialMap> multiply(const MonomialMap& a, const MonomialMap& b) {
+  Result<MonomialTable> multiply(const MonomialTable& a, const MonomialTable& b) {
     uint64_t products = uint64_t(a.size()) * b.size();
     if (products > budget_) return error_expansion_too_large();
     budget_ -= products;
-    // One scratch key and coefficient for all pairs: a key is allocated
-    // only when it is new to the product.
-    MonomialMap product;
-    Exponents sum(names_.size(), 0);
-    ExactRational term;
-    for (const auto& [ea, ca] : a) {
+    MonomialTable product(names_.size());
+    product.reserve(products);
+    std::vector<uint32_t> sum(names_.size(), 0);
+    for (size_t i = 0; i < a.size(); ++i) {
       if (!meter_charge(b.size() * monomial_product_units)) return error_work_limit();
-      for (const auto& [eb, cb] : b) {
-        for (size_t i = 0; i < sum.size(); ++i) sum[i] = ea[i] + eb[i];
-        mpq_mul(term.get_mpq_t(), ca.get_mpq_t(), cb.get_mpq_t());
-        auto found = product.find(sum);
-        if (found == product.end()) {
-          product.emplace(sum, term);
-        } else {
-          mpq_add(found->second.get_mpq_t(), found->second.get_mpq_t(), term.get_mpq_t());
-        }
+      std::span<const uint32_t> ea = a.exponents(i);
+      for (size_t j = 0; j < b.size(); ++j) {
+        std::span<const uint32_t> eb = b.exponents(j);
+        for (size_t k = 0; k < sum.size(); ++k) sum[k] = ea[k] + eb[k];
+        product.add(sum, MonomialCoefficient::product(a.coefficient(i), b.coefficient(j)));
       }
     }
-    std::erase_if(product, [](const auto& entry) { return entry.second == 0; });
+    product.drop_zeros();
     return product;
   }
 
-  // The canonical sum of the monomials, through the same builders as the
-  // term-by-term distribution.
-  Result<SymNode> build(const MonomialMap& map) const {
+  // The canonical sum of the monomials, made directly rather than through
+  // the builders, which would only sort what is already known: the terms are
+  // unlike, and the canonical product of a coefficient and powers of
+  // distinct symbols is the coefficient (left out when it is 1) before the
+  // symbols and powers in the structural order. A test holds this to the
+  // node that distributing term by term gives.
+  Result<SymNode> build(const MonomialTable& table) {
+    symbols_.clear();
+    powers_.assign(names_.size(), {});
+    for (const std::string& name : names_) symbols_.push_back(SymNode::symbol(name));
     std::vector<SymNode> terms;
-    terms.reserve(map.size());
-    for (const auto& [exponents, coefficient] : map) {
+    terms.reserve(table.size());
+    for (size_t t = 0; t < table.size(); ++t) {
       if (!meter_charge(monomial_node_units)) return error_work_limit();
-      std::vector<SymNode> factors{SymNode::number(coefficient)};
-      for (size_t i = 0; i < exponents.size(); ++i) {
-        if (exponents[i] != 0) factors.push_back(sym_pow(SymNode::symbol(names_[i]), number(exponents[i])));
-      }
-      terms.push_back(sym_mul(std::move(factors)));
+      terms.push_back(monomial_node(table.coefficient(t).rational(), table.exponents(t)));
     }
-    return sym_add_metered(std::move(terms));
+    return sym_add_unlike_metered(std::move(terms));
+  }
+
+  SymNode monomial_node(ExactRational coefficient, std::span<const uint32_t> exponents) {
+    std::vector<SymNode> factors;
+    factors.reserve(exponents.size() + 1);
+    for (size_t i = 0; i < exponents.size(); ++i) {
+      if (exponents[i] != 0) factors.push_back(symbol_power(i, exponents[i]));
+    }
+    if (factors.empty()) return SymNode::number(std::move(coefficient));
+    sym_stable_sort(factors);
+    if (coefficient != 1) factors.insert(factors.begin(), SymNode::number(std::move(coefficient)));
+    if (factors.size() == 1) return std::move(factors[0]);
+    return SymNode::raw_mul(std::move(factors));
+  }
+
+  // Symbol i to the power e, made once per expansion.
+  const SymNode& symbol_power(size_t i, uint32_t e) {
+    if (e == 1) return symbols_[i];
+    for (const auto& [power, node] : powers_[i]) {
+      if (power == e) return node;
+    }
+    powers_[i].emplace_back(e, SymNode::raw_pow(symbols_[i], SymNode::integer(e)));
+    return powers_[i].back().second;
   }
 
   // ---- Everything else, distributed term by term.

@@ -110,6 +110,8 @@ std::optional<SymNode> add_terms(std::vector<SymNode> terms, Charge charge) {
 // The work meter's units for one comparison of two terms.
 constexpr uint64_t term_comparison_units = 60;
 
+bool charge_term_comparisons(size_t comparisons) { return meter_charge(comparisons * term_comparison_units); }
+
 }  // namespace
 
 SymNode sym_add(std::vector<SymNode> terms) {
@@ -117,8 +119,14 @@ SymNode sym_add(std::vector<SymNode> terms) {
 }
 
 Result<SymNode> sym_add_metered(std::vector<SymNode> terms) {
-  std::optional<SymNode> sum =
-      add_terms(std::move(terms), [](size_t comparisons) { return meter_charge(comparisons * term_comparison_units); });
+  std::optional<SymNode> sum = add_terms(std::move(terms), charge_term_comparisons);
+  if (!sum) return error_work_limit();
+  return std::move(*sum);
+}
+
+Result<SymNode> sym_add_unlike_metered(std::vector<SymNode> terms) {
+  auto charge = charge_term_comparisons;
+  std::optional<SymNode> sum = finish_add(std::move(terms), charge);
   if (!sum) return error_work_limit();
   return std::move(*sum);
 }

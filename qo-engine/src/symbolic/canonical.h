@@ -26,6 +26,10 @@ SymNode sym_add(std::vector<SymNode> terms);
 // the work-limit refusal when the meter refuses. For the long sums of an
 // expansion, which a stop must be able to end.
 Result<SymNode> sym_add_metered(std::vector<SymNode> terms);
+// The sum of canonical terms no two of which are like terms or numbers,
+// which therefore only need sorting; the sort is charged as
+// sym_add_metered charges its own.
+Result<SymNode> sym_add_unlike_metered(std::vector<SymNode> terms);
 SymNode sym_add2(SymNode a, SymNode b);
 SymNode sym_sub2(SymNode a, SymNode b);
 // c times t, keeping the order of a product t.

@@ -92,9 +92,13 @@ TEST(SymExpand, DistributesProductsAndSmallPowersOfSums) {
 // Polynomials in symbols are multiplied out as monomial maps; the node must
 // be the one that distributing term by term gives.
 TEST(SymExpand, PolynomialsMatchTermByTermDistribution) {
-  const char* polynomials[] = {"(x + 1)**10*(x - 2)**5",       "3*(x + 1)**2",
-                               "(x + y/2 - 3)**7*(2*x*y + 1)", "x**60*x**30*(x + 1)*(t - z)",
-                               "(x - x*y + 1/3)**4*y**2*7",    "(x + 1)*(x - 1) - x**2"};
+  const char* polynomials[] = {"(x + 1)**10*(x - 2)**5", "3*(x + 1)**2", "(x + y/2 - 3)**7*(2*x*y + 1)",
+                               "x**60*x**30*(x + 1)*(t - z)", "(x - x*y + 1/3)**4*y**2*7", "(x + 1)*(x - 1) - x**2",
+                               // Coefficients beyond 64 bits, of either sign.
+                               "(12345678901*x - 98765432101*y)**5", "(-9223372036854775807*x - 2)**2*(x + 1)",
+                               // Symbols met out of their order; terms that cancel; one monomial.
+                               "(z + y + x)**3*(t - 2)", "(x + y)*(x - y)*(x**2 + y**2)", "y*x**2*z*(x)",
+                               "(x + y + 1)**8"};
   for (const char* text : polynomials) {
     SymNode node = expr(text);
     // Distribute every product and power of a sum by hand.
