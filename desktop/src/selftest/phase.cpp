@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float formula_size = 21.0f;
 constexpr float condition_size = 15.5f;
 
-double ms_since(Clock::time_point start) {
-  const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
+double ms_since(Clock::time_point start, Clock::time_point end) {
+  const std::chrono::duration<double, std::milli> elapsed = end - start;
   return std::max(0.0, elapsed.count());
 }
 
@@ -48,43 +48,43 @@ void note_time(SelftestRow& row, const std::string& label, double ms) {
   row.slowest_label = label;
 }
 
-void record_figures(SelftestRow& row, const std::string& label, const std::vector<FigureImage>& figures) {
-  if (figures.empty()) return;
-  ++row.with_figures;
-  row.figures += figures.size();
-  for (const FigureImage& figure : figures)
-    if (!figure.image) row.figures_not_drawn.push_back(label + "#" + figure.slug);
-}
-
-void record_run(SelftestRow& row, const std::string& label, const CapabilityRun& run) {
+void record_run(CapabilityCheck& check, const CapabilityRun& run) {
   const ComputeResult& result = run.result;
-  if (result.solved) {
-    ++row.solved;
-    if (result.explanation) ++row.explained;
-  } else {
-    row.not_answered.push_back(label + ": " + result.outcome + " " + result.message);
-  }
-  record_figures(row, label, run.figures);
+  check.solved = result.solved;
+  check.explained = result.solved && result.explanation.has_value();
+  check.outcome = result.outcome;
+  check.message = result.message;
+  check.figures = run.figures.size();
+  for (const FigureImage& figure : run.figures)
+    if (!figure.image) check.figures_not_drawn.push_back(figure.slug);
 }
 
-void check_capability(SelftestRow& row, std::string_view model_id, std::string_view key, const CapabilitySteps& steps,
-                      PanicHook hook) {
+void add_check(SelftestRow& row, const CapabilityCheck& check) {
   ++row.capabilities;
-  const std::string label = capability_label(model_id, key);
-  const Clock::time_point start = Clock::now();
-  const std::optional<CapabilityForm> form = steps.form(key);
-  std::optional<CapabilityRun> run;
-  if (form) run = run_caught(steps, *form, label, hook);
-  note_time(row, label, ms_since(start));
-  if (!form) {
-    row.not_answered.push_back(label + ": not in the model's data");
+  note_time(row, check.label, check.ms);
+  if (!check.has_form) {
+    row.not_answered.push_back(check.label + ": not in the model's data");
     return;
   }
-  if (!run) {
-    row.crashed.push_back(label);
+  if (check.crashed) {
+    row.crashed.push_back(check.label);
     return;
   }
-  record_run(row, label, *run);
+  if (check.solved) {
+    ++row.solved;
+    if (check.explained) ++row.explained;
+  } else {
+    row.not_answered.push_back(check.label + ": " + check.outcome + " " + check.message);
+  }
+  if (check.figures == 0) return;
+  ++row.with_figures;
+  row.figures += check.figures;
+  for (const std::string& slug : check.figures_not_drawn) row.figures_not_drawn.push_back(check.label + "#" + slug);
+}
+
+// The first job of each model starts it.
+bool starts_model(const SelftestJobs& jobs, size_t job) {
+  return job == 0 || jobs.capabilities[job - 1].model_index != jobs.capabilities[job].model_index;
 }
 
 bool is_capability(const SearchRow& row, std::string_view model_id, std::string_view key) {
@@ -107,27 +107,56 @@ void selftest_default_hook(std::string_view message) {
 
 void selftest_silent_hook(std::string_view) {}
 
-SelftestRow selftest_check_model(size_t model_index, std::string_view model_id, const IndexModel* entry,
-                                 const CapabilitySteps& steps, PanicHook hook) {
-  SelftestRow row;
-  row.model_index = model_index;
-  if (!entry) return row;
-  const Clock::time_point start = Clock::now();
+std::vector<CapabilityJob> selftest_capability_jobs(size_t model_index, const IndexModel* entry) {
+  std::vector<CapabilityJob> jobs;
+  if (!entry) return jobs;
   for (const IndexTopic& topic : entry->topics)
-    for (const IndexCap& cap : topic.caps) check_capability(row, model_id, cap.key, steps, hook);
-  row.total_ms = ms_since(start);
-  return row;
+    for (const IndexCap& cap : topic.caps) jobs.push_back({model_index, cap.key});
+  return jobs;
+}
+
+CapabilityCheck selftest_check_capability(std::string_view model_id, std::string_view key, const CapabilitySteps& steps,
+                                          PanicHook hook) {
+  CapabilityCheck check;
+  check.label = capability_label(model_id, key);
+  check.started = Clock::now();
+  const std::optional<CapabilityForm> form = steps.form(key);
+  std::optional<CapabilityRun> run;
+  if (form) run = run_caught(steps, *form, check.label, hook);
+  check.ended = Clock::now();
+  check.ms = ms_since(check.started, check.ended);
+  check.has_form = form.has_value();
+  check.crashed = form && !run;
+  if (run) record_run(check, *run);
+  return check;
 }
 
 void selftest_worker(SelftestJobs& jobs) {
   for (;;) {
     const size_t job = jobs.next.fetch_add(1);
-    if (job >= jobs.model_ids.size()) return;
-    if (jobs.verbose) std::fprintf(stderr, "start %s\n", jobs.model_ids[job].c_str());
-    SelftestRow row = jobs.check(job);
-    const std::lock_guard<std::mutex> lock(jobs.mutex);
-    jobs.rows.push_back(std::move(row));
+    if (job >= jobs.capabilities.size()) return;
+    const CapabilityJob& capability = jobs.capabilities[job];
+    if (jobs.verbose && starts_model(jobs, job))
+      std::fprintf(stderr, "start %s\n", jobs.model_ids[capability.model_index].c_str());
+    jobs.checks[job] = jobs.check(capability);
   }
+}
+
+std::vector<SelftestRow> selftest_rows(const SelftestJobs& jobs) {
+  std::vector<SelftestRow> rows(jobs.model_ids.size());
+  std::vector<std::optional<std::pair<Clock::time_point, Clock::time_point>>> spans(rows.size());
+  for (size_t position = 0; position < rows.size(); ++position) rows[position].model_index = position;
+  for (size_t job = 0; job < jobs.capabilities.size(); ++job) {
+    const size_t position = jobs.capabilities[job].model_index;
+    const CapabilityCheck& check = jobs.checks[job];
+    add_check(rows[position], check);
+    auto& span = spans[position];
+    span = span ? std::pair(std::min(span->first, check.started), std::max(span->second, check.ended))
+                : std::pair(check.started, check.ended);
+  }
+  for (size_t position = 0; position < rows.size(); ++position)
+    if (spans[position]) rows[position].total_ms = ms_since(spans[position]->first, spans[position]->second);
+  return rows;
 }
 
 SelftestAsk selftest_ask_questions(std::string_view model_id, const ModelData& data,

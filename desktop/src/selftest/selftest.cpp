@@ -1,8 +1,8 @@
 // The batch self-test of `--selftest`. The capability checks run on scoped
 // worker threads with the 64 MiB stacks that every computation of the
-// program gets; the question and formula checks run afterwards on the
-// calling thread, the formulas in a toolkit context of their own that never
-// sees a window. Without ZEPLOR_SELFTEST_VERBOSE the failures caught while
+// program gets, which share the capabilities one at a time; the question
+// and formula checks run meanwhile on the calling thread, the formulas in a
+// toolkit context of their own that never sees a window. Without ZEPLOR_SELFTEST_VERBOSE the failures caught while
 // the workers run are told to no one, so that the report stays readable.
 #include "selftest/selftest.h"
 
@@ -63,10 +63,9 @@ CapabilityRun run_worked_example(const CapabilityForm& form) {
   return run;
 }
 
-SelftestRow check_own_model(size_t position, PanicHook hook) {
-  const std::string_view id = app_model_entry().id;
+CapabilityCheck check_own_capability(const CapabilityJob& job, PanicHook hook) {
   const CapabilitySteps steps{catalog_capability_form, run_worked_example};
-  return selftest_check_model(position, id, catalog_find_entry(id), steps, hook);
+  return selftest_check_capability(app_model_entry().id, job.key, steps, hook);
 }
 
 // ---- scoped workers ----
@@ -88,33 +87,47 @@ void* worker_body(void* raw) {
   return nullptr;
 }
 
-// Runs `count` workers over the jobs and waits for all of them.
-void run_workers(SelftestJobs& jobs, unsigned count, PanicHook hook) {
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, app_worker_stack_bytes) != 0)
-    stop_run(hook, "a self-test thread starts");
-  std::atomic<bool> failed{false};
-  WorkerStart start{&jobs, &failed};
-  std::vector<pthread_t> threads;
-  for (unsigned i = 0; i < count; ++i) {
-    pthread_t thread;
-    if (pthread_create(&thread, &attr, worker_body, &start) != 0) stop_run(hook, "a self-test thread starts");
-    threads.push_back(thread);
+// The workers of one run, started over the jobs.
+class Workers {
+ public:
+  Workers(SelftestJobs& jobs, unsigned count, PanicHook hook) : start_{&jobs, &failed_}, hook_(hook) {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, app_worker_stack_bytes) != 0)
+      stop_run(hook, "a self-test thread starts");
+    for (unsigned i = 0; i < count; ++i) {
+      pthread_t thread;
+      if (pthread_create(&thread, &attr, worker_body, &start_) != 0) stop_run(hook, "a self-test thread starts");
+      threads_.push_back(thread);
+    }
+    pthread_attr_destroy(&attr);
   }
-  pthread_attr_destroy(&attr);
-  for (pthread_t thread : threads) pthread_join(thread, nullptr);
-  if (failed.load()) stop_run(hook, "a scoped thread panicked");
-}
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+  // Whatever ends the run early, no worker outlives the jobs.
+  ~Workers() { join(); }
+
+  // Waits for every worker.
+  void join() {
+    for (pthread_t thread : threads_) pthread_join(thread, nullptr);
+    threads_.clear();
+    if (failed_.load()) stop_run(hook_, "a scoped thread panicked");
+  }
+
+ private:
+  std::atomic<bool> failed_{false};
+  WorkerStart start_;
+  PanicHook hook_;
+  std::vector<pthread_t> threads_;
+};
 
 // ---- the phases on the calling thread ----
 
-// Prints the table and the lists of the workers' rows in model order;
+// Prints the table and the lists of the models' rows in model order;
 // returns their totals.
-SelftestTotals print_capability_report(SelftestJobs& jobs) {
-  std::ranges::sort(jobs.rows, {}, &SelftestRow::model_index);
+SelftestTotals print_capability_report(const SelftestJobs& jobs) {
   print(selftest_table_header());
   SelftestTotals totals;
-  for (const SelftestRow& row : jobs.rows) {
+  for (const SelftestRow& row : selftest_rows(jobs)) {
     print(selftest_table_row(jobs.model_ids[row.model_index], row));
     selftest_add_row(totals, row);
   }
@@ -153,18 +166,23 @@ int selftest_run() {
   const unsigned threads = selftest_thread_count(available_processors());
   SelftestJobs jobs;
   jobs.model_ids = {std::string(model.id)};
-  jobs.check = [hook](size_t position) { return check_own_model(position, hook); };
+  jobs.capabilities = selftest_capability_jobs(0, catalog_find_entry(model.id));
+  jobs.checks.resize(jobs.capabilities.size());
+  jobs.check = [hook](const CapabilityJob& job) { return check_own_capability(job, hook); };
   jobs.verbose = verbose;
-  run_workers(jobs, threads, hook);
+  Workers workers(jobs, threads, hook);
 
-  const SelftestTotals totals = print_capability_report(jobs);
-
-  // The display data is checked only for a model that the catalogue lists.
+  // While the workers compute, this thread reads the questions and sets the
+  // formulas; their lines follow the table all the same. The display data
+  // is checked only for a model that the catalogue lists.
   const ModelData* data = catalog_find_entry(model.id) ? &catalog_model_data(0) : nullptr;
   const SelftestAsk ask =
       data ? selftest_ask_questions(model.id, *data, [](std::string_view q) { return search_ask(q); }) : SelftestAsk{};
-  print(selftest_ask_line(ask));
   const SelftestMath math = typeset_phase(model.id, data);
+  workers.join();
+
+  const SelftestTotals totals = print_capability_report(jobs);
+  print(selftest_ask_line(ask));
   print(selftest_math_lines(math));
 
   const bool passed = selftest_passed(totals, math);

@@ -268,11 +268,12 @@ DocumentSize document_size(RsvgHandle* handle) {
 
 // Buffers of figures no longer shown, kept for the next figures: a fresh
 // buffer of a megabyte or more costs a page fault per 4 KiB when it is
-// first written, several times what drawing into a warm one costs. Holds
-// at most two figure lists' worth (the shown one and the one being drawn).
+// first written, several times what drawing into a warm one costs. Keeps
+// at most 32 MiB, enough for the figures of eight threads at work (the
+// self-test's) or for the shown figures and the next ones.
 class PixelPool {
  public:
-  // A buffer of exactly `bytes` bytes, its content undefined.
+  // A buffer of exactly `bytes` zero bytes.
   std::vector<uint8_t> take(size_t bytes) {
     std::vector<uint8_t> buffer;
     {
@@ -282,23 +283,27 @@ class PixelPool {
       for (auto it = free_.begin(); it != free_.end(); ++it)
         if (it->capacity() >= bytes && (best == free_.end() || it->capacity() < best->capacity())) best = it;
       if (best != free_.end()) {
+        kept_bytes_ -= best->capacity();
         buffer = std::move(*best);
         free_.erase(best);
       }
     }
-    buffer.resize(bytes);
+    buffer.assign(bytes, 0);
     return buffer;
   }
 
   void give(std::vector<uint8_t> buffer) {
     std::lock_guard guard(lock_);
-    if (free_.size() < kept_buffers) free_.push_back(std::move(buffer));
+    if (kept_bytes_ + buffer.capacity() > kept_limit) return;
+    kept_bytes_ += buffer.capacity();
+    free_.push_back(std::move(buffer));
   }
 
  private:
-  static constexpr size_t kept_buffers = 8;
+  static constexpr size_t kept_limit = size_t{32} << 20;
   std::mutex lock_;
   std::vector<std::vector<uint8_t>> free_;
+  size_t kept_bytes_ = 0;
 };
 
 // Never destroyed: a raster may be released after static destruction began.
@@ -339,7 +344,6 @@ uint8_t unpremultiply(uint32_t channel, uint32_t alpha) {
 template <typename Draw>
 std::shared_ptr<const FigureRaster> draw_raster(uint32_t width, uint32_t height, double scale, Draw&& draw) {
   std::shared_ptr<FigureRaster> raster = pooled_raster(width, height);
-  std::fill(raster->pixels.begin(), raster->pixels.end(), uint8_t{0});
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(raster->pixels.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(width),
                                           static_cast<int>(height), static_cast<int>(width * 4));

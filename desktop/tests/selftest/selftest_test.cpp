@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -178,11 +179,16 @@ TEST(SelftestReport, TotalsKeepModelOrderAndTheFirstOfEqualSlowest) {
 
 // ---- the capability check ----
 
+std::mutex told_lock;
 std::vector<std::string>& told() {
   static std::vector<std::string> messages;
   return messages;
 }
-void keep_told(std::string_view message) { told().emplace_back(message); }
+// Workers tell their failures from their own threads.
+void keep_told(std::string_view message) {
+  const std::lock_guard guard(told_lock);
+  told().emplace_back(message);
+}
 
 FigureImage figure(std::string slug, bool drawn) {
   FigureImage f;
@@ -218,27 +224,52 @@ CapabilitySteps fixture_steps() {
   return steps;
 }
 
+// The rows of the entries (by position) checked by `threads` workers.
+std::vector<SelftestRow> check_on_workers(const std::vector<const IndexModel*>& entries, const CapabilitySteps& steps,
+                                          int threads) {
+  SelftestJobs jobs;
+  for (size_t position = 0; position < entries.size(); ++position) {
+    jobs.model_ids.push_back("m" + std::to_string(position));
+    for (CapabilityJob& job : selftest_capability_jobs(position, entries[position]))
+      jobs.capabilities.push_back(std::move(job));
+  }
+  jobs.checks.resize(jobs.capabilities.size());
+  jobs.check = [&](const CapabilityJob& job) {
+    return selftest_check_capability(jobs.model_ids[job.model_index], job.key, steps, keep_told);
+  };
+  std::vector<std::thread> workers;
+  for (int i = 0; i < threads; ++i) workers.emplace_back([&] { selftest_worker(jobs); });
+  for (std::thread& worker : workers) worker.join();
+  return selftest_rows(jobs);
+}
+
 TEST(SelftestCheck, EachCapabilityIsCountedOnceByWhatItsRunGave) {
   IndexModel entry;
   entry.id = "tessary";
   entry.topics = {{"One", {{"explained", "", ""}, {"unsolved", "", ""}, {"missing", "", ""}}},
                   {"Two", {{"throws", "", ""}, {"drawn", "", ""}, {"throws_other", "", ""}}}};
-  told().clear();
-  const SelftestRow row = selftest_check_model(0, "tessary", &entry, fixture_steps(), keep_told);
-  EXPECT_EQ(row.capabilities, 6u);
-  EXPECT_EQ(row.solved, 2u);
-  EXPECT_EQ(row.explained, 1u);
-  EXPECT_EQ(row.figures, 2u);
-  EXPECT_EQ(row.with_figures, 1u);
-  EXPECT_EQ(row.not_answered, (std::vector<std::string>{"tessary/unsolved: INVALID_INPUT p must be positive",
-                                                        "tessary/missing: not in the model's data"}));
-  EXPECT_EQ(row.crashed, (std::vector<std::string>{"tessary/throws", "tessary/throws_other"}));
-  EXPECT_EQ(row.figures_not_drawn, std::vector<std::string>{"tessary/drawn#sweep"});
-  EXPECT_FALSE(row.slowest_label.empty());
-  EXPECT_GE(row.total_ms, row.slowest_ms);
-  ASSERT_EQ(told().size(), 2u) << "both failures reach the hook";
-  EXPECT_NE(told()[0].find("tessary/throws"), std::string::npos);
-  EXPECT_NE(told()[0].find("index out of range"), std::string::npos);
+  for (int threads : {1, 4}) {
+    told().clear();
+    const std::vector<SelftestRow> rows = check_on_workers({&entry}, fixture_steps(), threads);
+    ASSERT_EQ(rows.size(), 1u);
+    const SelftestRow& row = rows[0];
+    EXPECT_EQ(row.capabilities, 6u);
+    EXPECT_EQ(row.solved, 2u);
+    EXPECT_EQ(row.explained, 1u);
+    EXPECT_EQ(row.figures, 2u);
+    EXPECT_EQ(row.with_figures, 1u);
+    // In catalogue order, whichever worker took which capability.
+    EXPECT_EQ(row.not_answered, (std::vector<std::string>{"m0/unsolved: INVALID_INPUT p must be positive",
+                                                          "m0/missing: not in the model's data"}));
+    EXPECT_EQ(row.crashed, (std::vector<std::string>{"m0/throws", "m0/throws_other"}));
+    EXPECT_EQ(row.figures_not_drawn, std::vector<std::string>{"m0/drawn#sweep"});
+    EXPECT_FALSE(row.slowest_label.empty());
+    EXPECT_GE(row.total_ms, row.slowest_ms);
+    ASSERT_EQ(told().size(), 2u) << "both failures reach the hook";
+    std::ranges::sort(told());
+    EXPECT_NE(told()[0].find("m0/throws stopped"), std::string::npos);
+    EXPECT_NE(told()[0].find("index out of range"), std::string::npos);
+  }
 }
 
 TEST(SelftestCheck, ModelWithoutCatalogueEntryOrCapabilitiesChecksNothing) {
@@ -247,33 +278,42 @@ TEST(SelftestCheck, ModelWithoutCatalogueEntryOrCapabilitiesChecksNothing) {
   empty.id = "tessary";
   empty.topics = {{"Empty topic", {}}};
   for (const IndexModel* entry : {none, static_cast<const IndexModel*>(&empty)}) {
-    const SelftestRow row = selftest_check_model(0, "tessary", entry, fixture_steps(), keep_told);
-    EXPECT_EQ(row.capabilities, 0u);
+    const std::vector<SelftestRow> rows = check_on_workers({entry}, fixture_steps(), 2);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].capabilities, 0u);
+    EXPECT_EQ(rows[0].total_ms, 0);
     SelftestTotals totals;
-    selftest_add_row(totals, row);
+    selftest_add_row(totals, rows[0]);
     EXPECT_FALSE(selftest_passed(totals, {}));
     EXPECT_TRUE(selftest_summary_line(1, totals, 0, 2, false).ends_with("=> FAIL\n"));
   }
 }
 
-TEST(SelftestCheck, WorkersTakeEveryModelExactlyOnce) {
-  SelftestJobs jobs;
-  jobs.model_ids = {"m0", "m1", "m2", "m3", "m4"};
-  std::atomic<int> checks{0};
-  jobs.check = [&](size_t position) {
-    ++checks;
-    SelftestRow row;
-    row.model_index = position;
-    return row;
+TEST(SelftestCheck, WorkersTakeEveryCapabilityExactlyOnceAndRowsFollowTheModels) {
+  std::vector<IndexModel> entries(3);
+  for (size_t m = 0; m < entries.size(); ++m)
+    for (size_t c = 0; c < 7 * (m + 1); ++c) entries[m].topics.push_back({"T", {{"c" + std::to_string(c), "", ""}}});
+  entries[1].topics.clear();
+  std::mutex lock;
+  std::vector<std::string> checked;
+  CapabilitySteps steps = fixture_steps();
+  steps.run = [&](const CapabilityForm& form) {
+    const std::lock_guard guard(lock);
+    checked.push_back(form.key);
+    CapabilityRun run;
+    run.result.outcome = form.key == "c3" ? "NO_SOLUTION" : "SOLVED";
+    run.result.solved = form.key != "c3";
+    return run;
   };
-  std::vector<std::thread> workers;
-  for (int i = 0; i < 3; ++i) workers.emplace_back([&] { selftest_worker(jobs); });
-  for (std::thread& worker : workers) worker.join();
-  EXPECT_EQ(checks.load(), 5);
-  std::vector<size_t> positions;
-  for (const SelftestRow& row : jobs.rows) positions.push_back(row.model_index);
-  std::ranges::sort(positions);
-  EXPECT_EQ(positions, (std::vector<size_t>{0, 1, 2, 3, 4}));
+  const std::vector<SelftestRow> rows = check_on_workers({&entries[0], &entries[1], &entries[2]}, steps, 5);
+  EXPECT_EQ(checked.size(), 7u + 21u);
+  ASSERT_EQ(rows.size(), 3u);
+  for (size_t m = 0; m < rows.size(); ++m) EXPECT_EQ(rows[m].model_index, m);
+  EXPECT_EQ(rows[0].capabilities, 7u);
+  EXPECT_EQ(rows[1].capabilities, 0u);
+  EXPECT_EQ(rows[2].capabilities, 21u);
+  EXPECT_EQ(rows[0].solved, 6u);
+  EXPECT_EQ(rows[2].not_answered, std::vector<std::string>{"m2/c3: NO_SOLUTION "});
 }
 
 // ---- questions and formulas ----
