@@ -1,9 +1,10 @@
 // The batch self-test of `--selftest`. The capability checks run on scoped
 // worker threads with the 64 MiB stacks that every computation of the
-// program gets, which share the capabilities one at a time; the question
-// and formula checks run meanwhile on the calling thread, the formulas in a
-// toolkit context of their own that never sees a window. Without ZEPLOR_SELFTEST_VERBOSE the failures caught while
-// the workers run are told to no one, so that the report stays readable.
+// program gets, which share the capabilities one at a time; meanwhile the
+// question checks run on the calling thread and the formula checks on one
+// more, in a toolkit context of their own that never sees a window. Without
+// ZEPLOR_SELFTEST_VERBOSE the failures caught while the workers run are told
+// to no one, so that the report stays readable.
 #include "selftest/selftest.h"
 
 #include <pthread.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -172,13 +174,15 @@ int selftest_run() {
   jobs.verbose = verbose;
   Workers workers(jobs, threads, hook);
 
-  // While the workers compute, this thread reads the questions and sets the
-  // formulas; their lines follow the table all the same. The display data
-  // is checked only for a model that the catalogue lists.
+  // While the workers compute, this thread reads the questions and one more
+  // sets the formulas (the only thread that uses the toolkit); their lines
+  // follow the table all the same. The display data is checked only for a
+  // model that the catalogue lists.
   const ModelData* data = catalog_find_entry(model.id) ? &catalog_model_data(0) : nullptr;
+  std::future<SelftestMath> math_ahead = std::async(std::launch::async, typeset_phase, model.id, data);
   const SelftestAsk ask =
       data ? selftest_ask_questions(model.id, *data, [](std::string_view q) { return search_ask(q); }) : SelftestAsk{};
-  const SelftestMath math = typeset_phase(model.id, data);
+  const SelftestMath math = math_ahead.get();
   workers.join();
 
   const SelftestTotals totals = print_capability_report(jobs);

@@ -101,12 +101,17 @@ ImFont* add_family_font(ImFontAtlas& atlas, FontFamily family, float size) {
   for (FontName name : family_fonts(family)) {
     const std::string_view bytes = font_bytes(name);
     ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;  // the bytes live in the executable
+    // The atlas copies the bytes of a font it does not own, some 15 MB for
+    // the thirty fonts baked here: it is handed them as its own, and told
+    // otherwise at once, so that it reads them in place and never frees
+    // them (they live in the executable).
+    config.FontDataOwnedByAtlas = true;
     config.MergeMode = merge;
     config.OversampleH = 2;
     config.OversampleV = 1;
     font = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), size, &config,
                                       glyph_ranges);
+    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     merge = true;
   }
   return font;
