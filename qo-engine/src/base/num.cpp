@@ -1,7 +1,8 @@
 // Number texts. Shortest round-trip digits come from std::to_chars, whose
 // shortest and fixed-precision modes are exact (Ryu-style); decimal reading
 // uses glibc's strtod under the "C" locale, which is correctly rounded, after
-// our own grammar check so that nothing but plain decimal text reaches it.
+// the decimal scanner's check so that nothing but plain decimal text
+// reaches it.
 #include "qo/base/num.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "base/decimal_text.h"
+#include "qo/base/ascii.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -39,40 +42,6 @@ ShortestDigits split_scientific(std::string_view sci, bool strip_zeros) {
 locale_t c_locale() {
   static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return loc;
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// [sign] digits [. digits] [e [sign] digits] with at least one mantissa digit;
-// "5." and ".5" are accepted.
-bool is_decimal_text(std::string_view s) {
-  size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t mantissa_digits = 0;
-  while (i < s.size() && is_digit(s[i])) ++i, ++mantissa_digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && is_digit(s[i])) ++i, ++mantissa_digits;
-  }
-  if (mantissa_digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t exponent_digits = 0;
-    while (i < s.size() && is_digit(s[i])) ++i, ++exponent_digits;
-    if (exponent_digits == 0) return false;
-  }
-  return i == s.size();
-}
-
-bool equals_ascii_nocase(std::string_view a, std::string_view lower) {
-  if (a.size() != lower.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
 }
 
 constexpr unsigned kMaxSigDigits = 65536;
@@ -435,41 +404,22 @@ void exponent_text(double x, unsigned precision, NumberText& out) {
 }
 
 bool decimal_text_to_double(std::string_view text, double& out) {
-  if (!is_decimal_text(text)) return false;
+  if (!scan_decimal(text, DecimalDialect::Plain)) return false;
   std::string copy(text);
   out = strtod_l(copy.c_str(), nullptr, c_locale());
   return true;
 }
 
 bool parse_float_text(std::string_view text, double& out) {
-  std::string_view s = text_trim(text);
-  bool negative = false;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
+  std::optional<DecimalParts> parts = scan_decimal(text, DecimalDialect::PythonFloat);
+  if (!parts) return false;
+  switch (parts->word) {
+    case DecimalParts::Word::Infinity: out = parts->negative ? -HUGE_VAL : HUGE_VAL; return true;
+    case DecimalParts::Word::NaN: out = std::nan(""); return true;
+    case DecimalParts::Word::None: break;
   }
-  if (equals_ascii_nocase(s, "inf") || equals_ascii_nocase(s, "infinity")) {
-    out = negative ? -HUGE_VAL : HUGE_VAL;
-    return true;
-  }
-  if (equals_ascii_nocase(s, "nan")) {
-    out = std::nan("");
-    return true;
-  }
-  if (s.empty() || s[0] == '_') return false;
-  std::string plain;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '_') {
-      plain.push_back(s[i]);
-      continue;
-    }
-    if (i + 1 >= s.size() || !is_digit(s[i - 1]) || !is_digit(s[i + 1])) return false;
-  }
-  char first = plain[0];
-  if (first == 'e' || first == 'E' || first == '+' || first == '-') return false;
-  double value;
-  if (!decimal_text_to_double(plain, value)) return false;
-  out = negative ? -value : value;
+  std::string plain = without_underscores(parts->number);
+  out = strtod_l(plain.c_str(), nullptr, c_locale());
   return true;
 }
 
@@ -482,7 +432,7 @@ bool parse_i64_text(std::string_view text, int64_t& out, bool allow_plus) {
   size_t start = text[0] == '-' ? 1 : 0;
   if (start == text.size()) return false;
   for (size_t i = start; i < text.size(); ++i) {
-    if (!is_digit(text[i])) return false;
+    if (!is_ascii_digit(text[i])) return false;
   }
   auto res = std::from_chars(text.data(), text.data() + text.size(), out);
   return res.ec == std::errc() && res.ptr == text.data() + text.size();

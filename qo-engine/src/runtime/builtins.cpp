@@ -7,8 +7,8 @@
 // else here counts a work step or keeps state.
 #include <cmath>
 
+#include "base/decimal_text.h"
 #include "qo/base/num.h"
-#include "qo/base/text.h"
 #include "qo/runtime/builtins.h"
 #include "runtime/extension.h"
 #include "qo/runtime/math_module.h"
@@ -45,31 +45,17 @@ PyResult int_of_double(double x) {
   return int_from_float(std::trunc(x));
 }
 
-// The digits of a base-10 integer text after its sign: no leading, trailing
-// or doubled "_", nothing but ASCII digits and "_".
-bool valid_int_digits(std::string_view rest) {
-  if (rest.empty() || rest.front() == '_' || rest.back() == '_') return false;
-  if (rest.find("__") != std::string_view::npos) return false;
-  return rest.find_first_not_of("0123456789_") == std::string_view::npos;
-}
-
 PyResult int_of_text(const std::string& text) {
-  std::string_view trimmed = text_trim(text);
-  bool negative = !trimmed.empty() && trimmed.front() == '-';
-  bool signed_text = negative || (!trimmed.empty() && trimmed.front() == '+');
-  std::string_view rest = trimmed.substr(signed_text ? 1 : 0);
-  if (!valid_int_digits(rest)) return error_value("invalid literal for int() with base 10: " + str_repr(text));
-  std::string digits;
-  for (char c : rest) {
-    if (c != '_') digits += c;
-  }
+  std::optional<DecimalParts> parts = scan_decimal(text, DecimalDialect::PythonInt);
+  if (!parts) return error_value("invalid literal for int() with base 10: " + str_repr(text));
+  std::string digits = without_underscores(parts->whole);
   if (digits.size() > max_int_str_digits) {
     return error_value("Exceeds the limit (" + std::to_string(max_int_str_digits) +
                        " digits) for integer string conversion: value has " + std::to_string(digits.size()) +
                        " digits; use sys.set_int_max_str_digits() to increase the limit");
   }
   ExactInt n(digits, 10);
-  if (negative) n = -n;
+  if (parts->negative) n = -n;
   return value_from_int(n);
 }
 

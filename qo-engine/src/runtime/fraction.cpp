@@ -7,9 +7,9 @@
 // even a hostile text costs time about linear in its length.
 #include <algorithm>
 
+#include "base/decimal_text.h"
 #include "qo/base/num.h"
 #include "qo/runtime/fraction.h"
-#include "qo/base/text.h"
 
 namespace qo {
 
@@ -18,9 +18,6 @@ namespace {
 constexpr int64_t max_decimal_scale = 100000;
 // 10^1262612 is the smallest power of ten longer than max_integer_bits.
 constexpr int64_t first_power_of_ten_beyond_limit = 1262612;
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-bool all_digits(std::string_view s) { return std::ranges::all_of(s, is_ascii_digit); }
 
 Fail invalid_literal(std::string_view text) { return error_value("Invalid literal for Fraction: " + str_repr(text)); }
 
@@ -45,15 +42,10 @@ Result<ExactInt> decimal_integer(std::string_view digits, int64_t scale) {
   return n;
 }
 
-Result<ExactRational> ratio_literal(std::string_view body, size_t slash, std::string_view text) {
-  std::string_view num_text = body.substr(0, slash);
-  std::string_view den_text = body.substr(slash + 1);
-  if (num_text.empty() || den_text.empty() || !all_digits(num_text) || !all_digits(den_text)) {
-    return invalid_literal(text);
-  }
-  auto num = decimal_integer(num_text, 0);
+Result<ExactRational> ratio_literal(const DecimalParts& parts) {
+  auto num = decimal_integer(parts.whole, 0);
   if (!num) return Fail(num.error());
-  auto den = decimal_integer(den_text, 0);
+  auto den = decimal_integer(parts.denominator, 0);
   if (!den) return Fail(den.error());
   if (sgn(*den) == 0) return error_zero_division();
   ExactRational q(*num, *den);
@@ -72,18 +64,10 @@ Result<int64_t> decimal_scale(std::string_view exponent_text, bool has_exponent,
   return int64_t(k);
 }
 
-Result<ExactRational> decimal_literal(std::string_view body, std::string_view text) {
-  size_t e = body.find_first_of("eE");
-  std::string_view mantissa = body.substr(0, e);
-  size_t point = mantissa.find('.');
-  std::string_view whole = mantissa.substr(0, point);
-  std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
-  if (whole.empty() && fraction.empty()) return invalid_literal(text);
-  if (!all_digits(whole) || !all_digits(fraction)) return invalid_literal(text);
-  bool has_exponent = e != std::string_view::npos;
-  auto k = decimal_scale(has_exponent ? body.substr(e + 1) : std::string_view(), has_exponent, fraction.size(), text);
+Result<ExactRational> decimal_literal(const DecimalParts& parts, std::string_view text) {
+  auto k = decimal_scale(parts.exponent, parts.has_exponent, parts.fraction.size(), text);
   if (!k) return Fail(k.error());
-  std::string digits = std::string(whole) + std::string(fraction);
+  std::string digits = std::string(parts.whole) + std::string(parts.fraction);
   auto n = decimal_integer(digits, std::max<int64_t>(*k, 0));
   if (!n) return Fail(n.error());
   if (*k >= 0) return ExactRational(*n);
@@ -130,15 +114,10 @@ PyResult rat_fraction_new(std::span<const Value> args) {
 }
 
 Result<ExactRational> rat_parse_fraction(std::string_view text) {
-  std::string_view body = text_trim(text);
-  bool negative = false;
-  if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
-    negative = body[0] == '-';
-    body.remove_prefix(1);
-  }
-  size_t slash = body.find('/');
-  auto q = slash == std::string_view::npos ? decimal_literal(body, text) : ratio_literal(body, slash, text);
-  if (q && negative) *q = -*q;
+  std::optional<DecimalParts> parts = scan_decimal(text, DecimalDialect::Fraction);
+  if (!parts) return invalid_literal(text);
+  auto q = parts->denominator.empty() ? decimal_literal(*parts, text) : ratio_literal(*parts);
+  if (q && parts->negative) *q = -*q;
   return q;
 }
 

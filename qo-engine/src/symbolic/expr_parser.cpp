@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/decimal_text.h"
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 
 namespace qo {
@@ -45,17 +47,6 @@ SymAstPtr make_unary(SymAstPtr operand, char op) {
   return node;
 }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // "0x1f", "0o17", "0b101" (lower-cased): the integer, or null.
 SymAstPtr parse_prefixed_integer(std::string_view text) {
   int radix = text[1] == 'x' ? 16 : text[1] == 'o' ? 8 : 2;
@@ -65,7 +56,7 @@ SymAstPtr parse_prefixed_integer(std::string_view text) {
   if (!stripped || stripped->empty()) return nullptr;
   for (char c : *stripped) {
     int value = is_ascii_digit(c) ? c - '0' : c - 'a' + 10;
-    if (!is_hex_digit(c) || value >= radix) return nullptr;
+    if (!is_ascii_hex_digit(c) || value >= radix) return nullptr;
   }
   auto node = make_node(SymAstKind::AstInt, 1);
   node->integer.set_str(*stripped, radix);
@@ -75,29 +66,17 @@ SymAstPtr parse_prefixed_integer(std::string_view text) {
 // Digits, then an optional fraction and exponent: a float; digits alone: an
 // integer, where a leading zero is allowed only in zero itself.
 SymAstPtr parse_decimal_literal(std::string_view text) {
-  std::optional<std::string> stripped = number_strip_underscores(text);
-  if (!stripped) return nullptr;
-  const std::string& s = *stripped;
-  if (std::all_of(s.begin(), s.end(), is_ascii_digit)) {
-    if (s.size() > 1 && s[0] == '0' && s.find_first_not_of('0') != std::string::npos) return nullptr;
+  std::optional<DecimalParts> parts = scan_decimal(text, DecimalDialect::Expression);
+  if (!parts) return nullptr;
+  std::string plain = without_underscores(text);
+  if (!parts->has_point && !parts->has_exponent) {
+    if (plain.size() > 1 && plain[0] == '0' && plain.find_first_not_of('0') != std::string::npos) return nullptr;
     auto node = make_node(SymAstKind::AstInt, 1);
-    node->integer.set_str(s, 10);
+    node->integer.set_str(plain, 10);
     return node;
   }
-  std::string_view mantissa = s;
-  size_t e = s.find('e');
-  if (e != std::string::npos) {
-    std::string_view exponent = std::string_view(s).substr(e + 1);
-    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) exponent.remove_prefix(1);
-    if (exponent.empty() || !std::all_of(exponent.begin(), exponent.end(), is_ascii_digit)) return nullptr;
-    mantissa = mantissa.substr(0, e);
-  }
-  if (mantissa.empty() || mantissa == "." || std::count(mantissa.begin(), mantissa.end(), '.') > 1) return nullptr;
-  if (!std::all_of(mantissa.begin(), mantissa.end(), [](char c) { return is_ascii_digit(c) || c == '.'; })) {
-    return nullptr;
-  }
   double value = 0.0;
-  if (!decimal_text_to_double(s, value)) return nullptr;
+  if (!decimal_text_to_double(plain, value)) return nullptr;
   auto node = make_node(SymAstKind::AstFloat, 1);
   node->number = value;
   return node;
@@ -129,7 +108,8 @@ std::optional<std::string> number_strip_underscores(std::string_view text) {
       out.push_back(text[i]);
       continue;
     }
-    bool between_digits = i > 0 && i + 1 < text.size() && is_hex_digit(text[i - 1]) && is_hex_digit(text[i + 1]);
+    bool between_digits =
+        i > 0 && i + 1 < text.size() && is_ascii_hex_digit(text[i - 1]) && is_ascii_hex_digit(text[i + 1]);
     if (!between_digits) return std::nullopt;
   }
   return out;

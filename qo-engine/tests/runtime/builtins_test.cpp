@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/decimal_text_cases.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/mpf.h"
 #include "runtime/script_outcome.h"
@@ -106,6 +107,18 @@ TEST(Int, ReadsBaseTenTexts) {
                    {str("٣"), err(ErrorKind::Value, invalid + "'٣'")},
                    {str(" 12 a"), err(ErrorKind::Value, invalid + "' 12 a'")},
                });
+}
+
+// int() of the texts every decimal reader is held to, as Python reads them.
+TEST(Int, ReadsTheSharedDecimalTextsAsPythonDoes) {
+  for (const test::DecimalTextCase& c : test::decimal_text_cases) {
+    PyResult n = builtin_int(str(c.text));
+    std::string got = n ? value_repr(*n) : "refused";
+    EXPECT_EQ(got, c.as_int) << "int('" << c.text << "')";
+    if (!n) {
+      EXPECT_EQ(n.error().kind, ErrorKind::Value) << c.text;
+    }
+  }
 }
 
 TEST(Int, ReadsAtMost4300Digits) {

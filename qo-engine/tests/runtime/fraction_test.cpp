@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/decimal_text_cases.h"
 #include "qo/base/num.h"
 #include "qo/runtime/fraction.h"
 
@@ -48,6 +49,24 @@ TEST(FractionText, ReadsRatiosAndDecimals) {
 #include "fraction_text_cases.inc"
   };
   for (const TextCase& c : cases) EXPECT_EQ(parsed(c.text), c.expected) << str_repr(c.text);
+}
+
+// Fraction() of the texts every decimal reader is held to, as Python reads
+// them (but for the underscores, which a Fraction text does not take).
+TEST(FractionText, ReadsTheSharedDecimalTextsAsPythonDoes) {
+  for (const test::DecimalTextCase& c : test::decimal_text_cases) {
+    Result<ExactRational> q = rat_parse_fraction(c.text);
+    std::string got;
+    if (q) {
+      got = q->get_num().get_str() + "/" + q->get_den().get_str();
+    } else if (q.error().kind == ErrorKind::ZeroDivision) {
+      got = "ZeroDivisionError";
+    } else {
+      EXPECT_EQ(q.error().message, "Invalid literal for Fraction: " + str_repr(c.text)) << c.text;
+      got = "refused";
+    }
+    EXPECT_EQ(got, c.as_fraction) << "Fraction('" << c.text << "')";
+  }
 }
 
 TEST(FractionText, RefusesTextOutsideTheGrammarWithItsRepr) {

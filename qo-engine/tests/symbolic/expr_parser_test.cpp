@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/decimal_text_cases.h"
 #include "qo/base/num.h"
 
 namespace qo {
@@ -163,6 +164,28 @@ TEST(ExprParser, ReadsNumberLiteralsAsPythonDoes) {
   for (const char* text : failures) {
     EXPECT_EQ(parse_number_literal(text), nullptr) << text;
     EXPECT_EQ(parse(text).tree, "failure") << text;
+  }
+}
+
+// A literal as the shared table writes it: "i:" and the digits, "f:" and
+// the repr, "complex" for an imaginary one (a constant here), "refused".
+std::string literal_text(std::string_view text) {
+  SymAstPtr node = parse_number_literal(text);
+  if (!node) return "refused";
+  switch (node->kind) {
+    case SymAstKind::AstInt: return "i:" + node->integer.get_str();
+    case SymAstKind::AstFloat: return "f:" + float_repr(node->number);
+    case SymAstKind::AstConstant: return "complex";
+    default: return "?";
+  }
+}
+
+// The number literals of the texts every decimal reader is held to, as
+// Python's parser reads them. An underscore joins digits only, so "1_e5"
+// is no literal.
+TEST(ExprParser, ReadsTheSharedDecimalTextsAsPythonsParserDoes) {
+  for (const test::DecimalTextCase& c : test::decimal_text_cases) {
+    EXPECT_EQ(literal_text(c.text), c.as_literal) << c.text;
   }
 }
 
