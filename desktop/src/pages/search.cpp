@@ -1,4 +1,5 @@
 // The search view (see search.h).
+#include "qo/base/ascii.h"
 #include "shell/model_entry.h"
 #include "pages/search.h"
 
@@ -105,19 +106,17 @@ float question_score(const SearchEngine& engine, std::string_view question, std:
   return 0;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The length of the number at the start of `text`: a sign, digits and
 // points, then an exponent only when at least one digit follows it.
 size_t leading_number_length(std::string_view text) {
   size_t at = 0;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  while (at < text.size() && (is_digit(text[at]) || text[at] == '.')) ++at;
+  while (at < text.size() && (qo::is_ascii_digit(text[at]) || text[at] == '.')) ++at;
   if (at == text.size() || (text[at] != 'e' && text[at] != 'E')) return at;
   size_t exp = at + 1;
   if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
   const size_t digits_from = exp;
-  while (exp < text.size() && is_digit(text[exp])) ++exp;
+  while (exp < text.size() && qo::is_ascii_digit(text[exp])) ++exp;
   return exp > digits_from ? exp : at;
 }
 
@@ -130,7 +129,7 @@ bool starts_with_white_space(std::string_view text) {
 AskInput text_input(std::string name, std::string_view text) {
   const std::string_view trimmed = qo::text_trim(text);
   const size_t length = leading_number_length(trimmed);
-  const bool has_digit = std::ranges::any_of(trimmed.substr(0, length), is_digit);
+  const bool has_digit = std::ranges::any_of(trimmed.substr(0, length), qo::is_ascii_digit);
   if (has_digit && length < trimmed.size() && starts_with_white_space(trimmed.substr(length)))
     return {std::move(name), std::string(trimmed.substr(0, length)),
             std::string(qo::text_trim(trimmed.substr(length)))};

@@ -1,4 +1,5 @@
 // SVG rewriting and rasterising (see raster.h).
+#include "qo/base/ascii.h"
 #include "shell/raster.h"
 
 #include <sys/mman.h>
@@ -53,8 +54,6 @@ bool read_number(std::string_view text, double& out) {
 
 bool is_exponent_letter(char c) { return c == 'e' || c == 'E'; }
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 void flush_clamped(std::string& out, std::string& buffer) {
   if (buffer.empty()) return;
   double value = 0;
@@ -88,7 +87,7 @@ ParsedPath tokenise_path(std::string_view data) {
     number.clear();
   };
   for (char c : data) {
-    if (is_ascii_letter(c) && !is_exponent_letter(c)) {
+    if (qo::is_ascii_letter(c) && !is_exponent_letter(c)) {
       end_number();
       path.commands.push_back({c, {}});
     } else if (c == ' ' || c == ',') {
@@ -190,7 +189,7 @@ void clip_line(std::string& out, Pen& pen, Point a, Point b) {
 constexpr std::array<std::string_view, 15> coordinate_names = {"d",  "x",  "y",  "r",  "cx",    "cy",     "x1",    "y1",
                                                                "x2", "y2", "rx", "ry", "width", "height", "points"};
 
-bool is_name_char(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_'; }
+bool is_name_char(char c) { return qo::is_ascii_alnum(c) || c == '-' || c == '_'; }
 
 // The name of the attribute written just before position `equals` when it
 // is one of the coordinate attributes and stands after a space; else empty.
@@ -410,7 +409,7 @@ std::string svg_clamp_numbers(std::string_view text) {
   out.reserve(text.size());
   std::string buffer;
   for (char c : text) {
-    if ((c >= '0' && c <= '9') || c == '.') {
+    if (qo::is_ascii_digit(c) || c == '.') {
       buffer.push_back(c);
     } else if (c == '+' || c == '-') {
       if (buffer.empty() || is_exponent_letter(buffer.back())) {

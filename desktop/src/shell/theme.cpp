@@ -1,4 +1,5 @@
 // Theme colours, toolkit style and embedded fonts (see theme.h).
+#include "qo/base/ascii.h"
 #include "shell/theme.h"
 
 #include <algorithm>
@@ -283,15 +284,12 @@ void app_section_heading(Rgb colour, std::string_view text) {
   // Headings are drawn every frame and are nearly always short ASCII: those
   // are upper-cased in place, without allocating.
   char ascii[64];
-  const bool short_ascii = text.size() <= sizeof ascii && std::all_of(text.begin(), text.end(), [](char c) {
-                             return static_cast<unsigned char>(c) < 0x80;
-                           });
+  const bool short_ascii = text.size() <= sizeof ascii && qo::is_ascii_text(text);
   if (!short_ascii) {
     app_text(FontFamily::Bold, 11.5f, colour, qo::text_upper(text));
     return;
   }
-  std::transform(text.begin(), text.end(), ascii,
-                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+  std::transform(text.begin(), text.end(), ascii, [](char c) { return qo::ascii_upper(c); });
   app_text(FontFamily::Bold, 11.5f, colour, std::string_view(ascii, text.size()));
 }
 

@@ -3,6 +3,7 @@
 // Every dimension is a fixed fraction of the font size; the toolkit only
 // measures text widths and the baseline of a font. Pure apart from reading
 // the installed fonts; nothing is cached.
+#include "qo/base/ascii.h"
 #include "typesetter/formula_tree.h"
 
 #include <cfloat>
@@ -32,7 +33,7 @@ std::optional<FontFamily> family_by_name(std::string_view name) {
   return std::nullopt;
 }
 
-bool is_tall(char32_t c) { return qo::char_is_uppercase(c) || (c >= U'0' && c <= U'9') || tall_chars.contains(c); }
+bool is_tall(char32_t c) { return qo::char_is_uppercase(c) || qo::is_ascii_digit(c) || tall_chars.contains(c); }
 bool is_deep(char32_t c) { return deep_chars.contains(c); }
 
 // The one character of `text`, or none when it has zero or several.

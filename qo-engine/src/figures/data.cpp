@@ -1,4 +1,5 @@
 // Readers of computed outputs and request values for figures.
+#include "qo/base/ascii.h"
 #include "qo/figures/data.h"
 
 #include <algorithm>
@@ -34,8 +35,6 @@ std::optional<std::string> list_equation(const FigureOutput& output) {
 bool unit_opens_expression(std::string_view unit) {
   return !unit.empty() && std::string_view("(*+-/^").find(unit.front()) != std::string_view::npos;
 }
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The length of the exponent ("e", optional sign, digits) at the start of
 // `rest`, or 0 when there is none.

@@ -1,4 +1,5 @@
 // Genotype charts.
+#include "qo/base/ascii.h"
 #include "figures/genotype.h"
 
 #include <algorithm>
@@ -22,10 +23,6 @@ constexpr uint64_t kGridRuns = 8;
 constexpr size_t kMinGridCells = 4;
 constexpr size_t kBarTitleChars = 50;
 constexpr size_t kGridTitleChars = 40;
-
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string gene_text(const Gene& g) { return std::string{g.first, g.second}; }
 

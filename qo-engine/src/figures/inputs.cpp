@@ -1,4 +1,5 @@
 // Inputs with one value replaced.
+#include "qo/base/ascii.h"
 #include "figures/inputs.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ std::string elements_text(const VariedInput& in, double x) {
 }
 
 bool is_word_char(char32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ') return true;
+  if (is_ascii_letter(c) || c == ' ') return true;
   return c >= 0xAA && char_is_alphabetic(c);
 }
 

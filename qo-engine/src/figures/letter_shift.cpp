@@ -1,4 +1,5 @@
 // The letter-shift chart.
+#include "qo/base/ascii.h"
 #include "figures/letter_shift.h"
 
 #include <string>
@@ -14,10 +15,6 @@ constexpr size_t kMinLetters = 2;
 constexpr size_t kMaxLetters = 400;
 constexpr size_t kMaxBars = 40;
 constexpr int kAlphabet = 26;
-
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The ASCII letters of a text, with their case. Bytes of multi-byte UTF-8
 // characters are never ASCII letters, so a byte walk drops accented letters

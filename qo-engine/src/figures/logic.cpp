@@ -1,4 +1,5 @@
 // Truth assignments and logic formulas in texts.
+#include "qo/base/ascii.h"
 #include "figures/logic.h"
 
 #include <algorithm>
@@ -12,28 +13,9 @@ namespace {
 constexpr size_t kMaxLogicBytes = 400;
 constexpr size_t kMaxVariables = 6;
 
-bool ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
-bool ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool ident_char(char c) { return ascii_letter(c) || ascii_digit(c) || c == '_'; }
+bool ident_char(char32_t c) { return is_ascii_alnum(c) || c == '_'; }
 // The assignment reader's white space: no vertical tab.
 bool assignment_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
-
-std::string ascii_lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (ascii_upper(c)) c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-std::string ascii_upper_text(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 bool is_truth_word(std::string_view low) {
   return low == "true" || low == "false" || low == "t" || low == "f" || low == "1" || low == "0";
@@ -87,7 +69,7 @@ bool ascii_at(const FormulaScan& s, size_t i, char c) { return i < s.chars.size(
 
 std::optional<size_t> scan_identifier(FormulaScan& s, size_t i) {
   size_t j = i;
-  while (j < s.chars.size() && s.chars[j] < 0x80 && ident_char(static_cast<char>(s.chars[j]))) ++j;
+  while (j < s.chars.size() && ident_char(s.chars[j])) ++j;
   std::string_view word = s.text.substr(s.offsets[i], s.offsets[j] - s.offsets[i]);
   std::string low = ascii_lower(word);
   if (is_operator_word(low)) {
@@ -122,13 +104,11 @@ std::optional<size_t> scan_step(FormulaScan& s, size_t i) {
   if (c == '0' || c == '1') {
     if (i + 1 < s.chars.size()) {
       char32_t next = s.chars[i + 1];
-      if (next == '.' ||
-          (next < 0x80 && (ascii_letter(static_cast<char>(next)) || ascii_digit(static_cast<char>(next)))))
-        return std::nullopt;
+      if (next == '.' || is_ascii_alnum(next)) return std::nullopt;
     }
     return i + 1;
   }
-  if (c < 0x80 && (ascii_letter(static_cast<char>(c)) || c == '_')) return scan_identifier(s, i);
+  if (is_ascii_letter(c) || c == '_') return scan_identifier(s, i);
   return std::nullopt;
 }
 
@@ -136,9 +116,9 @@ std::string truth_word_like(std::string_view old, uint8_t bit) {
   std::string low = ascii_lower(old);
   if (old.size() == 1 && (low == "0" || low == "1")) return bit ? "1" : "0";
   std::string word = old.size() == 1 ? (bit ? "t" : "f") : (bit ? "true" : "false");
-  bool all_capitals = !old.empty() && std::all_of(old.begin(), old.end(), ascii_upper);
-  if (all_capitals) return ascii_upper_text(word);
-  if (!old.empty() && ascii_upper(old[0])) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+  bool all_capitals = !old.empty() && std::all_of(old.begin(), old.end(), is_ascii_upper);
+  if (all_capitals) return ascii_upper(word);
+  if (!old.empty() && is_ascii_upper(old[0])) word[0] = ascii_upper(word[0]);
   return word;
 }
 
@@ -151,7 +131,7 @@ std::optional<std::vector<AssignmentEntry>> fig_parse_assignment(std::string_vie
   for (;;) {
     i = skip_separators(text, i);
     if (i == text.size()) break;
-    if (!ascii_letter(text[i]) && text[i] != '_') return std::nullopt;
+    if (!is_ascii_letter(text[i]) && text[i] != '_') return std::nullopt;
     size_t name_start = i;
     while (i < text.size() && ident_char(text[i])) ++i;
     std::string name(text.substr(name_start, i - name_start));
@@ -159,7 +139,7 @@ std::optional<std::vector<AssignmentEntry>> fig_parse_assignment(std::string_vie
     if (i == text.size() || (text[i] != ':' && text[i] != '=')) return std::nullopt;
     i = skip_blanks(text, i + 1);
     size_t value_start = i;
-    while (i < text.size() && (ascii_letter(text[i]) || ascii_digit(text[i]))) ++i;
+    while (i < text.size() && is_ascii_alnum(text[i])) ++i;
     if (i == value_start || !is_truth_word(ascii_lower(text.substr(value_start, i - value_start)))) return std::nullopt;
     bool repeated = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.name == name; });
     if (repeated || entries.size() == kMaxVariables) return std::nullopt;

@@ -1,4 +1,5 @@
 // The network drawing.
+#include "qo/base/ascii.h"
 #include "figures/network.h"
 
 #include <algorithm>
@@ -173,8 +174,7 @@ std::optional<std::string> whole_number_text(const Json& value) {
   if (!value.is_number()) return std::nullopt;
   std::string_view text = value.text();
   std::string_view digits = text.starts_with("-") ? text.substr(1) : text;
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return std::nullopt;
   // Accumulated negatively so that the smallest 64-bit integer fits too.
   int64_t n = 0;
   for (char c : digits) {

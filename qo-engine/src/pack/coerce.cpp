@@ -1,4 +1,5 @@
 // Input coercion by declared type.
+#include "qo/base/ascii.h"
 #include "pack/coerce.h"
 #include "pack/edge_text.h"
 
@@ -85,7 +86,7 @@ bool looks_whole_number(std::string_view trimmed) {
   if (i >= chars.size() || chars[i] < U'0' || chars[i] > U'9') return false;
   for (; i < chars.size(); ++i) {
     char32_t c = chars[i];
-    if (!((c >= U'0' && c <= U'9') || c == U',' || c == U'_')) return false;
+    if (!(is_ascii_digit(c) || c == U',' || c == U'_')) return false;
   }
   return true;
 }

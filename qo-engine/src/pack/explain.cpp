@@ -1,4 +1,5 @@
 // Template filling and value display texts.
+#include "qo/base/ascii.h"
 #include "qo/pack/explain.h"
 
 #include <cmath>
@@ -77,10 +78,10 @@ struct Placeholder {
 
 bool is_name(std::string_view name) {
   if (name.empty()) return false;
-  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  auto letter = [](char c) { return is_ascii_letter(c) || c == '_'; };
   if (!letter(name[0])) return false;
   for (char c : name) {
-    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+    if (!letter(c) && !is_ascii_digit(c)) return false;
   }
   return true;
 }

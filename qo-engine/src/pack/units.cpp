@@ -1,5 +1,6 @@
 // Unit texts: normalising, tokens, the grammar of products, quotients,
 // powers and parentheses, the 49-row table with SI prefixes.
+#include "qo/base/ascii.h"
 #include "qo/pack/units.h"
 
 #include <cmath>
@@ -138,8 +139,6 @@ std::optional<DimVector> dims_combine(const DimVector& a, const DimVector& b, in
 
 // ---- tokens --------------------------------------------------------------------
 
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool is_name_char(char32_t c) {
   return is_ascii_letter(c) || c == U'\u00B0' || c == U'\u00B5' || c == U'\u03BC' || c == U'\u03A9';
 }
@@ -149,7 +148,7 @@ bool is_name_char(char32_t c) {
 bool lone_one_ends_at(const std::u32string& chars, size_t next) {
   if (next >= chars.size()) return true;
   char32_t c = chars[next];
-  if (c < 0x80) return !(is_ascii_letter(c) || is_ascii_digit(c) || c == U'.' || c == U'_');
+  if (c < 0x80) return !(is_ascii_alnum(c) || c == U'.' || c == U'_');
   return !(char_is_alphabetic(c) || char_is_numeric(c));
 }
 

@@ -6,6 +6,7 @@
 // digits, fixed and exponent, all correctly rounded) and from GMP; this file
 // only arranges them. Texts are built in place in the result string, so a
 // result that fits the short-string buffer costs no allocation.
+#include "qo/base/ascii.h"
 #include "qo/runtime/format.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@ namespace {
 // Parsing
 
 bool is_align(char32_t c) { return c == U'<' || c == U'>' || c == U'=' || c == U'^'; }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool take(std::string_view s, size_t& pos, char c) {
   if (pos >= s.size() || s[pos] != c) return false;
@@ -222,7 +222,7 @@ std::optional<IntRadix> int_radix(char32_t type) {
 
 void to_upper_ascii(std::string& text) {
   for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = ascii_upper(c);
   }
 }
 
@@ -328,7 +328,7 @@ struct FloatLayout {
   bool bare_repr = false;
 };
 
-bool is_type_start(char c) { return c == '%' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_type_start(char c) { return c == '%' || is_ascii_letter(c); }
 
 // The reading of a text that is not a valid specification: "+" then ","
 // (only in that order), then a precision part up to the first "%" or ASCII

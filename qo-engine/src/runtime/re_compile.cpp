@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/runtime/operations.h"
 #include "runtime/re_engine.h"
@@ -35,8 +36,6 @@ constexpr uint64_t known_flags = re_flag_ignorecase | re_flag_multiline | re_fla
 // Python's white space beyond the engine's \s: the information separators
 // U+001C to U+001F and NEXT LINE.
 constexpr std::string_view python_space_class = "\\s\\x{1c}-\\x{1f}\\x{85}";
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool all_digits(std::string_view s) {
   for (char c : s) {
@@ -57,8 +56,6 @@ bool is_counted_repeat(std::string_view body) {
 bool is_upper_bound_only(std::string_view body) {
   return body.size() >= 2 && body[0] == ',' && all_digits(body.substr(1));
 }
-
-bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // The engine's text and what the engine must know about it.
 struct Translation {
@@ -119,7 +116,7 @@ class Translator {
   // refuse, as a code point no text can hold.
   Result<void> code_point(char letter, size_t digits) {
     size_t end = i_;
-    while (end < text_.size() && end - i_ < digits && is_hex_digit(text_[end])) ++end;
+    while (end < text_.size() && end - i_ < digits && is_ascii_hex_digit(text_[end])) ++end;
     std::string_view hex = text_.substr(i_, end - i_);
     std::string escape = std::string("\\") + letter + std::string(hex);
     if (hex.size() < digits) return re_error("incomplete escape " + escape);

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <utility>
 
+#include "qo/base/ascii.h"
 #include "qo/runtime/operations.h"
 #include "runtime/re_engine.h"
 
@@ -114,13 +115,10 @@ class TemplateReader {
   }
 
  private:
-  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
-  static bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
   Result<void> escape(char d) {
-    if (is_digit(d)) {
+    if (is_ascii_digit(d)) {
       uint64_t n = uint64_t(d - '0');
-      if (i_ < text_.size() && is_digit(text_[i_])) n = n * 10 + uint64_t(text_[i_++] - '0');
+      if (i_ < text_.size() && is_ascii_digit(text_[i_])) n = n * 10 + uint64_t(text_[i_++] - '0');
       return group(n);
     }
     if (d == 'g') return named_reference();
@@ -171,7 +169,7 @@ class TemplateReader {
 
   static std::optional<uint64_t> reference_number(std::string_view reference) {
     if (reference.starts_with('+')) reference.remove_prefix(1);
-    if (reference.empty() || !std::ranges::all_of(reference, is_digit)) return std::nullopt;
+    if (reference.empty() || !std::ranges::all_of(reference, is_ascii_digit)) return std::nullopt;
     int64_t n = 0;
     auto [end, ec] = std::from_chars(reference.data(), reference.data() + reference.size(), n);
     if (ec != std::errc() || end != reference.data() + reference.size()) return std::nullopt;

@@ -2,6 +2,7 @@
 // logical line. Works on code points, so a name may hold any alphabetic
 // character and nothing ever splits a character. Every loop advances by at
 // least one character, so the work is linear in the text.
+#include "qo/base/ascii.h"
 #include "symbolic/expr_tokens.h"
 
 #include <array>
@@ -19,14 +20,12 @@ constexpr std::array<std::u32string_view, 19> kTwoCharOps = {U"**", U"//", U"<<"
 constexpr std::u32string_view kOneCharOps = U"+-*/%@&|^~<>()[]{},:.;=";
 constexpr std::u32string_view kStringPrefixLetters = U"rRbBuUfF";
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool is_quote(char32_t c) { return c == U'\'' || c == U'"'; }
 
 bool starts_name(char32_t c) { return is_ascii_letter(c) || c == U'_' || (c >= 0xAA && char_is_alphabetic(c)); }
 
 bool continues_name(char32_t c) {
-  if (is_ascii_letter(c) || is_ascii_digit(c) || c == U'_') return true;
+  if (is_ascii_alnum(c) || c == U'_') return true;
   if (c >= 0xAA && char_is_alphabetic(c)) return true;
   return c >= 0xB2 && char_is_numeric(c);
 }
@@ -127,7 +126,7 @@ class Tokenizer {
     size_t j = i_ + 1;
     while (j < s_.size()) {
       char32_t d = s_[j];
-      if (is_ascii_letter(d) || is_ascii_digit(d) || d == U'.' || d == U'_') {
+      if (is_ascii_alnum(d) || d == U'.' || d == U'_') {
         ++j;
         continue;
       }

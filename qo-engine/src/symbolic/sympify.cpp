@@ -5,6 +5,7 @@
 // "2x^2 + sin²(x)" means), and each pass is bounded: the function-power
 // rewrite runs at most four times, the others are single left-to-right
 // passes. Every later stage is bounded by the 300-character limit.
+#include "qo/base/ascii.h"
 #include "qo/symbolic/sympify.h"
 
 #include <array>
@@ -61,7 +62,7 @@ Value fixed_pattern(std::string_view pattern) {
 }
 
 bool is_variable_letter(char c) { return c == 'x' || c == 'y' || c == 'z' || c == 't' || c == 'e'; }
-bool is_word_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool is_word_char(char c) { return is_ascii_letter(c) || c == '_'; }
 
 std::string replace_word(std::string_view run, bool paren) {
   std::string out;
