@@ -26,6 +26,7 @@ constexpr Grammar grammar_of(DecimalDialect dialect) {
     case DecimalDialect::PythonFloat: return {true, true, true, true, true, true, false};
     case DecimalDialect::PythonInt: return {true, true, false, false, true, false, false};
     case DecimalDialect::Fraction: return {true, true, false, false, false, true, true};
+    case DecimalDialect::Mpf: return {false, true, true, false, false, true, false};
     case DecimalDialect::Expression: return {false, false, false, false, true, true, false};
   }
   return {};

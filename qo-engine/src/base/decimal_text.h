@@ -25,6 +25,9 @@ enum class DecimalDialect : uint8_t {
   // Python's Fraction() of a str: white space around, and "p/q" of two
   // unsigned digit runs besides the decimal form.
   Fraction,
+  // mpf() of a str once its white space is trimmed: the grammar alone, and
+  // "inf" and "nan" in any case, with a sign.
+  Mpf,
   // A number token of the expression reader: no sign (a sign there is an
   // operator), single underscores between digits.
   Expression,

@@ -14,6 +14,7 @@
 #include <limits>
 #include <string>
 
+#include "base/decimal_text.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -25,48 +26,6 @@ constinit thread_local uint64_t working_precision = mpf_double_bits;
 // The precision at which mpf_from_value makes numbers: never below 64 bits,
 // so every Int is exact.
 uint64_t conversion_precision() { return std::max<uint64_t>(64, working_precision); }
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ignoring_case(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    if (c != word[i]) return false;
-  }
-  return true;
-}
-
-// Skips a run of digits; true when there was at least one.
-bool skip_digits(std::string_view text, size_t& at) {
-  size_t start = at;
-  while (at < text.size() && is_ascii_digit(text[at])) ++at;
-  return at > start;
-}
-
-// The grammar of decimal text, checked before MPFR sees it: MPFR's reader
-// takes more (hexadecimal forms, "@inf@", "nan(...)"), none of which is a
-// number to this runtime.
-bool is_decimal_text(std::string_view text) {
-  size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  std::string_view rest = text.substr(at);
-  if (equals_ignoring_case(rest, "inf") || equals_ignoring_case(rest, "nan")) return true;
-  bool whole = skip_digits(text, at);
-  bool fraction = false;
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    fraction = skip_digits(text, at);
-  }
-  if (!whole && !fraction) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (!skip_digits(text, at)) return false;
-  }
-  return at == text.size();
-}
 
 void set_exact_integer(mpfr_ptr out, const ExactInt& n) { mpfr_set_z(out, n.get_mpz_t(), MPFR_RNDN); }
 
@@ -181,7 +140,9 @@ std::optional<MpfOperand> mpf_operand(const Value& v) {
 
 MpfNum mpf_parse_decimal(std::string_view text, uint64_t p) {
   MpfNum out(p);
-  if (!is_decimal_text(text)) {
+  // MPFR's reader takes more than decimal text (hexadecimal forms, "@inf@",
+  // "nan(...)"), none of which is a number to this runtime.
+  if (!scan_decimal(text, DecimalDialect::Mpf)) {
     mpfr_set_nan(out.get());
     return out;
   }
