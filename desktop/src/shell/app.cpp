@@ -11,6 +11,7 @@
 #include "pages/display_data.h"
 #include "pages/form.h"
 #include "pages/state.h"
+#include "shell/theme.h"
 #include "shell/window.h"
 #include "qo/base/embed.h"
 #include "binding/model.h"
@@ -146,6 +147,7 @@ void app_keep_freed_memory() {
 
 int app_main(int argc, char** argv) {
   app_keep_freed_memory();
+  shell_mark_start("main");
   const std::vector<std::string> args(argv, argv + argc);
   const CommandLine command = app_parse_command_line(args);
   switch (command.kind) {
@@ -155,13 +157,17 @@ int app_main(int argc, char** argv) {
     case RunKind::Selftest: return selftest_run();
     case RunKind::Interactive: break;
   }
+  // The fonts are baked while the window opens.
+  app_bake_fonts_ahead();
   WindowOptions window;
+  window.before_toolkit = app_await_baked_fonts;
   window.title = app_title();
   window.app_id = app_program_name();
   window.icon = app_icon();
   LaunchOptions launch = command.options;
   auto ran = shell_run(window, [launch = std::move(launch)](UiContext& ctx) { return app_create(ctx, launch); });
   if (!ran) {
+    app_await_baked_fonts();
     print(stderr, "ZEPLOR could not open its window: " + ran.error() + "\n");
     return 1;
   }

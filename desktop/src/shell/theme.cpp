@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "shell/window.h"
 #include "qo/base/embed.h"
 #include "qo/base/text.h"
 
@@ -118,6 +122,48 @@ ImFont* add_family_font(ImFontAtlas& atlas, FontFamily family, float size) {
   return font;
 }
 
+// Bakes the families at their sizes into `atlas`; returns them.
+std::vector<BakedFont> bake_fonts(ImFontAtlas& atlas) {
+  std::vector<BakedFont> fonts;
+  // The body font goes first: the atlas's first font is the default.
+  fonts.push_back({FontFamily::Proportional, text_body, add_family_font(atlas, FontFamily::Proportional, text_body)});
+  for (FontFamily family : all_families)
+    for (float size : family_sizes(family)) {
+      if (family == FontFamily::Proportional && size == text_body) continue;
+      fonts.push_back({family, size, add_family_font(atlas, family, size)});
+    }
+  atlas.Build();
+  return fonts;
+}
+
+// An atlas baked apart from any context, and its fonts.
+struct BakedAtlas {
+  ImFontAtlas* atlas = nullptr;
+  std::vector<BakedFont> fonts;
+};
+
+// The fonts baked on a thread of their own while the window opens. The
+// thread allocates through the toolkit, which counts every allocation in
+// the current context: it must end before a context exists.
+struct BakingAhead {
+  std::thread thread;
+  BakedAtlas baked;
+};
+
+BakingAhead& baking_ahead() {
+  static BakingAhead ahead;
+  return ahead;
+}
+
+// The atlas baked ahead, once its thread has ended; none when there is
+// none (or it was taken).
+std::optional<BakedAtlas> take_baked_ahead() {
+  BakingAhead& ahead = baking_ahead();
+  app_await_baked_fonts();
+  if (!ahead.baked.atlas) return std::nullopt;
+  return std::exchange(ahead.baked, BakedAtlas{});
+}
+
 ImVec4 mix(Rgb a, Rgb b, float t) {
   return ImVec4((a.r + (b.r - a.r) * t) / 255.0f, (a.g + (b.g - a.g) * t) / 255.0f, (a.b + (b.b - a.b) * t) / 255.0f,
                 1.0f);
@@ -181,18 +227,31 @@ ImVec4 rgba_straight(Rgba c) {
 }
 
 void app_install_fonts() {
-  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  atlas.Clear();
-  std::vector<BakedFont>& fonts = baked_fonts();
-  fonts.clear();
-  // The body font goes first: the atlas's first font is the default.
-  fonts.push_back({FontFamily::Proportional, text_body, add_family_font(atlas, FontFamily::Proportional, text_body)});
-  for (FontFamily family : all_families)
-    for (float size : family_sizes(family)) {
-      if (family == FontFamily::Proportional && size == text_body) continue;
-      fonts.push_back({family, size, add_family_font(atlas, family, size)});
-    }
-  atlas.Build();
+  ImFontAtlas*& atlas = ImGui::GetIO().Fonts;
+  std::optional<BakedAtlas> ahead = take_baked_ahead();
+  if (!ahead) {
+    atlas->Clear();
+    baked_fonts() = bake_fonts(*atlas);
+    return;
+  }
+  // The context owns its atlas and deletes whichever one it holds.
+  IM_DELETE(atlas);
+  atlas = ahead->atlas;
+  baked_fonts() = std::move(ahead->fonts);
+}
+
+void app_bake_fonts_ahead() {
+  BakingAhead& ahead = baking_ahead();
+  ahead.thread = std::thread([&ahead] {
+    ahead.baked.atlas = IM_NEW(ImFontAtlas);
+    ahead.baked.fonts = bake_fonts(*ahead.baked.atlas);
+    shell_mark_start("baked");
+  });
+}
+
+void app_await_baked_fonts() {
+  BakingAhead& ahead = baking_ahead();
+  if (ahead.thread.joinable()) ahead.thread.join();
 }
 
 ImGuiContext* app_create_headless_context(float width, float height) {

@@ -63,8 +63,16 @@ inline constexpr float text_small = 12.0f;
 inline constexpr float text_mono = 14.0f;
 
 // Installs the six embedded fonts and the families into the toolkit's font
-// atlas of the current context, the body font as the default.
+// atlas of the current context, the body font as the default: the atlas
+// baked ahead when there is one (waiting for it), else baked here.
 void app_install_fonts();
+// Starts baking the fonts into an atlas of their own on a thread, so that
+// the window can open meanwhile. No toolkit context may exist until
+// app_await_baked_fonts has returned; the next app_install_fonts takes the
+// atlas.
+void app_bake_fonts_ahead();
+// Waits for the baking started by app_bake_fonts_ahead, if any.
+void app_await_baked_fonts();
 // A new current toolkit context of the given display size with the fonts
 // installed and nothing saved: frames are laid out and measured in it
 // without a window (the self-test's typesetting and the tests).

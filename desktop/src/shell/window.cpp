@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -58,6 +59,38 @@ struct ImGuiSession {
   }
 };
 
+// The font atlas as a texture of the window's GL context, made by the
+// shell rather than the toolkit's GL backend: the backend would expand the
+// atlas to RGBA, four times the bytes to convert and upload, where an
+// alpha texture draws the same (its colour comes from the vertices).
+class FontTexture {
+ public:
+  FontTexture() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    glGenTextures(1, &id_);
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id_)));
+    // The pixels live on in the texture only.
+    atlas.ClearTexData();
+  }
+  ~FontTexture() {
+    if (id_ != 0) glDeleteTextures(1, &id_);
+  }
+  FontTexture(const FontTexture&) = delete;
+  FontTexture& operator=(const FontTexture&) = delete;
+
+ private:
+  GLuint id_ = 0;
+};
+
 std::string sdl_error(const char* step) {
   std::string text = SDL_GetError();
   if (text.empty()) return step;
@@ -82,6 +115,7 @@ std::expected<void, std::string> open_window(SdlSession& sdl, const WindowOption
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::unexpected(sdl_error("no video device"));
   sdl.video = true;
+  shell_mark_start("video");
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -90,6 +124,7 @@ std::expected<void, std::string> open_window(SdlSession& sdl, const WindowOption
   sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
   if (!sdl.window) return std::unexpected(sdl_error("no window"));
+  shell_mark_start("window");
   SDL_SetWindowMinimumSize(sdl.window, options.min_width, options.min_height);
   if (options.icon) set_window_icon(sdl.window, *options.icon);
 
@@ -97,6 +132,7 @@ std::expected<void, std::string> open_window(SdlSession& sdl, const WindowOption
   if (!sdl.gl) return std::unexpected(sdl_error("no OpenGL context"));
   SDL_GL_MakeCurrent(sdl.window, sdl.gl);
   SDL_GL_SetSwapInterval(1);
+  shell_mark_start("gl");
   return {};
 }
 
@@ -160,8 +196,9 @@ class EventBatch {
   std::vector<SDL_Event> held_;
 };
 
+// The GL backend's own frame start is left out: all it does is make the
+// font texture, which FontTexture has made.
 void draw_frame(ShellApp& app, UiContext& ctx, const FrameKeys& keys) {
-  ImGui_ImplOpenGL2_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   app.frame(ctx, keys);
@@ -181,6 +218,7 @@ void run_loop(ShellApp& app, UiContext& ctx) {
   // The window test counts drawn frames to see that an idle window sleeps.
   const bool count_frames = std::getenv("ZEPLOR_COUNT_FRAMES") != nullptr;
   int frames_to_settle = settle_frames;
+  bool first = true;
   for (;;) {
     FrameKeys keys;
     bool had_event = batch.begin(keys);
@@ -201,7 +239,10 @@ void run_loop(ShellApp& app, UiContext& ctx) {
       if (!batch.dispatch(event, keys)) return;
     }
     draw_frame(app, ctx, keys);
+    if (first) shell_mark_start("drawn");
     SDL_GL_SwapWindow(ctx.window);
+    if (first) shell_mark_start("shown");
+    first = false;
     if (count_frames) std::fputs("frame\n", stderr);
     frames_to_settle = had_event ? settle_frames : (frames_to_settle > 0 ? frames_to_settle - 1 : 0);
   }
@@ -229,6 +270,15 @@ bool shell_take_key(FrameKeys& keys, int scancode, unsigned modifiers) {
   return false;
 }
 
+void shell_mark_start(const char* stage) {
+  static const bool marking = std::getenv("ZEPLOR_START_MARKS") != nullptr;
+  if (!marking) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long ns = static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+  std::fprintf(stderr, "start %s %lld\n", stage, ns);
+}
+
 void ui_request_repaint() {
   std::lock_guard guard(repaint_lock);
   if (repaint_event == 0) return;
@@ -240,13 +290,19 @@ void ui_request_repaint() {
 std::expected<void, std::string> shell_run(const WindowOptions& options, ShellCreator creator) {
   SdlSession sdl;
   if (auto opened = open_window(sdl, options); !opened) return opened;
+  if (options.before_toolkit) options.before_toolkit();
+  shell_mark_start("fonts");
   ImGuiSession ui;
   if (auto started = start_imgui(ui, sdl); !started) return started;
 
   const Uint32 user_event = SDL_RegisterEvents(1);
   if (user_event != static_cast<Uint32>(-1)) set_repaint_event(user_event);
   UiContext ctx{ui.context, sdl.window};
+  shell_mark_start("toolkit");
   std::unique_ptr<ShellApp> app = creator(ctx);
+  shell_mark_start("page");
+  const FontTexture font_texture;
+  shell_mark_start("texture");
   run_loop(*app, ctx);
   // Workers may still run; from here on their repaint requests go nowhere.
   set_repaint_event(0);

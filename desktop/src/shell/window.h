@@ -37,6 +37,10 @@ struct WindowOptions {
   int min_width = 760;
   int min_height = 520;
   std::optional<RgbaImage> icon;
+  // Called once the window and its GL context exist, before the toolkit's
+  // context is made: where the program waits for work it began alongside
+  // the window that must end before a toolkit context exists.
+  std::function<void()> before_toolkit;
 };
 
 // The global keys of one frame, taken from the events since the previous
@@ -81,6 +85,12 @@ using ShellCreator = std::function<std::unique_ptr<ShellApp>(UiContext&)>;
 // the first frame. Fails with the platform's description when no window or
 // GL context can be had (no display included).
 std::expected<void, std::string> shell_run(const WindowOptions& options, ShellCreator creator);
+
+// With ZEPLOR_START_MARKS set, writes "start STAGE NS" to stderr, NS the
+// monotonic clock in nanoseconds, so that bench/start_window.py can tell
+// where the time from exec to the first shown frame goes; else nothing.
+// Safe on any thread.
+void shell_mark_start(const char* stage);
 
 // Asks the event loop of the running window for a new frame. Safe from any
 // thread, also while the window closes; does nothing when no window runs.
