@@ -481,4 +481,9 @@ std::string floor_text(double x) {
   return std::string(text.view());
 }
 
+std::string power_of_ten_text(double m) {
+  if (std::fabs(std::floor(m)) < 1e15) return "1e" + floor_text(m);
+  return "10^(" + float_repr(m) + ")";
+}
+
 }  // namespace qo

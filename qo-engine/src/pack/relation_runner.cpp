@@ -305,7 +305,7 @@ struct RefusalTexts {
   std::string sign;
 
   std::string value(double v) const { return format_sig(v, 4) + unit_part(unit); }
-  std::string power_of_ten(double magnitude) const { return "1e" + floor_text(magnitude) + unit_part(unit); }
+  std::string power_of_ten(double magnitude) const { return power_of_ten_text(magnitude) + unit_part(unit); }
   std::string who() const { return label + " (" + name + ")"; }
 };
 

@@ -227,6 +227,56 @@ double real_part_if_real(Cx z) {
   return std::nan("");
 }
 
+// Whether a tree holds no name: its value does not depend on the run.
+bool node_is_constant(const ExprNode& node) {
+  if (node.type == ExprNode::Type::Var) return false;
+  return std::all_of(node.children.begin(), node.children.end(), node_is_constant);
+}
+
+// The size of the terms one side of an equation combines, against which
+// the difference of the two sides is measured: a sum adds the sizes of its
+// terms, a product multiplies the sizes of its factors, a power with a
+// positive constant exponent raises the size of its base, and a logarithm
+// adds to the size of its value the change that the size of its argument's
+// terms can make in it (their size over the argument's value). Anything
+// else is the size of its value. Where a side is a difference of two large
+// terms, its size is theirs, not the small difference's. NaN when a part
+// cannot be evaluated.
+double side_size(const ExprNode& node, const Bindings& bindings) {
+  auto value = eval_expr(node, bindings);
+  if (!value) return std::nan("");
+  const double size = cx_abs(*value);
+  switch (node.type) {
+    case ExprNode::Type::Sum: {
+      double total = 0;
+      for (const auto& child : node.children) total += side_size(child, bindings);
+      return total;
+    }
+    case ExprNode::Type::Product: {
+      double total = 1;
+      for (const auto& child : node.children) total *= side_size(child, bindings);
+      return total;
+    }
+    case ExprNode::Type::Power: {
+      auto exponent = eval_expr(node.children[1], bindings);
+      if (!exponent || exponent->im != 0 || !(exponent->re > 0) || !node_is_constant(node.children[1])) return size;
+      return std::max(size, std::pow(side_size(node.children[0], bindings), exponent->re));
+    }
+    case ExprNode::Type::Call: {
+      if (node.fn != ExprFn::Log && node.fn != ExprFn::Log1p) return size;
+      auto argument = eval_expr(node.children[0], bindings);
+      if (!argument) return std::nan("");
+      const double at = node.fn == ExprFn::Log ? cx_abs(*argument) : std::fabs(1 + argument->re);
+      return size + side_size(node.children[0], bindings) / at;
+    }
+    default: return size;
+  }
+}
+
+// "!=" asks for a difference clearly apart from 0: beyond 1e-12, or beyond
+// 1e-12 of the size of its terms (side_size) where they are smaller than 1,
+// so that a slope of 1e-13 is not 0 while a determinant of decimals that
+// cancels to a rounding residue is.
 bool condition_holds(const ConditionSpec& condition, const Bindings& bindings) {
   auto diff = eval_expr(condition.diff, bindings);
   double v = diff ? real_part_if_real(*diff) : std::nan("");
@@ -234,7 +284,8 @@ bool condition_holds(const ConditionSpec& condition, const Bindings& bindings) {
   if (condition.op == "<") return v < 0;
   if (condition.op == ">=") return v >= 0;
   if (condition.op == "<=") return v <= 0;
-  if (condition.op == "!=") return std::fabs(v) > kImaginaryTolerance;
+  if (condition.op == "!=")
+    return std::fabs(v) > kImaginaryTolerance * std::min(1.0, side_size(condition.diff, bindings));
   return false;
 }
 
@@ -266,9 +317,9 @@ std::optional<Outcome> underflow_refusal(const Procedure& procedure, const Outpu
                                          const InputsEcho& echo) {
   auto magnitude = expr_magnitude(*output.expr, state.bindings);
   if (!magnitude || !std::isfinite(*magnitude) || !(*magnitude < -307)) return std::nullopt;
-  std::string exponent = floor_text(*magnitude);
   return invalid_input_outcome(procedure, echo,
-                               "with these inputs, " + output.symbol + " comes out at about 1e" + exponent +
+                               "with these inputs, " + output.symbol + " comes out at about " +
+                                   power_of_ten_text(*magnitude) +
                                    ", smaller than the smallest number this program can represent (about 1e-308): "
                                    "it is effectively zero");
 }
@@ -281,8 +332,8 @@ Outcome overflow_refusal(const Procedure& procedure, const OutputSpec& output, c
   auto magnitude = expr_magnitude(*output.expr, state.bindings);
   if (magnitude && std::isfinite(*magnitude) && *magnitude > std::log10(std::numeric_limits<double>::max()))
     return invalid_input_outcome(procedure, echo,
-                                 "with these inputs, " + output.symbol + " comes out at about 1e" +
-                                     floor_text(*magnitude) +
+                                 "with these inputs, " + output.symbol + " comes out at about " +
+                                     power_of_ten_text(*magnitude) +
                                      ", larger than the largest number this program can represent (about 1e308)");
   return invalid_input_outcome(procedure, echo,
                                "with these inputs, computing " + output.symbol +
@@ -295,15 +346,14 @@ std::expected<std::vector<OutcomeOutput>, Outcome> formula_outputs(const Pack& p
   for (const auto& output : procedure.outputs) {
     if (!output.expr) return std::unexpected(internal_error_outcome());
     // The floating-point flags tell an overflow, which the size of the
-    // inputs explains, from a division by zero at a pole.
+    // inputs explains, from a division by zero at a pole. A step that
+    // overflowed on the way to a finite value may have lost that value too.
     std::feclearexcept(FE_OVERFLOW | FE_DIVBYZERO);
     auto value = eval_expr(*output.expr, state.bindings);
     const bool overflowed = std::fetestexcept(FE_OVERFLOW) != 0 && std::fetestexcept(FE_DIVBYZERO) == 0;
     if (!value) return std::unexpected(internal_error_outcome());
-    if (!std::isfinite(value->re) || !std::isfinite(value->im)) {
-      if (!overflowed) return std::unexpected(internal_error_outcome());
-      return std::unexpected(overflow_refusal(procedure, output, state, echo));
-    }
+    if (overflowed) return std::unexpected(overflow_refusal(procedure, output, state, echo));
+    if (!std::isfinite(value->re) || !std::isfinite(value->im)) return std::unexpected(internal_error_outcome());
     if (std::fabs(value->im) > kImaginaryTolerance * std::max(std::fabs(value->re), 1.0))
       return std::unexpected(
           invalid_input_outcome(procedure, echo, output.symbol + " has no real value for these inputs"));
@@ -316,7 +366,9 @@ std::expected<std::vector<OutcomeOutput>, Outcome> formula_outputs(const Pack& p
 }
 
 // How far the computed outputs are from satisfying the equations: the
-// largest relative difference of the two sides, +inf when a side fails.
+// largest difference of the two sides, each measured against the size of
+// the terms the two sides combine (at least 1); +inf when a side fails or
+// the difference is not a number.
 double equations_residual(const Procedure& procedure, const Bindings& bindings,
                           const std::vector<OutcomeOutput>& outputs) {
   Bindings with_outputs = bindings_clone(bindings);
@@ -330,17 +382,31 @@ double equations_residual(const Procedure& procedure, const Bindings& bindings,
     auto lhs = eval_expr(equation.lhs, with_outputs);
     auto rhs = eval_expr(equation.rhs, with_outputs);
     if (!lhs || !rhs) return std::numeric_limits<double>::infinity();
-    double r = cx_abs({lhs->re - rhs->re, lhs->im - rhs->im}) / std::max(cx_abs(*lhs) + cx_abs(*rhs), 1.0);
-    if (!std::isnan(r)) residual = std::max(residual, r);
+    const double size = side_size(equation.lhs, with_outputs) + side_size(equation.rhs, with_outputs);
+    double r = cx_abs({lhs->re - rhs->re, lhs->im - rhs->im}) / std::max(size, 1.0);
+    // A side that cannot be formed in doubles leaves the equation unchecked,
+    // which is no confirmation.
+    if (std::isnan(r)) return std::numeric_limits<double>::infinity();
+    residual = std::max(residual, r);
   }
   return residual;
 }
 
+// An answer whose equations cannot be formed in doubles, because a side
+// overflows, is refused in words rather than withheld: the answer may be
+// right, but this program cannot confirm it.
 Outcome answer_from_formulas(const Pack& pack, const Procedure& procedure, const RunState& state,
                              const InputsEcho& echo) {
   auto outputs = formula_outputs(pack, procedure, state, echo);
   if (!outputs) return std::move(outputs.error());
+  std::feclearexcept(FE_OVERFLOW);
   double residual = equations_residual(procedure, state.bindings, *outputs);
+  const bool unconfirmed = !(residual <= kResidualLimit);
+  if (unconfirmed && std::fetestexcept(FE_OVERFLOW) != 0)
+    return invalid_input_outcome(procedure, echo,
+                                 "with these inputs, checking " + procedure.primary +
+                                     " needs numbers larger than the largest this program can represent (about "
+                                     "1e308)");
   return finish_outcome(procedure, std::move(*outputs), echo, state.number_names, residual, state.bindings,
                         state.text_inputs, pack);
 }

@@ -231,7 +231,7 @@ TEST_F(Runner, RefusalsInTheirOrder) {
        "Tiny power: with these inputs, y comes out at about 1e-321, smaller than the smallest number this program "
        "can represent (about 1e-308): it is effectively zero."},
       {R"({"key": "tiny", "inputs": {"e": -1e20}})", "INVALID_INPUT",
-       "Tiny power: with these inputs, y comes out at about 1e-100000000000000000000, smaller than the smallest "
+       "Tiny power: with these inputs, y comes out at about 10^(-1e+20), smaller than the smallest "
        "number this program can represent (about 1e-308): it is effectively zero."},
       {R"({"key": "tiny", "inputs": {"e": 400}})", "INVALID_INPUT",
        "Tiny power: with these inputs, y comes out at about 1e400, larger than the largest number this program can "

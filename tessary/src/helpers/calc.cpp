@@ -2,6 +2,7 @@
 // hold values, so the first error of a formula is the one it returns.
 #include "helpers/calc.h"
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -50,7 +51,52 @@ qo::Result<bool> compare(const Calc& a, const Calc& b, qo::Result<bool> (*op)(co
   return op(*a.result(), *b.result());
 }
 
+// An angle in degrees as rest + 90·quarter with rest in [-45, 45]. Every
+// step is exact: fmod by 360, the subtraction of 360 from a remainder above
+// 180 (or its addition below -180), and the subtraction of 90 or 180 from a
+// remainder within a factor two of it. Only the rest is converted to
+// radians, so a multiple of 90 degrees has a rest of exactly 0 and an angle
+// near 180 degrees keeps the digits of its distance from 180.
+struct QuarterTurns {
+  double rest;
+  int quarter;  // 0 to 3
+};
+
+QuarterTurns quarter_turns(double degrees) {
+  double r = std::fmod(degrees, 360.0);
+  if (r > 180) r -= 360;
+  if (r < -180) r += 360;
+  const double q = std::nearbyint(r / 90);
+  return {r - 90 * q, (static_cast<int>(q) % 4 + 4) % 4};
+}
+
+// sin of rest + 90·quarter degrees, +0.0 rather than -0.0 at a zero.
+double sin_quarter_turns(QuarterTurns a) {
+  const double t = a.rest * 0.017453292519943295;
+  switch (a.quarter) {
+    case 0: return std::sin(t) + 0.0;
+    case 1: return std::cos(t) + 0.0;
+    case 2: return -std::sin(t) + 0.0;
+    default: return -std::cos(t) + 0.0;
+  }
+}
+
+Calc sin_of_turns(const Calc& degrees, int extra_quarter) {
+  return apply(degrees, [extra_quarter](const qo::Value& x) -> qo::PyResult {
+    PROC_TRY(d, qo::value_to_float(x));
+    if (!std::isfinite(d)) return qo::error_value("math domain error");
+    QuarterTurns a = quarter_turns(d);
+    a.quarter = (a.quarter + extra_quarter) % 4;
+    return qo::value_float(sin_quarter_turns(a));
+  });
+}
+
 }  // namespace
+
+Calc calc_sin_deg(const Calc& degrees) { return sin_of_turns(degrees, 0); }
+Calc calc_cos_deg(const Calc& degrees) { return sin_of_turns(degrees, 1); }
+
+Calc calc_atan2_degrees(const Calc& y, const Calc& x) { return calc_math("degrees", calc_atan2(y, x)); }
 
 Calc operator+(const Calc& a, const Calc& b) { return apply(a, b, qo::value_add); }
 Calc operator-(const Calc& a, const Calc& b) { return apply(a, b, qo::value_sub); }

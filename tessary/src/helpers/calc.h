@@ -58,6 +58,14 @@ Calc calc_min(std::initializer_list<Calc> values);
 Calc calc_math(std::string_view name, const Calc& a);
 Calc calc_hypot(const Calc& x, const Calc& y);
 Calc calc_atan2(const Calc& y, const Calc& x);
+// sin and cos of an angle in degrees, as Floats: exact at every multiple of
+// 90 degrees, and as accurate near 180 or 360 degrees, or for an angle of
+// millions of turns, as near 0.
+Calc calc_sin_deg(const Calc& degrees);
+Calc calc_cos_deg(const Calc& degrees);
+// degrees(atan2(y, x)): the angle of the point (x, y) from the positive
+// x-axis in degrees, in [-180, 180].
+Calc calc_atan2_degrees(const Calc& y, const Calc& x);
 // degrees(acos(max(-1.0, min(1.0, ratio)))): the clamp keeps a cosine that
 // rounding pushed past ±1 inside the arc cosine's domain.
 Calc calc_acos_degrees(const Calc& ratio);

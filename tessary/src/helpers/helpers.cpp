@@ -134,14 +134,63 @@ qo::PyResult proc_scaled_gap(const qo::Value& gap, std::initializer_list<qo::Val
   return qo::value_truediv(numerator, scale);
 }
 
-// The parts are rounded as the value is: past the range of doubles they
-// become infinite instead of failing, so such an answer reaches its check,
-// which cannot confirm it, rather than ending as a defect of the engine.
+qo::PyResult proc_exact_binary(const qo::Value& x) {
+  if (!x.is(qo::Kind::Float)) return x;
+  PROC_TRY(exact, qo::float_to_rational(x.as_f64()));
+  return qo::value_from_rational(std::move(exact));
+}
+
+std::string proc_too_large(std::string_view symbol) {
+  return "with these inputs, " + std::string(symbol) +
+         " comes out larger than the largest number this program can represent (about 1e308)";
+}
+
+std::string proc_too_small(std::string_view symbol) {
+  return "with these inputs, " + std::string(symbol) +
+         " comes out smaller than the smallest number this program can represent (about 1e-308): it is effectively "
+         "zero";
+}
+
+qo::PyResult proc_refuse_underflow(const qo::Value& rounded, const qo::Value& exact, std::string_view symbol) {
+  if (proc_is_zero(exact)) return qo::value_none();
+  PROC_TRY(size, qo::builtin_abs(rounded));
+  PROC_TRY(lost, qo::value_lt(size, qo::value_float(2.2250738585072014e-308)));
+  if (lost) return qo::error_value(proc_too_small(symbol));
+  return qo::value_none();
+}
+
+qo::PyResult proc_round_exact(const qo::Value& exact, std::string_view symbol) {
+  qo::PyResult converted = qo::builtin_float(exact);
+  if (!converted && converted.error().kind == qo::ErrorKind::Overflow) return qo::error_value(proc_too_large(symbol));
+  PROC_TRY(rounded, std::move(converted));
+  PROC_CHECK(proc_refuse_underflow(rounded, exact, symbol));
+  return rounded;
+}
+
+qo::PyResult proc_product_over(const qo::Value& p, const qo::Value& q, const qo::Value& d) {
+  PROC_TRY(product, qo::value_mul(p, q));
+  if (proc_is_finite(product)) return qo::value_truediv(product, d);
+  PROC_TRY(quotient, qo::value_truediv(p, d));
+  return qo::value_mul(quotient, q);
+}
+
+qo::PyResult proc_whole_output(const qo::Value& n) {
+  // Compared as integers: an Int meets a Float in double precision, where
+  // 2^53 + 1 would equal 2^53.
+  PROC_TRY(size, qo::builtin_abs(n));
+  PROC_TRY(exact, qo::value_le(size, qo::value_int(int64_t{1} << 53)));
+  if (exact) return qo::builtin_float(n);
+  return n;
+}
+
+// The numerator and denominator keep every digit (proc_whole_output); the
+// value is rounded, and past the range of doubles it becomes infinite,
+// which the result wrapper refuses as too large.
 qo::PyResult proc_exact_value_parts(qo::Value v) {
   PROC_TRY(value, qo::builtin_float(v));
   if (!v.is(qo::Kind::Fraction)) return qo::value_dict({{qo::value_from_str("value"), std::move(value)}});
-  qo::Value numerator = qo::value_float(qo::exact_int_to_f64(v.fraction().get_num()));
-  qo::Value denominator = qo::value_float(qo::exact_int_to_f64(v.fraction().get_den()));
+  PROC_TRY(numerator, proc_whole_output(qo::value_from_int(v.fraction().get_num())));
+  PROC_TRY(denominator, proc_whole_output(qo::value_from_int(v.fraction().get_den())));
   return qo::value_dict({{qo::value_from_str("value"), std::move(value)},
                          {qo::value_from_str("numerator"), std::move(numerator)},
                          {qo::value_from_str("denominator"), std::move(denominator)}});

@@ -12,6 +12,7 @@
 #include <expected>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,8 +61,34 @@ qo::PyResult proc_parts_gap(const qo::Value& numerator, const qo::Value& denomin
 // |gap| / max(1.0, |s| for s in sizes), the sizes in the order given: a
 // difference measured against the terms it came from.
 qo::PyResult proc_scaled_gap(const qo::Value& gap, std::initializer_list<qo::Value> sizes);
+// The exact value of a real number: an Int as it is, a Float as the
+// Fraction of its double (not of its decimal text), a Fraction as it is. A
+// check forms a difference that cancels from such values, so that only its
+// final conversion to a Float rounds.
+qo::PyResult proc_exact_binary(const qo::Value& x);
+// The words of the refusals of an answer beyond the range of doubles,
+// naming the output: "with these inputs, {symbol} comes out larger than the
+// largest number this program can represent (about 1e308)", and "… smaller
+// than the smallest number this program can represent (about 1e-308): it is
+// effectively zero".
+std::string proc_too_large(std::string_view symbol);
+std::string proc_too_small(std::string_view symbol);
+// None, or the refusal (proc_too_small) of a result `rounded` that lies
+// below the normal doubles although the value it rounds, `exact`, is not 0:
+// its digits went to underflow.
+qo::PyResult proc_refuse_underflow(const qo::Value& rounded, const qo::Value& exact, std::string_view symbol);
+// float(exact) for an exact Int or Fraction, refused in words when it
+// underflows (proc_refuse_underflow) or lies past the doubles
+// (proc_too_large).
+qo::PyResult proc_round_exact(const qo::Value& exact, std::string_view symbol);
+// An exact whole number as an output: a Float while the double holds it
+// exactly (up to 2^53), else the Int itself, so that no digit is lost.
+qo::PyResult proc_whole_output(const qo::Value& n);
+// p × q ÷ d, the product first, as the procedures write it; where that
+// product overflows although the quotient need not, (p ÷ d) × q instead.
+qo::PyResult proc_product_over(const qo::Value& p, const qo::Value& q, const qo::Value& d);
 // {"value": float(v)}, and for a Fraction also its "numerator" and
-// "denominator" as Floats, infinite past the range of doubles.
+// "denominator" as proc_whole_output gives them.
 qo::PyResult proc_exact_value_parts(qo::Value v);
 
 // A Str of the text: the keys of result dicts and the words of answers.

@@ -52,7 +52,6 @@ constexpr int kSweepLimit = 150;
 // converges quadratically, so two more reach the working precision.
 constexpr int kPolishingSweeps = 2;
 
-constexpr std::string_view kTooLarge = "a root is too large for a finite number";
 constexpr std::string_view kUnsettled =
     "the roots could not be told apart: they lie too close together for the working precision";
 
@@ -309,7 +308,7 @@ qo::PyResult proc_exact_polynomial_roots(std::span<const qo::Value> coefficients
     if (!found) return qo::error_value(std::string(kUnsettled));
     for (const MpComplex& z : *found) {
       std::optional<qo::Value> root = root_as_complex(z);
-      if (!root) return qo::error_value(std::string(kTooLarge));
+      if (!root) return qo::error_value(proc_too_large("a root"));
       for (uint32_t k = 0; k < factor.multiplicity; ++k) roots.push_back(*root);
     }
   }

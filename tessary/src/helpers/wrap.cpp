@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -16,6 +17,7 @@
 
 #include <unicode/uchar.h>
 
+#include "helpers/helpers.h"
 #include "qo/base/num.h"
 #include "qo/runtime/value_json.h"
 #include "qo/base/text.h"
@@ -118,6 +120,32 @@ bool output_writable(const qo::Value& v, std::unordered_set<const qo::Shared*>& 
   return writable;
 }
 
+// Whether a number held by the value is an infinity: a finite computation
+// whose result lies beyond the range of doubles. The solve bodies avoid
+// overflowing on the way to a result that fits, so an infinity is the
+// size of the answer itself.
+bool holds_infinity(const qo::Value& v, std::unordered_set<const qo::Shared*>& open) {
+  if (v.is(qo::Kind::Float)) return std::isinf(v.as_f64());
+  if (v.is(qo::Kind::Complex)) return std::isinf(v.re()) || std::isinf(v.im());
+  if (!v.is(qo::Kind::List) && !v.is(qo::Kind::Tuple)) return false;
+  if (!open.insert(v.payload()).second) return false;
+  qo::SharedBorrow reading(v.seq().borrow);
+  bool found = false;
+  for (const qo::Value& item : v.seq().items) found = found || holds_infinity(item, open);
+  open.erase(v.payload());
+  return found;
+}
+
+// The name of the first output that overflowed, if any.
+std::optional<std::string> overflowed_output(const qo::Value& outputs) {
+  std::unordered_set<const qo::Shared*> open;
+  qo::SharedBorrow reading(outputs.dict().borrow);
+  for (const qo::DictEntry& entry : outputs.dict().entries) {
+    if (holds_infinity(entry.second, open)) return qo::value_str(entry.first);
+  }
+  return std::nullopt;
+}
+
 bool outputs_writable(const qo::Value& outputs) {
   std::unordered_set<const qo::Shared*> open;
   return output_writable(outputs, open);
@@ -150,6 +178,11 @@ qo::Result<double> residual_of(qo::PyResult checked) {
   return qo::value_to_float(*checked);
 }
 
+bool stopped_by_work_limit(const qo::ScriptError& error) {
+  const qo::ScriptError limit = qo::error_work_limit().error();
+  return error.kind == limit.kind && error.message == limit.message;
+}
+
 constexpr char kOverflowRefusal[] = "the numbers become too large for this program to represent (beyond about 1e308)";
 
 // The common wrapper; `run_check` gives the residual or the check's error.
@@ -165,8 +198,12 @@ qo::NativeResult wrap_with(qo::PyResult solved, const qo::InputMap& inputs, RunC
   }
   const qo::Value outputs = std::move(*solved);
   if (!outputs.is(qo::Kind::Dict)) return qo::NativeNotHandled{};
+  if (auto symbol = overflowed_output(outputs)) return qo::NativeRejected{proc_too_large(*symbol)};
   auto list = output_list(outputs);
   qo::Result<double> checked = run_check(check_inputs(inputs), outputs);
+  // A check the work limit stopped has found nothing wrong: like a solve
+  // body stopped there, the answer is not handled rather than withheld.
+  if (!checked && stopped_by_work_limit(checked.error())) return qo::NativeNotHandled{};
   if (!checked) debug_line("check error: ", model_script_error_debug(checked.error()));
   double residual = checked ? *checked : std::nan("");
   if (!outputs_writable(outputs)) residual = std::nan("");

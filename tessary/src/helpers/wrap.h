@@ -3,10 +3,12 @@
 // A procedure's wrapper takes the solve body's result and the runner's
 // input map and gives the NativeResult the runner reads: a refusal of kind
 // Value becomes Rejected, and so does an Overflow, in words of its own; any
-// other failure or a result that is not a Dict NotHandled, and a Dict the outputs with the residual of the procedure's
-// check, which recomputes the answer from the inputs. The wrapper never
-// withholds an answer itself; with QO_DEBUG set it reports failures on
-// standard error.
+// other failure or a result that is not a Dict NotHandled. A Dict holding
+// an infinite number is an answer beyond the range of doubles, Rejected in
+// words that name the output; any other Dict gives the outputs with the
+// residual of the procedure's check, which recomputes the answer from the
+// inputs. The wrapper never withholds an answer itself; with QO_DEBUG set
+// it reports failures on standard error.
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 // Series, partial fractions, three linear equations and integer factoring.
 //
-// The series and the cover-up rule are single double formulas. The linear
+// The series is a single double formula; the cover-up rule is formed
+// exactly from the doubles and rounded once, so that neither a product past
+// the doubles nor a cancelling sum spoils a coefficient that fits. The linear
 // system is eliminated on the exact values of the entries as written, so a
 // system of decimals is solved as the decimals say, and the first nonzero
 // pivot serves because exact arithmetic loses nothing to a small one. The
@@ -9,9 +11,11 @@
 // their leading coefficients multiply to the primitive one).
 #include "procedures/algebra.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "helpers/calc.h"
 #include "helpers/frame.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/divmod.h"
@@ -24,12 +28,17 @@ namespace {
 
 qo::Value float_one() { return qo::value_float(1.0); }
 
-// (p root + q) / (root - other): the numerator over x - root.
-qo::PyResult cover_up(const qo::Value& p, const qo::Value& q, const qo::Value& root, const qo::Value& other) {
-  PROC_TRY(product, qo::value_mul(p, root));
-  PROC_TRY(numerator, qo::value_add(product, q));
-  PROC_TRY(gap, qo::value_sub(root, other));
-  return qo::value_truediv(numerator, gap);
+// (p root + q) / (root - other): the numerator over x - root, exactly,
+// then rounded once as the output `symbol`.
+qo::PyResult cover_up(const qo::Value& p, const qo::Value& q, const qo::Value& root, const qo::Value& other,
+                      std::string_view symbol) {
+  std::vector<Calc> e;
+  for (const qo::Value& v : {p, q, root, other}) {
+    PROC_TRY(exact, proc_exact_binary(v));
+    e.emplace_back(std::move(exact));
+  }
+  PROC_TRY(value, ((e[0] * e[2] + e[1]) / (e[2] - e[3])).result());
+  return proc_round_exact(value, symbol);
 }
 
 const char* const kShape = "the augmented matrix must have 3 rows of 4 numbers (a, b, c | d)";
@@ -179,22 +188,30 @@ qo::PyResult infinite_geometric_series_check(const qo::Value& inputs, const qo::
 qo::PyResult partial_fractions_linear_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(found, proc_subscripts(outputs, {"A", "B"}));
   PROC_TRY(given, proc_subscripts(inputs, {"p", "q", "r1", "r2"}));
-  const qo::Value& A = found[0];
-  const qo::Value& B = found[1];
-  const qo::Value& p = given[0];
-  const qo::Value& q = given[1];
+  // Over the exact values of the doubles: A + B, A·r2 and B·r1 may pass the
+  // largest double although every term fits.
+  std::vector<qo::Value> e;
+  for (const qo::Value& v : {found[0], found[1], given[0], given[1], given[2], given[3]}) {
+    PROC_TRY(exact, proc_exact_binary(v));
+    e.push_back(std::move(exact));
+  }
+  const qo::Value& A = e[0];
+  const qo::Value& B = e[1];
+  const qo::Value& p = e[2];
+  const qo::Value& q = e[3];
   PROC_TRY(sum, qo::value_add(A, B));
   PROC_TRY(x_gap, qo::value_sub(sum, p));
   PROC_TRY(e1, proc_scaled_gap(x_gap, {p, A, B}));
   PROC_TRY(minus_a, qo::value_neg(A));
-  PROC_TRY(a_term, qo::value_mul(minus_a, given[3]));
-  PROC_TRY(b_term, qo::value_mul(B, given[2]));
+  PROC_TRY(a_term, qo::value_mul(minus_a, e[5]));
+  PROC_TRY(b_term, qo::value_mul(B, e[4]));
   PROC_TRY(constant, qo::value_sub(a_term, b_term));
   PROC_TRY(constant_gap, qo::value_sub(constant, q));
-  PROC_TRY(a_r2, qo::value_mul(A, given[3]));
-  PROC_TRY(b_r1, qo::value_mul(B, given[2]));
+  PROC_TRY(a_r2, qo::value_mul(A, e[5]));
+  PROC_TRY(b_r1, qo::value_mul(B, e[4]));
   PROC_TRY(e2, proc_scaled_gap(constant_gap, {q, a_r2, b_r1}));
-  return qo::value_add(e1, e2);
+  PROC_TRY(total, qo::value_add(e1, e2));
+  return qo::builtin_float(total);
 }
 
 qo::PyResult linear_system_3x3_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -218,8 +235,8 @@ qo::PyResult partial_fractions_linear_solve(qo::Value p, qo::Value q, qo::Value 
   if (qo::value_eq(r1, r2)) {
     return qo::error_value("the two linear factors must be different (repeated factors need another form)");
   }
-  PROC_TRY(A, cover_up(p, q, r1, r2));
-  PROC_TRY(B, cover_up(p, q, r2, r1));
+  PROC_TRY(A, cover_up(p, q, r1, r2, "A"));
+  PROC_TRY(B, cover_up(p, q, r2, r1, "B"));
   return proc_dict({{"A", A}, {"B", B}});
 }
 

@@ -134,16 +134,18 @@ qo::Result<std::pair<qo::Value, qo::Value>> signed_entry(const qo::Value& table,
 qo::Fail no_match() { return qo::error_type("'NoneType' object has no attribute 'group'"); }
 
 qo::PyResult unit_circle_exact_residual(const qo::Value& inputs, const qo::Value& outputs) {
-  Calc x = calc_math("radians", calc_item(inputs, "deg"));
-  Calc s = calc_math("sin", x);
-  Calc c = calc_math("cos", x);
-  Calc t = calc_math("tan", x);
+  Calc deg = calc_item(inputs, "deg");
+  Calc s = calc_sin_deg(deg);
+  Calc c = calc_cos_deg(deg);
   PROC_TRY(sum, (calc_abs(calc_item(outputs, "sin") - s) + calc_abs(calc_item(outputs, "cos") - c)).result());
   Calc r = sum;
   PROC_TRY(tan, proc_subscript(outputs, "tan"));
   PROC_TRY(vertical, calc_lt(calc_abs(c), 1e-12));
   if (tan.is(qo::Kind::None) != vertical) return qo::value_float(1.0);
-  if (!tan.is(qo::Kind::None)) r = r + calc_abs(Calc(tan) - t) / calc_max({1.0, calc_abs(t)});
+  if (!tan.is(qo::Kind::None)) {
+    Calc t = s / c;
+    r = r + calc_abs(Calc(tan) - t) / calc_max({1.0, calc_abs(t)});
+  }
   for (std::string name : {"sin", "cos", "tan"}) {
     PROC_TRY(text, proc_subscript(outputs, name + "_exact"));
     PROC_TRY(v, unit_circle_exact_read_exact(text));
@@ -165,7 +167,7 @@ qo::PyResult deg_to_rad_check(const qo::Value& inputs, const qo::Value& outputs)
   Calc radians = proc_subscript(outputs, "radians");
   Calc pi_multiple = proc_subscript(outputs, "pi_multiple");
   PROC_TRY(exact, proc_subscript(outputs, "exact"));
-  Calc e1 = calc_abs(radians * 180 / kPi - deg) / calc_max({1.0, calc_abs(deg)});
+  Calc e1 = calc_abs((radians / kPi) * 180 - deg) / calc_max({1.0, calc_abs(deg)});
   Calc e2 = calc_abs(pi_multiple * 180 - deg) / calc_max({1.0, calc_abs(deg)});
   PROC_TRY(r, (e1 + e2).result());
   if (!qo::value_truthy(exact)) return r;
@@ -179,8 +181,21 @@ qo::PyResult deg_to_rad_check(const qo::Value& inputs, const qo::Value& outputs)
 qo::PyResult rad_to_deg_check(const qo::Value& inputs, const qo::Value& outputs) {
   Calc rad = proc_subscript(inputs, "rad");
   Calc degrees = proc_subscript(outputs, "degrees");
-  return (calc_abs(degrees * kPi / 180 - rad) / calc_max({1.0, calc_abs(rad)})).result();
+  return (calc_abs((degrees / 180) * kPi - rad) / calc_max({1.0, calc_abs(rad)})).result();
 }
+
+namespace {
+
+// x × f ÷ d, the product first; (x ÷ d) × f where the product overflows
+// although the quotient need not.
+Calc scaled_angle(const Calc& x, double f, double d) {
+  Calc product = x * f;
+  PROC_TRY(value, product.result());
+  if (proc_is_finite(value)) return product / d;
+  return (x / d) * f;
+}
+
+}  // namespace
 
 qo::PyResult deg_to_rad_solve(qo::Value deg) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("deg"), deg}})));
@@ -192,8 +207,9 @@ qo::PyResult deg_to_rad_solve(qo::Value deg) {
     PROC_TRY(text, pi_text(q));
     exact = std::move(text);
   }
-  PROC_TRY(radians, (Calc(deg) * kPi / 180).result());
-  PROC_TRY(pi_multiple, qo::builtin_float(q));
+  PROC_TRY(radians, scaled_angle(deg, kPi, 180).result());
+  PROC_CHECK(proc_refuse_underflow(radians, deg, "radians"));
+  PROC_TRY(pi_multiple, proc_round_exact(q, "pi_multiple"));
   return qo::value_dict({{proc_str("radians"), std::move(radians)},
                          {proc_str("pi_multiple"), std::move(pi_multiple)},
                          {proc_str("exact"), std::move(exact)}});
@@ -201,9 +217,12 @@ qo::PyResult deg_to_rad_solve(qo::Value deg) {
 
 qo::PyResult rad_to_deg_solve(qo::Value rad) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("rad"), rad}})));
-  PROC_TRY(x, (Calc(rad) * 180 / kPi).result());
+  PROC_TRY(x, scaled_angle(rad, 180, kPi).result());
+  PROC_CHECK(proc_refuse_underflow(x, rad, "degrees"));
   PROC_TRY(r9, qo::value_round(x, 9));
-  PROC_TRY(near, calc_le(calc_abs(Calc(x) - r9), 1e-11 * calc_max({1.0, calc_abs(x)})));
+  // The snap moves the value by at most 1e-11 of itself: an absolute
+  // tolerance would put 1.00001e-9 degrees onto 1e-9.
+  PROC_TRY(near, calc_le(calc_abs(Calc(x) - r9), 1e-11 * calc_abs(x)));
   PROC_TRY(degrees, near ? (Calc(r9) + 0.0).result() : qo::PyResult(x));
   return qo::value_dict({{proc_str("degrees"), std::move(degrees)}});
 }

@@ -5,8 +5,10 @@
 // Every solve body first refuses inputs that are not finite numbers, then
 // computes in the runtime's operators: 100 × part ÷ whole rather than
 // part ÷ whole × 100, since the two differ in the last bit (1 of 3 is
-// 33.333333333333336 percent, not 33.33333333333333). An overflow is not
-// refused here: its infinite answer fails the check and is withheld.
+// 33.333333333333336 percent, not 33.33333333333333). Where that first
+// product overflows although the answer fits, the division comes first
+// instead; an answer beyond the doubles is refused as too large by the
+// result wrapper.
 // Fractions are combined exactly by the runtime's Fractions, which are
 // always in lowest terms with a positive denominator; the check recomputes
 // the result by the schoolbook formulas on plain integers instead.
@@ -51,16 +53,25 @@ qo::PyResult change_direction(const qo::Value& old_value, const qo::Value& new_v
   return proc_str(falling ? "decrease" : "no change");
 }
 
-// The relative residual of a product recomputed from an output against the
-// same product from the inputs: out[output] × in[input] against 100 × in[base].
+// The relative residual of answer × factor against 100 × base; where either
+// product overflows, of (answer ÷ 100) × factor against base, which holds
+// the same relation a hundred times smaller.
+qo::PyResult hundredfold_residual(const qo::Value& answer, const qo::Value& factor, const qo::Value& base) {
+  PROC_TRY(lhs, qo::value_mul(answer, factor));
+  PROC_TRY(rhs, hundred_times(base));
+  if (proc_is_finite(lhs) && proc_is_finite(rhs)) return proc_relative_residual(std::move(lhs), std::move(rhs));
+  PROC_TRY(hundredth, qo::value_truediv(answer, qo::value_int(100)));
+  PROC_TRY(smaller, qo::value_mul(hundredth, factor));
+  return proc_relative_residual(std::move(smaller), base);
+}
+
+// The residual of out[output] × in[input] = 100 × in[base].
 qo::PyResult product_residual(const qo::Value& in, const qo::Value& out, std::string_view output,
                               std::string_view input, std::string_view base) {
   PROC_TRY(answer, proc_subscript(out, output));
   PROC_TRY(factor, proc_subscript(in, input));
-  PROC_TRY(lhs, qo::value_mul(answer, factor));
   PROC_TRY(given, proc_subscript(in, base));
-  PROC_TRY(rhs, hundred_times(given));
-  return proc_relative_residual(std::move(lhs), std::move(rhs));
+  return hundredfold_residual(answer, factor, given);
 }
 
 // The four operations keyed by their signs, each computed before the one
@@ -158,14 +169,17 @@ qo::PyResult percent_of_what_check(const qo::Value& in, const qo::Value& out) {
 }
 
 // Measured against p × x alone: the recomputed 100 × result takes no part
-// in the scale.
+// in the scale. Where p × x overflows, result against (p ÷ 100) × x.
 qo::PyResult percent_of_number_check(const qo::Value& in, const qo::Value& out) {
   PROC_TRY(result, proc_subscript(out, "result"));
   PROC_TRY(lhs, qo::value_mul(result, qo::value_int(100)));
   PROC_TRY(p, proc_subscript(in, "p"));
   PROC_TRY(x, proc_subscript(in, "x"));
   PROC_TRY(rhs, qo::value_mul(p, x));
-  return proc_relative_gap(std::move(lhs), std::move(rhs));
+  if (proc_is_finite(lhs) && proc_is_finite(rhs)) return proc_relative_gap(std::move(lhs), std::move(rhs));
+  PROC_TRY(hundredth, qo::value_truediv(p, qo::value_int(100)));
+  PROC_TRY(smaller, qo::value_mul(hundredth, x));
+  return proc_relative_gap(std::move(result), std::move(smaller));
 }
 
 // The three outputs checked one by one and their residuals summed, a wrong
@@ -174,10 +188,8 @@ qo::PyResult percent_change_check(const qo::Value& in, const qo::Value& out) {
   PROC_TRY(old_value, proc_subscript(in, "old"));
   PROC_TRY(new_value, proc_subscript(in, "new"));
   PROC_TRY(change, proc_subscript(out, "percent_change"));
-  PROC_TRY(lhs, qo::value_mul(change, old_value));
   PROC_TRY(step, qo::value_sub(new_value, old_value));
-  PROC_TRY(rhs, hundred_times(step));
-  PROC_TRY(r1, proc_relative_residual(std::move(lhs), std::move(rhs)));
+  PROC_TRY(r1, hundredfold_residual(change, old_value, step));
   PROC_TRY(difference, proc_subscript(out, "difference"));
   PROC_TRY(given_step, qo::value_sub(new_value, old_value));
   PROC_TRY(r2, proc_relative_residual(std::move(difference), std::move(given_step)));
@@ -234,34 +246,31 @@ qo::PyResult fraction_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo
   PROC_TRY(r, qo::value_getitem(results, op));
   PROC_TRY(numerator, proc_numerator(r));
   PROC_TRY(denominator, proc_denominator(r));
-  PROC_TRY(numerator_float, qo::builtin_float(numerator));
-  PROC_TRY(denominator_float, qo::builtin_float(denominator));
+  PROC_TRY(numerator_output, proc_whole_output(numerator));
+  PROC_TRY(denominator_output, proc_whole_output(denominator));
   PROC_TRY(value, qo::builtin_float(r));
-  return qo::value_dict({{proc_str("numerator"), std::move(numerator_float)},
-                         {proc_str("denominator"), std::move(denominator_float)},
+  return qo::value_dict({{proc_str("numerator"), std::move(numerator_output)},
+                         {proc_str("denominator"), std::move(denominator_output)},
                          {proc_str("value"), std::move(value)}});
 }
 
 qo::PyResult what_percent_solve(qo::Value part, qo::Value whole) {
   PROC_CHECK(check_pair("part", part, "whole", whole));
   if (proc_is_zero(whole)) return qo::error_value("the whole must not be 0");
-  PROC_TRY(scaled, hundred_times(part));
-  PROC_TRY(percent, qo::value_truediv(scaled, whole));
+  PROC_TRY(percent, proc_product_over(qo::value_int(100), part, whole));
   return qo::value_dict({{proc_str("percent"), std::move(percent)}});
 }
 
 qo::PyResult percent_of_what_solve(qo::Value part, qo::Value p) {
   PROC_CHECK(check_pair("part", part, "p", p));
   if (proc_is_zero(p)) return qo::error_value("p must not be 0 (0% of every number is 0)");
-  PROC_TRY(scaled, qo::value_mul(part, qo::value_int(100)));
-  PROC_TRY(whole, qo::value_truediv(scaled, p));
+  PROC_TRY(whole, proc_product_over(part, qo::value_int(100), p));
   return qo::value_dict({{proc_str("whole"), std::move(whole)}});
 }
 
 qo::PyResult percent_of_number_solve(qo::Value p, qo::Value x) {
   PROC_CHECK(check_pair("p", p, "x", x));
-  PROC_TRY(product, qo::value_mul(p, x));
-  PROC_TRY(result, qo::value_truediv(product, qo::value_int(100)));
+  PROC_TRY(result, proc_product_over(p, x, qo::value_int(100)));
   return qo::value_dict({{proc_str("result"), std::move(result)}});
 }
 
@@ -271,8 +280,7 @@ qo::PyResult percent_change_solve(qo::Value old_value, qo::Value new_value) {
   if (not_positive)
     return qo::error_value("the original value must be positive (a percent change is measured from it)");
   PROC_TRY(difference, qo::value_sub(new_value, old_value));
-  PROC_TRY(scaled, hundred_times(difference));
-  PROC_TRY(percent_change, qo::value_truediv(scaled, old_value));
+  PROC_TRY(percent_change, proc_product_over(qo::value_int(100), difference, old_value));
   PROC_TRY(direction, change_direction(old_value, new_value));
   return qo::value_dict({{proc_str("percent_change"), std::move(percent_change)},
                          {proc_str("difference"), std::move(difference)},

@@ -2,8 +2,9 @@
 //
 // Arithmetic and powers are exact: the parts are read as the rationals of
 // their decimal texts, combined in Fractions and rounded once, so
-// (0.1 + 0.2i)(0.3 + 0.4i) is exactly -0.05 + 0.1i. The argument comes
-// from the clamped arc cosine of a / |z| with the sign of b, and roots are
+// (0.1 + 0.2i)(0.3 + 0.4i) is exactly -0.05 + 0.1i. The argument is
+// atan2(b, a) in degrees, which keeps its digits near the real axis, and
+// roots are
 // rounded to 12 significant digits and listed by argument. Every check
 // takes a different route to the same number: complex floats for
 // arithmetic, repeated multiplication for powers, the n-th power of each
@@ -11,6 +12,7 @@
 #include "procedures/complex.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -45,10 +47,10 @@ std::pair<Calc, Calc> exact_operation(const qo::Value& op, const Calc& A, const 
   return {(A * C + B * D) / den, (B * C - A * D) / den};
 }
 
-// 0.0 for a part below 1e-12, which is rounding residue of an exact zero
-// only in the sense that no displayed digit could show it.
-qo::PyResult snap_part(const qo::Value& part) {
-  PROC_TRY(tiny, calc_lt(calc_abs(part), 1e-12));
+// 0.0 for a part below 1e-12 of the modulus: no displayed digit of the
+// number could show it.
+qo::PyResult snap_part(const qo::Value& part, const qo::Value& modulus) {
+  PROC_TRY(tiny, calc_lt(calc_abs(part), Calc(1e-12) * modulus));
   if (tiny) return qo::value_float(0.0);
   return part;
 }
@@ -57,6 +59,14 @@ qo::PyResult snap_part(const qo::Value& part) {
 std::pair<Calc, Calc> reciprocal(const Calc& x, const Calc& y) {
   Calc d = x * x + y * y;
   return {x / d, (-y) / d};
+}
+
+// The argument of x + iy in degrees in (-180, 180]: an angle a hair below
+// the negative real axis rounds to -180 in doubles, which is 180.
+qo::PyResult argument_degrees(const qo::Value& y, const qo::Value& x) {
+  PROC_TRY(degrees, calc_atan2_degrees(y, x).result());
+  if (qo::value_eq(degrees, qo::value_float(-180.0))) return qo::value_float(180.0);
+  return degrees;
 }
 
 // w.imag and w.real of a number.
@@ -97,8 +107,8 @@ qo::PyResult sorted_by_argument(std::vector<qo::Value> roots) {
 
 // The check of complex_modulus_argument at the reported argument.
 qo::PyResult modulus_argument_angle_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(t, calc_math("radians", calc_item(outputs, "argument_deg")).result());
-  return complex_modulus_argument_check(outputs, inputs, t);
+  PROC_TRY(deg, proc_subscript(outputs, "argument_deg"));
+  return complex_modulus_argument_check(outputs, inputs, deg);
 }
 
 // ---------------------------------------------------------------------------
@@ -118,23 +128,45 @@ qo::PyResult complex_arithmetic_solve(qo::Value a, qo::Value b, qo::Value c, qo:
   return calc_dict({{"re", re}, {"im", im}});
 }
 
+// The check undoes the operation: |w − (z1 ± z2)| / max(1, |z1|, |z2|),
+// |w / z2 − z1| / max(1, |z1|) (|w| when z2 is 0) or |w·z2 − z1| / max(1,
+// |z1|, |w·z2|). It works on the exact values of the doubles, with squared
+// moduli, and takes one square root at the end: a product of parts near the
+// largest double, or a quotient by a part near the smallest, would leave the
+// doubles on the way.
 qo::PyResult complex_arithmetic_check(const qo::Value& inputs, const qo::Value& outputs) {
-  Calc z1 = calc_complex(calc_item(inputs, "a"), calc_item(inputs, "b"));
-  Calc z2 = calc_complex(calc_item(inputs, "c"), calc_item(inputs, "d"));
-  Calc w = calc_complex(calc_item(outputs, "re"), calc_item(outputs, "im"));
-  PROC_TRY(op, proc_subscript(inputs, "op"));
-  if (is_op(op, "+") || is_op(op, "-")) {
-    Calc expected = is_op(op, "+") ? z1 + z2 : z1 - z2;
-    return std::move(calc_abs(w - expected) / calc_max({1.0, calc_abs(z1), calc_abs(z2)})).result();
+  std::vector<Calc> e;
+  for (const auto& [dict, name] :
+       {std::pair{&inputs, "a"}, {&inputs, "b"}, {&inputs, "c"}, {&inputs, "d"}, {&outputs, "re"}, {&outputs, "im"}}) {
+    PROC_TRY(given, proc_subscript(*dict, name));
+    e.emplace_back(proc_exact_binary(given));
   }
-  if (is_op(op, "*")) {
-    PROC_TRY(divisor, z2.result());
+  const Calc &a = e[0], &b = e[1], &c = e[2], &d = e[3], &re = e[4], &im = e[5];
+  auto size2 = [](const Calc& x, const Calc& y) { return x * x + y * y; };
+  PROC_TRY(op, proc_subscript(inputs, "op"));
+  Calc gap2 = 0;
+  Calc scale2 = 1;
+  if (is_op(op, "+") || is_op(op, "-")) {
+    auto [er, ei] = exact_operation(op, a, b, c, d);
+    gap2 = size2(re - er, im - ei);
+    scale2 = calc_max({1, size2(a, b), size2(c, d)});
+  } else if (is_op(op, "*")) {
+    PROC_TRY(divisor, size2(c, d).result());
     // A zero second factor leaves nothing to divide by: the product itself
     // must be zero.
-    if (!qo::value_truthy(divisor)) return std::move(calc_abs(w)).result();
-    return std::move(calc_abs(w / z2 - z1) / calc_max({1.0, calc_abs(z1)})).result();
+    if (proc_is_zero(divisor)) {
+      gap2 = size2(re, im);
+    } else {
+      auto [pr, pi] = exact_operation(op, a, b, c, d);
+      gap2 = size2(re - pr, im - pi) / divisor;
+      scale2 = calc_max({1, size2(a, b)});
+    }
+  } else {
+    auto [pr, pi] = exact_operation(proc_str("*"), re, im, c, d);
+    gap2 = size2(pr - a, pi - b);
+    scale2 = calc_max({1, size2(a, b), size2(re, im) * size2(c, d)});
   }
-  return std::move(calc_abs(w * z2 - z1) / calc_max({1.0, calc_abs(z1), calc_abs(w * z2)})).result();
+  return calc_math("sqrt", calc_float(gap2 / scale2)).result();
 }
 
 // ---------------------------------------------------------------------------
@@ -144,10 +176,7 @@ qo::PyResult complex_modulus_argument_solve(qo::Value a, qo::Value b) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
   if (proc_is_zero(a) && proc_is_zero(b)) return qo::error_value("0 has modulus 0 and no argument");
   PROC_TRY(r, qo::math_hypot(a, b));
-  Calc deg = calc_acos_degrees(Calc(a) / r);
-  PROC_TRY(below, calc_lt(b, 0));
-  if (below) deg = -deg;
-  PROC_TRY(degrees, std::move(deg).result());
+  PROC_TRY(degrees, argument_degrees(b, a));
   PROC_TRY(radians, qo::math_call("radians", degrees));
   PROC_TRY(angle, qo::value_format(degrees, ".10g"));
   PROC_TRY(modulus, qo::value_format(r, ".10g"));
@@ -155,17 +184,21 @@ qo::PyResult complex_modulus_argument_solve(qo::Value a, qo::Value b) {
   return calc_dict({{"modulus", r}, {"argument_deg", degrees}, {"argument_rad", radians}, {"polar", proc_str(polar)}});
 }
 
-qo::PyResult complex_modulus_argument_check(const qo::Value& outputs, const qo::Value& inputs, const qo::Value& t) {
+qo::PyResult complex_modulus_argument_check(const qo::Value& outputs, const qo::Value& inputs, const qo::Value& deg) {
   Calc m = calc_item(outputs, "modulus");
   Calc a = calc_item(inputs, "a");
   Calc b = calc_item(inputs, "b");
-  Calc e1 = calc_abs(m * calc_math("cos", t) - a) / calc_max({1.0, m});
-  Calc e2 = calc_abs(m * calc_math("sin", t) - b) / calc_max({1.0, m});
-  Calc deg = calc_item(outputs, "argument_deg");
+  // Neither part exceeds the modulus, which is not zero: the gaps are
+  // measured against it.
+  Calc e1 = calc_abs(m * calc_cos_deg(deg) - a) / m;
+  Calc e2 = calc_abs(m * calc_sin_deg(deg) - b) / m;
+  Calc t = calc_math("radians", deg);
   PROC_TRY(in_range, calc_within(-180, Bound::Open, deg, Bound::Closed, 180));
   Calc out_of_range = qo::value_bool(!in_range);
   Calc e3 = calc_abs(calc_item(outputs, "argument_rad") - t);
-  Calc e4 = calc_abs((calc_pow(m, 2) - calc_pow(a, 2)) - calc_pow(b, 2)) / calc_max({1.0, calc_pow(m, 2)});
+  // m² = a² + b² relative to m², a and b divided by m first so that no
+  // square leaves the doubles.
+  Calc e4 = calc_abs((calc_pow(a / m, 2) + calc_pow(b / m, 2)) - 1);
   return std::move((((e1 + e2) + out_of_range) + e3) + e4).result();
 }
 
@@ -210,12 +243,17 @@ qo::PyResult de_moivre_power_solve(qo::Value a, qo::Value b, qo::Value n) {
   PROC_TRY(exact, de_moivre_power_exact(x, y, power));
   PROC_TRY(re_float, qo::builtin_float(exact.seq().items[0]));
   PROC_TRY(im_float, qo::builtin_float(exact.seq().items[1]));
-  PROC_TRY(re, snap_part(re_float));
-  PROC_TRY(im, snap_part(im_float));
+  PROC_TRY(size, qo::math_hypot(re_float, im_float));
+  // A power below the normal doubles has lost its digits to underflow.
+  PROC_TRY(vanished, calc_lt(size, 2.2250738585072014e-308));
+  if (vanished && !(proc_is_zero(exact.seq().items[0]) && proc_is_zero(exact.seq().items[1])))
+    return qo::error_value(proc_too_small("the power"));
+  PROC_TRY(re, snap_part(re_float, size));
+  PROC_TRY(im, snap_part(im_float, size));
   PROC_TRY(modulus, qo::math_hypot(re, im));
   qo::Value argument = qo::value_float(0.0);
   if (qo::value_truthy(modulus)) {
-    PROC_TRY(degrees, calc_math("degrees", calc_atan2(im, re)).result());
+    PROC_TRY(degrees, argument_degrees(im, re));
     argument = std::move(degrees);
   }
   return calc_dict({{"re", re}, {"im", im}, {"modulus", modulus}, {"argument_deg", argument}});
@@ -241,8 +279,9 @@ qo::PyResult de_moivre_power_check(const qo::Value& inputs, const qo::Value& out
   Calc fy = calc_float(py);
   Calc re = calc_item(outputs, "re");
   Calc im = calc_item(outputs, "im");
-  Calc residual = calc_abs(re - fx) / calc_max({1.0, calc_abs(fx)}) + calc_abs(im - fy) / calc_max({1.0, calc_abs(fy)});
+  // Both parts against the modulus: a part far below it is given as 0.
   Calc mod = calc_hypot(fx, fy);
+  Calc residual = (calc_abs(re - fx) + calc_abs(im - fy)) / calc_max({1.0, mod});
   Calc modulus = calc_item(outputs, "modulus");
   residual = residual + calc_rel(modulus, mod);
   PROC_TRY(mod_value, mod.result());
@@ -302,7 +341,6 @@ qo::PyResult complex_nth_roots_solve(qo::Value a, qo::Value b, qo::Value n) {
 qo::PyResult complex_nth_roots_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(n_given, proc_subscript(inputs, "n"));
   PROC_TRY(n, qo::builtin_int(n_given));
-  Calc z = calc_complex(calc_item(inputs, "a"), calc_item(inputs, "b"));
   PROC_TRY(roots_value, proc_subscript(outputs, "roots"));
   PROC_TRY(roots, qo::value_collect(roots_value));
   PROC_TRY(count, proc_subscript(outputs, "count"));
@@ -314,12 +352,29 @@ qo::PyResult complex_nth_roots_check(const qo::Value& inputs, const qo::Value& o
   }
   PROC_TRY(ordered, strictly_increasing(args));
   if (!ordered) return qo::value_float(1.0);
-  Calc modulus = calc_item(outputs, "modulus");
+  // The roots are scaled by 2^-e, e the exponent of the modulus, and z by
+  // 2^(-n·e), exactly: the powers then lie near 1, and none leaves the
+  // doubles however large or small z is.
+  PROC_TRY(modulus_value, proc_subscript(outputs, "modulus"));
+  PROC_TRY(m, qo::value_to_float(modulus_value));
+  if (!(m > 0 && std::isfinite(m))) return qo::value_float(1.0);
+  const int e = std::ilogb(m);
+  PROC_TRY(a_given, proc_subscript(inputs, "a"));
+  PROC_TRY(b_given, proc_subscript(inputs, "b"));
+  PROC_TRY(a, qo::value_to_float(a_given));
+  PROC_TRY(b, qo::value_to_float(b_given));
+  const int shift = -static_cast<int>(n.as_i64()) * e;
+  Calc z = calc_complex(std::ldexp(a, shift), std::ldexp(b, shift));
+  Calc modulus = std::ldexp(m, -e);
   Calc size = calc_abs(z);
   Calc residual = calc_rel(calc_pow(modulus, n), size);
   for (const qo::Value& w : roots) {
-    Calc power_error = calc_abs(calc_pow(w, n) - z) / size;
-    Calc modulus_error = calc_abs(calc_abs(w) - modulus) / modulus;
+    PROC_TRY(parts, imag_real(w));
+    PROC_TRY(im, qo::value_to_float(parts.first));
+    PROC_TRY(re, qo::value_to_float(parts.second));
+    Calc scaled = calc_complex(std::ldexp(re, -e), std::ldexp(im, -e));
+    Calc power_error = calc_abs(calc_pow(scaled, n) - z) / size;
+    Calc modulus_error = calc_abs(calc_abs(scaled) - modulus) / modulus;
     residual = calc_max({residual, power_error, modulus_error});
   }
   return std::move(residual).result();

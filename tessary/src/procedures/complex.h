@@ -20,9 +20,9 @@ qo::PyResult complex_arithmetic_check(const qo::Value& inputs, const qo::Value& 
 
 qo::PyResult complex_modulus_argument_solve(qo::Value a, qo::Value b);
 qo::PyResult modulus_argument_angle_check(const qo::Value& inputs, const qo::Value& outputs);
-// Rebuilds a and b from the modulus and the angle t (radians), and bounds
+// Rebuilds a and b from the modulus and the argument in degrees, and bounds
 // the argument to (-180, 180].
-qo::PyResult complex_modulus_argument_check(const qo::Value& outputs, const qo::Value& inputs, const qo::Value& t);
+qo::PyResult complex_modulus_argument_check(const qo::Value& outputs, const qo::Value& inputs, const qo::Value& deg);
 
 // (a + bi)^n for a whole n with |n| <= 40.
 qo::PyResult de_moivre_power_solve(qo::Value a, qo::Value b, qo::Value n);

@@ -4,7 +4,10 @@
 // exact or snapped. The checks do not repeat the formulas: they take points
 // of the curve the inputs describe and test the focal property of each
 // point against the reported foci and directrix, so a wrong focus fails
-// even when the reported axes are right.
+// even when the reported axes are right. The points and the foci are taken
+// relative to the centre (or vertex), and the focal property is measured
+// against the size of the coordinates as well as of the curve: a focus far
+// from the origin can be given only to the precision of its coordinates.
 #include "procedures/conics.h"
 
 #include <string>
@@ -41,8 +44,9 @@ qo::Result<bool> denominator_not_positive(const qo::Value& A, const qo::Value& B
   return calc_le(B, 0);
 }
 
-// The point (x, y) on the parabola at sample t and its distance to the
-// reported directrix.
+// The point of the parabola at sample t relative to the vertex, (t, t²/m)
+// or (t²/m, t), and its distance to the reported directrix, taken relative
+// to the vertex too.
 struct ParabolaSample {
   Calc x, y, directrix_distance;
 };
@@ -50,12 +54,8 @@ struct ParabolaSample {
 ParabolaSample parabola_sample(bool vertical, const Calc& h, const Calc& k, const Calc& m, double t,
                                const Calc& directrix) {
   Calc along = Calc(t) * t / m;
-  if (vertical) {
-    Calc y = k + along;
-    return {h + t, y, calc_abs(y - directrix)};
-  }
-  Calc x = h + along;
-  return {x, k + t, calc_abs(x - directrix)};
+  if (vertical) return {Calc(t), along, calc_abs(along - (directrix - k))};
+  return {along, Calc(t), calc_abs(along - (directrix - h))};
 }
 
 qo::Value focus_entries(std::vector<std::pair<qo::Value, qo::Value>> foci, std::vector<qo::DictEntry> head) {
@@ -67,21 +67,35 @@ qo::Value focus_entries(std::vector<std::pair<qo::Value, qo::Value>> foci, std::
   return qo::value_dict(std::move(head));
 }
 
-// The two foci at distance c from (h, k): along x when `along_x`, else
-// along y; the first on the negative side.
+// centre + sign·c for c = sqrt(q), q the exact Fraction of c². Where the
+// two have opposite signs and nearly cancel (|centre| below 2c), the sum
+// is taken as sign·(q − centre²) / (c + |centre|), with q − centre² exact,
+// so that it keeps its digits.
+qo::PyResult focus_coordinate(const qo::Value& centre, const qo::Value& c, const qo::Value& q, int sign) {
+  PROC_TRY(same_side, calc_le(0, Calc(centre) * sign));
+  PROC_TRY(far, calc_le(2 * Calc(c), calc_abs(centre)));
+  if (same_side || far) return (Calc(centre) + Calc(c) * sign).result();
+  PROC_TRY(exact_centre, proc_exact_binary(centre));
+  Calc gap = Calc(q) - Calc(exact_centre) * exact_centre;
+  return (calc_float(gap) / (Calc(c) + calc_abs(centre)) * sign).result();
+}
+
+// The two foci at distance c = sqrt(q) from (h, k): along x when
+// `along_x`, else along y; the first on the negative side.
 qo::Result<std::vector<std::pair<qo::Value, qo::Value>>> foci_of(const qo::Value& h, const qo::Value& k,
-                                                                 const qo::Value& c, bool along_x) {
+                                                                 const qo::Value& c, const qo::Value& q, bool along_x) {
   const qo::Value& centre = along_x ? h : k;
-  PROC_TRY(low, qo::value_sub(centre, c));
-  PROC_TRY(high, qo::value_add(centre, c));
+  PROC_TRY(low, focus_coordinate(centre, c, q, -1));
+  PROC_TRY(high, focus_coordinate(centre, c, q, 1));
   if (along_x) return std::vector<std::pair<qo::Value, qo::Value>>{{low, k}, {high, k}};
   return std::vector<std::pair<qo::Value, qo::Value>>{{h, low}, {h, high}};
 }
 
-// hypot(x - fx, y - fy) for the reported focus `index` (1 or 2).
-Calc focus_distance(const qo::Value& outputs, int index, const Calc& x, const Calc& y) {
+// The distance from the point (x, y), relative to the centre (h, k), to the
+// reported focus `index` (1 or 2).
+Calc focus_distance(const qo::Value& outputs, int index, const Calc& h, const Calc& k, const Calc& x, const Calc& y) {
   std::string f = "f" + std::to_string(index);
-  return calc_hypot(x - calc_item(outputs, f + "x"), y - calc_item(outputs, f + "y"));
+  return calc_hypot(x - (calc_item(outputs, f + "x") - h), y - (calc_item(outputs, f + "y") - k));
 }
 
 qo::PyResult point_tuple(const Calc& x, const Calc& y) {
@@ -126,8 +140,8 @@ qo::PyResult parabola_focus_directrix_check(const qo::Value& inputs, const qo::V
   for (double t : {0.5, 1.0, 2.0, -3.0}) {
     PROC_TRY(orientation, proc_subscript(inputs, "orientation"));
     ParabolaSample s = parabola_sample(is_word(orientation, "vertical"), h, k, m, t, calc_item(outputs, "directrix"));
-    Calc df = calc_hypot(s.x - calc_item(outputs, "focus_x"), s.y - calc_item(outputs, "focus_y"));
-    Calc e = calc_abs(df - s.directrix_distance) / calc_max({1.0, s.directrix_distance});
+    Calc df = calc_hypot(s.x - (calc_item(outputs, "focus_x") - h), s.y - (calc_item(outputs, "focus_y") - k));
+    Calc e = calc_abs(df - s.directrix_distance) / calc_max({1.0, s.directrix_distance, calc_abs(h), calc_abs(k)});
     residual = calc_max({residual, e});
   }
   return std::move(residual).result();
@@ -146,7 +160,8 @@ qo::PyResult hyperbola_parameters_solve(qo::Value h, qo::Value k, qo::Value A, q
   PROC_TRY(b, qo::math_call("sqrt", B));
   PROC_TRY(c, calc_math("sqrt", Calc(A) + B).result());
   const bool horizontal = is_word(orientation, "horizontal");
-  PROC_TRY(foci, foci_of(h, k, c, horizontal));
+  PROC_TRY(squared, (Calc(proc_exact_binary(A)) + proc_exact_binary(B)).result());
+  PROC_TRY(foci, foci_of(h, k, c, squared, horizontal));
   PROC_TRY(eccentricity, (Calc(c) / a).result());
   PROC_TRY(slope, (horizontal ? Calc(b) / a : Calc(a) / b).result());
   return focus_entries(std::move(foci), {{proc_str("a"), a},
@@ -160,11 +175,8 @@ qo::PyResult hyperbola_parameters_point(const qo::Value& inputs, const qo::Value
   Calc a = calc_math("sqrt", calc_item(inputs, "A"));
   Calc b = calc_math("sqrt", calc_item(inputs, "B"));
   PROC_TRY(orientation, proc_subscript(inputs, "orientation"));
-  Calc h = calc_item(inputs, "h");
-  Calc k = calc_item(inputs, "k");
-  if (is_word(orientation, "horizontal"))
-    return point_tuple(h + a * calc_math("cosh", t), k + b * calc_math("sinh", t));
-  return point_tuple(h + b * calc_math("sinh", t), k + a * calc_math("cosh", t));
+  if (is_word(orientation, "horizontal")) return point_tuple(a * calc_math("cosh", t), b * calc_math("sinh", t));
+  return point_tuple(b * calc_math("sinh", t), a * calc_math("cosh", t));
 }
 
 qo::PyResult hyperbola_parameters_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -181,12 +193,17 @@ qo::PyResult hyperbola_parameters_check(const qo::Value& inputs, const qo::Value
   PROC_TRY(orientation, proc_subscript(inputs, "orientation"));
   Calc slope = is_word(orientation, "horizontal") ? b / a : a / b;
   r = r + calc_rel(calc_item(outputs, "asymptote_slope"), slope);
+  Calc h = calc_item(inputs, "h");
+  Calc k = calc_item(inputs, "k");
   for (double t : {0.4, 1.1, -2.0}) {
     PROC_TRY(point, hyperbola_parameters_point(inputs, qo::value_float(t)));
     const qo::Value x = point.seq().items[0];
     const qo::Value y = point.seq().items[1];
-    Calc difference = calc_abs(focus_distance(outputs, 1, x, y) - focus_distance(outputs, 2, x, y));
-    r = r + calc_abs(difference - Calc(2) * a) / calc_max({1.0, a});
+    Calc d1 = focus_distance(outputs, 1, h, k, x, y);
+    Calc d2 = focus_distance(outputs, 2, h, k, x, y);
+    // Measured against the distances too: on a hyperbola far wider than it
+    // is long they are far larger than their difference 2a.
+    r = r + calc_abs(calc_abs(d1 - d2) - Calc(2) * a) / calc_max({1.0, a, d1, d2, calc_abs(h), calc_abs(k)});
   }
   return std::move(r).result();
 }
@@ -203,7 +220,8 @@ qo::PyResult ellipse_parameters_solve(qo::Value h, qo::Value k, qo::Value A, qo:
   PROC_TRY(b, calc_math("sqrt", calc_min({A, B})).result());
   PROC_TRY(c, calc_math("sqrt", calc_abs(Calc(A) - B)).result());
   PROC_TRY(horizontal, calc_lt(B, A));
-  PROC_TRY(foci, foci_of(h, k, c, horizontal));
+  PROC_TRY(squared, calc_abs(Calc(proc_exact_binary(A)) - proc_exact_binary(B)).result());
+  PROC_TRY(foci, foci_of(h, k, c, squared, horizontal));
   PROC_TRY(eccentricity, (Calc(c) / a).result());
   qo::Value result = focus_entries(
       std::move(foci),
@@ -223,15 +241,17 @@ qo::PyResult ellipse_parameters_check(const qo::Value& inputs, const qo::Value& 
   Calc a2 = calc_pow(a, 2);
   Calc b2 = calc_pow(calc_item(outputs, "b"), 2);
   Calc c = calc_item(outputs, "c");
-  Calc r = calc_abs(calc_pow(c, 2) - (a2 - b2)) / calc_max({1.0, a2});
+  // c² = a² − b² as c² = |A − B|: the difference of the inputs is exact
+  // where they are close, that of the rounded squares is not.
+  Calc r = calc_rel(calc_pow(c, 2), calc_abs(A - B));
   r = r + calc_rel(a2, calc_max({A, B}));
   r = r + calc_rel(b2, calc_min({A, B}));
   r = r + calc_rel(calc_item(outputs, "eccentricity") * a, c);
   for (double t : {0.3, 1.7, 4.0}) {
-    Calc x = h + calc_math("sqrt", A) * calc_math("cos", t);
-    Calc y = k + calc_math("sqrt", B) * calc_math("sin", t);
-    Calc s = focus_distance(outputs, 1, x, y) + focus_distance(outputs, 2, x, y);
-    r = r + calc_abs(s - Calc(2) * a) / calc_max({1.0, a});
+    Calc x = calc_math("sqrt", A) * calc_math("cos", t);
+    Calc y = calc_math("sqrt", B) * calc_math("sin", t);
+    Calc s = focus_distance(outputs, 1, h, k, x, y) + focus_distance(outputs, 2, h, k, x, y);
+    r = r + calc_abs(s - Calc(2) * a) / calc_max({1.0, a, calc_abs(h), calc_abs(k)});
   }
   return std::move(r).result();
 }

@@ -29,7 +29,8 @@ qo::PyResult hyperbola_parameters_solve(qo::Value h, qo::Value k, qo::Value A, q
 // c² = A + B, the axes, the eccentricity and the slope, and the focal
 // difference 2a at three points of one branch; the errors added.
 qo::PyResult hyperbola_parameters_check(const qo::Value& inputs, const qo::Value& outputs);
-// The Tuple (x, y) of the branch towards the positive axis at parameter t.
+// The Tuple (x, y) of the branch towards the positive axis at parameter t,
+// relative to the centre.
 qo::PyResult hyperbola_parameters_point(const qo::Value& inputs, const qo::Value& t);
 
 // A under the x term, B under the y term; the larger is a².

@@ -18,12 +18,15 @@
 #include <utility>
 #include <vector>
 
+#include "helpers/calc.h"
 #include "helpers/frame.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/fraction.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/format.h"
 #include "qo/runtime/methods.h"
+#include "qo/runtime/mpf.h"
+#include "qo/runtime/mpmath_module.h"
 
 namespace tessary {
 
@@ -104,39 +107,24 @@ struct Squared {
   qo::Value u, v, w, C, D;
 };
 
-// The root (-v + s sqrt(disc)) / (2u) when u, v or disc lie beyond the
-// doubles (a tiny c makes u = c² underflow): every term divided by |v|
-// exactly first, and the root nearer zero taken as 2w / (-v - s sqrt(disc))
-// so that it does not cancel. Used only where the direct form fails.
+// The irrational root (-v + s sqrt(disc)) / (2u), computed at 40 digits of
+// arbitrary-precision floats, whose exponents do not overflow where u = c²
+// or disc lie beyond the doubles; the root nearer zero is taken as
+// 2w / (-v - s sqrt(disc)) so that it does not cancel. Rounded once.
 qo::PyResult scaled_irrational_root(const Squared& e, const qo::Value& s, const qo::Value& discriminant) {
-  if (proc_is_zero(e.v)) {
-    PROC_TRY(minus_w, qo::value_neg(e.w));
-    PROC_TRY(ratio, qo::value_truediv(minus_w, e.u));
-    PROC_TRY(ratio_float, qo::builtin_float(ratio));
-    PROC_TRY(size, qo::math_call("sqrt", ratio_float));
-    return qo::value_mul(s, size);
-  }
-  PROC_TRY(v_size, qo::builtin_abs(e.v));
+  qo::MpfPrecisionScope restore;
+  PROC_CHECK(qo::mpf_set_dps(int_value(40)));
+  PROC_TRY(u, qo::mpf_mpmath_call("mpf", e.u));
+  PROC_TRY(v, qo::mpf_mpmath_call("mpf", e.v));
+  PROC_TRY(w, qo::mpf_mpmath_call("mpf", e.w));
+  PROC_TRY(exact_disc, qo::mpf_mpmath_call("mpf", discriminant));
+  PROC_TRY(root, qo::mpf_mpmath_call("sqrt", exact_disc));
   PROC_TRY(v_sign, sign_of(e.v));
-  PROC_TRY(vv, qo::value_mul(e.v, e.v));
-  PROC_TRY(scaled_disc, qo::value_truediv(discriminant, vv));
-  PROC_TRY(scaled_disc_float, qo::builtin_float(scaled_disc));
-  PROC_TRY(t, qo::math_call("sqrt", scaled_disc_float));
-  // -v/|v| - sign(v) t: the sum without cancellation, of size at least 1.
-  PROC_TRY(minus_v_sign, qo::value_neg(v_sign));
-  PROC_TRY(signed_t, qo::value_mul(minus_v_sign, t));
-  PROC_TRY(far, qo::value_add(minus_v_sign, signed_t));
-  if (qo::value_eq(s, minus_v_sign)) {
-    PROC_TRY(two_u, qo::value_mul(int_value(2), e.u));
-    PROC_TRY(bottom, qo::value_truediv(two_u, v_size));
-    PROC_TRY(bottom_float, qo::builtin_float(bottom));
-    if (proc_is_zero(bottom_float)) return qo::value_float(far.as_f64() < 0 ? -INFINITY : INFINITY);
-    return qo::value_truediv(far, bottom_float);
-  }
-  PROC_TRY(two_w, qo::value_mul(int_value(2), e.w));
-  PROC_TRY(top, qo::value_truediv(two_w, v_size));
-  PROC_TRY(top_float, qo::builtin_float(top));
-  return qo::value_truediv(top_float, far);
+  // -v and s·sqrt(disc) have the same sign, or v is 0: no cancellation.
+  const bool direct = proc_is_zero(e.v) || !qo::value_eq(s, v_sign);
+  Calc far = -Calc(v) - Calc(s) * root;
+  Calc x = direct ? (-Calc(v) + Calc(s) * root) / (2 * Calc(u)) : (2 * Calc(w)) / far;
+  return calc_float(x).result();
 }
 
 // The root (-v + s sqrt(disc)) / (2u) when disc is a perfect square:
@@ -168,24 +156,9 @@ qo::Result<void> irrational_root(const Squared& e, const qo::Value& s, const qo:
   PROC_TRY(q, qo::value_mul(s, e.C));
   PROC_TRY(sign, radical_equation_exact_sign(p, q, discriminant));
   PROC_TRY(admissible, qo::value_le(int_value(0), sign));
-  PROC_TRY(minus_v, qo::value_neg(e.v));
-  PROC_TRY(minus_v_float, qo::builtin_float(minus_v));
-  PROC_TRY(disc_float, qo::builtin_float(discriminant));
-  PROC_TRY(root, qo::math_call("sqrt", disc_float));
-  PROC_TRY(signed_root, qo::value_mul(s, root));
-  PROC_TRY(top, qo::value_add(minus_v_float, signed_root));
-  PROC_TRY(bottom, qo::builtin_float(two_u));
-  const bool lost =
-      proc_is_zero(bottom) || !proc_is_finite(top) || (proc_is_zero(disc_float) && !proc_is_zero(discriminant));
-  if (!lost) {
-    PROC_TRY(value, qo::value_truediv(top, bottom));
-    if (proc_is_finite(value)) {
-      roots.add(admissible, std::move(value));
-      return {};
-    }
-  }
   PROC_TRY(value, scaled_irrational_root(e, s, discriminant));
-  if (!proc_is_finite(value)) return qo::error_value("a root of the squared equation is too large for a finite number");
+  if (!proc_is_finite(value)) return qo::error_value(proc_too_large("a root of the squared equation"));
+  PROC_CHECK(proc_refuse_underflow(value, e.w, "a root of the squared equation"));
   roots.add(admissible, std::move(value));
   return {};
 }
@@ -222,43 +195,47 @@ qo::Result<void> quadratic_roots(const Squared& e, RootLists& roots) {
   return {};
 }
 
-// How far a solution x is from satisfying the equation in doubles, or
-// None when a x + b is clearly negative there.
+// How far a solution x is from satisfying the equation, or None when
+// c x + d is clearly negative there. The equation is tested squared,
+// a x + b = (c x + d)², formed exactly from the doubles and measured against
+// the size of its terms a x, b and (c x + d)², and of the change the
+// rounding of c x makes in the square, |c x|·max(|c x + d|, 2^−52·|c x|):
+// where a x + b nearly cancels, its square root would magnify the rounding
+// of x, and where c x + d cancels below that rounding, its square is lost.
 qo::PyResult solution_error(const std::vector<qo::Value>& g, const qo::Value& x) {
-  PROC_TRY(ax, qo::value_mul(g[0], x));
-  PROC_TRY(y, qo::value_add(ax, g[1]));
-  PROC_TRY(ax_size, qo::builtin_abs(ax));
-  PROC_TRY(b_size, qo::builtin_abs(g[1]));
-  PROC_TRY(y_scale, qo::builtin_max({qo::value_float(1.0), ax_size, b_size}));
-  PROC_TRY(floor, qo::value_mul(qo::value_float(-1e-12), y_scale));
-  PROC_TRY(negative, qo::value_lt(y, floor));
+  std::vector<Calc> e;
+  for (const qo::Value& v : {g[0], g[1], g[2], g[3], x}) {
+    PROC_TRY(exact, proc_exact_binary(v));
+    e.emplace_back(std::move(exact));
+  }
+  const Calc &a = e[0], &b = e[1], &c = e[2], &d = e[3], &X = e[4];
+  PROC_TRY(right, calc_float(c * X + d).result());
+  PROC_TRY(cx, calc_float(c * X).result());
+  PROC_TRY(floor, (Calc(-1e-12) * calc_max({1.0, calc_abs(cx), calc_abs(g[3])})).result());
+  PROC_TRY(negative, qo::value_lt(right, floor));
   if (negative) return qo::value_none();
-  PROC_TRY(radicand, qo::builtin_max({qo::value_float(0.0), y}));
-  PROC_TRY(rho, qo::math_call("sqrt", radicand));
-  PROC_TRY(cx, qo::value_mul(g[2], x));
-  PROC_TRY(right, qo::value_add(cx, g[3]));
-  PROC_TRY(gap, qo::value_sub(rho, right));
-  return proc_scaled_gap(gap, {rho, cx, g[3]});
+  Calc square = (c * X + d) * (c * X + d);
+  PROC_TRY(gap, ((a * X + b) - square).result());
+  PROC_TRY(ax, calc_float(a * X).result());
+  PROC_TRY(square_size, calc_float(square).result());
+  PROC_TRY(spread, (calc_abs(cx) * calc_max({calc_abs(right), Calc(2.220446049250313e-16) * calc_abs(cx)})).result());
+  PROC_TRY(residual, proc_scaled_gap(gap, {ax, g[1], square_size, spread}));
+  return qo::builtin_float(residual);
 }
 
 // The number of distinct real roots of the squared equation, from the
-// inputs in doubles.
+// exact values of the inputs as written: squares formed in doubles would
+// underflow or round a discriminant of 0 away from it.
 qo::PyResult expected_root_count(const std::vector<qo::Value>& g) {
-  const qo::Value& a = g[0];
-  const qo::Value& b = g[1];
-  const qo::Value& c = g[2];
-  const qo::Value& d = g[3];
-  PROC_TRY(u, qo::value_mul(c, c));
-  PROC_TRY(two_c, qo::value_mul(int_value(2), c));
-  PROC_TRY(two_cd, qo::value_mul(two_c, d));
-  PROC_TRY(v, qo::value_sub(two_cd, a));
-  PROC_TRY(dd, qo::value_mul(d, d));
-  PROC_TRY(w, qo::value_sub(dd, b));
+  PROC_TRY(exact, exact_all({g[0], g[1], g[2], g[3]}));
+  const Calc a = exact[0], b = exact[1], c = exact[2], d = exact[3];
+  PROC_TRY(u, (c * c).result());
+  PROC_TRY(v, ((2 * c) * d - a).result());
+  PROC_TRY(w, (d * d - b).result());
   if (proc_is_zero(u)) return int_value(proc_is_zero(v) ? 0 : 1);
-  PROC_TRY(exact, exact_all({u, v, w}));
-  PROC_TRY(vv, qo::value_pow(exact[1], int_value(2)));
-  PROC_TRY(four_u, qo::value_mul(int_value(4), exact[0]));
-  PROC_TRY(four_uw, qo::value_mul(four_u, exact[2]));
+  PROC_TRY(vv, qo::value_pow(v, int_value(2)));
+  PROC_TRY(four_u, qo::value_mul(int_value(4), u));
+  PROC_TRY(four_uw, qo::value_mul(four_u, w));
   PROC_TRY(discriminant, qo::value_sub(vv, four_uw));
   return radical_equation_check_cmp(discriminant);
 }
@@ -270,17 +247,28 @@ qo::Result<size_t> length_of(const qo::Value& list) {
 
 }  // namespace
 
+// a(x + d) − c(x + b), formed exactly from the doubles, against the size of
+// its four terms a·x, a·d, c·x and c·b: where x + d cancels, the product
+// a(x + d) is far smaller than the terms it came from. Whether a
+// denominator vanishes is the solve body's exact test: the rounded x of an
+// answer whose x + b is tiny may make x + b exactly 0 in doubles.
 qo::PyResult rational_equation_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(x, proc_subscript(outputs, "x"));
   PROC_TRY(given, proc_subscripts(inputs, {"a", "b", "c", "d"}));
-  PROC_TRY(left_denominator, qo::value_add(x, given[1]));
-  if (proc_is_zero(left_denominator)) return qo::value_float(1.0);
-  PROC_TRY(right_denominator, qo::value_add(x, given[3]));
-  if (proc_is_zero(right_denominator)) return qo::value_float(1.0);
-  PROC_TRY(left, qo::value_mul(given[0], right_denominator));
-  PROC_TRY(right, qo::value_mul(given[2], left_denominator));
-  PROC_TRY(gap, qo::value_sub(left, right));
-  return proc_scaled_gap(gap, {left, right});
+  std::vector<qo::Value> e;
+  for (const qo::Value& v : {given[0], given[1], given[2], given[3], x}) {
+    PROC_TRY(exact, proc_exact_binary(v));
+    e.push_back(std::move(exact));
+  }
+  const Calc A = e[0], B = e[1], C = e[2], D = e[3], X = e[4];
+  PROC_TRY(gap, (A * (X + D) - C * (X + B)).result());
+  std::vector<qo::Value> terms;
+  for (const Calc& term : {A * X, A * D, C * X, C * B}) {
+    PROC_TRY(size, calc_float(calc_abs(term)).result());
+    terms.push_back(std::move(size));
+  }
+  PROC_TRY(residual, proc_scaled_gap(gap, {terms[0], terms[1], terms[2], terms[3]}));
+  return qo::builtin_float(residual);
 }
 
 qo::PyResult rational_equation_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value d) {

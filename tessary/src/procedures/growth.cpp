@@ -4,17 +4,21 @@
 // All four are closed formulas in doubles. The refusals guarantee that no
 // logarithm meets a value at or below 0 and that e^(k·t) stays finite
 // (|k·t| <= 700). The doubling time uses log1p(r/100) so that small rates
-// keep their digits; its check forms 1 + r/100 plainly, so an answer for a
-// rate too small for that sum to hold is withheld rather than trusted.
-// Half-life decay is computed as 0.5^(t/T) and checked against 2^(−t/T),
-// an independent form of the same law; past t/T = 1075 both underflow to 0.
+// keep their digits, and its check tests T·ln(1 + r/100) = ln 2 in that
+// form too: (1 + r/100)^T with the sum rounded would lose them. Half-life
+// decay is computed as 0.5^(t/T) and checked against 2^(−t/T), an
+// independent form of the same law; an amount that falls below the normal
+// doubles is refused as too small rather than shown as a rounded 0.
 #include "procedures/growth.h"
 
 #include <utility>
 
+#include "helpers/calc.h"
 #include "helpers/helpers.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/mpf.h"
+#include "qo/runtime/mpmath_module.h"
 #include "helpers/wrap.h"
 
 namespace tessary {
@@ -45,18 +49,28 @@ qo::Result<bool> unfit_decay(const qo::Value& n0, const qo::Value& half_life, co
 
 }  // namespace
 
+// a·b^(cx + d) = k as (c·x + d)·ln b = ln|k| − ln|a|, against the size of
+// the terms c·x·ln b, d·ln b, ln|k| and ln|a|: where c·x and d nearly
+// cancel, the power of their rounded sum would magnify its rounding, and
+// k/a itself may lie beyond the doubles.
 qo::PyResult exponential_equation_general_check(const qo::Value& inputs, const qo::Value& outputs) {
-  PROC_TRY(a, proc_subscript(inputs, "a"));
-  PROC_TRY(b, proc_subscript(inputs, "b"));
-  PROC_TRY(c, proc_subscript(inputs, "c"));
-  PROC_TRY(d, proc_subscript(inputs, "d"));
-  PROC_TRY(k, proc_subscript(inputs, "k"));
-  PROC_TRY(x, proc_subscript(outputs, "x"));
-  PROC_TRY(cx, qo::value_mul(c, x));
-  PROC_TRY(exponent, qo::value_add(cx, d));
-  PROC_TRY(power, qo::value_pow(b, exponent));
-  PROC_TRY(left, qo::value_mul(a, power));
-  return gap_against(left, k);
+  Calc a = calc_item(inputs, "a");
+  Calc b = calc_item(inputs, "b");
+  Calc c = calc_item(inputs, "c");
+  Calc d = calc_item(inputs, "d");
+  Calc k = calc_item(inputs, "k");
+  Calc x = calc_item(outputs, "x");
+  Calc log_base = calc_math("log", b);
+  Calc log_k = calc_math("log", calc_abs(k));
+  Calc log_a = calc_math("log", calc_abs(a));
+  Calc x_term = (c * x) * log_base;
+  Calc d_term = d * log_base;
+  PROC_TRY(gap, (((x_term + d_term) - log_k) + log_a).result());
+  PROC_TRY(x_size, x_term.result());
+  PROC_TRY(d_size, d_term.result());
+  PROC_TRY(k_size, log_k.result());
+  PROC_TRY(a_size, log_a.result());
+  return proc_scaled_gap(gap, {x_size, d_size, k_size, a_size});
 }
 
 qo::PyResult doubling_time_percent_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -64,11 +78,10 @@ qo::PyResult doubling_time_percent_check(const qo::Value& inputs, const qo::Valu
   PROC_TRY(periods, proc_subscript(outputs, "doubling_time"));
   PROC_TRY(estimate, proc_subscript(outputs, "rule_of_70_estimate"));
   PROC_TRY(rate, qo::value_truediv(r, qo::value_int(100)));
-  PROC_TRY(base, qo::value_add(qo::value_int(1), rate));
-  PROC_TRY(grown, qo::value_pow(base, periods));
-  PROC_TRY(excess, qo::value_sub(grown, qo::value_int(2)));
-  PROC_TRY(size, qo::builtin_abs(excess));
-  PROC_TRY(doubling, qo::value_truediv(size, qo::value_int(2)));
+  PROC_TRY(log_growth, qo::math_call("log1p", rate));
+  PROC_TRY(grown, qo::value_mul(periods, log_growth));
+  PROC_TRY(log_two, qo::math_call("log", qo::value_int(2)));
+  PROC_TRY(doubling, gap_against(grown, log_two));
   PROC_TRY(rule, qo::value_truediv(qo::value_int(70), r));
   PROC_TRY(estimate_gap, proc_relative_residual(estimate, rule));
   return qo::value_add(doubling, estimate_gap);
@@ -108,12 +121,19 @@ qo::PyResult exponential_equation_general_solve(qo::Value a, qo::Value b, qo::Va
   PROC_TRY(q, qo::value_truediv(k, a));
   PROC_TRY(not_positive, qo::value_le(q, qo::value_int(0)));
   if (not_positive) return qo::error_value("no real solution: b^(cx + d) is positive, so k/a must be positive");
-  PROC_TRY(ratio, qo::value_truediv(k, a));
-  PROC_TRY(log_ratio, qo::math_call("log", ratio));
-  PROC_TRY(log_base, qo::math_call("log", b));
+  // At 40 digits, so that x keeps its digits where the logarithm and d
+  // nearly cancel.
+  qo::MpfPrecisionScope restore;
+  PROC_CHECK(qo::mpf_set_dps(qo::value_int(40)));
+  PROC_TRY(exact_k, qo::mpf_mpmath_call("mpf", k));
+  PROC_TRY(ratio, qo::value_truediv(exact_k, a));
+  PROC_TRY(log_ratio, qo::mpf_mpmath_call("log", ratio));
+  PROC_TRY(exact_b, qo::mpf_mpmath_call("mpf", b));
+  PROC_TRY(log_base, qo::mpf_mpmath_call("log", exact_b));
   PROC_TRY(exponent, qo::value_truediv(log_ratio, log_base));
   PROC_TRY(shifted, qo::value_sub(exponent, d));
-  PROC_TRY(x, qo::value_truediv(shifted, c));
+  PROC_TRY(quotient, qo::value_truediv(shifted, c));
+  PROC_TRY(x, proc_round_exact(quotient, "x"));
   return qo::value_dict({{proc_str("x"), std::move(x)}});
 }
 
@@ -151,6 +171,7 @@ qo::PyResult continuous_growth_solve(qo::Value n0, qo::Value k, qo::Value t) {
   PROC_TRY(too_large, qo::value_lt(qo::value_int(700), size));
   if (too_large) return qo::error_value("k*t is too large for a finite result");
   PROC_TRY(amount, continuous_amount(n0, k, t));
+  PROC_CHECK(proc_refuse_underflow(amount, n0, "amount"));
   return qo::value_dict({{proc_str("amount"), std::move(amount)}});
 }
 
@@ -161,7 +182,9 @@ qo::PyResult half_life_remaining_solve(qo::Value n0, qo::Value half_life, qo::Va
   if (unfit) return qo::error_value("the amount and the half-life must be positive and the time not negative");
   PROC_TRY(halvings, qo::value_truediv(t, half_life));
   PROC_TRY(fraction, qo::value_pow(qo::value_float(0.5), halvings));
+  PROC_CHECK(proc_refuse_underflow(fraction, qo::value_int(1), "fraction"));
   PROC_TRY(remaining, qo::value_mul(n0, fraction));
+  PROC_CHECK(proc_refuse_underflow(remaining, n0, "remaining"));
   return qo::value_dict({{proc_str("remaining"), std::move(remaining)}, {proc_str("fraction"), std::move(fraction)}});
 }
 

@@ -1,8 +1,9 @@
 // Quadratic and absolute-value inequalities.
 //
 // The roots of the quadratic come from the cancellation-free form of the
-// formula, q = -(b + copysign(sqrt(D), b)) / 2 with the roots q/a and c/q,
-// so a root near 0 keeps its digits beside a large one. Whether the set
+// formula, q = -(b + copysign(sqrt(D), b)) / 2 with the roots q/a and c/q
+// (helpers/quadratic.h), so a root near 0 keeps its digits beside a large
+// one; whether there are two is decided on the exact discriminant. Whether the set
 // lies between the roots follows from the relation and the sign of a; for
 // |a x + b| it follows from the relation alone, since a and -a with -b give
 // the same absolute value. A double or complex root, a zero a and a bound
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "helpers/frame.h"
+#include "helpers/quadratic.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/format.h"
@@ -74,12 +76,14 @@ qo::PyResult quadratic_root_error(const qo::Value& a, const qo::Value& b, const 
   return relative_sum({axx, bx, c});
 }
 
-// |(r1 + r2) + b/a| / max(1.0, |b/a|): Vieta's sum of the roots.
+// |(r1 + r2) + b/a| / max(1.0, |b/a|, |r1|, |r2|): Vieta's sum of the
+// roots, measured against the roots too, since two large roots of opposite
+// signs sum to a small b/a.
 qo::PyResult root_sum_error(const qo::Value& a, const qo::Value& b, const qo::Value& r1, const qo::Value& r2) {
   PROC_TRY(sum, qo::value_add(r1, r2));
   PROC_TRY(ratio, qo::value_truediv(b, a));
   PROC_TRY(gap, qo::value_add(sum, ratio));
-  return proc_scaled_gap(gap, {ratio});
+  return proc_scaled_gap(gap, {ratio, r1, r2});
 }
 
 // || a x + b | - c| / m: how far x is from a boundary point.
@@ -88,6 +92,21 @@ qo::PyResult boundary_error(const qo::Value& ax_b, const qo::Value& c, const qo:
   PROC_TRY(gap, qo::value_sub(size, c));
   PROC_TRY(numerator, qo::builtin_abs(gap));
   return qo::value_truediv(numerator, m);
+}
+
+// max(1.0, c, |a·lower|, |a·upper|, |b|): the size of the terms the
+// boundary tests compare, so that a·x + b, which cancels to ±c where b is
+// large, is measured against them and not against c alone.
+qo::PyResult boundary_scale(const qo::Value& a, const qo::Value& b, const qo::Value& c, const qo::Value& lower,
+                            const qo::Value& upper) {
+  PROC_TRY(a_lower, qo::value_mul(a, lower));
+  PROC_TRY(a_upper, qo::value_mul(a, upper));
+  std::vector<qo::Value> sizes{qo::value_float(1.0), c};
+  for (const qo::Value& v : {a_lower, a_upper, b}) {
+    PROC_TRY(size, qo::builtin_abs(v));
+    sizes.push_back(std::move(size));
+  }
+  return qo::builtin_max({qo::value_list(std::move(sizes))});
 }
 
 qo::PyResult linear_value(const qo::Value& a, const qo::Value& b, const qo::Value& x) {
@@ -114,24 +133,15 @@ qo::PyResult proc_solution_set_text(const qo::Value& lo, const qo::Value& hi, co
 qo::PyResult quadratic_inequality_solve(qo::Value a, qo::Value b, qo::Value c, qo::Value rel) {
   PROC_CHECK(proc_finite_inputs({{"a", a}, {"b", b}, {"c", c}}));
   if (proc_is_zero(a)) return qo::error_value("a must not be 0 (not a quadratic)");
-  PROC_TRY(bb, qo::value_mul(b, b));
-  PROC_TRY(four_a, qo::value_mul(qo::value_int(4), a));
-  PROC_TRY(four_ac, qo::value_mul(four_a, c));
-  PROC_TRY(discriminant, qo::value_sub(bb, four_ac));
+  PROC_TRY(discriminant, proc_exact_discriminant(a, b, c));
   PROC_TRY(no_two_roots, qo::value_le(discriminant, qo::value_int(0)));
   if (no_two_roots) {
     return qo::error_value(
         "refused: the quadratic has no two distinct real roots (this capability answers that case only)");
   }
-  PROC_TRY(s, qo::math_call("sqrt", discriminant));
-  PROC_TRY(signed_s, qo::math_copysign(s, b));
-  PROC_TRY(sum, qo::value_add(b, signed_s));
-  PROC_TRY(negated, qo::value_neg(sum));
-  PROC_TRY(q, qo::value_truediv(negated, qo::value_int(2)));
-  PROC_TRY(root1, qo::value_truediv(q, a));
-  PROC_TRY(root2, qo::value_truediv(c, q));
+  PROC_TRY(roots, proc_quadratic_real_roots(a, b, c, "r1", "r2"));
   PROC_TRY(between, quadratic_between(a, rel));
-  return inequality_outputs("r1", "r2", std::move(root1), std::move(root2), rel, between);
+  return inequality_outputs("r1", "r2", roots.seq().items[0], roots.seq().items[1], rel, between);
 }
 
 qo::PyResult quadratic_inequality_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -178,7 +188,7 @@ qo::PyResult abs_linear_inequality_check(const qo::Value& inputs, const qo::Valu
   PROC_TRY(rel, proc_subscript(inputs, "rel"));
   PROC_TRY(lower, proc_subscript(outputs, "lower"));
   PROC_TRY(upper, proc_subscript(outputs, "upper"));
-  PROC_TRY(m, qo::builtin_max({qo::value_float(1.0), c}));
+  PROC_TRY(m, boundary_scale(a, b, c, lower, upper));
   PROC_TRY(at_lower, linear_value(a, b, lower));
   PROC_TRY(at_upper, linear_value(a, b, upper));
   PROC_TRY(t1, boundary_error(at_lower, c, m));

@@ -4,19 +4,27 @@
 // where the base is 2 or 10 so that powers of those bases come out exact;
 // when the number is exactly a whole power (at most the 60th) of a whole
 // base, judged on the decimals as written, the answer is that exponent
-// exactly, whatever the last bit of the quotient. A logarithmic equation is
-// refused when b^k would leave the range where doubles keep it finite and
-// non-zero, |k·ln b| <= 700.
+// exactly, whatever the last bit of the quotient. In a logarithmic equation
+// b^k − d is formed at 40 digits, so that x keeps its digits where b^k and d
+// nearly cancel and b^k may lie beyond the doubles; only an x beyond them is
+// refused. The check tests c·x + d = b^k at the same precision, against the
+// size of those terms, rather than taking a logarithm of the small
+// difference. A combination p·u + q·v is formed
+// exactly and rounded once.
 #include "procedures/logarithms.h"
 
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "helpers/calc.h"
 #include "helpers/frame.h"
 #include "helpers/helpers.h"
 #include "qo/runtime/builtins.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/mpf.h"
+#include "qo/runtime/mpmath_module.h"
 #include "qo/runtime/round.h"
 
 namespace tessary {
@@ -75,6 +83,17 @@ qo::Result<std::pair<qo::Value, qo::Value>> combined(const qo::Value& u, const q
   return std::pair{std::move(sum), std::move(sizes)};
 }
 
+// The digits of the arbitrary-precision floats that b^k − d is formed with.
+constexpr int64_t kPowerDigits = 40;
+
+// b^k as an arbitrary-precision float, at the precision in force: it holds
+// powers far beyond the doubles either way.
+qo::PyResult mpf_power(const qo::Value& b, const qo::Value& k) {
+  PROC_TRY(base, qo::mpf_mpmath_call("mpf", b));
+  PROC_TRY(power, qo::mpf_mpmath_call("mpf", k));
+  return qo::value_pow(base, power);
+}
+
 }  // namespace
 
 qo::PyResult log_evaluate_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -105,17 +124,18 @@ qo::PyResult log_equation_linear_argument_check(const qo::Value& inputs, const q
   PROC_TRY(c, proc_subscript(inputs, "c"));
   PROC_TRY(x, proc_subscript(outputs, "x"));
   PROC_TRY(d, proc_subscript(inputs, "d"));
-  PROC_TRY(cx, qo::value_mul(c, x));
-  PROC_TRY(u, qo::value_add(cx, d));
-  PROC_TRY(outside, qo::value_le(u, qo::value_int(0)));
-  if (outside) return qo::value_float(1.0);
   PROC_TRY(b, proc_subscript(inputs, "b"));
   PROC_TRY(k, proc_subscript(inputs, "k"));
-  PROC_TRY(ln_u, qo::math_call("log", u));
-  PROC_TRY(ln_b, qo::math_call("log", b));
-  PROC_TRY(log_u, qo::value_truediv(ln_u, ln_b));
-  PROC_TRY(difference, qo::value_sub(log_u, k));
-  return proc_scaled_gap(difference, {k});
+  // c·x + d against b^k in the arbitrary-precision floats: b^k may lie far
+  // beyond the doubles, and c·x + d may cancel to far less than its terms
+  // (to 0 or below where b^k is far smaller than d).
+  qo::MpfPrecisionScope restore;
+  PROC_CHECK(qo::mpf_set_dps(qo::value_int(kPowerDigits)));
+  PROC_TRY(power, mpf_power(b, k));
+  PROC_TRY(cx, (Calc(qo::mpf_mpmath_call("mpf", c)) * qo::mpf_mpmath_call("mpf", x)).result());
+  PROC_TRY(gap, ((Calc(cx) + qo::mpf_mpmath_call("mpf", d)) - power).result());
+  PROC_TRY(residual, proc_scaled_gap(gap, {cx, d, power}));
+  return qo::builtin_float(residual);
 }
 
 qo::PyResult log_evaluate_solve(qo::Value b, qo::Value x) {
@@ -134,8 +154,14 @@ qo::PyResult log_evaluate_solve(qo::Value b, qo::Value x) {
 
 qo::PyResult log_laws_combine_solve(qo::Value u, qo::Value v, qo::Value p, qo::Value q) {
   PROC_CHECK(proc_finite_inputs({{"u", u}, {"v", v}, {"p", p}, {"q", q}}));
-  PROC_TRY(value, combined(u, v, p, q));
-  return proc_dict({{"value", std::move(value.first)}});
+  std::vector<Calc> e;
+  for (const qo::Value& given : {u, v, p, q}) {
+    PROC_TRY(exact, proc_exact_binary(given));
+    e.emplace_back(std::move(exact));
+  }
+  PROC_TRY(exact, (e[2] * e[0] + e[3] * e[1]).result());
+  PROC_TRY(value, proc_round_exact(exact, "value"));
+  return proc_dict({{"value", std::move(value)}});
 }
 
 qo::PyResult log_equation_linear_argument_solve(qo::Value b, qo::Value c, qo::Value d, qo::Value k) {
@@ -143,14 +169,22 @@ qo::PyResult log_equation_linear_argument_solve(qo::Value b, qo::Value c, qo::Va
   PROC_TRY(bad_base, unfit_base(b));
   if (bad_base) return qo::error_value(kBaseRefusal);
   if (proc_is_zero(c)) return qo::error_value("c must not be 0 (no x inside the logarithm)");
-  PROC_TRY(ln_b, qo::math_call("log", b));
-  PROC_TRY(exponent, qo::value_mul(k, ln_b));
-  PROC_TRY(t, qo::builtin_abs(exponent));
-  PROC_TRY(too_large, qo::value_lt(qo::value_int(700), t));
-  if (too_large) return qo::error_value("the solution is too large for a finite number");
-  PROC_TRY(argument, qo::value_pow(b, k));
+  // b^k − d in the arbitrary-precision floats: no power overflows or
+  // underflows there, and a solution beyond the doubles is refused in words
+  // as it is rounded.
+  qo::MpfPrecisionScope restore;
+  PROC_CHECK(qo::mpf_set_dps(qo::value_int(kPowerDigits)));
+  qo::PyResult power = mpf_power(b, k);
+  // A power past even the arbitrary-precision floats' range puts x, which
+  // differs from it by d and a factor c, past the doubles.
+  if (!power && power.error().kind == qo::ErrorKind::Overflow) return qo::error_value(proc_too_large("x"));
+  PROC_TRY(argument, std::move(power));
   PROC_TRY(shifted, qo::value_sub(argument, d));
-  PROC_TRY(x, qo::value_truediv(shifted, c));
+  PROC_TRY(quotient, qo::value_truediv(shifted, c));
+  // b^k is never 0: with d = 0 a zero quotient is a power below even the
+  // arbitrary-precision floats' range, and x underflows with it.
+  if (proc_is_zero(d) && proc_is_zero(quotient)) return qo::error_value(proc_too_small("x"));
+  PROC_TRY(x, proc_round_exact(quotient, "x"));
   return proc_dict({{"x", std::move(x)}});
 }
 

@@ -1,9 +1,10 @@
 // Quadratic, cubic and quartic equations.
 //
 // Quadratic roots use the cancellation-free form q = −(b + sign(b)·√D)/2,
-// roots q/a and c/q, so a small root beside a large one keeps its digits;
-// the real/complex case is decided on the computed discriminant with no
-// tolerance. Cubic and quartic roots come from the mpmath module's
+// roots q/a and c/q, so a small root beside a large one keeps its digits
+// (helpers/quadratic.h); the discriminant is formed exactly from the
+// doubles and rounded once, and the real/complex case is decided on its
+// exact sign. Cubic and quartic roots come from the mpmath module's
 // polyroots at 30 digits: each coefficient enters as the decimal its text
 // shows, the iteration runs with 60 guard bits for at most 200 sweeps, and
 // a root counts as real when its imaginary part is below 1e-12 of its size.
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "helpers/helpers.h"
+#include "helpers/quadratic.h"
 #include "helpers/rootfind.h"
 #include "helpers/wrap.h"
 #include "qo/runtime/builtins.h"
@@ -56,6 +58,21 @@ qo::PyResult finite_real_coefficients(const std::vector<qo::Value>& coefficients
     if (!is_real_number(coefficients[k])) return qo::error_value(refusal);
     PROC_TRY(finite, qo::math_call("isfinite", coefficients[k]));
     if (!qo::value_truthy(finite)) return qo::error_value(refusal);
+  }
+  return qo::value_none();
+}
+
+// The refusal of the first coefficient below the normal doubles: the roots
+// come from the decimal as written, the check from the double, and a
+// number that small keeps too few of its digits for the two to agree.
+qo::PyResult normal_coefficients(const std::vector<qo::Value>& coefficients) {
+  const std::string& letters = coefficient_letters().text();
+  for (size_t k = 0; k < coefficients.size() && k < letters.size(); ++k) {
+    PROC_TRY(size, qo::value_to_float(coefficients[k]));
+    if (size != 0 && std::fabs(size) < 2.2250738585072014e-308)
+      return qo::error_value(letters.substr(k, 1) +
+                             " is smaller than the smallest number this program can represent (about 1e-308) "
+                             "with all its digits");
   }
   return qo::value_none();
 }
@@ -118,11 +135,12 @@ qo::Result<std::vector<qo::Value>> sorted_by_keys(std::vector<qo::Value> items, 
   return items;
 }
 
-// tol(z) < |imag(z)|: the root stays complex.
+// 1e-12·|z| < |imag(z)|: the root stays complex. The tolerance is relative
+// to the root alone: a floor of 1 would call a complex root near 1e-16
+// real.
 qo::Result<bool> clearly_complex(const qo::Value& z) {
   PROC_TRY(size, qo::builtin_abs(z));
-  PROC_TRY(scale, qo::builtin_max({qo::value_float(1.0), size}));
-  PROC_TRY(tolerance, qo::value_mul(qo::value_float(1e-12), scale));
+  PROC_TRY(tolerance, qo::value_mul(qo::value_float(1e-12), size));
   PROC_TRY(im, imag_part(z));
   PROC_TRY(im_size, qo::builtin_abs(im));
   return qo::value_lt(tolerance, im_size);
@@ -151,18 +169,6 @@ qo::PyResult discriminant_of(const qo::Value& a, const qo::Value& b, const qo::V
   return qo::value_sub(bb, four_ac);
 }
 
-qo::PyResult quadratic_real_roots(const qo::Value& a, const qo::Value& b, const qo::Value& c, const qo::Value& d) {
-  PROC_TRY(s, qo::math_call("sqrt", d));
-  PROC_TRY(signed_s, qo::math_copysign(s, b));
-  PROC_TRY(sum, qo::value_add(b, signed_s));
-  PROC_TRY(minus_sum, qo::value_neg(sum));
-  PROC_TRY(q, qo::value_truediv(minus_sum, qo::value_int(2)));
-  PROC_TRY(first, qo::value_truediv(q, a));
-  PROC_TRY(second, qo::value_truediv(c, q));
-  PROC_TRY(ordered, sorted_by_keys({first, second}, {first, second}));
-  return qo::value_tuple(std::move(ordered));
-}
-
 qo::PyResult quadratic_repeated_root(const qo::Value& a, const qo::Value& b) {
   PROC_TRY(minus_b, qo::value_neg(b));
   PROC_TRY(two_a, qo::value_mul(qo::value_int(2), a));
@@ -170,7 +176,9 @@ qo::PyResult quadratic_repeated_root(const qo::Value& a, const qo::Value& b) {
   return qo::value_tuple({x, x});
 }
 
-qo::PyResult quadratic_complex_roots(const qo::Value& a, const qo::Value& b, const qo::Value& d) {
+// The complex pair from the scaled coefficients and their discriminant.
+qo::PyResult quadratic_complex_roots(const qo::Value& a, const qo::Value& b, const qo::Value& exact_d) {
+  PROC_TRY(d, qo::builtin_float(exact_d));
   PROC_TRY(minus_b, qo::value_neg(b));
   PROC_TRY(two_a, qo::value_mul(qo::value_int(2), a));
   PROC_TRY(centre, qo::value_truediv(minus_b, two_a));
@@ -185,19 +193,47 @@ qo::PyResult quadratic_complex_roots(const qo::Value& a, const qo::Value& b, con
   return qo::value_tuple({qo::value_complex(re_f, im_f), qo::value_complex(re_f, -im_f)});
 }
 
+// The exponent e of the power of two 2^e at or below |x|, 0 for 0.
+int exponent_of(double x) { return x == 0 ? 0 : std::ilogb(x); }
+
+// The terms c_k · z^(n − k) all divided by one power of two, exactly, that
+// brings the largest near 1: z is taken as 2^e·w with |w| in [1, 2), and
+// c_k·2^((n − k)e) is formed by an exponent shift, so no term overflows or
+// underflows where its size matters, and the terms' cancellation is the
+// same as unscaled.
+qo::Result<std::vector<qo::Value>> scaled_terms(const std::vector<qo::Value>& coefficients, const qo::Value& z,
+                                                int64_t n) {
+  PROC_TRY(size, qo::builtin_abs(z));
+  const int e = exponent_of(size.as_f64());
+  PROC_TRY(w, qo::value_mul(z, qo::value_float(std::ldexp(1.0, -e))));
+  std::vector<int> shifts;
+  int top = INT32_MIN;
+  for (size_t k = 0; k < coefficients.size(); ++k) {
+    PROC_TRY(c, qo::value_to_float(coefficients[k]));
+    const int shift = exponent_of(c) + int(n - int64_t(k)) * e;
+    shifts.push_back(shift);
+    if (c != 0) top = std::max(top, shift);
+  }
+  std::vector<qo::Value> terms;
+  for (size_t k = 0; k < coefficients.size(); ++k) {
+    PROC_TRY(c, qo::value_to_float(coefficients[k]));
+    const double scaled_c = std::ldexp(c, shifts[k] - exponent_of(c) - top);
+    PROC_TRY(power, qo::value_pow(w, qo::value_int(n - int64_t(k))));
+    PROC_TRY(term, qo::value_mul(qo::value_float(scaled_c), power));
+    terms.push_back(std::move(term));
+  }
+  return terms;
+}
+
 // The residual of the roots check: the worst cancellation of the terms
-// c_k · z^(n − k) over the roots "x1" … "xn" of `outputs`.
+// c_k · z^(n − k) over the roots "x1" … "xn" of `outputs`, the terms of
+// each root scaled together (scaled_terms).
 qo::PyResult roots_residual(const std::vector<qo::Value>& coefficients, const qo::Value& outputs, int64_t n) {
   qo::Value worst = qo::value_float(0.0);
   for (int64_t i = 1; i <= n; ++i) {
     PROC_TRY(root, proc_subscript(outputs, "x" + std::to_string(i)));
     PROC_TRY(z, as_complex(root));
-    std::vector<qo::Value> terms;
-    for (size_t k = 0; k < coefficients.size(); ++k) {
-      PROC_TRY(power, qo::value_pow(z, qo::value_int(n - int64_t(k))));
-      PROC_TRY(term, qo::value_mul(coefficients[k], power));
-      terms.push_back(std::move(term));
-    }
+    PROC_TRY(terms, scaled_terms(coefficients, z, n));
     PROC_TRY(r, cancellation_residual(terms));
     PROC_TRY(larger, qo::builtin_max({worst, r}));
     worst = std::move(larger);
@@ -234,7 +270,9 @@ qo::Result<bool> tiny_roots_lost(const std::vector<qo::Value>& coefficients, con
 }
 
 // The roots as the runtime's iteration finds them, and where it does not
-// converge or has lost a tiny root to 0, from the exact coefficients instead
+// converge, has lost a tiny root to 0 or gives roots that fail the check
+// (its tolerance is absolute, so roots far below 1e-30, or far apart in
+// size, are lost in it), from the exact coefficients instead
 // (helpers/rootfind.h), ordered the same way. Every other input keeps
 // exactly the answer the iteration gives.
 qo::PyResult roots_converged_or_exact(const std::vector<qo::Value>& coefficients) {
@@ -242,7 +280,9 @@ qo::PyResult roots_converged_or_exact(const std::vector<qo::Value>& coefficients
   if (!roots && !is_unconverged(roots.error())) return roots;
   if (roots) {
     PROC_TRY(lost, tiny_roots_lost(coefficients, *roots));
-    if (!lost) return roots;
+    PROC_TRY(outputs, proc_polynomial_roots_outputs(*roots));
+    PROC_TRY(passes, roots_pass_check(coefficients, outputs));
+    if (!lost && passes) return roots;
   }
   PROC_TRY(exact, proc_exact_polynomial_roots(coefficients));
   return proc_root_value(exact);
@@ -278,9 +318,24 @@ qo::PyResult outputs_checked_at_zero(const std::vector<qo::Value>& coefficients,
   return split_passes ? split_outputs : outputs;
 }
 
+// None, or the refusal of a root that lies below the normal doubles although
+// the constant term is not 0, so that no root is 0: its digits went to
+// underflow.
+qo::PyResult no_root_underflowed(const std::vector<qo::Value>& coefficients, const qo::Value& outputs) {
+  qo::SharedBorrow reading(outputs.dict().borrow);
+  for (const qo::DictEntry& entry : outputs.dict().entries) {
+    PROC_TRY(size, qo::builtin_abs(entry.second));
+    PROC_CHECK(proc_refuse_underflow(size, coefficients.back(), qo::value_str(entry.first)));
+  }
+  return qo::value_none();
+}
+
 qo::PyResult polynomial_roots_solve(std::vector<qo::Value> coefficients) {
+  PROC_CHECK(finite_real_coefficients(coefficients));
+  PROC_CHECK(normal_coefficients(coefficients));
   PROC_TRY(roots, roots_converged_or_exact(coefficients));
   PROC_TRY(outputs, proc_polynomial_roots_outputs(roots));
+  PROC_CHECK(no_root_underflowed(coefficients, outputs));
   if (!proc_is_zero(coefficients.back())) return outputs;
   return outputs_checked_at_zero(coefficients, std::move(outputs));
 }
@@ -406,11 +461,15 @@ qo::PyResult proc_polynomial_roots_check(const qo::Value& inputs, const qo::Valu
 
 qo::PyResult quadratic_roots_solve(qo::Value a, qo::Value b, qo::Value c) {
   PROC_CHECK(proc_quadratic_coefficients(a, b, c));
-  PROC_TRY(d, discriminant_of(a, b, c));
-  PROC_TRY(two_real, qo::value_lt(qo::value_int(0), d));
-  qo::PyResult roots = two_real                            ? quadratic_real_roots(a, b, c, d)
-                       : qo::value_eq(d, qo::value_int(0)) ? quadratic_repeated_root(a, b)
-                                                           : quadratic_complex_roots(a, b, d);
+  PROC_TRY(exact_d, proc_exact_discriminant(a, b, c));
+  PROC_TRY(d, qo::builtin_float(exact_d));
+  PROC_TRY(scaled, proc_quadratic_scaled(a, b, c));
+  const std::vector<qo::Value>& s = scaled.seq().items;
+  PROC_TRY(scaled_d, proc_exact_discriminant(s[0], s[1], s[2]));
+  PROC_TRY(two_real, qo::value_lt(qo::value_int(0), exact_d));
+  qo::PyResult roots = two_real                                  ? proc_quadratic_real_roots(a, b, c, "x1", "x2")
+                       : qo::value_eq(exact_d, qo::value_int(0)) ? quadratic_repeated_root(s[0], s[1])
+                                                                 : quadratic_complex_roots(s[0], s[1], scaled_d);
   if (!roots) return roots;
   const std::vector<qo::Value>& x = roots->seq().items;
   return qo::value_dict({{proc_str("x1"), x[0]}, {proc_str("x2"), x[1]}, {proc_str("discriminant"), std::move(d)}});
@@ -418,11 +477,12 @@ qo::PyResult quadratic_roots_solve(qo::Value a, qo::Value b, qo::Value c) {
 
 qo::PyResult quadratic_discriminant_solve(qo::Value a, qo::Value b, qo::Value c) {
   PROC_CHECK(proc_quadratic_coefficients(a, b, c));
-  PROC_TRY(d, discriminant_of(a, b, c));
-  PROC_TRY(two_real, qo::value_lt(qo::value_int(0), d));
-  const char* nature = two_real                            ? "two distinct real roots"
-                       : qo::value_eq(d, qo::value_int(0)) ? "one repeated real root"
-                                                           : "two complex conjugate roots";
+  PROC_TRY(exact_d, proc_exact_discriminant(a, b, c));
+  PROC_TRY(d, qo::builtin_float(exact_d));
+  PROC_TRY(two_real, qo::value_lt(qo::value_int(0), exact_d));
+  const char* nature = two_real                                  ? "two distinct real roots"
+                       : qo::value_eq(exact_d, qo::value_int(0)) ? "one repeated real root"
+                                                                 : "two complex conjugate roots";
   return qo::value_dict({{proc_str("discriminant"), std::move(d)}, {proc_str("nature"), proc_str(nature)}});
 }
 

@@ -1,15 +1,20 @@
 // Vectors, polar coordinates and binomial terms.
 //
-// A direction is the arc cosine of x / r, clamped to [-1, 1] against
-// rounding and mirrored below the x-axis, so the magnitude-and-direction
-// and the rectangular-to-polar capabilities always agree. The angle between
+// A direction is atan2(y, x) in degrees, turned into [0, 360), so the
+// magnitude-and-direction and the rectangular-to-polar capabilities always
+// agree; unlike an arc cosine of x / r it keeps the digits of a direction
+// near the x-axis. The angle between
 // two vectors comes from atan2(|u × v|, u · v), which keeps a small angle
 // between nearly parallel vectors that the arc cosine would lose. Polar
-// coordinates snap a coordinate below 1e-15 · max(1, |r|) to 0.0. The
+// coordinates take the sine and cosine of an angle in degrees after
+// reducing it exactly, so an angle of millions of degrees keeps its digits;
+// they snap a coordinate below 1e-15 · |r| to 0.0. The
 // binomial coefficient is exact in rationals from the decimal values of
 // the inputs and rounded once at the end.
 #include "procedures/precalculus.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -23,16 +28,16 @@ namespace tessary {
 
 namespace {
 
-// theta in radians: converted when the unit is "degrees".
-Calc radians_of(const qo::Value& theta, const qo::Value& unit) {
-  if (qo::value_eq(unit, proc_str("degrees"))) return calc_math("radians", theta);
-  return theta;
+// cos and sin of theta, read in the unit given.
+std::pair<Calc, Calc> cos_sin_of(const qo::Value& theta, const qo::Value& unit) {
+  if (qo::value_eq(unit, proc_str("degrees"))) return {calc_cos_deg(theta), calc_sin_deg(theta)};
+  return {calc_math("cos", theta), calc_math("sin", theta)};
 }
 
-// 0.0 for a coordinate below 1e-15 · max(1, |r|), which is rounding
-// residue of cos or sin at a multiple of 90 degrees; otherwise v itself.
+// 0.0 for a coordinate below 1e-15 · |r|, which is rounding residue of cos
+// or sin at a multiple of a right angle in radians; otherwise v itself.
 qo::PyResult snap_coordinate(const qo::Value& v, const qo::Value& r) {
-  Calc threshold = Calc(1e-15) * calc_max({1.0, calc_abs(r)});
+  Calc threshold = Calc(1e-15) * calc_abs(r);
   PROC_TRY(tiny, calc_lt(calc_abs(v), threshold));
   if (tiny) return qo::value_float(0.0);
   return v;
@@ -66,6 +71,32 @@ Calc plain_sum(const std::vector<qo::Value>& items) {
 qo::PyResult exact_dot(const std::vector<qo::Value>& u, const std::vector<qo::Value>& v) {
   PROC_TRY(terms, products(u, v));
   return qo::math_fsum(qo::value_list(terms));
+}
+
+// The power of two 2^e at or below the largest |component|, and the vector
+// multiplied by 2^−e, exactly: its squares and products stay inside the
+// doubles, and scaling back by 2^e leaves every bit as it would have been.
+struct ScaledVector {
+  qo::Value unit;  // 2^e
+  std::vector<qo::Value> items;
+};
+
+qo::Result<ScaledVector> scaled_vector(const std::vector<qo::Value>& v) {
+  double largest = 0;
+  for (const qo::Value& c : v) {
+    PROC_TRY(x, qo::value_to_float(c));
+    largest = std::max(largest, std::fabs(x));
+  }
+  // Clamped, so that neither power of two leaves the doubles for a
+  // subnormal or the largest component.
+  const int e = largest > 0 ? std::clamp(std::ilogb(largest), -1000, 1000) : 0;
+  ScaledVector scaled{qo::value_float(std::ldexp(1.0, e)), {}};
+  const qo::Value down = qo::value_float(std::ldexp(1.0, -e));
+  for (const qo::Value& c : v) {
+    PROC_TRY(item, qo::value_mul(c, down));
+    scaled.items.push_back(std::move(item));
+  }
+  return scaled;
 }
 
 // Row n of a triangle built from `first`: entry i of each next row is
@@ -119,37 +150,44 @@ qo::PyResult rectangular_to_polar_check(const qo::Value& inputs, const qo::Value
   return std::move(base + calc_abs(rad - calc_math("radians", calc_item(outputs, "theta_deg")))).result();
 }
 
-// The angle in radians from the request, then the check at that angle.
+// The reported x and y against r cos theta and r sin theta, theta read in
+// the request's unit.
 qo::PyResult polar_to_rectangular_angle_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(unit, proc_subscript(inputs, "unit"));
   PROC_TRY(theta, proc_subscript(inputs, "theta"));
-  PROC_TRY(t, radians_of(theta, unit).result());
-  return polar_to_rectangular_check(outputs, inputs, t);
+  auto [cos_t, sin_t] = cos_sin_of(theta, unit);
+  Calc r = calc_item(inputs, "r");
+  Calc ex = calc_abs(calc_item(outputs, "x") - r * cos_t) / calc_max({1.0, calc_abs(r)});
+  Calc ey = calc_abs(calc_item(outputs, "y") - r * sin_t) / calc_max({1.0, calc_abs(r)});
+  return std::move(ex + ey).result();
 }
 
 // ---------------------------------------------------------------------------
 // Magnitude and direction of a vector
 
 qo::PyResult proc_direction_deg(const qo::Value& x, const qo::Value& y) {
-  Calc d = calc_acos_degrees(x / calc_hypot(x, y));
-  PROC_TRY(below, calc_lt(y, 0));
-  if (below) d = Calc(360.0) - d;
-  // A y so small that acos gives exactly 0 makes 360 here, which is 0.
-  return std::move(d % 360.0).result();
+  PROC_TRY(d, calc_atan2_degrees(y, x).result());
+  PROC_TRY(below, calc_lt(d, 0));
+  if (!below) return d;
+  // A direction a hair below the x-axis rounds to 360 here, which is 0.
+  PROC_TRY(turned, (Calc(d) + 360.0).result());
+  PROC_TRY(full, calc_le(360.0, turned));
+  return full ? qo::value_float(0.0) : turned;
 }
 
 qo::PyResult proc_polar_form_check(const qo::Value& inputs, const qo::Value& outputs) {
-  Calc t = calc_math("radians", calc_item(outputs, "direction_deg"));
-  PROC_CHECK(t.result());
   Calc d = calc_item(outputs, "direction_deg");
+  PROC_CHECK(calc_math("radians", d).result());
   PROC_TRY(in_turn, calc_within(0, Bound::Closed, d, Bound::Open, 360));
   if (!in_turn) return qo::value_float(1.0);
   Calc m = calc_item(outputs, "magnitude");
   Calc x = calc_item(inputs, "x");
   Calc y = calc_item(inputs, "y");
-  Calc e1 = calc_abs((m * m - calc_pow(x, 2)) - calc_pow(y, 2)) / calc_max({1.0, m * m});
-  Calc e2 = calc_abs(m * calc_math("cos", t) - x) / calc_max({1.0, m});
-  Calc e3 = calc_abs(m * calc_math("sin", t) - y) / calc_max({1.0, m});
+  // m² = x² + y² relative to m², with x and y divided by m first so that no
+  // square leaves the doubles.
+  Calc e1 = calc_abs((calc_pow(x / m, 2) + calc_pow(y / m, 2)) - 1);
+  Calc e2 = calc_abs(m * calc_cos_deg(d) - x) / calc_max({1.0, m});
+  Calc e3 = calc_abs(m * calc_sin_deg(d) - y) / calc_max({1.0, m});
   return std::move((e1 + e2) + e3).result();
 }
 
@@ -195,10 +233,14 @@ qo::PyResult vector_dot_angle_solve(qo::Value u, qo::Value v) {
     return qo::error_value("two vectors of the same dimension (2 or 3)");
   if (all_zero(a) || all_zero(b))
     return qo::error_value("the zero vector has no direction, so the angle is not defined");
-  PROC_TRY(dot, exact_dot(a, b));
-  PROC_TRY(mag_u, calc_math("sqrt", exact_dot(a, a)).result());
-  PROC_TRY(mag_v, calc_math("sqrt", exact_dot(b, b)).result());
-  PROC_TRY(angle, calc_math("degrees", calc_atan2(vector_dot_angle_cross_norm(u, v), dot)).result());
+  PROC_TRY(su, scaled_vector(a));
+  PROC_TRY(sv, scaled_vector(b));
+  PROC_TRY(scaled_dot, exact_dot(su.items, sv.items));
+  PROC_TRY(dot, (Calc(scaled_dot) * su.unit * sv.unit).result());
+  PROC_TRY(mag_u, (calc_math("sqrt", exact_dot(su.items, su.items)) * su.unit).result());
+  PROC_TRY(mag_v, (calc_math("sqrt", exact_dot(sv.items, sv.items)) * sv.unit).result());
+  Calc cross = vector_dot_angle_cross_norm(qo::value_list(su.items), qo::value_list(sv.items));
+  PROC_TRY(angle, calc_math("degrees", calc_atan2(cross, scaled_dot)).result());
   return calc_dict({{"dot", dot}, {"mag_u", mag_u}, {"mag_v", mag_v}, {"angle_deg", angle}});
 }
 
@@ -207,18 +249,23 @@ qo::PyResult vector_dot_angle_check(const qo::Value& inputs, const qo::Value& ou
   PROC_TRY(v, proc_subscript(inputs, "v"));
   PROC_TRY(a, qo::value_collect(u));
   PROC_TRY(b, qo::value_collect(v));
-  PROC_TRY(squares_u, products(a, a));
-  PROC_TRY(squares_v, products(b, b));
-  PROC_TRY(dots, products(a, b));
+  // Every quantity in units of the two vectors' powers of two, so that no
+  // square or product leaves the doubles.
+  PROC_TRY(su, scaled_vector(a));
+  PROC_TRY(sv, scaled_vector(b));
+  PROC_TRY(squares_u, products(su.items, su.items));
+  PROC_TRY(squares_v, products(sv.items, sv.items));
+  PROC_TRY(dots, products(su.items, sv.items));
   Calc mu = calc_math("sqrt", plain_sum(squares_u));
   Calc mv = calc_math("sqrt", plain_sum(squares_v));
   Calc d = plain_sum(dots);
   Calc t = calc_math("radians", calc_item(outputs, "angle_deg"));
-  Calc err = calc_rel(calc_item(outputs, "dot"), d) + calc_rel(calc_item(outputs, "mag_u"), mu) +
-             calc_rel(calc_item(outputs, "mag_v"), mv);
+  Calc err = calc_rel(calc_item(outputs, "dot") / su.unit / sv.unit, d) +
+             calc_rel(calc_item(outputs, "mag_u") / su.unit, mu) + calc_rel(calc_item(outputs, "mag_v") / sv.unit, mv);
   Calc scale = calc_max({1.0, mu * mv});
+  Calc cross = vector_dot_angle_cross_norm(qo::value_list(su.items), qo::value_list(sv.items));
   err = err + calc_abs(calc_math("cos", t) * mu * mv - d) / scale;
-  err = err + calc_abs(calc_math("sin", t) * mu * mv - vector_dot_angle_cross_norm(u, v)) / scale;
+  err = err + calc_abs(calc_math("sin", t) * mu * mv - cross) / scale;
   return std::move(err).result();
 }
 
@@ -229,19 +276,12 @@ qo::PyResult polar_to_rectangular_solve(qo::Value r, qo::Value theta, qo::Value 
   PROC_CHECK(proc_number_input(calc_dict({{"r", r}, {"theta", theta}})));
   PROC_TRY(known, qo::value_contains(proc_angle_units_init(), unit));
   if (!known) return qo::error_value("the angle unit is degrees or radians");
-  Calc t = radians_of(theta, unit);
-  PROC_TRY(x, (Calc(r) * calc_math("cos", t)).result());
-  PROC_TRY(y, (Calc(r) * calc_math("sin", t)).result());
+  auto [cos_t, sin_t] = cos_sin_of(theta, unit);
+  PROC_TRY(x, (Calc(r) * cos_t).result());
+  PROC_TRY(y, (Calc(r) * sin_t).result());
   PROC_TRY(snapped_x, snap_coordinate(x, r));
   PROC_TRY(snapped_y, snap_coordinate(y, r));
   return calc_dict({{"x", snapped_x}, {"y", snapped_y}});
-}
-
-qo::PyResult polar_to_rectangular_check(const qo::Value& outputs, const qo::Value& inputs, const qo::Value& t) {
-  Calc r = calc_item(inputs, "r");
-  Calc ex = calc_abs(calc_item(outputs, "x") - r * calc_math("cos", t)) / calc_max({1.0, calc_abs(r)});
-  Calc ey = calc_abs(calc_item(outputs, "y") - r * calc_math("sin", t)) / calc_max({1.0, calc_abs(r)});
-  return std::move(ex + ey).result();
 }
 
 // ---------------------------------------------------------------------------
@@ -263,7 +303,8 @@ qo::PyResult binomial_coefficient_term_solve(qo::Value a, qo::Value b, qo::Value
   PROC_TRY(exact_b, proc_exact_fraction(b));
   Calc choose = qo::math_comb(power, term);
   Calc exact = (choose * calc_pow(exact_a, term)) * calc_pow(exact_b, Calc(power) - term);
-  PROC_TRY(coefficient, calc_float(exact).result());
+  PROC_TRY(exact_coefficient, exact.result());
+  PROC_TRY(coefficient, proc_round_exact(exact_coefficient, "coefficient"));
   PROC_TRY(binomial, calc_float(qo::math_comb(power, term)).result());
   return calc_dict({{"coefficient", coefficient}, {"binomial", binomial}});
 }

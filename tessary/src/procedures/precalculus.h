@@ -34,8 +34,6 @@ qo::PyResult vector_dot_angle_cross_norm(const qo::Value& u, const qo::Value& v)
 // unit is "degrees" or "radians".
 qo::PyResult polar_to_rectangular_solve(qo::Value r, qo::Value theta, qo::Value unit);
 qo::PyResult polar_to_rectangular_angle_check(const qo::Value& inputs, const qo::Value& outputs);
-// The reported x and y against r cos t and r sin t, t in radians.
-qo::PyResult polar_to_rectangular_check(const qo::Value& outputs, const qo::Value& inputs, const qo::Value& t);
 
 // n from 0 to 60, k at least 0; the coefficient is exact until the end.
 qo::PyResult binomial_coefficient_term_solve(qo::Value a, qo::Value b, qo::Value n, qo::Value k);

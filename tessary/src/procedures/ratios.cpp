@@ -3,9 +3,10 @@
 // A ratio's share is (total × term) ÷ (sum of the terms), the product first,
 // so that whole shares come out whole; a third term of None means a two-term
 // ratio and gives no third share at all. A proportion n1/d1 = n2/d2 is
-// solved by cross-multiplication, one product and one division. An
-// overflowing product is not refused: its infinite answer fails the check
-// and is withheld. Unit rates are double quotients, but which offer is the
+// solved by cross-multiplication, one product and one division. Where a
+// product overflows although the answer fits, the division comes first
+// (proc_product_over); an answer beyond the doubles is refused as too large
+// by the result wrapper. Unit rates are double quotients, but which offer is the
 // better buy is decided on the exact decimal values of the inputs as
 // written, so offers equal on paper are "equal" even when their double
 // quotients differ in the last bit.
@@ -65,25 +66,19 @@ qo::Result<size_t> proportion_slot(const qo::Value& position) {
   return std::unexpected(qo::error_value(qo::value_repr(position) + " is not in list").error());
 }
 
-// a × b ÷ c, the product first.
-qo::PyResult product_over(const qo::Value& a, const qo::Value& b, const qo::Value& c) {
-  PROC_TRY(product, qo::value_mul(a, b));
-  return qo::value_truediv(product, c);
-}
-
 // The unknown term of [n1, d1, n2, d2] at slot k, or the refusal of a
 // proportion without one.
 qo::PyResult proportion_unknown(const std::vector<qo::Value>& t, size_t k) {
   const char* nonzero_ratio = "no solution: the unknown denominator would have to make a nonzero ratio equal to 0";
   switch (k) {
-    case 0: return product_over(t[2], t[1], t[3]);
+    case 0: return proc_product_over(t[2], t[1], t[3]);
     case 1:
       if (proc_is_zero(t[2])) return qo::error_value(nonzero_ratio);
-      return product_over(t[0], t[3], t[2]);
-    case 2: return product_over(t[0], t[3], t[1]);
+      return proc_product_over(t[0], t[3], t[2]);
+    case 2: return proc_product_over(t[0], t[3], t[1]);
     default:
       if (proc_is_zero(t[0])) return qo::error_value(nonzero_ratio);
-      return product_over(t[2], t[1], t[0]);
+      return proc_product_over(t[2], t[1], t[0]);
   }
 }
 
@@ -122,14 +117,19 @@ qo::PyResult exact_rate(const qo::Value& quantity, const qo::Value& amount) {
 }
 
 // |rate × quantity − amount| / max(1, |amount|): measured against the amount
-// alone.
+// alone, over the exact values of the doubles, as rate × quantity may pass
+// the largest double by its rounding.
 qo::PyResult rate_residual(const qo::Value& inputs, const qo::Value& outputs, std::string_view rate_name,
                            std::string_view quantity_name, std::string_view amount_name) {
   PROC_TRY(rate, proc_subscript(outputs, rate_name));
   PROC_TRY(quantity, proc_subscript(inputs, quantity_name));
   PROC_TRY(amount, proc_subscript(inputs, amount_name));
-  PROC_TRY(recomputed, qo::value_mul(rate, quantity));
-  return proc_relative_gap(std::move(recomputed), std::move(amount));
+  PROC_TRY(exact_rate, proc_exact_binary(rate));
+  PROC_TRY(exact_quantity, proc_exact_binary(quantity));
+  PROC_TRY(recomputed, qo::value_mul(exact_rate, exact_quantity));
+  PROC_TRY(exact_amount, proc_exact_binary(amount));
+  PROC_TRY(gap, proc_exact_gap(recomputed, exact_amount));
+  return qo::builtin_float(gap);
 }
 
 // exact(c1)·exact(n2) − exact(c2)·exact(n1): negative when the first offer
@@ -215,7 +215,11 @@ qo::PyResult proportion_solve_check(const qo::Value& inputs, const qo::Value& ou
   const std::vector<qo::Value> t = slots.seq().items;
   PROC_TRY(left, qo::value_mul(t[0], t[3]));
   PROC_TRY(right, qo::value_mul(t[2], t[1]));
-  return proc_relative_residual(std::move(left), std::move(right));
+  if (proc_is_finite(left) && proc_is_finite(right)) return proc_relative_residual(std::move(left), std::move(right));
+  // Where a cross product overflows, the two ratios themselves.
+  PROC_TRY(first, qo::value_truediv(t[0], t[1]));
+  PROC_TRY(second, qo::value_truediv(t[2], t[3]));
+  return proc_relative_residual(std::move(first), std::move(second));
 }
 
 qo::PyResult ratio_split_solve(qo::Value total, qo::Value a, qo::Value b, qo::Value c) {
@@ -231,8 +235,7 @@ qo::PyResult ratio_split_solve(qo::Value total, qo::Value a, qo::Value b, qo::Va
   PROC_TRY(sum, qo::builtin_sum(qo::value_list(terms)));
   std::vector<qo::DictEntry> shares;
   for (size_t i = 0; i < terms.size(); ++i) {
-    PROC_TRY(product, qo::value_mul(total, terms[i]));
-    PROC_TRY(share, qo::value_truediv(product, sum));
+    PROC_TRY(share, proc_product_over(total, terms[i], sum));
     shares.emplace_back(proc_str(share_key(i)), std::move(share));
   }
   return qo::value_dict(std::move(shares));
@@ -253,11 +256,13 @@ qo::PyResult ratio_split_check(const qo::Value& inputs, const qo::Value& outputs
   PROC_TRY(sum, qo::builtin_sum(qo::value_list(shares)));
   PROC_TRY(total, proc_subscript(inputs, "total"));
   PROC_TRY(residual, proc_relative_residual(std::move(sum), std::move(total)));
-  // Every share stands to the first share as its term to the first term.
+  // Every share stands to the first share as its term to the first term:
+  // share ÷ term is the same for all, compared as quotients, which cannot
+  // overflow where the cross products share × term could.
+  PROC_TRY(first_rate, qo::value_truediv(shares[0], terms[0]));
   for (size_t i = 1; i < terms.size(); ++i) {
-    PROC_TRY(cross, qo::value_mul(shares[i], terms[0]));
-    PROC_TRY(first_cross, qo::value_mul(shares[0], terms[i]));
-    PROC_TRY(gap, proc_relative_residual(std::move(first_cross), std::move(cross)));
+    PROC_TRY(rate, qo::value_truediv(shares[i], terms[i]));
+    PROC_TRY(gap, proc_relative_residual(first_rate, std::move(rate)));
     PROC_TRY(next, qo::value_add(residual, gap));
     residual = std::move(next);
   }

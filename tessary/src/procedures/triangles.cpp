@@ -1,16 +1,20 @@
 // Right triangles, the laws of sines and cosines and Heron's area.
 //
-// Angles are degrees at every interface and radians only inside a sine or
-// cosine. A third angle always comes from the angle sum, never from a law,
-// so the three angles add to 180 (or the acute pair to 90) up to rounding.
-// Nothing is rounded or clamped on the way out, except two guards against
-// rounding: an arc cosine's argument is clamped into [-1, 1], and in the
-// ambiguous case a sine within 1e-12 of 1 is a right angle. Each check
-// recomputes the answer through a relation the solve body did not use (the
-// law of sines against a law-of-cosines answer and the other way round) and
-// sums relative terms, so one bad output is enough to withhold the answer.
+// Angles are degrees at every interface; a sine or cosine of degrees is
+// taken after an exact reduction, so an angle near 180 keeps its digits. An
+// angle from sides comes from atan2 or from Kahan's formula for the angle
+// opposite a side, never from an arc cosine, which loses the digits of a
+// small angle; a third angle from the angle sum is computed exactly and
+// rounded once. In the ambiguous case a sine within 1e-12 of 1 is a right
+// angle. Each check recomputes the answer through a relation the solve body
+// did not use (the laws of sines and cosines, Pythagoras) in forms whose
+// terms do not cancel: the law of cosines as x² = (y − z)² + 4yz·sin²(X/2),
+// each term measured against what it compares. The terms are summed, so one
+// bad output is enough to withhold the answer.
 #include "procedures/triangles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -20,32 +24,109 @@
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
 #include "qo/runtime/builtins.h"
-#include "qo/runtime/round.h"
 #include "helpers/wrap.h"
 
 namespace tessary {
 
 namespace {
 
-Calc sin_deg(const Calc& x) { return calc_math("sin", calc_math("radians", x)); }
-Calc cos_deg(const Calc& x) { return calc_math("cos", calc_math("radians", x)); }
+Calc sin_deg(const Calc& x) { return calc_sin_deg(x); }
+Calc cos_deg(const Calc& x) { return calc_cos_deg(x); }
 
 // |sum − total| / total: how far the angles miss their sum.
 Calc angle_sum_gap(const Calc& sum, int total) { return calc_abs(sum - total) / total; }
 
-// b² + c² − 2bc·cos A from the two squares as the caller formed them.
-Calc law_of_cosines_square(const Calc& b_squared, const Calc& c_squared, const Calc& b, const Calc& c,
-                           const Calc& cos_a) {
-  return (b_squared + c_squared) - ((2 * b) * c) * cos_a;
+// total − x − y, exact and rounded once: a third angle keeps its digits
+// when it is small beside the other two.
+qo::PyResult angle_rest(int total, const qo::Value& x, const qo::Value& y) {
+  PROC_TRY(exact_x, proc_exact_binary(x));
+  PROC_TRY(exact_y, proc_exact_binary(y));
+  return calc_float((Calc(total) - exact_x) - exact_y).result();
 }
 
-// b² + c² − 2bc·cos A as (b − c)² + 4bc·sin²(A/2), which loses nothing to
-// cancellation: for a small A between nearly equal sides the usual form
-// rounds to zero although the side a is positive, and a later step would
-// divide by it. (A square rounded below zero stays the refusal it was.)
-Calc law_of_cosines_square_small_angle(const Calc& b, const Calc& c, const Calc& A) {
-  Calc half_sine = sin_deg(A / 2);
-  return calc_pow(b - c, 2) + ((4 * b) * c) * (half_sine * half_sine);
+// The angle in degrees opposite the side c of a triangle whose other sides
+// are a and b, by Kahan's formula: with a >= b, mu = c − (a − b) when
+// b >= c, else b − (a − c), and the angle is 2·atan(sqrt(((a − b) + c)·mu /
+// ((a + (b + c))·((a − c) + b)))). Every difference there is of sides
+// within a factor two of each other or of a difference with a side, so
+// none cancels, and a needle-thin triangle keeps the digits of its small
+// angles. The sides are first scaled by a power of two, exactly, so that no
+// sum overflows.
+double opposite_angle(double c, double a, double b) {
+  if (a < b) std::swap(a, b);
+  const int e = std::clamp(std::ilogb(std::max(a, c)), -1000, 1000);
+  a = std::ldexp(a, -e);
+  b = std::ldexp(b, -e);
+  c = std::ldexp(c, -e);
+  const double mu = b >= c ? c - (a - b) : b - (a - c);
+  const double ratio = (((a - b) + c) * mu) / ((a + (b + c)) * ((a - c) + b));
+  return (2 * std::atan(std::sqrt(ratio))) * 57.29577951308232;
+}
+
+// The angle opposite the shorter side p of a triangle whose sides p <= q
+// enclose the angle A: atan2(p·sin A, q − p·cos A), the second argument
+// written (q − p) + 2p·sin²(A/2) so that nothing cancels. It is the
+// smaller of the two angles, so at most 90 degrees.
+qo::PyResult smaller_angle(const qo::Value& p, const qo::Value& q, const qo::Value& A) {
+  Calc half = sin_deg(Calc(A) / 2);
+  return calc_atan2_degrees(p * sin_deg(A), (Calc(q) - p) + ((2 * Calc(p)) * half) * half).result();
+}
+
+qo::PyResult opposite_angle_of(const qo::Value& c, const qo::Value& a, const qo::Value& b) {
+  PROC_TRY(x, qo::value_to_float(c));
+  PROC_TRY(y, qo::value_to_float(a));
+  PROC_TRY(z, qo::value_to_float(b));
+  return qo::value_float(opposite_angle(x, y, z));
+}
+
+// 2^−e for the power 2^e at or below x (e kept within ±1000, so that the
+// factor itself is a double): multiplying by it is exact.
+Calc unit_scale(const Calc& x) {
+  PROC_TRY(size, calc_float(x).result());
+  return qo::value_float(std::ldexp(1.0, -std::clamp(std::ilogb(size.as_f64()), -1000, 1000)));
+}
+
+// How far the side x is from the law of cosines with the sides y and z and
+// the angle X between them, written x² = (y − z)² + 4yz·sin²(X/2), whose
+// terms are never negative and so never cancel: relative to x², the sides
+// first scaled exactly by a power of two near the longest.
+Calc cosines_gap(const Calc& x, const Calc& y, const Calc& z, const Calc& X) {
+  Calc scale = unit_scale(calc_max({x, y, z}));
+  Calc u = x * scale;
+  Calc v = y * scale;
+  Calc w = z * scale;
+  Calc h = sin_deg(X / 2);
+  Calc rhs = calc_pow(v - w, 2) + ((4 * v) * w) * (h * h);
+  return calc_abs(u * u - rhs) / (u * u);
+}
+
+// sin X for an angle X of a triangle whose other two angles add to rest:
+// sin(rest) when X is obtuse, where a rounded X near 180 would have lost
+// the digits of its sine, else sin X.
+Calc sine_of_angle(const Calc& X, const Calc& rest) {
+  auto obtuse = calc_le(90, X);
+  if (!obtuse) return qo::PyResult(std::unexpected(std::move(obtuse.error())));
+  return sin_deg(*obtuse ? rest : X);
+}
+
+// The law of sines for the sides p and q opposite the angles P and Q, with
+// sin Q given: |p·sin Q − q·sin P| relative to the larger product.
+Calc sines_gap(const Calc& p, const Calc& P, const Calc& q, const Calc& sine_q) {
+  Calc left = p * sine_q;
+  Calc right = q * sin_deg(P);
+  return calc_abs(left - right) / calc_max({left, right, 2.2250738585072014e-308});
+}
+
+// How far the sides x and y are from the legs h·cos t and h·sin t of a
+// right triangle with the hypotenuse h and the angle t between x and h,
+// relative to h.
+Calc legs_gap(const Calc& h, const Calc& t, const Calc& x, const Calc& y) {
+  return (calc_abs(h * cos_deg(t) - x) + calc_abs(h * sin_deg(t) - y)) / h;
+}
+
+// |(x/h)² + (y/h)² − 1|: Pythagoras relative to the hypotenuse.
+Calc pythagoras_gap(const Calc& h, const Calc& x, const Calc& y) {
+  return calc_abs((calc_pow(x / h, 2) + calc_pow(y / h, 2)) - 1);
 }
 
 // The refusal of an angle A whose sine underflows to zero: the laws of
@@ -93,21 +174,23 @@ struct RightSides {
   qo::Value hypotenuse;
 };
 
-// The three sides from the angle t in radians and the side named by which,
+// The three sides from the angle A in degrees and the side named by which,
 // the given side kept as it is and the other two in the order they follow.
-qo::Result<RightSides> right_triangle_sides(const Calc& t, const qo::Value& side, const qo::Value& which) {
+qo::Result<RightSides> right_triangle_sides(const Calc& A, const qo::Value& side, const qo::Value& which) {
+  Calc sine = sin_deg(A);
+  Calc cosine = cos_deg(A);
   if (qo::value_eq(which, proc_str("hypotenuse"))) {
-    PROC_TRY(opposite, (side * calc_math("sin", t)).result());
-    PROC_TRY(adjacent, (side * calc_math("cos", t)).result());
+    PROC_TRY(opposite, (side * sine).result());
+    PROC_TRY(adjacent, (side * cosine).result());
     return RightSides{opposite, adjacent, side};
   }
   if (qo::value_eq(which, proc_str("opposite"))) {
-    PROC_TRY(hypotenuse, (side / calc_math("sin", t)).result());
-    PROC_TRY(adjacent, (side / calc_math("tan", t)).result());
+    PROC_TRY(hypotenuse, (side / sine).result());
+    PROC_TRY(adjacent, (side * (cosine / sine)).result());
     return RightSides{side, adjacent, hypotenuse};
   }
-  PROC_TRY(hypotenuse, (side / calc_math("cos", t)).result());
-  PROC_TRY(opposite, (side * calc_math("tan", t)).result());
+  PROC_TRY(hypotenuse, (side / cosine).result());
+  PROC_TRY(opposite, (side * (sine / cosine)).result());
   return RightSides{opposite, side, hypotenuse};
 }
 
@@ -137,11 +220,14 @@ qo::Result<std::vector<SsaTriangle>> ssa_triangles(const qo::Value& a, const qo:
     candidates.push_back(std::move(second));
   }
   std::vector<SsaTriangle> triangles;
-  for (const qo::Value& B : candidates) {
-    PROC_TRY(C, ((180.0 - Calc(A)) - B).result());
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const qo::Value& B = candidates[i];
+    // The obtuse B is 180 − B1, rounded near 180: its third angle is
+    // B1 − A, taken from B1 itself.
+    PROC_TRY(C, i == 0 ? angle_rest(180, A, B) : angle_rest(0, A, qo::value_float(-first.as_f64())));
     PROC_TRY(open, calc_lt(1e-9, C));
     if (!open) continue;
-    PROC_TRY(c, ((a * sin_deg(C)) / sin_deg(A)).result());
+    PROC_TRY(c, (a * (sine_of_angle(C, Calc(A) + B) / sin_deg(A))).result());
     triangles.push_back({B, C, std::move(c)});
   }
   return triangles;
@@ -163,31 +249,41 @@ qo::Result<bool> ssa_malformed(const qo::Value& outputs, const qo::Value& count,
   return qo::value_contains(outputs, proc_str(numbered("B", n + 1)));
 }
 
-// The number of distinct positive roots, rounded to 9 decimals, of
-// c² + p·c + q = 0, the law of cosines read as a quadratic in c.
+// The number of triangles the law of cosines allows: the positive roots of
+// t² − 2 q cos A·t + (q² − p²) = 0, the law read as a quadratic in t = c / L
+// with p = a / L and q = b / L, L the larger of a and b, so that the count
+// does not depend on the size of the triangle and no ratio of the sides
+// leaves the doubles. The roots are q cos A ± sqrt((p − q sin A)(p + q sin
+// A)), a product that does not cancel; they are taken as one when p lies
+// within 1e-12 of q sin A (the right angle at B), and a root counts when it
+// is positive and the angle C it gives exceeds 1e-9 degrees: asin(t·sin A /
+// p), or 180 degrees less that where t² > p² + q² makes C obtuse.
 qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A) {
-  Calc p = (-2 * b) * cos_deg(A);
-  Calc q = b * b - a * a;
-  Calc disc = p * p - 4 * q;
-  PROC_TRY(negligible, calc_le(calc_abs(disc), 1e-11 * calc_max({1.0, p * p, calc_abs(4 * q)})));
-  if (negligible) disc = 0.0;
-  PROC_TRY(none, calc_lt(disc, 0));
+  Calc longer = calc_max({a, b});
+  Calc p = a / longer;
+  Calc q = b / longer;
+  Calc sine = sin_deg(A);
+  Calc gap = p - q * sine;
+  PROC_TRY(none, calc_lt(gap, -1e-12 * p));
   if (none) return 0;
-  Calc root = calc_math("sqrt", disc);
-  std::vector<qo::Value> kept;
-  for (const Calc& r : {(-p - root) / 2, (-p + root) / 2}) {
-    PROC_TRY(positive, calc_lt(1e-9, r));
+  PROC_TRY(touching, calc_le(gap, 1e-12 * p));
+  Calc spread = touching ? Calc(0.0) : calc_math("sqrt", gap * (p + q * sine));
+  std::vector<Calc> roots{q * cos_deg(A) + spread};
+  if (!touching) roots.push_back(q * cos_deg(A) - spread);
+  size_t count = 0;
+  for (const Calc& t : roots) {
+    PROC_TRY(positive, calc_lt(0, t));
     if (!positive) continue;
-    PROC_TRY(rounded, qo::value_round(*r.result(), 9));
-    bool seen = false;
-    for (const qo::Value& k : kept) seen = seen || qo::value_eq(k, rounded);
-    if (!seen) kept.push_back(std::move(rounded));
+    PROC_TRY(obtuse, calc_lt(p * p + q * q, t * t));
+    if (obtuse) {
+      ++count;
+      continue;
+    }
+    PROC_TRY(open, calc_lt(1e-9, calc_math("degrees", calc_math("asin", calc_min({1.0, (t * sine) / p})))));
+    if (open) ++count;
   }
-  return kept.size();
+  return count;
 }
-
-// ---------------------------------------------------------------------------
-// Three sides and two sides with their angle
 
 // The three values largest first.
 qo::Result<std::vector<qo::Value>> descending(std::vector<qo::Value> values) {
@@ -208,9 +304,10 @@ qo::PyResult right_triangle_legs_check(const qo::Value& inputs, const qo::Value&
   Calc b = calc_item(inputs, "b");
   Calc c = calc_item(outputs, "c");
   Calc A = calc_item(outputs, "A");
-  Calc e1 = calc_abs((calc_pow(c, 2) - a * a) - b * b) / calc_max({1.0, a * a + b * b});
-  Calc e2 = calc_abs(calc_math("tan", calc_math("radians", A)) * b - a) / calc_max({1.0, a});
-  Calc e3 = angle_sum_gap(A + calc_item(outputs, "B"), 90);
+  Calc B = calc_item(outputs, "B");
+  Calc e1 = pythagoras_gap(c, a, b);
+  Calc e2 = legs_gap(c, A, b, a) + legs_gap(c, B, a, b);
+  Calc e3 = angle_sum_gap(A + B, 90);
   return ((e1 + e2) + e3).result();
 }
 
@@ -219,9 +316,12 @@ qo::PyResult right_triangle_leg_hypotenuse_check(const qo::Value& inputs, const 
   Calc c = calc_item(inputs, "c");
   Calc b = calc_item(outputs, "b");
   Calc A = calc_item(outputs, "A");
-  Calc e1 = calc_abs((calc_pow(b, 2) + calc_pow(a, 2)) - calc_pow(c, 2)) / calc_max({1.0, calc_pow(c, 2)});
-  Calc e2 = calc_abs(sin_deg(A) * c - a) / calc_max({1.0, a});
-  Calc e3 = angle_sum_gap(A + calc_item(outputs, "B"), 90);
+  Calc B = calc_item(outputs, "B");
+  // b² = (c − a)(c + a) as b / (c − a) = (c + a) / b: both sides at least
+  // 1, and c − a exact where a is close to c.
+  Calc e1 = calc_rel(b / (c - a), (c + a) / b);
+  Calc e2 = legs_gap(c, A, b, a) + legs_gap(c, B, a, b);
+  Calc e3 = angle_sum_gap(A + B, 90);
   return ((e1 + e2) + e3).result();
 }
 
@@ -233,10 +333,8 @@ qo::PyResult right_triangle_angle_side_check(const qo::Value& inputs, const qo::
   PROC_TRY(which, calc_item(inputs, "which").result());
   qo::Value sides = outputs_dict({{"hypotenuse", hyp}, {"opposite", opp}, {"adjacent", adj}});
   PROC_TRY(given, qo::value_getitem(sides, which));
-  Calc o = opp;
-  Calc h = hyp;
-  Calc e1 = calc_abs((o * o + Calc(adj) * adj) - h * h) / calc_max({1.0, h * h});
-  Calc e2 = calc_abs(o - h * sin_deg(A)) / calc_max({1.0, h});
+  Calc e1 = pythagoras_gap(hyp, opp, adj);
+  Calc e2 = legs_gap(hyp, A, adj, opp);
   PROC_TRY(side, calc_item(inputs, "side").result());
   Calc e3 = proc_relative_residual(given, side);
   Calc e4 = angle_sum_gap(calc_item(outputs, "B") + A, 90);
@@ -249,11 +347,10 @@ qo::PyResult law_of_cosines_sss_check(const qo::Value& inputs, const qo::Value& 
   Calc c = calc_item(inputs, "c");
   Calc A = calc_item(outputs, "A");
   Calc B = calc_item(outputs, "B");
-  Calc t1 = calc_abs(((cos_deg(A) * 2) * b) * c - ((calc_pow(b, 2) + calc_pow(c, 2)) - calc_pow(a, 2))) /
-            calc_max({1.0, b * c});
-  Calc t2 = calc_abs(((cos_deg(B) * 2) * a) * c - ((calc_pow(a, 2) + calc_pow(c, 2)) - calc_pow(b, 2))) /
-            calc_max({1.0, a * c});
-  Calc t3 = angle_sum_gap((A + B) + calc_item(outputs, "C"), 180);
+  Calc C = calc_item(outputs, "C");
+  Calc t1 = cosines_gap(a, b, c, A) + cosines_gap(b, a, c, B);
+  Calc t2 = cosines_gap(c, a, b, C);
+  Calc t3 = angle_sum_gap((A + B) + C, 180);
   return ((t1 + t2) + t3).result();
 }
 
@@ -268,10 +365,10 @@ qo::PyResult law_of_cosines_sas_check(const qo::Value& inputs, const qo::Value& 
   Calc A = calc_item(inputs, "A");
   Calc a = calc_item(outputs, "a");
   Calc B = calc_item(outputs, "B");
-  Calc t1 = calc_abs(calc_pow(a, 2) - law_of_cosines_square(calc_pow(b, 2), calc_pow(c, 2), b, c, cos_deg(A))) /
-            calc_max({1.0, calc_pow(b, 2) + calc_pow(c, 2)});
-  Calc t2 = calc_abs(a * sin_deg(B) - b * sin_deg(A)) / calc_max({1.0, a, b});
-  Calc t3 = angle_sum_gap((A + B) + calc_item(outputs, "C"), 180);
+  Calc C = calc_item(outputs, "C");
+  Calc t1 = cosines_gap(a, b, c, A);
+  Calc t2 = sines_gap(a, A, b, sine_of_angle(B, A + C)) + sines_gap(a, A, c, sine_of_angle(C, A + B));
+  Calc t3 = angle_sum_gap((A + B) + C, 180);
   return ((t1 + t2) + t3).result();
 }
 
@@ -281,9 +378,9 @@ qo::PyResult right_triangle_legs_solve(qo::Value a, qo::Value b) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"b", b}})));
   PROC_TRY(flat, any_not_positive({a, b}));
   if (flat) return qo::error_value("the legs must be positive");
-  PROC_TRY(A, calc_math("degrees", calc_atan2(a, b)).result());
+  PROC_TRY(A, calc_atan2_degrees(a, b).result());
   PROC_TRY(c, calc_hypot(a, b).result());
-  PROC_TRY(B, (90.0 - Calc(A)).result());
+  PROC_TRY(B, calc_atan2_degrees(b, a).result());
   return outputs_dict({{"c", c}, {"A", A}, {"B", B}});
 }
 
@@ -291,9 +388,9 @@ qo::PyResult right_triangle_leg_hypotenuse_solve(qo::Value a, qo::Value c) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"c", c}})));
   PROC_TRY(shorter, calc_within(0, Bound::Open, a, Bound::Open, c));
   if (!shorter) return qo::error_value("the leg must be positive and shorter than the hypotenuse");
-  PROC_TRY(A, calc_math("degrees", calc_math("asin", Calc(a) / c)).result());
   PROC_TRY(b, calc_math("sqrt", (Calc(c) - a) * (Calc(c) + a)).result());
-  PROC_TRY(B, (90.0 - Calc(A)).result());
+  PROC_TRY(A, calc_atan2_degrees(a, b).result());
+  PROC_TRY(B, calc_atan2_degrees(b, a).result());
   return outputs_dict({{"b", b}, {"A", A}, {"B", B}});
 }
 
@@ -303,12 +400,13 @@ qo::PyResult right_triangle_angle_side_solve(qo::Value A, qo::Value side, qo::Va
   if (!acute) return qo::error_value("the acute angle must be between 0 and 90 degrees");
   PROC_TRY(flat, any_not_positive({side}));
   if (flat) return qo::error_value("the side must be positive");
-  PROC_TRY(t, calc_math("radians", A).result());
   if (!qo::value_eq(which, proc_str("hypotenuse"))) {
     PROC_TRY(vanishing, vanishing_sine_refusal(A));
     if (vanishing) return qo::error_value(*vanishing);
   }
-  PROC_TRY(sides, right_triangle_sides(t, side, which));
+  PROC_TRY(sides, right_triangle_sides(A, side, which));
+  PROC_CHECK(proc_refuse_underflow(sides.opposite, side, "opposite"));
+  PROC_CHECK(proc_refuse_underflow(sides.adjacent, side, "adjacent"));
   PROC_TRY(B, (90.0 - Calc(A)).result());
   return outputs_dict(
       {{"opposite", sides.opposite}, {"adjacent", sides.adjacent}, {"hypotenuse", sides.hypotenuse}, {"B", B}});
@@ -316,17 +414,19 @@ qo::PyResult right_triangle_angle_side_solve(qo::Value A, qo::Value side, qo::Va
 
 qo::PyResult law_of_sines_aas_solve(qo::Value A, qo::Value B, qo::Value a) {
   PROC_CHECK(proc_number_input(calc_dict({{"A", A}, {"B", B}, {"a", a}})));
+  // The sum is compared with 180 exactly: A + B in doubles may round to 180
+  // although a sliver of an angle is left for C.
   PROC_TRY(flat, any_not_positive({A, B}));
-  PROC_TRY(too_wide, flat ? qo::Result<bool>(true) : calc_le(180, Calc(A) + B));
+  PROC_TRY(C, angle_rest(180, A, B));
+  PROC_TRY(too_wide, flat ? qo::Result<bool>(true) : calc_le(C, 0));
   if (too_wide) return qo::error_value("the two angles must be positive with a sum below 180 degrees");
   PROC_TRY(no_side, any_not_positive({a}));
   if (no_side) return qo::error_value("the side must be positive");
   PROC_TRY(vanishing, vanishing_sine_refusal(A));
   if (vanishing) return qo::error_value(*vanishing);
-  PROC_TRY(C, ((180.0 - Calc(A)) - B).result());
-  Calc k = a / sin_deg(A);
-  PROC_TRY(b, (k * sin_deg(B)).result());
-  PROC_TRY(c, (k * sin_deg(C)).result());
+  Calc sine_a = sin_deg(A);
+  PROC_TRY(b, (a * (sin_deg(B) / sine_a)).result());
+  PROC_TRY(c, (a * (sine_of_angle(C, Calc(A) + B) / sine_a)).result());
   return outputs_dict({{"C", C}, {"b", b}, {"c", c}});
 }
 
@@ -337,11 +437,12 @@ qo::PyResult law_of_sines_aas_check(const qo::Value& inputs, const qo::Value& ou
   Calc b = calc_item(outputs, "b");
   Calc c = calc_item(outputs, "c");
   Calc C = calc_item(outputs, "C");
-  Calc cos_a = cos_deg(A);
+  // The law of sines for both computed sides and the angle sum fix the
+  // triangle; the law of cosines would need b − c beyond the precision of
+  // the rounded sides where a and A are small.
   Calc e1 = angle_sum_gap((A + B) + C, 180);
-  Calc e2 = calc_abs(a * a - law_of_cosines_square(b * b, c * c, b, c, cos_a)) / calc_max({1.0, a * a, b * b + c * c});
-  Calc e3 = calc_abs(b * sin_deg(A) - a * sin_deg(B)) / calc_max({1.0, a, b});
-  return ((e1 + e2) + e3).result();
+  Calc e2 = sines_gap(a, A, b, sin_deg(B)) + sines_gap(a, A, c, sine_of_angle(C, A + B));
+  return (e1 + e2).result();
 }
 
 qo::PyResult law_of_sines_ssa_solve(qo::Value a, qo::Value b, qo::Value A) {
@@ -350,9 +451,11 @@ qo::PyResult law_of_sines_ssa_solve(qo::Value a, qo::Value b, qo::Value A) {
   if (refusal) return qo::error_value(*refusal);
   PROC_TRY(vanishing, vanishing_sine_refusal(A));
   if (vanishing) return qo::error_value(*vanishing);
-  PROC_TRY(s, ((b * sin_deg(A)) / a).result());
+  PROC_TRY(s, (b * (sin_deg(A) / a)).result());
   PROC_TRY(too_short, calc_lt(Calc(1) + 1e-12, s));
   if (too_short) return qo::error_value("no triangle exists: side a is shorter than the height b*sin(A)");
+  PROC_TRY(first, ssa_first_angle(s));
+  PROC_CHECK(proc_refuse_underflow(first, b, "B1"));
   PROC_TRY(triangles, ssa_triangles(a, A, s));
   if (triangles.empty()) return qo::error_value("no triangle exists with these measurements");
   std::vector<std::pair<std::string, qo::Value>> entries{
@@ -379,10 +482,8 @@ qo::PyResult law_of_sines_ssa_check(const qo::Value& inputs, const qo::Value& ou
     Calc B = calc_item(outputs, numbered("B", i));
     Calc C = calc_item(outputs, numbered("C", i));
     Calc c = calc_item(outputs, numbered("c", i));
-    Calc cosines =
-        calc_abs(a * a - law_of_cosines_square(b * b, c * c, b, c, cos_deg(A))) / calc_max({1.0, a * a, b * b});
-    err = err + (angle_sum_gap((A + B) + C, 180) + cosines);
-    err = err + calc_abs(b * sin_deg(A) - a * sin_deg(B)) / calc_max({1.0, a, b});
+    err = err + angle_sum_gap((A + B) + C, 180);
+    err = err + (sines_gap(a, A, b, sine_of_angle(B, A + C)) + sines_gap(a, A, c, sine_of_angle(C, A + B)));
   }
   PROC_TRY(roots, ssa_root_count(a, b, A));
   return (err + qo::value_bool(roots != static_cast<size_t>(n))).result();
@@ -405,22 +506,14 @@ qo::PyResult proc_triangle_sides(const qo::Value& a, const qo::Value& b, const q
 }
 
 qo::PyResult law_of_cosines_sss_angle(const qo::Value& x, const qo::Value& y, const qo::Value& z) {
-  Calc r = ((Calc(y) * y + Calc(z) * z) - Calc(x) * x) / ((2 * Calc(y)) * z);
-  return calc_acos_degrees(r).result();
+  return opposite_angle_of(x, y, z);
 }
 
 qo::PyResult law_of_cosines_sss_solve(qo::Value a, qo::Value b, qo::Value c) {
   PROC_CHECK(proc_triangle_sides(a, b, c));
-  // The angles A and B divide by 2bc and 2ac.
-  PROC_TRY(bc, ((2 * Calc(b)) * c).result());
-  PROC_TRY(ac, ((2 * Calc(a)) * c).result());
-  if (proc_is_zero(bc) || proc_is_zero(ac))
-    return qo::error_value(
-        "the sides are too small for this program: their products come out smaller than the smallest number it "
-        "can represent (about 1e-308)");
   PROC_TRY(A, law_of_cosines_sss_angle(a, b, c));
   PROC_TRY(B, law_of_cosines_sss_angle(b, a, c));
-  PROC_TRY(C, ((180.0 - Calc(A)) - B).result());
+  PROC_TRY(C, law_of_cosines_sss_angle(c, a, b));
   return outputs_dict({{"A", A}, {"B", B}, {"C", C}});
 }
 
@@ -428,21 +521,38 @@ qo::PyResult heron_area_solve(qo::Value a, qo::Value b, qo::Value c) {
   PROC_CHECK(proc_triangle_sides(a, b, c));
   PROC_TRY(s, (((Calc(a) + b) + c) / 2).result());
   PROC_TRY(sides, descending({a, b, c}));
-  const Calc x = sides[0];
-  const Calc y = sides[1];
-  const Calc z = sides[2];
+  // The sides scaled by a power of two near the longest, exactly, so that
+  // the product of four sums neither overflows nor underflows; the area is
+  // scaled back by the same power twice.
+  Calc scale = unit_scale(sides[0]);
+  const Calc x = sides[0] * scale;
+  const Calc y = sides[1] * scale;
+  const Calc z = sides[2] * scale;
   Calc p = (x + (y + z)) * (z - (x - y));
   p = p * (z + (x - y));
   p = p * (x + (y - z));
-  PROC_TRY(area, (0.25 * calc_math("sqrt", p)).result());
+  PROC_TRY(area, (((0.25 * calc_math("sqrt", p)) / scale) / scale).result());
   return outputs_dict({{"area", area}, {"s", s}});
 }
 
+// 16·area² against (a + b + c)(−a + b + c)(a − b + c)(a + b − c), formed
+// exactly from the sides' doubles, so that the differences of a thin
+// triangle lose nothing: relative to the exact product.
 qo::PyResult heron_area_check(const qo::Value& inputs, const qo::Value& outputs, const qo::Value& semi_perimeter) {
-  Calc s = semi_perimeter;
-  Calc q = ((s * (s - calc_item(inputs, "a"))) * (s - calc_item(inputs, "b"))) * (s - calc_item(inputs, "c"));
-  Calc area = calc_item(outputs, "area");
-  Calc t1 = calc_abs(calc_pow(area, 2) - q) / calc_max({1.0, calc_pow(area, 2)});
+  std::vector<Calc> sides;
+  for (std::string_view name : {"a", "b", "c"}) {
+    PROC_TRY(side, proc_subscript(inputs, name));
+    sides.emplace_back(proc_exact_binary(side));
+  }
+  const Calc& a = sides[0];
+  const Calc& b = sides[1];
+  const Calc& c = sides[2];
+  PROC_TRY(q, ((((a + b) + c) * ((b + c) - a)) * ((a + c) - b) * ((a + b) - c)).result());
+  PROC_TRY(degenerate, calc_le(q, 0));
+  if (degenerate) return qo::value_float(1.0);
+  PROC_TRY(area, proc_subscript(outputs, "area"));
+  Calc exact_area = proc_exact_binary(area);
+  Calc t1 = calc_float(calc_abs(16 * (exact_area * exact_area) - q) / q);
   PROC_TRY(reported, calc_item(outputs, "s").result());
   return (t1 + proc_relative_residual(reported, semi_perimeter)).result();
 }
@@ -451,20 +561,19 @@ qo::PyResult law_of_cosines_sas_solve(qo::Value b, qo::Value c, qo::Value A) {
   PROC_CHECK(proc_number_input(calc_dict({{"b", b}, {"c", c}, {"A", A}})));
   PROC_TRY(refusal, two_sides_and_angle_refusal({b, c}, A));
   if (refusal) return qo::error_value(*refusal);
-  Calc a_squared = law_of_cosines_square(Calc(b) * b, Calc(c) * c, b, c, cos_deg(A));
-  PROC_TRY(a_squared_value, a_squared.result());
-  const bool cancelled = proc_is_zero(a_squared_value);
-  if (cancelled) a_squared = law_of_cosines_square_small_angle(b, c, A);
-  PROC_TRY(a, calc_math("sqrt", a_squared).result());
-  if (proc_is_zero(a))
-    return qo::error_value(
-        "with these inputs, a comes out smaller than the smallest number this program can represent (about 1e-308): "
-        "it is effectively zero");
-  // Where a² cancelled, so would a² + c² − b²: c² − b² is taken as (c − b)(c + b).
-  Calc top = cancelled ? Calc(a) * a + (Calc(c) - b) * (Calc(c) + b) : (Calc(a) * a + Calc(c) * c) - Calc(b) * b;
-  Calc r = top / ((2 * Calc(a)) * c);
-  PROC_TRY(B, calc_acos_degrees(r).result());
-  PROC_TRY(C, ((180.0 - Calc(A)) - B).result());
+  // a² = (b − c)² + 4bc·sin²(A/2): no term cancels, and hypot keeps the
+  // squares of sides near the ends of the doubles in range.
+  Calc spread = (2 * (calc_math("sqrt", b) * calc_math("sqrt", c))) * sin_deg(Calc(A) / 2);
+  PROC_TRY(a, calc_hypot(Calc(b) - c, spread).result());
+  if (proc_is_zero(a)) return qo::error_value(proc_too_small("a"));
+  PROC_TRY(b_shorter, calc_le(b, c));
+  if (b_shorter) {
+    PROC_TRY(B, smaller_angle(b, c, A));
+    PROC_TRY(C, angle_rest(180, A, B));
+    return outputs_dict({{"a", a}, {"B", B}, {"C", C}});
+  }
+  PROC_TRY(C, smaller_angle(c, b, A));
+  PROC_TRY(B, angle_rest(180, A, C));
   return outputs_dict({{"a", a}, {"B", B}, {"C", C}});
 }
 

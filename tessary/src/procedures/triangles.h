@@ -13,7 +13,8 @@
 
 namespace tessary {
 
-// sin of an angle in degrees: sin(radians(x)).
+// sin of an angle in degrees, reduced exactly before it is converted to
+// radians.
 qo::PyResult proc_sin_deg(const qo::Value& x);
 
 qo::PyResult right_triangle_legs_solve(qo::Value a, qo::Value b);
@@ -40,7 +41,8 @@ qo::PyResult law_of_sines_ssa_check(const qo::Value& inputs, const qo::Value& ou
 // None, or the refusal of lengths that are not finite or do not form a
 // triangle.
 qo::PyResult proc_triangle_sides(const qo::Value& a, const qo::Value& b, const qo::Value& c);
-// The angle in degrees opposite x when the other sides are y and z.
+// The angle in degrees opposite x when the other sides are y and z, by
+// Kahan's formula, which keeps the digits of a small angle.
 qo::PyResult law_of_cosines_sss_angle(const qo::Value& x, const qo::Value& y, const qo::Value& z);
 
 qo::PyResult law_of_cosines_sss_solve(qo::Value a, qo::Value b, qo::Value c);
@@ -48,8 +50,9 @@ qo::PyResult law_of_cosines_sss_check(const qo::Value& inputs, const qo::Value& 
 
 qo::PyResult heron_area_solve(qo::Value a, qo::Value b, qo::Value c);
 qo::PyResult heron_area_semi_perimeter_check(const qo::Value& inputs, const qo::Value& outputs);
-// The area against s(s − a)(s − b)(s − c) with the semi-perimeter
-// recomputed from the inputs, and the reported semi-perimeter against it.
+// The area against s(s − a)(s − b)(s − c), formed exactly from the sides,
+// and the reported semi-perimeter against the one recomputed from the
+// inputs.
 qo::PyResult heron_area_check(const qo::Value& inputs, const qo::Value& outputs, const qo::Value& semi_perimeter);
 
 qo::PyResult law_of_cosines_sas_solve(qo::Value b, qo::Value c, qo::Value A);

@@ -12,6 +12,10 @@
 // and reduced into [0, 360); a root within 1e-9 of 360 is 0, and roots
 // within 1e-9 of each other are one. Each root then gives n solutions
 // (r + 360 m) / n. |k| > 1 for sin or cos is answered with no solutions.
+// The check takes the sine and cosine of n·x, in degrees after an exact
+// reduction, and tests tan(n x) = k as sin(n x) − k·cos(n x) = 0 over
+// sqrt(1 + k²), which is the sine of the angle by which n·x misses atan k:
+// the tangent itself, near a right angle, would magnify the rounding of x.
 #include "procedures/trigvalues.h"
 
 #include <algorithm>
@@ -89,7 +93,9 @@ qo::Result<SinCos> sin_and_cos(const qo::Value& func, const qo::Value& value, co
   PROC_TRY(tan_sign, qo::value_mul(signs.sin_sign, signs.cos_sign));
   PROC_TRY(agrees, same_sign(value, tan_sign));
   if (!agrees) return wrong_sign("tangent", tan_sign, quadrant);
-  PROC_TRY(c, (signs.cos_sign / calc_math("sqrt", 1 + v * v)).result());
+  // hypot(1, tan) rather than sqrt(1 + tan²): the square of a tangent
+  // beyond 1e154 would overflow although every value fits.
+  PROC_TRY(c, (signs.cos_sign / calc_hypot(1.0, v)).result());
   PROC_TRY(s, (v * c).result());
   return SinCos{s, c};
 }
@@ -258,18 +264,6 @@ qo::PyResult trig_equation_interval_solve(qo::Value func, qo::Value k, qo::Value
   return calc_dict({{"count", count}, {"solutions", solutions}});
 }
 
-qo::PyResult trig_equation_interval_func(const qo::Value& name) {
-  std::vector<qo::DictEntry> table;
-  for (const char* f : {"sin", "cos", "tan"}) {
-    const std::string function_name = f;
-    table.emplace_back(proc_str(function_name), qo::value_function([function_name](std::span<const qo::Value> args) {
-                         if (args.empty()) return qo::PyResult(qo::error_type(function_name + "() takes one argument"));
-                         return qo::math_call(function_name, args[0]);
-                       }));
-  }
-  return qo::value_getitem(qo::value_dict(std::move(table)), name);
-}
-
 qo::PyResult trig_equation_interval_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(func, proc_subscript(inputs, "func"));
   PROC_TRY(k, proc_subscript(inputs, "k"));
@@ -289,12 +283,13 @@ qo::PyResult trig_equation_interval_check(const qo::Value& inputs, const qo::Val
   for (size_t i = 0; i < solutions.size(); ++i) {
     PROC_TRY(out_of_place, misplaced(solutions[i], i > 0 ? &solutions[i - 1] : nullptr, period));
     if (out_of_place) return qo::value_float(1.0);
-    Calc xr = degrees ? calc_math("radians", solutions[i]) : Calc(solutions[i]);
-    PROC_TRY(f, trig_equation_interval_func(func));
-    PROC_TRY(argument, (n * xr).result());
-    const qo::Value arguments[] = {argument};
-    Calc value = qo::value_call(f, arguments);
-    worst = calc_max({worst, calc_abs(value - k) / calc_max({1.0, calc_abs(k)})});
+    Calc theta = n * Calc(solutions[i]);
+    Calc sine = degrees ? calc_sin_deg(theta) : calc_math("sin", theta);
+    Calc cosine = degrees ? calc_cos_deg(theta) : calc_math("cos", theta);
+    Calc miss = qo::value_eq(func, proc_str("tan"))   ? calc_abs(sine - k * cosine) / calc_hypot(1.0, k)
+                : qo::value_eq(func, proc_str("sin")) ? calc_abs(sine - k) / calc_max({1.0, calc_abs(k)})
+                                                      : calc_abs(cosine - k) / calc_max({1.0, calc_abs(k)});
+    worst = calc_max({worst, miss});
   }
   return worst.result();
 }

@@ -25,8 +25,5 @@ qo::PyResult trig_equation_interval_solve(qo::Value func, qo::Value k, qo::Value
 // substitutes each; a request without n or unit is read with 1 and
 // "degrees", as the dispatcher reads it.
 qo::PyResult trig_equation_interval_check(const qo::Value& inputs, const qo::Value& outputs);
-// The Function value of math.sin, math.cos or math.tan by its name; any
-// other name fails with a Key error.
-qo::PyResult trig_equation_interval_func(const qo::Value& name);
 
 }  // namespace tessary

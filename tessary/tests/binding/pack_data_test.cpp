@@ -70,10 +70,11 @@ std::string run_result(const std::string& key, const std::vector<qo::NamedInput>
   return outcome.code == qo::OutcomeCode::Solved ? code : code + " " + outcome.message;
 }
 
-// Formula trees use numbers, names, rationals, sums, products, powers and the
-// two logarithms, written as the pack writes them: a named constant or a
-// complex number would not survive the typesetter or the reader, and the
-// loaded tree cannot tell a constant from the number it stands for.
+// Formula trees use numbers, names, rationals, sums, products, powers, the
+// two logarithms, exp, expm1 and Abs, written as the pack writes them: a
+// named constant or a complex number would not survive the typesetter or
+// the reader, and the loaded tree cannot tell a constant from the number it
+// stands for.
 bool is_plain_node(const qo::Json& node) {
   static const std::set<std::string> leaves = {"n", "s", "q"};
   static const std::set<std::string> lists = {"+", "*", "^"};
@@ -83,7 +84,8 @@ bool is_plain_node(const qo::Json& node) {
   if (kind == "f") {
     const std::string* name = node.find_string("f");
     const qo::Json* arguments = node.find("a");
-    if (!name || (*name != "log" && *name != "log1p") || !arguments || node.members().size() != 2) return false;
+    static const std::set<std::string> functions = {"log", "log1p", "exp", "expm1", "Abs"};
+    if (!name || !functions.contains(*name) || !arguments || node.members().size() != 2) return false;
     children = &arguments->items();
   } else if (lists.contains(kind) && node.members().size() == 1) {
     children = &node.members()[0].second.items();

@@ -16,7 +16,8 @@ from fractions import Fraction
 import mpmath
 import sympy
 
-TOO_LARGE = "a root is too large for a finite number"
+TOO_LARGE = ("with these inputs, a root comes out larger than the largest number this program can represent "
+             "(about 1e308)")
 
 CASES = [
     # Repeated roots, which the iteration cannot settle.

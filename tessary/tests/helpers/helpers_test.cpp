@@ -103,6 +103,46 @@ TEST(Helpers, ExactValuePartsSplitAFractionOnly) {
   EXPECT_EQ(shown(proc_exact_value_parts(qo::value_int(-4))), "{'value': -4.0}");
 }
 
+// A whole number keeps every digit: a Float up to 2^53, the exact integer
+// past it, however an Int and a Float compare.
+TEST(Helpers, WholeOutputIsAFloatOnlyWhileTheDoubleHoldsIt) {
+  const int64_t two_53 = int64_t{1} << 53;
+  struct Case {
+    qo::Value n;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {qo::value_int(two_53), "9007199254740992.0"},   {qo::value_int(-two_53), "-9007199254740992.0"},
+      {qo::value_int(two_53 + 1), "9007199254740993"}, {qo::value_int(-two_53 - 1), "-9007199254740993"},
+      {qo::value_int(two_53 + 2), "9007199254740994"}, {qo::value_int(12), "12.0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(proc_whole_output(c.n)), c.shown);
+}
+
+// An exact result rounds once; one that underflows or lies past the doubles
+// is refused in words.
+TEST(Helpers, RoundExactRefusesWhatLeavesTheDoubles) {
+  const qo::Value tiny = qo::value_from_rational(qo::ExactRational(1, qo::ExactInt(1) << 1100));
+  const qo::Value huge = qo::value_from_int(qo::ExactInt(1) << 1100);
+  EXPECT_EQ(shown(proc_round_exact(qo::value_from_rational(qo::ExactRational(1, 3)), "x")), "0.3333333333333333");
+  EXPECT_EQ(shown(proc_round_exact(tiny, "x")),
+            "Value(\"with these inputs, x comes out smaller than the smallest number this program can represent "
+            "(about 1e-308): it is effectively zero\")");
+  EXPECT_EQ(shown(proc_round_exact(huge, "x")),
+            "Value(\"with these inputs, x comes out larger than the largest number this program can represent "
+            "(about 1e308)\")");
+  EXPECT_EQ(shown(proc_round_exact(qo::value_int(0), "x")), "0.0");
+}
+
+// p × q ÷ d with the product first, as written, unless only the product
+// overflows.
+TEST(Helpers, ProductOverDividesFirstOnlyWhereTheProductOverflows) {
+  EXPECT_EQ(shown(proc_product_over(qo::value_float(0.1), qo::value_float(3), qo::value_float(10))),
+            "0.030000000000000006");
+  EXPECT_EQ(shown(proc_product_over(qo::value_float(1e308), qo::value_float(80), qo::value_float(100))), "8e+307");
+  EXPECT_EQ(shown(proc_product_over(qo::value_float(1e308), qo::value_float(1e10), qo::value_float(1))), "inf");
+}
+
 TEST(Helpers, SubscriptFindsAStrKeyOrFailsWithAKeyError) {
   qo::Value dict = qo::value_dict({{str("part"), qo::value_float(12)}, {qo::value_int(1), str("one")}});
   EXPECT_EQ(shown(proc_subscript(dict, "part")), "12.0");

@@ -124,8 +124,7 @@ TEST(Wrap, OutputsWithoutAJsonNumberFailWhateverTheCheckSays) {
   self_holding.seq().items.push_back(self_holding);
   const qo::Value unwritable[] = {
       qo::value_float(kNaN),
-      qo::value_float(-kInf),
-      qo::value_complex(1.0, kInf),
+      qo::value_complex(kNaN, 1.0),
       qo::value_from_int(qo::ExactInt(1) << 20000),
       qo::value_list({qo::value_float(1.0), qo::value_tuple({qo::value_float(kNaN)})}),
       qo::value_dict({{str("inner"), qo::value_float(kInf)}}),
@@ -142,6 +141,23 @@ TEST(Wrap, OutputsWithoutAJsonNumberFailWhateverTheCheckSays) {
                                 qo::value_list({qo::value_float(-0.0), str("x")}), qo::value_complex(0.0, -1.0)};
   for (const qo::Value& v : writable) {
     EXPECT_EQ(residual_of(proc_wrap(one_output(v), {}, fake_check)), 0.0) << qo::value_repr(v);
+  }
+}
+
+// An infinite number among the outputs, alone, in a complex number or in a
+// list, is an answer beyond the doubles: refused in words that name the
+// output, whatever the check says.
+TEST(Wrap, InfiniteOutputsAreRefusedAsTooLarge) {
+  const qo::Value infinite[] = {qo::value_float(-kInf), qo::value_complex(1.0, kInf),
+                                qo::value_list({qo::value_float(1.0), qo::value_float(kInf)})};
+  fake_residual = qo::value_float(0.0);
+  for (const qo::Value& v : infinite) {
+    qo::NativeResult wrapped = proc_wrap(one_output(v), {}, fake_check);
+    const auto* rejected = std::get_if<qo::NativeRejected>(&wrapped);
+    ASSERT_NE(rejected, nullptr) << qo::value_repr(v);
+    EXPECT_EQ(rejected->message,
+              "with these inputs, y comes out larger than the largest number this program can represent (about "
+              "1e308)");
   }
 }
 
@@ -162,7 +178,7 @@ TEST(Wrap, DebugLinesOnlyWhenTheSwitchExists) {
        "check error: Key(\"'y'\")\ncheck failed: residual NaN\n"},
       {"1", one_output(qo::value_float(1.0)), qo::value_float(1e-9), ""},
       {"1", one_output(qo::value_float(1.0)), qo::value_float(2e-9), "check failed: residual 0.000000002\n"},
-      {"1", one_output(qo::value_float(kInf)), qo::value_float(0.0), "check failed: residual NaN\n"},
+      {"1", one_output(qo::value_float(kNaN)), qo::value_float(0.0), "check failed: residual NaN\n"},
       {nullptr, qo::error_zero_division(), qo::value_float(0.0), ""},
       {nullptr, one_output(qo::value_float(1.0)), qo::error_key("'y'"), ""},
   };

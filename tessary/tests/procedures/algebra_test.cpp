@@ -28,8 +28,12 @@ TEST(InfiniteGeometricSeries, SumsWhenTheRatioIsBelowOneInSize) {
   };
   proc_cases::expect_refused(refused);
   // The sum overflows the doubles.
-  const char* overflow[] = {R"({"key": "infinite_geometric_series", "inputs": {"a": 1e308, "r": 0.5}})"};
-  proc_cases::expect_withheld(overflow);
+  const proc_cases::Refused overflow_refused[] = {
+      {R"({"key": "infinite_geometric_series", "inputs": {"a": 1e308, "r": 0.5}})",
+       "Sum of an infinite geometric series: with these inputs, sum comes out larger than the largest number this "
+       "program can represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(overflow_refused);
 }
 
 TEST(PartialFractions, CoverUpRuleOverTwoDistinctFactors) {
@@ -51,9 +55,12 @@ TEST(PartialFractions, CoverUpRuleOverTwoDistinctFactors) {
   };
   proc_cases::expect_refused(refused);
   // Roots one unit in the last place apart: the quotients overflow.
-  const char* overflow[] = {
-      R"({"key": "partial_fractions_linear", "inputs": {"p": 1e300, "q": 0, "r1": 1, "r2": 1.0000000000000002}})"};
-  proc_cases::expect_withheld(overflow);
+  const proc_cases::Refused overflow_refused[] = {
+      {R"({"key": "partial_fractions_linear", "inputs": {"p": 1e300, "q": 0, "r1": 1, "r2": 1.0000000000000002}})",
+       "Partial fractions (two distinct linear factors): with these inputs, A comes out larger than the largest number "
+       "this program can represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(overflow_refused);
 }
 
 TEST(LinearSystem, SolvesExactlyOnTheEntriesAsWritten) {

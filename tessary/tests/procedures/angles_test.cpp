@@ -1,6 +1,8 @@
 // Angle measure and the exact unit-circle values end to end through the
-// embedded pack: worked values, refusals and withheld answers.
+// embedded pack: worked values and refusals.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "shared/proc_run_cases.h"
 
@@ -51,23 +53,39 @@ TEST(RadToDeg, SnapsResultsAHairFromNineDecimals) {
       // Farther than 1e-11 from its nine-decimal rounding: not snapped.
       {R"({"key": "rad_to_deg", "inputs": {"rad": 0.1}})", "degrees=5.729577951308232"},
       {R"({"key": "rad_to_deg", "inputs": {"rad": -0.0}})", "degrees=0.0"},
-      {R"({"key": "rad_to_deg", "inputs": {"rad": 1e-13}})", "degrees=0.0"},
+      // The snap is relative to the value: a small angle is not snapped
+      // onto 0 or onto a neighbouring ninth decimal.
+      {R"({"key": "rad_to_deg", "inputs": {"rad": 1e-13}})", "degrees=5.729577951308232e-12"},
       {R"({"key": "rad_to_deg", "inputs": {"rad": 1e-12}})", "degrees=5.729577951308232e-11"},
+      {R"({"key": "rad_to_deg", "inputs": {"rad": 1.7453467e-11}})", "degrees=1.0000099969708583e-9"},
   };
   proc_cases::expect_solved(cases);
 }
 
-TEST(AngleMeasure, RefusesAnglesThatAreNotFiniteAndWithholdsOverflow) {
+TEST(AngleMeasure, RefusesAnglesThatAreNotFiniteAndConversionsBeyondTheDoubles) {
   const proc_cases::Refused cases[] = {
       {R"({"key": "deg_to_rad", "inputs": {"deg": 1e999}})", "Degrees to radians: deg must be a finite number."},
       {R"({"key": "rad_to_deg", "inputs": {"rad": -1e999}})", "Radians to degrees: rad must be a finite number."},
+      {R"({"key": "rad_to_deg", "inputs": {"rad": 1e307}})",
+       "Radians to degrees: with these inputs, degrees comes out larger than the largest number this program can "
+       "represent (about 1e308)."},
+      {R"({"key": "deg_to_rad", "inputs": {"deg": 5e-324}})",
+       "Degrees to radians: with these inputs, radians comes out smaller than the smallest number this program can "
+       "represent (about 1e-308): it is effectively zero."},
+      {R"({"key": "rad_to_deg", "inputs": {"rad": 5e-324}})",
+       "Radians to degrees: with these inputs, degrees comes out smaller than the smallest number this program can "
+       "represent (about 1e-308): it is effectively zero."},
   };
   proc_cases::expect_refused(cases);
-  const char* overflow[] = {
-      R"({"key": "deg_to_rad", "inputs": {"deg": 1e308}})",
-      R"({"key": "rad_to_deg", "inputs": {"rad": 1e306}})",
+  // deg × pi overflows although the radians do not: the division comes
+  // first there.
+  const std::string exact_text = "exact=\"5" + std::string(306, '0') + "pi/9\"";
+  const std::string huge_degrees = "radians=1.7453292519943295e+306 pi_multiple=5.555555555555556e+305 " + exact_text;
+  const proc_cases::Solved near_the_edge[] = {
+      {R"({"key": "deg_to_rad", "inputs": {"deg": 1e308}})", huge_degrees.c_str()},
+      {R"({"key": "rad_to_deg", "inputs": {"rad": 1e306}})", "degrees=5.729577951308232e+307"},
   };
-  proc_cases::expect_withheld(overflow);
+  proc_cases::expect_solved(near_the_edge);
 }
 
 TEST(UnitCircle, GivesTheExactValuesWithTheQuadrantsSigns) {
@@ -111,11 +129,18 @@ TEST(UnitCircle, GivesTheExactValuesWithTheQuadrantsSigns) {
       {R"({"key": "unit_circle_exact", "inputs": {"deg": 30000000}})",
        R"~(sin=0.8660254037844386 cos=-0.5 tan=-1.7320508075688772 sin_exact="sqrt(3)/2" cos_exact="-1/2" )~"
        R"~(tan_exact="-sqrt(3)" reference_angle=60.0)~"},
+      // Millions of turns: the check reduces the angle exactly before its
+      // sine and cosine.
+      {R"({"key": "unit_circle_exact", "inputs": {"deg": 3000000000}})",
+       R"~(sin=0.8660254037844386 cos=-0.5 tan=-1.7320508075688772 sin_exact="sqrt(3)/2" cos_exact="-1/2" )~"
+       R"~(tan_exact="-sqrt(3)" reference_angle=60.0)~"},
+      {R"({"key": "unit_circle_exact", "inputs": {"deg": 360000090}})",
+       R"~(sin=1.0 cos=0.0 tan=null sin_exact="1" cos_exact="0" tan_exact="undefined" reference_angle=90.0)~"},
   };
   proc_cases::expect_solved(cases);
 }
 
-TEST(UnitCircle, RefusesOtherAnglesAndWithholdsAnglesTooLargeToCheck) {
+TEST(UnitCircle, RefusesOtherAngles) {
   const char* multiples =
       "Exact trigonometric values on the unit circle: exact values are given for multiples of 30 or 45 degrees "
       "(pi/6 or pi/4).";
@@ -128,13 +153,6 @@ TEST(UnitCircle, RefusesOtherAnglesAndWithholdsAnglesTooLargeToCheck) {
        "Exact trigonometric values on the unit circle: deg must be a finite number."},
   };
   proc_cases::expect_refused(cases);
-  // The check's own radians drift: by 1.5e-8 in the first, and the second's
-  // cosine is no longer within 1e-12 of 0.
-  const char* drifted[] = {
-      R"({"key": "unit_circle_exact", "inputs": {"deg": 3000000000}})",
-      R"({"key": "unit_circle_exact", "inputs": {"deg": 360000090}})",
-  };
-  proc_cases::expect_withheld(drifted);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The complex-number capabilities end to end through the embedded pack:
-// worked values, refusals and withheld answers.
+// worked values and refusals.
 #include <gtest/gtest.h>
 
 #include "shared/proc_run_cases.h"
@@ -47,10 +47,10 @@ TEST(ComplexModulusArgument, GivesThePrincipalArgumentAndThePolarText) {
        "modulus=2.23606797749979 argument_deg=153.434948822922 argument_rad=2.677945044588987 "
        "polar=\"2.236067977(cos(153.4349488 deg) + i sin(153.4349488 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 1, "b": -1}})",
-       "modulus=1.4142135623730951 argument_deg=-45.00000000000001 argument_rad=-0.7853981633974484 "
-       "polar=\"1.414213562(cos(-45 deg) + i sin(-45 deg))\""},
+       "modulus=1.4142135623730951 argument_deg=-45.0 argument_rad=-0.7853981633974483 polar=\"1.414213562(cos(-45 "
+       "deg) + i sin(-45 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 3, "b": -4}})",
-       "modulus=5.0 argument_deg=-53.13010235415599 argument_rad=-0.9272952180016124 polar=\"5(cos(-53.13010235 deg) + "
+       "modulus=5.0 argument_deg=-53.13010235415598 argument_rad=-0.9272952180016122 polar=\"5(cos(-53.13010235 deg) + "
        "i sin(-53.13010235 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": -1, "b": 0}})",
        "modulus=1.0 argument_deg=180.0 argument_rad=3.141592653589793 polar=\"1(cos(180 deg) + i sin(180 deg))\""},
@@ -64,16 +64,25 @@ TEST(ComplexModulusArgument, GivesThePrincipalArgumentAndThePolarText) {
        "modulus=1.414213562373095e-300 argument_deg=45.0 argument_rad=0.7853981633974483 "
        "polar=\"1.414213562e-300(cos(45 deg) + i sin(45 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 1, "b": 1e-10}})",
-       "modulus=1.0 argument_deg=0.0 argument_rad=0.0 polar=\"1(cos(0 deg) + i sin(0 deg))\""},
+       "modulus=1.0 argument_deg=5.729577951308233e-9 argument_rad=1e-10 polar=\"1(cos(5.729577951e-09 deg) + i "
+       "sin(5.729577951e-09 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 1, "b": -1e-10}})",
-       "modulus=1.0 argument_deg=0.0 argument_rad=0.0 polar=\"1(cos(-0 deg) + i sin(-0 deg))\""},
+       "modulus=1.0 argument_deg=-5.729577951308233e-9 argument_rad=-1e-10 polar=\"1(cos(-5.729577951e-09 deg) + i "
+       "sin(-5.729577951e-09 deg))\""},
       {R"({"key": "complex_modulus_argument", "inputs": {"a": -1, "b": 1e-20}})",
        "modulus=1.0 argument_deg=180.0 argument_rad=3.141592653589793 polar=\"1(cos(180 deg) + i sin(180 deg))\""},
+      // Just below the negative axis the argument rounds to -180, which
+      // the interval (-180, 180] writes as 180.
+      {R"({"key": "complex_modulus_argument", "inputs": {"a": -1, "b": -1e-20}})",
+       "modulus=1.0 argument_deg=180.0 argument_rad=3.141592653589793 polar=\"1(cos(180 deg) + i sin(180 deg))\""},
+      {R"({"key": "complex_modulus_argument", "inputs": {"a": 1, "b": 1e-7}})",
+       "modulus=1.000000000000005 argument_deg=5.729577951308213e-6 argument_rad=9.999999999999966e-8 "
+       "polar=\"1(cos(5.729577951e-06 deg) + i sin(5.729577951e-06 deg))\""},
   };
   proc_cases::expect_solved(cases);
 }
 
-TEST(ComplexModulusArgument, RefusesZeroAndWithholdsArgumentsTheArcCosineLoses) {
+TEST(ComplexModulusArgument, RefusesZero) {
   const proc_cases::Refused cases[] = {
       {R"({"key": "complex_modulus_argument", "inputs": {"a": 0, "b": 0}})",
        "Modulus, argument and polar form of a complex number: 0 has modulus 0 and no argument."},
@@ -81,14 +90,6 @@ TEST(ComplexModulusArgument, RefusesZeroAndWithholdsArgumentsTheArcCosineLoses) 
        "Modulus, argument and polar form of a complex number: 0 has modulus 0 and no argument."},
   };
   proc_cases::expect_refused(cases);
-  // -180 lies outside (-180, 180]; a b of 1e-8 or 1e-7 against a = 1 is
-  // lost by more than the bound.
-  const char* withheld[] = {
-      R"({"key": "complex_modulus_argument", "inputs": {"a": -1, "b": -1e-20}})",
-      R"({"key": "complex_modulus_argument", "inputs": {"a": 1, "b": 1e-8}})",
-      R"({"key": "complex_modulus_argument", "inputs": {"a": 1, "b": 1e-7}})",
-  };
-  proc_cases::expect_withheld(withheld);
 }
 
 TEST(DeMoivrePower, RaisesExactlyAndSnapsTinyParts) {
@@ -122,21 +123,22 @@ TEST(DeMoivrePower, RaisesExactlyAndSnapsTinyParts) {
       {R"({"key": "de_moivre_power", "inputs": {"a": -1, "b": 0, "n": 3}})",
        "re=-1.0 im=0.0 modulus=1.0 argument_deg=180.0"},
       {R"({"key": "de_moivre_power", "inputs": {"a": 1e-07, "b": 0, "n": 2}})",
-       "re=0.0 im=0.0 modulus=0.0 argument_deg=0.0"},
+       R"(re=1e-14 im=0.0 modulus=1e-14 argument_deg=0.0)"},
   };
   proc_cases::expect_solved(cases);
 }
 
-TEST(DeMoivrePower, RefusesZeroToAPowerThatIsNotPositiveAndWithholdsAnInfinitePart) {
+TEST(DeMoivrePower, RefusesZeroToAPowerThatIsNotPositiveAndAPartBeyondTheDoubles) {
   const proc_cases::Refused cases[] = {
       {R"({"key": "de_moivre_power", "inputs": {"a": 0, "b": 0, "n": -2}})",
        "Power of a complex number (De Moivre): 0 to a power that is not positive is undefined."},
       {R"({"key": "de_moivre_power", "inputs": {"a": 0, "b": -0.0, "n": 0}})",
        "Power of a complex number (De Moivre): 0 to a power that is not positive is undefined."},
+      {R"({"key": "de_moivre_power", "inputs": {"a": 1e8, "b": 0, "n": 40}})",
+       "Power of a complex number (De Moivre): with these inputs, re comes out larger than the largest number this "
+       "program can represent (about 1e308)."},
   };
   proc_cases::expect_refused(cases);
-  const char* infinite[] = {R"({"key": "de_moivre_power", "inputs": {"a": 1e8, "b": 0, "n": 40}})"};
-  proc_cases::expect_withheld(infinite);
 }
 
 TEST(ComplexNthRoots, ListsTheRoundedRootsByArgument) {

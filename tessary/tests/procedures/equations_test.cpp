@@ -89,9 +89,13 @@ TEST(RadicalEquation, KeepsTheRootsWhereTheRightSideIsNotNegative) {
        "Radical equation sqrt(ax + b) = cx + d: d must be a finite number."},
   };
   proc_cases::expect_refused(refused);
-  // The exact double root 0.1 becomes two complex roots in the check's doubles.
-  const char* rounded_away[] = {R"({"key": "radical_equation", "inputs": {"a": 0.4, "b": 0, "c": 1, "d": 0.1}})"};
-  proc_cases::expect_withheld(rounded_away);
+  // The double root 0.1 of the squared equation: its discriminant is
+  // exactly 0 in the decimals as typed.
+  const proc_cases::Solved double_root[] = {
+      {R"({"key": "radical_equation", "inputs": {"a": 0.4, "b": 0, "c": 1, "d": 0.1}})",
+       "count=1.0 solutions=[0.1] extraneous=[]"},
+  };
+  proc_cases::expect_solved(double_root);
 }
 
 }  // namespace

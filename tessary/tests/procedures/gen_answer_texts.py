@@ -2,6 +2,11 @@
 rather than read off a worked example, each restated here in Python on the
 same terms as the procedure that gives it.
 
+This script restates the procedures in Python: its tables pin the bits the
+C++ gives, step for step, and so can only catch a change of those steps,
+not a fault the two share. Whether the answers are right is tested against
+the mathematics itself by tessary/tests/binding/gen_random_sweep.py.
+
 - solution_set_text: the text of an inequality's solution set, each bound
   written by format(v, ".10g").
 - inequalities_quadratic, inequalities_abs_linear: the inequalities end to
@@ -13,8 +18,10 @@ same terms as the procedure that gives it.
   as the decimal its text shows (60 guard bits, at most 200 sweeps); where
   that iteration does not converge, or snaps a root to 0 that the
   coefficients do not make 0, the roots are those gen_rootfind_cases.py
-  computes from the exact coefficients. A root counts as real when its
-  imaginary part is at most 1e-12 of max(1, |z|); the real ones ascend,
+  computes from the exact coefficients, and so are they where the
+  iteration's roots fail the check (each root put back into the
+  polynomial, the terms scaled by one power of two). A root counts as real
+  when its imaginary part is at most 1e-12 of |z|; the real ones ascend,
   then the complex ones by (round(re, 12), -im).
 
 An answer is written as the runner shows it: "symbol=value" with each
@@ -39,6 +46,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "answer_texts")
 sys.path.insert(0, os.path.join(HERE, "..", "helpers"))
 import gen_rootfind_cases  # noqa: E402  (the exact road's roots)
+from gen_check_cases import cancellation_residual, scaled_terms  # noqa: E402  (the roots check)
+from fractions import Fraction  # noqa: E402
 
 INF = float("inf")
 
@@ -123,12 +132,30 @@ def inequality_outputs(low_key, high_key, p1, p2, rel, between):
             ("solution", solution_set_text(low, high, rel, between))]
 
 
+def exact_discriminant(a, b, c):
+    a, b, c = Fraction(a), Fraction(b), Fraction(c)
+    return b * b - 4 * a * c
+
+
+def quadratic_scaled(a, b, c):
+    """helpers/quadratic.cpp: one power of two where the largest lies beyond 2^±500."""
+    largest = max(abs(a), abs(b), abs(c))
+    e = max(-1000, min(1000, math.frexp(largest)[1] - 1)) if largest else 0
+    scale = math.ldexp(1.0, -e) if (e > 500 or e < -500) else 1.0
+    return a * scale, b * scale, c * scale
+
+
+def quadratic_real_roots(a, b, c):
+    sa, sb, sc = quadratic_scaled(a, b, c)
+    s = math.sqrt(float(exact_discriminant(sa, sb, sc)))
+    q = -(sb + math.copysign(s, sb)) / 2
+    return sorted([q / sa, sc / q])
+
+
 def quadratic_inequality(a, b, c, rel):
-    discriminant = b * b - 4 * a * c
-    s = math.sqrt(discriminant)
-    q = -(b + math.copysign(s, b)) / 2
+    low, high = quadratic_real_roots(a, b, c)
     between = (rel in ("<", "<=")) == (0 < a)
-    return inequality_outputs("r1", "r2", q / a, c / q, rel, between)
+    return inequality_outputs("r1", "r2", low, high, rel, between)
 
 
 def abs_linear_inequality(a, b, c, rel):
@@ -197,7 +224,7 @@ ABS_LINEAR_INEQUALITIES = [
 
 
 def clearly_complex(z):
-    return 1e-12 * max(1.0, abs(z)) < abs(z.imag)
+    return 1e-12 * abs(z) < abs(z.imag)
 
 
 def root_value(roots):
@@ -224,10 +251,16 @@ def exact_roots(texts):
     return [complex(re, im) for re, im in roots]
 
 
+def passes_check(texts, roots):
+    coefficients = [float(json.loads(t)) for t in texts]
+    n = len(texts) - 1
+    return all(cancellation_residual(scaled_terms(coefficients, complex(z), n)) <= 1e-9 for z in root_value(roots))
+
+
 def polynomial_roots(texts):
     assert float(texts[-1]) != 0, "roots at 0 take another road"
     roots = iteration_roots(texts)
-    if roots is None or any(z == 0 for z in roots):
+    if roots is None or any(z == 0 for z in roots) or not passes_check(texts, roots):
         roots = exact_roots(texts)
     return root_value(roots)
 
@@ -242,20 +275,21 @@ def roots_row(texts):
 
 
 def quadratic_roots(a, b, c):
-    d = b * b - 4 * a * c
+    d = exact_discriminant(a, b, c)
+    sa, sb, sc = quadratic_scaled(a, b, c)
     if 0 < d:
-        q = -(b + math.copysign(math.sqrt(d), b)) / 2
-        x = sorted([q / a, c / q])
+        x = quadratic_real_roots(a, b, c)
     elif d == 0:
-        x = [-b / (2 * a)] * 2
+        x = [-sb / (2 * sa)] * 2
     else:
-        re, im = -b / (2 * a) + 0.0, math.sqrt(-d) / (2 * abs(a))
+        sd = float(exact_discriminant(sa, sb, sc))
+        re, im = -sb / (2 * sa) + 0.0, math.sqrt(-sd) / (2 * abs(sa))
         x = [complex(re, im), complex(re, -im)]
     return [("x1", x[0]), ("x2", x[1]), ("discriminant", float(d))]
 
 
 def quadratic_discriminant(a, b, c):
-    d = b * b - 4 * a * c
+    d = exact_discriminant(a, b, c)
     nature = ("two distinct real roots" if 0 < d else "one repeated real root" if d == 0
               else "two complex conjugate roots")
     return [("discriminant", float(d)), ("nature", nature)]

@@ -1,6 +1,12 @@
 """Writes the tables of check_cases/: for each check test, the rows that hand
 a procedure's check a result and expect the residual that check defines.
 
+This script restates the procedures' checks in Python: its tables pin what
+the C++ checks compute, bit for bit, not whether the answers they judge are
+right (the independent recomputation of the answers is
+tessary/tests/binding/gen_random_sweep.py). A changed check is changed here
+too.
+
 Each check is restated here in Python on the same terms, in the same order,
 with the same float operations (the program is built without contracted
 multiply-adds, so CPython's doubles give the same bits). Where a check
@@ -18,9 +24,38 @@ import re
 import sys
 from fractions import Fraction
 
+import mpmath
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "check_cases")
 NAN = float("nan")
+
+
+# ---------------------------------------------------------------------------
+# The runtime's sum, which this script's sum() stands for.
+
+
+def sum(items, start=0):  # noqa: A001 - the runtime's sum, not this Python's
+    """Whole numbers added exactly while the total is one; then Floats and
+    Ints in doubles with Neumaier's compensation, as CPython 3.12 adds them;
+    any other kind by plain addition."""
+    items = list(items)
+    total, k = start, 0
+    while k < len(items) and type(total) in (int, bool) and type(items[k]) in (int, bool):
+        total, k = total + items[k], k + 1
+    rest = items[k:]
+    if not rest:
+        return total
+    if not all(type(x) in (int, bool, float) for x in [total] + rest):
+        for x in rest:
+            total = total + x
+        return total
+    s, c = float(total), 0.0
+    for x in map(float, rest):
+        t = s + x
+        c += (s - t) + x if abs(x) <= abs(s) else (x - t) + s
+        s = t
+    return s + c if c != 0.0 and math.isfinite(c) else s
 
 
 # ---------------------------------------------------------------------------
@@ -67,6 +102,39 @@ def exact_gap(value, target):
 
 def parts_gap(numerator, denominator, exact):
     return exact_gap(Fraction(int(numerator), int(denominator)), exact)
+
+
+def exact_binary(x):
+    """The exact value of a number's double (not of its decimal text)."""
+    return Fraction(x) if isinstance(x, (int, Fraction)) else Fraction(float(x))
+
+
+def quarter_turns(degrees):
+    """degrees as rest + 90 * quarter, rest in [-45, 45], by exact steps."""
+    r = math.fmod(degrees, 360.0)
+    if r > 180:
+        r -= 360
+    if r < -180:
+        r += 360
+    q = round(r / 90)
+    return r - 90 * q, int(q) % 4
+
+
+def sin_deg(degrees, extra=0):
+    """sin of an angle in degrees after the exact reduction (calc.cpp)."""
+    rest, quarter = quarter_turns(degrees)
+    t = rest * 0.017453292519943295
+    quarter = (quarter + extra) % 4
+    value = (math.sin(t), math.cos(t), -math.sin(t), -math.cos(t))[quarter]
+    return value + 0.0
+
+
+def cos_deg(degrees):
+    return sin_deg(degrees, 1)
+
+
+def atan2_degrees(y, x):
+    return math.degrees(math.atan2(y, x))
 
 
 # ---------------------------------------------------------------------------
@@ -204,12 +272,12 @@ def infinite_geometric_series_check(i, o):
 
 
 def partial_fractions_linear_check(i, o):
-    A, B = o["A"], o["B"]
-    p, q, r1, r2 = i["p"], i["q"], i["r1"], i["r2"]
+    A, B = exact_binary(o["A"]), exact_binary(o["B"])
+    p, q, r1, r2 = (exact_binary(i[name]) for name in ("p", "q", "r1", "r2"))
     e1 = scaled_gap(A + B - p, p, A, B)
     constant = -A * r2 - B * r1
     e2 = scaled_gap(constant - q, q, A * r2, B * r1)
-    return e1 + e2
+    return float(e1 + e2)
 
 
 def linear_system_3x3_check(i, o):
@@ -236,6 +304,9 @@ table("algebra_partial_fractions", partial_fractions_linear_check, [
     ("true answer", cover, {"A": 2.0, "B": 3.0}),
     ("A and B swapped", cover, {"A": 3.0, "B": 2.0}),
     ("A off by 0.001", cover, {"A": 2.001, "B": 3.0}),
+    ("p the largest double", {"p": 1.7976931348623157e308, "q": 1.0, "r1": 1.0, "r2": -2.0},
+     {"A": 5.992310449541053e+307, "B": 1.1984620899082105e+308},
+     "A + B passes the largest double by its rounding: the check works on exact values."),
 ])
 
 system = {"augmented": [[1.0, 1.0, 1.0, 6.0], [2.0, -1.0, 1.0, 3.0], [1.0, 2.0, -1.0, 2.0]]}
@@ -268,7 +339,7 @@ def exact_pi_multiple(text):
 
 def deg_to_rad_check(i, o):
     deg, radians, pi_multiple, exact = i["deg"], o["radians"], o["pi_multiple"], o["exact"]
-    e1 = abs(radians * 180 / PI - deg) / max(1.0, abs(deg))
+    e1 = abs((radians / PI) * 180 - deg) / max(1.0, abs(deg))
     e2 = abs(pi_multiple * 180 - deg) / max(1.0, abs(deg))
     r = e1 + e2
     if not exact:
@@ -281,7 +352,7 @@ def deg_to_rad_check(i, o):
 
 def rad_to_deg_check(i, o):
     rad, degrees = i["rad"], o["degrees"]
-    return abs(degrees * PI / 180 - rad) / max(1.0, abs(rad))
+    return abs((degrees / 180) * PI - rad) / max(1.0, abs(rad))
 
 
 def unit_circle_read_exact(text):
@@ -297,12 +368,12 @@ def unit_circle_read_exact(text):
 
 
 def unit_circle_exact_check(i, o):
-    x = math.radians(i["deg"])
-    s, c, t = math.sin(x), math.cos(x), math.tan(x)
+    s, c = sin_deg(i["deg"]), cos_deg(i["deg"])
     r = abs(o["sin"] - s) + abs(o["cos"] - c)
     if (o["tan"] is None) != (abs(c) < 1e-12):
         return 1.0
     if o["tan"] is not None:
+        t = s / c
         r = r + abs(o["tan"] - t) / max(1.0, abs(t))
     for name in ("sin", "cos", "tan"):
         v = unit_circle_read_exact(o[name + "_exact"])
@@ -370,12 +441,16 @@ value_table("angles_exact_texts", [
 
 def exponential_equation_general_check(i, o):
     a, b, c, d, k, x = i["a"], i["b"], i["c"], i["d"], i["k"], o["x"]
-    return scaled_gap(a * b ** (c * x + d) - k, k)
+    log_base = math.log(b)
+    log_k, log_a = math.log(abs(k)), math.log(abs(a))
+    x_term, d_term = (c * x) * log_base, d * log_base
+    return scaled_gap(((x_term + d_term) - log_k) + log_a, x_term, d_term, log_k, log_a)
 
 
 def doubling_time_percent_check(i, o):
     r, periods, estimate = i["r"], o["doubling_time"], o["rule_of_70_estimate"]
-    doubling = abs((1 + r / 100) ** periods - 2) / 2
+    log_two = math.log(2)
+    doubling = scaled_gap(periods * math.log1p(r / 100) - log_two, log_two)
     return doubling + relative_residual(estimate, 70 / r)
 
 
@@ -430,11 +505,11 @@ def log_laws_combine_check(i, o):
 
 
 def log_equation_linear_argument_check(i, o):
-    u = i["c"] * o["x"] + i["d"]
-    if u <= 0:
-        return 1.0
-    k = i["k"]
-    return scaled_gap(math.log(u) / math.log(i["b"]) - k, k)
+    with mpmath.workdps(40):
+        power = mpmath.mpf(i["b"]) ** mpmath.mpf(i["k"])
+        cx = mpmath.mpf(i["c"]) * mpmath.mpf(o["x"])
+        gap = (cx + mpmath.mpf(i["d"])) - power
+        return float(scaled_gap(gap, cx, i["d"], power))
 
 
 table("logarithms_evaluate", log_evaluate_check, [
@@ -453,6 +528,11 @@ table("logarithms_equation", log_equation_linear_argument_check, [
     ("true answer", log_equation, {"x": 5.0}),
     ("5.5 for 5", log_equation, {"x": 5.5}),
     ("argument not positive", log_equation, {"x": -1.0}),
+    ("argument cancelling", {"b": 24.812, "c": 6.0, "d": 11.0, "k": -6.0}, {"x": -1.8333333326115565},
+     "c*x + d cancels to about 4e-9; b^k is 4.3e-9."),
+    ("the true answer there", {"b": 24.812, "c": 6.0, "d": 11.0, "k": -6.0}, {"x": -1.8333333326190375}),
+    ("power beyond the doubles", {"b": 10.0, "c": 1e300, "d": 0.0, "k": 305.0}, {"x": 100000.0}),
+    ("power below the doubles", {"b": 10.0, "c": 1.0, "d": 5.0, "k": -400.0}, {"x": -5.0}),
 ])
 
 
@@ -460,28 +540,21 @@ table("logarithms_equation", log_equation_linear_argument_check, [
 # lines.cpp
 
 
-def line_value(a, b, c, x, y):
-    return a * x + b * y + c
-
-
 def distance_point_to_line_check(i, o):
-    a, b, c, x0, y0 = i["a"], i["b"], i["c"], i["x0"], i["y0"]
-    r = math.hypot(a, b)
-    t = -line_value(a, b, c, x0, y0) / (r * r)
-    fx, fy = x0 + a * t, y0 + b * t
-    d = o["distance"]
-    e1 = abs(d - math.hypot(fx - x0, fy - y0)) / max(1.0, d)
-    off = abs(line_value(a, b, c, fx, fy))
-    e2 = off / max(1.0, abs(c), abs(a * fx), abs(b * fy))
-    return e1 + e2
+    a, b, c, x0, y0 = (exact_binary(i[k]) for k in ("a", "b", "c", "x0", "y0"))
+    size = abs(a * x0 + b * y0 + c)
+    norm = math.hypot(i["a"], i["b"])
+    gap = exact_binary(o["distance"]) * exact_binary(norm) - size
+    return float(scaled_gap(gap, size))
 
 
 def line_intercepts_check(i, o):
-    a, b, c = i["a"], i["b"], i["c"]
-    gaps = abs(a * o["x_intercept"] - c) + abs(b * o["y_intercept"] - c)
+    a, b, c = (exact_binary(i[name]) for name in ("a", "b", "c"))
+    x, y, slope = (exact_binary(o[name]) for name in ("x_intercept", "y_intercept", "slope"))
+    gaps = abs(a * x - c) + abs(b * y - c)
     intercept_part = gaps / max(1.0, abs(c))
-    slope_part = abs(o["slope"] * b + a) / max(1.0, abs(a))
-    return intercept_part + slope_part
+    slope_part = abs(slope * b + a) / max(1.0, abs(a))
+    return float(intercept_part + slope_part)
 
 
 point = {"x0": 1.0, "y0": 2.0, "a": 3.0, "b": 4.0, "c": -5.0}
@@ -489,6 +562,8 @@ table("lines_distance", distance_point_to_line_check, [
     ("true answer", point, {"distance": 1.2}),
     ("1.3 for 1.2", point, {"distance": 1.3}),
     ("far point", {"x0": 1e10, "y0": 1e10, "a": 1.0, "b": 1.0, "c": 1.0}, {"distance": 14142135624.438057}),
+    ("steep line", {"x0": 1.0, "y0": 2.0, "a": 1e9, "b": 4.0, "c": -5.0}, {"distance": 1.000000003},
+     "The foot of the perpendicular lies where a*x cancels x0."),
     ("huge norm", {"x0": 1.0, "y0": 0.0, "a": 1e200, "b": 0.0, "c": 0.0}, {"distance": 1.0}),
     ("tiny norm", {"x0": 1.0, "y0": 0.0, "a": 1e-200, "b": 0.0, "c": 0.0}, {"distance": 1.0}),
 ])
@@ -497,6 +572,9 @@ intercepts = {"a": 2.0, "b": 3.0, "c": 12.0}
 table("lines_intercepts", line_intercepts_check, [
     ("true answer", intercepts, {"x_intercept": 6.0, "y_intercept": 4.0, "slope": -0.6666666666666666}),
     ("x intercept 6.5", intercepts, {"x_intercept": 6.5, "y_intercept": 4.0, "slope": -0.6666666666666666}),
+    ("c the largest double", {"a": 2.0, "b": 3.0, "c": 1.7976931348623157e308},
+     {"x_intercept": 8.988465674311579e+307, "y_intercept": 5.992310449541053e+307, "slope": -0.6666666666666666},
+     "b * y passes the largest double by its rounding: the check works on exact values."),
 ])
 
 
@@ -505,24 +583,27 @@ table("lines_intercepts", line_intercepts_check, [
 
 
 def inverse_linear_function_check(i, o):
-    a, b = i["a"], i["b"]
-    slope_term = abs(a * o["inv_slope"] - 1)
-    intercept_term = scaled_gap(a * o["inv_intercept"] + b, b, 0.0)
+    a, b = exact_binary(i["a"]), exact_binary(i["b"])
+    slope_term = abs(a * exact_binary(o["inv_slope"]) - 1)
+    intercept_term = scaled_gap(a * exact_binary(o["inv_intercept"]) + b, b, 0.0)
     r = slope_term + intercept_term
-    y = i.get("y")
-    if y is None:
-        return r
+    if i.get("y") is None:
+        return float(r)
     if "value" not in o:
-        return r + 1.0
-    return r + scaled_gap(a * o["value"] + b - y, y, b)
+        return float(r + 1.0)
+    y = exact_binary(i["y"])
+    return float(r + scaled_gap(a * exact_binary(o["value"]) + b - y, y, b))
 
 
 def graph_transformation_point_check(i, o):
     B, h, k, A = i.get("B", 1.0), i.get("h", 0.0), i.get("k", 0.0), i.get("A", 1.0)
     x0, y0 = i["x0"], i["y0"]
-    e_x = scaled_gap((o["x_new"] - h) * B - x0, x0, 0.0)
-    e_y = relative_residual(o["y_new"], A * y0 + k)
-    return e_x + e_y
+    eB = exact_binary(B)
+    x_term, h_term = exact_binary(o["x_new"]) * eB, exact_binary(h) * eB
+    e_x = scaled_gap((x_term - h_term) - exact_binary(x0), x_term, h_term, x0)
+    stretched = exact_binary(A) * exact_binary(y0)
+    e_y = scaled_gap((exact_binary(o["y_new"]) - stretched) - exact_binary(k), o["y_new"], stretched, k)
+    return float(e_x + e_y)
 
 
 plain = {"a": 3.0, "b": -6.0}
@@ -532,12 +613,16 @@ table("graphs_inverse_linear", inverse_linear_function_check, [
     ("slope 0.3", plain, {"inv_slope": 0.3, "inv_intercept": 2.0}),
     ("value 5.5", asked, {"inv_slope": 1.0 / 3, "inv_intercept": 2.0, "value": 5.5}),
     ("value missing", asked, {"inv_slope": 1.0 / 3, "inv_intercept": 2.0}),
+    ("b the largest double", {"a": 3.0, "b": 1.7976931348623157e308},
+     {"inv_slope": 1.0 / 3, "inv_intercept": -5.992310449541053e+307}),
 ])
 
 transformation = {"x0": 2.0, "y0": 5.0, "A": 3.0, "B": 2.0, "h": 1.0, "k": 4.0}
 table("graphs_transformation", graph_transformation_point_check, [
     ("true answer", transformation, {"x_new": 2.0, "y_new": 19.0}),
     ("x off", transformation, {"x_new": 2.5, "y_new": 19.0}),
+    ("large B", {"x0": 2.0, "y0": 5.0, "A": 3.0, "B": 1e9, "h": 1.0, "k": 4.0}, {"x_new": 1.000000002, "y_new": 19.0},
+     "x_new - h cancels; its terms x_new*B and h*B are 1e9."),
     ("identity", {"x0": 3.0, "y0": 1.0}, {"x_new": 3.0, "y_new": 1.0},
      "Absent, A and B are 1 and h and k are 0 for the check too."),
 ])
@@ -556,8 +641,9 @@ def ratio_split_check(i, o):
             return 1.0
         shares.append(share)
     residual = relative_residual(sum(shares), i["total"])
+    first_rate = shares[0] / terms[0]
     for k in range(1, len(terms)):
-        residual = residual + relative_residual(shares[0] * terms[k], shares[k] * terms[0])
+        residual = residual + relative_residual(first_rate, shares[k] / terms[k])
     return residual
 
 
@@ -569,12 +655,16 @@ def proportion_solve_check(i, o):
     slots = [i["p"], i["q"], i["r"]]
     slots = slots[:k] + [None] + slots[k:]
     slots[k] = o["x"]
-    return relative_residual(slots[0] * slots[3], slots[2] * slots[1])
+    left, right = slots[0] * slots[3], slots[2] * slots[1]
+    if math.isfinite(left) and math.isfinite(right):
+        return relative_residual(left, right)
+    return relative_residual(slots[0] / slots[1], slots[2] / slots[3])
 
 
 def unit_rate_compare_check(i, o):
     def rate_residual(rate, quantity, amount):
-        return relative_gap(o[rate] * i[quantity], i[amount])
+        recomputed = exact_binary(o[rate]) * exact_binary(i[quantity])
+        return float(exact_gap(recomputed, exact_binary(i[amount])))
 
     residual = rate_residual("unit_rate_1", "n1", "c1")
     if i.get("n2") is None:
@@ -600,6 +690,8 @@ table("ratios_split", ratio_split_check, [
     ("sum right, proportions wrong", three_terms, shares(20.0, 40.0, 40.0)),
     ("third share missing", three_terms, shares(20.0, 40.0)),
     ("total missing", {"a": 3.0, "b": 5.0}, shares(45.0, 75.0)),
+    ("share times term past the doubles", {"total": 1e308, "a": 3.0, "b": 5.0}, shares(3.75e307, 6.25e307),
+     "Compared as share / term, which 6.25e307 * 3 would overflow."),
 ])
 
 proportion = {"p": 3.0, "q": 4.0, "r": 20.0, "position": "second numerator"}
@@ -607,6 +699,8 @@ table("ratios_proportion", proportion_solve_check, [
     ("true answer", proportion, {"x": 15.0}),
     ("16 for 15", proportion, {"x": 16.0}),
     ("answer missing", proportion, {}),
+    ("cross product past the doubles", {"p": 3.0, "q": 4.0, "r": 1e308, "position": "second numerator"},
+     {"x": 7.5e307}, "3 * 1e308 overflows: the two ratios are compared instead."),
 ])
 
 
@@ -625,6 +719,8 @@ table("ratios_unit_rate", unit_rate_compare_check, [
     ("wrong second rate", two_offers, offers(2.5, 2.3, "second")),
     ("second rate missing", two_offers, {"unit_rate_1": 2.5}),
     ("one offer, wrong rate", {"n1": 6.0, "c1": 4.5}, {"unit_rate_1": 0.8}),
+    ("an amount the largest double", {"n1": 12.0, "c1": 1.7976931348623157e308},
+     {"unit_rate_1": 1.4980776123852632e+307}),
 ])
 
 
@@ -632,8 +728,15 @@ table("ratios_unit_rate", unit_rate_compare_check, [
 # arithmetic.cpp: percentages, fractions and the order of operations
 
 
+def hundredfold_residual(answer, factor, base):
+    lhs, rhs = answer * factor, 100 * base
+    if math.isfinite(lhs) and math.isfinite(rhs):
+        return relative_residual(lhs, rhs)
+    return relative_residual((answer / 100) * factor, base)
+
+
 def product_residual(i, o, output, given, base):
-    return relative_residual(o[output] * i[given], 100 * i[base])
+    return hundredfold_residual(o[output], i[given], i[base])
 
 
 def what_percent_check(i, o):
@@ -645,12 +748,15 @@ def percent_of_what_check(i, o):
 
 
 def percent_of_number_check(i, o):
-    return relative_gap(o["result"] * 100, i["p"] * i["x"])
+    lhs, rhs = o["result"] * 100, i["p"] * i["x"]
+    if math.isfinite(lhs) and math.isfinite(rhs):
+        return relative_gap(lhs, rhs)
+    return relative_gap(o["result"], (i["p"] / 100) * i["x"])
 
 
 def percent_change_check(i, o):
     old, new = i["old"], i["new"]
-    r1 = relative_residual(o["percent_change"] * old, 100 * (new - old))
+    r1 = hundredfold_residual(o["percent_change"], old, new - old)
     r2 = relative_residual(o["difference"], new - old)
     expected = "increase" if old < new else "decrease" if new < old else "no change"
     return r1 + r2 + (o["direction"] != expected)
@@ -673,6 +779,11 @@ table("percent_checks", None, [
     ("wrong difference", percent_change_check, change_inputs, change(25.0, 21.0, "increase")),
     ("missing difference", percent_change_check, change_inputs, {"percent_change": 25.0}),
     ("missing input", what_percent_check, {"part": 12.0}, {"percent": 15.0}),
+    ("15% of 2e307", percent_of_number_check, {"p": 15.0, "x": 2e307}, {"result": 3e306},
+     "p * x overflows: the result is compared with p / 100 * x."),
+    ("15% of 2e307, wrong", percent_of_number_check, {"p": 15.0, "x": 2e307}, {"result": 3.1e306}),
+    ("from 1e308 to 100", percent_change_check, {"old": 1e308, "new": 100.0}, change(-100.0, -1e308, "decrease"),
+     "100 * (new - old) overflows: compared a hundred times smaller."),
 ])
 
 
@@ -785,29 +896,29 @@ table("counting_choices", counting_choices_check, [
 
 
 def rational_equation_check(i, o):
-    x = o["x"]
-    a, b, c, d = i["a"], i["b"], i["c"], i["d"]
-    if x + b == 0 or x + d == 0:
-        return 1.0
-    left, right = a * (x + d), c * (x + b)
-    return scaled_gap(left - right, left, right)
+    A, B, C, D, X = (exact_binary(v) for v in (i["a"], i["b"], i["c"], i["d"], o["x"]))
+    gap = A * (X + D) - C * (X + B)
+    terms = [float(abs(t)) for t in (A * X, A * D, C * X, C * B)]
+    return float(scaled_gap(gap, *terms))
 
 
 def radical_solution_error(a, b, c, d, x):
-    ax = a * x
-    y = ax + b
-    if y < -1e-12 * max(1.0, abs(ax), abs(b)):
+    A, B, C, D, X = (exact_binary(v) for v in (a, b, c, d, x))
+    right = float(C * X + D)
+    cx = float(C * X)
+    if right < -1e-12 * max(1.0, abs(cx), abs(d)):
         return None
-    rho = math.sqrt(max(0.0, y))
-    cx = c * x
-    return scaled_gap(rho - (cx + d), rho, cx, d)
+    square = (C * X + D) * (C * X + D)
+    gap = (A * X + B) - square
+    spread = abs(cx) * max(abs(right), 2.220446049250313e-16 * abs(cx))
+    return float(scaled_gap(gap, float(A * X), b, float(square), spread))
 
 
 def radical_root_count(a, b, c, d):
+    a, b, c, d = (exact_fraction(v) for v in (a, b, c, d))
     u, v, w = c * c, 2 * c * d - a, d * d - b
     if u == 0:
         return 0 if v == 0 else 1
-    u, v, w = exact_fraction(u), exact_fraction(v), exact_fraction(w)
     discriminant = v ** 2 - 4 * u * w
     return 0 if discriminant < 0 else 1 if discriminant == 0 else 2
 
@@ -836,6 +947,8 @@ table("equations_rational", rational_equation_check, [
     ("off by 0.5", rational, {"x": 14.5}),
     ("an excluded value", rational, {"x": 4.0}),
     ("the other excluded value", rational, {"x": -1.0}),
+    ("x + d cancelling", {"a": 1e9, "b": 1.0, "c": 2.0, "d": -4.0}, {"x": 4.00000001000000002},
+     "a(x + d) is about 10 beside terms of 4e9."),
 ])
 
 
@@ -990,28 +1103,40 @@ table("functions_domain", domain_sqrt_over_linear_check, [
 
 
 def complex_arithmetic_check(i, o):
-    z1, z2 = complex(i["a"], i["b"]), complex(i["c"], i["d"])
-    w = complex(o["re"], o["im"])
+    a, b, c, d = (exact_binary(i[k]) for k in "abcd")
+    re, im = exact_binary(o["re"]), exact_binary(o["im"])
+
+    def size2(x, y):
+        return x * x + y * y
+
     op = i["op"]
+    gap2, scale2 = 0, 1
     if op in ("+", "-"):
-        expected = z1 + z2 if op == "+" else z1 - z2
-        return abs(w - expected) / max(1.0, abs(z1), abs(z2))
-    if op == "*":
-        if not z2:
-            return abs(w)
-        return abs(w / z2 - z1) / max(1.0, abs(z1))
-    return abs(w * z2 - z1) / max(1.0, abs(z1), abs(w * z2))
+        er, ei = (a + c, b + d) if op == "+" else (a - c, b - d)
+        gap2 = size2(re - er, im - ei)
+        scale2 = max(1, size2(a, b), size2(c, d))
+    elif op == "*":
+        divisor = size2(c, d)
+        if divisor == 0:
+            gap2 = size2(re, im)
+        else:
+            gap2 = size2(re - (a * c - b * d), im - (a * d + b * c)) / divisor
+            scale2 = max(1, size2(a, b))
+    else:
+        gap2 = size2((re * c - im * d) - a, (re * d + im * c) - b)
+        scale2 = max(1, size2(a, b), size2(re, im) * size2(c, d))
+    return math.sqrt(float(gap2 / scale2))
 
 
 def modulus_argument_angle_check(i, o):
-    t = math.radians(o["argument_deg"])
-    m, a, b = o["modulus"], i["a"], i["b"]
-    e1 = abs(m * math.cos(t) - a) / max(1.0, m)
-    e2 = abs(m * math.sin(t) - b) / max(1.0, m)
     deg = o["argument_deg"]
+    m, a, b = o["modulus"], i["a"], i["b"]
+    e1 = abs(m * cos_deg(deg) - a) / m
+    e2 = abs(m * sin_deg(deg) - b) / m
+    t = math.radians(deg)
     out_of_range = not (-180 < deg <= 180)
     e3 = abs(o["argument_rad"] - t)
-    e4 = abs((m ** 2 - a ** 2) - b ** 2) / max(1.0, m ** 2)
+    e4 = abs(((a / m) ** 2 + (b / m) ** 2) - 1)
     return (((e1 + e2) + out_of_range) + e3) + e4
 
 
@@ -1026,8 +1151,8 @@ def de_moivre_power_check(i, o):
         px, py = px * x - py * y, px * y + py * x
     fx, fy = float(px), float(py)
     re, im = o["re"], o["im"]
-    residual = abs(re - fx) / max(1.0, abs(fx)) + abs(im - fy) / max(1.0, abs(fy))
     mod = math.hypot(fx, fy)
+    residual = (abs(re - fx) + abs(im - fy)) / max(1.0, mod)
     modulus = o["modulus"]
     residual = residual + relative_residual(modulus, mod)
     if not mod:
@@ -1045,17 +1170,21 @@ def nth_root_argument(w):
 
 def complex_nth_roots_check(i, o):
     n = int(i["n"])
-    z = complex(i["a"], i["b"])
     roots = o["roots"]
     if len(roots) != n or o["count"] != n:
         return 1.0
     args = [nth_root_argument(w) for w in roots]
     if any(args[k + 1] <= args[k] for k in range(len(args) - 1)):
         return 1.0
-    modulus = o["modulus"]
+    if not 0 < o["modulus"] < math.inf:
+        return 1.0
+    e = exponent_of(o["modulus"])
+    z = complex(math.ldexp(i["a"], -n * e), math.ldexp(i["b"], -n * e))
+    modulus = math.ldexp(o["modulus"], -e)
     size = abs(z)
     residual = relative_residual(modulus ** n, size)
     for w in roots:
+        w = complex(math.ldexp(complex(w).real, -e), math.ldexp(complex(w).imag, -e))
         residual = max(residual, abs(w ** n - z) / size, abs(abs(w) - modulus) / modulus)
     return residual
 
@@ -1075,6 +1204,11 @@ table("complex_arithmetic", complex_arithmetic_check, [
     ("sum off", arithmetic(2.0, -3.0, 4.0, 1.0, "+"), re_im(6.0, -1.0)),
     ("sum for a difference", arithmetic(5.0, 1.0, 2.0, -4.0, "-"), re_im(7.0, -3.0)),
     ("imaginary part missing", arithmetic(5.0, 1.0, 2.0, -4.0, "-"), {"re": 3.0}),
+    ("true quotient", arithmetic(3.0, 2.0, 1.0, -1.0, "/"), re_im(0.5, 2.5)),
+    ("product of parts near the largest double", arithmetic(1e308, 2.0, 1.0, -1.0, "*"), re_im(1e308, -1e308),
+     "(1e308 + 2i)(1 - i): dividing back by 1 - i in doubles would overflow."),
+    ("quotient by the smallest subnormal", arithmetic(1e-300, 0.0, 5e-324, 0.0, "/"),
+     re_im(2e23, 0.0)),
 ])
 
 
@@ -1088,6 +1222,9 @@ table("complex_modulus_argument", modulus_argument_angle_check, [
     ("radians off", minus_one_plus_i, modulus_argument(135.0, 2.0)),
     ("argument of the conjugate", minus_one_plus_i, modulus_argument(-135.0, -2.356194490192345)),
     ("argument missing", minus_one_plus_i, {"modulus": 1.4142135623730951}),
+    ("near the real axis", {"a": 1e9, "b": 1.0},
+     {"modulus": 1000000000.0000000005, "argument_deg": 5.729577951308232e-08, "argument_rad": 1e-09, "polar": ""},
+     "cos and sin of the argument in degrees: the old arc cosine gave 0 here."),
 ])
 
 
@@ -1101,6 +1238,9 @@ table("complex_de_moivre", de_moivre_power_check, [
     ("imaginary part off", eighth_power, power_answer(16.0, 1.0, 16.0, 0.0)),
     ("argument off", eighth_power, power_answer(16.0, 0.0, 16.0, 90.0)),
     ("zero base, no angle to test", {"a": 0.0, "b": 0.0, "n": 3}, power_answer(0.0, 0.0, 0.0, 0.0)),
+    ("a part far below the modulus given as 0", {"a": -1491493.2786734363, "b": -3.9858411681969845e-12, "n": 31},
+     power_answer(-2.4113503693725822e+191, 0.0, 2.4113503693725822e+191, 180.0),
+     "Both parts are measured against the modulus."),
 ])
 
 cube_roots_of_8i = {"a": 0.0, "b": 8.0, "n": 3}
@@ -1119,6 +1259,14 @@ table("complex_nth_roots", complex_nth_roots_check, [
     ("a root short", cube_roots_of_8i, nth_roots(3.0, [first_root, second_root])),
     ("out of order", cube_roots_of_8i, nth_roots(3.0, [second_root, first_root, third_root])),
     ("last root too long", cube_roots_of_8i, nth_roots(3.0, [first_root, second_root, complex(0.0, -2.1)])),
+    ("cube roots of the largest double", {"a": 1.7976931348623157e308, "b": 8.0, "n": 3},
+     {"modulus": 5.643803094122288e+102, "count": 3.0,
+      "roots": [complex(5.64380309412e+102, 0.0), complex(-2.82190154706e+102, 4.88767685347e+102),
+                complex(-2.82190154706e+102, -4.88767685347e+102)]},
+     "The roots' cubes would overflow: the roots and z are scaled by powers of two first."),
+    ("square roots of the smallest subnormal", {"a": 5e-324, "b": 0.0, "n": 2},
+     {"modulus": 2.2227587494850775e-162, "count": 2.0,
+      "roots": [complex(2.22275874949e-162, 0.0), complex(-2.22275874949e-162, 0.0)]}),
 ])
 
 
@@ -1139,19 +1287,20 @@ def parabola_focus_directrix_check(i, o):
         vertical = i["orientation"] == "vertical"
         along = t * t / m
         if vertical:
-            x, y = h + t, k + along
-            directrix_distance = abs(y - o["directrix"])
+            x, y = t, along
+            directrix_distance = abs(along - (o["directrix"] - k))
         else:
-            x, y = h + along, k + t
-            directrix_distance = abs(x - o["directrix"])
-        df = math.hypot(x - o["focus_x"], y - o["focus_y"])
-        residual = max(residual, abs(df - directrix_distance) / max(1.0, directrix_distance))
+            x, y = along, t
+            directrix_distance = abs(along - (o["directrix"] - h))
+        df = math.hypot(x - (o["focus_x"] - h), y - (o["focus_y"] - k))
+        e = abs(df - directrix_distance) / max(1.0, directrix_distance, abs(h), abs(k))
+        residual = max(residual, e)
     return residual
 
 
-def focus_distance(o, index, x, y):
+def focus_distance(o, index, h, k, x, y):
     f = "f%d" % index
-    return math.hypot(x - o[f + "x"], y - o[f + "y"])
+    return math.hypot(x - (o[f + "x"] - h), y - (o[f + "y"] - k))
 
 
 def hyperbola_parameters_check(i, o):
@@ -1163,14 +1312,15 @@ def hyperbola_parameters_check(i, o):
     r = r + relative_residual(o["eccentricity"] * a, c)
     horizontal = i["orientation"] == "horizontal"
     r = r + relative_residual(o["asymptote_slope"], b / a if horizontal else a / b)
+    h, k = i["h"], i["k"]
     for t in (0.4, 1.1, -2.0):
-        sa, sb, h, k = math.sqrt(A), math.sqrt(B), i["h"], i["k"]
+        sa, sb = math.sqrt(A), math.sqrt(B)
         if horizontal:
-            x, y = h + sa * math.cosh(t), k + sb * math.sinh(t)
+            x, y = sa * math.cosh(t), sb * math.sinh(t)
         else:
-            x, y = h + sb * math.sinh(t), k + sa * math.cosh(t)
-        difference = abs(focus_distance(o, 1, x, y) - focus_distance(o, 2, x, y))
-        r = r + abs(difference - 2 * a) / max(1.0, a)
+            x, y = sb * math.sinh(t), sa * math.cosh(t)
+        d1, d2 = focus_distance(o, 1, h, k, x, y), focus_distance(o, 2, h, k, x, y)
+        r = r + abs(abs(d1 - d2) - 2 * a) / max(1.0, a, d1, d2, abs(h), abs(k))
     return r
 
 
@@ -1178,15 +1328,15 @@ def ellipse_parameters_check(i, o):
     h, k, A, B = i["h"], i["k"], i["A"], i["B"]
     a = o["a"]
     a2, b2, c = a ** 2, o["b"] ** 2, o["c"]
-    r = abs(c ** 2 - (a2 - b2)) / max(1.0, a2)
+    r = relative_residual(c ** 2, abs(A - B))
     r = r + relative_residual(a2, max(A, B))
     r = r + relative_residual(b2, min(A, B))
     r = r + relative_residual(o["eccentricity"] * a, c)
     for t in (0.3, 1.7, 4.0):
-        x = h + math.sqrt(A) * math.cos(t)
-        y = k + math.sqrt(B) * math.sin(t)
-        total = focus_distance(o, 1, x, y) + focus_distance(o, 2, x, y)
-        r = r + abs(total - 2 * a) / max(1.0, a)
+        x = math.sqrt(A) * math.cos(t)
+        y = math.sqrt(B) * math.sin(t)
+        total = focus_distance(o, 1, h, k, x, y) + focus_distance(o, 2, h, k, x, y)
+        r = r + abs(total - 2 * a) / max(1.0, a, abs(h), abs(k))
     return r
 
 
@@ -1202,6 +1352,11 @@ table("conics_parabola", parabola_focus_directrix_check, [
     ("p off", vertical, parabola(3.5, 0.0, 3.0, -3.0, 0.0, 0.0)),
     ("the vertical answer for a horizontal axis", horizontal, parabola(-2.0, 3.0, -1.0, 3.0, 3.0, 1.0)),
     ("directrix missing", vertical, {"p": 3.0, "focus_x": 0.0, "focus_y": 3.0}),
+    ("vertex far from the origin", {"orientation": "vertical", "m": 9.0, "h": 1.971220641276143e-10,
+                                    "k": -1652413663.9734075},
+     parabola(2.25, 1.971220641276143e-10, -1652413661.7234075, -1652413666.2234075, 1.971220641276143e-10,
+              -1652413663.9734075),
+     "The points and the focus are taken relative to the vertex."),
 ])
 
 
@@ -1215,6 +1370,9 @@ table("conics_hyperbola", hyperbola_parameters_check, [
     ("true answer", hyperbola_inputs, hyperbola(0.75, 5.0)),
     ("second focus off", hyperbola_inputs, hyperbola(0.75, 6.0)),
     ("slope of the vertical form", hyperbola_inputs, hyperbola(4.0 / 3.0, 5.0)),
+    ("centre far from the origin", {"h": 1e9, "k": 0.0, "A": 16.0, "B": 9.0, "orientation": "horizontal"},
+     {"a": 4.0, "b": 3.0, "c": 5.0, "eccentricity": 1.25, "asymptote_slope": 0.75, "f1x": 999999995.0, "f1y": 0.0,
+      "f2x": 1000000005.0, "f2y": 0.0}),
 ])
 
 
@@ -1228,6 +1386,8 @@ table("conics_ellipse", ellipse_parameters_check, [
     ("true answer", ellipse_inputs, ellipse(4.0, -4.0, 0.0, 4.0, 0.0)),
     ("c off", ellipse_inputs, ellipse(3.0, -4.0, 0.0, 4.0, 0.0)),
     ("foci on the minor axis", ellipse_inputs, ellipse(4.0, 0.0, -4.0, 0.0, 4.0)),
+    ("centre far from the origin", {"h": 1e8, "k": 0.0, "A": 25.0, "B": 9.0},
+     ellipse(4.0, 99999996.0, 0.0, 100000004.0, 0.0)),
 ])
 
 
@@ -1251,7 +1411,7 @@ def quadratic_inequality_check(i, o):
     for x in (r1, r2):
         r = max(r, relative_sum([a * x * x, b * x, c]))
     ratio = b / a
-    vieta = scaled_gap(r1 + r2 + ratio, ratio)
+    vieta = scaled_gap(r1 + r2 + ratio, ratio, r1, r2)
     between = (rel in ("<", "<=")) == (0 < a)
     flags = (r2 <= r1) + (o["region"] != region_word(between))
     return sum([r, vieta, flags])
@@ -1260,7 +1420,7 @@ def quadratic_inequality_check(i, o):
 def abs_linear_inequality_check(i, o):
     a, b, c, rel = i["a"], i["b"], i["c"], i["rel"]
     lower, upper = o["lower"], o["upper"]
-    m = max(1.0, c)
+    m = max(1.0, c, abs(a * lower), abs(a * upper), abs(b))
     at_lower, at_upper = a * lower + b, a * upper + b
     t1 = abs(abs(at_lower) - c) / m
     t2 = abs(abs(at_upper) - c) / m
@@ -1283,6 +1443,10 @@ table("inequalities_quadratic", quadratic_inequality_check, [
     ("negative a, between", downward, points("r1", -2.0, "r2", 2.0, "between")),
     ("negative a, wrong region", downward, points("r1", -2.0, "r2", 2.0, "outside")),
     ("relation missing", {"a": 1.0, "b": -5.0, "c": 6.0}, points("r1", 2.0, "r2", 3.0, "between")),
+    ("large roots of opposite signs", {"a": -1.0434610092488755e-09, "b": -1.9433331482695658e-11,
+                                        "c": 6298735384.39108, "rel": ">="},
+     points("r1", -2456906159.210485, "r2", 2456906159.1918616, "between"),
+     "Their sum, -b/a = -0.0186, is measured against the roots."),
 ])
 
 abs_linear = {"a": 2.0, "b": 3.0, "c": 7.0, "rel": "<"}
@@ -1292,6 +1456,9 @@ table("inequalities_abs_linear", abs_linear_inequality_check, [
     ("both shifted by 1", abs_linear, points("lower", -4.0, "upper", 3.0, "between")),
     ("points swapped", abs_linear, points("lower", 2.0, "upper", -5.0, "between")),
     ("wrong region", abs_linear, points("lower", -5.0, "upper", 2.0, "outside")),
+    ("large b", {"a": -3.0, "b": -8278631062.163394, "c": 80.0, "rel": "<="},
+     points("lower", -2759543714.0544646, "upper", -2759543660.7211313, "between"),
+     "a*x + b cancels to -c and c from terms of 8e9."),
 ])
 
 
@@ -1391,14 +1558,27 @@ def quadratic_discriminant_check(i, o):
     return abs(o["discriminant"] - expected) / max(1.0, b * b + abs(4 * a * c))
 
 
+def exponent_of(x):
+    """e with 2^e <= |x| < 2^(e + 1), 0 for 0 (C's ilogb)."""
+    return 0 if x == 0 else math.frexp(x)[1] - 1
+
+
+def scaled_terms(coefficients, z, n):
+    """The terms c_k z^(n - k) divided together by one power of two."""
+    e = exponent_of(abs(z))
+    w = z * math.ldexp(1.0, -e)
+    shifts = [exponent_of(float(c)) + (n - k) * e for k, c in enumerate(coefficients)]
+    top = max(s for s, c in zip(shifts, coefficients) if c != 0)
+    return [math.ldexp(float(c), (n - k) * e - top) * w ** (n - k) for k, c in enumerate(coefficients)]
+
+
 def roots_check(degree):
     def check(i, o):
         coefficients = [i[letter] for letter in "abcde"[:degree + 1]]
         worst = 0.0
         for k in range(1, degree + 1):
             z = complex(o["x%d" % k])
-            terms = [coefficient * z ** (degree - j) for j, coefficient in enumerate(coefficients)]
-            worst = max(worst, cancellation_residual(terms))
+            worst = max(worst, cancellation_residual(scaled_terms(coefficients, z, degree)))
         return worst
     return check
 
@@ -1410,6 +1590,10 @@ table("polyroots_cubic", roots_check(3), [
     ("third root missing", cubic_roots, {"x1": 1.0, "x2": 2.0}),
     ("zero root", {"a": 1.0, "b": 0.0, "c": 0.0, "d": 0.0}, {"x1": 0.0, "x2": 0.0, "x3": 0.0},
      "Every term is 0 at the root 0: the sizes sum to 0 and divide as 1.0."),
+    ("a root whose cube overflows", {"a": 1e-300, "b": -6.0, "c": 11.0, "d": -6.0},
+     {"x1": 6e+300, "x2": complex(0.9166666666666666, 0.39965262694272663),
+      "x3": complex(0.9166666666666666, -0.39965262694272663)},
+     "The terms are scaled by one power of two before they are formed."),
 ])
 
 quadratic = {"a": 1.0, "b": -5.0, "c": 6.0}
@@ -1430,14 +1614,14 @@ table("polyroots_discriminant", quadratic_discriminant_check, [
 
 
 def proc_polar_form_check(i, o):
-    t = math.radians(o["direction_deg"])
     d = o["direction_deg"]
+    math.radians(d)
     if not (0 <= d < 360):
         return 1.0
     m, x, y = o["magnitude"], i["x"], i["y"]
-    e1 = abs((m * m - x ** 2) - y ** 2) / max(1.0, m * m)
-    e2 = abs(m * math.cos(t) - x) / max(1.0, m)
-    e3 = abs(m * math.sin(t) - y) / max(1.0, m)
+    e1 = abs(((x / m) ** 2 + (y / m) ** 2) - 1)
+    e2 = abs(m * cos_deg(d) - x) / max(1.0, m)
+    e3 = abs(m * sin_deg(d) - y) / max(1.0, m)
     return (e1 + e2) + e3
 
 
@@ -1462,13 +1646,22 @@ def cross_norm(a, b):
     return math.sqrt((cx ** 2 + cy ** 2) + cz ** 2)
 
 
+def scaled_vector(v):
+    """(2^e, v / 2^e) for the power of two at or below the largest |component|."""
+    largest = max(abs(float(x)) for x in v)
+    e = max(-1000, min(1000, exponent_of(largest))) if largest > 0 else 0
+    return math.ldexp(1.0, e), [x * math.ldexp(1.0, -e) for x in v]
+
+
 def vector_dot_angle_check(i, o):
-    a, b = i["u"], i["v"]
+    unit_u, a = scaled_vector(i["u"])
+    unit_v, b = scaled_vector(i["v"])
     mu = math.sqrt(plain_sum([x * x for x in a]))
     mv = math.sqrt(plain_sum([x * x for x in b]))
     d = plain_sum([x * y for x, y in zip(a, b)])
     t = math.radians(o["angle_deg"])
-    err = relative_residual(o["dot"], d) + relative_residual(o["mag_u"], mu) + relative_residual(o["mag_v"], mv)
+    err = (relative_residual(o["dot"] / unit_u / unit_v, d) + relative_residual(o["mag_u"] / unit_u, mu) +
+           relative_residual(o["mag_v"] / unit_v, mv))
     scale = max(1.0, mu * mv)
     err = err + abs(math.cos(t) * mu * mv - d) / scale
     return err + abs(math.sin(t) * mu * mv - cross_norm(a, b)) / scale
@@ -1476,10 +1669,13 @@ def vector_dot_angle_check(i, o):
 
 def polar_to_rectangular_angle_check(i, o):
     unit, theta = i["unit"], i["theta"]
-    t = math.radians(theta) if unit == "degrees" else theta
+    if unit == "degrees":
+        cos_t, sin_t = cos_deg(theta), sin_deg(theta)
+    else:
+        cos_t, sin_t = math.cos(theta), math.sin(theta)
     r = i["r"]
-    ex = abs(o["x"] - r * math.cos(t)) / max(1.0, abs(r))
-    ey = abs(o["y"] - r * math.sin(t)) / max(1.0, abs(r))
+    ex = abs(o["x"] - r * cos_t) / max(1.0, abs(r))
+    ey = abs(o["y"] - r * sin_t) / max(1.0, abs(r))
     return ex + ey
 
 
@@ -1507,6 +1703,9 @@ table("precalculus_magnitude_direction", proc_polar_form_check, [
     ("direction 360", vector, {"magnitude": 5.0, "direction_deg": 360.0}),
     ("direction negative", vector, {"direction_deg": -1.0}),
     ("magnitude missing", vector, {"direction_deg": 126.86989764584402}),
+    ("direction near the x-axis", {"x": 3e8, "y": 4.0}, {"magnitude": 300000000.00000006,
+                                                       "direction_deg": 7.639437268410976e-07},
+     "cos and sin of the direction in degrees; the magnitude's square scaled by it."),
 ])
 
 rectangular = {"x": 3.0, "y": -3.0}
@@ -1520,6 +1719,9 @@ table("precalculus_dot_angle", vector_dot_angle_check, [
     ("true answer", plane, {"dot": 0.0, "mag_u": 5.0, "mag_v": 5.0, "angle_deg": 90.0}),
     ("angle 80", plane, {"dot": 0.0, "mag_u": 5.0, "mag_v": 5.0, "angle_deg": 80.0}),
     ("dot missing", plane, {"mag_u": 5.0, "mag_v": 5.0, "angle_deg": 90.0}),
+    ("components past the squares of the doubles", {"u": [1e300, 1e300], "v": [4.0, -3.0]},
+     {"dot": 1e300, "mag_u": 1.4142135623730952e300, "mag_v": 5.0, "angle_deg": 81.86989764584402},
+     "Each vector is scaled by a power of two before its squares are formed."),
 ])
 
 polar_degrees = {"r": 4.0, "theta": 60.0, "unit": "degrees"}
@@ -1530,6 +1732,9 @@ table("precalculus_polar_to_rectangular", polar_to_rectangular_angle_check, [
     ("x and y swapped", polar_degrees, {"x": 3.4641016151377544, "y": 2.0000000000000004}),
     ("degrees answer for radians", polar_radians, {"x": 2.0000000000000004, "y": 3.4641016151377544}),
     ("unit missing", {"r": 4.0, "theta": 60.0}, {"x": 2.0, "y": 3.0}),
+    ("millions of turns", {"r": 29973944280.153328, "theta": -4794501893.934001, "unit": "degrees"},
+     {"x": 12159951412.501097, "y": 27396585870.420952},
+     "The degrees are reduced exactly before their sine and cosine."),
 ])
 
 binomial_inputs = {"a": 2.0, "b": -1.0, "n": 5, "k": 3}
@@ -1603,7 +1808,6 @@ table("rounding_decimal_places", rounding_check(decimal_unit), [
     ("tie toward zero", places, {"rounded": 2.67}),
     ("too far", places, {"rounded": 2.7}),
     ("not a multiple of the unit", places, {"rounded": 2.675}),
-    ("infinite answer", places, {"rounded": float("inf")}),
 ])
 
 # The unit comes from the input's leading digit: 0.1 for 9.96, although the
@@ -1637,35 +1841,54 @@ table("rounding_scientific_notation", scientific_notation_check, [
 # triangles.cpp
 
 
-def sin_deg(x):
-    return math.sin(math.radians(x))
-
-
-def cos_deg(x):
-    return math.cos(math.radians(x))
-
-
 def angle_sum_gap(total, expected):
     return abs(total - expected) / expected
 
 
-def law_of_cosines_square(b_squared, c_squared, b, c, cos_a):
-    return (b_squared + c_squared) - ((2 * b) * c) * cos_a
+def unit_scale(x):
+    """2^-e for the power of two 2^e at or below x, e within 1000."""
+    return math.ldexp(1.0, -max(-1000, min(1000, exponent_of(x))))
+
+
+def cosines_gap(x, y, z, X):
+    """x^2 = (y - z)^2 + 4yz sin^2(X/2), relative to x^2, sides scaled."""
+    scale = unit_scale(max(x, y, z))
+    u, v, w = x * scale, y * scale, z * scale
+    h = sin_deg(X / 2)
+    rhs = (v - w) ** 2 + ((4 * v) * w) * (h * h)
+    return abs(u * u - rhs) / (u * u)
+
+
+def sine_of_angle(X, rest):
+    return sin_deg(rest if 90 <= X else X)
+
+
+def sines_gap(p, P, q, sine_q):
+    left, right = p * sine_q, q * sin_deg(P)
+    return abs(left - right) / max(left, right, 2.2250738585072014e-308)
+
+
+def legs_gap(h, t, x, y):
+    return (abs(h * cos_deg(t) - x) + abs(h * sin_deg(t) - y)) / h
+
+
+def pythagoras_gap(h, x, y):
+    return abs(((x / h) ** 2 + (y / h) ** 2) - 1)
 
 
 def right_triangle_legs_check(i, o):
-    a, b, c, A = i["a"], i["b"], o["c"], o["A"]
-    e1 = abs((c ** 2 - a * a) - b * b) / max(1.0, a * a + b * b)
-    e2 = abs(math.tan(math.radians(A)) * b - a) / max(1.0, a)
-    e3 = angle_sum_gap(A + o["B"], 90)
+    a, b, c, A, B = i["a"], i["b"], o["c"], o["A"], o["B"]
+    e1 = pythagoras_gap(c, a, b)
+    e2 = legs_gap(c, A, b, a) + legs_gap(c, B, a, b)
+    e3 = angle_sum_gap(A + B, 90)
     return (e1 + e2) + e3
 
 
 def right_triangle_leg_hypotenuse_check(i, o):
-    a, c, b, A = i["a"], i["c"], o["b"], o["A"]
-    e1 = abs((b ** 2 + a ** 2) - c ** 2) / max(1.0, c ** 2)
-    e2 = abs(sin_deg(A) * c - a) / max(1.0, a)
-    e3 = angle_sum_gap(A + o["B"], 90)
+    a, c, b, A, B = i["a"], i["c"], o["b"], o["A"], o["B"]
+    e1 = relative_residual(b / (c - a), (c + a) / b)
+    e2 = legs_gap(c, A, b, a) + legs_gap(c, B, a, b)
+    e3 = angle_sum_gap(A + B, 90)
     return (e1 + e2) + e3
 
 
@@ -1673,8 +1896,8 @@ def right_triangle_angle_side_check(i, o):
     A = i["A"]
     opp, adj, hyp = o["opposite"], o["adjacent"], o["hypotenuse"]
     given = {"hypotenuse": hyp, "opposite": opp, "adjacent": adj}[i["which"]]
-    e1 = abs((opp * opp + adj * adj) - hyp * hyp) / max(1.0, hyp * hyp)
-    e2 = abs(opp - hyp * sin_deg(A)) / max(1.0, hyp)
+    e1 = pythagoras_gap(hyp, opp, adj)
+    e2 = legs_gap(hyp, A, adj, opp)
     e3 = relative_residual(given, i["side"])
     e4 = angle_sum_gap(o["B"] + A, 90)
     return ((e1 + e2) + e3) + e4
@@ -1684,25 +1907,30 @@ def law_of_sines_aas_check(i, o):
     A, B, a = i["A"], i["B"], i["a"]
     b, c, C = o["b"], o["c"], o["C"]
     e1 = angle_sum_gap((A + B) + C, 180)
-    e2 = abs(a * a - law_of_cosines_square(b * b, c * c, b, c, cos_deg(A))) / max(1.0, a * a, b * b + c * c)
-    e3 = abs(b * sin_deg(A) - a * sin_deg(B)) / max(1.0, a, b)
-    return (e1 + e2) + e3
+    e2 = sines_gap(a, A, b, sin_deg(B)) + sines_gap(a, A, c, sine_of_angle(C, A + B))
+    return e1 + e2
 
 
 def ssa_root_count(a, b, A):
-    p = (-2 * b) * cos_deg(A)
-    q = b * b - a * a
-    disc = p * p - 4 * q
-    if abs(disc) <= 1e-11 * max(1.0, p * p, abs(4 * q)):
-        disc = 0.0
-    if disc < 0:
+    longer = max(a, b)
+    p, q = a / longer, b / longer
+    sine = sin_deg(A)
+    gap = p - q * sine
+    if gap < -1e-12 * p:
         return 0
-    root = math.sqrt(disc)
-    kept = []
-    for r in ((-p - root) / 2, (-p + root) / 2):
-        if 1e-9 < r and round(r, 9) not in kept:
-            kept.append(round(r, 9))
-    return len(kept)
+    touching = gap <= 1e-12 * p
+    spread = 0.0 if touching else math.sqrt(gap * (p + q * sine))
+    roots = [q * cos_deg(A) + spread] + ([] if touching else [q * cos_deg(A) - spread])
+    count = 0
+    for t in roots:
+        if not 0 < t:
+            continue
+        if p * p + q * q < t * t:
+            count += 1
+            continue
+        if 1e-9 < math.degrees(math.asin(min(1.0, (t * sine) / p))):
+            count += 1
+    return count
 
 
 def law_of_sines_ssa_check(i, o):
@@ -1716,33 +1944,35 @@ def law_of_sines_ssa_check(i, o):
     err = 0.0
     for k in range(1, n + 1):
         B, C, c = o["B%d" % k], o["C%d" % k], o["c%d" % k]
-        cosines = abs(a * a - law_of_cosines_square(b * b, c * c, b, c, cos_deg(A))) / max(1.0, a * a, b * b)
-        err = err + (angle_sum_gap((A + B) + C, 180) + cosines)
-        err = err + abs(b * sin_deg(A) - a * sin_deg(B)) / max(1.0, a, b)
+        err = err + angle_sum_gap((A + B) + C, 180)
+        err = err + (sines_gap(a, A, b, sine_of_angle(B, A + C)) + sines_gap(a, A, c, sine_of_angle(C, A + B)))
     return err + (ssa_root_count(a, b, A) != n)
 
 
 def law_of_cosines_sss_check(i, o):
-    a, b, c, A, B = i["a"], i["b"], i["c"], o["A"], o["B"]
-    t1 = abs(((cos_deg(A) * 2) * b) * c - ((b ** 2 + c ** 2) - a ** 2)) / max(1.0, b * c)
-    t2 = abs(((cos_deg(B) * 2) * a) * c - ((a ** 2 + c ** 2) - b ** 2)) / max(1.0, a * c)
-    t3 = angle_sum_gap((A + B) + o["C"], 180)
+    a, b, c, A, B, C = i["a"], i["b"], i["c"], o["A"], o["B"], o["C"]
+    t1 = cosines_gap(a, b, c, A) + cosines_gap(b, a, c, B)
+    t2 = cosines_gap(c, a, b, C)
+    t3 = angle_sum_gap((A + B) + C, 180)
     return (t1 + t2) + t3
 
 
 def heron_area_semi_perimeter_check(i, o):
     s = ((i["a"] + i["b"]) + i["c"]) / 2
-    q = ((s * (s - i["a"])) * (s - i["b"])) * (s - i["c"])
-    area = o["area"]
-    t1 = abs(area ** 2 - q) / max(1.0, area ** 2)
+    a, b, c = (exact_binary(i[k]) for k in ("a", "b", "c"))
+    q = (((a + b) + c) * ((b + c) - a)) * ((a + c) - b) * ((a + b) - c)
+    if q <= 0:
+        return 1.0
+    area = exact_binary(o["area"])
+    t1 = float(abs(16 * (area * area) - q) / q)
     return t1 + relative_residual(o["s"], s)
 
 
 def law_of_cosines_sas_check(i, o):
-    b, c, A, a, B = i["b"], i["c"], i["A"], o["a"], o["B"]
-    t1 = abs(a ** 2 - law_of_cosines_square(b ** 2, c ** 2, b, c, cos_deg(A))) / max(1.0, b ** 2 + c ** 2)
-    t2 = abs(a * sin_deg(B) - b * sin_deg(A)) / max(1.0, a, b)
-    t3 = angle_sum_gap((A + B) + o["C"], 180)
+    b, c, A, a, B, C = i["b"], i["c"], i["A"], o["a"], o["B"], o["C"]
+    t1 = cosines_gap(a, b, c, A)
+    t2 = sines_gap(a, A, b, sine_of_angle(B, A + C)) + sines_gap(a, A, c, sine_of_angle(C, A + B))
+    t3 = angle_sum_gap((A + B) + C, 180)
     return (t1 + t2) + t3
 
 
@@ -1752,10 +1982,15 @@ table("triangles_right_legs", right_triangle_legs_check, [
     ("long hypotenuse", legs, {"c": 5.1, "A": 36.86989764584402, "B": 53.13010235415598}),
     ("angles off, sum kept", legs, {"c": 5.0, "A": 37.0, "B": 53.0}),
     ("angle sum off", legs, {"c": 5.0, "A": 36.86989764584402, "B": 54.0}),
+    ("nearly right A", {"a": 1e8, "b": 4.0}, {"c": 100000000.00000008, "A": 89.99999770817956,
+                                               "B": 2.2918311805232925e-06},
+     "Sine and cosine of A against the legs; its tangent would magnify its rounding."),
 ])
 
 table("triangles_right_leg_hypotenuse", right_triangle_leg_hypotenuse_check, [
-    ("short leg", {"a": 5.0, "c": 13.0}, {"b": 11.9, "A": 22.61986494804043, "B": 67.38013505195957}),
+    ("true answer", {"a": 5.0, "c": 13.0}, {"b": 12.0, "A": 22.619864948040426, "B": 67.38013505195957}),
+    ("short leg", {"a": 5.0, "c": 13.0}, {"b": 11.9, "A": 22.619864948040426, "B": 67.38013505195957}),
+    ("A off, sum kept", {"a": 5.0, "c": 13.0}, {"b": 12.0, "A": 22.7, "B": 67.3}),
 ])
 
 opposite_given = {"A": 45.0, "side": 7.0, "which": "opposite"}
@@ -1771,7 +2006,9 @@ table("triangles_right_angle_side", right_triangle_angle_side_check, [
 aas = {"A": 40.0, "B": 60.0, "a": 10.0}
 table("triangles_law_of_sines_aas", law_of_sines_aas_check, [
     ("b off", aas, {"C": 80.0, "b": 13.5, "c": 15.320888862379562}),
-    ("c off, seen by the law of cosines", aas, {"C": 80.0, "b": 13.472963553338609, "c": 15.0}),
+    ("c off, seen by the law of sines", aas, {"C": 80.0, "b": 13.47296355333861, "c": 15.0}),
+    ("C near 180", {"A": 1e-10, "B": 1e-10, "a": 1.0}, {"C": 179.9999999998, "b": 1.0, "c": 2.0},
+     "sin C from sin(A + B): C rounded near 180 keeps few digits of its sine."),
 ])
 
 ssa = {"a": 8.0, "b": 10.0, "A": 40.0}
@@ -1796,10 +2033,18 @@ table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("second side off", ssa, ssa_answer(2.0, True, 3.0)),
     ("second side missing", ssa, {"count": 2.0, "B1": 53.46414901438847, "C1": 86.53585098561153,
                                   "c1": 12.42304969336998, "B2": 126.53585098561153, "C2": 13.464149014388468}),
+    ("b the smallest normal double", {"a": 8.0, "b": 2.2250738585072014e-308, "A": 40.0},
+     {"count": 1.0, "B1": 1.024341041419227e-307, "C1": 140.0, "c1": 8.0},
+     "a / b would overflow: the count reads the sides over the longer one."),
 ])
 
 table("triangles_law_of_cosines_sss", law_of_cosines_sss_check, [
+    ("true answer", {"a": 7.0, "b": 8.0, "c": 9.0},
+     {"A": 48.189685104221404, "B": 58.411864494798834, "C": 73.39845040097977}),
     ("A off, sum kept", {"a": 7.0, "b": 8.0, "c": 9.0}, {"A": 48.0, "B": 58.411864494798834, "C": 73.58813550520117}),
+    ("needle", {"a": 0.09256, "b": 52211.09776279172, "c": 52211.11700701932},
+     {"A": 0.00009935450130085349, "B": 78.00000000083939, "C": 101.9999006446593},
+     "The law of cosines with the half-angle sine: b^2 + c^2 - a^2 would cancel."),
 ])
 
 heron = {"a": 13.0, "b": 14.0, "c": 15.0}
@@ -1807,17 +2052,25 @@ table("triangles_heron", heron_area_semi_perimeter_check, [
     ("true answer", heron, {"area": 84.0, "s": 21.0}),
     ("area off", heron, {"area": 85.0, "s": 21.0}),
     ("semi-perimeter off", heron, {"area": 84.0, "s": 20.0}),
+    ("thin", {"a": 13115498.901075706, "b": 500.0, "c": 13114998.901076267}, {"area": 155272.60952112358,
+                                                                              "s": 13115498.901075985},
+     "s - a and s - c cancel: the product is formed exactly."),
 ])
 
 sas = {"b": 5.0, "c": 7.0, "A": 49.0}
 table("triangles_law_of_cosines_sas", law_of_cosines_sas_check, [
     ("a off", sas, {"a": 5.3, "B": 45.41169386690556, "C": 85.58830613309445}),
-    ("B off, seen by the law of sines", sas, {"a": 5.298666621959197, "B": 45.0, "C": 86.0}),
+    ("B off, seen by the law of sines", sas, {"a": 5.298666621959198, "B": 45.0, "C": 86.0}),
+    ("true answer", sas, {"a": 5.298666621959198, "B": 45.41169386690557, "C": 85.58830613309442}),
+    ("C near 180", {"b": 0.01, "c": 841.4, "A": 6.338257071719268e-07},
+     {"a": 841.39, "B": 7.533078681371621e-12, "C": 179.99999936616676},
+     "sin C from sin(A + B)."),
 ])
 
 
 # The sine of an angle in degrees, with the rounding of the conversion.
-value_table("triangles_sine_of_degrees", [(cpp_double(x), cpp_double(sin_deg(x))) for x in (30.0, 180.0)])
+value_table("triangles_sine_of_degrees",
+            [(cpp_double(x), cpp_double(sin_deg(x))) for x in (30.0, 180.0, 179.9999999, 1e10, -45.0, 270.0)])
 
 
 # ---------------------------------------------------------------------------
@@ -1857,14 +2110,21 @@ def trig_equation_interval_check(i, o):
     degrees = unit == "degrees"
     period = 360.0 if degrees else 2 * TRIG_PI
     worst = 0.0
-    f = {"sin": math.sin, "cos": math.cos, "tan": math.tan}[func]
     for j, x in enumerate(solutions):
         if not (0 <= x < period):
             return 1.0
         if j > 0 and x <= solutions[j - 1] + 1e-12 * period:
             return 1.0
-        xr = math.radians(x) if degrees else x
-        worst = max(worst, abs(f(n * xr) - k) / max(1.0, abs(k)))
+        theta = n * x
+        sine = sin_deg(theta) if degrees else math.sin(theta)
+        cosine = cos_deg(theta) if degrees else math.cos(theta)
+        if func == "tan":
+            miss = abs(sine - k * cosine) / math.hypot(1.0, k)
+        elif func == "sin":
+            miss = abs(sine - k) / max(1.0, abs(k))
+        else:
+            miss = abs(cosine - k) / max(1.0, abs(k))
+        worst = max(worst, miss)
     return worst
 
 
@@ -1899,6 +2159,14 @@ table("trigvalues_equation", trig_equation_interval_check, [
     ("cos in radians", {"func": "cos", "k": 0.5, "unit": "radians"},
      trig_solutions(2.0, [1.0471975511965979, 5.235987755982989])),
     ("none where there are none", {"func": "cos", "k": 2.0}, trig_solutions(0.0, [])),
+    ("tangent near a right angle", {"func": "tan", "k": 27543182.773362007, "n": 11, "unit": "degrees"},
+     trig_solutions(22.0, [8.181817992707604, 24.545454356343967, 40.909090719980334, 57.2727270836167,
+                           73.63636344725306, 89.99999981088943, 106.3636361745258, 122.72727253816215,
+                           139.0909089017985, 155.4545452654349, 171.81818162907123, 188.1818179927076,
+                           204.54545435634398, 220.90909071998033, 237.2727270836167, 253.63636344725307,
+                           269.99999981088945, 286.36363617452577, 302.72727253816214, 319.0909089017985,
+                           335.4545452654349, 351.81818162907126]),
+     "Measured as the sine of the angle by which n*x misses atan k."),
 ])
 
 

@@ -26,8 +26,12 @@ TEST(InverseLinearFunction, InvertsAndEvaluatesOnlyWhenAsked) {
        "Inverse of a linear function: y must be a finite number."},
   };
   proc_cases::expect_refused(refused);
-  const char* overflow[] = {R"({"key": "inverse_linear_function", "inputs": {"a": 5e-324, "b": 0}})"};
-  proc_cases::expect_withheld(overflow);
+  const proc_cases::Refused overflow[] = {
+      {R"({"key": "inverse_linear_function", "inputs": {"a": 5e-324, "b": 0}})",
+       "Inverse of a linear function: with these inputs, inv_slope comes out larger than the largest number this "
+       "program can represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(overflow);
 }
 
 TEST(GraphTransformation, MapsThePointWithTheIdentityForAbsentParameters) {

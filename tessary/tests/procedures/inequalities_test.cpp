@@ -38,7 +38,7 @@ TEST(AbsLinearInequality, BoundaryPointsSortedAndTheRegionFromTheRelation) {
   proc_cases::expect_solved(cases);
 }
 
-TEST(AbsLinearInequality, RefusesAZeroAAndABoundNotPositiveAndWithholdsCoincidingPoints) {
+TEST(AbsLinearInequality, RefusesAZeroAAndABoundNotPositive) {
   const char* bound =
       "Absolute value inequality |ax + b| compared with c: c must be positive (with c <= 0 the solution set is "
       "empty, a point or every x).";
@@ -51,9 +51,13 @@ TEST(AbsLinearInequality, RefusesAZeroAAndABoundNotPositiveAndWithholdsCoincidin
        "Absolute value inequality |ax + b| compared with c: b must be a finite number."},
   };
   proc_cases::expect_refused(cases);
-  // Both points round to -1e20: the check finds |x + b| = 0, not 1, at each.
-  const char* coinciding[] = {R"({"key": "abs_linear_inequality", "inputs": {"a": 1, "b": 1e20, "c": 1, "rel": "<"}})"};
-  proc_cases::expect_withheld(coinciding);
+  // Both points round to -1e20, each within 1e-20 of its true place; the
+  // check measures |a·x + b| against the size of the terms.
+  const proc_cases::Solved coinciding[] = {
+      {R"({"key": "abs_linear_inequality", "inputs": {"a": 1, "b": 1e20, "c": 1, "rel": "<"}})",
+       R"(lower=-1e+20 upper=-1e+20 region="between" solution="-1e+20 < x < -1e+20")"},
+  };
+  proc_cases::expect_solved(coinciding);
 }
 
 }  // namespace

@@ -35,16 +35,19 @@ TEST(DistancePointToLine, RefusesWhatIsNotALine) {
   proc_cases::expect_refused(cases);
 }
 
-// The check squares the norm to find the foot: a far point near a line
-// through the origin, a norm whose square overflows and one whose square
-// underflows to 0 all make it refuse the answer.
-TEST(DistancePointToLine, WithholdsWhatItsCheckCannotConfirm) {
-  const char* requests[] = {
-      R"({"key": "distance_point_to_line", "inputs": {"x0": 1e10, "y0": 1e10, "a": 1, "b": 1, "c": 1}})",
-      R"({"key": "distance_point_to_line", "inputs": {"x0": 1, "y0": 0, "a": 1e200, "b": 0, "c": 0}})",
-      R"({"key": "distance_point_to_line", "inputs": {"x0": 1, "y0": 0, "a": 1e-200, "b": 0, "c": 0}})",
+// A far point near a line through the origin, a norm whose square would
+// overflow and one whose square would underflow: the offset is exact and the
+// norm is taken without squaring, so each distance is confirmed.
+TEST(DistancePointToLine, ConfirmsFarPointsAndNormsOfAnySize) {
+  const proc_cases::Solved cases[] = {
+      {R"({"key": "distance_point_to_line", "inputs": {"x0": 1e10, "y0": 1e10, "a": 1, "b": 1, "c": 1}})",
+       "distance=14142135624.438057"},
+      {R"({"key": "distance_point_to_line", "inputs": {"x0": 1, "y0": 0, "a": 1e200, "b": 0, "c": 0}})",
+       "distance=1.0"},
+      {R"({"key": "distance_point_to_line", "inputs": {"x0": 1, "y0": 0, "a": 1e-200, "b": 0, "c": 0}})",
+       "distance=1.0"},
   };
-  proc_cases::expect_withheld(requests);
+  proc_cases::expect_solved(cases);
 }
 
 TEST(LineIntercepts, GivesBothInterceptsAndTheSlope) {
@@ -71,8 +74,12 @@ TEST(LineIntercepts, GivesBothInterceptsAndTheSlope) {
        "Intercepts and slope of a line: c must be a finite number."},
   };
   proc_cases::expect_refused(refused);
-  const char* overflow[] = {R"({"key": "line_intercepts", "inputs": {"a": 1e-300, "b": 1, "c": 1e300}})"};
-  proc_cases::expect_withheld(overflow);
+  const proc_cases::Refused overflow[] = {
+      {R"({"key": "line_intercepts", "inputs": {"a": 1e-300, "b": 1, "c": 1e300}})",
+       "Intercepts and slope of a line: with these inputs, x_intercept comes out larger than the largest number this "
+       "program can represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(overflow);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The logarithm capabilities end to end through the embedded pack:
 // logarithms made exact at whole powers, the laws of logarithms, and
-// logarithmic equations with their range guard and withheld answers.
+// logarithmic equations with their range guard.
 #include <gtest/gtest.h>
 
 #include "shared/proc_run_cases.h"
@@ -46,8 +46,12 @@ TEST(LogLaws, CombinesTwoLogarithms) {
       {R"({"key": "log_laws_combine", "inputs": {"u": -1, "v": -2, "p": 1, "q": 1}})", "value=-3.0"},
   };
   proc_cases::expect_solved(cases);
-  const char* overflow[] = {R"({"key": "log_laws_combine", "inputs": {"u": 1e308, "v": 0, "p": 10, "q": 0}})"};
-  proc_cases::expect_withheld(overflow);
+  const proc_cases::Refused overflow[] = {
+      {R"({"key": "log_laws_combine", "inputs": {"u": 1e308, "v": 0, "p": 10, "q": 0}})",
+       "Laws of logarithms (product, quotient, power): with these inputs, value comes out larger than the largest "
+       "number this program can represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(overflow);
 }
 
 TEST(LogEquation, SolvesForTheLinearArgument) {
@@ -60,23 +64,36 @@ TEST(LogEquation, SolvesForTheLinearArgument) {
       {R"({"key": "log_equation_linear_argument", "inputs": {"b": 2, "c": 1, "d": 10, "k": 1}})", "x=-8.0"},
       {R"({"key": "log_equation_linear_argument", "inputs": {"b": 2, "c": 1, "d": 0, "k": 1009}})",
        "x=5.486124068793689e+303"},
+      // Powers far beyond the doubles: b^k is formed in the
+      // arbitrary-precision floats, and only an x beyond the doubles is
+      // refused.
+      {R"({"key": "log_equation_linear_argument", "inputs": {"b": 10, "c": 1, "d": 0, "k": 305}})", "x=1e+305"},
+      {R"({"key": "log_equation_linear_argument", "inputs": {"b": 10, "c": 1e300, "d": 0, "k": 305}})", "x=100000.0"},
+      {R"({"key": "log_equation_linear_argument", "inputs": {"b": 10, "c": 1, "d": 5, "k": -400}})", "x=-5.0"},
+      {R"({"key": "log_equation_linear_argument", "inputs": {"b": 10, "c": 1, "d": 5, "k": -1e12}})", "x=-5.0"},
   };
   proc_cases::expect_solved(cases);
   const char* base = "Logarithmic equation log_b(cx + d) = k: the base must be positive and not 1.";
-  const char* large = "Logarithmic equation log_b(cx + d) = k: the solution is too large for a finite number.";
   const proc_cases::Refused refused[] = {
       {R"({"key": "log_equation_linear_argument", "inputs": {"b": 1, "c": 0, "d": 0, "k": 1}})", base},
       {R"({"key": "log_equation_linear_argument", "inputs": {"b": 0, "c": 1, "d": 0, "k": 1}})", base},
       {R"({"key": "log_equation_linear_argument", "inputs": {"b": 2, "c": 0, "d": 0, "k": 1}})",
        "Logarithmic equation log_b(cx + d) = k: c must not be 0 (no x inside the logarithm)."},
-      {R"({"key": "log_equation_linear_argument", "inputs": {"b": 10, "c": 1, "d": 0, "k": 305}})", large},
-      {R"({"key": "log_equation_linear_argument", "inputs": {"b": 2, "c": 1, "d": 0, "k": 1010}})", large},
+      {R"({"key": "log_equation_linear_argument", "inputs": {"b": 2, "c": 1, "d": 0, "k": 1030}})",
+       "Logarithmic equation log_b(cx + d) = k: with these inputs, x comes out larger than the largest number this "
+       "program can represent (about 1e308)."},
+      {R"({"key": "log_equation_linear_argument", "inputs": {"b": 10, "c": 1, "d": 0, "k": -400}})",
+       "Logarithmic equation log_b(cx + d) = k: with these inputs, x comes out smaller than the smallest number "
+       "this program can represent (about 1e-308): it is effectively zero."},
   };
   proc_cases::expect_refused(refused);
-  // b^k is lost beside d, so c·x + d is 0 at the computed x.
-  const char* withheld[] = {
-      R"({"key": "log_equation_linear_argument", "inputs": {"b": 10, "c": 1, "d": 1e10, "k": -300}})"};
-  proc_cases::expect_withheld(withheld);
+  // b^k is lost beside d: x = -d to every digit, and the check measures
+  // c·x + d against the size of its terms.
+  const proc_cases::Solved lost_beside_d[] = {
+      {R"({"key": "log_equation_linear_argument", "inputs": {"b": 10, "c": 1, "d": 1e10, "k": -300}})",
+       "x=-10000000000.0"},
+  };
+  proc_cases::expect_solved(lost_beside_d);
 }
 
 }  // namespace

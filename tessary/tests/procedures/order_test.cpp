@@ -1,8 +1,8 @@
 // Evaluating a typed arithmetic expression end to end through the embedded
 // pack: exact values with their numerator and denominator, the gate of
-// admitted characters, the reader's refusals passed on, and a value the
-// check cannot confirm withheld. Expected values come from Python's
-// fractions on the same expressions.
+// admitted characters, the reader's refusals passed on, and a value beyond
+// the doubles refused. Expected values come from Python's fractions on the
+// same expressions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,10 +35,9 @@ TEST(OrderOfOperations, EvaluatesExactlyWithThePrecedenceOfTheOperators) {
       {"[2 + 3] * 4", "value=20.0 numerator=20.0 denominator=1.0"},
       {"2(3 + 1)", "value=8.0 numerator=8.0 denominator=1.0"},
       {"2 ** 3", "value=8.0 numerator=8.0 denominator=1.0"},
-      {"2^64", "value=1.8446744073709552e+19 numerator=1.8446744073709552e+19 denominator=1.0"},
-      // Past 2^53 the parts are rounded doubles; the check accepts the
-      // rounding, which is far below its bound.
-      {"3^40", "value=1.2157665459056929e+19 numerator=1.2157665459056929e+19 denominator=1.0"},
+      // Past 2^53 the parts are the exact integers, so no digit is lost.
+      {"2^64", "value=1.8446744073709552e+19 numerator=18446744073709551616 denominator=1.0"},
+      {"3^40", "value=1.2157665459056929e+19 numerator=12157665459056928801 denominator=1.0"},
       // A power that is not whole leaves the exact numbers: the value alone.
       {"2^0.5", "value=1.4142135623730951"},
   };
@@ -82,10 +81,14 @@ TEST(OrderOfOperations, RefusesWhatIsNotArithmeticAndPassesOnTheReadersRefusals)
 }
 
 // 321 digits pass the reader's size limit, but the value is no double.
-TEST(OrderOfOperations, WithholdsAValueBeyondTheRangeOfDoubles) {
+TEST(OrderOfOperations, RefusesAValueBeyondTheRangeOfDoubles) {
   const std::string huge = request("10^64 * 10^64 * 10^64 * 10^64 * 10^64");
-  const char* requests[] = {huge.c_str()};
-  proc_cases::expect_withheld(requests);
+  const proc_cases::Refused refused[] = {
+      {huge.c_str(),
+       "Evaluate an arithmetic expression (order of operations): with these inputs, value comes out larger than the "
+       "largest number this program can represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(refused);
 }
 
 }  // namespace

@@ -83,15 +83,20 @@ TEST(Percent, RefusesWithTheCapabilityNameBeforeTheReason) {
   proc_cases::expect_refused(cases);
 }
 
-// 1e300 × 1e300 overflows to infinity: the solve body does not refuse it,
-// and the answer fails its check instead of reaching the user.
-TEST(Percent, WithholdsAnAnswerThatOverflows) {
-  const char* requests[] = {
-      R"({"key": "percent_of_number", "inputs": {"p": 1e300, "x": 1e300}})",
-      R"({"key": "what_percent", "inputs": {"part": 1e307, "whole": 1e-300}})",
-      R"({"key": "percent_change", "inputs": {"old": 1e-300, "new": 1e300}})",
+// An answer beyond the doubles is refused in words, naming the output.
+TEST(Percent, RefusesAnAnswerThatOverflows) {
+  const proc_cases::Refused cases[] = {
+      {R"({"key": "percent_of_number", "inputs": {"p": 1e300, "x": 1e300}})",
+       "Percent of a number: with these inputs, result comes out larger than the largest number this program can "
+       "represent (about 1e308)."},
+      {R"({"key": "what_percent", "inputs": {"part": 1e307, "whole": 1e-300}})",
+       "What percent one number is of another: with these inputs, percent comes out larger than the largest number "
+       "this program can represent (about 1e308)."},
+      {R"({"key": "percent_change", "inputs": {"old": 1e-300, "new": 1e300}})",
+       "Percent change (increase or decrease): with these inputs, percent_change comes out larger than the largest "
+       "number this program can represent (about 1e308)."},
   };
-  proc_cases::expect_withheld(requests);
+  proc_cases::expect_refused(cases);
 }
 
 // The runner over the model's pack with a dispatcher that answers with a

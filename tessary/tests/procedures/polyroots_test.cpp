@@ -1,7 +1,7 @@
 // The quadratic, discriminant, cubic and quartic capabilities end to end
 // through the embedded pack: roots in their order, real and complex, the
-// refusals in the order of the coefficient checks, and the answers that are
-// withheld or not computed.
+// refusals in the order of the coefficient checks, and coefficients of very
+// different sizes answered or refused in words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,8 +32,12 @@ TEST(QuadraticRoots, RealRepeatedAndComplexRoots) {
        "x1=-99999998.99999999 x2=-1.0000000100000002 discriminant=0.99999996"},
   };
   proc_cases::expect_solved(cases);
-  const char* overflow[] = {R"({"key": "quadratic_roots", "inputs": {"a": 1, "b": 1e200, "c": 1}})"};
-  proc_cases::expect_withheld(overflow);
+  const proc_cases::Refused overflow_refused[] = {
+      {R"({"key": "quadratic_roots", "inputs": {"a": 1, "b": 1e200, "c": 1}})",
+       "Roots of a quadratic equation: with these inputs, discriminant comes out larger than the largest number this "
+       "program can represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(overflow_refused);
 }
 
 TEST(QuadraticDiscriminant, NamesTheNatureFromTheComputedSign) {
@@ -46,13 +50,17 @@ TEST(QuadraticDiscriminant, NamesTheNatureFromTheComputedSign) {
       {R"({"key": "quadratic_discriminant", "inputs": {"a": 1, "b": 0, "c": 4}})",
        R"(discriminant=-16.0 nature="two complex conjugate roots")"},
       {R"({"key": "quadratic_discriminant", "inputs": {"a": 1, "b": 0.2, "c": 0.01}})",
-       R"(discriminant=6.938893903907228e-18 nature="two distinct real roots")"},
+       R"(discriminant=3.608224830031759e-18 nature="two distinct real roots")"},
       {R"({"key": "quadratic_discriminant", "inputs": {"a": 1, "b": 1.4, "c": 0.49}})",
-       R"(discriminant=-2.220446049250313e-16 nature="two complex conjugate roots")"},
+       R"(discriminant=-2.1316282072803005e-16 nature="two complex conjugate roots")"},
   };
   proc_cases::expect_solved(cases);
-  const char* overflow[] = {R"({"key": "quadratic_discriminant", "inputs": {"a": 1, "b": 1e200, "c": 1}})"};
-  proc_cases::expect_withheld(overflow);
+  const proc_cases::Refused overflow_refused[] = {
+      {R"({"key": "quadratic_discriminant", "inputs": {"a": 1, "b": 1e200, "c": 1}})",
+       "Discriminant of a quadratic: with these inputs, discriminant comes out larger than the largest number this "
+       "program can represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(overflow_refused);
 }
 
 TEST(QuadraticCoefficients, FiniteFirstThenTheLeadingZero) {
@@ -149,13 +157,14 @@ TEST(QuarticRoots, RootsAtZeroAreExact) {
        R"(x1=0.0 x2=0.0 x3={"re":0.0,"im":1.0} x4={"re":0.0,"im":-1.0})"},
   };
   proc_cases::expect_solved(cases);
-  // Three roots near 1e-83 beside 0 were once shown as 0.0, which the check
-  // cannot tell apart; found now, the two complex ones count as real by
-  // their tiny imaginary parts, and the check withholds them.
-  const char* withheld[] = {
-      R"({"key": "quartic_roots", "inputs": {"a": 8.16e263, "b": 6.75e-207, "c": 4.58e-23, "d": -9.89e14, "e": 0}})",
+  // Three roots near 1e-83 beside 0, once shown as 0.0: the cube roots of
+  // 9.89e14 / 8.16e263, two of them complex.
+  const proc_cases::Solved tiny_roots[] = {
+      {R"({"key": "quartic_roots", "inputs": {"a": 8.16e263, "b": 6.75e-207, "c": 4.58e-23, "d": -9.89e14, "e": 0}})",
+       R"(x1=0.0 x2=1.0661918970668234e-83 x3={"re":-5.330959485334117e-84,"im":9.233492681689925e-84} )"
+       R"(x4={"re":-5.330959485334117e-84,"im":-9.233492681689925e-84})"},
   };
-  proc_cases::expect_withheld(withheld);
+  proc_cases::expect_solved(tiny_roots);
 }
 
 TEST(QuarticRoots, RepeatedRootsAreExact) {
@@ -173,45 +182,69 @@ TEST(QuarticRoots, RepeatedRootsAreExact) {
 // Coefficients of very different sizes, on which the runtime's iteration
 // stops unconverged: the roots come from the exact coefficients (the same
 // roots as rootfind_cases.inc, computed apart with mpmath), a root beyond
-// the range of doubles is refused in words, and roots whose powers overflow
-// the check's doubles are withheld by the check. The answers' texts are
-// written by gen_answer_texts.py.
+// the range of doubles is refused in words, and so is a leading coefficient
+// that has lost digits among the subnormals. The answers' texts are written
+// by gen_answer_texts.py.
 TEST(PolynomialRoots, CoefficientsOfVeryDifferentSizes) {
   const proc_cases::Solved solved[] = {
 #include "answer_texts/polyroots_sizes.inc"
   };
   proc_cases::expect_solved(solved);
+  // A leading coefficient among the subnormals has lost digits that the
+  // roots depend on; a root beyond the doubles is refused in words.
+  const char* cubic_digits =
+      "Roots of a cubic equation: a is smaller than the smallest number this program can represent (about 1e-308) "
+      "with all its digits.";
+  const char* quartic_digits =
+      "Roots of a quartic equation: a is smaller than the smallest number this program can represent (about "
+      "1e-308) with all its digits.";
   const proc_cases::Refused refused[] = {
-      {R"({"key": "cubic_roots", "inputs": {"a": 1e-323, "b": -6, "c": 11, "d": -6}})",
-       "Roots of a cubic equation: a root is too large for a finite number."},
-      {R"({"key": "cubic_roots", "inputs": {"a": -1e-323, "b": -6, "c": 11, "d": -6}})",
-       "Roots of a cubic equation: a root is too large for a finite number."},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1e-323, "b": -6, "c": 11, "d": -6}})", cubic_digits},
+      {R"({"key": "cubic_roots", "inputs": {"a": -1e-323, "b": -6, "c": 11, "d": -6}})", cubic_digits},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1e-323, "b": 0, "c": -5, "d": 0, "e": 4}})", quartic_digits},
+      {R"({"key": "quartic_roots", "inputs": {"a": -1e-323, "b": 0, "c": -5, "d": 0, "e": 4}})", quartic_digits},
       {R"({"key": "quartic_roots", "inputs": {"a": 7.91e-251, "b": -9.7e163, "c": 3.27e248, "d": -7.64e80, "e": -4.38e77}})",
-       "Roots of a quartic equation: a root is too large for a finite number."},
+       "Roots of a quartic equation: with these inputs, a root comes out larger than the largest number this program "
+       "can represent (about 1e308)."},
   };
   proc_cases::expect_refused(refused);
   // A root near ±6e300 beside two near 1 (a = ±1e-300), roots near 1e150 i
-  // (c = ±1e300, ±1e308), near 1e100 (d = ±1e300, ±1e308) and near 7e161
-  // (a = ±1e-323): found, but their powers in the check overflow.
-  const char* withheld[] = {
-      R"({"key": "cubic_roots", "inputs": {"a": 1e-300, "b": -6, "c": 11, "d": -6}})",
-      R"({"key": "cubic_roots", "inputs": {"a": -1e-300, "b": -6, "c": 11, "d": -6}})",
-      R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": -1e300, "d": -6}})",
-      R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 1e308, "d": -6}})",
-      R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": -1e308, "d": -6}})",
-      R"({"key": "quartic_roots", "inputs": {"a": 1e-323, "b": 0, "c": -5, "d": 0, "e": 4}})",
-      R"({"key": "quartic_roots", "inputs": {"a": -1e-323, "b": 0, "c": -5, "d": 0, "e": 4}})",
-      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": 1e308, "d": 0, "e": 4}})",
-      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -1e308, "d": 0, "e": 4}})",
-      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": 1e300, "e": 4}})",
-      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": -1e300, "e": 4}})",
-      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": 1e308, "e": 4}})",
-      R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": -1e308, "e": 4}})",
+  // (c = ±1e300, ±1e308) and near 1e100 (d = ±1e300, ±1e308): the check
+  // scales the polynomial's terms at each root by a power of two, so that
+  // none overflows.
+  const proc_cases::Solved far_apart[] = {
+      {R"({"key": "cubic_roots", "inputs": {"a": 1e-300, "b": -6, "c": 11, "d": -6}})",
+       R"(x1=6e+300 x2={"re":0.9166666666666666,"im":0.39965262694272663} )"
+       R"(x3={"re":0.9166666666666666,"im":-0.39965262694272663})"},
+      {R"({"key": "cubic_roots", "inputs": {"a": -1e-300, "b": -6, "c": 11, "d": -6}})",
+       R"(x1=-6e+300 x2={"re":0.9166666666666666,"im":0.39965262694272663} )"
+       R"(x3={"re":0.9166666666666666,"im":-0.39965262694272663})"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": -1e300, "d": -6}})",
+       "x1=-1e+150 x2=-6e-300 x3=1e+150"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": 1e308, "d": -6}})",
+       R"(x1=6e-308 x2={"re":0.0,"im":1e+154} x3={"re":0.0,"im":-1e+154})"},
+      {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -6, "c": -1e308, "d": -6}})",
+       "x1=-1e+154 x2=-6e-308 x3=1e+154"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": 1e308, "d": 0, "e": 4}})",
+       R"(x1={"re":0.0,"im":1e+154} x2={"re":0.0,"im":2e-154} x3={"re":0.0,"im":-2e-154} )"
+       R"(x4={"re":0.0,"im":-1e+154})"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -1e308, "d": 0, "e": 4}})",
+       "x1=-1e+154 x2=-2e-154 x3=2e-154 x4=1e+154"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": 1e300, "e": 4}})",
+       R"(x1=-1e+100 x2=-4e-300 x3={"re":5e+99,"im":8.660254037844387e+99} )"
+       R"(x4={"re":5e+99,"im":-8.660254037844387e+99})"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": -1e300, "e": 4}})",
+       R"(x1=4e-300 x2=1e+100 x3={"re":-5e+99,"im":8.660254037844387e+99} )"
+       R"(x4={"re":-5e+99,"im":-8.660254037844387e+99})"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": 1e308, "e": 4}})",
+       R"(x1=-4.641588833612779e+102 x2=-4e-308 x3={"re":2.3207944168063893e+102,"im":4.0197338438308485e+102} )"
+       R"(x4={"re":2.3207944168063893e+102,"im":-4.0197338438308485e+102})"},
+      {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": 0, "c": -5, "d": -1e308, "e": 4}})",
+       R"(x1=4e-308 x2=4.641588833612779e+102 x3={"re":-2.3207944168063893e+102,"im":4.0197338438308485e+102} )"
+       R"(x4={"re":-2.3207944168063893e+102,"im":-4.0197338438308485e+102})"},
   };
-  proc_cases::expect_withheld(withheld);
+  proc_cases::expect_solved(far_apart);
 }
-
-constexpr std::string_view kDefect = "Internal error: this is a defect in the engine";
 
 std::string roots_request(const std::vector<double>& coefficients) {
   const char* key = coefficients.size() == 4 ? "cubic_roots" : "quartic_roots";
@@ -260,9 +293,9 @@ TEST(PolynomialRoots, RandomRepeatedIntegerRootsAreSolved) {
 }
 
 // Coefficients from 1e-300 to 1e300 in size, some of them 0: each request is
-// answered, withheld by its check or refused in words, never reported as a
-// defect of the engine.
-TEST(PolynomialRoots, RandomCoefficientSizesNeverEndInTheEngineDefect) {
+// answered or refused in words, never withheld by its check nor reported as
+// a defect of the engine.
+TEST(PolynomialRoots, RandomCoefficientSizesAreAnsweredOrRefusedInWords) {
   std::mt19937 random(1212);
   std::uniform_int_distribution<int> digits(100, 999);
   std::uniform_int_distribution<int> exponent(-300, 300);
@@ -279,7 +312,7 @@ TEST(PolynomialRoots, RandomCoefficientSizesNeverEndInTheEngineDefect) {
     }
     const std::string request = roots_request(coefficients);
     qo::Outcome outcome = proc_cases::run_text(request);
-    EXPECT_FALSE(outcome.code == qo::OutcomeCode::InternalError && outcome.message.starts_with(kDefect)) << request;
+    EXPECT_NE(outcome.code, qo::OutcomeCode::InternalError) << request << ": " << outcome.message;
   }
 }
 

@@ -1,5 +1,5 @@
 // The vector, polar-coordinate and binomial-term capabilities end to end
-// through the embedded pack: worked values, refusals and withheld answers.
+// through the embedded pack: worked values and refusals.
 #include <gtest/gtest.h>
 
 #include "shared/proc_run_cases.h"
@@ -43,7 +43,7 @@ TEST(RectangularToPolar, AgreesWithTheDirectionOfTheVector) {
       {R"({"key": "rectangular_to_polar", "inputs": {"x": 3, "y": -3}})",
        "r=4.242640687119285 theta_deg=315.0 theta_rad=5.497787143782138"},
       {R"({"key": "rectangular_to_polar", "inputs": {"x": 4, "y": -3}})",
-       "r=5.0 theta_deg=323.130102354156 theta_rad=5.639684198386303"},
+       R"(r=5.0 theta_deg=323.13010235415595 theta_rad=5.639684198386301)"},
       {R"({"key": "rectangular_to_polar", "inputs": {"x": -1, "y": 1}})",
        "r=1.4142135623730951 theta_deg=135.0 theta_rad=2.356194490192345"},
       {R"({"key": "rectangular_to_polar", "inputs": {"x": -2, "y": 1}})",
@@ -114,7 +114,7 @@ TEST(PolarToRectangular, ProjectsTheRadiusAndSnapsRoundingResidue) {
   // -0.0 becomes 0.0.
   const proc_cases::Solved cases[] = {
       {R"({"key": "polar_to_rectangular", "inputs": {"r": 4, "theta": 60, "unit": "degrees"}})",
-       "x=2.0000000000000004 y=3.4641016151377544"},
+       R"(x=1.9999999999999998 y=3.464101615137755)"},
       {R"({"key": "polar_to_rectangular", "inputs": {"r": 2, "theta": 2.356194490192345, "unit": "radians"}})",
        "x=-1.414213562373095 y=1.4142135623730951"},
       {R"({"key": "polar_to_rectangular", "inputs": {"r": 2, "theta": 3.141592653589793, "unit": "radians"}})",
@@ -151,15 +151,20 @@ TEST(BinomialCoefficientTerm, GivesTheExactCoefficientRoundedOnce) {
        "coefficient=1.0 binomial=1.0"},
       {R"({"key": "binomial_coefficient_term", "inputs": {"a": 0, "b": 5, "n": 3, "k": 1}})",
        "coefficient=0.0 binomial=3.0"},
-      {R"({"key": "binomial_coefficient_term", "inputs": {"a": 1e-200, "b": 1, "n": 60, "k": 60}})",
-       "coefficient=0.0 binomial=1.0"},
   };
   proc_cases::expect_solved(cases);
 }
 
-TEST(BinomialCoefficientTerm, WithholdsAnInfiniteCoefficient) {
-  const char* infinite[] = {R"({"key": "binomial_coefficient_term", "inputs": {"a": 1e300, "b": 1, "n": 60, "k": 2}})"};
-  proc_cases::expect_withheld(infinite);
+TEST(BinomialCoefficientTerm, RefusesACoefficientBeyondTheDoubles) {
+  const proc_cases::Refused cases[] = {
+      {R"({"key": "binomial_coefficient_term", "inputs": {"a": 1e-200, "b": 1, "n": 60, "k": 60}})",
+       "Coefficient of a term in a binomial expansion: with these inputs, coefficient comes out smaller than the "
+       "smallest number this program can represent (about 1e-308): it is effectively zero."},
+      {R"({"key": "binomial_coefficient_term", "inputs": {"a": 1e300, "b": 1, "n": 60, "k": 2}})",
+       "Coefficient of a term in a binomial expansion: with these inputs, coefficient comes out larger than the "
+       "largest number this program can represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(cases);
 }
 
 }  // namespace

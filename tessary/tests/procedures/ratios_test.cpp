@@ -1,5 +1,5 @@
 // The ratio, proportion and unit-rate capabilities end to end through the
-// embedded pack: worked values, refusals and withheld answers.
+// embedded pack: worked values and refusals.
 #include <gtest/gtest.h>
 
 #include "shared/proc_run_cases.h"
@@ -37,8 +37,13 @@ TEST(RatioSplit, RefusesTermsThatAreNotPositiveAndInputsThatAreNotFinite) {
        "Divide a quantity in a given ratio: b must be a finite number."},
   };
   proc_cases::expect_refused(cases);
-  const char* overflow[] = {R"({"key": "ratio_split", "inputs": {"total": 1e308, "a": 10, "b": 1}})"};
-  proc_cases::expect_withheld(overflow);
+  // total × a overflows although the share does not: the division comes
+  // first there.
+  const proc_cases::Solved near_the_edge[] = {
+      {R"({"key": "ratio_split", "inputs": {"total": 1e308, "a": 10, "b": 1}})",
+       "part1=9.090909090909092e+307 part2=9.090909090909091e+306"},
+  };
+  proc_cases::expect_solved(near_the_edge);
 }
 
 TEST(Proportion, SolvesForTheUnknownInEachSlot) {
@@ -85,9 +90,12 @@ TEST(Proportion, RefusesZeroDenominatorsAndProportionsWithoutASolution) {
        "Solve a proportion: q must be a finite number."},
   };
   proc_cases::expect_refused(cases);
-  const char* overflow[] = {
-      R"({"key": "proportion_solve", "inputs": {"p": 1e300, "q": 1e300, "r": 1, "position": "first numerator"}})"};
-  proc_cases::expect_withheld(overflow);
+  const proc_cases::Refused overflow[] = {
+      {R"({"key": "proportion_solve", "inputs": {"p": 1e300, "q": 1e300, "r": 1, "position": "first numerator"}})",
+       "Solve a proportion: with these inputs, x comes out larger than the largest number this program can "
+       "represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(overflow);
 }
 
 TEST(UnitRate, GivesTheRatesAndTheBetterBuy) {

@@ -1,5 +1,5 @@
 // The rounding and scientific-notation capabilities end to end through the
-// embedded pack: exact decimal answers, refusals and withheld answers.
+// embedded pack: exact decimal answers and refusals.
 #include <gtest/gtest.h>
 
 #include "shared/proc_run_cases.h"
@@ -48,9 +48,13 @@ TEST(Rounding, RefusesZeroSignificantFiguresAndNumbersThatAreNotFinite) {
        "Round to decimal places: x must be a finite number."},
   };
   proc_cases::expect_refused(cases);
-  // Rounded beyond the largest double: the infinite answer is withheld.
-  const char* overflow[] = {R"({"key": "round_significant_figures", "inputs": {"x": 1.7976931348623157e308, "n": 1}})"};
-  proc_cases::expect_withheld(overflow);
+  // Rounded beyond the largest double.
+  const proc_cases::Refused overflow[] = {
+      {R"({"key": "round_significant_figures", "inputs": {"x": 1.7976931348623157e308, "n": 1}})",
+       "Round to significant figures: with these inputs, rounded comes out larger than the largest number this "
+       "program can represent (about 1e308)."},
+  };
+  proc_cases::expect_refused(overflow);
 }
 
 TEST(ScientificNotation, WritesTheNumberAsWrittenWithALeadingDigit) {

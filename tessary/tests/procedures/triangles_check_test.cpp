@@ -68,10 +68,11 @@ TEST(TriangleHelpers, SineOfDegreesAndTheAngleOppositeASide) {
   for (const auto& [degrees, sine] : sines) {
     EXPECT_EQ(tessary::proc_sin_deg(qo::value_float(degrees))->as_f64(), sine) << degrees;
   }
-  // The ratio of three equal huge sides is NaN, which the clamp reads as 1.
-  EXPECT_EQ(tessary::law_of_cosines_sss_angle(qo::value_float(1e200), qo::value_float(1e200), qo::value_float(1e200))
-                ->as_f64(),
-            0.0);
+  // Three equal huge sides: scaled before any sum, they give 60 degrees as
+  // unit sides do.
+  EXPECT_NEAR(tessary::law_of_cosines_sss_angle(qo::value_float(1e200), qo::value_float(1e200), qo::value_float(1e200))
+                  ->as_f64(),
+              60.0, 1e-12);
 }
 
 }  // namespace

@@ -73,17 +73,4 @@ TEST(TrigEquation, RefusesInTheOrderOfItsTests) {
   }
 }
 
-TEST(TrigEquation, FunctionTableCallsTheMathFunctionByName) {
-  qo::PyResult sine = tessary::trig_equation_interval_func(str("sin"));
-  ASSERT_TRUE(sine);
-  const qo::Value half_pi[] = {qo::value_float(1.5707963267948966)};
-  EXPECT_EQ(qo::value_call(*sine, half_pi)->as_f64(), 1.0);
-  qo::PyResult no_argument = qo::value_call(*sine, {});
-  ASSERT_FALSE(no_argument);
-  EXPECT_EQ(no_argument.error().message, "sin() takes one argument");
-  qo::PyResult unknown = tessary::trig_equation_interval_func(str("sec"));
-  ASSERT_FALSE(unknown);
-  EXPECT_EQ(unknown.error().kind, qo::ErrorKind::Key);
-}
-
 }  // namespace

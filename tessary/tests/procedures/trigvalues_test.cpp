@@ -48,10 +48,16 @@ TEST(TrigValuesFromOne, RefusesValuesTheQuadrantContradicts) {
   proc_cases::expect_refused(cases);
 }
 
-TEST(TrigValuesFromOne, ATangentWhoseSquareOverflowsIsAnEngineFailure) {
-  const char* requests[] = {
-      R"({"key": "trig_values_from_one", "inputs": {"func": "tan", "value": 1.4e154, "quadrant": 1}})"};
-  proc_cases::expect_unanswered(requests);
+// The cosine is 1 / hypot(1, tan): a tangent whose square would overflow
+// still gives every value.
+TEST(TrigValuesFromOne, ATangentWhoseSquareWouldOverflowIsAnswered) {
+  const proc_cases::Solved cases[] = {
+      {R"({"key": "trig_values_from_one", "inputs": {"func": "tan", "value": 1.4e154, "quadrant": 1}})",
+       "sin=1.0 cos=7.142857142857143e-155 tan=1.4e+154 sin2=1.4285714285714286e-154 cos2=-1.0"},
+      {R"({"key": "trig_values_from_one", "inputs": {"func": "tan", "value": -1e300, "quadrant": 2}})",
+       "sin=1.0 cos=-1e-300 tan=-9.999999999999999e+299 sin2=-2e-300 cos2=-1.0"},
+  };
+  proc_cases::expect_solved(cases);
 }
 
 TEST(TrigEquation, GivesEverySolutionOverOneTurn) {
@@ -92,16 +98,20 @@ TEST(TrigEquation, GivesEverySolutionOverOneTurn) {
   proc_cases::expect_solved(cases);
 }
 
-TEST(TrigEquation, RefusesAValueThatIsNotFiniteAndWithholdsTanAtItsPoles) {
+TEST(TrigEquation, RefusesAValueThatIsNotFiniteAndSolvesTanNearItsPoles) {
   const std::string name = "Solve a trigonometric equation over one full turn: ";
   const std::string finite = name + "k must be a finite number.";
   const proc_cases::Refused cases[] = {
       {R"({"key": "trig_equation_interval", "inputs": {"func": "sin", "k": 1e999}})", finite.c_str()},
   };
   proc_cases::expect_refused(cases);
-  // tan(n x) is far from k a rounding error away from 90 and 270 degrees.
-  const char* withheld[] = {R"({"key": "trig_equation_interval", "inputs": {"func": "tan", "k": 1e300}})"};
-  proc_cases::expect_withheld(withheld);
+  // Near its poles the check measures sin − k·cos against hypot(1, k), so
+  // solutions a rounding error from 90 and 270 degrees are confirmed.
+  const proc_cases::Solved near_the_poles[] = {
+      {R"({"key": "trig_equation_interval", "inputs": {"func": "tan", "k": 1e300}})",
+       "count=2.0 solutions=[90.0,270.0]"},
+  };
+  proc_cases::expect_solved(near_the_poles);
 }
 
 }  // namespace

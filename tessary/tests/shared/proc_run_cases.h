@@ -54,24 +54,4 @@ inline void expect_refused(std::span<const Refused> cases) {
   }
 }
 
-// Requests whose answer is computed but fails its check.
-inline void expect_withheld(std::span<const char* const> requests) {
-  for (const char* request : requests) {
-    qo::Outcome outcome = run_text(request);
-    EXPECT_EQ(outcome.code, qo::OutcomeCode::InternalError) << request;
-    EXPECT_EQ(outcome.message, "I computed a value but it did not pass the checks, so I am not showing it.") << request;
-    EXPECT_TRUE(outcome.outputs.empty()) << request;
-  }
-}
-
-// Requests whose computation could not be finished: not a refusal of the
-// input but a failure of the engine, with no outputs.
-inline void expect_unanswered(std::span<const char* const> requests) {
-  for (const char* request : requests) {
-    qo::Outcome outcome = run_text(request);
-    EXPECT_EQ(outcome.code, qo::OutcomeCode::InternalError) << request;
-    EXPECT_TRUE(outcome.outputs.empty()) << request;
-  }
-}
-
 }  // namespace proc_cases

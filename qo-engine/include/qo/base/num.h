@@ -108,4 +108,11 @@ std::string i64_to_text(int64_t n);
 // read from a double can lie far beyond 64 bits.
 std::string floor_text(double x);
 
+// The power of ten 10^m as an answer's order of magnitude, m finite:
+// "1e" and floor_text(m) while floor(m) has at most 15 digits, all of them
+// significant; beyond, "10^(" and the shortest decimal of m ")", so that
+// only the digits the double holds are shown ("10^(-3.010299956639812e+307)"
+// rather than 308 digits of which 16 mean anything).
+std::string power_of_ten_text(double m);
+
 }  // namespace qo
