@@ -516,6 +516,19 @@ Outcome run_procedure(const Pack& pack, std::string_view key, const std::vector<
   return answer_from_formulas(pack, *procedure, state, echo);
 }
 
+Outcome run_with_outputs(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs,
+                         std::vector<OutcomeOutput> outputs) {
+  const Procedure* procedure = pack_find_procedure(pack.procedures, key);
+  if (procedure == nullptr || procedure->native) return internal_error_outcome();
+  RunState state;
+  if (auto refusal = read_inputs(pack, *procedure, key, inputs, state)) return std::move(*refusal);
+  if (auto refusal = check_required(*procedure, key, state)) return std::move(*refusal);
+  InputsEcho echo = inputs_echo(state);
+  const double residual = equations_residual(*procedure, state.bindings, outputs);
+  return finish_outcome(*procedure, std::move(outputs), echo, state.number_names, residual, state.bindings,
+                        state.text_inputs, pack);
+}
+
 namespace {
 
 Outcome run_capability(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "qo/pack/native.h"
+#include "qo/runtime/error.h"
 
 // Only named here: the dispatcher's callers need no script value's layout.
 namespace qo {
@@ -45,9 +46,22 @@ struct NativeInput {
   InputDefault fallback = InputDefault::Required;
 };
 
-// A compiled procedure as the dispatcher calls it: the converted inputs in
-// the table's order (moved into the solve body) and the runner's input map.
-using NativeCall = qo::NativeResult (*)(std::vector<qo::Value> args, const qo::InputMap& inputs);
+// A compiled procedure in its two halves: the solve body, called with the
+// converted inputs in the table's order (moved into it), and the result
+// wrapper with the capability's check, which judges a result against the
+// runner's input map. The dispatcher hands the one's result to the other; a
+// test may hand the wrapper another result.
+using NativeSolve = qo::PyResult (*)(std::vector<qo::Value> args);
+using NativeWrap = qo::NativeResult (*)(qo::PyResult solved, const qo::InputMap& inputs);
+
+struct NativeProcedure {
+  NativeSolve solve = nullptr;  // null until the procedure is built in
+  NativeWrap wrap = nullptr;
+  size_t arity = 0;  // the solve body's number of inputs
+
+  // Whether the procedure is built in.
+  explicit constexpr operator bool() const { return solve != nullptr; }
+};
 
 constexpr size_t kMaxNativeInputs = 6;
 
@@ -55,7 +69,7 @@ struct NativeEntry {
   std::string_view key;
   std::array<NativeInput, kMaxNativeInputs> slots{};
   uint8_t count = 0;
-  NativeCall call = nullptr;  // null until the procedure is built in
+  NativeProcedure call{};
 
   std::span<const NativeInput> inputs() const { return {slots.data(), count}; }
 };

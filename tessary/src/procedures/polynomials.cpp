@@ -19,6 +19,7 @@
 #include "procedures/polynomials.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -369,6 +370,9 @@ qo::PyResult synthetic_division_solve(qo::Value coefficients, qo::Value r) {
   return proc_dict({{"quotient", quotient}, {"remainder", remainder}});
 }
 
+// Each coefficient of (x - r)·q + remainder is measured against the size of
+// the terms that form it, so that a change in a small coefficient is not
+// lost beside the largest one.
 qo::PyResult synthetic_division_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(coefficients, proc_subscript(inputs, "coefficients"));
   PROC_TRY(p, float_polynomial(coefficients));
@@ -377,21 +381,20 @@ qo::PyResult synthetic_division_check(const qo::Value& inputs, const qo::Value& 
   PROC_TRY(r, proc_subscript(inputs, "r"));
   PROC_TRY(q, qo::value_collect(quotient));
   if (q.size() + 1 != p.size()) return qo::value_float(1.0);
-  if (q.empty()) return qo::error_index();
-  std::vector<qo::Value> e{q.front()};
-  for (size_t i = 1; i <= q.size(); ++i) {
-    PROC_TRY(shifted, qo::value_mul(r, q[i - 1]));
-    PROC_TRY(next, qo::value_sub(i < q.size() ? q[i] : rem, shifted));
-    e.push_back(std::move(next));
+  PROC_TRY(rr, qo::builtin_float(r));
+  double worst = 0.0;
+  for (size_t k = 0; k < p.size(); ++k) {
+    PROC_TRY(top, qo::builtin_float(k < q.size() ? q[k] : rem));
+    PROC_TRY(below, qo::builtin_float(k > 0 ? q[k - 1] : qo::value_float(0.0)));
+    const double shifted = rr.as_f64() * below.as_f64();
+    const double want = p[k].as_f64();
+    const double size = std::fabs(want) + std::fabs(top.as_f64()) + std::fabs(shifted);
+    if (size == 0.0) continue;
+    const double gap = std::fabs((top.as_f64() - shifted) - want) / size;
+    if (std::isnan(gap)) return qo::value_float(gap);
+    worst = std::max(worst, gap);
   }
-  PROC_TRY(p_size, largest_size(p));
-  PROC_TRY(q_size, largest_size(q));
-  PROC_TRY(r_size, qo::builtin_abs(r));
-  PROC_TRY(r_scale, qo::builtin_max({qo::value_float(1.0), r_size}));
-  PROC_TRY(q_scaled, qo::value_mul(q_size, r_scale));
-  PROC_TRY(scale, qo::builtin_max({qo::value_float(1.0), p_size, q_scaled}));
-  PROC_TRY(gap, largest_gap(e, p));
-  return qo::value_truediv(gap, scale);
+  return qo::value_float(worst);
 }
 
 qo::PyResult polynomial_long_division_solve(qo::Value dividend, qo::Value divisor) {

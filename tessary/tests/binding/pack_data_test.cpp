@@ -144,7 +144,7 @@ TEST(PackData, ProceduresMeetTheirTotals) {
   EXPECT_EQ(optional, 13);
   EXPECT_EQ(outputs, 253);
   EXPECT_EQ(conditions, 36);
-  EXPECT_EQ(equations, 63);
+  EXPECT_EQ(equations, 70);
 }
 
 TEST(PackData, DocumentedQuestionsMeetTheirTotals) {

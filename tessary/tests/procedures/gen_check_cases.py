@@ -1479,14 +1479,21 @@ def largest_gap(x, y):
 
 def synthetic_division_check(i, o):
     p = strip_leading_zeros([float(x) for x in i["coefficients"]])
-    q, rem, r = o["quotient"], o["remainder"], i["r"]
+    q, rem, r = o["quotient"], o["remainder"], float(i["r"])
     if len(q) + 1 != len(p):
         return 1.0
-    e = [q[0]]
-    for k in range(1, len(q) + 1):
-        e.append((q[k] if k < len(q) else rem) - r * q[k - 1])
-    scale = max(1.0, max(abs(x) for x in p), max(abs(x) for x in q) * max(1.0, abs(r)))
-    return largest_gap(e, p) / scale
+    worst = 0.0
+    for k in range(len(p)):
+        top = float(q[k] if k < len(q) else rem)
+        shifted = r * float(q[k - 1] if k > 0 else 0.0)
+        size = abs(p[k]) + abs(top) + abs(shifted)
+        if size == 0.0:
+            continue
+        gap = abs((top - shifted) - p[k]) / size
+        if math.isnan(gap):
+            return gap
+        worst = max(worst, gap)
+    return worst
 
 
 def pad(m, v):
@@ -1520,6 +1527,9 @@ table("polynomials_synthetic_division", synthetic_division_check, [
     ("quotient coefficient off", cubic, divided([1.0, -5.1, 6.0], 0.0)),
     ("quotient too short", cubic, divided([1.0, -5.0], 0.0)),
     ("exact 0.3 against doubles", {"coefficients": [1.0, 0.1], "r": 0.2}, divided([1.0], 0.3)),
+    # A leading coefficient off by 1 beside terms of 6e18 is still off.
+    ("leading coefficient off beside large terms", {"coefficients": [1.0, -6e6, 11e12, -6e18], "r": 1e6},
+     divided([2.0, -5e6, 6e12], 0.0)),
 ])
 
 long_division = {"dividend": [2.0, 3.0, -1.0, 5.0], "divisor": [1.0, 0.0, 1.0]}

@@ -85,6 +85,13 @@ Outcome run_request_text(const Pack& pack, std::string_view text);
 // The procedure runner (`run` calls it once it has found the procedure).
 Outcome run_procedure(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs);
 
+// The outcome of the formula procedure `key` on these inputs had its
+// formulas given `outputs`: the runner's equations judge an answer it did
+// not compute, so that a test can show they withhold a wrong one. The
+// engine-defect outcome for a key that is no formula procedure.
+Outcome run_with_outputs(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs,
+                         std::vector<OutcomeOutput> outputs);
+
 Outcome outcome_clone(const Outcome& outcome);
 
 Outcome make_outcome(OutcomeCode code, std::string message);
