@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -77,21 +78,32 @@ int register_costly_inputs() {
   return 0;
 }
 
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // One figure step for each of the requests in turn, each after its own
-// compute step: the median and the slowest single step, and the request of
-// the slowest as the label.
+// compute step: the median and the slowest single step on the clock and in
+// this thread's CPU time (which a loaded machine does not stretch), and
+// the request of the slowest as the label.
 void each_request_once(benchmark::State& state, const std::vector<qo::Json>& requests) {
   std::vector<double> steps_ms;
+  double slowest_cpu_ms = 0;
   std::string slowest_request;
   for (auto _ : state) {
     steps_ms.clear();
+    slowest_cpu_ms = 0;
     double worst = 0;
     for (const qo::Json& request : requests) {
       if (!compute(request)) continue;
       const std::string text = qo::json_write(request);
+      const double cpu_start = thread_cpu_ms();
       const auto start = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(qo::fig_figures_json(tessary::model_pack(), text));
       const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      slowest_cpu_ms = std::max(slowest_cpu_ms, thread_cpu_ms() - cpu_start);
       steps_ms.push_back(took.count());
       if (took.count() > worst) {
         worst = took.count();
@@ -103,6 +115,7 @@ void each_request_once(benchmark::State& state, const std::vector<qo::Json>& req
   state.counters["steps"] = static_cast<double>(steps_ms.size());
   state.counters["median_ms"] = steps_ms.empty() ? 0 : steps_ms[steps_ms.size() / 2];
   state.counters["slowest_ms"] = steps_ms.empty() ? 0 : steps_ms.back();
+  state.counters["slowest_cpu_ms"] = slowest_cpu_ms;
   state.SetLabel(slowest_request);
 }
 
