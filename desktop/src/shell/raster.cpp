@@ -14,12 +14,12 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <librsvg/rsvg.h>
 
 #include "qo/base/embed.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 #include "shell/scene_paint.h"
+#include "shell/svg_library.h"
 #include "shell/svg_scene.h"
 
 QO_RESOURCE_DECLARE(font_sans);
@@ -255,12 +255,12 @@ struct DocumentSize {
   double width = 0, height = 0;
 };
 
-DocumentSize document_size(RsvgHandle* handle) {
+DocumentSize document_size(const SvgLibrary& library, RsvgHandle* handle) {
   DocumentSize size;
-  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &size.width, &size.height)) return size;
+  if (library.intrinsic_size_in_pixels(handle, &size.width, &size.height)) return size;
   gboolean has_viewbox = FALSE;
   RsvgRectangle viewbox{};
-  rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &has_viewbox, &viewbox);
+  library.intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &has_viewbox, &viewbox);
   if (has_viewbox) return {viewbox.width, viewbox.height};
   return size;
 }
@@ -361,30 +361,33 @@ std::shared_ptr<const FigureRaster> draw_raster(uint32_t width, uint32_t height,
 }
 
 struct HandleOwner {
+  const SvgLibrary& library;
   RsvgHandle* handle = nullptr;
   ~HandleOwner() {
-    if (handle) g_object_unref(handle);
+    if (handle) library.object_unref(handle);
   }
 };
 
 // The document drawn by the SVG library, for what the scene reader does not
 // know.
 std::shared_ptr<const FigureRaster> render_with_library(const std::string& text, double scale) {
+  const SvgLibrary* library = svg_library();
+  if (!library) return nullptr;
   compute_svg_options();
-  HandleOwner document;
+  HandleOwner document{*library};
   GError* error = nullptr;
-  document.handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
+  document.handle = library->new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
   if (!document.handle) {
-    g_clear_error(&error);
+    library->clear_error(&error);
     return nullptr;
   }
-  const DocumentSize size = document_size(document.handle);
+  const DocumentSize size = document_size(*library, document.handle);
   return draw_raster(pixel_extent(size.width, scale), pixel_extent(size.height, scale), scale, [&](cairo_t* cr) {
     const RsvgRectangle viewport{0, 0, size.width, size.height};
-    if (!rsvg_handle_render_document(document.handle, cr, &viewport, &error)) {
+    if (!library->render_document(document.handle, cr, &viewport, &error)) {
       // A document that parsed but cannot be drawn still gives its canvas,
       // as far as it was drawn; only the error object needs releasing.
-      g_clear_error(&error);
+      library->clear_error(&error);
     }
   });
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/raster.h"
+#include "shell/svg_library.h"
 
 namespace desk {
 namespace {
@@ -146,6 +147,21 @@ TEST(SvgRender, LargeDocumentIsCutAtTheCanvasLimit) {
   ASSERT_TRUE(raster);
   EXPECT_EQ(raster->width, raster_max_side);
   EXPECT_EQ(raster->height, 200u);
+}
+
+// An element the scene reader does not know goes to librsvg, which the
+// program loads on first use instead of at start.
+TEST(SvgRender, WhatTheSceneReaderDoesNotKnowIsDrawnByTheLoadedLibrary) {
+  ASSERT_TRUE(svg_library());
+  const std::string ellipse = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60">)"
+                              R"(<ellipse cx="50" cy="30" rx="40" ry="20" fill="#ff0000"/></svg>)";
+  const std::shared_ptr<const FigureRaster> raster = compute_render_svg(ellipse, false, 1.0);
+  ASSERT_TRUE(raster);
+  EXPECT_EQ(raster->width, 100u);
+  const Pixel inside = pixel_at(*raster, 50, 30);
+  EXPECT_EQ((std::array{inside.r, inside.g, inside.b, inside.a}), (std::array{255, 0, 0, 255}));
+  const Pixel outside = pixel_at(*raster, 2, 2);
+  EXPECT_EQ(outside.a, 0);
 }
 
 TEST(SvgRender, RefusesWhatCannotBeParsed) {
