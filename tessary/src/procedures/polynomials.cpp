@@ -15,10 +15,15 @@
 // not zero modulo the prime it is not zero, so the candidate is no root.
 // Only a candidate that passes (a root, or very rarely a multiple of the
 // prime) is built as a Fraction and evaluated exactly, so the roots, their
-// order and every result are those of the exhaustive exact search.
+// order and every result are those of the exhaustive exact search. Where
+// the candidates run into the hundreds of thousands, a table of the
+// polynomial's roots modulo a small prime turns most of them away first
+// with one product and a lookup, and only the denominators that keep p/q
+// within the bounds on the roots' sizes are visited at all.
 #include "procedures/polynomials.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -178,10 +183,126 @@ RootBounds root_bounds(const std::vector<qo::Value>& c) {
   return b;
 }
 
-// Whether |p/q| lies within the bounds, p and q positive.
-bool within(const RootBounds& b, int64_t p, int64_t q) {
-  return static_cast<__int128>(p) * b.lead <= static_cast<__int128>(q) * b.upper &&
-         static_cast<__int128>(q) * b.constant <= static_cast<__int128>(p) * b.lower;
+// The indices [first, last) of the denominators, ascending and positive,
+// for which |p/q| lies within the bounds: |x| <= upper / lead holds from
+// some q on and |1/x| <= lower / constant up to some q, so those q are one
+// run of the list, found by two binary searches instead of a test per q.
+std::pair<size_t, size_t> denominators_within(const RootBounds& b, int64_t p, const std::vector<int64_t>& qs) {
+  const auto first = std::partition_point(qs.begin(), qs.end(), [&](int64_t q) {
+    return static_cast<__int128>(p) * b.lead > static_cast<__int128>(q) * b.upper;
+  });
+  const auto last = std::partition_point(first, qs.end(), [&](int64_t q) {
+    return static_cast<__int128>(q) * b.constant <= static_cast<__int128>(p) * b.lower;
+  });
+  return {size_t(first - qs.begin()), size_t(last - qs.begin())};
+}
+
+// A second sieve, in front of the first, for searches with many
+// candidates. Modulo a small prime l, q^n * P(p/q) = q^n * P(p * q^-1) for
+// q not a multiple of l, so p/q can be a root only where P has a root
+// modulo l. A table of P's values at every residue, built once per search,
+// then settles a candidate with one product and a lookup; it lets through
+// about one non-root in l. A q that l divides goes to the first sieve alone.
+constexpr uint64_t kSmallPrime = 1021;
+
+uint64_t small_residue(int64_t a) {
+  const int64_t r = a % static_cast<int64_t>(kSmallPrime);
+  return static_cast<uint64_t>(r < 0 ? r + static_cast<int64_t>(kSmallPrime) : r);
+}
+
+// x^-1 modulo l for every x from 1 to l - 1, from l = (l / x)·x + l % x.
+constexpr std::array<uint16_t, kSmallPrime> kSmallInverses = [] {
+  std::array<uint16_t, kSmallPrime> inverse{0, 1};
+  for (uint64_t x = 2; x < kSmallPrime; ++x)
+    inverse[x] = uint16_t((kSmallPrime - kSmallPrime / x) * inverse[kSmallPrime % x] % kSmallPrime);
+  return inverse;
+}();
+
+struct SmallPrimeSieve {
+  std::vector<bool> root_at;         // P(r) = 0 modulo l
+  std::vector<uint64_t> p_residues;  // p modulo l
+  std::vector<uint64_t> q_inverses;  // q^-1 modulo l; 0 where l divides q
+};
+
+SmallPrimeSieve small_prime_sieve(const std::vector<qo::Value>& c, const std::vector<int64_t>& ps,
+                                  const std::vector<int64_t>& qs) {
+  SmallPrimeSieve sieve;
+  std::vector<uint64_t> a;
+  for (const qo::Value& coefficient : c) a.push_back(small_residue(coefficient.as_i64()));
+  sieve.root_at.resize(kSmallPrime);
+  for (uint64_t r = 0; r < kSmallPrime; ++r) {
+    uint64_t acc = 0;
+    for (uint64_t a_k : a) acc = (acc * r + a_k) % kSmallPrime;
+    sieve.root_at[r] = acc == 0;
+  }
+  for (int64_t p : ps) sieve.p_residues.push_back(small_residue(p));
+  for (int64_t q : qs) sieve.q_inverses.push_back(kSmallInverses[small_residue(q)]);
+  return sieve;
+}
+
+// What the sieves know of the candidates of one search, when every number
+// involved is an Int.
+struct Sieves {
+  std::vector<int64_t> ps;
+  std::vector<int64_t> qs;
+  std::vector<uint64_t> p_residues;
+  std::vector<std::vector<uint64_t>> scaled;  // per q
+  RootBounds bounds;
+  std::optional<SmallPrimeSieve> small;
+};
+
+std::vector<int64_t> machine_ints(const std::vector<qo::Value>& items) {
+  std::vector<int64_t> out;
+  for (const qo::Value& v : items) out.push_back(v.as_i64());
+  return out;
+}
+
+std::optional<Sieves> sieves_of(const std::vector<qo::Value>& c, const qo::Value& ps, const qo::Value& qs) {
+  const std::optional<std::vector<uint64_t>> a = residues(c);
+  std::optional<std::vector<uint64_t>> p_residues = residues(ps.seq().items);
+  const std::optional<std::vector<uint64_t>> q_residues = residues(qs.seq().items);
+  if (!a || !p_residues || !q_residues) return std::nullopt;
+  Sieves s{machine_ints(ps.seq().items),
+           machine_ints(qs.seq().items),
+           std::move(*p_residues),
+           {},
+           root_bounds(c),
+           std::nullopt};
+  for (uint64_t q : *q_residues) s.scaled.push_back(scaled_by_powers(*a, q));
+  // Building the table costs about as much as sieving l candidates.
+  if (s.ps.size() * s.qs.size() >= 4 * kSmallPrime) s.small = small_prime_sieve(c, s.ps, s.qs);
+  return s;
+}
+
+// Whether the small prime's table turns away both of ±p_i/q_j.
+bool small_sieve_rejects_both(const Sieves& s, size_t i, size_t j) {
+  if (!s.small || s.small->q_inverses[j] == 0) return false;
+  const uint64_t r = s.small->p_residues[i] * s.small->q_inverses[j] % kSmallPrime;
+  return !s.small->root_at[r] && !s.small->root_at[r == 0 ? 0 : kSmallPrime - r];
+}
+
+// Whether the candidate ±p_i/q_j passes both sieves.
+bool sieves_pass(const Sieves& s, size_t i, size_t j, bool negative) {
+  if (s.small && s.small->q_inverses[j] != 0) {
+    const uint64_t r = s.small->p_residues[i] * s.small->q_inverses[j] % kSmallPrime;
+    if (!s.small->root_at[negative && r != 0 ? kSmallPrime - r : r]) return false;
+  }
+  const uint64_t p_mod = negative ? fold(kPrime - s.p_residues[i]) : s.p_residues[i];
+  return may_be_root(s.scaled[j], p_mod);
+}
+
+// The divisors of m >= 0, ascending, by trial division in machine
+// integers: those up to the square root of m, then their cofactors.
+std::vector<qo::Value> machine_divisors(int64_t m) {
+  std::vector<qo::Value> low;
+  std::vector<qo::Value> high;
+  for (int64_t i = 1; i <= m / i; ++i) {
+    if (m % i != 0) continue;
+    low.push_back(qo::value_int(i));
+    if (m / i != i) high.push_back(qo::value_int(m / i));
+  }
+  low.insert(low.end(), high.rbegin(), high.rend());
+  return low;
 }
 
 // Whether some ±p/q, p dividing the constant term and q the leading
@@ -192,27 +313,17 @@ qo::Result<bool> search_candidates(const std::vector<qo::Value>& c, std::vector<
   PROC_TRY(leading, qo::builtin_int(c.front()));
   PROC_TRY(ps, rational_roots_divisors(constant));
   PROC_TRY(qs, rational_roots_divisors(leading));
-  const std::optional<std::vector<uint64_t>> a = residues(c);
-  const std::optional<std::vector<uint64_t>> p_residues = residues(ps.seq().items);
-  const std::optional<std::vector<uint64_t>> q_residues = residues(qs.seq().items);
-  const bool filtered = a && p_residues && q_residues;
-  std::vector<std::vector<uint64_t>> scaled;
-  RootBounds bounds;
-  if (filtered) {
-    for (uint64_t q : *q_residues) scaled.push_back(scaled_by_powers(*a, q));
-    bounds = root_bounds(c);
-  }
+  const std::optional<Sieves> sieves = sieves_of(c, ps, qs);
   for (size_t i = 0; i < ps.seq().items.size(); ++i) {
     const qo::Value& p = ps.seq().items[i];
     PROC_TRY(minus_p, qo::value_neg(p));
-    for (size_t j = 0; j < qs.seq().items.size(); ++j) {
+    auto [first, last] = sieves ? denominators_within(sieves->bounds, sieves->ps[i], sieves->qs)
+                                : std::pair<size_t, size_t>(0, qs.seq().items.size());
+    for (size_t j = first; j < last; ++j) {
+      if (sieves && small_sieve_rejects_both(*sieves, i, j)) continue;
       const qo::Value& q = qs.seq().items[j];
-      if (filtered && !within(bounds, p.as_i64(), q.as_i64())) continue;
       for (const qo::Value* numerator : {&p, static_cast<const qo::Value*>(&minus_p)}) {
-        if (filtered) {
-          const uint64_t p_mod = numerator == &p ? (*p_residues)[i] : fold(kPrime - (*p_residues)[i]);
-          if (!may_be_root(scaled[j], p_mod)) continue;
-        }
+        if (sieves && !sieves_pass(*sieves, i, j, numerator != &p)) continue;
         PROC_TRY(candidate, fraction_of(*numerator, q));
         if (found != nullptr && holds(*found, candidate)) continue;
         PROC_TRY(root, is_root(c, candidate));
@@ -472,6 +583,7 @@ qo::PyResult polynomial_long_division_check(const qo::Value& inputs, const qo::V
 
 qo::PyResult rational_roots_divisors(const qo::Value& n) {
   PROC_TRY(m, qo::builtin_abs(n));
+  if (m.is(qo::Kind::Int)) return qo::value_list(machine_divisors(m.as_i64()));
   PROC_TRY(root, qo::math_isqrt(m));
   PROC_TRY(last, qo::value_to_i64(root));
   std::vector<qo::Value> divisors;

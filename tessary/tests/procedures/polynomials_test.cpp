@@ -102,8 +102,9 @@ TEST(RationalRoots, EveryRationalRootOnceInAscendingOrder) {
   proc_cases::expect_solved(cases);
 }
 
-// End coefficients with very many divisors (448 each for 8648640), and roots
-// at the edges of the size bounds that let the search skip candidates.
+// End coefficients with very many divisors (448 each for 8648640), roots at
+// the edges of the size bounds that let the search skip candidates, and
+// roots among thousands of candidates.
 // Expected answers from rational_roots_cases.py, a brute-force search.
 TEST(RationalRoots, CostlySearchesAndRootsAtTheSizeBounds) {
   const proc_cases::Solved cases[] = {
@@ -119,6 +120,14 @@ TEST(RationalRoots, CostlySearchesAndRootsAtTheSizeBounds) {
       {R"({"key": "rational_roots", "inputs": {"coefficients": [210, 733, -1572, -3452, 5304, 2215, -3942, 504, 0]}})",
        R"(count=8.0 roots=[-4.0,-2.3333333333333335,-1.0,0.0,0.14285714285714285,1.0,1.2,1.5] )"
        R"(roots_exact=["-4","-7/3","-1","0","1/7","1","6/5","3/2"])"},
+      // Thousands of candidates, so the table of roots modulo the small
+      // prime 1021 sieves them: (1021x + 3)(x - 7)(720x² + x + 720), a
+      // denominator the prime divides; (2x - 1021)(3x + 5)(720x² + x + 720),
+      // a numerator it divides and a negative root.
+      {R"({"key": "rational_roots", "inputs": {"coefficients": [735120, -5142659, 712856, -5143701, -15120]}})",
+       R"(count=2.0 roots=[-0.002938295788442703,7.0] roots_exact=["-3/1021","7"])"},
+      {R"({"key": "rational_roots", "inputs": {"coefficients": [4320, -2198154, -3674333, -2203265, -3675600]}})",
+       R"(count=2.0 roots=[-1.6666666666666667,510.5] roots_exact=["-5/3","1021/2"])"},
   };
   proc_cases::expect_solved(cases);
 }
