@@ -15,13 +15,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
 #include "qo/runtime/builtins.h"
+#include "qo/runtime/error.h"
 #include "qo/runtime/math_module.h"
+#include "qo/runtime/operations.h"
 #include "helpers/wrap.h"
 
 namespace tessary {
@@ -117,12 +120,36 @@ qo::Result<std::vector<qo::Value>> triangle_row(qo::Value first, int64_t n, Low 
   return row;
 }
 
-// The exact coefficients of (A x + B)^n, the power of x as the index: one
-// multiplication by the binomial at a time.
-qo::Result<std::vector<qo::Value>> binomial_expansion(int64_t n, const qo::Value& a, const qo::Value& b) {
-  return triangle_row(
-      qo::value_from_rational(qo::ExactRational(1)), n, [&](const qo::Value& c) { return Calc(c) * b; },
-      [&](const qo::Value& c) { return Calc(c) * a; });
+// The exact coefficients of (A x + B)^n, the power of x as the index, as
+// integers over one denominator d^n: the triangle, one multiplication by
+// the binomial at a time, runs on the integers d·A and d·B, d the least
+// common denominator of A and B, so that no sum or product of it has a
+// fraction to reduce; only the one coefficient asked for is reduced.
+struct ScaledExpansion {
+  std::vector<qo::Value> numerators;
+  qo::ExactInt denominator;
+};
+
+// Each row is charged to the work meter: a check may be asked about any
+// n, not only those the solver accepts.
+qo::Result<ScaledExpansion> binomial_expansion(int64_t n, const qo::ExactRational& a, const qo::ExactRational& b) {
+  qo::ExactInt d;
+  mpz_lcm(d.get_mpz_t(), a.get_den_mpz_t(), b.get_den_mpz_t());
+  const qo::ExactInt scaled_a = a.get_num() * (d / a.get_den());
+  const qo::ExactInt scaled_b = b.get_num() * (d / b.get_den());
+  // Row by row in place, from the top entry down, so that entry i - 1 is
+  // still the previous row's when entry i reads it.
+  std::vector<qo::ExactInt> row{1};
+  for (int64_t step = 0; step < n; ++step) {
+    if (!qo::meter_charge(row.size())) return qo::error_work_limit();
+    row.emplace_back(0);
+    for (size_t i = row.size() - 1; i > 0; --i) row[i] = row[i] * scaled_b + row[i - 1] * scaled_a;
+    row[0] *= scaled_b;
+  }
+  ScaledExpansion expansion;
+  for (const qo::ExactInt& c : row) expansion.numerators.push_back(qo::value_from_int(c));
+  mpz_pow_ui(expansion.denominator.get_mpz_t(), d.get_mpz_t(), static_cast<unsigned long>(std::max<int64_t>(n, 0)));
+  return expansion;
 }
 
 // Pascal's row n: C(n, 0) … C(n, n) as Ints, by pairwise sums.
@@ -319,8 +346,13 @@ qo::PyResult binomial_coefficient_term_check(const qo::Value& inputs, const qo::
   PROC_TRY(exact_a, proc_exact_fraction(a));
   PROC_TRY(exact_b, proc_exact_fraction(b));
   PROC_TRY(count, qo::value_to_i64(power));
-  PROC_TRY(poly, binomial_expansion(count, exact_a, exact_b));
-  PROC_TRY(expected, entry_or(poly, term, qo::value_from_rational(qo::ExactRational(0))));
+  PROC_TRY(poly, binomial_expansion(count, exact_a.fraction(), exact_b.fraction()));
+  PROC_TRY(numerator, entry_or(poly.numerators, term, qo::value_int(0)));
+  std::optional<qo::ExactInt> exact_numerator = qo::value_to_int(numerator);
+  if (!exact_numerator) return qo::error_type("an integer is required");
+  qo::ExactRational reduced(*exact_numerator, poly.denominator);
+  reduced.canonicalize();
+  const qo::Value expected = qo::value_from_rational(std::move(reduced));
   PROC_TRY(row, pascal_row(count));
   PROC_TRY(within, calc_le(term, power));
   Calc binomial = within ? Calc(qo::value_getitem(qo::value_list(row), term)) : Calc(0);

@@ -151,6 +151,11 @@ TEST(BinomialCoefficientTerm, GivesTheExactCoefficientRoundedOnce) {
        "coefficient=1.0 binomial=1.0"},
       {R"({"key": "binomial_coefficient_term", "inputs": {"a": 0, "b": 5, "n": 3, "k": 1}})",
        "coefficient=0.0 binomial=3.0"},
+      // Tenths and twenty-fifths over one common denominator in the check.
+      {R"({"key": "binomial_coefficient_term", "inputs": {"a": 0.1, "b": 0.7, "n": 60, "k": 30}})",
+       "coefficient=2.665605648226742e-18 binomial=1.1826458156486142e+17"},
+      {R"({"key": "binomial_coefficient_term", "inputs": {"a": -1.5, "b": 0.04, "n": 60, "k": 17}})",
+       "coefficient=-2.9518255968827648e-43 binomial=387221678682300.0"},
   };
   proc_cases::expect_solved(cases);
 }
