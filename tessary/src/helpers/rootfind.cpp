@@ -291,16 +291,36 @@ std::optional<qo::Value> root_as_complex(const MpComplex& z) {
   return qo::value_complex(re, im);
 }
 
-}  // namespace
-
-qo::PyResult proc_exact_polynomial_roots(std::span<const qo::Value> coefficients) {
+// The polynomial of the coefficients, highest power first, each read
+// exactly; none when one is not a finite real number.
+std::optional<qo::Poly> exact_polynomial(std::span<const qo::Value> coefficients) {
   qo::PolyCoeffs lowest_first;
   for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) {
     std::optional<ExactRational> q = exact_rational(*c);
-    if (!q) return qo::error_value("the coefficients must be finite real numbers");
+    if (!q) return std::nullopt;
     lowest_first.push_back(std::move(*q));
   }
-  const qo::Result<qo::SqfList> split = qo::poly_sqf_list(qo::poly_new("x", std::move(lowest_first)));
+  return qo::poly_new("x", std::move(lowest_first));
+}
+
+}  // namespace
+
+qo::Result<bool> proc_repeated_root_only_at_zero(std::span<const qo::Value> coefficients) {
+  std::optional<qo::Poly> p = exact_polynomial(coefficients);
+  // A leading zero leaves a polynomial of lower degree: not this question.
+  if (!p || p->coeffs.size() != coefficients.size()) return false;
+  size_t zeros = 0;
+  while (zeros < p->coeffs.size() && p->coeffs[zeros] == 0) ++zeros;
+  if (zeros < 2) return false;
+  const qo::Poly rest = qo::poly_new("x", qo::PolyCoeffs(p->coeffs.begin() + long(zeros), p->coeffs.end()));
+  PROC_TRY(common, qo::poly_gcd(rest, qo::poly_diff(rest)));
+  return common.coeffs.size() == 1;
+}
+
+qo::PyResult proc_exact_polynomial_roots(std::span<const qo::Value> coefficients) {
+  std::optional<qo::Poly> p = exact_polynomial(coefficients);
+  if (!p) return qo::error_value("the coefficients must be finite real numbers");
+  const qo::Result<qo::SqfList> split = qo::poly_sqf_list(*p);
   if (!split) return qo::Fail(split.error());
   std::vector<qo::Value> roots;
   for (const qo::SqfFactor& factor : split->factors) {

@@ -9,9 +9,10 @@
 // shows, the iteration runs with 60 guard bits for at most 200 sweeps, and
 // a root counts as real when its imaginary part is below 1e-12 of its size.
 // Only where that iteration stops unconverged (a repeated root, or roots
-// far from the unit circle) do the roots come from the exact coefficients
-// instead (helpers/rootfind.h), so a valid input is answered, withheld by
-// its check or refused in words, never reported as a defect.
+// far from the unit circle), and at once where 0 is a repeated root, do the
+// roots come from the exact coefficients instead (helpers/rootfind.h), so a
+// valid input is answered, withheld by its check or refused in words, never
+// reported as a defect.
 // Every check puts the roots back into the polynomial and measures the
 // value against the sizes of its terms, so a root is judged by how well it
 // cancels, not by its size.
@@ -269,13 +270,26 @@ qo::Result<bool> tiny_roots_lost(const std::vector<qo::Value>& coefficients, con
   return zero_roots > zero_coefficients;
 }
 
+// The roots from the exact coefficients (helpers/rootfind.h), ordered as
+// the iteration's are.
+qo::PyResult exact_roots(const std::vector<qo::Value>& coefficients) {
+  PROC_TRY(exact, proc_exact_polynomial_roots(coefficients));
+  return proc_root_value(exact);
+}
+
 // The roots as the runtime's iteration finds them, and where it does not
 // converge, has lost a tiny root to 0 or gives roots that fail the check
 // (its tolerance is absolute, so roots far below 1e-30, or far apart in
 // size, are lost in it), from the exact coefficients instead
-// (helpers/rootfind.h), ordered the same way. Every other input keeps
-// exactly the answer the iteration gives.
+// (helpers/rootfind.h), ordered the same way. Where 0 is a repeated root
+// and every other root simple, the exact road is taken at once: the
+// iteration would creep towards 0 by a constant factor a sweep for most of
+// its 200 sweeps, and its zero roots end exactly 0 on either road, its
+// simple roots the same doubles. Every other input keeps exactly the
+// answer the iteration gives.
 qo::PyResult roots_converged_or_exact(const std::vector<qo::Value>& coefficients) {
+  PROC_TRY(repeated_zero, proc_repeated_root_only_at_zero(coefficients));
+  if (repeated_zero) return exact_roots(coefficients);
   qo::PyResult roots = proc_polynomial_roots(qo::value_list(coefficients));
   if (!roots && !is_unconverged(roots.error())) return roots;
   if (roots) {
@@ -284,8 +298,7 @@ qo::PyResult roots_converged_or_exact(const std::vector<qo::Value>& coefficients
     PROC_TRY(passes, roots_pass_check(coefficients, outputs));
     if (!lost && passes) return roots;
   }
-  PROC_TRY(exact, proc_exact_polynomial_roots(coefficients));
-  return proc_root_value(exact);
+  return exact_roots(coefficients);
 }
 
 // The roots with x = 0 taken out exactly: k trailing zero coefficients are

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,39 @@ TEST(ExactPolynomialRoots, ReadIntegersExactly) {
             "1.1805916207174113e+21:0.0 1.1805916207174113e+21:0.0");
   EXPECT_EQ(roots_of({qo::value_int(-1), qo::value_int(3), qo::value_int(-3), qo::value_bool(true)}),
             "1.0:0.0 1.0:0.0 1.0:0.0");
+}
+
+// The cubic and quartic capabilities take the exact road at once where 0
+// is a repeated root and every other root simple, and only there.
+TEST(RepeatedRootOnlyAtZero, ZeroRepeatedAndNoOtherRootRepeated) {
+  struct Case {
+    std::vector<double> coefficients;
+    bool expected;
+  };
+  const Case cases[] = {
+      {{1, 0, 0, 0, 0}, true},          // x⁴
+      {{-2.5, 0, 0, 0}, true},          // x³
+      {{1, 2, 0, 0, 0}, true},          // x³(x + 2)
+      {{1, 0, -2, 0, 0}, true},         // x²(x² − 2)
+      {{1, 0, 1e-100, 0, 0}, true},     // x²(x² + 1e-100)
+      {{1, 0.1, 0, 0}, true},           // x²(x + 0.1)
+      {{1, -2, 1, 0, 0}, false},        // x²(x − 1)²: 1 repeats too
+      {{1, -2, 1, 0}, false},           // x(x − 1)²: 0 is simple
+      {{1, -3, 3, -1}, false},          // (x − 1)³
+      {{1, 0, -5, 0, 4}, false},        // simple roots
+      {{1, 0, 0, 0, 1e-300}, false},    // x⁴ + 1e-300: no root at 0
+      {{0, 1, 0, 0, 0}, false},         // a leading zero: refused elsewhere
+      {{1, 0, 0, 0, HUGE_VAL}, false},  // not finite: refused elsewhere
+  };
+  for (const Case& c : cases) {
+    std::vector<qo::Value> coefficients;
+    for (double x : c.coefficients) coefficients.push_back(qo::value_float(x));
+    qo::Result<bool> repeated = tessary::proc_repeated_root_only_at_zero(coefficients);
+    ASSERT_TRUE(repeated.has_value());
+    std::string text;
+    for (double x : c.coefficients) text += qo::float_repr(x) + " ";
+    EXPECT_EQ(*repeated, c.expected) << text;
+  }
 }
 
 }  // namespace
