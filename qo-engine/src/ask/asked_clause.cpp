@@ -87,22 +87,22 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
   return read_content_words(tokens, 0, end).head;
 }
 
-std::optional<std::string> ask_operation_noun(std::span<const Token> tokens) {
+std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
   auto [start, end] = read_asked_clause(tokens);
-  WordSet written;
-  for (const WrittenExpr& e : read_written_expressions(tokens)) {
+  WordSet inside;
+  for (const WrittenExpr& e : written) {
     if (e.end - e.begin < 2 || e.begin < start || e.begin >= end) continue;
     for (size_t i = e.begin; i < e.end; ++i) {
-      if (tokens[i].kind == TokenKind::Word) written.insert(ask_remove_apostrophes(tokens[i].lower));
+      if (tokens[i].kind == TokenKind::Word) inside.insert(ask_remove_apostrophes(tokens[i].lower));
     }
-    if (written.empty()) written.insert("");
+    if (inside.empty()) inside.insert("");
   }
   const bool asks = start < tokens.size() && (is_asking_verb_token(tokens[start]) || ask_task_verb(tokens) == start);
   const bool values = asks && std::any_of(tokens.begin() + start, tokens.begin() + end,
                                           [](const Token& t) { return t.kind == TokenKind::Number; });
-  if (written.empty() && !values) return std::nullopt;
+  if (inside.empty() && !values) return std::nullopt;
   std::vector<std::string> head = read_asked_words(tokens);
-  std::erase_if(head, [&](const std::string& w) { return written.contains(w); });
+  std::erase_if(head, [&](const std::string& w) { return inside.contains(w); });
   if (head.empty()) return std::nullopt;
   const std::string& noun = head.back();
   if (text_length(noun) < 3 || !names_a_quantity(noun) || noun == "whats" ||
@@ -143,17 +143,15 @@ std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
   return std::nullopt;
 }
 
-bool asks_main_result(std::span<const Token> tokens) {
+bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
   if (ask_task_verb(tokens)) return true;
   std::vector<bool> inside(tokens.size(), false);
   std::vector<std::string> variables;
-  bool written = false;
-  for (const WrittenExpr& e : read_written_expressions(tokens)) {
+  for (const WrittenExpr& e : written) {
     for (size_t i = e.begin; i < e.end; ++i) {
       inside[i] = true;
       if (tokens[i].kind == TokenKind::Word) variables.push_back(tokens[i].lower);
     }
-    written = true;
   }
   auto [start, end] = read_asked_clause(tokens);
   const bool verb = start < tokens.size() && is_asking_verb_token(tokens[start]);
@@ -163,7 +161,7 @@ bool asks_main_result(std::span<const Token> tokens) {
     const bool variable = std::find(variables.begin(), variables.end(), w) != variables.end();
     if (!verb || (names_a_quantity(w) && !variable)) return false;
   }
-  return verb || written;
+  return verb || !written.empty();
 }
 
 }  // namespace qo

@@ -1117,16 +1117,37 @@ bool free_kinds_hold(const ExprShape& shape, const Slots& q) {
 
 // A question writes "P = 0" where a documented question writes P, or the
 // other way round, for a relation read as one difference.
+enum class ZeroSide : uint8_t { Keep, Add, Drop };
+
+ZeroSide zero_side(const WrittenExpr& pattern, const WrittenExpr& q, bool difference) {
+  const bool bare = q.sides.size() == 1 && q.defines.empty();
+  if (difference && pattern.relations == std::vector<std::string>{"="} && bare) return ZeroSide::Add;
+  if (pattern.sides.size() == 1 && pattern.defines.empty() && q.relations == std::vector<std::string>{"="} &&
+      q.sides[1].terms.size() <= 1 && expr_constant_value(q.sides[1]) == 0.0)
+    return ZeroSide::Drop;
+  return ZeroSide::Keep;
+}
+
+// Whether q, written as the pattern writes it, has the pattern's sides: a
+// cheap test before the copy.
+bool sides_as_pattern(const WrittenExpr& pattern, const WrittenExpr& q, bool difference) {
+  const ZeroSide zero = zero_side(pattern, q, difference);
+  const size_t sides = q.sides.size() + (zero == ZeroSide::Add ? 1 : 0) - (zero == ZeroSide::Drop ? 1 : 0);
+  return sides == pattern.sides.size() && same_definition(pattern.defines, q.defines);
+}
+
 WrittenExpr as_pattern_writes(const WrittenExpr& pattern, const WrittenExpr& q, bool difference) {
   WrittenExpr out = q;
-  const bool bare = q.sides.size() == 1 && q.defines.empty();
-  if (difference && pattern.relations == std::vector<std::string>{"="} && bare) {
-    out.sides.push_back(ExprSum{});
-    out.relations = {"="};
-  } else if (pattern.sides.size() == 1 && pattern.defines.empty() && q.relations == std::vector<std::string>{"="} &&
-             q.sides[1].terms.size() <= 1 && expr_constant_value(q.sides[1]) == 0.0) {
-    out.sides.pop_back();
-    out.relations.clear();
+  switch (zero_side(pattern, q, difference)) {
+    case ZeroSide::Add:
+      out.sides.push_back(ExprSum{});
+      out.relations = {"="};
+      break;
+    case ZeroSide::Drop:
+      out.sides.pop_back();
+      out.relations.clear();
+      break;
+    case ZeroSide::Keep: break;
   }
   return out;
 }
@@ -1200,6 +1221,10 @@ std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedur
   for (size_t i = 0; i < n; ++i) order[i] = i;
   std::optional<ExprReading> found;
   do {
+    bool fits = true;
+    for (size_t k = 0; k < n && fits; ++k)
+      fits = sides_as_pattern(shape.pattern[k], written[order[k]], shape.difference);
+    if (!fits) continue;
     std::vector<WrittenExpr> arranged;
     bool rewritten = false;
     for (size_t k = 0; k < n; ++k) {

@@ -100,20 +100,25 @@ bool names_an_ordinal(const InputSpec& input) {
   return false;
 }
 
-// The words around a number without those of the capability's name when the
-// question writes that name: in "compound interest 1000 at 5%" the words
-// "compound interest" name the question, not the 1000.
-std::vector<ContextWord> without_name_words(const ProcedureRead& r, const std::vector<ContextWord>& context) {
-  const std::vector<std::string> name = index_words(r.procedure.name);
+// The words of the capability's name when the question writes that name
+// ("compound interest 1000 at 5%"): they name the question, not a number
+// near them. Empty when the question does not write the whole name.
+std::vector<std::string> written_name_words(const ProcedureRead& r) {
+  std::vector<std::string> name = index_words(r.procedure.name);
+  if (name.size() < 2) return {};
   std::vector<std::string> words;
   for (const Token& t : r.tokens) {
     if (t.kind == TokenKind::Word) words.push_back(ask_normalize_word(ask_remove_apostrophes(t.lower)));
   }
-  if (name.size() < 2 || std::search(words.begin(), words.end(), name.begin(), name.end()) == words.end())
-    return context;
+  if (std::search(words.begin(), words.end(), name.begin(), name.end()) == words.end()) return {};
+  return name;
+}
+
+std::vector<ContextWord> without_words(const std::vector<ContextWord>& context, const std::vector<std::string>& words) {
+  if (words.empty()) return context;
   std::vector<ContextWord> out;
   for (const ContextWord& c : context) {
-    if (std::find(name.begin(), name.end(), c.word) == name.end()) out.push_back(c);
+    if (std::find(words.begin(), words.end(), c.word) == words.end()) out.push_back(c);
   }
   return out;
 }
@@ -130,7 +135,7 @@ bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& in
   if (!unit_fits || angle_unit_contradicts(input, n.unit ? n.unit->text : n.follower)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
   if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(input)) return false;
-  if (!n.follower.empty()) {
+  if (!n.follower.empty() && input.meaning.find("per ") != std::string::npos) {
     const std::vector<std::string> per = per_words(input.meaning);
     if (std::find(per.begin(), per.end(), n.follower) != per.end()) return false;
   }
@@ -328,9 +333,10 @@ void place_numbers(ProcedureRead& r) {
   place_alike_runs(r, numbers, inputs, percentages);
   std::vector<WordSet> words;
   for (const InputSpec* input : inputs) words.push_back(number_input_words(r, *input));
+  const std::vector<std::string> name_words = written_name_words(r);
   ScoreMatrix scores;
   for (const FreeNumber& n : numbers) {
-    const std::vector<ContextWord> context = without_name_words(r, n.context);
+    const std::vector<ContextWord> context = without_words(n.context, name_words);
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size(); ++k) {
       if (compatible(r, n, *inputs[k], percentages)) row[k] = context_match_score(context, words[k], r.index.idf);

@@ -97,18 +97,22 @@ WordSet output_word_set(const OutputSpec& output) { return meaning_and_symbol_wo
 
 Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure& procedure,
                        std::span<const Token> tokens) {
-  ProcedureRead r{index, pack, procedure, tokens, std::vector<bool>(tokens.size(), false), {}, {}, {}, false,
+  return read_procedure_written(index, pack, procedure, tokens, read_written_expressions(tokens));
+}
+
+Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+                               std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+  ProcedureRead r{index, pack, procedure, tokens, std::vector<bool>(tokens.size(), false), {}, {}, written, false,
                   false, {},   {},        {}};
   r.reading.key = procedure.key;
   for (const std::string& word : ask_question_words(tokens)) r.question_words.insert(ask_normalize_word(word));
   if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_one_char(t, '%'); }))
     r.question_words.insert("percent");
-  r.written = read_written_expressions(tokens);
   place_expressions(r);
   // What a written expression asks ("what is 3/4 + 1/2?") is the main result
   // only of a procedure that reads that expression; a task ("solve ...",
   // "round ...") is the main result of any.
-  r.main_result = asks_main_result(tokens) && (ask_task_verb(tokens) || r.reading.written > 0);
+  r.main_result = asks_main_result(tokens, written) && (ask_task_verb(tokens) || r.reading.written > 0);
   place_assignments(r);
   find_stated_lists(r);
   place_lists(r);

@@ -27,10 +27,10 @@ struct ProcedureRead {
   std::vector<bool> used;                              // per token: consumed by a step
   std::unordered_map<std::string, InputValue> placed;  // by input symbol
   std::vector<StatedList> lists;
-  std::vector<WrittenExpr> written;  // the expressions the question writes
-  bool main_result = false;          // the question asks for this procedure's main result
-  bool documented_ask = false;       // it asks with the nouns of the procedure's documented questions
-  WordSet question_words;            // normalised
+  const std::vector<WrittenExpr>& written;  // the expressions the question writes
+  bool main_result = false;                 // the question asks for this procedure's main result
+  bool documented_ask = false;              // it asks with the nouns of the procedure's documented questions
+  WordSet question_words;                   // normalised
   WordSet asked_words;
   Reading reading;
 };
@@ -65,5 +65,20 @@ void read_target(ProcedureRead& r);
 void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);
 void check_asked_words(ProcedureRead& r);
+
+// The asked noun of a question that asks it of an expression it writes:
+// "derivative" in "what is the derivative of x^2", "integrate" in
+// "integrate 3x^2 dx"; none when the asked clause writes no expression.
+std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+// Whether the question asks for its capability's main result rather than a
+// quantity it names: a task ("solve 2x + 3 = 11", "factor x^2 - 9"), a
+// question verb with no asked noun ("what is 2/3 + 1/4?"), or expressions
+// alone ("(4 + 3i) + (2 - 5i)").
+bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+
+// read_procedure over the expressions the tokens write, read once for all
+// the procedures a question is read by.
+Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+                               std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
 
 }  // namespace qo

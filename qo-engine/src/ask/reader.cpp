@@ -45,6 +45,7 @@ struct Question {
   const AskIndex& index;
   std::span<const Token> tokens;
   std::span<const Token> trimmed;
+  const std::vector<WrittenExpr>& exprs;  // the expressions the tokens write, read once
 };
 
 Json with_member(Json outcome, std::string key, Json value) {
@@ -131,13 +132,12 @@ std::vector<WordGroup> ask_query_words(std::span<const Token> tokens) {
 // The procedures whose documented expressions the question writes alike.
 std::vector<std::string> shape_keys(const Question& q) {
   std::vector<std::string> keys;
-  std::vector<WrittenExpr> written = read_written_expressions(q.tokens);
-  if (written.empty()) return keys;
-  const uint8_t operations = expr_operation_words(q.tokens, written);
+  if (q.exprs.empty()) return keys;
+  const uint8_t operations = expr_operation_words(q.tokens, q.exprs);
   for (const ExprShape& shape : *q.index.shapes) {
     if (std::find(keys.begin(), keys.end(), shape.key) != keys.end()) continue;
     const Procedure* procedure = pack_find_procedure(q.pack.procedures, shape.key);
-    if (procedure && read_with_shape(shape, *procedure, q.tokens, written, operations)) keys.push_back(shape.key);
+    if (procedure && read_with_shape(shape, *procedure, q.tokens, q.exprs, operations)) keys.push_back(shape.key);
   }
   return keys;
 }
@@ -151,7 +151,7 @@ float candidate_score(const Question& q, const std::vector<Candidate>& candidate
 
 void read_one(const Question& q, const Procedure& procedure, float score, const std::vector<std::string>& remarks,
               std::vector<Reading>& readings) {
-  Reading reading = read_procedure(q.index, q.pack, procedure, q.tokens);
+  Reading reading = read_procedure_written(q.index, q.pack, procedure, q.tokens, q.exprs);
   reading.score = score + reading.reader_score;
   for (const std::string& remark : remarks) {
     if (remark.starts_with("the wording")) reading.doubts.push_back(remark);
@@ -202,7 +202,7 @@ void settle_sibling_doubts(const Question& q, std::vector<Reading>& readings) {
     }
     const Procedure* procedure = pack_find_procedure(q.pack.procedures, key);
     if (!procedure) return nullptr;
-    siblings.push_back(read_procedure(q.index, q.pack, *procedure, q.tokens));
+    siblings.push_back(read_procedure_written(q.index, q.pack, *procedure, q.tokens, q.exprs));
     return &siblings.back();
   };
   std::vector<size_t> settled;
@@ -353,12 +353,14 @@ bool model_knows_word(const AskIndex& index, const std::string& word) {
 
 Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token> written) {
   auto [start, end] = form_trim_filler(written);
-  const Question documented{pack, index, written, written.subspan(start, end - start)};
+  const std::vector<WrittenExpr> none;  // documented forms are matched token by token
+  const Question documented{pack, index, written, written.subspan(start, end - start), none};
   std::vector<FormMatch> matches = match_forms(documented);
   if (!matches.empty()) return form_outcome(documented, matches);
   const std::vector<Token> tokens = tokens_as_read(written);
   std::tie(start, end) = form_trim_filler(tokens);
-  const Question q{pack, index, tokens, std::span<const Token>(tokens).subspan(start, end - start)};
+  const std::vector<WrittenExpr> exprs = read_written_expressions(tokens);
+  const Question q{pack, index, tokens, std::span<const Token>(tokens).subspan(start, end - start), exprs};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
   const std::vector<std::string> shaped = shape_keys(q);
   if (candidates.empty() && shaped.empty()) {
@@ -366,7 +368,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
                         "No capability of this model matches these words. Search the capabilities or use one of the "
                         "documented examples.");
   }
-  if (auto noun = ask_operation_noun(tokens); noun && !model_knows_word(index, *noun)) {
+  if (auto noun = ask_operation_noun(tokens, exprs); noun && !model_knows_word(index, *noun)) {
     return decide(q, {}, candidates, {"'" + *noun + "' is not an operation any capability of this model covers"});
   }
   RelationReadings relations;

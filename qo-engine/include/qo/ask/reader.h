@@ -73,16 +73,7 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens);
 std::optional<size_t> ask_task_verb(std::span<const Token> tokens);
 // The nouns of asked words, normalised, without stop words and data nouns,
 // sorted and joined by spaces: "the rational roots" gives "rational root".
-// The asked noun of a question that asks it of an expression it writes:
-// "derivative" in "what is the derivative of x^2", "integrate" in
-// "integrate 3x^2 dx"; none when the asked clause writes no expression.
-std::optional<std::string> ask_operation_noun(std::span<const Token> tokens);
 std::string ask_asked_phrase(const std::vector<std::string>& asked);
-// Whether the question asks for its capability's main result rather than a
-// quantity it names: a task ("solve 2x + 3 = 11", "factor x^2 - 9"), a
-// question verb with no asked noun ("what is 2/3 + 1/4?"), or expressions
-// alone ("(4 + 3i) + (2 - 5i)").
-bool asks_main_result(std::span<const Token> tokens);
 // The first output of the procedure whose symbol is `symbol`, or none.
 const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol);
 // The symbol of the output that the question asks for, when one is singled out.
