@@ -275,6 +275,67 @@ void cache_insert(IndexCache& cache, CacheItem item) {
 
 }  // namespace
 
+namespace {
+
+const std::vector<std::string>& words_found(const std::unordered_map<std::string, std::vector<std::string>>& words,
+                                            const std::string& text, std::string (*prepare)(std::string_view)) {
+  auto found = words.find(text);
+  if (found != words.end()) return found->second;
+  thread_local std::vector<std::string> spare;
+  spare = index_words(prepare ? prepare(text) : text);
+  return spare;
+}
+
+void add_text_words(AskIndex& index, const std::string& text) {
+  if (!index.text_words.contains(text)) index.text_words.emplace(text, index_words(text));
+}
+
+void add_pack_texts(AskIndex& index, const Pack& pack) {
+  for (const Procedure& procedure : pack.procedures) {
+    add_text_words(index, procedure.name);
+    add_text_words(index, procedure.topic);
+    for (const auto* texts : {&procedure.keywords, &procedure.templates, &procedure.questions}) {
+      for (const std::string& text : *texts) add_text_words(index, text);
+    }
+    for (const InputSpec& input : procedure.inputs) {
+      add_text_words(index, input.meaning);
+      if (!index.plain_meaning_words.contains(input.meaning))
+        index.plain_meaning_words.emplace(input.meaning, index_words(ask_meaning_without_remarks(input.meaning)));
+    }
+    for (const OutputSpec& output : procedure.outputs) add_text_words(index, output.meaning);
+  }
+  for (const Procedure& procedure : pack.procedures) {
+    WordSet& p = index.procedure_words[procedure.key];
+    word_set_extend(p, index.text_words.at(procedure.name));
+    word_set_extend(p, index.text_words.at(procedure.topic));
+    for (const auto* texts : {&procedure.keywords, &procedure.templates, &procedure.questions}) {
+      for (const std::string& text : *texts) word_set_extend(p, index.text_words.at(text));
+    }
+    WordSet& d = index.description_words[procedure.key];
+    word_set_extend(d, index.text_words.at(procedure.name));
+    for (const OutputSpec& output : procedure.outputs) {
+      word_set_extend(d, index.text_words.at(output.meaning));
+      d.insert(ask_normalize_word(output.symbol));
+    }
+    for (const InputSpec& input : procedure.inputs) word_set_extend(d, index.text_words.at(input.meaning));
+    for (const std::string& keyword : procedure.keywords) word_set_extend(d, index.text_words.at(keyword));
+  }
+  for (const Relation& relation : pack.relations) {
+    for (const RelationSymbol& symbol : relation.symbols) add_text_words(index, symbol.desc);
+  }
+  for (const auto& [phrase, label] : pack.labels) add_text_words(index, phrase);
+}
+
+}  // namespace
+
+const std::vector<std::string>& AskIndex::words_of(const std::string& text) const {
+  return words_found(text_words, text, nullptr);
+}
+
+const std::vector<std::string>& AskIndex::plain_words_of(const std::string& meaning) const {
+  return words_found(plain_meaning_words, meaning, ask_meaning_without_remarks);
+}
+
 float AskIndex::idf_of(const std::string& word) const {
   auto found = idf.find(word);
   return found == idf.end() ? 0.0f : found->second;
@@ -330,6 +391,7 @@ AskIndex ask_index_build(const Pack& pack) {
   add_signatures(index, pack);
   add_documented_context(index);
   add_documented_asked(index, pack);
+  add_pack_texts(index, pack);
   index.shapes = std::make_shared<const std::vector<ExprShape>>(learn_expression_shapes(pack));
   return index;
 }

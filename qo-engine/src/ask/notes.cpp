@@ -31,10 +31,10 @@ bool is_upper_case_word(const Token& token) {
   return letter;
 }
 
-WordSet name_word_set(std::string_view text) {
+WordSet name_word_set(const AskIndex& index, const std::string& text) {
   WordSet set;
-  for (std::string& w : index_words(text)) {
-    if (!is_data_noun(w)) set.insert(std::move(w));
+  for (const std::string& w : index.words_of(text)) {
+    if (!is_data_noun(w)) set.insert(w);
   }
   return set;
 }
@@ -115,7 +115,7 @@ std::vector<std::string> sibling_keys(const ProcedureRead& r) {
 }  // namespace
 
 void note_optional_input(ProcedureRead& r, const InputSpec& input) {
-  for (const std::string& word : index_words(input.meaning)) {
+  for (const std::string& word : r.index.words_of(input.meaning)) {
     if (is_data_noun(word) || !r.question_words.contains(word) || !word_is_significant(r.index, word)) continue;
     r.reading.doubts.push_back("the question mentions '" + word + "' of the optional input " + input.symbol +
                                ", which is not read");
@@ -148,14 +148,14 @@ void note_sibling_words(ProcedureRead& r) {
   if (r.reading.written > 0) return;
   std::vector<std::string> keys = sibling_keys(r);
   if (keys.size() < 2) return;
-  const WordSet mine = name_word_set(r.procedure.name);
+  const WordSet mine = name_word_set(r.index, r.procedure.name);
   size_t examined = 0;
   for (const std::string& key : keys) {
     if (key == r.procedure.key) continue;
     if (examined++ == kMaxSiblings) return;
     const Procedure* sibling = pack_find_procedure(r.pack.procedures, key);
     if (!sibling) continue;
-    const WordSet theirs = name_word_set(sibling->name);
+    const WordSet theirs = name_word_set(r.index, sibling->name);
     std::vector<std::string> own;
     std::copy_if(mine.begin(), mine.end(), std::back_inserter(own),
                  [&](const std::string& w) { return !theirs.contains(w); });

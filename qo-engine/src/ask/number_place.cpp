@@ -71,30 +71,11 @@ bool unit_documented(const ProcedureRead& r, const FreeNumber& n, const InputSpe
                      [&](const DimVector& dim) { return dim_equal(dim, n.unit->unit.dim); });
 }
 
-// The meaning without its remarks in parentheses: "the hypotenuse (longer
-// than the leg)" names the hypotenuse, not a leg. A parenthesis that names
-// the input again ("the principal (the amount invested)") is kept.
-std::string meaning_without_remarks(std::string_view meaning) {
-  std::string out;
-  size_t at = 0;
-  while (at < meaning.size()) {
-    const size_t open = meaning.find('(', at);
-    const size_t close = open == std::string_view::npos ? open : meaning.find(')', open);
-    if (close == std::string_view::npos) break;
-    out += meaning.substr(at, open - at);
-    const std::string_view inside = meaning.substr(open + 1, close - open - 1);
-    if (inside.starts_with("the ")) out += inside;
-    at = close + 1;
-  }
-  if (at < meaning.size()) out += meaning.substr(at);
-  return out;
-}
-
 // "the first term a1": an input that is one place of a sequence takes no
 // other place ("the 6th term").
-bool names_an_ordinal(const InputSpec& input) {
+bool names_an_ordinal(const AskIndex& index, const InputSpec& input) {
   static constexpr std::array<std::string_view, 5> kOrdinals = {"first", "second", "third", "fourth", "last"};
-  for (const std::string& w : index_words(meaning_without_remarks(input.meaning))) {
+  for (const std::string& w : index.plain_words_of(input.meaning)) {
     if (std::find(kOrdinals.begin(), kOrdinals.end(), w) != kOrdinals.end()) return true;
   }
   return false;
@@ -104,7 +85,7 @@ bool names_an_ordinal(const InputSpec& input) {
 // ("compound interest 1000 at 5%"): they name the question, not a number
 // near them. Empty when the question does not write the whole name.
 std::vector<std::string> written_name_words(const ProcedureRead& r) {
-  std::vector<std::string> name = index_words(r.procedure.name);
+  std::vector<std::string> name = r.index.words_of(r.procedure.name);
   if (name.size() < 2) return {};
   std::vector<std::string> words;
   for (const Token& t : r.tokens) {
@@ -130,11 +111,12 @@ std::vector<ContextWord> without_words(const std::vector<ContextWord>& context, 
 // other numbers into the others; "10 years" is no count per year.
 bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input, bool percentages) {
   const QuantityKind* kind = dimensioned_kind(r.pack, input);
-  const bool unit_fits = kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim)
-                              : is_plain(n) || unit_named_by_meaning(input, *n.unit) || unit_documented(r, n, input);
-  if (!unit_fits || angle_unit_contradicts(input, n.unit ? n.unit->text : n.follower)) return false;
+  const bool unit_fits =
+      kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim)
+           : is_plain(n) || unit_named_by_meaning(r.index, input, *n.unit) || unit_documented(r, n, input);
+  if (!unit_fits || angle_unit_contradicts(r.index, input, n.unit ? n.unit->text : n.follower)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
-  if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(input)) return false;
+  if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(r.index, input)) return false;
   if (!n.follower.empty() && input.meaning.find("per ") != std::string::npos) {
     const std::vector<std::string> per = per_words(input.meaning);
     if (std::find(per.begin(), per.end(), n.follower) != per.end()) return false;
@@ -142,8 +124,8 @@ bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& in
   return input.type != "integer" || (fits_integer_input(r.tokens[n.position].value) && !n.percent);
 }
 
-bool generic_meaning(const InputSpec& input) {
-  for (const std::string& word : index_words(input.meaning)) {
+bool generic_meaning(const AskIndex& index, const InputSpec& input) {
+  for (const std::string& word : index.words_of(input.meaning)) {
     if (!is_data_noun(word) && text_length(word) >= 2) return false;
   }
   return true;
@@ -151,7 +133,8 @@ bool generic_meaning(const InputSpec& input) {
 
 bool context_names_an_output(const ProcedureRead& r, const FreeNumber& n) {
   for (const OutputSpec& output : r.procedure.outputs) {
-    if (context_match_score(n.context, word_set_from(index_words(output.meaning)), r.index.idf) > 0.0f) return true;
+    if (context_match_score(n.context, word_set_from(r.index.words_of(output.meaning)), r.index.idf) > 0.0f)
+      return true;
   }
   return false;
 }
@@ -160,7 +143,7 @@ bool context_names_an_output(const ProcedureRead& r, const FreeNumber& n) {
 // documented questions: "population" describes the initial amount N0 when
 // the documented question writes "a population of 500".
 WordSet number_input_words(const ProcedureRead& r, const InputSpec& input) {
-  WordSet words = word_set_from(index_words(meaning_without_remarks(input.meaning)));
+  WordSet words = word_set_from(r.index.plain_words_of(input.meaning));
   word_set_extend(words, ask_symbol_parts(input.symbol));
   auto documented = r.index.documented_context.find(r.procedure.key + "/" + input.symbol);
   if (documented != r.index.documented_context.end())
@@ -187,7 +170,7 @@ void place_leftover(const ProcedureRead& r, const std::vector<FreeNumber>& numbe
   const FreeNumber& n = numbers[row];
   if (dimensioned_kind(r.pack, input)) return;
   if (input.type == "integer" && !fits_integer_input(r.tokens[n.position].value)) return;
-  if (!is_plain(n) || !generic_meaning(input) || context_names_an_output(r, n)) return;
+  if (!is_plain(n) || !generic_meaning(r.index, input) || context_names_an_output(r, n)) return;
   a.pairs.emplace_back(row, required[0]);
   a.unassigned_rows.clear();
 }
@@ -214,7 +197,7 @@ void note_result_words(ProcedureRead& r, const FreeNumber& n, const InputSpec& i
   if (!verb || n.position > start) return;
   const float s = context_match_score(n.context, input_words, r.index.idf);
   for (const OutputSpec& output : r.procedure.outputs) {
-    if (s < context_match_score(n.context, output_word_set(output), r.index.idf)) {
+    if (s < context_match_score(n.context, output_word_set(r.index, output), r.index.idf)) {
       r.reading.doubts.push_back("the words before " + r.tokens[n.position].text + " describe a result, not " +
                                  input.symbol);
       return;
@@ -236,13 +219,13 @@ InputValue number_value(const ProcedureRead& r, const FreeNumber& n, const Input
 // ordinals: "side a", "side b" and "side c" are alike, and so are "first
 // term of the ratio (positive)" and "third term of the ratio (optional,
 // positive)".
-std::vector<std::string> alike_words(const InputSpec& input) {
+std::vector<std::string> alike_words(const AskIndex& index, const InputSpec& input) {
   static constexpr std::string_view kApart[] = {"first", "second", "third", "fourth", "optional"};
   std::vector<std::string> words;
-  for (std::string& w : index_words(input.meaning)) {
+  for (const std::string& w : index.words_of(input.meaning)) {
     if (w == text_lower(input.symbol) || std::find(std::begin(kApart), std::end(kApart), w) != std::end(kApart))
       continue;
-    words.push_back(std::move(w));
+    words.push_back(w);
   }
   std::sort(words.begin(), words.end());
   dedup_strings(words);
@@ -251,9 +234,10 @@ std::vector<std::string> alike_words(const InputSpec& input) {
 
 // Unplaced number inputs with alike meanings, in declaration order; at
 // least two, the required ones first.
-std::vector<std::vector<const InputSpec*>> alike_families(const std::vector<const InputSpec*>& inputs) {
+std::vector<std::vector<const InputSpec*>> alike_families(const AskIndex& index,
+                                                          const std::vector<const InputSpec*>& inputs) {
   std::map<std::vector<std::string>, std::vector<const InputSpec*>> by_words;
-  for (const InputSpec* input : inputs) by_words[alike_words(*input)].push_back(input);
+  for (const InputSpec* input : inputs) by_words[alike_words(index, *input)].push_back(input);
   std::vector<std::vector<const InputSpec*>> families;
   for (auto& [words, family] : by_words) {
     const bool required_first =
@@ -295,7 +279,7 @@ std::vector<std::vector<size_t>> number_runs(const ProcedureRead& r, const std::
 // take is left to the words.
 void place_alike_runs(ProcedureRead& r, std::vector<FreeNumber>& numbers, std::vector<const InputSpec*>& inputs,
                       bool percentages) {
-  const std::vector<std::vector<const InputSpec*>> families = alike_families(inputs);
+  const std::vector<std::vector<const InputSpec*>> families = alike_families(r.index, inputs);
   std::vector<size_t> taken_numbers;
   for (const std::vector<size_t>& run : number_runs(r, numbers)) {
     const std::vector<const InputSpec*>* fits = nullptr;

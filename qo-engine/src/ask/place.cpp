@@ -49,15 +49,15 @@ void assign_number(ProcedureRead& r, const InputSpec& input, size_t i) {
     place_assigned(r, input, i, r.tokens[v].text + " " + unit->text);
     return;
   }
-  if (unit && angle_unit_contradicts(input, unit->text)) {
+  if (unit && angle_unit_contradicts(r.index, input, unit->text)) {
     r.reading.doubts.push_back(input.symbol + " is " + input.meaning + ", but " + unit->text + " is written after it");
     return;
   }
-  if (unit && !dim_is_dimensionless(unit->unit.dim) && !unit_named_by_meaning(input, *unit)) {
+  if (unit && !dim_is_dimensionless(unit->unit.dim) && !unit_named_by_meaning(r.index, input, *unit)) {
     r.reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
     return;
   }
-  if (unit && unit_named_by_meaning(input, *unit)) {
+  if (unit && unit_named_by_meaning(r.index, input, *unit)) {
     for (size_t k = v + 1; k <= v + unit->tokens && k < r.tokens.size(); ++k) r.used[k] = true;
   }
   const bool percent = v + 1 < r.tokens.size() && is_one_char(r.tokens[v + 1], '%');
@@ -132,7 +132,7 @@ std::vector<const InputSpec*> unplaced_inputs(const ProcedureRead& r, bool (*of_
 // Lists into list inputs by the words before them; true when all were placed.
 bool place_lists_by_context(ProcedureRead& r, const std::vector<const InputSpec*>& inputs) {
   std::vector<WordSet> words;
-  for (const InputSpec* input : inputs) words.push_back(input_word_set(*input));
+  for (const InputSpec* input : inputs) words.push_back(input_word_set(r.index, *input));
   ScoreMatrix scores;
   bool any_score = false;
   for (const StatedList& list : r.lists) {

@@ -65,35 +65,39 @@ std::string_view angle_unit_word(std::string_view text) {
   return {};
 }
 
-bool meaning_names(const InputSpec& input, std::string_view word) {
-  std::vector<std::string> words = index_words(input.meaning);
+bool meaning_names(const AskIndex& index, const InputSpec& input, std::string_view word) {
+  const std::vector<std::string>& words = index.words_of(input.meaning);
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 }  // namespace
 
-bool unit_named_by_meaning(const InputSpec& input, const UnitSpan& unit) {
+bool unit_named_by_meaning(const AskIndex& index, const InputSpec& input, const UnitSpan& unit) {
   std::string_view word = angle_unit_word(unit.text);
-  return !word.empty() && meaning_names(input, word);
+  return !word.empty() && meaning_names(index, input, word);
 }
 
-bool angle_unit_contradicts(const InputSpec& input, std::string_view unit) {
+bool angle_unit_contradicts(const AskIndex& index, const InputSpec& input, std::string_view unit) {
   std::string_view word = angle_unit_word(unit);
-  if (word.empty() || meaning_names(input, word)) return false;
-  return meaning_names(input, word == "degree" ? "radian" : "degree");
+  if (word.empty() || meaning_names(index, input, word)) return false;
+  return meaning_names(index, input, word == "degree" ? "radian" : "degree");
 }
 
 // The meaning's index words and the symbol's '_' parts as written, so that a
 // capital symbol such as A never equals a lower-case question word.
-WordSet meaning_and_symbol_words(const std::string& meaning, const std::string& symbol) {
-  WordSet set = word_set_from(index_words(meaning));
+WordSet meaning_and_symbol_words(const AskIndex& index, const std::string& meaning, const std::string& symbol) {
+  WordSet set = word_set_from(index.words_of(meaning));
   word_set_extend(set, ask_symbol_parts(symbol));
   return set;
 }
 
-WordSet input_word_set(const InputSpec& input) { return meaning_and_symbol_words(input.meaning, input.symbol); }
+WordSet input_word_set(const AskIndex& index, const InputSpec& input) {
+  return meaning_and_symbol_words(index, input.meaning, input.symbol);
+}
 
-WordSet output_word_set(const OutputSpec& output) { return meaning_and_symbol_words(output.meaning, output.symbol); }
+WordSet output_word_set(const AskIndex& index, const OutputSpec& output) {
+  return meaning_and_symbol_words(index, output.meaning, output.symbol);
+}
 
 Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure& procedure,
                        std::span<const Token> tokens) {

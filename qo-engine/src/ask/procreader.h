@@ -39,7 +39,7 @@ bool is_list_input(const InputSpec& input);
 bool is_number_input(const InputSpec& input);
 // The input's kind when the pack knows it and it has a dimension.
 const QuantityKind* dimensioned_kind(const Pack& pack, const InputSpec& input);
-WordSet output_word_set(const OutputSpec& output);
+WordSet output_word_set(const AskIndex& index, const OutputSpec& output);
 bool word_is_significant(const AskIndex& index, const std::string& word);
 // A stated number that an integer input can take: whole, and within the
 // range a double holds exactly, so that no value saturates on the way in.
@@ -47,10 +47,10 @@ bool fits_integer_input(double value);
 bool is_one_char(const Token& token, char c);
 // Whether a pure-number input's meaning names the unit written after a
 // number: "the angle in degrees" takes "30°" and "30 degrees" as 30.
-bool unit_named_by_meaning(const InputSpec& input, const UnitSpan& unit);
+bool unit_named_by_meaning(const AskIndex& index, const InputSpec& input, const UnitSpan& unit);
 // Whether the meaning names the other angle unit than the unit or word after
 // a number: "60 degrees" is no value of "the angle in radians".
-bool angle_unit_contradicts(const InputSpec& input, std::string_view unit);
+bool angle_unit_contradicts(const AskIndex& index, const InputSpec& input, std::string_view unit);
 
 // The steps, in the order read_procedure runs them.
 void place_expressions(ProcedureRead& r);

@@ -42,7 +42,7 @@ size_t score_target(ProcedureRead& r) {
   const std::string& target = *r.reading.target;
   WordSet words;
   for (const OutputSpec& output : r.procedure.outputs) {
-    if (output.symbol == target) word_set_extend(words, index_words(output.meaning));
+    if (output.symbol == target) word_set_extend(words, r.index.words_of(output.meaning));
   }
   words.insert(ask_normalize_word(target));
   size_t c = word_set_overlap(words, r.asked_words);
@@ -57,7 +57,7 @@ void check_input_instead(ProcedureRead& r, size_t c, const std::vector<std::stri
   WordSet asked;
   for (const std::string& w : head) asked_word_insert(asked, w);
   for (const InputSpec& input : r.procedure.inputs) {
-    if (word_set_overlap(input_word_set(input), asked) > c) {
+    if (word_set_overlap(input_word_set(r.index, input), asked) > c) {
       r.reading.doubts.push_back("the asked quantity is the input " + input.symbol);
       return;
     }
@@ -67,17 +67,19 @@ void check_input_instead(ProcedureRead& r, size_t c, const std::vector<std::stri
 // The procedure's words: its name, topic and keywords, the words of its
 // documented questions ("How far is (0, 0) from (5, 12)?"), and the target
 // output's words.
-WordSet procedure_words(const ProcedureRead& r) {
-  WordSet p = word_set_from(index_words(r.procedure.name));
-  word_set_extend(p, index_words(r.procedure.topic));
-  for (const std::string& keyword : r.procedure.keywords) word_set_extend(p, index_words(keyword));
-  for (const std::string& text : r.procedure.templates) word_set_extend(p, index_words(text));
-  for (const std::string& text : r.procedure.questions) word_set_extend(p, index_words(text));
+struct ProcedureWords {
+  const WordSet& own;
+  WordSet target;
+  bool contains(const std::string& word) const { return own.contains(word) || target.contains(word); }
+};
+
+ProcedureWords procedure_words(const ProcedureRead& r) {
+  ProcedureWords p{r.index.procedure_words.at(r.procedure.key), {}};
   if (!r.reading.target) return p;
   if (const OutputSpec* output = procedure_output(r.procedure, *r.reading.target)) {
-    word_set_extend(p, index_words(output->meaning));
-    word_set_extend(p, ask_symbol_parts(*r.reading.target));
-    p.insert(ask_normalize_word(*r.reading.target));
+    word_set_extend(p.target, r.index.words_of(output->meaning));
+    word_set_extend(p.target, ask_symbol_parts(*r.reading.target));
+    p.target.insert(ask_normalize_word(*r.reading.target));
   }
   return p;
 }
@@ -89,7 +91,7 @@ bool names_an_output(const Procedure& procedure, const std::string& symbol) {
                      [&](const OutputSpec& o) { return text_lower(o.symbol) == symbol; });
 }
 
-bool hyphen_parts_pass(const std::string& head, const WordSet& p) {
+bool hyphen_parts_pass(const std::string& head, const ProcedureWords& p) {
   if (head.find('-') == std::string::npos) return false;
   for (std::string_view part : ask_split_dashes(head)) {
     std::string v = ask_normalize_word(part);
@@ -99,7 +101,7 @@ bool hyphen_parts_pass(const std::string& head, const WordSet& p) {
 }
 
 void check_head_words(ProcedureRead& r, const std::vector<std::string>& head) {
-  const WordSet p = procedure_words(r);
+  const ProcedureWords p = procedure_words(r);
   for (const std::string& h : head) {
     std::string v = ask_normalize_word(h);
     if (is_plain_word(v)) continue;
@@ -114,20 +116,9 @@ void check_head_words(ProcedureRead& r, const std::vector<std::string>& head) {
   }
 }
 
-WordSet description_words(const Procedure& procedure) {
-  WordSet d = word_set_from(index_words(procedure.name));
-  for (const OutputSpec& output : procedure.outputs) {
-    word_set_extend(d, index_words(output.meaning));
-    d.insert(ask_normalize_word(output.symbol));
-  }
-  for (const InputSpec& input : procedure.inputs) word_set_extend(d, index_words(input.meaning));
-  for (const std::string& keyword : procedure.keywords) word_set_extend(d, index_words(keyword));
-  return d;
-}
-
 void check_qualifier_words(ProcedureRead& r, const std::vector<std::string>& qualifiers) {
   if (qualifiers.empty()) return;
-  const WordSet d = description_words(r.procedure);
+  const WordSet& d = r.index.description_words.at(r.procedure.key);
   for (const std::string& q : qualifiers) {
     // "passing" in "the slope of the line passing through ..." describes
     // the line; it names no result.

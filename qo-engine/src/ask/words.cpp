@@ -194,4 +194,20 @@ std::vector<std::string> ask_question_words(std::span<const Token> tokens) {
   return words;
 }
 
+std::string ask_meaning_without_remarks(std::string_view meaning) {
+  std::string out;
+  size_t at = 0;
+  while (at < meaning.size()) {
+    const size_t open = meaning.find('(', at);
+    const size_t close = open == std::string_view::npos ? open : meaning.find(')', open);
+    if (close == std::string_view::npos) break;
+    out += meaning.substr(at, open - at);
+    const std::string_view inside = meaning.substr(open + 1, close - open - 1);
+    if (inside.starts_with("the ")) out += inside;
+    at = close + 1;
+  }
+  if (at < meaning.size()) out += meaning.substr(at);
+  return out;
+}
+
 }  // namespace qo

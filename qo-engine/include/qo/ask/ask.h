@@ -188,8 +188,23 @@ struct AskIndex {
   // ("the population after 10 years"), sorted and joined by spaces: each
   // asks for the procedure's main result.
   std::unordered_map<std::string, WordSet> documented_asked;
+  // The index words of every text of the pack's capabilities and relations
+  // (names, topics, keywords, documented questions, meanings, descriptions,
+  // label phrases), split once for the pack; and per input meaning, those of
+  // the meaning without its remarks in parentheses.
+  std::unordered_map<std::string, std::vector<std::string>> text_words;
+  std::unordered_map<std::string, std::vector<std::string>> plain_meaning_words;
+  // Per procedure key, the words of its name, topic, keywords and documented
+  // questions; and those that describe it: its name, outputs (with their
+  // symbols), inputs and keywords.
+  std::unordered_map<std::string, WordSet> procedure_words;
+  std::unordered_map<std::string, WordSet> description_words;
 
   float idf_of(const std::string& word) const;
+  // The index words of a text of the pack. A text the pack does not hold is
+  // split on the call, into storage that the next such call reuses.
+  const std::vector<std::string>& words_of(const std::string& text) const;
+  const std::vector<std::string>& plain_words_of(const std::string& meaning) const;
 };
 
 // The pack's index, built once and shared. The cache holds the pack itself,

@@ -55,6 +55,10 @@ bool same_word_stem(std::string_view a, std::string_view b);
 // The word of the set that is `word`, or has its stem; none when none is.
 const std::string* word_set_find_stem(const WordSet& set, const std::string& word);
 size_t word_set_overlap(const WordSet& a, const WordSet& b);
+// The meaning without its remarks in parentheses: "the hypotenuse (longer
+// than the leg)" names the hypotenuse, not a leg. A parenthesis that names
+// the input again ("the principal (the amount invested)") is kept.
+std::string ask_meaning_without_remarks(std::string_view meaning);
 // The words of an identifier-like text: "angle_deg" gives angle, deg.
 std::vector<std::string> symbol_words(std::string_view text);
 // Each word token's lower text split at '-', apostrophes removed, in order.
@@ -134,7 +138,7 @@ std::optional<std::vector<std::string>> target_meaning_words(const Pack& pack, c
 
 Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure& procedure,
                        std::span<const Token> tokens);
-WordSet input_word_set(const InputSpec& input);
+WordSet input_word_set(const AskIndex& index, const InputSpec& input);
 
 // ---- The ask outcome ----
 
