@@ -1,12 +1,13 @@
 // The question reader's speed on the embedded model pack: building the
 // pack's search index, one search per keystroke of a query typed into the
-// search box, and `ask` over every documented question (the capability run
-// included) and over the questions students type, reported per question as a
-// median and a 99th percentile.
+// search box, and `ask` over every documented question and documented form
+// (the capability run included) and over the questions students type, and
+// over the documented questions of the engine tests' relation model,
+// reported per question as a median and a 99th percentile.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "qo/base/embed.h"
 #include "binding/model.h"
 #include "qo/pack/pack.h"
+#include "relations_pack.h"
 
 QO_RESOURCE_DECLARE(question_set);
 
@@ -48,17 +50,25 @@ void BM_SearchPerKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchPerKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The processor time of the calling thread in microseconds: on a machine
+// shared with other work, the time a question is preempted is not its own.
+double thread_micros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // Each iteration asks every question of the list once; the counters give the
 // median and the 99th percentile of the time of one question.
-void time_questions(benchmark::State& state, const std::vector<std::string>& questions) {
-  auto pack = embedded_pack();
+void time_questions(benchmark::State& state, const std::vector<std::string>& questions,
+                    std::shared_ptr<const qo::Pack> pack = embedded_pack()) {
   qo::read_question(pack, "warm");
   std::vector<double> micros;
   for (auto _ : state) {
     for (const std::string& question : questions) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = thread_micros();
       benchmark::DoNotOptimize(qo::read_question(pack, question));
-      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      micros.push_back(thread_micros() - start);
     }
   }
   std::sort(micros.begin(), micros.end());
@@ -76,6 +86,15 @@ void BM_AskEveryDocumentedQuestion(benchmark::State& state) {
 }
 BENCHMARK(BM_AskEveryDocumentedQuestion)->Unit(benchmark::kMillisecond);
 
+// The worked questions each capability documents.
+void BM_AskEveryWorkedQuestion(benchmark::State& state) {
+  std::vector<std::string> questions;
+  for (const qo::Procedure& procedure : embedded_pack()->procedures)
+    questions.insert(questions.end(), procedure.questions.begin(), procedure.questions.end());
+  time_questions(state, questions);
+}
+BENCHMARK(BM_AskEveryWorkedQuestion)->Unit(benchmark::kMillisecond);
+
 // The questions students type (the binding tests' question set): the first
 // column of every line that is not a comment.
 void BM_AskEveryStudentQuestion(benchmark::State& state) {
@@ -90,5 +109,18 @@ void BM_AskEveryStudentQuestion(benchmark::State& state) {
   time_questions(state, questions);
 }
 BENCHMARK(BM_AskEveryStudentQuestion)->Unit(benchmark::kMillisecond);
+
+// The relation model's documented forms and relation examples.
+void BM_AskRelationModelQuestions(benchmark::State& state) {
+  auto pack = qo::relations_pack();
+  std::vector<std::string> questions;
+  for (const qo::Json& form : pack->forms) {
+    if (const std::string* q = form.find_string("q")) questions.push_back(*q);
+  }
+  for (const qo::Relation& relation : pack->relations)
+    questions.insert(questions.end(), relation.examples.begin(), relation.examples.end());
+  time_questions(state, questions, pack);
+}
+BENCHMARK(BM_AskRelationModelQuestions)->Unit(benchmark::kMillisecond);
 
 }  // namespace

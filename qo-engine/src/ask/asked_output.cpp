@@ -14,22 +14,24 @@ namespace {
 
 // The word as the procedure's texts spell it: its other spelling when its
 // name or an output's meaning uses that one.
-std::string pack_spelling(const Procedure& procedure, const std::string& word) {
+std::string pack_spelling(const AskIndex& index, const Procedure& procedure, const std::string& word) {
   const std::string other = ask_other_spelling(word);
   if (other == word) return word;
-  std::vector<std::string> words = index_words(procedure.name);
-  for (const OutputSpec& output : procedure.outputs) {
-    std::vector<std::string> more = index_words(output.meaning);
-    words.insert(words.end(), more.begin(), more.end());
-  }
-  return std::find(words.begin(), words.end(), other) != words.end() ? other : word;
+  auto spells = [&](const std::string& text) {
+    const std::vector<std::string>& words = index.words_of(text);
+    return std::find(words.begin(), words.end(), other) != words.end();
+  };
+  const bool other_spelt =
+      spells(procedure.name) || std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                                            [&](const OutputSpec& o) { return spells(o.meaning); });
+  return other_spelt ? other : word;
 }
 
 bool is_asked_noun(const std::string& word) { return !is_search_stop_word(word) && !is_data_noun(word); }
 
 // The asked nouns, each as the pack spells it ("center" as "centre" when
 // its outputs say "centre").
-std::vector<std::string> asked_nouns(const Procedure& procedure, std::span<const Token> tokens) {
+std::vector<std::string> asked_nouns(const AskIndex& index, const Procedure& procedure, std::span<const Token> tokens) {
   std::vector<std::string> nouns;
   // "the 6th term" asks for the n-th one.
   auto [start, end] = read_asked_clause(tokens);
@@ -40,7 +42,7 @@ std::vector<std::string> asked_nouns(const Procedure& procedure, std::span<const
     }
   }
   for (const std::string& word : read_asked_words(tokens)) {
-    std::vector<std::string> candidates = {pack_spelling(procedure, ask_normalize_word(word))};
+    std::vector<std::string> candidates = {pack_spelling(index, procedure, ask_normalize_word(word))};
     if (word.find('-') != std::string::npos) {
       for (std::string_view part : ask_split_dashes(word)) {
         if (!part.empty()) candidates.push_back(ask_normalize_word(part));
@@ -63,37 +65,31 @@ std::optional<std::string> key_noun(const std::vector<std::string>& nouns) {
 
 std::vector<std::string> symbol_parts(const std::string& symbol) { return ask_symbol_parts(text_lower(symbol)); }
 
-WordSet output_words(const OutputSpec& output, bool with_parts) {
-  WordSet set = word_set_from(index_words(output.meaning));
+WordSet output_words(const AskIndex& index, const OutputSpec& output, bool with_parts) {
+  WordSet set = word_set_from(index.words_of(output.meaning));
   if (with_parts) word_set_extend(set, symbol_parts(output.symbol));
   set.insert(ask_normalize_word(text_lower(output.symbol)));
   return set;
 }
 
-// The normalised last head word of a text's noun phrase, or empty.
-std::string last_head_word(std::string_view text) {
-  std::vector<std::string> head = text_head_words(text);
-  return head.empty() ? std::string() : ask_normalize_word(head.back());
-}
-
-bool output_named_by(const OutputSpec& output, const std::string& noun) {
-  if (last_head_word(output.meaning) == noun) return true;
+bool output_named_by(const AskIndex& index, const OutputSpec& output, const std::string& noun) {
+  if (index.last_head_word(output.meaning) == noun) return true;
   std::vector<std::string> parts = symbol_parts(output.symbol);
   return std::find(parts.begin(), parts.end(), noun) != parts.end();
 }
 
-std::optional<std::string> name_rule(const Procedure& procedure, const std::string& noun) {
-  if (procedure.outputs.empty() || last_head_word(procedure.name) != noun) return std::nullopt;
+std::optional<std::string> name_rule(const AskIndex& index, const Procedure& procedure, const std::string& noun) {
+  if (procedure.outputs.empty() || index.last_head_word(procedure.name) != noun) return std::nullopt;
   if (procedure_output(procedure, procedure.primary)) return procedure.primary;
   if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
   return std::nullopt;
 }
 
-std::optional<std::string> noun_route(const Procedure& procedure, const std::vector<std::string>& nouns,
-                                      const std::string& noun) {
+std::optional<std::string> noun_route(const AskIndex& index, const Procedure& procedure,
+                                      const std::vector<std::string>& nouns, const std::string& noun) {
   std::vector<const OutputSpec*> candidates;
   for (const OutputSpec& output : procedure.outputs) {
-    if (output_named_by(output, noun)) candidates.push_back(&output);
+    if (output_named_by(index, output, noun)) candidates.push_back(&output);
   }
   if (candidates.empty()) {
     for (const OutputSpec& output : procedure.outputs) candidates.push_back(&output);
@@ -102,7 +98,7 @@ std::optional<std::string> noun_route(const Procedure& procedure, const std::vec
   size_t best_count = 0;
   const OutputSpec* chosen = nullptr;
   for (const OutputSpec* output : candidates) {
-    WordSet words = output_words(*output, true);
+    WordSet words = output_words(index, *output, true);
     if (!words.contains(noun)) continue;
     size_t score = static_cast<size_t>(
         std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return words.contains(n); }));
@@ -114,12 +110,13 @@ std::optional<std::string> noun_route(const Procedure& procedure, const std::vec
       ++best_count;
     }
   }
-  if (!chosen) return name_rule(procedure, noun);
+  if (!chosen) return name_rule(index, procedure, noun);
   if (best_count > 1) return std::nullopt;
   return chosen->symbol;
 }
 
-std::optional<std::string> clause_route(const Procedure& procedure, std::span<const Token> tokens) {
+std::optional<std::string> clause_route(const AskIndex& index, const Procedure& procedure,
+                                        std::span<const Token> tokens) {
   if (procedure.outputs.empty()) return std::nullopt;
   auto [start, end] = read_asked_clause(tokens);
   WordSet clause;
@@ -130,7 +127,7 @@ std::optional<std::string> clause_route(const Procedure& procedure, std::span<co
   }
   std::vector<std::pair<size_t, const std::string*>> counts;
   for (const OutputSpec& output : procedure.outputs) {
-    counts.emplace_back(word_set_overlap(output_words(output, false), clause), &output.symbol);
+    counts.emplace_back(word_set_overlap(output_words(index, output, false), clause), &output.symbol);
   }
   if (counts.size() == 1) return counts[0].first == 0 ? std::nullopt : std::optional<std::string>(*counts[0].second);
   std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -147,11 +144,12 @@ const OutputSpec* procedure_output(const Procedure& procedure, std::string_view 
   return nullptr;
 }
 
-std::optional<std::string> read_asked_output(const Procedure& procedure, std::span<const Token> tokens) {
-  std::vector<std::string> nouns = asked_nouns(procedure, tokens);
+std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
+                                             std::span<const Token> tokens) {
+  std::vector<std::string> nouns = asked_nouns(index, procedure, tokens);
   std::optional<std::string> noun = key_noun(nouns);
-  if (!noun) return clause_route(procedure, tokens);
-  return noun_route(procedure, nouns, *noun);
+  if (!noun) return clause_route(index, procedure, tokens);
+  return noun_route(index, procedure, nouns, *noun);
 }
 
 }  // namespace qo

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "ask/expression.h"
+#include "ask/procreader.h"
 #include "qo/ask/ask.h"
 #include "qo/ask/reader.h"
 #include "qo/base/text.h"
@@ -290,6 +291,12 @@ void add_text_words(AskIndex& index, const std::string& text) {
   if (!index.text_words.contains(text)) index.text_words.emplace(text, index_words(text));
 }
 
+// The normalised last head word of a text's noun phrase, or empty.
+std::string text_last_head_word(std::string_view text) {
+  std::vector<std::string> head = text_head_words(text);
+  return head.empty() ? std::string() : ask_normalize_word(head.back());
+}
+
 void add_pack_texts(AskIndex& index, const Pack& pack) {
   for (const Procedure& procedure : pack.procedures) {
     add_text_words(index, procedure.name);
@@ -302,7 +309,11 @@ void add_pack_texts(AskIndex& index, const Pack& pack) {
       if (!index.plain_meaning_words.contains(input.meaning))
         index.plain_meaning_words.emplace(input.meaning, index_words(ask_meaning_without_remarks(input.meaning)));
     }
-    for (const OutputSpec& output : procedure.outputs) add_text_words(index, output.meaning);
+    index.head_words.emplace(procedure.name, text_last_head_word(procedure.name));
+    for (const OutputSpec& output : procedure.outputs) {
+      add_text_words(index, output.meaning);
+      index.head_words.emplace(output.meaning, text_last_head_word(output.meaning));
+    }
   }
   for (const Procedure& procedure : pack.procedures) {
     WordSet& p = index.procedure_words[procedure.key];
@@ -334,6 +345,11 @@ const std::vector<std::string>& AskIndex::words_of(const std::string& text) cons
 
 const std::vector<std::string>& AskIndex::plain_words_of(const std::string& meaning) const {
   return words_found(plain_meaning_words, meaning, ask_meaning_without_remarks);
+}
+
+std::string AskIndex::last_head_word(const std::string& text) const {
+  auto found = head_words.find(text);
+  return found != head_words.end() ? found->second : text_last_head_word(text);
 }
 
 float AskIndex::idf_of(const std::string& word) const {
@@ -392,6 +408,10 @@ AskIndex ask_index_build(const Pack& pack) {
   add_documented_context(index);
   add_documented_asked(index, pack);
   add_pack_texts(index, pack);
+  for (const Procedure& procedure : pack.procedures) {
+    std::vector<SiblingWords> siblings = sibling_words(index, pack, procedure);
+    if (!siblings.empty()) index.sibling_words.emplace(procedure.key, std::move(siblings));
+  }
   index.shapes = std::make_shared<const std::vector<ExprShape>>(learn_expression_shapes(pack));
   return index;
 }

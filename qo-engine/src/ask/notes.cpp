@@ -98,13 +98,13 @@ bool asks_how_much(std::span<const Token> tokens, size_t i) {
          std::find(kHowWords.begin(), kHowWords.end(), tokens[i].lower) != kHowWords.end();
 }
 
-std::vector<std::string> sibling_keys(const ProcedureRead& r) {
+std::vector<std::string> sibling_keys(const AskIndex& index, const Procedure& procedure) {
   std::vector<std::string> keys;
-  InputSignature all = ask_input_signature(r.procedure.inputs, false);
+  InputSignature all = ask_input_signature(procedure.inputs, false);
   all.emplace_back("*", "all");
-  for (const InputSignature& signature : {ask_input_signature(r.procedure.inputs, true), all}) {
-    auto it = r.index.signatures.find(signature);
-    if (it == r.index.signatures.end()) continue;
+  for (const InputSignature& signature : {ask_input_signature(procedure.inputs, true), all}) {
+    auto it = index.signatures.find(signature);
+    if (it == index.signatures.end()) continue;
     for (const std::string& key : it->second) {
       if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
@@ -142,31 +142,41 @@ void note_unmentioned_words(ProcedureRead& r) {
   }
 }
 
+std::vector<SiblingWords> sibling_words(const AskIndex& index, const Pack& pack, const Procedure& procedure) {
+  std::vector<SiblingWords> out;
+  std::vector<std::string> keys = sibling_keys(index, procedure);
+  if (keys.size() < 2) return out;
+  const WordSet mine = name_word_set(index, procedure.name);
+  size_t examined = 0;
+  for (const std::string& key : keys) {
+    if (key == procedure.key) continue;
+    if (examined++ == kMaxSiblings) break;
+    const Procedure* sibling = pack_find_procedure(pack.procedures, key);
+    if (!sibling) continue;
+    const WordSet theirs = name_word_set(index, sibling->name);
+    SiblingWords words{key, sibling->name, {}};
+    std::copy_if(mine.begin(), mine.end(), std::back_inserter(words.own),
+                 [&](const std::string& w) { return !theirs.contains(w); });
+    if (words.own.empty()) continue;
+    std::sort(words.own.begin(), words.own.end());
+    out.push_back(std::move(words));
+  }
+  return out;
+}
+
 // A written expression shaped as this procedure's documented ones tells it
 // from its siblings itself; a sibling that reads it as well is a rival.
 void note_sibling_words(ProcedureRead& r) {
   if (r.reading.written > 0) return;
-  std::vector<std::string> keys = sibling_keys(r);
-  if (keys.size() < 2) return;
-  const WordSet mine = name_word_set(r.index, r.procedure.name);
-  size_t examined = 0;
-  for (const std::string& key : keys) {
-    if (key == r.procedure.key) continue;
-    if (examined++ == kMaxSiblings) return;
-    const Procedure* sibling = pack_find_procedure(r.pack.procedures, key);
-    if (!sibling) continue;
-    const WordSet theirs = name_word_set(r.index, sibling->name);
-    std::vector<std::string> own;
-    std::copy_if(mine.begin(), mine.end(), std::back_inserter(own),
-                 [&](const std::string& w) { return !theirs.contains(w); });
-    if (own.empty()) continue;
-    std::sort(own.begin(), own.end());
-    if (std::any_of(own.begin(), own.end(),
+  auto siblings = r.index.sibling_words.find(r.procedure.key);
+  if (siblings == r.index.sibling_words.end()) return;
+  for (const SiblingWords& sibling : siblings->second) {
+    if (std::any_of(sibling.own.begin(), sibling.own.end(),
                     [&](const std::string& w) { return word_set_find_stem(r.question_words, w); }))
       continue;
-    r.reading.doubts.push_back("the question does not say '" + own[0] + "', which tells this capability from " +
-                               sibling->name);
-    r.reading.told_from = key;
+    r.reading.doubts.push_back("the question does not say '" + sibling.own[0] + "', which tells this capability from " +
+                               sibling.name);
+    r.reading.told_from = sibling.key;
     return;
   }
 }

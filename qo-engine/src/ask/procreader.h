@@ -64,6 +64,9 @@ void note_optional_input(ProcedureRead& r, const InputSpec& input);
 void read_target(ProcedureRead& r);
 void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);
+// The words of a procedure's name that tell it from each sibling with its
+// inputs, read once for the pack's index.
+std::vector<SiblingWords> sibling_words(const AskIndex& index, const Pack& pack, const Procedure& procedure);
 void check_asked_words(ProcedureRead& r);
 
 // The asked noun of a question that asks it of an expression it writes:

@@ -109,7 +109,7 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
   }
   Reading reading{form.key, matches.front().inputs, {}, {}, form.target, 0, 0, 0};
   if (const Procedure* procedure = pack_find_procedure(q.pack.procedures, form.key)) {
-    reading.target = read_asked_output(*procedure, q.tokens);
+    reading.target = read_asked_output(q.index, *procedure, q.tokens);
   }
   return reading_outcome(q.pack, reading, "form", {});
 }

@@ -182,6 +182,7 @@ TEST(AskedOutput, OneOutputStrictlyBest) {
                  {"symbol": "discriminant", "meaning": "b^2 - 4ac"}]}]})json");
   ASSERT_TRUE(pack.has_value());
   const Procedure& quadratic = pack->procedures[0];
+  const AskIndex index = ask_index_build(*pack);
   struct Case {
     const char* question;
     std::optional<std::string> target;
@@ -192,7 +193,8 @@ TEST(AskedOutput, OneOutputStrictlyBest) {
       {"Solve the quadratic equation", std::nullopt},
       {"What is the value of the data?", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(read_asked_output(quadratic, ask_tokenize(c.question)), c.target) << c.question;
+  for (const Case& c : cases)
+    EXPECT_EQ(read_asked_output(index, quadratic, ask_tokenize(c.question)), c.target) << c.question;
 }
 
 TEST(Ranking, ScoreThenKeyAndRivalsByMargin) {

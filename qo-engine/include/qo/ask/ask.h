@@ -165,6 +165,14 @@ struct NameWords {
 // (type, kind) of each declared input, sorted.
 using InputSignature = std::vector<std::pair<std::string, std::string>>;
 
+// A procedure with the inputs of another, and the words of the other's name
+// that its own name lacks, sorted.
+struct SiblingWords {
+  std::string key;
+  std::string name;
+  std::vector<std::string> own;
+};
+
 struct AskIndex {
   std::vector<SearchEntry> entries;  // relations, then procedures, in pack order
   std::vector<std::string> vocabulary;
@@ -198,6 +206,12 @@ struct AskIndex {
   // questions; and those that describe it: its name, outputs (with their
   // symbols), inputs and keywords.
   std::unordered_map<std::string, WordSet> procedure_words;
+  // Per capability name and output meaning, the normalised last head word
+  // of its noun phrase ("root" of "first root (the smaller)"), or empty.
+  std::unordered_map<std::string, std::string> head_words;
+  // Per procedure key, its siblings in the order they are examined, each
+  // with the words of the procedure's name that the sibling's name lacks.
+  std::unordered_map<std::string, std::vector<SiblingWords>> sibling_words;
   std::unordered_map<std::string, WordSet> description_words;
 
   float idf_of(const std::string& word) const;
@@ -205,6 +219,7 @@ struct AskIndex {
   // split on the call, into storage that the next such call reuses.
   const std::vector<std::string>& words_of(const std::string& text) const;
   const std::vector<std::string>& plain_words_of(const std::string& meaning) const;
+  std::string last_head_word(const std::string& text) const;
 };
 
 // The pack's index, built once and shared. The cache holds the pack itself,

@@ -81,7 +81,8 @@ std::string ask_asked_phrase(const std::vector<std::string>& asked);
 // The first output of the procedure whose symbol is `symbol`, or none.
 const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol);
 // The symbol of the output that the question asks for, when one is singled out.
-std::optional<std::string> read_asked_output(const Procedure& procedure, std::span<const Token> tokens);
+std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
+                                             std::span<const Token> tokens);
 
 // ---- Value context and assignment by margin ----
 
