@@ -278,12 +278,18 @@ void cache_insert(IndexCache& cache, CacheItem item) {
 
 namespace {
 
-const std::vector<std::string>& words_found(const std::unordered_map<std::string, std::vector<std::string>>& words,
-                                            const std::string& text, std::string (*prepare)(std::string_view)) {
-  auto found = words.find(text);
-  if (found != words.end()) return found->second;
-  thread_local std::vector<std::string> spare;
-  spare = index_words(prepare ? prepare(text) : text);
+MeaningWords read_meaning(std::string_view meaning) {
+  return {index_words(ask_meaning_without_remarks(meaning)), ask_named_values(meaning), ask_per_words(meaning)};
+}
+
+// What the index holds for a text, or, for a text the pack does not hold,
+// what `read` makes of it, kept until the thread's next such call.
+template <typename Value, typename Read>
+const Value& found_or_read(const std::unordered_map<std::string, Value>& held, const std::string& text, Read read) {
+  auto found = held.find(text);
+  if (found != held.end()) return found->second;
+  thread_local Value spare;
+  spare = read(text);
   return spare;
 }
 
@@ -306,8 +312,7 @@ void add_pack_texts(AskIndex& index, const Pack& pack) {
     }
     for (const InputSpec& input : procedure.inputs) {
       add_text_words(index, input.meaning);
-      if (!index.plain_meaning_words.contains(input.meaning))
-        index.plain_meaning_words.emplace(input.meaning, index_words(ask_meaning_without_remarks(input.meaning)));
+      if (!index.meanings.contains(input.meaning)) index.meanings.emplace(input.meaning, read_meaning(input.meaning));
     }
     index.head_words.emplace(procedure.name, text_last_head_word(procedure.name));
     for (const OutputSpec& output : procedure.outputs) {
@@ -330,6 +335,15 @@ void add_pack_texts(AskIndex& index, const Pack& pack) {
     }
     for (const InputSpec& input : procedure.inputs) word_set_extend(d, index.text_words.at(input.meaning));
     for (const std::string& keyword : procedure.keywords) word_set_extend(d, index.text_words.at(keyword));
+    for (const InputSpec& input : procedure.inputs) {
+      const std::string key = procedure.key + "/" + input.symbol;
+      WordSet words = word_set_from(index.meanings.at(input.meaning).plain);
+      word_set_extend(words, ask_symbol_parts(input.symbol));
+      auto documented = index.documented_context.find(key);
+      if (documented != index.documented_context.end())
+        words.insert(documented->second.begin(), documented->second.end());
+      index.number_input_words.emplace(key, std::move(words));
+    }
   }
   for (const Relation& relation : pack.relations) {
     for (const RelationSymbol& symbol : relation.symbols) add_text_words(index, symbol.desc);
@@ -340,11 +354,11 @@ void add_pack_texts(AskIndex& index, const Pack& pack) {
 }  // namespace
 
 const std::vector<std::string>& AskIndex::words_of(const std::string& text) const {
-  return words_found(text_words, text, nullptr);
+  return found_or_read(text_words, text, [](const std::string& t) { return index_words(t); });
 }
 
-const std::vector<std::string>& AskIndex::plain_words_of(const std::string& meaning) const {
-  return words_found(plain_meaning_words, meaning, ask_meaning_without_remarks);
+const MeaningWords& AskIndex::meaning_of(const std::string& meaning) const {
+  return found_or_read(meanings, meaning, read_meaning);
 }
 
 std::string AskIndex::last_head_word(const std::string& text) const {

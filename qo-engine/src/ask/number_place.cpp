@@ -23,18 +23,6 @@ struct FreeNumber {
   std::string follower;  // the word right after the number and its unit, normalised
 };
 
-// The words a meaning writes after "per": "compounding periods per year"
-// counts something in a year, so it is never a number of years.
-std::vector<std::string> per_words(const std::string& meaning) {
-  std::vector<Token> tokens = ask_tokenize(meaning);
-  std::vector<std::string> words;
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].lower == "per" && tokens[i + 1].kind == TokenKind::Word)
-      words.push_back(ask_normalize_word(tokens[i + 1].lower));
-  }
-  return words;
-}
-
 // Whether an input's meaning shows its values as percentages ("the
 // percentage p", "in percent", "0.05 for 5%").
 bool takes_percentage(const InputSpec& input) {
@@ -75,7 +63,7 @@ bool unit_documented(const ProcedureRead& r, const FreeNumber& n, const InputSpe
 // other place ("the 6th term").
 bool names_an_ordinal(const AskIndex& index, const InputSpec& input) {
   static constexpr std::array<std::string_view, 5> kOrdinals = {"first", "second", "third", "fourth", "last"};
-  for (const std::string& w : index.plain_words_of(input.meaning)) {
+  for (const std::string& w : index.meaning_of(input.meaning).plain) {
     if (std::find(kOrdinals.begin(), kOrdinals.end(), w) != kOrdinals.end()) return true;
   }
   return false;
@@ -117,8 +105,8 @@ bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& in
   if (!unit_fits || angle_unit_contradicts(r.index, input, n.unit ? n.unit->text : n.follower)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
   if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(r.index, input)) return false;
-  if (!n.follower.empty() && input.meaning.find("per ") != std::string::npos) {
-    const std::vector<std::string> per = per_words(input.meaning);
+  if (!n.follower.empty()) {
+    const std::vector<std::string>& per = r.index.meaning_of(input.meaning).per;
     if (std::find(per.begin(), per.end(), n.follower) != per.end()) return false;
   }
   return input.type != "integer" || (fits_integer_input(r.tokens[n.position].value) && !n.percent);
@@ -137,18 +125,6 @@ bool context_names_an_output(const ProcedureRead& r, const FreeNumber& n) {
       return true;
   }
   return false;
-}
-
-// An input's words and the words nearest its value in the procedure's
-// documented questions: "population" describes the initial amount N0 when
-// the documented question writes "a population of 500".
-WordSet number_input_words(const ProcedureRead& r, const InputSpec& input) {
-  WordSet words = word_set_from(r.index.plain_words_of(input.meaning));
-  word_set_extend(words, ask_symbol_parts(input.symbol));
-  auto documented = r.index.documented_context.find(r.procedure.key + "/" + input.symbol);
-  if (documented != r.index.documented_context.end())
-    words.insert(documented->second.begin(), documented->second.end());
-  return words;
 }
 
 bool row_all_zero(const std::vector<float>& row) {
@@ -315,22 +291,23 @@ void place_numbers(ProcedureRead& r) {
       std::any_of(numbers.begin(), numbers.end(), [](const FreeNumber& n) { return n.percent; }) &&
       std::any_of(inputs.begin(), inputs.end(), [](const InputSpec* i) { return takes_percentage(*i); });
   place_alike_runs(r, numbers, inputs, percentages);
-  std::vector<WordSet> words;
-  for (const InputSpec* input : inputs) words.push_back(number_input_words(r, *input));
+  std::vector<const WordSet*> words;
+  for (const InputSpec* input : inputs)
+    words.push_back(&r.index.number_input_words.at(r.procedure.key + "/" + input->symbol));
   const std::vector<std::string> name_words = written_name_words(r);
   ScoreMatrix scores;
   for (const FreeNumber& n : numbers) {
     const std::vector<ContextWord> context = without_words(n.context, name_words);
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size(); ++k) {
-      if (compatible(r, n, *inputs[k], percentages)) row[k] = context_match_score(context, words[k], r.index.idf);
+      if (compatible(r, n, *inputs[k], percentages)) row[k] = context_match_score(context, *words[k], r.index.idf);
     }
     scores.push_back(std::move(row));
   }
   Assignment a = assign_by_margin(scores, 1.5f);
   if (percentages) place_percentage(numbers, inputs, a);
   place_leftover(r, numbers, inputs, scores, a);
-  for (auto [row, column] : a.pairs) note_result_words(r, numbers[row], *inputs[column], words[column]);
+  for (auto [row, column] : a.pairs) note_result_words(r, numbers[row], *inputs[column], *words[column]);
   for (auto [row, column] : a.pairs)
     r.placed.insert_or_assign(inputs[column]->symbol, number_value(r, numbers[row], *inputs[column]));
   r.reading.unread += a.unassigned_rows.size();

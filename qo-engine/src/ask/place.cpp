@@ -173,26 +173,10 @@ bool written_in(const std::vector<std::string>& phrase, const std::vector<std::s
   return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
 }
 
-// The values an input's meaning names by words: "compounding periods per
-// year (1 yearly, 4 quarterly, 12 monthly)" names yearly 1, quarterly 4 and
-// monthly 12; "which roots (2 = square roots)" names square 2.
-std::vector<std::pair<std::string, double>> named_values(const std::string& meaning) {
-  std::vector<Token> tokens = ask_tokenize(meaning);
-  std::vector<std::pair<std::string, double>> named;
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Number) continue;
-    const size_t w = i + 1 < tokens.size() && is_one_char(tokens[i + 1], '=') ? i + 2 : i + 1;
-    if (w >= tokens.size() || tokens[w].kind != TokenKind::Word) continue;
-    std::string word = ask_normalize_word(tokens[w].lower);
-    if (text_length(word) >= 3 && !is_search_stop_word(word)) named.emplace_back(std::move(word), tokens[i].value);
-  }
-  return named;
-}
-
 // The value one word of the question names for the input; a doubt and no
 // value when its words name two values.
 void place_named_value(ProcedureRead& r, const InputSpec& input) {
-  const std::vector<std::pair<std::string, double>> named = named_values(input.meaning);
+  const std::vector<std::pair<std::string, double>>& named = r.index.meaning_of(input.meaning).named;
   std::optional<double> value;
   size_t at = 0;
   for (size_t i = 0; i < r.tokens.size() && !named.empty(); ++i) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ask/procreader.h"
+#include "qo/base/text.h"
 
 namespace qo {
 
@@ -97,6 +98,29 @@ WordSet input_word_set(const AskIndex& index, const InputSpec& input) {
 
 WordSet output_word_set(const AskIndex& index, const OutputSpec& output) {
   return meaning_and_symbol_words(index, output.meaning, output.symbol);
+}
+
+std::vector<std::pair<std::string, double>> ask_named_values(std::string_view meaning) {
+  std::vector<Token> tokens = ask_tokenize(meaning);
+  std::vector<std::pair<std::string, double>> named;
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Number) continue;
+    const size_t w = i + 1 < tokens.size() && is_one_char(tokens[i + 1], '=') ? i + 2 : i + 1;
+    if (w >= tokens.size() || tokens[w].kind != TokenKind::Word) continue;
+    std::string word = ask_normalize_word(tokens[w].lower);
+    if (text_length(word) >= 3 && !is_search_stop_word(word)) named.emplace_back(std::move(word), tokens[i].value);
+  }
+  return named;
+}
+
+std::vector<std::string> ask_per_words(std::string_view meaning) {
+  std::vector<Token> tokens = ask_tokenize(meaning);
+  std::vector<std::string> words;
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower == "per" && tokens[i + 1].kind == TokenKind::Word)
+      words.push_back(ask_normalize_word(tokens[i + 1].lower));
+  }
+  return words;
 }
 
 Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure& procedure,

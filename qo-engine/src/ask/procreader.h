@@ -64,6 +64,13 @@ void note_optional_input(ProcedureRead& r, const InputSpec& input);
 void read_target(ProcedureRead& r);
 void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);
+// The values an input's meaning names by words: "compounding periods per
+// year (1 yearly, 4 quarterly, 12 monthly)" names yearly 1, quarterly 4 and
+// monthly 12; "which roots (2 = square roots)" names square 2.
+std::vector<std::pair<std::string, double>> ask_named_values(std::string_view meaning);
+// The words a meaning writes after "per": "compounding periods per year"
+// counts something in a year, so it is never a number of years.
+std::vector<std::string> ask_per_words(std::string_view meaning);
 // The words of a procedure's name that tell it from each sibling with its
 // inputs, read once for the pack's index.
 std::vector<SiblingWords> sibling_words(const AskIndex& index, const Pack& pack, const Procedure& procedure);

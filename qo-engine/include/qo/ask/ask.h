@@ -165,6 +165,15 @@ struct NameWords {
 // (type, kind) of each declared input, sorted.
 using InputSignature = std::vector<std::pair<std::string, std::string>>;
 
+// What an input's meaning says beyond its words: the words of the meaning
+// without its remarks in parentheses, the values it names by words ("12
+// monthly" names monthly 12) and the words it writes after "per".
+struct MeaningWords {
+  std::vector<std::string> plain;
+  std::vector<std::pair<std::string, double>> named;
+  std::vector<std::string> per;
+};
+
 // A procedure with the inputs of another, and the words of the other's name
 // that its own name lacks, sorted.
 struct SiblingWords {
@@ -198,27 +207,30 @@ struct AskIndex {
   std::unordered_map<std::string, WordSet> documented_asked;
   // The index words of every text of the pack's capabilities and relations
   // (names, topics, keywords, documented questions, meanings, descriptions,
-  // label phrases), split once for the pack; and per input meaning, those of
-  // the meaning without its remarks in parentheses.
+  // label phrases), split once for the pack; and what each input meaning
+  // says beyond its words.
   std::unordered_map<std::string, std::vector<std::string>> text_words;
-  std::unordered_map<std::string, std::vector<std::string>> plain_meaning_words;
+  std::unordered_map<std::string, MeaningWords> meanings;
   // Per procedure key, the words of its name, topic, keywords and documented
   // questions; and those that describe it: its name, outputs (with their
   // symbols), inputs and keywords.
   std::unordered_map<std::string, WordSet> procedure_words;
+  std::unordered_map<std::string, WordSet> description_words;
+  // Per "key/symbol" of an input, its plain meaning's words, its symbol's
+  // parts and the words nearest its value in the documented questions.
+  std::unordered_map<std::string, WordSet> number_input_words;
   // Per capability name and output meaning, the normalised last head word
   // of its noun phrase ("root" of "first root (the smaller)"), or empty.
   std::unordered_map<std::string, std::string> head_words;
   // Per procedure key, its siblings in the order they are examined, each
   // with the words of the procedure's name that the sibling's name lacks.
   std::unordered_map<std::string, std::vector<SiblingWords>> sibling_words;
-  std::unordered_map<std::string, WordSet> description_words;
 
   float idf_of(const std::string& word) const;
   // The index words of a text of the pack. A text the pack does not hold is
   // split on the call, into storage that the next such call reuses.
   const std::vector<std::string>& words_of(const std::string& text) const;
-  const std::vector<std::string>& plain_words_of(const std::string& meaning) const;
+  const MeaningWords& meaning_of(const std::string& meaning) const;
   std::string last_head_word(const std::string& text) const;
 };
 
