@@ -15,6 +15,7 @@
 
 #include "ask/expression.h"
 #include "ask/procreader.h"
+#include "ask/relation_reader.h"
 #include "qo/ask/ask.h"
 #include "qo/ask/reader.h"
 #include "qo/base/text.h"
@@ -426,6 +427,7 @@ AskIndex ask_index_build(const Pack& pack) {
     std::vector<SiblingWords> siblings = sibling_words(index, pack, procedure);
     if (!siblings.empty()) index.sibling_words.emplace(procedure.key, std::move(siblings));
   }
+  index.relation_terms = std::make_shared<const RelationTerms>(relation_terms_read(pack));
   index.shapes = std::make_shared<const std::vector<ExprShape>>(learn_expression_shapes(pack));
   return index;
 }

@@ -18,18 +18,18 @@ constexpr size_t kMaxCandidates = 40;
 void remark_wordings(QuestionAnalysis& a) {
   auto remark_each = [&a](const std::vector<std::string>& phrases, bool prefix) {
     for (const std::string& phrase : phrases) {
-      if (phrase_occurs(phrase, a.question_words, prefix))
+      if (phrase_occurs(a.terms->words(phrase), a.question_words, prefix))
         a.remarks.push_back("the wording '" + phrase + "' is not read by this reader");
     }
   };
-  remark_each(a.terms.unsupported, false);
-  remark_each(a.terms.sign, true);
-  remark_each(a.terms.refine, true);
+  remark_each(a.terms->tables.unsupported, false);
+  remark_each(a.terms->tables.sign, true);
+  remark_each(a.terms->tables.refine, true);
 }
 
 void situations_from_context(QuestionAnalysis& a) {
-  for (const ContextTerm& term : a.terms.context) {
-    if (phrase_occurs(term.phrase, a.question_words)) a.situations.insert(term.tag);
+  for (const ContextTerm& term : a.terms->tables.context) {
+    if (phrase_occurs(a.terms->words(term.phrase), a.question_words)) a.situations.insert(term.tag);
   }
 }
 
@@ -58,7 +58,7 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
 }
 
 void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {
-  for (const KindTag& entry : a.terms.kind_tags) {
+  for (const KindTag& entry : a.terms->tables.kind_tags) {
     auto kind = pack.kinds.find(entry.kind);
     if (kind == pack.kinds.end() || dim_is_dimensionless(kind->second.dim)) continue;
     const bool stated = std::any_of(a.stated.begin(), a.stated.end(),
@@ -68,7 +68,7 @@ void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {
 }
 
 void remark_role_wordings(QuestionAnalysis& a) {
-  for (const std::string& tag : a.terms.role_default_tags) {
+  for (const std::string& tag : a.terms->tables.role_default_tags) {
     if (a.situations.contains(tag)) a.remarks.push_back("the wording sets which state a stated quantity belongs to");
   }
 }
@@ -101,13 +101,13 @@ void find_asked_label(QuestionAnalysis& a) {
   size_t best_length = 0;
   const LabelEntry* best = nullptr;
   bool tie = false;
-  for (const LabelEntry& label : a.labels) {
-    std::vector<std::string> words = symbol_words(label.phrase);
+  for (const LabelEntry& label : *a.labels) {
+    const std::vector<std::string>& words = label.words;
     if (words.size() < best_length || !words_occur(words, a.asked_list)) continue;
     if (words.size() > best_length) {
       best_length = words.size();
       best = &label;
-      a.label.words = std::move(words);
+      a.label.words = words;
       tie = false;
     } else if (label.kind != best->kind || label.role != best->role) {
       tie = true;
@@ -129,9 +129,10 @@ void find_leftover_words(QuestionAnalysis& a) {
 
 }  // namespace
 
-QuestionAnalysis analyse_question(const Pack& pack, std::span<const Token> tokens) {
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens) {
   QuestionAnalysis a;
-  a.terms = term_tables_read(pack.terms);
+  a.terms = index.relation_terms.get();
+  a.labels = &a.terms->labels;
   a.question_words = ask_question_words(tokens);
   remark_wordings(a);
   situations_from_context(a);
@@ -139,7 +140,6 @@ QuestionAnalysis analyse_question(const Pack& pack, std::span<const Token> token
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens);
-  a.labels = labels_in_order(pack);
   find_asked_label(a);
   find_leftover_words(a);
   return a;
@@ -147,7 +147,7 @@ QuestionAnalysis analyse_question(const Pack& pack, std::span<const Token> token
 
 RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
                                  const std::vector<Candidate>& candidates) {
-  QuestionAnalysis analysis = analyse_question(pack, tokens);
+  QuestionAnalysis analysis = analyse_question(pack, index, tokens);
   RelationReadings out;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (!analysis.label.kind) break;

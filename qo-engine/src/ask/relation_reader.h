@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "qo/ask/reader.h"
@@ -50,17 +51,31 @@ struct TermTables {
 };
 TermTables term_tables_read(const Json& terms);
 
-// Whether the phrase's words occur as a run in `words`; with `prefix`, a
-// one-word phrase of 6 bytes or more also occurs as the start of a word.
-bool phrase_occurs(std::string_view phrase, const std::vector<std::string>& words, bool prefix = false);
+// Whether a phrase's words (`symbol_words` of it) occur as a run in `words`;
+// with `prefix`, a one-word phrase of 6 bytes or more also occurs as the
+// start of a word.
+bool phrase_occurs(const std::vector<std::string>& parts, const std::vector<std::string>& words, bool prefix = false);
 
 struct LabelEntry {
   std::string phrase;
   std::string kind;
   std::string role;
+  std::vector<std::string> words;  // symbol_words of the phrase
 };
 // The pack's labels by phrase, then kind, then role (bytes).
 std::vector<LabelEntry> labels_in_order(const Pack& pack);
+
+// The pack's term tables and labels as the relation reader reads them,
+// with the words of every phrase: read once for the pack's index.
+struct RelationTerms {
+  TermTables tables;
+  std::unordered_map<std::string, std::vector<std::string>> phrase_words;
+  std::vector<LabelEntry> labels;
+
+  // The words of a phrase of the tables.
+  const std::vector<std::string>& words(const std::string& phrase) const;
+};
+RelationTerms relation_terms_read(const Pack& pack);
 
 // ---- The question analysis ----
 
@@ -84,12 +99,12 @@ struct QuestionAnalysis {
   std::vector<std::string> asked_list;
   WordSet asked_set;
   AskedLabel label;
-  std::vector<std::string> leftover;  // sorted
-  TermTables terms;
-  std::vector<LabelEntry> labels;  // in label order, sorted once per question
+  std::vector<std::string> leftover;                // sorted
+  const RelationTerms* terms = nullptr;             // the pack's, from its index
+  const std::vector<LabelEntry>* labels = nullptr;  // in label order
 };
 
-QuestionAnalysis analyse_question(const Pack& pack, std::span<const Token> tokens);
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens);
 
 // One relation read from the analysis, or none.
 std::optional<Reading> read_relation(const Relation& relation, float score, const QuestionAnalysis& analysis,

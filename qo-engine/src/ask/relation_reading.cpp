@@ -23,11 +23,13 @@ bool role_matches_label(const std::string& label_role, const RelationSymbol& sym
   return label_role == "plain" || symbol.role == label_role;
 }
 
-WordSet description_words(const RelationSymbol& symbol) { return word_set_from(index_words(symbol.desc)); }
+WordSet description_words(const AskIndex& index, const RelationSymbol& symbol) {
+  return word_set_from(index.words_of(symbol.desc));
+}
 
 // The quantity the label names; several are told apart by the asked words
 // their descriptions share, and a tie names none.
-const RelationSymbol* find_target(const Relation& relation, const QuestionAnalysis& a) {
+const RelationSymbol* find_target(const Relation& relation, const QuestionAnalysis& a, const AskIndex& index) {
   std::vector<const RelationSymbol*> matching;
   for (const RelationSymbol& symbol : relation.symbols) {
     if (symbol.kind == *a.label.kind && role_matches_label(*a.label.role, symbol)) matching.push_back(&symbol);
@@ -36,7 +38,7 @@ const RelationSymbol* find_target(const Relation& relation, const QuestionAnalys
   if (matching.size() == 1) return matching.front();
   std::vector<std::pair<size_t, const RelationSymbol*>> counted;
   for (const RelationSymbol* symbol : matching)
-    counted.emplace_back(word_set_overlap(description_words(*symbol), a.asked_set), symbol);
+    counted.emplace_back(word_set_overlap(description_words(index, *symbol), a.asked_set), symbol);
   std::stable_sort(counted.begin(), counted.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
   if (counted[0].first == 0 || counted[0].first == counted[1].first) return nullptr;
   return counted[0].second;
@@ -50,13 +52,13 @@ struct Given {
 };
 
 std::vector<Given> givens_of(const Relation& relation, const RelationSymbol& target,
-                             const std::vector<LabelEntry>& labels) {
+                             const std::vector<LabelEntry>& labels, const AskIndex& index) {
   std::vector<Given> givens;
   for (const RelationSymbol& symbol : relation.symbols) {
     if (symbol.name == target.name) continue;
-    WordSet words = description_words(symbol);
+    WordSet words = description_words(index, symbol);
     for (const LabelEntry& label : labels) {
-      if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, index_words(label.phrase));
+      if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, index.words_of(label.phrase));
     }
     givens.push_back({&symbol, std::move(words)});
   }
@@ -94,8 +96,8 @@ using Placed = std::unordered_map<std::string, InputValue>;
 // A wording that implies a value fills the first matching given still
 // empty. A value the pack gives as no finite number is no value at all.
 void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed) {
-  for (const ImpliedTerm& term : a.terms.implied) {
-    if (!std::isfinite(term.value) || !phrase_occurs(term.phrase, a.question_words)) continue;
+  for (const ImpliedTerm& term : a.terms->tables.implied) {
+    if (!std::isfinite(term.value) || !phrase_occurs(a.terms->words(term.phrase), a.question_words)) continue;
     for (const Given& given : givens) {
       const RelationSymbol& symbol = *given.symbol;
       if (symbol.kind != term.kind || symbol.role != term.role || placed.contains(symbol.name)) continue;
@@ -121,9 +123,10 @@ void add_underscore_parts(WordSet& words, std::string_view symbol) {
   }
 }
 
-std::optional<std::string> asked_word_doubt(const RelationSymbol& target, const QuestionAnalysis& a) {
+std::optional<std::string> asked_word_doubt(const RelationSymbol& target, const QuestionAnalysis& a,
+                                            const AskIndex& index) {
   if (a.leftover.empty()) return std::nullopt;
-  WordSet own = description_words(target);
+  WordSet own = description_words(index, target);
   add_underscore_parts(own, target.kind);
   add_underscore_parts(own, target.role);
   for (const std::string& word : a.leftover) {
@@ -136,7 +139,7 @@ std::optional<std::string> asked_word_doubt(const RelationSymbol& target, const 
 
 std::optional<Reading> read_relation(const Relation& relation, float score, const QuestionAnalysis& a, const Pack& pack,
                                      const AskIndex& index) {
-  const RelationSymbol* target = find_target(relation, a);
+  const RelationSymbol* target = find_target(relation, a, index);
   if (target == nullptr) return std::nullopt;
   Reading reading;
   reading.key = relation.key;
@@ -147,7 +150,7 @@ std::optional<Reading> read_relation(const Relation& relation, float score, cons
   for (const std::string& tag : relation.excludes) {
     if (a.situations.contains(tag)) return std::nullopt;
   }
-  const std::vector<Given> givens = givens_of(relation, *target, a.labels);
+  const std::vector<Given> givens = givens_of(relation, *target, *a.labels, index);
   const Assignment assignment = assign_by_margin(score_table(a, givens, pack, index), kAssignmentMargin);
   if (!assignment.unassigned_rows.empty()) return std::nullopt;
   Placed placed;
@@ -167,7 +170,7 @@ std::optional<Reading> read_relation(const Relation& relation, float score, cons
   reading.reader_score = 0;
   reading.unread = 0;
   reading.doubts.insert(reading.doubts.end(), a.remarks.begin(), a.remarks.end());
-  if (auto doubt = asked_word_doubt(*target, a)) reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = asked_word_doubt(*target, a, index)) reading.doubts.push_back(std::move(*doubt));
   return reading;
 }
 

@@ -85,8 +85,7 @@ TermTables term_tables_read(const Json& terms) {
   return tables;
 }
 
-bool phrase_occurs(std::string_view phrase, const std::vector<std::string>& words, bool prefix) {
-  const std::vector<std::string> parts = symbol_words(phrase);
+bool phrase_occurs(const std::vector<std::string>& parts, const std::vector<std::string>& words, bool prefix) {
   if (parts.empty() || parts.size() > words.size()) return false;
   for (size_t start = 0; start + parts.size() <= words.size(); ++start) {
     if (words_at(parts, words, start)) return true;
@@ -98,11 +97,29 @@ bool phrase_occurs(std::string_view phrase, const std::vector<std::string>& word
 
 std::vector<LabelEntry> labels_in_order(const Pack& pack) {
   std::vector<LabelEntry> labels;
-  for (const auto& [phrase, label] : pack.labels) labels.push_back({phrase, label.kind, label.role});
+  for (const auto& [phrase, label] : pack.labels)
+    labels.push_back({phrase, label.kind, label.role, symbol_words(phrase)});
   std::stable_sort(labels.begin(), labels.end(), [](const LabelEntry& a, const LabelEntry& b) {
     return std::tie(a.phrase, a.kind, a.role) < std::tie(b.phrase, b.kind, b.role);
   });
   return labels;
+}
+
+RelationTerms relation_terms_read(const Pack& pack) {
+  RelationTerms terms{term_tables_read(pack.terms), {}, labels_in_order(pack)};
+  auto add = [&terms](const std::string& phrase) {
+    if (!terms.phrase_words.contains(phrase)) terms.phrase_words.emplace(phrase, symbol_words(phrase));
+  };
+  for (const auto* phrases : {&terms.tables.unsupported, &terms.tables.sign, &terms.tables.refine}) {
+    for (const std::string& phrase : *phrases) add(phrase);
+  }
+  for (const ContextTerm& term : terms.tables.context) add(term.phrase);
+  for (const ImpliedTerm& term : terms.tables.implied) add(term.phrase);
+  return terms;
+}
+
+const std::vector<std::string>& RelationTerms::words(const std::string& phrase) const {
+  return phrase_words.at(phrase);
 }
 
 }  // namespace qo

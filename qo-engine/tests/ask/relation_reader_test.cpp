@@ -222,8 +222,8 @@ TEST(TermTables, PhrasesAreFoundWordByWord) {
       {"deceler", true, true},     {"decel", true, false},  // five bytes: whole words only
       {"stone in", true, true},    {"stones", true, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(phrase_occurs(c.phrase, words, c.prefix), c.found) << c.phrase;
-  EXPECT_FALSE(phrase_occurs("fall", {}, true));
+  for (const Case& c : cases) EXPECT_EQ(phrase_occurs(symbol_words(c.phrase), words, c.prefix), c.found) << c.phrase;
+  EXPECT_FALSE(phrase_occurs({"fall"}, {}, true));
 }
 
 TEST(TermTables, LabelsAreScannedByPhrase) {
@@ -255,7 +255,8 @@ std::shared_ptr<const Pack> analysis_pack() {
 
 TEST(RelationAnalysis, StatedValuesAndTheirUnits) {
   auto pack = analysis_pack();
-  QuestionAnalysis a = analyse_question(*pack, ask_tokenize("What is x^2 where x is 3 and the mass is 2.5 kg?"));
+  QuestionAnalysis a =
+      analyse_question(*pack, *ask_index_get(pack), ask_tokenize("What is x^2 where x is 3 and the mass is 2.5 kg?"));
   ASSERT_EQ(a.stated.size(), 2u);
   EXPECT_EQ(a.stated[0].text, "3");
   EXPECT_TRUE(dim_is_dimensionless(a.stated[0].dimension));
@@ -287,11 +288,11 @@ TEST(RelationAnalysis, TheLongestLabelNamesTheAskedQuantity) {
       {"How heavy is it?", std::nullopt, {"heavy"}},
   };
   for (const Case& c : cases) {
-    QuestionAnalysis a = analyse_question(*pack, ask_tokenize(c.question));
+    QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), ask_tokenize(c.question));
     EXPECT_EQ(a.label.role, c.role) << c.question;
     EXPECT_EQ(a.leftover, c.leftover) << c.question;
   }
-  QuestionAnalysis how = analyse_question(*pack, ask_tokenize("How heavy is it?"));
+  QuestionAnalysis how = analyse_question(*pack, *ask_index_get(pack), ask_tokenize("How heavy is it?"));
   ASSERT_FALSE(how.asked_list.empty());
   EXPECT_EQ(how.asked_list.front(), "how");
 }
@@ -321,7 +322,7 @@ std::optional<Reading> read_energies(const std::string& question) {
   auto pack = pack_load(kTwoEnergies);
   EXPECT_TRUE(pack) << (pack ? "" : pack.error());
   auto shared = std::make_shared<const Pack>(std::move(*pack));
-  QuestionAnalysis a = analyse_question(*shared, ask_tokenize(question));
+  QuestionAnalysis a = analyse_question(*shared, *ask_index_get(shared), ask_tokenize(question));
   if (!a.label.kind) return std::nullopt;
   return read_relation(shared->relations.front(), 1.5f, a, *shared, *ask_index_get(shared));
 }

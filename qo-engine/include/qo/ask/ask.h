@@ -32,6 +32,7 @@
 namespace qo {
 
 struct ExprShape;
+struct RelationTerms;
 
 // ---- Units and lists written in a question ----
 
@@ -195,6 +196,8 @@ struct AskIndex {
   std::unordered_map<std::string, std::vector<std::pair<uint32_t, float>>> postings;
   // The shapes of the documented questions' written expressions.
   std::shared_ptr<const std::vector<ExprShape>> shapes;
+  // The pack's term tables and labels with the words of their phrases.
+  std::shared_ptr<const RelationTerms> relation_terms;
   // Per "key/symbol" of an input, the words nearest its value in the
   // documented questions ("population" in "a population of 500").
   std::unordered_map<std::string, WordSet> documented_context;
