@@ -63,10 +63,13 @@ bool list_elements_fit(const Token& f, const Token& q, const SlotsAt& at) {
 }
 
 bool fixed_token_fits(const Token& f, const Token& q, bool exact) {
+  // Tokens that differ in lower case differ in text too; only two lists may
+  // still fit, by their text without spaces.
+  const bool lists = f.kind == TokenKind::List && q.kind == TokenKind::List;
+  if (f.lower != q.lower && !lists) return false;
   if (exact || form_is_case_sensitive(f) || form_is_case_sensitive(q)) return f.text == q.text;
   if (f.kind == q.kind && f.lower == q.lower) return true;
-  return f.kind == TokenKind::List && q.kind == TokenKind::List &&
-         ask_remove_spaces(f.lower) == ask_remove_spaces(q.lower);
+  return lists && ask_remove_spaces(f.lower) == ask_remove_spaces(q.lower);
 }
 
 bool tokens_fit(const CompiledForm& form, std::span<const Token> question, const std::vector<SlotsAt>& slots) {

@@ -29,8 +29,18 @@ constexpr size_t kCacheItems = 64;
 // SipHash-1-3 with both keys zero over a byte stream fed in pieces.
 class SipHasher13 {
  public:
+  // Whole 8-byte blocks go to the compression at once, as the bytes one by
+  // one would.
   void write(std::string_view bytes) {
-    for (unsigned char b : bytes) write_byte(b);
+    size_t i = 0;
+    while (i < bytes.size() && length_ % 8 != 0) write_byte(static_cast<unsigned char>(bytes[i++]));
+    for (; i + 8 <= bytes.size(); i += 8) {
+      uint64_t block = 0;
+      for (size_t k = 8; k-- > 0;) block = (block << 8) | static_cast<unsigned char>(bytes[i + k]);
+      compress(block);
+      length_ += 8;
+    }
+    for (; i < bytes.size(); ++i) write_byte(static_cast<unsigned char>(bytes[i]));
   }
   void write_byte(unsigned char b) {
     tail_ |= uint64_t(b) << (8 * (length_ % 8));
