@@ -1225,13 +1225,18 @@ std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedur
     for (size_t k = 0; k < n && fits; ++k)
       fits = sides_as_pattern(shape.pattern[k], written[order[k]], shape.difference);
     if (!fits) continue;
-    std::vector<WrittenExpr> arranged;
     bool rewritten = false;
-    for (size_t k = 0; k < n; ++k) {
-      arranged.push_back(as_pattern_writes(shape.pattern[k], written[order[k]], shape.difference));
-      rewritten = rewritten || arranged.back().sides.size() != written[order[k]].sides.size();
+    for (size_t k = 0; k < n; ++k)
+      rewritten = rewritten || zero_side(shape.pattern[k], written[order[k]], shape.difference) != ZeroSide::Keep;
+    std::optional<ExprReading> reading;
+    if (!rewritten && std::is_sorted(order.begin(), order.end())) {
+      reading = read_in_order(shape, procedure, tokens, written);  // as written: nothing to copy
+    } else {
+      std::vector<WrittenExpr> arranged;
+      for (size_t k = 0; k < n; ++k)
+        arranged.push_back(as_pattern_writes(shape.pattern[k], written[order[k]], shape.difference));
+      reading = read_in_order(shape, procedure, tokens, arranged);
     }
-    std::optional<ExprReading> reading = read_in_order(shape, procedure, tokens, arranged);
     if (reading) reading->rewritten = rewritten;
     if (reading && !found && std::is_sorted(order.begin(), order.end())) return reading;
     if (reading && found && !same_reading(*reading, *found)) return std::nullopt;

@@ -7,6 +7,7 @@
 // wait for that one build instead of starting their own. An index never
 // changes after it is built and is shared read-only between threads.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -35,9 +36,7 @@ class SipHasher13 {
     size_t i = 0;
     while (i < bytes.size() && length_ % 8 != 0) write_byte(static_cast<unsigned char>(bytes[i++]));
     for (; i + 8 <= bytes.size(); i += 8) {
-      uint64_t block = 0;
-      for (size_t k = 8; k-- > 0;) block = (block << 8) | static_cast<unsigned char>(bytes[i + k]);
-      compress(block);
+      compress(little_endian_block(bytes.data() + i));
       length_ += 8;
     }
     for (; i < bytes.size(); ++i) write_byte(static_cast<unsigned char>(bytes[i]));
@@ -51,6 +50,11 @@ class SipHasher13 {
     }
   }
   void write_u64(uint64_t n) {
+    if (length_ % 8 == 0) {
+      compress(n);
+      length_ += 8;
+      return;
+    }
     for (int i = 0; i < 8; ++i) write_byte(static_cast<unsigned char>(n >> (8 * i)));
   }
   uint64_t finish() {
@@ -69,6 +73,15 @@ class SipHasher13 {
   uint64_t tail_ = 0;
   uint64_t length_ = 0;
 
+  static uint64_t little_endian_block(const char* bytes) {
+    uint64_t block = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&block, bytes, 8);
+    } else {
+      for (size_t k = 8; k-- > 0;) block = (block << 8) | static_cast<unsigned char>(bytes[k]);
+    }
+    return block;
+  }
   static uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
   void round() {
     v0_ += v1_;

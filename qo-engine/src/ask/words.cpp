@@ -138,6 +138,9 @@ std::string_view word_stem(std::string_view word) {
 
 bool same_word_stem(std::string_view a, std::string_view b) {
   if (a == b) return true;
+  // Either rule below needs a stem of at least 4 letters that both words
+  // begin with.
+  if (a.size() < 4 || b.size() < 4 || a.substr(0, 4) != b.substr(0, 4)) return false;
   std::string_view x = word_stem(a), y = word_stem(b);
   if (x == y && x.size() >= 4) return true;
   std::string_view shorter = x.size() < y.size() ? x : y;
