@@ -305,16 +305,12 @@ std::optional<qo::Poly> exact_polynomial(std::span<const qo::Value> coefficients
 
 }  // namespace
 
-qo::Result<bool> proc_repeated_root_only_at_zero(std::span<const qo::Value> coefficients) {
+qo::Result<bool> proc_has_repeated_root(std::span<const qo::Value> coefficients) {
   std::optional<qo::Poly> p = exact_polynomial(coefficients);
   // A leading zero leaves a polynomial of lower degree: not this question.
   if (!p || p->coeffs.size() != coefficients.size()) return false;
-  size_t zeros = 0;
-  while (zeros < p->coeffs.size() && p->coeffs[zeros] == 0) ++zeros;
-  if (zeros < 2) return false;
-  const qo::Poly rest = qo::poly_new("x", qo::PolyCoeffs(p->coeffs.begin() + long(zeros), p->coeffs.end()));
-  PROC_TRY(common, qo::poly_gcd(rest, qo::poly_diff(rest)));
-  return common.coeffs.size() == 1;
+  PROC_TRY(common, qo::poly_gcd(*p, qo::poly_diff(*p)));
+  return common.coeffs.size() > 1;
 }
 
 qo::PyResult proc_exact_polynomial_roots(std::span<const qo::Value> coefficients) {

@@ -1,8 +1,7 @@
 // The roots of a real polynomial of low degree taken from its exact
 // coefficients: the second road of the cubic and quartic root capabilities,
-// taken where the runtime's Durand–Kerner iteration stops unconverged, and
-// at once where 0 is a repeated root, to which that iteration converges
-// only linearly.
+// taken at once where the polynomial has a repeated root, and where the
+// runtime's Durand–Kerner iteration stops unconverged.
 //
 // It owns nothing between calls and never touches the thread's working
 // precision of arbitrary-precision floats. It never fails with anything but
@@ -25,9 +24,9 @@ namespace tessary {
 qo::PyResult proc_exact_polynomial_roots(std::span<const qo::Value> coefficients);
 
 // Whether the polynomial of c[0]·x^n + … + c[n], read exactly as above, has
-// 0 as a repeated root and no other repeated root. False when a coefficient
-// is not a finite real number or c[0] is 0, which the caller refuses in its
-// own words.
-qo::Result<bool> proc_repeated_root_only_at_zero(std::span<const qo::Value> coefficients);
+// a repeated root: whether it shares a factor with its derivative. False
+// when a coefficient is not a finite real number or c[0] is 0, which the
+// caller refuses in its own words.
+qo::Result<bool> proc_has_repeated_root(std::span<const qo::Value> coefficients);
 
 }  // namespace tessary

@@ -8,8 +8,8 @@
 // polyroots at 30 digits: each coefficient enters as the decimal its text
 // shows, the iteration runs with 60 guard bits for at most 200 sweeps, and
 // a root counts as real when its imaginary part is below 1e-12 of its size.
-// Only where that iteration stops unconverged (a repeated root, or roots
-// far from the unit circle), and at once where 0 is a repeated root, do the
+// Where the polynomial has a repeated root, found exactly first, and where
+// that iteration stops unconverged (roots far from the unit circle), the
 // roots come from the exact coefficients instead (helpers/rootfind.h), so a
 // valid input is answered, withheld by its check or refused in words, never
 // reported as a defect.
@@ -281,15 +281,17 @@ qo::PyResult exact_roots(const std::vector<qo::Value>& coefficients) {
 // converge, has lost a tiny root to 0 or gives roots that fail the check
 // (its tolerance is absolute, so roots far below 1e-30, or far apart in
 // size, are lost in it), from the exact coefficients instead
-// (helpers/rootfind.h), ordered the same way. Where 0 is a repeated root
-// and every other root simple, the exact road is taken at once: the
-// iteration would creep towards 0 by a constant factor a sweep for most of
-// its 200 sweeps, and its zero roots end exactly 0 on either road, its
-// simple roots the same doubles. Every other input keeps exactly the
-// answer the iteration gives.
+// (helpers/rootfind.h), ordered the same way. Where the polynomial has a
+// repeated root the exact road is taken at once: the iteration creeps
+// towards such a root by a constant factor a sweep, for most of its 200
+// sweeps, and where it does settle, it settles on the roots of the
+// coefficients as rounded to its precision, a cluster around the root: a
+// triple root -0.3 came out as -0.30000000001 and a complex pair whose
+// imaginary parts, near 1e-11, are too large to count as rounding. Every
+// other input keeps exactly the answer the iteration gives.
 qo::PyResult roots_converged_or_exact(const std::vector<qo::Value>& coefficients) {
-  PROC_TRY(repeated_zero, proc_repeated_root_only_at_zero(coefficients));
-  if (repeated_zero) return exact_roots(coefficients);
+  PROC_TRY(repeated, proc_has_repeated_root(coefficients));
+  if (repeated) return exact_roots(coefficients);
   qo::PyResult roots = proc_polynomial_roots(qo::value_list(coefficients));
   if (!roots && !is_unconverged(roots.error())) return roots;
   if (roots) {

@@ -63,32 +63,30 @@ TEST(ExactPolynomialRoots, ReadIntegersExactly) {
             "1.0:0.0 1.0:0.0 1.0:0.0");
 }
 
-// The cubic and quartic capabilities take the exact road at once where 0
-// is a repeated root and every other root simple, and only there.
-TEST(RepeatedRootOnlyAtZero, ZeroRepeatedAndNoOtherRootRepeated) {
+// The cubic and quartic capabilities take the exact road at once where
+// the polynomial has a repeated root, and only there.
+TEST(HasRepeatedRoot, SharesAFactorWithItsDerivative) {
   struct Case {
     std::vector<double> coefficients;
     bool expected;
   };
   const Case cases[] = {
-      {{1, 0, 0, 0, 0}, true},          // x⁴
-      {{-2.5, 0, 0, 0}, true},          // x³
-      {{1, 2, 0, 0, 0}, true},          // x³(x + 2)
-      {{1, 0, -2, 0, 0}, true},         // x²(x² − 2)
-      {{1, 0, 1e-100, 0, 0}, true},     // x²(x² + 1e-100)
-      {{1, 0.1, 0, 0}, true},           // x²(x + 0.1)
-      {{1, -2, 1, 0, 0}, false},        // x²(x − 1)²: 1 repeats too
-      {{1, -2, 1, 0}, false},           // x(x − 1)²: 0 is simple
-      {{1, -3, 3, -1}, false},          // (x − 1)³
-      {{1, 0, -5, 0, 4}, false},        // simple roots
-      {{1, 0, 0, 0, 1e-300}, false},    // x⁴ + 1e-300: no root at 0
-      {{0, 1, 0, 0, 0}, false},         // a leading zero: refused elsewhere
-      {{1, 0, 0, 0, HUGE_VAL}, false},  // not finite: refused elsewhere
+      {{1, 0, 0, 0, 0}, true},                 // x⁴
+      {{1, 2, 0, 0, 0}, true},                 // x³(x + 2)
+      {{1, 0, 1e-100, 0, 0}, true},            // x²(x² + 1e-100)
+      {{1, -2, 1, 0}, true},                   // x(x − 1)²
+      {{-0.5, -0.45, -0.135, -0.0135}, true},  // −0.5(x + 0.3)³, in tenths
+      {{1, 2, 3, 2, 1}, true},                 // (x² + x + 1)²: a complex pair twice
+      {{1, 0, -5, 0, 4}, false},               // simple roots
+      {{1, -3, 3, -1.0000000001}, false},      // (x − 1)³ − 1e-10: three simple roots
+      {{1, 0, 0, 0, 1e-300}, false},           // x⁴ + 1e-300
+      {{0, 1, -2, 1, 0}, false},               // a leading zero: refused elsewhere
+      {{1, 0, 0, 0, HUGE_VAL}, false},         // not finite: refused elsewhere
   };
   for (const Case& c : cases) {
     std::vector<qo::Value> coefficients;
     for (double x : c.coefficients) coefficients.push_back(qo::value_float(x));
-    qo::Result<bool> repeated = tessary::proc_repeated_root_only_at_zero(coefficients);
+    qo::Result<bool> repeated = tessary::proc_has_repeated_root(coefficients);
     ASSERT_TRUE(repeated.has_value());
     std::string text;
     for (double x : c.coefficients) text += qo::float_repr(x) + " ";

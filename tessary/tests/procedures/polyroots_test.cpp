@@ -100,13 +100,20 @@ TEST(CubicRoots, RealRootsAscendThenComplexPairs) {
   proc_cases::expect_refused(refused);
 }
 
-// Where the runtime's iteration stops unconverged, the roots come from the
-// exact coefficients: repeated roots exactly, each as often as it repeats.
+// A repeated root, found exactly, sends the roots to the exact
+// coefficients: repeated roots exactly, each as often as it repeats.
 TEST(CubicRoots, RepeatedRootsAreExact) {
   const proc_cases::Solved cases[] = {
       {R"({"key": "cubic_roots", "inputs": {"a": 1, "b": -3, "c": 3, "d": -1}})", "x1=1.0 x2=1.0 x3=1.0"},
       {R"({"key": "cubic_roots", "inputs": {"a": 8, "b": -12, "c": 6, "d": -1}})", "x1=0.5 x2=0.5 x3=0.5"},
       {R"({"key": "cubic_roots", "inputs": {"a": -2, "b": -6, "c": -6, "d": -2}})", "x1=-1.0 x2=-1.0 x3=-1.0"},
+      // Roots in tenths, on which the iteration once settled on a cluster:
+      // -0.30000000001 and a complex pair with imaginary parts near 1e-11,
+      // or 0.09999999999999998 and 0.10000000000000002.
+      {R"({"key": "cubic_roots", "inputs": {"a": -0.5, "b": -0.45, "c": -0.135, "d": -0.0135}})",
+       "x1=-0.3 x2=-0.3 x3=-0.3"},
+      {R"({"key": "cubic_roots", "inputs": {"a": -0.5, "b": -0.15, "c": 0.045, "d": -0.0025}})",
+       "x1=-0.5 x2=0.1 x3=0.1"},
   };
   proc_cases::expect_solved(cases);
 }
@@ -175,6 +182,10 @@ TEST(QuarticRoots, RepeatedRootsAreExact) {
        "x1=-1.0 x2=-1.0 x3=2.0 x4=2.0"},
       {R"({"key": "quartic_roots", "inputs": {"a": 1, "b": -1, "c": -3, "d": 5, "e": -2}})",
        "x1=-2.0 x2=1.0 x3=1.0 x4=1.0"},
+      {R"({"key": "quartic_roots", "inputs": {"a": -0.5, "b": -0.6, "c": -0.27, "d": -0.054, "e": -0.00405}})",
+       "x1=-0.3 x2=-0.3 x3=-0.3 x4=-0.3"},
+      {R"({"key": "quartic_roots", "inputs": {"a": -0.5, "b": -0.3, "c": -0.045, "d": 0, "e": 0}})",
+       "x1=-0.3 x2=-0.3 x3=0.0 x4=0.0"},
   };
   proc_cases::expect_solved(cases);
 }
