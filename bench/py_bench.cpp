@@ -7,6 +7,7 @@
 #include "qo/runtime/operations.h"
 #include "qo/runtime/divmod.h"
 #include "qo/runtime/math_module.h"
+#include "qo/base/num.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ void bigint_mul(benchmark::State& state) {
   arith<qo::value_mul>(state, qo::value_from_int(x + 7), qo::value_from_int(y));
 }
 
+// repr of a float as a new string, as CPython's repr makes a new str: the
+// string is the one allocation (its 19 characters do not fit in place).
 void float_repr(benchmark::State& state) {
   Value x = qo::value_float(0.1 + 0.2);
   for (auto _ : state) {
@@ -99,20 +102,40 @@ void float_repr(benchmark::State& state) {
   }
 }
 
-// math.name(x) through the by-name entry, as the compiled procedures call it.
-void math_fn(benchmark::State& state, const char* name, Value x) {
+// The same text kept in place, as the printers that append it use it.
+void float_repr_text(benchmark::State& state) {
+  double x = 0.1 + 0.2;
   for (auto _ : state) {
     benchmark::DoNotOptimize(x);
-    auto r = qo::math_call(name, x);
+    qo::FloatText text = qo::float_repr_text(x);
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+// math.<f>(x) through the typed entry, as the C++ callers call it.
+void math_fn(benchmark::State& state, qo::MathFn f, Value x) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x);
+    auto r = qo::math_apply(f, x);
     benchmark::DoNotOptimize(r);
   }
 }
 
-void math_sqrt(benchmark::State& s) { math_fn(s, "sqrt", qo::value_float(2.0)); }
-void math_sin(benchmark::State& s) { math_fn(s, "sin", qo::value_float(0.7)); }
-void math_log10(benchmark::State& s) { math_fn(s, "log10", qo::value_float(123.456)); }
-void math_gamma(benchmark::State& s) { math_fn(s, "gamma", qo::value_float(4.7)); }
-void math_floor(benchmark::State& s) { math_fn(s, "floor", qo::value_float(-2.5)); }
+void math_sqrt(benchmark::State& s) { math_fn(s, qo::MathFn::Sqrt, qo::value_float(2.0)); }
+void math_sin(benchmark::State& s) { math_fn(s, qo::MathFn::Sin, qo::value_float(0.7)); }
+void math_log10(benchmark::State& s) { math_fn(s, qo::MathFn::Log10, qo::value_float(123.456)); }
+void math_gamma(benchmark::State& s) { math_fn(s, qo::MathFn::Gamma, qo::value_float(4.7)); }
+void math_floor(benchmark::State& s) { math_fn(s, qo::MathFn::Floor, qo::value_float(-2.5)); }
+
+// math.gamma through the by-name entry, for a name that arrives at run time.
+void math_gamma_by_name(benchmark::State& state) {
+  Value x = qo::value_float(4.7);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x);
+    auto r = qo::math_call("gamma", x);
+    benchmark::DoNotOptimize(r);
+  }
+}
 void math_hypot(benchmark::State& s) { arith<qo::math_hypot>(s, qo::value_float(3.0), qo::value_float(4.0)); }
 
 void comb_small(benchmark::State& s) { arith<qo::math_comb>(s, qo::value_int(50), qo::value_int(25)); }
@@ -137,10 +160,12 @@ BENCHMARK(float_lt);
 BENCHMARK(int_eq);
 BENCHMARK(bigint_mul);
 BENCHMARK(float_repr);
+BENCHMARK(float_repr_text);
 BENCHMARK(math_sqrt);
 BENCHMARK(math_sin);
 BENCHMARK(math_log10);
 BENCHMARK(math_gamma);
+BENCHMARK(math_gamma_by_name);
 BENCHMARK(math_floor);
 BENCHMARK(math_hypot);
 BENCHMARK(comb_small);

@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 #include "base/decimal_text.h"
@@ -66,22 +67,24 @@ ShortestDigits round_sig_digits(double x, unsigned digits) {
 namespace {
 
 // Writes the shortest round-trip text of a finite non-zero x into `out` (at
-// least 40 bytes) in the shared layout of repr and JSON: positional with a
-// ".0" on whole values when plain_lo <= exponent <= plain_hi, otherwise
-// mantissa, "e", sign and at least `min_exp_width` exponent digits. Built in
-// a fixed buffer: these texts are written for every number of every answer.
+// least 32 bytes; the longest text has 24) in the shared layout of repr and
+// JSON: positional with a ".0" on whole values when plain_lo <= exponent <=
+// plain_hi, otherwise mantissa, "e", sign and at least `min_exp_width`
+// exponent digits. Built in a fixed buffer: these texts are written for
+// every number of every answer.
 size_t layout_shortest(double x, char* out, int plain_lo, int plain_hi, int min_exp_width) {
-  char sci[40];
-  auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific);
-  char digits[24];
-  int n = 0;
-  const char* p = sci;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') digits[n++] = *p;
-  }
-  while (n > 1 && digits[n - 1] == '0') --n;
+  // to_chars writes "d.ddde-XX": the first digit, the others between the
+  // point and the "e", and an exponent of two or three digits.
+  char sci[32];
+  const char* end = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific).ptr;
+  const char* e = end[-4] == 'e' ? end - 4 : end - 5;
   int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+'), res.ptr, exponent);
+  for (const char* q = e + 2; q < end; ++q) exponent = exponent * 10 + (*q - '0');
+  if (e[1] == '-') exponent = -exponent;
+  char digits[24];
+  digits[0] = sci[0];
+  const int n = e > sci + 1 ? int(e - sci - 1) : 1;
+  if (n > 1) std::memcpy(digits + 1, sci + 2, size_t(n - 1));
 
   size_t len = 0;
   if (x < 0) out[len++] = '-';
@@ -89,23 +92,24 @@ size_t layout_shortest(double x, char* out, int plain_lo, int plain_hi, int min_
     out[len++] = digits[0];
     if (n > 1) {
       out[len++] = '.';
-      for (int i = 1; i < n; ++i) out[len++] = digits[i];
+      std::memcpy(out + len, digits + 1, size_t(n - 1));
+      len += size_t(n - 1);
     }
     out[len++] = 'e';
     out[len++] = exponent < 0 ? '-' : '+';
-    int magnitude = exponent < 0 ? -exponent : exponent;
-    char exp_digits[8];
-    auto er = std::to_chars(exp_digits, exp_digits + sizeof exp_digits, magnitude);
-    for (int w = static_cast<int>(er.ptr - exp_digits); w < min_exp_width; ++w) out[len++] = '0';
-    for (const char* q = exp_digits; q < er.ptr; ++q) out[len++] = *q;
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    for (int w = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1; w < min_exp_width; ++w) out[len++] = '0';
+    if (magnitude >= 100) out[len++] = char('0' + magnitude / 100);
+    if (magnitude >= 10) out[len++] = char('0' + magnitude / 10 % 10);
+    out[len++] = char('0' + magnitude % 10);
     return len;
   }
   if (exponent < 0) {
     out[len++] = '0';
     out[len++] = '.';
     for (int i = 0; i < -exponent - 1; ++i) out[len++] = '0';
-    for (int i = 0; i < n; ++i) out[len++] = digits[i];
-    return len;
+    std::memcpy(out + len, digits, size_t(n));
+    return len + size_t(n);
   }
   for (int i = 0; i < n || i <= exponent; ++i) {
     if (i == exponent + 1) out[len++] = '.';
@@ -120,13 +124,20 @@ size_t layout_shortest(double x, char* out, int plain_lo, int plain_hi, int min_
 
 }  // namespace
 
-std::string float_repr(double x) {
-  if (std::isnan(x)) return "nan";
-  if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
-  if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
-  char buf[48];
-  return std::string(buf, layout_shortest(x, buf, -4, 15, 2));
+FloatText float_repr_text(double x) {
+  FloatText text;
+  auto word = [&text](std::string_view w) {
+    text.size = w.copy(text.data, w.size());
+    return text;
+  };
+  if (std::isnan(x)) return word("nan");
+  if (std::isinf(x)) return word(x > 0 ? "inf" : "-inf");
+  if (x == 0) return word(std::signbit(x) ? "-0.0" : "0.0");
+  text.size = layout_shortest(x, text.data, -4, 15, 2);
+  return text;
 }
+
+std::string float_repr(double x) { return std::string(float_repr_text(x).view()); }
 
 std::string json_float_text(double x) {
   if (!std::isfinite(x)) return "null";

@@ -64,6 +64,7 @@ PyResult integral_result(double rounded) {
 
 using Kernel = PyResult (*)(double x);
 struct MathFunction {
+  MathFn fn;
   std::string_view name;
   Kernel kernel;
 };
@@ -71,42 +72,56 @@ struct MathFunction {
 // A NaN passes every refusal written as a comparison and comes out as NaN;
 // only asin and acos, which test that |x| ≤ 1 holds, refuse it.
 constexpr MathFunction math_functions[] = {
-    {"exp", [](double x) { return math_float_result(std::isfinite(x), std::exp(x)); }},
-    {"expm1", [](double x) { return math_float_result(std::isfinite(x), std::expm1(x)); }},
-    {"sinh", [](double x) { return math_float_result(std::isfinite(x), std::sinh(x)); }},
-    {"cosh", [](double x) { return math_float_result(std::isfinite(x), std::cosh(x)); }},
-    {"tanh", [](double x) { return PyResult(value_float(std::tanh(x))); }},
-    {"log", [](double x) { return refuse_or(x <= 0, std::log(x)); }},
-    {"log2", [](double x) { return refuse_or(x <= 0, std::log2(x)); }},
-    {"log10", [](double x) { return refuse_or(x <= 0, f64_log10(x)); }},
-    {"log1p", [](double x) { return refuse_or(x <= -1, std::log1p(x)); }},
-    {"sqrt", [](double x) { return refuse_or(x < 0, std::sqrt(x)); }},
-    {"sin", [](double x) { return refuse_or(std::isinf(x), std::sin(x)); }},
-    {"cos", [](double x) { return refuse_or(std::isinf(x), std::cos(x)); }},
-    {"tan", [](double x) { return refuse_or(std::isinf(x), std::tan(x)); }},
-    {"asin", [](double x) { return refuse_or(!(std::fabs(x) <= 1), std::asin(x)); }},
-    {"acos", [](double x) { return refuse_or(!(std::fabs(x) <= 1), std::acos(x)); }},
-    {"atan", [](double x) { return PyResult(value_float(std::atan(x))); }},
-    {"asinh", [](double x) { return PyResult(value_float(std::asinh(x))); }},
-    {"acosh", [](double x) { return refuse_or(x < 1, std::acosh(x)); }},
-    {"atanh", [](double x) { return refuse_or(std::fabs(x) >= 1, std::atanh(x)); }},
-    {"erf", [](double x) { return PyResult(value_float(std::erf(x))); }},
-    {"erfc", [](double x) { return PyResult(value_float(std::erfc(x))); }},
-    {"gamma", [](double x) { return outcome_value(math_gamma(x)); }},
-    {"lgamma", [](double x) { return outcome_value(math_lgamma(x)); }},
-    {"radians", [](double x) { return PyResult(value_float(x * 0.017453292519943295)); }},
-    {"degrees", [](double x) { return PyResult(value_float(x * 57.29577951308232)); }},
-    {"fabs", [](double x) { return PyResult(value_float(std::fabs(x))); }},
-    {"isnan", [](double x) { return PyResult(value_bool(std::isnan(x))); }},
-    {"isinf", [](double x) { return PyResult(value_bool(std::isinf(x))); }},
-    {"isfinite", [](double x) { return PyResult(value_bool(std::isfinite(x))); }},
-    {"floor", [](double x) { return integral_result(std::floor(x)); }},
-    {"ceil", [](double x) { return integral_result(std::ceil(x)); }},
-    {"trunc", [](double x) { return integral_result(std::trunc(x)); }},
+    {MathFn::Exp, "exp", [](double x) { return math_float_result(std::isfinite(x), std::exp(x)); }},
+    {MathFn::Expm1, "expm1", [](double x) { return math_float_result(std::isfinite(x), std::expm1(x)); }},
+    {MathFn::Sinh, "sinh", [](double x) { return math_float_result(std::isfinite(x), std::sinh(x)); }},
+    {MathFn::Cosh, "cosh", [](double x) { return math_float_result(std::isfinite(x), std::cosh(x)); }},
+    {MathFn::Tanh, "tanh", [](double x) { return PyResult(value_float(std::tanh(x))); }},
+    {MathFn::Log, "log", [](double x) { return refuse_or(x <= 0, std::log(x)); }},
+    {MathFn::Log2, "log2", [](double x) { return refuse_or(x <= 0, std::log2(x)); }},
+    {MathFn::Log10, "log10", [](double x) { return refuse_or(x <= 0, f64_log10(x)); }},
+    {MathFn::Log1p, "log1p", [](double x) { return refuse_or(x <= -1, std::log1p(x)); }},
+    {MathFn::Sqrt, "sqrt", [](double x) { return refuse_or(x < 0, std::sqrt(x)); }},
+    {MathFn::Sin, "sin", [](double x) { return refuse_or(std::isinf(x), std::sin(x)); }},
+    {MathFn::Cos, "cos", [](double x) { return refuse_or(std::isinf(x), std::cos(x)); }},
+    {MathFn::Tan, "tan", [](double x) { return refuse_or(std::isinf(x), std::tan(x)); }},
+    {MathFn::Asin, "asin", [](double x) { return refuse_or(!(std::fabs(x) <= 1), std::asin(x)); }},
+    {MathFn::Acos, "acos", [](double x) { return refuse_or(!(std::fabs(x) <= 1), std::acos(x)); }},
+    {MathFn::Atan, "atan", [](double x) { return PyResult(value_float(std::atan(x))); }},
+    {MathFn::Asinh, "asinh", [](double x) { return PyResult(value_float(std::asinh(x))); }},
+    {MathFn::Acosh, "acosh", [](double x) { return refuse_or(x < 1, std::acosh(x)); }},
+    {MathFn::Atanh, "atanh", [](double x) { return refuse_or(std::fabs(x) >= 1, std::atanh(x)); }},
+    {MathFn::Erf, "erf", [](double x) { return PyResult(value_float(std::erf(x))); }},
+    {MathFn::Erfc, "erfc", [](double x) { return PyResult(value_float(std::erfc(x))); }},
+    {MathFn::Gamma, "gamma", [](double x) { return outcome_value(math_gamma(x)); }},
+    {MathFn::Lgamma, "lgamma", [](double x) { return outcome_value(math_lgamma(x)); }},
+    {MathFn::Radians, "radians", [](double x) { return PyResult(value_float(x * 0.017453292519943295)); }},
+    {MathFn::Degrees, "degrees", [](double x) { return PyResult(value_float(x * 57.29577951308232)); }},
+    {MathFn::Fabs, "fabs", [](double x) { return PyResult(value_float(std::fabs(x))); }},
+    {MathFn::Isnan, "isnan", [](double x) { return PyResult(value_bool(std::isnan(x))); }},
+    {MathFn::Isinf, "isinf", [](double x) { return PyResult(value_bool(std::isinf(x))); }},
+    {MathFn::Isfinite, "isfinite", [](double x) { return PyResult(value_bool(std::isfinite(x))); }},
+    {MathFn::Floor, "floor", [](double x) { return integral_result(std::floor(x)); }},
+    {MathFn::Ceil, "ceil", [](double x) { return integral_result(std::ceil(x)); }},
+    {MathFn::Trunc, "trunc", [](double x) { return integral_result(std::trunc(x)); }},
 };
 
-bool is_rounding_name(std::string_view name) { return name == "floor" || name == "ceil" || name == "trunc"; }
-bool is_log_name(std::string_view name) { return name == "log" || name == "log2" || name == "log10"; }
+// The table is indexed by MathFn.
+static_assert([] {
+  for (size_t f = 0; f < std::size(math_functions); ++f) {
+    if (math_functions[f].fn != MathFn(f)) return false;
+  }
+  return std::size(math_functions) == size_t(MathFn::Trunc) + 1;
+}());
+
+bool is_rounding(MathFn f) { return f == MathFn::Floor || f == MathFn::Ceil || f == MathFn::Trunc; }
+bool is_log(MathFn f) { return f == MathFn::Log || f == MathFn::Log2 || f == MathFn::Log10; }
+
+double log_of(MathFn f, double x) {
+  if (f == MathFn::Log) return std::log(x);
+  if (f == MathFn::Log10) return f64_log10(x);
+  return std::log2(x);
+}
 
 // The functions are found by a hash of the name into an open-addressed
 // table built at compile time: a name costs one short hash and usually one
@@ -130,17 +145,9 @@ constexpr std::array<uint8_t, name_slots> name_index = [] {
   return slots;
 }();
 
-Kernel find_kernel(std::string_view name) {
-  for (size_t i = name_hash(name); name_index[i] != 0; i = (i + 1) % name_slots) {
-    const MathFunction& f = math_functions[name_index[i] - 1];
-    if (f.name == name) return f.kernel;
-  }
-  return nullptr;
-}
-
 // The logarithm of a positive integer too large for a double, from its bit
 // length m and the double nearest n / 2^m in [0.5, 1].
-PyResult bigint_log(std::string_view name, const ExactInt& n) {
+PyResult bigint_log(MathFn f, const ExactInt& n) {
   if (sgn(n) < 0) return math_domain_error();
   uint64_t m = exact_bit_length(n);
   ExactRational q(n);
@@ -150,29 +157,20 @@ PyResult bigint_log(std::string_view name, const ExactInt& n) {
     t = 0.5;
     ++m;
   }
-  double c = name == "log" ? std::log(2.0) : name == "log10" ? 0.3010299956639812 : 1.0;
-  return value_float(math_log_by_name(name, t) + double(m) * c);
+  double c = f == MathFn::Log ? std::log(2.0) : f == MathFn::Log10 ? 0.3010299956639812 : 1.0;
+  return value_float(log_of(f, t) + double(m) * c);
 }
 
-PyResult fraction_rounded(std::string_view name, const ExactRational& q) {
+PyResult fraction_rounded(MathFn f, const ExactRational& q) {
   ExactInt r;
-  if (name == "floor") {
+  if (f == MathFn::Floor) {
     mpz_fdiv_q(r.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
-  } else if (name == "ceil") {
+  } else if (f == MathFn::Ceil) {
     mpz_cdiv_q(r.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
   } else {
     mpz_tdiv_q(r.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
   }
   return value_from_int(r);
-}
-
-PyResult math_call_generic(std::string_view name, const Value& x) {
-  auto f = value_to_float(x);
-  if (!f) return Fail(f.error());
-  Kernel kernel = find_kernel(name);
-  if (kernel == nullptr) return error_unsupported("math." + std::string(name));
-  if (x.is(Kind::Int) && is_rounding_name(name)) return x;
-  return kernel(*f);
 }
 
 // ⌊√n⌋ of a 64-bit magnitude: the double square root is within one of it.
@@ -196,13 +194,32 @@ PyResult math_float_result(bool finite_input, double r) {
   return value_float(r);
 }
 
-PyResult math_call(std::string_view name, const Value& x) {
-  if (x.is(Kind::BigInt)) {
-    if (is_rounding_name(name)) return x;
-    if (is_log_name(name) && std::isinf(exact_int_to_f64(x.big()))) return bigint_log(name, x.big());
+std::optional<MathFn> math_function(std::string_view name) {
+  for (size_t i = name_hash(name); name_index[i] != 0; i = (i + 1) % name_slots) {
+    const MathFunction& f = math_functions[name_index[i] - 1];
+    if (f.name == name) return f.fn;
   }
-  if (x.is(Kind::Fraction) && is_rounding_name(name)) return fraction_rounded(name, x.fraction());
-  return math_call_generic(name, x);
+  return std::nullopt;
+}
+
+PyResult math_apply(MathFn f, const Value& x) {
+  const Kernel kernel = math_functions[size_t(f)].kernel;
+  if (x.is(Kind::Float)) return kernel(x.as_f64());
+  if (is_rounding(f)) {
+    if (x.is(Kind::Int) || x.is(Kind::BigInt)) return x;
+    if (x.is(Kind::Fraction)) return fraction_rounded(f, x.fraction());
+  }
+  if (is_log(f) && x.is(Kind::BigInt) && std::isinf(exact_int_to_f64(x.big()))) return bigint_log(f, x.big());
+  auto v = value_to_float(x);
+  if (!v) return Fail(v.error());
+  return kernel(*v);
+}
+
+PyResult math_call(std::string_view name, const Value& x) {
+  if (std::optional<MathFn> f = math_function(name)) return math_apply(*f, x);
+  auto v = value_to_float(x);
+  if (!v) return Fail(v.error());
+  return error_unsupported("math." + std::string(name));
 }
 
 PyResult math_atan2(const Value& y, const Value& x) {
@@ -398,12 +415,6 @@ double f64_log10(double x) {
   double m = std::bit_cast<double>(scaled_bits);
   double z = y * 3.694239077158931e-13 + 0.4342944819032518 * std::log(m);
   return z + y * 0.30102999566361177;
-}
-
-double math_log_by_name(std::string_view name, double x) {
-  if (name == "log") return std::log(x);
-  if (name == "log10") return f64_log10(x);
-  return std::log2(x);
 }
 
 }  // namespace qo

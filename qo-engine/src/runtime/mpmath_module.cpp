@@ -192,7 +192,7 @@ PyResult call_log(std::string_view, const Value& x, Keywords) {
   if (!d) return Fail(d.error());
   if (*d < 0.0) return math_cmath_call("log", Value::from_f64(*d));
   if (*d == 0.0) return Value::from_f64(-std::numeric_limits<double>::infinity());
-  return math_call("log", Value::from_f64(*d));
+  return math_apply(MathFn::Log, Value::from_f64(*d));
 }
 
 PyResult call_sqrt(std::string_view, const Value& x, Keywords) {
@@ -200,7 +200,7 @@ PyResult call_sqrt(std::string_view, const Value& x, Keywords) {
   auto d = value_to_float(x);
   if (!d) return Fail(d.error());
   if (*d < 0.0) return math_cmath_call("sqrt", Value::from_f64(*d));
-  return math_call("sqrt", Value::from_f64(*d));
+  return math_apply(MathFn::Sqrt, Value::from_f64(*d));
 }
 
 // Names that take the cmath function of a Complex and the math function

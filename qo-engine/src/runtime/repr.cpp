@@ -112,7 +112,7 @@ void append_repr(std::string& out, const Value& v, NestedWalk& printing) {
     case Kind::Bool: out += v.as_bool() ? "True" : "False"; return;
     case Kind::Int: out += i64_to_text(v.as_i64()); return;
     case Kind::BigInt: out += bigint_repr(v.big()); return;
-    case Kind::Float: out += float_repr(v.as_f64()); return;
+    case Kind::Float: out += float_repr_text(v.as_f64()).view(); return;
     case Kind::Complex: out += complex_text(v.re(), v.im()); return;
     case Kind::Fraction:
       out += "Fraction(" + bigint_display_to_text(v.fraction().get_num()) + ", " +
@@ -132,7 +132,7 @@ void append_repr(std::string& out, const Value& v, NestedWalk& printing) {
     // literal added to a temporary string.
     case Kind::Mpf:
       out += "mpf('";
-      out += float_repr(mpf_to_f64(value_mpf(v)));
+      out += float_repr_text(mpf_to_f64(value_mpf(v))).view();
       out += "')";
       return;
     default:

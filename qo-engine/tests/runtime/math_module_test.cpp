@@ -80,6 +80,20 @@ TEST(MathCall, ExactArgumentsTakeExactRoutes) {
   EXPECT_TRUE(math_call("ceil", big("100000000000000000000000"))->is(Kind::BigInt));
 }
 
+// C++ callers name the function once; the call then takes the same routes
+// as a call by name, exact ones included.
+TEST(MathApply, NamedFunctionsTakeTheRoutesOfTheCallByName) {
+  EXPECT_EQ(math_function("gamma"), MathFn::Gamma);
+  EXPECT_EQ(math_function("trunc"), MathFn::Trunc);
+  EXPECT_EQ(math_function("Gamma"), std::nullopt);
+  EXPECT_EQ(math_function("fsum"), std::nullopt);
+  EXPECT_EQ(outcome(math_apply(MathFn::Gamma, value_float(4.7))), "15.431411600047436");
+  EXPECT_EQ(outcome(math_apply(MathFn::Floor, frac(-7, 2))), "-4");
+  EXPECT_EQ(outcome(math_apply(MathFn::Ceil, big("100000000000000000000000"))), "100000000000000000000000");
+  EXPECT_EQ(outcome(math_apply(MathFn::Log10, pow10(400))), "400.0");
+  EXPECT_EQ(outcome(math_apply(MathFn::Sqrt, value_int(-1))), err(ErrorKind::Value, "math domain error"));
+}
+
 TEST(MathHypot, FollowsPythonAtTheEdges) {
   struct HypotCase {
     double x;

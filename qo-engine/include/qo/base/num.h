@@ -25,6 +25,14 @@ ShortestDigits shortest_digits(double x);
 // Python's repr of a float: "0.1", "1e+16", "1000000000000000.0", "1e-05",
 // "5e-324", "-0.0", "nan", "inf", "-inf".
 std::string float_repr(double x);
+// float_repr's text kept in place, for the paths that print a float without
+// allocating; the longest, "-2.2250738585072014e-308", has 24 characters.
+struct FloatText {
+  char data[32];
+  size_t size = 0;
+  std::string_view view() const { return {data, size}; }
+};
+FloatText float_repr_text(double x);
 
 // The JSON layout of a finite double: -0.0 becomes 0.0; plain notation with
 // ".0" on whole values when the exponent is -5..15 ("0.00001", "3.0"),

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -23,7 +24,47 @@ struct MathOutcome {
   double value = 0.0;
 };
 
-// math.<name>(x) for the module's one-argument functions; any other name
+// The module's one-argument functions. C++ callers name one here and call
+// it through math_apply; only a name that arrives at run time is looked up.
+enum class MathFn : uint8_t {
+  Exp,
+  Expm1,
+  Sinh,
+  Cosh,
+  Tanh,
+  Log,
+  Log2,
+  Log10,
+  Log1p,
+  Sqrt,
+  Sin,
+  Cos,
+  Tan,
+  Asin,
+  Acos,
+  Atan,
+  Asinh,
+  Acosh,
+  Atanh,
+  Erf,
+  Erfc,
+  Gamma,
+  Lgamma,
+  Radians,
+  Degrees,
+  Fabs,
+  Isnan,
+  Isinf,
+  Isfinite,
+  Floor,
+  Ceil,
+  Trunc,
+};
+// The function of the module called `name`, or none.
+std::optional<MathFn> math_function(std::string_view name);
+// math.<f>(x).
+PyResult math_apply(MathFn f, const Value& x);
+// math.<name>(x): math_apply of the function `name` names; any other name
 // fails with Unsupported "math.<name>" once x has converted to a float.
 PyResult math_call(std::string_view name, const Value& x);
 PyResult math_atan2(const Value& y, const Value& x);
@@ -41,8 +82,6 @@ double math_lanczos_sum(double x);
 double math_sinpi(double x);
 // The base-10 logarithm, exact at the powers of ten.
 double f64_log10(double x);
-// log(x) for "log", f64_log10(x) for "log10", log2(x) for any other name.
-double math_log_by_name(std::string_view name, double x);
 // Float(r), or the error a non-finite r from a finite input stands for.
 PyResult math_float_result(bool finite_input, double r);
 // Value "math domain error".
