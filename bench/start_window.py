@@ -88,6 +88,11 @@ def main():
         with tempfile.TemporaryDirectory() as home:
             env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", ZEPLOR_START_MARKS="1",
                        ZEPLOR_COUNT_FRAMES="1", HOME=home, XDG_CONFIG_HOME=home)
+            # SDL asks the session bus for its screen saver and input method.
+            # A desktop session always names one; without, D-Bus forks a
+            # launcher that a desktop never runs, so an address that refuses
+            # at once stands in for it.
+            env.setdefault("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent")
             results = {program: ([], {}) for program in args.programs}
             load_before = os.getloadavg()[0]
             # One unmeasured run each fills the page cache.
