@@ -73,7 +73,7 @@ qo::NativeResult native_wrap(qo::PyResult solved, const qo::InputMap& inputs) {
 }
 
 template <auto Solve, auto Check>
-constexpr NativeProcedure native{native_solve<Solve>, native_wrap<Check>, Arity<decltype(Solve)>::value};
+constexpr NativeProcedure native{native_solve<Solve>, native_wrap<Check>, Arity<decltype(Solve)>::value, true};
 
 using D = InputDefault;
 

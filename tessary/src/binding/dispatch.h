@@ -58,9 +58,11 @@ struct NativeProcedure {
   NativeSolve solve = nullptr;  // null until the procedure is built in
   NativeWrap wrap = nullptr;
   size_t arity = 0;  // the solve body's number of inputs
+  // Whether the procedure is built in: a flag rather than a test of the
+  // pointers, which the sanitizer build cannot compare at compile time.
+  bool built = false;
 
-  // Whether the procedure is built in.
-  explicit constexpr operator bool() const { return solve != nullptr; }
+  explicit constexpr operator bool() const { return built; }
 };
 
 constexpr size_t kMaxNativeInputs = 6;
