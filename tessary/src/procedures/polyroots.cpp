@@ -194,8 +194,10 @@ qo::PyResult quadratic_complex_roots(const qo::Value& a, const qo::Value& b, con
   return qo::value_tuple({qo::value_complex(re_f, im_f), qo::value_complex(re_f, -im_f)});
 }
 
-// The exponent e of the power of two 2^e at or below |x|, 0 for 0.
-int exponent_of(double x) { return x == 0 ? 0 : std::ilogb(x); }
+// The exponent e of the power of two 2^e at or below |x|; 0 for 0 and for
+// a number that is not finite, which then goes unscaled into a residual
+// that is not finite either.
+int exponent_of(double x) { return x == 0 || !std::isfinite(x) ? 0 : std::ilogb(x); }
 
 // The terms c_k · z^(n − k) all divided by one power of two, exactly, that
 // brings the largest near 1: z is taken as 2^e·w with |w| in [1, 2), and
