@@ -39,10 +39,22 @@ TEST(EntriesPlot, RisingListWithFractionalCompanionIsAnXyPlot) {
   EXPECT_EQ(fig->caption, "The computed v plotted against t (4 points, from your inputs).");
   // x from -0.18 to 3.18, y from -0.27 to 4.77: the last point and its stem
   // from the zero line.
-  EXPECT_TRUE(contains(fig->body, "<line class=\"qop-g\" x1=\"482.1\" y1=\"265.5\" x2=\"482.1\" y2=\"56.5\"/>"));
-  EXPECT_TRUE(contains(fig->body, "<circle class=\"qop-d\" cx=\"482.1\" cy=\"56.5\" r=\"3.5\"/>"));
-  EXPECT_TRUE(contains(fig->body, "<path class=\"qop-c\" d=\"M117.9,265.5 "));
-  EXPECT_EQ(count_of(fig->body, "r=\"3.5\""), 4u);
+  std::vector<figxml::Element> elements = figxml::body_elements(fig->body);
+  std::vector<figxml::Element> points = figxml::select(elements, "circle", "qop-d");
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_EQ(figxml::shape(points.back()), "circle.qop-d 482.1,56.5 r3.5");
+  // The curve runs through the points in order, and each point above the
+  // zero line (y 265.5) stands on a stem from it.
+  std::string through;
+  std::vector<std::string> shapes = figxml::shapes(fig->body);
+  for (const figxml::Element& p : points) {
+    std::string at = figxml::point(p, "cx", "cy");
+    through += (through.empty() ? "M" : " L") + at;
+    if (p.num("cy") == 265.5) continue;
+    std::string foot = figxml::coordinate(p.num("cx")) + ",265.5";
+    EXPECT_EQ(figxml::count(shapes, "line.qop-g " + foot + " " + at), 1u) << at;
+  }
+  EXPECT_EQ(figxml::shape(figxml::select(elements, "path", "qop-c").at(0)), "path.qop-c " + through);
   EXPECT_FALSE(contains(fig->body, "qop-c2"));
   EXPECT_TRUE(contains(fig->body, ">v</text>") && contains(fig->body, ">t</text>"));
   EXPECT_EQ(figxml::check_body(fig->body), "");
@@ -151,9 +163,16 @@ TEST(EntriesPlot, FortyOneValuesAreADottedSeriesChart) {
   ctx.outputs = {output("w", numbers_list(41, 2))};
   auto fig = plot_entries(ctx);
   ASSERT_TRUE(fig);
-  EXPECT_FALSE(contains(fig->body, "<rect class=\"qop-b\""));
-  EXPECT_TRUE(contains(fig->body, "<path class=\"qop-c\""));
-  EXPECT_EQ(count_of(fig->body, "<circle class=\"qop-d\""), 41u);
+  std::vector<figxml::Element> elements = figxml::body_elements(fig->body);
+  EXPECT_TRUE(figxml::select(elements, "rect", "qop-b").empty());
+  EXPECT_EQ(figxml::select(elements, "path", "qop-c").size(), 1u);
+  // One dot a value, left to right, rising with the values.
+  std::vector<figxml::Element> dots = figxml::select(elements, "circle", "qop-d");
+  ASSERT_EQ(dots.size(), 41u);
+  for (size_t i = 1; i < dots.size(); ++i) {
+    EXPECT_GT(dots[i].num("cx"), dots[i - 1].num("cx")) << i;
+    EXPECT_LT(dots[i].num("cy"), dots[i - 1].num("cy")) << i;
+  }
   EXPECT_EQ(figxml::check_body(fig->body), "");
 }
 

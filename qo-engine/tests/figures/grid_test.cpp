@@ -77,25 +77,28 @@ std::vector<std::string> labels(size_t n) {
   return out;
 }
 
-TEST(HeatMap, GoldenOneRowTable) {
-  EXPECT_EQ(plot_heat_map({{2, -4}}, {"r"}, {"c1", "c2"}, ""),
-            "<rect class=\"qop-hp\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.51\"/>"
-            "<text class=\"qop-ht\" x=\"272.0\" y=\"91.9\" text-anchor=\"middle\" font-size=\"14\">2</text>"
-            "<rect class=\"qop-hn\" x=\"307.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.90\"/>"
-            "<text class=\"qop-ht\" x=\"342.0\" y=\"91.9\" text-anchor=\"middle\" font-size=\"14\">-4</text>"
-            "<text class=\"qop-lt\" x=\"232.0\" y=\"91.0\" text-anchor=\"end\" font-size=\"12\">r</text>"
-            "<text class=\"qop-lt\" x=\"272.0\" y=\"137.0\" text-anchor=\"middle\" font-size=\"12\">c1</text>"
-            "<text class=\"qop-lt\" x=\"342.0\" y=\"137.0\" text-anchor=\"middle\" font-size=\"12\">c2</text>");
+// Each cell with its shade (positive or negative, opacity by size) and
+// value, then the row and column labels, in paint order.
+TEST(HeatMap, OneRowTable) {
+  EXPECT_EQ(figxml::shapes(plot_heat_map({{2, -4}}, {"r"}, {"c1", "c2"}, "")),
+            (std::vector<std::string>{
+                "rect.qop-hp 237,52 69x69 opacity 0.51",
+                "text.qop-ht 272,91.9 middle '2' size 14",
+                "rect.qop-hn 307,52 69x69 opacity 0.9",
+                "text.qop-ht 342,91.9 middle '-4' size 14",
+                "text.qop-lt 232,91 end 'r' size 12",
+                "text.qop-lt 272,137 middle 'c1' size 12",
+                "text.qop-lt 342,137 middle 'c2' size 12",
+            }));
 }
 
 TEST(HeatMap, CellsShadesAndTexts) {
   std::string two_by_three = plot_heat_map({{1, 2, 3}, {4, 5, 14}}, {}, {}, "x = 1");
-  EXPECT_TRUE(contains(two_by_three, "<text class=\"qop-mt\" x=\"96\" y=\"20\">x = 1</text>"));
-  EXPECT_TRUE(contains(two_by_three,
-                       "<rect class=\"qop-hp\" x=\"342.0\" y=\"122.0\" width=\"69.0\" height=\"69.0\" "
-                       "fill-opacity=\"0.90\"/><text class=\"qop-ht\" x=\"377.0\" y=\"161.9\" "
-                       "text-anchor=\"middle\" font-size=\"14\">14</text>"));
-  EXPECT_FALSE(contains(two_by_three, "qop-lt"));
+  std::vector<std::string> shapes = figxml::shapes(two_by_three);
+  EXPECT_EQ(figxml::count(shapes, "text.qop-mt 96,20 start 'x = 1'"), 1u);
+  EXPECT_TRUE(
+      figxml::has_run(shapes, {"rect.qop-hp 342,122 69x69 opacity 0.9", "text.qop-ht 377,161.9 middle '14' size 14"}));
+  EXPECT_EQ(figxml::count(shapes, "text.qop-lt"), 0u);
 
   std::string zeros = plot_heat_map(table(2, 2, 0), {}, {}, "");
   EXPECT_EQ(count_of(zeros, "class=\"qop-hp\""), 4u);
@@ -104,7 +107,7 @@ TEST(HeatMap, CellsShadesAndTexts) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   std::string gaps = plot_heat_map({{nan, 2}, {-inf, 1}}, {}, {}, "");
-  EXPECT_TRUE(contains(gaps, "<rect class=\"qop-f\" x=\"237.0\" y=\"52.0\" width=\"70.0\" height=\"70.0\"/>"));
+  EXPECT_EQ(figxml::count(figxml::shapes(gaps), "rect.qop-f 237,52 70x70"), 1u);
   EXPECT_EQ(count_of(gaps, "class=\"qop-f\""), 2u);
   EXPECT_EQ(count_of(gaps, "<text"), 2u);
   EXPECT_TRUE(contains(gaps, "fill-opacity=\"0.90\""));  // 2 is the largest finite size
@@ -200,13 +203,15 @@ TEST_F(TwoInputGrid, RegionsOfTheWatchedLabel) {
             "State of the region for 24 5 x 5 combinations of a and b around your inputs (the other inputs as "
             "entered); the ring marks your inputs, which give low. Blank cells admit no answer.");
   // Axes from -0.24 to 4.24: the outer cells are clipped to the plot area.
-  EXPECT_TRUE(contains(fig->body, "<rect class=\"qop-b\" x=\"96.0\" y=\"239.3\" width=\"67.4\" height=\"38.7\"/>"));
-  EXPECT_TRUE(contains(fig->body, "<rect class=\"qop-b2\" x=\"436.6\" y=\"239.3\" width=\"67.4\" height=\"38.7\"/>"));
-  EXPECT_TRUE(contains(fig->body, "<rect class=\"qop-b3\" x=\"436.6\" y=\"44.0\" width=\"67.4\" height=\"38.7\"/>"));
-  EXPECT_FALSE(contains(fig->body, "x=\"345.5\" y=\"82.7\""));  // refused at a = b = 3
-  EXPECT_TRUE(contains(fig->body,
-                       "<circle class=\"qop-k\" cx=\"208.9\" cy=\"161.0\" r=\"8\"/>"
-                       "<circle class=\"qop-m\" cx=\"208.9\" cy=\"161.0\" r=\"4\"/>"));
+  std::vector<std::string> shapes = figxml::shapes(fig->body);
+  EXPECT_EQ(figxml::count(shapes, "rect.qop-b 96,239.3 67.4x38.7"), 1u);
+  EXPECT_EQ(figxml::count(shapes, "rect.qop-b2 436.6,239.3 67.4x38.7"), 1u);
+  EXPECT_EQ(figxml::count(shapes, "rect.qop-b3 436.6,44 67.4x38.7"), 1u);
+  // No cell where a = b = 3 is refused.
+  for (const figxml::Element& cell : figxml::select(figxml::body_elements(fig->body), "rect"))
+    EXPECT_FALSE(cell.num("x") == 345.5 && cell.num("y") == 82.7);
+  // The ring and the dot over the cell of the inputs as entered.
+  EXPECT_TRUE(figxml::has_run(shapes, {"circle.qop-k 208.9,161 r8", "circle.qop-m 208.9,161 r4"}));
   EXPECT_TRUE(contains(fig->body, ">low</text>") && contains(fig->body, ">mid</text>") &&
               contains(fig->body, ">high</text>"));
   // The cells lie under the frame.

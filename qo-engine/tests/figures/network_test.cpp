@@ -54,15 +54,17 @@ TEST(Network, OutputEdgesOnACircle) {
   ASSERT_TRUE(figure);
   EXPECT_EQ(figure->title, "The computed edges as a graph");
   EXPECT_EQ(figure->caption, "The 2 edges as given, drawn with the nodes on a circle.");
-  EXPECT_EQ(figure->body,
-            "<line class=\"qop-k\" x1=\"300.0\" y1=\"56.0\" x2=\"418.0\" y2=\"219.5\"/>"
-            "<line class=\"qop-k\" x1=\"418.0\" y1=\"219.5\" x2=\"182.0\" y2=\"219.5\"/>"
-            "<circle class=\"qop-d4\" cx=\"300.0\" cy=\"56.0\" r=\"13\"/>"
-            "<text class=\"qop-bt\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">A</text>"
-            "<circle class=\"qop-d4\" cx=\"418.0\" cy=\"219.5\" r=\"13\"/>"
-            "<text class=\"qop-bt\" x=\"418.0\" y=\"224.0\" text-anchor=\"middle\">B</text>"
-            "<circle class=\"qop-d4\" cx=\"182.0\" cy=\"219.5\" r=\"13\"/>"
-            "<text class=\"qop-bt\" x=\"182.0\" y=\"224.0\" text-anchor=\"middle\">C</text>");
+  // Edges first, under the nodes; each node a disc with its name on it.
+  EXPECT_EQ(figxml::shapes(figure->body), (std::vector<std::string>{
+                                              "line.qop-k 300,56 418,219.5",
+                                              "line.qop-k 418,219.5 182,219.5",
+                                              "circle.qop-d4 300,56 r13",
+                                              "text.qop-bt 300,60.5 middle 'A'",
+                                              "circle.qop-d4 418,219.5 r13",
+                                              "text.qop-bt 418,224 middle 'B'",
+                                              "circle.qop-d4 182,219.5 r13",
+                                              "text.qop-bt 182,224 middle 'C'",
+                                          }));
 }
 
 // Through the pack: the route's input edges with weights, the path filled,

@@ -28,7 +28,7 @@ TEST(ValueBars, FirstSmallNamedTable) {
   EXPECT_TRUE(contains(fig->body, ">a</text>") && contains(fig->body, ">c</text>"));
   EXPECT_FALSE(contains(fig->body, ">b</text>"));
   EXPECT_TRUE(contains(fig->body, ">Counts by kind (kg)</text>"));
-  EXPECT_TRUE(contains(fig->body, "<text class=\"qop-mt\" x=\"96\" y=\"20\">t = ...</text>"));
+  EXPECT_EQ(figxml::count(figxml::shapes(fig->body), "text.qop-mt 96,20 start 't = ...'"), 1u);
   EXPECT_EQ(figxml::check_body(fig->body), "");
 
   FigureContext only_one;
@@ -72,8 +72,13 @@ TEST(ChoiceBars, SummaryAndOneSeriesChart) {
   EXPECT_EQ(fig_choice_summary({"+", "-", "*"}, {1.5833333, std::nullopt, 0.625}),
             (std::vector<std::string>{"+: 1.583", "-: no answer", "*: 0.625"}));
   std::string body = fig_bar_chart_one({"a", "b", "c"}, {"", {1.0, 2.0, 3.0}}, true, 1, "X", "Y", "");
-  EXPECT_TRUE(contains(body, "<rect class=\"qop-b\" "));
-  EXPECT_TRUE(contains(body, "<rect class=\"qop-b4\" "));
+  // The highlighted bar (the second) in colour, the others in grey.
+  std::vector<figxml::Element> bars = figxml::select(figxml::body_elements(body), "rect");
+  std::vector<std::string> classes;
+  for (const figxml::Element& bar : bars) {
+    if (bar.attr("class").starts_with("qop-b")) classes.push_back(bar.attr("class"));
+  }
+  EXPECT_EQ(classes, (std::vector<std::string>{"qop-b4", "qop-b", "qop-b4"}));
   std::string plain = fig_bar_chart_one({"a", "b"}, {"", {1.0, 2.0}}, false, 1, "", "", "");
   EXPECT_FALSE(contains(plain, "qop-b4"));
 }

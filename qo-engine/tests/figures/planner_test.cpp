@@ -195,33 +195,35 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
   return NativeNotHandled{};
 }
 
-// The worked fraction case: 3/4 and 5/6 under each operation, "+" chosen.
-const std::string kFractionChoiceBody =
-    "<line class=\"qop-g\" x1=\"96\" y1=\"255.0\" x2=\"504\" y2=\"255.0\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"260.0\" text-anchor=\"end\">0</text>"
-    "<line class=\"qop-g\" x1=\"96\" y1=\"192.3\" x2=\"504\" y2=\"192.3\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"197.3\" text-anchor=\"end\">0.5</text>"
-    "<line class=\"qop-g\" x1=\"96\" y1=\"129.7\" x2=\"504\" y2=\"129.7\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"134.7\" text-anchor=\"end\">1</text>"
-    "<line class=\"qop-g\" x1=\"96\" y1=\"67.0\" x2=\"504\" y2=\"67.0\"/>"
-    "<text class=\"qop-t\" x=\"90\" y=\"72.0\" text-anchor=\"end\">1.5</text>"
-    "<rect class=\"qop-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"
-    "<text class=\"qop-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">The operation</text>"
-    "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">The result as a "
-    "decimal</text>"
-    "<text class=\"qop-mt\" x=\"96\" y=\"20\">value = 1.583</text>"
-    "<rect class=\"qop-b\" x=\"117.0\" y=\"56.5\" width=\"59.0\" height=\"198.5\"/>"
-    "<text class=\"qop-bt\" x=\"147.0\" y=\"55.0\" text-anchor=\"middle\">1.583</text>"
-    "<text class=\"qop-t\" x=\"147.0\" y=\"298\" text-anchor=\"middle\">+</text>"
-    "<rect class=\"qop-b4\" x=\"219.0\" y=\"255.0\" width=\"59.0\" height=\"10.4\"/>"
-    "<text class=\"qop-bt\" x=\"249.0\" y=\"278.5\" text-anchor=\"middle\">-0.08333</text>"
-    "<text class=\"qop-t\" x=\"249.0\" y=\"298\" text-anchor=\"middle\">-</text>"
-    "<rect class=\"qop-b4\" x=\"321.0\" y=\"176.7\" width=\"59.0\" height=\"78.3\"/>"
-    "<text class=\"qop-bt\" x=\"351.0\" y=\"172.7\" text-anchor=\"middle\">0.625</text>"
-    "<text class=\"qop-t\" x=\"351.0\" y=\"298\" text-anchor=\"middle\">*</text>"
-    "<rect class=\"qop-b4\" x=\"423.0\" y=\"142.2\" width=\"59.0\" height=\"112.8\"/>"
-    "<text class=\"qop-bt\" x=\"453.0\" y=\"138.2\" text-anchor=\"middle\">0.9</text>"
-    "<text class=\"qop-t\" x=\"453.0\" y=\"298\" text-anchor=\"middle\">/</text>";
+// The worked fraction case: 3/4 and 5/6 under each operation, "+" chosen
+// and in colour, the others in grey; each bar stands on the zero line
+// (y 255) or hangs from it, its value above or below it.
+const std::vector<std::string> kFractionChoiceShapes = {
+    "line.qop-g 96,255 504,255",
+    "text.qop-t 90,260 end '0'",
+    "line.qop-g 96,192.3 504,192.3",
+    "text.qop-t 90,197.3 end '0.5'",
+    "line.qop-g 96,129.7 504,129.7",
+    "text.qop-t 90,134.7 end '1'",
+    "line.qop-g 96,67 504,67",
+    "text.qop-t 90,72 end '1.5'",
+    "rect.qop-f 96,44 408x234",
+    "text.qop-l 300,326 middle 'The operation'",
+    "text.qop-l up 16,161 middle 'The result as a decimal'",
+    "text.qop-mt 96,20 start 'value = 1.583'",
+    "rect.qop-b 117,56.5 59x198.5",
+    "text.qop-bt 147,55 middle '1.583'",
+    "text.qop-t 147,298 middle '+'",
+    "rect.qop-b4 219,255 59x10.4",
+    "text.qop-bt 249,278.5 middle '-0.08333'",
+    "text.qop-t 249,298 middle '-'",
+    "rect.qop-b4 321,176.7 59x78.3",
+    "text.qop-bt 351,172.7 middle '0.625'",
+    "text.qop-t 351,298 middle '*'",
+    "rect.qop-b4 423,142.2 59x112.8",
+    "text.qop-bt 453,138.2 middle '0.9'",
+    "text.qop-t 453,298 middle '/'",
+};
 
 class Planner : public ::testing::Test {
  protected:
@@ -353,7 +355,7 @@ TEST_F(Planner, ChoiceBarsOfTheFractionOperation) {
   EXPECT_EQ(figure->caption,
             "The result as a decimal for every choice of op, every other input as you entered it (highlighted: your "
             "choice). +: 1.583; -: -0.08333; *: 0.625; /: 0.9.");
-  EXPECT_EQ(figure->body, kFractionChoiceBody);
+  EXPECT_EQ(figxml::shapes(figure->body), kFractionChoiceShapes);
 
   std::vector<Figure> figures;
   svg_push_figure(" Your inputs: op = +.", "fraction-op", figures, figure);
@@ -367,7 +369,7 @@ TEST_F(Planner, ChoiceBarsOfTheFractionOperation) {
                 "operation</title><desc id=\"qor-fraction-op-1-d\">The result as a decimal for every choice of op, "
                 "every other input as you entered it (highlighted: your choice). +: 1.583; -: -0.08333; *: 0.625; "
                 "/: 0.9. Your inputs: op = +.</desc>" +
-                kFractionChoiceBody + "</svg>");
+                figure->body + "</svg>");
   EXPECT_EQ(figxml::check_document(figures[0].svg), "");
 
   FigureBudget short_budget = budget_for("fraction_op", 2);

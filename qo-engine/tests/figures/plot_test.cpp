@@ -52,35 +52,32 @@ TEST(PlotTicks, LinearAndLogarithmicAxes) {
   EXPECT_EQ(plot_ticks(plot_x_axis(0, std::nan(""), false)).size(), 1u);
 }
 
-TEST(PlotFrame, GoldenFrameWithTitlesAndNote) {
+// Every shape of the frame in paint order: grid line and label of each x
+// tick, the frame over them, the axis title and the note (its text read
+// back through the escapes).
+TEST(PlotFrame, FrameWithTitlesAndNote) {
   std::string body;
   plot_frame(body, plot_x_axis(0, 10, false), std::nullopt, "Time (s)", "", "v = 3 & <up>");
-  std::string expected;
+  std::vector<std::string> expected;
   for (auto [px, label] :
-       {std::pair{"96.0", "0"}, {"177.6", "2"}, {"259.2", "4"}, {"340.8", "6"}, {"422.4", "8"}, {"504.0", "10"}}) {
-    expected += std::string("<line class=\"qop-g\" x1=\"") + px + "\" y1=\"44\" x2=\"" + px +
-                "\" y2=\"278\"/><text class=\"qop-t\" x=\"" + px + "\" y=\"298\" text-anchor=\"middle\">" + label +
-                "</text>";
+       {std::pair{"96", "0"}, {"177.6", "2"}, {"259.2", "4"}, {"340.8", "6"}, {"422.4", "8"}, {"504", "10"}}) {
+    expected.push_back(std::string("line.qop-g ") + px + ",44 " + px + ",278");
+    expected.push_back(std::string("text.qop-t ") + px + ",298 middle '" + label + "'");
   }
-  expected +=
-      "<rect class=\"qop-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"
-      "<text class=\"qop-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">Time (s)</text>"
-      "<text class=\"qop-mt\" x=\"96\" y=\"20\">v = 3 &amp; &lt;up&gt;</text>";
-  EXPECT_EQ(body, expected);
+  expected.push_back("rect.qop-f 96,44 408x234");
+  expected.push_back("text.qop-l 300,326 middle 'Time (s)'");
+  expected.push_back("text.qop-mt 96,20 start 'v = 3 & <up>'");
+  EXPECT_EQ(figxml::shapes(body), expected);
 }
 
 TEST(PlotFrame, YTicksAndShortenedTitles) {
   std::string body;
   plot_frame(body, std::nullopt, plot_y_axis(0, 10, false), std::string(70, 'x'), std::string(40, 'y'), "");
-  EXPECT_TRUE(contains(body,
-                       "<line class=\"qop-g\" x1=\"96\" y1=\"278.0\" x2=\"504\" y2=\"278.0\"/>"
-                       "<text class=\"qop-t\" x=\"90\" y=\"283.0\" text-anchor=\"end\">0</text>"));
-  EXPECT_TRUE(contains(body, ">" + std::string(59, 'x') + "...</text>"));
-  EXPECT_TRUE(contains(body,
-                       "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" "
-                       "text-anchor=\"middle\">" +
-                           std::string(31, 'y') + "...</text>"));
-  EXPECT_FALSE(contains(body, "qop-mt"));
+  std::vector<std::string> shapes = figxml::shapes(body);
+  EXPECT_TRUE(figxml::has_run(shapes, {"line.qop-g 96,278 504,278", "text.qop-t 90,283 end '0'"}));
+  EXPECT_TRUE(figxml::has_run(shapes, {"text.qop-l 300,326 middle '" + std::string(59, 'x') + "...'"}));
+  EXPECT_TRUE(figxml::has_run(shapes, {"text.qop-l up 16,161 middle '" + std::string(31, 'y') + "...'"}));
+  EXPECT_EQ(figxml::count(shapes, "text.qop-mt"), 0u);
 }
 
 TEST(PlotLegend, LastFourLabelledEntriesFromTheRight) {
@@ -88,13 +85,18 @@ TEST(PlotLegend, LastFourLabelledEntriesFromTheRight) {
                                       {"four", "qop-b4"}, {"five", "qop-b"}, {"six", "qop-b2"}};
   std::string body;
   plot_legend(body, entries);
-  EXPECT_FALSE(contains(body, ">one<"));
-  EXPECT_EQ(occurrences(body, "<rect"), 4u);
-  // "six": x = 504 - (7*3 + 22) = 461; "five": 461 - 50 = 411.
-  EXPECT_TRUE(contains(body,
-                       "<rect class=\"qop-b2\" x=\"461.0\" y=\"28\" width=\"12\" height=\"10\"/>"
-                       "<text class=\"qop-lt\" x=\"477.0\" y=\"37\">six</text>"));
-  EXPECT_TRUE(contains(body, "<rect class=\"qop-b\" x=\"411.0\""));
+  // "six": x = 504 - (7*3 + 22) = 461; "five": 461 - 50 = 411; "four":
+  // 411 - 50 = 361; "two" (the unlabelled entry is passed over): 361 - 43.
+  EXPECT_EQ(figxml::shapes(body), (std::vector<std::string>{
+                                      "rect.qop-b2 461,28 12x10",
+                                      "text.qop-lt 477,37 start 'six'",
+                                      "rect.qop-b 411,28 12x10",
+                                      "text.qop-lt 427,37 start 'five'",
+                                      "rect.qop-b4 361,28 12x10",
+                                      "text.qop-lt 377,37 start 'four'",
+                                      "rect.qop-b2 318,28 12x10",
+                                      "text.qop-lt 334,37 start 'two'",
+                                  }));
 }
 
 TEST(PlotPath, GapsPolesAndLogarithmicAxes) {
@@ -125,14 +127,38 @@ SeriesChartSpec chart_of(std::vector<std::vector<double>> ys, double x_lo, doubl
   return chart;
 }
 
-std::string y_tick_text(std::string_view label) {
-  return std::string("text-anchor=\"end\">") + std::string(label) + "<";
+// The labels of the y ticks (right-aligned left of the frame), bottom up.
+std::vector<std::string> y_tick_labels(const std::string& body) {
+  std::vector<std::string> out;
+  for (const figxml::Element& e : figxml::select(figxml::body_elements(body), "text", "qop-t")) {
+    if (e.attr("text-anchor") == "end") out.push_back(e.text);
+  }
+  return out;
+}
+
+// The labels of the x ticks (centred under the frame), left to right.
+std::vector<std::string> x_tick_labels(const std::string& body) {
+  std::vector<std::string> out;
+  for (const figxml::Element& e : figxml::select(figxml::body_elements(body), "text", "qop-t")) {
+    if (e.attr("text-anchor") == "middle" && e.num("y") == 298) out.push_back(e.text);
+  }
+  return out;
+}
+
+// The centres of the series' dots.
+std::vector<std::string> dots(const std::string& body) {
+  std::vector<std::string> out;
+  for (const figxml::Element& e : figxml::select(figxml::body_elements(body), "circle", "qop-d"))
+    out.push_back(figxml::point(e, "cx", "cy"));
+  return out;
 }
 
 // Two series (the second with a gap), dots, a legend, a note and a marked
-// point; the expected text was worked out apart from this code, from the
+// point; the expected shapes were worked out apart from this code, from the
 // layout rules (y range 1..4 with the marker, padded by 6 %: 0.82..4.18).
-TEST(SeriesChart, GoldenChartOfTwoSeriesWithAMarkedPoint) {
+// The order is the paint order: grid and ticks, frame, titles and note, the
+// series clipped to the plot, the legend, and the marker over everything.
+TEST(SeriesChart, ChartOfTwoSeriesWithAMarkedPoint) {
   SeriesChartSpec chart;
   chart.series = {{"first", {{true, 0, 1}, {true, 1, 3}, {true, 2, 2}}},
                   {"second", {{true, 0, 2}, {false, 1, 0}, {true, 2, 4}}}};
@@ -143,68 +169,80 @@ TEST(SeriesChart, GoldenChartOfTwoSeriesWithAMarkedPoint) {
   chart.marker = {true, 1, 3};
   chart.marker_text = "h = 3 at t = 1";
   chart.note = "h = 3 m";
-  const std::string expected =
-      "<line class=\"qop-g\" x1=\"96.0\" y1=\"44\" x2=\"96.0\" y2=\"278\"/>"
-      "<text class=\"qop-t\" x=\"96.0\" y=\"298\" text-anchor=\"middle\">0</text>"
-      "<line class=\"qop-g\" x1=\"198.0\" y1=\"44\" x2=\"198.0\" y2=\"278\"/>"
-      "<text class=\"qop-t\" x=\"198.0\" y=\"298\" text-anchor=\"middle\">0.5</text>"
-      "<line class=\"qop-g\" x1=\"300.0\" y1=\"44\" x2=\"300.0\" y2=\"278\"/>"
-      "<text class=\"qop-t\" x=\"300.0\" y=\"298\" text-anchor=\"middle\">1</text>"
-      "<line class=\"qop-g\" x1=\"402.0\" y1=\"44\" x2=\"402.0\" y2=\"278\"/>"
-      "<text class=\"qop-t\" x=\"402.0\" y=\"298\" text-anchor=\"middle\">1.5</text>"
-      "<line class=\"qop-g\" x1=\"504.0\" y1=\"44\" x2=\"504.0\" y2=\"278\"/>"
-      "<text class=\"qop-t\" x=\"504.0\" y=\"298\" text-anchor=\"middle\">2</text>"
-      "<line class=\"qop-g\" x1=\"96\" y1=\"265.5\" x2=\"504\" y2=\"265.5\"/>"
-      "<text class=\"qop-t\" x=\"90\" y=\"270.5\" text-anchor=\"end\">1</text>"
-      "<line class=\"qop-g\" x1=\"96\" y1=\"230.6\" x2=\"504\" y2=\"230.6\"/>"
-      "<text class=\"qop-t\" x=\"90\" y=\"235.6\" text-anchor=\"end\">1.5</text>"
-      "<line class=\"qop-g\" x1=\"96\" y1=\"195.8\" x2=\"504\" y2=\"195.8\"/>"
-      "<text class=\"qop-t\" x=\"90\" y=\"200.8\" text-anchor=\"end\">2</text>"
-      "<line class=\"qop-g\" x1=\"96\" y1=\"161.0\" x2=\"504\" y2=\"161.0\"/>"
-      "<text class=\"qop-t\" x=\"90\" y=\"166.0\" text-anchor=\"end\">2.5</text>"
-      "<line class=\"qop-g\" x1=\"96\" y1=\"126.2\" x2=\"504\" y2=\"126.2\"/>"
-      "<text class=\"qop-t\" x=\"90\" y=\"131.2\" text-anchor=\"end\">3</text>"
-      "<line class=\"qop-g\" x1=\"96\" y1=\"91.4\" x2=\"504\" y2=\"91.4\"/>"
-      "<text class=\"qop-t\" x=\"90\" y=\"96.4\" text-anchor=\"end\">3.5</text>"
-      "<line class=\"qop-g\" x1=\"96\" y1=\"56.5\" x2=\"504\" y2=\"56.5\"/>"
-      "<text class=\"qop-t\" x=\"90\" y=\"61.5\" text-anchor=\"end\">4</text>"
-      "<rect class=\"qop-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"
-      "<text class=\"qop-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">Time (s)</text>"
-      "<text class=\"qop-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">Height (m)</text>"
-      "<text class=\"qop-mt\" x=\"96\" y=\"20\">h = 3 m</text><clipPath id=\"CLIPID\">"
-      "<rect x=\"90\" y=\"38\" width=\"420\" height=\"246\"/></clipPath><g clip-path=\"url(#CLIPID)\">"
-      "<path class=\"qop-c\" d=\"M96.0,265.5 L300.0,126.2 L504.0,195.8\"/>"
-      "<circle class=\"qop-d\" cx=\"96.0\" cy=\"265.5\" r=\"3\"/>"
-      "<circle class=\"qop-d\" cx=\"300.0\" cy=\"126.2\" r=\"3\"/>"
-      "<circle class=\"qop-d\" cx=\"504.0\" cy=\"195.8\" r=\"3\"/>"
-      "<path class=\"qop-c2\" d=\"M96.0,195.8 M504.0,56.5\"/>"
-      "<circle class=\"qop-d2\" cx=\"96.0\" cy=\"195.8\" r=\"3\"/>"
-      "<circle class=\"qop-d2\" cx=\"504.0\" cy=\"56.5\" r=\"3\"/></g>"
-      "<rect class=\"qop-b2\" x=\"440.0\" y=\"28\" width=\"12\" height=\"10\"/>"
-      "<text class=\"qop-lt\" x=\"456.0\" y=\"37\">second</text>"
-      "<rect class=\"qop-b\" x=\"383.0\" y=\"28\" width=\"12\" height=\"10\"/>"
-      "<text class=\"qop-lt\" x=\"399.0\" y=\"37\">first</text>"
-      "<circle class=\"qop-m\" cx=\"300.0\" cy=\"126.2\" r=\"6\"/>"
-      "<text class=\"qop-mt\" x=\"310.0\" y=\"116.2\" text-anchor=\"start\">h = 3 at t = 1</text>";
-  EXPECT_EQ(plot_series_chart(chart), expected);
+  const std::vector<std::string> expected = {
+      "line.qop-g 96,44 96,278",
+      "text.qop-t 96,298 middle '0'",
+      "line.qop-g 198,44 198,278",
+      "text.qop-t 198,298 middle '0.5'",
+      "line.qop-g 300,44 300,278",
+      "text.qop-t 300,298 middle '1'",
+      "line.qop-g 402,44 402,278",
+      "text.qop-t 402,298 middle '1.5'",
+      "line.qop-g 504,44 504,278",
+      "text.qop-t 504,298 middle '2'",
+      "line.qop-g 96,265.5 504,265.5",
+      "text.qop-t 90,270.5 end '1'",
+      "line.qop-g 96,230.6 504,230.6",
+      "text.qop-t 90,235.6 end '1.5'",
+      "line.qop-g 96,195.8 504,195.8",
+      "text.qop-t 90,200.8 end '2'",
+      "line.qop-g 96,161 504,161",
+      "text.qop-t 90,166 end '2.5'",
+      "line.qop-g 96,126.2 504,126.2",
+      "text.qop-t 90,131.2 end '3'",
+      "line.qop-g 96,91.4 504,91.4",
+      "text.qop-t 90,96.4 end '3.5'",
+      "line.qop-g 96,56.5 504,56.5",
+      "text.qop-t 90,61.5 end '4'",
+      "rect.qop-f 96,44 408x234",
+      "text.qop-l 300,326 middle 'Time (s)'",
+      "text.qop-l up 16,161 middle 'Height (m)'",
+      "text.qop-mt 96,20 start 'h = 3 m'",
+      "clipPath",
+      "rect 90,38 420x246",
+      "g",
+      "path.qop-c M96,265.5 L300,126.2 L504,195.8",
+      "circle.qop-d 96,265.5 r3",
+      "circle.qop-d 300,126.2 r3",
+      "circle.qop-d 504,195.8 r3",
+      "path.qop-c2 M96,195.8 M504,56.5",
+      "circle.qop-d2 96,195.8 r3",
+      "circle.qop-d2 504,56.5 r3",
+      "rect.qop-b2 440,28 12x10",
+      "text.qop-lt 456,37 start 'second'",
+      "rect.qop-b 383,28 12x10",
+      "text.qop-lt 399,37 start 'first'",
+      "circle.qop-m 300,126.2 r6",
+      "text.qop-mt 310,116.2 start 'h = 3 at t = 1'",
+  };
+  std::string body = plot_series_chart(chart);
+  EXPECT_EQ(figxml::shapes(body), expected);
+  // The series, and only they, are drawn inside the group clipped to the
+  // plot's rectangle, which the clip path holds.
+  std::vector<figxml::Element> elements = figxml::body_elements(body);
+  const figxml::Element clip = figxml::select(elements, "clipPath").at(0);
+  const figxml::Element group = figxml::select(elements, "g").at(0);
+  EXPECT_EQ(group.attr("clip-path"), "url(#" + clip.attr("id") + ")");
+  for (const figxml::Element& e : elements) {
+    bool series = e.name == "path" || e.has_class("qop-d") || e.has_class("qop-d2");
+    EXPECT_EQ(e.depth, series ? 1u : e.name == "rect" && e.attr("class").empty() ? 1u : 0u) << figxml::shape(e);
+  }
 }
 
 TEST(SeriesChart, YRangeRules) {
   // All equal: widened by 0.3 and padded to about 2.664..3.336; ticks 2.7..3.3.
   std::string flat = plot_series_chart(chart_of({{3, 3, 3}}, 0, 2));
-  EXPECT_TRUE(contains(flat, "cy=\"161.0\""));
-  EXPECT_TRUE(contains(flat, y_tick_text("2.7")) && contains(flat, y_tick_text("3.3")));
-  EXPECT_FALSE(contains(flat, y_tick_text("2.6")));
+  EXPECT_EQ(dots(flat), (std::vector<std::string>{"96,161", "300,161", "504,161"}));
+  EXPECT_EQ(y_tick_labels(flat), (std::vector<std::string>{"2.7", "2.8", "2.9", "3", "3.1", "3.2", "3.3"}));
 
   // Three decades apart: logarithmic y from 1/1.3 to 13000.
   std::string log = plot_series_chart(chart_of({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10000}}, 0, 9));
-  for (const char* label : {"1", "10", "100", "1000", "1e+04"}) EXPECT_TRUE(contains(log, y_tick_text(label))) << label;
+  EXPECT_EQ(y_tick_labels(log), (std::vector<std::string>{"1", "10", "100", "1000", "1e+04"}));
 
   // 0..9 and an outlier of 1000: the range is cut to 17 (padded to 18.02).
   std::string cut = plot_series_chart(chart_of({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1000}}, 0, 10));
-  for (const char* label : {"0", "5", "10", "15"}) EXPECT_TRUE(contains(cut, y_tick_text(label))) << label;
-  EXPECT_FALSE(contains(cut, y_tick_text("20")));
-  EXPECT_TRUE(contains(cut, "<g clip-path=\"url(#CLIPID)\">"));
+  EXPECT_EQ(y_tick_labels(cut), (std::vector<std::string>{"0", "5", "10", "15"}));
+  EXPECT_EQ(figxml::select(figxml::body_elements(cut), "g").size(), 1u);  // the outlier is clipped
 }
 
 TEST(SeriesChart, XRangeRules) {
@@ -212,12 +250,13 @@ TEST(SeriesChart, XRangeRules) {
   one.series[0].points[0].x = 5;
   std::string body = plot_series_chart(one);
   // 4.5..5.5 padded to 4.44..5.56: x = 5 sits in the middle.
-  EXPECT_TRUE(contains(body, "cx=\"300.0\""));
-  EXPECT_TRUE(contains(body, ">4.6<") && contains(body, ">5.4<"));
+  EXPECT_EQ(dots(body), std::vector<std::string>{"300,161"});
+  EXPECT_EQ(x_tick_labels(body), (std::vector<std::string>{"4.6", "4.8", "5", "5.2", "5.4"}));
 
   SeriesChartSpec log0 = chart_of({{1, 2}}, 0, 1);
   log0.log_x = true;
-  EXPECT_TRUE(contains(plot_series_chart(log0), "cx=\"96.0\""));  // linear fallback: x = 0 at the left edge
+  // A linear fallback: x = 0 at the left edge.
+  EXPECT_EQ(dots(plot_series_chart(log0)), (std::vector<std::string>{"96,265.5", "504,56.5"}));
 }
 
 TEST(SeriesChart, DotsOnlyForFewPointsOrWhenAsked) {
@@ -238,18 +277,17 @@ TEST(SeriesChart, BandsAndTheirKey) {
     chart.bands.push_back(b);
   }
   std::string body = plot_series_chart(chart);
-  // x 0..4 maps 102 units per step.
-  EXPECT_TRUE(contains(body,
-                       "<rect class=\"qop-s\" x=\"96.0\" y=\"44\" width=\"153.0\" height=\"234\"/>"
-                       "<rect class=\"qop-s2\" x=\"249.0\" y=\"44\" width=\"102.0\" height=\"234\"/>"
-                       "<rect class=\"qop-s\" x=\"453.0\" y=\"44\" width=\"51.0\" height=\"234\"/>"));
-  EXPECT_TRUE(contains(body,
-                       "<rect class=\"qop-s\" x=\"104\" y=\"245.0\" width=\"12\" height=\"10\"/>"
-                       "<text class=\"qop-lt\" x=\"120\" y=\"254.0\">A</text>"
-                       "<rect class=\"qop-s2\" x=\"104\" y=\"261.0\" width=\"12\" height=\"10\"/>"
-                       "<text class=\"qop-lt\" x=\"120\" y=\"270.0\">B</text>"));
+  std::vector<std::string> shapes = figxml::shapes(body);
+  // x 0..4 maps 102 units per step; a band reaches halfway to its
+  // neighbours, and the sample without a label leaves its stretch bare.
+  EXPECT_TRUE(
+      figxml::has_run(shapes, {"rect.qop-s 96,44 153x234", "rect.qop-s2 249,44 102x234", "rect.qop-s 453,44 51x234"}));
+  // The key, one swatch and label per band label, at the plot's lower left.
+  EXPECT_TRUE(figxml::has_run(shapes, {"rect.qop-s 104,245 12x10", "text.qop-lt 120,254 start 'A'",
+                                       "rect.qop-s2 104,261 12x10", "text.qop-lt 120,270 start 'B'"}));
   // No y value: no clip group.
-  EXPECT_FALSE(contains(body, "CLIPID"));
+  EXPECT_EQ(figxml::count(shapes, "clipPath"), 0u);
+  EXPECT_EQ(figxml::count(shapes, "g"), 0u);
 }
 
 TEST(SeriesChart, MarkerTextKeepsInsideThePlot) {
@@ -258,19 +296,23 @@ TEST(SeriesChart, MarkerTextKeepsInsideThePlot) {
     std::string text;
     std::string expected;
   };
+  // The marker sits on the point; its text starts right of it, ends left
+  // of it at the right edge, and is centred on it when it is too long for
+  // either side.
   const Case cases[] = {
-      {0, "v = 1", "x=\"106.0\" y=\"151.0\" text-anchor=\"start\">v = 1</text>"},
-      {10, "v = 1", "x=\"494.0\" y=\"151.0\" text-anchor=\"end\">v = 1</text>"},
-      {5, std::string(39, 'w'), "x=\"300.0\" y=\"151.0\" text-anchor=\"middle\">"},
+      {0, "v = 1", "text.qop-mt 106,151 start 'v = 1'"},
+      {10, "v = 1", "text.qop-mt 494,151 end 'v = 1'"},
+      {5, std::string(39, 'w'), "text.qop-mt 300,151 middle '" + std::string(39, 'w') + "'"},
   };
   for (const Case& c : cases) {
     SeriesChartSpec chart = chart_of({{1, 1}}, 0, 10);
     chart.marker = {true, c.x, 1};
     chart.marker_text = c.text;
-    std::string body = plot_series_chart(chart);
-    EXPECT_TRUE(contains(body, "<circle class=\"qop-m\"")) << c.x;
-    EXPECT_TRUE(contains(body, c.expected)) << body;
-    EXPECT_GT(body.rfind("qop-m"), body.find("</g>"));
+    std::vector<std::string> shapes = figxml::shapes(plot_series_chart(chart));
+    ASSERT_GE(shapes.size(), 2u);
+    // Painted last, over the series.
+    EXPECT_EQ(shapes[shapes.size() - 2], "circle.qop-m " + figxml::coordinate(96 + c.x * 40.8) + ",161 r6") << c.x;
+    EXPECT_EQ(shapes.back(), c.expected);
   }
 }
 
@@ -283,7 +325,7 @@ TEST(SeriesChart, LegendForSeveralSeriesAndWellFormedHostileInput) {
   chart.marker = {true, std::nan(""), 2};
   chart.marker_text = "m";
   std::string body = plot_series_chart(chart);
-  EXPECT_TRUE(contains(body, ">a&lt;b</text>"));
+  EXPECT_EQ(figxml::count(figxml::shapes(body), "text.qop-lt 427,37 start 'a<b'"), 1u);
   EXPECT_FALSE(contains(body, "nan"));
   EXPECT_EQ(figxml::check_body(body), "");
 
@@ -294,25 +336,33 @@ TEST(SeriesChart, LegendForSeveralSeriesAndWellFormedHostileInput) {
 }
 
 TEST(Bars, LayoutAxisAndValueTexts) {
+  // One bar, centred, from the zero line up to its value, with the value
+  // above it and the category under the frame.
   std::string one = plot_bars({"only"}, {{"", {5.0}}}, {}, "", "", "");
-  EXPECT_TRUE(contains(one,
-                       "<rect class=\"qop-b\" x=\"270.0\" y=\"56.5\" width=\"59.0\" height=\"208.9\"/>"
-                       "<text class=\"qop-bt\" x=\"300.0\" y=\"55.0\" text-anchor=\"middle\">5</text>"
-                       "<text class=\"qop-t\" x=\"300.0\" y=\"298\" text-anchor=\"middle\">only</text>"));
+  EXPECT_TRUE(figxml::has_run(figxml::shapes(one), {"rect.qop-b 270,56.5 59x208.9", "text.qop-bt 300,55 middle '5'",
+                                                    "text.qop-t 300,298 middle 'only'"}));
+  // Bars of zero are a thin line on the zero line, in the middle of -1..1.
   std::string zeros = plot_bars({"a", "b"}, {{"", {0.0, 0.0}}}, {}, "", "", "");
-  EXPECT_EQ(occurrences(zeros, "y=\"161.0\" width=\"59.0\" height=\"0.5\""), 2u);
-  EXPECT_TRUE(contains(zeros, y_tick_text("-1")) && contains(zeros, y_tick_text("1")));
+  std::vector<std::string> zero_shapes = figxml::shapes(zeros);
+  EXPECT_EQ(figxml::count(zero_shapes, "rect.qop-b 168,161 59x0.5"), 1u);
+  EXPECT_EQ(figxml::count(zero_shapes, "rect.qop-b 372,161 59x0.5"), 1u);
+  EXPECT_EQ(y_tick_labels(zeros).front(), "-1");
+  EXPECT_EQ(y_tick_labels(zeros).back(), "1");
 
+  // A negative bar hangs from the zero line, its value below it.
   std::string negative = plot_bars({"n", "p"}, {{"", {-2.0, 4.0}}}, {}, "", "", "");
-  EXPECT_TRUE(contains(negative,
-                       "<rect class=\"qop-b\" x=\"168.0\" y=\"195.8\" width=\"59.0\" height=\"69.6\"/>"
-                       "<text class=\"qop-bt\" x=\"198.0\" y=\"278.5\""));
+  std::vector<figxml::Element> negative_elements = figxml::body_elements(negative);
+  EXPECT_EQ(figxml::shape(figxml::select(negative_elements, "rect", "qop-b").at(0)), "rect.qop-b 168,195.8 59x69.6");
+  const figxml::Element below = figxml::select(negative_elements, "text", "qop-bt").at(0);
+  EXPECT_EQ(figxml::point(below, "x", "y"), "198,278.5");
 
+  // Values four decades apart get a logarithmic axis, nearer ones a linear
+  // one from zero.
   std::string log = plot_bars({"a", "b"}, {{"", {1.0, 50000.0}}}, {}, "", "", "");
-  EXPECT_TRUE(contains(log, y_tick_text("1e+04")));
-  EXPECT_EQ(occurrences(log, "<rect class=\"qop-b\""), 2u);
+  EXPECT_EQ(y_tick_labels(log).back(), "1e+04");
+  EXPECT_EQ(figxml::count(figxml::shapes(log), "rect.qop-b "), 2u);
   std::string linear = plot_bars({"a", "b"}, {{"", {1.0, 5000.0}}}, {}, "", "", "");
-  EXPECT_TRUE(contains(linear, y_tick_text("0")));
+  EXPECT_EQ(y_tick_labels(linear).front(), "0");
 }
 
 TEST(Bars, LabelsStrideHighlightsAndEmptyInput) {
@@ -342,7 +392,7 @@ TEST(Bars, LabelsStrideHighlightsAndEmptyInput) {
 
   std::string extra = plot_bars({"a"}, {{"", {1.0, 100.0}}}, {}, "", "", "");
   EXPECT_EQ(occurrences(extra, "qop-bt"), 1u);
-  EXPECT_TRUE(contains(extra, y_tick_text("100")));
+  EXPECT_EQ(y_tick_labels(extra).back(), "100");
 
   EXPECT_EQ(plot_bars({}, {ones(1)}, {}, "", "", ""), "");
   EXPECT_EQ(plot_bars({"a"}, {{"", {std::nullopt}}}, {}, "", "", ""), "");

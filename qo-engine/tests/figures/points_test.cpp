@@ -51,16 +51,19 @@ TEST(PointsVectorForm, AnswersInColourInputsInGreyFromTheOrigin) {
   EXPECT_EQ(fig->caption,
             "Each vector drawn from the origin: a = (1, 2), u = (3, 4), v<1> = (-1, 2) (answers drawn bold). "
             "Zero (not drawn): z.");
-  EXPECT_TRUE(contains(fig->body,
-                       "<line class=\"qop-c4\" x1=\"249.6\" y1=\"261.9\" x2=\"300.0\" y2=\"161.0\"/>"
-                       "<circle class=\"qop-d4\" cx=\"300.0\" cy=\"161.0\" r=\"4.5\"/>"
-                       "<text class=\"qop-bt\" x=\"307.0\" y=\"154.0\">a (1, 2)</text>"
-                       "<line class=\"qop-c2\" x1=\"249.6\" y1=\"261.9\" x2=\"400.9\" y2=\"60.1\"/>"
-                       "<circle class=\"qop-d2\" cx=\"400.9\" cy=\"60.1\" r=\"4.5\"/>"
-                       "<text class=\"qop-bt\" x=\"407.9\" y=\"53.1\">u (3, 4)</text>"
-                       "<line class=\"qop-c3\" x1=\"249.6\" y1=\"261.9\" x2=\"199.1\" y2=\"161.0\"/>"
-                       "<circle class=\"qop-d3\" cx=\"199.1\" cy=\"161.0\" r=\"4.5\"/>"
-                       "<text class=\"qop-bt\" x=\"206.1\" y=\"154.0\">v&lt;1&gt; (-1, 2)</text>"));
+  // Each vector an arrow from the origin with its name and coordinates at
+  // the tip: the input in grey, the answers in colours of their own.
+  EXPECT_TRUE(figxml::has_run(figxml::shapes(fig->body), {
+                                                             "line.qop-c4 249.6,261.9 300,161",
+                                                             "circle.qop-d4 300,161 r4.5",
+                                                             "text.qop-bt 307,154 start 'a (1, 2)'",
+                                                             "line.qop-c2 249.6,261.9 400.9,60.1",
+                                                             "circle.qop-d2 400.9,60.1 r4.5",
+                                                             "text.qop-bt 407.9,53.1 start 'u (3, 4)'",
+                                                             "line.qop-c3 249.6,261.9 199.1,161",
+                                                             "circle.qop-d3 199.1,161 r4.5",
+                                                             "text.qop-bt 206.1,154 start 'v<1> (-1, 2)'",
+                                                         }));
   EXPECT_TRUE(contains(fig->body, ">First entry</text>"));
   EXPECT_FALSE(contains(fig->body, "clip-path"));
   EXPECT_EQ(figxml::check_body(fig->body), "");
@@ -116,16 +119,32 @@ TEST(PointsScatterForm, GroupsStarAndSeparatingLine) {
   EXPECT_EQ(fig->caption,
             "The 3 rows of m as points (first column across, second up), coloured by y. Star: s = (1, 1). "
             "Line: where w.x + b = 0.");
-  EXPECT_TRUE(contains(fig->body,
-                       "<clipPath id=\"CLIPID\"><rect x=\"90\" y=\"38\" width=\"420\" height=\"246\"/></clipPath>"
-                       "<g clip-path=\"url(#CLIPID)\">"
-                       "<line class=\"qop-c4\" stroke-dasharray=\"6 4\" x1=\"96.0\" y1=\"264.1\" x2=\"504.0\" "
-                       "y2=\"-143.9\"/>"
-                       "<circle class=\"qop-d\" cx=\"199.1\" cy=\"211.4\" r=\"5\"/>"
-                       "<circle class=\"qop-d2\" cx=\"400.9\" cy=\"211.4\" r=\"5\"/>"
-                       "<circle class=\"qop-d\" cx=\"199.1\" cy=\"110.6\" r=\"5\"/>"
-                       "<path class=\"qop-m\" d=\"M300.0,101.6 L308.0,116.6 L292.0,107.6 L308.0,107.6 L292.0,116.6 "
-                       "Z\"/></g>"));
+  // The points, the star and the dashed line are clipped to the plot.
+  std::vector<figxml::Element> elements = figxml::body_elements(fig->body);
+  EXPECT_TRUE(figxml::has_run(figxml::shapes(fig->body), {
+                                                             "clipPath",
+                                                             "rect 90,38 420x246",
+                                                             "g",
+                                                             "line.qop-c4 96,264.1 504,-143.9",
+                                                             "circle.qop-d 199.1,211.4 r5",
+                                                             "circle.qop-d2 400.9,211.4 r5",
+                                                             "circle.qop-d 199.1,110.6 r5",
+                                                             "path.qop-m M300,101.6 L308,116.6 L292,107.6 "
+                                                             "L308,107.6 L292,116.6 Z",
+                                                         }));
+  EXPECT_EQ(figxml::select(elements, "line", "qop-c4").at(0).attr("stroke-dasharray"), "6 4");
+  // The line is where w.x + b = 0: (0, 0) and (2, 0), where w.x + b is
+  // positive, lie on one side of it, (0, 1) on the other.
+  const figxml::Element line = figxml::select(elements, "line", "qop-c4").at(0);
+  auto side = [&](const figxml::Element& dot) {
+    double dx = line.num("x2") - line.num("x1");
+    double dy = line.num("y2") - line.num("y1");
+    return dx * (dot.num("cy") - line.num("y1")) - dy * (dot.num("cx") - line.num("x1")) > 0;
+  };
+  std::vector<figxml::Element> ones = figxml::select(elements, "circle", "qop-d");
+  ASSERT_EQ(ones.size(), 2u);
+  EXPECT_EQ(side(ones[0]), side(figxml::select(elements, "circle", "qop-d2").at(0)));
+  EXPECT_NE(side(ones[0]), side(ones[1]));
   EXPECT_TRUE(contains(fig->body, ">y 1</text>") && contains(fig->body, ">y -1</text>"));
   EXPECT_TRUE(contains(fig->body, ">First column</text>") && contains(fig->body, ">Second column</text>"));
   EXPECT_EQ(figxml::check_body(fig->body), "");
@@ -134,9 +153,8 @@ TEST(PointsScatterForm, GroupsStarAndSeparatingLine) {
   ctx.inputs[2].value = 4.0;
   auto vertical = plot_points(ctx);
   ASSERT_TRUE(vertical);
-  EXPECT_TRUE(contains(vertical->body,
-                       "<line class=\"qop-c4\" stroke-dasharray=\"6 4\" x1=\"-2.6\" y1=\"278.0\" x2=\"-2.6\" "
-                       "y2=\"44.0\"/>"));
+  // 2x + 4 = 0 is the upright line at x = -2, left of the plot.
+  EXPECT_EQ(figxml::count(figxml::shapes(vertical->body), "line.qop-c4 -2.6,278 -2.6,44"), 1u);
 
   ctx.inputs.erase(ctx.inputs.begin() + 2);
   auto without_b = plot_points(ctx);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "figures/family_pack.h"
 #include "figures/xml.h"
 
@@ -19,17 +21,15 @@ size_t count_of(const std::string& text, const std::string& part) {
   return n;
 }
 
-std::string bit_text(const char* x, const char* y, const char* bit) {
-  return std::string("<text class=\"qop-t\" x=\"") + x + "\" y=\"" + y + "\" text-anchor=\"middle\" font-size=\"14\">" +
-         bit + "</text>";
-}
-
-// One row of the two-variable table: the bits, then the value cell.
-std::string row_text(const char* row_top_plus_1, const char* ty, const char* p, const char* q, const char* css,
-                     const char* value) {
-  return bit_text("188.0", ty, p) + bit_text("260.0", ty, q) + "<rect class=\"" + css + "\" x=\"299.0\" y=\"" +
-         row_top_plus_1 + "\" width=\"66.0\" height=\"22.0\"/>" + "<text class=\"qop-bt\" x=\"332.0\" y=\"" + ty +
-         "\" text-anchor=\"middle\" font-size=\"14\">" + value + "</text>";
+// One row of the two-variable table: the bits, then the value cell; `top`
+// is the cell's top edge and `ty` the baseline of the row's texts.
+std::vector<std::string> row_shapes(const char* top, const char* ty, const char* p, const char* q, const char* css,
+                                    const char* value) {
+  auto bit = [&](const char* x, const char* text) {
+    return std::string("text.qop-t ") + x + "," + ty + " middle '" + text + "' size 14";
+  };
+  return {bit("188", p), bit("260", q), std::string("rect.") + css + " 299," + top + " 66x22",
+          std::string("text.qop-bt 332,") + ty + " middle '" + value + "' size 14"};
 }
 
 // Two variables and one column: rows of 24 units from y 124, cells 72 wide
@@ -47,18 +47,29 @@ TEST(TruthTable, AssignmentOfTwoVariables) {
             "Whether most are true for each of the 4 assignments of 0 and 1 to p, q, each computed with that "
             "assignment as values and your other inputs as entered; 1 of 4 give a nonzero value. Ringed row: your "
             "values (p = 1, q = 0) gives holds = 0.");
-  std::string expected =
-      "<text class=\"qop-mt\" x=\"96\" y=\"20\">holds = no;  yes = 1</text>"
-      "<text class=\"qop-bt\" x=\"188.0\" y=\"141.3\" text-anchor=\"middle\" font-size=\"14\">p</text>"
-      "<text class=\"qop-bt\" x=\"260.0\" y=\"141.3\" text-anchor=\"middle\" font-size=\"14\">q</text>"
-      "<text class=\"qop-bt\" x=\"332.0\" y=\"141.3\" text-anchor=\"middle\" font-size=\"14\">holds</text>"
-      "<line class=\"qop-g\" x1=\"296.0\" y1=\"124.0\" x2=\"296.0\" y2=\"244.0\"/>"
-      "<line class=\"qop-g\" x1=\"152.0\" y1=\"148.0\" x2=\"368.0\" y2=\"148.0\"/>" +
-      row_text("149.0", "165.3", "0", "0", "qop-b4", "0") + row_text("173.0", "189.3", "0", "1", "qop-b4", "0") +
-      row_text("197.0", "213.3", "1", "0", "qop-b4", "0") +
-      "<rect class=\"qop-k\" x=\"150.0\" y=\"196.0\" width=\"220.0\" height=\"24.0\"/>" +
-      row_text("221.0", "237.3", "1", "1", "qop-b", "1");
-  EXPECT_EQ(figure->body, expected);
+  std::vector<std::string> expected = {
+      "text.qop-mt 96,20 start 'holds = no;  yes = 1'",
+      "text.qop-bt 188,141.3 middle 'p' size 14",
+      "text.qop-bt 260,141.3 middle 'q' size 14",
+      "text.qop-bt 332,141.3 middle 'holds' size 14",
+      "line.qop-g 296,124 296,244",
+      "line.qop-g 152,148 368,148",
+  };
+  auto add = [&](std::vector<std::string> shapes) { expected.insert(expected.end(), shapes.begin(), shapes.end()); };
+  add(row_shapes("149", "165.3", "0", "0", "qop-b4", "0"));
+  add(row_shapes("173", "189.3", "0", "1", "qop-b4", "0"));
+  add(row_shapes("197", "213.3", "1", "0", "qop-b4", "0"));
+  expected.push_back("rect.qop-k 150,196 220x24");
+  add(row_shapes("221", "237.3", "1", "1", "qop-b", "1"));
+  EXPECT_EQ(figxml::shapes(figure->body), expected);
+  // The ring encloses the user's row, from the first bit to the value cell.
+  std::vector<figxml::Element> elements = figxml::body_elements(figure->body);
+  const figxml::Element ring = figxml::select(elements, "rect", "qop-k").at(0);
+  const figxml::Element cell = figxml::select(elements, "rect", "qop-b4").at(2);
+  EXPECT_LT(ring.num("y"), cell.num("y"));
+  EXPECT_GT(ring.num("y") + ring.num("height"), cell.num("y") + cell.num("height"));
+  EXPECT_LT(ring.num("x"), 188 - 10);
+  EXPECT_GT(ring.num("x") + ring.num("width"), cell.num("x") + cell.num("width"));
 }
 
 // The truth words are written back as the user wrote them, and the user's
@@ -85,26 +96,33 @@ TEST(TruthTable, FiveVariablesMakeAKarnaughMap) {
   EXPECT_NE(figure->caption.find("Ringed cell: your values (a=1, b=0, c=1, d=1, e=0) gives probability = 0.5333."),
             std::string::npos)
       << figure->caption;
-  EXPECT_NE(body.find("<text class=\"qop-l\" x=\"310.0\" y=\"48\" text-anchor=\"middle\">c d e</text>"
-                      "<text class=\"qop-l\" x=\"80.0\" y=\"68.0\" text-anchor=\"end\">a b</text>"),
-            std::string::npos);
-  std::string columns;
-  for (const char* label : {"000", "001", "011", "010", "110", "111", "101", "100"}) {
-    size_t at = body.find(std::string("text-anchor=\"middle\">") + label + "</text>");
-    EXPECT_NE(at, std::string::npos) << label;
-  }
-  for (const char* label : {"00", "01", "11", "10"}) {
-    EXPECT_NE(body.find(std::string("text-anchor=\"end\">") + label + "</text>"), std::string::npos) << label;
-  }
-  EXPECT_EQ(count_of(body, "width=\"45.5\" height=\"45.5\"/>"), 32u);
+  EXPECT_TRUE(
+      figxml::has_run(figxml::shapes(body), {"text.qop-l 310,48 middle 'c d e'", "text.qop-l 80,68 end 'a b'"}));
+  // The column labels left to right and the row labels top down, in Gray
+  // order.
+  std::vector<figxml::Element> elements = figxml::body_elements(body);
+  auto labels_along = [&](std::string_view anchor, std::string_view axis, size_t width) {
+    std::vector<std::pair<double, std::string>> found;
+    for (const figxml::Element& e : figxml::select(elements, "text")) {
+      if (e.attr("text-anchor") == anchor && e.text.size() == width && e.text.find_first_not_of("01") == e.text.npos)
+        found.emplace_back(e.num(axis), e.text);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (const auto& [at, text] : found) out.push_back(text);
+    return out;
+  };
+  EXPECT_EQ(labels_along("middle", "x", 3),
+            (std::vector<std::string>{"000", "001", "011", "010", "110", "111", "101", "100"}));
+  EXPECT_EQ(labels_along("end", "y", 2), (std::vector<std::string>{"00", "01", "11", "10"}));
+  std::vector<std::string> shapes = figxml::shapes(body);
+  EXPECT_EQ(figxml::count(shapes, "rect.qop-b4 ") + figxml::count(shapes, "rect.qop-b "), 32u);
   // All false (index 0) at the top left; all true (index 31) at Gray row 10
-  // (third) and Gray column 111 (sixth).
-  EXPECT_NE(body.find("<rect class=\"qop-b4\" x=\"120.0\" y=\"74.0\" width=\"45.5\" height=\"45.5\"/>"),
-            std::string::npos);
-  EXPECT_NE(body.find("<rect class=\"qop-b\" x=\"357.5\" y=\"169.0\" width=\"45.5\" height=\"45.5\"/>"),
-            std::string::npos);
-  EXPECT_NE(body.find("<rect class=\"qop-k\" x=\"308.0\" y=\"214.5\" width=\"49.5\" height=\"49.5\"/>"),
-            std::string::npos);
+  // (third) and Gray column 111 (sixth); the ring 2 units round the user's
+  // cell 10110, Gray row 10 (fourth) and column 110 (fifth).
+  EXPECT_EQ(figxml::count(shapes, "rect.qop-b4 120,74 45.5x45.5"), 1u);
+  EXPECT_EQ(figxml::count(shapes, "rect.qop-b 357.5,169 45.5x45.5"), 1u);
+  EXPECT_EQ(figxml::count(shapes, "rect.qop-k 308,214.5 49.5x49.5"), 1u);
   EXPECT_NE(body.find("font-size=\"14\">1</text>"), std::string::npos);
 }
 
