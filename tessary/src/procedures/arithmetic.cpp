@@ -207,7 +207,7 @@ qo::PyResult order_of_operations_check(const qo::Value& inputs, const qo::Value&
   PROC_TRY(exact_float, qo::builtin_float(exact));
   PROC_TRY(residual, proc_relative_residual(std::move(value), std::move(exact_float)));
   if (!exact.is(qo::Kind::Fraction)) return qo::builtin_float(residual);
-  PROC_TRY(numerator, qo::call_method(outputs, "get", {proc_str("numerator")}));
+  PROC_TRY(numerator, qo::dict_get(outputs, proc_str("numerator")));
   if (numerator.is(qo::Kind::None)) return qo::value_float(1.0);
   PROC_TRY(denominator, proc_subscript(outputs, "denominator"));
   PROC_TRY(not_positive, qo::value_le(denominator, qo::value_int(0)));

@@ -32,7 +32,7 @@ qo::Result<bool> known_orientation(const qo::Value& orientation) {
 
 // dict.get(key, fallback).
 Calc item_or(const qo::Value& dict, std::string_view key, double fallback) {
-  PROC_TRY(v, qo::call_method(dict, "get", {proc_str(key)}));
+  PROC_TRY(v, qo::dict_get(dict, proc_str(key)));
   if (v.is(qo::Kind::None)) return fallback;
   return v;
 }

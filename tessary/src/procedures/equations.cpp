@@ -357,7 +357,7 @@ qo::PyResult radical_equation_check(const qo::Value& inputs, const qo::Value& ou
     worst = std::move(next);
   }
   PROC_TRY(expected, expected_root_count(g));
-  PROC_TRY(extraneous_value, qo::call_method(outputs, "get", {proc_str("extraneous")}));
+  PROC_TRY(extraneous_value, qo::dict_get(outputs, proc_str("extraneous")));
   size_t extraneous = 0;
   if (!extraneous_value.is(qo::Kind::None)) {
     PROC_TRY(listed, length_of(extraneous_value));

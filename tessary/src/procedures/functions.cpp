@@ -162,7 +162,7 @@ qo::PyResult evaluate_function_check(const qo::Value& inputs, const qo::Value& o
   PROC_TRY(value, proc_subscript(outputs, "value"));
   PROC_TRY(exact_float, qo::builtin_float(exact));
   PROC_TRY(residual, proc_relative_residual(value, exact_float));
-  PROC_TRY(denominator, qo::call_method(outputs, "get", {proc_str("denominator")}));
+  PROC_TRY(denominator, qo::dict_get(outputs, proc_str("denominator")));
   if (!exact.is(qo::Kind::Fraction) || !qo::value_truthy(denominator)) return residual;
   PROC_TRY(gap, parts_gap(outputs, exact));
   return qo::value_add(residual, gap);
@@ -267,7 +267,7 @@ qo::PyResult domain_sqrt_over_linear_check(const qo::Value& inputs, const qo::Va
   PROC_TRY(b, proc_subscript(inputs, "b"));
   PROC_TRY(c, proc_subscript(inputs, "c"));
   PROC_TRY(d, proc_subscript(inputs, "d"));
-  PROC_TRY(root_in_denominator, qo::call_method(inputs, "get", {proc_str("root_in_denominator")}));
+  PROC_TRY(root_in_denominator, qo::dict_get(inputs, proc_str("root_in_denominator")));
   PROC_TRY(built, domain_sqrt_over_linear_domain(a, b, c, d, qo::value_truthy(root_in_denominator)));
   const std::vector<qo::Value> parts = built.seq().items;
   PROC_TRY(boundary, proc_subscript(outputs, "boundary"));

@@ -25,7 +25,7 @@ namespace {
 
 // dict.get(key, fallback).
 qo::PyResult get_or(const qo::Value& dict, std::string_view key, qo::Value fallback) {
-  PROC_TRY(value, qo::call_method(dict, "get", {proc_str(key)}));
+  PROC_TRY(value, qo::dict_get(dict, proc_str(key)));
   if (value.is(qo::Kind::None)) return fallback;
   return value;
 }
@@ -86,7 +86,7 @@ qo::PyResult inverse_linear_function_check(const qo::Value& inputs, const qo::Va
   PROC_TRY(intercept_gap, qo::value_add(a_intercept, b));
   PROC_TRY(intercept_term, relative_to(intercept_gap, b));
   PROC_TRY(r, qo::value_add(slope_term, intercept_term));
-  PROC_TRY(y_given, qo::call_method(inputs, "get", {proc_str("y")}));
+  PROC_TRY(y_given, qo::dict_get(inputs, proc_str("y")));
   if (y_given.is(qo::Kind::None)) return qo::builtin_float(r);
   PROC_TRY(y, proc_exact_binary(y_given));
   PROC_TRY(value_term, inverse_value_gap(outputs, a, b, y));

@@ -626,7 +626,7 @@ qo::PyResult rational_roots_check(const qo::Value& inputs, const qo::Value& outp
   PROC_TRY(coefficients, proc_subscript(inputs, "coefficients"));
   PROC_TRY(floats, float_polynomial(coefficients));
   PROC_TRY(c, truncated_coefficients(floats));
-  PROC_TRY(texts_value, qo::call_method(outputs, "get", {proc_str("roots_exact")}));
+  PROC_TRY(texts_value, qo::dict_get(outputs, proc_str("roots_exact")));
   const qo::Value texts = texts_value.is(qo::Kind::None) ? qo::value_list({}) : texts_value;
   PROC_TRY(exact, proc_map(texts, [](const qo::Value& s) {
              const qo::Value args[] = {s};

@@ -168,7 +168,7 @@ qo::PyResult unit_rate_compare_solve(qo::Value n1, qo::Value c1, qo::Value n2, q
 
 qo::PyResult unit_rate_compare_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(residual, rate_residual(inputs, outputs, "unit_rate_1", "n1", "c1"));
-  PROC_TRY(n2, qo::call_method(inputs, "get", {proc_str("n2")}));
+  PROC_TRY(n2, qo::dict_get(inputs, proc_str("n2")));
   if (n2.is(qo::Kind::None)) return residual;
   PROC_TRY(compared, qo::value_contains(outputs, proc_str("unit_rate_2")));
   if (!compared) return qo::value_float(1.0);
@@ -176,7 +176,7 @@ qo::PyResult unit_rate_compare_check(const qo::Value& inputs, const qo::Value& o
   PROC_TRY(both, qo::value_add(residual, second));
   PROC_TRY(difference, exact_cross_difference(inputs));
   PROC_TRY(expected, verdict_of(difference));
-  PROC_TRY(better, qo::call_method(outputs, "get", {proc_str("better")}));
+  PROC_TRY(better, qo::dict_get(outputs, proc_str("better")));
   return qo::value_add(both, qo::value_bool(!qo::value_eq(better, expected)));
 }
 
@@ -244,12 +244,12 @@ qo::PyResult ratio_split_solve(qo::Value total, qo::Value a, qo::Value b, qo::Va
 qo::PyResult ratio_split_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(a, proc_subscript(inputs, "a"));
   PROC_TRY(b, proc_subscript(inputs, "b"));
-  PROC_TRY(c, qo::call_method(inputs, "get", {proc_str("c")}));
+  PROC_TRY(c, qo::dict_get(inputs, proc_str("c")));
   PROC_TRY(term_list, ratio_terms(a, b, c));
   const std::vector<qo::Value> terms = term_list.seq().items;
   std::vector<qo::Value> shares;
   for (size_t i = 0; i < terms.size(); ++i) {
-    PROC_TRY(share, qo::call_method(outputs, "get", {proc_str(share_key(i))}));
+    PROC_TRY(share, qo::dict_get(outputs, proc_str(share_key(i))));
     if (share.is(qo::Kind::None)) return qo::value_float(1.0);
     shares.push_back(std::move(share));
   }
