@@ -19,6 +19,7 @@
 #include <span>
 
 #include "qo/base/embed.h"
+#include "qo/base/ascii.h"
 #include "qo/base/json_pull.h"
 #include "qo/pack/pack.h"
 
@@ -32,8 +33,6 @@ using Step = std::expected<void, ReadError>;
 
 // Arrays and objects nest at most this deep, the outermost counting as one.
 constexpr size_t max_depth = 127;
-
-bool is_digit(char c) { return qo::JsonCursor::is_digit(c); }
 
 // The record reader's view of the shared tokenizer: the same cursor and the
 // same words for its faults, with this reader's rule for positions (the
@@ -122,7 +121,7 @@ std::unexpected<ReadError> Reader::invalid_type(std::string_view expected) {
     auto text = string_literal();
     if (!text) return std::unexpected(text.error());
     found = "string " + qo::json_quote(*text);
-  } else if (c == '-' || is_digit(c)) {
+  } else if (c == '-' || qo::is_ascii_digit(c)) {
     auto number = number_text();
     if (!number) return std::unexpected(number.error());
     found = (is_integer_text(*number) ? "integer `" : "floating point `") + *number + "`";
@@ -222,7 +221,7 @@ std::expected<qo::Json, ReadError> Reader::any_value() {
     if (!text) return std::unexpected(text.error());
     return qo::Json::string(std::move(*text));
   }
-  if (c == '-' || is_digit(c)) {
+  if (c == '-' || qo::is_ascii_digit(c)) {
     auto number = number_text();
     if (!number) return std::unexpected(number.error());
     return qo::Json::number_text(std::move(*number));
@@ -277,7 +276,7 @@ Step read_text(Reader& r, std::string& out) {
 
 Step read_u8(Reader& r, uint8_t& out) {
   char c = r.peek();
-  if (c != '-' && !is_digit(c)) return r.invalid_type("u8");
+  if (c != '-' && !qo::is_ascii_digit(c)) return r.invalid_type("u8");
   auto number = r.number_text();
   if (!number) return std::unexpected(number.error());
   if (!is_integer_text(*number)) return r.fail_after("invalid type: floating point `" + *number + "`, expected u8");

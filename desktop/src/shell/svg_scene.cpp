@@ -11,6 +11,7 @@
 #include <map>
 #include <numbers>
 
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
@@ -21,9 +22,9 @@ constexpr std::string_view svg_namespace = "http://www.w3.org/2000/svg";
 
 bool is_xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool is_name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
+bool is_name_start(char c) { return qo::is_ascii_letter(c) || c == '_' || c == ':'; }
 
-bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool is_name_char(char c) { return is_name_start(c) || qo::is_ascii_digit(c) || c == '-' || c == '.'; }
 
 std::string_view trim_spaces(std::string_view text) {
   while (!text.empty() && is_xml_space(text.front())) text.remove_prefix(1);
@@ -69,13 +70,6 @@ std::optional<std::vector<double>> read_number_list(std::string_view text) {
   return numbers;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa".
 std::optional<SceneColour> read_hex_colour(std::string_view text) {
   if (!text.starts_with('#')) return std::nullopt;
@@ -87,7 +81,7 @@ std::optional<SceneColour> read_hex_colour(std::string_view text) {
   for (size_t i = 0; i < n / per; ++i) {
     int value = 0;
     for (size_t k = 0; k < per; ++k) {
-      const int digit = hex_value(text[i * per + k]);
+      const int digit = qo::ascii_hex_value(text[i * per + k]);
       if (digit < 0) return std::nullopt;
       value = value * 16 + digit;
     }
@@ -307,9 +301,7 @@ struct CssRule {
   std::vector<std::pair<std::string, std::string>> declarations;
 };
 
-bool is_ident_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
+bool is_ident_char(char c) { return qo::is_ascii_alnum(c) || c == '-' || c == '_'; }
 
 // ".a,.b" into the class names.
 std::optional<std::vector<std::string>> read_selectors(std::string_view text) {
@@ -421,7 +413,7 @@ std::optional<std::string> decode_text(std::string_view raw) {
     if (digits.empty() || digits.size() > 8) return std::nullopt;
     uint32_t code = 0;
     for (char d : digits) {
-      const int v = hex ? hex_value(d) : (d >= '0' && d <= '9' ? d - '0' : -1);
+      const int v = hex ? qo::ascii_hex_value(d) : (qo::is_ascii_digit(d) ? d - '0' : -1);
       if (v < 0) return std::nullopt;
       code = code * (hex ? 16 : 10) + static_cast<uint32_t>(v);
     }

@@ -2,7 +2,6 @@
 #include "workers/compute.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 
@@ -14,29 +13,23 @@
 #include "qo/figures/planner.h"
 #include "qo/runtime/error.h"
 #include "qo/pack/request.h"
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
 namespace desk {
 namespace {
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 std::string_view without_one_sign(std::string_view v) {
   if (!v.empty() && (v.front() == '-' || v.front() == '+')) v.remove_prefix(1);
   return v;
-}
-
-bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // An exact integer text keeps every digit: a form value of 30 digits must
 // reach the explanation as written, not as a double.
 std::optional<qo::Json> typed_integer(std::string_view v) {
   std::string_view digits = without_one_sign(v);
-  if (digits.empty() || !std::ranges::all_of(digits, is_ascii_digit)) return std::nullopt;
+  if (digits.empty() || !std::ranges::all_of(digits, qo::is_ascii_digit)) return std::nullopt;
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
   std::string text(v.front() == '-' ? "-" : "");
   text += digits.empty() ? std::string_view("0") : digits;
@@ -44,19 +37,15 @@ std::optional<qo::Json> typed_integer(std::string_view v) {
 }
 
 std::optional<qo::Json> typed_float(std::string_view v) {
-  std::string_view body = without_one_sign(v);
-  if (body.empty() || !(is_ascii_digit(body.front()) || body.front() == '.')) return std::nullopt;
-  const bool number_chars =
-      std::ranges::all_of(body, [](char c) { return is_ascii_digit(c) || std::string_view("+-.Ee").contains(c); });
   double x = 0;
-  if (!number_chars || !qo::parse_standard_float(v, x) || !std::isfinite(x)) return std::nullopt;
+  if (!qo::decimal_text_to_double(v, x) || !std::isfinite(x)) return std::nullopt;
   return qo::Json::number(x);
 }
 
 // The value of a form text as an explanation shows it; never sent to the engine.
 qo::Json typed_value(const FormField& field, std::string_view v) {
-  if (field.input_type == "boolean" && (ascii_equal_ignoring_case(v, "true") || ascii_equal_ignoring_case(v, "false")))
-    return qo::Json::boolean(ascii_equal_ignoring_case(v, "true"));
+  if (field.input_type == "boolean" && (qo::equals_ascii_nocase(v, "true") || qo::equals_ascii_nocase(v, "false")))
+    return qo::Json::boolean(qo::equals_ascii_nocase(v, "true"));
   if (auto whole = typed_integer(v)) return std::move(*whole);
   if (auto real = typed_float(v)) return std::move(*real);
   return qo::Json::string(std::string(v));

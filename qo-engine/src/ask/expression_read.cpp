@@ -17,6 +17,7 @@
 #include <optional>
 #include <string_view>
 
+#include "qo/base/ascii.h"
 #include "qo/ask/ask.h"
 #include "ask/expression.h"
 
@@ -57,7 +58,7 @@ bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKi
 std::optional<double> log_word_base(const Token& t) {
   if (t.kind != TokenKind::Word || !t.lower.starts_with("log_") || t.lower.size() == 4) return std::nullopt;
   std::string_view digits = std::string_view(t.lower).substr(4);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  if (!std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return std::nullopt;
   return std::stod(std::string(digits));
 }
 

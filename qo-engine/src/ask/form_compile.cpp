@@ -13,6 +13,7 @@
 
 #include "qo/ask/ask.h"
 #include "qo/pack/runner.h"
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
@@ -59,7 +60,7 @@ bool integer_text(const std::string& text) {
   int64_t whole = 0;
   if (parse_i64_text(text, whole)) return true;
   if (text.empty() || text.size() > 20) return false;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (!std::all_of(text.begin(), text.end(), is_ascii_digit)) return false;
   return text.size() < 20 || text <= "18446744073709551615";
 }
 

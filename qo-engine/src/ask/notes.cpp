@@ -6,6 +6,7 @@
 #include <array>
 
 #include "ask/procreader.h"
+#include "qo/base/ascii.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -25,7 +26,7 @@ bool is_upper_case_word(const Token& token) {
   bool letter = false;
   for (char32_t c : chars) {
     const bool upper = char_is_uppercase(c) && char_is_alphabetic(c);
-    if (!upper && !(c >= U'0' && c <= U'9')) return false;
+    if (!upper && !is_ascii_digit(c)) return false;
     letter = letter || upper;
   }
   return letter;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ask/procreader.h"
+#include "qo/base/ascii.h"
 #include "qo/ask/reader.h"
 
 namespace qo {
@@ -17,7 +18,7 @@ namespace {
 // Whether the token is the digits of a thousands group: "000" in "6,020,000".
 bool thousands_group(const Token& t) {
   return t.kind == TokenKind::Number && !t.space_before && t.text.size() == 3 &&
-         std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+         std::all_of(t.text.begin(), t.text.end(), is_ascii_digit);
 }
 
 std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {

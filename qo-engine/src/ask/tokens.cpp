@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/decimal_text.h"
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
@@ -44,8 +46,6 @@ std::u32string map_characters(std::string_view text) {
   }
   return out;
 }
-
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 class Scanner {
  public:
@@ -101,32 +101,6 @@ class Scanner {
     return 0;
   }
 
-  // A decimal literal: sign, digits with at most one point (one digit at
-  // least), then an optional exponent with at least one digit.
-  static bool is_list_number(std::u32string_view item) {
-    size_t i = 0;
-    if (i < item.size() && (item[i] == U'+' || item[i] == U'-')) ++i;
-    size_t digits = 0, points = 0;
-    for (; i < item.size(); ++i) {
-      if (is_ascii_digit(item[i])) {
-        ++digits;
-      } else if (item[i] == U'.' && points == 0) {
-        ++points;
-      } else {
-        break;
-      }
-    }
-    if (digits == 0) return false;
-    if (i < item.size() && (item[i] == U'e' || item[i] == U'E')) {
-      ++i;
-      if (i < item.size() && (item[i] == U'+' || item[i] == U'-')) ++i;
-      size_t exp_digits = 0;
-      while (i < item.size() && is_ascii_digit(item[i])) ++i, ++exp_digits;
-      if (exp_digits == 0) return false;
-    }
-    return i == item.size();
-  }
-
   size_t try_paren_list(size_t p, uint8_t space_before) {
     if (p + 1 >= s_.size()) return 0;
     size_t close = p + 1;
@@ -137,7 +111,7 @@ class Scanner {
     for (size_t i = p + 1; i <= close; ++i) {
       if (i != close && s_[i] != U',') continue;
       std::string item(text_trim(chars_to_text(std::u32string_view(s_).substr(start, i - start))));
-      if (item.empty() || !is_list_number(text_to_chars(item))) return 0;
+      if (!scan_decimal(item, DecimalDialect::Plain)) return 0;
       items.push_back(std::move(item));
       if (items.size() > kMaxListItems) return 0;
       start = i + 1;
@@ -185,14 +159,7 @@ class Scanner {
     }
     std::string text = chars_to_text(std::u32string_view(s_).substr(p, i - p));
     double value;
-    std::string_view unsigned_text = text;
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-      negative = text[0] == '-';
-      unsigned_text.remove_prefix(1);
-    }
-    if (!decimal_text_to_double(unsigned_text, value)) value = std::nan("");
-    if (negative) value = -value;
+    if (!decimal_text_to_double(text, value)) value = std::nan("");
     emit(p, i, TokenKind::Number, space_before, value);
     return i;
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "qo/ask/ask.h"
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
@@ -37,23 +38,15 @@ bool ends_incomplete(std::string_view text) {
 }
 
 bool is_float_char(char32_t c) {
-  return (c >= U'0' && c <= U'9') || c == U'+' || c == U'-' || c == U'.' || c == U'e' || c == U'E';
+  return is_ascii_digit(c) || c == U'+' || c == U'-' || c == U'.' || c == U'e' || c == U'E';
 }
 
 // A relaxed decimal: sign, digits with an optional point (or a point and
 // digits), optional exponent.
 std::optional<double> read_loose_number(std::u32string_view run) {
-  std::string text = chars_to_text(run);
-  std::string_view body = text;
-  bool negative = false;
-  if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
-    negative = body[0] == '-';
-    body.remove_prefix(1);
-  }
-  if (body.empty() || body[0] == '+' || body[0] == '-') return std::nullopt;
   double value = 0;
-  if (!decimal_text_to_double(body, value) || !std::isfinite(value)) return std::nullopt;
-  return negative ? -value : value;
+  if (!decimal_text_to_double(chars_to_text(run), value) || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 void skip_white_space(std::u32string_view chars, size_t& pos) {

@@ -24,6 +24,7 @@ constexpr Grammar grammar_of(DecimalDialect dialect) {
   switch (dialect) {
     case DecimalDialect::Plain: return {false, true, false, false, false, true, false};
     case DecimalDialect::PythonFloat: return {true, true, true, true, true, true, false};
+    case DecimalDialect::Standard: return {false, true, true, true, false, true, false};
     case DecimalDialect::PythonInt: return {true, true, false, false, true, false, false};
     case DecimalDialect::Fraction: return {true, true, false, false, false, true, true};
     case DecimalDialect::Mpf: return {false, true, true, false, false, true, false};

@@ -19,6 +19,9 @@ enum class DecimalDialect : uint8_t {
   // Python's float() of a str: white space around, single underscores
   // between digits, "inf", "infinity" and "nan" in any case.
   PythonFloat,
+  // The float of a request or pack text: Python's float() without white
+  // space around the number and without underscores.
+  Standard,
   // Python's int() of a str in base 10: white space around, single
   // underscores between digits, no point and no exponent.
   PythonInt,

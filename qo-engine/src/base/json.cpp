@@ -8,6 +8,7 @@
 
 #include <unordered_map>
 
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
@@ -188,7 +189,7 @@ class Reader {
       case 'f': return read_literal("false", Json::boolean(false), out);
       case 'n': return read_literal("null", Json(), out);
       default:
-        if (c == '-' || JsonCursor::is_digit(c)) return read_number(out);
+        if (c == '-' || is_ascii_digit(c)) return read_number(out);
         return fail("expected value");
     }
   }

@@ -4,6 +4,7 @@
 // is read through here at start-up and is mostly string bytes.
 #include "qo/base/json_pull.h"
 
+#include "qo/base/ascii.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -60,16 +61,9 @@ std::expected<char32_t, JsonScanError> JsonCursor::hex4() {
   for (int k = 0; k < 4; ++k, ++pos_) {
     if (at_end()) return fault(JsonScanFault::EndOfText);
     char c = text_[pos_];
-    char32_t digit = 0;
-    if (is_digit(c))
-      digit = static_cast<char32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f')
-      digit = static_cast<char32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F')
-      digit = static_cast<char32_t>(c - 'A' + 10);
-    else
-      return fault(JsonScanFault::InvalidEscape);
-    value = value * 16 + digit;
+    const int digit = ascii_hex_value(c);
+    if (digit < 0) return fault(JsonScanFault::InvalidEscape);
+    value = value * 16 + static_cast<char32_t>(digit);
   }
   return value;
 }
@@ -153,7 +147,7 @@ std::expected<void, JsonScanError> JsonCursor::string(std::string& out, JsonUtf8
 
 bool JsonCursor::skip_digits() {
   size_t from = pos_;
-  while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+  while (pos_ < text_.size() && is_ascii_digit(text_[pos_])) ++pos_;
   return pos_ > from;
 }
 

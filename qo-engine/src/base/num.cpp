@@ -421,8 +421,11 @@ bool decimal_text_to_double(std::string_view text, double& out) {
   return true;
 }
 
-bool parse_float_text(std::string_view text, double& out) {
-  std::optional<DecimalParts> parts = scan_decimal(text, DecimalDialect::PythonFloat);
+namespace {
+
+// The double of `text` read as a float in `dialect`; false when it is none.
+bool float_of_text(std::string_view text, DecimalDialect dialect, double& out) {
+  std::optional<DecimalParts> parts = scan_decimal(text, dialect);
   if (!parts) return false;
   switch (parts->word) {
     case DecimalParts::Word::Infinity: out = parts->negative ? -HUGE_VAL : HUGE_VAL; return true;
@@ -432,6 +435,16 @@ bool parse_float_text(std::string_view text, double& out) {
   std::string plain = without_underscores(parts->number);
   out = strtod_l(plain.c_str(), nullptr, c_locale());
   return true;
+}
+
+}  // namespace
+
+bool parse_float_text(std::string_view text, double& out) {
+  return float_of_text(text, DecimalDialect::PythonFloat, out);
+}
+
+bool parse_standard_float(std::string_view text, double& out) {
+  return float_of_text(text, DecimalDialect::Standard, out);
 }
 
 bool parse_i64_text(std::string_view text, int64_t& out, bool allow_plus) {

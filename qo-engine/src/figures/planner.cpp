@@ -17,6 +17,7 @@
 #include "figures/roots.h"
 #include "figures/figure_text.h"
 #include "figures/truth_table.h"
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
@@ -75,8 +76,7 @@ uint64_t request_budget(const Json* budget) {
   if (!budget || !budget->is_number()) return kFigureMaxRuns;
   std::string_view text = budget->text();
   if (text.starts_with("+")) text.remove_prefix(1);
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return kFigureMaxRuns;
+  if (text.empty() || !std::all_of(text.begin(), text.end(), is_ascii_digit)) return kFigureMaxRuns;
   uint64_t n = 0;
   for (char c : text) {
     if (n > (UINT64_MAX - 9) / 10) return kFigureMaxRuns;

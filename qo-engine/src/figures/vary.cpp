@@ -10,6 +10,7 @@
 #include "figures/sweep.h"
 #include "figures/figure_text.h"
 #include "qo/figures/planner.h"
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 
 namespace qo {
@@ -72,8 +73,6 @@ void number_candidate(const NamedInput& input, const InputDecl& decl, bool integ
   out.numbers.push_back(std::move(c));
 }
 
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Runs of 1 to 6 digits that are not part of a decimal number.
 void text_candidates(const NamedInput& input, const InputDecl& decl, Candidates& out) {
   auto text = fig_value_short_text(input.value);
@@ -83,14 +82,14 @@ void text_candidates(const NamedInput& input, const InputDecl& decl, Candidates&
   size_t found = 0;
   size_t i = 0;
   while (i < t.size() && found < kTextNumbersPerInput) {
-    if (!ascii_digit(t[i])) {
+    if (!is_ascii_digit(t[i])) {
       ++i;
       continue;
     }
     size_t start = i;
-    while (i < t.size() && ascii_digit(t[i])) ++i;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i;
     bool after_point = start > 0 && t[start - 1] == '.';
-    bool before_fraction = i + 1 < t.size() && t[i] == '.' && ascii_digit(t[i + 1]);
+    bool before_fraction = i + 1 < t.size() && t[i] == '.' && is_ascii_digit(t[i + 1]);
     if (i - start > kMaxDigitRun || after_point || before_fraction) continue;
     int64_t number = 0;
     parse_i64_text(t.substr(start, i - start), number);

@@ -28,25 +28,6 @@ InputValue json_to_input(const Json& value) {
   }
 }
 
-bool parse_standard_float(std::string_view text, double& out) {
-  bool negative = !text.empty() && text.front() == '-';
-  std::string_view body = text;
-  if (!body.empty() && (body.front() == '-' || body.front() == '+')) body.remove_prefix(1);
-  if (body.empty() || body.front() == '-' || body.front() == '+') return false;
-  std::string lower = text_lower(body);
-  if (lower == "inf" || lower == "infinity") {
-    out = negative ? -HUGE_VAL : HUGE_VAL;
-    return true;
-  }
-  if (lower == "nan") {
-    out = std::nan("");
-    return true;
-  }
-  if (!decimal_text_to_double(body, out)) return false;
-  if (negative) out = -out;
-  return true;
-}
-
 namespace {
 
 NamedInput named_input_from_pair(const Json& element) {

@@ -3,6 +3,7 @@
 // and its verification. A run that the thread's work meter stopped ends as
 // the engine-defect outcome, the one a procedure's work-limit refusal maps
 // to, whatever the layers inside made of the refusal.
+#include "qo/base/ascii.h"
 #include "qo/pack/runner.h"
 
 #include <algorithm>
@@ -67,8 +68,7 @@ void set_text_input(TextInputs& texts, const std::string& name, const std::strin
 
 bool has_letter_other_than_exponent(const std::u32string& chars) {
   for (char32_t c : chars) {
-    bool ascii_letter = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-    if (ascii_letter && c != U'e' && c != U'E') return true;
+    if (is_ascii_letter(c) && c != U'e' && c != U'E') return true;
     if (c >= 0x80 && char_is_alphabetic(c)) return true;
   }
   return false;

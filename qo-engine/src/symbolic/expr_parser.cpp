@@ -55,8 +55,8 @@ SymAstPtr parse_prefixed_integer(std::string_view text) {
   std::optional<std::string> stripped = number_strip_underscores(digits);
   if (!stripped || stripped->empty()) return nullptr;
   for (char c : *stripped) {
-    int value = is_ascii_digit(c) ? c - '0' : c - 'a' + 10;
-    if (!is_ascii_hex_digit(c) || value >= radix) return nullptr;
+    int value = ascii_hex_value(c);
+    if (value < 0 || value >= radix) return nullptr;
   }
   auto node = make_node(SymAstKind::AstInt, 1);
   node->integer.set_str(*stripped, radix);

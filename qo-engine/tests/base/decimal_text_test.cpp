@@ -6,6 +6,7 @@
 
 #include "base/decimal_text_cases.h"
 #include "qo/base/num.h"
+#include "qo/base/text.h"
 
 namespace qo {
 namespace {
@@ -46,6 +47,9 @@ TEST(DecimalScanner, FindsThePartsEachDialectAllows) {
       {" -1_0.2_5e-1_2\n", DecimalDialect::PythonFloat, "-1_0.2_5e-1_2"},
       {"-Infinity", DecimalDialect::PythonFloat, "-inf"},
       {"+NaN", DecimalDialect::PythonFloat, "+nan"},
+      {"-Infinity", DecimalDialect::Standard, "-inf"},
+      {" 1", DecimalDialect::Standard, "refused"},
+      {"1_0", DecimalDialect::Standard, "refused"},
       {" -1_000 ", DecimalDialect::PythonInt, "-1_000"},
       {"1.0", DecimalDialect::PythonInt, "refused"},
       {"1e3", DecimalDialect::PythonInt, "refused"},
@@ -69,6 +73,18 @@ TEST(DecimalScanner, FloatOfATextReadsAsPythonDoes) {
     double x = 0;
     std::string got = parse_float_text(c.text, x) ? float_repr(x) : "refused";
     EXPECT_EQ(got, c.as_float) << "float('" << c.text << "')";
+  }
+}
+
+// The standard reading of request and pack texts is float() of the texts
+// without white space around them or underscores, and refuses the rest.
+TEST(DecimalScanner, StandardFloatIsFloatOfTheBareTexts) {
+  for (const test::DecimalTextCase& c : test::decimal_text_cases) {
+    std::string_view text = c.text;
+    const bool bare = text == text_trim(text) && !text.contains('_');
+    double x = 0;
+    std::string got = parse_standard_float(text, x) ? float_repr(x) : "refused";
+    EXPECT_EQ(got, bare ? c.as_float : "refused") << "'" << text << "'";
   }
 }
 

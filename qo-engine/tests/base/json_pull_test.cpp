@@ -1,6 +1,7 @@
 // The shared JSON tokenizer: what each scan reports on a fault (its kind and
 // both offsets, which the two readers word and place differently), the two
 // line-and-column rules, the depth bound, and a mutation run for safety.
+#include "qo/base/ascii.h"
 #include "qo/base/json_pull.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ TEST(JsonCursorFuzz, MutatedTokensStayInsideTheText) {
       }
     }
     JsonCursor c(text);
-    if (text[0] == '-' || JsonCursor::is_digit(text[0])) {
+    if (text[0] == '-' || is_ascii_digit(text[0])) {
       auto number = c.number();
       if (number)
         EXPECT_EQ(number->size(), c.offset()) << text;

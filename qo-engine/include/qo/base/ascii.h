@@ -18,9 +18,16 @@ constexpr bool is_ascii_upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
 constexpr bool is_ascii_lower(char32_t c) { return c >= U'a' && c <= U'z'; }
 constexpr bool is_ascii_letter(char32_t c) { return is_ascii_upper(c) || is_ascii_lower(c); }
 constexpr bool is_ascii_alnum(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c); }
-constexpr bool is_ascii_hex_digit(char32_t c) {
-  return is_ascii_digit(c) || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F');
+
+// The value of a hexadecimal digit in either case; -1 for any other character.
+constexpr int ascii_hex_value(char32_t c) {
+  if (is_ascii_digit(c)) return int(c - U'0');
+  if (c >= U'a' && c <= U'f') return int(c - U'a') + 10;
+  if (c >= U'A' && c <= U'F') return int(c - U'A') + 10;
+  return -1;
 }
+
+constexpr bool is_ascii_hex_digit(char32_t c) { return ascii_hex_value(c) >= 0; }
 
 // A letter mapped to the other case; any other character as it is.
 constexpr char ascii_lower(char c) { return is_ascii_upper(c) ? char(c - 'A' + 'a') : c; }

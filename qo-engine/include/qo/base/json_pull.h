@@ -114,7 +114,6 @@ class JsonCursor {
   std::expected<void, JsonScanError> literal(std::string_view word);
 
   static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
  private:
   std::unexpected<JsonScanError> fault(JsonScanFault kind, size_t unit) const {

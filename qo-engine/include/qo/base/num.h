@@ -97,6 +97,11 @@ ShortestDigits round_sig_digits(double x, unsigned digits);
 // false for any other text.
 bool parse_float_text(std::string_view text, double& out);
 
+// The standard reading of a float text: an optional sign, then decimal or
+// exponent notation, or "inf", "infinity", "nan" in any case. Nothing else:
+// no white space, no underscores, no second sign.
+bool parse_standard_float(std::string_view text, double& out);
+
 // Correctly rounded reading of a plain decimal number text ("-12.5e3",
 // "5.", ".5"); nothing else is accepted. Overflow gives ±infinity.
 bool decimal_text_to_double(std::string_view text, double& out);

@@ -43,11 +43,6 @@ std::expected<Json, std::string> read_json_request(std::string_view text);
 
 InputValue json_to_input(const Json& value);
 
-// The standard reading of a decimal float text: an optional sign, then
-// decimal or exponent notation, or "inf", "infinity", "nan" in any case.
-// Nothing else: no white space, no underscores, no second sign.
-bool parse_standard_float(std::string_view text, double& out);
-
 // "key", "inputs" (object or array of [name, value] pairs) and "target" of a
 // request value; absent or mistyped members read as empty.
 RunRequest request_from_json(const Json& request);
