@@ -207,20 +207,25 @@ int exponent_of(double x) { return x == 0 || !std::isfinite(x) ? 0 : std::ilogb(
 qo::Result<std::vector<qo::Value>> scaled_terms(const std::vector<qo::Value>& coefficients, const qo::Value& z,
                                                 int64_t n) {
   PROC_TRY(size, qo::builtin_abs(z));
-  const int e = exponent_of(size.as_f64());
-  PROC_TRY(w, qo::value_mul(z, qo::value_float(std::ldexp(1.0, -e))));
-  std::vector<int> shifts;
-  int top = INT32_MIN;
+  // An infinite or NaN z has the exponent INT_MAX or INT_MIN: the shifts
+  // are formed in 64 bits, and a shift beyond any double's range is cut
+  // to one that still leaves 0 or an infinity, so such a z gives terms
+  // that are not numbers rather than an overflow here.
+  const int64_t e = exponent_of(size.as_f64());
+  PROC_TRY(w, qo::value_mul(z, qo::value_float(std::ldexp(1.0, int(std::clamp<int64_t>(-e, -4096, 4096))))));
+  std::vector<int64_t> shifts;
+  int64_t top = INT64_MIN;
   for (size_t k = 0; k < coefficients.size(); ++k) {
     PROC_TRY(c, qo::value_to_float(coefficients[k]));
-    const int shift = exponent_of(c) + int(n - int64_t(k)) * e;
+    const int64_t shift = exponent_of(c) + (n - int64_t(k)) * e;
     shifts.push_back(shift);
     if (c != 0) top = std::max(top, shift);
   }
   std::vector<qo::Value> terms;
   for (size_t k = 0; k < coefficients.size(); ++k) {
     PROC_TRY(c, qo::value_to_float(coefficients[k]));
-    const double scaled_c = std::ldexp(c, shifts[k] - exponent_of(c) - top);
+    const int64_t shift = std::clamp<int64_t>(shifts[k] - exponent_of(c) - top, -4096, 4096);
+    const double scaled_c = std::ldexp(c, int(shift));
     PROC_TRY(power, qo::value_pow(w, qo::value_int(n - int64_t(k))));
     PROC_TRY(term, qo::value_mul(qo::value_float(scaled_c), power));
     terms.push_back(std::move(term));
