@@ -13,7 +13,6 @@
 #include "qo/runtime/mpmath_module.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -27,6 +26,7 @@
 #include "qo/runtime/mpf.h"
 #include "runtime/mpf_cost.h"
 #include "runtime/mpf_elementary.h"
+#include "runtime/named_table.h"
 #include "runtime/polyroots.h"
 #include "runtime/special_functions.h"
 
@@ -42,16 +42,6 @@ Fail error_mpc() { return error_unsupported("mpc"); }
 
 // ---------------------------------------------------------------------------
 // Extended precision
-
-bool in_extended_set(std::string_view name) {
-  static constexpr std::array<std::string_view, 18> names = {"exp",  "log",  "sin",  "cos",  "tan",   "sec",
-                                                             "csc",  "cot",  "sqrt", "asin", "acos",  "atan",
-                                                             "sinh", "cosh", "tanh", "fabs", "expm1", "log1p"};
-  for (std::string_view n : names) {
-    if (n == name) return true;
-  }
-  return false;
-}
 
 using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
@@ -78,22 +68,21 @@ Result<MpfNum> extended_sqrt(const MpfNum& x, uint64_t p) {
   return apply_at(mpfr_sqrt, MpfWork::Quotient, x, p);
 }
 
-Result<MpfNum> extended_arc(MpfrUnary f, const MpfNum& x, uint64_t p) {
-  if (std::fabs(mpf_to_f64(x)) > 1.0) return error_mpc();
-  return apply_at(f, MpfWork::Logarithm, x, p);
-}
+// The three reciprocal functions of the sine and cosine.
+enum class Reciprocal { Sec, Csc, Cot };
 
 // sec, csc and cot from the sine and cosine at p bits.
-Result<MpfNum> extended_reciprocal(std::string_view name, const MpfNum& x, uint64_t p) {
+template <Reciprocal which>
+Result<MpfNum> extended_reciprocal(const MpfNum& x, uint64_t p) {
   Result<MpfNum> s = mpf_sin(x, p);
   if (!s) return s;
   Result<MpfNum> c = mpf_cos(x, p);
   if (!c) return c;
-  const MpfNum& denominator = name == "sec" ? *c : *s;
+  const MpfNum& denominator = which == Reciprocal::Sec ? *c : *s;
   if (mpfr_zero_p(denominator.get())) return error_zero_division();
   if (!mpf_charge(MpfWork::Quotient, p, nullptr)) return error_work_limit();
   MpfNum out(p);
-  if (name == "cot") {
+  if (which == Reciprocal::Cot) {
     mpfr_div(out.get(), c->get(), s->get(), MPFR_RNDN);
   } else {
     mpfr_ui_div(out.get(), 1, denominator.get(), MPFR_RNDN);
@@ -103,14 +92,17 @@ Result<MpfNum> extended_reciprocal(std::string_view name, const MpfNum& x, uint6
 
 // expm1 and log1p keep full relative precision near 0: 16 extra bits, and
 // as many more as x has leading zero bits below 1.
-Result<MpfNum> extended_near_zero(std::string_view name, const MpfNum& x, uint64_t p) {
+enum class NearZero { Expm1, Log1p };
+
+template <NearZero which>
+Result<MpfNum> extended_near_zero(const MpfNum& x, uint64_t p) {
   if (mpfr_zero_p(x.get())) return x;
   const double d = std::fabs(mpf_to_f64(x));
   uint64_t extra = 16;
   if (d > 0.0 && d < 1.0) extra += uint64_t(std::ceil(-std::log2(d)));
   const uint64_t w = p + 64 + extra;
   MpfNum out(w);
-  if (name == "expm1") {
+  if (which == NearZero::Expm1) {
     Result<MpfNum> e = mpf_exp(x, w);
     if (!e) return e;
     mpfr_sub_ui(out.get(), e->get(), 1, MPFR_RNDN);
@@ -129,30 +121,50 @@ Result<MpfNum> extended_near_zero(std::string_view name, const MpfNum& x, uint64
   return mpf_round_to_prec(out, p);
 }
 
-Result<MpfNum> extended_compute(std::string_view name, const MpfNum& x, uint64_t p) {
-  if (name == "exp") return mpf_exp(x, p);
-  if (name == "log") return extended_log(x, p);
-  if (name == "sin") return mpf_sin(x, p);
-  if (name == "cos") return mpf_cos(x, p);
-  if (name == "tan") return apply_at(mpfr_tan, MpfWork::Trigonometric, x, p);
-  if (name == "sec" || name == "csc" || name == "cot") return extended_reciprocal(name, x, p);
-  if (name == "sqrt") return extended_sqrt(x, p);
-  if (name == "asin") return extended_arc(mpfr_asin, x, p);
-  if (name == "acos") return extended_arc(mpfr_acos, x, p);
-  if (name == "atan") return apply_at(mpfr_atan, MpfWork::Logarithm, x, p);
-  if (name == "sinh") return apply_at(mpfr_sinh, MpfWork::Exponential, x, p);
-  if (name == "cosh") return apply_at(mpfr_cosh, MpfWork::Exponential, x, p);
-  if (name == "tanh") return apply_at(mpfr_tanh, MpfWork::Exponential, x, p);
-  if (name == "fabs") {
-    MpfNum out(x);
-    mpfr_abs(out.get(), out.get(), MPFR_RNDN);
-    return out;
-  }
-  return extended_near_zero(name, x, p);
+using ExtendedFunction = Result<MpfNum>(const MpfNum& x, uint64_t p);
+
+template <MpfrUnary f, MpfWork work>
+Result<MpfNum> extended_apply(const MpfNum& x, uint64_t p) {
+  return apply_at(f, work, x, p);
 }
 
+template <MpfrUnary f>
+Result<MpfNum> extended_arc(const MpfNum& x, uint64_t p) {
+  if (std::fabs(mpf_to_f64(x)) > 1.0) return error_mpc();
+  return apply_at(f, MpfWork::Logarithm, x, p);
+}
+
+Result<MpfNum> extended_fabs(const MpfNum& x, uint64_t) {
+  MpfNum out(x);
+  mpfr_abs(out.get(), out.get(), MPFR_RNDN);
+  return out;
+}
+
+// The eighteen elementary names MPFR computes at the working precision.
+constexpr Named<ExtendedFunction> extended_functions[] = {
+    {"acos", extended_arc<mpfr_acos>},
+    {"asin", extended_arc<mpfr_asin>},
+    {"atan", extended_apply<mpfr_atan, MpfWork::Logarithm>},
+    {"cos", mpf_cos},
+    {"cosh", extended_apply<mpfr_cosh, MpfWork::Exponential>},
+    {"cot", extended_reciprocal<Reciprocal::Cot>},
+    {"csc", extended_reciprocal<Reciprocal::Csc>},
+    {"exp", mpf_exp},
+    {"expm1", extended_near_zero<NearZero::Expm1>},
+    {"fabs", extended_fabs},
+    {"log", extended_log},
+    {"log1p", extended_near_zero<NearZero::Log1p>},
+    {"sec", extended_reciprocal<Reciprocal::Sec>},
+    {"sin", mpf_sin},
+    {"sinh", extended_apply<mpfr_sinh, MpfWork::Exponential>},
+    {"sqrt", extended_sqrt},
+    {"tan", extended_apply<mpfr_tan, MpfWork::Trigonometric>},
+    {"tanh", extended_apply<mpfr_tanh, MpfWork::Exponential>},
+};
+constexpr NameIndex extended_functions_index(extended_functions);
+
 // The extended path, or nothing when the argument is not a real number.
-std::optional<PyResult> extended_call(std::string_view name, const Value& x) {
+std::optional<PyResult> extended_call(ExtendedFunction* f, const Value& x) {
   std::optional<MpfNum> converted;
   if (!x.is(Kind::Mpf)) {
     converted = mpf_from_value(x);
@@ -160,7 +172,7 @@ std::optional<PyResult> extended_call(std::string_view name, const Value& x) {
   }
   const MpfNum& v = converted ? *converted : value_mpf(x);
   MpfOverflowWatch watch;
-  Result<MpfNum> r = with_consts([&] { return extended_compute(name, v, mpf_precision()); });
+  Result<MpfNum> r = with_consts([&] { return f(v, mpf_precision()); });
   if (!r) return PyResult(Fail(r.error()));
   if (watch.overflowed()) return PyResult(error_overflow());
   return PyResult(mpf_result(*r));
@@ -168,8 +180,6 @@ std::optional<PyResult> extended_call(std::string_view name, const Value& x) {
 
 // ---------------------------------------------------------------------------
 // The general table
-
-using Handler = PyResult (*)(std::string_view name, const Value& x, Keywords keywords);
 
 PyResult float_or_error(const Value& x, double (*f)(double)) {
   auto d = value_to_float(x);
@@ -220,33 +230,41 @@ PyResult call_arc(std::string_view name, const Value& x, Keywords) {
   return math_call(name, Value::from_f64(*d));
 }
 
-PyResult call_rounding(std::string_view name, const Value& x, Keywords) {
-  if (x.is(Kind::Complex)) return math_cmath_call(name, x);
-  if (name == "fabs") return float_or_error(x, [](double d) { return std::fabs(d); });
-  if (name == "ceil") return float_or_error(x, [](double d) { return std::ceil(d); });
-  return float_or_error(x, [](double d) { return std::floor(d); });
+// The double functions of the entries that apply one to a float.
+double fabs_of(double d) { return std::fabs(d); }
+double ceil_of(double d) { return std::ceil(d); }
+double floor_of(double d) { return std::floor(d); }
+double erf_of(double d) { return std::erf(d); }
+double erfc_of(double d) { return std::erfc(d); }
+
+template <double (*f)(double)>
+PyResult call_float(std::string_view, const Value& x, Keywords) {
+  return float_or_error(x, f);
 }
 
-PyResult call_reciprocal_trig(std::string_view name, const Value& x, Keywords) {
+template <double (*f)(double)>
+PyResult call_rounding(std::string_view name, const Value& x, Keywords) {
+  if (x.is(Kind::Complex)) return math_cmath_call(name, x);
+  return float_or_error(x, f);
+}
+
+template <Reciprocal which>
+PyResult call_reciprocal_trig(std::string_view, const Value& x, Keywords) {
   auto d = value_to_float(x);
   if (!d) return Fail(d.error());
   const double s = std::sin(*d);
   const double c = std::cos(*d);
-  const double denominator = name == "sec" ? c : s;
+  const double denominator = which == Reciprocal::Sec ? c : s;
   if (denominator == 0.0) return error_zero_division();
-  if (name == "cot") return Value::from_f64(c / s);
+  if (which == Reciprocal::Cot) return Value::from_f64(c / s);
   return Value::from_f64(1.0 / denominator);
 }
 
-PyResult call_erf(std::string_view name, const Value& x, Keywords) {
-  if (name == "erf") return float_or_error(x, [](double d) { return std::erf(d); });
-  return float_or_error(x, [](double d) { return std::erfc(d); });
-}
-
+// gamma(x), or x! as gamma(x + 1).
+template <bool factorial>
 PyResult call_gamma(std::string_view name, const Value& x, Keywords) {
   auto d = value_to_float(x);
   if (!d) return Fail(d.error());
-  const bool factorial = name == "factorial";
   MathOutcome gamma = math_gamma(factorial ? *d + 1.0 : *d);
   if (gamma.domain_error || gamma.overflow) return error_value(std::string(name));
   return Value::from_f64(gamma.value);
@@ -346,77 +364,69 @@ PyResult call_needs_point(std::string_view name, const Value&, Keywords) {
   return error_type(std::string(name) + "() needs a point");
 }
 
-struct Entry {
-  std::string_view name;
-  Handler handler;
-};
-
-constexpr Entry general_table[] = {
-    {"mpf", call_mpf},
-    {"mpc", call_mpc},
-    {"re", call_re},
+constexpr Named<PyResult(std::string_view name, const Value& x, Keywords keywords)> general_table[] = {
+    {"acos", call_arc},
+    {"asin", call_arc},
+    {"atan", call_math_or_cmath},
+    {"atan2", call_needs_second},
+    {"besselj", call_needs_second_after_float},
+    {"beta", call_needs_second_after_float},
+    {"ceil", call_rounding<ceil_of>},
+    {"chebyt", call_orthogonal},
+    {"cos", call_math_or_cmath},
+    {"cosh", call_math_or_cmath},
+    {"cot", call_reciprocal_trig<Reciprocal::Cot>},
+    {"csc", call_reciprocal_trig<Reciprocal::Csc>},
+    {"diff", call_needs_point},
+    {"e1", call_e1},
+    {"erf", call_float<erf_of>},
+    {"erfc", call_float<erfc_of>},
+    {"exp", call_math_or_cmath},
+    {"expm1", call_math_or_cmath},
+    {"fabs", call_rounding<fabs_of>},
+    {"factorial", call_gamma<true>},
+    {"findroot", call_needs_second},
+    {"floor", call_rounding<floor_of>},
+    {"fsum", call_fsum},
+    {"gamma", call_gamma<false>},
+    {"gammainc", call_gammainc},
     {"im", call_im},
+    {"legendre", call_orthogonal},
+    {"linspace", call_needs_second_after_float},
     {"ln", call_log},
     {"log", call_log},
-    {"sqrt", call_sqrt},
-    {"exp", call_math_or_cmath},
-    {"sin", call_math_or_cmath},
-    {"cos", call_math_or_cmath},
-    {"tan", call_math_or_cmath},
-    {"sinh", call_math_or_cmath},
-    {"cosh", call_math_or_cmath},
-    {"tanh", call_math_or_cmath},
-    {"atan", call_math_or_cmath},
     {"log10", call_math_or_cmath},
-    {"expm1", call_math_or_cmath},
     {"log1p", call_math_or_cmath},
-    {"asin", call_arc},
-    {"acos", call_arc},
-    {"fabs", call_rounding},
-    {"ceil", call_rounding},
-    {"floor", call_rounding},
-    {"sec", call_reciprocal_trig},
-    {"csc", call_reciprocal_trig},
-    {"cot", call_reciprocal_trig},
-    {"erf", call_erf},
-    {"erfc", call_erf},
-    {"gamma", call_gamma},
-    {"factorial", call_gamma},
-    {"zeta", call_zeta},
-    {"gammainc", call_gammainc},
-    {"e1", call_e1},
-    {"fsum", call_fsum},
+    {"mpc", call_mpc},
+    {"mpf", call_mpf},
     {"polyroots", call_polyroots},
-    {"power", call_needs_second_after_float},
-    {"beta", call_needs_second_after_float},
-    {"besselj", call_needs_second_after_float},
-    {"linspace", call_needs_second_after_float},
-    {"atan2", call_needs_second},
-    {"quad", call_needs_second},
     {"polyval", call_needs_second},
-    {"findroot", call_needs_second},
-    {"chebyt", call_orthogonal},
-    {"legendre", call_orthogonal},
+    {"power", call_needs_second_after_float},
+    {"quad", call_needs_second},
+    {"re", call_re},
+    {"sec", call_reciprocal_trig<Reciprocal::Sec>},
+    {"sin", call_math_or_cmath},
+    {"sinh", call_math_or_cmath},
+    {"sqrt", call_sqrt},
+    {"tan", call_math_or_cmath},
+    {"tanh", call_math_or_cmath},
     {"taylor", call_needs_point},
-    {"diff", call_needs_point},
+    {"zeta", call_zeta},
 };
-
-Handler find_handler(std::string_view name) {
-  for (const Entry& entry : general_table) {
-    if (entry.name == name) return entry.handler;
-  }
-  return nullptr;
-}
+constexpr NameIndex general_table_index(general_table);
 
 }  // namespace
 
 PyResult mpf_mpmath_call(std::string_view name, const Value& x, std::span<const MpmathKeyword> keywords) {
-  if (mpf_precision() > mpf_double_bits && in_extended_set(name)) {
-    if (auto result = extended_call(name, x)) return std::move(*result);
+  if (mpf_precision() > mpf_double_bits) {
+    const auto* extended = extended_functions_index.find(name);
+    if (extended != nullptr) {
+      if (auto result = extended_call(extended->call, x)) return std::move(*result);
+    }
   }
-  Handler handler = find_handler(name);
-  if (handler == nullptr) return error_mpmath(name);
-  return handler(name, x, keywords);
+  const auto* entry = general_table_index.find(name);
+  if (entry == nullptr) return error_mpmath(name);
+  return entry->call(name, x, keywords);
 }
 
 PyResult cplx_complex_new(std::span<const Value> args) {

@@ -6,11 +6,11 @@
 // check, so no value ever holds a tree too deep for the recursive walks.
 #include "symbolic/sympy_module.h"
 
-#include <array>
 #include <cmath>
 #include <limits>
 
 #include "qo/runtime/operations.h"
+#include "runtime/named_table.h"
 #include "symbolic/bridge.h"
 #include "symbolic/calculus.h"
 #include "symbolic/canonical.h"
@@ -24,29 +24,6 @@ namespace qo {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-struct NamedFunction {
-  std::string_view name;
-  FuncKind kind;
-};
-
-constexpr std::array<NamedFunction, 15> kModuleFunctions = {{
-    {"Abs", FuncKind::Abs},
-    {"sin", FuncKind::Sin},
-    {"cos", FuncKind::Cos},
-    {"tan", FuncKind::Tan},
-    {"sec", FuncKind::Sec},
-    {"csc", FuncKind::Csc},
-    {"cot", FuncKind::Cot},
-    {"exp", FuncKind::Exp},
-    {"log", FuncKind::Log},
-    {"asin", FuncKind::Asin},
-    {"acos", FuncKind::Acos},
-    {"atan", FuncKind::Atan},
-    {"sinh", FuncKind::Sinh},
-    {"cosh", FuncKind::Cosh},
-    {"tanh", FuncKind::Tanh},
-}};
 
 std::string text_of(std::string_view pattern, std::string_view name) {
   std::string out;
@@ -73,8 +50,10 @@ PyResult wrap(Result<SymNode> node) {
   return value_from_symnode_checked(std::move(*node));
 }
 
-PyResult call_s(std::span<const Value> args) {
-  Result<Value> first = sym_first_arg(args, "S");
+using Args = std::span<const Value>;
+
+PyResult call_s(std::string_view name, Args args) {
+  Result<Value> first = sym_first_arg(args, name);
   if (!first) return first;
   if (first->is(Kind::Str)) {
     SymRead node = sympify_text(first->text());
@@ -85,8 +64,8 @@ PyResult call_s(std::span<const Value> args) {
   return wrap(value_to_symnode(*first));
 }
 
-PyResult call_n(std::span<const Value> args) {
-  Result<Value> first = sym_first_arg(args, "N");
+PyResult call_n(std::string_view name, Args args) {
+  Result<Value> first = sym_first_arg(args, name);
   if (!first) return first;
   if (first->is(Kind::Int) || first->is(Kind::Float)) {
     Result<double> v = value_to_float(*first);
@@ -121,8 +100,8 @@ bool tree_larger_than(const SymNode& node, uint64_t& limit) {
   return false;
 }
 
-PyResult call_diff(std::span<const Value> args) {
-  Result<SymNode> node = first_node(args, "diff");
+PyResult call_diff(std::string_view name, Args args) {
+  Result<SymNode> node = first_node(args, name);
   if (!node) return std::unexpected(node.error());
   if (args.size() < 2) return error_type("diff() needs a variable");
   SymNode current = std::move(*node);
@@ -145,8 +124,8 @@ PyResult call_diff(std::span<const Value> args) {
   return value_from_symnode_checked(std::move(current));
 }
 
-PyResult call_poly(std::span<const Value> args) {
-  Result<Value> first = sym_first_arg(args, "Poly");
+PyResult call_poly(std::string_view name, Args args) {
+  Result<Value> first = sym_first_arg(args, name);
   if (!first) return first;
   if (args.size() < 2) return error_unsupported("Poly without a generator");
   Result<std::string> gen = value_to_symbol_name(args[1]);
@@ -162,8 +141,8 @@ PyResult call_poly(std::span<const Value> args) {
   return value_from_poly(poly_new_symbolic(*gen, std::move(*coefficients)));
 }
 
-PyResult call_sign(std::span<const Value> args) {
-  Result<Value> first = sym_first_arg(args, "sign");
+PyResult call_sign(std::string_view name, Args args) {
+  Result<Value> first = sym_first_arg(args, name);
   if (!first) return first;
   std::optional<SymNode> node = value_to_sym(*first);
   if (!node) return error_type("sign() of this value");
@@ -173,8 +152,8 @@ PyResult call_sign(std::span<const Value> args) {
   return value_from_symnode(SymNode::integer(*v > 0 ? 1 : *v < 0 ? -1 : 0));
 }
 
-PyResult call_prod(std::span<const Value> args) {
-  Result<Value> first = sym_first_arg(args, "prod");
+PyResult call_prod(std::string_view name, Args args) {
+  Result<Value> first = sym_first_arg(args, name);
   if (!first) return first;
   Result<std::vector<Value>> items = value_collect(*first);
   if (!items) return std::unexpected(items.error());
@@ -187,11 +166,45 @@ PyResult call_prod(std::span<const Value> args) {
   return product;
 }
 
-PyResult call_function(FuncKind kind, std::string_view name, std::span<const Value> args) {
+PyResult call_sqrt(std::string_view name, Args args) {
+  Result<SymNode> node = first_node(args, name);
+  if (!node) return std::unexpected(node.error());
+  return value_from_symnode(sym_sqrt(std::move(*node)));
+}
+
+template <FuncKind kind>
+PyResult call_function(std::string_view name, Args args) {
   Result<SymNode> node = first_node(args, name);
   if (!node) return std::unexpected(node.error());
   return value_from_symnode(sym_func(kind, std::move(*node)));
 }
+
+// Sorted by name as the index needs (capitals before small letters).
+constexpr Named<PyResult(std::string_view name, Args args)> module_functions[] = {
+    {"Abs", call_function<FuncKind::Abs>},
+    {"N", call_n},
+    {"Poly", call_poly},
+    {"S", call_s},
+    {"acos", call_function<FuncKind::Acos>},
+    {"asin", call_function<FuncKind::Asin>},
+    {"atan", call_function<FuncKind::Atan>},
+    {"cos", call_function<FuncKind::Cos>},
+    {"cosh", call_function<FuncKind::Cosh>},
+    {"cot", call_function<FuncKind::Cot>},
+    {"csc", call_function<FuncKind::Csc>},
+    {"diff", call_diff},
+    {"exp", call_function<FuncKind::Exp>},
+    {"log", call_function<FuncKind::Log>},
+    {"prod", call_prod},
+    {"sec", call_function<FuncKind::Sec>},
+    {"sign", call_sign},
+    {"sin", call_function<FuncKind::Sin>},
+    {"sinh", call_function<FuncKind::Sinh>},
+    {"sqrt", call_sqrt},
+    {"tan", call_function<FuncKind::Tan>},
+    {"tanh", call_function<FuncKind::Tanh>},
+};
+constexpr NameIndex module_functions_index(module_functions);
 
 // ---------------------------------------------------------------------------
 // Methods of a SymExpr
@@ -249,18 +262,6 @@ PyResult poly_eval(const Poly& p, std::span<const Value> args) {
   return value_float(acc);
 }
 
-PyResult symbolic_poly_method(const Poly& p, std::string_view name) {
-  const std::vector<SymNode>& coefficients = *p.sym_coeffs;
-  if (name == "degree") return value_int(static_cast<int64_t>(coefficients.size()) - 1);
-  if (name == "all_coeffs") {
-    std::vector<Value> items;
-    for (auto c = coefficients.rbegin(); c != coefficients.rend(); ++c) items.push_back(value_from_symnode(*c));
-    return value_list(std::move(items));
-  }
-  if (name == "as_expr") return value_from_symnode(poly_to_sym(p));
-  return error_unsupported(text_of("method .{} of a polynomial with irrational coefficients", name));
-}
-
 PyResult sqf_list_method(const Poly& p) {
   Result<SqfList> list = poly_sqf_list(p);
   if (!list) return Fail(list.error());
@@ -268,6 +269,60 @@ PyResult sqf_list_method(const Poly& p) {
   Value factors = value_list(sqf_list_value(std::move(list->factors)));
   return value_tuple({std::move(leading), std::move(factors)});
 }
+
+constexpr Named<PyResult(const Value& receiver, Args args)> expr_methods[] = {
+    {"as_expr", [](const Value& r, Args) { return PyResult(value_from_symnode(value_symnode(r))); }},
+    {"diff", [](const Value& r, Args a) { return call_diff("diff", with_receiver(r, a)); }},
+    {"evalf", [](const Value& r, Args) { return call_n("N", Args(&r, 1)); }},
+    {"expand", [](const Value& r, Args) { return wrap(sym_expand(value_symnode(r))); }},
+    {"has", [](const Value& r, Args a) { return expr_has(value_symnode(r), a); }},
+    {"integrate", [](const Value& r, Args a) { return sym_integrate(value_symnode(r), a); }},
+    {"subs", [](const Value& r, Args a) { return expr_subs(value_symnode(r), a); }},
+};
+constexpr NameIndex expr_methods_index(expr_methods);
+
+using PolyMethod = PyResult(const Poly& p, Args args);
+
+PyResult poly_degree(const Poly& p, Args) {
+  if (p.coeffs.empty()) return value_float(-std::numeric_limits<double>::infinity());
+  return value_int(static_cast<int64_t>(p.coeffs.size()) - 1);
+}
+
+PyResult poly_sqf_part_method(const Poly& p, Args) {
+  Result<Poly> part = poly_sqf_part(p);
+  if (!part) return Fail(part.error());
+  return value_from_poly(std::move(*part));
+}
+
+PyResult poly_as_expr(const Poly& p, Args) { return value_from_symnode(poly_to_sym(p)); }
+
+constexpr Named<PolyMethod> poly_methods[] = {
+    {"all_coeffs",
+     [](const Poly& p, Args) { return PyResult(value_list(poly_coeffs_value(poly_all_coeffs(p.coeffs)))); }},
+    {"as_expr", poly_as_expr},
+    {"degree", poly_degree},
+    {"diff", [](const Poly& p, Args) { return PyResult(value_from_poly(poly_diff(p))); }},
+    {"eval", poly_eval},
+    {"integrate", [](const Poly& p, Args) { return PyResult(value_from_poly(poly_integrate(p))); }},
+    {"monic", [](const Poly& p, Args) { return PyResult(value_from_poly(poly_monic(p))); }},
+    {"sqf_list", [](const Poly& p, Args) { return sqf_list_method(p); }},
+    {"sqf_part", poly_sqf_part_method},
+};
+constexpr NameIndex poly_methods_index(poly_methods);
+
+// A polynomial with irrational coefficients answers only these.
+PyResult symbolic_all_coeffs(const Poly& p, Args) {
+  std::vector<Value> items;
+  for (auto c = p.sym_coeffs->rbegin(); c != p.sym_coeffs->rend(); ++c) items.push_back(value_from_symnode(*c));
+  return value_list(std::move(items));
+}
+
+constexpr Named<PolyMethod> symbolic_poly_methods[] = {
+    {"all_coeffs", symbolic_all_coeffs},
+    {"as_expr", poly_as_expr},
+    {"degree", [](const Poly& p, Args) { return PyResult(value_int(static_cast<int64_t>(p.sym_coeffs->size()) - 1)); }},
+};
+constexpr NameIndex symbolic_poly_methods_index(symbolic_poly_methods);
 
 }  // namespace
 
@@ -293,55 +348,29 @@ ExactRational poly_eval_exact(const PolyCoeffs& coeffs, const ExactRational& poi
 }
 
 PyResult sym_call(std::string_view name, std::span<const Value> args) {
-  if (name == "S") return call_s(args);
-  if (name == "N") return call_n(args);
-  if (name == "diff") return call_diff(args);
-  if (name == "Poly") return call_poly(args);
-  if (name == "sign") return call_sign(args);
-  if (name == "prod") return call_prod(args);
-  if (name == "sqrt") {
-    Result<SymNode> node = first_node(args, name);
-    if (!node) return std::unexpected(node.error());
-    return value_from_symnode(sym_sqrt(std::move(*node)));
-  }
-  for (const NamedFunction& f : kModuleFunctions) {
-    if (f.name == name) return call_function(f.kind, name, args);
-  }
-  return error_unsupported(text_of("sympy.{}", name));
+  const auto* function = module_functions_index.find(name);
+  if (function == nullptr) return error_unsupported(text_of("sympy.{}", name));
+  return function->call(name, args);
 }
 
 PyResult sym_expr_call_method(const Value& receiver, std::string_view name, std::span<const Value> args) {
-  const SymNode& node = value_symnode(receiver);
-  if (name == "has") return expr_has(node, args);
-  if (name == "subs") return expr_subs(node, args);
-  if (name == "diff") return sym_call("diff", with_receiver(receiver, args));
-  if (name == "evalf") return sym_call("N", std::span<const Value>(&receiver, 1));
-  if (name == "expand") return wrap(sym_expand(node));
-  if (name == "as_expr") return value_from_symnode(node);
-  if (name == "integrate") return sym_integrate(node, args);
-  return error_unsupported(text_of("expression method .{}", name));
+  const auto* method = expr_methods_index.find(name);
+  if (method == nullptr) return error_unsupported(text_of("expression method .{}", name));
+  return method->call(receiver, args);
 }
 
 PyResult poly_call_method(const Value& receiver, std::string_view name, std::span<const Value> args) {
   const Poly& p = value_poly(receiver);
-  if (p.sym_coeffs) return symbolic_poly_method(p, name);
-  if (name == "all_coeffs") return value_list(poly_coeffs_value(poly_all_coeffs(p.coeffs)));
-  if (name == "degree") {
-    if (p.coeffs.empty()) return value_float(-std::numeric_limits<double>::infinity());
-    return value_int(static_cast<int64_t>(p.coeffs.size()) - 1);
+  if (p.sym_coeffs) {
+    const auto* method = symbolic_poly_methods_index.find(name);
+    if (method == nullptr) {
+      return error_unsupported(text_of("method .{} of a polynomial with irrational coefficients", name));
+    }
+    return method->call(p, args);
   }
-  if (name == "diff") return value_from_poly(poly_diff(p));
-  if (name == "integrate") return value_from_poly(poly_integrate(p));
-  if (name == "monic") return value_from_poly(poly_monic(p));
-  if (name == "sqf_part") {
-    Result<Poly> part = poly_sqf_part(p);
-    if (!part) return Fail(part.error());
-    return value_from_poly(std::move(*part));
-  }
-  if (name == "sqf_list") return sqf_list_method(p);
-  if (name == "as_expr") return value_from_symnode(poly_to_sym(p));
-  if (name == "eval") return poly_eval(p, args);
-  return error_unsupported(text_of("polynomial method .{}", name));
+  const auto* method = poly_methods_index.find(name);
+  if (method == nullptr) return error_unsupported(text_of("polynomial method .{}", name));
+  return method->call(p, args);
 }
 
 }  // namespace qo
