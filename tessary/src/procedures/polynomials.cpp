@@ -65,17 +65,6 @@ qo::PyResult largest_size(const std::vector<qo::Value>& items) {
   return qo::builtin_max({qo::value_list(sizes)});
 }
 
-// max(|a - b| for a, b in zip(x, y)).
-qo::PyResult largest_gap(const std::vector<qo::Value>& x, const std::vector<qo::Value>& y) {
-  std::vector<qo::Value> gaps;
-  for (size_t k = 0; k < std::min(x.size(), y.size()); ++k) {
-    PROC_TRY(gap, qo::value_sub(x[k], y[k]));
-    PROC_TRY(size, qo::builtin_abs(gap));
-    gaps.push_back(std::move(size));
-  }
-  return qo::builtin_max({qo::value_list(gaps)});
-}
-
 qo::PyResult fraction_of(const qo::Value& p, const qo::Value& q) {
   const qo::Value args[] = {p, q};
   return qo::rat_fraction_new(args);
@@ -537,13 +526,9 @@ qo::PyResult polynomial_long_division_solve(qo::Value dividend, qo::Value diviso
   return proc_dict({{"quotient", quotient}, {"remainder", remainder}});
 }
 
-qo::Result<std::vector<qo::Value>> polynomial_long_division_check_pad(size_t m, const qo::Value& v) {
-  PROC_TRY(items, qo::value_collect(v));
-  std::vector<qo::Value> padded(m > items.size() ? m - items.size() : 0, qo::value_float(0.0));
-  padded.insert(padded.end(), items.begin(), items.end());
-  return padded;
-}
-
+// Each coefficient of q·b + r is measured against the terms that form it, as
+// synthetic division's are: a scale shared by all coefficients would let a
+// wrong small one pass beside large ones.
 qo::PyResult polynomial_long_division_check(const qo::Value& inputs, const qo::Value& outputs) {
   PROC_TRY(dividend, proc_subscript(inputs, "dividend"));
   PROC_TRY(divisor, proc_subscript(inputs, "divisor"));
@@ -551,34 +536,41 @@ qo::PyResult polynomial_long_division_check(const qo::Value& inputs, const qo::V
   PROC_TRY(b, float_polynomial(divisor));
   PROC_TRY(quotient, proc_subscript(outputs, "quotient"));
   PROC_TRY(remainder, proc_subscript(outputs, "remainder"));
-  PROC_TRY(q, qo::value_collect(quotient));
-  PROC_TRY(r, qo::value_collect(remainder));
+  PROC_TRY(q_values, proc_floats(quotient));
+  PROC_TRY(r_values, proc_floats(remainder));
+  const std::vector<qo::Value>& q = q_values.seq().items;
+  const std::vector<qo::Value>& r = r_values.seq().items;
   if (r.size() >= b.size()) {
     const auto top = r.begin() + static_cast<std::ptrdiff_t>(r.size() - b.size() + 1);
     if (std::any_of(r.begin(), top, qo::value_truthy)) return qo::value_float(1.0);
   }
-  std::vector<qo::Value> prod(q.size() + b.size() > 0 ? q.size() + b.size() - 1 : 0, qo::value_float(0.0));
-  for (size_t i = 0; i < q.size(); ++i) {
-    for (size_t j = 0; j < b.size(); ++j) {
-      PROC_TRY(term, qo::value_mul(q[i], b[j]));
-      PROC_TRY(sum, qo::value_add(prod[i + j], term));
-      prod[i + j] = std::move(sum);
-    }
-  }
-  const size_t m = std::max({prod.size(), r.size(), a.size()});
-  PROC_TRY(padded_prod, polynomial_long_division_check_pad(m, qo::value_list(prod)));
-  PROC_TRY(padded_r, polynomial_long_division_check_pad(m, remainder));
-  PROC_TRY(padded_a, polynomial_long_division_check_pad(m, qo::value_list(a)));
-  std::vector<qo::Value> recon;
+  const size_t product_size = q.empty() ? 0 : q.size() + b.size() - 1;
+  const size_t m = std::max({product_size, r.size(), a.size()});
+  // Coefficient k of a list of n counts from the top: it sits at n - m + k.
+  auto at = [m](const std::vector<qo::Value>& v, size_t k) {
+    return k + v.size() >= m ? v[k + v.size() - m].as_f64() : 0.0;
+  };
+  double worst = 0.0;
   for (size_t k = 0; k < m; ++k) {
-    PROC_TRY(sum, qo::value_add(padded_prod[k], padded_r[k]));
-    recon.push_back(std::move(sum));
+    double sum = 0.0;
+    double size = 0.0;
+    for (size_t i = 0; i < q.size(); ++i) {
+      if (k + product_size < m + i) break;
+      const size_t j = k + product_size - m - i;
+      if (j >= b.size()) continue;
+      const double term = q[i].as_f64() * b[j].as_f64();
+      sum += term;
+      size += std::fabs(term);
+    }
+    const double rest = at(r, k);
+    const double want = at(a, k);
+    size += std::fabs(rest) + std::fabs(want);
+    if (size == 0.0) continue;
+    const double gap = std::fabs((sum + rest) - want) / size;
+    if (std::isnan(gap)) return qo::value_float(gap);
+    worst = std::max(worst, gap);
   }
-  PROC_TRY(a_size, largest_size(a));
-  PROC_TRY(prod_size, largest_size(prod));
-  PROC_TRY(scale, qo::builtin_max({qo::value_float(1.0), a_size, prod_size}));
-  PROC_TRY(gap, largest_gap(recon, padded_a));
-  return qo::value_truediv(gap, scale);
+  return qo::value_float(worst);
 }
 
 qo::PyResult rational_roots_divisors(const qo::Value& n) {

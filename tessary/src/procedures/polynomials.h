@@ -29,10 +29,9 @@ qo::PyResult synthetic_division_check(const qo::Value& inputs, const qo::Value& 
 
 qo::PyResult polynomial_long_division_solve(qo::Value dividend, qo::Value divisor);
 // The remainder's degree must be below the divisor's, and quotient times
-// divisor plus remainder, in doubles, must give the dividend.
+// divisor plus remainder, in doubles, must give the dividend coefficient by
+// coefficient.
 qo::PyResult polynomial_long_division_check(const qo::Value& inputs, const qo::Value& outputs);
-// The items of v after max(0, m - len(v)) zeros, so constant terms line up.
-qo::Result<std::vector<qo::Value>> polynomial_long_division_check_pad(size_t m, const qo::Value& v);
 
 // The distinct rational roots of a polynomial with whole coefficients.
 qo::PyResult rational_roots_solve(qo::Value coefficients);

@@ -1473,10 +1473,6 @@ def strip_leading_zeros(c):
     return c[first:]
 
 
-def largest_gap(x, y):
-    return max(abs(a - b) for a, b in zip(x, y))
-
-
 def synthetic_division_check(i, o):
     p = strip_leading_zeros([float(x) for x in i["coefficients"]])
     q, rem, r = o["quotient"], o["remainder"], float(i["r"])
@@ -1503,17 +1499,32 @@ def pad(m, v):
 def polynomial_long_division_check(i, o):
     a = strip_leading_zeros([float(x) for x in i["dividend"]])
     b = strip_leading_zeros([float(x) for x in i["divisor"]])
-    q, r = o["quotient"], o["remainder"]
+    q, r = [float(x) for x in o["quotient"]], [float(x) for x in o["remainder"]]
     if len(r) >= len(b) and any(r[:len(r) - len(b) + 1]):
         return 1.0
-    prod = [0.0] * (len(q) + len(b) - 1)
-    for k in range(len(q)):
-        for j in range(len(b)):
-            prod[k + j] = prod[k + j] + q[k] * b[j]
-    m = max(len(prod), len(r), len(a))
-    recon = [x + y for x, y in zip(pad(m, prod), pad(m, r))]
-    scale = max(1.0, max(abs(x) for x in a), max(abs(x) for x in prod))
-    return largest_gap(recon, pad(m, a)) / scale
+    n = len(q) + len(b) - 1 if q else 0
+    m = max(n, len(r), len(a))
+    worst = 0.0
+    for k in range(m):
+        total, size = 0.0, 0.0
+        for i in range(len(q)):
+            j = k + n - m - i
+            if j < 0:
+                break
+            if j >= len(b):
+                continue
+            term = q[i] * b[j]
+            total = total + term
+            size = size + abs(term)
+        rest, want = pad(m, r)[k], pad(m, a)[k]
+        size = size + abs(rest) + abs(want)
+        if size == 0.0:
+            continue
+        gap = abs((total + rest) - want) / size
+        if math.isnan(gap):
+            return gap
+        worst = max(worst, gap)
+    return worst
 
 
 def divided(quotient, remainder):
@@ -1540,6 +1551,10 @@ table("polynomials_long_division", polynomial_long_division_check, [
     ("remainder of the divisor's degree", long_division, divided([2.0, 3.0], [1.0, -3.0, 2.0])),
     ("leading zero of the remainder passes", long_division, divided([2.0, 3.0], [0.0, -3.0, 2.0])),
     ("remainder missing", long_division, {"quotient": [2.0, 3.0]}),
+    # (x + 1e9)(x + 2e9) over x + 1e9: a leading 2 for 1 changes terms of 1 and
+    # 1e9 beside 2e18, which a scale shared by all coefficients lets pass.
+    ("leading coefficient off beside large terms", {"dividend": [1.0, 3e9, 2e18], "divisor": [1.0, 1e9]},
+     divided([2.0, 2e9], [0.0])),
 ])
 
 
