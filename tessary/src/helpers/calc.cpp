@@ -96,7 +96,7 @@ Calc sin_of_turns(const Calc& degrees, int extra_quarter) {
 Calc calc_sin_deg(const Calc& degrees) { return sin_of_turns(degrees, 0); }
 Calc calc_cos_deg(const Calc& degrees) { return sin_of_turns(degrees, 1); }
 
-Calc calc_atan2_degrees(const Calc& y, const Calc& x) { return calc_math("degrees", calc_atan2(y, x)); }
+Calc calc_atan2_degrees(const Calc& y, const Calc& x) { return calc_math(qo::MathFn::Degrees, calc_atan2(y, x)); }
 
 Calc operator+(const Calc& a, const Calc& b) { return apply(a, b, qo::value_add); }
 Calc operator-(const Calc& a, const Calc& b) { return apply(a, b, qo::value_sub); }
@@ -116,8 +116,8 @@ Calc calc_min(std::initializer_list<Calc> values) {
   return pick(values, [](const qo::Value& v, const qo::Value& held) { return qo::value_lt(v, held); });
 }
 
-Calc calc_math(std::string_view name, const Calc& a) {
-  return apply(a, [name](const qo::Value& x) { return qo::math_call(name, x); });
+Calc calc_math(qo::MathFn f, const Calc& a) {
+  return apply(a, [f](const qo::Value& x) { return qo::math_apply(f, x); });
 }
 
 Calc calc_hypot(const Calc& x, const Calc& y) { return apply(x, y, qo::math_hypot); }
@@ -125,7 +125,7 @@ Calc calc_atan2(const Calc& y, const Calc& x) { return apply(y, x, qo::math_atan
 
 Calc calc_acos_degrees(const Calc& ratio) {
   Calc clamped = calc_max({-Calc(1.0), calc_min({1.0, ratio})});
-  return calc_math("degrees", calc_math("acos", clamped));
+  return calc_math(qo::MathFn::Degrees, calc_math(qo::MathFn::Acos, clamped));
 }
 
 Calc calc_complex(const Calc& re, const Calc& im) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "qo/runtime/math_module.h"
 #include "qo/runtime/operations.h"
 
 namespace tessary {
@@ -54,8 +55,8 @@ Calc calc_pow(const Calc& a, const Calc& b);
 Calc calc_abs(const Calc& a);
 Calc calc_max(std::initializer_list<Calc> values);
 Calc calc_min(std::initializer_list<Calc> values);
-// math.<name>(a) of one argument, math.hypot(x, y) and math.atan2(y, x).
-Calc calc_math(std::string_view name, const Calc& a);
+// math.<f>(a) of one argument, math.hypot(x, y) and math.atan2(y, x).
+Calc calc_math(qo::MathFn f, const Calc& a);
 Calc calc_hypot(const Calc& x, const Calc& y);
 Calc calc_atan2(const Calc& y, const Calc& x);
 // sin and cos of an angle in degrees, as Floats: exact at every multiple of

@@ -140,7 +140,7 @@ qo::PyResult proc_formula_sqrt(const qo::Value& a) {
     qo::ExactInt s = sqrt(q.get_den());
     if (r * r == q.get_num() && s * s == q.get_den()) return qo::value_from_rational(qo::ExactRational(r, s));
   }
-  return qo::math_call("sqrt", a);
+  return qo::math_apply(qo::MathFn::Sqrt, a);
 }
 
 qo::PyResult integer_power(const qo::Value& base, const qo::ExactInt& e) {
@@ -174,7 +174,7 @@ qo::PyResult proc_formula_apply_function(std::string_view name, const qo::Value&
   if (name == "abs") return qo::builtin_abs(a);
   PROC_TRY(positive, qo::value_lt(zero(), a));
   if (!positive) return refused("logarithm of a number that is not positive");
-  return qo::math_call("log", a);
+  return qo::math_apply(qo::MathFn::Log, a);
 }
 
 // The tokens of one formula and the position of the next one.

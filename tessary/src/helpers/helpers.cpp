@@ -27,7 +27,7 @@ bool is_real_number(const qo::Value& v) {
 qo::Result<void> finite_number(const qo::DictEntry& entry) {
   auto refused = [&] { return qo::error_value(qo::value_str(entry.first) + " must be a finite number"); };
   if (!is_real_number(entry.second)) return refused();
-  PROC_TRY(finite, qo::math_call("isfinite", entry.second));
+  PROC_TRY(finite, qo::math_apply(qo::MathFn::Isfinite, entry.second));
   if (!finite.as_bool()) return refused();
   return {};
 }

@@ -48,7 +48,7 @@ qo::PyResult proc_quadratic_real_roots(const qo::Value& a, const qo::Value& b, c
   PROC_TRY(scaled, proc_quadratic_scaled(a, b, c));
   const std::vector<qo::Value>& s = scaled.seq().items;
   PROC_TRY(d, proc_exact_discriminant(s[0], s[1], s[2]));
-  PROC_TRY(root_d, calc_math("sqrt", calc_float(d)).result());
+  PROC_TRY(root_d, calc_math(qo::MathFn::Sqrt, calc_float(d)).result());
   PROC_TRY(signed_root, qo::math_copysign(root_d, s[1]));
   PROC_TRY(q, ((-(Calc(s[1]) + signed_root)) / 2).result());
   PROC_TRY(first, (Calc(q) / s[0]).result());

@@ -296,7 +296,7 @@ qo::PyResult unit_circle_exact_read_exact(const qo::Value& text) {
   if (m.is(qo::Kind::None)) return no_match();
   const std::string root = group_text(m, 1);
   PROC_TRY(whole, qo::builtin_int(proc_str(root.empty() ? group_text(m, 2) : root)));
-  PROC_TRY(numerator, root.empty() ? qo::PyResult(whole) : qo::math_call("sqrt", whole));
+  PROC_TRY(numerator, root.empty() ? qo::PyResult(whole) : qo::math_apply(qo::MathFn::Sqrt, whole));
   const std::string below = group_text(m, 3);
   PROC_TRY(denominator, below.empty() ? qo::PyResult(qo::value_int(1)) : qo::builtin_int(proc_str(below)));
   return (qo::value_int(sign) * (Calc(numerator) / denominator)).result();

@@ -166,7 +166,7 @@ qo::PyResult complex_arithmetic_check(const qo::Value& inputs, const qo::Value& 
     gap2 = size2(pr - a, pi - b);
     scale2 = calc_max({1, size2(a, b), size2(re, im) * size2(c, d)});
   }
-  return calc_math("sqrt", calc_float(gap2 / scale2)).result();
+  return calc_math(qo::MathFn::Sqrt, calc_float(gap2 / scale2)).result();
 }
 
 // ---------------------------------------------------------------------------
@@ -177,7 +177,7 @@ qo::PyResult complex_modulus_argument_solve(qo::Value a, qo::Value b) {
   if (proc_is_zero(a) && proc_is_zero(b)) return qo::error_value("0 has modulus 0 and no argument");
   PROC_TRY(r, qo::math_hypot(a, b));
   PROC_TRY(degrees, argument_degrees(b, a));
-  PROC_TRY(radians, qo::math_call("radians", degrees));
+  PROC_TRY(radians, qo::math_apply(qo::MathFn::Radians, degrees));
   PROC_TRY(angle, qo::value_format(degrees, ".10g"));
   PROC_TRY(modulus, qo::value_format(r, ".10g"));
   const std::string polar = modulus + "(cos(" + angle + " deg) + i sin(" + angle + " deg))";
@@ -192,7 +192,7 @@ qo::PyResult complex_modulus_argument_check(const qo::Value& outputs, const qo::
   // measured against it.
   Calc e1 = calc_abs(m * calc_cos_deg(deg) - a) / m;
   Calc e2 = calc_abs(m * calc_sin_deg(deg) - b) / m;
-  Calc t = calc_math("radians", deg);
+  Calc t = calc_math(qo::MathFn::Radians, deg);
   PROC_TRY(in_range, calc_within(-180, Bound::Open, deg, Bound::Closed, 180));
   Calc out_of_range = qo::value_bool(!in_range);
   Calc e3 = calc_abs(calc_item(outputs, "argument_rad") - t);
@@ -286,8 +286,8 @@ qo::PyResult de_moivre_power_check(const qo::Value& inputs, const qo::Value& out
   residual = residual + calc_rel(modulus, mod);
   PROC_TRY(mod_value, mod.result());
   if (!qo::value_truthy(mod_value)) return std::move(residual).result();
-  Calc theta = calc_math("radians", calc_item(outputs, "argument_deg"));
-  Calc w = modulus * calc_complex(calc_math("cos", theta), calc_math("sin", theta));
+  Calc theta = calc_math(qo::MathFn::Radians, calc_item(outputs, "argument_deg"));
+  Calc w = modulus * calc_complex(calc_math(qo::MathFn::Cos, theta), calc_math(qo::MathFn::Sin, theta));
   residual = residual + calc_abs(w - calc_complex(re, im)) / calc_max({1.0, mod});
   return std::move(residual).result();
 }
@@ -297,7 +297,7 @@ qo::PyResult de_moivre_power_check(const qo::Value& inputs, const qo::Value& out
 
 qo::PyResult complex_nth_roots_arg_deg(const qo::Value& w) {
   PROC_TRY(parts, imag_real(w));
-  Calc alpha = calc_math("degrees", calc_atan2(parts.first, parts.second)) % 360.0;
+  Calc alpha = calc_math(qo::MathFn::Degrees, calc_atan2(parts.first, parts.second)) % 360.0;
   // An argument a hair below 360 is the positive real axis.
   PROC_TRY(near_full_turn, calc_lt(Calc(360.0) - 1e-9, alpha));
   if (near_full_turn) return qo::value_float(0.0);
@@ -327,7 +327,7 @@ qo::PyResult complex_nth_roots_solve(qo::Value a, qo::Value b, qo::Value n) {
   std::vector<qo::Value> roots;
   for (int64_t k = 0; k < total; ++k) {
     Calc phi = (t + full_turn * k) / count;
-    PROC_TRY(raw, (modulus * calc_complex(calc_math("cos", phi), calc_math("sin", phi))).result());
+    PROC_TRY(raw, (modulus * calc_complex(calc_math(qo::MathFn::Cos, phi), calc_math(qo::MathFn::Sin, phi))).result());
     PROC_TRY(re, complex_nth_roots_fmt(qo::value_float(raw.re()), modulus));
     PROC_TRY(im, complex_nth_roots_fmt(qo::value_float(raw.im()), modulus));
     PROC_TRY(root, calc_complex(re, im).result());

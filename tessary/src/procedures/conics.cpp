@@ -156,9 +156,9 @@ qo::PyResult hyperbola_parameters_solve(qo::Value h, qo::Value k, qo::Value A, q
   if (not_positive) return qo::error_value("both denominators must be positive");
   PROC_TRY(known, known_orientation(orientation));
   if (!known) return qo::error_value("orientation is horizontal or vertical");
-  PROC_TRY(a, qo::math_call("sqrt", A));
-  PROC_TRY(b, qo::math_call("sqrt", B));
-  PROC_TRY(c, calc_math("sqrt", Calc(A) + B).result());
+  PROC_TRY(a, qo::math_apply(qo::MathFn::Sqrt, A));
+  PROC_TRY(b, qo::math_apply(qo::MathFn::Sqrt, B));
+  PROC_TRY(c, calc_math(qo::MathFn::Sqrt, Calc(A) + B).result());
   const bool horizontal = is_word(orientation, "horizontal");
   PROC_TRY(squared, (Calc(proc_exact_binary(A)) + proc_exact_binary(B)).result());
   PROC_TRY(foci, foci_of(h, k, c, squared, horizontal));
@@ -172,11 +172,12 @@ qo::PyResult hyperbola_parameters_solve(qo::Value h, qo::Value k, qo::Value A, q
 }
 
 qo::PyResult hyperbola_parameters_point(const qo::Value& inputs, const qo::Value& t) {
-  Calc a = calc_math("sqrt", calc_item(inputs, "A"));
-  Calc b = calc_math("sqrt", calc_item(inputs, "B"));
+  Calc a = calc_math(qo::MathFn::Sqrt, calc_item(inputs, "A"));
+  Calc b = calc_math(qo::MathFn::Sqrt, calc_item(inputs, "B"));
   PROC_TRY(orientation, proc_subscript(inputs, "orientation"));
-  if (is_word(orientation, "horizontal")) return point_tuple(a * calc_math("cosh", t), b * calc_math("sinh", t));
-  return point_tuple(b * calc_math("sinh", t), a * calc_math("cosh", t));
+  if (is_word(orientation, "horizontal"))
+    return point_tuple(a * calc_math(qo::MathFn::Cosh, t), b * calc_math(qo::MathFn::Sinh, t));
+  return point_tuple(b * calc_math(qo::MathFn::Sinh, t), a * calc_math(qo::MathFn::Cosh, t));
 }
 
 qo::PyResult hyperbola_parameters_check(const qo::Value& inputs, const qo::Value& outputs) {
@@ -216,9 +217,9 @@ qo::PyResult ellipse_parameters_solve(qo::Value h, qo::Value k, qo::Value A, qo:
   PROC_TRY(not_positive, denominator_not_positive(A, B));
   if (not_positive) return qo::error_value("both denominators must be positive");
   if (qo::value_eq(A, B)) return qo::error_value("equal denominators give a circle (no distinct foci)");
-  PROC_TRY(a, calc_math("sqrt", calc_max({A, B})).result());
-  PROC_TRY(b, calc_math("sqrt", calc_min({A, B})).result());
-  PROC_TRY(c, calc_math("sqrt", calc_abs(Calc(A) - B)).result());
+  PROC_TRY(a, calc_math(qo::MathFn::Sqrt, calc_max({A, B})).result());
+  PROC_TRY(b, calc_math(qo::MathFn::Sqrt, calc_min({A, B})).result());
+  PROC_TRY(c, calc_math(qo::MathFn::Sqrt, calc_abs(Calc(A) - B)).result());
   PROC_TRY(horizontal, calc_lt(B, A));
   PROC_TRY(squared, calc_abs(Calc(proc_exact_binary(A)) - proc_exact_binary(B)).result());
   PROC_TRY(foci, foci_of(h, k, c, squared, horizontal));
@@ -248,8 +249,8 @@ qo::PyResult ellipse_parameters_check(const qo::Value& inputs, const qo::Value& 
   r = r + calc_rel(b2, calc_min({A, B}));
   r = r + calc_rel(calc_item(outputs, "eccentricity") * a, c);
   for (double t : {0.3, 1.7, 4.0}) {
-    Calc x = calc_math("sqrt", A) * calc_math("cos", t);
-    Calc y = calc_math("sqrt", B) * calc_math("sin", t);
+    Calc x = calc_math(qo::MathFn::Sqrt, A) * calc_math(qo::MathFn::Cos, t);
+    Calc y = calc_math(qo::MathFn::Sqrt, B) * calc_math(qo::MathFn::Sin, t);
     Calc s = focus_distance(outputs, 1, h, k, x, y) + focus_distance(outputs, 2, h, k, x, y);
     r = r + calc_abs(s - Calc(2) * a) / calc_max({1.0, a, calc_abs(h), calc_abs(k)});
   }

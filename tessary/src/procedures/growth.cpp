@@ -34,7 +34,7 @@ qo::PyResult gap_against(const qo::Value& value, const qo::Value& target) {
 // n0 · e^(k·t).
 qo::PyResult continuous_amount(const qo::Value& n0, const qo::Value& k, const qo::Value& t) {
   PROC_TRY(kt, qo::value_mul(k, t));
-  PROC_TRY(growth, qo::math_call("exp", kt));
+  PROC_TRY(growth, qo::math_apply(qo::MathFn::Exp, kt));
   return qo::value_mul(n0, growth);
 }
 
@@ -60,9 +60,9 @@ qo::PyResult exponential_equation_general_check(const qo::Value& inputs, const q
   Calc d = calc_item(inputs, "d");
   Calc k = calc_item(inputs, "k");
   Calc x = calc_item(outputs, "x");
-  Calc log_base = calc_math("log", b);
-  Calc log_k = calc_math("log", calc_abs(k));
-  Calc log_a = calc_math("log", calc_abs(a));
+  Calc log_base = calc_math(qo::MathFn::Log, b);
+  Calc log_k = calc_math(qo::MathFn::Log, calc_abs(k));
+  Calc log_a = calc_math(qo::MathFn::Log, calc_abs(a));
   Calc x_term = (c * x) * log_base;
   Calc d_term = d * log_base;
   PROC_TRY(gap, (((x_term + d_term) - log_k) + log_a).result());
@@ -78,9 +78,9 @@ qo::PyResult doubling_time_percent_check(const qo::Value& inputs, const qo::Valu
   PROC_TRY(periods, proc_subscript(outputs, "doubling_time"));
   PROC_TRY(estimate, proc_subscript(outputs, "rule_of_70_estimate"));
   PROC_TRY(rate, qo::value_truediv(r, qo::value_int(100)));
-  PROC_TRY(log_growth, qo::math_call("log1p", rate));
+  PROC_TRY(log_growth, qo::math_apply(qo::MathFn::Log1p, rate));
   PROC_TRY(grown, qo::value_mul(periods, log_growth));
-  PROC_TRY(log_two, qo::math_call("log", qo::value_int(2)));
+  PROC_TRY(log_two, qo::math_apply(qo::MathFn::Log, qo::value_int(2)));
   PROC_TRY(doubling, gap_against(grown, log_two));
   PROC_TRY(rule, qo::value_truediv(qo::value_int(70), r));
   PROC_TRY(estimate_gap, proc_relative_residual(estimate, rule));
@@ -153,9 +153,9 @@ qo::PyResult doubling_time_percent_solve(qo::Value r) {
   PROC_CHECK(proc_number_input(qo::value_dict({{proc_str("r"), r}})));
   PROC_TRY(not_positive, qo::value_le(r, qo::value_int(0)));
   if (not_positive) return qo::error_value("the growth rate must be positive");
-  PROC_TRY(log_two, qo::math_call("log", qo::value_int(2)));
+  PROC_TRY(log_two, qo::math_apply(qo::MathFn::Log, qo::value_int(2)));
   PROC_TRY(rate, qo::value_truediv(r, qo::value_int(100)));
-  PROC_TRY(log_growth, qo::math_call("log1p", rate));
+  PROC_TRY(log_growth, qo::math_apply(qo::MathFn::Log1p, rate));
   if (proc_is_zero(log_growth)) return doubling_time_too_large();
   PROC_TRY(periods, qo::value_truediv(log_two, log_growth));
   PROC_TRY(estimate, qo::value_truediv(qo::value_int(70), r));

@@ -14,7 +14,6 @@
 #include "procedures/logarithms.h"
 
 #include <cstdlib>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,10 +39,10 @@ qo::Result<bool> unfit_base(const qo::Value& b) {
 const char* const kBaseRefusal = "the base must be positive and not 1";
 
 // log2 for base 2, log10 for base 10, the natural logarithm otherwise.
-std::string_view log_kind(const qo::Value& b) {
-  if (qo::value_eq(b, qo::value_int(2))) return "log2";
-  if (qo::value_eq(b, qo::value_int(10))) return "log10";
-  return "log";
+qo::MathFn log_kind(const qo::Value& b) {
+  if (qo::value_eq(b, qo::value_int(2))) return qo::MathFn::Log2;
+  if (qo::value_eq(b, qo::value_int(10))) return qo::MathFn::Log10;
+  return qo::MathFn::Log;
 }
 
 // Whether Fraction(int(b)) ** n equals the exact decimal of x, for a whole
@@ -100,8 +99,8 @@ qo::PyResult log_evaluate_check(const qo::Value& inputs, const qo::Value& output
   PROC_TRY(x, proc_subscript(inputs, "x"));
   PROC_TRY(b, proc_subscript(inputs, "b"));
   PROC_TRY(value, proc_subscript(outputs, "value"));
-  PROC_TRY(ln_x, qo::math_call("log", x));
-  PROC_TRY(ln_b, qo::math_call("log", b));
+  PROC_TRY(ln_x, qo::math_apply(qo::MathFn::Log, x));
+  PROC_TRY(ln_b, qo::math_apply(qo::MathFn::Log, b));
   PROC_TRY(scaled, qo::value_mul(value, ln_b));
   PROC_TRY(difference, qo::value_sub(ln_x, scaled));
   return proc_scaled_gap(difference, {ln_x});
@@ -144,9 +143,9 @@ qo::PyResult log_evaluate_solve(qo::Value b, qo::Value x) {
   if (bad_base) return qo::error_value(kBaseRefusal);
   PROC_TRY(not_positive, qo::value_le(x, qo::value_int(0)));
   if (not_positive) return qo::error_value("the logarithm is defined only for positive numbers");
-  const std::string_view kind = log_kind(b);
-  PROC_TRY(log_x, qo::math_call(kind, x));
-  PROC_TRY(log_b, qo::math_call(kind, b));
+  const qo::MathFn kind = log_kind(b);
+  PROC_TRY(log_x, qo::math_apply(kind, x));
+  PROC_TRY(log_b, qo::math_apply(kind, b));
   PROC_TRY(quotient, qo::value_truediv(log_x, log_b));
   PROC_TRY(value, snapped(quotient, b, x));
   return proc_dict({{"value", std::move(value)}});

@@ -57,7 +57,7 @@ qo::PyResult finite_real_coefficients(const std::vector<qo::Value>& coefficients
   for (size_t k = 0; k < coefficients.size() && k < letters.size(); ++k) {
     const std::string refusal = letters.substr(k, 1) + " must be a finite real number";
     if (!is_real_number(coefficients[k])) return qo::error_value(refusal);
-    PROC_TRY(finite, qo::math_call("isfinite", coefficients[k]));
+    PROC_TRY(finite, qo::math_apply(qo::MathFn::Isfinite, coefficients[k]));
     if (!qo::value_truthy(finite)) return qo::error_value(refusal);
   }
   return qo::value_none();
@@ -185,7 +185,7 @@ qo::PyResult quadratic_complex_roots(const qo::Value& a, const qo::Value& b, con
   PROC_TRY(centre, qo::value_truediv(minus_b, two_a));
   PROC_TRY(re, qo::value_add(centre, qo::value_float(0.0)));
   PROC_TRY(minus_d, qo::value_neg(d));
-  PROC_TRY(root, qo::math_call("sqrt", minus_d));
+  PROC_TRY(root, qo::math_apply(qo::MathFn::Sqrt, minus_d));
   PROC_TRY(a_size, qo::builtin_abs(a));
   PROC_TRY(two_a_size, qo::value_mul(qo::value_int(2), a_size));
   PROC_TRY(im, qo::value_truediv(root, two_a_size));

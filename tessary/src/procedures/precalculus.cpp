@@ -34,7 +34,7 @@ namespace {
 // cos and sin of theta, read in the unit given.
 std::pair<Calc, Calc> cos_sin_of(const qo::Value& theta, const qo::Value& unit) {
   if (qo::value_eq(unit, proc_str("degrees"))) return {calc_cos_deg(theta), calc_sin_deg(theta)};
-  return {calc_math("cos", theta), calc_math("sin", theta)};
+  return {calc_math(qo::MathFn::Cos, theta), calc_math(qo::MathFn::Sin, theta)};
 }
 
 // 0.0 for a coordinate below 1e-15 · |r|, which is rounding residue of cos
@@ -174,7 +174,7 @@ qo::PyResult rectangular_to_polar_check(const qo::Value& inputs, const qo::Value
   PROC_TRY(deg, proc_subscript(outputs, "theta_deg"));
   Calc base = proc_polar_form_check(inputs, calc_dict({{"magnitude", r}, {"direction_deg", deg}}));
   Calc rad = calc_item(outputs, "theta_rad");
-  return std::move(base + calc_abs(rad - calc_math("radians", calc_item(outputs, "theta_deg")))).result();
+  return std::move(base + calc_abs(rad - calc_math(qo::MathFn::Radians, calc_item(outputs, "theta_deg")))).result();
 }
 
 // The reported x and y against r cos theta and r sin theta, theta read in
@@ -204,7 +204,7 @@ qo::PyResult proc_direction_deg(const qo::Value& x, const qo::Value& y) {
 
 qo::PyResult proc_polar_form_check(const qo::Value& inputs, const qo::Value& outputs) {
   Calc d = calc_item(outputs, "direction_deg");
-  PROC_CHECK(calc_math("radians", d).result());
+  PROC_CHECK(calc_math(qo::MathFn::Radians, d).result());
   PROC_TRY(in_turn, calc_within(0, Bound::Closed, d, Bound::Open, 360));
   if (!in_turn) return qo::value_float(1.0);
   Calc m = calc_item(outputs, "magnitude");
@@ -234,7 +234,7 @@ qo::PyResult rectangular_to_polar_solve(qo::Value x, qo::Value y) {
   if (proc_is_zero(x) && proc_is_zero(y)) return qo::error_value("the origin has r = 0 and no defined angle");
   PROC_TRY(theta_deg, proc_direction_deg(x, y));
   PROC_TRY(r, qo::math_hypot(x, y));
-  PROC_TRY(theta_rad, qo::math_call("radians", theta_deg));
+  PROC_TRY(theta_rad, qo::math_apply(qo::MathFn::Radians, theta_deg));
   return calc_dict({{"r", r}, {"theta_deg", theta_deg}, {"theta_rad", theta_rad}});
 }
 
@@ -250,7 +250,7 @@ qo::PyResult vector_dot_angle_cross_norm(const qo::Value& u, const qo::Value& v)
   Calc cx = Calc(a[1]) * b[2] - Calc(a[2]) * b[1];
   Calc cy = Calc(a[2]) * b[0] - Calc(a[0]) * b[2];
   Calc cz = Calc(a[0]) * b[1] - Calc(a[1]) * b[0];
-  return std::move(calc_math("sqrt", (calc_pow(cx, 2) + calc_pow(cy, 2)) + calc_pow(cz, 2))).result();
+  return std::move(calc_math(qo::MathFn::Sqrt, (calc_pow(cx, 2) + calc_pow(cy, 2)) + calc_pow(cz, 2))).result();
 }
 
 qo::PyResult vector_dot_angle_solve(qo::Value u, qo::Value v) {
@@ -264,10 +264,10 @@ qo::PyResult vector_dot_angle_solve(qo::Value u, qo::Value v) {
   PROC_TRY(sv, scaled_vector(b));
   PROC_TRY(scaled_dot, exact_dot(su.items, sv.items));
   PROC_TRY(dot, (Calc(scaled_dot) * su.unit * sv.unit).result());
-  PROC_TRY(mag_u, (calc_math("sqrt", exact_dot(su.items, su.items)) * su.unit).result());
-  PROC_TRY(mag_v, (calc_math("sqrt", exact_dot(sv.items, sv.items)) * sv.unit).result());
+  PROC_TRY(mag_u, (calc_math(qo::MathFn::Sqrt, exact_dot(su.items, su.items)) * su.unit).result());
+  PROC_TRY(mag_v, (calc_math(qo::MathFn::Sqrt, exact_dot(sv.items, sv.items)) * sv.unit).result());
   Calc cross = vector_dot_angle_cross_norm(qo::value_list(su.items), qo::value_list(sv.items));
-  PROC_TRY(angle, calc_math("degrees", calc_atan2(cross, scaled_dot)).result());
+  PROC_TRY(angle, calc_math(qo::MathFn::Degrees, calc_atan2(cross, scaled_dot)).result());
   return calc_dict({{"dot", dot}, {"mag_u", mag_u}, {"mag_v", mag_v}, {"angle_deg", angle}});
 }
 
@@ -283,16 +283,16 @@ qo::PyResult vector_dot_angle_check(const qo::Value& inputs, const qo::Value& ou
   PROC_TRY(squares_u, products(su.items, su.items));
   PROC_TRY(squares_v, products(sv.items, sv.items));
   PROC_TRY(dots, products(su.items, sv.items));
-  Calc mu = calc_math("sqrt", plain_sum(squares_u));
-  Calc mv = calc_math("sqrt", plain_sum(squares_v));
+  Calc mu = calc_math(qo::MathFn::Sqrt, plain_sum(squares_u));
+  Calc mv = calc_math(qo::MathFn::Sqrt, plain_sum(squares_v));
   Calc d = plain_sum(dots);
-  Calc t = calc_math("radians", calc_item(outputs, "angle_deg"));
+  Calc t = calc_math(qo::MathFn::Radians, calc_item(outputs, "angle_deg"));
   Calc err = calc_rel(calc_item(outputs, "dot") / su.unit / sv.unit, d) +
              calc_rel(calc_item(outputs, "mag_u") / su.unit, mu) + calc_rel(calc_item(outputs, "mag_v") / sv.unit, mv);
   Calc scale = calc_max({1.0, mu * mv});
   Calc cross = vector_dot_angle_cross_norm(qo::value_list(su.items), qo::value_list(sv.items));
-  err = err + calc_abs(calc_math("cos", t) * mu * mv - d) / scale;
-  err = err + calc_abs(calc_math("sin", t) * mu * mv - cross) / scale;
+  err = err + calc_abs(calc_math(qo::MathFn::Cos, t) * mu * mv - d) / scale;
+  err = err + calc_abs(calc_math(qo::MathFn::Sin, t) * mu * mv - cross) / scale;
   return std::move(err).result();
 }
 

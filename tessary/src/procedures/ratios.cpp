@@ -40,7 +40,7 @@ qo::PyResult ratio_terms(const qo::Value& a, const qo::Value& b, const qo::Value
 
 // Whether a term cannot stand in a ratio: not finite, or not positive.
 qo::Result<bool> unfit_term(const qo::Value& term) {
-  PROC_TRY(finite, qo::math_call("isfinite", term));
+  PROC_TRY(finite, qo::math_apply(qo::MathFn::Isfinite, term));
   if (!qo::value_truthy(finite)) return true;
   return qo::value_le(term, qo::value_int(0));
 }

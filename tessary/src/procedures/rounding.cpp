@@ -166,7 +166,7 @@ qo::PyResult proc_round_half_away(const qo::Value& v, const qo::Value& k) {
   PROC_TRY(magnitude, qo::builtin_abs(v));
   PROC_TRY(scaled, qo::value_mul(magnitude, unit));
   PROC_TRY(half_up, qo::value_add(scaled, qo::value_from_rational(qo::ExactRational(1, 2))));
-  PROC_TRY(q, qo::math_call("floor", half_up));
+  PROC_TRY(q, qo::math_apply(qo::MathFn::Floor, half_up));
   PROC_TRY(non_negative, qo::value_le(qo::value_int(0), v));
   if (non_negative) return qo::value_truediv(q, unit);
   // Negating the whole count keeps a zero result unsigned.

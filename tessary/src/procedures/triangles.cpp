@@ -208,7 +208,7 @@ struct SsaTriangle {
 qo::PyResult ssa_first_angle(const qo::Value& s) {
   PROC_TRY(right, calc_le(Calc(1) - 1e-12, s));
   if (right) return qo::value_float(90.0);
-  return calc_math("degrees", calc_math("asin", s)).result();
+  return calc_math(qo::MathFn::Degrees, calc_math(qo::MathFn::Asin, s)).result();
 }
 
 // Every candidate B whose third angle is more than 1e-9, acute B first.
@@ -267,7 +267,7 @@ qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A) {
   PROC_TRY(none, calc_lt(gap, -1e-12 * p));
   if (none) return 0;
   PROC_TRY(touching, calc_le(gap, 1e-12 * p));
-  Calc spread = touching ? Calc(0.0) : calc_math("sqrt", gap * (p + q * sine));
+  Calc spread = touching ? Calc(0.0) : calc_math(qo::MathFn::Sqrt, gap * (p + q * sine));
   std::vector<Calc> roots{q * cos_deg(A) + spread};
   if (!touching) roots.push_back(q * cos_deg(A) - spread);
   size_t count = 0;
@@ -279,7 +279,8 @@ qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A) {
       ++count;
       continue;
     }
-    PROC_TRY(open, calc_lt(1e-9, calc_math("degrees", calc_math("asin", calc_min({1.0, (t * sine) / p})))));
+    PROC_TRY(open, calc_lt(1e-9, calc_math(qo::MathFn::Degrees,
+                                           calc_math(qo::MathFn::Asin, calc_min({1.0, (t * sine) / p})))));
     if (open) ++count;
   }
   return count;
@@ -388,7 +389,7 @@ qo::PyResult right_triangle_leg_hypotenuse_solve(qo::Value a, qo::Value c) {
   PROC_CHECK(proc_number_input(calc_dict({{"a", a}, {"c", c}})));
   PROC_TRY(shorter, calc_within(0, Bound::Open, a, Bound::Open, c));
   if (!shorter) return qo::error_value("the leg must be positive and shorter than the hypotenuse");
-  PROC_TRY(b, calc_math("sqrt", (Calc(c) - a) * (Calc(c) + a)).result());
+  PROC_TRY(b, calc_math(qo::MathFn::Sqrt, (Calc(c) - a) * (Calc(c) + a)).result());
   PROC_TRY(A, calc_atan2_degrees(a, b).result());
   PROC_TRY(B, calc_atan2_degrees(b, a).result());
   return outputs_dict({{"b", b}, {"A", A}, {"B", B}});
@@ -531,7 +532,7 @@ qo::PyResult heron_area_solve(qo::Value a, qo::Value b, qo::Value c) {
   Calc p = (x + (y + z)) * (z - (x - y));
   p = p * (z + (x - y));
   p = p * (x + (y - z));
-  PROC_TRY(area, (((0.25 * calc_math("sqrt", p)) / scale) / scale).result());
+  PROC_TRY(area, (((0.25 * calc_math(qo::MathFn::Sqrt, p)) / scale) / scale).result());
   return outputs_dict({{"area", area}, {"s", s}});
 }
 
@@ -563,7 +564,7 @@ qo::PyResult law_of_cosines_sas_solve(qo::Value b, qo::Value c, qo::Value A) {
   if (refusal) return qo::error_value(*refusal);
   // a² = (b − c)² + 4bc·sin²(A/2): no term cancels, and hypot keeps the
   // squares of sides near the ends of the doubles in range.
-  Calc spread = (2 * (calc_math("sqrt", b) * calc_math("sqrt", c))) * sin_deg(Calc(A) / 2);
+  Calc spread = (2 * (calc_math(qo::MathFn::Sqrt, b) * calc_math(qo::MathFn::Sqrt, c))) * sin_deg(Calc(A) / 2);
   PROC_TRY(a, calc_hypot(Calc(b) - c, spread).result());
   if (proc_is_zero(a)) return qo::error_value(proc_too_small("a"));
   PROC_TRY(b_shorter, calc_le(b, c));

@@ -77,7 +77,7 @@ struct SinCos {
 qo::Result<SinCos> sin_and_cos(const qo::Value& func, const qo::Value& value, const QuadrantSigns& signs,
                                const qo::Value& quadrant) {
   Calc v = value;
-  auto complement = [&v] { return calc_math("sqrt", (1 - v) * (1 + v)); };
+  auto complement = [&v] { return calc_math(qo::MathFn::Sqrt, (1 - v) * (1 + v)); };
   if (qo::value_eq(func, proc_str("sin"))) {
     PROC_TRY(agrees, same_sign(value, signs.sin_sign));
     if (!agrees) return wrong_sign("sine", signs.sin_sign, quadrant);
@@ -128,14 +128,16 @@ qo::PyResult trig_values_from_one_residual(const qo::Value& inputs, const qo::Va
 // ---------------------------------------------------------------------------
 // Equations over one turn
 
-Calc degrees_of(std::string_view inverse, const qo::Value& k) { return calc_math("degrees", calc_math(inverse, k)); }
+Calc degrees_of(qo::MathFn inverse, const qo::Value& k) {
+  return calc_math(qo::MathFn::Degrees, calc_math(inverse, k));
+}
 
 // The two base angles of one period in degrees, none when sin or cos would
 // have to pass 1.
 qo::Result<std::vector<qo::Value>> base_angles(const qo::Value& func, const qo::Value& k) {
   if (qo::value_eq(func, proc_str("tan"))) {
-    PROC_TRY(a, degrees_of("atan", k).result());
-    PROC_TRY(b, (degrees_of("atan", k) + 180).result());
+    PROC_TRY(a, degrees_of(qo::MathFn::Atan, k).result());
+    PROC_TRY(b, (degrees_of(qo::MathFn::Atan, k) + 180).result());
     return std::vector<qo::Value>{a, b};
   }
   PROC_TRY(beyond, calc_lt(1, calc_abs(k)));
@@ -143,7 +145,7 @@ qo::Result<std::vector<qo::Value>> base_angles(const qo::Value& func, const qo::
   const bool sine = qo::value_eq(func, proc_str("sin"));
   Calc a = qo::value_eq(k, qo::value_int(1))    ? Calc(sine ? 90.0 : 0.0)
            : qo::value_eq(k, qo::value_int(-1)) ? (sine ? -Calc(90.0) : Calc(180.0))
-                                                : degrees_of(sine ? "asin" : "acos", k);
+                                                : degrees_of(sine ? qo::MathFn::Asin : qo::MathFn::Acos, k);
   PROC_TRY(first, a.result());
   PROC_TRY(second, (sine ? 180 - a : -a).result());
   return std::vector<qo::Value>{first, second};
@@ -181,7 +183,7 @@ qo::PyResult all_solutions(const std::vector<qo::Value>& roots, const qo::Value&
   std::ranges::stable_sort(solutions, {}, [](const qo::Value& x) { return x.as_f64(); });
   if (!qo::value_eq(unit, proc_str("radians"))) return qo::value_list(std::move(solutions));
   for (qo::Value& x : solutions) {
-    PROC_TRY(radians, qo::math_call("radians", x));
+    PROC_TRY(radians, qo::math_apply(qo::MathFn::Radians, x));
     x = std::move(radians);
   }
   return qo::value_list(std::move(solutions));
@@ -284,8 +286,8 @@ qo::PyResult trig_equation_interval_check(const qo::Value& inputs, const qo::Val
     PROC_TRY(out_of_place, misplaced(solutions[i], i > 0 ? &solutions[i - 1] : nullptr, period));
     if (out_of_place) return qo::value_float(1.0);
     Calc theta = n * Calc(solutions[i]);
-    Calc sine = degrees ? calc_sin_deg(theta) : calc_math("sin", theta);
-    Calc cosine = degrees ? calc_cos_deg(theta) : calc_math("cos", theta);
+    Calc sine = degrees ? calc_sin_deg(theta) : calc_math(qo::MathFn::Sin, theta);
+    Calc cosine = degrees ? calc_cos_deg(theta) : calc_math(qo::MathFn::Cos, theta);
     Calc miss = qo::value_eq(func, proc_str("tan"))   ? calc_abs(sine - k * cosine) / calc_hypot(1.0, k)
                 : qo::value_eq(func, proc_str("sin")) ? calc_abs(sine - k) / calc_max({1.0, calc_abs(k)})
                                                       : calc_abs(cosine - k) / calc_max({1.0, calc_abs(k)});
