@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "qo/runtime/error.h"
+#include "qo/runtime/mpf.h"
 
 namespace qo {
 
@@ -85,6 +86,8 @@ uint64_t mpf_work_units(MpfWork work, uint64_t p, int64_t exponent) {
 }
 
 bool mpf_charge(MpfWork work, uint64_t p, mpfr_srcptr x) {
+  // Every charged MPFR function may fill MPFR's cache of constants.
+  mpf_detail::note_mpfr_cache();
   const int64_t exponent = x && mpfr_regular_p(x) ? int64_t(mpfr_get_exp(x)) : 0;
   return meter_charge(mpf_work_units(work, p, exponent));
 }

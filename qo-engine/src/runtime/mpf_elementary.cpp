@@ -407,6 +407,7 @@ const ExactInt* cached_const(int kind, uint64_t w) {
   if (kind != fixed_ln2 && kind != fixed_half_pi && kind != fixed_half_pi_extended) return nullptr;
   const uint64_t bits = w + (kind == fixed_half_pi_extended ? 96 : 32);
   MpfNum constant(bits);
+  mpf_detail::note_mpfr_cache();
   if (kind == fixed_ln2) {
     mpfr_const_log2(constant.get(), MPFR_RNDN);
   } else {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "runtime/mpf_elementary.h"
 
@@ -156,6 +157,18 @@ TEST(MpfElementary, FallbacksGiveMpfrsResult) {
   }
   EXPECT_EQ(mpfr_cmp_ui(qo::mpf_exp(number_of("0", 200), 200).value().get(), 1), 0);
   EXPECT_EQ(mpfr_cmp_ui(qo::mpf_cos(number_of("0", 200), 200).value().get(), 1), 0);
+}
+
+// A worker thread's kernels fill MPFR's per-thread cache of ln 2 and π, by
+// the fixed-point constants and by MPFR's own functions; the thread must free
+// it as it ends. The leak checker of the sanitizer build reports it if not.
+TEST(MpfElementary, AThreadThatEndsFreesMpfrsConstants) {
+  std::thread worker([] {
+    EXPECT_TRUE(qo::mpf_exp(number_of("0.75", 200), 200).has_value());
+    EXPECT_TRUE(qo::mpf_sin(number_of("1e7", 300), 300).has_value());
+    EXPECT_TRUE(qo::mpf_exp(number_of("1", 2000), 2000).has_value());
+  });
+  worker.join();
 }
 
 TEST(MpfSinCos, DeclinesWhatTheFixedPointMethodCannotServe) {

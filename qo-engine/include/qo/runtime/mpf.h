@@ -120,6 +120,10 @@ struct ConstsSlot {
   ~ConstsSlot();
 };
 ConstsSlot& consts_slot();
+// Marks that MPFR may have filled this thread's cache, so that it is freed
+// when the thread ends even if no operation borrowed the slot: a worker
+// thread that ends with the cache still held leaks it.
+inline void note_mpfr_cache() { consts_slot().created = true; }
 [[noreturn]] void consts_conflict();
 }  // namespace mpf_detail
 
