@@ -10,8 +10,6 @@
 
 namespace qo {
 
-namespace {
-
 bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -20,8 +18,6 @@ bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>
   }
   return true;
 }
-
-}  // namespace
 
 void place_expressions(ProcedureRead& r) {
   if (r.written.empty()) return;

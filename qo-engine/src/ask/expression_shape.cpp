@@ -534,6 +534,12 @@ std::vector<Group> group_alike(const std::vector<const Instance*>& instances, co
 
 using Located = std::vector<std::pair<std::string, ExprLocator>>;
 
+// Whether an input's value is read from the name at `path`.
+bool locates_name(const Located& located, const std::string& path) {
+  return std::any_of(located.begin(), located.end(),
+                     [&](const auto& l) { return l.second.kind == ExprLocator::Kind::Name && l.second.slot == path; });
+}
+
 // A path moved to expression k: "0.s0.m1" in expression 1 is "1.s0.m1".
 std::string in_expression(const std::string& path, size_t k) {
   const size_t dot = path.find('.');
@@ -592,10 +598,7 @@ class ShapeLearner {
   // questions without an input reading it: the group is learned once per name.
   std::optional<std::string> changing_name() const {
     for (const auto& [path, name] : slots_[0].names) {
-      const bool located = std::any_of(located_.begin(), located_.end(), [&](const auto& l) {
-        return l.second.kind == ExprLocator::Kind::Name && l.second.slot == path;
-      });
-      if (located) continue;
+      if (locates_name(located_, path)) continue;
       for (const Slots& s : slots_) {
         auto other = s.names.find(path);
         if (other != s.names.end() && other->second != name) return path;
@@ -895,10 +898,7 @@ class ShapeLearner {
 
   bool fix_names(ExprShape& shape) const {
     for (const auto& [path, name] : slots_[0].names) {
-      const bool located = std::any_of(located_.begin(), located_.end(), [&](const auto& l) {
-        return l.second.kind == ExprLocator::Kind::Name && l.second.slot == path;
-      });
-      if (located) continue;
+      if (locates_name(located_, path)) continue;
       for (const Slots& s : slots_) {
         auto other = s.names.find(path);
         if (other == s.names.end() || other->second != name) return false;

@@ -52,6 +52,10 @@ bool unit_named_by_meaning(const AskIndex& index, const InputSpec& input, const 
 // a number: "60 degrees" is no value of "the angle in radians".
 bool angle_unit_contradicts(const AskIndex& index, const InputSpec& input, std::string_view unit);
 
+// Whether two readings give the same inputs, in the same order, with equal
+// values.
+bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b);
+
 // The steps, in the order read_procedure runs them.
 void place_expressions(ProcedureRead& r);
 void place_assignments(ProcedureRead& r);

@@ -59,15 +59,6 @@ std::string match_key(const FormMatch& match) {
   return match.form->key.empty() ? "!" + match.form->outcome : match.form->key;
 }
 
-bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].name != b[i].name || !ask_json_equal(ask_input_to_json(a[i].value), ask_input_to_json(b[i].value)))
-      return false;
-  }
-  return true;
-}
-
 bool matches_agree(const std::vector<FormMatch>& matches, const std::vector<std::string>& keys) {
   if (keys.size() != 1) return false;
   const FormMatch& first = matches.front();
