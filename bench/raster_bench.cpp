@@ -4,7 +4,10 @@
 // repetition plans, paints and rasterises the figures as one Compute does
 // (light theme, the window's scale 2.0). A second family rasterises only,
 // the finished documents of the same capabilities, so that the two parts
-// of a step can be told apart. Every repetition is a single step; the
+// of a step can be told apart. A third redraws the figures shown in the
+// other theme, as a theme switch does once the page has shown both themes
+// (each theme's document is read once and kept with the figure, so this
+// paints only). Every repetition is a single step; the
 // script raster_summary.py turns the per-capability medians into the median
 // and the slowest capability.
 #include <benchmark/benchmark.h>
@@ -19,6 +22,7 @@
 #include "pages/display_data.h"
 #include "pages/form.h"
 #include "pages/state.h"
+#include "shell/raster.h"
 #include "workers/compute.h"
 
 namespace {
@@ -66,6 +70,23 @@ void rasterise_only(benchmark::State& state, const std::string& key) {
   }
 }
 
+void theme_switch(benchmark::State& state, const std::string& key) {
+  const std::optional<std::string> request = solved_request(key);
+  if (!request) {
+    state.SkipWithError("not solved");
+    return;
+  }
+  std::vector<desk::FigureImage> shown =
+      desk::compute_figures(desk::app_model_entry().pack(), *request, false, desk::figure_scale);
+  for (desk::FigureImage& figure : shown) desk::figure_render(figure, true, desk::figure_scale);
+  bool dark = false;
+  for (auto _ : state) {
+    for (desk::FigureImage& figure : shown) desk::figure_render(figure, dark, desk::figure_scale);
+    dark = !dark;
+    benchmark::DoNotOptimize(shown);
+  }
+}
+
 void register_one(const std::string& name, void (*body)(benchmark::State&, const std::string&),
                   const std::string& key) {
   benchmark::RegisterBenchmark(name.c_str(), [body, key](benchmark::State& state) { body(state, key); })
@@ -83,6 +104,7 @@ void register_capabilities() {
     for (const desk::IndexCap& cap : topic.caps) {
       register_one("figure_step/" + cap.key, figure_step, cap.key);
       register_one("rasterise/" + cap.key, rasterise_only, cap.key);
+      register_one("theme_switch/" + cap.key, theme_switch, cap.key);
     }
 }
 

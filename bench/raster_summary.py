@@ -2,7 +2,7 @@
 """Summarises raster_bench over the capabilities.
 
 Runs the benchmark (or reads its JSON output given as the only argument) and
-prints, for each family (figure_step, rasterise), the median over the
+prints, for each family (figure_step, rasterise, theme_switch), the median over the
 capabilities of each capability's median step, the slowest capability by
 its median step, and the slowest single step seen. Also prints the load
 average, since the machine may be shared.

@@ -392,6 +392,27 @@ std::shared_ptr<const FigureRaster> render_with_library(const std::string& text,
   });
 }
 
+// The document read for the theme `dark`; none for an empty text.
+std::shared_ptr<const PreparedSvg> prepare_svg(std::string_view svg, bool dark) {
+  if (svg.empty()) return nullptr;
+  std::string text = svg_rewrite_coordinates(svg);
+  if (dark) text = svg_dark_recolour(text);
+  auto prepared = std::make_shared<PreparedSvg>();
+  std::optional<SvgScene> scene = svg_scene_read(text);
+  if (scene && scene_paintable(*scene))
+    prepared->scene = std::make_shared<const SvgScene>(std::move(*scene));
+  else
+    prepared->text = std::move(text);
+  return prepared;
+}
+
+std::shared_ptr<const FigureRaster> render_prepared(const PreparedSvg& prepared, double scale) {
+  if (!prepared.scene) return render_with_library(prepared.text, scale);
+  const SvgScene& scene = *prepared.scene;
+  return draw_raster(pixel_extent(scene.width, scale), pixel_extent(scene.height, scale), scale,
+                     [&](cairo_t* cr) { scene_paint(scene, cr); });
+}
+
 }  // namespace
 
 std::string svg_format_number(double x) {
@@ -510,13 +531,14 @@ void raster_straighten(uint8_t* pixels, size_t count) {
 }
 
 std::shared_ptr<const FigureRaster> compute_render_svg(std::string_view svg, bool dark, double scale) {
-  if (svg.empty()) return nullptr;
-  std::string text = svg_rewrite_coordinates(svg);
-  if (dark) text = svg_dark_recolour(text);
-  const std::optional<SvgScene> scene = svg_scene_read(text);
-  if (!scene || !scene_paintable(*scene)) return render_with_library(text, scale);
-  return draw_raster(pixel_extent(scene->width, scale), pixel_extent(scene->height, scale), scale,
-                     [&](cairo_t* cr) { scene_paint(*scene, cr); });
+  const std::shared_ptr<const PreparedSvg> prepared = prepare_svg(svg, dark);
+  return prepared ? render_prepared(*prepared, scale) : nullptr;
+}
+
+void figure_render(FigureImage& figure, bool dark, double scale) {
+  std::shared_ptr<const PreparedSvg>& prepared = figure.prepared[dark ? 1 : 0];
+  if (!prepared) prepared = prepare_svg(figure.svg, dark);
+  figure.image = prepared ? render_prepared(*prepared, scale) : nullptr;
 }
 
 }  // namespace desk

@@ -12,6 +12,7 @@
 // reused from figures no longer shown.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,15 +30,28 @@ struct FigureRaster {
   std::vector<uint8_t> pixels;
 };
 
+struct SvgScene;
+
+// A figure document as the rasteriser reads it for one theme: its scene
+// when the scene painter can draw it; else the rewritten (and, for the dark
+// theme, recoloured) text, which goes to librsvg.
+struct PreparedSvg {
+  std::string text;
+  std::shared_ptr<const SvgScene> scene;
+};
+
 // One figure as the desktop keeps it: its four texts and its image, shared
 // between the page and a re-render worker; no image when it could not be
-// drawn.
+// drawn. `prepared` keeps the document as read for the light (0) and the
+// dark (1) theme once a theme has been drawn, so that a theme switch
+// repaints from it.
 struct FigureImage {
   std::string slug;
   std::string title;
   std::string svg;
   std::string caption;
   std::shared_ptr<const FigureRaster> image;
+  std::array<std::shared_ptr<const PreparedSvg>, 2> prepared{};
 };
 
 inline constexpr uint32_t raster_max_side = 4096;
@@ -47,6 +61,13 @@ inline constexpr uint32_t raster_max_side = 4096;
 // the rasteriser refuses. Its pixel buffer returns to the rasteriser when
 // the last holder drops it.
 std::shared_ptr<const FigureRaster> compute_render_svg(std::string_view svg, bool dark, double scale);
+
+// The figure's raster in the theme `dark` at `scale`, as compute_render_svg
+// gives it, from the figure's document as read for that theme, which it
+// reads and keeps with the figure the first time the theme is drawn; a
+// redraw in a theme already drawn reads no SVG text again. The figure's
+// `svg` stays as it is.
+void figure_render(FigureImage& figure, bool dark, double scale);
 
 // The one-time set-up of librsvg's fonts (the embedded DejaVu Sans, Sans
 // Bold and Sans Mono, no system fonts). Called by the first document that

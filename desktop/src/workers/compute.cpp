@@ -237,7 +237,7 @@ std::vector<FigureImage> compute_read_figures(std::string_view list_text, bool d
   for (const qo::Json& element : list->items()) {
     FigureImage figure{string_member(element, "slug"), string_member(element, "title"), string_member(element, "svg"),
                        string_member(element, "caption"), nullptr};
-    figure.image = compute_render_svg(figure.svg, dark, scale);
+    figure_render(figure, dark, scale);
     figures.push_back(std::move(figure));
   }
   return figures;

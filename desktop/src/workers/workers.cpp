@@ -166,9 +166,7 @@ std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t requ
   std::vector<FigureImage> figures;
   for (const ShownFigure& shown : page.textures) figures.push_back(shown.figure);
   return [figures = std::move(figures), request_number, dark, reply = std::move(reply)]() mutable {
-    for (FigureImage& figure : figures) {
-      figure.image = compute_render_svg(figure.svg, dark, figure_scale);
-    }
+    for (FigureImage& figure : figures) figure_render(figure, dark, figure_scale);
     reply.send(FiguresRerendered{std::move(figures), request_number, dark});
     ui_request_repaint();
   };

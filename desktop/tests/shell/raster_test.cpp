@@ -164,6 +164,36 @@ TEST(SvgRender, WhatTheSceneReaderDoesNotKnowIsDrawnByTheLoadedLibrary) {
   EXPECT_EQ(outside.a, 0);
 }
 
+// A theme switch repaints a figure from the document it read for that theme
+// the first time: switching back and forth reads nothing again, draws what
+// a fresh read draws for each theme, and leaves the figure's own text as the
+// engine wrote it. Both ways of drawing are covered: the scene painter's
+// figure and a document only librsvg draws.
+TEST(SvgRender, FigureRedrawsEachThemeFromTheDocumentItReadOnce) {
+  const std::string ellipse = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60">)"
+                              R"(<ellipse cx="50" cy="30" rx="40" ry="20" fill="#85828f"/></svg>)";
+  for (const std::string& svg : {figure_document, ellipse}) {
+    SCOPED_TRACE(svg);
+    FigureImage figure{"f", "A figure", svg, "", nullptr};
+    std::array<const PreparedSvg*, 2> first_read{};
+    for (const bool dark : {false, true, false, true}) {
+      figure_render(figure, dark, 1.0);
+      const size_t theme = dark ? 1 : 0;
+      ASSERT_TRUE(figure.prepared[theme]);
+      if (!first_read[theme]) first_read[theme] = figure.prepared[theme].get();
+      EXPECT_EQ(figure.prepared[theme].get(), first_read[theme]) << "read again, dark " << dark;
+      const std::shared_ptr<const FigureRaster> fresh = compute_render_svg(svg, dark, 1.0);
+      ASSERT_TRUE(figure.image && fresh);
+      EXPECT_EQ(figure.image->pixels, fresh->pixels) << "dark " << dark;
+      EXPECT_EQ(figure.svg, svg);
+    }
+    EXPECT_NE(first_read[0], first_read[1]);
+  }
+  FigureImage empty{"e", "", "", "", nullptr};
+  figure_render(empty, true, 1.0);
+  EXPECT_FALSE(empty.image);
+}
+
 TEST(SvgRender, RefusesWhatCannotBeParsed) {
   EXPECT_FALSE(compute_render_svg("", false, 2.0));
   EXPECT_FALSE(compute_render_svg("not an svg document", false, 2.0));
