@@ -294,7 +294,7 @@ Result<SearchArgs> search_args(std::span<const Value> args) {
 PyResult match_method(const Value& pattern, std::string_view name, std::span<const Value> args) {
   auto read = search_args(args);
   if (!read) return Fail(read.error());
-  return re_match_by_name(pattern, name, *read->subject, read->pos, read->endpos);
+  return re_match(pattern, anchor_of(name), *read->subject, read->pos, read->endpos);
 }
 
 PyResult findall_method(const Value& pattern, std::span<const Value> args) {
@@ -331,15 +331,14 @@ bool is_match_name(std::string_view name) { return name == "match" || name == "s
 
 }  // namespace
 
-PyResult re_match_by_name(const Value& pattern, std::string_view method, const Value& subject, int64_t pos,
-                          std::optional<int64_t> endpos) {
+PyResult re_match(const Value& pattern, ReAnchor anchor, const Value& subject, int64_t pos,
+                  std::optional<int64_t> endpos) {
   if (!subject.is(Kind::Str)) return error_type("a str is required");
-  if (!is_match_name(method)) return error_unsupported("re." + std::string(method));
   std::string_view text = subject.text();
   Window w = byte_window(text, pos, endpos);
   if (w.end < w.start) return value_none();
   std::vector<ReSpan> spans;
-  auto found = re_engine_find(pattern_data(pattern), anchor_of(method), text.substr(0, w.end), w.start, false, spans);
+  auto found = re_engine_find(pattern_data(pattern), anchor, text.substr(0, w.end), w.start, false, spans);
   if (!found) return Fail(found.error());
   if (!*found) return value_none();
   return re_new_match(pattern_data(pattern), subject, std::move(spans));

@@ -127,7 +127,7 @@ TEST(ReCompile, GroupCountAndNames) {
   auto p = re_compile("(?P<b>x)(y)(?:z)(?P<a>w)", 0);
   ASSERT_TRUE(p);
   EXPECT_EQ(re_group_count(*p), 3u);
-  auto m = re_match_by_name(*p, "match", value_from_str("xyzw"), 0, std::nullopt);
+  auto m = re_match(*p, ReAnchor::Match, value_from_str("xyzw"), 0, std::nullopt);
   ASSERT_TRUE(m);
   EXPECT_EQ(outcome(match_call_method(*m, "groupdict", {})), "{'b': 'x', 'a': 'w'}");
 }
@@ -147,7 +147,7 @@ TEST(ReLimits, RunawayBacktrackingEndsAsAnError) {
   for (const Case& c : cases) {
     auto p = re_compile(c.pattern, 0);
     ASSERT_TRUE(p) << c.pattern;
-    auto found = re_match_by_name(*p, "search", value_from_str(c.subject), 0, std::nullopt);
+    auto found = re_match(*p, ReAnchor::Search, value_from_str(c.subject), 0, std::nullopt);
     if (found) {
       ADD_FAILURE() << c.pattern << " gave " << value_repr(*found);
       continue;
@@ -164,7 +164,7 @@ TEST(ReLimits, LongTextsStillMatch) {
   ASSERT_TRUE(p);
   std::string subject(20000, 'a');
   subject += 'c';
-  auto found = re_match_by_name(*p, "match", value_from_str(subject), 0, std::nullopt);
+  auto found = re_match(*p, ReAnchor::Match, value_from_str(subject), 0, std::nullopt);
   ASSERT_TRUE(found) << found.error().message;
   EXPECT_TRUE(found->is(Kind::Match));
 }

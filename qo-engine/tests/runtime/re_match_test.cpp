@@ -16,7 +16,7 @@ std::string outcome(const PyResult& r) { return r ? value_repr(*r) : error_debug
 Value search(const char* pattern, const char* subject) {
   auto p = re_compile(pattern, 0);
   EXPECT_TRUE(p) << pattern;
-  auto m = re_match_by_name(*p, "search", value_from_str(subject), 0, std::nullopt);
+  auto m = re_match(*p, ReAnchor::Search, value_from_str(subject), 0, std::nullopt);
   EXPECT_TRUE(m && m->is(Kind::Match)) << pattern;
   return m ? *m : value_none();
 }

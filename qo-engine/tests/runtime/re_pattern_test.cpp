@@ -56,7 +56,7 @@ TEST(ReMatchMethods, AgreeWithPython) {
   for (const MatchCase& c : match_cases) {
     auto p = re_compile(c.pattern, 0);
     ASSERT_TRUE(p) << c.pattern;
-    auto m = re_match_by_name(*p, "search", S(c.subject), 0, std::nullopt);
+    auto m = re_match(*p, ReAnchor::Search, S(c.subject), 0, std::nullopt);
     ASSERT_TRUE(m && m->is(Kind::Match)) << c.pattern;
     EXPECT_EQ(outcome(match_call_method(*m, c.method, c.args)), c.expected) << c.pattern << " ." << c.method;
   }
@@ -177,7 +177,7 @@ TEST(RePattern, BrokenTextsAndWrongKindsAreRefused) {
   auto p = re_compile("a.", 0);
   ASSERT_TRUE(p);
   for (const char* broken : {"a\xff", "\xc3", "ab\xe2\x82"}) {
-    auto found = re_match_by_name(*p, "search", S(broken), 0, std::nullopt);
+    auto found = re_match(*p, ReAnchor::Search, S(broken), 0, std::nullopt);
     ASSERT_FALSE(found) << broken;
     EXPECT_EQ(found.error().kind, ErrorKind::Other);
     EXPECT_TRUE(found.error().message.starts_with("re.error: ")) << found.error().message;

@@ -37,8 +37,9 @@ constexpr std::string_view unit_circle_pattern = "(?:sqrt\\((\\d)\\)|(\\d))(?:/(
 
 // re.fullmatch(pattern, text): a Match or None.
 qo::PyResult fullmatch(std::string_view pattern, const qo::Value& text) {
-  const qo::Value args[] = {text};
-  return qo::re_call("fullmatch", proc_str(pattern), args);
+  auto compiled = qo::re_compile(pattern, 0);
+  if (!compiled) return compiled;
+  return qo::re_match(*compiled, qo::ReAnchor::Fullmatch, text, 0, std::nullopt);
 }
 
 // Group g's text, empty when the group did not take part.

@@ -29,6 +29,10 @@ inline constexpr uint64_t re_flag_multiline = 8;
 inline constexpr uint64_t re_flag_dotall = 16;
 inline constexpr uint64_t re_flag_verbose = 64;
 
+// Where a match may lie: anywhere from the start position (search), beginning
+// exactly there (match), or from there to the end (fullmatch).
+enum class ReAnchor : uint8_t { Search, Match, Fullmatch };
+
 // ScriptError::Other "re.error: {message}".
 Fail re_error(std::string message);
 
@@ -48,8 +52,8 @@ PyResult match_call_method(const Value& match, std::string_view name, std::span<
 // The Python-level operations, positions in characters. `endpos` absent
 // means the end of the text. `pattern` is a Pattern value; a subject that is
 // not a Str fails with Type "a str is required".
-PyResult re_match_by_name(const Value& pattern, std::string_view method, const Value& subject, int64_t pos,
-                          std::optional<int64_t> endpos);
+PyResult re_match(const Value& pattern, ReAnchor anchor, const Value& subject, int64_t pos,
+                  std::optional<int64_t> endpos);
 PyResult re_findall(const Value& pattern, const Value& subject, int64_t pos, std::optional<int64_t> endpos);
 PyResult re_split(const Value& pattern, const Value& subject, int64_t maxsplit);
 // `repl` is a template Str or a Function of the Match; count 0 or less
@@ -87,8 +91,6 @@ class ReMatchList {
   size_t stride_;
   std::vector<ReSpan> spans_;
 };
-
-enum class ReAnchor : uint8_t { Search, Match, Fullmatch };
 
 // Whether `pattern` matches in `subject` from byte `start`: anywhere from
 // there (Search), beginning exactly there (Match), or from there to the
