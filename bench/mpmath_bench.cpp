@@ -21,14 +21,14 @@ class AtDigits {
   qo::MpfPrecisionScope scope_;
 };
 
-Value mpf_of(const char* text) { return *qo::mpf_mpmath_call("mpf", qo::value_from_str(text)); }
+Value mpf_of(const char* text) { return *qo::mpmath_mpf(qo::value_from_str(text)); }
 
 void polyroots_cubic_30_digits(benchmark::State& state) {
   AtDigits at(30);
   const Value cubic = qo::value_list({mpf_of("2"), mpf_of("-4"), mpf_of("-22"), mpf_of("24")});
   const qo::MpmathKeyword keywords[] = {{"maxsteps", qo::value_int(200)}, {"extraprec", qo::value_int(60)}};
   for (auto _ : state) {
-    auto roots = qo::mpf_mpmath_call("polyroots", cubic, keywords);
+    auto roots = qo::mpmath_polyroots(cubic, keywords);
     benchmark::DoNotOptimize(roots);
   }
 }

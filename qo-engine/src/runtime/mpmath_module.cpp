@@ -364,7 +364,9 @@ PyResult call_needs_point(std::string_view name, const Value&, Keywords) {
   return error_type(std::string(name) + "() needs a point");
 }
 
-constexpr Named<PyResult(std::string_view name, const Value& x, Keywords keywords)> general_table[] = {
+using GeneralFunction = PyResult(std::string_view name, const Value& x, Keywords keywords);
+
+constexpr Named<GeneralFunction> general_table[] = {
     {"acos", call_arc},
     {"asin", call_arc},
     {"atan", call_math_or_cmath},
@@ -415,6 +417,16 @@ constexpr Named<PyResult(std::string_view name, const Value& x, Keywords keyword
 };
 constexpr NameIndex general_table_index(general_table);
 
+// A function of both tables called by its C++ name: the extended path at
+// extended precision when the argument converts, else the general entry.
+PyResult extended_or_general(ExtendedFunction* extended, GeneralFunction* general, std::string_view name,
+                             const Value& x) {
+  if (mpf_precision() > mpf_double_bits) {
+    if (auto result = extended_call(extended, x)) return std::move(*result);
+  }
+  return general(name, x, {});
+}
+
 }  // namespace
 
 PyResult mpf_mpmath_call(std::string_view name, const Value& x, std::span<const MpmathKeyword> keywords) {
@@ -427,6 +439,16 @@ PyResult mpf_mpmath_call(std::string_view name, const Value& x, std::span<const 
   const auto* entry = general_table_index.find(name);
   if (entry == nullptr) return error_mpmath(name);
   return entry->call(name, x, keywords);
+}
+
+PyResult mpmath_mpf(const Value& x) { return call_mpf("mpf", x, {}); }
+
+PyResult mpmath_log(const Value& x) { return extended_or_general(extended_log, call_log, "log", x); }
+
+PyResult mpmath_sqrt(const Value& x) { return extended_or_general(extended_sqrt, call_sqrt, "sqrt", x); }
+
+PyResult mpmath_polyroots(const Value& coefficients, std::span<const MpmathKeyword> keywords) {
+  return call_polyroots("polyroots", coefficients, keywords);
 }
 
 PyResult cplx_complex_new(std::span<const Value> args) {

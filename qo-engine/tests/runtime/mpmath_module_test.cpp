@@ -252,6 +252,44 @@ TEST(MpmathPolyroots, TheRoadOfTheRootFinder) {
   EXPECT_EQ(not_a_list.error(), error_of(ErrorKind::Type, "object is not iterable"));
 }
 
+// The typed entry points answer as the call by name does, in both regimes
+// and on both roads of each name (the extended path and the general table).
+TEST(MpmathTypedEntries, AgreeWithTheCallByName) {
+  using Entry = PyResult (*)(const Value&);
+  const std::pair<const char*, Entry> entries[] = {
+      {"mpf", [](const Value& x) { return mpmath_mpf(x); }},
+      {"log", [](const Value& x) { return mpmath_log(x); }},
+      {"sqrt", [](const Value& x) { return mpmath_sqrt(x); }},
+      {"polyroots", [](const Value& x) { return mpmath_polyroots(x); }},
+  };
+  const Value arguments[] = {value_int(2),
+                             value_int(-2),
+                             value_int(0),
+                             value_from_str("2.5"),
+                             value_complex(-4, 0),
+                             value_none(),
+                             value_list({value_int(1), value_int(-3), value_int(2)})};
+  for (uint64_t bits : {uint64_t(53), uint64_t(103)}) {
+    AtBits at(bits);
+    for (const auto& [name, entry] : entries) {
+      for (const Value& x : arguments) {
+        PyResult typed = entry(x);
+        PyResult named = mpf_mpmath_call(name, x);
+        ASSERT_EQ(bool(typed), bool(named)) << name << " " << value_repr(x) << " at " << bits;
+        if (typed) {
+          EXPECT_EQ(value_repr(*typed), value_repr(*named)) << name << " " << value_repr(x) << " at " << bits;
+        } else {
+          EXPECT_EQ(typed.error(), named.error()) << name << " " << value_repr(x) << " at " << bits;
+        }
+      }
+    }
+  }
+  const MpmathKeyword keywords[] = {{"maxsteps", value_int(200)}, {"extraprec", value_int(60)}};
+  AtBits at(103);
+  const Value cubic = value_list({mpf_of("1"), mpf_of("-6"), mpf_of("11"), mpf_of("-6")});
+  EXPECT_EQ(value_repr(*mpmath_polyroots(cubic, keywords)), "[mpf('1.0'), mpf('2.0'), mpf('3.0')]");
+}
+
 TEST(ComplexNew, OneOrTwoNumbers) {
   struct Case {
     std::vector<Value> args;

@@ -114,11 +114,11 @@ struct Squared {
 qo::PyResult scaled_irrational_root(const Squared& e, const qo::Value& s, const qo::Value& discriminant) {
   qo::MpfPrecisionScope restore;
   PROC_CHECK(qo::mpf_set_dps(int_value(40)));
-  PROC_TRY(u, qo::mpf_mpmath_call("mpf", e.u));
-  PROC_TRY(v, qo::mpf_mpmath_call("mpf", e.v));
-  PROC_TRY(w, qo::mpf_mpmath_call("mpf", e.w));
-  PROC_TRY(exact_disc, qo::mpf_mpmath_call("mpf", discriminant));
-  PROC_TRY(root, qo::mpf_mpmath_call("sqrt", exact_disc));
+  PROC_TRY(u, qo::mpmath_mpf(e.u));
+  PROC_TRY(v, qo::mpmath_mpf(e.v));
+  PROC_TRY(w, qo::mpmath_mpf(e.w));
+  PROC_TRY(exact_disc, qo::mpmath_mpf(discriminant));
+  PROC_TRY(root, qo::mpmath_sqrt(exact_disc));
   PROC_TRY(v_sign, sign_of(e.v));
   // -v and s·sqrt(disc) have the same sign, or v is 0: no cancellation.
   const bool direct = proc_is_zero(e.v) || !qo::value_eq(s, v_sign);

@@ -125,11 +125,11 @@ qo::PyResult exponential_equation_general_solve(qo::Value a, qo::Value b, qo::Va
   // nearly cancel.
   qo::MpfPrecisionScope restore;
   PROC_CHECK(qo::mpf_set_dps(qo::value_int(40)));
-  PROC_TRY(exact_k, qo::mpf_mpmath_call("mpf", k));
+  PROC_TRY(exact_k, qo::mpmath_mpf(k));
   PROC_TRY(ratio, qo::value_truediv(exact_k, a));
-  PROC_TRY(log_ratio, qo::mpf_mpmath_call("log", ratio));
-  PROC_TRY(exact_b, qo::mpf_mpmath_call("mpf", b));
-  PROC_TRY(log_base, qo::mpf_mpmath_call("log", exact_b));
+  PROC_TRY(log_ratio, qo::mpmath_log(ratio));
+  PROC_TRY(exact_b, qo::mpmath_mpf(b));
+  PROC_TRY(log_base, qo::mpmath_log(exact_b));
   PROC_TRY(exponent, qo::value_truediv(log_ratio, log_base));
   PROC_TRY(shifted, qo::value_sub(exponent, d));
   PROC_TRY(quotient, qo::value_truediv(shifted, c));

@@ -88,8 +88,8 @@ constexpr int64_t kPowerDigits = 40;
 // b^k as an arbitrary-precision float, at the precision in force: it holds
 // powers far beyond the doubles either way.
 qo::PyResult mpf_power(const qo::Value& b, const qo::Value& k) {
-  PROC_TRY(base, qo::mpf_mpmath_call("mpf", b));
-  PROC_TRY(power, qo::mpf_mpmath_call("mpf", k));
+  PROC_TRY(base, qo::mpmath_mpf(b));
+  PROC_TRY(power, qo::mpmath_mpf(k));
   return qo::value_pow(base, power);
 }
 
@@ -131,8 +131,8 @@ qo::PyResult log_equation_linear_argument_check(const qo::Value& inputs, const q
   qo::MpfPrecisionScope restore;
   PROC_CHECK(qo::mpf_set_dps(qo::value_int(kPowerDigits)));
   PROC_TRY(power, mpf_power(b, k));
-  PROC_TRY(cx, (Calc(qo::mpf_mpmath_call("mpf", c)) * qo::mpf_mpmath_call("mpf", x)).result());
-  PROC_TRY(gap, ((Calc(cx) + qo::mpf_mpmath_call("mpf", d)) - power).result());
+  PROC_TRY(cx, (Calc(qo::mpmath_mpf(c)) * qo::mpmath_mpf(x)).result());
+  PROC_TRY(gap, ((Calc(cx) + qo::mpmath_mpf(d)) - power).result());
   PROC_TRY(residual, proc_scaled_gap(gap, {cx, d, power}));
   return qo::builtin_float(residual);
 }

@@ -100,12 +100,12 @@ qo::PyResult extended_roots(const std::vector<qo::Value>& coefficients) {
   PROC_CHECK(qo::mpf_set_dps(qo::value_int(kRootDigits)));
   std::vector<qo::Value> numbers;
   for (const qo::Value& c : coefficients) {
-    PROC_TRY(m, qo::mpf_mpmath_call("mpf", qo::value_from_str(qo::value_str(c))));
+    PROC_TRY(m, qo::mpmath_mpf(qo::value_from_str(qo::value_str(c))));
     numbers.push_back(std::move(m));
   }
   const qo::MpmathKeyword keywords[] = {{"maxsteps", qo::value_int(kRootSweeps)},
                                         {"extraprec", qo::value_int(kRootGuardBits)}};
-  return qo::mpf_mpmath_call("polyroots", qo::value_list(std::move(numbers)), keywords);
+  return qo::mpmath_polyroots(qo::value_list(std::move(numbers)), keywords);
 }
 
 // complex(z) of a number.

@@ -1,6 +1,9 @@
 // The script runtime's mpmath-like module: 47 functions applied by name to
 // one positional value and a list of keyword arguments, as a procedure
-// would write mpmath.name(x, key=value), and complex(re[, im]).
+// would write mpmath.name(x, key=value), and complex(re[, im]). C++ code
+// calls the few functions it needs through their typed entry points, so a
+// misspelt name does not build; only a name that arrives at run time is
+// looked up.
 //
 // The thread's working precision chooses the regime: at 53 bits or fewer
 // every name computes in double precision and returns Float or Complex
@@ -24,6 +27,14 @@ using MpmathKeyword = std::pair<std::string_view, Value>;
 // mpmath.<name>(x, keywords...). An unknown name fails with Unsupported
 // "mpmath.<name>"; keywords a name does not read are ignored.
 PyResult mpf_mpmath_call(std::string_view name, const Value& x, std::span<const MpmathKeyword> keywords = {});
+
+// The functions C++ callers name, each what mpf_mpmath_call gives for its
+// name, without looking the name up: mpmath.mpf(x), mpmath.log(x),
+// mpmath.sqrt(x) and mpmath.polyroots(coefficients, keywords...).
+PyResult mpmath_mpf(const Value& x);
+PyResult mpmath_log(const Value& x);
+PyResult mpmath_sqrt(const Value& x);
+PyResult mpmath_polyroots(const Value& coefficients, std::span<const MpmathKeyword> keywords = {});
 
 // complex(re) or complex(re, im) of numbers (one or two arguments).
 PyResult cplx_complex_new(std::span<const Value> args);
