@@ -337,6 +337,19 @@ uint8_t unpremultiply(uint32_t channel, uint32_t alpha) {
   return static_cast<uint8_t>(std::min<uint64_t>(straight, 255));
 }
 
+// One premultiplied native-endian ARGB word as the straight R, G, B, A
+// bytes in memory order.
+uint32_t straight_pixel(uint32_t word) {
+  const uint32_t a = word >> 24;
+  std::array<uint8_t, 4> bytes{static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 8),
+                               static_cast<uint8_t>(word), static_cast<uint8_t>(a)};
+  if (a != 255)
+    for (size_t c = 0; c < 3; ++c) bytes[c] = unpremultiply(bytes[c], a);
+  uint32_t straight = 0;
+  std::memcpy(&straight, bytes.data(), 4);
+  return straight;
+}
+
 // Draws into `raster`'s pixels through a cairo surface over them, then
 // turns cairo's premultiplied native-endian words into straight RGBA bytes
 // in place.
@@ -511,22 +524,21 @@ void compute_svg_options() {
 }
 
 void raster_straighten(uint8_t* pixels, size_t count) {
+  // A figure is mostly clear canvas and areas of one colour (cells, bands,
+  // bars): a clear pixel is already 0, 0, 0, 0 and a pixel equal to the one
+  // converted last takes its result again.
+  uint32_t last_word = 0;
+  uint32_t last_straight = 0;
   for (size_t i = 0; i < count; ++i) {
     uint8_t* pixel = pixels + i * 4;
     uint32_t word = 0;
     std::memcpy(&word, pixel, 4);
-    // Most of a figure is empty canvas: premultiplied, a clear pixel is
-    // already 0, 0, 0, 0.
     if (word == 0) continue;
-    const uint32_t a = word >> 24;
-    const auto r = static_cast<uint8_t>(word >> 16), g = static_cast<uint8_t>(word >> 8),
-               b = static_cast<uint8_t>(word);
-    if (a == 255) {
-      pixel[0] = r, pixel[1] = g, pixel[2] = b, pixel[3] = 255;
-    } else {
-      pixel[0] = unpremultiply(r, a), pixel[1] = unpremultiply(g, a), pixel[2] = unpremultiply(b, a);
-      pixel[3] = static_cast<uint8_t>(a);
+    if (word != last_word) {
+      last_word = word;
+      last_straight = straight_pixel(word);
     }
+    std::memcpy(pixel, &last_straight, 4);
   }
 }
 

@@ -244,6 +244,22 @@ TEST(SvgRender, StraightAlphaIsExactOnEveryPairOfByteValues) {
   EXPECT_EQ(bytes, (std::array<uint8_t, 4>{0x12, 0x34, 0x56, 0xff}));
 }
 
+// Runs of equal pixels, clear pixels between them and a pixel that returns
+// after another all come out as each pixel straightened alone.
+TEST(SvgRender, RepeatedPixelsStraightenAsSinglePixels) {
+  const std::vector<uint32_t> words = {0x80402010, 0x80402010, 0,          0x80402010, 0x40200000, 0x80402010,
+                                       0xff010203, 0xff010203, 0x00000000, 0x40200000, 0x40200000, 0x01010101};
+  std::vector<uint8_t> together(words.size() * 4);
+  std::memcpy(together.data(), words.data(), together.size());
+  raster_straighten(together.data(), words.size());
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::array<uint8_t, 4> alone{};
+    std::memcpy(alone.data(), &words[i], 4);
+    raster_straighten(alone.data(), 1);
+    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), together.begin() + static_cast<ptrdiff_t>(i * 4))) << i;
+  }
+}
+
 // Pixel buffers are reused once their figure is dropped; a new figure never
 // shows what an old one drew, and a figure still held is never drawn over.
 TEST(SvgRender, ReusedBuffersStartClearAndHeldOnesStayIntact) {
