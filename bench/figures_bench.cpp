@@ -50,7 +50,7 @@ constexpr int kSteps = 21;
 
 double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-int register_worked_examples() {
+void register_worked_examples() {
   for (const qo::Json& request : figrequests::worked_example_requests(tessary::model_pack())) {
     if (!compute(request)) continue;
     benchmark::RegisterBenchmark(("figures/" + *request.find_string("key")).c_str(),
@@ -61,11 +61,10 @@ int register_worked_examples() {
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics("max", slowest);
   }
-  return 0;
 }
 
 // The inputs whose figure step was once far over the rest.
-int register_costly_inputs() {
+void register_costly_inputs() {
   for (const qo::Json& request : figrequests::costly_requests()) {
     const std::string name = "figures/" + *request.find_string("key") + " " + qo::json_write(*request.find("inputs"));
     benchmark::RegisterBenchmark(name.c_str(), [request](benchmark::State& state) { figures_of(state, request); })
@@ -75,7 +74,6 @@ int register_costly_inputs() {
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics("max", slowest);
   }
-  return 0;
 }
 
 double thread_cpu_ms() {
@@ -87,11 +85,13 @@ double thread_cpu_ms() {
 // One figure step for each of the requests in turn, each after its own
 // compute step: the median and the slowest single step on the clock and in
 // this thread's CPU time (which a loaded machine does not stretch), and
-// the request of the slowest as the label.
+// the request of the slowest as the label, with the size of its figure
+// list.
 void each_request_once(benchmark::State& state, const std::vector<qo::Json>& requests) {
   std::vector<double> steps_ms;
   double slowest_cpu_ms = 0;
   std::string slowest_request;
+  size_t slowest_bytes = 0;
   for (auto _ : state) {
     steps_ms.clear();
     slowest_cpu_ms = 0;
@@ -101,13 +101,14 @@ void each_request_once(benchmark::State& state, const std::vector<qo::Json>& req
       const std::string text = qo::json_write(request);
       const double cpu_start = thread_cpu_ms();
       const auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(qo::fig_figures_json(tessary::model_pack(), text));
+      const std::string json = qo::fig_figures_json(tessary::model_pack(), text);
       const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
       slowest_cpu_ms = std::max(slowest_cpu_ms, thread_cpu_ms() - cpu_start);
       steps_ms.push_back(took.count());
       if (took.count() > worst) {
         worst = took.count();
         slowest_request = text;
+        slowest_bytes = json.size();
       }
     }
   }
@@ -116,11 +117,12 @@ void each_request_once(benchmark::State& state, const std::vector<qo::Json>& req
   state.counters["median_ms"] = steps_ms.empty() ? 0 : steps_ms[steps_ms.size() / 2];
   state.counters["slowest_ms"] = steps_ms.empty() ? 0 : steps_ms.back();
   state.counters["slowest_cpu_ms"] = slowest_cpu_ms;
+  state.counters["bytes"] = static_cast<double>(slowest_bytes);
   state.SetLabel(slowest_request);
 }
 
 // The documented forms with their check questions, and the edge inputs.
-int register_request_sweeps() {
+void register_request_sweeps() {
   for (auto [name, requests] :
        {std::pair("figures/documented forms and checks", figrequests::form_requests(tessary::model_pack())),
         std::pair("figures/edge inputs", figrequests::edge_requests())}) {
@@ -130,9 +132,16 @@ int register_request_sweeps() {
         ->Repetitions(3)
         ->ComputeStatistics("max", slowest);
   }
-  return 0;
 }
 
-const int registered = register_worked_examples() + register_costly_inputs() + register_request_sweeps();
+// The sweeps come first: the CSV output takes its counter columns from the
+// first benchmark reported and refuses a counter it has no column for, and
+// the sweeps' counters include the one the single requests report.
+const int registered = [] {
+  register_request_sweeps();
+  register_worked_examples();
+  register_costly_inputs();
+  return 0;
+}();
 
 }  // namespace
