@@ -2,9 +2,13 @@
 // every capability the catalogue lists: the compute worker's run is made
 // once (so that the planner reuses it, as on the worker), then every
 // repetition plans, paints and rasterises the figures as one Compute does
-// (light theme, the window's scale 2.0). A second family rasterises only,
-// the finished documents of the same capabilities, so that the two parts
-// of a step can be told apart. A third redraws the figures shown in the
+// (light theme, scale 2.0, the most a figure is drawn at). A second family
+// does the same at the scale the window shows figures at when it opens:
+// 1320 points wide on a screen of one pixel per point, the figures in two
+// columns, each 432 points wide. A third family rasterises only,
+// the finished documents of the same capabilities at scale 2.0, so that
+// the two parts of a step can be told apart. A fourth redraws the figures
+// shown in the
 // other theme, as a theme switch does once the page has shown both themes
 // (each theme's document is read once and kept with the figure, so this
 // paints only). Every repetition is a single step; the
@@ -28,6 +32,7 @@
 namespace {
 
 constexpr int kSteps = 15;
+constexpr double kOpeningWindowScale = 432.0 / 520.0;
 
 double slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
@@ -41,7 +46,8 @@ std::optional<std::string> solved_request(std::string_view key) {
   return result.request;
 }
 
-void figure_step(benchmark::State& state, const std::string& key) {
+void figure_step_at(benchmark::State& state, const std::string& key, double scale) {
+  state.counters["figures"] = 0;
   const std::optional<std::string> request = solved_request(key);
   if (!request) {
     state.SkipWithError("not solved");
@@ -50,11 +56,17 @@ void figure_step(benchmark::State& state, const std::string& key) {
   size_t figures = 0;
   for (auto _ : state) {
     std::vector<desk::FigureImage> drawn =
-        desk::compute_figures(desk::app_model_entry().pack(), *request, false, desk::figure_scale);
+        desk::compute_figures(desk::app_model_entry().pack(), *request, false, static_cast<float>(scale));
     figures = drawn.size();
     benchmark::DoNotOptimize(drawn);
   }
   state.counters["figures"] = static_cast<double>(figures);
+}
+
+void figure_step(benchmark::State& state, const std::string& key) { figure_step_at(state, key, desk::figure_scale); }
+
+void figure_step_shown(benchmark::State& state, const std::string& key) {
+  figure_step_at(state, key, kOpeningWindowScale);
 }
 
 void rasterise_only(benchmark::State& state, const std::string& key) {
@@ -103,6 +115,7 @@ void register_capabilities() {
   for (const desk::IndexTopic& topic : model->topics)
     for (const desk::IndexCap& cap : topic.caps) {
       register_one("figure_step/" + cap.key, figure_step, cap.key);
+      register_one("figure_step_shown/" + cap.key, figure_step_shown, cap.key);
       register_one("rasterise/" + cap.key, rasterise_only, cap.key);
       register_one("theme_switch/" + cap.key, theme_switch, cap.key);
     }

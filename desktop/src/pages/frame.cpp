@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "pages/display_data.h"
+#include "pages/page.h"
 #include "pages/widgets.h"
 #include "imgui_stdlib.h"
 #include "qo/base/text.h"
@@ -63,6 +64,19 @@ void apply_message(AppState& state, CapabilityPage& page, WorkerMessage& message
   page.result = std::move(done.result);
   page.result_request = std::move(done.request);
   accept_figures(page, std::move(done.figures), done.dark, upload);
+}
+
+// Redraws the page's figures that are on screen for the state's theme and
+// figure scale on a worker.
+void start_rerender(AppState& state, const CapabilityPage& page) {
+  std::optional<RerenderQueue::Run> run = state.rerenders->submit(
+      app_rerender_job(page, state.request_counter, state.dark, state.figure_scale, state.sender));
+  if (!run) return;  // the running redraw takes it next
+  const bool started = state.workers.start([run = std::move(*run), queue = state.rerenders] {
+    queue->drain(run, [](const RerenderQueue::Run& job) { job.job(); });
+  });
+  // Not started: the figures stay as they were drawn.
+  if (!started) state.rerenders->abandon();
 }
 
 // The top bar is one row at least the interaction height tall, holding the
@@ -156,14 +170,19 @@ void app_switch_theme(AppState& state) {
   app_apply_theme(state.dark);
   const CapabilityPage* page = app_capability(state);
   if (!page || page->textures.empty() || page->figures_dark == state.dark) return;
-  std::optional<RerenderQueue::Run> run =
-      state.rerenders->submit(app_rerender_job(*page, state.request_counter, state.dark, state.sender));
-  if (!run) return;  // the running redraw takes it next
-  const bool started = state.workers.start([run = std::move(*run), queue = state.rerenders] {
-    queue->drain(run, [](const RerenderQueue::Run& job) { job.job(); });
-  });
-  // Not started: the figures keep their old colours.
-  if (!started) state.rerenders->abandon();
+  start_rerender(state, *page);
+}
+
+void app_refresh_figures(AppState& state) {
+  const CapabilityPage* page = app_capability(state);
+  if (!page || page->busy || !state.rerenders->idle()) return;
+  for (size_t i = 0; i < page->textures.size(); ++i) {
+    if (figure_on_screen(page->figures_on_screen, i) &&
+        page_figure_stale(page->textures[i].figure, state.figure_scale, state.dark)) {
+      start_rerender(state, *page);
+      return;
+    }
+  }
 }
 
 bool app_wants_animation(const AppState& state) {

@@ -60,6 +60,12 @@ ColumnPlacement app_column_placement(float available);
 // shown figures redrawn for it on a worker when they were drawn for the
 // theme left.
 void app_switch_theme(AppState& state);
+// After the page is laid out: the figures on screen that were drawn for
+// the other theme or for another size (a resized window, another column
+// count) redrawn on a worker for the theme and the state's figure scale;
+// nothing while a computation or a redraw runs. A figure scrolled out of
+// sight keeps its image until it is on screen again.
+void app_refresh_figures(AppState& state);
 // Whether the window must keep drawing frames without input: while a
 // computation runs, so that its spinner moves.
 bool app_wants_animation(const AppState& state);

@@ -18,6 +18,12 @@ namespace {
 constexpr size_t shown_characters = 1500;
 constexpr std::string_view cut_mark = " \u2026";
 constexpr float figure_grid_two_columns = 900.0f;
+// The figure documents' own width, and the most a figure is shown at: 1.6
+// times it.
+constexpr float figure_width = 520.0f;
+constexpr float figure_most_shown = 1.6f;
+// A card's inner margins, left and right.
+constexpr float figure_card_margins = 32.0f;
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -244,11 +250,12 @@ void page_explanation_card(std::string_view explanation) {
   app_paragraph(explanation);
 }
 
-void page_figures_section(const CapabilityPage& page, const Palette& palette, float width) {
+FigureMask page_figures_section(const CapabilityPage& page, const Palette& palette, float width) {
+  FigureMask on_screen = 0;
   if (page.textures.empty()) {
     if (page.result && page.result->solved && !page.busy)
       app_small(palette.muted, "No figure is drawn for these inputs.");
-    return;
+    return on_screen;
   }
   app_section_heading(palette.muted, "Figures for these inputs");
   const int columns = page_figure_columns(width);
@@ -259,18 +266,21 @@ void page_figures_section(const CapabilityPage& page, const Palette& palette, fl
         row.cell(i);
         ImGui::PushID(static_cast<int>(first) + i);
         FramedBlock card(row.column_width(), card_look(palette));
-        page_figure_card(page.textures[first + static_cast<size_t>(i)], palette);
+        const size_t index = first + static_cast<size_t>(i);
+        if (page_figure_card(page.textures[index], palette) && index < 32) on_screen |= FigureMask{1} << index;
         card.end();
         ImGui::PopID();
       }
     }
     add_space(8.0f);
   }
+  return on_screen;
 }
 
-void page_figure_card(const ShownFigure& shown, const Palette& palette) {
+bool page_figure_card(const ShownFigure& shown, const Palette& palette) {
   const FigureImage& figure = shown.figure;
   app_label(FontFamily::Bold, 15.0f, figure.title);
+  bool on_screen = false;
   if (shown.texture.id() == 0 || !figure.image || figure.image->width == 0) {
     ImGui::PushStyleColor(ImGuiCol_Text, rgb_vec4(palette.alert));
     ImGui::TextWrapped("This figure could not be drawn.");
@@ -278,12 +288,33 @@ void page_figure_card(const ShownFigure& shown, const Palette& palette) {
   } else {
     const float avail = ImGui::GetContentRegionAvail().x;
     const float w = static_cast<float>(figure.image->width), h = static_cast<float>(figure.image->height);
-    const float d = std::min(avail, 0.5f * w * 1.6f);
+    // Shown at most 1.6 times the figure's own width, whatever the scale
+    // it was drawn at.
+    const double drawn_scale = figure.scale > 0 ? figure.scale : figure_scale;
+    const float d = std::min(avail, figure_most_shown * static_cast<float>(w / drawn_scale));
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail - d) / 2, 0.0f));
+    const ImVec2 size(d, d * h / w);
+    on_screen = ImGui::IsRectVisible(size);
     const auto texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(shown.texture.id()));
-    ImGui::Image(texture, ImVec2(d, d * h / w));
+    ImGui::Image(texture, size);
   }
   if (!figure.caption.empty()) app_small(palette.muted, figure.caption);
+  return on_screen;
+}
+
+double page_figure_scale(float width, float pixels_per_point) {
+  const int columns = page_figure_columns(width);
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  const float column = (width - spacing * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+  const float shown = std::min(column - figure_card_margins, figure_most_shown * figure_width);
+  const double scale = static_cast<double>(shown * pixels_per_point / figure_width);
+  if (!(scale >= figure_scale_least)) return figure_scale_least;
+  return std::min(scale, figure_scale);
+}
+
+bool page_figure_stale(const FigureImage& figure, double scale, bool dark) {
+  if (!figure.image) return false;
+  return figure.dark != dark || figure.scale < 0.95 * scale || figure.scale > 1.25 * scale;
 }
 
 }  // namespace desk

@@ -78,12 +78,13 @@ void capability_cards(AppState& state, UiContext& ctx, CapabilityPage& page, con
   if (page.result) in_card(palette, width, [&] { page_outcome_card(*page.result, palette); });
   if (page.result && page.result->solved && page.result->explanation)
     in_card(palette, width, [&] { page_explanation_card(*page.result->explanation); });
-  page_figures_section(page, palette, width);
+  page.figures_on_screen = page_figures_section(page, palette, width);
 
   if (actions.reset) page_reset_form(page.form);
   if (actions.compute || actions.reset) compute_start(state, ctx);
   if (actions.reading) app_show_ask_result(state, ctx, actions.reading->model_id, actions.reading->key);
   if (actions.ask) ask_instead(state, ctx, *actions.ask);
+  app_refresh_figures(state);
 }
 
 // While a question is not read: its card, and the capability the user
@@ -138,6 +139,7 @@ void back_button(AppState& state, UiContext& ctx) {
 // cards; the not-read card of a question stands above every page.
 void app_capability_page(AppState& state, UiContext& ctx, const Palette& palette, float width) {
   ImGui::PushItemWidth(width);
+  state.figure_scale = page_figure_scale(width, ImGui::GetIO().DisplayFramebufferScale.x);
   back_button(state, ctx);
   not_read_section(state, ctx, palette, width);
   if (std::holds_alternative<HomePage>(state.page)) {

@@ -53,9 +53,19 @@ void page_outcome_card(const ComputeResult& result, const Palette& palette);
 void page_value_box(const ValueRow& row, const Palette& palette);
 void page_copy_button(const ValueRow& row);
 void page_explanation_card(std::string_view explanation);
-// The figures grid, or the notice that none is drawn, or nothing.
-void page_figures_section(const CapabilityPage& page, const Palette& palette, float width);
-void page_figure_card(const ShownFigure& shown, const Palette& palette);
+// The figures grid, or the notice that none is drawn, or nothing; returns
+// which figures are on screen.
+FigureMask page_figures_section(const CapabilityPage& page, const Palette& palette, float width);
+// True when the figure's image is on screen.
+bool page_figure_card(const ShownFigure& shown, const Palette& palette);
+// The scale at which figures in a section `width` points wide show pixel
+// for pixel on a screen of `pixels_per_point`, within figure_scale_least
+// and figure_scale.
+double page_figure_scale(float width, float pixels_per_point);
+// Whether a shown figure is to be drawn again for the theme `dark` at
+// `scale`: it has an image, drawn for the other theme, or less sharp than
+// that scale (under 0.95 of it) or more than a quarter larger than needed.
+bool page_figure_stale(const FigureImage& figure, double scale, bool dark);
 
 // The heading of an outcome code.
 std::string_view page_outcome_heading(std::string_view code);

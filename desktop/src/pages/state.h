@@ -78,13 +78,29 @@ struct FiguresRerendered {
 using WorkerMessage = std::variant<ComputeDone, FiguresRerendered>;
 using ResultChannel = Channel<WorkerMessage>;
 
+// Figures are drawn at the size they are shown, pixel for pixel, up to
+// twice their own size (the most they were ever drawn at), and at this
+// scale until the page has laid a figure column out.
+inline constexpr double figure_scale = 2.0;
+// No figure is drawn smaller than this, however narrow its column.
+inline constexpr double figure_scale_least = 0.25;
+// Which of a page's figures (by position) were on screen in the last frame:
+// bit i for figure i. A page whose figures were not laid out yet counts
+// them all on screen.
+using FigureMask = uint32_t;
+inline constexpr FigureMask all_figures = ~FigureMask{0};
+// Whether figure `index` is on screen by `mask` (a figure past the mask's
+// bits always is).
+inline bool figure_on_screen(FigureMask mask, size_t index) { return index >= 32 || ((mask >> index) & 1) != 0; }
+
 // The work handed to a compute worker: a copy of the page's form, the
-// request's number and the theme its figures are drawn for.
+// request's number and the theme and scale its figures are drawn for.
 struct ComputeRequest {
   const ModelEntry* entry = nullptr;
   CapabilityForm form;
   uint64_t request_number = 0;
   bool dark = false;
+  double figure_scale = desk::figure_scale;
 };
 
 // What a computation produced: its result, the run request text it was
@@ -94,10 +110,6 @@ struct ComputeOutput {
   std::string request;
   std::vector<FigureImage> figures;
 };
-
-// Figures are drawn at twice the size they are shown at, for sharp text on
-// any screen.
-inline constexpr double figure_scale = 2.0;
 
 struct CapabilityPage {
   std::string key;
@@ -112,6 +124,7 @@ struct CapabilityPage {
   const ModelEntry* entry = nullptr;
   const CapData* cap_data = nullptr;  // the display record, when the model has one
   bool figures_dark = false;
+  FigureMask figures_on_screen = all_figures;
   bool busy = false;
   // The computation last started for this page, while `busy`.
   std::optional<ComputeRequest> running;
@@ -183,6 +196,9 @@ struct AppState {
   std::shared_ptr<ComputeQueue> computes = std::make_shared<ComputeQueue>();
   std::shared_ptr<RerenderQueue> rerenders = std::make_shared<RerenderQueue>();
   bool dark = true;
+  // The scale at which the central column shows figures pixel for pixel,
+  // as its last frame laid it out; computations and redraws use it.
+  double figure_scale = desk::figure_scale;
   bool focus_search = false;
   bool about_open = false;
   bool scroll_to_top = false;
@@ -244,9 +260,10 @@ void compute_worker_loop(ComputeQueue::Run first, ComputeQueue& queue, const Com
 // The message of a computation that stopped unexpectedly.
 ComputeDone app_stopped_done(uint64_t request_number, bool dark);
 
-// A re-render job: the page's figures redrawn for the theme `dark`, sent
-// back as one `FiguresRerendered` under `request_number`.
-std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark,
+// A re-render job: the page's figures that were on screen redrawn for the
+// theme `dark` at `scale`, the others as they are, sent back as one
+// `FiguresRerendered` under `request_number`.
+std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark, double scale,
                                        ResultChannel::Sender reply);
 
 // Builds the application for the window shell: installs the fonts, applies

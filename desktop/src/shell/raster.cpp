@@ -551,6 +551,8 @@ void figure_render(FigureImage& figure, bool dark, double scale) {
   std::shared_ptr<const PreparedSvg>& prepared = figure.prepared[dark ? 1 : 0];
   if (!prepared) prepared = prepare_svg(figure.svg, dark);
   figure.image = prepared ? render_prepared(*prepared, scale) : nullptr;
+  figure.scale = scale;
+  figure.dark = dark;
 }
 
 }  // namespace desk

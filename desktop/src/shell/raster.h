@@ -44,7 +44,8 @@ struct PreparedSvg {
 // between the page and a re-render worker; no image when it could not be
 // drawn. `prepared` keeps the document as read for the light (0) and the
 // dark (1) theme once a theme has been drawn, so that a theme switch
-// repaints from it.
+// repaints from it. `scale` and `dark` say how the image was drawn, so
+// that the page can tell a figure drawn for another size or theme.
 struct FigureImage {
   std::string slug;
   std::string title;
@@ -52,6 +53,8 @@ struct FigureImage {
   std::string caption;
   std::shared_ptr<const FigureRaster> image;
   std::array<std::shared_ptr<const PreparedSvg>, 2> prepared{};
+  double scale = 0;
+  bool dark = false;
 };
 
 inline constexpr uint32_t raster_max_side = 4096;

@@ -161,12 +161,14 @@ void compute_worker_loop(ComputeQueue::Run first, ComputeQueue& queue, const Com
               [&](const ComputeQueue::Run& run) { compute_worker(run.job, compute, reply, run.stop.get()); });
 }
 
-std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark,
+std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark, double scale,
                                        ResultChannel::Sender reply) {
   std::vector<FigureImage> figures;
   for (const ShownFigure& shown : page.textures) figures.push_back(shown.figure);
-  return [figures = std::move(figures), request_number, dark, reply = std::move(reply)]() mutable {
-    for (FigureImage& figure : figures) figure_render(figure, dark, figure_scale);
+  return [figures = std::move(figures), on_screen = page.figures_on_screen, request_number, dark, scale,
+          reply = std::move(reply)]() mutable {
+    for (size_t i = 0; i < figures.size(); ++i)
+      if (figure_on_screen(on_screen, i)) figure_render(figures[i], dark, scale);
     reply.send(FiguresRerendered{std::move(figures), request_number, dark});
     ui_request_repaint();
   };

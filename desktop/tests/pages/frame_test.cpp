@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "pages/frame.h"
+#include "pages/page.h"
 #include "shell/theme.h"
 #include "shared/headless.h"
 
@@ -204,6 +205,93 @@ TEST_F(HeadlessFrame, ThemeSwitchesWhileFiguresAreRedrawnRunOneWorkerThatRedraws
   app_switch_theme(*state);
   app_switch_theme(*state);
   EXPECT_TRUE(state->rerenders->idle());
+}
+
+// Figures are drawn pixel for pixel at the size the column shows them: 1.6
+// times their own 520 points at most, the card's inner width when less,
+// never over twice their size nor under a quarter of it.
+TEST_F(HeadlessFrame, FiguresAreDrawnAtTheSizeTheColumnShowsThem) {
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  struct Case {
+    float width, pixels_per_point;
+    double scale;
+  };
+  const Case cases[] = {
+      {896, 1, 1.6},
+      {896, 2, 2.0},
+      {600, 1, (600.0 - 32) / 520},
+      {600, 1.25, (600.0 - 32) * 1.25 / 520},
+      {1180, 1, ((1180.0 - spacing) / 2 - 32) / 520},
+      {100, 1, 0.25},
+      {std::nanf(""), 1, 0.25},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(page_figure_scale(c.width, c.pixels_per_point), c.scale, 1e-6) << c.width << " " << c.pixels_per_point;
+}
+
+TEST(FigureStale, DrawnForAnotherThemeOrSizeOnly) {
+  const auto image = std::make_shared<const FigureRaster>(FigureRaster{1, 1, {0, 0, 0, 0}});
+  struct Case {
+    bool has_image;
+    double drawn_scale;
+    bool drawn_dark;
+    bool stale;
+  };
+  const Case cases[] = {
+      {false, 1.0, true, false}, {true, 2.0, false, false}, {true, 2.0, true, true},  {true, 1.9, false, false},
+      {true, 1.8, false, true},  {true, 2.5, false, false}, {true, 2.6, false, true},
+  };
+  for (const Case& c : cases) {
+    FigureImage figure{"f", "", "", "", c.has_image ? image : nullptr, {}, c.drawn_scale, c.drawn_dark};
+    EXPECT_EQ(page_figure_stale(figure, 2.0, false), c.stale) << c.drawn_scale << " " << c.drawn_dark;
+  }
+}
+
+// After the layout, a figure on screen drawn for another size is drawn
+// again at the column's scale; one off screen, or while a computation runs,
+// is left alone, and one redraw at a time runs.
+TEST_F(HeadlessFrame, FiguresOnScreenAreRedrawnWhenTheColumnShowsThemAtAnotherSize) {
+  auto state = app_new_state(false);
+  std::vector<std::function<void()>> jobs;
+  state->workers.start = [&jobs](std::function<void()> job) {
+    jobs.push_back(std::move(job));
+    return true;
+  };
+  app_open_capability(*state, ctx_, "tessary", "percent_change", false);
+  CapabilityPage& page = *app_capability(*state);
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"520\" height=\"340\"><rect width=\"5\" height=\"5\"/></svg>";
+  FigureImage figure{"f", "", svg, "", nullptr};
+  figure_render(figure, false, 2.0);
+  page.textures.push_back({GlTexture(), figure});
+  state->figure_scale = 2.0;
+  app_refresh_figures(*state);
+  EXPECT_TRUE(jobs.empty()) << "drawn at the column's scale";
+
+  state->figure_scale = 1.0;
+  page.figures_on_screen = 0;
+  app_refresh_figures(*state);
+  EXPECT_TRUE(jobs.empty()) << "off screen";
+  page.figures_on_screen = all_figures;
+  page.busy = true;
+  app_refresh_figures(*state);
+  EXPECT_TRUE(jobs.empty()) << "a computation runs";
+  page.busy = false;
+  app_refresh_figures(*state);
+  app_refresh_figures(*state);
+  ASSERT_EQ(jobs.size(), 1u);
+
+  jobs.front()();
+  app_drain_results(*state, [](std::vector<FigureImage> figures) {
+    std::vector<ShownFigure> shown;
+    for (FigureImage& f : figures) shown.push_back({GlTexture(), std::move(f)});
+    return shown;
+  });
+  ASSERT_EQ(page.textures.size(), 1u);
+  ASSERT_NE(page.textures[0].figure.image, nullptr);
+  EXPECT_EQ(page.textures[0].figure.image->width, 520u);
+  app_refresh_figures(*state);
+  EXPECT_EQ(jobs.size(), 1u) << "drawn at the new size: nothing more to do";
 }
 
 }  // namespace

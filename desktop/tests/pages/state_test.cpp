@@ -59,6 +59,7 @@ TEST_F(AppStateTest, OpeningAnotherModelOrUnknownKeyChangesNothing) {
 
 TEST_F(AppStateTest, OpeningACapabilityRecordsItAndComputesWhenAsked) {
   state->ask_page = CapabilityRef{"tessary", "x"};
+  state->figure_scale = 1.25;
   app_open_capability(*state, ctx, "tessary", known_key, true);
   const CapabilityPage* page = app_capability(*state);
   ASSERT_NE(page, nullptr);
@@ -75,6 +76,8 @@ TEST_F(AppStateTest, OpeningACapabilityRecordsItAndComputesWhenAsked) {
   EXPECT_EQ(state->request_counter, 1u);
   EXPECT_TRUE(page->busy);
   EXPECT_EQ(workers.bodies.size(), 1u);
+  ASSERT_TRUE(page->running);
+  EXPECT_EQ(page->running->figure_scale, 1.25) << "figures drawn at the size the column shows them";
 
   app_open_capability(*state, ctx, "tessary", "ratio_split", false);
   EXPECT_EQ(app_capability(*state)->key, "ratio_split");
@@ -373,7 +376,9 @@ TEST(WorkerThreads, ANewerRequestStopsTheRunningComputationOnItsThread) {
   EXPECT_EQ(page.result_request, "req-" + std::to_string(last));
 }
 
-TEST(WorkerThreads, RerenderDrawsTheKeptSvgAtTwiceItsSize) {
+// The figures on screen are drawn at the scale asked for; one scrolled out
+// of sight comes back as it was.
+TEST(WorkerThreads, RerenderDrawsTheKeptSvgOfFiguresOnScreenAtTheScaleAskedFor) {
   auto [sender, receiver] = ResultChannel::open();
   CapabilityPage page;
   const std::string svg =
@@ -381,7 +386,10 @@ TEST(WorkerThreads, RerenderDrawsTheKeptSvgAtTwiceItsSize) {
       "<rect width=\"52\" height=\"34\" fill=\"#85828f\"/></svg>";
   page.textures.push_back({GlTexture(), FigureImage{"bars", "Bars", svg, "a caption", nullptr}});
   page.textures.push_back({GlTexture(), FigureImage{"broken", "Broken", "not svg", "", nullptr}});
-  app_rerender_job(page, 7, true, sender)();
+  auto old_image = std::make_shared<const FigureRaster>(FigureRaster{1, 1, {1, 2, 3, 4}});
+  page.textures.push_back({GlTexture(), FigureImage{"hidden", "Hidden", svg, "", old_image, {}, 1.5, false}});
+  page.figures_on_screen = 0b011;
+  app_rerender_job(page, 7, true, 2.0, sender)();
 
   std::optional<WorkerMessage> message = receiver.try_receive();
   ASSERT_TRUE(message);
@@ -389,7 +397,7 @@ TEST(WorkerThreads, RerenderDrawsTheKeptSvgAtTwiceItsSize) {
   ASSERT_NE(redrawn, nullptr);
   EXPECT_EQ(redrawn->request_number, 7u);
   EXPECT_TRUE(redrawn->dark);
-  ASSERT_EQ(redrawn->figures.size(), 2u);
+  ASSERT_EQ(redrawn->figures.size(), 3u);
   const FigureImage& bars = redrawn->figures[0];
   EXPECT_EQ(bars.slug, "bars");
   EXPECT_EQ(bars.caption, "a caption");
@@ -399,8 +407,23 @@ TEST(WorkerThreads, RerenderDrawsTheKeptSvgAtTwiceItsSize) {
   EXPECT_EQ(bars.image->height, 68u);
   const uint8_t* centre = &bars.image->pixels[(34 * 104 + 52) * 4];
   EXPECT_EQ(std::vector<int>(centre, centre + 4), (std::vector<int>{0xb4, 0xb1, 0xbf, 255})) << "dark greys";
+  EXPECT_EQ(bars.scale, 2.0);
+  EXPECT_TRUE(bars.dark);
   EXPECT_EQ(redrawn->figures[1].image, nullptr);
+  const FigureImage& hidden = redrawn->figures[2];
+  EXPECT_EQ(hidden.image, old_image) << "off screen: not drawn again";
+  EXPECT_EQ(hidden.scale, 1.5);
+  EXPECT_FALSE(hidden.dark);
   EXPECT_FALSE(receiver.try_receive());
+
+  page.textures.pop_back();
+  app_rerender_job(page, 8, false, 0.5, sender)();
+  message = receiver.try_receive();
+  ASSERT_TRUE(message);
+  const FigureImage& small = std::get<FiguresRerendered>(*message).figures[0];
+  ASSERT_NE(small.image, nullptr);
+  EXPECT_EQ(small.image->width, 26u);
+  EXPECT_EQ(small.image->height, 17u);
 }
 
 // ---- Global keys -------------------------------------------------------------
