@@ -108,7 +108,9 @@ check_answer_and_figure() {
     { echo "window_smoke: no answer drawn ($name)"; return 1; }
   xdotool mousemove --window "$wid" 800 600
   for _ in $(seq 20); do xdotool click --window "$wid" 5; done
-  await_colour "$out_dir/window_${name}_figures.png" "$figure_green" 100 "$wid" ||
+  # Figures are drawn pixel for pixel at the size shown, so a marker covers
+  # some 25 pixels of its full colour in the opening window's two columns.
+  await_colour "$out_dir/window_${name}_figures.png" "$figure_green" 50 "$wid" ||
     { echo "window_smoke: no figure drawn ($name)"; return 1; }
 }
 
