@@ -128,9 +128,9 @@ void note_unmentioned_words(ProcedureRead& r) {
   auto entry = std::find_if(r.index.entries.begin(), r.index.entries.end(),
                             [&](const SearchEntry& e) { return e.key == r.procedure.key; });
   if (entry == r.index.entries.end() || upper_case_word_unmentioned(r, *entry)) return;
-  if (std::optional<size_t> verb = ask_task_verb(r.tokens); verb && task_verb_unmentioned(r, *entry, r.tokens[*verb]))
+  if (std::optional<size_t> verb = r.question.task_verb; verb && task_verb_unmentioned(r, *entry, r.tokens[*verb]))
     return;
-  auto [start, end] = read_asked_clause(r.tokens);
+  auto [start, end] = r.question.asked_clause;
   for (size_t i = start; i < end; ++i) {
     const Token& t = r.tokens[i];
     if (r.used[i] || asks_how_much(r.tokens, i)) continue;

@@ -15,13 +15,7 @@ namespace qo {
 
 namespace {
 
-struct FreeNumber {
-  size_t position = 0;
-  std::optional<UnitSpan> unit;
-  bool percent = false;
-  std::vector<ContextWord> context;
-  std::string follower;  // the word right after the number and its unit, normalised
-};
+using FreeNumber = StatedNumber;
 
 // Whether an input's meaning shows its values as percentages ("the
 // percentage p", "in percent", "0.05 for 5%").
@@ -33,18 +27,11 @@ bool is_plain(const FreeNumber& n) { return !n.unit || dim_is_dimensionless(n.un
 
 size_t unit_length(const FreeNumber& n) { return n.percent ? 1 : (n.unit ? n.unit->tokens : 0); }
 
-std::vector<FreeNumber> free_numbers(const ProcedureRead& r) {
-  std::vector<FreeNumber> numbers;
-  for (size_t p = 0; p < r.tokens.size(); ++p) {
-    if (r.tokens[p].kind != TokenKind::Number || r.used[p]) continue;
-    if (p > 0 && is_one_char(r.tokens[p - 1], '^')) continue;
-    FreeNumber n{p, read_unit_after(r.tokens, p), p + 1 < r.tokens.size() && is_one_char(r.tokens[p + 1], '%'), {}, {}};
-    const size_t unit_tokens = n.percent ? 1 : (n.unit ? n.unit->tokens : 0);
-    n.context = value_context_words(r.tokens, p, unit_tokens);
-    const size_t next = p + unit_tokens + 1;
-    if (next < r.tokens.size() && r.tokens[next].kind == TokenKind::Word)
-      n.follower = ask_normalize_word(ask_remove_apostrophes(r.tokens[next].lower));
-    numbers.push_back(std::move(n));
+// The stated numbers that no earlier step took.
+std::vector<const FreeNumber*> free_numbers(const ProcedureRead& r) {
+  std::vector<const FreeNumber*> numbers;
+  for (const FreeNumber& n : r.question.numbers) {
+    if (!r.used[n.position]) numbers.push_back(&n);
   }
   return numbers;
 }
@@ -73,12 +60,9 @@ bool names_an_ordinal(const AskIndex& index, const InputSpec& input) {
 // ("compound interest 1000 at 5%"): they name the question, not a number
 // near them. Empty when the question does not write the whole name.
 std::vector<std::string> written_name_words(const ProcedureRead& r) {
-  std::vector<std::string> name = r.index.words_of(r.procedure.name);
+  const std::vector<std::string>& name = r.index.words_of(r.procedure.name);
   if (name.size() < 2) return {};
-  std::vector<std::string> words;
-  for (const Token& t : r.tokens) {
-    if (t.kind == TokenKind::Word) words.push_back(ask_normalize_word(ask_remove_apostrophes(t.lower)));
-  }
+  const std::vector<std::string>& words = r.question.token_words;
   if (std::search(words.begin(), words.end(), name.begin(), name.end()) == words.end()) return {};
   return name;
 }
@@ -133,7 +117,7 @@ bool row_all_zero(const std::vector<float>& row) {
 
 // The one leftover number into the one leftover required input, when that
 // input's meaning is generic ("the number", "x") and no output claims it.
-void place_leftover(const ProcedureRead& r, const std::vector<FreeNumber>& numbers,
+void place_leftover(const ProcedureRead& r, const std::vector<const FreeNumber*>& numbers,
                     const std::vector<const InputSpec*>& inputs, const ScoreMatrix& scores, Assignment& a) {
   if (a.unassigned_rows.size() != 1) return;
   std::vector<size_t> required;
@@ -143,7 +127,7 @@ void place_leftover(const ProcedureRead& r, const std::vector<FreeNumber>& numbe
   const size_t row = a.unassigned_rows[0];
   if (required.size() != 1 || !row_all_zero(scores[row])) return;
   const InputSpec& input = *inputs[required[0]];
-  const FreeNumber& n = numbers[row];
+  const FreeNumber& n = *numbers[row];
   if (dimensioned_kind(r.pack, input)) return;
   if (input.type == "integer" && !fits_integer_input(r.tokens[n.position].value)) return;
   if (!is_plain(n) || !generic_meaning(r.index, input) || context_names_an_output(r, n)) return;
@@ -153,11 +137,11 @@ void place_leftover(const ProcedureRead& r, const std::vector<FreeNumber>& numbe
 
 // The last number, a percentage, into the last input, one that takes
 // percentages: the sign says what the number is.
-void place_percentage(const std::vector<FreeNumber>& numbers, const std::vector<const InputSpec*>& inputs,
+void place_percentage(const std::vector<const FreeNumber*>& numbers, const std::vector<const InputSpec*>& inputs,
                       Assignment& a) {
   if (a.unassigned_rows.size() != 1 || a.unassigned_columns.size() != 1) return;
   const size_t row = a.unassigned_rows[0], column = a.unassigned_columns[0];
-  if (!numbers[row].percent || !takes_percentage(*inputs[column])) return;
+  if (!numbers[row]->percent || !takes_percentage(*inputs[column])) return;
   a.pairs.emplace_back(row, column);
   a.unassigned_rows.clear();
   a.unassigned_columns.clear();
@@ -167,10 +151,7 @@ void place_percentage(const std::vector<FreeNumber>& numbers, const std::vector<
 // length.") can be described as a result: inside the asked clause the words
 // before it are the question ("how many radians is 60 degrees").
 void note_result_words(ProcedureRead& r, const FreeNumber& n, const InputSpec& input, const WordSet& input_words) {
-  auto [start, end] = read_asked_clause(r.tokens);
-  const bool verb =
-      start < r.tokens.size() && r.tokens[start].kind == TokenKind::Word && is_question_verb(r.tokens[start].lower);
-  if (!verb || n.position > start) return;
+  if (!r.question.question_verb || n.position > r.question.asked_clause.first) return;
   const float s = context_match_score(n.context, input_words, r.index.idf);
   for (const OutputSpec& output : r.procedure.outputs) {
     if (s < context_match_score(n.context, output_word_set(r.index, output), r.index.idf)) {
@@ -234,11 +215,11 @@ bool joined(std::span<const Token> tokens, size_t from, size_t to) {
 
 // Runs of numbers joined by commas, colons and "and": "sides 7, 8 and 9",
 // "the ratio 5:3", "legs 8 and 15".
-std::vector<std::vector<size_t>> number_runs(const ProcedureRead& r, const std::vector<FreeNumber>& numbers) {
+std::vector<std::vector<size_t>> number_runs(const ProcedureRead& r, const std::vector<const FreeNumber*>& numbers) {
   std::vector<std::vector<size_t>> runs;
   for (size_t i = 0; i < numbers.size(); ++i) {
     const bool continues =
-        i > 0 && joined(r.tokens, numbers[i - 1].position + 1 + unit_length(numbers[i - 1]), numbers[i].position);
+        i > 0 && joined(r.tokens, numbers[i - 1]->position + 1 + unit_length(*numbers[i - 1]), numbers[i]->position);
     if (continues) {
       runs.back().push_back(i);
     } else {
@@ -253,7 +234,7 @@ std::vector<std::vector<size_t>> number_runs(const ProcedureRead& r, const std::
 // optional members left over) fills that family in order: "a triangle with
 // sides 7, 8 and 9" gives a 7, b 8 and c 9. A run that two families could
 // take is left to the words.
-void place_alike_runs(ProcedureRead& r, std::vector<FreeNumber>& numbers, std::vector<const InputSpec*>& inputs,
+void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers, std::vector<const InputSpec*>& inputs,
                       bool percentages) {
   const std::vector<std::vector<const InputSpec*>> families = alike_families(r.index, inputs);
   std::vector<size_t> taken_numbers;
@@ -263,14 +244,14 @@ void place_alike_runs(ProcedureRead& r, std::vector<FreeNumber>& numbers, std::v
     for (const std::vector<const InputSpec*>& family : families) {
       if (family.size() < run.size() || (family.size() > run.size() && family[run.size()]->required)) continue;
       bool all = true;
-      for (size_t k = 0; k < run.size(); ++k) all = all && compatible(r, numbers[run[k]], *family[k], percentages);
+      for (size_t k = 0; k < run.size(); ++k) all = all && compatible(r, *numbers[run[k]], *family[k], percentages);
       if (!all) continue;
       fits = &family;
       ++fitting;
     }
     if (fitting != 1) continue;
     for (size_t k = 0; k < run.size(); ++k) {
-      r.placed.insert_or_assign((*fits)[k]->symbol, number_value(r, numbers[run[k]], *(*fits)[k]));
+      r.placed.insert_or_assign((*fits)[k]->symbol, number_value(r, *numbers[run[k]], *(*fits)[k]));
       std::erase(inputs, (*fits)[k]);
       taken_numbers.push_back(run[k]);
     }
@@ -281,14 +262,30 @@ void place_alike_runs(ProcedureRead& r, std::vector<FreeNumber>& numbers, std::v
 
 }  // namespace
 
+std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
+  std::vector<StatedNumber> numbers;
+  for (size_t p = 0; p < tokens.size(); ++p) {
+    if (tokens[p].kind != TokenKind::Number) continue;
+    if (p > 0 && is_one_char(tokens[p - 1], '^')) continue;
+    StatedNumber n{p, read_unit_after(tokens, p), p + 1 < tokens.size() && is_one_char(tokens[p + 1], '%'), {}, {}};
+    const size_t unit_tokens = unit_length(n);
+    n.context = value_context_words(tokens, p, unit_tokens);
+    const size_t next = p + unit_tokens + 1;
+    if (next < tokens.size() && tokens[next].kind == TokenKind::Word)
+      n.follower = ask_normalize_word(ask_remove_apostrophes(tokens[next].lower));
+    numbers.push_back(std::move(n));
+  }
+  return numbers;
+}
+
 void place_numbers(ProcedureRead& r) {
-  std::vector<FreeNumber> numbers = free_numbers(r);
+  std::vector<const FreeNumber*> numbers = free_numbers(r);
   std::vector<const InputSpec*> inputs;
   for (const InputSpec& input : r.procedure.inputs) {
     if (is_number_input(input) && !r.placed.contains(input.symbol)) inputs.push_back(&input);
   }
   const bool percentages =
-      std::any_of(numbers.begin(), numbers.end(), [](const FreeNumber& n) { return n.percent; }) &&
+      std::any_of(numbers.begin(), numbers.end(), [](const FreeNumber* n) { return n->percent; }) &&
       std::any_of(inputs.begin(), inputs.end(), [](const InputSpec* i) { return takes_percentage(*i); });
   place_alike_runs(r, numbers, inputs, percentages);
   std::vector<const WordSet*> words;
@@ -296,20 +293,20 @@ void place_numbers(ProcedureRead& r) {
     words.push_back(&r.index.number_input_words.at(r.procedure.key + "/" + input->symbol));
   const std::vector<std::string> name_words = written_name_words(r);
   ScoreMatrix scores;
-  for (const FreeNumber& n : numbers) {
-    const std::vector<ContextWord> context = without_words(n.context, name_words);
+  for (const FreeNumber* n : numbers) {
+    const std::vector<ContextWord> context = without_words(n->context, name_words);
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size(); ++k) {
-      if (compatible(r, n, *inputs[k], percentages)) row[k] = context_match_score(context, *words[k], r.index.idf);
+      if (compatible(r, *n, *inputs[k], percentages)) row[k] = context_match_score(context, *words[k], r.index.idf);
     }
     scores.push_back(std::move(row));
   }
   Assignment a = assign_by_margin(scores, 1.5f);
   if (percentages) place_percentage(numbers, inputs, a);
   place_leftover(r, numbers, inputs, scores, a);
-  for (auto [row, column] : a.pairs) note_result_words(r, numbers[row], *inputs[column], *words[column]);
+  for (auto [row, column] : a.pairs) note_result_words(r, *numbers[row], *inputs[column], *words[column]);
   for (auto [row, column] : a.pairs)
-    r.placed.insert_or_assign(inputs[column]->symbol, number_value(r, numbers[row], *inputs[column]));
+    r.placed.insert_or_assign(inputs[column]->symbol, number_value(r, *numbers[row], *inputs[column]));
   r.reading.unread += a.unassigned_rows.size();
 }
 

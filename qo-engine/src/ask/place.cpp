@@ -258,11 +258,9 @@ void place_lists(ProcedureRead& r) {
 // is asked ("find the opposite side"), not what is given: when values are
 // written both there and before it, the one before it counts.
 void place_choices(ProcedureRead& r) {
-  const std::vector<std::string> words = ask_question_words(r.tokens);
-  auto [start, end] = read_asked_clause(r.tokens);
-  const bool verb =
-      start < r.tokens.size() && r.tokens[start].kind == TokenKind::Word && is_question_verb(r.tokens[start].lower);
-  const std::vector<std::string> given = ask_question_words(r.tokens.first(verb ? start : 0));
+  const std::vector<std::string>& words = r.question.words;
+  const bool verb = r.question.question_verb;
+  const std::vector<std::string>& given = r.question.given_words;
   for (const InputSpec* input : unplaced_inputs(r, [](const InputSpec& i) { return i.type == "choice"; })) {
     std::vector<const std::string*> written = written_choices(*input, words);
     if (written.size() > 1 && verb && written_choices(*input, given).size() == 1)

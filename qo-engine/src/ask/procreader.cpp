@@ -123,24 +123,57 @@ std::vector<std::string> ask_per_words(std::string_view meaning) {
   return words;
 }
 
+QuestionFacts read_question_facts(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+  QuestionFacts q{tokens,
+                  written,
+                  ask_question_words(tokens),
+                  {},
+                  {},
+                  {},
+                  read_asked_clause(tokens),
+                  false,
+                  read_asked_words(tokens),
+                  {},
+                  {},
+                  ask_task_verb(tokens),
+                  asks_main_result(tokens, written),
+                  false,
+                  {}};
+  auto [start, end] = q.asked_clause;
+  q.question_verb =
+      start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower);
+  q.given_words = ask_question_words(tokens.first(q.question_verb ? start : 0));
+  for (const std::string& word : q.words) q.normalized_words.insert(ask_normalize_word(word));
+  if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_one_char(t, '%'); }))
+    q.normalized_words.insert("percent");
+  for (const Token& t : tokens) {
+    if (t.kind == TokenKind::Word) q.token_words.push_back(ask_normalize_word(ask_remove_apostrophes(t.lower)));
+  }
+  q.asked_phrase = ask_asked_phrase(q.asked_words);
+  if (!q.asked_words.empty()) q.asked_content = read_content_words(tokens, start + (q.question_verb ? 1 : 0), end);
+  q.asks_plural = asks_plural(q.asked_words);
+  q.numbers = stated_numbers(tokens);
+  return q;
+}
+
 Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure& procedure,
                        std::span<const Token> tokens) {
-  return read_procedure_written(index, pack, procedure, tokens, read_written_expressions(tokens));
+  const std::vector<WrittenExpr> written = read_written_expressions(tokens);
+  return read_procedure_written(index, pack, procedure, read_question_facts(tokens, written));
 }
 
 Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,
-                               std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
-  ProcedureRead r{index, pack, procedure, tokens, std::vector<bool>(tokens.size(), false), {}, {}, written, false,
-                  false, {},   {},        {}};
+                               const QuestionFacts& question) {
+  const std::span<const Token> tokens = question.tokens;
+  ProcedureRead r{index, pack, procedure,        question, tokens, std::vector<bool>(tokens.size(), false),
+                  {},    {},   question.written, false,    false,  question.normalized_words,
+                  {},    {}};
   r.reading.key = procedure.key;
-  for (const std::string& word : ask_question_words(tokens)) r.question_words.insert(ask_normalize_word(word));
-  if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_one_char(t, '%'); }))
-    r.question_words.insert("percent");
   place_expressions(r);
   // What a written expression asks ("what is 3/4 + 1/2?") is the main result
   // only of a procedure that reads that expression; a task ("solve ...",
   // "round ...") is the main result of any.
-  r.main_result = asks_main_result(tokens, written) && (ask_task_verb(tokens) || r.reading.written > 0);
+  r.main_result = question.asks_main_result && (question.task_verb || r.reading.written > 0);
   place_assignments(r);
   find_stated_lists(r);
   place_lists(r);

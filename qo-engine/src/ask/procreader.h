@@ -19,10 +19,51 @@ struct StatedList {
   Json value;
 };
 
+// A number the question states, with what stands around it: read once per
+// question, whichever procedure places it.
+struct StatedNumber {
+  size_t position = 0;
+  std::optional<UnitSpan> unit;
+  bool percent = false;
+  std::vector<ContextWord> context;
+  std::string follower;  // the word right after the number and its unit, normalised
+};
+
+// What a question's tokens say whatever procedure reads them: its words, its
+// asked clause and asked words, its task and its stated numbers. Read once
+// per question and shared by every procedure reading of it, so that a
+// reading re-reads only what depends on its procedure.
+struct QuestionFacts {
+  std::span<const Token> tokens;
+  const std::vector<WrittenExpr>& written;  // the expressions the question writes
+  std::vector<std::string> words;           // ask_question_words
+  std::vector<std::string> given_words;     // the words before an asked clause that opens with a question verb
+  std::vector<std::string> token_words;     // every word token, apostrophes removed, normalised
+  WordSet normalized_words;                 // the question's words normalised, "percent" for a '%'
+  std::pair<size_t, size_t> asked_clause;
+  bool question_verb = false;            // the asked clause opens with a question verb
+  std::vector<std::string> asked_words;  // read_asked_words
+  std::string asked_phrase;
+  ContentWords asked_content;  // the content words of the asked clause after its verb, when it asks
+  std::optional<size_t> task_verb;
+  bool asks_main_result = false;
+  bool asks_plural = false;
+  std::vector<StatedNumber> numbers;  // every number that is no exponent, in order
+};
+
+// The numbers the tokens state, each with its unit, its context words and
+// the word after it.
+std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens);
+// Whether an asked noun is written in the plural ("the roots"): the question
+// then asks for every output the noun names.
+bool asks_plural(const std::vector<std::string>& asked_words);
+QuestionFacts read_question_facts(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+
 struct ProcedureRead {
   const AskIndex& index;
   const Pack& pack;
   const Procedure& procedure;
+  const QuestionFacts& question;
   std::span<const Token> tokens;
   std::vector<bool> used;                              // per token: consumed by a step
   std::unordered_map<std::string, InputValue> placed;  // by input symbol
@@ -30,7 +71,7 @@ struct ProcedureRead {
   const std::vector<WrittenExpr>& written;  // the expressions the question writes
   bool main_result = false;                 // the question asks for this procedure's main result
   bool documented_ask = false;              // it asks with the nouns of the procedure's documented questions
-  WordSet question_words;                   // normalised
+  const WordSet& question_words;            // normalised
   WordSet asked_words;
   Reading reading;
 };
@@ -90,9 +131,9 @@ std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, con
 // alone ("(4 + 3i) + (2 - 5i)").
 bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
 
-// read_procedure over the expressions the tokens write, read once for all
-// the procedures a question is read by.
+// read_procedure over what the question's tokens say, read once for all the
+// procedures a question is read by.
 Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,
-                               std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+                               const QuestionFacts& question);
 
 }  // namespace qo

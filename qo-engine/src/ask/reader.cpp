@@ -46,6 +46,7 @@ struct Question {
   std::span<const Token> tokens;
   std::span<const Token> trimmed;
   const std::vector<WrittenExpr>& exprs;  // the expressions the tokens write, read once
+  const QuestionFacts* facts = nullptr;   // what the tokens say, read once; none for documented forms
 };
 
 Json with_member(Json outcome, std::string key, Json value) {
@@ -142,7 +143,7 @@ float candidate_score(const Question& q, const std::vector<Candidate>& candidate
 
 void read_one(const Question& q, const Procedure& procedure, float score, const std::vector<std::string>& remarks,
               std::vector<Reading>& readings) {
-  Reading reading = read_procedure_written(q.index, q.pack, procedure, q.tokens, q.exprs);
+  Reading reading = read_procedure_written(q.index, q.pack, procedure, *q.facts);
   reading.score = score + reading.reader_score;
   for (const std::string& remark : remarks) {
     if (remark.starts_with("the wording")) reading.doubts.push_back(remark);
@@ -193,7 +194,7 @@ void settle_sibling_doubts(const Question& q, std::vector<Reading>& readings) {
     }
     const Procedure* procedure = pack_find_procedure(q.pack.procedures, key);
     if (!procedure) return nullptr;
-    siblings.push_back(read_procedure_written(q.index, q.pack, *procedure, q.tokens, q.exprs));
+    siblings.push_back(read_procedure_written(q.index, q.pack, *procedure, *q.facts));
     return &siblings.back();
   };
   std::vector<size_t> settled;
@@ -219,8 +220,8 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
   }
 }
 
-void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
-  for (const std::string& word : ask_question_words(tokens)) {
+void add_negation_doubt(const QuestionFacts& facts, std::vector<Reading>& readings) {
+  for (const std::string& word : facts.words) {
     if (std::find(kNegationWords.begin(), kNegationWords.end(), word) == kNegationWords.end()) continue;
     for (Reading& r : readings)
       r.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
@@ -351,7 +352,8 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   const std::vector<Token> tokens = tokens_as_read(written);
   std::tie(start, end) = form_trim_filler(tokens);
   const std::vector<WrittenExpr> exprs = read_written_expressions(tokens);
-  const Question q{pack, index, tokens, std::span<const Token>(tokens).subspan(start, end - start), exprs};
+  const QuestionFacts facts = read_question_facts(tokens, exprs);
+  const Question q{pack, index, tokens, std::span<const Token>(tokens).subspan(start, end - start), exprs, &facts};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
   const std::vector<std::string> shaped = shape_keys(q);
   if (candidates.empty() && shaped.empty()) {
@@ -368,7 +370,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   read_candidates(q, candidates, shaped, relations.remarks, readings);
   settle_sibling_doubts(q, readings);
   sort_readings(readings);
-  add_negation_doubt(tokens, readings);
+  add_negation_doubt(facts, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
   return decide(q, readings, candidates, relations.remarks);

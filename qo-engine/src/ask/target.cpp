@@ -147,15 +147,6 @@ void drop_written_words(const ProcedureRead& r, std::vector<std::string>& words)
   });
 }
 
-// Whether an asked noun is written in the plural ("the roots"): the
-// question then asks for every output the noun names.
-bool asks_plural(std::span<const Token> tokens) {
-  for (const std::string& w : read_asked_words(tokens)) {
-    if (w.ends_with("s") && ask_normalize_word(w) != w && !is_plain_word(ask_normalize_word(w))) return true;
-  }
-  return false;
-}
-
 // The words of the target's meaning the question must say: the words before
 // its noun ("smaller" in "the smaller boundary point") and the words of the
 // phrase that qualifies it ("inverse" in "intercept of the inverse"). A noun
@@ -189,11 +180,18 @@ std::vector<std::string> telling_words(const Procedure& procedure, const OutputS
 bool asks_documented_result(const ProcedureRead& r) {
   auto documented = r.index.documented_asked.find(r.procedure.key);
   if (documented == r.index.documented_asked.end()) return false;
-  const std::string phrase = ask_asked_phrase(read_asked_words(r.tokens));
+  const std::string& phrase = r.question.asked_phrase;
   return !phrase.empty() && documented->second.contains(phrase);
 }
 
 }  // namespace
+
+bool asks_plural(const std::vector<std::string>& asked_words) {
+  for (const std::string& w : asked_words) {
+    if (w.ends_with("s") && ask_normalize_word(w) != w && !is_plain_word(ask_normalize_word(w))) return true;
+  }
+  return false;
+}
 
 // A question that asks for the main result reads the primary output; one
 // that names a result in the singular must say what tells it from the other
@@ -215,26 +213,22 @@ void read_target(ProcedureRead& r) {
   }
   const OutputSpec* output = procedure_output(r.procedure, *r.reading.target);
   if (!output) return;
-  const std::vector<std::string> asked = read_asked_words(r.tokens);
+  const std::vector<std::string>& asked = r.question.asked_words;
   const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());
   // Asked by its own symbol ("find b"), the output is named outright.
   if (!noun.empty() && ask_normalize_word(text_lower(*r.reading.target)) == noun) return;
   if (auto part =
-          first_unsaid_part(telling_words(r.procedure, *output, asks_plural(r.tokens), noun), r.question_words)) {
+          first_unsaid_part(telling_words(r.procedure, *output, r.question.asks_plural, noun), r.question_words)) {
     r.reading.doubts.push_back("the result is the '" + *part + "' one, which the question does not say");
   }
 }
 
 void check_asked_words(ProcedureRead& r) {
-  auto [start, end] = read_asked_clause(r.tokens);
-  const bool verb =
-      start < r.tokens.size() && r.tokens[start].kind == TokenKind::Word && is_question_verb(r.tokens[start].lower);
-  ContentWords asked;
-  if (!read_asked_words(r.tokens).empty()) asked = read_content_words(r.tokens, start + (verb ? 1 : 0), end);
   if (r.main_result || r.documented_ask) {
     score_target(r);
     return;
   }
+  ContentWords asked = r.question.asked_content;
   drop_written_words(r, asked.head);
   drop_written_words(r, asked.qualifiers);
   if (asked.head.empty()) r.reading.doubts.push_back("the question does not say which quantity it asks for");
