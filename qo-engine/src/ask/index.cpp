@@ -375,7 +375,35 @@ void add_pack_texts(AskIndex& index, const Pack& pack) {
   for (const auto& [phrase, label] : pack.labels) add_text_words(index, phrase);
 }
 
+void add_procedure_texts(AskIndex& index, const Pack& pack) {
+  std::unordered_map<std::string_view, size_t> entry_positions;  // the first entry of each key
+  for (size_t e = 0; e < index.entries.size(); ++e) entry_positions.emplace(index.entries[e].key, e);
+  for (size_t p = 0; p < pack.procedures.size(); ++p) {
+    const Procedure& procedure = pack.procedures[p];
+    index.procedure_positions.emplace(procedure.key, p);
+    ProcedureTexts texts;
+    if (auto entry = entry_positions.find(procedure.key); entry != entry_positions.end()) texts.entry = entry->second;
+    for (const InputSpec& input : procedure.inputs) {
+      const std::string key = procedure.key + "/" + input.symbol;
+      InputTexts input_texts{index.number_input_words.at(key), alike_words(index, input), {}};
+      if (auto units = index.documented_units.find(key); units != index.documented_units.end())
+        input_texts.documented_units = units->second;
+      texts.inputs.push_back(std::move(input_texts));
+    }
+    index.procedure_texts.push_back(std::move(texts));
+  }
+}
+
 }  // namespace
+
+const Procedure* AskIndex::find_procedure(const Pack& pack, std::string_view key) const {
+  auto found = procedure_positions.find(key);
+  return found == procedure_positions.end() ? nullptr : &pack.procedures[found->second];
+}
+
+const ProcedureTexts& AskIndex::texts_of(const Pack& pack, const Procedure& procedure) const {
+  return procedure_texts[static_cast<size_t>(&procedure - pack.procedures.data())];
+}
 
 const std::vector<std::string>& AskIndex::words_of(const std::string& text) const {
   return found_or_read(text_words, text, [](const std::string& t) { return index_words(t); });
@@ -446,6 +474,7 @@ AskIndex ask_index_build(const Pack& pack) {
   add_documented_context(index);
   add_documented_asked(index, pack);
   add_pack_texts(index, pack);
+  add_procedure_texts(index, pack);
   for (const Procedure& procedure : pack.procedures) {
     std::vector<SiblingWords> siblings = sibling_words(index, pack, procedure);
     if (!siblings.empty()) index.sibling_words.emplace(procedure.key, std::move(siblings));

@@ -125,9 +125,9 @@ void note_optional_input(ProcedureRead& r, const InputSpec& input) {
 }
 
 void note_unmentioned_words(ProcedureRead& r) {
-  auto entry = std::find_if(r.index.entries.begin(), r.index.entries.end(),
-                            [&](const SearchEntry& e) { return e.key == r.procedure.key; });
-  if (entry == r.index.entries.end() || upper_case_word_unmentioned(r, *entry)) return;
+  if (!r.texts.entry) return;
+  const SearchEntry* entry = &r.index.entries[*r.texts.entry];
+  if (upper_case_word_unmentioned(r, *entry)) return;
   if (std::optional<size_t> verb = r.question.task_verb; verb && task_verb_unmentioned(r, *entry, r.tokens[*verb]))
     return;
   auto [start, end] = r.question.asked_clause;

@@ -17,6 +17,11 @@ namespace {
 
 using FreeNumber = StatedNumber;
 
+// The texts of one of the procedure's inputs.
+const InputTexts& input_texts(const ProcedureRead& r, const InputSpec& input) {
+  return r.texts.inputs[static_cast<size_t>(&input - r.procedure.inputs.data())];
+}
+
 // Whether an input's meaning shows its values as percentages ("the
 // percentage p", "in percent", "0.05 for 5%").
 bool takes_percentage(const InputSpec& input) {
@@ -40,9 +45,8 @@ std::vector<const FreeNumber*> free_numbers(const ProcedureRead& r) {
 // after this pure-number input's value: "15 cm long" is a length as "12.5 m
 // long" is.
 bool unit_documented(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input) {
-  auto units = r.index.documented_units.find(r.procedure.key + "/" + input.symbol);
-  if (units == r.index.documented_units.end()) return false;
-  return std::any_of(units->second.begin(), units->second.end(),
+  const std::vector<DimVector>& units = input_texts(r, input).documented_units;
+  return std::any_of(units.begin(), units.end(),
                      [&](const DimVector& dim) { return dim_equal(dim, n.unit->unit.dim); });
 }
 
@@ -172,35 +176,19 @@ InputValue number_value(const ProcedureRead& r, const FreeNumber& n, const Input
 
 // ---- Runs of numbers into alike inputs ----
 
-// The words of a meaning that tell alike inputs apart are their symbols and
-// ordinals: "side a", "side b" and "side c" are alike, and so are "first
-// term of the ratio (positive)" and "third term of the ratio (optional,
-// positive)".
-std::vector<std::string> alike_words(const AskIndex& index, const InputSpec& input) {
-  static constexpr std::string_view kApart[] = {"first", "second", "third", "fourth", "optional"};
-  std::vector<std::string> words;
-  for (const std::string& w : index.words_of(input.meaning)) {
-    if (w == text_lower(input.symbol) || std::find(std::begin(kApart), std::end(kApart), w) != std::end(kApart))
-      continue;
-    words.push_back(w);
-  }
-  std::sort(words.begin(), words.end());
-  dedup_strings(words);
-  return words;
-}
-
 // Unplaced number inputs with alike meanings, in declaration order; at
 // least two, the required ones first.
-std::vector<std::vector<const InputSpec*>> alike_families(const AskIndex& index,
+std::vector<std::vector<const InputSpec*>> alike_families(const ProcedureRead& r,
                                                           const std::vector<const InputSpec*>& inputs) {
-  std::map<std::vector<std::string>, std::vector<const InputSpec*>> by_words;
-  for (const InputSpec* input : inputs) by_words[alike_words(index, *input)].push_back(input);
+  auto by_value = [](const std::vector<std::string>* a, const std::vector<std::string>* b) { return *a < *b; };
+  std::map<const std::vector<std::string>*, std::vector<const InputSpec*>, decltype(by_value)> by_words(by_value);
+  for (const InputSpec* input : inputs) by_words[&input_texts(r, *input).alike_words].push_back(input);
   std::vector<std::vector<const InputSpec*>> families;
   for (auto& [words, family] : by_words) {
     const bool required_first =
         std::is_sorted(family.begin(), family.end(),
                        [](const InputSpec* a, const InputSpec* b) { return a->required && !b->required; });
-    if (!words.empty() && family.size() >= 2 && required_first) families.push_back(std::move(family));
+    if (!words->empty() && family.size() >= 2 && required_first) families.push_back(std::move(family));
   }
   return families;
 }
@@ -236,7 +224,7 @@ std::vector<std::vector<size_t>> number_runs(const ProcedureRead& r, const std::
 // take is left to the words.
 void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers, std::vector<const InputSpec*>& inputs,
                       bool percentages) {
-  const std::vector<std::vector<const InputSpec*>> families = alike_families(r.index, inputs);
+  const std::vector<std::vector<const InputSpec*>> families = alike_families(r, inputs);
   std::vector<size_t> taken_numbers;
   for (const std::vector<size_t>& run : number_runs(r, numbers)) {
     const std::vector<const InputSpec*>* fits = nullptr;
@@ -261,6 +249,23 @@ void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers,
 }
 
 }  // namespace
+
+// The words of a meaning that tell alike inputs apart are their symbols and
+// ordinals: "side a", "side b" and "side c" are alike, and so are "first
+// term of the ratio (positive)" and "third term of the ratio (optional,
+// positive)".
+std::vector<std::string> alike_words(const AskIndex& index, const InputSpec& input) {
+  static constexpr std::string_view kApart[] = {"first", "second", "third", "fourth", "optional"};
+  std::vector<std::string> words;
+  for (const std::string& w : index.words_of(input.meaning)) {
+    if (w == text_lower(input.symbol) || std::find(std::begin(kApart), std::end(kApart), w) != std::end(kApart))
+      continue;
+    words.push_back(w);
+  }
+  std::sort(words.begin(), words.end());
+  dedup_strings(words);
+  return words;
+}
 
 std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
   std::vector<StatedNumber> numbers;
@@ -289,8 +294,7 @@ void place_numbers(ProcedureRead& r) {
       std::any_of(inputs.begin(), inputs.end(), [](const InputSpec* i) { return takes_percentage(*i); });
   place_alike_runs(r, numbers, inputs, percentages);
   std::vector<const WordSet*> words;
-  for (const InputSpec* input : inputs)
-    words.push_back(&r.index.number_input_words.at(r.procedure.key + "/" + input->symbol));
+  for (const InputSpec* input : inputs) words.push_back(&input_texts(r, *input).number_words);
   const std::vector<std::string> name_words = written_name_words(r);
   ScoreMatrix scores;
   for (const FreeNumber* n : numbers) {

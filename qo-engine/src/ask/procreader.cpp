@@ -165,9 +165,21 @@ Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure&
 Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,
                                const QuestionFacts& question) {
   const std::span<const Token> tokens = question.tokens;
-  ProcedureRead r{index, pack, procedure,        question, tokens, std::vector<bool>(tokens.size(), false),
-                  {},    {},   question.written, false,    false,  question.normalized_words,
-                  {},    {}};
+  ProcedureRead r{index,
+                  pack,
+                  procedure,
+                  index.texts_of(pack, procedure),
+                  question,
+                  tokens,
+                  std::vector<bool>(tokens.size(), false),
+                  {},
+                  {},
+                  question.written,
+                  false,
+                  false,
+                  question.normalized_words,
+                  {},
+                  {}};
   r.reading.key = procedure.key;
   place_expressions(r);
   // What a written expression asks ("what is 3/4 + 1/2?") is the main result

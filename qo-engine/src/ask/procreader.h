@@ -63,6 +63,7 @@ struct ProcedureRead {
   const AskIndex& index;
   const Pack& pack;
   const Procedure& procedure;
+  const ProcedureTexts& texts;
   const QuestionFacts& question;
   std::span<const Token> tokens;
   std::vector<bool> used;                              // per token: consumed by a step
@@ -116,6 +117,9 @@ std::vector<std::pair<std::string, double>> ask_named_values(std::string_view me
 // The words a meaning writes after "per": "compounding periods per year"
 // counts something in a year, so it is never a number of years.
 std::vector<std::string> ask_per_words(std::string_view meaning);
+// The words of an input's meaning that alike inputs share: all but its
+// symbol and the words that tell alike inputs apart, sorted, each once.
+std::vector<std::string> alike_words(const AskIndex& index, const InputSpec& input);
 // The words of a procedure's name that tell it from each sibling with its
 // inputs, read once for the pack's index.
 std::vector<SiblingWords> sibling_words(const AskIndex& index, const Pack& pack, const Procedure& procedure);

@@ -100,7 +100,7 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
     return with_member(std::move(outcome), "reading", Json::string("form"));
   }
   Reading reading{form.key, matches.front().inputs, {}, {}, form.target, 0, 0, 0};
-  if (const Procedure* procedure = pack_find_procedure(q.pack.procedures, form.key)) {
+  if (const Procedure* procedure = q.index.find_procedure(q.pack, form.key)) {
     reading.target = read_asked_output(q.index, *procedure, q.tokens);
   }
   return reading_outcome(q.pack, reading, "form", {});
@@ -128,7 +128,7 @@ std::vector<std::string> shape_keys(const Question& q) {
   const uint8_t operations = expr_operation_words(q.tokens, q.exprs);
   for (const ExprShape& shape : *q.index.shapes) {
     if (std::find(keys.begin(), keys.end(), shape.key) != keys.end()) continue;
-    const Procedure* procedure = pack_find_procedure(q.pack.procedures, shape.key);
+    const Procedure* procedure = q.index.find_procedure(q.pack, shape.key);
     if (procedure && read_with_shape(shape, *procedure, q.tokens, q.exprs, operations)) keys.push_back(shape.key);
   }
   return keys;
@@ -162,13 +162,13 @@ void read_candidates(const Question& q, const std::vector<Candidate>& candidates
   const float threshold = candidates.empty() ? 0.0f : candidates.front().score * 0.3f;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (candidates[i].score < threshold) break;
-    const Procedure* procedure = pack_find_procedure(q.pack.procedures, q.index.entries[candidates[i].entry].key);
+    const Procedure* procedure = q.index.find_procedure(q.pack, q.index.entries[candidates[i].entry].key);
     if (!procedure) continue;
     read_one(q, *procedure, candidates[i].score, remarks, readings);
     read.push_back(procedure->key);
   }
   for (const std::string& key : shaped) {
-    const Procedure* procedure = pack_find_procedure(q.pack.procedures, key);
+    const Procedure* procedure = q.index.find_procedure(q.pack, key);
     if (!procedure || std::find(read.begin(), read.end(), key) != read.end()) continue;
     read_one(q, *procedure, candidate_score(q, candidates, key), remarks, readings);
   }
@@ -192,7 +192,7 @@ void settle_sibling_doubts(const Question& q, std::vector<Reading>& readings) {
       auto found = std::find_if(list->begin(), list->end(), [&](const Reading& r) { return r.key == key; });
       if (found != list->end()) return &*found;
     }
-    const Procedure* procedure = pack_find_procedure(q.pack.procedures, key);
+    const Procedure* procedure = q.index.find_procedure(q.pack, key);
     if (!procedure) return nullptr;
     siblings.push_back(read_procedure_written(q.index, q.pack, *procedure, *q.facts));
     return &siblings.back();

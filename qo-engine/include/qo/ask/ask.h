@@ -183,6 +183,29 @@ struct SiblingWords {
   std::vector<std::string> own;
 };
 
+// What placing a number into one input of a procedure looks up, found once
+// for the pack: the input's words (its "key/symbol" in number_input_words),
+// the words that make inputs alike, and the dimensions of the units its
+// documented questions write after its value.
+struct InputTexts {
+  WordSet number_words;
+  std::vector<std::string> alike_words;
+  std::vector<DimVector> documented_units;
+};
+
+// Per procedure, what its readings look up by its key, found once for the
+// pack: its search entry and its inputs' texts in declaration order.
+struct ProcedureTexts {
+  std::optional<size_t> entry;  // the first search entry with the procedure's key
+  std::vector<InputTexts> inputs;
+};
+
+// Hashing that finds a std::string key by a std::string_view.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 struct AskIndex {
   std::vector<SearchEntry> entries;  // relations, then procedures, in pack order
   std::vector<std::string> vocabulary;
@@ -229,7 +252,16 @@ struct AskIndex {
   // with the words of the procedure's name that the sibling's name lacks.
   std::unordered_map<std::string, std::vector<SiblingWords>> sibling_words;
 
+  // Per key, the position of the first procedure of the pack with it; per
+  // procedure in pack order, its texts.
+  std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions;
+  std::vector<ProcedureTexts> procedure_texts;
+
   float idf_of(const std::string& word) const;
+  // pack_find_procedure over the pack the index was built for, by one lookup.
+  const Procedure* find_procedure(const Pack& pack, std::string_view key) const;
+  // The texts of one of the pack's procedures.
+  const ProcedureTexts& texts_of(const Pack& pack, const Procedure& procedure) const;
   // The index words of a text of the pack. A text the pack does not hold is
   // split on the call, into storage that the next such call reuses.
   const std::vector<std::string>& words_of(const std::string& text) const;
