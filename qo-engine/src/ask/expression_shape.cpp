@@ -1119,10 +1119,12 @@ bool free_kinds_hold(const ExprShape& shape, const Slots& q) {
 // other way round, for a relation read as one difference.
 enum class ZeroSide : uint8_t { Keep, Add, Drop };
 
+bool is_one_equation(const std::vector<std::string>& relations) { return relations.size() == 1 && relations[0] == "="; }
+
 ZeroSide zero_side(const WrittenExpr& pattern, const WrittenExpr& q, bool difference) {
   const bool bare = q.sides.size() == 1 && q.defines.empty();
-  if (difference && pattern.relations == std::vector<std::string>{"="} && bare) return ZeroSide::Add;
-  if (pattern.sides.size() == 1 && pattern.defines.empty() && q.relations == std::vector<std::string>{"="} &&
+  if (difference && is_one_equation(pattern.relations) && bare) return ZeroSide::Add;
+  if (pattern.sides.size() == 1 && pattern.defines.empty() && is_one_equation(q.relations) &&
       q.sides[1].terms.size() <= 1 && expr_constant_value(q.sides[1]) == 0.0)
     return ZeroSide::Drop;
   return ZeroSide::Keep;

@@ -173,7 +173,7 @@ void note_sibling_words(ProcedureRead& r) {
   if (siblings == r.index.sibling_words.end()) return;
   for (const SiblingWords& sibling : siblings->second) {
     if (std::any_of(sibling.own.begin(), sibling.own.end(),
-                    [&](const std::string& w) { return word_set_find_stem(r.question_words, w); }))
+                    [&](const std::string& w) { return question_says_stem(r.question, w); }))
       continue;
     r.reading.doubts.push_back("the question does not say '" + sibling.own[0] + "', which tells this capability from " +
                                sibling.name);

@@ -123,10 +123,25 @@ std::vector<std::string> ask_per_words(std::string_view meaning) {
   return words;
 }
 
+bool question_says_stem(const QuestionFacts& question, const std::string& word) {
+  if (question.normalized_words.contains(word)) return true;
+  // Two different words share a stem only when both have four letters or
+  // more and begin with the same four: only those are compared.
+  if (word.size() < 4) return false;
+  const std::string_view prefix = std::string_view(word).substr(0, 4);
+  auto from = std::lower_bound(question.sorted_words.begin(), question.sorted_words.end(), prefix,
+                               [](const std::string& w, std::string_view p) { return w < p; });
+  for (auto w = from; w != question.sorted_words.end() && w->starts_with(prefix); ++w) {
+    if (same_word_stem(*w, word)) return true;
+  }
+  return false;
+}
+
 QuestionFacts read_question_facts(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
   QuestionFacts q{tokens,
                   written,
                   ask_question_words(tokens),
+                  {},
                   {},
                   {},
                   {},
@@ -146,6 +161,8 @@ QuestionFacts read_question_facts(std::span<const Token> tokens, const std::vect
   for (const std::string& word : q.words) q.normalized_words.insert(ask_normalize_word(word));
   if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_one_char(t, '%'); }))
     q.normalized_words.insert("percent");
+  q.sorted_words.assign(q.normalized_words.begin(), q.normalized_words.end());
+  std::sort(q.sorted_words.begin(), q.sorted_words.end());
   for (const Token& t : tokens) {
     if (t.kind == TokenKind::Word) q.token_words.push_back(ask_normalize_word(ask_remove_apostrophes(t.lower)));
   }

@@ -40,6 +40,7 @@ struct QuestionFacts {
   std::vector<std::string> given_words;     // the words before an asked clause that opens with a question verb
   std::vector<std::string> token_words;     // every word token, apostrophes removed, normalised
   WordSet normalized_words;                 // the question's words normalised, "percent" for a '%'
+  std::vector<std::string> sorted_words;    // normalized_words, sorted
   std::pair<size_t, size_t> asked_clause;
   bool question_verb = false;            // the asked clause opens with a question verb
   std::vector<std::string> asked_words;  // read_asked_words
@@ -57,6 +58,9 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens);
 // Whether an asked noun is written in the plural ("the roots"): the question
 // then asks for every output the noun names.
 bool asks_plural(const std::vector<std::string>& asked_words);
+// Whether the question says the word or a word of its stem: whether
+// word_set_find_stem finds it among the question's normalised words.
+bool question_says_stem(const QuestionFacts& question, const std::string& word);
 QuestionFacts read_question_facts(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
 
 struct ProcedureRead {

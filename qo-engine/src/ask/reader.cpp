@@ -328,16 +328,24 @@ Json decide(const Question& q, const std::vector<Reading>& readings, const std::
 // hyphened word when one of its parts is named.
 bool model_knows_word(const AskIndex& index, const std::string& word) {
   constexpr float kMethodWeight = 0.7f;
+  auto named = [&](const std::string& w) {
+    auto postings = index.postings.find(w);
+    return postings != index.postings.end() &&
+           std::any_of(postings->second.begin(), postings->second.end(),
+                       [&](const auto& posting) { return posting.second > kMethodWeight; });
+  };
+  std::vector<std::string> spellings;
   for (std::string_view part : ask_split_dashes(word)) {
-    const std::string v = ask_normalize_word(part);
-    for (const std::string& w : {v, ask_other_spelling(v)}) {
-      for (const WordVariant& variant : search_expand_word(index.vocabulary, w, false)) {
-        auto postings = index.postings.find(variant.word);
-        if (variant.weight < 0.65f || postings == index.postings.end()) continue;
-        for (const auto& [entry, weight] : postings->second) {
-          if (weight > kMethodWeight) return true;
-        }
-      }
+    std::string v = ask_normalize_word(part);
+    spellings.push_back(ask_other_spelling(v));
+    spellings.push_back(std::move(v));
+  }
+  // A word of the vocabulary is its own best variant: when one is named, no
+  // variant needs to be looked for.
+  if (std::any_of(spellings.begin(), spellings.end(), named)) return true;
+  for (const std::string& w : spellings) {
+    for (const WordVariant& variant : search_expand_word(index.vocabulary, w, false)) {
+      if (variant.weight >= 0.65f && named(variant.word)) return true;
     }
   }
   return false;

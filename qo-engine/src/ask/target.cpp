@@ -23,12 +23,12 @@ bool is_quantifier(const std::string& word) {
   return word == "every" || word == "each" || word == "all" || word == "any" || word == "both";
 }
 
-std::optional<std::string> first_unsaid_part(std::span<const std::string> words, const WordSet& question_words) {
+std::optional<std::string> first_unsaid_part(std::span<const std::string> words, const QuestionFacts& question) {
   for (const std::string& word : words) {
     for (std::string_view part : ask_split_dashes(word)) {
       std::string v = ask_normalize_word(part);
-      if (text_length(v) >= 3 && !is_plain_word(v) && !is_quantifier(v) && !word_set_find_stem(question_words, v) &&
-          !question_words.contains(ask_other_spelling(v)))
+      if (text_length(v) >= 3 && !is_plain_word(v) && !is_quantifier(v) && !question_says_stem(question, v) &&
+          !question.normalized_words.contains(ask_other_spelling(v)))
         return v;
     }
   }
@@ -217,8 +217,7 @@ void read_target(ProcedureRead& r) {
   const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());
   // Asked by its own symbol ("find b"), the output is named outright.
   if (!noun.empty() && ask_normalize_word(text_lower(*r.reading.target)) == noun) return;
-  if (auto part =
-          first_unsaid_part(telling_words(r.procedure, *output, r.question.asks_plural, noun), r.question_words)) {
+  if (auto part = first_unsaid_part(telling_words(r.procedure, *output, r.question.asks_plural, noun), r.question)) {
     r.reading.doubts.push_back("the result is the '" + *part + "' one, which the question does not say");
   }
 }
