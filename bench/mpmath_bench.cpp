@@ -1,6 +1,6 @@
 // Speed of the mpmath-like module: polyroots of a cubic at 30 digits (the
 // road of the cubic and quartic capabilities), an Mpf product at 50 digits,
-// exp, sin and cos at 50 digits and at 300 bits (the two roads of the
+// exp, sin, cos and log at 50 digits and at 300 bits (the two roads of the
 // fixed-point kernels), and zeta(3) and e1(1.5) at ordinary precision. The same calls
 // are timed in Python's mpmath by mpmath_bench.py, for the ratios.
 #include <benchmark/benchmark.h>
@@ -75,9 +75,11 @@ BENCHMARK(mpf_multiply_50_digits);
 BENCHMARK_CAPTURE(elementary_call, exp_50_digits, "exp", false);
 BENCHMARK_CAPTURE(elementary_call, sin_50_digits, "sin", false);
 BENCHMARK_CAPTURE(elementary_call, cos_50_digits, "cos", false);
+BENCHMARK_CAPTURE(elementary_call, log_50_digits, "log", false);
 BENCHMARK_CAPTURE(elementary_call, exp_300_bits, "exp", true);
 BENCHMARK_CAPTURE(elementary_call, sin_300_bits, "sin", true);
 BENCHMARK_CAPTURE(elementary_call, cos_300_bits, "cos", true);
+BENCHMARK_CAPTURE(elementary_call, log_300_bits, "log", true);
 BENCHMARK(zeta_3);
 BENCHMARK(e1_1_5);
 

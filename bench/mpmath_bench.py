@@ -23,11 +23,11 @@ def main():
     x = mpf("1.2345678901234567890123456789012345678901234567891")
     y = mpf("9.8765432109876543210987654321098765432109876543211")
     rows.append(("mpf_multiply_50_digits", median_ns("x * y", {"x": x, "y": y}, 200000)))
-    for name in ("exp", "sin", "cos"):
+    for name in ("exp", "sin", "cos", "log"):
         rows.append((f"{name}_50_digits", median_ns(f"mpmath.{name}(x)", {"mpmath": mpmath, "x": x}, 20000)))
     mp.prec = 300
     x = mpf("1.2345678901234567890123456789012345678901234567891")
-    for name in ("exp", "sin", "cos"):
+    for name in ("exp", "sin", "cos", "log"):
         rows.append((f"{name}_300_bits", median_ns(f"mpmath.{name}(x)", {"mpmath": mpmath, "x": x}, 20000)))
     mp.dps = 15
     rows.append(("zeta_3", median_ns("mpmath.zeta(3)", {"mpmath": mpmath}, 20000)))

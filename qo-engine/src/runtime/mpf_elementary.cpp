@@ -1,4 +1,5 @@
-// The elementary kernels of the arbitrary-precision floats, in fixed point.
+// The sine and cosine of the arbitrary-precision floats in fixed point, and
+// the exponential by the series every other method of it must agree with.
 //
 // At the precisions the runtime uses (up to 1024 bits) a Taylor series on
 // plain integers beats MPFR's general functions several times over, and it
@@ -49,8 +50,6 @@ namespace {
 
 static_assert(std::is_same_v<mp_limb_t, uint64_t> && GMP_NUMB_BITS == 64, "Fixed256 hands its words to GMP's products");
 
-constexpr uint64_t fixed_max_precision = 1024;
-constexpr double exp_max_argument = 1e6;
 constexpr double sin_cos_max_argument = 1e15;
 constexpr double ln2_double = 0.6931471805599453;
 constexpr double half_pi_double = 1.5707963267948966;
@@ -67,24 +66,6 @@ constexpr int64_t exponent_limit = int64_t(1) << 28;
 constexpr size_t const_cache_capacity = 63;
 
 uint64_t bit_length(const ExactInt& n) { return sgn(n) == 0 ? 0 : uint64_t(mpz_sizeinbase(n.get_mpz_t(), 2)); }
-
-// The fixed-point method at p bits: a series of about one term per eight
-// bits of its working width, each a product at that width, and the
-// reduction before it.
-bool charge_fixed_kernel(uint64_t p) {
-  const uint64_t w = p + sin_cos_guard_bits;
-  return meter_charge((w / 8 + 20) * mpf_work_units(MpfWork::Product, w, 0));
-}
-
-// The nearest double of x when the fixed-point method will be tried at
-// all: it serves up to 1024 bits, finite non-zero arguments, and below
-// `largest` in magnitude.
-std::optional<double> fixed_applies(const MpfNum& x, uint64_t p, double largest) {
-  if (p > fixed_max_precision || !mpfr_regular_p(x.get())) return std::nullopt;
-  const double d = mpf_to_f64(x);
-  if (!(std::fabs(d) < largest)) return std::nullopt;
-  return d;
-}
 
 // n >> s rounding toward −∞.
 void shift_floor(ExactInt& n, uint64_t s) { mpz_fdiv_q_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(s)); }
@@ -142,66 +123,17 @@ bool mul_shift(Fixed256& a, const Fixed256& b, uint64_t w) {
   return true;
 }
 
-// A small divisor of the series with its reciprocal, so that a division
-// costs two multiplications a word (the division by an invariant integer of
-// Möller and Granlund): `normalized` is the divisor shifted until its top
-// bit is set, `inverse` is ⌊(2^128 − 1) / normalized⌋ − 2^64.
-struct SmallDivisor {
-  uint64_t value = 1;
-  unsigned shift = 0;
-  uint64_t normalized = 0;
-  uint64_t inverse = 0;
-};
-
-constexpr SmallDivisor small_divisor(uint64_t d) {
-  using Wide = unsigned __int128;
-  SmallDivisor out;
-  out.value = d;
-  out.shift = unsigned(std::countl_zero(d));
-  out.normalized = d << out.shift;
-  out.inverse = uint64_t(~Wide(0) / out.normalized);
-  return out;
-}
-
 // The divisors of the series: i for the exponential's term i, (i − 1)·i for
 // the sine's and (i − 2)·(i − 1) for the cosine's term i (i odd), indexed
 // by i for the first and by (i − 3) / 2 for the other two.
-template <size_t N, class Of>
-constexpr std::array<SmallDivisor, N> divisor_table(Of of) {
-  std::array<SmallDivisor, N> table{};
-  for (size_t j = 0; j < N; ++j) table[j] = small_divisor(of(j));
-  return table;
-}
 constexpr auto exp_divisors = divisor_table<exp_max_terms>([](uint64_t i) { return i < 2 ? 1 : i; });
 constexpr size_t sin_cos_terms = (sin_cos_max_index - 1) / 2;
 constexpr auto sine_divisors = divisor_table<sin_cos_terms>([](uint64_t j) { return (2 * j + 2) * (2 * j + 3); });
 constexpr auto cosine_divisors = divisor_table<sin_cos_terms>([](uint64_t j) { return (2 * j + 1) * (2 * j + 2); });
 
 void divide_small(ExactInt& a, const SmallDivisor& d) { mpz_tdiv_q_ui(a.get_mpz_t(), a.get_mpz_t(), d.value); }
-// Word by word from the top, each step dividing the remainder and the next
-// word, both shifted as the divisor was, by the precomputed reciprocal.
 void divide_small(Fixed256& a, const SmallDivisor& d) {
-  using Wide = unsigned __int128;
-  const unsigned s = d.shift;
-  uint64_t remainder = 0;
-  for (size_t j = used_words(a); j-- > 0;) {
-    const uint64_t word = a.words[j];
-    const uint64_t high = (remainder << s) | (s == 0 ? 0 : word >> (64 - s));
-    const uint64_t low = word << s;
-    const Wide estimate = Wide(d.inverse) * high + ((Wide(high + 1) << 64) | low);
-    uint64_t quotient = uint64_t(estimate >> 64);
-    uint64_t rest = low - quotient * d.normalized;
-    if (rest > uint64_t(estimate)) {
-      --quotient;
-      rest += d.normalized;
-    }
-    if (rest >= d.normalized) {
-      ++quotient;
-      rest -= d.normalized;
-    }
-    a.words[j] = quotient;
-    remainder = rest >> s;
-  }
+  divide_words(a.words.data(), used_words(a), d);
   if (a.is_zero()) a.negative = false;
 }
 bool add_to(ExactInt& a, const ExactInt& b) {
@@ -358,8 +290,10 @@ using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 int64_t round_half_away(double v) { return static_cast<int64_t>(std::round(v)); }
 
-// The fixed-point exponential of x, whose nearest double is d.
+}  // namespace
+
 std::optional<MpfNum> fixed_exp(const MpfNum& x, double d, uint64_t p) {
+  if (p > fixed_max_precision) return std::nullopt;
   const int64_t k = round_half_away(d / ln2_double);
   const uint64_t w = p + exp_guard_bits;
   ExactInt& t = kernel_scratch().reduced;
@@ -368,6 +302,8 @@ std::optional<MpfNum> fixed_exp(const MpfNum& x, double d, uint64_t p) {
   return run_series(
       t, w, [w](auto& s, const auto& arg, const auto& one) { return exp_series(s, arg, one, w); }, false, k, p);
 }
+
+namespace {
 
 struct FixedConstEntry {
   int kind;
@@ -384,6 +320,45 @@ std::vector<FixedConstEntry>& fixed_const_cache() {
 
 // ---------------------------------------------------------------------------
 // Fixed point
+
+std::optional<double> fixed_applies(const MpfNum& x, uint64_t p, double largest) {
+  if (p > fixed_max_precision || !mpfr_regular_p(x.get())) return std::nullopt;
+  const double d = mpf_to_f64(x);
+  if (!(std::fabs(d) < largest)) return std::nullopt;
+  return d;
+}
+
+bool charge_fixed_kernel(uint64_t p) {
+  const uint64_t w = p + sin_cos_guard_bits;
+  return meter_charge((w / 8 + 20) * mpf_work_units(MpfWork::Product, w, 0));
+}
+
+// Word by word from the top, each step dividing the remainder and the next
+// word, both shifted as the divisor was, by the precomputed reciprocal.
+void divide_words(uint64_t* words, size_t size, const SmallDivisor& d) {
+  using Wide = unsigned __int128;
+  const unsigned s = d.shift;
+  uint64_t remainder = 0;
+  for (size_t j = size; j-- > 0;) {
+    const uint64_t word = words[j];
+    const uint64_t high = (remainder << s) | (s == 0 ? 0 : word >> (64 - s));
+    const uint64_t low = word << s;
+    const Wide estimate = Wide(d.inverse) * high + ((Wide(high + 1) << 64) | low);
+    uint64_t quotient = uint64_t(estimate >> 64);
+    uint64_t rest = low - quotient * d.normalized;
+    // The first correction is taken about half the time, so it is made
+    // without a branch; the second is rare.
+    const uint64_t over = uint64_t(0) - uint64_t(rest > uint64_t(estimate));
+    quotient += over;
+    rest += over & d.normalized;
+    if (rest >= d.normalized) [[unlikely]] {
+      ++quotient;
+      rest -= d.normalized;
+    }
+    words[j] = quotient;
+    remainder = rest >> s;
+  }
+}
 
 std::optional<ExactInt> mpf_to_fixed(const MpfNum& x, uint64_t w) {
   ExactInt n;
@@ -467,17 +442,6 @@ ExactInt wide_to_int(const Fixed256& a) {
 
 // ---------------------------------------------------------------------------
 // The kernels
-
-Result<MpfNum> mpf_exp(const MpfNum& x, uint64_t p) {
-  if (std::optional<double> d = fixed_applies(x, p, exp_max_argument)) {
-    if (!charge_fixed_kernel(p)) return error_work_limit();
-    if (std::optional<MpfNum> fast = fixed_exp(x, *d, p)) return std::move(*fast);
-  }
-  if (!mpf_charge(MpfWork::Exponential, p, x.get())) return error_work_limit();
-  MpfNum out(p);
-  mpfr_exp(out.get(), x.get(), MPFR_RNDN);
-  return out;
-}
 
 namespace {
 

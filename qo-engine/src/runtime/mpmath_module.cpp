@@ -26,6 +26,7 @@
 #include "qo/runtime/mpf.h"
 #include "runtime/mpf_cost.h"
 #include "runtime/mpf_elementary.h"
+#include "runtime/mpf_exp_log.h"
 #include "runtime/named_table.h"
 #include "runtime/polyroots.h"
 #include "runtime/special_functions.h"
@@ -60,7 +61,7 @@ Result<MpfNum> extended_log(const MpfNum& x, uint64_t p) {
     return out;
   }
   if (!mpfr_nan_p(x.get()) && mpfr_sgn(x.get()) < 0) return error_mpc();
-  return apply_at(mpfr_log, MpfWork::Logarithm, x, p);
+  return mpf_log(x, p);
 }
 
 Result<MpfNum> extended_sqrt(const MpfNum& x, uint64_t p) {
@@ -114,8 +115,9 @@ Result<MpfNum> extended_near_zero(const MpfNum& x, uint64_t p) {
     } else if (!mpfr_nan_p(s.get()) && mpfr_sgn(s.get()) < 0) {
       return error_mpc();
     } else {
-      if (!mpf_charge(MpfWork::Logarithm, w, nullptr)) return error_work_limit();
-      mpfr_log(out.get(), s.get(), MPFR_RNDN);
+      Result<MpfNum> l = mpf_log(s, w);
+      if (!l) return l;
+      out = std::move(*l);
     }
   }
   return mpf_round_to_prec(out, p);

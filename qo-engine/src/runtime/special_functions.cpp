@@ -16,7 +16,7 @@
 #include "qo/runtime/math_module.h"
 #include "qo/runtime/mpf.h"
 #include "runtime/mpf_cost.h"
-#include "runtime/mpf_elementary.h"
+#include "runtime/mpf_exp_log.h"
 
 namespace qo {
 

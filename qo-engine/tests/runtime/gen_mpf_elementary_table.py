@@ -1,4 +1,4 @@
-"""Writes mpf_elementary_cases.inc: exp, sin and cos of arguments at p bits,
+"""Writes mpf_elementary_cases.inc: exp, log, sin and cos of arguments at p bits,
 as Python's mpmath computes them at mp.prec = p. Each number is written as
 an exact pair (integer mantissa, binary exponent), value = mantissa * 2**exponent,
 so that every bit shows.
@@ -8,7 +8,10 @@ bits), the exact-integer road (up to 1024 bits) and the fallback (1025),
 and each side of the hand-over between the first two: 186 and 187 bits
 for sin and cos (64 guard bits), 202 and 203 for exp (48).
 The arguments: small, near 1, negative, large, close to multiples of pi/2
-(where the reduction cancels), and beyond 2**20 quarter turns.
+(where the reduction cancels), and beyond 2**20 quarter turns; for log also
+exact powers of two, huge and tiny exponents. EXTRA adds rows at one
+precision each: exponentials of arguments about one unit in the last place,
+where mpmath's rounding (which the kernels keep) is not the correct one.
 
 Run: python3 qo-engine/tests/runtime/gen_mpf_elementary_table.py > qo-engine/tests/runtime/mpf_elementary_cases.inc
 """
@@ -18,18 +21,26 @@ PRECISIONS = [64, 103, 166, 186, 187, 200, 202, 203, 250, 251, 300, 512, 1024, 1
 
 # (text, functions): each text is read at p bits.
 ARGUMENTS = [
-    ("1e-20", "exp sin cos"),
-    ("0.5", "exp sin cos"),
-    ("1", "exp sin cos"),
+    ("1e-20", "exp log sin cos"),
+    ("0.5", "exp log sin cos"),
+    ("1", "exp log sin cos"),
+    ("1.0000000001", "log"),
+    ("0.9999999999", "log"),
+    ("0.75", "log"),
+    ("1.5", "log"),
+    ("2**-1000", "log"),
+    ("2**100000", "log"),
+    ("1e-300", "log"),
+    ("3e300", "log"),
     ("-1", "exp sin cos"),
-    ("2.5", "exp sin cos"),
+    ("2.5", "exp log sin cos"),
     ("-3.7", "exp sin cos"),
-    ("123.456", "exp sin cos"),
+    ("123.456", "exp log sin cos"),
     ("-745.25", "exp"),
-    ("100000", "exp sin cos"),
+    ("100000", "exp log sin cos"),
     ("-100000", "exp sin cos"),
     ("999999.5", "exp"),
-    ("10000000", "exp sin cos"),
+    ("10000000", "exp log sin cos"),
     ("1e14", "sin cos"),
     ("-1e14", "sin cos"),
     ("1e16", "sin cos"),
@@ -40,6 +51,17 @@ ARGUMENTS = [
 ]
 
 
+# (function, precision, argument)
+EXTRA = [
+    ("exp", 64, "2**-64"),
+    ("exp", 64, "5*2**-64"),
+    ("exp", 64, "-3*2**-65"),
+    ("exp", 103, "-3*2**-104"),
+    ("exp", 169, "2**-169"),
+    ("exp", 169, "-1*2**-170"),
+]
+
+
 def argument(text):
     if text == "half_pi":
         return mp.pi / 2
@@ -47,6 +69,9 @@ def argument(text):
         return 3 * mp.pi / 2
     if text == "-pi":
         return -mp.pi
+    if "**" in text:
+        factor, _, power = text.rpartition("*2**") if "*2**" in text else ("1", "", text[3:])
+        return mpf(factor) * mpf(2) ** int(power)
     if "/" in text:
         num, den = text.split("/")
         return mpf(num) / mpf(den)
@@ -67,6 +92,11 @@ def main():
             for name in functions.split():
                 y = getattr(mp, name)(x)
                 print(f'{{"{name}", {p}, {pair(x)}, {pair(y)}}},  // {text}')
+    for name, p, text in EXTRA:
+        mp.prec = p
+        x = argument(text)
+        y = getattr(mp, name)(x)
+        print(f'{{"{name}", {p}, {pair(x)}, {pair(y)}}},  // {text}')
 
 
 if __name__ == "__main__":

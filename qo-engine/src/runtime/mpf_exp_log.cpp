@@ -1,0 +1,443 @@
+// The exponential and the logarithm of the arbitrary-precision floats, in
+// fixed point on words held on the stack.
+//
+// A fraction here is n words standing for a number in [0, 1) at 64n bits;
+// products keep the top n words of the product (truncation) and divisions
+// by small integers truncate, so every step errs by less than one unit of
+// the last word and every error is one-sided and bounded.
+//
+// exp reduces x by the multiple k of ln 2 just below it (k = ⌊x / ln 2⌋, so
+// the rest y lies in [0, ln 2) and nothing is signed), divides y by 2^6 and
+// sums the Taylor series of e^t − 1 in blocks of six terms by Horner's
+// scheme in t^6 (see exp_minus_one): one product by t^6 and one division by
+// a single word serve six terms. Six squarings (s ↦ 2s + s², which keeps
+// e^t − 1 below 1) and the 2^k follow. The series errs by fewer than eight
+// units; each squaring at most doubles the error and adds one unit, so the
+// result is within 2^16 units.
+//
+// log writes x = m·2^e with m in [√½, √2), takes y0 = log m in doubles and
+// corrects it by one Newton step on the fixed-point exponential:
+// log m = y0 + log(1 + δ), δ = m·e^−y0 − 1, whose series in δ (|δ| near
+// 2^−52) takes a few cheap terms. The error of e^−y0 dominates; with the
+// truncation of m, of the product and of the series the result is within
+// 2^83 units of 2^−(64n + 64) (the width the multiple e·ln 2 is taken at).
+// Where the logarithm is near 0 the width grows by its leading zeros, so
+// its relative precision holds.
+//
+// A result is kept only when its error bound decides the rounding to p
+// bits: the bits between the bound and the rounding position must not read
+// 10…0 or 01…1, which would put a midpoint of two p-bit numbers within the
+// bound. ln x of a rational x ≠ 1 is never such a midpoint, so a decided
+// logarithm is correctly rounded, the value MPFR gives; an undecided one is
+// MPFR's. The exponential must give what the reference series of
+// mpf_elementary.h gives (mpmath's rounding, which misses the correct one
+// within 2^−(p + 28) of a midpoint), so its window is that reference's
+// error instead, and an undecided exponential is the reference's; whatever
+// the reference declines is MPFR's.
+#include "runtime/mpf_exp_log.h"
+
+#include <gmp.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "runtime/mpf_cost.h"
+#include "runtime/mpf_elementary.h"
+
+namespace qo {
+
+namespace {
+
+// The widest fraction, in words: 1024 bits with the guard bits, and the
+// logarithm's leading zeros near 1.
+constexpr size_t max_fraction_words = 20;
+using Words = std::array<uint64_t, max_fraction_words + 3>;
+
+constexpr double exp_max_argument = 1e6;
+constexpr double ln2_double = 0.6931471805599453;
+constexpr unsigned exp_squarings = 6;
+constexpr size_t exp_block = 6;
+constexpr size_t max_terms = 400;
+// The error bounds argued above, as powers of two of the unit.
+constexpr uint64_t exp_error_bits = exp_squarings + 10;
+constexpr uint64_t log_error_bits = exp_squarings + 77;
+// The reference exponential's error, 2^−(p + 28) of its result, with a
+// factor 2 to spare.
+constexpr uint64_t reference_exp_bits = 26;
+// Bits kept beyond the error bound, so that the rounding is decided but
+// for one argument in about 2^24.
+constexpr uint64_t decision_bits = 24;
+constexpr size_t ln2_cache_capacity = 16;
+
+constexpr auto term_divisors = divisor_table<max_terms>([](uint64_t i) { return i < 1 ? 1 : i; });
+
+// The few words the kernels clear and copy, by GMP's own loops: a call of
+// memset or memmove (which a plain loop becomes) costs more at these sizes.
+void zero_words(uint64_t* a, size_t n) {
+  if (n > 0) mpn_zero(a, mp_size_t(n));
+}
+
+void copy_words(uint64_t* to, const uint64_t* from, size_t n) {
+  if (n > 0) mpn_copyi(to, from, mp_size_t(n));
+}
+
+size_t used(const uint64_t* a, size_t n) {
+  while (n > 0 && a[n - 1] == 0) --n;
+  return n;
+}
+
+// out = ⌊a × b / 2^64n⌋ for fractions of n words; out may be a or b. Only
+// the words in use take part, so the products of small terms are cheap.
+void mul_fraction(uint64_t* out, const uint64_t* a, const uint64_t* b, size_t n) {
+  const size_t a_size = used(a, n);
+  const size_t b_size = used(b, n);
+  const size_t size = a_size + b_size;
+  if (a_size == 0 || b_size == 0 || size <= n) {
+    zero_words(out, n);
+    return;
+  }
+  std::array<uint64_t, 2 * max_fraction_words> product;
+  if (a == b) {
+    mpn_sqr(product.data(), a, mp_size_t(a_size));
+  } else if (a_size >= b_size) {
+    mpn_mul(product.data(), a, mp_size_t(a_size), b, mp_size_t(b_size));
+  } else {
+    mpn_mul(product.data(), b, mp_size_t(b_size), a, mp_size_t(a_size));
+  }
+  copy_words(out, product.data() + n, size - n);
+  zero_words(out + (size - n), 2 * n - size);
+}
+
+// ⌊|x| × 2^scale⌋ into out[0..size); false when it needs more words.
+bool magnitude_words(uint64_t* out, size_t size, mpfr_srcptr x, int64_t scale) {
+  zero_words(out, size);
+  const auto* digits = static_cast<const uint64_t*>(mpfr_custom_get_significand(const_cast<mpfr_ptr>(x)));
+  const auto count = size_t((mpfr_get_prec(x) + 63) / 64);
+  const int64_t shift = int64_t(mpfr_get_exp(x)) - 64 * int64_t(count) + scale;
+  if (shift >= 0) {
+    const auto offset = size_t(shift / 64);
+    const auto bits = unsigned(shift % 64);
+    if (offset + count > size) return false;
+    if (bits == 0) {
+      copy_words(out + offset, digits, count);
+      return true;
+    }
+    const uint64_t carry = mpn_lshift(out + offset, digits, mp_size_t(count), bits);
+    if (carry == 0) return true;
+    if (offset + count >= size) return false;
+    out[offset + count] = carry;
+    return true;
+  }
+  const auto dropped = size_t(-shift / 64);
+  const auto bits = unsigned(-shift % 64);
+  if (dropped >= count) return true;
+  const size_t kept = count - dropped;
+  if (kept > size) return false;
+  if (bits == 0) {
+    copy_words(out, digits + dropped, kept);
+  } else {
+    mpn_rshift(out, digits + dropped, mp_size_t(kept), bits);
+  }
+  return true;
+}
+
+struct Ln2Entry {
+  uint64_t bits;
+  Words words;
+};
+
+// ⌊ln 2 × 2^bits⌋ (bits at most 64 × the words of a Words), from the
+// thread's cache.
+const uint64_t* ln2_words(uint64_t bits) {
+  thread_local std::vector<Ln2Entry> cache;
+  for (const Ln2Entry& entry : cache) {
+    if (entry.bits == bits) return entry.words.data();
+  }
+  MpfNum ln2(bits + 64);
+  mpf_detail::note_mpfr_cache();
+  mpfr_const_log2(ln2.get(), MPFR_RNDN);
+  Ln2Entry entry{bits, {}};
+  magnitude_words(entry.words.data(), entry.words.size(), ln2.get(), int64_t(bits));
+  if (cache.size() >= ln2_cache_capacity) cache.clear();
+  cache.push_back(entry);
+  return cache.back().words.data();
+}
+
+// log2(i!) for the terms of a series, made once.
+const std::array<double, max_terms>& log2_factorials() {
+  static const std::array<double, max_terms> table = [] {
+    std::array<double, max_terms> out{};
+    for (size_t i = 2; i < max_terms; ++i) out[i] = out[i - 1] + std::log2(double(i));
+    return out;
+  }();
+  return table;
+}
+
+// e^t − 1 into s for a fraction t of n words below 2^−exp_squarings, by the
+// Taylor series in blocks of m terms, Horner's scheme over the blocks in
+// t^m (rectangular splitting). With Q_j = (mj + 1)···(mj + m) and
+// C_jl = (mj + l + 1)···(mj + m), the sum from block j on, divided by the
+// part before it, is H_j = (Σ_l C_jl·t^l + H_(j+1)·t^m) / Q_j, held halved
+// (G_j = H_j / 2 < 1); the first block leaves out the 1. Each block costs
+// one product by t^m, m products by single words and one division by a
+// single word; each errs by under three units and shrinks the error it
+// inherits, and the terms left out are below one unit. False when a
+// divisor would not fit a word.
+bool exp_minus_one(uint64_t* s, const uint64_t* t, size_t n) {
+  constexpr size_t m = exp_block;
+  const size_t t_size = used(t, n);
+  zero_words(s, n);
+  if (t_size == 0) return true;
+  // The first term below 2^−(64n + 8) ends the series.
+  const double zeros = double(64 * n - (64 * (t_size - 1) + uint64_t(std::bit_width(t[t_size - 1]))));
+  const double limit = double(64 * n + 8);
+  size_t terms = 2;
+  while (double(terms) * zeros + log2_factorials()[terms] < limit) {
+    if (++terms == max_terms) return false;
+  }
+  std::array<Words, m + 1> powers;  // powers[l] = t^l
+  copy_words(powers[1].data(), t, n);
+  for (size_t l = 2; l <= m; ++l) mul_fraction(powers[l].data(), powers[l - 1].data(), t, n);
+  Words g;
+  zero_words(g.data(), n);
+  for (size_t j = (terms + m - 1) / m; j-- > 0;) {
+    Words sum;
+    mul_fraction(sum.data(), g.data(), powers[m].data(), n);
+    sum[n + 1] = 0;
+    sum[n] = mpn_lshift(sum.data(), sum.data(), mp_size_t(n), 1);
+    // C_jl for l from m − 1 down: the first block's sum is divided by m!,
+    // not by 2·Q_0, and takes no constant term.
+    unsigned __int128 c = 1;
+    for (size_t l = m; l-- > 0;) {
+      c *= m * j + l + 1;
+      if (c >> 62 != 0) return false;
+      if (l == 0) break;
+      const uint64_t carry = mpn_addmul_1(sum.data(), powers[l].data(), mp_size_t(n), uint64_t(c));
+      mpn_add_1(sum.data() + n, sum.data() + n, 2, carry);
+    }
+    if (j > 0) {
+      mpn_add_1(sum.data() + n, sum.data() + n, 2, uint64_t(c));
+      c *= 2;
+    }
+    divide_words(sum.data(), used(sum.data(), n + 2), small_divisor(uint64_t(c)));
+    copy_words(j > 0 ? g.data() : s, sum.data(), n);
+  }
+  return true;
+}
+
+// e^x as v × 2^(k − 64n): v of n + 1 words in [2^64n, 2^(64n + 1)), within
+// 2^exp_error_bits. d is x's nearest double, |d| below 10^6. False when the
+// reduction or the series fails.
+bool exp_fixed(uint64_t* v, int64_t& k, mpfr_srcptr x, double d, size_t n) {
+  // y = x − k·ln 2 at `scale` bits, so that y / 2^8 is its words 1..n.
+  const size_t size = n + 2;
+  const uint64_t scale = 64 * (n + 1) - exp_squarings;
+  const uint64_t* ln2 = ln2_words(scale);
+  k = int64_t(std::floor(d / ln2_double));
+  Words magnitude;
+  Words multiple;
+  Words y;
+  if (!magnitude_words(magnitude.data(), size, x, int64_t(scale))) return false;
+  multiple[n + 1] = mpn_mul_1(multiple.data(), ln2, mp_size_t(n + 1), uint64_t(k < 0 ? -k : k));
+  const bool positive = mpfr_sgn(x) > 0;
+  const uint64_t* from = positive ? magnitude.data() : multiple.data();
+  const uint64_t* taken = positive ? multiple.data() : magnitude.data();
+  // k from the double may be one too high (y < 0) or too low (y ≥ ln 2).
+  if (mpn_sub_n(y.data(), from, taken, mp_size_t(size)) != 0) {
+    --k;
+    if (mpn_add(y.data(), y.data(), mp_size_t(size), ln2, mp_size_t(n + 1)) == 0) return false;
+  }
+  const auto below_ln2 = [&] { return y[n + 1] == 0 && mpn_cmp(y.data(), ln2, mp_size_t(n + 1)) < 0; };
+  if (!below_ln2()) {
+    ++k;
+    mpn_sub(y.data(), y.data(), mp_size_t(size), ln2, mp_size_t(n + 1));
+    if (!below_ln2()) return false;
+  }
+  if (!exp_minus_one(v, y.data() + 1, n)) return false;
+  for (unsigned j = 0; j < exp_squarings; ++j) {
+    Words square;
+    mul_fraction(square.data(), v, v, n);
+    mpn_lshift(v, v, mp_size_t(n), 1);
+    mpn_add_n(v, v, square.data(), mp_size_t(n));
+  }
+  v[n] = 1;
+  return true;
+}
+
+// True when bits [from, to) of v are all ones (`one`) or all zeros.
+bool bits_all(const uint64_t* v, uint64_t from, uint64_t to, bool one) {
+  for (uint64_t b = from; b < to;) {
+    const auto low = unsigned(b % 64);
+    const auto count = unsigned(std::min<uint64_t>(64 - low, to - b));
+    const uint64_t mask = (count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1) << low;
+    if ((v[b / 64] & mask) != (one ? mask : 0)) return false;
+    b += count;
+  }
+  return true;
+}
+
+// ±v × 2^scale rounded to p bits, v of `size` words within 2^error_bits of
+// the exact value; nothing when that bound does not decide the rounding.
+std::optional<MpfNum> round_if_decided(const uint64_t* v, size_t size, bool negative, int64_t scale,
+                                       uint64_t error_bits, uint64_t p) {
+  size = used(v, size);
+  if (size == 0) return std::nullopt;
+  const uint64_t length = 64 * (size - 1) + uint64_t(std::bit_width(v[size - 1]));
+  if (length < p + error_bits + 8) return std::nullopt;
+  const uint64_t dropped = length - p;
+  const bool round_bit = ((v[(dropped - 1) / 64] >> ((dropped - 1) % 64)) & 1) != 0;
+  if (bits_all(v, error_bits + 1, dropped - 1, !round_bit)) return std::nullopt;
+  MpfNum out(p);
+  mpz_t view;
+  mpz_roinit_n(view, v, negative ? -mp_size_t(size) : mp_size_t(size));
+  mpfr_set_z_2exp(out.get(), view, mpfr_exp_t(scale), MPFR_RNDN);
+  return out;
+}
+
+// e^x by the words, kept only where it must agree with the reference
+// series (fixed_exp): the reference errs by less than 2^−(p + 28) of the
+// result, so the result is taken only when it lies more than twice that from
+// a midpoint, where both round alike.
+std::optional<MpfNum> words_exp(const MpfNum& x, double d, uint64_t p) {
+  const size_t n = size_t(p + reference_exp_bits + decision_bits + 63) / 64;
+  if (n > max_fraction_words) return std::nullopt;
+  Words v;
+  int64_t k = 0;
+  if (!exp_fixed(v.data(), k, x.get(), d, n)) return std::nullopt;
+  const uint64_t window = std::max(exp_error_bits, 64 * n - p - reference_exp_bits);
+  return round_if_decided(v.data(), n + 1, false, k - 64 * int64_t(n), window, p);
+}
+
+// |δ| in words[0..n) with its sign, from q ≈ 2^64n·(1 + δ) of n + 2 words;
+// false unless |δ| < 2^−32, where the series of log(1 + δ) is short.
+bool small_deviation(uint64_t* q, size_t n, bool& negative) {
+  if (q[n + 1] != 0 || q[n] > 1) return false;
+  negative = q[n] == 0;
+  if (negative) mpn_neg(q, q, mp_size_t(n));
+  return (q[n - 1] >> 32) == 0;
+}
+
+// log(1 + δ) × 2^64n for |δ| × 2^64n in delta (n words) with its sign, as
+// a sum and a difference of n words each: δ − δ²/2 + δ³/3 − …
+bool log_one_plus(uint64_t* plus, uint64_t* minus, const uint64_t* delta, bool negative, size_t n) {
+  Words power;
+  copy_words(power.data(), delta, n);
+  for (size_t j = 1; used(power.data(), n) != 0; ++j) {
+    if (j == max_terms) return false;
+    Words term = power;
+    divide_words(term.data(), used(term.data(), n), term_divisors[j]);
+    uint64_t* sum = negative || j % 2 == 0 ? minus : plus;
+    mpn_add_n(sum, sum, term.data(), mp_size_t(n));
+    mul_fraction(power.data(), power.data(), delta, n);
+  }
+  return true;
+}
+
+// The exact integers of the logarithm's last sum, kept per thread so that
+// their limbs outlive the call.
+struct LogScratch {
+  ExactInt total;
+  ExactInt part;
+};
+
+std::optional<MpfNum> fixed_log(const MpfNum& x, uint64_t p) {
+  long e = 0;
+  double m = mpfr_get_d_2exp(&e, x.get(), MPFR_RNDN);
+  if (m < std::numbers::sqrt2 / 2) {
+    m *= 2;
+    --e;
+  }
+  const double y0 = std::log(m);
+  const double approx = double(e) * ln2_double + y0;
+  if (approx == 0.0) return std::nullopt;
+  const auto leading_zeros = uint64_t(std::max(0, -std::ilogb(approx)));
+  const size_t n = size_t(p + leading_zeros + log_error_bits + decision_bits) / 64;
+  if (n == 0 || n > max_fraction_words) return std::nullopt;
+  // e^−y0 = v × 2^(k − 64n).
+  Words v;
+  int64_t k = 0;
+  if (y0 == 0.0) {
+    zero_words(v.data(), n);
+    v[n] = 1;
+  } else {
+    MPFR_DECL_INIT(minus_y0, 53);
+    mpfr_set_d(minus_y0, -y0, MPFR_RNDN);
+    if (!exp_fixed(v.data(), k, minus_y0, -y0, n)) return std::nullopt;
+  }
+  // q = m × e^−y0 × 2^64n, truncated.
+  Words mantissa;
+  if (!magnitude_words(mantissa.data(), n + 1, x.get(), 64 * int64_t(n) - e)) return std::nullopt;
+  std::array<uint64_t, 2 * (max_fraction_words + 1)> product;
+  mpn_mul_n(product.data(), mantissa.data(), v.data(), mp_size_t(n + 1));
+  Words q;
+  zero_words(q.data(), n + 2);
+  const uint64_t shift = 64 * n - uint64_t(k);
+  const uint64_t* from = product.data() + shift / 64;
+  const size_t available = 2 * (n + 1) - shift / 64;
+  const size_t width = std::min(available, n + 2);
+  if (shift % 64 == 0) {
+    copy_words(q.data(), from, width);
+  } else {
+    mpn_rshift(q.data(), from, mp_size_t(width), unsigned(shift % 64));
+  }
+  bool negative = false;
+  if (!small_deviation(q.data(), n, negative)) return std::nullopt;
+  Words plus;
+  Words minus;
+  zero_words(plus.data(), n);
+  zero_words(minus.data(), n);
+  if (!log_one_plus(plus.data(), minus.data(), q.data(), negative, n)) return std::nullopt;
+  // e·ln 2 + y0 + log(1 + δ) at 64n + 64 bits.
+  const uint64_t scale = 64 * (n + 1);
+  thread_local LogScratch scratch;
+  mpz_t view;
+  mpz_roinit_n(view, ln2_words(scale), mp_size_t(used(ln2_words(scale), n + 1)));
+  mpz_mul_si(scratch.total.get_mpz_t(), view, e);
+  int y0_exponent = 0;
+  const double y0_mantissa = std::frexp(y0, &y0_exponent);
+  const int64_t y0_shift = int64_t(y0_exponent) - 53 + int64_t(scale);
+  if (y0 != 0.0 && y0_shift < 0) return std::nullopt;
+  scratch.part = int64_t(std::ldexp(y0_mantissa, 53));
+  mpz_mul_2exp(scratch.part.get_mpz_t(), scratch.part.get_mpz_t(), mp_bitcnt_t(std::max<int64_t>(y0_shift, 0)));
+  scratch.total += scratch.part;
+  mpz_roinit_n(view, plus.data(), mp_size_t(used(plus.data(), n)));
+  mpz_mul_2exp(scratch.part.get_mpz_t(), view, 64);
+  scratch.total += scratch.part;
+  mpz_roinit_n(view, minus.data(), mp_size_t(used(minus.data(), n)));
+  mpz_mul_2exp(scratch.part.get_mpz_t(), view, 64);
+  scratch.total -= scratch.part;
+  const mpz_srcptr total = scratch.total.get_mpz_t();
+  return round_if_decided(mpz_limbs_read(total), mpz_size(total), mpz_sgn(total) < 0, -int64_t(scale), log_error_bits,
+                          p);
+}
+
+}  // namespace
+
+Result<MpfNum> mpf_exp(const MpfNum& x, uint64_t p) {
+  if (std::optional<double> d = fixed_applies(x, p, exp_max_argument)) {
+    if (!charge_fixed_kernel(p)) return error_work_limit();
+    if (std::optional<MpfNum> fast = words_exp(x, *d, p)) return std::move(*fast);
+    if (std::optional<MpfNum> reference = fixed_exp(x, *d, p)) return std::move(*reference);
+  }
+  if (!mpf_charge(MpfWork::Exponential, p, x.get())) return error_work_limit();
+  MpfNum out(p);
+  mpfr_exp(out.get(), x.get(), MPFR_RNDN);
+  return out;
+}
+
+Result<MpfNum> mpf_log(const MpfNum& x, uint64_t p) {
+  if (p <= fixed_max_precision && mpfr_regular_p(x.get()) && mpfr_sgn(x.get()) > 0) {
+    if (!charge_fixed_kernel(p)) return error_work_limit();
+    if (std::optional<MpfNum> fast = fixed_log(x, p)) return std::move(*fast);
+  }
+  if (!mpf_charge(MpfWork::Logarithm, p, x.get())) return error_work_limit();
+  MpfNum out(p);
+  mpfr_log(out.get(), x.get(), MPFR_RNDN);
+  return out;
+}
+
+}  // namespace qo
