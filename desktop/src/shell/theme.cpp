@@ -132,6 +132,10 @@ std::vector<BakedFont> bake_fonts(ImFontAtlas& atlas) {
       if (family == FontFamily::Proportional && size == text_body) continue;
       fonts.push_back({family, size, add_family_font(atlas, family, size)});
     }
+  // The atlas is as tall as its glyphs, not the next power of two: a
+  // seventh fewer bytes to allocate and upload before the first frame, and
+  // the same texels where the glyphs are.
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   atlas.Build();
   return fonts;
 }

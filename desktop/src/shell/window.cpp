@@ -14,6 +14,8 @@
 #include <mutex>
 #include <vector>
 
+#include "shell/gl_preload.h"
+
 namespace desk {
 namespace {
 
@@ -106,10 +108,17 @@ void set_window_icon(SDL_Window* window, const RgbaImage& icon) {
   SDL_FreeSurface(surface);
 }
 
+// Whether the session names a Wayland display. SDL then tries Wayland
+// first, else X11 first: trying the one the session does not run costs a
+// failed connection (and libwayland's complaint on standard error).
+bool wayland_session() { return std::getenv("WAYLAND_DISPLAY") != nullptr; }
+
 std::expected<void, std::string> open_window(SdlSession& sdl, const WindowOptions& options) {
+  // Loads while SDL connects; joined once the GL context exists.
+  const GlDriverPreload preload(!wayland_session() && std::getenv("DISPLAY") != nullptr);
   // Without a display SDL would fall back to its invisible offscreen
   // driver; a desktop program must say that it has no window instead.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland_session() ? "wayland,x11" : "x11,wayland");
   SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
   setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
@@ -120,6 +129,10 @@ std::expected<void, std::string> open_window(SdlSession& sdl, const WindowOption
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The toolkit draws in order without a depth or stencil test; SDL's
+  // default 16-bit depth buffer would only be allocated and cleared.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
@@ -270,13 +283,21 @@ bool shell_take_key(FrameKeys& keys, int scancode, unsigned modifiers) {
   return false;
 }
 
+namespace {
+
+long long clock_ns(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+}  // namespace
+
 void shell_mark_start(const char* stage) {
   static const bool marking = std::getenv("ZEPLOR_START_MARKS") != nullptr;
   if (!marking) return;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const long long ns = static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-  std::fprintf(stderr, "start %s %lld\n", stage, ns);
+  std::fprintf(stderr, "start %s %lld %lld %lld\n", stage, clock_ns(CLOCK_MONOTONIC), clock_ns(CLOCK_THREAD_CPUTIME_ID),
+               clock_ns(CLOCK_PROCESS_CPUTIME_ID));
 }
 
 void ui_request_repaint() {

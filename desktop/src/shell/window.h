@@ -86,10 +86,11 @@ using ShellCreator = std::function<std::unique_ptr<ShellApp>(UiContext&)>;
 // GL context can be had (no display included).
 std::expected<void, std::string> shell_run(const WindowOptions& options, ShellCreator creator);
 
-// With ZEPLOR_START_MARKS set, writes "start STAGE NS" to stderr, NS the
-// monotonic clock in nanoseconds, so that bench/start_window.py can tell
-// where the time from exec to the first shown frame goes; else nothing.
-// Safe on any thread.
+// With ZEPLOR_START_MARKS set, writes "start STAGE NS THREAD PROCESS" to
+// stderr: the monotonic clock, the processor time of the calling thread
+// and that of the whole process, in nanoseconds, so that
+// bench/start_window.py can tell where the time from exec to the first
+// shown frame goes; else nothing. Safe on any thread.
 void shell_mark_start(const char* stage);
 
 // Asks the event loop of the running window for a new frame. Safe from any
