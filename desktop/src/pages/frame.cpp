@@ -52,10 +52,37 @@ void accept_figures(CapabilityPage& page, std::vector<FigureImage> figures, bool
   page.figures_dark = dark;
 }
 
+// Redrawn figures: one that was not drawn again (it was off screen) keeps
+// its texture, and only the others are uploaded.
+void accept_redrawn(CapabilityPage& page, std::vector<FigureImage> figures, bool dark, const TextureUploader& upload) {
+  if (figures.size() != page.textures.size()) {
+    accept_figures(page, std::move(figures), dark, upload);
+    return;
+  }
+  std::vector<bool> kept(figures.size());
+  std::vector<FigureImage> drawn;
+  for (size_t i = 0; i < figures.size(); ++i) {
+    kept[i] = figures[i].image && figures[i].image == page.textures[i].figure.image;
+    if (!kept[i]) drawn.push_back(std::move(figures[i]));
+  }
+  std::vector<ShownFigure> uploaded = upload(std::move(drawn));
+  std::vector<ShownFigure> shown;
+  shown.reserve(figures.size());
+  size_t next = 0;
+  for (size_t i = 0; i < figures.size(); ++i) {
+    if (kept[i])
+      shown.push_back({std::move(page.textures[i].texture), std::move(figures[i])});
+    else
+      shown.push_back(std::move(uploaded[next++]));
+  }
+  page.textures.swap(shown);  // the replaced textures go when `shown` does
+  page.figures_dark = dark;
+}
+
 void apply_message(AppState& state, CapabilityPage& page, WorkerMessage& message, const TextureUploader& upload) {
   if (auto* redrawn = std::get_if<FiguresRerendered>(&message)) {
     if (is_current(state, redrawn->request_number))
-      accept_figures(page, std::move(redrawn->figures), redrawn->dark, upload);
+      accept_redrawn(page, std::move(redrawn->figures), redrawn->dark, upload);
     return;
   }
   auto& done = std::get<ComputeDone>(message);

@@ -237,6 +237,39 @@ TEST_F(AppStateTest, RedrawnFiguresLeaveResultAndBusyAlone) {
   EXPECT_FALSE(page.figures_dark);
 }
 
+// A figure the redraw left as it was (it was off screen) keeps its texture;
+// only the figures drawn again are uploaded, and the order stays.
+TEST_F(AppStateTest, RedrawnFiguresUploadOnlyTheImagesDrawnAgain) {
+  CapabilityPage& page = open_page();
+  state->request_counter = 1;
+  auto image = [](uint8_t v) { return std::make_shared<const FigureRaster>(FigureRaster{1, 1, {v, v, v, v}}); };
+  const auto hidden = image(1);
+  page.textures.push_back({GlTexture(), FigureImage{"shown", "", "", "", image(2)}});
+  page.textures.push_back({GlTexture(), FigureImage{"hidden", "", "", "", hidden}});
+  page.textures.push_back({GlTexture(), FigureImage{"failed", "", "", "", nullptr}});
+  const auto redrawn = image(3);
+  std::vector<FigureImage> figures = {FigureImage{"shown", "", "", "", redrawn},
+                                      FigureImage{"hidden", "", "", "", hidden},
+                                      FigureImage{"failed", "", "", "", nullptr}};
+  state->sender.send(FiguresRerendered{std::move(figures), 1, true});
+  std::vector<std::string> uploaded;
+  app_drain_results(*state, [&uploaded](std::vector<FigureImage> list) {
+    std::vector<ShownFigure> shown;
+    for (FigureImage& f : list) {
+      uploaded.push_back(f.slug);
+      shown.push_back({GlTexture(), std::move(f)});
+    }
+    return shown;
+  });
+  EXPECT_EQ(uploaded, (std::vector<std::string>{"shown", "failed"}));
+  ASSERT_EQ(page.textures.size(), 3u);
+  EXPECT_EQ(page.textures[0].figure.image, redrawn);
+  EXPECT_EQ(page.textures[1].figure.slug, "hidden");
+  EXPECT_EQ(page.textures[1].figure.image, hidden);
+  EXPECT_EQ(page.textures[2].figure.slug, "failed");
+  EXPECT_TRUE(page.figures_dark);
+}
+
 TEST_F(AppStateTest, MessagesArrivingOffACapabilityPageAreDropped) {
   UploadLog log;
   state->sender.send(ComputeDone{nullptr, "current", figures_named("x"), 0, false});
