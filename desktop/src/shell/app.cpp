@@ -11,6 +11,7 @@
 #include "pages/display_data.h"
 #include "pages/form.h"
 #include "pages/state.h"
+#include "shell/gl_preload.h"
 #include "shell/theme.h"
 #include "shell/window.h"
 #include "qo/base/embed.h"
@@ -157,7 +158,9 @@ int app_main(int argc, char** argv) {
     case RunKind::Selftest: return selftest_run();
     case RunKind::Interactive: break;
   }
-  // The fonts are baked while the window opens.
+  // The GL driver loads and the fonts are baked while the window opens;
+  // the driver, the longer of the two, starts first.
+  const GlDriverPreload driver(shell_opens_on_x11());
   app_bake_fonts_ahead();
   WindowOptions window;
   window.before_toolkit = app_await_baked_fonts;

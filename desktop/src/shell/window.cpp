@@ -14,8 +14,6 @@
 #include <mutex>
 #include <vector>
 
-#include "shell/gl_preload.h"
-
 namespace desk {
 namespace {
 
@@ -114,8 +112,6 @@ void set_window_icon(SDL_Window* window, const RgbaImage& icon) {
 bool wayland_session() { return std::getenv("WAYLAND_DISPLAY") != nullptr; }
 
 std::expected<void, std::string> open_window(SdlSession& sdl, const WindowOptions& options) {
-  // Loads while SDL connects; joined once the GL context exists.
-  const GlDriverPreload preload(!wayland_session() && std::getenv("DISPLAY") != nullptr);
   // Without a display SDL would fall back to its invisible offscreen
   // driver; a desktop program must say that it has no window instead.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland_session() ? "wayland,x11" : "x11,wayland");
@@ -292,6 +288,8 @@ long long clock_ns(clockid_t clock) {
 }
 
 }  // namespace
+
+bool shell_opens_on_x11() { return !wayland_session() && std::getenv("DISPLAY") != nullptr; }
 
 void shell_mark_start(const char* stage) {
   static const bool marking = std::getenv("ZEPLOR_START_MARKS") != nullptr;
