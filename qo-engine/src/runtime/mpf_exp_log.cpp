@@ -7,13 +7,14 @@
 // the last word and every error is one-sided and bounded.
 //
 // exp reduces x by the multiple k of ln 2 just below it (k = ⌊x / ln 2⌋, so
-// the rest y lies in [0, ln 2) and nothing is signed), divides y by 2^6 and
-// sums the Taylor series of e^t − 1 in blocks of six terms by Horner's
-// scheme in t^6 (see exp_minus_one): one product by t^6 and one division by
-// a single word serve six terms. Six squarings (s ↦ 2s + s², which keeps
-// e^t − 1 below 1) and the 2^k follow. The series errs by fewer than eight
-// units; each squaring at most doubles the error and adds one unit, so the
-// result is within 2^16 units.
+// the rest y lies in [0, ln 2) and nothing is signed), then by j/256 for
+// the j its top eight bits give, so that t = y − j/256 < 2^−8; a table per
+// width holds e^(j/256) − 1. The Taylor series of e^t − 1 runs in blocks
+// of six terms by Horner's scheme in t^6 (see exp_minus_one): one product
+// by t^6 and one division by a single word serve six terms. With the
+// table's entry f, e^y − 1 = s + f + s·f. The series and the entry err by
+// fewer than eight units each, so the result is within 2^6 units (the
+// bound used, 2^16, leaves room to spare).
 //
 // log writes x = m·2^e with m in [√½, √2), takes y0 = log m in doubles and
 // corrects it by one Newton step on the fixed-point exponential:
@@ -59,12 +60,14 @@ using Words = std::array<uint64_t, max_fraction_words + 3>;
 
 constexpr double exp_max_argument = 1e6;
 constexpr double ln2_double = 0.6931471805599453;
-constexpr unsigned exp_squarings = 6;
+// e^(j/256) − 1 for j from 0 to ⌊256·ln 2⌋.
+constexpr size_t exp_table_entries = 178;
+constexpr size_t exp_table_capacity = 8;
 constexpr size_t exp_block = 6;
 constexpr size_t max_terms = 400;
 // The error bounds argued above, as powers of two of the unit.
-constexpr uint64_t exp_error_bits = exp_squarings + 10;
-constexpr uint64_t log_error_bits = exp_squarings + 77;
+constexpr uint64_t exp_error_bits = 16;
+constexpr uint64_t log_error_bits = exp_error_bits + 67;
 // The reference exponential's error, 2^−(p + 28) of its result, with a
 // factor 2 to spare.
 constexpr uint64_t reference_exp_bits = 26;
@@ -177,7 +180,7 @@ const std::array<double, max_terms>& log2_factorials() {
   return table;
 }
 
-// e^t − 1 into s for a fraction t of n words below 2^−exp_squarings, by the
+// e^t − 1 into s for a fraction t of n words (below ln 2), by the
 // Taylor series in blocks of m terms, Horner's scheme over the blocks in
 // t^m (rectangular splitting). With Q_j = (mj + 1)···(mj + m) and
 // C_jl = (mj + l + 1)···(mj + m), the sum from block j on, divided by the
@@ -229,13 +232,41 @@ bool exp_minus_one(uint64_t* s, const uint64_t* t, size_t n) {
   return true;
 }
 
+struct ExpTable {
+  size_t n;
+  std::vector<uint64_t> words;  // entry j at words[j·n ..]
+};
+
+// The thread's table of e^(j/256) − 1 at n words, each within eight units;
+// null when a series fails. Made once per width, by the series alone: a
+// few hundred microseconds at 50 digits, a few milliseconds at 1024 bits.
+const uint64_t* exp_table(size_t n) {
+  thread_local std::vector<ExpTable> cache;
+  for (const ExpTable& table : cache) {
+    if (table.n == n) return table.words.data();
+  }
+  ExpTable table{n, std::vector<uint64_t>(exp_table_entries * n)};
+  for (size_t j = 0; j < exp_table_entries; ++j) {
+    Words t;
+    zero_words(t.data(), n);
+    t[n - 1] = uint64_t(j) << 56;
+    if (!exp_minus_one(table.words.data() + j * n, t.data(), n)) return nullptr;
+  }
+  if (cache.size() >= exp_table_capacity) cache.clear();
+  cache.push_back(std::move(table));
+  return cache.back().words.data();
+}
+
 // e^x as v × 2^(k − 64n): v of n + 1 words in [2^64n, 2^(64n + 1)), within
 // 2^exp_error_bits. d is x's nearest double, |d| below 10^6. False when the
-// reduction or the series fails.
+// reduction or a series fails.
 bool exp_fixed(uint64_t* v, int64_t& k, mpfr_srcptr x, double d, size_t n) {
-  // y = x − k·ln 2 at `scale` bits, so that y / 2^8 is its words 1..n.
+  const uint64_t* table = exp_table(n);
+  if (table == nullptr) return false;
+  // y = x − k·ln 2 at 64n + 64 bits, so that its top eight bits are j and
+  // the rest, words 1..n, is t.
   const size_t size = n + 2;
-  const uint64_t scale = 64 * (n + 1) - exp_squarings;
+  const uint64_t scale = 64 * (n + 1);
   const uint64_t* ln2 = ln2_words(scale);
   k = int64_t(std::floor(d / ln2_double));
   Words magnitude;
@@ -257,13 +288,15 @@ bool exp_fixed(uint64_t* v, int64_t& k, mpfr_srcptr x, double d, size_t n) {
     mpn_sub(y.data(), y.data(), mp_size_t(size), ln2, mp_size_t(n + 1));
     if (!below_ln2()) return false;
   }
-  if (!exp_minus_one(v, y.data() + 1, n)) return false;
-  for (unsigned j = 0; j < exp_squarings; ++j) {
-    Words square;
-    mul_fraction(square.data(), v, v, n);
-    mpn_lshift(v, v, mp_size_t(n), 1);
-    mpn_add_n(v, v, square.data(), mp_size_t(n));
-  }
+  const auto j = size_t(y[n] >> 56);
+  y[n] &= (uint64_t(1) << 56) - 1;
+  Words s;
+  if (!exp_minus_one(s.data(), y.data() + 1, n)) return false;
+  // (1 + s)(1 + f) − 1 = s + f + s·f, below 1 as e^y − 1 is.
+  const uint64_t* f = table + j * n;
+  mul_fraction(v, s.data(), f, n);
+  mpn_add_n(v, v, s.data(), mp_size_t(n));
+  mpn_add_n(v, v, f, mp_size_t(n));
   v[n] = 1;
   return true;
 }
