@@ -22,6 +22,7 @@ constexpr float figure_grid_two_columns = 900.0f;
 // times it.
 constexpr float figure_width = 520.0f;
 constexpr float figure_most_shown = 1.6f;
+constexpr float figure_height = 340.0f;
 // A card's inner margins, left and right.
 constexpr float figure_card_margins = 32.0f;
 
@@ -159,6 +160,15 @@ void elapsed_line(double ms, Rgb muted) {
   ImGui::PopStyleColor();
 }
 
+// Places a figure of w × h in its own units, centred in the available
+// width and shown at most 1.6 times that size; returns its size on the page.
+ImVec2 figure_place(float w, float h) {
+  const float avail = ImGui::GetContentRegionAvail().x;
+  const float d = std::min(avail, figure_most_shown * w);
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail - d) / 2, 0.0f));
+  return ImVec2(d, d * h / w);
+}
+
 }  // namespace
 
 std::string_view page_outcome_heading(std::string_view code) {
@@ -281,19 +291,20 @@ bool page_figure_card(const ShownFigure& shown, const Palette& palette) {
   const FigureImage& figure = shown.figure;
   app_label(FontFamily::Bold, 15.0f, figure.title);
   bool on_screen = false;
-  if (shown.texture.id() == 0 || !figure.image || figure.image->width == 0) {
+  if (!figure.image && figure.scale == 0) {
+    // Not drawn yet: its place, as large as the figure will be.
+    const ImVec2 size = figure_place(figure_width, figure_height);
+    on_screen = ImGui::IsRectVisible(size);
+    ImGui::Dummy(size);
+  } else if (shown.texture.id() == 0 || !figure.image || figure.image->width == 0) {
     ImGui::PushStyleColor(ImGuiCol_Text, rgb_vec4(palette.alert));
     ImGui::TextWrapped("This figure could not be drawn.");
     ImGui::PopStyleColor();
   } else {
-    const float avail = ImGui::GetContentRegionAvail().x;
-    const float w = static_cast<float>(figure.image->width), h = static_cast<float>(figure.image->height);
-    // Shown at most 1.6 times the figure's own width, whatever the scale
-    // it was drawn at.
+    // The figure's own size, whatever the scale it was drawn at.
     const double drawn_scale = figure.scale > 0 ? figure.scale : figure_scale;
-    const float d = std::min(avail, figure_most_shown * static_cast<float>(w / drawn_scale));
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail - d) / 2, 0.0f));
-    const ImVec2 size(d, d * h / w);
+    const ImVec2 size = figure_place(static_cast<float>(figure.image->width / drawn_scale),
+                                     static_cast<float>(figure.image->height / drawn_scale));
     on_screen = ImGui::IsRectVisible(size);
     const auto texture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(shown.texture.id()));
     ImGui::Image(texture, size);
@@ -313,7 +324,7 @@ double page_figure_scale(float width, float pixels_per_point) {
 }
 
 bool page_figure_stale(const FigureImage& figure, double scale, bool dark) {
-  if (!figure.image) return false;
+  if (!figure.image) return figure.scale == 0;
   return figure.dark != dark || figure.scale < 0.95 * scale || figure.scale > 1.25 * scale;
 }
 

@@ -293,7 +293,8 @@ void compute_start(AppState& state, UiContext&) {
   // inputs at a time is enough.
   if (page->busy && page->running && same_run(*page->running, page->form, state.dark)) return;
   ++state.request_counter;
-  ComputeRequest request{page->entry, page->form, state.request_counter, state.dark, state.figure_scale};
+  ComputeRequest request{page->entry, page->form,         state.request_counter,
+                         state.dark,  state.figure_scale, page->figures_on_screen};
   page->busy = true;
   page->running = request;
   std::optional<ComputeQueue::Run> run = state.computes->submit(std::move(request));

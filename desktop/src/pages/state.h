@@ -84,14 +84,6 @@ using ResultChannel = Channel<WorkerMessage>;
 inline constexpr double figure_scale = 2.0;
 // No figure is drawn smaller than this, however narrow its column.
 inline constexpr double figure_scale_least = 0.25;
-// Which of a page's figures (by position) were on screen in the last frame:
-// bit i for figure i. A page whose figures were not laid out yet counts
-// them all on screen.
-using FigureMask = uint32_t;
-inline constexpr FigureMask all_figures = ~FigureMask{0};
-// Whether figure `index` is on screen by `mask` (a figure past the mask's
-// bits always is).
-inline bool figure_on_screen(FigureMask mask, size_t index) { return index >= 32 || ((mask >> index) & 1) != 0; }
 
 // The work handed to a compute worker: a copy of the page's form, the
 // request's number and the theme and scale its figures are drawn for.
@@ -101,6 +93,9 @@ struct ComputeRequest {
   uint64_t request_number = 0;
   bool dark = false;
   double figure_scale = desk::figure_scale;
+  // The figures drawn at once: those at the places of the page's figures
+  // on screen; the others are drawn when they come on screen.
+  FigureMask figures_on_screen = all_figures;
 };
 
 // What a computation produced: its result, the run request text it was
@@ -124,6 +119,8 @@ struct CapabilityPage {
   const ModelEntry* entry = nullptr;
   const CapData* cap_data = nullptr;  // the display record, when the model has one
   bool figures_dark = false;
+  // Which figures were on screen in the last frame; all of them while the
+  // figures were not laid out yet.
   FigureMask figures_on_screen = all_figures;
   bool busy = false;
   // The computation last started for this page, while `busy`.

@@ -45,7 +45,8 @@ struct PreparedSvg {
 // drawn. `prepared` keeps the document as read for the light (0) and the
 // dark (1) theme once a theme has been drawn, so that a theme switch
 // repaints from it. `scale` and `dark` say how the image was drawn, so
-// that the page can tell a figure drawn for another size or theme.
+// that the page can tell a figure drawn for another size or theme; a
+// figure whose `scale` is 0 has not been drawn yet (it was off screen).
 struct FigureImage {
   std::string slug;
   std::string title;
@@ -58,6 +59,13 @@ struct FigureImage {
 };
 
 inline constexpr uint32_t raster_max_side = 4096;
+
+// A set of figures by their place in a list: bit i for figure i.
+using FigureMask = uint32_t;
+inline constexpr FigureMask all_figures = ~FigureMask{0};
+// Whether figure `index` is in `mask` (a figure past the mask's bits always
+// is).
+inline bool figure_on_screen(FigureMask mask, size_t index) { return index >= 32 || ((mask >> index) & 1) != 0; }
 
 // The figure's raster at `scale`, recoloured for the dark theme when `dark`
 // is set; none for an empty text, a document the parser rejects or a canvas

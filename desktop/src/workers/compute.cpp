@@ -230,21 +230,22 @@ ComputeResult compute_run_on(const qo::Pack& pack, std::string_view model_id, co
   return result;
 }
 
-std::vector<FigureImage> compute_read_figures(std::string_view list_text, bool dark, float scale) {
+std::vector<FigureImage> compute_read_figures(std::string_view list_text, bool dark, float scale, FigureMask draw) {
   std::vector<FigureImage> figures;
   const auto list = qo::json_parse(list_text);
   if (!list || !list->is_array()) return figures;
   for (const qo::Json& element : list->items()) {
     FigureImage figure{string_member(element, "slug"), string_member(element, "title"), string_member(element, "svg"),
                        string_member(element, "caption"), nullptr};
-    figure_render(figure, dark, scale);
+    if (figure_on_screen(draw, figures.size())) figure_render(figure, dark, scale);
     figures.push_back(std::move(figure));
   }
   return figures;
 }
 
-std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view request_text, bool dark, float scale) {
-  return compute_read_figures(qo::fig_figures_json(pack, request_text), dark, scale);
+std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view request_text, bool dark, float scale,
+                                         FigureMask draw) {
+  return compute_read_figures(qo::fig_figures_json(pack, request_text), dark, scale, draw);
 }
 
 ComputeResult compute_run(const ModelEntry& entry, const CapabilityForm& form) {

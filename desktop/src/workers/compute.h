@@ -92,11 +92,14 @@ ComputeResult compute_read_answer(std::string_view answer_text, const Capability
 // the planner's order, each rasterised at `scale` for the dark theme when
 // `dark` is set. Called on the thread that ran the request, so the planner
 // reuses that run instead of running the capability again. A figure that
-// cannot be rasterised keeps its texts and has no image.
-std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view request_text, bool dark, float scale);
+// cannot be rasterised keeps its texts and has no image; one not in `draw`
+// is not drawn yet (scale 0).
+std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view request_text, bool dark, float scale,
+                                         FigureMask draw = all_figures);
 // The figures of a figure list text (a JSON array of objects with "slug",
 // "title", "svg" and "caption"); none when the text is not such an array,
 // and the empty text for a missing or mistyped member.
-std::vector<FigureImage> compute_read_figures(std::string_view list_text, bool dark, float scale);
+std::vector<FigureImage> compute_read_figures(std::string_view list_text, bool dark, float scale,
+                                              FigureMask draw = all_figures);
 
 }  // namespace desk

@@ -10,7 +10,8 @@ ComputeOutput compute_output(const ComputeRequest& request) {
   auto result = std::make_shared<const ComputeResult>(compute_run(entry, request.form));
   std::vector<FigureImage> figures;
   if (result->solved)
-    figures = compute_figures(entry.pack(), result->request, request.dark, static_cast<float>(request.figure_scale));
+    figures = compute_figures(entry.pack(), result->request, request.dark, static_cast<float>(request.figure_scale),
+                              request.figures_on_screen);
   return {result, result->request, std::move(figures)};
 }
 

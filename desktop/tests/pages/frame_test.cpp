@@ -238,8 +238,8 @@ TEST(FigureStale, DrawnForAnotherThemeOrSizeOnly) {
     bool stale;
   };
   const Case cases[] = {
-      {false, 1.0, true, false}, {true, 2.0, false, false}, {true, 2.0, true, true},  {true, 1.9, false, false},
-      {true, 1.8, false, true},  {true, 2.5, false, false}, {true, 2.6, false, true},
+      {false, 1.0, true, false}, {false, 0, false, true},  {true, 2.0, false, false}, {true, 2.0, true, true},
+      {true, 1.9, false, false}, {true, 1.8, false, true}, {true, 2.5, false, false}, {true, 2.6, false, true},
   };
   for (const Case& c : cases) {
     FigureImage figure{"f", "", "", "", c.has_image ? image : nullptr, {}, c.drawn_scale, c.drawn_dark};
@@ -292,6 +292,25 @@ TEST_F(HeadlessFrame, FiguresOnScreenAreRedrawnWhenTheColumnShowsThemAtAnotherSi
   EXPECT_EQ(page.textures[0].figure.image->width, 520u);
   app_refresh_figures(*state);
   EXPECT_EQ(jobs.size(), 1u) << "drawn at the new size: nothing more to do";
+
+  // A figure the computation left undrawn, being off screen, is drawn once
+  // it is on screen.
+  page.textures.push_back({GlTexture(), FigureImage{"g", "", svg, "", nullptr}});
+  page.figures_on_screen = 0b01;
+  app_refresh_figures(*state);
+  EXPECT_EQ(jobs.size(), 1u);
+  page.figures_on_screen = 0b11;
+  app_refresh_figures(*state);
+  ASSERT_EQ(jobs.size(), 2u);
+  jobs.back()();
+  app_drain_results(*state, [](std::vector<FigureImage> figures) {
+    std::vector<ShownFigure> shown;
+    for (FigureImage& f : figures) shown.push_back({GlTexture(), std::move(f)});
+    return shown;
+  });
+  ASSERT_EQ(page.textures.size(), 2u);
+  ASSERT_NE(page.textures[1].figure.image, nullptr);
+  EXPECT_EQ(page.textures[1].figure.scale, 1.0);
 }
 
 }  // namespace

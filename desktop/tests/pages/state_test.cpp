@@ -78,6 +78,7 @@ TEST_F(AppStateTest, OpeningACapabilityRecordsItAndComputesWhenAsked) {
   EXPECT_EQ(workers.bodies.size(), 1u);
   ASSERT_TRUE(page->running);
   EXPECT_EQ(page->running->figure_scale, 1.25) << "figures drawn at the size the column shows them";
+  EXPECT_EQ(page->running->figures_on_screen, all_figures) << "a page not laid out yet draws every figure";
 
   app_open_capability(*state, ctx, "tessary", "ratio_split", false);
   EXPECT_EQ(app_capability(*state)->key, "ratio_split");

@@ -34,6 +34,25 @@ TEST(FigureList, EveryElementBecomesAFigureInOrder) {
   EXPECT_EQ(figures[2].image, nullptr);
 }
 
+// Only the figures asked for are drawn; the others come with their texts
+// and are marked not drawn yet (scale 0), unlike one that failed.
+TEST(FigureList, OnlyTheFiguresAskedForAreDrawn) {
+  const std::string figure = std::string("{\"slug\":\"a\",\"svg\":\"") + square_svg + "\"}";
+  const std::string broken = "{\"slug\":\"b\",\"svg\":\"not svg\"}";
+  const std::string list = "[" + figure + "," + figure + "," + broken + "," + broken + "]";
+  const std::vector<FigureImage> figures = compute_read_figures(list, true, 1.0f, 0b0110);
+  ASSERT_EQ(figures.size(), 4u);
+  EXPECT_EQ(figures[0].image, nullptr);
+  EXPECT_EQ(figures[0].scale, 0.0) << "not drawn yet";
+  EXPECT_EQ(figures[0].svg, square_svg);
+  ASSERT_NE(figures[1].image, nullptr);
+  EXPECT_EQ(figures[1].scale, 1.0);
+  EXPECT_TRUE(figures[1].dark);
+  EXPECT_EQ(figures[2].image, nullptr);
+  EXPECT_EQ(figures[2].scale, 1.0) << "drawn and failed";
+  EXPECT_EQ(figures[3].scale, 0.0);
+}
+
 TEST(FigureList, TextsThatAreNotAListGiveNoFigures) {
   for (const char* text : {"", "[", "{}", "[] x", "null", "\"[]\""})
     EXPECT_TRUE(compute_read_figures(text, true, 1.0f).empty()) << text;
