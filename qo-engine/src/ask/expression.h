@@ -118,10 +118,11 @@ struct ExprLocator {
 // The shape of one capability's documented expressions.
 struct ExprShape {
   std::string key;
-  std::vector<WrittenExpr> pattern;                          // the expressions of one documented question
-  bool difference = false;                                   // a relation is read as its left side minus its right side
-  std::vector<std::pair<std::string, ExprLocator>> located;  // input symbol and where its value is
-  std::vector<NamedInput> fixed;                             // inputs that keep their documented value
+  size_t procedure = 0;              // the position in the pack of the first procedure with the key
+  std::vector<WrittenExpr> pattern;  // the expressions of one documented question
+  bool difference = false;           // a relation is read as its left side minus its right side
+  std::vector<std::pair<std::string, ExprLocator>> located;   // input symbol and where its value is
+  std::vector<NamedInput> fixed;                              // inputs that keep their documented value
   std::vector<std::pair<std::string, double>> fixed_numbers;  // slot and the number it must hold
   std::vector<std::vector<std::string>> tied;                 // slots that must hold equal numbers, whatever they are
   std::vector<std::pair<std::string, std::string>> fixed_names;
@@ -130,6 +131,9 @@ struct ExprShape {
   // Per free sum: "=" and the variables a text may use, or "#" and the kind of
   // constant a value is written as ("#deg" with a degree sign, "#pi" with pi).
   std::vector<std::string> free_kinds;
+  // Per pattern expression read as a difference, its left side minus its
+  // right side, formed once for every question the shape is tried on.
+  std::vector<std::optional<ExprSum>> pattern_differences;
   uint8_t operations = 0;          // the operation words of the documented questions, one bit per kind
   bool operations_decide = false;  // whether they decide a fixed choice, so a question must use the same
 };

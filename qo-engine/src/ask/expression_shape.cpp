@@ -69,7 +69,7 @@ struct Slots {
   Paths leading;  // monomials of the highest degree in their sum
   std::map<std::string, const ExprSum*> sums;
   std::map<std::string, std::string> names;
-  std::vector<std::unique_ptr<ExprSum>> differences;  // what `sums` points to for a difference
+  std::unique_ptr<std::vector<std::optional<ExprSum>>> differences;  // what `sums` points to for a difference
 };
 
 void walk_sum(const ExprSum& sum, const std::string& path, Slots& slots);
@@ -115,7 +115,22 @@ void walk_sum(const ExprSum& sum, const std::string& path, Slots& slots) {
 
 bool reads_as_difference(const WrittenExpr& e, bool difference) { return difference && e.sides.size() == 2; }
 
-Slots walk(const std::vector<WrittenExpr>& exprs, bool difference) {
+// Per expression, the difference it is read as, or none.
+using Differences = std::vector<std::optional<ExprSum>>;
+
+Differences differences_of(const std::vector<WrittenExpr>& exprs, bool difference) {
+  Differences out;
+  for (const WrittenExpr& e : exprs) {
+    out.push_back(reads_as_difference(e, difference) ? std::optional(expr_difference(e.sides[0], e.sides[1]))
+                                                     : std::nullopt);
+  }
+  return out;
+}
+
+// The slots of the expressions, each read as its difference where it has
+// one; the slots of a difference point into `differences`, which outlives
+// them.
+Slots walk_with(const std::vector<WrittenExpr>& exprs, const Differences& differences) {
   Slots slots;
   for (size_t k = 0; k < exprs.size(); ++k) {
     const WrittenExpr& e = exprs[k];
@@ -125,13 +140,19 @@ Slots walk(const std::vector<WrittenExpr>& exprs, bool difference) {
       slots.sums[path + ".s0"] = &e.sides[0];
       continue;
     }
-    if (reads_as_difference(e, difference)) {
-      slots.differences.push_back(std::make_unique<ExprSum>(expr_difference(e.sides[0], e.sides[1])));
-      walk_sum(*slots.differences.back(), path + ".d", slots);
+    if (differences[k]) {
+      walk_sum(*differences[k], path + ".d", slots);
       continue;
     }
     for (size_t j = 0; j < e.sides.size(); ++j) walk_sum(e.sides[j], path + ".s" + std::to_string(j), slots);
   }
+  return slots;
+}
+
+Slots walk(const std::vector<WrittenExpr>& exprs, bool difference) {
+  auto differences = std::make_unique<Differences>(differences_of(exprs, difference));
+  Slots slots = walk_with(exprs, *differences);
+  slots.differences = std::move(differences);
   return slots;
 }
 
@@ -183,18 +204,26 @@ bool same_definition(const std::string& a, const std::string& b) {
   return a == b || (a == "f" && b.empty()) || (a.empty() && b == "f");
 }
 
-bool same_expr(const WrittenExpr& p, const WrittenExpr& q, size_t k, bool difference, const Paths& free) {
+// Two expressions of the same sides have a difference each or none.
+bool same_expr(const WrittenExpr& p, const std::optional<ExprSum>& p_difference, const WrittenExpr& q,
+               const std::optional<ExprSum>& q_difference, size_t k, const Paths& free) {
   if (!same_definition(p.defines, q.defines) || p.sides.size() != q.sides.size()) return false;
   for (size_t j = 0; j < p.relations.size(); ++j) {
     if (!same_relation_kind(p.relations[j], q.relations[j])) return false;
   }
   const std::string path = std::to_string(k);
-  if (reads_as_difference(p, difference)) {
-    return same_sum(expr_difference(p.sides[0], p.sides[1]), expr_difference(q.sides[0], q.sides[1]), path + ".d",
-                    free);
-  }
+  if (p_difference) return same_sum(*p_difference, *q_difference, path + ".d", free);
   for (size_t j = 0; j < p.sides.size(); ++j) {
     if (!same_sum(p.sides[j], q.sides[j], path + ".s" + std::to_string(j), free)) return false;
+  }
+  return true;
+}
+
+bool same_exprs_with(const std::vector<WrittenExpr>& p, const Differences& p_differences,
+                     const std::vector<WrittenExpr>& q, const Differences& q_differences, const Paths& free) {
+  if (p.size() != q.size()) return false;
+  for (size_t k = 0; k < p.size(); ++k) {
+    if (!same_expr(p[k], p_differences[k], q[k], q_differences[k], k, free)) return false;
   }
   return true;
 }
@@ -202,10 +231,7 @@ bool same_expr(const WrittenExpr& p, const WrittenExpr& q, size_t k, bool differ
 bool same_exprs(const std::vector<WrittenExpr>& p, const std::vector<WrittenExpr>& q, bool difference,
                 const Paths& free) {
   if (p.size() != q.size()) return false;
-  for (size_t k = 0; k < p.size(); ++k) {
-    if (!same_expr(p[k], q[k], k, difference, free)) return false;
-  }
-  return true;
+  return same_exprs_with(p, differences_of(p, difference), q, differences_of(q, difference), free);
 }
 
 // ---- Values read at a path ----
@@ -1157,8 +1183,10 @@ WrittenExpr as_pattern_writes(const WrittenExpr& pattern, const WrittenExpr& q, 
 std::optional<ExprReading> read_in_order(const ExprShape& shape, const Procedure& procedure,
                                          std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
   const Paths free(shape.free.begin(), shape.free.end());
-  if (!same_exprs(shape.pattern, written, shape.difference, free)) return std::nullopt;
-  Slots q = walk(written, shape.difference);
+  if (written.size() != shape.pattern.size()) return std::nullopt;
+  const Differences differences = differences_of(written, shape.difference);
+  if (!same_exprs_with(shape.pattern, shape.pattern_differences, written, differences, free)) return std::nullopt;
+  Slots q = walk_with(written, differences);
   if (!free_kinds_hold(shape, q) || !fixed_parts_hold(shape, q, free)) return std::nullopt;
   ExprReading reading;
   for (const InputSpec& input : procedure.inputs) {
@@ -1269,8 +1297,13 @@ std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
   for (const Procedure& procedure : pack.procedures) {
     auto forms = forms_by_key.find(procedure.key);
     if (forms == forms_by_key.end()) continue;
-    for (ExprShape& shape : learn_procedure(documented_instances(forms->second), procedure))
+    const auto position =
+        static_cast<size_t>(pack_find_procedure(pack.procedures, procedure.key) - pack.procedures.data());
+    for (ExprShape& shape : learn_procedure(documented_instances(forms->second), procedure)) {
+      shape.procedure = position;
+      shape.pattern_differences = differences_of(shape.pattern, shape.difference);
       shapes.push_back(std::move(shape));
+    }
   }
   return shapes;
 }

@@ -128,8 +128,8 @@ std::vector<std::string> shape_keys(const Question& q) {
   const uint8_t operations = expr_operation_words(q.tokens, q.exprs);
   for (const ExprShape& shape : *q.index.shapes) {
     if (std::find(keys.begin(), keys.end(), shape.key) != keys.end()) continue;
-    const Procedure* procedure = q.index.find_procedure(q.pack, shape.key);
-    if (procedure && read_with_shape(shape, *procedure, q.tokens, q.exprs, operations)) keys.push_back(shape.key);
+    if (read_with_shape(shape, q.pack.procedures[shape.procedure], q.tokens, q.exprs, operations))
+      keys.push_back(shape.key);
   }
   return keys;
 }
