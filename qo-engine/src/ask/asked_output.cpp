@@ -65,11 +65,40 @@ std::optional<std::string> key_noun(const std::vector<std::string>& nouns) {
 
 std::vector<std::string> symbol_parts(const std::string& symbol) { return ask_symbol_parts(text_lower(symbol)); }
 
-WordSet output_words(const AskIndex& index, const OutputSpec& output, bool with_parts) {
-  WordSet set = word_set_from(index.words_of(output.meaning));
-  if (with_parts) word_set_extend(set, symbol_parts(output.symbol));
-  set.insert(ask_normalize_word(text_lower(output.symbol)));
-  return set;
+// The words that name an output: its meaning's index words, the parts of
+// its symbol when they count, and its symbol, lower case and normalised. Kept
+// as two short lists, since a reading only asks whether a word is among them.
+struct OutputWords {
+  const std::vector<std::string>& meaning;
+  std::vector<std::string> symbol;
+
+  bool contains(const std::string& word) const {
+    return std::find(meaning.begin(), meaning.end(), word) != meaning.end() ||
+           std::find(symbol.begin(), symbol.end(), word) != symbol.end();
+  }
+  // How many different words of the output the set holds.
+  size_t overlap(const WordSet& set) const {
+    size_t count = 0;
+    for (size_t i = 0; i < meaning.size(); ++i) {
+      const bool first = std::find(meaning.begin(), meaning.begin() + static_cast<std::ptrdiff_t>(i), meaning[i]) ==
+                         meaning.begin() + static_cast<std::ptrdiff_t>(i);
+      if (first && set.contains(meaning[i])) ++count;
+    }
+    for (size_t i = 0; i < symbol.size(); ++i) {
+      const bool first = std::find(symbol.begin(), symbol.begin() + static_cast<std::ptrdiff_t>(i), symbol[i]) ==
+                             symbol.begin() + static_cast<std::ptrdiff_t>(i) &&
+                         std::find(meaning.begin(), meaning.end(), symbol[i]) == meaning.end();
+      if (first && set.contains(symbol[i])) ++count;
+    }
+    return count;
+  }
+};
+
+OutputWords output_words(const AskIndex& index, const OutputSpec& output, bool with_parts) {
+  OutputWords words{index.words_of(output.meaning), {}};
+  if (with_parts) words.symbol = symbol_parts(output.symbol);
+  words.symbol.push_back(ask_normalize_word(text_lower(output.symbol)));
+  return words;
 }
 
 bool output_named_by(const AskIndex& index, const OutputSpec& output, const std::string& noun) {
@@ -98,7 +127,7 @@ std::optional<std::string> noun_route(const AskIndex& index, const Procedure& pr
   size_t best_count = 0;
   const OutputSpec* chosen = nullptr;
   for (const OutputSpec* output : candidates) {
-    WordSet words = output_words(index, *output, true);
+    const OutputWords words = output_words(index, *output, true);
     if (!words.contains(noun)) continue;
     size_t score = static_cast<size_t>(
         std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return words.contains(n); }));
@@ -127,7 +156,7 @@ std::optional<std::string> clause_route(const AskIndex& index, const Procedure& 
   }
   std::vector<std::pair<size_t, const std::string*>> counts;
   for (const OutputSpec& output : procedure.outputs) {
-    counts.emplace_back(word_set_overlap(output_words(index, output, false), clause), &output.symbol);
+    counts.emplace_back(output_words(index, output, false).overlap(clause), &output.symbol);
   }
   if (counts.size() == 1) return counts[0].first == 0 ? std::nullopt : std::optional<std::string>(*counts[0].second);
   std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
