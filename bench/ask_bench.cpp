@@ -3,7 +3,8 @@
 // search box, and `ask` over every documented question and documented form
 // (the capability run included) and over the questions students type, and
 // over the documented questions of the engine tests' relation model,
-// reported per question as a median and a 99th percentile.
+// reported per question as a median and a 99th percentile, per set and over
+// the main pack's three sets together.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -77,27 +78,25 @@ void time_questions(benchmark::State& state, const std::vector<std::string>& que
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
 
-void BM_AskEveryDocumentedQuestion(benchmark::State& state) {
+std::vector<std::string> documented_questions() {
   std::vector<std::string> questions;
   for (const qo::Json& form : embedded_pack()->forms) {
     if (const std::string* q = form.find_string("q")) questions.push_back(*q);
   }
-  time_questions(state, questions);
+  return questions;
 }
-BENCHMARK(BM_AskEveryDocumentedQuestion)->Unit(benchmark::kMillisecond);
 
 // The worked questions each capability documents.
-void BM_AskEveryWorkedQuestion(benchmark::State& state) {
+std::vector<std::string> worked_questions() {
   std::vector<std::string> questions;
   for (const qo::Procedure& procedure : embedded_pack()->procedures)
     questions.insert(questions.end(), procedure.questions.begin(), procedure.questions.end());
-  time_questions(state, questions);
+  return questions;
 }
-BENCHMARK(BM_AskEveryWorkedQuestion)->Unit(benchmark::kMillisecond);
 
 // The questions students type (the binding tests' question set): the first
 // column of every line that is not a comment.
-void BM_AskEveryStudentQuestion(benchmark::State& state) {
+std::vector<std::string> student_questions() {
   std::vector<std::string> questions;
   std::string_view table = QO_RESOURCE(question_set);
   for (size_t start = 0; start < table.size();) {
@@ -106,9 +105,27 @@ void BM_AskEveryStudentQuestion(benchmark::State& state) {
     if (!line.empty() && line.front() != '#') questions.emplace_back(line.substr(0, line.find('\t')));
     start = end + 1;
   }
+  return questions;
+}
+
+void BM_AskEveryDocumentedQuestion(benchmark::State& state) { time_questions(state, documented_questions()); }
+BENCHMARK(BM_AskEveryDocumentedQuestion)->Unit(benchmark::kMillisecond);
+
+void BM_AskEveryWorkedQuestion(benchmark::State& state) { time_questions(state, worked_questions()); }
+BENCHMARK(BM_AskEveryWorkedQuestion)->Unit(benchmark::kMillisecond);
+
+void BM_AskEveryStudentQuestion(benchmark::State& state) { time_questions(state, student_questions()); }
+BENCHMARK(BM_AskEveryStudentQuestion)->Unit(benchmark::kMillisecond);
+
+// The three sets above as one: the median and the 99th percentile over
+// every question of the main pack.
+void BM_AskAllThreeSets(benchmark::State& state) {
+  std::vector<std::string> questions = documented_questions();
+  for (const auto& set : {worked_questions(), student_questions()})
+    questions.insert(questions.end(), set.begin(), set.end());
   time_questions(state, questions);
 }
-BENCHMARK(BM_AskEveryStudentQuestion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AskAllThreeSets)->Unit(benchmark::kMillisecond);
 
 // The relation model's documented forms and relation examples.
 void BM_AskRelationModelQuestions(benchmark::State& state) {
