@@ -382,10 +382,12 @@ void add_procedure_texts(AskIndex& index, const Pack& pack) {
     const Procedure& procedure = pack.procedures[p];
     index.procedure_positions.emplace(procedure.key, p);
     ProcedureTexts texts;
+    texts.name_words = index.words_of(procedure.name);
     if (auto entry = entry_positions.find(procedure.key); entry != entry_positions.end()) texts.entry = entry->second;
     for (const InputSpec& input : procedure.inputs) {
       const std::string key = procedure.key + "/" + input.symbol;
-      InputTexts input_texts{index.number_input_words.at(key), alike_words(index, input), {}};
+      InputTexts input_texts{
+          index.meaning_of(input.meaning), index.number_input_words.at(key), alike_words(index, input), {}};
       if (auto units = index.documented_units.find(key); units != index.documented_units.end())
         input_texts.documented_units = units->second;
       texts.inputs.push_back(std::move(input_texts));

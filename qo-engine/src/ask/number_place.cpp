@@ -17,11 +17,6 @@ namespace {
 
 using FreeNumber = StatedNumber;
 
-// The texts of one of the procedure's inputs.
-const InputTexts& input_texts(const ProcedureRead& r, const InputSpec& input) {
-  return r.texts.inputs[static_cast<size_t>(&input - r.procedure.inputs.data())];
-}
-
 // Whether an input's meaning shows its values as percentages ("the
 // percentage p", "in percent", "0.05 for 5%").
 bool takes_percentage(const InputSpec& input) {
@@ -52,9 +47,9 @@ bool unit_documented(const ProcedureRead& r, const FreeNumber& n, const InputSpe
 
 // "the first term a1": an input that is one place of a sequence takes no
 // other place ("the 6th term").
-bool names_an_ordinal(const AskIndex& index, const InputSpec& input) {
+bool names_an_ordinal(const ProcedureRead& r, const InputSpec& input) {
   static constexpr std::array<std::string_view, 5> kOrdinals = {"first", "second", "third", "fourth", "last"};
-  for (const std::string& w : index.meaning_of(input.meaning).plain) {
+  for (const std::string& w : input_texts(r, input).meaning.plain) {
     if (std::find(kOrdinals.begin(), kOrdinals.end(), w) != kOrdinals.end()) return true;
   }
   return false;
@@ -64,7 +59,7 @@ bool names_an_ordinal(const AskIndex& index, const InputSpec& input) {
 // ("compound interest 1000 at 5%"): they name the question, not a number
 // near them. Empty when the question does not write the whole name.
 std::vector<std::string> written_name_words(const ProcedureRead& r) {
-  const std::vector<std::string>& name = r.index.words_of(r.procedure.name);
+  const std::vector<std::string>& name = r.texts.name_words;
   if (name.size() < 2) return {};
   const std::vector<std::string>& words = r.question.token_words;
   if (std::search(words.begin(), words.end(), name.begin(), name.end()) == words.end()) return {};
@@ -92,9 +87,9 @@ bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& in
            : is_plain(n) || unit_named_by_meaning(r.index, input, *n.unit) || unit_documented(r, n, input);
   if (!unit_fits || angle_unit_contradicts(r.index, input, n.unit ? n.unit->text : n.follower)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
-  if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(r.index, input)) return false;
+  if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(r, input)) return false;
   if (!n.follower.empty()) {
-    const std::vector<std::string>& per = r.index.meaning_of(input.meaning).per;
+    const std::vector<std::string>& per = input_texts(r, input).meaning.per;
     if (std::find(per.begin(), per.end(), n.follower) != per.end()) return false;
   }
   return input.type != "integer" || (fits_integer_input(r.tokens[n.position].value) && !n.percent);

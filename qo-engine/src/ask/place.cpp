@@ -176,7 +176,7 @@ bool written_in(const std::vector<std::string>& phrase, const std::vector<std::s
 // The value one word of the question names for the input; a doubt and no
 // value when its words name two values.
 void place_named_value(ProcedureRead& r, const InputSpec& input) {
-  const std::vector<std::pair<std::string, double>>& named = r.index.meaning_of(input.meaning).named;
+  const std::vector<std::pair<std::string, double>>& named = input_texts(r, input).meaning.named;
   std::optional<double> value;
   size_t at = 0;
   for (size_t i = 0; i < r.tokens.size() && !named.empty(); ++i) {

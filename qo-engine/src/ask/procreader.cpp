@@ -26,6 +26,10 @@ void collect_inputs(ProcedureRead& r) {
 
 }  // namespace
 
+const InputTexts& input_texts(const ProcedureRead& r, const InputSpec& input) {
+  return r.texts.inputs[static_cast<size_t>(&input - r.procedure.inputs.data())];
+}
+
 bool is_list_input(const InputSpec& input) {
   return input.type == "vector" || input.type == "matrix" || input.type == "edges";
 }

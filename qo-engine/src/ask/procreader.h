@@ -81,6 +81,8 @@ struct ProcedureRead {
   Reading reading;
 };
 
+// The texts of one of the procedure's inputs.
+const InputTexts& input_texts(const ProcedureRead& r, const InputSpec& input);
 bool is_list_input(const InputSpec& input);
 bool is_number_input(const InputSpec& input);
 // The input's kind when the pack knows it and it has a dimension.

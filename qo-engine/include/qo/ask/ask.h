@@ -183,20 +183,23 @@ struct SiblingWords {
   std::vector<std::string> own;
 };
 
-// What placing a number into one input of a procedure looks up, found once
-// for the pack: the input's words (its "key/symbol" in number_input_words),
-// the words that make inputs alike, and the dimensions of the units its
-// documented questions write after its value.
+// What placing a value into one input of a procedure looks up, found once
+// for the pack: what its meaning says, its words (its "key/symbol" in
+// number_input_words), the words that make inputs alike, and the dimensions
+// of the units its documented questions write after its value.
 struct InputTexts {
+  MeaningWords meaning;
   WordSet number_words;
   std::vector<std::string> alike_words;
   std::vector<DimVector> documented_units;
 };
 
 // Per procedure, what its readings look up by its key, found once for the
-// pack: its search entry and its inputs' texts in declaration order.
+// pack: its search entry, the index words of its name and its inputs' texts
+// in declaration order.
 struct ProcedureTexts {
   std::optional<size_t> entry;  // the first search entry with the procedure's key
+  std::vector<std::string> name_words;
   std::vector<InputTexts> inputs;
 };
 
