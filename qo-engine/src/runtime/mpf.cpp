@@ -105,6 +105,12 @@ Value mpf_result(mpfr_srcptr x) {
   return Value::adopt(Kind::Mpf, data);
 }
 
+Value mpf_result(MpfNum&& x) {
+  const bool rounds = working_precision < x.precision() && mpfr_regular_p(x.get());
+  if (working_precision <= mpf_double_bits || rounds) return mpf_result(x.get());
+  return Value::adopt(Kind::Mpf, new MpfData(std::move(x)));
+}
+
 std::optional<MpfNum> mpf_from_value(const Value& v) {
   uint64_t p = conversion_precision();
   MpfNum out(p);

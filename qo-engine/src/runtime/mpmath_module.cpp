@@ -177,7 +177,7 @@ std::optional<PyResult> extended_call(ExtendedFunction* f, const Value& x) {
   Result<MpfNum> r = with_consts([&] { return f(v, mpf_precision()); });
   if (!r) return PyResult(Fail(r.error()));
   if (watch.overflowed()) return PyResult(error_overflow());
-  return PyResult(mpf_result(*r));
+  return PyResult(mpf_result(std::move(*r)));
 }
 
 // ---------------------------------------------------------------------------

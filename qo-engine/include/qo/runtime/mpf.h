@@ -23,7 +23,9 @@
 
 namespace qo {
 
-// One MPFR number, owned. A fresh number is +0.
+// One MPFR number, owned. A fresh number is +0. A number moved from keeps
+// no digits (so that a move allocates nothing) and may only be destroyed or
+// assigned to.
 class MpfNum {
  public:
   explicit MpfNum(uint64_t precision_bits) {
@@ -34,13 +36,14 @@ class MpfNum {
     mpfr_init2(x_, mpfr_get_prec(other.x_));
     mpfr_set(x_, other.x_, MPFR_RNDN);
   }
-  MpfNum(MpfNum&& other) noexcept {
-    mpfr_init2(x_, MPFR_PREC_MIN);
-    mpfr_swap(x_, other.x_);
-  }
+  MpfNum(MpfNum&& other) noexcept : x_{other.x_[0]} { other.x_[0]._mpfr_d = nullptr; }
   MpfNum& operator=(const MpfNum& other) {
     if (this == &other) return *this;
-    mpfr_set_prec(x_, mpfr_get_prec(other.x_));
+    if (moved_from()) {
+      mpfr_init2(x_, mpfr_get_prec(other.x_));
+    } else {
+      mpfr_set_prec(x_, mpfr_get_prec(other.x_));
+    }
     mpfr_set(x_, other.x_, MPFR_RNDN);
     return *this;
   }
@@ -48,13 +51,17 @@ class MpfNum {
     mpfr_swap(x_, other.x_);
     return *this;
   }
-  ~MpfNum() { mpfr_clear(x_); }
+  ~MpfNum() {
+    if (!moved_from()) mpfr_clear(x_);
+  }
 
   mpfr_ptr get() { return x_; }
   mpfr_srcptr get() const { return x_; }
   uint64_t precision() const { return uint64_t(mpfr_get_prec(x_)); }
 
  private:
+  bool moved_from() const { return x_[0]._mpfr_d == nullptr; }
+
   mpfr_t x_;
 };
 
@@ -151,6 +158,8 @@ decltype(auto) with_consts(Operation&& operation) {
 // to the working precision.
 Value mpf_result(mpfr_srcptr x);
 inline Value mpf_result(const MpfNum& x) { return mpf_result(x.get()); }
+// The same, taking x's digits into the new Mpf where no rounding is due.
+Value mpf_result(MpfNum&& x);
 // x rounded to `p` bits, to nearest with ties to even; unchanged when p is
 // 0 or at least x's own precision.
 MpfNum mpf_round_to_prec(const MpfNum& x, uint64_t p);
