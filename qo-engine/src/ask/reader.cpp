@@ -46,8 +46,15 @@ struct Question {
   std::span<const Token> tokens;
   std::span<const Token> trimmed;
   const std::vector<WrittenExpr>& exprs;  // the expressions the tokens write, read once
-  const QuestionFacts* facts = nullptr;   // what the tokens say, read once; none for documented forms
+  // What the tokens say, read at the first procedure reading and kept for
+  // the others; none for documented forms.
+  std::optional<QuestionFacts>* facts = nullptr;
 };
+
+const QuestionFacts& question_facts(const Question& q) {
+  if (!*q.facts) q.facts->emplace(read_question_facts(q.tokens, q.exprs));
+  return **q.facts;
+}
 
 Json with_member(Json outcome, std::string key, Json value) {
   outcome.set(std::move(key), std::move(value));
@@ -143,7 +150,7 @@ float candidate_score(const Question& q, const std::vector<Candidate>& candidate
 
 void read_one(const Question& q, const Procedure& procedure, float score, const std::vector<std::string>& remarks,
               std::vector<Reading>& readings) {
-  Reading reading = read_procedure_written(q.index, q.pack, procedure, *q.facts);
+  Reading reading = read_procedure_written(q.index, q.pack, procedure, question_facts(q));
   reading.score = score + reading.reader_score;
   for (const std::string& remark : remarks) {
     if (remark.starts_with("the wording")) reading.doubts.push_back(remark);
@@ -194,7 +201,7 @@ void settle_sibling_doubts(const Question& q, std::vector<Reading>& readings) {
     }
     const Procedure* procedure = q.index.find_procedure(q.pack, key);
     if (!procedure) return nullptr;
-    siblings.push_back(read_procedure_written(q.index, q.pack, *procedure, *q.facts));
+    siblings.push_back(read_procedure_written(q.index, q.pack, *procedure, question_facts(q)));
     return &siblings.back();
   };
   std::vector<size_t> settled;
@@ -220,8 +227,8 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
   }
 }
 
-void add_negation_doubt(const QuestionFacts& facts, std::vector<Reading>& readings) {
-  for (const std::string& word : facts.words) {
+void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+  for (const std::string& word : ask_question_words(tokens)) {
     if (std::find(kNegationWords.begin(), kNegationWords.end(), word) == kNegationWords.end()) continue;
     for (Reading& r : readings)
       r.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
@@ -360,7 +367,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   const std::vector<Token> tokens = tokens_as_read(written);
   std::tie(start, end) = form_trim_filler(tokens);
   const std::vector<WrittenExpr> exprs = read_written_expressions(tokens);
-  const QuestionFacts facts = read_question_facts(tokens, exprs);
+  std::optional<QuestionFacts> facts;
   const Question q{pack, index, tokens, std::span<const Token>(tokens).subspan(start, end - start), exprs, &facts};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
   const std::vector<std::string> shaped = shape_keys(q);
@@ -378,7 +385,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   read_candidates(q, candidates, shaped, relations.remarks, readings);
   settle_sibling_doubts(q, readings);
   sort_readings(readings);
-  add_negation_doubt(facts, readings);
+  add_negation_doubt(tokens, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
   return decide(q, readings, candidates, relations.remarks);
