@@ -72,6 +72,22 @@ bool fixed_token_fits(const Token& f, const Token& q, bool exact) {
   return lists && ask_remove_spaces(f.lower) == ask_remove_spaces(q.lower);
 }
 
+bool holds_slot(const CompiledForm& form, size_t position) {
+  return std::any_of(form.bindings.begin(), form.bindings.end(), [&](const FormBinding& binding) {
+    const auto* placed = std::get_if<PlacedSlot>(&binding.value);
+    return placed != nullptr && placed->position == position;
+  });
+}
+
+// The form's fixed tokens against the question's, before its slots are
+// gathered: most forms of the question's length differ from it in a word.
+bool fixed_tokens_fit(const CompiledForm& form, std::span<const Token> question) {
+  for (size_t p = 0; p < question.size(); ++p) {
+    if (!holds_slot(form, p) && !fixed_token_fits(form.tokens[p], question[p], form.exact[p])) return false;
+  }
+  return true;
+}
+
 bool tokens_fit(const CompiledForm& form, std::span<const Token> question, const std::vector<SlotsAt>& slots) {
   for (size_t p = 0; p < question.size(); ++p) {
     const Token& f = form.tokens[p];
@@ -219,7 +235,7 @@ bool ask_numbers_agree(double a, double b, double tolerance) {
 }
 
 std::optional<std::vector<NamedInput>> match_form(const CompiledForm& form, std::span<const Token> question) {
-  if (question.size() != form.tokens.size()) return std::nullopt;
+  if (question.size() != form.tokens.size() || !fixed_tokens_fit(form, question)) return std::nullopt;
   std::vector<SlotsAt> slots = slots_by_position(form);
   if (!tokens_fit(form, question, slots)) return std::nullopt;
   std::vector<NamedInput> inputs;
