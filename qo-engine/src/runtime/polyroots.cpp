@@ -172,6 +172,53 @@ MpfNum tolerance_of(uint64_t prec) {
   return tol;
 }
 
+mp_size_t limbs_of(mpfr_prec_t bits) { return mp_size_t((bits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS); }
+
+// x·y into `out`, whose precision holds both factors' together, so the
+// product is exact and equal to what mpfr_mul gives at any rounding. The
+// limbs are multiplied directly: for numbers of a few limbs MPFR's general
+// product (its checks, a temporary and a copy) costs several times the
+// multiplication itself, and the iteration forms two dozen products per
+// root and sweep. Zeros, infinities, NaNs, an exponent outside the current
+// range and a destination without room for every limb of the product go
+// to mpfr_mul.
+void exact_product(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y) {
+  const mp_size_t xn = limbs_of(mpfr_get_prec(x));
+  const mp_size_t yn = limbs_of(mpfr_get_prec(y));
+  const mp_size_t on = limbs_of(mpfr_get_prec(out));
+  const bool fits = xn + yn <= on && mpfr_get_prec(x) + mpfr_get_prec(y) <= mpfr_get_prec(out);
+  if (!fits || !mpfr_regular_p(x) || !mpfr_regular_p(y)) {
+    mpfr_mul(out, x, y, MPFR_RNDN);
+    return;
+  }
+  // Both significands lie in [1/2, 1), so their product lies in [1/4, 1):
+  // at most one shift normalises it. The product fills the top limbs; the
+  // limbs below it are zeros.
+  mpfr_exp_t e = mpfr_get_exp(x) + mpfr_get_exp(y);
+  auto* d = static_cast<mp_limb_t*>(mpfr_custom_get_significand(out));
+  const auto* xd = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+  const auto* yd = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(y));
+  mp_limb_t* top = d + (on - xn - yn);
+  mpn_zero(d, on - xn - yn);
+  if (xd == yd) {
+    mpn_sqr(top, xd, xn);
+  } else if (xn >= yn) {
+    mpn_mul(top, xd, xn, yd, yn);
+  } else {
+    mpn_mul(top, yd, yn, xd, xn);
+  }
+  if ((d[on - 1] >> (GMP_NUMB_BITS - 1)) == 0) {
+    mpn_lshift(d, d, on, 1);
+    --e;
+  }
+  if (e < mpfr_get_emin() || e > mpfr_get_emax()) {
+    mpfr_mul(out, x, y, MPFR_RNDN);
+    return;
+  }
+  const int sign = mpfr_signbit(x) == mpfr_signbit(y) ? 1 : -1;
+  mpfr_custom_init_set(out, sign * MPFR_REGULAR_KIND, e, mpfr_get_prec(out), d);
+}
+
 // The numbers one run of the iteration works with, made once.
 class Iteration {
  public:
@@ -206,10 +253,10 @@ class Iteration {
   // mpfr_fmma computes, without its unbounded intermediate numbers.
   void fused(mpfr_ptr out, mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c, mpfr_srcptr d, bool subtract,
              mpfr_rnd_t rounding) {
-    widen(first_, mpfr_get_prec(a) + mpfr_get_prec(b));
-    widen(second_, mpfr_get_prec(c) + mpfr_get_prec(d));
-    mpfr_mul(first_.get(), a, b, MPFR_RNDN);
-    mpfr_mul(second_.get(), c, d, MPFR_RNDN);
+    widen(first_, a, b);
+    widen(second_, c, d);
+    exact_product(first_.get(), a, b);
+    exact_product(second_.get(), c, d);
     if (subtract) {
       mpfr_sub(out, first_.get(), second_.get(), rounding);
     } else {
@@ -219,10 +266,10 @@ class Iteration {
 
   // a² + c² rounded once into `out`.
   void squares(mpfr_ptr out, mpfr_srcptr a, mpfr_srcptr c, mpfr_rnd_t rounding) {
-    widen(first_, 2 * mpfr_get_prec(a));
-    widen(second_, 2 * mpfr_get_prec(c));
-    mpfr_sqr(first_.get(), a, MPFR_RNDN);
-    mpfr_sqr(second_.get(), c, MPFR_RNDN);
+    widen(first_, a, a);
+    widen(second_, c, c);
+    exact_product(first_.get(), a, a);
+    exact_product(second_.get(), c, c);
     mpfr_add(out, first_.get(), second_.get(), rounding);
   }
 
@@ -297,7 +344,10 @@ class Iteration {
   }
 
  private:
-  static void widen(MpfNum& product, mpfr_prec_t bits) {
+  // Room for every limb of x·y, so that exact_product forms it directly;
+  // a product held wider is the same number.
+  static void widen(MpfNum& product, mpfr_srcptr x, mpfr_srcptr y) {
+    const mpfr_prec_t bits = (limbs_of(mpfr_get_prec(x)) + limbs_of(mpfr_get_prec(y))) * GMP_NUMB_BITS;
     if (mpfr_get_prec(product.get()) < bits) mpfr_set_prec(product.get(), bits);
   }
 
