@@ -182,7 +182,11 @@ mp_size_t limbs_of(mpfr_prec_t bits) { return mp_size_t((bits + GMP_NUMB_BITS - 
 // root and sweep. Zeros, infinities, NaNs, an exponent outside the current
 // range and a destination without room for every limb of the product go
 // to mpfr_mul.
-void exact_product(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y) {
+// MPFR's exponent range, read once: each read is a call into its
+// thread-local state.
+using ExponentRange = std::pair<mpfr_exp_t, mpfr_exp_t>;
+
+void exact_product(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y, const ExponentRange& range) {
   const mp_size_t xn = limbs_of(mpfr_get_prec(x));
   const mp_size_t yn = limbs_of(mpfr_get_prec(y));
   const mp_size_t on = limbs_of(mpfr_get_prec(out));
@@ -199,7 +203,7 @@ void exact_product(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y) {
   const auto* xd = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
   const auto* yd = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(y));
   mp_limb_t* top = d + (on - xn - yn);
-  mpn_zero(d, on - xn - yn);
+  if (top != d) mpn_zero(d, on - xn - yn);
   if (xd == yd) {
     mpn_sqr(top, xd, xn);
   } else if (xn >= yn) {
@@ -211,7 +215,7 @@ void exact_product(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y) {
     mpn_lshift(d, d, on, 1);
     --e;
   }
-  if (e < mpfr_get_emin() || e > mpfr_get_emax()) {
+  if (e < range.first || e > range.second) {
     mpfr_mul(out, x, y, MPFR_RNDN);
     return;
   }
@@ -224,6 +228,7 @@ class Iteration {
  public:
   Iteration(size_t n, uint64_t wp)
       : wp_(wp),
+        range_(mpfr_get_emin(), mpfr_get_emax()),
         first_(2 * wp),
         second_(2 * wp),
         w_(wp),
@@ -255,8 +260,8 @@ class Iteration {
              mpfr_rnd_t rounding) {
     widen(first_, a, b);
     widen(second_, c, d);
-    exact_product(first_.get(), a, b);
-    exact_product(second_.get(), c, d);
+    exact_product(first_.get(), a, b, range_);
+    exact_product(second_.get(), c, d, range_);
     if (subtract) {
       mpfr_sub(out, first_.get(), second_.get(), rounding);
     } else {
@@ -268,8 +273,8 @@ class Iteration {
   void squares(mpfr_ptr out, mpfr_srcptr a, mpfr_srcptr c, mpfr_rnd_t rounding) {
     widen(first_, a, a);
     widen(second_, c, c);
-    exact_product(first_.get(), a, a);
-    exact_product(second_.get(), c, c);
+    exact_product(first_.get(), a, a, range_);
+    exact_product(second_.get(), c, c, range_);
     mpfr_add(out, first_.get(), second_.get(), rounding);
   }
 
@@ -352,6 +357,7 @@ class Iteration {
   }
 
   uint64_t wp_;
+  ExponentRange range_;
   bool leading_one_ = false;
   MpfNum first_;
   MpfNum second_;
