@@ -139,6 +139,16 @@ TEST_F(HeadlessFrame, AThemeSwitchGivesEveryWindowTheNewThemesReadableColours) {
   }
 }
 
+// Takes the finished redraws as the frame does, with empty textures, since
+// no GL context is current here.
+void accept_drawn_figures(AppState& state) {
+  app_drain_results(state, [](std::vector<FigureImage> figures) {
+    std::vector<ShownFigure> shown;
+    for (FigureImage& f : figures) shown.push_back({GlTexture(), std::move(f)});
+    return shown;
+  });
+}
+
 TEST_F(HeadlessFrame, ThemeSwitchRedrawsOnlyFiguresDrawnForTheOtherTheme) {
   auto state = app_new_state(true);
   std::vector<std::function<void()>> jobs;
@@ -166,11 +176,7 @@ TEST_F(HeadlessFrame, ThemeSwitchRedrawsOnlyFiguresDrawnForTheOtherTheme) {
   EXPECT_EQ(jobs.size(), 1u) << "switched back before the redrawn figures came";
 
   jobs.front()();
-  app_drain_results(*state, [](std::vector<FigureImage> figures) {
-    std::vector<ShownFigure> shown;
-    for (FigureImage& f : figures) shown.push_back({GlTexture(), std::move(f)});
-    return shown;
-  });
+  accept_drawn_figures(*state);
   EXPECT_TRUE(page.figures_dark) << "the redrawn figures are accepted with their theme";
   EXPECT_EQ(page.textures.size(), 1u);
 }
@@ -282,11 +288,7 @@ TEST_F(HeadlessFrame, FiguresOnScreenAreRedrawnWhenTheColumnShowsThemAtAnotherSi
   ASSERT_EQ(jobs.size(), 1u);
 
   jobs.front()();
-  app_drain_results(*state, [](std::vector<FigureImage> figures) {
-    std::vector<ShownFigure> shown;
-    for (FigureImage& f : figures) shown.push_back({GlTexture(), std::move(f)});
-    return shown;
-  });
+  accept_drawn_figures(*state);
   ASSERT_EQ(page.textures.size(), 1u);
   ASSERT_NE(page.textures[0].figure.image, nullptr);
   EXPECT_EQ(page.textures[0].figure.image->width, 520u);
@@ -303,11 +305,7 @@ TEST_F(HeadlessFrame, FiguresOnScreenAreRedrawnWhenTheColumnShowsThemAtAnotherSi
   app_refresh_figures(*state);
   ASSERT_EQ(jobs.size(), 2u);
   jobs.back()();
-  app_drain_results(*state, [](std::vector<FigureImage> figures) {
-    std::vector<ShownFigure> shown;
-    for (FigureImage& f : figures) shown.push_back({GlTexture(), std::move(f)});
-    return shown;
-  });
+  accept_drawn_figures(*state);
   ASSERT_EQ(page.textures.size(), 2u);
   ASSERT_NE(page.textures[1].figure.image, nullptr);
   EXPECT_EQ(page.textures[1].figure.scale, 1.0);

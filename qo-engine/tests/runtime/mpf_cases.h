@@ -27,6 +27,16 @@ inline qo::Value mpf_of(const char* text) {
   return v ? *v : qo::Value();
 }
 
+// The exact binary value of `x` in hexadecimal, for a failure message that
+// shows every bit.
+inline std::string text_of(const qo::MpfNum& x) {
+  char* text = nullptr;
+  mpfr_asprintf(&text, "%Ra", x.get());
+  std::string out(text);
+  mpfr_free_str(text);
+  return out;
+}
+
 inline qo::ScriptError error_of(qo::ErrorKind kind, std::string message = "") { return {kind, std::move(message)}; }
 
 // `v` is an Mpf within one unit in the last place of the decimal

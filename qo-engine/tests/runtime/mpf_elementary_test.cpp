@@ -9,11 +9,13 @@
 #include <string>
 #include <thread>
 
+#include "mpf_cases.h"
 #include "runtime/mpf_elementary.h"
 #include "runtime/mpf_exp_log.h"
 
 namespace {
 
+using mpf_cases::text_of;
 using qo::MpfNum;
 
 MpfNum number_of(const char* text, uint64_t bits) {
@@ -107,14 +109,6 @@ MpfNum kernel(const std::string& name, const MpfNum& x, uint64_t p) {
   if (name == "log") return qo::mpf_log(x, p).value();
   if (name == "sin") return qo::mpf_sin(x, p).value();
   return qo::mpf_cos(x, p).value();
-}
-
-std::string text_of(const MpfNum& x) {
-  char* text = nullptr;
-  mpfr_asprintf(&text, "%Ra", x.get());
-  std::string out(text);
-  mpfr_free_str(text);
-  return out;
 }
 
 TEST(MpfElementary, AgreesWithMpmathToTheLastBit) {

@@ -13,20 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "mpf_cases.h"
 #include "runtime/mpf_elementary.h"
 #include "runtime/mpf_exp_log.h"
 
 namespace {
 
+using mpf_cases::text_of;
 using qo::MpfNum;
-
-std::string text_of(const MpfNum& x) {
-  char* text = nullptr;
-  mpfr_asprintf(&text, "%Ra", x.get());
-  std::string out(text);
-  mpfr_free_str(text);
-  return out;
-}
 
 bool same_number(const MpfNum& a, const MpfNum& b) {
   if (mpfr_nan_p(a.get()) || mpfr_nan_p(b.get())) return mpfr_nan_p(a.get()) && mpfr_nan_p(b.get());
