@@ -139,6 +139,15 @@ TEST_F(HeadlessFrame, AThemeSwitchGivesEveryWindowTheNewThemesReadableColours) {
   }
 }
 
+// Workers that do not run: each job waits in `jobs` until the test runs it,
+// so the test decides when a redraw finishes.
+void hold_worker_jobs(AppState& state, std::vector<std::function<void()>>& jobs) {
+  state.workers.start = [&jobs](std::function<void()> job) {
+    jobs.push_back(std::move(job));
+    return true;
+  };
+}
+
 // Takes the finished redraws as the frame does, with empty textures, since
 // no GL context is current here.
 void accept_drawn_figures(AppState& state) {
@@ -152,10 +161,7 @@ void accept_drawn_figures(AppState& state) {
 TEST_F(HeadlessFrame, ThemeSwitchRedrawsOnlyFiguresDrawnForTheOtherTheme) {
   auto state = app_new_state(true);
   std::vector<std::function<void()>> jobs;
-  state->workers.start = [&jobs](std::function<void()> job) {
-    jobs.push_back(std::move(job));
-    return true;
-  };
+  hold_worker_jobs(*state, jobs);
   app_switch_theme(*state);
   EXPECT_FALSE(state->dark);
   EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_WindowBg]),
@@ -184,10 +190,7 @@ TEST_F(HeadlessFrame, ThemeSwitchRedrawsOnlyFiguresDrawnForTheOtherTheme) {
 TEST_F(HeadlessFrame, ThemeSwitchesWhileFiguresAreRedrawnRunOneWorkerThatRedrawsFirstAndLast) {
   auto state = app_new_state(true);
   std::vector<std::function<void()>> threads;
-  state->workers.start = [&threads](std::function<void()> body) {
-    threads.push_back(std::move(body));
-    return true;
-  };
+  hold_worker_jobs(*state, threads);
   app_open_capability(*state, ctx_, "tessary", "percent_change", false);
   CapabilityPage& page = *app_capability(*state);
   page.textures.push_back({GlTexture(), FigureImage{"f", "", "<svg/>", "", nullptr}});
@@ -259,10 +262,7 @@ TEST(FigureStale, DrawnForAnotherThemeOrSizeOnly) {
 TEST_F(HeadlessFrame, FiguresOnScreenAreRedrawnWhenTheColumnShowsThemAtAnotherSize) {
   auto state = app_new_state(false);
   std::vector<std::function<void()>> jobs;
-  state->workers.start = [&jobs](std::function<void()> job) {
-    jobs.push_back(std::move(job));
-    return true;
-  };
+  hold_worker_jobs(*state, jobs);
   app_open_capability(*state, ctx_, "tessary", "percent_change", false);
   CapabilityPage& page = *app_capability(*state);
   const std::string svg =
