@@ -9,9 +9,9 @@ and ends it once it reports its first frame. The program marks the stages of
 its start on stderr ("start STAGE NS THREAD PROCESS", see shell_mark_start);
 each stage's row is the time since the previous mark, the first since exec
 (the dynamic loader and the static constructors), and the processor time the
-window's thread spent in it. "baked" and "driver" come from the threads that
-bake the fonts and load the GL driver while the window opens: their rows are
-the time since "main" and their own thread's processor time. The processor
+window's thread spent in it. "baked" comes from the thread that bakes the
+fonts while the window opens: its row is the time since "main" and that
+thread's own processor time. The processor
 time of the whole process up to the first frame (every thread of it, Mesa's
 included; not the X server's) follows the total: under load it moves less
 than the clock does. Several programs (say, a build before a change and one
@@ -29,7 +29,7 @@ import tempfile
 import time
 
 # The stage run on a thread of its own, measured from this mark instead.
-PARALLEL = {"baked": "main", "driver": "main"}
+PARALLEL = {"baked": "main"}
 
 
 def start_xvfb():

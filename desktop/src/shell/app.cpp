@@ -11,7 +11,6 @@
 #include "pages/display_data.h"
 #include "pages/form.h"
 #include "pages/state.h"
-#include "shell/gl_preload.h"
 #include "shell/theme.h"
 #include "shell/window.h"
 #include "qo/base/embed.h"
@@ -158,9 +157,7 @@ int app_main(int argc, char** argv) {
     case RunKind::Selftest: return selftest_run();
     case RunKind::Interactive: break;
   }
-  // The GL driver loads and the fonts are baked while the window opens;
-  // the driver, the longer of the two, starts first.
-  const GlDriverPreload driver(shell_opens_on_x11());
+  // The fonts are baked while the window opens.
   app_bake_fonts_ahead();
   WindowOptions window;
   window.before_toolkit = app_await_baked_fonts;

@@ -289,8 +289,6 @@ long long clock_ns(clockid_t clock) {
 
 }  // namespace
 
-bool shell_opens_on_x11() { return !wayland_session() && std::getenv("DISPLAY") != nullptr; }
-
 void shell_mark_start(const char* stage) {
   static const bool marking = std::getenv("ZEPLOR_START_MARKS") != nullptr;
   if (!marking) return;

@@ -86,10 +86,6 @@ using ShellCreator = std::function<std::unique_ptr<ShellApp>(UiContext&)>;
 // GL context can be had (no display included).
 std::expected<void, std::string> shell_run(const WindowOptions& options, ShellCreator creator);
 
-// Whether the window will open on X11: the session names an X display and
-// no Wayland display (where it names one, SDL tries Wayland first).
-bool shell_opens_on_x11();
-
 // With ZEPLOR_START_MARKS set, writes "start STAGE NS THREAD PROCESS" to
 // stderr: the monotonic clock, the processor time of the calling thread
 // and that of the whole process, in nanoseconds, so that
