@@ -35,6 +35,7 @@
 
 #include <gmp.h>
 
+#include "runtime/limb_product.h"
 #include "runtime/mpf_cost.h"
 
 #include <algorithm>
@@ -70,11 +71,7 @@ uint64_t bit_length(const ExactInt& n) { return sgn(n) == 0 ? 0 : uint64_t(mpz_s
 // n >> s rounding toward −∞.
 void shift_floor(ExactInt& n, uint64_t s) { mpz_fdiv_q_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(s)); }
 
-size_t used_words(const Fixed256& a) {
-  size_t size = a.words.size();
-  while (size > 0 && a.words[size - 1] == 0) --size;
-  return size;
-}
+size_t used_words(const Fixed256& a) { return limbs_in_use(a.words.data(), a.words.size()); }
 
 // The series' arithmetic, once on exact integers and once on Fixed256 with
 // the same shape, so that one template runs each series on either. A false
@@ -98,13 +95,7 @@ bool mul_shift(Fixed256& a, const Fixed256& b, uint64_t w) {
   }
   // One zero word past the product lets the shift read one word ahead.
   std::array<uint64_t, 9> product{};
-  if (&a == &b) {
-    mpn_sqr(product.data(), a.words.data(), mp_size_t(a_size));
-  } else if (a_size >= b_size) {
-    mpn_mul(product.data(), a.words.data(), mp_size_t(a_size), b.words.data(), mp_size_t(b_size));
-  } else {
-    mpn_mul(product.data(), b.words.data(), mp_size_t(b_size), a.words.data(), mp_size_t(a_size));
-  }
+  limb_product(product.data(), a.words.data(), a_size, b.words.data(), b_size);
   const uint64_t* from = product.data() + w / 64;
   const size_t out_size = size - w / 64;
   const unsigned bits = unsigned(w % 64);

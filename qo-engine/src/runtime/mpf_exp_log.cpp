@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "runtime/mpf_cost.h"
+#include "runtime/limb_product.h"
 #include "runtime/mpf_elementary.h"
 
 namespace qo {
@@ -88,29 +89,18 @@ void copy_words(uint64_t* to, const uint64_t* from, size_t n) {
   if (n > 0) mpn_copyi(to, from, mp_size_t(n));
 }
 
-size_t used(const uint64_t* a, size_t n) {
-  while (n > 0 && a[n - 1] == 0) --n;
-  return n;
-}
-
 // out = ⌊a × b / 2^64n⌋ for fractions of n words; out may be a or b. Only
 // the words in use take part, so the products of small terms are cheap.
 void mul_fraction(uint64_t* out, const uint64_t* a, const uint64_t* b, size_t n) {
-  const size_t a_size = used(a, n);
-  const size_t b_size = used(b, n);
+  const size_t a_size = limbs_in_use(a, n);
+  const size_t b_size = limbs_in_use(b, n);
   const size_t size = a_size + b_size;
   if (a_size == 0 || b_size == 0 || size <= n) {
     zero_words(out, n);
     return;
   }
   std::array<uint64_t, 2 * max_fraction_words> product;
-  if (a == b) {
-    mpn_sqr(product.data(), a, mp_size_t(a_size));
-  } else if (a_size >= b_size) {
-    mpn_mul(product.data(), a, mp_size_t(a_size), b, mp_size_t(b_size));
-  } else {
-    mpn_mul(product.data(), b, mp_size_t(b_size), a, mp_size_t(a_size));
-  }
+  limb_product(product.data(), a, a_size, b, b_size);
   copy_words(out, product.data() + n, size - n);
   zero_words(out + (size - n), 2 * n - size);
 }
@@ -192,7 +182,7 @@ const std::array<double, max_terms>& log2_factorials() {
 // divisor would not fit a word.
 bool exp_minus_one(uint64_t* s, const uint64_t* t, size_t n) {
   constexpr size_t m = exp_block;
-  const size_t t_size = used(t, n);
+  const size_t t_size = limbs_in_use(t, n);
   zero_words(s, n);
   if (t_size == 0) return true;
   // The first term below 2^−(64n + 8) ends the series.
@@ -226,7 +216,7 @@ bool exp_minus_one(uint64_t* s, const uint64_t* t, size_t n) {
       mpn_add_1(sum.data() + n, sum.data() + n, 2, uint64_t(c));
       c *= 2;
     }
-    divide_words(sum.data(), used(sum.data(), n + 2), small_divisor(uint64_t(c)));
+    divide_words(sum.data(), limbs_in_use(sum.data(), n + 2), small_divisor(uint64_t(c)));
     copy_words(j > 0 ? g.data() : s, sum.data(), n);
   }
   return true;
@@ -317,7 +307,7 @@ bool bits_all(const uint64_t* v, uint64_t from, uint64_t to, bool one) {
 // the exact value; nothing when that bound does not decide the rounding.
 std::optional<MpfNum> round_if_decided(const uint64_t* v, size_t size, bool negative, int64_t scale,
                                        uint64_t error_bits, uint64_t p) {
-  size = used(v, size);
+  size = limbs_in_use(v, size);
   if (size == 0) return std::nullopt;
   const uint64_t length = 64 * (size - 1) + uint64_t(std::bit_width(v[size - 1]));
   if (length < p + error_bits + 8) return std::nullopt;
@@ -359,10 +349,10 @@ bool small_deviation(uint64_t* q, size_t n, bool& negative) {
 bool log_one_plus(uint64_t* plus, uint64_t* minus, const uint64_t* delta, bool negative, size_t n) {
   Words power;
   copy_words(power.data(), delta, n);
-  for (size_t j = 1; used(power.data(), n) != 0; ++j) {
+  for (size_t j = 1; limbs_in_use(power.data(), n) != 0; ++j) {
     if (j == max_terms) return false;
     Words term = power;
-    divide_words(term.data(), used(term.data(), n), term_divisors[j]);
+    divide_words(term.data(), limbs_in_use(term.data(), n), term_divisors[j]);
     uint64_t* sum = negative || j % 2 == 0 ? minus : plus;
     mpn_add_n(sum, sum, term.data(), mp_size_t(n));
     mul_fraction(power.data(), power.data(), delta, n);
@@ -428,7 +418,7 @@ std::optional<MpfNum> fixed_log(const MpfNum& x, uint64_t p) {
   const uint64_t scale = 64 * (n + 1);
   thread_local LogScratch scratch;
   mpz_t view;
-  mpz_roinit_n(view, ln2_words(scale), mp_size_t(used(ln2_words(scale), n + 1)));
+  mpz_roinit_n(view, ln2_words(scale), mp_size_t(limbs_in_use(ln2_words(scale), n + 1)));
   mpz_mul_si(scratch.total.get_mpz_t(), view, e);
   int y0_exponent = 0;
   const double y0_mantissa = std::frexp(y0, &y0_exponent);
@@ -437,10 +427,10 @@ std::optional<MpfNum> fixed_log(const MpfNum& x, uint64_t p) {
   scratch.part = int64_t(std::ldexp(y0_mantissa, 53));
   mpz_mul_2exp(scratch.part.get_mpz_t(), scratch.part.get_mpz_t(), mp_bitcnt_t(std::max<int64_t>(y0_shift, 0)));
   scratch.total += scratch.part;
-  mpz_roinit_n(view, plus.data(), mp_size_t(used(plus.data(), n)));
+  mpz_roinit_n(view, plus.data(), mp_size_t(limbs_in_use(plus.data(), n)));
   mpz_mul_2exp(scratch.part.get_mpz_t(), view, 64);
   scratch.total += scratch.part;
-  mpz_roinit_n(view, minus.data(), mp_size_t(used(minus.data(), n)));
+  mpz_roinit_n(view, minus.data(), mp_size_t(limbs_in_use(minus.data(), n)));
   mpz_mul_2exp(scratch.part.get_mpz_t(), view, 64);
   scratch.total -= scratch.part;
   const mpz_srcptr total = scratch.total.get_mpz_t();

@@ -26,6 +26,7 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/limb_product.h"
 #include "runtime/mpf_cost.h"
 
 namespace qo {
@@ -174,6 +175,10 @@ MpfNum tolerance_of(uint64_t prec) {
 
 mp_size_t limbs_of(mpfr_prec_t bits) { return mp_size_t((bits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS); }
 
+// MPFR's exponent range, read once: each read is a call into its
+// thread-local state.
+using ExponentRange = std::pair<mpfr_exp_t, mpfr_exp_t>;
+
 // x·y into `out`, whose precision holds both factors' together, so the
 // product is exact and equal to what mpfr_mul gives at any rounding. The
 // limbs are multiplied directly: for numbers of a few limbs MPFR's general
@@ -182,10 +187,6 @@ mp_size_t limbs_of(mpfr_prec_t bits) { return mp_size_t((bits + GMP_NUMB_BITS - 
 // root and sweep. Zeros, infinities, NaNs, an exponent outside the current
 // range and a destination without room for every limb of the product go
 // to mpfr_mul.
-// MPFR's exponent range, read once: each read is a call into its
-// thread-local state.
-using ExponentRange = std::pair<mpfr_exp_t, mpfr_exp_t>;
-
 void exact_product(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y, const ExponentRange& range) {
   const mp_size_t xn = limbs_of(mpfr_get_prec(x));
   const mp_size_t yn = limbs_of(mpfr_get_prec(y));
@@ -204,13 +205,7 @@ void exact_product(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y, const ExponentRan
   const auto* yd = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(y));
   mp_limb_t* top = d + (on - xn - yn);
   if (top != d) mpn_zero(d, on - xn - yn);
-  if (xd == yd) {
-    mpn_sqr(top, xd, xn);
-  } else if (xn >= yn) {
-    mpn_mul(top, xd, xn, yd, yn);
-  } else {
-    mpn_mul(top, yd, yn, xd, xn);
-  }
+  limb_product(top, xd, size_t(xn), yd, size_t(yn));
   if ((d[on - 1] >> (GMP_NUMB_BITS - 1)) == 0) {
     mpn_lshift(d, d, on, 1);
     --e;
