@@ -11,10 +11,10 @@
 // the j its top eight bits give, so that t = y − j/256 < 2^−8; a table per
 // width holds e^(j/256) − 1. The Taylor series of e^t − 1 runs in blocks
 // of six terms by Horner's scheme in t^6 (see exp_minus_one): one product
-// by t^6 and one division by a single word serve six terms. With the
-// table's entry f, e^y − 1 = s + f + s·f. The series and the entry err by
-// fewer than eight units each, so the result is within 2^6 units (the
-// bound used, 2^16, leaves room to spare).
+// by t^6 and one product by the reciprocal of the block's divisor serve
+// six terms. With the table's entry f, e^y − 1 = s + f + s·f. The series
+// and the entry err by fewer than eight units each, so the result is
+// within 2^6 units (the bound used, 2^16, leaves room to spare).
 //
 // log writes x = m·2^e with m in [√½, √2), takes y0 = log m in doubles and
 // corrects it by one Newton step on the fixed-point exponential:
@@ -170,16 +170,104 @@ const std::array<double, max_terms>& log2_factorials() {
   return table;
 }
 
+// The blocks of the series of e^t − 1 (see exp_minus_one): block j sums
+// the terms mj + 1 … mj + m. factors[l] for l from 1 to m − 1 is
+// C_jl = (mj + l + 1)···(mj + m), the multiplier of t^l; the divisor is
+// 2·Q_j = 2·(mj + 1)···(mj + m), or m! for the first block, which takes no
+// constant term and is not halved.
+constexpr size_t exp_blocks = (max_terms + exp_block - 1) / exp_block;
+struct ExpBlock {
+  std::array<uint64_t, exp_block> factors{};
+  uint64_t divisor = 0;
+};
+
+constexpr std::array<ExpBlock, exp_blocks> exp_block_table() {
+  std::array<ExpBlock, exp_blocks> table{};
+  for (size_t j = 0; j < exp_blocks; ++j) {
+    uint64_t c = 1;
+    for (size_t l = exp_block; l-- > 0;) {
+      c *= exp_block * j + l + 1;
+      table[j].factors[l] = c;
+    }
+    table[j].divisor = j == 0 ? c : 2 * c;
+  }
+  return table;
+}
+constexpr auto exp_blocks_of = exp_block_table();
+// Every block's sum, below its divisor times 2^64n, then fits n + 1 words
+// with room for the carries of the fused sum.
+static_assert(exp_blocks_of.back().divisor < (uint64_t(1) << 56));
+
+// A block's divisor as a reciprocal, so that the division is one product
+// of words instead of a chain of single-word divisions: with b the bits of
+// the divisor c, reciprocal = ⌊2^(64·reciprocal_words + b − 1) / c⌋, whose
+// top words serve every width. No divisor is a power of two, so the
+// reciprocal fills exactly its words.
+constexpr size_t reciprocal_words = max_fraction_words + 1;
+struct BlockReciprocal {
+  unsigned shift = 0;  // b − 1
+  std::array<uint64_t, reciprocal_words> words{};
+};
+
+const std::array<BlockReciprocal, exp_blocks>& block_reciprocals() {
+  static const std::array<BlockReciprocal, exp_blocks> table = [] {
+    std::array<BlockReciprocal, exp_blocks> out{};
+    for (size_t j = 0; j < exp_blocks; ++j) {
+      const uint64_t c = exp_blocks_of[j].divisor;
+      out[j].shift = unsigned(std::bit_width(c) - 1);
+      std::array<uint64_t, reciprocal_words + 1> numerator{};
+      numerator[reciprocal_words] = uint64_t(1) << out[j].shift;
+      std::array<uint64_t, reciprocal_words + 1> quotient{};
+      mpn_divrem_1(quotient.data(), 0, numerator.data(), mp_size_t(numerator.size()), c);
+      copy_words(out[j].words.data(), quotient.data(), reciprocal_words);
+    }
+    return out;
+  }();
+  return table;
+}
+
+// ⌊sum / c⌋ into out[0..n) for the divisor c of block j, sum of n + 1
+// words below c·2^64n, by the reciprocal's top n + 1 words r:
+// ⌊sum·r / 2^(64(n + 1) + b − 1)⌋. As r errs by under one unit of its last
+// word, the quotient errs by under 2^−63 units before its truncation, so
+// it is at most one unit below the exact one, as a truncating division is.
+void divide_by_block(uint64_t* out, const uint64_t* sum, size_t j, size_t n) {
+  const BlockReciprocal& r = block_reciprocals()[j];
+  std::array<uint64_t, 2 * (max_fraction_words + 1)> product;
+  mpn_mul_n(product.data(), sum, r.words.data() + (reciprocal_words - (n + 1)), mp_size_t(n + 1));
+  std::array<uint64_t, max_fraction_words + 1> quotient;
+  mpn_rshift(quotient.data(), product.data() + n + 1, mp_size_t(n + 1), r.shift);
+  copy_words(out, quotient.data(), n);
+}
+
+// The fewest terms of the series of e^t − 1 whose first left out is below
+// 2^−limit, for t below 2^−zeros: i·zeros + log2(i!) ≥ limit, found by
+// bisection as it grows with i; max_terms when none below it serves.
+size_t exp_terms(double zeros, double limit) {
+  const auto& log2_factorial = log2_factorials();
+  size_t low = 2;
+  size_t high = max_terms;
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    if (double(mid) * zeros + log2_factorial[mid] < limit) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
 // e^t − 1 into s for a fraction t of n words (below ln 2), by the
 // Taylor series in blocks of m terms, Horner's scheme over the blocks in
 // t^m (rectangular splitting). With Q_j = (mj + 1)···(mj + m) and
 // C_jl = (mj + l + 1)···(mj + m), the sum from block j on, divided by the
 // part before it, is H_j = (Σ_l C_jl·t^l + H_(j+1)·t^m) / Q_j, held halved
 // (G_j = H_j / 2 < 1); the first block leaves out the 1. Each block costs
-// one product by t^m, m products by single words and one division by a
-// single word; each errs by under three units and shrinks the error it
-// inherits, and the terms left out are below one unit. False when a
-// divisor would not fit a word.
+// one product by t^m, a fused sum of m − 1 products by single words, and
+// one division by its divisor's reciprocal; each errs by under three units
+// and shrinks the error it inherits, and the terms left out are below one
+// unit. False when the series needs more terms than the blocks hold.
 bool exp_minus_one(uint64_t* s, const uint64_t* t, size_t n) {
   constexpr size_t m = exp_block;
   const size_t t_size = limbs_in_use(t, n);
@@ -187,37 +275,29 @@ bool exp_minus_one(uint64_t* s, const uint64_t* t, size_t n) {
   if (t_size == 0) return true;
   // The first term below 2^−(64n + 8) ends the series.
   const double zeros = double(64 * n - (64 * (t_size - 1) + uint64_t(std::bit_width(t[t_size - 1]))));
-  const double limit = double(64 * n + 8);
-  size_t terms = 2;
-  while (double(terms) * zeros + log2_factorials()[terms] < limit) {
-    if (++terms == max_terms) return false;
-  }
+  const size_t terms = exp_terms(zeros, double(64 * n + 8));
+  if (terms == max_terms) return false;
   std::array<Words, m + 1> powers;  // powers[l] = t^l
   copy_words(powers[1].data(), t, n);
   for (size_t l = 2; l <= m; ++l) mul_fraction(powers[l].data(), powers[l - 1].data(), t, n);
   Words g;
   zero_words(g.data(), n);
   for (size_t j = (terms + m - 1) / m; j-- > 0;) {
+    const ExpBlock& block = exp_blocks_of[j];
     Words sum;
     mul_fraction(sum.data(), g.data(), powers[m].data(), n);
-    sum[n + 1] = 0;
-    sum[n] = mpn_lshift(sum.data(), sum.data(), mp_size_t(n), 1);
-    // C_jl for l from m − 1 down: the first block's sum is divided by m!,
-    // not by 2·Q_0, and takes no constant term.
-    unsigned __int128 c = 1;
-    for (size_t l = m; l-- > 0;) {
-      c *= m * j + l + 1;
-      if (c >> 62 != 0) return false;
-      if (l == 0) break;
-      const uint64_t carry = mpn_addmul_1(sum.data(), powers[l].data(), mp_size_t(n), uint64_t(c));
-      mpn_add_1(sum.data() + n, sum.data() + n, 2, carry);
+    // 2·G·t^m + Σ C_jl·t^l word by word: each word's products stay below
+    // 2^(64 + 56) together, so one carry serves them all.
+    unsigned __int128 carry = 0;
+    for (size_t i = 0; i < n; ++i) {
+      unsigned __int128 word = carry + static_cast<unsigned __int128>(sum[i]) * 2;
+      for (size_t l = 1; l < m; ++l) word += static_cast<unsigned __int128>(block.factors[l]) * powers[l][i];
+      sum[i] = uint64_t(word);
+      carry = word >> 64;
     }
-    if (j > 0) {
-      mpn_add_1(sum.data() + n, sum.data() + n, 2, uint64_t(c));
-      c *= 2;
-    }
-    divide_words(sum.data(), limbs_in_use(sum.data(), n + 2), small_divisor(uint64_t(c)));
-    copy_words(j > 0 ? g.data() : s, sum.data(), n);
+    // The constant term C_j0 = Q_j, left out of the first block.
+    sum[n] = uint64_t(carry) + (j > 0 ? block.factors[0] : 0);
+    divide_by_block(j > 0 ? g.data() : s, sum.data(), j, n);
   }
   return true;
 }
