@@ -1,5 +1,6 @@
 // The question reader's speed on the embedded model pack: building the
-// pack's search index, one search per keystroke of a query typed into the
+// pack's search index, the fingerprint the index cache takes on every
+// lookup, one search per keystroke of a query typed into the
 // search box, and `ask` over every documented question and documented form
 // (the capability run included) and over the questions students type, and
 // over the documented questions of the engine tests' relation model,
@@ -36,6 +37,13 @@ void BM_AskIndexBuild(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qo::ask_index_build(*pack));
 }
 BENCHMARK(BM_AskIndexBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The fingerprint the index cache takes of the pack on every lookup.
+void BM_AskPackFingerprint(benchmark::State& state) {
+  auto pack = embedded_pack();
+  for (auto _ : state) benchmark::DoNotOptimize(qo::ask_pack_fingerprint(*pack));
+}
+BENCHMARK(BM_AskPackFingerprint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Each iteration is one search, for the next prefix of a 20-character query,
 // as the search box sends one per keystroke.

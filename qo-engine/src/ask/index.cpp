@@ -28,88 +28,104 @@ namespace {
 constexpr size_t kCacheItems = 64;
 
 // SipHash-1-3 with both keys zero over a byte stream fed in pieces.
+//
+// The fingerprint is taken on every lookup, so the stream is absorbed a word
+// at a time whatever its alignment: a piece's bytes are loaded as
+// little-endian words and shifted into the pending tail, which gives the
+// same blocks, and so the same value, as feeding the bytes one by one.
 class SipHasher13 {
  public:
-  // Whole 8-byte blocks go to the compression at once, as the bytes one by
-  // one would.
-  void write(std::string_view bytes) {
-    size_t i = 0;
-    while (i < bytes.size() && length_ % 8 != 0) write_byte(static_cast<unsigned char>(bytes[i++]));
-    for (; i + 8 <= bytes.size(); i += 8) {
-      compress(little_endian_block(bytes.data() + i));
-      length_ += 8;
+  // A text followed by the byte 0xff, which ends it. The whole words go
+  // through a local copy of the lanes, which the compiler keeps in registers
+  // across the blocks; the last bytes and the end byte go in as one word.
+  void write_text(std::string_view text) {
+    const char* p = text.data();
+    size_t n = text.size();
+    const unsigned filled = pending_bits();
+    Lanes lanes = lanes_;
+    for (; n >= 8; p += 8, n -= 8) {
+      const uint64_t word = little_endian_word(p);
+      lanes.compress(tail_ | (word << filled));
+      tail_ = filled == 0 ? 0 : word >> (64 - filled);
     }
-    for (; i < bytes.size(); ++i) write_byte(static_cast<unsigned char>(bytes[i]));
+    lanes_ = lanes;
+    length_ += text.size() - n;
+    // The last bytes of a long text are read as the word ending with them,
+    // not assembled byte by byte.
+    const uint64_t last = n == 0             ? 0
+                          : text.size() >= 8 ? little_endian_word(p + n - 8) >> (8 * (8 - n))
+                                             : short_word(p, n);
+    absorb(last | (uint64_t(0xff) << (8 * n)), n + 1);
   }
-  void write_byte(unsigned char b) {
-    tail_ |= uint64_t(b) << (8 * (length_ % 8));
-    ++length_;
-    if (length_ % 8 == 0) {
-      compress(tail_);
-      tail_ = 0;
-    }
-  }
-  void write_u64(uint64_t n) {
-    if (length_ % 8 == 0) {
-      compress(n);
-      length_ += 8;
-      return;
-    }
-    for (int i = 0; i < 8; ++i) write_byte(static_cast<unsigned char>(n >> (8 * i)));
-  }
+  void write_u64(uint64_t n) { absorb(n, 8); }
   uint64_t finish() {
-    uint64_t last = tail_ | (uint64_t(length_ & 0xff) << 56);
-    compress(last);
-    v2_ ^= 0xff;
-    for (int i = 0; i < 3; ++i) round();
-    return v0_ ^ v1_ ^ v2_ ^ v3_;
+    lanes_.compress(tail_ | (uint64_t(length_ & 0xff) << 56));
+    lanes_.v2 ^= 0xff;
+    for (int i = 0; i < 3; ++i) lanes_.round();
+    return lanes_.v0 ^ lanes_.v1 ^ lanes_.v2 ^ lanes_.v3;
   }
 
  private:
-  uint64_t v0_ = 0x736f6d6570736575ULL;
-  uint64_t v1_ = 0x646f72616e646f6dULL;
-  uint64_t v2_ = 0x6c7967656e657261ULL;
-  uint64_t v3_ = 0x7465646279746573ULL;
-  uint64_t tail_ = 0;
+  struct Lanes {
+    uint64_t v0 = 0x736f6d6570736575ULL;
+    uint64_t v1 = 0x646f72616e646f6dULL;
+    uint64_t v2 = 0x6c7967656e657261ULL;
+    uint64_t v3 = 0x7465646279746573ULL;
+
+    static uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+    void round() {
+      v0 += v1;
+      v1 = rotl(v1, 13);
+      v1 ^= v0;
+      v0 = rotl(v0, 32);
+      v2 += v3;
+      v3 = rotl(v3, 16);
+      v3 ^= v2;
+      v0 += v3;
+      v3 = rotl(v3, 21);
+      v3 ^= v0;
+      v2 += v1;
+      v1 = rotl(v1, 17);
+      v1 ^= v2;
+      v2 = rotl(v2, 32);
+    }
+    void compress(uint64_t m) {
+      v3 ^= m;
+      round();
+      v0 ^= m;
+    }
+  };
+
+  Lanes lanes_;
+  uint64_t tail_ = 0;  // the bytes of the block not yet complete
   uint64_t length_ = 0;
 
-  static uint64_t little_endian_block(const char* bytes) {
-    uint64_t block = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&block, bytes, 8);
-    } else {
-      for (size_t k = 8; k-- > 0;) block = (block << 8) | static_cast<unsigned char>(bytes[k]);
-    }
-    return block;
+  unsigned pending_bits() const { return static_cast<unsigned>(8 * (length_ % 8)); }
+
+  static uint64_t little_endian_word(const char* bytes) {
+    if constexpr (std::endian::native != std::endian::little) return short_word(bytes, 8);
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, 8);
+    return word;
   }
-  static uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
-  void round() {
-    v0_ += v1_;
-    v1_ = rotl(v1_, 13);
-    v1_ ^= v0_;
-    v0_ = rotl(v0_, 32);
-    v2_ += v3_;
-    v3_ = rotl(v3_, 16);
-    v3_ ^= v2_;
-    v0_ += v3_;
-    v3_ = rotl(v3_, 21);
-    v3_ ^= v0_;
-    v2_ += v1_;
-    v1_ = rotl(v1_, 17);
-    v1_ ^= v2_;
-    v2_ = rotl(v2_, 32);
+  // The first `count` bytes at `bytes` as a little-endian number.
+  static uint64_t short_word(const char* bytes, size_t count) {
+    uint64_t word = 0;
+    for (size_t k = count; k-- > 0;) word = (word << 8) | static_cast<unsigned char>(bytes[k]);
+    return word;
   }
-  void compress(uint64_t m) {
-    v3_ ^= m;
-    round();
-    v0_ ^= m;
+  // Appends the low `count` (1 to 8) bytes of `word` to the stream: they
+  // complete the pending tail into a block when they reach its end, and the
+  // bytes beyond that block start the next tail.
+  void absorb(uint64_t word, size_t count) {
+    const unsigned filled = pending_bits();
+    tail_ |= word << filled;
+    length_ += count;
+    if (filled + 8 * count < 64) return;
+    lanes_.compress(tail_);
+    tail_ = filled == 0 ? 0 : word >> (64 - filled);
   }
 };
-
-void write_text(SipHasher13& h, std::string_view text) {
-  h.write(text);
-  h.write_byte(0xff);
-}
 
 std::string with_spaces(std::string_view text) {
   std::string out(text);
@@ -443,13 +459,13 @@ InputSignature ask_input_signature(const std::vector<InputSpec>& inputs, bool re
 
 uint64_t ask_pack_fingerprint(const Pack& pack) {
   SipHasher13 h;
-  write_text(h, pack.model);
-  write_text(h, pack.version);
+  h.write_text(pack.model);
+  h.write_text(pack.version);
   h.write_u64(pack.forms.size());
-  for (const Relation& relation : pack.relations) write_text(h, relation.key);
+  for (const Relation& relation : pack.relations) h.write_text(relation.key);
   for (const Procedure& procedure : pack.procedures) {
-    write_text(h, procedure.key);
-    write_text(h, procedure.name);
+    h.write_text(procedure.key);
+    h.write_text(procedure.name);
     h.write_u64(procedure.templates.size());
     h.write_u64(procedure.inputs.size());
   }

@@ -1,4 +1,4 @@
-"""Prints the two fingerprints that search_test.cpp expects: CPython's
+"""Prints the fingerprints that search_test.cpp expects: CPython's
 hash() of the bytes the fingerprint reads, which with PYTHONHASHSEED=0 is
 SipHash-1-3 with both keys zero, as an unsigned 64-bit number.
 
@@ -28,6 +28,11 @@ def count(n):
 PACKS = [
     ('empty', text('model') + text('version') + count(0)),
     ('one', text('m') + text('1') + count(0) + text('k') + text('N') + count(1) + count(1)),
+    # Texts shorter and longer than a block, starting at several offsets within one.
+    ('long', text('circle-model-with-long-name') + text('2.10.3') + count(0)
+     + text('area_of_circle_from_radius') + text('Fläche des Kreises') + count(2) + count(1)
+     + text('abcdefg') + text('abcdefgh') + count(0) + count(0)
+     + text('k') + text('Seventeen letters') + count(1) + count(3)),
 ]
 
 for name, data in PACKS:

@@ -232,6 +232,16 @@ TEST(SearchIndex, FingerprintIsSipHash13OfModelVersionCountsAndKeys) {
   auto one = make_pack(R"([{"key": "k", "name": "N", "method": "m", "templates": ["t"], "inputs": [{"symbol": "x"}]}])",
                        R"("model": "m", "version": "1", "forms": [], )");
   EXPECT_EQ(ask_pack_fingerprint(*one), 13235751772788784628ULL);
+  // Texts of a block and more, starting part-way into a block, and bytes
+  // above 0x7f.
+  auto long_texts = make_pack(R"([
+      {"key": "area_of_circle_from_radius", "name": "Fläche des Kreises", "method": "m", "templates": ["t", "u"],
+       "inputs": [{"symbol": "r"}]},
+      {"key": "abcdefg", "name": "abcdefgh", "method": "m", "templates": [], "inputs": []},
+      {"key": "k", "name": "Seventeen letters", "method": "m", "templates": ["t"],
+       "inputs": [{"symbol": "a"}, {"symbol": "b"}, {"symbol": "c"}]}])",
+                              R"("model": "circle-model-with-long-name", "version": "2.10.3", "forms": [], )");
+  EXPECT_EQ(ask_pack_fingerprint(*long_texts), 10629003448555576957ULL);
 }
 
 TEST(IndexCache, OneIndexPerPackObject) {
