@@ -253,14 +253,18 @@ std::optional<std::vector<NamedInput>> match_form(const CompiledForm& form, std:
   return inputs;
 }
 
+// Read character by character in place: every fixed word a question is
+// compared with asks this.
 bool form_is_case_sensitive(const Token& token) {
   if (token.kind != TokenKind::Word || is_search_stop_word(token.lower)) return false;
-  std::u32string chars = text_to_chars(token.text);
-  if (chars.size() < 3) return true;
-  for (size_t i = 1; i < chars.size(); ++i) {
-    if (char_is_uppercase(chars[i])) return true;
+  const std::string_view text = token.text;
+  size_t chars = 0;
+  bool upper_after_first = false;
+  for (size_t pos = 0; pos < text.size(); ++chars) {
+    const char32_t c = text_next_char(text, pos);
+    if (chars > 0 && char_is_uppercase(c)) upper_after_first = true;
   }
-  return false;
+  return chars < 3 || upper_after_first;
 }
 
 std::string ask_remove_spaces(std::string_view text) {

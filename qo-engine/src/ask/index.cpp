@@ -249,6 +249,14 @@ void add_signatures(AskIndex& index, const Pack& pack) {
   }
 }
 
+void add_forms_by_length(AskIndex& index) {
+  for (size_t f = 0; f < index.forms.size(); ++f) {
+    const size_t length = index.forms[f].tokens.size();
+    if (index.forms_by_length.size() <= length) index.forms_by_length.resize(length + 1);
+    index.forms_by_length[length].push_back(f);
+  }
+}
+
 // The words nearest each input's value in the documented questions: the two
 // before it and the one after it (and its unit).
 void add_documented_context(AskIndex& index) {
@@ -481,6 +489,7 @@ AskIndex ask_index_build(const Pack& pack) {
   for (const Json& form : pack.forms) {
     if (auto compiled = compile_form(pack, form)) index.forms.push_back(std::move(*compiled));
   }
+  add_forms_by_length(index);
   for (const Relation& relation : pack.relations) {
     for (const RelationSymbol& symbol : relation.symbols) index.input_symbols.insert(text_lower(symbol.name));
   }

@@ -77,8 +77,10 @@ bool matches_agree(const std::vector<FormMatch>& matches, const std::vector<std:
 
 std::vector<FormMatch> match_forms(const Question& q) {
   std::vector<FormMatch> matches;
-  for (const CompiledForm& form : q.index.forms) {
+  if (q.trimmed.size() >= q.index.forms_by_length.size()) return matches;
+  for (size_t f : q.index.forms_by_length[q.trimmed.size()]) {
     if (matches.size() == kMaxFormMatches) break;
+    const CompiledForm& form = q.index.forms[f];
     if (auto inputs = match_form(form, q.trimmed)) matches.push_back({&form, std::move(*inputs)});
   }
   return matches;

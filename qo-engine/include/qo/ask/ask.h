@@ -213,6 +213,9 @@ struct AskIndex {
   std::vector<SearchEntry> entries;  // relations, then procedures, in pack order
   std::vector<std::string> vocabulary;
   std::vector<CompiledForm> forms;
+  // Per token count, the positions in `forms` of the forms of that length,
+  // in order: a question is compared with those alone.
+  std::vector<std::vector<size_t>> forms_by_length;
   std::vector<NameWords> name_words;
   std::unordered_map<std::string, float> idf;
   WordSet input_symbols;
