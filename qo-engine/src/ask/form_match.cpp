@@ -67,7 +67,11 @@ bool fixed_token_fits(const Token& f, const Token& q, bool exact) {
   // still fit, by their text without spaces.
   const bool lists = f.kind == TokenKind::List && q.kind == TokenKind::List;
   if (f.lower != q.lower && !lists) return false;
-  if (exact || form_is_case_sensitive(f) || form_is_case_sensitive(q)) return f.text == q.text;
+  // The same token as written fits however it is compared: its case need
+  // not be judged.
+  const bool same_text = f.text == q.text;
+  if (same_text && f.kind == q.kind && f.lower == q.lower) return true;
+  if (exact || form_is_case_sensitive(f) || form_is_case_sensitive(q)) return same_text;
   if (f.kind == q.kind && f.lower == q.lower) return true;
   return lists && ask_remove_spaces(f.lower) == ask_remove_spaces(q.lower);
 }
@@ -88,14 +92,12 @@ bool fixed_tokens_fit(const CompiledForm& form, std::span<const Token> question)
   return true;
 }
 
-bool tokens_fit(const CompiledForm& form, std::span<const Token> question, const std::vector<SlotsAt>& slots) {
+// The slots' tokens, once the fixed tokens fit.
+bool slot_tokens_fit(const CompiledForm& form, std::span<const Token> question, const std::vector<SlotsAt>& slots) {
   for (size_t p = 0; p < question.size(); ++p) {
     const Token& f = form.tokens[p];
     const Token& q = question[p];
-    if (!slots[p].any) {
-      if (!fixed_token_fits(f, q, form.exact[p])) return false;
-      continue;
-    }
+    if (!slots[p].any) continue;
     if (f.kind != q.kind) return false;
     if (!slots[p].list_elements.empty() && !list_elements_fit(f, q, slots[p])) return false;
   }
@@ -237,7 +239,7 @@ bool ask_numbers_agree(double a, double b, double tolerance) {
 std::optional<std::vector<NamedInput>> match_form(const CompiledForm& form, std::span<const Token> question) {
   if (question.size() != form.tokens.size() || !fixed_tokens_fit(form, question)) return std::nullopt;
   std::vector<SlotsAt> slots = slots_by_position(form);
-  if (!tokens_fit(form, question, slots)) return std::nullopt;
+  if (!slot_tokens_fit(form, question, slots)) return std::nullopt;
   std::vector<NamedInput> inputs;
   inputs.reserve(form.bindings.size());
   for (const FormBinding& binding : form.bindings) {

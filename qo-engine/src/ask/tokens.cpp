@@ -47,6 +47,13 @@ std::u32string map_characters(std::string_view text) {
   return out;
 }
 
+// The character classes the scanner asks of every character, answered for
+// ASCII without the Unicode tables: the same answers, as most questions
+// are ASCII throughout.
+bool is_white_space(char32_t c) { return c < 0x80 ? c == U' ' || (c >= 0x09 && c <= 0x0d) : char_is_white_space(c); }
+bool is_alphabetic(char32_t c) { return c < 0x80 ? is_ascii_letter(c) : char_is_alphabetic(c); }
+bool is_numeric(char32_t c) { return c < 0x80 ? is_ascii_digit(c) : char_is_numeric(c); }
+
 class Scanner {
  public:
   explicit Scanner(std::u32string chars) : s_(std::move(chars)) {}
@@ -55,11 +62,11 @@ class Scanner {
     size_t p = 0;
     while (p < s_.size()) {
       if (tokens_.size() >= kMaxTokens) break;
-      if (char_is_white_space(s_[p])) {
+      if (is_white_space(s_[p])) {
         ++p;
         continue;
       }
-      uint8_t space_before = (p == 0 || char_is_white_space(s_[p - 1])) ? 1 : 0;
+      uint8_t space_before = (p == 0 || is_white_space(s_[p - 1])) ? 1 : 0;
       p = scan_token(p, space_before);
     }
     return std::move(tokens_);
@@ -84,7 +91,7 @@ class Scanner {
       if (size_t end = try_bracket_list(p, space_before)) return end;
     }
     if (number_starts(p)) return scan_number(p, space_before);
-    if (char_is_alphabetic(s_[p]) || s_[p] == U'_') return scan_word(p, space_before);
+    if (is_alphabetic(s_[p]) || s_[p] == U'_') return scan_word(p, space_before);
     emit(p, p + 1, TokenKind::Symbol, space_before, std::nan(""));
     return p + 1;
   }
@@ -129,7 +136,7 @@ class Scanner {
     if (!is_ascii_digit(next) && !(next == U'.' && is_ascii_digit(at(p + 2)))) return false;
     if (p == 0) return true;
     char32_t before = s_[p - 1];
-    return char_is_white_space(before) || std::u32string_view(U"([{,=:;<>").find(before) != std::u32string_view::npos;
+    return is_white_space(before) || std::u32string_view(U"([{,=:;<>").find(before) != std::u32string_view::npos;
   }
 
   bool number_starts(size_t p) const {
@@ -154,7 +161,7 @@ class Scanner {
       if (at(j) == U'+' || at(j) == U'-') ++j;
       if (is_ascii_digit(at(j))) {
         size_t end = digits_from(j);
-        if (!(end < s_.size() && char_is_alphabetic(s_[end]))) i = end;
+        if (!(end < s_.size() && is_alphabetic(s_[end]))) i = end;
       }
     }
     std::string text = chars_to_text(std::u32string_view(s_).substr(p, i - p));
@@ -168,9 +175,9 @@ class Scanner {
     size_t i = p + 1;
     while (i < s_.size()) {
       char32_t c = s_[i];
-      if (char_is_alphabetic(c) || char_is_numeric(c) || is_ascii_digit(c) || c == U'_') {
+      if (is_alphabetic(c) || is_numeric(c) || is_ascii_digit(c) || c == U'_') {
         ++i;
-      } else if ((c == U'-' || c == U'\'') && char_is_alphabetic(at(i + 1))) {
+      } else if ((c == U'-' || c == U'\'') && is_alphabetic(at(i + 1))) {
         i += 2;
       } else {
         break;
