@@ -157,6 +157,28 @@ struct ExprReading {
 std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedure& procedure,
                                            std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
                                            uint8_t operations);
+// The readings of one question's written expressions by the pack's shapes,
+// each read when first asked for and kept for the question: the search for
+// the procedures whose shapes the question writes and each procedure
+// reading then share them.
+class ShapeReadings {
+ public:
+  ShapeReadings(const Pack& pack, const std::vector<ExprShape>& shapes, std::span<const Token> tokens,
+                const std::vector<WrittenExpr>& written);
+  // read_with_shape of the shape at `position` in the shapes, on the
+  // procedure of the pack the shape was learned for.
+  const std::optional<ExprReading>& of(size_t position);
+
+ private:
+  const Pack& pack_;
+  const std::vector<ExprShape>& shapes_;
+  std::span<const Token> tokens_;
+  const std::vector<WrittenExpr>& written_;
+  uint8_t operations_;
+  std::vector<bool> read_;  // per shape: whether `readings_` holds its reading yet
+  std::vector<std::optional<ExprReading>> readings_;
+};
+
 // The bit of an operation word ("plus", "times", "divided"), or 0.
 uint8_t expr_operation_bit(std::string_view word);
 // One bit per kind of operation word in the tokens outside the expressions:

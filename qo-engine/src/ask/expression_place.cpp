@@ -19,13 +19,27 @@ bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>
   return true;
 }
 
+namespace {
+
+// The shape's reading, as the question's reader kept it when the shape was
+// learned for this very procedure.
+std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position, uint8_t operations) {
+  const ExprShape& shape = (*r.index.shapes)[position];
+  if (r.question.shape_readings && &r.pack.procedures[shape.procedure] == &r.procedure)
+    return r.question.shape_readings->of(position);
+  return read_with_shape(shape, r.procedure, r.tokens, r.written, operations);
+}
+
+}  // namespace
+
 void place_expressions(ProcedureRead& r) {
   if (r.written.empty()) return;
   const uint8_t operations = expr_operation_words(r.tokens, r.written);
   std::optional<ExprReading> read;
-  for (const ExprShape& shape : *r.index.shapes) {
-    if (shape.key != r.procedure.key) continue;
-    std::optional<ExprReading> reading = read_with_shape(shape, r.procedure, r.tokens, r.written, operations);
+  const std::vector<ExprShape>& shapes = *r.index.shapes;
+  for (size_t position = 0; position < shapes.size(); ++position) {
+    if (shapes[position].key != r.procedure.key) continue;
+    std::optional<ExprReading> reading = shape_reading(r, position, operations);
     if (!reading) continue;
     if (read && !same_inputs(read->inputs, reading->inputs)) {
       r.reading.doubts.push_back("the written expressions can be read in more than one way");

@@ -1320,4 +1320,23 @@ std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedu
   return reading;
 }
 
+ShapeReadings::ShapeReadings(const Pack& pack, const std::vector<ExprShape>& shapes, std::span<const Token> tokens,
+                             const std::vector<WrittenExpr>& written)
+    : pack_(pack),
+      shapes_(shapes),
+      tokens_(tokens),
+      written_(written),
+      operations_(written.empty() ? 0 : expr_operation_words(tokens, written)),
+      read_(shapes.size(), false),
+      readings_(shapes.size()) {}
+
+const std::optional<ExprReading>& ShapeReadings::of(size_t position) {
+  if (!read_[position]) {
+    const ExprShape& shape = shapes_[position];
+    readings_[position] = read_with_shape(shape, pack_.procedures[shape.procedure], tokens_, written_, operations_);
+    read_[position] = true;
+  }
+  return readings_[position];
+}
+
 }  // namespace qo

@@ -50,6 +50,9 @@ struct QuestionFacts {
   bool asks_main_result = false;
   bool asks_plural = false;
   std::vector<StatedNumber> numbers;  // every number that is no exponent, in order
+  // The shapes' readings of the written expressions, kept for the question
+  // by its reader; none when a procedure is read on its own.
+  ShapeReadings* shape_readings = nullptr;
 };
 
 // The numbers the tokens state, each with its unit, its context words and

@@ -47,12 +47,17 @@ struct Question {
   std::span<const Token> trimmed;
   const std::vector<WrittenExpr>& exprs;  // the expressions the tokens write, read once
   // What the tokens say, read at the first procedure reading and kept for
-  // the others; none for documented forms.
+  // the others, and the shapes' readings of the expressions; none for
+  // documented forms.
   std::optional<QuestionFacts>* facts = nullptr;
+  ShapeReadings* shape_readings = nullptr;
 };
 
 const QuestionFacts& question_facts(const Question& q) {
-  if (!*q.facts) q.facts->emplace(read_question_facts(q.tokens, q.exprs));
+  if (!*q.facts) {
+    q.facts->emplace(read_question_facts(q.tokens, q.exprs));
+    (*q.facts)->shape_readings = q.shape_readings;
+  }
   return **q.facts;
 }
 
@@ -134,11 +139,10 @@ std::vector<WordGroup> ask_query_words(std::span<const Token> tokens) {
 std::vector<std::string> shape_keys(const Question& q) {
   std::vector<std::string> keys;
   if (q.exprs.empty()) return keys;
-  const uint8_t operations = expr_operation_words(q.tokens, q.exprs);
-  for (const ExprShape& shape : *q.index.shapes) {
-    if (std::find(keys.begin(), keys.end(), shape.key) != keys.end()) continue;
-    if (read_with_shape(shape, q.pack.procedures[shape.procedure], q.tokens, q.exprs, operations))
-      keys.push_back(shape.key);
+  const std::vector<ExprShape>& shapes = *q.index.shapes;
+  for (size_t position = 0; position < shapes.size(); ++position) {
+    if (std::find(keys.begin(), keys.end(), shapes[position].key) != keys.end()) continue;
+    if (q.shape_readings->of(position)) keys.push_back(shapes[position].key);
   }
   return keys;
 }
@@ -370,7 +374,9 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   std::tie(start, end) = form_trim_filler(tokens);
   const std::vector<WrittenExpr> exprs = read_written_expressions(tokens);
   std::optional<QuestionFacts> facts;
-  const Question q{pack, index, tokens, std::span<const Token>(tokens).subspan(start, end - start), exprs, &facts};
+  ShapeReadings shape_readings(pack, *index.shapes, tokens, exprs);
+  const Question q{pack,  index,  tokens,         std::span<const Token>(tokens).subspan(start, end - start),
+                   exprs, &facts, &shape_readings};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
   const std::vector<std::string> shaped = shape_keys(q);
   if (candidates.empty() && shaped.empty()) {
