@@ -115,6 +115,10 @@ struct ExprLocator {
   bool inverse = false;
 };
 
+// Per written expression, its left side minus its right side when a shape
+// reads it as that difference, or none.
+using ExprDifferences = std::vector<std::optional<ExprSum>>;
+
 // The shape of one capability's documented expressions.
 struct ExprShape {
   std::string key;
@@ -133,7 +137,7 @@ struct ExprShape {
   std::vector<std::string> free_kinds;
   // Per pattern expression read as a difference, its left side minus its
   // right side, formed once for every question the shape is tried on.
-  std::vector<std::optional<ExprSum>> pattern_differences;
+  ExprDifferences pattern_differences;
   uint8_t operations = 0;          // the operation words of the documented questions, one bit per kind
   bool operations_decide = false;  // whether they decide a fixed choice, so a question must use the same
 };
@@ -153,10 +157,11 @@ struct ExprReading {
 
 // The reading of the written expressions by one shape, or none when the
 // question writes no expression of this shape. `operations` is the set of
-// operation words of the question (`expr_operation_words`).
+// operation words of the question (`expr_operation_words`); `as_written`,
+// when given, the differences of `written` as the shape reads them.
 std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedure& procedure,
                                            std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                           uint8_t operations);
+                                           uint8_t operations, const ExprDifferences* as_written = nullptr);
 // The readings of one question's written expressions by the pack's shapes,
 // each read when first asked for and kept for the question: the search for
 // the procedures whose shapes the question writes and each procedure
@@ -177,6 +182,11 @@ class ShapeReadings {
   uint8_t operations_;
   std::vector<bool> read_;  // per shape: whether `readings_` holds its reading yet
   std::vector<std::optional<ExprReading>> readings_;
+  // The differences of the written expressions, read as relations or as
+  // differences, each formed at its first use.
+  std::optional<ExprDifferences> differences_[2];
+
+  const ExprDifferences& differences(bool difference);
 };
 
 // The bit of an operation word ("plus", "times", "divided"), or 0.

@@ -116,7 +116,7 @@ void walk_sum(const ExprSum& sum, const std::string& path, Slots& slots) {
 bool reads_as_difference(const WrittenExpr& e, bool difference) { return difference && e.sides.size() == 2; }
 
 // Per expression, the difference it is read as, or none.
-using Differences = std::vector<std::optional<ExprSum>>;
+using Differences = ExprDifferences;
 
 Differences differences_of(const std::vector<WrittenExpr>& exprs, bool difference) {
   Differences out;
@@ -165,35 +165,45 @@ double number_at(const Slots& slots, const std::string& key) {
 
 bool same_sum(const ExprSum& p, const ExprSum& q, const std::string& path, const Paths& free);
 
+// The path of a part of the sum or factor at `path`: the paths serve only to
+// find the free sums, so none is built when no sum is free.
+std::string part_path(const std::string& path, std::string_view part, const Paths& free) {
+  return free.empty() ? std::string() : path + std::string(part);
+}
+std::string part_path(const std::string& path, std::string_view part, size_t k, const Paths& free) {
+  return free.empty() ? std::string() : path + std::string(part) + std::to_string(k);
+}
+
 bool same_factor(const ExprFactor& p, const ExprFactor& q, const std::string& path, const Paths& free) {
   if (p.kind != q.kind || p.args.size() != q.args.size()) return false;
   if (p.kind != Kind::Func && (p.name != q.name || p.power != q.power)) return false;
   for (size_t k = 0; k < p.args.size(); ++k) {
-    if (!same_sum(p.args[k], q.args[k], path + ".a" + std::to_string(k), free)) return false;
+    if (!same_sum(p.args[k], q.args[k], part_path(path, ".a", k, free), free)) return false;
   }
   return true;
 }
 
-std::vector<const ExprTerm*> structured_terms(const ExprSum& sum) {
-  std::vector<const ExprTerm*> terms;
-  for (const ExprTerm& t : sum.terms) {
-    if (!expr_is_monomial(t)) terms.push_back(&t);
-  }
-  return terms;
+// The first term at or after `from` that is no monomial.
+std::vector<ExprTerm>::const_iterator next_structured(std::vector<ExprTerm>::const_iterator from,
+                                                      std::vector<ExprTerm>::const_iterator end) {
+  return std::find_if(from, end, [](const ExprTerm& t) { return !expr_is_monomial(t); });
 }
 
+// The terms that are no monomials pair up in order, with the same factors.
 bool same_sum(const ExprSum& p, const ExprSum& q, const std::string& path, const Paths& free) {
   if (free.contains(path)) return true;
-  std::vector<const ExprTerm*> ps = structured_terms(p), qs = structured_terms(q);
-  if (ps.size() != qs.size()) return false;
-  for (size_t i = 0; i < ps.size(); ++i) {
-    const std::string term = path + ".u" + std::to_string(i);
-    if (ps[i]->factors.size() != qs[i]->factors.size()) return false;
-    for (size_t j = 0; j < ps[i]->factors.size(); ++j) {
-      if (!same_factor(ps[i]->factors[j], qs[i]->factors[j], term + ".f" + std::to_string(j), free)) return false;
+  auto pt = next_structured(p.terms.begin(), p.terms.end());
+  auto qt = next_structured(q.terms.begin(), q.terms.end());
+  for (size_t i = 0; pt != p.terms.end() && qt != q.terms.end(); ++i) {
+    const std::string term = part_path(path, ".u", i, free);
+    if (pt->factors.size() != qt->factors.size()) return false;
+    for (size_t j = 0; j < pt->factors.size(); ++j) {
+      if (!same_factor(pt->factors[j], qt->factors[j], part_path(term, ".f", j, free), free)) return false;
     }
+    pt = next_structured(pt + 1, p.terms.end());
+    qt = next_structured(qt + 1, q.terms.end());
   }
-  return true;
+  return pt == p.terms.end() && qt == q.terms.end();
 }
 
 bool same_relation_kind(const std::string& a, const std::string& b) { return (a == "=") == (b == "="); }
@@ -211,10 +221,10 @@ bool same_expr(const WrittenExpr& p, const std::optional<ExprSum>& p_difference,
   for (size_t j = 0; j < p.relations.size(); ++j) {
     if (!same_relation_kind(p.relations[j], q.relations[j])) return false;
   }
-  const std::string path = std::to_string(k);
-  if (p_difference) return same_sum(*p_difference, *q_difference, path + ".d", free);
+  const std::string path = part_path("", "", k, free);
+  if (p_difference) return same_sum(*p_difference, *q_difference, part_path(path, ".d", free), free);
   for (size_t j = 0; j < p.sides.size(); ++j) {
-    if (!same_sum(p.sides[j], q.sides[j], path + ".s" + std::to_string(j), free)) return false;
+    if (!same_sum(p.sides[j], q.sides[j], part_path(path, ".s", j, free), free)) return false;
   }
   return true;
 }
@@ -1180,11 +1190,15 @@ WrittenExpr as_pattern_writes(const WrittenExpr& pattern, const WrittenExpr& q, 
   return out;
 }
 
+// `known`, when given, holds the differences of `written`.
 std::optional<ExprReading> read_in_order(const ExprShape& shape, const Procedure& procedure,
-                                         std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+                                         std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                                         const Differences* known) {
   const Paths free(shape.free.begin(), shape.free.end());
   if (written.size() != shape.pattern.size()) return std::nullopt;
-  const Differences differences = differences_of(written, shape.difference);
+  Differences formed;
+  if (!known) formed = differences_of(written, shape.difference);
+  const Differences& differences = known ? *known : formed;
   if (!same_exprs_with(shape.pattern, shape.pattern_differences, written, differences, free)) return std::nullopt;
   Slots q = walk_with(written, differences);
   if (!free_kinds_hold(shape, q) || !fixed_parts_hold(shape, q, free)) return std::nullopt;
@@ -1245,7 +1259,8 @@ constexpr size_t kMaxReordered = 5;
 // "find f(3) for f(x) = 2x + 1" asks. Two orders that read differently give
 // no reading.
 std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedure& procedure,
-                                          std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+                                          std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                                          const Differences* as_written) {
   const size_t n = written.size();
   std::vector<size_t> order(n);
   for (size_t i = 0; i < n; ++i) order[i] = i;
@@ -1260,12 +1275,12 @@ std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedur
       rewritten = rewritten || zero_side(shape.pattern[k], written[order[k]], shape.difference) != ZeroSide::Keep;
     std::optional<ExprReading> reading;
     if (!rewritten && std::is_sorted(order.begin(), order.end())) {
-      reading = read_in_order(shape, procedure, tokens, written);  // as written: nothing to copy
+      reading = read_in_order(shape, procedure, tokens, written, as_written);  // as written: nothing to copy
     } else {
       std::vector<WrittenExpr> arranged;
       for (size_t k = 0; k < n; ++k)
         arranged.push_back(as_pattern_writes(shape.pattern[k], written[order[k]], shape.difference));
-      reading = read_in_order(shape, procedure, tokens, arranged);
+      reading = read_in_order(shape, procedure, tokens, arranged, nullptr);
     }
     if (reading) reading->rewritten = rewritten;
     if (reading && !found && std::is_sorted(order.begin(), order.end())) return reading;
@@ -1310,12 +1325,12 @@ std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
 
 std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedure& procedure,
                                            std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                           uint8_t operations) {
+                                           uint8_t operations, const ExprDifferences* as_written) {
   if (shape.operations_decide && operations != shape.operations) return std::nullopt;
-  if (written.size() == shape.pattern.size()) return read_any_order(shape, procedure, tokens, written);
+  if (written.size() == shape.pattern.size()) return read_any_order(shape, procedure, tokens, written, as_written);
   std::optional<std::vector<WrittenExpr>> rows = matrix_rows(written, shape.pattern.size());
   if (!rows) return std::nullopt;
-  std::optional<ExprReading> reading = read_any_order(shape, procedure, tokens, *rows);
+  std::optional<ExprReading> reading = read_any_order(shape, procedure, tokens, *rows, nullptr);
   if (reading) reading->rewritten = true;
   return reading;
 }
@@ -1333,10 +1348,17 @@ ShapeReadings::ShapeReadings(const Pack& pack, const std::vector<ExprShape>& sha
 const std::optional<ExprReading>& ShapeReadings::of(size_t position) {
   if (!read_[position]) {
     const ExprShape& shape = shapes_[position];
-    readings_[position] = read_with_shape(shape, pack_.procedures[shape.procedure], tokens_, written_, operations_);
+    readings_[position] = read_with_shape(shape, pack_.procedures[shape.procedure], tokens_, written_, operations_,
+                                          &differences(shape.difference));
     read_[position] = true;
   }
   return readings_[position];
+}
+
+const ExprDifferences& ShapeReadings::differences(bool difference) {
+  std::optional<ExprDifferences>& formed = differences_[difference ? 1 : 0];
+  if (!formed) formed = differences_of(written_, difference);
+  return *formed;
 }
 
 }  // namespace qo
