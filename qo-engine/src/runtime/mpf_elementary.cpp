@@ -12,6 +12,8 @@
 // errors well below the last place, so the one rounding at the end decides
 // the result. An argument close to a multiple of π/2 loses leading bits in
 // the reduction, so it is reduced again at a width that restores them.
+// The reduced sine and cosine are first tried by the block series of
+// mpf_sin_cos_words.h, kept only where it agrees with the series here.
 //
 // Below 251 working bits every quantity fits in 256 bits, and the series
 // run on a stack number so no term allocates: a product multiplies only the
@@ -37,6 +39,7 @@
 
 #include "runtime/limb_product.h"
 #include "runtime/mpf_cost.h"
+#include "runtime/mpf_sin_cos_words.h"
 
 #include <algorithm>
 #include <bit>
@@ -459,6 +462,9 @@ std::optional<MpfNum> fixed_sin_cos(const MpfNum& x, double d, uint64_t p, int w
   int quadrant = int(((k % 4) + 4) % 4) + (which == 0 ? 0 : 1);
   if (quadrant >= 4) quadrant -= 4;
   const bool cosine = quadrant % 2 == 1;
+  // The series in blocks on words gives the same value where it decides
+  // the rounding; the series below is the reference it must agree with.
+  if (std::optional<MpfNum> fast = words_sin_cos(r, w, cosine, quadrant >= 2, p)) return fast;
   return run_series(
       r, w, [w, cosine](auto& s, const auto& arg, const auto& one) { return sin_cos_series(s, arg, one, cosine, w); },
       quadrant >= 2, 0, p);

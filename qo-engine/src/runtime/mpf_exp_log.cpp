@@ -1,10 +1,7 @@
 // The exponential and the logarithm of the arbitrary-precision floats, in
-// fixed point on words held on the stack.
-//
-// A fraction here is n words standing for a number in [0, 1) at 64n bits;
-// products keep the top n words of the product (truncation) and divisions
-// by small integers truncate, so every step errs by less than one unit of
-// the last word and every error is one-sided and bounded.
+// fixed point on the words of mpf_words.h; divisions by small integers
+// truncate, so every step errs by less than one unit of the last word and
+// every error is one-sided and bounded.
 //
 // exp reduces x by the multiple k of ln 2 just below it (k = ⌊x / ln 2⌋, so
 // the rest y lies in [0, ln 2) and nothing is signed), then by j/256 for
@@ -46,18 +43,14 @@
 #include <numbers>
 #include <vector>
 
-#include "runtime/mpf_cost.h"
 #include "runtime/limb_product.h"
+#include "runtime/mpf_cost.h"
 #include "runtime/mpf_elementary.h"
+#include "runtime/mpf_words.h"
 
 namespace qo {
 
 namespace {
-
-// The widest fraction, in words: 1024 bits with the guard bits, and the
-// logarithm's leading zeros near 1.
-constexpr size_t max_fraction_words = 20;
-using Words = std::array<uint64_t, max_fraction_words + 3>;
 
 constexpr double exp_max_argument = 1e6;
 constexpr double ln2_double = 0.6931471805599453;
@@ -65,7 +58,7 @@ constexpr double ln2_double = 0.6931471805599453;
 constexpr size_t exp_table_entries = 178;
 constexpr size_t exp_table_capacity = 8;
 constexpr size_t exp_block = 6;
-constexpr size_t max_terms = 400;
+constexpr size_t max_terms = max_series_terms;
 // The error bounds argued above, as powers of two of the unit.
 constexpr uint64_t exp_error_bits = 16;
 constexpr uint64_t log_error_bits = exp_error_bits + 67;
@@ -78,32 +71,6 @@ constexpr uint64_t decision_bits = 24;
 constexpr size_t ln2_cache_capacity = 16;
 
 constexpr auto term_divisors = divisor_table<max_terms>([](uint64_t i) { return i < 1 ? 1 : i; });
-
-// The few words the kernels clear and copy, by GMP's own loops: a call of
-// memset or memmove (which a plain loop becomes) costs more at these sizes.
-void zero_words(uint64_t* a, size_t n) {
-  if (n > 0) mpn_zero(a, mp_size_t(n));
-}
-
-void copy_words(uint64_t* to, const uint64_t* from, size_t n) {
-  if (n > 0) mpn_copyi(to, from, mp_size_t(n));
-}
-
-// out = ⌊a × b / 2^64n⌋ for fractions of n words; out may be a or b. Only
-// the words in use take part, so the products of small terms are cheap.
-void mul_fraction(uint64_t* out, const uint64_t* a, const uint64_t* b, size_t n) {
-  const size_t a_size = limbs_in_use(a, n);
-  const size_t b_size = limbs_in_use(b, n);
-  const size_t size = a_size + b_size;
-  if (a_size == 0 || b_size == 0 || size <= n) {
-    zero_words(out, n);
-    return;
-  }
-  std::array<uint64_t, 2 * max_fraction_words> product;
-  limb_product(product.data(), a, a_size, b, b_size);
-  copy_words(out, product.data() + n, size - n);
-  zero_words(out + (size - n), 2 * n - size);
-}
 
 // ⌊|x| × 2^scale⌋ into out[0..size); false when it needs more words.
 bool magnitude_words(uint64_t* out, size_t size, mpfr_srcptr x, int64_t scale) {
@@ -160,16 +127,6 @@ const uint64_t* ln2_words(uint64_t bits) {
   return cache.back().words.data();
 }
 
-// log2(i!) for the terms of a series, made once.
-const std::array<double, max_terms>& log2_factorials() {
-  static const std::array<double, max_terms> table = [] {
-    std::array<double, max_terms> out{};
-    for (size_t i = 2; i < max_terms; ++i) out[i] = out[i - 1] + std::log2(double(i));
-    return out;
-  }();
-  return table;
-}
-
 // The blocks of the series of e^t − 1 (see exp_minus_one): block j sums
 // the terms mj + 1 … mj + m. factors[l] for l from 1 to m − 1 is
 // C_jl = (mj + l + 1)···(mj + m), the multiplier of t^l; the divisor is
@@ -198,58 +155,25 @@ constexpr auto exp_blocks_of = exp_block_table();
 // with room for the carries of the fused sum.
 static_assert(exp_blocks_of.back().divisor < (uint64_t(1) << 56));
 
-// A block's divisor as a reciprocal, so that the division is one product
-// of words instead of a chain of single-word divisions: with b the bits of
-// the divisor c, reciprocal = ⌊2^(64·reciprocal_words + b − 1) / c⌋, whose
-// top words serve every width. No divisor is a power of two, so the
-// reciprocal fills exactly its words.
-constexpr size_t reciprocal_words = max_fraction_words + 1;
-struct BlockReciprocal {
-  unsigned shift = 0;  // b − 1
-  std::array<uint64_t, reciprocal_words> words{};
-};
-
-const std::array<BlockReciprocal, exp_blocks>& block_reciprocals() {
-  static const std::array<BlockReciprocal, exp_blocks> table = [] {
-    std::array<BlockReciprocal, exp_blocks> out{};
-    for (size_t j = 0; j < exp_blocks; ++j) {
-      const uint64_t c = exp_blocks_of[j].divisor;
-      out[j].shift = unsigned(std::bit_width(c) - 1);
-      std::array<uint64_t, reciprocal_words + 1> numerator{};
-      numerator[reciprocal_words] = uint64_t(1) << out[j].shift;
-      std::array<uint64_t, reciprocal_words + 1> quotient{};
-      mpn_divrem_1(quotient.data(), 0, numerator.data(), mp_size_t(numerator.size()), c);
-      copy_words(out[j].words.data(), quotient.data(), reciprocal_words);
-    }
+// The blocks' divisors as reciprocals; no divisor is a power of two.
+const std::array<WordReciprocal, exp_blocks>& exp_block_reciprocals() {
+  static const std::array<WordReciprocal, exp_blocks> table = [] {
+    std::array<WordReciprocal, exp_blocks> out{};
+    for (size_t j = 0; j < exp_blocks; ++j) out[j] = word_reciprocal(exp_blocks_of[j].divisor);
     return out;
   }();
   return table;
-}
-
-// ⌊sum / c⌋ into out[0..n) for the divisor c of block j, sum of n + 1
-// words below c·2^64n, by the reciprocal's top n + 1 words r:
-// ⌊sum·r / 2^(64(n + 1) + b − 1)⌋. As r errs by under one unit of its last
-// word, the quotient errs by under 2^−63 units before its truncation, so
-// it is at most one unit below the exact one, as a truncating division is.
-void divide_by_block(uint64_t* out, const uint64_t* sum, size_t j, size_t n) {
-  const BlockReciprocal& r = block_reciprocals()[j];
-  std::array<uint64_t, 2 * (max_fraction_words + 1)> product;
-  mpn_mul_n(product.data(), sum, r.words.data() + (reciprocal_words - (n + 1)), mp_size_t(n + 1));
-  std::array<uint64_t, max_fraction_words + 1> quotient;
-  mpn_rshift(quotient.data(), product.data() + n + 1, mp_size_t(n + 1), r.shift);
-  copy_words(out, quotient.data(), n);
 }
 
 // The fewest terms of the series of e^t − 1 whose first left out is below
 // 2^−limit, for t below 2^−zeros: i·zeros + log2(i!) ≥ limit, found by
 // bisection as it grows with i; max_terms when none below it serves.
 size_t exp_terms(double zeros, double limit) {
-  const auto& log2_factorial = log2_factorials();
   size_t low = 2;
   size_t high = max_terms;
   while (low < high) {
     const size_t mid = (low + high) / 2;
-    if (double(mid) * zeros + log2_factorial[mid] < limit) {
+    if (double(mid) * zeros + log2_factorial(mid) < limit) {
       low = mid + 1;
     } else {
       high = mid;
@@ -297,7 +221,7 @@ bool exp_minus_one(uint64_t* s, const uint64_t* t, size_t n) {
     }
     // The constant term C_j0 = Q_j, left out of the first block.
     sum[n] = uint64_t(carry) + (j > 0 ? block.factors[0] : 0);
-    divide_by_block(j > 0 ? g.data() : s, sum.data(), j, n);
+    divide_by_reciprocal(j > 0 ? g.data() : s, sum.data(), exp_block_reciprocals()[j], n);
   }
   return true;
 }
@@ -369,36 +293,6 @@ bool exp_fixed(uint64_t* v, int64_t& k, mpfr_srcptr x, double d, size_t n) {
   mpn_add_n(v, v, f, mp_size_t(n));
   v[n] = 1;
   return true;
-}
-
-// True when bits [from, to) of v are all ones (`one`) or all zeros.
-bool bits_all(const uint64_t* v, uint64_t from, uint64_t to, bool one) {
-  for (uint64_t b = from; b < to;) {
-    const auto low = unsigned(b % 64);
-    const auto count = unsigned(std::min<uint64_t>(64 - low, to - b));
-    const uint64_t mask = (count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1) << low;
-    if ((v[b / 64] & mask) != (one ? mask : 0)) return false;
-    b += count;
-  }
-  return true;
-}
-
-// ±v × 2^scale rounded to p bits, v of `size` words within 2^error_bits of
-// the exact value; nothing when that bound does not decide the rounding.
-std::optional<MpfNum> round_if_decided(const uint64_t* v, size_t size, bool negative, int64_t scale,
-                                       uint64_t error_bits, uint64_t p) {
-  size = limbs_in_use(v, size);
-  if (size == 0) return std::nullopt;
-  const uint64_t length = 64 * (size - 1) + uint64_t(std::bit_width(v[size - 1]));
-  if (length < p + error_bits + 8) return std::nullopt;
-  const uint64_t dropped = length - p;
-  const bool round_bit = ((v[(dropped - 1) / 64] >> ((dropped - 1) % 64)) & 1) != 0;
-  if (bits_all(v, error_bits + 1, dropped - 1, !round_bit)) return std::nullopt;
-  MpfNum out(p);
-  mpz_t view;
-  mpz_roinit_n(view, v, negative ? -mp_size_t(size) : mp_size_t(size));
-  mpfr_set_z_2exp(out.get(), view, mpfr_exp_t(scale), MPFR_RNDN);
-  return out;
 }
 
 // e^x by the words, kept only where it must agree with the reference
