@@ -221,8 +221,10 @@ void exact_product(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y, const ExponentRan
 // The numbers one run of the iteration works with, made once.
 class Iteration {
  public:
-  Iteration(size_t n, uint64_t wp)
+  Iteration(size_t n, uint64_t wp, const MpfNum& tol)
       : wp_(wp),
+        tol_(tol),
+        stop_below_(rounded_root_bound(tol, wp)),
         range_(mpfr_get_emin(), mpfr_get_emax()),
         first_(2 * wp),
         second_(2 * wp),
@@ -237,11 +239,14 @@ class Iteration {
         s4_(wp + 4) {
     roots_.reserve(n);
     corrections_.reserve(n);
+    squares_.reserve(n);
     for (size_t k = 0; k < n; ++k) {
       roots_.emplace_back(wp);
       corrections_.emplace_back(wp);
       mpfr_set_ui(corrections_.back().get(), 1, MPFR_RNDN);
+      squares_.emplace_back(wp + 4);
     }
+    rooted_.assign(n, true);
   }
 
   std::vector<MpcPair>& roots() { return roots_; }
@@ -287,14 +292,38 @@ class Iteration {
 
   // |z| at wp bits into `out`.
   void modulus(const MpcPair& z, MpfNum& out) {
-    const bool im_zero = mpfr_zero_p(z.im.get()) != 0;
-    const bool re_zero = mpfr_zero_p(z.re.get()) != 0;
-    if (!im_zero && !re_zero) {
-      squares(s4_.get(), z.re.get(), z.im.get(), MPFR_RNDZ);
-      mpfr_sqrt(out.get(), s4_.get(), MPFR_RNDN);
+    if (!has_two_parts(z)) {
+      one_part_size(z, out);
       return;
     }
-    mpfr_abs(out.get(), im_zero ? z.re.get() : z.im.get(), MPFR_RNDN);
+    squares(s4_.get(), z.re.get(), z.im.get(), MPFR_RNDZ);
+    mpfr_sqrt(out.get(), s4_.get(), MPFR_RNDN);
+  }
+
+  // Whether every correction of the last sweep lies below the tolerance,
+  // as the largest of them compared with it says: a NaN first stands for
+  // the largest and is not below, a NaN later is passed over. A correction
+  // whose square root is still to be taken is below the tolerance exactly
+  // when the sum of squares under the root is below stop_below_
+  // (rounded_root_bound).
+  bool corrections_settled() const {
+    for (size_t i = 0; i < corrections_.size(); ++i) {
+      const mpfr_srcptr c = rooted_[i] ? corrections_[i].get() : squares_[i].get();
+      if (mpfr_nan_p(c)) {
+        if (i == 0) return false;
+        continue;
+      }
+      if (!mpfr_less_p(c, rooted_[i] ? tol_.get() : stop_below_.get())) return false;
+    }
+    return true;
+  }
+
+  // Takes the square roots still owed, so that every correction is |x|.
+  void root_corrections() {
+    for (size_t i = 0; i < corrections_.size(); ++i) {
+      if (!rooted_[i]) mpfr_sqrt(corrections_[i].get(), squares_[i].get(), MPFR_RNDN);
+      rooted_[i] = true;
+    }
   }
 
   // P(w) by Horner's rule into x_.
@@ -338,12 +367,31 @@ class Iteration {
       mpfr_sub(w_.im.get(), w.im.get(), x_.im.get(), MPFR_RNDN);
       mpfr_swap(roots_[i].re.get(), w_.re.get());
       mpfr_swap(roots_[i].im.get(), w_.im.get());
-      modulus(x_, corrections_[i]);
+      note_correction(i);
     }
     return true;
   }
 
  private:
+  static bool has_two_parts(const MpcPair& z) { return !mpfr_zero_p(z.re.get()) && !mpfr_zero_p(z.im.get()); }
+
+  // |z| of a z with a zero part: the other part's size, exactly.
+  static void one_part_size(const MpcPair& z, MpfNum& out) {
+    mpfr_abs(out.get(), mpfr_zero_p(z.im.get()) ? z.re.get() : z.im.get(), MPFR_RNDN);
+  }
+
+  // The size of the correction x_ of root i, the square root of its sum of
+  // squares left until the stopping rule cannot do without it: a sweep
+  // then costs no square root, and the run one per root at its end.
+  void note_correction(size_t i) {
+    rooted_[i] = !has_two_parts(x_);
+    if (rooted_[i]) {
+      one_part_size(x_, corrections_[i]);
+      return;
+    }
+    squares(squares_[i].get(), x_.re.get(), x_.im.get(), MPFR_RNDZ);
+  }
+
   // Room for every limb of x·y, so that exact_product forms it directly;
   // a product held wider is the same number.
   static void widen(MpfNum& product, mpfr_srcptr x, mpfr_srcptr y) {
@@ -352,6 +400,8 @@ class Iteration {
   }
 
   uint64_t wp_;
+  const MpfNum& tol_;
+  MpfNum stop_below_;
   ExponentRange range_;
   bool leading_one_ = false;
   MpfNum first_;
@@ -359,6 +409,10 @@ class Iteration {
   std::vector<MpcPair> monic_;
   std::vector<MpcPair> roots_;
   std::vector<MpfNum> corrections_;
+  // Per root, the sum of squares under its correction's square root, and
+  // whether that root has been taken (corrections_ holds |x|).
+  std::vector<MpfNum> squares_;
+  std::vector<bool> rooted_;
   MpcPair w_;
   MpcPair x_;
   MpcPair d_;
@@ -374,6 +428,15 @@ bool is_exact_one(const MpcItem& c) {
   return mpfr_number_p(c.re.get()) && mpfr_cmp_ui(c.re.get(), 1) == 0 && mpfr_zero_p(c.im.get());
 }
 
+// x held exactly at `wp` bits, or at its own precision when that is more.
+// Sums of numbers of one precision take MPFR's shorter road, and the
+// iteration's numbers are of wp bits.
+MpfNum widened(const MpfNum& x, uint64_t wp) {
+  MpfNum out(std::max(wp, x.precision()));
+  mpfr_set(out.get(), x.get(), MPFR_RNDN);
+  return out;
+}
+
 // The coefficients divided by the leading one at wp bits; unrounded when
 // the leading one is exactly 1.
 Result<void> make_monic(std::span<const MpcItem> coefficients, uint64_t wp, Iteration& iteration) {
@@ -382,8 +445,8 @@ Result<void> make_monic(std::span<const MpcItem> coefficients, uint64_t wp, Iter
   if (is_exact_one(lead)) {
     for (const MpcItem& c : coefficients) {
       MpcPair m(MPFR_PREC_MIN);
-      m.re = c.re;
-      m.im = c.im;
+      m.re = widened(c.re, wp);
+      m.im = widened(c.im, wp);
       monic.push_back(std::move(m));
     }
     return {};
@@ -557,15 +620,16 @@ std::optional<PyResult> mpf_polyroots(std::span<const Value> coeffs, uint64_t ma
 PyResult mpf_polyroots_core(uint64_t prec, std::span<const MpcItem> coefficients, uint64_t wp, uint64_t maxsteps,
                             bool error) {
   const size_t n = coefficients.size() - 1;
-  Iteration iteration(n, wp);
+  const MpfNum tol = tolerance_of(prec);
+  Iteration iteration(n, wp, tol);
   if (auto monic = make_monic(coefficients, wp, iteration); !monic) return Fail(monic.error());
   iteration.note_leading_one();
-  const MpfNum tol = tolerance_of(prec);
   set_starting_points(iteration.roots());
   for (uint64_t step = 0; step < maxsteps; ++step) {
-    if (less_p(mpf_max_of(iteration.corrections()), tol)) break;
+    if (iteration.corrections_settled()) break;
     if (!iteration.sweep()) return error_work_limit();
   }
+  iteration.root_corrections();
   const MpfNum& largest = mpf_max_of(iteration.corrections());
   const bool converged = less_p(largest, tol) || mpfr_unordered_p(largest.get(), tol.get());
   if (!converged) return error_other("NoConvergence");
@@ -579,6 +643,22 @@ PyResult mpf_polyroots_core(uint64_t prec, std::span<const MpcItem> coefficients
   MpfNum estimate = largest;
   if (mpfr_greater_p(tol.get(), estimate.get())) estimate = tol;
   return value_tuple({std::move(list), mpf_result(mpf_round_to_prec(estimate, prec))});
+}
+
+// The midpoint between the bound, a power of two, and the number of
+// `precision` bits below it, squared: a square root rounded to nearest
+// comes out below the bound exactly when it is taken of a number below
+// this square, since at the midpoint itself the tie goes to the bound,
+// whose significand is the even one. Exact at 2·(precision + 1) bits.
+MpfNum rounded_root_bound(const MpfNum& bound, uint64_t precision) {
+  MpfNum step(2);
+  mpfr_set_ui_2exp(step.get(), 1, -mpfr_exp_t(precision + 1), MPFR_RNDN);
+  MpfNum midpoint(precision + 1);
+  mpfr_ui_sub(midpoint.get(), 1, step.get(), MPFR_RNDN);
+  mpfr_mul(midpoint.get(), midpoint.get(), bound.get(), MPFR_RNDN);
+  MpfNum square(2 * (precision + 1));
+  mpfr_sqr(square.get(), midpoint.get(), MPFR_RNDN);
+  return square;
 }
 
 }  // namespace qo

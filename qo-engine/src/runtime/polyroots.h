@@ -49,4 +49,10 @@ struct MpcItem {
 PyResult mpf_polyroots_core(uint64_t prec, std::span<const MpcItem> coefficients, uint64_t wp, uint64_t maxsteps,
                             bool error);
 
+// The number below which, and only below which, a number's square root
+// rounded to nearest at `precision` bits lies below `bound`, a power of
+// two: the iteration's stopping rule compares a correction's sum of
+// squares with it instead of taking the square root every sweep.
+MpfNum rounded_root_bound(const MpfNum& bound, uint64_t precision);
+
 }  // namespace qo

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "mpf_cases.h"
@@ -168,6 +169,102 @@ TEST(PolyrootsExtended, DeclinesWhatLiesOutsideItsLimits) {
   mpf_precision_restore(1001);
   EXPECT_FALSE(mpf_polyroots(ints({1, -3, 2}), 200, 60, false));
   EXPECT_TRUE(mpf_polyroots(ints({5}), 200, 60, false));
+}
+
+// Every bit of the extended finder's answer, error estimate included, for
+// polynomials that take the iteration's different roads: real, complex and
+// repeated roots, a leading coefficient other than 1, complex coefficients,
+// and working precisions of one, three and five limbs. The reworking of the
+// sweep's arithmetic (products formed in limbs, square roots taken only
+// when the stopping rule needs them) must not move a bit: these were
+// recorded before it.
+std::string bits_of(const Value& v) {
+  if (v.is(Kind::Mpf)) return mpf_cases::text_of(value_mpf(v));
+  char text[96];
+  if (v.is(Kind::Float)) {
+    std::snprintf(text, sizeof text, "%a", v.as_f64());
+    return text;
+  }
+  if (v.is(Kind::Complex)) {
+    std::snprintf(text, sizeof text, "(%a,%a)", v.re(), v.im());
+    return text;
+  }
+  std::string out = "[";
+  for (const Value& item : v.seq().items) out += bits_of(item) + " ";
+  return out + "]";
+}
+
+TEST(PolyrootsExtended, EveryBitOfTheAnswerIsKept) {
+  struct Case {
+    uint64_t prec;
+    uint64_t extraprec;
+    std::vector<Value> coefficients;
+    const char* bits;
+  };
+  const Case cases[] = {
+      {103, 60, ints({1, -6, 11, -6}), "[[0x1p+0 0x2p+0 0x3p+0 ] 0x4p-104 ]"},
+      {103, 60, ints({1, 0, -5, 0, 4}), "[[-0x2p+0 -0x1p+0 0x1p+0 0x2p+0 ] 0x4p-104 ]"},
+      {103, 60, ints({2, 0, -5, 0, 4}),
+       "[[(-0x1.2777a3b4a9c04p+0,0x1.256b7a602604bp-2) (0x1.2777a3b4a9c04p+0,0x1.256b7a602604bp-2) "
+       "(-0x1.2777a3b4a9c04p+0,-0x1.256b7a602604bp-2) (0x1.2777a3b4a9c04p+0,-0x1.256b7a602604bp-2) ] 0x4p-104 ]"},
+      {103, 60, ints({1, 0, 0, 0, 1}),
+       "[[(-0x1.6a09e667f3bcdp-1,0x1.6a09e667f3bcdp-1) (-0x1.6a09e667f3bcdp-1,-0x1.6a09e667f3bcdp-1) "
+       "(0x1.6a09e667f3bcdp-1,-0x1.6a09e667f3bcdp-1) (0x1.6a09e667f3bcdp-1,0x1.6a09e667f3bcdp-1) ] 0x4p-104 ]"},
+      {103, 60, ints({1, -2, -3, 4, 4}), "NoConvergence"},
+      {103, 60, ints({3, 1, 4, 1, 5}),
+       "[[(-0x1.4c0e58cfaae4p-1,0x1.e9848384264d8p-1) (-0x1.4c0e58cfaae4p-1,-0x1.e9848384264d8p-1) "
+       "(0x1.ed7206f4ab1d4p-2,0x1.021a3ca2f4517p+0) (0x1.ed7206f4ab1d4p-2,-0x1.021a3ca2f4517p+0) ] 0x4p-104 ]"},
+      {103, 60, mpfs({"1", "0.3", "-2.5", "1e-5", "7"}),
+       "[[(-0x1.792e0b7876336p+0,0x1.936fc735d31e5p-1) (-0x1.792e0b7876336p+0,-0x1.936fc735d31e5p-1) "
+       "(0x1.52c7a5120fcdp+0,-0x1.bd3a6d69cb111p-1) (0x1.52c7a5120fcdp+0,0x1.bd3a6d69cb111p-1) ] 0x4p-104 ]"},
+      {103,
+       60,
+       {value_complex(1, 0), value_complex(0, -1), value_complex(2, 1)},
+       "[[(0x1.4d8f0f2948057p-2,-0x1.08f33eecf593bp+0) (-0x1.4d8f0f2948057p-2,0x1.04799f767ac9ep+1) ] 0x4p-104 ]"},
+      {103, 60, ints({1, 0, -3, 1}),
+       "[[-0x1.e11f642522d1b9ae2fa626a98cp+0 0x5.8e869f82dce268bb9fc1c6c84p-4 0x1.8836fa2cf503932275aa0a3d08p+0 ] "
+       "0x4p-104 ]"},
+      {103, 60, mpfs({"1", "0.3", "-2.5", "1e-5", "-7"}),
+       "[[-0x2.2824bb4eea9447c1abac1aebd8p+0 0x1.f13dbd966499fa8a710f496808p+0 "
+       "(-0x1.5e5cf1446d27fp-5,0x1.4abc708ce4614p+0) (-0x1.5e5cf1446d27fp-5,-0x1.4abc708ce4614p+0) ] 0x4p-104 ]"},
+      {53, 10, ints({1, 0, -5, 0, 4}), "[[-0x1p+1 -0x1p+0 0x1p+0 0x1p+1 ] 0x1p-52 ]"},
+      {53, 10, ints({1, 0, -3, 1}), "[[-0x1.e11f642522d1cp+0 0x1.63a1a7e0b738ap-2 0x1.8836fa2cf5039p+0 ] 0x1p-52 ]"},
+      {200, 60, ints({1, 0, -3, 1}),
+       "[[-0x1.e11f642522d1b9ae2fa626a98b0473507b2e9c934e15efa668p+0 "
+       "0x5.8e869f82dce268bb9fc1c6c83934657590d36145392f762758p-4 "
+       "0x1.8836fa2cf503932275aa0a3d07712cf92221667efa82f843f4p+0 ] 0x2p-200 ]"},
+      {200, 60, mpfs({"1", "0.3", "-2.5", "1e-5", "7"}),
+       "[[(-0x1.792e0b7876336p+0,0x1.936fc735d31e5p-1) (-0x1.792e0b7876336p+0,-0x1.936fc735d31e5p-1) "
+       "(0x1.52c7a5120fcdp+0,-0x1.bd3a6d69cb111p-1) (0x1.52c7a5120fcdp+0,0x1.bd3a6d69cb111p-1) ] 0x2p-200 ]"},
+  };
+  for (const Case& c : cases) {
+    AtBits at(c.prec);
+    auto r = mpf_polyroots(c.coefficients, 200, c.extraprec, true);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r ? bits_of(**r) : r->error().message, c.bits) << c.prec;
+  }
+}
+
+// The stopping rule compares a correction's sum of squares with this bound
+// instead of comparing the correction's rounded square root with the
+// tolerance: the two must agree on the bound itself, whose root rounds up
+// to the tolerance (the tie goes to the even significand), and on the
+// number just below it, whose root does not.
+TEST(PolyrootsExtended, RoundedRootBoundSeparatesRootsBelowTheBound) {
+  for (uint64_t precision : {53, 63, 64, 103, 163, 192, 260}) {
+    for (long exponent : {-102L, -1L, 0L, 7L}) {
+      MpfNum bound(64);
+      mpfr_set_ui_2exp(bound.get(), 1, exponent, MPFR_RNDN);
+      MpfNum at = rounded_root_bound(bound, precision);
+      MpfNum below = at;
+      mpfr_nextbelow(below.get());
+      MpfNum root(precision);
+      mpfr_sqrt(root.get(), at.get(), MPFR_RNDN);
+      EXPECT_EQ(mpfr_cmp(root.get(), bound.get()), 0) << precision << " " << exponent;
+      mpfr_sqrt(root.get(), below.get(), MPFR_RNDN);
+      EXPECT_LT(mpfr_cmp(root.get(), bound.get()), 0) << precision << " " << exponent;
+    }
+  }
 }
 
 }  // namespace
