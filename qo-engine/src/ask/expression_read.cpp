@@ -673,6 +673,7 @@ bool factor_uses_pi(const ExprFactor& f) {
 // token they come from.
 std::vector<Token> split_variable_words(std::span<const Token> tokens, std::vector<size_t>& origin) {
   std::vector<Token> out;
+  out.reserve(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     std::vector<std::string_view> parts = ask_split_dashes(t.lower);

@@ -465,7 +465,10 @@ InputSignature ask_input_signature(const std::vector<InputSpec>& inputs, bool re
   return signature;
 }
 
-uint64_t ask_pack_fingerprint(const Pack& pack) {
+// Taken on every lookup: flattened, so that the hasher's lanes stay in
+// registers from the first text to the last instead of going through memory
+// at every text.
+[[gnu::flatten]] uint64_t ask_pack_fingerprint(const Pack& pack) {
   SipHasher13 h;
   h.write_text(pack.model);
   h.write_text(pack.version);

@@ -23,6 +23,7 @@ bool thousands_group(const Token& t) {
 
 std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
   std::vector<Token> out;
+  out.reserve(tokens.size());
   size_t grouped = 0;  // how many thousands groups the last number took
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
@@ -180,6 +181,7 @@ std::optional<size_t> infix_operation(std::span<const Token> tokens, size_t i, s
 std::vector<Token> operation_words_as_signs(std::span<const Token> tokens) {
   const std::optional<size_t> verb = ask_task_verb(tokens);
   std::vector<Token> out;
+  out.reserve(tokens.size());
   for (size_t i = 0; i < tokens.size();) {
     if (auto next = i == verb ? verb_operation(tokens, i, out) : std::nullopt) {
       i = *next;
@@ -202,6 +204,7 @@ std::vector<Token> operation_words_as_signs(std::span<const Token> tokens) {
 // about.
 std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
   std::vector<Token> out;
+  out.reserve(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;

@@ -56,7 +56,9 @@ bool is_numeric(char32_t c) { return c < 0x80 ? is_ascii_digit(c) : char_is_nume
 
 class Scanner {
  public:
-  explicit Scanner(std::u32string chars) : s_(std::move(chars)) {}
+  explicit Scanner(std::u32string chars) : s_(std::move(chars)) {
+    tokens_.reserve(std::min(s_.size() / 3 + 1, kMaxTokens));  // about a token for every three characters
+  }
 
   std::vector<Token> run() {
     size_t p = 0;
@@ -248,7 +250,11 @@ std::vector<std::string_view> ask_split_dashes(std::string_view text) {
   }
 }
 
-std::string ask_remove_apostrophes(std::string_view text) { return text_replace(text, "'", ""); }
+std::string ask_remove_apostrophes(std::string_view text) {
+  std::string out(text);
+  std::erase(out, '\'');  // the byte 0x27 is never part of a longer UTF-8 sequence
+  return out;
+}
 
 std::vector<std::string> index_words(std::string_view text) {
   std::vector<std::string> out;

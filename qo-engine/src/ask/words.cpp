@@ -190,6 +190,10 @@ std::vector<std::string> ask_question_words(std::span<const Token> tokens) {
   std::vector<std::string> words;
   for (const Token& token : tokens) {
     if (token.kind != TokenKind::Word) continue;
+    if (token.lower.find('-') == std::string::npos) {  // most words: one part, nothing to split
+      if (!token.lower.empty()) words.push_back(ask_remove_apostrophes(token.lower));
+      continue;
+    }
     for (std::string_view part : ask_split_dashes(token.lower)) {
       if (!part.empty()) words.push_back(ask_remove_apostrophes(part));
     }
