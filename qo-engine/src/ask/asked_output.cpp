@@ -31,17 +31,19 @@ bool is_asked_noun(const std::string& word) { return !is_search_stop_word(word) 
 
 // The asked nouns, each as the pack spells it ("center" as "centre" when
 // its outputs say "centre").
-std::vector<std::string> asked_nouns(const AskIndex& index, const Procedure& procedure, std::span<const Token> tokens) {
+std::vector<std::string> asked_nouns(const AskIndex& index, const Procedure& procedure, std::span<const Token> tokens,
+                                     std::pair<size_t, size_t> asked_clause,
+                                     const std::vector<std::string>& asked_words) {
   std::vector<std::string> nouns;
   // "the 6th term" asks for the n-th one.
-  auto [start, end] = read_asked_clause(tokens);
+  auto [start, end] = asked_clause;
   for (size_t i = start; i < end; ++i) {
     if (is_ordinal_number(tokens[i])) {
       nouns.push_back("n-th");
       break;
     }
   }
-  for (const std::string& word : read_asked_words(tokens)) {
+  for (const std::string& word : asked_words) {
     std::vector<std::string> candidates = {pack_spelling(index, procedure, ask_normalize_word(word))};
     if (word.find('-') != std::string::npos) {
       for (std::string_view part : ask_split_dashes(word)) {
@@ -145,9 +147,9 @@ std::optional<std::string> noun_route(const AskIndex& index, const Procedure& pr
 }
 
 std::optional<std::string> clause_route(const AskIndex& index, const Procedure& procedure,
-                                        std::span<const Token> tokens) {
+                                        std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
   if (procedure.outputs.empty()) return std::nullopt;
-  auto [start, end] = read_asked_clause(tokens);
+  auto [start, end] = asked_clause;
   WordSet clause;
   for (size_t i = start; i < end; ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
@@ -175,9 +177,15 @@ const OutputSpec* procedure_output(const Procedure& procedure, std::string_view 
 
 std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
                                              std::span<const Token> tokens) {
-  std::vector<std::string> nouns = asked_nouns(index, procedure, tokens);
+  return read_asked_output(index, procedure, tokens, read_asked_clause(tokens), read_asked_words(tokens));
+}
+
+std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
+                                             std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
+                                             const std::vector<std::string>& asked_words) {
+  std::vector<std::string> nouns = asked_nouns(index, procedure, tokens, asked_clause, asked_words);
   std::optional<std::string> noun = key_noun(nouns);
-  if (!noun) return clause_route(index, procedure, tokens);
+  if (!noun) return clause_route(index, procedure, tokens, asked_clause);
   return noun_route(index, procedure, nouns, *noun);
 }
 

@@ -20,16 +20,19 @@ bool entry_has_word(const SearchEntry& entry, const std::string& word) {
                      [&](const SearchField& f) { return f.words.contains(word); });
 }
 
+// Asked of every word of the question by every procedure reading: read in
+// place, ASCII without the Unicode tables.
 bool is_upper_case_word(const Token& token) {
-  std::u32string chars = text_to_chars(token.text);
-  if (chars.size() < 2) return false;
+  const std::string_view text = token.text;
+  size_t chars = 0;
   bool letter = false;
-  for (char32_t c : chars) {
-    const bool upper = char_is_uppercase(c) && char_is_alphabetic(c);
+  for (size_t pos = 0; pos < text.size(); ++chars) {
+    const char32_t c = text_next_char(text, pos);
+    const bool upper = c < 0x80 ? is_ascii_upper(c) : char_is_uppercase(c) && char_is_alphabetic(c);
     if (!upper && !is_ascii_digit(c)) return false;
     letter = letter || upper;
   }
-  return letter;
+  return chars >= 2 && letter;
 }
 
 WordSet name_word_set(const AskIndex& index, const std::string& text) {

@@ -38,6 +38,7 @@ Json values_list(const std::vector<OutcomeOutput>& outputs) {
 
 Json inputs_object(const std::vector<NamedInput>& inputs) {
   Json object = Json::object();
+  object.members().reserve(inputs.size());
   for (const NamedInput& input : inputs) object.set(input.name, ask_input_to_json(input.value));
   return object;
 }
@@ -91,6 +92,7 @@ Json ask_answer_json(const Outcome& outcome) {
                               {"message", Json::string(outcome.message)},
                               {"value", outcome.value ? Json::number(*outcome.value) : Json::null()},
                               {"unit", optional_string(outcome.unit)}});
+  answer.members().reserve(12);  // room for every member below, added without moving the others
   if (outcome.solved_for) answer.set("solved_for", Json::string(*outcome.solved_for));
   if (!outcome.inputs.empty()) answer.set("si", si_list(outcome.inputs));
   if (!outcome.outputs.empty()) answer.set("values", values_list(outcome.outputs));
@@ -117,6 +119,7 @@ Json reading_outcome(const Pack& pack, const Reading& reading, std::string_view 
                                {"target", optional_string(reading.target)},
                                {"request", std::move(request)},
                                {"reading", Json::string(std::string(reading_kind))}});
+  outcome.members().reserve(11);  // room for every member below, added without moving the others
   if (!alternatives.empty()) outcome.set("alternatives", Json::array(std::move(alternatives)));
   if (!reading_complete(reading)) {
     outcome.set("outcome", Json::string(std::string(outcome_code_text(OutcomeCode::NeedsInput))));

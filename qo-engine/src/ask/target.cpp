@@ -206,7 +206,7 @@ void read_target(ProcedureRead& r) {
     r.documented_ask = true;
     return;
   }
-  r.reading.target = read_asked_output(r.index, r.procedure, r.tokens);
+  r.reading.target = read_asked_output(r.index, r.procedure, r.tokens, r.question.asked_clause, r.question.asked_words);
   if (!r.reading.target) {
     r.reading.doubts.push_back("the question does not name a result this capability gives");
     return;

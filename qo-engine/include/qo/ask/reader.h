@@ -83,6 +83,11 @@ const OutputSpec* procedure_output(const Procedure& procedure, std::string_view 
 // The symbol of the output that the question asks for, when one is singled out.
 std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
                                              std::span<const Token> tokens);
+// The same, with the tokens' asked clause and asked words already read
+// (`read_asked_clause`, `read_asked_words`).
+std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
+                                             std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
+                                             const std::vector<std::string>& asked_words);
 
 // ---- Value context and assignment by margin ----
 
