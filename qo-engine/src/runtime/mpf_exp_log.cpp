@@ -202,8 +202,7 @@ bool exp_minus_one(uint64_t* s, const uint64_t* t, size_t n) {
   const size_t terms = exp_terms(zeros, double(64 * n + 8));
   if (terms == max_terms) return false;
   std::array<Words, m + 1> powers;  // powers[l] = t^l
-  copy_words(powers[1].data(), t, n);
-  for (size_t l = 2; l <= m; ++l) mul_fraction(powers[l].data(), powers[l - 1].data(), t, n);
+  fraction_powers(powers.data(), t, m, n);
   Words g;
   zero_words(g.data(), n);
   for (size_t j = (terms + m - 1) / m; j-- > 0;) {

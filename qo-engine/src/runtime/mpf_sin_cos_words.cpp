@@ -11,10 +11,10 @@
 // G_j = F_j / 2, so it fits a fraction; the signed sum is a sum of the
 // positive terms less the sum of the negative ones, both nonnegative.
 //
-// Errors, in units of 2^−64n: s^l is within l units; a block's sum errs by
-// Σ_l l·C_jl + 2·(5 + e) for the error e it inherits, which the division
-// by 2·P_j (P_j ≥ 40320) shrinks below half a unit, and the division's
-// own truncation adds one: each G_j is within two units. cos r = 2·G_0 is
+// Errors, in units of 2^−64n: s^l is within 2l units (s < 0.62); a block's
+// sum errs by Σ_l 2l·C_jl + 2·(5 + e) for the error e it inherits, which
+// the division by 2·P_j (P_j ≥ 40320) shrinks below 0.6 units, and the
+// division's own truncation adds one: each G_j is within two units. cos r = 2·G_0 is
 // then within four, sin r = 2·⌊|r|·G_0⌋ within six, and the terms left out
 // are below one; the bound used is eight.
 #include "runtime/mpf_sin_cos_words.h"
@@ -108,8 +108,7 @@ void halved_series(uint64_t* g, const uint64_t* s, size_t blocks, bool cosine, s
   const auto& table = cosine ? cosine_blocks : sine_blocks;
   const BlockReciprocals& reciprocals = block_reciprocals(cosine);
   std::array<Words, block_terms + 1> powers;  // powers[l] = s^l
-  copy_words(powers[1].data(), s, n);
-  for (size_t l = 2; l <= block_terms; ++l) mul_fraction(powers[l].data(), powers[l - 1].data(), s, n);
+  fraction_powers(powers.data(), s, block_terms, n);
   zero_words(g, n);
   for (size_t j = blocks; j-- > 0;) {
     const SeriesBlock& block = table[j];

@@ -24,6 +24,14 @@ void mul_fraction(uint64_t* out, const uint64_t* a, const uint64_t* b, size_t n)
   zero_words(out + (size - n), 2 * n - size);
 }
 
+void fraction_powers(Words* powers, const uint64_t* x, size_t highest, size_t n) {
+  copy_words(powers[1].data(), x, n);
+  for (size_t l = 2; l <= highest; ++l) {
+    const uint64_t* half = powers[l / 2].data();
+    mul_fraction(powers[l].data(), l % 2 == 0 ? half : powers[l - 1].data(), l % 2 == 0 ? half : x, n);
+  }
+}
+
 WordReciprocal word_reciprocal(uint64_t c) {
   WordReciprocal out;
   out.shift = unsigned(std::bit_width(c) - 1);
@@ -38,9 +46,10 @@ WordReciprocal word_reciprocal(uint64_t c) {
 void divide_by_reciprocal(uint64_t* out, const uint64_t* sum, const WordReciprocal& r, size_t n) {
   std::array<uint64_t, 2 * (max_fraction_words + 1)> product;
   mpn_mul_n(product.data(), sum, r.words.data() + (reciprocal_words - (n + 1)), mp_size_t(n + 1));
-  std::array<uint64_t, max_fraction_words + 1> quotient;
-  mpn_rshift(quotient.data(), product.data() + n + 1, mp_size_t(n + 1), r.shift);
-  copy_words(out, quotient.data(), n);
+  // The quotient is below 2^64n: its n words are the product's words from
+  // n + 1 on, shifted, with the bits the last takes from word 2n + 1.
+  mpn_rshift(out, product.data() + n + 1, mp_size_t(n), r.shift);
+  out[n - 1] |= product[2 * n + 1] << (64 - r.shift);
 }
 
 double log2_factorial(size_t i) {
@@ -68,6 +77,56 @@ bool bits_all(const uint64_t* v, uint64_t from, uint64_t to, bool one) {
 
 }  // namespace
 
+namespace {
+
+// Bits [length − 64·count, length) of v into out[0..count), zeros for the
+// bits below v's first; v's top bit is bit length − 1.
+void top_words(uint64_t* out, const uint64_t* v, uint64_t length, size_t count) {
+  const int64_t low = int64_t(length) - 64 * int64_t(count);
+  if (low >= 0) {
+    const auto offset = size_t(low / 64);
+    const auto bits = unsigned(low % 64);
+    if (bits == 0) {
+      copy_words(out, v + offset, count);
+      return;
+    }
+    // The top bit then lies in word offset + count.
+    mpn_rshift(out, v + offset, mp_size_t(count), bits);
+    out[count - 1] |= v[offset + count] << (64 - bits);
+    return;
+  }
+  const auto words_below = size_t(-low / 64);
+  const auto bits = unsigned(-low % 64);
+  const size_t size = size_t((length + 63) / 64);
+  zero_words(out, words_below);
+  if (bits == 0) {
+    copy_words(out + words_below, v, count - words_below);
+    return;
+  }
+  const uint64_t carry = mpn_lshift(out + words_below, v, mp_size_t(size), bits);
+  if (words_below + size < count) out[words_below + size] = carry;
+}
+
+// The significand of p bits rounded up by one unit when round_up, made in
+// place in out's own digits, with the exponent; out regular. Only for an
+// exponent strictly inside MPFR's range, so nothing overflows.
+void set_rounded(MpfNum& out, const uint64_t* v, uint64_t length, bool negative, mpfr_exp_t exponent, bool round_up,
+                 uint64_t p) {
+  const size_t count = size_t(p + 63) / 64;
+  auto* digits = static_cast<uint64_t*>(mpfr_custom_get_significand(out.get()));
+  top_words(digits, v, length, count);
+  const auto spare = unsigned(64 * count - p);
+  digits[0] &= ~((uint64_t(1) << spare) - 1);
+  if (round_up && mpn_add_1(digits, digits, mp_size_t(count), uint64_t(1) << spare) != 0) {
+    // All ones rounded up: the next power of two.
+    digits[count - 1] = uint64_t(1) << 63;
+    ++exponent;
+  }
+  mpfr_custom_init_set(out.get(), negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND, exponent, mpfr_prec_t(p), digits);
+}
+
+}  // namespace
+
 std::optional<MpfNum> round_if_decided(const uint64_t* v, size_t size, bool negative, int64_t scale,
                                        uint64_t error_bits, uint64_t p) {
   size = limbs_in_use(v, size);
@@ -77,7 +136,14 @@ std::optional<MpfNum> round_if_decided(const uint64_t* v, size_t size, bool nega
   const uint64_t dropped = length - p;
   const bool round_bit = ((v[(dropped - 1) / 64] >> ((dropped - 1) % 64)) & 1) != 0;
   if (bits_all(v, error_bits + 1, dropped - 1, !round_bit)) return std::nullopt;
+  // Decided, the bits below the rounding position are no midpoint: the
+  // result is v's top p bits, one unit up when the next bit is set.
   MpfNum out(p);
+  const int64_t exponent = int64_t(length) + scale;
+  if (exponent > int64_t(mpfr_get_emin()) + 1 && exponent < int64_t(mpfr_get_emax())) {
+    set_rounded(out, v, length, negative, mpfr_exp_t(exponent), round_bit, p);
+    return out;
+  }
   mpz_t view;
   mpz_roinit_n(view, v, negative ? -mp_size_t(size) : mp_size_t(size));
   mpfr_set_z_2exp(out.get(), view, mpfr_exp_t(scale), MPFR_RNDN);

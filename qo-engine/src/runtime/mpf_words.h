@@ -40,6 +40,10 @@ inline void copy_words(uint64_t* to, const uint64_t* from, size_t n) {
 // the words in use take part, so the products of small terms are cheap.
 void mul_fraction(uint64_t* out, const uint64_t* a, const uint64_t* b, size_t n);
 
+// powers[l] = x^l for l from 1 to `highest`, x a fraction of n words: the
+// even powers as squares, which cost less than products and err less.
+void fraction_powers(Words* powers, const uint64_t* x, size_t highest, size_t n);
+
 // A divisor below 2^56 as a reciprocal, so that a division is one product
 // of words instead of a chain of single-word divisions: with b the bits of
 // the divisor c, words = ⌊2^(64·reciprocal_words + b − 1) / c⌋, whose top
