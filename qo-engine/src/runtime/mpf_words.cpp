@@ -75,10 +75,6 @@ bool bits_all(const uint64_t* v, uint64_t from, uint64_t to, bool one) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Bits [length − 64·count, length) of v into out[0..count), zeros for the
 // bits below v's first; v's top bit is bit length − 1.
 void top_words(uint64_t* out, const uint64_t* v, uint64_t length, size_t count) {
@@ -108,8 +104,8 @@ void top_words(uint64_t* out, const uint64_t* v, uint64_t length, size_t count) 
 }
 
 // The significand of p bits rounded up by one unit when round_up, made in
-// place in out's own digits, with the exponent; out regular. Only for an
-// exponent strictly inside MPFR's range, so nothing overflows.
+// place in out's own digits, with the exponent; out regular. The exponent
+// lies strictly inside MPFR's range, so the one it may gain does too.
 void set_rounded(MpfNum& out, const uint64_t* v, uint64_t length, bool negative, mpfr_exp_t exponent, bool round_up,
                  uint64_t p) {
   const size_t count = size_t(p + 63) / 64;
@@ -138,15 +134,10 @@ std::optional<MpfNum> round_if_decided(const uint64_t* v, size_t size, bool nega
   if (bits_all(v, error_bits + 1, dropped - 1, !round_bit)) return std::nullopt;
   // Decided, the bits below the rounding position are no midpoint: the
   // result is v's top p bits, one unit up when the next bit is set.
-  MpfNum out(p);
   const int64_t exponent = int64_t(length) + scale;
-  if (exponent > int64_t(mpfr_get_emin()) + 1 && exponent < int64_t(mpfr_get_emax())) {
-    set_rounded(out, v, length, negative, mpfr_exp_t(exponent), round_bit, p);
-    return out;
-  }
-  mpz_t view;
-  mpz_roinit_n(view, v, negative ? -mp_size_t(size) : mp_size_t(size));
-  mpfr_set_z_2exp(out.get(), view, mpfr_exp_t(scale), MPFR_RNDN);
+  if (exponent <= int64_t(mpfr_get_emin()) + 1 || exponent >= int64_t(mpfr_get_emax())) return std::nullopt;
+  MpfNum out(p);
+  set_rounded(out, v, length, negative, mpfr_exp_t(exponent), round_bit, p);
   return out;
 }
 

@@ -69,9 +69,11 @@ inline constexpr size_t max_series_terms = 400;
 double log2_factorial(size_t i);
 
 // ±v × 2^scale rounded to p bits, v of `size` words within 2^error_bits of
-// the exact value; nothing when that bound does not decide the rounding:
-// when the bits between the bound and the rounding position read 10…0 or
-// 01…1, a midpoint of two p-bit numbers may lie within the bound.
+// the exact value; nothing when that bound does not decide the rounding
+// (when the bits between the bound and the rounding position read 10…0 or
+// 01…1, a midpoint of two p-bit numbers may lie within the bound), or when
+// the result's exponent lies at the edge of MPFR's range, which the
+// callers' general roads handle.
 std::optional<MpfNum> round_if_decided(const uint64_t* v, size_t size, bool negative, int64_t scale,
                                        uint64_t error_bits, uint64_t p);
 
