@@ -198,8 +198,7 @@ bool exp_minus_one(uint64_t* s, const uint64_t* t, size_t n) {
   zero_words(s, n);
   if (t_size == 0) return true;
   // The first term below 2^−(64n + 8) ends the series.
-  const double zeros = double(64 * n - (64 * (t_size - 1) + uint64_t(std::bit_width(t[t_size - 1]))));
-  const size_t terms = exp_terms(zeros, double(64 * n + 8));
+  const size_t terms = exp_terms(fraction_zeros(t, n), double(64 * n + 8));
   if (terms == max_terms) return false;
   std::array<Words, m + 1> powers;  // powers[l] = t^l
   fraction_powers(powers.data(), t, m, n);

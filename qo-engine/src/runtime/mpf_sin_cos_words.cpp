@@ -147,9 +147,7 @@ std::optional<MpfNum> words_sin_cos(const ExactInt& r, uint64_t w, bool cosine, 
     const uint64_t carry = mpn_lshift(u.data(), mpz_limbs_read(z), mp_size_t(used), shift);
     if (used < n) u[used] = carry;
   }
-  const size_t u_size = limbs_in_use(u.data(), n);
-  const double zeros = double(64 * n - (64 * (u_size - 1) + uint64_t(std::bit_width(u[u_size - 1]))));
-  const std::optional<size_t> blocks = blocks_needed(zeros, n);
+  const std::optional<size_t> blocks = blocks_needed(fraction_zeros(u.data(), n), n);
   if (!blocks) return std::nullopt;
   Words s;
   mul_fraction(s.data(), u.data(), u.data(), n);

@@ -52,6 +52,17 @@ void divide_by_reciprocal(uint64_t* out, const uint64_t* sum, const WordReciproc
   out[n - 1] |= product[2 * n + 1] << (64 - r.shift);
 }
 
+double fraction_zeros(const uint64_t* x, size_t n) {
+  const size_t size = limbs_in_use(x, n);
+  const auto top_bits = unsigned(std::bit_width(x[size - 1]));
+  const double whole = double(64 * (n - size) + (64 - top_bits));
+  if (top_bits < 3) return whole;
+  // x < (m + 1)/8 of its power of two, m its top three bits (4 to 7):
+  // log2(8 / (m + 1)) more, rounded down.
+  constexpr double beyond[] = {0.67, 0.41, 0.19, 0.0};
+  return whole + beyond[(x[size - 1] >> (top_bits - 3)) - 4];
+}
+
 double log2_factorial(size_t i) {
   static const std::array<double, max_series_terms> table = [] {
     std::array<double, max_series_terms> out{};

@@ -63,6 +63,10 @@ WordReciprocal word_reciprocal(uint64_t c);
 // exact one, as a truncating division is.
 void divide_by_reciprocal(uint64_t* out, const uint64_t* sum, const WordReciprocal& r, size_t n);
 
+// A lower bound of −log2 of a nonzero fraction x of n words, to a few
+// tenths, from its top three bits: how fast a series in x falls.
+double fraction_zeros(const uint64_t* x, size_t n);
+
 // log2(i!) for i below max_series_terms, from a table made once: the
 // kernels' estimates of how many terms a series needs.
 inline constexpr size_t max_series_terms = 400;
