@@ -14,29 +14,44 @@ inline size_t limbs_in_use(const mp_limb_t* a, size_t n) {
   return n;
 }
 
-// a[0..N) × b[0..M) into out[0..N + M), column by column: the partial
-// products of each output limb are summed in three limbs (a column of at
-// most a few 128-bit products cannot carry beyond them). For runs this
-// short the loops unroll completely, and this costs a fraction of GMP's
-// call, which first chooses among its methods.
-template <size_t N, size_t M>
-inline void short_limb_product(mp_limb_t* out, const mp_limb_t* a, const mp_limb_t* b) {
-  using Wide = unsigned __int128;
-  Wide column = 0;
+// A column sum of 128-bit partial products and the carries out of it.
+struct LimbColumn {
+  unsigned __int128 sum = 0;
   mp_limb_t carries = 0;
-#pragma GCC unroll 8
-  for (size_t k = 0; k + 1 < N + M; ++k) {
-#pragma GCC unroll 4
-    for (size_t i = k < M ? 0 : k - M + 1; i <= k && i < N; ++i) {
-      const Wide term = Wide(a[i]) * b[k - i];
-      column += term;
-      carries += column < term ? 1 : 0;
+};
+
+// Adds a[I] × b[K − I] for every I < N with K − I < M to the column: the
+// terms are chosen at compile time, so the code is straight-line whatever
+// the optimisation level.
+template <size_t N, size_t M, size_t K, size_t I = 0>
+[[gnu::always_inline]] inline void add_column_terms(LimbColumn& column, const mp_limb_t* a, const mp_limb_t* b) {
+  if constexpr (I < N) {
+    if constexpr (I <= K && K - I < M) {
+      const unsigned __int128 term = static_cast<unsigned __int128>(a[I]) * b[K - I];
+      column.sum += term;
+      column.carries += column.sum < term ? 1 : 0;
     }
-    out[k] = mp_limb_t(column);
-    column = (column >> 64) | (Wide(carries) << 64);
-    carries = 0;
+    add_column_terms<N, M, K, I + 1>(column, a, b);
   }
-  out[N + M - 1] = mp_limb_t(column);
+}
+
+// a[0..N) × b[0..M) into out[0..N + M), column by column from column K:
+// the partial products of each output limb are summed in three limbs (a
+// column of a few 128-bit products cannot carry beyond them). For runs this
+// short it costs a fraction of GMP's call, which first chooses among its
+// methods.
+template <size_t N, size_t M, size_t K = 0>
+[[gnu::always_inline]] inline void short_limb_product(mp_limb_t* out, const mp_limb_t* a, const mp_limb_t* b,
+                                                      LimbColumn column = {}) {
+  if constexpr (K + 1 < N + M) {
+    add_column_terms<N, M, K>(column, a, b);
+    out[K] = mp_limb_t(column.sum);
+    column.sum = (column.sum >> 64) | (static_cast<unsigned __int128>(column.carries) << 64);
+    column.carries = 0;
+    short_limb_product<N, M, K + 1>(out, a, b, column);
+  } else {
+    out[K] = mp_limb_t(column.sum);
+  }
 }
 
 // a[0..an) × b[0..bn) into out[0..an + bn), both runs nonempty and out

@@ -207,7 +207,9 @@ void exact_product(mpfr_ptr out, mpfr_srcptr x, mpfr_srcptr y, const ExponentRan
   if (top != d) mpn_zero(d, on - xn - yn);
   limb_product(top, xd, size_t(xn), yd, size_t(yn));
   if ((d[on - 1] >> (GMP_NUMB_BITS - 1)) == 0) {
-    mpn_lshift(d, d, on, 1);
+    // A one-bit shift of a few limbs, written out: GMP's call costs more.
+    for (mp_size_t k = on - 1; k > 0; --k) d[k] = (d[k] << 1) | (d[k - 1] >> (GMP_NUMB_BITS - 1));
+    d[0] <<= 1;
     --e;
   }
   if (e < range.first || e > range.second) {
