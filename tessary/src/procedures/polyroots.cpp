@@ -18,7 +18,10 @@
 // cancels, not by its size.
 #include "procedures/polyroots.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,13 +236,12 @@ qo::Result<std::vector<qo::Value>> scaled_terms(const std::vector<qo::Value>& co
   return terms;
 }
 
-// The residual of the roots check: the worst cancellation of the terms
-// c_k · z^(n − k) over the roots "x1" … "xn" of `outputs`, the terms of
-// each root scaled together (scaled_terms).
-qo::PyResult roots_residual(const std::vector<qo::Value>& coefficients, const qo::Value& outputs, int64_t n) {
+// The worst cancellation of the terms c_k · z^(n − k) over the roots, the
+// terms of each root scaled together (scaled_terms).
+qo::PyResult worst_cancellation(const std::vector<qo::Value>& coefficients, const std::vector<qo::Value>& roots,
+                                int64_t n) {
   qo::Value worst = qo::value_float(0.0);
-  for (int64_t i = 1; i <= n; ++i) {
-    PROC_TRY(root, proc_subscript(outputs, "x" + std::to_string(i)));
+  for (const qo::Value& root : roots) {
     PROC_TRY(z, as_complex(root));
     PROC_TRY(terms, scaled_terms(coefficients, z, n));
     PROC_TRY(r, cancellation_residual(terms));
@@ -247,6 +249,72 @@ qo::PyResult roots_residual(const std::vector<qo::Value>& coefficients, const qo
     worst = std::move(larger);
   }
   return worst;
+}
+
+// The same number to the bit: a Float or Complex by its bits, an Int by
+// its value. Other kinds are never taken for the same.
+bool same_number(const qo::Value& a, const qo::Value& b) {
+  if (a.kind() != b.kind()) return false;
+  if (a.is(qo::Kind::Float)) return std::bit_cast<uint64_t>(a.as_f64()) == std::bit_cast<uint64_t>(b.as_f64());
+  if (a.is(qo::Kind::Complex))
+    return std::bit_cast<uint64_t>(a.re()) == std::bit_cast<uint64_t>(b.re()) &&
+           std::bit_cast<uint64_t>(a.im()) == std::bit_cast<uint64_t>(b.im());
+  if (a.is(qo::Kind::Int)) return a.as_i64() == b.as_i64();
+  return false;
+}
+
+bool same_numbers(const std::vector<qo::Value>& a, const std::vector<qo::Value>& b) {
+  return std::ranges::equal(a, b, same_number);
+}
+
+// The last residual this thread measured, with the work steps it counted.
+// A solve measures the residual of its roots, and the check that follows
+// measures it again for the same polynomial and the same roots: the
+// figures re-run the capability dozens of times, and the second
+// measurement was a twelfth of a run. It is answered from here, counting
+// the same steps one by one, so that the work meter stops it at the same
+// step, and sees the same count, as measuring anew; a measurement that
+// charged the meter beyond its steps is not kept.
+struct RememberedResidual {
+  std::vector<qo::Value> coefficients;
+  std::vector<qo::Value> roots;
+  qo::Value residual;
+  uint64_t steps = 0;
+};
+
+thread_local std::optional<RememberedResidual> remembered_residual;
+
+qo::PyResult replayed_residual(const RememberedResidual& remembered) {
+  for (uint64_t k = 0; k < remembered.steps; ++k) {
+    if (!qo::step_allowed()) return qo::error_work_limit();
+  }
+  return remembered.residual;
+}
+
+qo::PyResult measured_residual(const std::vector<qo::Value>& coefficients, std::vector<qo::Value> roots, int64_t n) {
+  const uint64_t steps_before = qo::budget_steps();
+  const uint64_t work_before = qo::meter_reading();
+  qo::PyResult residual = worst_cancellation(coefficients, roots, n);
+  const uint64_t steps = qo::budget_steps() - steps_before;
+  if (residual && qo::meter_reading() - work_before == steps)
+    remembered_residual = RememberedResidual{coefficients, std::move(roots), *residual, steps};
+  return residual;
+}
+
+// The residual of the roots check: the worst cancellation over the roots
+// "x1" … "xn" of `outputs`. Reading a root counts no step, so the roots are
+// read first; where one is missing, the measurement runs as written and
+// fails there.
+qo::PyResult roots_residual(const std::vector<qo::Value>& coefficients, const qo::Value& outputs, int64_t n) {
+  std::vector<qo::Value> roots;
+  for (int64_t i = 1; i <= n; ++i) {
+    PROC_TRY(root, proc_subscript(outputs, "x" + std::to_string(i)));
+    roots.push_back(std::move(root));
+  }
+  const std::optional<RememberedResidual>& last = remembered_residual;
+  if (last && same_numbers(last->coefficients, coefficients) && same_numbers(last->roots, roots))
+    return replayed_residual(*last);
+  return measured_residual(coefficients, std::move(roots), n);
 }
 
 qo::Result<bool> roots_pass_check(const std::vector<qo::Value>& coefficients, const qo::Value& outputs) {

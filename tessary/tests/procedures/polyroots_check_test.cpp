@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "procedures/polyroots.h"
 #include "shared/proc_check_cases.h"
@@ -89,6 +90,73 @@ TEST(QuadraticDiscriminant, CheckRecomputesTheDiscriminant) {
 #include "check_cases/polyroots_discriminant.inc"
   };
   proc_cases::expect_residuals(tessary::quadratic_discriminant_check, cases);
+}
+
+// The check after a solve measures the residual of the same roots of the
+// same polynomial again, and is answered from the solve's measurement: it
+// must count exactly the steps a fresh measurement counts (the figure
+// planner budgets its runs by them), be stopped by a step limit at the
+// same step, and give the same residual; other roots are measured anew.
+struct QuarticCheck {
+  qo::Value inputs = qo::value_dict({{str("a"), qo::value_int(1)},
+                                     {str("b"), qo::value_int(0)},
+                                     {str("c"), qo::value_int(-5)},
+                                     {str("d"), qo::value_int(0)},
+                                     {str("e"), qo::value_int(4)}});
+  qo::Value outputs = *tessary::quartic_roots_solve(qo::value_int(1), qo::value_int(0), qo::value_int(-5),
+                                                    qo::value_int(0), qo::value_int(4));
+  qo::Value wrong_outputs = qo::value_dict({{str("x1"), qo::value_float(-2.0)},
+                                            {str("x2"), qo::value_float(-1.0)},
+                                            {str("x3"), qo::value_float(1.0)},
+                                            {str("x4"), qo::value_float(3.0)}});
+};
+
+struct Measured {
+  qo::PyResult residual;
+  uint64_t steps;
+};
+
+Measured check_counted(const QuarticCheck& q, const qo::Value& outputs) {
+  const uint64_t before = qo::budget_steps();
+  qo::PyResult residual = tessary::quartic_roots_check(q.inputs, outputs);
+  return {std::move(residual), qo::budget_steps() - before};
+}
+
+TEST(PolynomialRootsCheck, ARepeatedMeasurementCountsTheStepsOfAFreshOne) {
+  const QuarticCheck q;
+  const Measured after_solve = check_counted(q, q.outputs);
+  const Measured wrong = check_counted(q, q.wrong_outputs);
+  const Measured fresh = check_counted(q, q.outputs);
+  const Measured again = check_counted(q, q.outputs);
+  ASSERT_TRUE(after_solve.residual && wrong.residual && fresh.residual && again.residual);
+  EXPECT_GT(fresh.steps, 0u);
+  EXPECT_EQ(after_solve.steps, fresh.steps);
+  EXPECT_EQ(again.steps, fresh.steps);
+  EXPECT_EQ(qo::value_repr(*after_solve.residual), qo::value_repr(*fresh.residual));
+  EXPECT_EQ(qo::value_repr(*again.residual), qo::value_repr(*fresh.residual));
+  EXPECT_GT(wrong.residual->as_f64(), 1e-3);
+  EXPECT_LT(fresh.residual->as_f64(), 1e-12);
+}
+
+TEST(PolynomialRootsCheck, AStepLimitStopsARepeatedMeasurementAtTheSameStep) {
+  const QuarticCheck q;
+  const uint64_t steps = check_counted(q, q.outputs).steps;
+  auto limited = [&](const qo::Value& outputs) {
+    qo::budget_set_limit(qo::budget_steps() + steps / 2);
+    Measured m = check_counted(q, outputs);
+    qo::budget_set_limit(UINT64_MAX);
+    qo::budget_clear_exceeded();
+    return m;
+  };
+  const Measured repeated = limited(q.outputs);
+  ASSERT_TRUE(check_counted(q, q.wrong_outputs).residual);
+  const Measured fresh = limited(q.outputs);
+  for (const Measured& m : {std::cref(repeated), std::cref(fresh)}) {
+    ASSERT_FALSE(m.residual);
+    EXPECT_EQ(m.residual.error().message, "work limit");
+  }
+  EXPECT_EQ(repeated.steps, fresh.steps);
+  EXPECT_EQ(repeated.steps, steps / 2 + 1);
 }
 
 }  // namespace
