@@ -4,14 +4,17 @@
 // every error is one-sided and bounded.
 //
 // exp reduces x by the multiple k of ln 2 just below it (k = ⌊x / ln 2⌋, so
-// the rest y lies in [0, ln 2) and nothing is signed), then by j/256 for
-// the j its top eight bits give, so that t = y − j/256 < 2^−8; a table per
-// width holds e^(j/256) − 1. The Taylor series of e^t − 1 runs in blocks
-// of six terms by Horner's scheme in t^6 (see exp_minus_one): one product
-// by t^6 and one product by the reciprocal of the block's divisor serve
-// six terms. With the table's entry f, e^y − 1 = s + f + s·f. The series
-// and the entry err by fewer than eight units each, so the result is
-// within 2^6 units (the bound used, 2^16, leaves room to spare).
+// the rest y lies in [0, ln 2) and nothing is signed), then by j/256 and
+// i/2^16 for the j and i its top two bytes give, so that
+// t = y − j/256 − i/2^16 < 2^−16; a table per width holds e^(j/256) − 1
+// and e^(i/2^16) − 1. The Taylor series of e^t − 1 runs in blocks
+// of five terms by Horner's scheme in t^5 (see exp_minus_one): one product
+// by t^5 and one product by the reciprocal of the block's divisor serve
+// five terms. With the table's entries g and f, e^y − 1 is
+// (1 + s)(1 + g)(1 + f) − 1, made as a + b + a·b twice. The series and f
+// err by fewer than eight units each, g by fewer than eighteen, and the
+// two steps add under forty more, so the result is within 2^7 units (the
+// bound used, 2^16, leaves room to spare).
 //
 // log writes x = m·2^e with m in [√½, √2), takes y0 = log m in doubles and
 // corrects it by one Newton step on the fixed-point exponential:
@@ -54,10 +57,12 @@ namespace {
 
 constexpr double exp_max_argument = 1e6;
 constexpr double ln2_double = 0.6931471805599453;
-// e^(j/256) − 1 for j from 0 to ⌊256·ln 2⌋.
+// e^(j/256) − 1 for j from 0 to ⌊256·ln 2⌋, then e^(i/2^16) − 1 for i
+// below 256.
 constexpr size_t exp_table_entries = 178;
+constexpr size_t exp_fine_entries = 256;
 constexpr size_t exp_table_capacity = 8;
-constexpr size_t exp_block = 6;
+constexpr size_t exp_block = 5;
 constexpr size_t max_terms = max_series_terms;
 // The error bounds argued above, as powers of two of the unit.
 constexpr uint64_t exp_error_bits = 16;
@@ -224,25 +229,54 @@ bool exp_minus_one(uint64_t* s, const uint64_t* t, size_t n) {
   return true;
 }
 
+// out = a + b + ⌊a·b⌋ for fractions of n words whose (1 + a)(1 + b) − 1 is
+// below 1; out may be a.
+void compose_growth(uint64_t* out, const uint64_t* a, const uint64_t* b, size_t n) {
+  Words product;
+  mul_fraction(product.data(), a, b, n);
+  mpn_add_n(out, a, b, mp_size_t(n));
+  mpn_add_n(out, out, product.data(), mp_size_t(n));
+}
+
 struct ExpTable {
   size_t n;
-  std::vector<uint64_t> words;  // entry j at words[j·n ..]
+  std::vector<uint64_t> words;  // entry e at words[e·n ..]
 };
 
-// The thread's table of e^(j/256) − 1 at n words, each within eight units;
-// null when a series fails. Made once per width, by the series alone: a
-// few hundred microseconds at 50 digits, a few milliseconds at 1024 bits.
+// e^(x_top / 2^64) − 1 into out: the fraction whose top word is x_top and
+// whose other words are zero. False when the series fails.
+bool exp_minus_one_of_word(uint64_t* out, uint64_t x_top, size_t n) {
+  Words t;
+  zero_words(t.data(), n);
+  t[n - 1] = x_top;
+  return exp_minus_one(out, t.data(), n);
+}
+
+// The thread's table at n words: e^(j/256) − 1 by the series, within eight
+// units, then e^(i/2^16) − 1 for i = 16a + b as (1 + A_a)(1 + B_b) − 1 from
+// the series of A_a = e^(a/2^12) − 1 and B_b = e^(b/2^16) − 1, within
+// eighteen: thirty-two series instead of 256. Null when a series fails.
+// Made once per width: a few hundred microseconds at 50 digits, a few
+// milliseconds at 1024 bits.
 const uint64_t* exp_table(size_t n) {
   thread_local std::vector<ExpTable> cache;
   for (const ExpTable& table : cache) {
     if (table.n == n) return table.words.data();
   }
-  ExpTable table{n, std::vector<uint64_t>(exp_table_entries * n)};
+  ExpTable table{n, std::vector<uint64_t>((exp_table_entries + exp_fine_entries) * n)};
   for (size_t j = 0; j < exp_table_entries; ++j) {
-    Words t;
-    zero_words(t.data(), n);
-    t[n - 1] = uint64_t(j) << 56;
-    if (!exp_minus_one(table.words.data() + j * n, t.data(), n)) return nullptr;
+    if (!exp_minus_one_of_word(table.words.data() + j * n, uint64_t(j) << 56, n)) return nullptr;
+  }
+  constexpr size_t digits = 16;
+  std::array<Words, digits> high;
+  std::array<Words, digits> low;
+  for (size_t a = 0; a < digits; ++a) {
+    if (!exp_minus_one_of_word(high[a].data(), uint64_t(a) << 52, n)) return nullptr;
+    if (!exp_minus_one_of_word(low[a].data(), uint64_t(a) << 48, n)) return nullptr;
+  }
+  uint64_t* fine = table.words.data() + exp_table_entries * n;
+  for (size_t i = 0; i < exp_fine_entries; ++i) {
+    compose_growth(fine + i * n, high[i / digits].data(), low[i % digits].data(), n);
   }
   if (cache.size() >= exp_table_capacity) cache.clear();
   cache.push_back(std::move(table));
@@ -255,8 +289,8 @@ const uint64_t* exp_table(size_t n) {
 bool exp_fixed(uint64_t* v, int64_t& k, mpfr_srcptr x, double d, size_t n) {
   const uint64_t* table = exp_table(n);
   if (table == nullptr) return false;
-  // y = x − k·ln 2 at 64n + 64 bits, so that its top eight bits are j and
-  // the rest, words 1..n, is t.
+  // y = x − k·ln 2 at 64n + 64 bits, so that its top eight bits are j, the
+  // next eight i, and the rest, words 1..n, is t.
   const size_t size = n + 2;
   const uint64_t scale = 64 * (n + 1);
   const uint64_t* ln2 = ln2_words(scale);
@@ -281,14 +315,14 @@ bool exp_fixed(uint64_t* v, int64_t& k, mpfr_srcptr x, double d, size_t n) {
     if (!below_ln2()) return false;
   }
   const auto j = size_t(y[n] >> 56);
-  y[n] &= (uint64_t(1) << 56) - 1;
+  const auto i = size_t(y[n] >> 48) & 0xff;
+  y[n] &= (uint64_t(1) << 48) - 1;
   Words s;
   if (!exp_minus_one(s.data(), y.data() + 1, n)) return false;
-  // (1 + s)(1 + f) − 1 = s + f + s·f, below 1 as e^y − 1 is.
-  const uint64_t* f = table + j * n;
-  mul_fraction(v, s.data(), f, n);
-  mpn_add_n(v, v, s.data(), mp_size_t(n));
-  mpn_add_n(v, v, f, mp_size_t(n));
+  // e^y − 1 = (1 + s)(1 + g)(1 + f) − 1 for the entries g of i and f of j,
+  // each step below 1 as e^y − 1 is.
+  compose_growth(s.data(), s.data(), table + (exp_table_entries + i) * n, n);
+  compose_growth(v, s.data(), table + j * n, n);
   v[n] = 1;
   return true;
 }
