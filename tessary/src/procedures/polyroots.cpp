@@ -271,10 +271,10 @@ bool same_numbers(const std::vector<qo::Value>& a, const std::vector<qo::Value>&
 // A solve measures the residual of its roots, and the check that follows
 // measures it again for the same polynomial and the same roots: the
 // figures re-run the capability dozens of times, and the second
-// measurement was a twelfth of a run. It is answered from here, counting
-// the same steps one by one, so that the work meter stops it at the same
-// step, and sees the same count, as measuring anew; a measurement that
-// charged the meter beyond its steps is not kept.
+// measurement was about a twentieth of a run. It is answered from here,
+// counting the same steps one by one, so that the work meter stops it at
+// the same step, and sees the same count, as measuring anew; a measurement
+// that charged the meter beyond its steps is not kept.
 struct RememberedResidual {
   std::vector<qo::Value> coefficients;
   std::vector<qo::Value> roots;
