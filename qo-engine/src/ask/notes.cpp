@@ -49,13 +49,10 @@ void add_unmentioned(ProcedureRead& r, const std::string& what) {
 
 // Upper-case words of the whole question that the index knows elsewhere.
 bool upper_case_word_unmentioned(ProcedureRead& r, const SearchEntry& entry) {
-  for (const Token& t : r.tokens) {
-    if (t.kind != TokenKind::Word || !is_upper_case_word(t)) continue;
-    std::string v = ask_normalize_word(t.lower);
-    if (r.index.idf.contains(v) && !entry_has_word(entry, v)) {
-      add_unmentioned(r, v);
-      return true;
-    }
+  for (const std::string& v : r.question.known_upper_case) {
+    if (entry_has_word(entry, v)) continue;
+    add_unmentioned(r, v);
+    return true;
   }
   return false;
 }
@@ -80,15 +77,11 @@ bool task_verb_unmentioned(ProcedureRead& r, const SearchEntry& entry, const Tok
   return true;
 }
 
-bool telling_word_unmentioned(ProcedureRead& r, const SearchEntry& entry, const Token& t) {
-  for (std::string_view part : ask_split_dashes(t.lower)) {
-    std::string v = ask_normalize_word(ask_remove_apostrophes(part));
-    if (is_search_stop_word(v) || text_length(v) < 2) continue;
-    const bool telling = is_upper_case_word(t) || is_operation_word(v) || word_is_significant(r.index, v);
-    if (telling && !entry_has_word(entry, v)) {
-      add_unmentioned(r, v);
-      return true;
-    }
+bool telling_word_unmentioned(ProcedureRead& r, const SearchEntry& entry, const std::vector<std::string>& telling) {
+  for (const std::string& v : telling) {
+    if (entry_has_word(entry, v)) continue;
+    add_unmentioned(r, v);
+    return true;
   }
   return false;
 }
@@ -118,6 +111,27 @@ std::vector<std::string> sibling_keys(const AskIndex& index, const Procedure& pr
 
 }  // namespace
 
+// What depends on the question alone is read once for all its readings.
+void read_telling_words(const AskIndex& index, QuestionFacts& question) {
+  for (const Token& t : question.tokens) {
+    if (t.kind != TokenKind::Word || !is_upper_case_word(t)) continue;
+    std::string v = ask_normalize_word(t.lower);
+    if (index.idf.contains(v)) question.known_upper_case.push_back(std::move(v));
+  }
+  question.telling_parts.resize(question.tokens.size());
+  auto [start, end] = question.asked_clause;
+  for (size_t i = start; i < end; ++i) {
+    const Token& t = question.tokens[i];
+    if (t.kind != TokenKind::Word) continue;
+    for (std::string_view part : ask_split_dashes(t.lower)) {
+      std::string v = ask_normalize_word(ask_remove_apostrophes(part));
+      if (is_search_stop_word(v) || text_length(v) < 2) continue;
+      if (is_upper_case_word(t) || is_operation_word(v) || word_is_significant(index, v))
+        question.telling_parts[i].push_back(std::move(v));
+    }
+  }
+}
+
 void note_optional_input(ProcedureRead& r, const InputSpec& input) {
   for (const std::string& word : r.index.words_of(input.meaning)) {
     if (is_data_noun(word) || !r.question_words.contains(word) || !word_is_significant(r.index, word)) continue;
@@ -137,7 +151,7 @@ void note_unmentioned_words(ProcedureRead& r) {
   for (size_t i = start; i < end; ++i) {
     const Token& t = r.tokens[i];
     if (r.used[i] || asks_how_much(r.tokens, i)) continue;
-    if (t.kind == TokenKind::Word && telling_word_unmentioned(r, *entry, t)) return;
+    if (t.kind == TokenKind::Word && telling_word_unmentioned(r, *entry, r.question.telling_parts[i])) return;
     if (t.kind == TokenKind::Symbol && !t.text.empty() &&
         std::string_view("/+*|").find(t.text) != std::string_view::npos) {
       add_unmentioned(r, t.text);

@@ -141,7 +141,8 @@ bool question_says_stem(const QuestionFacts& question, const std::string& word) 
   return false;
 }
 
-QuestionFacts read_question_facts(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> tokens,
+                                  const std::vector<WrittenExpr>& written) {
   QuestionFacts q{tokens,
                   written,
                   ask_question_words(tokens),
@@ -157,6 +158,8 @@ QuestionFacts read_question_facts(std::span<const Token> tokens, const std::vect
                   ask_task_verb(tokens),
                   asks_main_result(tokens, written),
                   false,
+                  {},
+                  {},
                   {}};
   auto [start, end] = q.asked_clause;
   q.question_verb =
@@ -174,13 +177,14 @@ QuestionFacts read_question_facts(std::span<const Token> tokens, const std::vect
   if (!q.asked_words.empty()) q.asked_content = read_content_words(tokens, start + (q.question_verb ? 1 : 0), end);
   q.asks_plural = asks_plural(q.asked_words);
   q.numbers = stated_numbers(tokens);
+  read_telling_words(index, q);
   return q;
 }
 
 Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure& procedure,
                        std::span<const Token> tokens) {
   const std::vector<WrittenExpr> written = read_written_expressions(tokens);
-  return read_procedure_written(index, pack, procedure, read_question_facts(tokens, written));
+  return read_procedure_written(index, pack, procedure, read_question_facts(index, tokens, written));
 }
 
 Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,

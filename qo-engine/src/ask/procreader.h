@@ -50,6 +50,12 @@ struct QuestionFacts {
   bool asks_main_result = false;
   bool asks_plural = false;
   std::vector<StatedNumber> numbers;  // every number that is no exponent, in order
+  // The words every reading checks its procedure's words against: the
+  // question's upper-case words that the index knows, normalised, in order;
+  // and per token of the asked clause, its normalised parts that tell what
+  // is asked (upper-case, operation or significant words), in order.
+  std::vector<std::string> known_upper_case;
+  std::vector<std::vector<std::string>> telling_parts;
   // The shapes' readings of the written expressions, kept for the question
   // by its reader; none when a procedure is read on its own.
   ShapeReadings* shape_readings = nullptr;
@@ -64,7 +70,10 @@ bool asks_plural(const std::vector<std::string>& asked_words);
 // Whether the question says the word or a word of its stem: whether
 // word_set_find_stem finds it among the question's normalised words.
 bool question_says_stem(const QuestionFacts& question, const std::string& word);
-QuestionFacts read_question_facts(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> tokens,
+                                  const std::vector<WrittenExpr>& written);
+// Fills the question's known upper-case words and telling parts.
+void read_telling_words(const AskIndex& index, QuestionFacts& question);
 
 struct ProcedureRead {
   const AskIndex& index;

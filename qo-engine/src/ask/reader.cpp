@@ -55,7 +55,7 @@ struct Question {
 
 const QuestionFacts& question_facts(const Question& q) {
   if (!*q.facts) {
-    q.facts->emplace(read_question_facts(q.tokens, q.exprs));
+    q.facts->emplace(read_question_facts(q.index, q.tokens, q.exprs));
     (*q.facts)->shape_readings = q.shape_readings;
   }
   return **q.facts;
