@@ -34,11 +34,11 @@ std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position
 
 void place_expressions(ProcedureRead& r) {
   if (r.written.empty()) return;
+  auto positions = r.index.shape_positions.find(r.procedure.key);
+  if (positions == r.index.shape_positions.end()) return;
   const uint8_t operations = expr_operation_words(r.tokens, r.written);
   std::optional<ExprReading> read;
-  const std::vector<ExprShape>& shapes = *r.index.shapes;
-  for (size_t position = 0; position < shapes.size(); ++position) {
-    if (shapes[position].key != r.procedure.key) continue;
+  for (size_t position : positions->second) {
     std::optional<ExprReading> reading = shape_reading(r, position, operations);
     if (!reading) continue;
     if (read && !same_inputs(read->inputs, reading->inputs)) {

@@ -511,6 +511,7 @@ AskIndex ask_index_build(const Pack& pack) {
   }
   index.relation_terms = std::make_shared<const RelationTerms>(relation_terms_read(pack));
   index.shapes = std::make_shared<const std::vector<ExprShape>>(learn_expression_shapes(pack));
+  for (size_t s = 0; s < index.shapes->size(); ++s) index.shape_positions[(*index.shapes)[s].key].push_back(s);
   return index;
 }
 

@@ -223,8 +223,10 @@ struct AskIndex {
   // Per word, the entries holding it with the heaviest field weight that
   // holds it there, in entry order: the search's inverted lists.
   std::unordered_map<std::string, std::vector<std::pair<uint32_t, float>>> postings;
-  // The shapes of the documented questions' written expressions.
+  // The shapes of the documented questions' written expressions, and per
+  // procedure key the positions of its shapes among them, in order.
   std::shared_ptr<const std::vector<ExprShape>> shapes;
+  std::unordered_map<std::string, std::vector<size_t>, TextHash, std::equal_to<>> shape_positions;
   // The pack's term tables and labels with the words of their phrases.
   std::shared_ptr<const RelationTerms> relation_terms;
   // Per "key/symbol" of an input, the words nearest its value in the
