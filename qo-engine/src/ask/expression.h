@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -158,10 +159,12 @@ struct ExprReading {
 // The reading of the written expressions by one shape, or none when the
 // question writes no expression of this shape. `operations` is the set of
 // operation words of the question (`expr_operation_words`); `as_written`,
-// when given, the differences of `written` as the shape reads them.
+// when given, keeps what the shapes read of `written` in its written order
+// as the shape reads relations, for the next shape that reads it so.
+struct WrittenAsShaped;
 std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedure& procedure,
                                            std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                           uint8_t operations, const ExprDifferences* as_written = nullptr);
+                                           uint8_t operations, WrittenAsShaped* as_written = nullptr);
 // The readings of one question's written expressions by the pack's shapes,
 // each read when first asked for and kept for the question: the search for
 // the procedures whose shapes the question writes and each procedure
@@ -170,6 +173,7 @@ class ShapeReadings {
  public:
   ShapeReadings(const Pack& pack, const std::vector<ExprShape>& shapes, std::span<const Token> tokens,
                 const std::vector<WrittenExpr>& written);
+  ~ShapeReadings();
   // read_with_shape of the shape at `position` in the shapes, on the
   // procedure of the pack the shape was learned for.
   const std::optional<ExprReading>& of(size_t position);
@@ -182,11 +186,11 @@ class ShapeReadings {
   uint8_t operations_;
   std::vector<bool> read_;  // per shape: whether `readings_` holds its reading yet
   std::vector<std::optional<ExprReading>> readings_;
-  // The differences of the written expressions, read as relations or as
-  // differences, each formed at its first use.
-  std::optional<ExprDifferences> differences_[2];
+  // The written expressions as the shapes read them, relations as written
+  // or as differences, each formed at its first use.
+  std::unique_ptr<WrittenAsShaped> as_written_[2];
 
-  const ExprDifferences& differences(bool difference);
+  WrittenAsShaped& as_written(bool difference);
 };
 
 // The bit of an operation word ("plus", "times", "divided"), or 0.

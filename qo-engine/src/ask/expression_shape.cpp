@@ -1190,17 +1190,29 @@ WrittenExpr as_pattern_writes(const WrittenExpr& pattern, const WrittenExpr& q, 
   return out;
 }
 
-// `known`, when given, holds the differences of `written`.
+}  // namespace
+
+// What every shape that reads the written expressions in their written
+// order reads of them the same way.
+struct WrittenAsShaped {
+  Differences differences;
+  std::optional<Slots> slots;  // walked at the first shape that gets that far; points into `differences`
+};
+
+namespace {
+
+// `known`, when given, holds what is read of `written` whatever the shape.
 std::optional<ExprReading> read_in_order(const ExprShape& shape, const Procedure& procedure,
                                          std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                         const Differences* known) {
+                                         WrittenAsShaped* known) {
   const Paths free(shape.free.begin(), shape.free.end());
   if (written.size() != shape.pattern.size()) return std::nullopt;
-  Differences formed;
-  if (!known) formed = differences_of(written, shape.difference);
-  const Differences& differences = known ? *known : formed;
-  if (!same_exprs_with(shape.pattern, shape.pattern_differences, written, differences, free)) return std::nullopt;
-  Slots q = walk_with(written, differences);
+  WrittenAsShaped formed;
+  if (!known) formed.differences = differences_of(written, shape.difference);
+  WrittenAsShaped& read = known ? *known : formed;
+  if (!same_exprs_with(shape.pattern, shape.pattern_differences, written, read.differences, free)) return std::nullopt;
+  if (!read.slots) read.slots = walk_with(written, read.differences);
+  const Slots& q = *read.slots;
   if (!free_kinds_hold(shape, q) || !fixed_parts_hold(shape, q, free)) return std::nullopt;
   ExprReading reading;
   for (const InputSpec& input : procedure.inputs) {
@@ -1260,7 +1272,7 @@ constexpr size_t kMaxReordered = 5;
 // no reading.
 std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedure& procedure,
                                           std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                          const Differences* as_written) {
+                                          WrittenAsShaped* as_written) {
   const size_t n = written.size();
   std::vector<size_t> order(n);
   for (size_t i = 0; i < n; ++i) order[i] = i;
@@ -1325,7 +1337,7 @@ std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
 
 std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedure& procedure,
                                            std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                           uint8_t operations, const ExprDifferences* as_written) {
+                                           uint8_t operations, WrittenAsShaped* as_written) {
   if (shape.operations_decide && operations != shape.operations) return std::nullopt;
   if (written.size() == shape.pattern.size()) return read_any_order(shape, procedure, tokens, written, as_written);
   std::optional<std::vector<WrittenExpr>> rows = matrix_rows(written, shape.pattern.size());
@@ -1349,15 +1361,17 @@ const std::optional<ExprReading>& ShapeReadings::of(size_t position) {
   if (!read_[position]) {
     const ExprShape& shape = shapes_[position];
     readings_[position] = read_with_shape(shape, pack_.procedures[shape.procedure], tokens_, written_, operations_,
-                                          &differences(shape.difference));
+                                          &as_written(shape.difference));
     read_[position] = true;
   }
   return readings_[position];
 }
 
-const ExprDifferences& ShapeReadings::differences(bool difference) {
-  std::optional<ExprDifferences>& formed = differences_[difference ? 1 : 0];
-  if (!formed) formed = differences_of(written_, difference);
+ShapeReadings::~ShapeReadings() = default;
+
+WrittenAsShaped& ShapeReadings::as_written(bool difference) {
+  std::unique_ptr<WrittenAsShaped>& formed = as_written_[difference ? 1 : 0];
+  if (!formed) formed = std::make_unique<WrittenAsShaped>(WrittenAsShaped{differences_of(written_, difference), {}});
   return *formed;
 }
 
