@@ -1266,6 +1266,21 @@ std::optional<std::vector<WrittenExpr>> matrix_rows(const std::vector<WrittenExp
 
 constexpr size_t kMaxReordered = 5;
 
+// Whether the expressions that an arrangement keeps as written have the
+// pattern's shape, judged on what is already read of them: most
+// arrangements fail this before anything is copied.
+bool kept_exprs_alike(const ExprShape& shape, const std::vector<WrittenExpr>& written, const std::vector<size_t>& order,
+                      const WrittenAsShaped& as_written) {
+  const Paths free(shape.free.begin(), shape.free.end());
+  for (size_t k = 0; k < order.size(); ++k) {
+    const WrittenExpr& q = written[order[k]];
+    if (zero_side(shape.pattern[k], q, shape.difference) != ZeroSide::Keep) continue;
+    if (!same_expr(shape.pattern[k], shape.pattern_differences[k], q, as_written.differences[order[k]], k, free))
+      return false;
+  }
+  return true;
+}
+
 // The expressions in the written order, or, when that order does not read,
 // in the one other order that does: "if f(x) = 2x + 1, find f(3)" asks what
 // "find f(3) for f(x) = 2x + 1" asks. Two orders that read differently give
@@ -1289,6 +1304,7 @@ std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedur
     if (!rewritten && std::is_sorted(order.begin(), order.end())) {
       reading = read_in_order(shape, procedure, tokens, written, as_written);  // as written: nothing to copy
     } else {
+      if (as_written && !kept_exprs_alike(shape, written, order, *as_written)) continue;
       std::vector<WrittenExpr> arranged;
       for (size_t k = 0; k < n; ++k)
         arranged.push_back(as_pattern_writes(shape.pattern[k], written[order[k]], shape.difference));
