@@ -91,10 +91,13 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size
 float context_match_score(const std::vector<ContextWord>& context, const WordSet& words, const IdfMap& idf) {
   if (words.empty() || context.empty()) return 0.0f;
   float total = 0.0f;
-  WordSet seen;
+  // A number has a handful of context words: a list finds the counted ones
+  // without allocating a node per word.
+  std::vector<std::string_view> seen;
   for (const ContextWord& c : context) {
     const std::string* word = word_set_find_stem(words, c.word);
-    if (!word || word_set_insert(seen, c.word)) continue;
+    if (!word || std::find(seen.begin(), seen.end(), c.word) != seen.end()) continue;
+    seen.push_back(c.word);
     float factor = 1.0f;
     auto it = idf.find(c.word);
     if (it == idf.end()) it = idf.find(*word);
