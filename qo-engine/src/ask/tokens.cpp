@@ -224,9 +224,14 @@ std::string ask_normalize_word(std::string_view word) {
       {"\u03b1", "alpha"}, {"\u03b2", "beta"},  {"\u03c1", "rho"},   {"\u03b8", "theta"},
       {"\u03c9", "omega"}, {"\u03b4", "delta"}, {"\u0394", "delta"}, {"\u03c0", "pi"},
   };
-  for (const auto& [letter, name] : greek) {
-    if (word == letter) return std::string(name);
+  // Every Greek letter begins with a byte above ASCII; every plural ends in
+  // 's'. Most words are neither, and are their own normal form.
+  if (!word.empty() && static_cast<unsigned char>(word[0]) >= 0x80) {
+    for (const auto& [letter, name] : greek) {
+      if (word == letter) return std::string(name);
+    }
   }
+  if (!word.ends_with('s')) return std::string(word);
   size_t length = text_length(word);
   if (length > 4 && ends_with(word, "ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
   if (length >= 4 && ends_with(word, "s") && !ends_with(word, "ss") && !ends_with(word, "us") &&
