@@ -217,6 +217,17 @@ void add_idf_and_vocabulary(AskIndex& index) {
   std::sort(index.vocabulary.begin(), index.vocabulary.end());
 }
 
+void add_key_ranks(AskIndex& index) {
+  std::vector<std::string_view> keys;
+  for (const SearchEntry& entry : index.entries) keys.push_back(entry.key);
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  for (const SearchEntry& entry : index.entries) {
+    const auto rank = std::lower_bound(keys.begin(), keys.end(), std::string_view(entry.key)) - keys.begin();
+    index.key_ranks.push_back(static_cast<uint32_t>(rank));
+  }
+}
+
 void add_postings(AskIndex& index) {
   for (size_t e = 0; e < index.entries.size(); ++e) {
     std::unordered_map<std::string, float> heaviest;
@@ -487,6 +498,7 @@ AskIndex ask_index_build(const Pack& pack) {
   AskIndex index;
   for (const Relation& relation : pack.relations) index.entries.push_back(relation_entry(relation));
   for (const Procedure& procedure : pack.procedures) index.entries.push_back(procedure_entry(procedure));
+  add_key_ranks(index);
   add_idf_and_vocabulary(index);
   add_postings(index);
   for (const Json& form : pack.forms) {

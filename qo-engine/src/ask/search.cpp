@@ -207,7 +207,7 @@ void sort_candidates(const AskIndex& index, std::vector<Candidate>& candidates) 
   std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
     assert(!std::isnan(a.score) && !std::isnan(b.score));
     if (a.score != b.score) return a.score > b.score;
-    return index.entries[a.entry].key < index.entries[b.entry].key;
+    return index.key_ranks[a.entry] < index.key_ranks[b.entry];
   });
 }
 

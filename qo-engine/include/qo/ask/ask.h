@@ -211,6 +211,9 @@ struct TextHash {
 
 struct AskIndex {
   std::vector<SearchEntry> entries;  // relations, then procedures, in pack order
+  // Per entry, the rank of its key among the entries' keys in text order
+  // (equal keys, equal ranks): candidates of equal scores are ordered by it.
+  std::vector<uint32_t> key_ranks;
   std::vector<std::string> vocabulary;
   std::vector<CompiledForm> forms;
   // Per token count, the positions in `forms` of the forms of that length,
