@@ -131,8 +131,8 @@ std::vector<const InputSpec*> unplaced_inputs(const ProcedureRead& r, bool (*of_
 
 // Lists into list inputs by the words before them; true when all were placed.
 bool place_lists_by_context(ProcedureRead& r, const std::vector<const InputSpec*>& inputs) {
-  std::vector<WordSet> words;
-  for (const InputSpec* input : inputs) words.push_back(input_word_set(r.index, *input));
+  std::vector<const WordSet*> words;
+  for (const InputSpec* input : inputs) words.push_back(&input_texts(r, *input).words);
   ScoreMatrix scores;
   bool any_score = false;
   for (const StatedList& list : r.lists) {
@@ -140,7 +140,7 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<const InputSpec*
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size() && list.value.is_array(); ++k) {
       if (takes_depth(*inputs[k], ask_list_depth(list.value)))
-        row[k] = context_match_score(context, words[k], r.index.idf);
+        row[k] = context_match_score(context, *words[k], r.index.idf);
       any_score = any_score || row[k] > 0.0f;
     }
     scores.push_back(std::move(row));

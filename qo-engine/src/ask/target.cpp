@@ -57,7 +57,7 @@ void check_input_instead(ProcedureRead& r, size_t c, const std::vector<std::stri
   WordSet asked;
   for (const std::string& w : head) asked_word_insert(asked, w);
   for (const InputSpec& input : r.procedure.inputs) {
-    if (word_set_overlap(input_word_set(r.index, input), asked) > c) {
+    if (word_set_overlap(input_texts(r, input).words, asked) > c) {
       r.reading.doubts.push_back("the asked quantity is the input " + input.symbol);
       return;
     }

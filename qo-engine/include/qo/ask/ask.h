@@ -192,6 +192,7 @@ struct InputTexts {
   WordSet number_words;
   std::vector<std::string> alike_words;
   std::vector<DimVector> documented_units;
+  WordSet words;  // its meaning's index words and its symbol's parts
 };
 
 // Per procedure, what its readings look up by its key, found once for the
