@@ -172,13 +172,34 @@ PyResult mpf_construct(const Value& x) {
   return result;
 }
 
+namespace {
+
+// The nearest double of a regular x whose exponent e keeps it a normal
+// double, without MPFR's general conversion: the top word converted once,
+// with a sticky bit when it reads as a tie (its eleven bits below a
+// double's last are 10…0) and a word below is not zero, which makes it
+// what it is, above the tie. The scaling by 2^(e − 64) is exact.
+double nearest_double(mpfr_srcptr x, mpfr_exp_t e) {
+  const auto* digits = static_cast<const uint64_t*>(mpfr_custom_get_significand(const_cast<mpfr_ptr>(x)));
+  const auto count = size_t((mpfr_get_prec(x) + 63) / 64);
+  uint64_t top = digits[count - 1];
+  constexpr uint64_t below_double = (uint64_t(1) << 11) - 1;
+  if ((top & below_double) == uint64_t(1) << 10) {
+    for (size_t i = 0; i + 1 < count && (top & 1) == 0; ++i) top |= digits[i] != 0 ? 1 : 0;
+  }
+  const double magnitude = std::ldexp(double(top), int(e) - 64);
+  return mpfr_signbit(x) ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 double mpf_to_f64(mpfr_srcptr x) {
   if (mpfr_nan_p(x)) return std::numeric_limits<double>::quiet_NaN();
   if (mpfr_zero_p(x)) return 0.0;
   // Where doubles have all 53 bits, one correct rounding is the same as
   // the two below.
   const mpfr_exp_t e = mpfr_get_exp(x);
-  if (mpfr_regular_p(x) && e > -1020 && e < 1024) return mpfr_get_d(x, MPFR_RNDN);
+  if (mpfr_regular_p(x) && e > -1020 && e < 1024) return nearest_double(x, e);
   // Two roundings, as a double's scaling makes them: first to 53 bits, then
   // (only in the subnormal range) to the bits a double has there. The
   // flags are kept, so that a number beyond the double range, which simply

@@ -206,6 +206,42 @@ TEST(MpfValue, TextTruthJsonAndDoubles) {
   EXPECT_FALSE(std::signbit(*value_to_float(mpf_of("-0"))));
 }
 
+// Near a tie between two doubles, where the words below the top one
+// decide: 1 + 2^−53 ± what lies further down, at several widths and both
+// signs, against MPFR's own rounding to a double.
+TEST(MpfToDouble, TiesAndWhatLiesBelowThemRoundAsMpfrRounds) {
+  struct Case {
+    const char* what;
+    long below;  // a further 2^below, or 0 for none
+    int sign;    // of that further part
+    uint64_t bits;
+  };
+  const Case cases[] = {
+      {"an exact tie rounds to even", 0, 1, 200},           {"just above the tie in the top word", -60, 1, 200},
+      {"just above the tie in a lower word", -150, 1, 200}, {"just below the tie in a lower word", -150, -1, 200},
+      {"above the tie in the last word", -190, 1, 200},     {"a tie in a one-word number", 0, 1, 64},
+      {"above the tie in the second word", -100, 1, 128},
+  };
+  for (const Case& c : cases) {
+    for (const int odd : {0, 1}) {
+      for (const int sign : {1, -1}) {
+        // 1 + odd·2^−52 + 2^−53: halfway between two doubles, the lower
+        // even when odd is 0.
+        MpfNum x(c.bits);
+        mpfr_set_ui(x.get(), 1, MPFR_RNDN);
+        mpfr_add(x.get(), x.get(), mpf_from_parts(uint64_t(odd) * 2 + 1, -53).get(), MPFR_RNDN);
+        if (c.below != 0) {
+          MpfNum further = mpf_from_parts(1, c.below);
+          if (c.sign < 0) mpfr_neg(further.get(), further.get(), MPFR_RNDN);
+          mpfr_add(x.get(), x.get(), further.get(), MPFR_RNDN);
+        }
+        if (sign < 0) mpfr_neg(x.get(), x.get(), MPFR_RNDN);
+        EXPECT_EQ(mpf_to_f64(x), mpfr_get_d(x.get(), MPFR_RNDN)) << c.what << ", odd " << odd << ", sign " << sign;
+      }
+    }
+  }
+}
+
 TEST(MpfArithmetic, ResultsFollowTheWorkingPrecision) {
   AtBits at(103);
   Value sum = *value_add(mpf_of("0.1"), value_int(1));
