@@ -65,18 +65,20 @@ std::optional<std::string> key_noun(const std::vector<std::string>& nouns) {
   return std::nullopt;
 }
 
-std::vector<std::string> symbol_parts(const std::string& symbol) { return ask_symbol_parts(text_lower(symbol)); }
-
 // The words that name an output: its meaning's index words, the parts of
 // its symbol when they count, and its symbol, lower case and normalised. Kept
 // as two short lists, since a reading only asks whether a word is among them.
 struct OutputWords {
   const std::vector<std::string>& meaning;
-  std::vector<std::string> symbol;
+  std::vector<const std::string*> symbol;  // held by the index, or by the thread's spare
 
+  // Whether the word is among the first `count` symbol words.
+  bool symbol_has(const std::string& word, size_t count) const {
+    return std::any_of(symbol.begin(), symbol.begin() + static_cast<std::ptrdiff_t>(count),
+                       [&](const std::string* w) { return *w == word; });
+  }
   bool contains(const std::string& word) const {
-    return std::find(meaning.begin(), meaning.end(), word) != meaning.end() ||
-           std::find(symbol.begin(), symbol.end(), word) != symbol.end();
+    return std::find(meaning.begin(), meaning.end(), word) != meaning.end() || symbol_has(word, symbol.size());
   }
   // How many different words of the output the set holds.
   size_t overlap(const WordSet& set) const {
@@ -87,10 +89,9 @@ struct OutputWords {
       if (first && set.contains(meaning[i])) ++count;
     }
     for (size_t i = 0; i < symbol.size(); ++i) {
-      const bool first = std::find(symbol.begin(), symbol.begin() + static_cast<std::ptrdiff_t>(i), symbol[i]) ==
-                             symbol.begin() + static_cast<std::ptrdiff_t>(i) &&
-                         std::find(meaning.begin(), meaning.end(), symbol[i]) == meaning.end();
-      if (first && set.contains(symbol[i])) ++count;
+      const std::string& word = *symbol[i];
+      const bool first = !symbol_has(word, i) && std::find(meaning.begin(), meaning.end(), word) == meaning.end();
+      if (first && set.contains(word)) ++count;
     }
     return count;
   }
@@ -98,14 +99,17 @@ struct OutputWords {
 
 OutputWords output_words(const AskIndex& index, const OutputSpec& output, bool with_parts) {
   OutputWords words{index.words_of(output.meaning), {}};
-  if (with_parts) words.symbol = symbol_parts(output.symbol);
-  words.symbol.push_back(ask_normalize_word(text_lower(output.symbol)));
+  const SymbolWords& symbol = index.symbol_words_of(output.symbol);
+  if (with_parts) {
+    for (const std::string& part : symbol.parts) words.symbol.push_back(&part);
+  }
+  words.symbol.push_back(&symbol.normalized);
   return words;
 }
 
 bool output_named_by(const AskIndex& index, const OutputSpec& output, const std::string& noun) {
   if (index.last_head_word(output.meaning) == noun) return true;
-  std::vector<std::string> parts = symbol_parts(output.symbol);
+  const std::vector<std::string>& parts = index.symbol_words_of(output.symbol).parts;
   return std::find(parts.begin(), parts.end(), noun) != parts.end();
 }
 

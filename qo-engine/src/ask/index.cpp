@@ -356,6 +356,11 @@ void add_text_words(AskIndex& index, const std::string& text) {
   if (!index.text_words.contains(text)) index.text_words.emplace(text, index_words(text));
 }
 
+SymbolWords read_symbol_words(const std::string& symbol) {
+  const std::string lower = text_lower(symbol);
+  return {ask_symbol_parts(lower), ask_normalize_word(lower)};
+}
+
 // The normalised last head word of a text's noun phrase, or empty.
 std::string text_last_head_word(std::string_view text) {
   std::vector<std::string> head = text_head_words(text);
@@ -377,6 +382,7 @@ void add_pack_texts(AskIndex& index, const Pack& pack) {
     for (const OutputSpec& output : procedure.outputs) {
       add_text_words(index, output.meaning);
       index.head_words.emplace(output.meaning, text_last_head_word(output.meaning));
+      index.symbol_words.emplace(output.symbol, read_symbol_words(output.symbol));
     }
   }
   for (const Procedure& procedure : pack.procedures) {
@@ -456,6 +462,10 @@ const MeaningWords& AskIndex::meaning_of(const std::string& meaning) const {
 std::string AskIndex::last_head_word(const std::string& text) const {
   auto found = head_words.find(text);
   return found != head_words.end() ? found->second : text_last_head_word(text);
+}
+
+const SymbolWords& AskIndex::symbol_words_of(const std::string& symbol) const {
+  return found_or_read(symbol_words, symbol, read_symbol_words);
 }
 
 float AskIndex::idf_of(const std::string& word) const {

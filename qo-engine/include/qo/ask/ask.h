@@ -195,6 +195,13 @@ struct InputTexts {
   WordSet words;  // its meaning's index words and its symbol's parts
 };
 
+// The words an output's symbol names: the parts of the lower-case symbol
+// ("x1" names "x"), and the lower-case symbol normalised.
+struct SymbolWords {
+  std::vector<std::string> parts;
+  std::string normalized;
+};
+
 // Per procedure, what its readings look up by its key, found once for the
 // pack: its search entry, the index words of its name and its inputs' texts
 // in declaration order.
@@ -260,6 +267,8 @@ struct AskIndex {
   // Per capability name and output meaning, the normalised last head word
   // of its noun phrase ("root" of "first root (the smaller)"), or empty.
   std::unordered_map<std::string, std::string> head_words;
+  // Per output symbol of the pack, the words it names.
+  std::unordered_map<std::string, SymbolWords> symbol_words;
   // Per procedure key, its siblings in the order they are examined, each
   // with the words of the procedure's name that the sibling's name lacks.
   std::unordered_map<std::string, std::vector<SiblingWords>> sibling_words;
@@ -279,6 +288,9 @@ struct AskIndex {
   const std::vector<std::string>& words_of(const std::string& text) const;
   const MeaningWords& meaning_of(const std::string& meaning) const;
   std::string last_head_word(const std::string& text) const;
+  // The words an output symbol names; for a symbol the pack does not hold,
+  // read on the call into storage that the next such call reuses.
+  const SymbolWords& symbol_words_of(const std::string& symbol) const;
 };
 
 // The pack's index, built once and shared. The cache holds the pack itself,
