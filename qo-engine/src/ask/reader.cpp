@@ -234,6 +234,7 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
 }
 
 void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+  if (readings.empty()) return;
   for (const std::string& word : ask_question_words(tokens)) {
     if (std::find(kNegationWords.begin(), kNegationWords.end(), word) == kNegationWords.end()) continue;
     for (Reading& r : readings)

@@ -80,8 +80,18 @@ class Scanner {
 
   char32_t at(size_t i) const { return i < s_.size() ? s_[i] : 0; }
 
+  // The UTF-8 text of chars [begin, end): ASCII, as most tokens are, is
+  // copied as it is.
+  std::string token_text(size_t begin, size_t end) const {
+    const std::u32string_view chars = std::u32string_view(s_).substr(begin, end - begin);
+    if (std::any_of(chars.begin(), chars.end(), [](char32_t c) { return c >= 0x80; })) return chars_to_text(chars);
+    std::string text(chars.size(), '\0');
+    std::transform(chars.begin(), chars.end(), text.begin(), [](char32_t c) { return static_cast<char>(c); });
+    return text;
+  }
+
   void emit(size_t begin, size_t end, TokenKind kind, uint8_t space_before, double value) {
-    std::string text = chars_to_text(std::u32string_view(s_).substr(begin, end - begin));
+    std::string text = token_text(begin, end);
     std::string lower = text_lower(text);
     tokens_.push_back(Token{std::move(lower), std::move(text), value, space_before, kind});
   }
