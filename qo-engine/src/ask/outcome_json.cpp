@@ -11,6 +11,15 @@ namespace qo {
 
 namespace {
 
+// An empty object with room for `room` members: members are then set one
+// by one in their order, each moved in once, where an initializer list
+// would copy every value and regrow the members as they are added.
+Json object_with_room(size_t room) {
+  Json object = Json::object();
+  object.members().reserve(room);
+  return object;
+}
+
 Json optional_string(const std::optional<std::string>& text) { return text ? Json::string(*text) : Json::null(); }
 
 Json text_list(const std::vector<std::string>& texts) {
@@ -54,11 +63,13 @@ std::string needs_reasons(const Reading& reading) {
 }  // namespace
 
 Json base_outcome(std::string_view code, std::string_view message) {
-  return Json::object({{"outcome", Json::string(std::string(code))},
-                       {"capability", Json::null()},
-                       {"inputs", Json::object()},
-                       {"target", Json::null()},
-                       {"message", Json::string(std::string(message))}});
+  Json outcome = object_with_room(8);  // room for what the decision adds
+  outcome.set("outcome", Json::string(std::string(code)));
+  outcome.set("capability", Json::null());
+  outcome.set("inputs", Json::object());
+  outcome.set("target", Json::null());
+  outcome.set("message", Json::string(std::string(message)));
+  return outcome;
 }
 
 std::pair<std::string, std::string> capability_label(const Pack& pack, std::string_view key) {
@@ -88,11 +99,11 @@ std::optional<Json> outcome_remove_answer(Json& outcome) {
 }
 
 Json ask_answer_json(const Outcome& outcome) {
-  Json answer = Json::object({{"outcome", Json::string(std::string(outcome_code_text(outcome.code)))},
-                              {"message", Json::string(outcome.message)},
-                              {"value", outcome.value ? Json::number(*outcome.value) : Json::null()},
-                              {"unit", optional_string(outcome.unit)}});
-  answer.members().reserve(12);  // room for every member below, added without moving the others
+  Json answer = object_with_room(12);
+  answer.set("outcome", Json::string(std::string(outcome_code_text(outcome.code))));
+  answer.set("message", Json::string(outcome.message));
+  answer.set("value", outcome.value ? Json::number(*outcome.value) : Json::null());
+  answer.set("unit", optional_string(outcome.unit));
   if (outcome.solved_for) answer.set("solved_for", Json::string(*outcome.solved_for));
   if (!outcome.inputs.empty()) answer.set("si", si_list(outcome.inputs));
   if (!outcome.outputs.empty()) answer.set("values", values_list(outcome.outputs));
@@ -109,17 +120,18 @@ Json reading_outcome(const Pack& pack, const Reading& reading, std::string_view 
   auto [name, kind] = capability_label(pack, reading.key);
   const bool formula = kind == "formula";
   Json inputs = inputs_object(reading.inputs);
-  Json request = Json::object({{"key", Json::string(reading.key)},
-                               {"inputs", inputs},
-                               {"target", formula ? optional_string(reading.target) : Json::null()}});
-  Json outcome = Json::object({{"capability", Json::string(reading.key)},
-                               {"name", Json::string(name)},
-                               {"kind", Json::string(kind)},
-                               {"inputs", std::move(inputs)},
-                               {"target", optional_string(reading.target)},
-                               {"request", std::move(request)},
-                               {"reading", Json::string(std::string(reading_kind))}});
-  outcome.members().reserve(11);  // room for every member below, added without moving the others
+  Json request = object_with_room(3);
+  request.set("key", Json::string(reading.key));
+  request.set("inputs", inputs);
+  request.set("target", formula ? optional_string(reading.target) : Json::null());
+  Json outcome = object_with_room(11);
+  outcome.set("capability", Json::string(reading.key));
+  outcome.set("name", Json::string(name));
+  outcome.set("kind", Json::string(kind));
+  outcome.set("inputs", std::move(inputs));
+  outcome.set("target", optional_string(reading.target));
+  outcome.set("request", std::move(request));
+  outcome.set("reading", Json::string(std::string(reading_kind)));
   if (!alternatives.empty()) outcome.set("alternatives", Json::array(std::move(alternatives)));
   if (!reading_complete(reading)) {
     outcome.set("outcome", Json::string(std::string(outcome_code_text(OutcomeCode::NeedsInput))));
