@@ -67,7 +67,6 @@ std::vector<std::string> written_name_words(const ProcedureRead& r) {
 }
 
 std::vector<ContextWord> without_words(const std::vector<ContextWord>& context, const std::vector<std::string>& words) {
-  if (words.empty()) return context;
   std::vector<ContextWord> out;
   for (const ContextWord& c : context) {
     if (std::find(words.begin(), words.end(), c.word) == words.end()) out.push_back(c);
@@ -219,9 +218,11 @@ std::vector<std::vector<size_t>> number_runs(const ProcedureRead& r, const std::
 // take is left to the words.
 void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers, std::vector<const InputSpec*>& inputs,
                       bool percentages) {
+  const std::vector<std::vector<size_t>> runs = number_runs(r, numbers);
+  if (runs.empty()) return;
   const std::vector<std::vector<const InputSpec*>> families = alike_families(r, inputs);
   std::vector<size_t> taken_numbers;
-  for (const std::vector<size_t>& run : number_runs(r, numbers)) {
+  for (const std::vector<size_t>& run : runs) {
     const std::vector<const InputSpec*>* fits = nullptr;
     size_t fitting = 0;
     for (const std::vector<const InputSpec*>& family : families) {
@@ -293,7 +294,11 @@ void place_numbers(ProcedureRead& r) {
   const std::vector<std::string> name_words = written_name_words(r);
   ScoreMatrix scores;
   for (const FreeNumber* n : numbers) {
-    const std::vector<ContextWord> context = without_words(n->context, name_words);
+    // The number's own context, unless the question writes the capability's
+    // name: only then is a copy without the name's words made.
+    std::vector<ContextWord> kept;
+    if (!name_words.empty()) kept = without_words(n->context, name_words);
+    const std::vector<ContextWord>& context = name_words.empty() ? n->context : kept;
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size(); ++k) {
       if (compatible(r, *n, *inputs[k], percentages)) row[k] = context_match_score(context, *words[k], r.index.idf);
