@@ -7,6 +7,7 @@
 // wait for that one build instead of starting their own. An index never
 // changes after it is built and is shared read-only between threads.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -489,22 +490,94 @@ InputSignature ask_input_signature(const std::vector<InputSpec>& inputs, bool re
   return signature;
 }
 
-// Taken on every lookup: flattened, so that the hasher's lanes stay in
-// registers from the first text to the last instead of going through memory
-// at every text.
-[[gnu::flatten]] uint64_t ask_pack_fingerprint(const Pack& pack) {
-  SipHasher13 h;
-  h.write_text(pack.model);
-  h.write_text(pack.version);
-  h.write_u64(pack.forms.size());
-  for (const Relation& relation : pack.relations) h.write_text(relation.key);
+namespace {
+
+// The byte stream the fingerprint covers, fed to any sink with the
+// hasher's two writes.
+template <class Sink>
+void feed_fingerprint_stream(const Pack& pack, Sink& sink) {
+  sink.write_text(pack.model);
+  sink.write_text(pack.version);
+  sink.write_u64(pack.forms.size());
+  for (const Relation& relation : pack.relations) sink.write_text(relation.key);
   for (const Procedure& procedure : pack.procedures) {
-    h.write_text(procedure.key);
-    h.write_text(procedure.name);
-    h.write_u64(procedure.templates.size());
-    h.write_u64(procedure.inputs.size());
+    sink.write_text(procedure.key);
+    sink.write_text(procedure.name);
+    sink.write_u64(procedure.templates.size());
+    sink.write_u64(procedure.inputs.size());
   }
+}
+
+// A number of the stream as its 8 little-endian bytes.
+std::array<char, 8> little_endian_bytes(uint64_t n) {
+  std::array<char, 8> bytes;
+  for (size_t k = 0; k < 8; ++k) bytes[k] = static_cast<char>(n >> (8 * k));
+  return bytes;
+}
+
+// Keeps the bytes of the stream.
+class StreamCopy {
+ public:
+  explicit StreamCopy(std::string& bytes) : bytes_(bytes) { bytes_.clear(); }
+  void write_text(std::string_view text) {
+    bytes_.append(text);
+    bytes_.push_back('\xff');
+  }
+  void write_u64(uint64_t n) { bytes_.append(little_endian_bytes(n).data(), 8); }
+
+ private:
+  std::string& bytes_;
+};
+
+// Compares the stream with bytes kept earlier; once a piece differs, the
+// rest is not looked at.
+class StreamCompare {
+ public:
+  explicit StreamCompare(const std::string& bytes) : bytes_(bytes) {}
+  void write_text(std::string_view text) {
+    same_ = same_ && text.size() < bytes_.size() - at_ &&
+            std::memcmp(bytes_.data() + at_, text.data(), text.size()) == 0 && bytes_[at_ + text.size()] == '\xff';
+    at_ += text.size() + 1;
+  }
+  void write_u64(uint64_t n) {
+    same_ =
+        same_ && bytes_.size() - at_ >= 8 && std::memcmp(bytes_.data() + at_, little_endian_bytes(n).data(), 8) == 0;
+    at_ += 8;
+  }
+  bool same() const { return same_ && at_ == bytes_.size(); }
+
+ private:
+  const std::string& bytes_;
+  size_t at_ = 0;
+  bool same_ = true;
+};
+
+// Flattened, so that the hasher's lanes stay in registers from the first
+// text to the last instead of going through memory at every text.
+[[gnu::flatten]] uint64_t sip_fingerprint(const Pack& pack) {
+  SipHasher13 h;
+  feed_fingerprint_stream(pack, h);
   return h.finish();
+}
+
+}  // namespace
+
+// Taken on every lookup, and nearly always of the pack the thread took it of
+// last: comparing the stream with the one hashed last on this thread is a
+// few times cheaper than hashing it, and an equal stream has the same hash.
+uint64_t ask_pack_fingerprint(const Pack& pack) {
+  struct Last {
+    std::string stream;
+    uint64_t fingerprint = 0;
+  };
+  thread_local Last last;
+  StreamCompare compare(last.stream);
+  feed_fingerprint_stream(pack, compare);
+  if (compare.same()) return last.fingerprint;
+  StreamCopy copy(last.stream);
+  feed_fingerprint_stream(pack, copy);
+  last.fingerprint = sip_fingerprint(pack);
+  return last.fingerprint;
 }
 
 AskIndex ask_index_build(const Pack& pack) {

@@ -244,6 +244,33 @@ TEST(SearchIndex, FingerprintIsSipHash13OfModelVersionCountsAndKeys) {
   EXPECT_EQ(ask_pack_fingerprint(*long_texts), 10629003448555576957ULL);
 }
 
+// A thread takes the fingerprint of one pack object again and again: a
+// change made to that object in place, or another pack of the same size,
+// still gives the fingerprint of the texts it now holds.
+TEST(SearchIndex, FingerprintFollowsAPackChangedInPlace) {
+  const std::string head = R"("model": "m", "version": "1", "forms": [], )";
+  Pack pack = *make_pack(R"([{"key": "k", "name": "Name", "templates": ["t"], "inputs": []}])", head);
+  const uint64_t before = ask_pack_fingerprint(pack);
+  EXPECT_EQ(ask_pack_fingerprint(pack), before);
+  struct Change {
+    void (*apply)(Pack&);
+    const char* procedures;
+  } changes[] = {
+      {[](Pack& p) { p.procedures[0].name = "Nama"; }, R"([{"key": "k", "name": "Nama", "templates": ["t"]}])"},
+      {[](Pack& p) { p.procedures[0].key = "j"; }, R"([{"key": "j", "name": "Nama", "templates": ["t"]}])"},
+      {[](Pack& p) { p.procedures[0].templates.clear(); }, R"([{"key": "j", "name": "Nama", "templates": []}])"},
+      {[](Pack& p) { p.version = "2"; }, R"([{"key": "j", "name": "Nama", "templates": []}])"},
+  };
+  for (const Change& change : changes) {
+    change.apply(pack);
+    const uint64_t now = ask_pack_fingerprint(pack);
+    const std::string changed_head = pack.version == "2" ? R"("model": "m", "version": "2", "forms": [], )" : head;
+    EXPECT_EQ(now, ask_pack_fingerprint(*make_pack(change.procedures, changed_head))) << change.procedures;
+    EXPECT_EQ(ask_pack_fingerprint(pack), now) << change.procedures;
+    EXPECT_NE(now, before) << change.procedures;
+  }
+}
+
 TEST(IndexCache, OneIndexPerPackObject) {
   auto pack = make_pack(kCircles);
   auto first = ask_index_get(pack);
