@@ -508,11 +508,11 @@ void feed_fingerprint_stream(const Pack& pack, Sink& sink) {
   }
 }
 
-// A number of the stream as its 8 little-endian bytes.
-std::array<char, 8> little_endian_bytes(uint64_t n) {
-  std::array<char, 8> bytes;
-  for (size_t k = 0; k < 8; ++k) bytes[k] = static_cast<char>(n >> (8 * k));
-  return bytes;
+// The 8 bytes at `bytes` as a little-endian number.
+uint64_t little_endian_at(const char* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  return std::endian::native == std::endian::little ? word : std::byteswap(word);
 }
 
 // Keeps the bytes of the stream.
@@ -523,30 +523,44 @@ class StreamCopy {
     bytes_.append(text);
     bytes_.push_back('\xff');
   }
-  void write_u64(uint64_t n) { bytes_.append(little_endian_bytes(n).data(), 8); }
+  void write_u64(uint64_t n) {
+    for (size_t k = 0; k < 8; ++k) bytes_.push_back(static_cast<char>(n >> (8 * k)));
+  }
 
  private:
   std::string& bytes_;
 };
 
-// Compares the stream with bytes kept earlier; once a piece differs, the
-// rest is not looked at.
+// Compares the stream with bytes kept earlier, a word at a time and inline:
+// the pieces are short and many, so a library call per piece would cost more
+// than the comparing. Once a piece differs, the rest is not looked at.
 class StreamCompare {
  public:
   explicit StreamCompare(const std::string& bytes) : bytes_(bytes) {}
   void write_text(std::string_view text) {
-    same_ = same_ && text.size() < bytes_.size() - at_ &&
-            std::memcmp(bytes_.data() + at_, text.data(), text.size()) == 0 && bytes_[at_ + text.size()] == '\xff';
-    at_ += text.size() + 1;
+    if (!same_) return;
+    const size_t n = text.size();
+    same_ = n < bytes_.size() - at_ && same_bytes(bytes_.data() + at_, text.data(), n) && bytes_[at_ + n] == '\xff';
+    at_ += n + 1;
   }
   void write_u64(uint64_t n) {
-    same_ =
-        same_ && bytes_.size() - at_ >= 8 && std::memcmp(bytes_.data() + at_, little_endian_bytes(n).data(), 8) == 0;
+    if (!same_) return;
+    same_ = bytes_.size() - at_ >= 8 && little_endian_at(bytes_.data() + at_) == n;
     at_ += 8;
   }
   bool same() const { return same_ && at_ == bytes_.size(); }
 
  private:
+  static bool same_bytes(const char* a, const char* b, size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+      if (little_endian_at(a) != little_endian_at(b)) return false;
+    }
+    for (; n > 0; ++a, ++b, --n) {
+      if (*a != *b) return false;
+    }
+    return true;
+  }
+
   const std::string& bytes_;
   size_t at_ = 0;
   bool same_ = true;
