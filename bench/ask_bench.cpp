@@ -67,23 +67,40 @@ double thread_micros() {
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
+// The median time the two clock reads around an empty interval take: where
+// reading a thread's clock is a system call (on a virtual machine, over a
+// microsecond), that is no small part of a question's time, and is not the
+// reader's.
+double clock_reads_micros() {
+  std::vector<double> empty;
+  for (int i = 0; i < 1001; ++i) {
+    const double start = thread_micros();
+    empty.push_back(thread_micros() - start);
+  }
+  std::nth_element(empty.begin(), empty.begin() + 500, empty.end());
+  return empty[500];
+}
+
 // Each iteration asks every question of the list once; the counters give the
-// median and the 99th percentile of the time of one question.
+// median and the 99th percentile of the time of one question, without the
+// clock reads around it, and the time of those reads.
 void time_questions(benchmark::State& state, const std::vector<std::string>& questions,
                     std::shared_ptr<const qo::Pack> pack = embedded_pack()) {
   qo::read_question(pack, "warm");
+  const double clock_reads = clock_reads_micros();
   std::vector<double> micros;
   for (auto _ : state) {
     for (const std::string& question : questions) {
       const double start = thread_micros();
       benchmark::DoNotOptimize(qo::read_question(pack, question));
-      micros.push_back(thread_micros() - start);
+      micros.push_back(thread_micros() - start - clock_reads);
     }
   }
   std::sort(micros.begin(), micros.end());
   state.counters["questions"] = static_cast<double>(questions.size());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  state.counters["clock_us"] = clock_reads;
 }
 
 std::vector<std::string> documented_questions() {
