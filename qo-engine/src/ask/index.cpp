@@ -551,14 +551,14 @@ class StreamCompare {
   bool same() const { return same_ && at_ == bytes_.size(); }
 
  private:
+  // A text of 8 bytes or more ends with the word that ends it, which may
+  // overlap the words before it, instead of its last bytes one by one.
   static bool same_bytes(const char* a, const char* b, size_t n) {
-    for (; n >= 8; a += 8, b += 8, n -= 8) {
-      if (little_endian_at(a) != little_endian_at(b)) return false;
+    if (n < 8) return std::memcmp(a, b, n) == 0;
+    for (size_t at = 0; at + 8 < n; at += 8) {
+      if (little_endian_at(a + at) != little_endian_at(b + at)) return false;
     }
-    for (; n > 0; ++a, ++b, --n) {
-      if (*a != *b) return false;
-    }
-    return true;
+    return little_endian_at(a + n - 8) == little_endian_at(b + n - 8);
   }
 
   const std::string& bytes_;

@@ -244,9 +244,16 @@ TEST(SearchIndex, FingerprintIsSipHash13OfModelVersionCountsAndKeys) {
   EXPECT_EQ(ask_pack_fingerprint(*long_texts), 10629003448555576957ULL);
 }
 
+// The fingerprint of a pack as a thread that has taken none before takes it.
+uint64_t first_fingerprint_of_a_thread(const Pack& pack) {
+  uint64_t fingerprint = 0;
+  std::thread([&] { fingerprint = ask_pack_fingerprint(pack); }).join();
+  return fingerprint;
+}
+
 // A thread takes the fingerprint of one pack object again and again: a
-// change made to that object in place, or another pack of the same size,
-// still gives the fingerprint of the texts it now holds.
+// change made to that object in place still gives the fingerprint of the
+// texts it now holds, as a fresh thread computes it.
 TEST(SearchIndex, FingerprintFollowsAPackChangedInPlace) {
   const std::string head = R"("model": "m", "version": "1", "forms": [], )";
   Pack pack = *make_pack(R"([{"key": "k", "name": "Name", "templates": ["t"], "inputs": []}])", head);
@@ -259,13 +266,17 @@ TEST(SearchIndex, FingerprintFollowsAPackChangedInPlace) {
       {[](Pack& p) { p.procedures[0].name = "Nama"; }, R"([{"key": "k", "name": "Nama", "templates": ["t"]}])"},
       {[](Pack& p) { p.procedures[0].key = "j"; }, R"([{"key": "j", "name": "Nama", "templates": ["t"]}])"},
       {[](Pack& p) { p.procedures[0].templates.clear(); }, R"([{"key": "j", "name": "Nama", "templates": []}])"},
-      {[](Pack& p) { p.version = "2"; }, R"([{"key": "j", "name": "Nama", "templates": []}])"},
+      {[](Pack& p) { p.procedures[0].name = "Seventeen letters"; },
+       R"([{"key": "j", "name": "Seventeen letters", "templates": []}])"},
+      {[](Pack& p) { p.procedures[0].name.back() = 'z'; },
+       R"([{"key": "j", "name": "Seventeen letterz", "templates": []}])"},
+      {[](Pack& p) { p.version = "2"; }, R"([{"key": "j", "name": "Seventeen letterz", "templates": []}])"},
   };
   for (const Change& change : changes) {
     change.apply(pack);
     const uint64_t now = ask_pack_fingerprint(pack);
     const std::string changed_head = pack.version == "2" ? R"("model": "m", "version": "2", "forms": [], )" : head;
-    EXPECT_EQ(now, ask_pack_fingerprint(*make_pack(change.procedures, changed_head))) << change.procedures;
+    EXPECT_EQ(now, first_fingerprint_of_a_thread(*make_pack(change.procedures, changed_head))) << change.procedures;
     EXPECT_EQ(ask_pack_fingerprint(pack), now) << change.procedures;
     EXPECT_NE(now, before) << change.procedures;
   }
