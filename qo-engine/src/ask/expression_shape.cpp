@@ -15,6 +15,7 @@
 // other readers.
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -1192,11 +1193,26 @@ WrittenExpr as_pattern_writes(const WrittenExpr& pattern, const WrittenExpr& q, 
 
 }  // namespace
 
+struct ArrangedAsShaped;
+
 // What every shape that reads the written expressions in their written
-// order reads of them the same way.
+// order reads of them the same way, and the arrangements of them that shapes
+// have read, each copied and walked once for all the shapes that arrange
+// them alike: a question that writes "P = 0" is read as P by every shape of
+// a bare P.
 struct WrittenAsShaped {
   Differences differences;
-  std::optional<Slots> slots;  // walked at the first shape that gets that far; points into `differences`
+  std::optional<Slots> slots;            // walked at the first shape that gets that far; points into `differences`
+  std::list<ArrangedAsShaped> arranged;  // a list: each element's slots point into it
+};
+
+// The written expressions in the order `order`, each with its "= 0" side
+// added, dropped or kept as `zeros` says, and what is read of them.
+struct ArrangedAsShaped {
+  std::vector<size_t> order;
+  std::vector<ZeroSide> zeros;
+  std::vector<WrittenExpr> exprs;
+  WrittenAsShaped read;
 };
 
 namespace {
@@ -1281,6 +1297,33 @@ bool kept_exprs_alike(const ExprShape& shape, const std::vector<WrittenExpr>& wr
   return true;
 }
 
+std::vector<WrittenExpr> arranged_as_pattern(const ExprShape& shape, const std::vector<WrittenExpr>& written,
+                                             const std::vector<size_t>& order) {
+  std::vector<WrittenExpr> arranged;
+  for (size_t k = 0; k < order.size(); ++k)
+    arranged.push_back(as_pattern_writes(shape.pattern[k], written[order[k]], shape.difference));
+  return arranged;
+}
+
+// The arrangement as the shape arranges the written expressions, formed at
+// the first shape that arranges them so; `as_written` is what is read of
+// them as the shape reads relations.
+ArrangedAsShaped& arranged_as_shaped(const ExprShape& shape, const std::vector<WrittenExpr>& written,
+                                     const std::vector<size_t>& order, WrittenAsShaped& as_written) {
+  std::vector<ZeroSide> zeros;
+  for (size_t k = 0; k < order.size(); ++k)
+    zeros.push_back(zero_side(shape.pattern[k], written[order[k]], shape.difference));
+  for (ArrangedAsShaped& known : as_written.arranged) {
+    if (known.order == order && known.zeros == zeros) return known;
+  }
+  ArrangedAsShaped& formed = as_written.arranged.emplace_back();
+  formed.order = order;
+  formed.zeros = std::move(zeros);
+  formed.exprs = arranged_as_pattern(shape, written, order);
+  formed.read.differences = differences_of(formed.exprs, shape.difference);
+  return formed;
+}
+
 // The expressions in the written order, or, when that order does not read,
 // in the one other order that does: "if f(x) = 2x + 1, find f(3)" asks what
 // "find f(3) for f(x) = 2x + 1" asks. Two orders that read differently give
@@ -1304,11 +1347,12 @@ std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedur
     if (!rewritten && std::is_sorted(order.begin(), order.end())) {
       reading = read_in_order(shape, procedure, tokens, written, as_written);  // as written: nothing to copy
     } else {
-      if (as_written && !kept_exprs_alike(shape, written, order, *as_written)) continue;
-      std::vector<WrittenExpr> arranged;
-      for (size_t k = 0; k < n; ++k)
-        arranged.push_back(as_pattern_writes(shape.pattern[k], written[order[k]], shape.difference));
-      reading = read_in_order(shape, procedure, tokens, arranged, nullptr);
+      if (!as_written) {
+        reading = read_in_order(shape, procedure, tokens, arranged_as_pattern(shape, written, order), nullptr);
+      } else if (kept_exprs_alike(shape, written, order, *as_written)) {
+        ArrangedAsShaped& arranged = arranged_as_shaped(shape, written, order, *as_written);
+        reading = read_in_order(shape, procedure, tokens, arranged.exprs, &arranged.read);
+      }
     }
     if (reading) reading->rewritten = rewritten;
     if (reading && !found && std::is_sorted(order.begin(), order.end())) return reading;
@@ -1387,7 +1431,8 @@ ShapeReadings::~ShapeReadings() = default;
 
 WrittenAsShaped& ShapeReadings::as_written(bool difference) {
   std::unique_ptr<WrittenAsShaped>& formed = as_written_[difference ? 1 : 0];
-  if (!formed) formed = std::make_unique<WrittenAsShaped>(WrittenAsShaped{differences_of(written_, difference), {}});
+  if (!formed)
+    formed = std::make_unique<WrittenAsShaped>(WrittenAsShaped{differences_of(written_, difference), {}, {}});
   return *formed;
 }
 
