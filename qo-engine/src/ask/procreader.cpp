@@ -187,16 +187,32 @@ Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure&
   return read_procedure_written(index, pack, procedure, read_question_facts(index, tokens, written));
 }
 
-Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,
-                               const QuestionFacts& question) {
-  const std::span<const Token> tokens = question.tokens;
+namespace {
+
+// What a written expression asks ("what is 3/4 + 1/2?") is the main result
+// only of a procedure that reads that expression; a task ("solve ...",
+// "round ...") is the main result of any.
+void read_main_result(ProcedureRead& r) {
+  r.main_result = r.question.asks_main_result && (r.question.task_verb || r.reading.written > 0);
+}
+
+using ReadStep = void (*)(ProcedureRead&);
+
+// The steps of a procedure reading, in order.
+constexpr ReadStep kReadSteps[] = {place_expressions, read_main_result,   place_assignments,      find_stated_lists,
+                                   place_lists,       place_named_values, place_numbers,          place_choices,
+                                   collect_inputs,    read_target,        note_unmentioned_words, note_sibling_words,
+                                   check_asked_words};
+
+ProcedureRead start_reading(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+                            const QuestionFacts& question) {
   ProcedureRead r{index,
                   pack,
                   procedure,
                   index.texts_of(pack, procedure),
                   question,
-                  tokens,
-                  std::vector<bool>(tokens.size(), false),
+                  question.tokens,
+                  std::vector<bool>(question.tokens.size(), false),
                   {},
                   {},
                   question.written,
@@ -206,23 +222,35 @@ Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Pr
                   {},
                   {}};
   r.reading.key = procedure.key;
-  place_expressions(r);
-  // What a written expression asks ("what is 3/4 + 1/2?") is the main result
-  // only of a procedure that reads that expression; a task ("solve ...",
-  // "round ...") is the main result of any.
-  r.main_result = question.asks_main_result && (question.task_verb || r.reading.written > 0);
-  place_assignments(r);
-  find_stated_lists(r);
-  place_lists(r);
-  place_named_values(r);
-  place_numbers(r);
-  place_choices(r);
-  collect_inputs(r);
-  read_target(r);
-  note_unmentioned_words(r);
-  note_sibling_words(r);
-  check_asked_words(r);
+  return r;
+}
+
+}  // namespace
+
+bool incomplete_of_its_own(const Reading& reading) {
+  const size_t sibling_doubts = reading.told_from.empty() ? 0 : 1;
+  return !reading.needs.empty() || reading.unread > 0 || reading.doubts.size() > sibling_doubts;
+}
+
+Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+                               const QuestionFacts& question) {
+  ProcedureRead r = start_reading(index, pack, procedure, question);
+  for (ReadStep step : kReadSteps) step(r);
   return std::move(r.reading);
+}
+
+// No step takes back a need, an unread number or a doubt, and the one doubt
+// that names the sibling a reading cannot be told from comes with that
+// sibling: a reading incomplete of its own after one step stays so to its
+// end, and the steps after it need not run.
+bool reads_incomplete_of_its_own(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+                                 const QuestionFacts& question) {
+  ProcedureRead r = start_reading(index, pack, procedure, question);
+  for (ReadStep step : kReadSteps) {
+    step(r);
+    if (incomplete_of_its_own(r.reading)) return true;
+  }
+  return false;
 }
 
 }  // namespace qo

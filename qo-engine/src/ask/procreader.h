@@ -157,5 +157,13 @@ bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenEx
 // procedures a question is read by.
 Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,
                                const QuestionFacts& question);
+// Whether the reading is incomplete for a reason of its own: a value it
+// needs or cannot place, or a doubt other than the sibling it cannot tell
+// from.
+bool incomplete_of_its_own(const Reading& reading);
+// Whether read_procedure_written's reading would be incomplete of its own,
+// read no further than the first step that shows it.
+bool reads_incomplete_of_its_own(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+                                 const QuestionFacts& question);
 
 }  // namespace qo

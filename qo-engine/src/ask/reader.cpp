@@ -187,34 +187,24 @@ void read_candidates(const Question& q, const std::vector<Candidate>& candidates
   }
 }
 
-// Whether the reading is incomplete for a reason of its own: a value it
-// needs or cannot place, or a doubt other than the sibling it cannot tell
-// from.
-bool incomplete_of_its_own(const Reading& reading) {
-  const size_t sibling_doubts = reading.told_from.empty() ? 0 : 1;
-  return !reading.needs.empty() || reading.unread > 0 || reading.doubts.size() > sibling_doubts;
-}
-
 // A sibling whose own reading of the question fails is no reading the
 // question could mean: the question tells the two apart by what it states.
 // A sibling that was not among the candidates is read for this.
 void settle_sibling_doubts(const Question& q, std::vector<Reading>& readings) {
-  std::vector<Reading> siblings;
-  auto sibling_reading = [&](const std::string& key) -> const Reading* {
-    for (const std::vector<Reading>* list : {&readings, &siblings}) {
-      auto found = std::find_if(list->begin(), list->end(), [&](const Reading& r) { return r.key == key; });
-      if (found != list->end()) return &*found;
-    }
+  std::vector<std::pair<std::string, bool>> siblings;  // by key: whether its reading fails
+  auto sibling_fails = [&](const std::string& key) {
+    auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+    if (read != readings.end()) return incomplete_of_its_own(*read);
+    auto known = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.first == key; });
+    if (known != siblings.end()) return known->second;
     const Procedure* procedure = q.index.find_procedure(q.pack, key);
-    if (!procedure) return nullptr;
-    siblings.push_back(read_procedure_written(q.index, q.pack, *procedure, question_facts(q)));
-    return &siblings.back();
+    const bool fails = procedure && reads_incomplete_of_its_own(q.index, q.pack, *procedure, question_facts(q));
+    siblings.emplace_back(key, fails);
+    return fails;
   };
   std::vector<size_t> settled;
   for (size_t i = 0; i < readings.size(); ++i) {
-    if (readings[i].told_from.empty()) continue;
-    const Reading* sibling = sibling_reading(readings[i].told_from);
-    if (sibling && incomplete_of_its_own(*sibling)) settled.push_back(i);
+    if (!readings[i].told_from.empty() && sibling_fails(readings[i].told_from)) settled.push_back(i);
   }
   for (size_t i : settled) {
     std::erase_if(readings[i].doubts, [](const std::string& d) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/procreader.h"
 #include "qo/ask/reader.h"
 
 namespace qo {
@@ -41,12 +42,17 @@ const char* const kNotesPack = R"pack({
    "outputs": [{"symbol": "z", "meaning": "the complex root"}]}]
 })pack";
 
-Reading read_with(std::string_view key, std::string_view question) {
+const std::shared_ptr<const Pack>& notes_pack() {
   static const std::shared_ptr<const Pack> pack = [] {
     auto loaded = pack_load(kNotesPack);
     EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
     return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
   }();
+  return pack;
+}
+
+Reading read_with(std::string_view key, std::string_view question) {
+  const std::shared_ptr<const Pack>& pack = notes_pack();
   std::vector<Token> tokens = ask_tokenize(question);
   return read_procedure(*ask_index_get(pack), *pack, *pack_find_procedure(pack->procedures, key), tokens);
 }
@@ -144,6 +150,42 @@ TEST(ReaderNotes, ScoreCountsAskedWordsOfTheTarget) {
       {"gcd_pair", "The first is 12 and the second is 18. Find the GCD.", 1.5f},  // the main output, by name
   };
   for (const Case& c : cases) EXPECT_EQ(read_with(c.key, c.question).reader_score, c.score) << c.question;
+}
+
+// Whether a sibling's reading fails is judged on a reading cut short at the
+// first step that shows it: every procedure, on questions that leave a need,
+// an unread number, a doubt of its own, only the sibling doubt, or nothing,
+// must be judged as its whole reading is.
+TEST(ReaderNotes, ReadingCutShortFailsAsTheWholeReading) {
+  const std::string questions[] = {
+      kSides + "What is the area?",
+      "The width is 3. What is the area?",
+      kSides + "The depth is 7. What is the area?",
+      kSides + "What is the area of the garden?",
+      "Find the boundary point when a = 1, b = 3, c = 2.",
+      "Find the real smaller boundary point when a = 1, b = 3, c = 2.",
+      "Find the complex root when a = 1, b = 3, c = 2.",
+      "The first divisor is 12 and the second is 18. Find the GCD.",
+      "Find the GCD of 12 and 18.",
+      "Solve x^2 + 3x + 2 = 0",
+  };
+  const std::shared_ptr<const Pack>& pack = notes_pack();
+  const AskIndex& index = *ask_index_get(pack);
+  size_t failing = 0, passing = 0;
+  for (const std::string& question : questions) {
+    const std::vector<Token> tokens = ask_tokenize(question);
+    const std::vector<WrittenExpr> written = read_written_expressions(tokens);
+    const QuestionFacts facts = read_question_facts(index, tokens, written);
+    for (const Procedure& procedure : pack->procedures) {
+      const bool whole = incomplete_of_its_own(read_procedure_written(index, *pack, procedure, facts));
+      EXPECT_EQ(reads_incomplete_of_its_own(index, *pack, procedure, facts), whole)
+          << procedure.key << ": " << question;
+      ++(whole ? failing : passing);
+    }
+  }
+  // Both answers occur, so neither is given blindly.
+  EXPECT_GT(failing, 0u);
+  EXPECT_GT(passing, 0u);
 }
 
 }  // namespace
