@@ -6,6 +6,7 @@
 
 #include "qo/base/json_pull.h"
 
+#include <cmath>
 #include <unordered_map>
 
 #include "qo/base/ascii.h"
@@ -31,9 +32,8 @@ Json Json::number_text(std::string text) {
 Json Json::number(int64_t n) { return number_text(i64_to_text(n)); }
 
 Json Json::number(double x) {
-  std::string text = json_float_text(x);
-  if (text == "null") return Json();
-  return number_text(std::move(text));
+  if (!std::isfinite(x)) return Json();
+  return number_text(json_float_text(x));
 }
 
 Json Json::string(std::string s) {

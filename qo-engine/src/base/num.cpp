@@ -72,7 +72,29 @@ namespace {
 // plain_hi, otherwise mantissa, "e", sign and at least `min_exp_width`
 // exponent digits. Built in a fixed buffer: these texts are written for
 // every number of every answer.
+// A whole value below 2^53 is printed from its integer: every integer
+// there is a double, so no other digit string of the same length rounds to
+// it, and its shortest digits padded with zeros are the integer's own.
+// Returns 0 when x is not such a value or its layout is not positional.
+size_t layout_whole(double x, char* out, int plain_lo, int plain_hi) {
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  const double size = std::fabs(x);
+  if (!(size >= 1 && size < kExactIntegers) || std::trunc(size) != size || plain_lo > 0) return 0;
+  char digits[20];
+  const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(size)).ptr;
+  const size_t n = size_t(end - digits);
+  if (int(n) - 1 > plain_hi) return 0;
+  size_t len = 0;
+  if (x < 0) out[len++] = '-';
+  std::memcpy(out + len, digits, n);
+  len += n;
+  out[len++] = '.';
+  out[len++] = '0';
+  return len;
+}
+
 size_t layout_shortest(double x, char* out, int plain_lo, int plain_hi, int min_exp_width) {
+  if (size_t whole = layout_whole(x, out, plain_lo, plain_hi)) return whole;
   // to_chars writes "d.ddde-XX": the first digit, the others between the
   // point and the "e", and an exponent of two or three digits.
   char sci[32];
@@ -414,10 +436,27 @@ void exponent_text(double x, unsigned precision, NumberText& out) {
   print_rounded(x, precision, std::chars_format::scientific, out);
 }
 
+namespace {
+
+// The correctly rounded double of a text the decimal scanner accepted, with
+// no underscore and no word left in it. std::from_chars rounds exactly as
+// strtod does and needs no copy of the text; it takes no "+" and leaves a
+// value beyond the doubles' range unset, where strtod gives the infinity or
+// the signed zero this reading promises, so that case goes to strtod.
+double scanned_decimal_to_double(std::string_view text) {
+  std::string_view digits = text.starts_with('+') ? text.substr(1) : text;
+  double x = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), x);
+  if (error == std::errc() && end == digits.data() + digits.size()) return x;
+  std::string copy(text);
+  return strtod_l(copy.c_str(), nullptr, c_locale());
+}
+
+}  // namespace
+
 bool decimal_text_to_double(std::string_view text, double& out) {
   if (!scan_decimal(text, DecimalDialect::Plain)) return false;
-  std::string copy(text);
-  out = strtod_l(copy.c_str(), nullptr, c_locale());
+  out = scanned_decimal_to_double(text);
   return true;
 }
 
@@ -432,8 +471,7 @@ bool float_of_text(std::string_view text, DecimalDialect dialect, double& out) {
     case DecimalParts::Word::NaN: out = std::nan(""); return true;
     case DecimalParts::Word::None: break;
   }
-  std::string plain = without_underscores(parts->number);
-  out = strtod_l(plain.c_str(), nullptr, c_locale());
+  out = scanned_decimal_to_double(without_underscores(parts->number));
   return true;
 }
 

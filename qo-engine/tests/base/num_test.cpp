@@ -26,15 +26,40 @@ TEST(FloatRepr, MatchesPythonRepr) {
 
 TEST(JsonFloatText, PlainBetweenMinusFiveAndFifteen) {
   const ReprCase cases[] = {
-      {0.0, "0.0"},           {-0.0, "0.0"},
-      {3.0, "3.0"},           {1e15, "1000000000000000.0"},
-      {0.25, "0.25"},         {0.00001, "0.00001"},
-      {1e-6, "1e-6"},         {1e16, "1e+16"},
-      {1.5e16, "1.5e+16"},    {5e-324, "5e-324"},
-      {-2.5, "-2.5"},         {1e30, "1e+30"},
-      {std::nan(""), "null"}, {std::numeric_limits<double>::infinity(), "null"},
+      {0.0, "0.0"},
+      {-0.0, "0.0"},
+      {3.0, "3.0"},
+      {1e15, "1000000000000000.0"},
+      {0.25, "0.25"},
+      {0.00001, "0.00001"},
+      {1e-6, "1e-6"},
+      {1e16, "1e+16"},
+      {1.5e16, "1.5e+16"},
+      {5e-324, "5e-324"},
+      {-2.5, "-2.5"},
+      {1e30, "1e+30"},
+      {std::nan(""), "null"},
+      {std::numeric_limits<double>::infinity(), "null"},
+      {-9007199254740991.0, "-9007199254740991.0"},  // the largest whole value printed from its integer
+      {9007199254740992.0, "9007199254740992.0"},
+      {9999999999999998.0, "9999999999999998.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(json_float_text(c.x), c.repr) << c.repr;
+}
+
+// A whole value below 2^53 prints as its exact integer and ".0" in both
+// layouts, at every magnitude.
+TEST(NumberPrinters, WholeValuesPrintTheirInteger) {
+  std::mt19937_64 rng(53);
+  for (int i = 0; i < 20000; ++i) {
+    const double x = std::ldexp(double(rng() >> 11), -int(rng() % 53));
+    const double whole = (i % 2 ? -1 : 1) * std::trunc(x);
+    if (whole == 0) continue;
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "%.0f.0", whole);
+    ASSERT_EQ(float_repr(whole), expected);
+    ASSERT_EQ(json_float_text(whole), expected);
+  }
 }
 
 struct SigCase {
@@ -155,6 +180,39 @@ TEST(ParseFloatText, ReadsLikePythonFloat) {
   double v;
   ASSERT_TRUE(parse_float_text("-nan", v));
   EXPECT_TRUE(std::isnan(v));
+}
+
+// The plain decimal grammar, correctly rounded, with the values beyond the
+// doubles' range at both ends given as infinities and signed zeros.
+TEST(DecimalTextToDouble, ReadsPlainTextCorrectlyRounded) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const ParseCase cases[] = {
+      {"1.5", true, 1.5},
+      {"+2.5", true, 2.5},
+      {"-0", true, -0.0},
+      {"5.", true, 5.0},
+      {"-.5", true, -0.5},
+      {"0.1", true, 0.1},
+      {"12345678901234567890123456789e-20", true, 123456789.01234567890123456789},
+      {"1.7976931348623157e308", true, std::numeric_limits<double>::max()},
+      {"1.7976931348623159e308", true, inf},  // past the last rounding boundary
+      {"-1e400", true, -inf},
+      {"-1e-400", true, -0.0},
+      {"2.4703282292062328e-324", true, 5e-324},
+      {"2.4703282292062327e-324", true, 0.0},
+      {"9007199254740993", true, 9007199254740992.0},  // tie to even
+      {" 1", false, 0},
+      {"1_0", false, 0},
+      {"inf", false, 0},
+      {"+-1", false, 0},
+      {"1e", false, 0},
+  };
+  for (const auto& c : cases) {
+    double v = 12345;
+    ASSERT_EQ(decimal_text_to_double(c.text, v), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(c.value)) << c.text;
+  }
 }
 
 // Every finite double: its repr and its 17 significant digits read back to
