@@ -204,6 +204,7 @@ std::optional<Outcome> check_required(const Procedure& procedure, std::string_vi
 
 InputsEcho inputs_echo(const RunState& state) {
   InputsEcho echo;
+  echo.reserve(state.number_names.size());
   for (const auto& name : state.number_names) echo.emplace_back(name, state.bindings.at(name));
   return echo;
 }
@@ -306,9 +307,9 @@ Outcome answer_native(const Pack& pack, const Procedure& procedure, const RunSta
   if (std::holds_alternative<NativeNotHandled>(result)) return internal_error_outcome();
   if (const auto* rejected = std::get_if<NativeRejected>(&result))
     return invalid_input_outcome(procedure, echo, rejected->message);
-  const auto& outputs = std::get<NativeOutputs>(result);
-  return finish_outcome(procedure, native_output_records(procedure, pack, outputs.outputs), echo, state.number_names,
-                        outputs.residual, state.bindings, state.text_inputs, pack);
+  auto& outputs = std::get<NativeOutputs>(result);
+  return finish_outcome(procedure, native_output_records(procedure, pack, std::move(outputs.outputs)), echo,
+                        state.number_names, outputs.residual, state.bindings, state.text_inputs, pack);
 }
 
 // The refusal of an output that is zero only because its true value lies
@@ -457,11 +458,13 @@ std::string kind_unit_text(const Pack& pack, std::string_view kind) {
 }
 
 std::vector<OutcomeOutput> native_output_records(const Procedure& procedure, const Pack& pack,
-                                                 const std::vector<std::pair<std::string, Json>>& pairs) {
+                                                 std::vector<std::pair<std::string, Json>> pairs) {
   std::vector<OutcomeOutput> records;
-  for (const auto& [symbol, value] : pairs) {
+  records.reserve(pairs.size());
+  for (auto& [symbol, value] : pairs) {
     const OutputSpec* declared = find_output_spec(procedure, symbol);
-    records.push_back({symbol, value, kind_unit_text(pack, declared == nullptr ? "" : declared->kind)});
+    std::string unit = kind_unit_text(pack, declared == nullptr ? "" : declared->kind);
+    records.push_back({std::move(symbol), std::move(value), std::move(unit)});
   }
   return records;
 }
@@ -493,6 +496,7 @@ Outcome finish_outcome(const Procedure& procedure, std::vector<OutcomeOutput> ou
   outcome.name = procedure.name;
   outcome.method = procedure.method;
   outcome.assumptions = procedure.assumptions;
+  outcome.input_lines.reserve(number_names.size() + text_inputs.size());
   for (const auto& name : number_names) {
     const InputSpec* spec = find_input_spec(procedure, name);
     outcome.input_lines.push_back(

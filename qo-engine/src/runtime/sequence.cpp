@@ -175,6 +175,20 @@ PyResult value_getitem(const Value& obj, const Value& key) {
   }
 }
 
+PyResult value_getitem_text(const Value& obj, std::string_view key) {
+  if (obj.is(Kind::Dict)) {
+    DictData& data = obj.dict();
+    SharedBorrow borrow(data.borrow);
+    for (const DictEntry& entry : data.entries) {
+      // A key of another kind may define its own equality with a str:
+      // from there on the general lookup decides.
+      if (!entry.first.is(Kind::Str)) break;
+      if (entry.first.text() == key) return entry.second;
+    }
+  }
+  return value_getitem(obj, value_from_str(key));
+}
+
 PyResult value_slice(const Value& obj, std::optional<int64_t> start, std::optional<int64_t> stop) {
   auto items = value_collect(obj);
   if (!items) return Fail(items.error());

@@ -57,6 +57,35 @@ TEST(Getitem, SelectsByPositionOrEqualKey) {
   }
 }
 
+// Looking up a str key given as text finds what looking it up as a value
+// finds, and fails the same way, whatever kinds of keys come first.
+TEST(Getitem, TextKeyAgreesWithStrValueKey) {
+  std::vector<DictEntry> mixed;
+  mixed.emplace_back(value_int(1), str("one"));
+  mixed.emplace_back(str("x"), value_int(5));
+  mixed.emplace_back(str("x "), value_int(6));
+  struct Case {
+    Value obj;
+    const char* key;
+  };
+  const Case cases[] = {
+      {dict_ab(), "a"},
+      {dict_ab(), "b"},
+      {dict_ab(), "c"},
+      {dict_ab(), ""},
+      {value_dict(std::move(mixed)), "x"},
+      {dict1(value_int(1), str("a")), "a"},
+      {str("héllo"), "a"},
+      {ints({10, 20}), "0"},
+      {value_int(5), "a"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(outcome(value_getitem_text(c.obj, c.key)), outcome(value_getitem(c.obj, str(c.key))))
+        << value_repr(c.obj) << "[" << c.key << "]";
+  }
+  EXPECT_EQ(outcome(value_getitem_text(dict_ab(), "b")), "2");
+}
+
 TEST(Slice, RunsForwardWithClampedBounds) {
   using B = std::optional<int64_t>;
   struct Case {

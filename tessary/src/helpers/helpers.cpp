@@ -202,9 +202,7 @@ bool proc_is_zero(const qo::Value& v) { return qo::value_eq(v, qo::value_int(0))
 
 bool proc_is_finite(const qo::Value& v) { return !v.is(qo::Kind::Float) || std::isfinite(v.as_f64()); }
 
-qo::PyResult proc_subscript(const qo::Value& dict, std::string_view key) {
-  return qo::value_getitem(dict, qo::value_from_str(key));
-}
+qo::PyResult proc_subscript(const qo::Value& dict, std::string_view key) { return qo::value_getitem_text(dict, key); }
 
 // Script values are not shared between threads, so each thread builds its
 // own list once.

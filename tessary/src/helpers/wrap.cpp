@@ -6,12 +6,12 @@
 // decides whether a residual is good enough to show it.
 #include "helpers/wrap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -82,13 +82,30 @@ void debug_line(std::string_view lead, std::string_view detail) {
 // ---------------------------------------------------------------------------
 // Outputs that a JSON answer can carry
 
+// The containers on the path from an output down to the value being
+// walked. An answer nests a few levels deep, so a short stack searched in
+// full costs less than hashing every container into a set.
+class OpenContainers {
+ public:
+  // False when `container` is already on the path: it holds itself.
+  bool enter(const qo::Shared* container) {
+    if (std::find(path_.begin(), path_.end(), container) != path_.end()) return false;
+    path_.push_back(container);
+    return true;
+  }
+  void leave() { path_.pop_back(); }
+
+ private:
+  std::vector<const qo::Shared*> path_;
+};
+
 // Whether value_to_json writes the value as itself rather than null. A
 // non-finite number, an integer past the text limit or a function cannot be
 // shown, so an answer holding one must fail its check whatever the check
 // computed: a max over a NaN term may well skip it. `open` holds the
 // containers being walked, so a container that holds itself (which the JSON
 // writer cuts off as null) ends the walk.
-bool output_writable(const qo::Value& v, std::unordered_set<const qo::Shared*>& open) {
+bool output_writable(const qo::Value& v, OpenContainers& open) {
   switch (v.kind()) {
     case qo::Kind::None:
     case qo::Kind::Bool:
@@ -103,7 +120,7 @@ bool output_writable(const qo::Value& v, std::unordered_set<const qo::Shared*>& 
     case qo::Kind::Dict: break;
     default: return !qo::value_to_json(v).is_null();
   }
-  if (!open.insert(v.payload()).second) return false;
+  if (!open.enter(v.payload())) return false;
   bool writable = true;
   auto visit = [&](const qo::Value& item) { writable = writable && output_writable(item, open); };
   if (v.is(qo::Kind::Dict)) {
@@ -116,7 +133,7 @@ bool output_writable(const qo::Value& v, std::unordered_set<const qo::Shared*>& 
     qo::SharedBorrow reading(v.seq().borrow);
     for (const qo::Value& item : v.seq().items) visit(item);
   }
-  open.erase(v.payload());
+  open.leave();
   return writable;
 }
 
@@ -124,21 +141,21 @@ bool output_writable(const qo::Value& v, std::unordered_set<const qo::Shared*>& 
 // whose result lies beyond the range of doubles. The solve bodies avoid
 // overflowing on the way to a result that fits, so an infinity is the
 // size of the answer itself.
-bool holds_infinity(const qo::Value& v, std::unordered_set<const qo::Shared*>& open) {
+bool holds_infinity(const qo::Value& v, OpenContainers& open) {
   if (v.is(qo::Kind::Float)) return std::isinf(v.as_f64());
   if (v.is(qo::Kind::Complex)) return std::isinf(v.re()) || std::isinf(v.im());
   if (!v.is(qo::Kind::List) && !v.is(qo::Kind::Tuple)) return false;
-  if (!open.insert(v.payload()).second) return false;
+  if (!open.enter(v.payload())) return false;
   qo::SharedBorrow reading(v.seq().borrow);
   bool found = false;
   for (const qo::Value& item : v.seq().items) found = found || holds_infinity(item, open);
-  open.erase(v.payload());
+  open.leave();
   return found;
 }
 
 // The name of the first output that overflowed, if any.
 std::optional<std::string> overflowed_output(const qo::Value& outputs) {
-  std::unordered_set<const qo::Shared*> open;
+  OpenContainers open;
   qo::SharedBorrow reading(outputs.dict().borrow);
   for (const qo::DictEntry& entry : outputs.dict().entries) {
     if (holds_infinity(entry.second, open)) return qo::value_str(entry.first);
@@ -147,7 +164,7 @@ std::optional<std::string> overflowed_output(const qo::Value& outputs) {
 }
 
 bool outputs_writable(const qo::Value& outputs) {
-  std::unordered_set<const qo::Shared*> open;
+  OpenContainers open;
   return output_writable(outputs, open);
 }
 

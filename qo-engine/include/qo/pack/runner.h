@@ -117,6 +117,6 @@ std::string kind_unit_text(const Pack& pack, std::string_view kind);
 // The native dispatcher's (symbol, value) pairs as outcome outputs, each with
 // the unit of its declared output's kind.
 std::vector<OutcomeOutput> native_output_records(const Procedure& procedure, const Pack& pack,
-                                                 const std::vector<std::pair<std::string, Json>>& pairs);
+                                                 std::vector<std::pair<std::string, Json>> pairs);
 
 }  // namespace qo

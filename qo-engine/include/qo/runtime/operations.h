@@ -182,6 +182,9 @@ inline std::optional<Value> iter_next(ValueIter& it) { return it.next(); }
 // obj[key] for Str, List, Tuple (integer keys, negative counted from the
 // end) and Dict (a key equal by value_eq).
 PyResult value_getitem(const Value& obj, const Value& key);
+// obj[key] for a str key: value_getitem's result, found in a Dict whose
+// keys before it are strs without building the key as a value.
+PyResult value_getitem_text(const Value& obj, std::string_view key);
 // obj[start:stop], always forward one item at a time; an absent bound is
 // the start or end of the items.
 PyResult value_slice(const Value& obj, std::optional<int64_t> start, std::optional<int64_t> stop);
