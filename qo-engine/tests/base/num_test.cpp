@@ -138,6 +138,18 @@ struct ParseCase {
   double value;
 };
 
+// Each accepted text must give its value to the bit, signed zeros included;
+// a refused one must be refused.
+template <size_t N, typename Parse>
+void expect_parse_cases(const ParseCase (&cases)[N], Parse parse) {
+  for (const auto& c : cases) {
+    double v = 12345;
+    ASSERT_EQ(parse(c.text, v), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(c.value)) << c.text;
+  }
+}
+
 TEST(ParseFloatText, ReadsLikePythonFloat) {
   const double inf = std::numeric_limits<double>::infinity();
   const ParseCase cases[] = {
@@ -170,13 +182,7 @@ TEST(ParseFloatText, ReadsLikePythonFloat) {
       {"++1", false, 0},
       {"nan1", false, 0},
   };
-  for (const auto& c : cases) {
-    double v = 12345;
-    ASSERT_EQ(parse_float_text(c.text, v), c.ok) << c.text;
-    if (!c.ok) continue;
-    EXPECT_EQ(v, c.value) << c.text;
-    EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
-  }
+  expect_parse_cases(cases, [](const char* text, double& v) { return parse_float_text(text, v); });
   double v;
   ASSERT_TRUE(parse_float_text("-nan", v));
   EXPECT_TRUE(std::isnan(v));
@@ -207,12 +213,7 @@ TEST(DecimalTextToDouble, ReadsPlainTextCorrectlyRounded) {
       {"+-1", false, 0},
       {"1e", false, 0},
   };
-  for (const auto& c : cases) {
-    double v = 12345;
-    ASSERT_EQ(decimal_text_to_double(c.text, v), c.ok) << c.text;
-    if (!c.ok) continue;
-    EXPECT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(c.value)) << c.text;
-  }
+  expect_parse_cases(cases, [](const char* text, double& v) { return decimal_text_to_double(text, v); });
 }
 
 // Every finite double: its repr and its 17 significant digits read back to
