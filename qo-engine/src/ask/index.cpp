@@ -28,6 +28,13 @@ namespace {
 
 constexpr size_t kCacheItems = 64;
 
+// The 8 bytes at `bytes` as a little-endian number.
+uint64_t little_endian_at(const char* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  return std::endian::native == std::endian::little ? word : std::byteswap(word);
+}
+
 // SipHash-1-3 with both keys zero over a byte stream fed in pieces.
 //
 // The fingerprint is taken on every lookup, so the stream is absorbed a word
@@ -45,7 +52,7 @@ class SipHasher13 {
     const unsigned filled = pending_bits();
     Lanes lanes = lanes_;
     for (; n >= 8; p += 8, n -= 8) {
-      const uint64_t word = little_endian_word(p);
+      const uint64_t word = little_endian_at(p);
       lanes.compress(tail_ | (word << filled));
       tail_ = filled == 0 ? 0 : word >> (64 - filled);
     }
@@ -54,7 +61,7 @@ class SipHasher13 {
     // The last bytes of a long text are read as the word ending with them,
     // not assembled byte by byte.
     const uint64_t last = n == 0             ? 0
-                          : text.size() >= 8 ? little_endian_word(p + n - 8) >> (8 * (8 - n))
+                          : text.size() >= 8 ? little_endian_at(p + n - 8) >> (8 * (8 - n))
                                              : short_word(p, n);
     absorb(last | (uint64_t(0xff) << (8 * n)), n + 1);
   }
@@ -103,12 +110,6 @@ class SipHasher13 {
 
   unsigned pending_bits() const { return static_cast<unsigned>(8 * (length_ % 8)); }
 
-  static uint64_t little_endian_word(const char* bytes) {
-    if constexpr (std::endian::native != std::endian::little) return short_word(bytes, 8);
-    uint64_t word = 0;
-    std::memcpy(&word, bytes, 8);
-    return word;
-  }
   // The first `count` bytes at `bytes` as a little-endian number.
   static uint64_t short_word(const char* bytes, size_t count) {
     uint64_t word = 0;
@@ -506,13 +507,6 @@ void feed_fingerprint_stream(const Pack& pack, Sink& sink) {
     sink.write_u64(procedure.templates.size());
     sink.write_u64(procedure.inputs.size());
   }
-}
-
-// The 8 bytes at `bytes` as a little-endian number.
-uint64_t little_endian_at(const char* bytes) {
-  uint64_t word = 0;
-  std::memcpy(&word, bytes, 8);
-  return std::endian::native == std::endian::little ? word : std::byteswap(word);
 }
 
 // Keeps the bytes of the stream.
