@@ -70,7 +70,7 @@ struct Slots {
   Paths leading;  // monomials of the highest degree in their sum
   std::map<std::string, const ExprSum*> sums;
   std::map<std::string, std::string> names;
-  std::unique_ptr<std::vector<std::optional<ExprSum>>> differences;  // what `sums` points to for a difference
+  std::unique_ptr<ExprDifferences> differences;  // what `sums` points to for a difference
 };
 
 void walk_sum(const ExprSum& sum, const std::string& path, Slots& slots);
@@ -117,10 +117,8 @@ void walk_sum(const ExprSum& sum, const std::string& path, Slots& slots) {
 bool reads_as_difference(const WrittenExpr& e, bool difference) { return difference && e.sides.size() == 2; }
 
 // Per expression, the difference it is read as, or none.
-using Differences = ExprDifferences;
-
-Differences differences_of(const std::vector<WrittenExpr>& exprs, bool difference) {
-  Differences out;
+ExprDifferences differences_of(const std::vector<WrittenExpr>& exprs, bool difference) {
+  ExprDifferences out;
   for (const WrittenExpr& e : exprs) {
     out.push_back(reads_as_difference(e, difference) ? std::optional(expr_difference(e.sides[0], e.sides[1]))
                                                      : std::nullopt);
@@ -131,7 +129,7 @@ Differences differences_of(const std::vector<WrittenExpr>& exprs, bool differenc
 // The slots of the expressions, each read as its difference where it has
 // one; the slots of a difference point into `differences`, which outlives
 // them.
-Slots walk_with(const std::vector<WrittenExpr>& exprs, const Differences& differences) {
+Slots walk_with(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences) {
   Slots slots;
   for (size_t k = 0; k < exprs.size(); ++k) {
     const WrittenExpr& e = exprs[k];
@@ -151,7 +149,7 @@ Slots walk_with(const std::vector<WrittenExpr>& exprs, const Differences& differ
 }
 
 Slots walk(const std::vector<WrittenExpr>& exprs, bool difference) {
-  auto differences = std::make_unique<Differences>(differences_of(exprs, difference));
+  auto differences = std::make_unique<ExprDifferences>(differences_of(exprs, difference));
   Slots slots = walk_with(exprs, *differences);
   slots.differences = std::move(differences);
   return slots;
@@ -230,8 +228,8 @@ bool same_expr(const WrittenExpr& p, const std::optional<ExprSum>& p_difference,
   return true;
 }
 
-bool same_exprs_with(const std::vector<WrittenExpr>& p, const Differences& p_differences,
-                     const std::vector<WrittenExpr>& q, const Differences& q_differences, const Paths& free) {
+bool same_exprs_with(const std::vector<WrittenExpr>& p, const ExprDifferences& p_differences,
+                     const std::vector<WrittenExpr>& q, const ExprDifferences& q_differences, const Paths& free) {
   if (p.size() != q.size()) return false;
   for (size_t k = 0; k < p.size(); ++k) {
     if (!same_expr(p[k], p_differences[k], q[k], q_differences[k], k, free)) return false;
@@ -1201,7 +1199,7 @@ struct ArrangedAsShaped;
 // them alike: a question that writes "P = 0" is read as P by every shape of
 // a bare P.
 struct WrittenAsShaped {
-  Differences differences;
+  ExprDifferences differences;
   std::optional<Slots> slots;            // walked at the first shape that gets that far; points into `differences`
   std::list<ArrangedAsShaped> arranged;  // a list: each element's slots point into it
 };
