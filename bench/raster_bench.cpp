@@ -126,7 +126,6 @@ void register_capabilities() {
 // The capabilities are registered from the catalogue, which is read on
 // first use and so not during static initialisation.
 int main(int argc, char** argv) {
-  desk::app_keep_freed_memory();
   register_capabilities();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

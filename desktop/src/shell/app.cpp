@@ -1,8 +1,6 @@
 // Program entry, command line, title and model table (see app.h).
 #include "shell/app.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -137,16 +135,7 @@ CommandLine app_parse_command_line(const std::vector<std::string>& args) {
   return read_options(args);
 }
 
-void app_keep_freed_memory() {
-  // Blocks up to 32 MiB (the allocator's largest setting) come from the
-  // heap rather than from a mapping of their own, and up to 64 MiB free at
-  // the top of a heap stays with the process.
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-}
-
 int app_main(int argc, char** argv) {
-  app_keep_freed_memory();
   shell_mark_start("main");
   const std::vector<std::string> args(argv, argv + argc);
   const CommandLine command = app_parse_command_line(args);

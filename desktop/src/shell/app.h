@@ -55,14 +55,6 @@ std::string app_refusal_text(const CommandLine& command);
 // it does not decode.
 std::optional<RgbaImage> app_icon();
 
-// Has the allocator keep freed memory for the next allocation instead of
-// handing it back to the system at once: every figure is drawn into
-// buffers of a megabyte or more (the rasteriser's and cairo's own), and
-// memory handed back must be faulted in again, page by page, for the next
-// figure. Called first thing by app_main; a benchmark of the program's
-// steps calls it too.
-void app_keep_freed_memory();
-
 // The program's main function: returns the process exit status, 0 for an
 // interactive run whose window opened, once it has closed and every worker
 // of the window has been joined.
