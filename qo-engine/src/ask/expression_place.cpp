@@ -22,12 +22,14 @@ bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>
 namespace {
 
 // The shape's reading, as the question's reader kept it when the shape was
-// learned for this very procedure.
-std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position, uint8_t operations) {
+// learned for this very procedure. Only a reading of the shape here needs
+// the question's operation words: they are found at the first one.
+std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position, std::optional<uint8_t>& operations) {
   const ExprShape& shape = (*r.index.shapes)[position];
   if (r.question.shape_readings && &r.pack.procedures[shape.procedure] == &r.procedure)
     return r.question.shape_readings->of(position);
-  return read_with_shape(shape, r.procedure, r.tokens, r.written, operations);
+  if (!operations) operations = expr_operation_words(r.tokens, r.written);
+  return read_with_shape(shape, r.procedure, r.tokens, r.written, *operations);
 }
 
 }  // namespace
@@ -36,7 +38,7 @@ void place_expressions(ProcedureRead& r) {
   if (r.written.empty()) return;
   auto positions = r.index.shape_positions.find(r.procedure.key);
   if (positions == r.index.shape_positions.end()) return;
-  const uint8_t operations = expr_operation_words(r.tokens, r.written);
+  std::optional<uint8_t> operations;
   std::optional<ExprReading> read;
   for (size_t position : positions->second) {
     std::optional<ExprReading> reading = shape_reading(r, position, operations);

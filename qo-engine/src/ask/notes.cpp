@@ -95,6 +95,26 @@ bool asks_how_much(std::span<const Token> tokens, size_t i) {
          std::find(kHowWords.begin(), kHowWords.end(), tokens[i].lower) != kHowWords.end();
 }
 
+// Whether the question says a word or a word of its stem, each word looked
+// for once: the siblings of a procedure are told apart by a few words of its
+// name, which most of them share.
+class SaidWords {
+ public:
+  explicit SaidWords(const QuestionFacts& question) : question_(question) {}
+  bool says(const std::string& word) {
+    for (const auto& [known, said] : known_) {
+      if (known == word) return said;
+    }
+    const bool said = question_says_stem(question_, word);
+    known_.emplace_back(word, said);
+    return said;
+  }
+
+ private:
+  const QuestionFacts& question_;
+  std::vector<std::pair<std::string_view, bool>> known_;
+};
+
 std::vector<std::string> sibling_keys(const AskIndex& index, const Procedure& procedure) {
   std::vector<std::string> keys;
   InputSignature all = ask_input_signature(procedure.inputs, false);
@@ -188,9 +208,9 @@ void note_sibling_words(ProcedureRead& r) {
   if (r.reading.written > 0) return;
   auto siblings = r.index.sibling_words.find(r.procedure.key);
   if (siblings == r.index.sibling_words.end()) return;
+  SaidWords said(r.question);
   for (const SiblingWords& sibling : siblings->second) {
-    if (std::any_of(sibling.own.begin(), sibling.own.end(),
-                    [&](const std::string& w) { return question_says_stem(r.question, w); }))
+    if (std::any_of(sibling.own.begin(), sibling.own.end(), [&](const std::string& w) { return said.says(w); }))
       continue;
     r.reading.doubts.push_back("the question does not say '" + sibling.own[0] + "', which tells this capability from " +
                                sibling.name);

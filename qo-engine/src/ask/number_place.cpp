@@ -79,12 +79,14 @@ std::vector<ContextWord> without_words(const std::vector<ContextWord>& context, 
 // not contradict the input's words. When the question writes a percentage
 // and some input takes percentages, percentages go into those inputs and
 // other numbers into the others; "10 years" is no count per year.
-bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input, bool percentages) {
-  const QuantityKind* kind = dimensioned_kind(r.pack, input);
+// `kind` is the input's dimensioned_kind, found once per input by the
+// caller, which asks this of every number.
+bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input, const QuantityKind* kind,
+                bool percentages) {
   const bool unit_fits =
       kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim)
            : is_plain(n) || unit_named_by_meaning(r.index, input, *n.unit) || unit_documented(r, n, input);
-  if (!unit_fits || angle_unit_contradicts(r.index, input, n.unit ? n.unit->text : n.follower)) return false;
+  if (!unit_fits || angle_word_contradicts(r.index, input, n.angle_unit)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
   if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(r, input)) return false;
   if (!n.follower.empty()) {
@@ -228,7 +230,8 @@ void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers,
     for (const std::vector<const InputSpec*>& family : families) {
       if (family.size() < run.size() || (family.size() > run.size() && family[run.size()]->required)) continue;
       bool all = true;
-      for (size_t k = 0; k < run.size(); ++k) all = all && compatible(r, *numbers[run[k]], *family[k], percentages);
+      for (size_t k = 0; k < run.size(); ++k)
+        all = all && compatible(r, *numbers[run[k]], *family[k], dimensioned_kind(r.pack, *family[k]), percentages);
       if (!all) continue;
       fits = &family;
       ++fitting;
@@ -268,12 +271,13 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
   for (size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number) continue;
     if (p > 0 && is_one_char(tokens[p - 1], '^')) continue;
-    StatedNumber n{p, read_unit_after(tokens, p), p + 1 < tokens.size() && is_one_char(tokens[p + 1], '%'), {}, {}};
+    StatedNumber n{p, read_unit_after(tokens, p), p + 1 < tokens.size() && is_one_char(tokens[p + 1], '%'), {}, {}, {}};
     const size_t unit_tokens = unit_length(n);
     n.context = value_context_words(tokens, p, unit_tokens);
     const size_t next = p + unit_tokens + 1;
     if (next < tokens.size() && tokens[next].kind == TokenKind::Word)
       n.follower = ask_normalize_word(ask_remove_apostrophes(tokens[next].lower));
+    n.angle_unit = angle_unit_word(n.unit ? std::string_view(n.unit->text) : std::string_view(n.follower));
     numbers.push_back(std::move(n));
   }
   return numbers;
@@ -290,7 +294,11 @@ void place_numbers(ProcedureRead& r) {
       std::any_of(inputs.begin(), inputs.end(), [](const InputSpec* i) { return takes_percentage(*i); });
   place_alike_runs(r, numbers, inputs, percentages);
   std::vector<const WordSet*> words;
-  for (const InputSpec* input : inputs) words.push_back(&input_texts(r, *input).number_words);
+  std::vector<const QuantityKind*> kinds;
+  for (const InputSpec* input : inputs) {
+    words.push_back(&input_texts(r, *input).number_words);
+    kinds.push_back(dimensioned_kind(r.pack, *input));
+  }
   const std::vector<std::string> name_words = written_name_words(r);
   ScoreMatrix scores;
   for (const FreeNumber* n : numbers) {
@@ -301,7 +309,8 @@ void place_numbers(ProcedureRead& r) {
     const std::vector<ContextWord>& context = name_words.empty() ? n->context : kept;
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size(); ++k) {
-      if (compatible(r, *n, *inputs[k], percentages)) row[k] = context_match_score(context, *words[k], r.index.idf);
+      if (compatible(r, *n, *inputs[k], kinds[k], percentages))
+        row[k] = context_match_score(context, *words[k], r.index.idf);
     }
     scores.push_back(std::move(row));
   }

@@ -57,9 +57,6 @@ bool fits_integer_input(double value) {
 
 bool is_one_char(const Token& token, char c) { return token.text.size() == 1 && token.text[0] == c; }
 
-namespace {
-
-// The angle unit a unit's text names, "degree" or "radian", or empty.
 std::string_view angle_unit_word(std::string_view text) {
   static constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
       {"\u00b0", "degree"}, {"deg", "degree"},    {"degree", "degree"}, {"degrees", "degree"},
@@ -69,6 +66,8 @@ std::string_view angle_unit_word(std::string_view text) {
   }
   return {};
 }
+
+namespace {
 
 bool meaning_names(const AskIndex& index, const InputSpec& input, std::string_view word) {
   const std::vector<std::string>& words = index.words_of(input.meaning);
@@ -83,7 +82,10 @@ bool unit_named_by_meaning(const AskIndex& index, const InputSpec& input, const 
 }
 
 bool angle_unit_contradicts(const AskIndex& index, const InputSpec& input, std::string_view unit) {
-  std::string_view word = angle_unit_word(unit);
+  return angle_word_contradicts(index, input, angle_unit_word(unit));
+}
+
+bool angle_word_contradicts(const AskIndex& index, const InputSpec& input, std::string_view word) {
   if (word.empty() || meaning_names(index, input, word)) return false;
   return meaning_names(index, input, word == "degree" ? "radian" : "degree");
 }

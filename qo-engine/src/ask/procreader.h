@@ -27,6 +27,9 @@ struct StatedNumber {
   bool percent = false;
   std::vector<ContextWord> context;
   std::string follower;  // the word right after the number and its unit, normalised
+  // The angle unit its unit or, without a unit, the word after it names:
+  // "degree", "radian" or empty.
+  std::string_view angle_unit;
 };
 
 // What a question's tokens say whatever procedure reads them: its words, its
@@ -111,6 +114,10 @@ bool unit_named_by_meaning(const AskIndex& index, const InputSpec& input, const 
 // Whether the meaning names the other angle unit than the unit or word after
 // a number: "60 degrees" is no value of "the angle in radians".
 bool angle_unit_contradicts(const AskIndex& index, const InputSpec& input, std::string_view unit);
+// The angle unit a unit's text names, "degree" or "radian", or empty.
+std::string_view angle_unit_word(std::string_view text);
+// angle_unit_contradicts for the angle unit word of the text after a number.
+bool angle_word_contradicts(const AskIndex& index, const InputSpec& input, std::string_view word);
 
 // Whether two readings give the same inputs, in the same order, with equal
 // values.

@@ -91,28 +91,56 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size
 float context_match_score(const std::vector<ContextWord>& context, const WordSet& words, const IdfMap& idf) {
   if (words.empty() || context.empty()) return 0.0f;
   float total = 0.0f;
-  // A number has a handful of context words: a list finds the counted ones
-  // without allocating a node per word.
-  std::vector<std::string_view> seen;
-  for (const ContextWord& c : context) {
-    const std::string* word = word_set_find_stem(words, c.word);
-    if (!word || std::find(seen.begin(), seen.end(), c.word) != seen.end()) continue;
-    seen.push_back(c.word);
+  // Each word counts once, at its first place: whether a word matches
+  // depends on the word alone, so a word written earlier in the context
+  // was counted there or matches nothing.
+  for (auto c = context.begin(); c != context.end(); ++c) {
+    if (std::any_of(context.begin(), c, [&](const ContextWord& earlier) { return earlier.word == c->word; })) continue;
+    const std::string* word = word_set_find_stem(words, c->word);
+    if (!word) continue;
     float factor = 1.0f;
-    auto it = idf.find(c.word);
+    auto it = idf.find(c->word);
     if (it == idf.end()) it = idf.find(*word);
     if (it != idf.end()) factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
-    total += factor * c.weight;
+    total += factor * c->weight;
   }
   return total;
 }
 
+namespace {
+
+// The rows and columns of the scores that no pair takes, in order.
+void add_unassigned(const Taken& taken, Assignment& result) {
+  for (size_t r = 0; r < taken.row.size(); ++r) {
+    if (std::isnan(taken.row[r])) result.unassigned_rows.push_back(r);
+  }
+  for (size_t c = 0; c < taken.column.size(); ++c) {
+    if (std::isnan(taken.column[c])) result.unassigned_columns.push_back(c);
+  }
+}
+
+bool any_positive(const ScoreMatrix& scores) {
+  return std::any_of(scores.begin(), scores.end(), [](const std::vector<float>& row) {
+    return std::any_of(row.begin(), row.end(), [](float s) { return s > 0.0f; });
+  });
+}
+
+}  // namespace
+
 Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
   const size_t rows = scores.size();
   const size_t columns = rows ? scores[0].size() : 0;
-  std::vector<bool> row_done(rows, false), column_done(columns, false);
   Taken taken{std::vector<float>(rows, std::nanf("")), std::vector<float>(columns, std::nanf(""))};
   Assignment result;
+  result.unassigned_rows.reserve(rows);
+  result.unassigned_columns.reserve(columns);
+  // Most numbers of a question share no word with a procedure's inputs:
+  // where no score is positive, no pair is ever accepted.
+  if (!any_positive(scores)) {
+    add_unassigned(taken, result);
+    return result;
+  }
+  std::vector<bool> row_done(rows, false), column_done(columns, false);
   // Each pair accepted reopens what its rivals closed; every round closes or
   // pairs one more row or column, so this many rounds always suffice.
   const size_t rounds = (rows + columns) * (std::min(rows, columns) + 1);
@@ -142,17 +170,7 @@ Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
     for (size_t r = 0; r < rows; ++r) row_done[r] = !std::isnan(taken.row[r]);
     for (size_t c = 0; c < columns; ++c) column_done[c] = !std::isnan(taken.column[c]);
   }
-  std::vector<bool> row_paired(rows, false), column_paired(columns, false);
-  for (auto [r, c] : result.pairs) {
-    row_paired[r] = true;
-    column_paired[c] = true;
-  }
-  for (size_t r = 0; r < rows; ++r) {
-    if (!row_paired[r]) result.unassigned_rows.push_back(r);
-  }
-  for (size_t c = 0; c < columns; ++c) {
-    if (!column_paired[c]) result.unassigned_columns.push_back(c);
-  }
+  add_unassigned(taken, result);
   return result;
 }
 
