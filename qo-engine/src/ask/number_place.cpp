@@ -285,9 +285,15 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
 
 void place_numbers(ProcedureRead& r) {
   std::vector<const FreeNumber*> numbers = free_numbers(r);
+  if (numbers.empty()) return;
   std::vector<const InputSpec*> inputs;
   for (const InputSpec& input : r.procedure.inputs) {
     if (is_number_input(input) && !r.placed.contains(input.symbol)) inputs.push_back(&input);
+  }
+  // With no input left to take them, every free number is unread.
+  if (inputs.empty()) {
+    r.reading.unread += numbers.size();
+    return;
   }
   const bool percentages =
       std::any_of(numbers.begin(), numbers.end(), [](const FreeNumber* n) { return n->percent; }) &&

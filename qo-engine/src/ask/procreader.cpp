@@ -129,16 +129,36 @@ std::vector<std::string> ask_per_words(std::string_view meaning) {
   return words;
 }
 
+namespace {
+
+// The first four bytes of a word of four or more, most significant first:
+// words that begin alike have equal heads.
+uint32_t word_head(std::string_view word) {
+  uint32_t head = 0;
+  for (size_t i = 0; i < 4; ++i) head = head << 8 | static_cast<unsigned char>(word[i]);
+  return head;
+}
+
+void sort_long_words(QuestionFacts& q) {
+  for (const std::string& w : q.normalized_words) {
+    if (w.size() >= 4) q.long_words.push_back(w);
+  }
+  std::sort(q.long_words.begin(), q.long_words.end(),
+            [](const std::string& a, const std::string& b) { return word_head(a) < word_head(b); });
+  for (const std::string& w : q.long_words) q.long_word_heads.push_back(word_head(w));
+}
+
+}  // namespace
+
 bool question_says_stem(const QuestionFacts& question, const std::string& word) {
-  if (question.normalized_words.contains(word)) return true;
   // Two different words share a stem only when both have four letters or
-  // more and begin with the same four: only those are compared.
-  if (word.size() < 4) return false;
-  const std::string_view prefix = std::string_view(word).substr(0, 4);
-  auto from = std::lower_bound(question.sorted_words.begin(), question.sorted_words.end(), prefix,
-                               [](const std::string& w, std::string_view p) { return w < p; });
-  for (auto w = from; w != question.sorted_words.end() && w->starts_with(prefix); ++w) {
-    if (same_word_stem(*w, word)) return true;
+  // more and begin with the same four, and a word equals only a word that
+  // begins as it does: a word of four or more is compared with those alone.
+  if (word.size() < 4) return question.normalized_words.contains(word);
+  const uint32_t head = word_head(word);
+  const auto& heads = question.long_word_heads;
+  for (auto h = std::lower_bound(heads.begin(), heads.end(), head); h != heads.end() && *h == head; ++h) {
+    if (same_word_stem(question.long_words[static_cast<size_t>(h - heads.begin())], word)) return true;
   }
   return false;
 }
@@ -148,6 +168,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   QuestionFacts q{tokens,
                   written,
                   ask_question_words(tokens),
+                  {},
                   {},
                   {},
                   {},
@@ -170,8 +191,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   for (const std::string& word : q.words) q.normalized_words.insert(ask_normalize_word(word));
   if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_one_char(t, '%'); }))
     q.normalized_words.insert("percent");
-  q.sorted_words.assign(q.normalized_words.begin(), q.normalized_words.end());
-  std::sort(q.sorted_words.begin(), q.sorted_words.end());
+  sort_long_words(q);
   for (const Token& t : tokens) {
     if (t.kind == TokenKind::Word) q.token_words.push_back(ask_normalize_word(ask_remove_apostrophes(t.lower)));
   }

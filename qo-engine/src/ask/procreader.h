@@ -43,7 +43,11 @@ struct QuestionFacts {
   std::vector<std::string> given_words;     // the words before an asked clause that opens with a question verb
   std::vector<std::string> token_words;     // every word token, apostrophes removed, normalised
   WordSet normalized_words;                 // the question's words normalised, "percent" for a '%'
-  std::vector<std::string> sorted_words;    // normalized_words, sorted
+  // The normalised words of four letters or more, sorted by their first
+  // four bytes read as one number, and those numbers: only such words can
+  // share a stem.
+  std::vector<std::string> long_words;
+  std::vector<uint32_t> long_word_heads;
   std::pair<size_t, size_t> asked_clause;
   bool question_verb = false;            // the asked clause opens with a question verb
   std::vector<std::string> asked_words;  // read_asked_words

@@ -40,13 +40,16 @@ std::optional<std::string> first_unsaid_part(std::span<const std::string> words,
 size_t score_target(ProcedureRead& r) {
   if (!r.reading.target) return 0;
   const std::string& target = *r.reading.target;
+  r.reading.reader_score = target == r.procedure.primary ? 1.5f : 0.0f;
+  // A question read for the main result has no asked words to share.
+  if (r.asked_words.empty()) return 0;
   WordSet words;
   for (const OutputSpec& output : r.procedure.outputs) {
     if (output.symbol == target) word_set_extend(words, r.index.words_of(output.meaning));
   }
   words.insert(ask_normalize_word(target));
   size_t c = word_set_overlap(words, r.asked_words);
-  r.reading.reader_score = static_cast<float>(c) + (target == r.procedure.primary ? 1.5f : 0.0f);
+  r.reading.reader_score += static_cast<float>(c);
   return c;
 }
 
