@@ -303,12 +303,58 @@ std::optional<qo::Poly> exact_polynomial(std::span<const qo::Value> coefficients
   return qo::poly_new("x", std::move(lowest_first));
 }
 
+// The coefficients, lowest power first, times the least common multiple of
+// their denominators: integers in the same ratios.
+std::vector<qo::ExactInt> common_integers(const qo::PolyCoeffs& lowest_first) {
+  qo::ExactInt common = 1;
+  for (const ExactRational& q : lowest_first) mpz_lcm(common.get_mpz_t(), common.get_mpz_t(), q.get_den_mpz_t());
+  std::vector<qo::ExactInt> integers;
+  integers.reserve(lowest_first.size());
+  for (const ExactRational& q : lowest_first) integers.push_back(q.get_num() * (common / q.get_den()));
+  return integers;
+}
+
+// The discriminant of a polynomial of degree one to four, up to a positive
+// factor, from its integer multiple (common_integers): zero exactly where
+// the polynomial has a repeated root, that is where it shares a factor
+// with its derivative. Nothing for a higher degree. Forming it in integers
+// costs a few dozen products of small numbers, where the greatest common
+// divisor of the polynomial and its derivative costs a modular gcd.
+std::optional<qo::ExactInt> discriminant(const qo::PolyCoeffs& lowest_first) {
+  const std::vector<qo::ExactInt> c = common_integers(lowest_first);
+  switch (c.size()) {
+    case 2: return qo::ExactInt(1);
+    case 3: {
+      const qo::ExactInt &a = c[2], &b = c[1], &d = c[0];
+      return qo::ExactInt(b * b - 4 * a * d);
+    }
+    case 4: {
+      const qo::ExactInt &a = c[3], &b = c[2], &cc = c[1], &d = c[0];
+      return qo::ExactInt(b * b * cc * cc - 4 * a * cc * cc * cc - 4 * b * b * b * d - 27 * a * a * d * d +
+                          18 * a * b * cc * d);
+    }
+    case 5: {
+      const qo::ExactInt &a = c[4], &b = c[3], &cc = c[2], &d = c[1], &e = c[0];
+      const qo::ExactInt a2 = a * a, b2 = b * b, c2 = cc * cc, d2 = d * d, e2 = e * e;
+      const qo::ExactInt with_a3 = 256 * a2 * a * e2 * e;
+      const qo::ExactInt with_a2 = a2 * (-192 * b * d * e2 - 128 * c2 * e2 + 144 * cc * d2 * e - 27 * d2 * d2);
+      const qo::ExactInt with_a = a * (144 * b2 * cc * e2 - 6 * b2 * d2 * e - 80 * b * c2 * d * e +
+                                       18 * b * cc * d2 * d + 16 * c2 * c2 * e - 4 * c2 * cc * d2);
+      const qo::ExactInt without_a =
+          -27 * b2 * b2 * e2 + 18 * b2 * b * cc * d * e - 4 * b2 * b * d2 * d - 4 * b2 * c2 * cc * e + b2 * c2 * d2;
+      return qo::ExactInt(with_a3 + with_a2 + with_a + without_a);
+    }
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 qo::Result<bool> proc_has_repeated_root(std::span<const qo::Value> coefficients) {
   std::optional<qo::Poly> p = exact_polynomial(coefficients);
   // A leading zero leaves a polynomial of lower degree: not this question.
   if (!p || p->coeffs.size() != coefficients.size()) return false;
+  if (std::optional<qo::ExactInt> d = discriminant(p->coeffs)) return *d == 0;
   PROC_TRY(common, qo::poly_gcd(*p, qo::poly_diff(*p)));
   return common.coeffs.size() > 1;
 }

@@ -13,6 +13,7 @@
 
 #include "helpers/rootfind.h"
 #include "qo/base/num.h"
+#include "qo/symbolic/poly.h"
 
 namespace {
 
@@ -92,6 +93,67 @@ TEST(HasRepeatedRoot, SharesAFactorWithItsDerivative) {
     for (double x : c.coefficients) text += qo::float_repr(x) + " ";
     EXPECT_EQ(*repeated, c.expected) << text;
   }
+}
+
+// The repeated-root test recomputed the long way: the polynomial shares a
+// factor with its derivative. Every product of linear factors with roots
+// among a few integers, up to degree four, with and without its constant
+// term moved by one (which parts a repeated root), in whole numbers and in
+// tenths, which enter as the decimals their texts show.
+TEST(HasRepeatedRoot, AgreesWithTheCommonFactorOfTheDerivative) {
+  const int roots[] = {-2, -1, 0, 1, 3};
+  std::vector<std::vector<int64_t>> products = {{2}, {-3}};  // highest power first
+  for (int degree = 1; degree <= 4; ++degree) {
+    std::vector<std::vector<int64_t>> longer;
+    for (const std::vector<int64_t>& p : products) {
+      for (int r : roots) {
+        std::vector<int64_t> q(p.size() + 1, 0);
+        for (size_t k = 0; k < p.size(); ++k) {
+          q[k] += p[k];
+          q[k + 1] -= p[k] * r;
+        }
+        longer.push_back(q);
+      }
+    }
+    products = std::move(longer);
+    for (std::vector<int64_t> p : products) {
+      if (p.size() < 3) continue;
+      for (int moved = 0; moved < 2; ++moved) {
+        p.back() += moved;
+        for (bool tenths : {false, true}) {
+          std::vector<qo::Value> coefficients;
+          qo::PolyCoeffs lowest_first;
+          for (int64_t c : p) {
+            coefficients.push_back(tenths ? qo::value_float(double(c) / 10) : qo::value_int(c));
+            lowest_first.insert(lowest_first.begin(), qo::ExactRational(c, tenths ? 10 : 1));
+          }
+          for (qo::ExactRational& q : lowest_first) q.canonicalize();
+          const qo::Poly poly = qo::poly_new("x", lowest_first);
+          qo::Result<qo::Poly> common = qo::poly_gcd(poly, qo::poly_diff(poly));
+          ASSERT_TRUE(common.has_value());
+          qo::Result<bool> repeated = tessary::proc_has_repeated_root(coefficients);
+          ASSERT_TRUE(repeated.has_value());
+          std::string text;
+          for (int64_t c : p) text += std::to_string(c) + " ";
+          EXPECT_EQ(*repeated, common->coeffs.size() > 1) << text << (tenths ? "tenths" : "");
+        }
+      }
+    }
+  }
+}
+
+// Above degree four the common factor with the derivative decides:
+// (x − 1)²(x³ + 2) and x⁵ − x − 1.
+TEST(HasRepeatedRoot, DecidesHigherDegreesByTheCommonFactor) {
+  auto repeated = [](std::vector<int64_t> p) {
+    std::vector<qo::Value> coefficients;
+    for (int64_t c : p) coefficients.push_back(qo::value_int(c));
+    qo::Result<bool> found = tessary::proc_has_repeated_root(coefficients);
+    EXPECT_TRUE(found.has_value());
+    return found.value_or(false);
+  };
+  EXPECT_TRUE(repeated({1, -2, 1, 2, -4, 2}));
+  EXPECT_FALSE(repeated({1, 0, 0, 0, -1, -1}));
 }
 
 }  // namespace
