@@ -139,8 +139,9 @@ struct ExprShape {
   // Per pattern expression read as a difference, its left side minus its
   // right side, formed once for every question the shape is tried on.
   ExprDifferences pattern_differences;
-  uint8_t operations = 0;          // the operation words of the documented questions, one bit per kind
-  bool operations_decide = false;  // whether they decide a fixed choice, so a question must use the same
+  std::vector<uint64_t> pattern_skeletons;  // per pattern expression, expr_skeleton of it as the shape reads it
+  uint8_t operations = 0;                   // the operation words of the documented questions, one bit per kind
+  bool operations_decide = false;           // whether they decide a fixed choice, so a question must use the same
 };
 
 // The shapes of the pack's documented questions, in procedure order.
@@ -192,6 +193,13 @@ class ShapeReadings {
 
   WrittenAsShaped& as_written(bool difference);
 };
+
+// A number that two expressions share whenever a shape with no free sum
+// reads them alike: what defines them, their relations and sides, and the
+// structure of their terms other than monomials, taken from `difference`
+// instead of the sides when the expression is read as one. Expressions of
+// different skeletons are never alike; equal skeletons are compared whole.
+uint64_t expr_skeleton(const WrittenExpr& expr, const std::optional<ExprSum>& difference);
 
 // The bit of an operation word ("plus", "times", "divided"), or 0.
 uint8_t expr_operation_bit(std::string_view word);

@@ -14,6 +14,7 @@
 // outside the expressions, or that changes without a place, is left to the
 // other readers.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <list>
 #include <map>
@@ -241,6 +242,41 @@ bool same_exprs(const std::vector<WrittenExpr>& p, const std::vector<WrittenExpr
                 const Paths& free) {
   if (p.size() != q.size()) return false;
   return same_exprs_with(p, differences_of(p, difference), q, differences_of(q, difference), free);
+}
+
+// One step of FNV-1a over whole words.
+uint64_t skeleton_mix(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x100000001b3ULL; }
+
+uint64_t sum_skeleton(const ExprSum& sum, uint64_t hash);
+
+// What same_factor compares: the kind, the arguments, and the name and
+// power of any factor but a function's.
+uint64_t factor_skeleton(const ExprFactor& f, uint64_t hash) {
+  hash = skeleton_mix(skeleton_mix(hash, static_cast<uint64_t>(f.kind)), f.args.size());
+  if (f.kind != Kind::Func) {
+    hash = skeleton_mix(hash, std::hash<std::string>{}(f.name));
+    hash = skeleton_mix(hash, static_cast<uint64_t>(static_cast<int64_t>(f.power)));
+  }
+  for (const ExprSum& arg : f.args) hash = sum_skeleton(arg, hash);
+  return hash;
+}
+
+// What same_sum compares: the terms that are no monomials, in order.
+uint64_t sum_skeleton(const ExprSum& sum, uint64_t hash) {
+  for (const ExprTerm& t : sum.terms) {
+    if (expr_is_monomial(t)) continue;
+    hash = skeleton_mix(skeleton_mix(hash, 't'), t.factors.size());
+    for (const ExprFactor& f : t.factors) hash = factor_skeleton(f, hash);
+  }
+  return skeleton_mix(hash, 'e');
+}
+
+// The skeletons of the expressions, each as read with its difference.
+std::vector<uint64_t> skeletons_of(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences) {
+  std::vector<uint64_t> skeletons;
+  skeletons.reserve(exprs.size());
+  for (size_t k = 0; k < exprs.size(); ++k) skeletons.push_back(expr_skeleton(exprs[k], differences[k]));
+  return skeletons;
 }
 
 // ---- Values read at a path ----
@@ -1167,15 +1203,14 @@ ZeroSide zero_side(const WrittenExpr& pattern, const WrittenExpr& q, bool differ
 
 // Whether q, written as the pattern writes it, has the pattern's sides: a
 // cheap test before the copy.
-bool sides_as_pattern(const WrittenExpr& pattern, const WrittenExpr& q, bool difference) {
-  const ZeroSide zero = zero_side(pattern, q, difference);
+bool sides_as_pattern(const WrittenExpr& pattern, const WrittenExpr& q, ZeroSide zero) {
   const size_t sides = q.sides.size() + (zero == ZeroSide::Add ? 1 : 0) - (zero == ZeroSide::Drop ? 1 : 0);
   return sides == pattern.sides.size() && same_definition(pattern.defines, q.defines);
 }
 
-WrittenExpr as_pattern_writes(const WrittenExpr& pattern, const WrittenExpr& q, bool difference) {
+WrittenExpr as_pattern_writes(const WrittenExpr& q, ZeroSide zero) {
   WrittenExpr out = q;
-  switch (zero_side(pattern, q, difference)) {
+  switch (zero) {
     case ZeroSide::Add:
       out.sides.push_back(ExprSum{});
       out.relations = {"="};
@@ -1200,6 +1235,7 @@ struct ArrangedAsShaped;
 // a bare P.
 struct WrittenAsShaped {
   ExprDifferences differences;
+  std::vector<uint64_t> skeletons;       // expr_skeleton of each expression with its difference
   std::optional<Slots> slots;            // walked at the first shape that gets that far; points into `differences`
   std::list<ArrangedAsShaped> arranged;  // a list: each element's slots point into it
 };
@@ -1215,12 +1251,28 @@ struct ArrangedAsShaped {
 
 namespace {
 
+WrittenAsShaped read_as_shaped(const std::vector<WrittenExpr>& exprs, bool difference) {
+  WrittenAsShaped read;
+  read.differences = differences_of(exprs, difference);
+  read.skeletons = skeletons_of(exprs, read.differences);
+  return read;
+}
+
+// Whether the written expression can be alike the pattern's at `k`: always
+// where the shape has free sums, whose structure is free.
+bool skeletons_allow(const ExprShape& shape, size_t k, uint64_t skeleton) {
+  return !shape.free.empty() || shape.pattern_skeletons[k] == skeleton;
+}
+
 // `known`, when given, holds what is read of `written` whatever the shape.
 std::optional<ExprReading> read_in_order(const ExprShape& shape, const Procedure& procedure,
                                          std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
                                          WrittenAsShaped* known) {
-  const Paths free(shape.free.begin(), shape.free.end());
   if (written.size() != shape.pattern.size()) return std::nullopt;
+  for (size_t k = 0; known && k < written.size(); ++k) {
+    if (!skeletons_allow(shape, k, known->skeletons[k])) return std::nullopt;
+  }
+  const Paths free(shape.free.begin(), shape.free.end());
   WrittenAsShaped formed;
   if (!known) formed.differences = differences_of(written, shape.difference);
   WrittenAsShaped& read = known ? *known : formed;
@@ -1279,27 +1331,28 @@ std::optional<std::vector<WrittenExpr>> matrix_rows(const std::vector<WrittenExp
 }
 
 constexpr size_t kMaxReordered = 5;
+constexpr size_t kMaxInlineExprs = 8;
 
 // Whether the expressions that an arrangement keeps as written have the
 // pattern's shape, judged on what is already read of them: most
 // arrangements fail this before anything is copied.
-bool kept_exprs_alike(const ExprShape& shape, const std::vector<WrittenExpr>& written, const std::vector<size_t>& order,
-                      const WrittenAsShaped& as_written) {
+bool kept_exprs_alike(const ExprShape& shape, const std::vector<WrittenExpr>& written, std::span<const size_t> order,
+                      std::span<const ZeroSide> zeros, const WrittenAsShaped& as_written) {
   const Paths free(shape.free.begin(), shape.free.end());
   for (size_t k = 0; k < order.size(); ++k) {
     const WrittenExpr& q = written[order[k]];
-    if (zero_side(shape.pattern[k], q, shape.difference) != ZeroSide::Keep) continue;
+    if (zeros[k] != ZeroSide::Keep) continue;
+    if (!skeletons_allow(shape, k, as_written.skeletons[order[k]])) return false;
     if (!same_expr(shape.pattern[k], shape.pattern_differences[k], q, as_written.differences[order[k]], k, free))
       return false;
   }
   return true;
 }
 
-std::vector<WrittenExpr> arranged_as_pattern(const ExprShape& shape, const std::vector<WrittenExpr>& written,
-                                             const std::vector<size_t>& order) {
+std::vector<WrittenExpr> arranged_as_pattern(const std::vector<WrittenExpr>& written, std::span<const size_t> order,
+                                             std::span<const ZeroSide> zeros) {
   std::vector<WrittenExpr> arranged;
-  for (size_t k = 0; k < order.size(); ++k)
-    arranged.push_back(as_pattern_writes(shape.pattern[k], written[order[k]], shape.difference));
+  for (size_t k = 0; k < order.size(); ++k) arranged.push_back(as_pattern_writes(written[order[k]], zeros[k]));
   return arranged;
 }
 
@@ -1307,18 +1360,16 @@ std::vector<WrittenExpr> arranged_as_pattern(const ExprShape& shape, const std::
 // the first shape that arranges them so; `as_written` is what is read of
 // them as the shape reads relations.
 ArrangedAsShaped& arranged_as_shaped(const ExprShape& shape, const std::vector<WrittenExpr>& written,
-                                     const std::vector<size_t>& order, WrittenAsShaped& as_written) {
-  std::vector<ZeroSide> zeros;
-  for (size_t k = 0; k < order.size(); ++k)
-    zeros.push_back(zero_side(shape.pattern[k], written[order[k]], shape.difference));
+                                     std::span<const size_t> order, std::span<const ZeroSide> zeros,
+                                     WrittenAsShaped& as_written) {
   for (ArrangedAsShaped& known : as_written.arranged) {
-    if (known.order == order && known.zeros == zeros) return known;
+    if (std::ranges::equal(known.order, order) && std::ranges::equal(known.zeros, zeros)) return known;
   }
   ArrangedAsShaped& formed = as_written.arranged.emplace_back();
-  formed.order = order;
-  formed.zeros = std::move(zeros);
-  formed.exprs = arranged_as_pattern(shape, written, order);
-  formed.read.differences = differences_of(formed.exprs, shape.difference);
+  formed.order.assign(order.begin(), order.end());
+  formed.zeros.assign(zeros.begin(), zeros.end());
+  formed.exprs = arranged_as_pattern(written, order, zeros);
+  formed.read = read_as_shaped(formed.exprs, shape.difference);
   return formed;
 }
 
@@ -1330,25 +1381,38 @@ std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedur
                                           std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
                                           WrittenAsShaped* as_written) {
   const size_t n = written.size();
-  std::vector<size_t> order(n);
+  // Per pattern expression, the written expression arranged there and how
+  // it is written as the pattern: on the stack for the few a question
+  // writes, since every shape of as many expressions asks this.
+  std::array<size_t, kMaxInlineExprs> order_inline;
+  std::array<ZeroSide, kMaxInlineExprs> zeros_inline;
+  std::vector<size_t> order_heap;
+  std::vector<ZeroSide> zeros_heap;
+  if (n > kMaxInlineExprs) {
+    order_heap.resize(n);
+    zeros_heap.resize(n);
+  }
+  const std::span<size_t> order = n > kMaxInlineExprs ? std::span(order_heap) : std::span(order_inline).first(n);
+  const std::span<ZeroSide> zeros = n > kMaxInlineExprs ? std::span(zeros_heap) : std::span(zeros_inline).first(n);
   for (size_t i = 0; i < n; ++i) order[i] = i;
   std::optional<ExprReading> found;
   do {
     bool fits = true;
-    for (size_t k = 0; k < n && fits; ++k)
-      fits = sides_as_pattern(shape.pattern[k], written[order[k]], shape.difference);
-    if (!fits) continue;
     bool rewritten = false;
-    for (size_t k = 0; k < n; ++k)
-      rewritten = rewritten || zero_side(shape.pattern[k], written[order[k]], shape.difference) != ZeroSide::Keep;
+    for (size_t k = 0; k < n && fits; ++k) {
+      zeros[k] = zero_side(shape.pattern[k], written[order[k]], shape.difference);
+      fits = sides_as_pattern(shape.pattern[k], written[order[k]], zeros[k]);
+      rewritten = rewritten || zeros[k] != ZeroSide::Keep;
+    }
+    if (!fits) continue;
     std::optional<ExprReading> reading;
     if (!rewritten && std::is_sorted(order.begin(), order.end())) {
       reading = read_in_order(shape, procedure, tokens, written, as_written);  // as written: nothing to copy
     } else {
       if (!as_written) {
-        reading = read_in_order(shape, procedure, tokens, arranged_as_pattern(shape, written, order), nullptr);
-      } else if (kept_exprs_alike(shape, written, order, *as_written)) {
-        ArrangedAsShaped& arranged = arranged_as_shaped(shape, written, order, *as_written);
+        reading = read_in_order(shape, procedure, tokens, arranged_as_pattern(written, order, zeros), nullptr);
+      } else if (kept_exprs_alike(shape, written, order, zeros, *as_written)) {
+        ArrangedAsShaped& arranged = arranged_as_shaped(shape, written, order, zeros, *as_written);
         reading = read_in_order(shape, procedure, tokens, arranged.exprs, &arranged.read);
       }
     }
@@ -1371,6 +1435,17 @@ uint8_t expr_operation_words(std::span<const Token> tokens, const std::vector<Wr
   return bits;
 }
 
+uint64_t expr_skeleton(const WrittenExpr& expr, const std::optional<ExprSum>& difference) {
+  // same_definition reads "f" as no name.
+  const std::string_view defines = expr.defines == "f" ? std::string_view() : std::string_view(expr.defines);
+  uint64_t hash = skeleton_mix(0xcbf29ce484222325ULL, std::hash<std::string_view>{}(defines));
+  hash = skeleton_mix(hash, expr.sides.size());
+  for (const std::string& relation : expr.relations) hash = skeleton_mix(hash, relation == "=" ? 1 : 2);
+  if (difference) return sum_skeleton(*difference, skeleton_mix(hash, 'd'));
+  for (const ExprSum& side : expr.sides) hash = sum_skeleton(side, skeleton_mix(hash, 's'));
+  return hash;
+}
+
 std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
   std::unordered_map<std::string, std::vector<const Json*>> forms_by_key;
   for (const Json& form : pack.forms) {
@@ -1387,6 +1462,7 @@ std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
     for (ExprShape& shape : learn_procedure(documented_instances(forms->second), procedure)) {
       shape.procedure = position;
       shape.pattern_differences = differences_of(shape.pattern, shape.difference);
+      shape.pattern_skeletons = skeletons_of(shape.pattern, shape.pattern_differences);
       shapes.push_back(std::move(shape));
     }
   }
@@ -1429,8 +1505,7 @@ ShapeReadings::~ShapeReadings() = default;
 
 WrittenAsShaped& ShapeReadings::as_written(bool difference) {
   std::unique_ptr<WrittenAsShaped>& formed = as_written_[difference ? 1 : 0];
-  if (!formed)
-    formed = std::make_unique<WrittenAsShaped>(WrittenAsShaped{differences_of(written_, difference), {}, {}});
+  if (!formed) formed = std::make_unique<WrittenAsShaped>(read_as_shaped(written_, difference));
   return *formed;
 }
 
