@@ -11,45 +11,75 @@ namespace qo {
 
 namespace {
 
-// An empty object with room for `room` members: members are then set one
-// by one in their order, each moved in once, where an initializer list
-// would copy every value and regrow the members as they are added.
+// An empty object with room for `room` members: members are then appended
+// one by one in their order, each moved in once, where an initializer list
+// would copy every value and regrow the members as they are added. The
+// room is the exact count, as a larger block costs the allocator more.
 Json object_with_room(size_t room) {
   Json object = Json::object();
   object.members().reserve(room);
   return object;
 }
 
-Json optional_string(const std::optional<std::string>& text) { return text ? Json::string(*text) : Json::null(); }
+// Appends a member: every object built here names each of its keys once,
+// so none is looked for first.
+void append(Json& object, std::string_view key, Json value) {
+  object.members().emplace_back(std::string(key), std::move(value));
+}
 
-Json text_list(const std::vector<std::string>& texts) {
+Json optional_string(std::optional<std::string> text) { return text ? Json::string(std::move(*text)) : Json::null(); }
+
+Json list_with_room(size_t room) {
   Json list = Json::array();
-  for (const std::string& t : texts) list.push(Json::string(t));
+  list.items().reserve(room);
   return list;
 }
 
-void set_text_if_any(Json& object, std::string key, const std::string& text) {
-  if (!text.empty()) object.set(std::move(key), Json::string(text));
-}
-
-Json si_list(const std::vector<std::pair<std::string, double>>& pairs) {
-  Json list = Json::array();
-  for (const auto& [name, value] : pairs) list.push(Json::array({Json::string(name), Json::number(value)}));
+Json text_list(std::vector<std::string> texts) {
+  Json list = list_with_room(texts.size());
+  for (std::string& t : texts) list.push(Json::string(std::move(t)));
   return list;
 }
 
-Json values_list(const std::vector<OutcomeOutput>& outputs) {
-  Json list = Json::array();
-  for (const OutcomeOutput& o : outputs)
-    list.push(Json::array({Json::string(o.symbol), o.value, Json::string(o.unit)}));
+void append_text_if_any(Json& object, std::string_view key, std::string text) {
+  if (!text.empty()) append(object, key, Json::string(std::move(text)));
+}
+
+Json si_list(std::vector<std::pair<std::string, double>> pairs) {
+  Json list = list_with_room(pairs.size());
+  for (auto& [name, value] : pairs) {
+    Json pair = list_with_room(2);
+    pair.push(Json::string(std::move(name)));
+    pair.push(Json::number(value));
+    list.push(std::move(pair));
+  }
+  return list;
+}
+
+Json values_list(std::vector<OutcomeOutput> outputs) {
+  Json list = list_with_room(outputs.size());
+  for (OutcomeOutput& o : outputs) {
+    Json triple = list_with_room(3);
+    triple.push(Json::string(std::move(o.symbol)));
+    triple.push(std::move(o.value));
+    triple.push(Json::string(std::move(o.unit)));
+    list.push(std::move(triple));
+  }
   return list;
 }
 
 Json inputs_object(const std::vector<NamedInput>& inputs) {
-  Json object = Json::object();
-  object.members().reserve(inputs.size());
+  Json object = object_with_room(inputs.size());
   for (const NamedInput& input : inputs) object.set(input.name, ask_input_to_json(input.value));
   return object;
+}
+
+// The members the "answer" object of `outcome` writes: the four it always
+// has and those written only when present.
+size_t answer_members(const Outcome& outcome) {
+  return 4 + outcome.solved_for.has_value() + !outcome.inputs.empty() + !outcome.outputs.empty() +
+         outcome.target.has_value() + !outcome.phrase.empty() + !outcome.assumptions.empty() + !outcome.name.empty() +
+         !outcome.method.empty();
 }
 
 std::string needs_reasons(const Reading& reading) {
@@ -64,11 +94,11 @@ std::string needs_reasons(const Reading& reading) {
 
 Json base_outcome(std::string_view code, std::string_view message) {
   Json outcome = object_with_room(8);  // room for what the decision adds
-  outcome.set("outcome", Json::string(std::string(code)));
-  outcome.set("capability", Json::null());
-  outcome.set("inputs", Json::object());
-  outcome.set("target", Json::null());
-  outcome.set("message", Json::string(std::string(message)));
+  append(outcome, "outcome", Json::string(std::string(code)));
+  append(outcome, "capability", Json::null());
+  append(outcome, "inputs", Json::object());
+  append(outcome, "target", Json::null());
+  append(outcome, "message", Json::string(std::string(message)));
   return outcome;
 }
 
@@ -80,9 +110,12 @@ std::pair<std::string, std::string> capability_label(const Pack& pack, std::stri
 
 std::vector<Json> alternatives_json(const Pack& pack, const std::vector<std::string>& keys) {
   std::vector<Json> list;
+  list.reserve(keys.size());
   for (const std::string& key : keys) {
-    list.push_back(
-        Json::object({{"capability", Json::string(key)}, {"name", Json::string(capability_label(pack, key).first)}}));
+    Json alternative = object_with_room(2);
+    append(alternative, "capability", Json::string(key));
+    append(alternative, "name", Json::string(std::move(capability_label(pack, key).first)));
+    list.push_back(std::move(alternative));
   }
   return list;
 }
@@ -98,20 +131,20 @@ std::optional<Json> outcome_remove_answer(Json& outcome) {
   return std::nullopt;
 }
 
-Json ask_answer_json(const Outcome& outcome) {
-  Json answer = object_with_room(12);
-  answer.set("outcome", Json::string(std::string(outcome_code_text(outcome.code))));
-  answer.set("message", Json::string(outcome.message));
-  answer.set("value", outcome.value ? Json::number(*outcome.value) : Json::null());
-  answer.set("unit", optional_string(outcome.unit));
-  if (outcome.solved_for) answer.set("solved_for", Json::string(*outcome.solved_for));
-  if (!outcome.inputs.empty()) answer.set("si", si_list(outcome.inputs));
-  if (!outcome.outputs.empty()) answer.set("values", values_list(outcome.outputs));
-  if (outcome.target) answer.set("target", Json::string(*outcome.target));
-  set_text_if_any(answer, "phrase", outcome.phrase);
-  if (!outcome.assumptions.empty()) answer.set("assumptions", text_list(outcome.assumptions));
-  set_text_if_any(answer, "name", outcome.name);
-  set_text_if_any(answer, "equation", outcome.method);
+Json ask_answer_json(Outcome outcome) {
+  Json answer = object_with_room(answer_members(outcome));
+  append(answer, "outcome", Json::string(std::string(outcome_code_text(outcome.code))));
+  append(answer, "message", Json::string(std::move(outcome.message)));
+  append(answer, "value", outcome.value ? Json::number(*outcome.value) : Json::null());
+  append(answer, "unit", optional_string(std::move(outcome.unit)));
+  if (outcome.solved_for) append(answer, "solved_for", Json::string(std::move(*outcome.solved_for)));
+  if (!outcome.inputs.empty()) append(answer, "si", si_list(std::move(outcome.inputs)));
+  if (!outcome.outputs.empty()) append(answer, "values", values_list(std::move(outcome.outputs)));
+  if (outcome.target) append(answer, "target", Json::string(std::move(*outcome.target)));
+  append_text_if_any(answer, "phrase", std::move(outcome.phrase));
+  if (!outcome.assumptions.empty()) append(answer, "assumptions", text_list(std::move(outcome.assumptions)));
+  append_text_if_any(answer, "name", std::move(outcome.name));
+  append_text_if_any(answer, "equation", std::move(outcome.method));
   return answer;
 }
 
@@ -121,30 +154,33 @@ Json reading_outcome(const Pack& pack, const Reading& reading, std::string_view 
   const bool formula = kind == "formula";
   Json inputs = inputs_object(reading.inputs);
   Json request = object_with_room(3);
-  request.set("key", Json::string(reading.key));
-  request.set("inputs", inputs);
-  request.set("target", formula ? optional_string(reading.target) : Json::null());
-  Json outcome = object_with_room(11);
-  outcome.set("capability", Json::string(reading.key));
-  outcome.set("name", Json::string(name));
-  outcome.set("kind", Json::string(kind));
-  outcome.set("inputs", std::move(inputs));
-  outcome.set("target", optional_string(reading.target));
-  outcome.set("request", std::move(request));
-  outcome.set("reading", Json::string(std::string(reading_kind)));
-  if (!alternatives.empty()) outcome.set("alternatives", Json::array(std::move(alternatives)));
+  append(request, "key", Json::string(reading.key));
+  append(request, "inputs", inputs);
+  append(request, "target", formula ? optional_string(reading.target) : Json::null());
+  // Seven members, the alternatives when there are any, and the three of
+  // the outcome's end: "outcome", "message" and "needs" or "answer".
+  Json outcome = object_with_room(10 + !alternatives.empty());
+  append(outcome, "capability", Json::string(reading.key));
+  append(outcome, "name", Json::string(name));
+  append(outcome, "kind", Json::string(kind));
+  append(outcome, "inputs", std::move(inputs));
+  append(outcome, "target", optional_string(reading.target));
+  append(outcome, "request", std::move(request));
+  append(outcome, "reading", Json::string(std::string(reading_kind)));
+  if (!alternatives.empty()) append(outcome, "alternatives", Json::array(std::move(alternatives)));
   if (!reading_complete(reading)) {
-    outcome.set("outcome", Json::string(std::string(outcome_code_text(OutcomeCode::NeedsInput))));
-    outcome.set("needs", text_list(reading.needs));
-    outcome.set("message",
-                Json::string("This looks like " + name + ", but the question could not be read completely (" +
-                             needs_reasons(reading) + "). Check the inputs and solve it from the form."));
+    append(outcome, "outcome", Json::string(std::string(outcome_code_text(OutcomeCode::NeedsInput))));
+    append(outcome, "needs", text_list(reading.needs));
+    append(outcome, "message",
+           Json::string("This looks like " + name + ", but the question could not be read completely (" +
+                        needs_reasons(reading) + "). Check the inputs and solve it from the form."));
     return outcome;
   }
   Outcome run_outcome = run(pack, reading.key, reading.inputs, formula ? reading.target : std::nullopt);
-  outcome.set("outcome", Json::string(std::string(outcome_code_text(run_outcome.code))));
-  outcome.set("message", Json::string(run_outcome.code == qo::OutcomeCode::Solved ? name + "." : run_outcome.message));
-  outcome.set("answer", ask_answer_json(run_outcome));
+  append(outcome, "outcome", Json::string(std::string(outcome_code_text(run_outcome.code))));
+  append(outcome, "message",
+         Json::string(run_outcome.code == qo::OutcomeCode::Solved ? name + "." : run_outcome.message));
+  append(outcome, "answer", ask_answer_json(std::move(run_outcome)));
   return outcome;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "base/decimal_text.h"
 #include "qo/base/ascii.h"
@@ -53,10 +54,16 @@ std::u32string map_characters(std::string_view text) {
 bool is_white_space(char32_t c) { return c < 0x80 ? c == U' ' || (c >= 0x09 && c <= 0x0d) : char_is_white_space(c); }
 bool is_alphabetic(char32_t c) { return c < 0x80 ? is_ascii_letter(c) : char_is_alphabetic(c); }
 bool is_numeric(char32_t c) { return c < 0x80 ? is_ascii_digit(c) : char_is_numeric(c); }
+// The characters after which a sign starts a number.
+bool opens_signed_number(char32_t c) { return std::u32string_view(U"([{,=:;<>").find(c) != std::u32string_view::npos; }
 
+// Scans characters of type `Char`: the bytes of an ASCII text as they are,
+// or the code points of any other text after the character mapping, so that
+// the common case neither decodes nor copies the text.
+template <class Char>
 class Scanner {
  public:
-  explicit Scanner(std::u32string chars) : s_(std::move(chars)) {
+  explicit Scanner(std::basic_string_view<Char> chars) : s_(chars) {
     tokens_.reserve(std::min(s_.size() / 3 + 1, kMaxTokens));  // about a token for every three characters
   }
 
@@ -64,56 +71,60 @@ class Scanner {
     size_t p = 0;
     while (p < s_.size()) {
       if (tokens_.size() >= kMaxTokens) break;
-      if (is_white_space(s_[p])) {
+      if (is_white_space(c(p))) {
         ++p;
         continue;
       }
-      uint8_t space_before = (p == 0 || is_white_space(s_[p - 1])) ? 1 : 0;
+      uint8_t space_before = (p == 0 || is_white_space(c(p - 1))) ? 1 : 0;
       p = scan_token(p, space_before);
     }
     return std::move(tokens_);
   }
 
  private:
-  std::u32string s_;
+  std::basic_string_view<Char> s_;
   std::vector<Token> tokens_;
 
-  char32_t at(size_t i) const { return i < s_.size() ? s_[i] : 0; }
+  char32_t c(size_t i) const { return static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(s_[i])); }
+  char32_t at(size_t i) const { return i < s_.size() ? c(i) : 0; }
 
   // The UTF-8 text of chars [begin, end): ASCII, as most tokens are, is
   // copied as it is.
   std::string token_text(size_t begin, size_t end) const {
-    const std::u32string_view chars = std::u32string_view(s_).substr(begin, end - begin);
-    if (std::any_of(chars.begin(), chars.end(), [](char32_t c) { return c >= 0x80; })) return chars_to_text(chars);
-    std::string text(chars.size(), '\0');
-    std::transform(chars.begin(), chars.end(), text.begin(), [](char32_t c) { return static_cast<char>(c); });
-    return text;
+    const std::basic_string_view<Char> chars = s_.substr(begin, end - begin);
+    if constexpr (std::is_same_v<Char, char>) {
+      return std::string(chars);
+    } else {
+      if (std::any_of(chars.begin(), chars.end(), [](char32_t ch) { return ch >= 0x80; })) return chars_to_text(chars);
+      std::string text(chars.size(), '\0');
+      std::transform(chars.begin(), chars.end(), text.begin(), [](char32_t ch) { return static_cast<char>(ch); });
+      return text;
+    }
   }
 
-  void emit(size_t begin, size_t end, TokenKind kind, uint8_t space_before, double value) {
-    std::string text = token_text(begin, end);
+  void emit(std::string text, TokenKind kind, uint8_t space_before, double value) {
     std::string lower = text_lower(text);
     tokens_.push_back(Token{std::move(lower), std::move(text), value, space_before, kind});
   }
 
   size_t scan_token(size_t p, uint8_t space_before) {
-    if (s_[p] == U'(') {
+    if (c(p) == U'(') {
       if (size_t end = try_paren_list(p, space_before)) return end;
-    } else if (s_[p] == U'[') {
+    } else if (c(p) == U'[') {
       if (size_t end = try_bracket_list(p, space_before)) return end;
     }
     if (number_starts(p)) return scan_number(p, space_before);
-    if (is_alphabetic(s_[p]) || s_[p] == U'_') return scan_word(p, space_before);
-    emit(p, p + 1, TokenKind::Symbol, space_before, std::nan(""));
+    if (is_alphabetic(c(p)) || c(p) == U'_') return scan_word(p, space_before);
+    emit(token_text(p, p + 1), TokenKind::Symbol, space_before, std::nan(""));
     return p + 1;
   }
 
   size_t try_bracket_list(size_t p, uint8_t space_before) {
     int depth = 0;
     for (size_t i = p; i < s_.size(); ++i) {
-      if (s_[i] == U'[') ++depth;
-      if (s_[i] == U']' && --depth == 0) {
-        emit(p, i + 1, TokenKind::List, space_before, std::nan(""));
+      if (c(i) == U'[') ++depth;
+      if (c(i) == U']' && --depth == 0) {
+        emit(token_text(p, i + 1), TokenKind::List, space_before, std::nan(""));
         return i + 1;
       }
     }
@@ -123,13 +134,13 @@ class Scanner {
   size_t try_paren_list(size_t p, uint8_t space_before) {
     if (p + 1 >= s_.size()) return 0;
     size_t close = p + 1;
-    while (close < s_.size() && s_[close] != U'(' && s_[close] != U')') ++close;
-    if (close >= s_.size() || s_[close] != U')') return 0;
+    while (close < s_.size() && c(close) != U'(' && c(close) != U')') ++close;
+    if (close >= s_.size() || c(close) != U')') return 0;
     std::vector<std::string> items;
     size_t start = p + 1;
     for (size_t i = p + 1; i <= close; ++i) {
-      if (i != close && s_[i] != U',') continue;
-      std::string item(text_trim(chars_to_text(std::u32string_view(s_).substr(start, i - start))));
+      if (i != close && c(i) != U',') continue;
+      std::string item(text_trim(token_text(start, i)));
       if (!scan_decimal(item, DecimalDialect::Plain)) return 0;
       items.push_back(std::move(item));
       if (items.size() > kMaxListItems) return 0;
@@ -147,25 +158,25 @@ class Scanner {
     char32_t next = at(p + 1);
     if (!is_ascii_digit(next) && !(next == U'.' && is_ascii_digit(at(p + 2)))) return false;
     if (p == 0) return true;
-    char32_t before = s_[p - 1];
-    return is_white_space(before) || std::u32string_view(U"([{,=:;<>").find(before) != std::u32string_view::npos;
+    char32_t before = c(p - 1);
+    return is_white_space(before) || opens_signed_number(before);
   }
 
   bool number_starts(size_t p) const {
-    char32_t c = s_[p];
-    if (is_ascii_digit(c)) return true;
-    if (c == U'.' && is_ascii_digit(at(p + 1))) return true;
-    return (c == U'+' || c == U'-') && sign_belongs(p);
+    char32_t first = c(p);
+    if (is_ascii_digit(first)) return true;
+    if (first == U'.' && is_ascii_digit(at(p + 1))) return true;
+    return (first == U'+' || first == U'-') && sign_belongs(p);
   }
 
   size_t digits_from(size_t i) const {
-    while (i < s_.size() && is_ascii_digit(s_[i])) ++i;
+    while (i < s_.size() && is_ascii_digit(c(i))) ++i;
     return i;
   }
 
   size_t scan_number(size_t p, uint8_t space_before) {
     size_t i = p;
-    if (s_[i] == U'+' || s_[i] == U'-') ++i;
+    if (c(i) == U'+' || c(i) == U'-') ++i;
     i = digits_from(i);
     if (at(i) == U'.' && is_ascii_digit(at(i + 1))) i = digits_from(i + 1);
     if (at(i) == U'e' || at(i) == U'E') {
@@ -173,29 +184,29 @@ class Scanner {
       if (at(j) == U'+' || at(j) == U'-') ++j;
       if (is_ascii_digit(at(j))) {
         size_t end = digits_from(j);
-        if (!(end < s_.size() && is_alphabetic(s_[end]))) i = end;
+        if (!(end < s_.size() && is_alphabetic(c(end)))) i = end;
       }
     }
-    std::string text = chars_to_text(std::u32string_view(s_).substr(p, i - p));
+    std::string text = token_text(p, i);
     double value;
     if (!decimal_text_to_double(text, value)) value = std::nan("");
-    emit(p, i, TokenKind::Number, space_before, value);
+    emit(std::move(text), TokenKind::Number, space_before, value);
     return i;
   }
 
   size_t scan_word(size_t p, uint8_t space_before) {
     size_t i = p + 1;
     while (i < s_.size()) {
-      char32_t c = s_[i];
-      if (is_alphabetic(c) || is_numeric(c) || is_ascii_digit(c) || c == U'_') {
+      char32_t ch = c(i);
+      if (is_alphabetic(ch) || is_numeric(ch) || is_ascii_digit(ch) || ch == U'_') {
         ++i;
-      } else if ((c == U'-' || c == U'\'') && is_alphabetic(at(i + 1))) {
+      } else if ((ch == U'-' || ch == U'\'') && is_alphabetic(at(i + 1))) {
         i += 2;
       } else {
         break;
       }
     }
-    emit(p, i, TokenKind::Word, space_before, std::nan(""));
+    emit(token_text(p, i), TokenKind::Word, space_before, std::nan(""));
     return i;
   }
 };
@@ -206,7 +217,13 @@ bool ends_with(std::string_view s, std::string_view tail) {
 
 }  // namespace
 
-std::vector<Token> ask_tokenize(std::string_view text) { return Scanner(map_characters(text)).run(); }
+// Every character the mapping folds lies beyond ASCII, so an ASCII text is
+// scanned as its bytes, one character each.
+std::vector<Token> ask_tokenize(std::string_view text) {
+  if (is_ascii_text(text)) return Scanner<char>(text.substr(0, std::min(text.size(), kMaxChars))).run();
+  const std::u32string chars = map_characters(text);
+  return Scanner<char32_t>(chars).run();
+}
 
 const std::vector<std::string_view> search_stop_words = {
     "a",     "an",     "the",     "of",        "in",        "on",      "at",       "to",     "for",      "and",

@@ -98,6 +98,34 @@ TEST(Tokenizer, BoundsItsWork) {
   EXPECT_EQ(tokens[2].text, "=");
 }
 
+// ASCII text is scanned as bytes and any other text as code points: the
+// same characters must give the same tokens either way, which a character
+// beyond ASCII written after them shows.
+TEST(Tokenizer, AsciiTextReadsAsItDoesBesideOtherCharacters) {
+  const std::string texts[] = {"Solve |2x + 3| < 7.",
+                               "Find the distance between (0, 0) and (3,4).",
+                               "Calculate 2 times the matrix [[1, 3], [-4, 5]].",
+                               "Compute (0 + 0i)^-2 and C(10, 3).",
+                               "( 1 ,2 ) (1,,2) ((1, 2)) [1, 2",
+                               "1,000 3.14.15 2e5x 2e 1E-3 -.5 +2 x-3 y-intercept students' log_3 don't",
+                               "A TRIANGLE With Sides 3, 4 AND 5\tcm\r\n",
+                               std::string(1990, 'a') + " 12 b"};
+  for (const std::string& text : texts) {
+    const std::vector<Token> ascii = ask_tokenize(text);
+    const std::vector<Token> decoded = ask_tokenize(text + " \u00e9");
+    ASSERT_GE(decoded.size(), ascii.size()) << text;
+    for (size_t i = 0; i < ascii.size(); ++i) {
+      EXPECT_EQ(ascii[i].text, decoded[i].text) << text;
+      EXPECT_EQ(ascii[i].lower, decoded[i].lower) << text;
+      EXPECT_EQ(ascii[i].kind, decoded[i].kind) << text;
+      EXPECT_EQ(ascii[i].space_before, decoded[i].space_before) << text;
+      EXPECT_EQ(std::isnan(ascii[i].value) ? 0.0 : ascii[i].value,
+                std::isnan(decoded[i].value) ? 0.0 : decoded[i].value)
+          << text;
+    }
+  }
+}
+
 TEST(Tokenizer, BytesThatAreNotUtf8BecomeReplacementCharacters) {
   EXPECT_EQ(describe("ab\xc3 \xff\xfe"
                      "2"),

@@ -156,8 +156,9 @@ std::vector<Json> alternatives_json(const Pack& pack, const std::vector<std::str
 // (display name, "procedure" or "formula"); both empty for an unknown key.
 std::pair<std::string, std::string> capability_label(const Pack& pack, std::string_view key);
 std::optional<Json> outcome_remove_answer(Json& outcome);
-// A run's outcome as the "answer" member writes it.
-Json ask_answer_json(const Outcome& outcome);
+// A run's outcome as the "answer" member writes it, its texts and values
+// moved in.
+Json ask_answer_json(Outcome outcome);
 
 // ---- The entry ----
 
