@@ -69,8 +69,7 @@ std::optional<size_t> after_how_measure(std::span<const Token> tokens, size_t st
   static constexpr std::array<std::string_view, 5> kMeasures = {"long", "big", "large", "tall", "high"};
   static constexpr std::array<std::string_view, 3> kLinks = {"is", "are", "was"};
   if (start + 3 >= end || tokens[start].lower != "how") return std::nullopt;
-  if (std::find(kMeasures.begin(), kMeasures.end(), tokens[start + 1].lower) == kMeasures.end() ||
-      std::find(kLinks.begin(), kLinks.end(), tokens[start + 2].lower) == kLinks.end())
+  if (!word_in_table(kMeasures, tokens[start + 1].lower) || !word_in_table(kLinks, tokens[start + 2].lower))
     return std::nullopt;
   return start + 3;
 }
@@ -82,8 +81,7 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
   if (auto after = after_how_measure(tokens, start, end)) return read_content_words(tokens, *after, end).head;
   if (start < tokens.size() && is_verb_token(tokens[start])) return read_content_words(tokens, start + 1, end).head;
   if (tokens.empty() || tokens[0].kind != TokenKind::Word) return {};
-  if (std::find(kStatementOpeners.begin(), kStatementOpeners.end(), tokens[0].lower) != kStatementOpeners.end())
-    return {};
+  if (word_in_table(kStatementOpeners, tokens[0].lower)) return {};
   return read_content_words(tokens, 0, end).head;
 }
 
@@ -105,8 +103,7 @@ std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, con
   std::erase_if(head, [&](const std::string& w) { return inside.contains(w); });
   if (head.empty()) return std::nullopt;
   const std::string& noun = head.back();
-  if (text_length(noun) < 3 || !names_a_quantity(noun) || noun == "whats" ||
-      std::find(kStatementOpeners.begin(), kStatementOpeners.end(), noun) != kStatementOpeners.end())
+  if (text_length(noun) < 3 || !names_a_quantity(noun) || noun == "whats" || word_in_table(kStatementOpeners, noun))
     return std::nullopt;
   return noun;
 }

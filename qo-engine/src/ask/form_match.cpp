@@ -85,9 +85,11 @@ bool holds_slot(const CompiledForm& form, size_t position) {
 
 // The form's fixed tokens against the question's, before its slots are
 // gathered: most forms of the question's length differ from it in a word.
+// Most tokens fit as written, so whether one is a slot's is asked only of
+// those that do not.
 bool fixed_tokens_fit(const CompiledForm& form, std::span<const Token> question) {
   for (size_t p = 0; p < question.size(); ++p) {
-    if (!holds_slot(form, p) && !fixed_token_fits(form.tokens[p], question[p], form.exact[p])) return false;
+    if (!fixed_token_fits(form.tokens[p], question[p], form.exact[p]) && !holds_slot(form, p)) return false;
   }
   return true;
 }

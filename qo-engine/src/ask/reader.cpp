@@ -15,6 +15,7 @@
 #include "ask/relation_reader.h"
 #include "ask/student_words.h"
 #include "qo/ask/reader.h"
+#include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
@@ -226,7 +227,7 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
 void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   for (const std::string& word : ask_question_words(tokens)) {
-    if (std::find(kNegationWords.begin(), kNegationWords.end(), word) == kNegationWords.end()) continue;
+    if (!word_in_table(kNegationWords, word)) continue;
     for (Reading& r : readings)
       r.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
     return;
@@ -393,8 +394,12 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
 }  // namespace
 
 Json read_question(const std::shared_ptr<const Pack>& pack, std::string_view question) {
-  const std::string text = utf8_sanitize(question);
-  if (text_length(text) > kMaxQuestionChars) {
+  // ASCII, as nearly every question is, is valid UTF-8 of a character a
+  // byte: it is read where it is, neither decoded nor copied.
+  const bool ascii = is_ascii_text(question);
+  const std::string sanitized = ascii ? std::string() : utf8_sanitize(question);
+  const std::string_view text = ascii ? question : std::string_view(sanitized);
+  if ((ascii ? text.size() : text_length(text)) > kMaxQuestionChars) {
     return base_outcome(outcome_code_text(OutcomeCode::InvalidInput),
                         "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
   }

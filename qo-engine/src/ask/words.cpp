@@ -13,11 +13,6 @@ namespace qo {
 
 namespace {
 
-template <size_t N>
-bool in_table(const std::array<std::string_view, N>& table, std::string_view word) {
-  return std::find(table.begin(), table.end(), word) != table.end();
-}
-
 constexpr std::array<std::string_view, 14> kQuestionVerbs = {"how",      "what",     "find",      "give",     "which",
                                                              "state",    "obtain",   "compute",   "express",  "predict",
                                                              "estimate", "evaluate", "calculate", "determine"};
@@ -65,18 +60,18 @@ void read_qualifiers(std::span<const Token> tokens, size_t opener, size_t end, C
   for (size_t k = opener + 1; k < end && out.qualifiers.size() <= 5; ++k) {
     if (tokens[k].kind != TokenKind::Word) return;
     std::string w = ask_remove_apostrophes(tokens[k].lower);
-    if (in_table(kQualifierSkipWords, w)) continue;
-    if (in_table(kFillerWords, w)) return;
+    if (word_in_table(kQualifierSkipWords, w)) continue;
+    if (word_in_table(kFillerWords, w)) return;
     out.qualifiers.push_back(std::move(w));
   }
 }
 
 }  // namespace
 
-bool is_question_verb(std::string_view word) { return in_table(kQuestionVerbs, word); }
-bool is_task_verb(std::string_view word) { return in_table(kTaskVerbs, word); }
-bool is_data_noun(std::string_view word) { return in_table(kDataNouns, word); }
-bool is_operation_word(std::string_view word) { return in_table(kOperationWords, word); }
+bool is_question_verb(std::string_view word) { return word_in_table(kQuestionVerbs, word); }
+bool is_task_verb(std::string_view word) { return word_in_table(kTaskVerbs, word); }
+bool is_data_noun(std::string_view word) { return word_in_table(kDataNouns, word); }
+bool is_operation_word(std::string_view word) { return word_in_table(kOperationWords, word); }
 
 bool is_ordinal_number(const Token& token) {
   const std::string& t = token.text;
@@ -105,19 +100,19 @@ ContentWords read_content_words(std::span<const Token> tokens, size_t from, size
       if (t.kind == TokenKind::Number || t.text == "'" || t.text == "%") continue;
       if (t.kind != TokenKind::Word) break;
       std::string w = ask_remove_apostrophes(t.lower);
-      if (!in_table(kLeadingSkipWords, w)) out.head.push_back(std::move(w));
+      if (!word_in_table(kLeadingSkipWords, w)) out.head.push_back(std::move(w));
       continue;
     }
     if (t.kind != TokenKind::Word) break;
     std::string w = ask_remove_apostrophes(t.lower);
-    if (in_table(kFillerWords, w)) break;
+    if (word_in_table(kFillerWords, w)) break;
     out.head.push_back(std::move(w));
     if (out.head.size() == 8) {
       ++i;
       break;
     }
   }
-  if (i < end && in_table(kQualifierOpeners, tokens[i].lower)) read_qualifiers(tokens, i, end, out);
+  if (i < end && word_in_table(kQualifierOpeners, tokens[i].lower)) read_qualifiers(tokens, i, end, out);
   return out;
 }
 
