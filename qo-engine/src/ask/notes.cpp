@@ -4,6 +4,8 @@
 // with the same inputs each keep the reading from being answered.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "ask/procreader.h"
 #include "qo/base/ascii.h"
@@ -102,17 +104,32 @@ class SaidWords {
  public:
   explicit SaidWords(const QuestionFacts& question) : question_(question) {}
   bool says(const std::string& word) {
-    for (const auto& [known, said] : known_) {
-      if (known == word) return said;
+    // A word is told from the others by its length and first eight bytes,
+    // and only a longer one by its whole text.
+    const uint64_t head = first_bytes(word);
+    for (const Known& known : known_) {
+      if (known.head == head && known.word->size() == word.size() && (word.size() <= 8 || *known.word == word))
+        return known.said;
     }
     const bool said = question_says_stem(question_, word);
-    known_.emplace_back(word, said);
+    known_.push_back({head, &word, said});
     return said;
   }
 
  private:
+  struct Known {
+    uint64_t head;
+    const std::string* word;
+    bool said;
+  };
   const QuestionFacts& question_;
-  std::vector<std::pair<std::string_view, bool>> known_;
+  std::vector<Known> known_;
+
+  static uint64_t first_bytes(const std::string& word) {
+    uint64_t head = 0;
+    std::memcpy(&head, word.data(), std::min<size_t>(word.size(), sizeof head));
+    return head;
+  }
 };
 
 std::vector<std::string> sibling_keys(const AskIndex& index, const Procedure& procedure) {

@@ -166,12 +166,21 @@ std::vector<std::string> telling_words(const Procedure& procedure, const OutputS
                          [&](const std::string& w) { return ask_normalize_word(w) == noun; });
   if (at != words.head.end()) words.head.erase(at + 1, words.head.end());
   std::vector<std::string> telling;
-  for (size_t i = 0; i + 1 < words.head.size(); ++i) {
-    const bool shared = std::all_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const OutputSpec& other) {
+  // Only a plural noun needs the head words the outputs of the same noun
+  // share: they are read once, for every word before the noun.
+  std::vector<std::vector<std::string>> same_noun_heads;
+  if (plural && words.head.size() >= 2) {
+    const std::string noun_here = ask_normalize_word(words.head.back());
+    for (const OutputSpec& other : procedure.outputs) {
       std::vector<std::string> head = text_head_words(other.meaning);
-      const bool same_noun = !head.empty() && ask_normalize_word(head.back()) == ask_normalize_word(words.head.back());
-      return !same_noun || std::find(head.begin(), head.end(), words.head[i]) != head.end();
-    });
+      if (!head.empty() && ask_normalize_word(head.back()) == noun_here) same_noun_heads.push_back(std::move(head));
+    }
+  }
+  for (size_t i = 0; i + 1 < words.head.size(); ++i) {
+    const bool shared =
+        std::all_of(same_noun_heads.begin(), same_noun_heads.end(), [&](const std::vector<std::string>& head) {
+          return std::find(head.begin(), head.end(), words.head[i]) != head.end();
+        });
     if (!plural || shared) telling.push_back(words.head[i]);
   }
   telling.insert(telling.end(), words.qualifiers.begin(), words.qualifiers.end());
