@@ -145,6 +145,8 @@ bool same_word_stem(std::string_view a, std::string_view b) {
 
 const std::string* word_set_find_stem(const WordSet& set, const std::string& word) {
   if (auto it = set.find(word); it != set.end()) return &*it;
+  // A word of fewer than four letters shares a stem with itself alone.
+  if (word.size() < 4) return nullptr;
   for (const std::string& w : set) {
     if (same_word_stem(w, word)) return &w;
   }
