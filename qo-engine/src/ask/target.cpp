@@ -239,9 +239,17 @@ void check_asked_words(ProcedureRead& r) {
     score_target(r);
     return;
   }
-  ContentWords asked = r.question.asked_content;
-  drop_written_words(r, asked.head);
-  drop_written_words(r, asked.qualifiers);
+  // Only words of tokens an earlier step used can be dropped: with none
+  // used, the question's asked words are read as they are.
+  const ContentWords* as_asked = &r.question.asked_content;
+  ContentWords kept;
+  if (std::find(r.used.begin(), r.used.end(), true) != r.used.end()) {
+    kept = *as_asked;
+    drop_written_words(r, kept.head);
+    drop_written_words(r, kept.qualifiers);
+    as_asked = &kept;
+  }
+  const ContentWords& asked = *as_asked;
   if (asked.head.empty()) r.reading.doubts.push_back("the question does not say which quantity it asks for");
   for (const std::string& w : asked.head) asked_word_insert(r.asked_words, w);
   for (const std::string& w : asked.qualifiers) asked_word_insert(r.asked_words, w);
