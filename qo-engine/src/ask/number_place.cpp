@@ -307,6 +307,7 @@ void place_numbers(ProcedureRead& r) {
   }
   const std::vector<std::string> name_words = written_name_words(r);
   ScoreMatrix scores;
+  scores.reserve(numbers.size());
   for (const FreeNumber* n : numbers) {
     // The number's own context, unless the question writes the capability's
     // name: only then is a copy without the name's words made.
@@ -314,7 +315,8 @@ void place_numbers(ProcedureRead& r) {
     if (!name_words.empty()) kept = without_words(n->context, name_words);
     const std::vector<ContextWord>& context = name_words.empty() ? n->context : kept;
     std::vector<float> row(inputs.size(), 0.0f);
-    for (size_t k = 0; k < inputs.size(); ++k) {
+    // No words around a number, no score: the row stays zero.
+    for (size_t k = 0; k < inputs.size() && !context.empty(); ++k) {
       if (compatible(r, *n, *inputs[k], kinds[k], percentages))
         row[k] = context_match_score(context, *words[k], r.index.idf);
     }

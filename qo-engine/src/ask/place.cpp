@@ -209,6 +209,12 @@ std::vector<const std::string*> written_choices(const InputSpec& input, const st
   return written;
 }
 
+// Whether the tokens write at least two lists in parentheses: points.
+bool writes_pairs(std::span<const Token> tokens) {
+  return std::count_if(tokens.begin(), tokens.end(),
+                       [](const Token& t) { return t.kind == TokenKind::List && t.text.starts_with("("); }) >= 2;
+}
+
 }  // namespace
 
 void place_named_values(ProcedureRead& r) {
@@ -225,11 +231,9 @@ void place_assignments(ProcedureRead& r) {
 
 void find_stated_lists(ProcedureRead& r) {
   const bool has_list_input = std::any_of(r.procedure.inputs.begin(), r.procedure.inputs.end(), is_list_input);
-  const auto pairs = std::count_if(r.tokens.begin(), r.tokens.end(),
-                                   [](const Token& t) { return t.kind == TokenKind::List && t.text.starts_with("("); });
   for (size_t i = 0; i < r.tokens.size();) {
     const Token& t = r.tokens[i];
-    if (r.used[i] || (t.kind != TokenKind::List && !(t.kind == TokenKind::Number && has_list_input))) {
+    if ((t.kind != TokenKind::List && !(t.kind == TokenKind::Number && has_list_input)) || r.used[i]) {
       ++i;
       continue;
     }
@@ -237,7 +241,7 @@ void find_stated_lists(ProcedureRead& r) {
       i = read_number_run(r, i);
       continue;
     }
-    if (t.text.starts_with("(") && pairs >= 2)
+    if (t.text.starts_with("(") && writes_pairs(r.tokens))
       r.reading.doubts.push_back("points written as pairs are read only by a documented form");
     if (auto list = ask_parse_list(t.text)) {
       r.lists.push_back({i, std::move(*list)});
