@@ -242,22 +242,25 @@ bool node_is_constant(const ExprNode& node) {
 // terms can make in it (their size over the argument's value). Anything
 // else is the size of its value. Where a side is a difference of two large
 // terms, its size is theirs, not the small difference's. NaN when a part
-// cannot be evaluated.
+// cannot be evaluated. A sum's or a product's own value is never formed:
+// its size comes from its parts alone, and it fails exactly where one of
+// them does, which makes that part's size, and so the total, NaN. Forming
+// it would evaluate the whole subtree once more at every level.
 double side_size(const ExprNode& node, const Bindings& bindings) {
+  if (node.type == ExprNode::Type::Sum) {
+    double total = 0;
+    for (const auto& child : node.children) total += side_size(child, bindings);
+    return total;
+  }
+  if (node.type == ExprNode::Type::Product) {
+    double total = 1;
+    for (const auto& child : node.children) total *= side_size(child, bindings);
+    return total;
+  }
   auto value = eval_expr(node, bindings);
   if (!value) return std::nan("");
   const double size = cx_abs(*value);
   switch (node.type) {
-    case ExprNode::Type::Sum: {
-      double total = 0;
-      for (const auto& child : node.children) total += side_size(child, bindings);
-      return total;
-    }
-    case ExprNode::Type::Product: {
-      double total = 1;
-      for (const auto& child : node.children) total *= side_size(child, bindings);
-      return total;
-    }
     case ExprNode::Type::Power: {
       auto exponent = eval_expr(node.children[1], bindings);
       if (!exponent || exponent->im != 0 || !(exponent->re > 0) || !node_is_constant(node.children[1])) return size;
@@ -506,18 +509,31 @@ Outcome finish_outcome(const Procedure& procedure, std::vector<OutcomeOutput> ou
   return outcome;
 }
 
+namespace {
+
+// A procedure's run, once the key has named it.
+Outcome run_found_procedure(const Pack& pack, const Procedure& procedure, std::string_view key,
+                            const std::vector<NamedInput>& inputs) {
+  RunState state;
+  if (auto refusal = read_inputs(pack, procedure, key, inputs, state)) return std::move(*refusal);
+  if (auto refusal = check_required(procedure, key, state)) return std::move(*refusal);
+  InputsEcho echo = inputs_echo(state);
+  if (auto refusal = check_whole_numbers(procedure, state, echo)) return std::move(*refusal);
+  if (auto refusal = check_conditions(procedure, state, echo)) return std::move(*refusal);
+  if (procedure.native) return answer_native(pack, procedure, state, echo);
+  return answer_from_formulas(pack, procedure, state, echo);
+}
+
+Outcome unknown_capability_outcome(std::string_view key) {
+  return make_outcome(OutcomeCode::InvalidInput, "unknown capability '" + std::string(key) + "'");
+}
+
+}  // namespace
+
 Outcome run_procedure(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs) {
   const Procedure* procedure = pack_find_procedure(pack.procedures, key);
-  if (procedure == nullptr)
-    return make_outcome(OutcomeCode::InvalidInput, "unknown capability '" + std::string(key) + "'");
-  RunState state;
-  if (auto refusal = read_inputs(pack, *procedure, key, inputs, state)) return std::move(*refusal);
-  if (auto refusal = check_required(*procedure, key, state)) return std::move(*refusal);
-  InputsEcho echo = inputs_echo(state);
-  if (auto refusal = check_whole_numbers(*procedure, state, echo)) return std::move(*refusal);
-  if (auto refusal = check_conditions(*procedure, state, echo)) return std::move(*refusal);
-  if (procedure->native) return answer_native(pack, *procedure, state, echo);
-  return answer_from_formulas(pack, *procedure, state, echo);
+  if (procedure == nullptr) return unknown_capability_outcome(key);
+  return run_found_procedure(pack, *procedure, key, inputs);
 }
 
 Outcome run_with_outputs(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs,
@@ -537,10 +553,11 @@ namespace {
 
 Outcome run_capability(const Pack& pack, std::string_view key, const std::vector<NamedInput>& inputs,
                        const std::optional<std::string>& target) {
-  if (pack_find_procedure(pack.procedures, key) != nullptr) return run_procedure(pack, key, inputs);
+  if (const Procedure* procedure = pack_find_procedure(pack.procedures, key))
+    return run_found_procedure(pack, *procedure, key, inputs);
   if (const Relation* relation = pack_find_procedure(pack.relations, key))
     return run_relation(pack, *relation, key, inputs, target);
-  return make_outcome(OutcomeCode::InvalidInput, "unknown capability '" + std::string(key) + "'");
+  return unknown_capability_outcome(key);
 }
 
 }  // namespace
