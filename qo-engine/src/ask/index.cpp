@@ -527,37 +527,51 @@ class StreamCopy {
 
 // Compares the stream with bytes kept earlier, a word at a time and inline:
 // the pieces are short and many, so a library call per piece would cost more
-// than the comparing. Once a piece differs, the rest is not looked at.
+// than the comparing. The streams nearly always agree, so the differing bits
+// of every word are gathered without a branch per word or per piece, and
+// only the room left in the kept bytes is checked as the pieces come.
 class StreamCompare {
  public:
   explicit StreamCompare(const std::string& bytes) : bytes_(bytes) {}
   void write_text(std::string_view text) {
-    if (!same_) return;
     const size_t n = text.size();
-    same_ = n < bytes_.size() - at_ && same_bytes(bytes_.data() + at_, text.data(), n) && bytes_[at_ + n] == '\xff';
+    if (!room_for(n + 1)) return;
+    const char* kept = bytes_.data() + at_;
+    differ_ |= differing_bits(kept, text.data(), n) | (static_cast<unsigned char>(kept[n]) ^ 0xffu);
     at_ += n + 1;
   }
   void write_u64(uint64_t n) {
-    if (!same_) return;
-    same_ = bytes_.size() - at_ >= 8 && little_endian_at(bytes_.data() + at_) == n;
+    if (!room_for(8)) return;
+    differ_ |= little_endian_at(bytes_.data() + at_) ^ n;
     at_ += 8;
   }
-  bool same() const { return same_ && at_ == bytes_.size(); }
+  bool same() const { return differ_ == 0 && at_ == bytes_.size(); }
 
  private:
-  // A text of 8 bytes or more ends with the word that ends it, which may
-  // overlap the words before it, instead of its last bytes one by one.
-  static bool same_bytes(const char* a, const char* b, size_t n) {
-    if (n < 8) return std::memcmp(a, b, n) == 0;
-    for (size_t at = 0; at + 8 < n; at += 8) {
-      if (little_endian_at(a + at) != little_endian_at(b + at)) return false;
-    }
-    return little_endian_at(a + n - 8) == little_endian_at(b + n - 8);
+  // A piece longer than the bytes left differs, and so does the stream.
+  bool room_for(size_t count) {
+    if (bytes_.size() - at_ >= count) return true;
+    differ_ = 1;
+    at_ = bytes_.size();
+    return false;
+  }
+
+  // Nonzero when the n bytes differ. A text of 8 bytes or more is read as
+  // words from its start, two at a time, and ends with the word that ends
+  // it, which may overlap the words before it: most keys and names take two
+  // to four words and no loop at all.
+  static uint64_t differing_bits(const char* a, const char* b, size_t n) {
+    if (n < 8) return std::memcmp(a, b, n) != 0;
+    auto word_differ = [&](size_t at) { return little_endian_at(a + at) ^ little_endian_at(b + at); };
+    uint64_t differ = word_differ(0) | word_differ(n - 8);
+    size_t at = 8;
+    for (; at + 16 <= n; at += 16) differ |= word_differ(at) | word_differ(at + 8);
+    return at + 8 < n ? differ | word_differ(at) : differ;
   }
 
   const std::string& bytes_;
   size_t at_ = 0;
-  bool same_ = true;
+  uint64_t differ_ = 0;
 };
 
 // Flattened, so that the hasher's lanes stay in registers from the first

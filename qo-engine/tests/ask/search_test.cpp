@@ -270,7 +270,17 @@ TEST(SearchIndex, FingerprintFollowsAPackChangedInPlace) {
        R"([{"key": "j", "name": "Seventeen letters", "templates": []}])"},
       {[](Pack& p) { p.procedures[0].name.back() = 'z'; },
        R"([{"key": "j", "name": "Seventeen letterz", "templates": []}])"},
-      {[](Pack& p) { p.version = "2"; }, R"([{"key": "j", "name": "Seventeen letterz", "templates": []}])"},
+      {[](Pack& p) { p.procedures[0].name.front() = 's'; },
+       R"([{"key": "j", "name": "seventeen letterz", "templates": []}])"},
+      // A stream longer, then shorter, than the one taken last.
+      {[](Pack& p) {
+         p.procedures.push_back(p.procedures[0]);
+         p.procedures[1].key = "i";
+       },
+       R"([{"key": "j", "name": "seventeen letterz", "templates": []},
+           {"key": "i", "name": "seventeen letterz", "templates": []}])"},
+      {[](Pack& p) { p.procedures.pop_back(); }, R"([{"key": "j", "name": "seventeen letterz", "templates": []}])"},
+      {[](Pack& p) { p.version = "2"; }, R"([{"key": "j", "name": "seventeen letterz", "templates": []}])"},
   };
   for (const Change& change : changes) {
     change.apply(pack);
