@@ -64,7 +64,7 @@ template <class Char>
 class Scanner {
  public:
   explicit Scanner(std::basic_string_view<Char> chars) : s_(chars) {
-    tokens_.reserve(std::min(s_.size() / 3 + 1, kMaxTokens));  // about a token for every three characters
+    tokens_.reserve(std::min(s_.size(), kMaxTokens));  // never more tokens than characters
   }
 
   std::vector<Token> run() {
@@ -102,9 +102,21 @@ class Scanner {
     }
   }
 
-  void emit(std::string text, TokenKind kind, uint8_t space_before, double value) {
-    std::string lower = text_lower(text);
-    tokens_.push_back(Token{std::move(lower), std::move(text), value, space_before, kind});
+  // Appends the token of chars [begin, end), its texts built in their place.
+  Token& emit(size_t begin, size_t end, TokenKind kind, uint8_t space_before) {
+    Token& token = tokens_.emplace_back();
+    if constexpr (std::is_same_v<Char, char>) {
+      token.text.assign(s_.substr(begin, end - begin));
+      token.lower.assign(token.text);
+      for (char& c : token.lower) c = ascii_lower(c);
+    } else {
+      token.text = token_text(begin, end);
+      token.lower = text_lower(token.text);
+    }
+    token.value = std::nan("");
+    token.space_before = space_before;
+    token.kind = kind;
+    return token;
   }
 
   size_t scan_token(size_t p, uint8_t space_before) {
@@ -115,7 +127,7 @@ class Scanner {
     }
     if (number_starts(p)) return scan_number(p, space_before);
     if (is_alphabetic(c(p)) || c(p) == U'_') return scan_word(p, space_before);
-    emit(token_text(p, p + 1), TokenKind::Symbol, space_before, std::nan(""));
+    emit(p, p + 1, TokenKind::Symbol, space_before);
     return p + 1;
   }
 
@@ -124,7 +136,7 @@ class Scanner {
     for (size_t i = p; i < s_.size(); ++i) {
       if (c(i) == U'[') ++depth;
       if (c(i) == U']' && --depth == 0) {
-        emit(token_text(p, i + 1), TokenKind::List, space_before, std::nan(""));
+        emit(p, i + 1, TokenKind::List, space_before);
         return i + 1;
       }
     }
@@ -187,10 +199,9 @@ class Scanner {
         if (!(end < s_.size() && is_alphabetic(c(end)))) i = end;
       }
     }
-    std::string text = token_text(p, i);
+    Token& number = emit(p, i, TokenKind::Number, space_before);
     double value;
-    if (!decimal_text_to_double(text, value)) value = std::nan("");
-    emit(std::move(text), TokenKind::Number, space_before, value);
+    if (decimal_text_to_double(number.text, value)) number.value = value;
     return i;
   }
 
@@ -206,7 +217,7 @@ class Scanner {
         break;
       }
     }
-    emit(token_text(p, i), TokenKind::Word, space_before, std::nan(""));
+    emit(p, i, TokenKind::Word, space_before);
     return i;
   }
 };
