@@ -75,7 +75,11 @@ std::optional<size_t> after_how_measure(std::span<const Token> tokens, size_t st
 }
 
 std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
-  auto [start, end] = read_asked_clause(tokens);
+  return read_asked_words(tokens, read_asked_clause(tokens));
+}
+
+std::vector<std::string> read_asked_words(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+  auto [start, end] = asked_clause;
   // "how far" asks for a distance, whatever it names after.
   if (start + 1 < end && tokens[start].lower == "how" && tokens[start + 1].lower == "far") return {"distance"};
   if (auto after = after_how_measure(tokens, start, end)) return read_content_words(tokens, *after, end).head;

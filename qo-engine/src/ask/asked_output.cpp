@@ -4,6 +4,7 @@
 // asked clause. Either answers only when one output is strictly best: a tie
 // is no answer, never the first of equals.
 #include <algorithm>
+#include <span>
 
 #include "qo/ask/reader.h"
 #include "qo/base/text.h"
@@ -67,18 +68,25 @@ std::optional<std::string> key_noun(const std::vector<std::string>& nouns) {
 
 // The words that name an output: its meaning's index words, the parts of
 // its symbol when they count, and its symbol, lower case and normalised. Kept
-// as two short lists, since a reading only asks whether a word is among them.
+// where the index holds them (or the thread's spare), since a reading only
+// asks whether a word is among them.
 struct OutputWords {
   const std::vector<std::string>& meaning;
-  std::vector<const std::string*> symbol;  // held by the index, or by the thread's spare
+  std::span<const std::string> parts;  // empty when the parts do not count
+  const std::string& normalized;
 
+  // The symbol words: the parts, then the normalised symbol.
+  size_t symbol_count() const { return parts.size() + 1; }
+  const std::string& symbol_word(size_t i) const { return i < parts.size() ? parts[i] : normalized; }
   // Whether the word is among the first `count` symbol words.
   bool symbol_has(const std::string& word, size_t count) const {
-    return std::any_of(symbol.begin(), symbol.begin() + static_cast<std::ptrdiff_t>(count),
-                       [&](const std::string* w) { return *w == word; });
+    for (size_t i = 0; i < count; ++i) {
+      if (symbol_word(i) == word) return true;
+    }
+    return false;
   }
   bool contains(const std::string& word) const {
-    return std::find(meaning.begin(), meaning.end(), word) != meaning.end() || symbol_has(word, symbol.size());
+    return std::find(meaning.begin(), meaning.end(), word) != meaning.end() || symbol_has(word, symbol_count());
   }
   // How many different words of the output the set holds.
   size_t overlap(const WordSet& set) const {
@@ -88,8 +96,8 @@ struct OutputWords {
                          meaning.begin() + static_cast<std::ptrdiff_t>(i);
       if (first && set.contains(meaning[i])) ++count;
     }
-    for (size_t i = 0; i < symbol.size(); ++i) {
-      const std::string& word = *symbol[i];
+    for (size_t i = 0; i < symbol_count(); ++i) {
+      const std::string& word = symbol_word(i);
       const bool first = !symbol_has(word, i) && std::find(meaning.begin(), meaning.end(), word) == meaning.end();
       if (first && set.contains(word)) ++count;
     }
@@ -98,13 +106,10 @@ struct OutputWords {
 };
 
 OutputWords output_words(const AskIndex& index, const OutputSpec& output, bool with_parts) {
-  OutputWords words{index.words_of(output.meaning), {}};
+  const std::vector<std::string>& meaning = index.words_of(output.meaning);
   const SymbolWords& symbol = index.symbol_words_of(output.symbol);
-  if (with_parts) {
-    for (const std::string& part : symbol.parts) words.symbol.push_back(&part);
-  }
-  words.symbol.push_back(&symbol.normalized);
-  return words;
+  return {meaning, with_parts ? std::span<const std::string>(symbol.parts) : std::span<const std::string>(),
+          symbol.normalized};
 }
 
 bool output_named_by(const AskIndex& index, const OutputSpec& output, const std::string& noun) {
@@ -181,7 +186,8 @@ const OutputSpec* procedure_output(const Procedure& procedure, std::string_view 
 
 std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
                                              std::span<const Token> tokens) {
-  return read_asked_output(index, procedure, tokens, read_asked_clause(tokens), read_asked_words(tokens));
+  const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
+  return read_asked_output(index, procedure, tokens, asked_clause, read_asked_words(tokens, asked_clause));
 }
 
 std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,

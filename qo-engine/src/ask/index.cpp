@@ -461,9 +461,8 @@ const MeaningWords& AskIndex::meaning_of(const std::string& meaning) const {
   return found_or_read(meanings, meaning, read_meaning);
 }
 
-std::string AskIndex::last_head_word(const std::string& text) const {
-  auto found = head_words.find(text);
-  return found != head_words.end() ? found->second : text_last_head_word(text);
+const std::string& AskIndex::last_head_word(const std::string& text) const {
+  return found_or_read(head_words, text, text_last_head_word);
 }
 
 const SymbolWords& AskIndex::symbol_words_of(const std::string& symbol) const {

@@ -287,7 +287,10 @@ struct AskIndex {
   // split on the call, into storage that the next such call reuses.
   const std::vector<std::string>& words_of(const std::string& text) const;
   const MeaningWords& meaning_of(const std::string& meaning) const;
-  std::string last_head_word(const std::string& text) const;
+  // The normalised last head word of a text's noun phrase; for a text the
+  // pack does not hold, read on the call into storage that the next such
+  // call reuses.
+  const std::string& last_head_word(const std::string& text) const;
   // The words an output symbol names; for a symbol the pack does not hold,
   // read on the call into storage that the next such call reuses.
   const SymbolWords& symbol_words_of(const std::string& symbol) const;

@@ -72,6 +72,8 @@ std::vector<std::string> ask_symbol_parts(std::string_view symbol);
 // From the last question verb (or the start) to the first ".?!;" after it.
 std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens);
 std::vector<std::string> read_asked_words(std::span<const Token> tokens);
+// The same, with the tokens' asked clause already read.
+std::vector<std::string> read_asked_words(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 // The position of the task verb the question opens with ("solve 2x + 3 =
 // 11", "how do I factor x^2 - 9"), or none.
 std::optional<size_t> ask_task_verb(std::span<const Token> tokens);
