@@ -139,9 +139,11 @@ struct ExprShape {
   // Per pattern expression read as a difference, its left side minus its
   // right side, formed once for every question the shape is tried on.
   ExprDifferences pattern_differences;
-  std::vector<uint64_t> pattern_skeletons;  // per pattern expression, expr_skeleton of it as the shape reads it
-  uint8_t operations = 0;                   // the operation words of the documented questions, one bit per kind
-  bool operations_decide = false;           // whether they decide a fixed choice, so a question must use the same
+  // Per pattern expression, expr_skeleton of it as the shape reads it, or 0
+  // where a free sum lies in it.
+  std::vector<uint64_t> pattern_skeletons;
+  uint8_t operations = 0;          // the operation words of the documented questions, one bit per kind
+  bool operations_decide = false;  // whether they decide a fixed choice, so a question must use the same
 };
 
 // The shapes of the pack's documented questions, in procedure order.

@@ -271,11 +271,28 @@ uint64_t sum_skeleton(const ExprSum& sum, uint64_t hash) {
   return skeleton_mix(hash, 'e');
 }
 
+// The skeleton a shape keeps for a pattern expression that holds a free sum:
+// every written expression may be alike it.
+constexpr uint64_t kFreeSkeleton = 0;
+
 // The skeletons of the expressions, each as read with its difference.
 std::vector<uint64_t> skeletons_of(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences) {
   std::vector<uint64_t> skeletons;
   skeletons.reserve(exprs.size());
   for (size_t k = 0; k < exprs.size(); ++k) skeletons.push_back(expr_skeleton(exprs[k], differences[k]));
+  return skeletons;
+}
+
+// The skeletons of a shape's pattern expressions, kFreeSkeleton for each
+// that holds a free sum: the paths in expression k begin "k.".
+std::vector<uint64_t> pattern_skeletons(const ExprShape& shape) {
+  std::vector<uint64_t> skeletons = skeletons_of(shape.pattern, shape.pattern_differences);
+  for (size_t k = 0; k < skeletons.size(); ++k) {
+    const std::string in_k = std::to_string(k) + ".";
+    if (std::any_of(shape.free.begin(), shape.free.end(),
+                    [&](const std::string& path) { return path.starts_with(in_k); }))
+      skeletons[k] = kFreeSkeleton;
+  }
   return skeletons;
 }
 
@@ -1259,9 +1276,9 @@ WrittenAsShaped read_as_shaped(const std::vector<WrittenExpr>& exprs, bool diffe
 }
 
 // Whether the written expression can be alike the pattern's at `k`: always
-// where the shape has free sums, whose structure is free.
+// where a free sum lies in the pattern's, whose structure is free.
 bool skeletons_allow(const ExprShape& shape, size_t k, uint64_t skeleton) {
-  return !shape.free.empty() || shape.pattern_skeletons[k] == skeleton;
+  return shape.pattern_skeletons[k] == kFreeSkeleton || shape.pattern_skeletons[k] == skeleton;
 }
 
 // `known`, when given, holds what is read of `written` whatever the shape.
@@ -1462,7 +1479,7 @@ std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
     for (ExprShape& shape : learn_procedure(documented_instances(forms->second), procedure)) {
       shape.procedure = position;
       shape.pattern_differences = differences_of(shape.pattern, shape.difference);
-      shape.pattern_skeletons = skeletons_of(shape.pattern, shape.pattern_differences);
+      shape.pattern_skeletons = pattern_skeletons(shape);
       shapes.push_back(std::move(shape));
     }
   }
