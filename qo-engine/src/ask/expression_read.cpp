@@ -668,6 +668,13 @@ bool factor_uses_pi(const ExprFactor& f) {
   return std::any_of(f.args.begin(), f.args.end(), expr_uses_pi);
 }
 
+// Whether a word token is variables joined by hyphens: "x-y".
+bool is_variable_word_run(const Token& t) {
+  if (t.kind != TokenKind::Word || t.lower.find('-') == std::string::npos) return false;
+  const std::vector<std::string_view> parts = ask_split_dashes(t.lower);
+  return std::all_of(parts.begin(), parts.end(), [](std::string_view p) { return in_list(kVariables, p); });
+}
+
 // "x-y" is one word token (a hyphen before a letter continues a word); in an
 // expression it is x minus y. The split tokens keep the position of the
 // token they come from.
@@ -676,15 +683,12 @@ std::vector<Token> split_variable_words(std::span<const Token> tokens, std::vect
   out.reserve(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
-    std::vector<std::string_view> parts = ask_split_dashes(t.lower);
-    const bool variables =
-        t.kind == TokenKind::Word && parts.size() > 1 &&
-        std::all_of(parts.begin(), parts.end(), [](std::string_view p) { return in_list(kVariables, p); });
-    if (!variables) {
+    if (!is_variable_word_run(t)) {
       out.push_back(t);
       origin.push_back(i);
       continue;
     }
+    const std::vector<std::string_view> parts = ask_split_dashes(t.lower);
     for (size_t k = 0; k < parts.size(); ++k) {
       if (k > 0) {
         out.push_back({"-", "-", std::nan(""), 0, TokenKind::Symbol});
@@ -752,17 +756,25 @@ bool expr_uses_pi(const ExprSum& sum) {
 }
 
 std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip) {
+  // Most questions write no "x-y": their tokens are read where they are,
+  // each at its own position.
+  const bool splits = std::any_of(tokens.begin(), tokens.end(), is_variable_word_run);
   std::vector<size_t> origin;
-  std::vector<Token> split = split_variable_words(tokens, origin);
+  std::vector<Token> split;
   std::vector<bool> split_skip;
-  for (size_t i = 0; i < origin.size() && !skip.empty(); ++i) split_skip.push_back(skip[origin[i]]);
+  if (splits) {
+    split = split_variable_words(tokens, origin);
+    for (size_t i = 0; i < origin.size() && !skip.empty(); ++i) split_skip.push_back(skip[origin[i]]);
+  }
+  const std::span<const Token> read = splits ? std::span<const Token>(split) : tokens;
+  const std::vector<bool>& read_skip = splits ? split_skip : skip;
   std::vector<WrittenExpr> found;
-  for (size_t p = 0; p < split.size();) {
-    if ((!split_skip.empty() && split_skip[p]) || !can_start(split, p)) {
+  for (size_t p = 0; p < read.size();) {
+    if ((!read_skip.empty() && read_skip[p]) || !can_start(read, p)) {
       ++p;
       continue;
     }
-    Parser parser(split, split_skip, p);
+    Parser parser(read, read_skip, p);
     std::optional<WrittenExpr> expr = parser.written();
     if (!expr || parser.pos() == p) {
       ++p;
@@ -772,7 +784,7 @@ std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens,
     for (ExprSum& side : expr->sides) unwrap_group(side);
     read_definition(*expr);
     if (is_trivial(*expr)) continue;
-    to_question_positions(*expr, origin);
+    if (splits) to_question_positions(*expr, origin);
     found.push_back(std::move(*expr));
   }
   return found;
