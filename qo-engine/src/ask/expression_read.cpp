@@ -136,6 +136,12 @@ class Parser {
       : tokens_(tokens), skip_(skip), pos_(pos) {}
 
   size_t pos() const { return pos_; }
+  // Whether a written expression can begin here: one that begins with a
+  // word begins with a primary of that word, and most words begin none.
+  bool may_begin() const {
+    const Token* t = peek();
+    return t && (t->kind != TokenKind::Word || word_starts_primary(0));
+  }
 
   std::optional<WrittenExpr> written() {
     const size_t begin = pos_;
@@ -775,6 +781,10 @@ std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens,
       continue;
     }
     Parser parser(read, read_skip, p);
+    if (!parser.may_begin()) {
+      ++p;
+      continue;
+    }
     std::optional<WrittenExpr> expr = parser.written();
     if (!expr || parser.pos() == p) {
       ++p;
