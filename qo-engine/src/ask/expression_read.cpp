@@ -622,7 +622,7 @@ bool mentions_variable(const ExprSum& sum, std::string_view name) {
 // "g(x) = ..." and "y = ..." define a function by their right side; "z = 3 -
 // 4i" and "u = ..." only name what follows.
 void read_definition(WrittenExpr& expr) {
-  if (expr.relations != std::vector<std::string>{"="}) return;
+  if (expr.relations.size() != 1 || expr.relations[0] != "=") return;
   const ExprSum& left = expr.sides[0];
   std::string name;
   if (is_lone(left, Kind::Call) && left.terms[0].factors[0].name.size() == 1) {
