@@ -245,10 +245,13 @@ void add_postings(AskIndex& index) {
 
 void add_name_words(AskIndex& index) {
   for (const SearchEntry& entry : index.entries) {
-    NameWords name{index_words(entry.name), 0.0f};
+    NameWords name{index_words(entry.name), {}, 0.0f};
     std::sort(name.words.begin(), name.words.end());
     dedup_strings(name.words);
-    for (const std::string& word : name.words) name.idf_sum += index.idf_of(word);
+    for (const std::string& word : name.words) {
+      name.idfs.push_back(index.idf_of(word));
+      name.idf_sum += name.idfs.back();
+    }
     index.name_words.push_back(std::move(name));
   }
 }

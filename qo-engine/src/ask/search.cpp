@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "qo/ask/ask.h"
 #include "qo/base/text.h"
@@ -90,29 +91,38 @@ std::unordered_map<std::string, float> best_variant_weights(const std::vector<Wo
 // Entry totals: per group, the best (field weight × variant weight) × idf
 // over the group's variants and the fields holding them, summed in group
 // order. The best field of a word is the heaviest field holding it, since
-// rounding keeps the order of products.
+// rounding keeps the order of products. A group adds only to the entries its
+// postings name: a best starts at zero and only grows, so every other entry
+// adds zero, which leaves its total as it is.
 std::vector<float> entry_totals(const AskIndex& index, const std::vector<WordGroup>& groups) {
   std::vector<float> totals(index.entries.size(), 0.0f);
-  std::vector<float> best(index.entries.size());
+  std::vector<float> best(index.entries.size(), 0.0f);
+  std::vector<uint32_t> touched;
   for (const WordGroup& group : groups) {
-    std::fill(best.begin(), best.end(), 0.0f);
     for (const WordVariant& variant : group) {
       auto postings = index.postings.find(variant.word);
       if (postings == index.postings.end()) continue;
       float idf = index.idf_of(variant.word);
       for (const auto& [entry, weight] : postings->second) {
         float product = (weight * variant.weight) * idf;
+        if (best[entry] == 0.0f) touched.push_back(entry);
         if (product > best[entry]) best[entry] = product;
       }
     }
-    for (size_t e = 0; e < totals.size(); ++e) totals[e] += best[e];
+    for (uint32_t entry : touched) {
+      totals[entry] += best[entry];
+      best[entry] = 0.0f;
+    }
+    touched.clear();
   }
   return totals;
 }
 
+// The bonus of each candidate for the share of its name's words (by idf)
+// that the query writes exactly.
 void add_name_coverage(const AskIndex& index, const std::vector<WordGroup>& groups,
                        std::vector<Candidate>& candidates) {
-  WordSet exact;
+  std::unordered_set<std::string_view> exact;
   for (const WordGroup& group : groups) {
     for (const WordVariant& variant : group) {
       if (variant.weight >= 1.0f) exact.insert(variant.word);
@@ -123,8 +133,8 @@ void add_name_coverage(const AskIndex& index, const std::vector<WordGroup>& grou
     const NameWords& name = index.name_words[candidate.entry];
     if (!(name.idf_sum > 0.0f)) continue;
     float covered = 0.0f;
-    for (const std::string& word : name.words) {
-      if (exact.contains(word)) covered += index.idf_of(word);
+    for (size_t w = 0; w < name.words.size(); ++w) {
+      if (exact.contains(name.words[w])) covered += name.idfs[w];
     }
     candidate.score += (covered * 4.0f) / name.idf_sum;
   }
@@ -223,16 +233,25 @@ WordGroup search_expand_word(const std::vector<std::string>& vocabulary, std::st
   return group;
 }
 
+// The candidates ranked by their scores with the name bonus: the order that
+// sorting them stably by their totals and again after the bonus gives, in
+// one sort, as candidates of equal final scores and equal keys stay in the
+// order of their totals, then of their entries.
 std::vector<Candidate> search_score(const AskIndex& index, const std::vector<WordGroup>& groups) {
   if (index.entries.empty() || groups.empty()) return {};
-  std::vector<float> totals = entry_totals(index, groups);
+  const std::vector<float> totals = entry_totals(index, groups);
   std::vector<Candidate> candidates;
   for (size_t e = 0; e < totals.size(); ++e) {
     if (totals[e] > 0.0f) candidates.push_back({e, totals[e]});
   }
-  sort_candidates(index, candidates);
   add_name_coverage(index, groups, candidates);
-  sort_candidates(index, candidates);
+  std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+    if (a.score != b.score) return a.score > b.score;
+    if (index.key_ranks[a.entry] != index.key_ranks[b.entry])
+      return index.key_ranks[a.entry] < index.key_ranks[b.entry];
+    if (totals[a.entry] != totals[b.entry]) return totals[a.entry] > totals[b.entry];
+    return a.entry < b.entry;
+  });
   return candidates;
 }
 

@@ -160,6 +160,7 @@ struct SearchEntry {
 
 struct NameWords {
   std::vector<std::string> words;  // sorted, each once
+  std::vector<float> idfs;         // of each word
   float idf_sum = 0;
 };
 
