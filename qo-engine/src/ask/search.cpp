@@ -6,6 +6,7 @@
 // single-precision sums formed in a fixed order, so a query gives the same
 // hits text on every run and machine; nothing depends on hash order.
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <unordered_map>
@@ -28,14 +29,27 @@ size_t utf8_length(std::string_view text) {
   return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
 }
 
+using PrefixChars = std::array<char32_t, kEditPrefix>;
+
+// The first 40 characters of a text, decoded into the caller's buffer:
+// only they take part in an edit distance.
+std::u32string_view prefix_chars(std::string_view text, PrefixChars& buffer) {
+  size_t count = 0;
+  for (size_t pos = 0; pos < text.size() && count < kEditPrefix;) buffer[count++] = text_next_char(text, pos);
+  return {buffer.data(), count};
+}
+
 // Levenshtein distance of the first 40 characters of both words, or none
-// when it exceeds `bound`; rows stop early once every cell exceeds it.
+// when it exceeds `bound`; rows stop early once every cell exceeds it. The
+// rows are on the stack, as every word of the vocabulary may ask for one.
 std::optional<size_t> bounded_edit_distance(std::u32string_view a, std::u32string_view b, size_t bound) {
   a = a.substr(0, std::min(a.size(), kEditPrefix));
   b = b.substr(0, std::min(b.size(), kEditPrefix));
   size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
   if (gap > bound) return std::nullopt;
-  std::vector<size_t> row(b.size() + 1), next(b.size() + 1);
+  std::array<size_t, kEditPrefix + 1> rows[2];
+  size_t* row = rows[0].data();
+  size_t* next = rows[1].data();
   for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
     next[0] = i;
@@ -66,7 +80,8 @@ std::optional<float> variant_weight(std::string_view v, std::string_view word, s
   size_t a_length = std::min(n, kEditPrefix);
   size_t b_length = std::min(v_length, kEditPrefix);
   if ((a_length > b_length ? a_length - b_length : b_length - a_length) > bound) return std::nullopt;
-  auto distance = bounded_edit_distance(word_chars, text_to_chars(v), bound);
+  PrefixChars buffer;
+  auto distance = bounded_edit_distance(word_chars, prefix_chars(v, buffer), bound);
   if (!distance) return std::nullopt;
   return *distance < 2 ? 0.65f : 0.5f;
 }
