@@ -124,6 +124,29 @@ double score_of(const std::shared_ptr<const Pack>& pack, std::string_view query)
   return score;
 }
 
+// Candidates the words score alike are ranked by key, whatever their order
+// in the pack; a name the words cover wholly ranks first.
+TEST(CapabilitySearch, EqualScoresRankByKey) {
+  auto pack = make_pack(R"([{"key": "zeta_area", "name": "Area"},
+                             {"key": "alpha_area", "name": "Area"},
+                             {"key": "circle_area", "name": "Area of a circle"}])");
+  auto index = ask_index_get(pack);
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {{"area"}, {"alpha_area", "zeta_area", "circle_area"}},
+      {{"circle", "area"}, {"circle_area", "alpha_area", "zeta_area"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<WordGroup> groups;
+    for (const std::string& word : c.words) groups.push_back({WordVariant{word, 1.0f}});
+    std::vector<std::string> keys;
+    for (const Candidate& candidate : search_score(*index, groups)) keys.push_back(index->entries[candidate.entry].key);
+    EXPECT_EQ(keys, c.keys) << c.words.front();
+  }
+}
+
 TEST(CapabilitySearch, PrefixWeightsAndBonuses) {
   auto pack = make_pack(kEnergy);
   // A prefix weighs 0.85 while typed and 0.7 once a space follows it.
