@@ -144,7 +144,7 @@ std::optional<Outcome> read_number_input(const Pack& pack, const Procedure& proc
   }
   if (!state.bindings.contains(input.name)) state.number_names.push_back(input.name);
   bindings_set(state.bindings, input.name, value);
-  state.coerced[input.name] = CoercedInput(value);
+  state.coerced.insert_or_assign(input.name, CoercedInput(value));
   return std::nullopt;
 }
 
@@ -162,7 +162,7 @@ std::optional<Outcome> read_other_input(const Procedure& procedure, const InputS
     return make_outcome(OutcomeCode::InvalidInput, *coerced.error().message + ".");
   }
   if (const auto* text = std::get_if<std::string>(&*coerced)) set_text_input(state.text_inputs, input.name, *text);
-  state.coerced[input.name] = std::move(*coerced);
+  state.coerced.insert_or_assign(input.name, std::move(*coerced));
   return std::nullopt;
 }
 
@@ -174,6 +174,9 @@ std::string declared_inputs_text(const Procedure& procedure) {
 
 std::optional<Outcome> read_inputs(const Pack& pack, const Procedure& procedure, std::string_view key,
                                    const std::vector<NamedInput>& inputs, RunState& state) {
+  state.bindings.reserve(inputs.size());
+  state.coerced.reserve(inputs.size());
+  state.number_names.reserve(inputs.size());
   for (const auto& input : inputs) {
     const InputSpec* spec = find_input_spec(procedure, input.name);
     if (spec == nullptr) {

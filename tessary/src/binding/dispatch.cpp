@@ -225,7 +225,7 @@ std::optional<std::vector<qo::Value>> model_native_arguments(const NativeEntry& 
   std::vector<qo::Value> args;
   args.reserve(entry.count);
   for (const NativeInput& input : entry.inputs()) {
-    auto found = inputs.find(std::string(input.symbol));
+    auto found = inputs.find(input.symbol);
     if (found != inputs.end()) {
       args.push_back(qo::value_from_input(found->second));
       continue;

@@ -78,6 +78,7 @@ class Bindings {
   // The value of a bound name; std::out_of_range for a name not bound.
   double at(std::string_view name) const;
   void set(const std::string& name, double value);
+  void reserve(size_t n) { entries_.reserve(n); }
 
  private:
   std::vector<value_type> entries_;
