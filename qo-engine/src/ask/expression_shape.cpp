@@ -1244,6 +1244,7 @@ WrittenExpr as_pattern_writes(const WrittenExpr& q, ZeroSide zero) {
 }  // namespace
 
 struct ArrangedAsShaped;
+struct MatrixAsShaped;
 
 // What every shape that reads the written expressions in their written
 // order reads of them the same way, and the arrangements of them that shapes
@@ -1255,6 +1256,10 @@ struct WrittenAsShaped {
   std::vector<uint64_t> skeletons;       // expr_skeleton of each expression with its difference
   std::optional<Slots> slots;            // walked at the first shape that gets that far; points into `differences`
   std::list<ArrangedAsShaped> arranged;  // a list: each element's slots point into it
+  // The matrix the expressions write, row by row, formed at the first shape
+  // of as many expressions as it has rows; none when they write no matrix.
+  bool matrix_read = false;
+  std::unique_ptr<MatrixAsShaped> matrix;
 };
 
 // The written expressions in the order `order`, each with its "= 0" side
@@ -1263,6 +1268,11 @@ struct ArrangedAsShaped {
   std::vector<size_t> order;
   std::vector<ZeroSide> zeros;
   std::vector<WrittenExpr> exprs;
+  WrittenAsShaped read;
+};
+
+struct MatrixAsShaped {
+  std::vector<WrittenExpr> rows;
   WrittenAsShaped read;
 };
 
@@ -1331,10 +1341,9 @@ bool same_reading(const ExprReading& a, const ExprReading& b) {
 }
 
 // A matrix written whole, [[1, 2], [3, 4]], is its rows written one by one.
-std::optional<std::vector<WrittenExpr>> matrix_rows(const std::vector<WrittenExpr>& written, size_t rows) {
+std::optional<std::vector<WrittenExpr>> matrix_rows(const std::vector<WrittenExpr>& written) {
   if (written.size() != 1 || written[0].sides.size() != 1 || !is_lone_list(written[0].sides[0])) return std::nullopt;
   const std::vector<ExprSum>& items = written[0].sides[0].terms[0].factors[0].args;
-  if (items.size() != rows) return std::nullopt;
   std::vector<WrittenExpr> out;
   for (const ExprSum& item : items) {
     if (!is_lone_list(item)) return std::nullopt;
@@ -1345,6 +1354,20 @@ std::optional<std::vector<WrittenExpr>> matrix_rows(const std::vector<WrittenExp
     out.push_back(std::move(row));
   }
   return out;
+}
+
+// The written matrix as rows, as `as_written` keeps it for every shape.
+MatrixAsShaped* matrix_as_shaped(const std::vector<WrittenExpr>& written, bool difference,
+                                 WrittenAsShaped& as_written) {
+  if (!as_written.matrix_read) {
+    as_written.matrix_read = true;
+    if (std::optional<std::vector<WrittenExpr>> rows = matrix_rows(written)) {
+      as_written.matrix = std::make_unique<MatrixAsShaped>();
+      as_written.matrix->read = read_as_shaped(*rows, difference);
+      as_written.matrix->rows = std::move(*rows);
+    }
+  }
+  return as_written.matrix.get();
 }
 
 constexpr size_t kMaxReordered = 5;
@@ -1491,9 +1514,16 @@ std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedu
                                            uint8_t operations, WrittenAsShaped* as_written) {
   if (shape.operations_decide && operations != shape.operations) return std::nullopt;
   if (written.size() == shape.pattern.size()) return read_any_order(shape, procedure, tokens, written, as_written);
-  std::optional<std::vector<WrittenExpr>> rows = matrix_rows(written, shape.pattern.size());
-  if (!rows) return std::nullopt;
-  std::optional<ExprReading> reading = read_any_order(shape, procedure, tokens, *rows, nullptr);
+  std::optional<ExprReading> reading;
+  if (as_written) {
+    MatrixAsShaped* matrix = matrix_as_shaped(written, shape.difference, *as_written);
+    if (!matrix || matrix->rows.size() != shape.pattern.size()) return std::nullopt;
+    reading = read_any_order(shape, procedure, tokens, matrix->rows, &matrix->read);
+  } else {
+    std::optional<std::vector<WrittenExpr>> rows = matrix_rows(written);
+    if (!rows || rows->size() != shape.pattern.size()) return std::nullopt;
+    reading = read_any_order(shape, procedure, tokens, *rows, nullptr);
+  }
   if (reading) reading->rewritten = true;
   return reading;
 }
