@@ -534,27 +534,26 @@ class StreamCopy {
 // only the room left in the kept bytes is checked as the pieces come.
 class StreamCompare {
  public:
-  explicit StreamCompare(const std::string& bytes) : bytes_(bytes) {}
+  explicit StreamCompare(const std::string& bytes) : at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
   void write_text(std::string_view text) {
     const size_t n = text.size();
     if (!room_for(n + 1)) return;
-    const char* kept = bytes_.data() + at_;
-    differ_ |= differing_bits(kept, text.data(), n) | (static_cast<unsigned char>(kept[n]) ^ 0xffu);
+    differ_ |= differing_bits(at_, text.data(), n) | (static_cast<unsigned char>(at_[n]) ^ 0xffu);
     at_ += n + 1;
   }
   void write_u64(uint64_t n) {
     if (!room_for(8)) return;
-    differ_ |= little_endian_at(bytes_.data() + at_) ^ n;
+    differ_ |= little_endian_at(at_) ^ n;
     at_ += 8;
   }
-  bool same() const { return differ_ == 0 && at_ == bytes_.size(); }
+  bool same() const { return differ_ == 0 && at_ == end_; }
 
  private:
   // A piece longer than the bytes left differs, and so does the stream.
   bool room_for(size_t count) {
-    if (bytes_.size() - at_ >= count) return true;
+    if (static_cast<size_t>(end_ - at_) >= count) return true;
     differ_ = 1;
-    at_ = bytes_.size();
+    at_ = end_;
     return false;
   }
 
@@ -571,8 +570,8 @@ class StreamCompare {
     return at + 8 < n ? differ | word_differ(at) : differ;
   }
 
-  const std::string& bytes_;
-  size_t at_ = 0;
+  const char* at_;  // the next kept byte to compare
+  const char* end_;
   uint64_t differ_ = 0;
 };
 
