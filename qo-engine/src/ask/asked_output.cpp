@@ -13,18 +13,60 @@ namespace qo {
 
 namespace {
 
+// What the reading compares of a procedure's name and outputs: the index's
+// record of them for a procedure the index was built from, each output's
+// as long as it still has the meaning and symbol recorded; anything else is
+// looked up by its text, and read on the call when the pack does not hold it.
+class ProcedureWords {
+ public:
+  ProcedureWords(const AskIndex& index, const Procedure& procedure)
+      : index_(index), procedure_(procedure), texts_(index.texts_if_indexed(procedure)) {}
+
+  const Procedure& procedure() const { return procedure_; }
+  const std::vector<std::string>& name_words() const {
+    return texts_ ? texts_->name_words : index_.words_of(procedure_.name);
+  }
+  const std::string& name_head_word() const {
+    return texts_ ? texts_->name_head_word : index_.last_head_word(procedure_.name);
+  }
+  const std::vector<std::string>& meaning_words(const OutputSpec& output) const {
+    const OutputTexts* kept = recorded(output);
+    return kept ? kept->meaning_words : index_.words_of(output.meaning);
+  }
+  const std::string& head_word(const OutputSpec& output) const {
+    const OutputTexts* kept = recorded(output);
+    return kept ? kept->head_word : index_.last_head_word(output.meaning);
+  }
+  const SymbolWords& symbol_words(const OutputSpec& output) const {
+    const OutputTexts* kept = recorded(output);
+    return kept ? kept->symbol_words : index_.symbol_words_of(output.symbol);
+  }
+
+ private:
+  // `output` is one of the procedure's own outputs.
+  const OutputTexts* recorded(const OutputSpec& output) const {
+    if (!texts_) return nullptr;
+    const OutputTexts& kept = texts_->outputs[static_cast<size_t>(&output - procedure_.outputs.data())];
+    return kept.meaning == output.meaning && kept.symbol == output.symbol ? &kept : nullptr;
+  }
+
+  const AskIndex& index_;
+  const Procedure& procedure_;
+  const ProcedureTexts* texts_;
+};
+
 // The word as the procedure's texts spell it: its other spelling when its
 // name or an output's meaning uses that one.
-std::string pack_spelling(const AskIndex& index, const Procedure& procedure, const std::string& word) {
+std::string pack_spelling(const ProcedureWords& words, const std::string& word) {
   const std::string other = ask_other_spelling(word);
   if (other == word) return word;
-  auto spells = [&](const std::string& text) {
-    const std::vector<std::string>& words = index.words_of(text);
-    return std::find(words.begin(), words.end(), other) != words.end();
+  auto spells = [&](const std::vector<std::string>& text_words) {
+    return std::find(text_words.begin(), text_words.end(), other) != text_words.end();
   };
+  const std::vector<OutputSpec>& outputs = words.procedure().outputs;
   const bool other_spelt =
-      spells(procedure.name) || std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
-                                            [&](const OutputSpec& o) { return spells(o.meaning); });
+      spells(words.name_words()) ||
+      std::any_of(outputs.begin(), outputs.end(), [&](const OutputSpec& o) { return spells(words.meaning_words(o)); });
   return other_spelt ? other : word;
 }
 
@@ -32,7 +74,7 @@ bool is_asked_noun(const std::string& word) { return !is_search_stop_word(word) 
 
 // The asked nouns, each as the pack spells it ("center" as "centre" when
 // its outputs say "centre").
-std::vector<std::string> asked_nouns(const AskIndex& index, const Procedure& procedure, std::span<const Token> tokens,
+std::vector<std::string> asked_nouns(const ProcedureWords& words, std::span<const Token> tokens,
                                      std::pair<size_t, size_t> asked_clause,
                                      const std::vector<std::string>& asked_words) {
   std::vector<std::string> nouns;
@@ -45,7 +87,7 @@ std::vector<std::string> asked_nouns(const AskIndex& index, const Procedure& pro
     }
   }
   for (const std::string& word : asked_words) {
-    std::vector<std::string> candidates = {pack_spelling(index, procedure, ask_normalize_word(word))};
+    std::vector<std::string> candidates = {pack_spelling(words, ask_normalize_word(word))};
     if (word.find('-') != std::string::npos) {
       for (std::string_view part : ask_split_dashes(word)) {
         if (!part.empty()) candidates.push_back(ask_normalize_word(part));
@@ -105,31 +147,33 @@ struct OutputWords {
   }
 };
 
-OutputWords output_words(const AskIndex& index, const OutputSpec& output, bool with_parts) {
-  const std::vector<std::string>& meaning = index.words_of(output.meaning);
-  const SymbolWords& symbol = index.symbol_words_of(output.symbol);
+OutputWords output_words(const ProcedureWords& words, const OutputSpec& output, bool with_parts) {
+  const std::vector<std::string>& meaning = words.meaning_words(output);
+  const SymbolWords& symbol = words.symbol_words(output);
   return {meaning, with_parts ? std::span<const std::string>(symbol.parts) : std::span<const std::string>(),
           symbol.normalized};
 }
 
-bool output_named_by(const AskIndex& index, const OutputSpec& output, const std::string& noun) {
-  if (index.last_head_word(output.meaning) == noun) return true;
-  const std::vector<std::string>& parts = index.symbol_words_of(output.symbol).parts;
+bool output_named_by(const ProcedureWords& words, const OutputSpec& output, const std::string& noun) {
+  if (words.head_word(output) == noun) return true;
+  const std::vector<std::string>& parts = words.symbol_words(output).parts;
   return std::find(parts.begin(), parts.end(), noun) != parts.end();
 }
 
-std::optional<std::string> name_rule(const AskIndex& index, const Procedure& procedure, const std::string& noun) {
-  if (procedure.outputs.empty() || index.last_head_word(procedure.name) != noun) return std::nullopt;
+std::optional<std::string> name_rule(const ProcedureWords& words, const std::string& noun) {
+  const Procedure& procedure = words.procedure();
+  if (procedure.outputs.empty() || words.name_head_word() != noun) return std::nullopt;
   if (procedure_output(procedure, procedure.primary)) return procedure.primary;
   if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
   return std::nullopt;
 }
 
-std::optional<std::string> noun_route(const AskIndex& index, const Procedure& procedure,
-                                      const std::vector<std::string>& nouns, const std::string& noun) {
+std::optional<std::string> noun_route(const ProcedureWords& words, const std::vector<std::string>& nouns,
+                                      const std::string& noun) {
+  const Procedure& procedure = words.procedure();
   std::vector<const OutputSpec*> candidates;
   for (const OutputSpec& output : procedure.outputs) {
-    if (output_named_by(index, output, noun)) candidates.push_back(&output);
+    if (output_named_by(words, output, noun)) candidates.push_back(&output);
   }
   if (candidates.empty()) {
     for (const OutputSpec& output : procedure.outputs) candidates.push_back(&output);
@@ -138,10 +182,10 @@ std::optional<std::string> noun_route(const AskIndex& index, const Procedure& pr
   size_t best_count = 0;
   const OutputSpec* chosen = nullptr;
   for (const OutputSpec* output : candidates) {
-    const OutputWords words = output_words(index, *output, true);
-    if (!words.contains(noun)) continue;
+    const OutputWords named = output_words(words, *output, true);
+    if (!named.contains(noun)) continue;
     size_t score = static_cast<size_t>(
-        std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return words.contains(n); }));
+        std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return named.contains(n); }));
     if (score > best) {
       best = score;
       best_count = 1;
@@ -150,13 +194,14 @@ std::optional<std::string> noun_route(const AskIndex& index, const Procedure& pr
       ++best_count;
     }
   }
-  if (!chosen) return name_rule(index, procedure, noun);
+  if (!chosen) return name_rule(words, noun);
   if (best_count > 1) return std::nullopt;
   return chosen->symbol;
 }
 
-std::optional<std::string> clause_route(const AskIndex& index, const Procedure& procedure,
-                                        std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+std::optional<std::string> clause_route(const ProcedureWords& words, std::span<const Token> tokens,
+                                        std::pair<size_t, size_t> asked_clause) {
+  const Procedure& procedure = words.procedure();
   if (procedure.outputs.empty()) return std::nullopt;
   auto [start, end] = asked_clause;
   WordSet clause;
@@ -167,7 +212,7 @@ std::optional<std::string> clause_route(const AskIndex& index, const Procedure& 
   }
   std::vector<std::pair<size_t, const std::string*>> counts;
   for (const OutputSpec& output : procedure.outputs) {
-    counts.emplace_back(output_words(index, output, false).overlap(clause), &output.symbol);
+    counts.emplace_back(output_words(words, output, false).overlap(clause), &output.symbol);
   }
   if (counts.size() == 1) return counts[0].first == 0 ? std::nullopt : std::optional<std::string>(*counts[0].second);
   std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -193,10 +238,11 @@ std::optional<std::string> read_asked_output(const AskIndex& index, const Proced
 std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
                                              std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
                                              const std::vector<std::string>& asked_words) {
-  std::vector<std::string> nouns = asked_nouns(index, procedure, tokens, asked_clause, asked_words);
+  const ProcedureWords words(index, procedure);
+  std::vector<std::string> nouns = asked_nouns(words, tokens, asked_clause, asked_words);
   std::optional<std::string> noun = key_noun(nouns);
-  if (!noun) return clause_route(index, procedure, tokens, asked_clause);
-  return noun_route(index, procedure, nouns, *noun);
+  if (!noun) return clause_route(words, tokens, asked_clause);
+  return noun_route(words, nouns, *noun);
 }
 
 }  // namespace qo

@@ -429,6 +429,12 @@ void add_procedure_texts(AskIndex& index, const Pack& pack) {
     index.procedure_positions.emplace(procedure.key, p);
     ProcedureTexts texts;
     texts.name_words = index.words_of(procedure.name);
+    texts.name = procedure.name;
+    texts.name_head_word = index.last_head_word(procedure.name);
+    for (const OutputSpec& output : procedure.outputs) {
+      texts.outputs.push_back({output.meaning, output.symbol, index.words_of(output.meaning),
+                               index.last_head_word(output.meaning), index.symbol_words_of(output.symbol)});
+    }
     if (auto entry = entry_positions.find(procedure.key); entry != entry_positions.end()) texts.entry = entry->second;
     for (const InputSpec& input : procedure.inputs) {
       const std::string key = procedure.key + "/" + input.symbol;
@@ -443,6 +449,8 @@ void add_procedure_texts(AskIndex& index, const Pack& pack) {
     }
     index.procedure_texts.push_back(std::move(texts));
   }
+  index.procedures_address = reinterpret_cast<uintptr_t>(pack.procedures.data());
+  index.procedure_count = pack.procedures.size();
 }
 
 }  // namespace
@@ -454,6 +462,14 @@ const Procedure* AskIndex::find_procedure(const Pack& pack, std::string_view key
 
 const ProcedureTexts& AskIndex::texts_of(const Pack& pack, const Procedure& procedure) const {
   return procedure_texts[static_cast<size_t>(&procedure - pack.procedures.data())];
+}
+
+const ProcedureTexts* AskIndex::texts_if_indexed(const Procedure& procedure) const {
+  const uintptr_t offset = reinterpret_cast<uintptr_t>(&procedure) - procedures_address;
+  const size_t position = offset / sizeof(Procedure);
+  if (offset % sizeof(Procedure) != 0 || position >= procedure_count) return nullptr;
+  const ProcedureTexts& texts = procedure_texts[position];
+  return texts.name == procedure.name && texts.outputs.size() == procedure.outputs.size() ? &texts : nullptr;
 }
 
 const std::vector<std::string>& AskIndex::words_of(const std::string& text) const {

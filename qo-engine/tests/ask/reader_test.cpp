@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,11 +176,14 @@ TEST(ValueContext, WordsNearAValueWeighedByDistance) {
   EXPECT_EQ(context[0].word, "apple");
 }
 
-TEST(AskedOutput, OneOutputStrictlyBest) {
-  auto pack = pack_load(R"json({"kinds": {}, "relations": [], "procedures": [
+// One capability with three outputs, two of them roots.
+constexpr const char* kQuadraticPack = R"json({"kinds": {}, "relations": [], "procedures": [
     {"key": "quadratic", "name": "Roots of a quadratic equation", "primary": "x1",
      "outputs": [{"symbol": "x1", "meaning": "first root (the smaller)"}, {"symbol": "x2", "meaning": "second root"},
-                 {"symbol": "discriminant", "meaning": "b^2 - 4ac"}]}]})json");
+                 {"symbol": "discriminant", "meaning": "b^2 - 4ac"}]}]})json";
+
+TEST(AskedOutput, OneOutputStrictlyBest) {
+  auto pack = pack_load(kQuadraticPack);
   ASSERT_TRUE(pack.has_value());
   const Procedure& quadratic = pack->procedures[0];
   const AskIndex index = ask_index_build(*pack);
@@ -195,6 +199,43 @@ TEST(AskedOutput, OneOutputStrictlyBest) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(read_asked_output(index, quadratic, ask_tokenize(c.question)), c.target) << c.question;
+}
+
+// The index keeps the words of its pack's procedures; a copy of a
+// procedure, or one whose name or outputs changed after the index was
+// built, reads as a fresh index of it reads.
+TEST(AskedOutput, ReadAsAFreshIndexReadsForACopyOrAChangedProcedure) {
+  auto pack = pack_load(kQuadraticPack);
+  ASSERT_TRUE(pack.has_value());
+  const AskIndex index = ask_index_build(*pack);
+  const char* questions[] = {"What is the second root?",  "What is the second zero?", "Find the zero", "Find the root",
+                             "What is the discriminant?", "the second smaller value"};
+  const Procedure copy = pack->procedures[0];
+  for (const char* q : questions)
+    EXPECT_EQ(read_asked_output(index, copy, ask_tokenize(q)),
+              read_asked_output(index, pack->procedures[0], ask_tokenize(q)))
+        << q;
+
+  struct Change {
+    const char* what;
+    std::function<void(Procedure&)> apply;
+  } changes[] = {
+      {"a meaning", [](Procedure& p) { p.outputs[1].meaning = "second zero"; }},
+      {"a symbol", [](Procedure& p) { p.outputs[2].symbol = "smaller"; }},
+      {"the name", [](Procedure& p) { p.name = "Zeros of a quadratic"; }},
+      {"one output fewer", [](Procedure& p) { p.outputs.pop_back(); }},
+  };
+  for (const Change& change : changes) {
+    auto changed = pack_load(kQuadraticPack);
+    ASSERT_TRUE(changed.has_value());
+    const AskIndex stale = ask_index_build(*changed);
+    change.apply(changed->procedures[0]);
+    const AskIndex fresh = ask_index_build(*changed);
+    for (const char* q : questions)
+      EXPECT_EQ(read_asked_output(stale, changed->procedures[0], ask_tokenize(q)),
+                read_asked_output(fresh, changed->procedures[0], ask_tokenize(q)))
+          << change.what << ": " << q;
+  }
 }
 
 TEST(Ranking, ScoreThenKeyAndRivalsByMargin) {

@@ -203,13 +203,28 @@ struct SymbolWords {
   std::string normalized;
 };
 
+// The words of an output that the asked-output reading compares, with the
+// meaning and symbol they were read from: an output that no longer says
+// those is looked up by its texts instead.
+struct OutputTexts {
+  std::string meaning;
+  std::string symbol;
+  std::vector<std::string> meaning_words;
+  std::string head_word;  // the meaning's normalised last head word
+  SymbolWords symbol_words;
+};
+
 // Per procedure, what its readings look up by its key, found once for the
-// pack: its search entry, the index words of its name and its inputs' texts
-// in declaration order.
+// pack: its search entry, the index words of its name, its inputs' texts
+// and its outputs' words in declaration order, and the name they were read
+// from with its last head word.
 struct ProcedureTexts {
   std::optional<size_t> entry;  // the first search entry with the procedure's key
   std::vector<std::string> name_words;
   std::vector<InputTexts> inputs;
+  std::string name;
+  std::string name_head_word;
+  std::vector<OutputTexts> outputs;
 };
 
 // Hashing that finds a std::string key by a std::string_view.
@@ -278,12 +293,20 @@ struct AskIndex {
   // procedure in pack order, its texts.
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions;
   std::vector<ProcedureTexts> procedure_texts;
+  // Where the procedures the index was built from lay, as an address and a
+  // count: kept as numbers, to recognise a procedure of that pack by its
+  // address, never to reach one.
+  uintptr_t procedures_address = 0;
+  size_t procedure_count = 0;
 
   float idf_of(const std::string& word) const;
   // pack_find_procedure over the pack the index was built for, by one lookup.
   const Procedure* find_procedure(const Pack& pack, std::string_view key) const;
   // The texts of one of the pack's procedures.
   const ProcedureTexts& texts_of(const Pack& pack, const Procedure& procedure) const;
+  // The texts of `procedure` when it is one of those the index was built
+  // from, at its place, with the name it had then; nullptr for any other.
+  const ProcedureTexts* texts_if_indexed(const Procedure& procedure) const;
   // The index words of a text of the pack. A text the pack does not hold is
   // split on the call, into storage that the next such call reuses.
   const std::vector<std::string>& words_of(const std::string& text) const;
