@@ -1,8 +1,9 @@
 // Number texts. Shortest round-trip digits come from std::to_chars, whose
 // shortest and fixed-precision modes are exact (Ryu-style); decimal reading
-// uses glibc's strtod under the "C" locale, which is correctly rounded, after
-// the decimal scanner's check so that nothing but plain decimal text
-// reaches it.
+// divides two exact doubles for a text of at most 15 digits and otherwise
+// uses std::from_chars (glibc's strtod under the "C" locale past the
+// doubles' range), all correctly rounded, after the decimal scanner's check
+// so that nothing but plain decimal text reaches them.
 #include "qo/base/num.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <optional>
 
 #include "base/decimal_text.h"
 #include "qo/base/ascii.h"
@@ -438,12 +440,41 @@ void exponent_text(double x, unsigned precision, NumberText& out) {
 
 namespace {
 
+// The double of a text of an optional sign, at most 15 digits and an
+// optional point among them, and nothing else; nullopt for any other text.
+// Such a text is a whole number below 2^53 over a power of ten up to 10^15,
+// both exact in a double, so the one rounding of their quotient is the
+// correct rounding of the text (Clinger's fast path). Most numbers of
+// questions and packs have this shape.
+std::optional<double> short_decimal_to_double(std::string_view text) {
+  constexpr size_t kMaxDigits = 15;
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  uint64_t whole = 0;
+  size_t digits = 0;
+  size_t point = text.size();  // the position of the point, when there is one
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && point == text.size()) {
+      point = i;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++digits > kMaxDigits) return std::nullopt;
+    whole = whole * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (digits == 0) return std::nullopt;
+  const size_t fraction_digits = point == text.size() ? 0 : text.size() - point - 1;
+  const double x = static_cast<double>(whole) / static_cast<double>(kPowersOfTen[fraction_digits]);
+  return negative ? -x : x;
+}
+
 // The correctly rounded double of a text the decimal scanner accepted, with
 // no underscore and no word left in it. std::from_chars rounds exactly as
 // strtod does and needs no copy of the text; it takes no "+" and leaves a
 // value beyond the doubles' range unset, where strtod gives the infinity or
 // the signed zero this reading promises, so that case goes to strtod.
 double scanned_decimal_to_double(std::string_view text) {
+  if (std::optional<double> x = short_decimal_to_double(text)) return *x;
   std::string_view digits = text.starts_with('+') ? text.substr(1) : text;
   double x = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), x);

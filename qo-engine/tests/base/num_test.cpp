@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace qo {
 namespace {
@@ -212,6 +214,40 @@ TEST(DecimalTextToDouble, ReadsPlainTextCorrectlyRounded) {
       {"inf", false, 0},
       {"+-1", false, 0},
       {"1e", false, 0},
+  };
+  expect_parse_cases(cases, [](const char* text, double& v) { return decimal_text_to_double(text, v); });
+}
+
+// Texts of up to 15 digits are read by a shorter road than longer ones: both
+// must give the bits strtod gives, at every length, point position, sign
+// and run of leading or trailing zeros, and across the 15/16-digit border.
+TEST(DecimalTextToDouble, ShortAndLongTextsReadAsStrtodReadsThem) {
+  std::mt19937_64 rng(36);
+  for (int i = 0; i < 200000; ++i) {
+    const size_t digits = 1 + rng() % 18;
+    std::string text = rng() % 3 == 0 ? "-" : (rng() % 7 == 0 ? "+" : "");
+    const size_t point = rng() % (digits + 2);  // past the digits: no point
+    for (size_t d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      const uint64_t kind = rng() % 8;
+      text += kind == 0 ? '0' : kind == 1 ? '9' : static_cast<char>('0' + rng() % 10);
+    }
+    if (point == digits) text += '.';
+    double v = 0;
+    ASSERT_TRUE(decimal_text_to_double(text, v)) << text;
+    const double expected = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(expected)) << text;
+  }
+  // The shapes the short road must leave alone, or refuse with the scanner.
+  const ParseCase cases[] = {
+      {"999999999999999", true, 999999999999999.0},
+      {"0.000000000000001", true, 1e-15},
+      {"9007199254740993.0", true, 9007199254740992.0},  // 17 digits: tie to even
+      {"-0.0", true, -0.0},
+      {"1.5e1", true, 15.0},
+      {"1..5", false, 0},
+      {".", false, 0},
+      {"-", false, 0},
   };
   expect_parse_cases(cases, [](const char* text, double& v) { return decimal_text_to_double(text, v); });
 }
