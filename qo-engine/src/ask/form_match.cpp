@@ -239,7 +239,10 @@ bool ask_numbers_agree(double a, double b, double tolerance) {
 }
 
 std::optional<std::vector<NamedInput>> match_form(const CompiledForm& form, std::span<const Token> question) {
-  if (question.size() != form.tokens.size() || !fixed_tokens_fit(form, question)) return std::nullopt;
+  if (question.size() != form.tokens.size()) return std::nullopt;
+  const size_t telling = form.telling_position;
+  if (telling < question.size() && question[telling].lower != form.tokens[telling].lower) return std::nullopt;
+  if (!fixed_tokens_fit(form, question)) return std::nullopt;
   std::vector<SlotsAt> slots = slots_by_position(form);
   if (!slot_tokens_fit(form, question, slots)) return std::nullopt;
   std::vector<NamedInput> inputs;

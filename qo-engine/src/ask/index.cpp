@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -265,12 +266,51 @@ void add_signatures(AskIndex& index, const Pack& pack) {
   }
 }
 
+// The positions of a form whose token a question must have in lower case:
+// those of no slot and no list (lists are also compared without spaces).
+std::vector<bool> must_match_positions(const CompiledForm& form) {
+  std::vector<bool> must(form.tokens.size());
+  for (size_t p = 0; p < form.tokens.size(); ++p) must[p] = form.tokens[p].kind != TokenKind::List;
+  for (const FormBinding& binding : form.bindings) {
+    const auto* placed = std::get_if<PlacedSlot>(&binding.value);
+    if (placed && placed->position < must.size()) must[placed->position] = false;
+  }
+  return must;
+}
+
+// Most forms a question is compared with share their first words with
+// others of their length ("area of a circle ..."), so each form's rarest
+// must-match word among them tells it from the question soonest.
+void set_telling_positions(AskIndex& index, const std::vector<size_t>& same_length) {
+  std::map<std::pair<size_t, std::string_view>, size_t> counts;
+  std::vector<std::vector<bool>> must;
+  for (size_t f : same_length) {
+    must.push_back(must_match_positions(index.forms[f]));
+    for (size_t p = 0; p < must.back().size(); ++p) {
+      if (must.back()[p]) ++counts[{p, index.forms[f].tokens[p].lower}];
+    }
+  }
+  for (size_t i = 0; i < same_length.size(); ++i) {
+    CompiledForm& form = index.forms[same_length[i]];
+    size_t fewest = SIZE_MAX;
+    for (size_t p = 0; p < must[i].size(); ++p) {
+      if (!must[i][p]) continue;
+      const size_t count = counts.at({p, form.tokens[p].lower});
+      if (count < fewest) {
+        fewest = count;
+        form.telling_position = p;
+      }
+    }
+  }
+}
+
 void add_forms_by_length(AskIndex& index) {
   for (size_t f = 0; f < index.forms.size(); ++f) {
     const size_t length = index.forms[f].tokens.size();
     if (index.forms_by_length.size() <= length) index.forms_by_length.resize(length + 1);
     index.forms_by_length[length].push_back(f);
   }
+  for (const std::vector<size_t>& same_length : index.forms_by_length) set_telling_positions(index, same_length);
 }
 
 // The words nearest each input's value in the documented questions: the two

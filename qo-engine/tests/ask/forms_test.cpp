@@ -237,6 +237,50 @@ TEST(FormMatch, QuestionsOfTheDocumentedWording) {
   for (const auto& c : cases) EXPECT_EQ(match_text(*c.form, c.question), c.inputs) << c.question;
 }
 
+// The index compares first the word that tells a form from the others of
+// its length; each of its forms still matches exactly the questions the
+// form compiled alone matches, whatever word that is, and never by a list
+// (its spaces do not count) or a slot's token.
+TEST(FormMatch, IndexFormsMatchAsTheFormAlone) {
+  const std::vector<std::string> forms = {
+      R"({"q": "Area of a circle of radius 3", "outcome": "SOLVED", "key": "circle", "inputs": {"r": 3}})",
+      R"({"q": "Area of a square of side 3", "outcome": "SOLVED", "key": "square", "inputs": {"s": 3}})",
+      R"({"q": "Volume of a cube of side 3", "outcome": "SOLVED", "key": "cube", "inputs": {"s": 3}})",
+      R"j({"q": "Sum [1, 2] and [[4,5],[6]]", "outcome": "SOLVED", "key": "sum", "inputs": {"xs": [1, 2]}})j",
+      R"j({"q": "Sum [1, 2] and [[6,7],[8]]", "outcome": "SOLVED", "key": "sum", "inputs": {"xs": [1, 2]}})j",
+      R"({"q": "Radius 9 circle area", "outcome": "SOLVED", "key": "circle", "inputs": {"r": 9}})",
+      R"({"q": "Radius 3 sphere volume", "outcome": "SOLVED", "key": "sphere", "inputs": {"r": 3}})",
+  };
+  std::string list = "[";
+  for (const std::string& form : forms) list += (list.size() > 1 ? ", " : "") + form;
+  const Pack pack = load_pack(list + "]");
+  const AskIndex index = ask_index_build(pack);
+  ASSERT_EQ(index.forms.size(), forms.size());
+  const char* questions[] = {"Area of a circle of radius 5",
+                             "Area of a square of side 5",
+                             "area of a Square of side 5",
+                             "Volume of a cube of side 2",
+                             "Volume of a square of side 2",
+                             "Area of a cube of side 2",
+                             "Sum [7, 8] and [ [4, 5] , [6] ]",
+                             "Sum [7, 8] and [[6, 7], [8]]",
+                             "Sum [7, 8] and [[4,5],[7]]",
+                             "Sum [7, 8] or [[4,5],[6]]",
+                             "Radius 5 circle area",
+                             "Radius 5 sphere volume",
+                             "Radius 9 sphere area"};
+  for (size_t f = 0; f < forms.size(); ++f) {
+    const CompiledForm& indexed = index.forms[f];
+    EXPECT_LT(indexed.telling_position, indexed.tokens.size()) << forms[f];
+    const std::optional<CompiledForm> alone = compile_one(forms[f]);
+    ASSERT_TRUE(alone.has_value());
+    for (const char* q : questions) EXPECT_EQ(match_text(indexed, q), match_text(*alone, q)) << forms[f] << " / " << q;
+  }
+  EXPECT_TRUE(match_text(index.forms[3], "Sum [7, 8] and [ [4, 5] , [6] ]").has_value());
+  EXPECT_TRUE(match_text(index.forms[1], "area of a Square of side 5").has_value());
+  EXPECT_TRUE(match_text(index.forms[5], "Radius 5 circle area").has_value());
+}
+
 TEST(FormMatch, SlotsBuiltByHand) {
   auto tokens_of = [](const char* text) { return ask_tokenize(text); };
   auto form_of = [&](const char* text, std::vector<FormBinding> bindings) {

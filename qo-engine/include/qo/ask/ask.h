@@ -107,6 +107,10 @@ struct CompiledForm {
   std::string key;  // empty unless the outcome is "SOLVED"
   std::vector<FormBinding> bindings;
   std::optional<std::string> target;
+  // The position of the fixed word that the fewest forms of the same length
+  // have there, which a question must have there too: the index compares
+  // it first. Past the tokens when there is none, or no index set it.
+  size_t telling_position = SIZE_MAX;
 };
 
 // A documented question that a question matched, with the inputs it read.
