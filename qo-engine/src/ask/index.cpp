@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -501,7 +502,9 @@ const Procedure* AskIndex::find_procedure(const Pack& pack, std::string_view key
 }
 
 const ProcedureTexts& AskIndex::texts_of(const Pack& pack, const Procedure& procedure) const {
-  return procedure_texts[static_cast<size_t>(&procedure - pack.procedures.data())];
+  const size_t position = static_cast<size_t>(&procedure - pack.procedures.data());
+  assert(position < procedure_texts.size() && "a procedure of the indexed pack");
+  return procedure_texts[position];
 }
 
 const ProcedureTexts* AskIndex::texts_if_indexed(const Procedure& procedure) const {
