@@ -479,11 +479,10 @@ void add_procedure_texts(AskIndex& index, const Pack& pack) {
     if (auto entry = entry_positions.find(procedure.key); entry != entry_positions.end()) texts.entry = entry->second;
     for (const InputSpec& input : procedure.inputs) {
       const std::string key = procedure.key + "/" + input.symbol;
-      InputTexts input_texts{index.meaning_of(input.meaning),
-                             index.number_input_words.at(key),
-                             alike_words(index, input),
-                             {},
-                             input_word_set(index, input)};
+      InputTexts input_texts{index.meaning_of(input.meaning), index.number_input_words.at(key),
+                             alike_words(index, input),       {},
+                             input_word_set(index, input),    {}};
+      for (const std::string& choice : input.choices) input_texts.choice_words.push_back(symbol_words(choice));
       if (auto units = index.documented_units.find(key); units != index.documented_units.end())
         input_texts.documented_units = units->second;
       texts.inputs.push_back(std::move(input_texts));

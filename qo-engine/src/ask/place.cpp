@@ -201,10 +201,12 @@ void place_named_value(ProcedureRead& r, const InputSpec& input) {
   }
 }
 
-std::vector<const std::string*> written_choices(const InputSpec& input, const std::vector<std::string>& words) {
+std::vector<const std::string*> written_choices(const ProcedureRead& r, const InputSpec& input,
+                                                const std::vector<std::string>& words) {
+  const std::vector<std::vector<std::string>>& choice_words = input_texts(r, input).choice_words;
   std::vector<const std::string*> written;
-  for (const std::string& choice : input.choices) {
-    if (written_in(symbol_words(choice), words)) written.push_back(&choice);
+  for (size_t c = 0; c < input.choices.size(); ++c) {
+    if (written_in(choice_words[c], words)) written.push_back(&input.choices[c]);
   }
   return written;
 }
@@ -266,9 +268,9 @@ void place_choices(ProcedureRead& r) {
   const bool verb = r.question.question_verb;
   const std::vector<std::string>& given = r.question.given_words;
   for (const InputSpec* input : unplaced_inputs(r, [](const InputSpec& i) { return i.type == "choice"; })) {
-    std::vector<const std::string*> written = written_choices(*input, words);
-    if (written.size() > 1 && verb && written_choices(*input, given).size() == 1)
-      written = written_choices(*input, given);
+    std::vector<const std::string*> written = written_choices(r, *input, words);
+    if (written.size() > 1 && verb && written_choices(r, *input, given).size() == 1)
+      written = written_choices(r, *input, given);
     if (written.size() == 1) r.placed.insert_or_assign(input->symbol, *written[0]);
     if (written.size() > 1) r.reading.doubts.push_back("several values of " + input->symbol + " are written");
   }

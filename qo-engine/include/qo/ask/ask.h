@@ -190,14 +190,16 @@ struct SiblingWords {
 
 // What placing a value into one input of a procedure looks up, found once
 // for the pack: what its meaning says, its words (its "key/symbol" in
-// number_input_words), the words that make inputs alike, and the dimensions
-// of the units its documented questions write after its value.
+// number_input_words), the words that make inputs alike, the dimensions
+// of the units its documented questions write after its value, and the
+// words of each of its choices.
 struct InputTexts {
   MeaningWords meaning;
   WordSet number_words;
   std::vector<std::string> alike_words;
   std::vector<DimVector> documented_units;
-  WordSet words;  // its meaning's index words and its symbol's parts
+  WordSet words;                                       // its meaning's index words and its symbol's parts
+  std::vector<std::vector<std::string>> choice_words;  // symbol_words of each choice, in order
 };
 
 // The words an output's symbol names: the parts of the lower-case symbol
