@@ -462,6 +462,18 @@ void add_pack_texts(AskIndex& index, const Pack& pack) {
   for (const auto& [phrase, label] : pack.labels) add_text_words(index, phrase);
 }
 
+OutputTexts output_texts(const AskIndex& index, const OutputSpec& output) {
+  const std::vector<Token> tokens = ask_tokenize(output.meaning);
+  ContentWords content = read_content_words(tokens, 0, tokens.size());
+  return {output.meaning,
+          output.symbol,
+          index.words_of(output.meaning),
+          index.last_head_word(output.meaning),
+          index.symbol_words_of(output.symbol),
+          std::move(content.head),
+          std::move(content.qualifiers)};
+}
+
 void add_procedure_texts(AskIndex& index, const Pack& pack) {
   std::unordered_map<std::string_view, size_t> entry_positions;  // the first entry of each key
   for (size_t e = 0; e < index.entries.size(); ++e) entry_positions.emplace(index.entries[e].key, e);
@@ -472,10 +484,7 @@ void add_procedure_texts(AskIndex& index, const Pack& pack) {
     texts.name_words = index.words_of(procedure.name);
     texts.name = procedure.name;
     texts.name_head_word = index.last_head_word(procedure.name);
-    for (const OutputSpec& output : procedure.outputs) {
-      texts.outputs.push_back({output.meaning, output.symbol, index.words_of(output.meaning),
-                               index.last_head_word(output.meaning), index.symbol_words_of(output.symbol)});
-    }
+    for (const OutputSpec& output : procedure.outputs) texts.outputs.push_back(output_texts(index, output));
     if (auto entry = entry_positions.find(procedure.key); entry != entry_positions.end()) texts.entry = entry->second;
     for (const InputSpec& input : procedure.inputs) {
       const std::string key = procedure.key + "/" + input.symbol;

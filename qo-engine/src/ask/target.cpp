@@ -2,6 +2,7 @@
 // score, and the tests of the asked words against the procedure. Each failed
 // test adds one doubt; none changes the score.
 #include <algorithm>
+#include <span>
 
 #include "ask/procreader.h"
 #include "qo/base/text.h"
@@ -156,34 +157,34 @@ void drop_written_words(const ProcedureRead& r, std::vector<std::string>& words)
 // asked in the plural ("the roots") asks for every output it names, so the
 // words that tell those outputs apart ("first", "second") need not be said;
 // the words they share ("rational") still must.
-std::vector<std::string> telling_words(const Procedure& procedure, const OutputSpec& output, bool plural,
+std::vector<std::string> telling_words(const ProcedureRead& r, const OutputSpec& output, bool plural,
                                        const std::string& noun) {
-  std::vector<Token> tokens = ask_tokenize(output.meaning);
-  ContentWords words = read_content_words(tokens, 0, tokens.size());
+  const std::vector<OutputTexts>& outputs = r.texts.outputs;
+  const OutputTexts& texts = outputs[static_cast<size_t>(&output - r.procedure.outputs.data())];
   // The meaning's noun is the asked one where it stands ("the vertical
   // asymptote x = -d/c"), else its last head word.
-  auto at = std::find_if(words.head.begin(), words.head.end(),
-                         [&](const std::string& w) { return ask_normalize_word(w) == noun; });
-  if (at != words.head.end()) words.head.erase(at + 1, words.head.end());
+  std::span<const std::string> head = texts.meaning_head;
+  auto at = std::find_if(head.begin(), head.end(), [&](const std::string& w) { return ask_normalize_word(w) == noun; });
+  if (at != head.end()) head = head.first(static_cast<size_t>(at - head.begin()) + 1);
   std::vector<std::string> telling;
   // Only a plural noun needs the head words the outputs of the same noun
   // share: they are read once, for every word before the noun.
-  std::vector<std::vector<std::string>> same_noun_heads;
-  if (plural && words.head.size() >= 2) {
-    const std::string noun_here = ask_normalize_word(words.head.back());
-    for (const OutputSpec& other : procedure.outputs) {
-      std::vector<std::string> head = text_head_words(other.meaning);
-      if (!head.empty() && ask_normalize_word(head.back()) == noun_here) same_noun_heads.push_back(std::move(head));
+  std::vector<const std::vector<std::string>*> same_noun_heads;
+  if (plural && head.size() >= 2) {
+    const std::string noun_here = ask_normalize_word(head.back());
+    for (const OutputTexts& other : outputs) {
+      if (!other.meaning_head.empty() && ask_normalize_word(other.meaning_head.back()) == noun_here)
+        same_noun_heads.push_back(&other.meaning_head);
     }
   }
-  for (size_t i = 0; i + 1 < words.head.size(); ++i) {
+  for (size_t i = 0; i + 1 < head.size(); ++i) {
     const bool shared =
-        std::all_of(same_noun_heads.begin(), same_noun_heads.end(), [&](const std::vector<std::string>& head) {
-          return std::find(head.begin(), head.end(), words.head[i]) != head.end();
+        std::all_of(same_noun_heads.begin(), same_noun_heads.end(), [&](const std::vector<std::string>* other) {
+          return std::find(other->begin(), other->end(), head[i]) != other->end();
         });
-    if (!plural || shared) telling.push_back(words.head[i]);
+    if (!plural || shared) telling.push_back(head[i]);
   }
-  telling.insert(telling.end(), words.qualifiers.begin(), words.qualifiers.end());
+  telling.insert(telling.end(), texts.meaning_qualifiers.begin(), texts.meaning_qualifiers.end());
   return telling;
 }
 
@@ -229,7 +230,7 @@ void read_target(ProcedureRead& r) {
   const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());
   // Asked by its own symbol ("find b"), the output is named outright.
   if (!noun.empty() && ask_normalize_word(text_lower(*r.reading.target)) == noun) return;
-  if (auto part = first_unsaid_part(telling_words(r.procedure, *output, r.question.asks_plural, noun), r.question)) {
+  if (auto part = first_unsaid_part(telling_words(r, *output, r.question.asks_plural, noun), r.question)) {
     r.reading.doubts.push_back("the result is the '" + *part + "' one, which the question does not say");
   }
 }

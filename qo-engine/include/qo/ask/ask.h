@@ -211,13 +211,16 @@ struct SymbolWords {
 
 // The words of an output that the asked-output reading compares, with the
 // meaning and symbol they were read from: an output that no longer says
-// those is looked up by its texts instead.
+// those is looked up by its texts instead. The head words and qualifiers of
+// its meaning, not normalised, tell it from the outputs of the same noun.
 struct OutputTexts {
   std::string meaning;
   std::string symbol;
   std::vector<std::string> meaning_words;
   std::string head_word;  // the meaning's normalised last head word
   SymbolWords symbol_words;
+  std::vector<std::string> meaning_head;
+  std::vector<std::string> meaning_qualifiers;
 };
 
 // Per procedure, what its readings look up by its key, found once for the
