@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -133,6 +134,7 @@ struct ExprShape {
   std::vector<std::pair<std::string, std::string>> fixed_names;
   std::vector<std::string> written;  // slots that must be written (never read as a missing 0)
   std::vector<std::string> free;     // sums whose structure is free: the values of Text, Value and list locators
+  std::set<std::string> free_paths;  // the same, looked up by path on every question the shape is tried on
   // Per free sum: "=" and the variables a text may use, or "#" and the kind of
   // constant a value is written as ("#deg" with a degree sign, "#pi" with pi).
   std::vector<std::string> free_kinds;

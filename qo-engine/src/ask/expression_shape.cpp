@@ -1299,7 +1299,7 @@ std::optional<ExprReading> read_in_order(const ExprShape& shape, const Procedure
   for (size_t k = 0; known && k < written.size(); ++k) {
     if (!skeletons_allow(shape, k, known->skeletons[k])) return std::nullopt;
   }
-  const Paths free(shape.free.begin(), shape.free.end());
+  const Paths& free = shape.free_paths;
   WrittenAsShaped formed;
   if (!known) formed.differences = differences_of(written, shape.difference);
   WrittenAsShaped& read = known ? *known : formed;
@@ -1378,7 +1378,7 @@ constexpr size_t kMaxInlineExprs = 8;
 // arrangements fail this before anything is copied.
 bool kept_exprs_alike(const ExprShape& shape, const std::vector<WrittenExpr>& written, std::span<const size_t> order,
                       std::span<const ZeroSide> zeros, const WrittenAsShaped& as_written) {
-  const Paths free(shape.free.begin(), shape.free.end());
+  const Paths& free = shape.free_paths;
   for (size_t k = 0; k < order.size(); ++k) {
     const WrittenExpr& q = written[order[k]];
     if (zeros[k] != ZeroSide::Keep) continue;
@@ -1502,6 +1502,7 @@ std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
     for (ExprShape& shape : learn_procedure(documented_instances(forms->second), procedure)) {
       shape.procedure = position;
       shape.pattern_differences = differences_of(shape.pattern, shape.difference);
+      shape.free_paths = Paths(shape.free.begin(), shape.free.end());
       shape.pattern_skeletons = pattern_skeletons(shape);
       shapes.push_back(std::move(shape));
     }
