@@ -694,8 +694,8 @@ AskIndex ask_index_build(const Pack& pack) {
   add_pack_texts(index, pack);
   add_procedure_texts(index, pack);
   for (const Procedure& procedure : pack.procedures) {
-    std::vector<SiblingWords> siblings = sibling_words(index, pack, procedure);
-    if (!siblings.empty()) index.sibling_words.emplace(procedure.key, std::move(siblings));
+    SiblingTable siblings = sibling_words(index, pack, procedure);
+    if (!siblings.siblings.empty()) index.sibling_words.emplace(procedure.key, std::move(siblings));
   }
   index.relation_terms = std::make_shared<const RelationTerms>(relation_terms_read(pack));
   index.shapes = std::make_shared<const std::vector<ExprShape>>(learn_expression_shapes(pack));

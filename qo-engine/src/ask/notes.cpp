@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "ask/procreader.h"
 #include "qo/base/ascii.h"
@@ -97,41 +96,6 @@ bool asks_how_much(std::span<const Token> tokens, size_t i) {
          std::find(kHowWords.begin(), kHowWords.end(), tokens[i].lower) != kHowWords.end();
 }
 
-// Whether the question says a word or a word of its stem, each word looked
-// for once: the siblings of a procedure are told apart by a few words of its
-// name, which most of them share.
-class SaidWords {
- public:
-  explicit SaidWords(const QuestionFacts& question) : question_(question) {}
-  bool says(const std::string& word) {
-    // A word is told from the others by its length and first eight bytes,
-    // and only a longer one by its whole text.
-    const uint64_t head = first_bytes(word);
-    for (const Known& known : known_) {
-      if (known.head == head && known.word->size() == word.size() && (word.size() <= 8 || *known.word == word))
-        return known.said;
-    }
-    const bool said = question_says_stem(question_, word);
-    known_.push_back({head, &word, said});
-    return said;
-  }
-
- private:
-  struct Known {
-    uint64_t head;
-    const std::string* word;
-    bool said;
-  };
-  const QuestionFacts& question_;
-  std::vector<Known> known_;
-
-  static uint64_t first_bytes(const std::string& word) {
-    uint64_t head = 0;
-    std::memcpy(&head, word.data(), std::min<size_t>(word.size(), sizeof head));
-    return head;
-  }
-};
-
 std::vector<std::string> sibling_keys(const AskIndex& index, const Procedure& procedure) {
   std::vector<std::string> keys;
   InputSignature all = ask_input_signature(procedure.inputs, false);
@@ -197,10 +161,10 @@ void note_unmentioned_words(ProcedureRead& r) {
   }
 }
 
-std::vector<SiblingWords> sibling_words(const AskIndex& index, const Pack& pack, const Procedure& procedure) {
-  std::vector<SiblingWords> out;
+SiblingTable sibling_words(const AskIndex& index, const Pack& pack, const Procedure& procedure) {
+  SiblingTable table;
   std::vector<std::string> keys = sibling_keys(index, procedure);
-  if (keys.size() < 2) return out;
+  if (keys.size() < 2) return table;
   const WordSet mine = name_word_set(index, procedure.name);
   size_t examined = 0;
   for (const std::string& key : keys) {
@@ -209,26 +173,38 @@ std::vector<SiblingWords> sibling_words(const AskIndex& index, const Pack& pack,
     const Procedure* sibling = pack_find_procedure(pack.procedures, key);
     if (!sibling) continue;
     const WordSet theirs = name_word_set(index, sibling->name);
-    SiblingWords words{key, sibling->name, {}};
+    SiblingWords words{key, sibling->name, {}, {}};
     std::copy_if(mine.begin(), mine.end(), std::back_inserter(words.own),
                  [&](const std::string& w) { return !theirs.contains(w); });
     if (words.own.empty()) continue;
     std::sort(words.own.begin(), words.own.end());
-    out.push_back(std::move(words));
+    for (const std::string& w : words.own) {
+      auto at = std::find(table.words.begin(), table.words.end(), w);
+      if (at == table.words.end()) at = table.words.insert(at, w);
+      words.own_at.push_back(static_cast<uint32_t>(at - table.words.begin()));
+    }
+    table.siblings.push_back(std::move(words));
   }
-  return out;
+  return table;
 }
 
 // A written expression shaped as this procedure's documented ones tells it
 // from its siblings itself; a sibling that reads it as well is a rival.
 void note_sibling_words(ProcedureRead& r) {
   if (r.reading.written > 0) return;
-  auto siblings = r.index.sibling_words.find(r.procedure.key);
-  if (siblings == r.index.sibling_words.end()) return;
-  SaidWords said(r.question);
-  for (const SiblingWords& sibling : siblings->second) {
-    if (std::any_of(sibling.own.begin(), sibling.own.end(), [&](const std::string& w) { return said.says(w); }))
-      continue;
+  auto table = r.index.sibling_words.find(r.procedure.key);
+  if (table == r.index.sibling_words.end()) return;
+  const std::vector<std::string>& words = table->second.words;
+  // Whether the question says each word or a word of its stem, looked up
+  // when a sibling first asks.
+  enum class Said : uint8_t { Unknown, Yes, No };
+  std::vector<Said> said(words.size(), Said::Unknown);
+  auto says = [&](uint32_t w) {
+    if (said[w] == Said::Unknown) said[w] = question_says_stem(r.question, words[w]) ? Said::Yes : Said::No;
+    return said[w] == Said::Yes;
+  };
+  for (const SiblingWords& sibling : table->second.siblings) {
+    if (std::any_of(sibling.own_at.begin(), sibling.own_at.end(), says)) continue;
     r.reading.doubts.push_back("the question does not say '" + sibling.own[0] + "', which tells this capability from " +
                                sibling.name);
     r.reading.told_from = sibling.key;

@@ -151,7 +151,7 @@ std::vector<std::string> ask_per_words(std::string_view meaning);
 std::vector<std::string> alike_words(const AskIndex& index, const InputSpec& input);
 // The words of a procedure's name that tell it from each sibling with its
 // inputs, read once for the pack's index.
-std::vector<SiblingWords> sibling_words(const AskIndex& index, const Pack& pack, const Procedure& procedure);
+SiblingTable sibling_words(const AskIndex& index, const Pack& pack, const Procedure& procedure);
 void check_asked_words(ProcedureRead& r);
 
 // The asked noun of a question that asks it of an expression it writes:

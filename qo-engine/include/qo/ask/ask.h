@@ -186,6 +186,15 @@ struct SiblingWords {
   std::string key;
   std::string name;
   std::vector<std::string> own;
+  std::vector<uint32_t> own_at;  // where each word of `own` stands in its table's `words`
+};
+
+// A procedure's siblings in the order they are examined, and each word of
+// theirs once: most siblings share their words, so a reading asks of each
+// word once whether the question says it.
+struct SiblingTable {
+  std::vector<SiblingWords> siblings;
+  std::vector<std::string> words;
 };
 
 // What placing a value into one input of a procedure looks up, found once
@@ -296,7 +305,7 @@ struct AskIndex {
   std::unordered_map<std::string, SymbolWords> symbol_words;
   // Per procedure key, its siblings in the order they are examined, each
   // with the words of the procedure's name that the sibling's name lacks.
-  std::unordered_map<std::string, std::vector<SiblingWords>> sibling_words;
+  std::unordered_map<std::string, SiblingTable> sibling_words;
 
   // Per key, the position of the first procedure of the pack with it; per
   // procedure in pack order, its texts.
