@@ -13,6 +13,10 @@ namespace {
 
 bool is_plain_word(const std::string& word) { return is_search_stop_word(word) || is_data_noun(word); }
 
+bool has_word(const std::vector<std::string>& words, const std::string& word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 void asked_word_insert(WordSet& set, const std::string& word) {
   std::string v = ask_normalize_word(word);
   if (!is_plain_word(v)) set.insert(std::move(v));
@@ -44,12 +48,17 @@ size_t score_target(ProcedureRead& r) {
   r.reading.reader_score = target == r.procedure.primary ? 1.5f : 0.0f;
   // A question read for the main result has no asked words to share.
   if (r.asked_words.empty()) return 0;
-  WordSet words;
-  for (const OutputSpec& output : r.procedure.outputs) {
-    if (output.symbol == target) word_set_extend(words, r.index.words_of(output.meaning));
-  }
-  words.insert(ask_normalize_word(target));
-  size_t c = word_set_overlap(words, r.asked_words);
+  // The target's words are its symbol and the meaning words of the outputs
+  // of that symbol; the asked words are each counted once.
+  const std::string symbol = ask_normalize_word(target);
+  auto names_target = [&](const std::string& word) {
+    if (word == symbol) return true;
+    for (size_t k = 0; k < r.procedure.outputs.size(); ++k) {
+      if (r.procedure.outputs[k].symbol == target && has_word(r.texts.outputs[k].meaning_words, word)) return true;
+    }
+    return false;
+  };
+  const auto c = static_cast<size_t>(std::count_if(r.asked_words.begin(), r.asked_words.end(), names_target));
   r.reading.reader_score += static_cast<float>(c);
   return c;
 }
@@ -70,20 +79,25 @@ void check_input_instead(ProcedureRead& r, size_t c, const std::vector<std::stri
 
 // The procedure's words: its name, topic and keywords, the words of its
 // documented questions ("How far is (0, 0) from (5, 12)?"), and the target
-// output's words.
+// output's words: its meaning's, its symbol's parts and its symbol.
 struct ProcedureWords {
   const WordSet& own;
-  WordSet target;
-  bool contains(const std::string& word) const { return own.contains(word) || target.contains(word); }
+  const OutputTexts* target = nullptr;
+  std::vector<std::string> symbol_parts;
+  std::string symbol;
+  bool contains(const std::string& word) const {
+    if (own.contains(word)) return true;
+    return target && (word == symbol || has_word(target->meaning_words, word) || has_word(symbol_parts, word));
+  }
 };
 
 ProcedureWords procedure_words(const ProcedureRead& r) {
-  ProcedureWords p{r.index.procedure_words.at(r.procedure.key), {}};
+  ProcedureWords p{r.index.procedure_words.at(r.procedure.key), nullptr, {}, {}};
   if (!r.reading.target) return p;
   if (const OutputSpec* output = procedure_output(r.procedure, *r.reading.target)) {
-    word_set_extend(p.target, r.index.words_of(output->meaning));
-    word_set_extend(p.target, ask_symbol_parts(*r.reading.target));
-    p.target.insert(ask_normalize_word(*r.reading.target));
+    p.target = &r.texts.outputs[static_cast<size_t>(output - r.procedure.outputs.data())];
+    p.symbol_parts = ask_symbol_parts(*r.reading.target);
+    p.symbol = ask_normalize_word(*r.reading.target);
   }
   return p;
 }
