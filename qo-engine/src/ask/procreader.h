@@ -96,7 +96,7 @@ struct ProcedureRead {
   bool main_result = false;                 // the question asks for this procedure's main result
   bool documented_ask = false;              // it asks with the nouns of the procedure's documented questions
   const WordSet& question_words;            // normalised
-  WordSet asked_words;
+  std::vector<std::string> asked_words;     // normalised, each once, the head words first
   Reading reading;
 };
 

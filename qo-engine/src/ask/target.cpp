@@ -17,9 +17,13 @@ bool has_word(const std::vector<std::string>& words, const std::string& word) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-void asked_word_insert(WordSet& set, const std::string& word) {
-  std::string v = ask_normalize_word(word);
-  if (!is_plain_word(v)) set.insert(std::move(v));
+// The words normalised, without the plain ones, each once after those
+// already in `asked`.
+void add_asked_words(std::vector<std::string>& asked, const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    std::string v = ask_normalize_word(word);
+    if (!is_plain_word(v) && !has_word(asked, v)) asked.push_back(std::move(v));
+  }
 }
 
 // "every" in "the slope of every line perpendicular to it" tells no output
@@ -65,12 +69,12 @@ size_t score_target(ProcedureRead& r) {
 
 // The asked head words alone: the words of the phrase that qualifies them
 // ("for continuous growth constant 0.02") name what is given.
-void check_input_instead(ProcedureRead& r, size_t c, const std::vector<std::string>& head) {
+void check_input_instead(ProcedureRead& r, size_t c, std::span<const std::string> head) {
   if (!r.reading.target) return;
-  WordSet asked;
-  for (const std::string& w : head) asked_word_insert(asked, w);
   for (const InputSpec& input : r.procedure.inputs) {
-    if (word_set_overlap(input_texts(r, input).words, asked) > c) {
+    const WordSet& words = input_texts(r, input).words;
+    auto says = [&](const std::string& w) { return words.contains(w); };
+    if (static_cast<size_t>(std::count_if(head.begin(), head.end(), says)) > c) {
       r.reading.doubts.push_back("the asked quantity is the input " + input.symbol);
       return;
     }
@@ -266,9 +270,11 @@ void check_asked_words(ProcedureRead& r) {
   }
   const ContentWords& asked = *as_asked;
   if (asked.head.empty()) r.reading.doubts.push_back("the question does not say which quantity it asks for");
-  for (const std::string& w : asked.head) asked_word_insert(r.asked_words, w);
-  for (const std::string& w : asked.qualifiers) asked_word_insert(r.asked_words, w);
-  check_input_instead(r, score_target(r), asked.head);
+  add_asked_words(r.asked_words, asked.head);
+  const size_t head_words = r.asked_words.size();
+  add_asked_words(r.asked_words, asked.qualifiers);
+  const size_t c = score_target(r);
+  check_input_instead(r, c, std::span<const std::string>(r.asked_words).first(head_words));
   check_head_words(r, asked.head);
   check_qualifier_words(r, asked.qualifiers);
 }
