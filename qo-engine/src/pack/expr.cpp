@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace qo {
 
@@ -192,35 +191,7 @@ struct ValueWalk {
 
 }  // namespace
 
-Bindings::Bindings(std::initializer_list<value_type> entries) {
-  entries_.reserve(entries.size());
-  for (const value_type& entry : entries) {
-    if (!contains(entry.first)) entries_.push_back(entry);
-  }
-}
-
-Bindings::const_iterator Bindings::find(std::string_view name) const {
-  return std::find_if(entries_.begin(), entries_.end(),
-                      [name](const value_type& entry) { return entry.first == name; });
-}
-
-double Bindings::at(std::string_view name) const {
-  const_iterator found = find(name);
-  if (found == end()) throw std::out_of_range("no value bound to " + std::string(name));
-  return found->second;
-}
-
-void Bindings::set(const std::string& name, double value) {
-  for (value_type& entry : entries_) {
-    if (entry.first == name) {
-      entry.second = value;
-      return;
-    }
-  }
-  entries_.emplace_back(name, value);
-}
-
-void bindings_set(Bindings& bindings, const std::string& name, double value) { bindings.set(name, value); }
+void bindings_set(Bindings& bindings, const std::string& name, double value) { bindings.insert_or_assign(name, value); }
 
 Bindings bindings_clone(const Bindings& bindings) { return bindings; }
 

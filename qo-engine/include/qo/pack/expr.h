@@ -22,13 +22,12 @@
 #pragma once
 
 #include <expected>
-#include <initializer_list>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "qo/pack/named_table.h"
 #include "qo/pack/pack.h"
 
 namespace qo {
@@ -59,30 +58,8 @@ decltype(auto) expr_visit(const ExprNode& node, Visitor&& visitor) {
   std::unreachable();
 }
 
-// The named values of one run, compared byte for byte. A run binds a
-// handful of names, so they are kept in the order first bound and found by
-// a scan: no name is hashed, and the table grows in one block rather than a
-// node per name.
-class Bindings {
- public:
-  using value_type = std::pair<std::string, double>;
-  using const_iterator = std::vector<value_type>::const_iterator;
-
-  Bindings() = default;
-  // A name given twice keeps its first value.
-  Bindings(std::initializer_list<value_type> entries);
-
-  const_iterator find(std::string_view name) const;
-  const_iterator end() const { return entries_.end(); }
-  bool contains(std::string_view name) const { return find(name) != end(); }
-  // The value of a bound name; std::out_of_range for a name not bound.
-  double at(std::string_view name) const;
-  void set(const std::string& name, double value);
-  void reserve(size_t n) { entries_.reserve(n); }
-
- private:
-  std::vector<value_type> entries_;
-};
+// The named values of one run, compared byte for byte.
+using Bindings = NamedTable<double>;
 void bindings_set(Bindings& bindings, const std::string& name, double value);
 Bindings bindings_clone(const Bindings& bindings);
 
