@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "qo/base/ascii.h"
+#include "qo/base/num.h"
 #include "qo/ask/ask.h"
 #include "ask/expression.h"
 
@@ -54,12 +55,15 @@ std::optional<std::pair<std::string, int>> variable_word(const Token& t) {
 
 bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
 
-// A base written into a word: "log_2" is 2, "log_10" is 10.
+// A base written into a word: "log_2" is 2, "log_10" is 10. A base too
+// large for a double is no base this reader can compute with.
 std::optional<double> log_word_base(const Token& t) {
   if (t.kind != TokenKind::Word || !t.lower.starts_with("log_") || t.lower.size() == 4) return std::nullopt;
   std::string_view digits = std::string_view(t.lower).substr(4);
   if (!std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return std::nullopt;
-  return std::stod(std::string(digits));
+  double base = 0;
+  if (!decimal_text_to_double(digits, base) || !std::isfinite(base)) return std::nullopt;
+  return base;
 }
 
 ExprSum number_sum(double value) {
