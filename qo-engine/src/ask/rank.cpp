@@ -33,10 +33,13 @@ bool reading_complete(const Reading& reading) {
   return reading.needs.empty() && reading.doubts.empty() && reading.unread == 0;
 }
 
+// A written expression says which capability the question writes only of a
+// reading that places every value: one that leaves a value unplaced may have
+// read no more than a stray number ("y = 7"), and ranks by its words.
 void sort_readings(std::vector<Reading>& readings) {
   std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
     if (places_all(a) != places_all(b)) return places_all(a);
-    if (a.written != b.written) return a.written > b.written;
+    if (places_all(a) && a.written != b.written) return a.written > b.written;
     if (a.score != b.score) return a.score > b.score;
     return a.key < b.key;
   });

@@ -267,6 +267,38 @@ TEST(Ranking, ScoreThenKeyAndRivalsByMargin) {
   EXPECT_EQ(ask_rivals(*outputs, by_meaning, 0), (std::vector<size_t>{2}));
 }
 
+// A reading that places every stated value comes first, and among those one
+// that reads a written expression; a reading that leaves a value unplaced
+// ranks by its score alone, whatever it read from an expression, so a
+// stray "y = 7" read as an expression never outranks the capability the
+// words name.
+TEST(Ranking, WrittenExpressionsRankOnlyAmongReadingsThatPlaceEveryValue) {
+  struct Case {
+    const char* what;
+    std::vector<Reading> readings;
+    std::vector<std::string> order;
+  };
+  auto reading = [](std::string key, size_t unread, float score, uint8_t written) {
+    Reading r{std::move(key), {}, {}, {}, {}, unread, score, 0};
+    r.written = written;
+    return r;
+  };
+  const std::vector<Case> cases = {
+      {"both place every value", {reading("words", 0, 30, 0), reading("written", 0, 5, 3)}, {"written", "words"}},
+      {"neither places every value", {reading("written", 1, 0, 3), reading("words", 1, 30, 0)}, {"words", "written"}},
+      {"only the words place every value",
+       {reading("written", 1, 40, 3), reading("words", 0, 5, 0)},
+       {"words", "written"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Reading> readings = c.readings;
+    sort_readings(readings);
+    std::vector<std::string> order;
+    for (const Reading& r : readings) order.push_back(r.key);
+    EXPECT_EQ(order, c.order) << c.what;
+  }
+}
+
 TEST(AskOutcome, IncompleteReadingIsWrittenNotRun) {
   const Pack& pack = *fixture_pack();
   Reading reading{"linear_equation_root",

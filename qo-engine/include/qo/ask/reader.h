@@ -135,7 +135,9 @@ struct Reading {
 };
 
 bool reading_complete(const Reading& reading);
-// Score descending, then key ascending by bytes; stable.
+// Readings that place every stated value first, and among them those read
+// from a written expression; then score descending, then key ascending by
+// bytes; stable.
 void sort_readings(std::vector<Reading>& readings);
 // The complete readings after `best` (an index into the ranked readings) that
 // rival it: close in score, or asking for the same target and not far behind.
