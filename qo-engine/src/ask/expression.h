@@ -89,6 +89,21 @@ struct WrittenExpr {
 // or "%", is no expression: the readers of stated numbers take it.
 std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip = {});
 
+// Whether the expression reader reads the word when "(" follows it: a
+// function it computes ("sin(", "log_2(", "f("), or a factor ("x(", "pi(").
+bool expr_reads_call_word(const Token& word);
+// The first word the question applies as a function that the expression
+// reader does not read: a word written right before "(" that the reader
+// does not read there and the pack's documented questions do not write so
+// (`pack_call_words`, such as "log_b" of "log_b(M)"), or the name of a
+// function the reader never computes ("sinh", "exp", "log7") written before
+// what it applies to. What is not read makes no reading, so an expression
+// such a word stands in is read by no capability. None when there is none.
+std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words);
+// The words the texts write right before "(", lower-cased: how a pack writes
+// its own functions.
+WordSet expr_call_words(const std::vector<std::string>& texts);
+
 // left - right, like terms merged: a relation read as one side.
 ExprSum expr_difference(const ExprSum& left, const ExprSum& right);
 // Whether every factor of the term is a power of a variable.

@@ -55,15 +55,27 @@ std::optional<std::pair<std::string, int>> variable_word(const Token& t) {
 
 bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
 
-// A base written into a word: "log_2" is 2, "log_10" is 10. A base too
-// large for a double is no base this reader can compute with.
+// A base written into a word: "log_2" is 2, "log_10" is 10, and the two
+// logarithms named with their base, "log2" and "log10". A base too large
+// for a double is no base this reader can compute with.
 std::optional<double> log_word_base(const Token& t) {
-  if (t.kind != TokenKind::Word || !t.lower.starts_with("log_") || t.lower.size() == 4) return std::nullopt;
+  if (t.kind != TokenKind::Word) return std::nullopt;
+  if (t.lower == "log2") return 2.0;
+  if (t.lower == "log10") return 10.0;
+  if (!t.lower.starts_with("log_") || t.lower.size() == 4) return std::nullopt;
   std::string_view digits = std::string_view(t.lower).substr(4);
   if (!std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return std::nullopt;
   double base = 0;
   if (!decimal_text_to_double(digits, base) || !std::isfinite(base)) return std::nullopt;
   return base;
+}
+
+// The words that begin a primary whatever follows them: variables,
+// functions and constants. "e" is read only as a power's base and "f", "g"
+// and "h" only as calls, which the parser decides by what follows.
+bool word_reads_alone(const Token& t) {
+  if (variable_word(t) || in_list(kTrigFunctions, t.lower) || log_word_base(t)) return true;
+  return t.lower == "pi" || t.lower == "\u03c0" || t.lower == "sqrt" || t.lower == "ln" || t.lower == "log";
 }
 
 ExprSum number_sum(double value) {
@@ -270,9 +282,7 @@ class Parser {
   bool word_starts_primary(size_t ahead) const {
     const Token* t = peek(ahead);
     if (!t || t->kind != TokenKind::Word) return false;
-    if (variable_word(*t) || in_list(kTrigFunctions, t->lower) || log_word_base(*t)) return true;
-    if (t->lower == "pi" || t->lower == "\u03c0" || t->lower == "sqrt" || t->lower == "ln" || t->lower == "log")
-      return true;
+    if (word_reads_alone(*t)) return true;
     if (t->lower == "e") return next_is("^", ahead + 1);
     return in_list(kFunctionNames, t->lower) && (next_is("(", ahead + 1) || next_is("^", ahead + 1));
   }
@@ -749,6 +759,10 @@ ExprSum expr_difference(const ExprSum& left, const ExprSum& right) {
 }
 
 bool expr_is_monomial(const ExprTerm& term) { return is_monomial(term); }
+
+bool expr_reads_call_word(const Token& word) {
+  return word.kind == TokenKind::Word && (word_reads_alone(word) || in_list(kFunctionNames, word.lower));
+}
 
 double expr_constant_value(const ExprSum& sum) {
   double total = 0.0;

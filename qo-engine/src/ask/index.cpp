@@ -700,6 +700,12 @@ AskIndex ask_index_build(const Pack& pack) {
   index.relation_terms = std::make_shared<const RelationTerms>(relation_terms_read(pack));
   index.shapes = std::make_shared<const std::vector<ExprShape>>(learn_expression_shapes(pack));
   for (size_t s = 0; s < index.shapes->size(); ++s) index.shape_positions[(*index.shapes)[s].key].push_back(s);
+  std::vector<std::string> documented;
+  for (const Procedure& procedure : pack.procedures) {
+    documented.insert(documented.end(), procedure.templates.begin(), procedure.templates.end());
+    documented.insert(documented.end(), procedure.questions.begin(), procedure.questions.end());
+  }
+  index.call_words = expr_call_words(documented);
   return index;
 }
 

@@ -224,6 +224,16 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
   }
 }
 
+// An expression that applies a function the reader does not read is read
+// by no capability: every reading of the question is incomplete.
+void add_unread_function_doubt(const AskIndex& index, std::span<const Token> tokens, std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<std::string> word = expr_unread_function(tokens, index.call_words);
+  if (!word) return;
+  for (Reading& r : readings)
+    r.doubts.push_back("the question writes '" + *word + "' as a function this reader does not read");
+}
+
 void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   for (const std::string& word : ask_question_words(tokens)) {
@@ -385,6 +395,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   read_candidates(q, candidates, shaped, relations.remarks, readings);
   settle_sibling_doubts(q, readings);
   sort_readings(readings);
+  add_unread_function_doubt(index, tokens, readings);
   add_negation_doubt(tokens, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);

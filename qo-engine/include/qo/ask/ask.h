@@ -272,6 +272,9 @@ struct AskIndex {
   // procedure key the positions of its shapes among them, in order.
   std::shared_ptr<const std::vector<ExprShape>> shapes;
   std::unordered_map<std::string, std::vector<size_t>, TextHash, std::equal_to<>> shape_positions;
+  // The words the documented questions write right before "(", lower-cased:
+  // the pack's own way of writing its functions ("log_b(M)").
+  WordSet call_words;
   // The pack's term tables and labels with the words of their phrases.
   std::shared_ptr<const RelationTerms> relation_terms;
   // Per "key/symbol" of an input, the words nearest its value in the

@@ -1,0 +1,83 @@
+// Words a question applies as functions that the expression reader does not
+// read. The reader reads the functions it computes (sin, cos, tan, sqrt, the
+// logarithms, f, g and h); any other word it passes over, and the
+// expression after it is then read without it: "log2(x) = 5" or "sinh x = 1"
+// would read as "x = 5" and "x = 1". So such a word makes the expression no
+// reading at all, and the question is answered by no capability.
+#include <algorithm>
+#include <array>
+
+#include "ask/expression.h"
+#include "qo/base/ascii.h"
+
+namespace qo {
+
+namespace {
+
+// Functions of school mathematics that no capability computes from a
+// written expression: their names are never prose, wherever they stand.
+constexpr std::array<std::string_view, 27> kFunctionsNotRead = {
+    "exp",    "sinh",   "cosh",   "tanh",   "coth",   "sech", "csch", "arcsin", "arccos",
+    "arctan", "arcsec", "arccsc", "arccot", "arsinh", "asin", "acos", "atan",   "sec",
+    "csc",    "cosec",  "cot",    "abs",    "floor",  "ceil", "sgn",  "signum", "cis"};
+
+// "log7" and "ln2": a logarithm named with a base the reader does not read
+// from a name ("log2" and "log10" it reads).
+bool names_another_logarithm(const Token& t) {
+  for (std::string_view name : {std::string_view("log"), std::string_view("ln")}) {
+    if (t.lower.size() <= name.size() || !t.lower.starts_with(name)) continue;
+    const std::string_view digits = std::string_view(t.lower).substr(name.size());
+    if (std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return !expr_reads_call_word(t);
+  }
+  return false;
+}
+
+bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
+
+// What a function name can apply to: a number, a list, a bracket, a bar, a
+// root, a sign, or a word the reader reads (a variable, a function).
+bool applies_to(const Token& next) {
+  if (next.kind == TokenKind::Number || next.kind == TokenKind::List) return true;
+  if (next.kind == TokenKind::Word) return expr_reads_call_word(next);
+  return is_symbol(next, "(") || is_symbol(next, "[") || is_symbol(next, "|") || is_symbol(next, "\u221a") ||
+         is_symbol(next, "-");
+}
+
+// "root(s)" and "zero(es)" mark a plural; they apply nothing.
+bool opens_plural_mark(std::span<const Token> tokens, size_t open) {
+  if (open + 2 >= tokens.size() || !is_symbol(tokens[open + 2], ")")) return false;
+  const Token& inside = tokens[open + 1];
+  return inside.kind == TokenKind::Word && !inside.space_before && (inside.lower == "s" || inside.lower == "es");
+}
+
+bool glued_to_parenthesis(std::span<const Token> tokens, size_t i) {
+  return i + 1 < tokens.size() && is_symbol(tokens[i + 1], "(") && !tokens[i + 1].space_before &&
+         !opens_plural_mark(tokens, i + 1);
+}
+
+}  // namespace
+
+std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Word) continue;
+    const bool named_not_read = word_in_table(kFunctionsNotRead, t.lower) || names_another_logarithm(t);
+    if (named_not_read && i + 1 < tokens.size() && applies_to(tokens[i + 1])) return t.text;
+    if (glued_to_parenthesis(tokens, i) && !expr_reads_call_word(t) && !pack_call_words.contains(t.lower))
+      return t.text;
+  }
+  return std::nullopt;
+}
+
+WordSet expr_call_words(const std::vector<std::string>& texts) {
+  WordSet words;
+  for (const std::string& text : texts) {
+    const std::vector<Token> tokens = ask_tokenize(text);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      if (tokens[i].kind == TokenKind::Word && glued_to_parenthesis(tokens, i)) words.insert(tokens[i].lower);
+    }
+  }
+  return words;
+}
+
+}  // namespace qo
