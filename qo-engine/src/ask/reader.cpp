@@ -366,6 +366,16 @@ bool model_knows_word(const AskIndex& index, const std::string& word) {
   return false;
 }
 
+// Why nothing reads the question: the relation reader's remarks, and an
+// asked operation that no capability of the model names. Said only when no
+// capability reads the question at all; a reading, complete or not, is
+// decided on as any other.
+std::vector<std::string> not_covered_remarks(const Question& q, std::vector<std::string> remarks) {
+  if (auto noun = ask_operation_noun(q.tokens, q.exprs); noun && !model_knows_word(q.index, *noun))
+    remarks.push_back("'" + *noun + "' is not an operation any capability of this model covers");
+  return remarks;
+}
+
 Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token> written) {
   auto [start, end] = form_trim_filler(written);
   const std::vector<WrittenExpr> none;  // documented forms are matched token by token
@@ -386,9 +396,6 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
                         "No capability of this model matches these words. Search the capabilities or use one of the "
                         "documented examples.");
   }
-  if (auto noun = ask_operation_noun(tokens, exprs); noun && !model_knows_word(index, *noun)) {
-    return decide(q, {}, candidates, {"'" + *noun + "' is not an operation any capability of this model covers"});
-  }
   RelationReadings relations;
   if (!pack.relations.empty() && !candidates.empty()) relations = read_with_terms(pack, index, tokens, candidates);
   std::vector<Reading> readings = std::move(relations.readings);
@@ -399,6 +406,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   add_negation_doubt(tokens, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
+  if (readings.empty()) return decide(q, readings, candidates, not_covered_remarks(q, std::move(relations.remarks)));
   return decide(q, readings, candidates, relations.remarks);
 }
 

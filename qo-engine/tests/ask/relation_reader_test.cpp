@@ -183,6 +183,53 @@ TEST(RelationRoute, ReadingsKeepRelations) {
   EXPECT_EQ(readings[1].needs, std::vector<std::string>{"s"});
 }
 
+// A speed relation whose time a label names by "how long", beside a
+// procedure the question's words do not read.
+std::shared_ptr<const Pack> speed_pack(bool how_long_labelled = true) {
+  const std::string how_long = how_long_labelled ? R"("how long": ["time", "plain"], )" : "";
+  auto pack = pack_load(R"({"kinds": {"number": {"dim": [], "unit": "1"}, "length": {"dim": ["0", "1"], "unit": "m"},
+      "time": {"dim": ["0", "0", "1"], "unit": "s"}, "speed": {"dim": ["0", "1", "-1"], "unit": "m/s"}},
+    "labels": {)" + how_long +
+                        R"("time": ["time", "plain"], "speed": ["speed", "plain"],
+               "distance": ["length", "plain"]},
+    "relations": [{"key": "speed", "name": "Speed", "equation": "v = d/t", "lhs": "v", "dimensions_consistent": true,
+      "order": ["v", "d", "t"],
+      "symbols": {"v": {"kind": "speed", "desc": "speed"}, "d": {"kind": "length", "desc": "distance travelled"},
+                  "t": {"kind": "time", "sign": "positive", "desc": "travel time"}},
+      "residual_terms": [{"s": "v"}, {"*": [{"n": -1}, {"s": "d"}, {"^": [{"s": "t"}, {"n": -1}]}]}],
+      "residual_bounded": [],
+      "forms": {"v": [{"form": {"*": [{"s": "d"}, {"^": [{"s": "t"}, {"n": -1}]}]}, "terms": [], "bounded_terms": []}],
+                "d": [{"form": {"*": [{"s": "v"}, {"s": "t"}]}, "terms": [], "bounded_terms": []}],
+                "t": [{"form": {"*": [{"s": "d"}, {"^": [{"s": "v"}, {"n": -1}]}]}, "terms": [], "bounded_terms": []}]}}],
+    "procedures": )" + std::string(kSquareProcedure) +
+                        "}");
+  EXPECT_TRUE(pack) << (pack ? "" : pack.error());
+  return std::make_shared<const Pack>(pack ? std::move(*pack) : Pack{});
+}
+
+// Only what nothing reads is refused as an operation no capability covers:
+// the relation reads "how long" as its time, so the question is answered.
+TEST(RelationRoute, AQuestionARelationReadsIsAnsweredWhateverItsAskedNoun) {
+  Json outcome = read_question(speed_pack(), "How long does it take to travel 100 m at a speed of 5 m/s?");
+  EXPECT_EQ(member(outcome, "outcome"), R"("SOLVED")");
+  EXPECT_EQ(member(outcome, "capability"), R"("speed")");
+  EXPECT_EQ(member(outcome, "target"), R"("t")");
+  EXPECT_EQ(member(*outcome.find("answer"), "value"), "20.0");
+  EXPECT_EQ(member(*outcome.find("answer"), "unit"), R"("s")");
+}
+
+// Without the label no relation reads the question and no procedure is a
+// candidate: then, and only then, the asked operation is named as one no
+// capability covers.
+TEST(RelationRoute, AnOperationNoCapabilityCoversIsNamedWhenNothingReadsTheQuestion) {
+  Json outcome = read_question(speed_pack(false), "How long does it take to travel 100 m at a speed of 5 m/s?");
+  EXPECT_EQ(member(outcome, "outcome"), R"("OUT_OF_SCOPE")");
+  EXPECT_EQ(
+      member(outcome, "message"),
+      R"("No capability of this model reads this question (the asked quantity is not named; 'long' is not an )"
+      R"(operation any capability of this model covers). Search the capabilities, or use a documented example.")");
+}
+
 // ---- The term tables ----
 
 TEST(TermTables, MissingOrIllTypedPartsReadAsEmpty) {

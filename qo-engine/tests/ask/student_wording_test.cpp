@@ -178,16 +178,18 @@ TEST(StudentWording, SiblingsStayUntoldWhenBothReadTheQuestion) {
   EXPECT_NE(text_member(outcome, "message").find("which tells this capability from"), std::string::npos);
 }
 
-TEST(StudentWording, AnOperationNoCapabilityCoversIsRefusedAsNotCovered) {
+// An operation no capability covers is never answered; a capability that
+// reads such a question still offers its reading, incomplete, as the
+// decision between readings has it. (Only a question that nothing reads is
+// refused as not covered: see the relation route's tests.)
+TEST(StudentWording, AnOperationNoCapabilityCoversIsNotAnswered) {
   for (const char* question : {"what is the derivative of x^2", "differentiate 3x^2 + 2x", "find the limit of 1/x"}) {
     const Json outcome = read_question(student_pack(), question);
-    EXPECT_EQ(text_member(outcome, "outcome"), "OUT_OF_SCOPE") << question << "\n" << json_write(outcome);
-    EXPECT_NE(text_member(outcome, "message").find("is not an operation any capability of this model covers"),
+    EXPECT_EQ(outcome.find("answer"), nullptr) << question << "\n" << json_write(outcome);
+    EXPECT_EQ(text_member(outcome, "message").find("is not an operation any capability of this model covers"),
               std::string::npos)
         << question;
   }
-  // A word the capabilities do use is no such operation.
-  EXPECT_NE(text_member(read_question(student_pack(), "what is the root of 2x + 3 = 11"), "outcome"), "OUT_OF_SCOPE");
 }
 
 std::string joined(const std::vector<Token>& tokens) {
