@@ -239,6 +239,7 @@ void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers,
     if (fitting != 1) continue;
     for (size_t k = 0; k < run.size(); ++k) {
       r.placed.insert_or_assign((*fits)[k]->symbol, number_value(r, *numbers[run[k]], *(*fits)[k]));
+      note_placed_number(r, (*fits)[k]->symbol, numbers[run[k]]->position);
       std::erase(inputs, (*fits)[k]);
       taken_numbers.push_back(run[k]);
     }
@@ -271,13 +272,15 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
   for (size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number) continue;
     if (p > 0 && is_one_char(tokens[p - 1], '^')) continue;
-    StatedNumber n{p, read_unit_after(tokens, p), p + 1 < tokens.size() && is_one_char(tokens[p + 1], '%'), {}, {}, {}};
+    StatedNumber n{p, read_unit_after(tokens, p), p + 1 < tokens.size() && is_one_char(tokens[p + 1], '%'), {}, {}, {},
+                   {}};
     const size_t unit_tokens = unit_length(n);
     n.context = value_context_words(tokens, p, unit_tokens);
     const size_t next = p + unit_tokens + 1;
     if (next < tokens.size() && tokens[next].kind == TokenKind::Word)
       n.follower = ask_normalize_word(ask_remove_apostrophes(tokens[next].lower));
     n.angle_unit = angle_unit_word(n.unit ? std::string_view(n.unit->text) : std::string_view(n.follower));
+    n.scales = stated_unit_scales(tokens, n);
     numbers.push_back(std::move(n));
   }
   return numbers;
@@ -326,8 +329,10 @@ void place_numbers(ProcedureRead& r) {
   if (percentages) place_percentage(numbers, inputs, a);
   place_leftover(r, numbers, inputs, scores, a);
   for (auto [row, column] : a.pairs) note_result_words(r, *numbers[row], *inputs[column], *words[column]);
-  for (auto [row, column] : a.pairs)
+  for (auto [row, column] : a.pairs) {
     r.placed.insert_or_assign(inputs[column]->symbol, number_value(r, *numbers[row], *inputs[column]));
+    note_placed_number(r, inputs[column]->symbol, numbers[row]->position);
+  }
   r.reading.unread += a.unassigned_rows.size();
 }
 

@@ -63,6 +63,7 @@ void assign_number(ProcedureRead& r, const InputSpec& input, size_t i) {
   const bool percent = v + 1 < r.tokens.size() && is_one_char(r.tokens[v + 1], '%');
   if (percent) r.used[v + 1] = true;
   place_assigned(r, input, i, percent ? r.tokens[v].value / 100 : r.tokens[v].value);
+  note_placed_number(r, input.symbol, v);
 }
 
 void read_assignment(ProcedureRead& r, size_t i) {

@@ -183,6 +183,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   false,
                   {},
                   {},
+                  {},
                   {}};
   auto [start, end] = q.asked_clause;
   q.question_verb =
@@ -199,6 +200,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   if (!q.asked_words.empty()) q.asked_content = read_content_words(tokens, start + (q.question_verb ? 1 : 0), end);
   q.asks_plural = asks_plural(q.asked_words);
   q.numbers = stated_numbers(tokens);
+  q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   read_telling_words(index, q);
   return q;
 }
@@ -221,10 +223,10 @@ void read_main_result(ProcedureRead& r) {
 using ReadStep = void (*)(ProcedureRead&);
 
 // The steps of a procedure reading, in order.
-constexpr ReadStep kReadSteps[] = {place_expressions, read_main_result,   place_assignments,      find_stated_lists,
-                                   place_lists,       place_named_values, place_numbers,          place_choices,
-                                   collect_inputs,    read_target,        note_unmentioned_words, note_sibling_words,
-                                   check_asked_words};
+constexpr ReadStep kReadSteps[] = {
+    place_expressions,  read_main_result, place_assignments,      find_stated_lists,  place_lists,
+    place_named_values, place_numbers,    keep_units_agreeing,    place_choices,      collect_inputs,
+    read_target,        check_asked_unit, note_unmentioned_words, note_sibling_words, check_asked_words};
 
 ProcedureRead start_reading(const AskIndex& index, const Pack& pack, const Procedure& procedure,
                             const QuestionFacts& question) {
@@ -241,6 +243,8 @@ ProcedureRead start_reading(const AskIndex& index, const Pack& pack, const Proce
                   false,
                   false,
                   question.normalized_words,
+                  {},
+                  {},
                   {},
                   {}};
   r.reading.key = procedure.key;

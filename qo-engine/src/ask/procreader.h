@@ -3,6 +3,7 @@
 // call of `read_procedure` and is dropped when the reading is returned.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,16 @@ struct StatedList {
   Json value;
 };
 
+// The scale of each base dimension a unit measures, in base units: "cm"
+// measures length by 0.01, "years" and "per year" measure time by the
+// seconds of a year. 0 where it measures none; NaN where its text does not
+// say (a derived unit with a factor of its own).
+struct UnitScales {
+  std::array<double, kDimCount> of{};
+  std::string text;  // as written
+  bool measures_any() const;
+};
+
 // A number the question states, with what stands around it: read once per
 // question, whichever procedure places it.
 struct StatedNumber {
@@ -30,6 +41,9 @@ struct StatedNumber {
   // The angle unit its unit or, without a unit, the word after it names:
   // "degree", "radian" or empty.
   std::string_view angle_unit;
+  // Its unit, or the words of time, rate or angle after it ("15 months",
+  // "3% per year", "60 degrees").
+  UnitScales scales;
 };
 
 // What a question's tokens say whatever procedure reads them: its words, its
@@ -57,6 +71,7 @@ struct QuestionFacts {
   bool asks_main_result = false;
   bool asks_plural = false;
   std::vector<StatedNumber> numbers;  // every number that is no exponent, in order
+  UnitScales asked_unit;              // the unit the asked clause asks the result in, if any
   // The words every reading checks its procedure's words against: the
   // question's upper-case words that the index knows, normalised, in order;
   // and per token of the asked clause, its normalised parts that tell what
@@ -97,6 +112,10 @@ struct ProcedureRead {
   bool documented_ask = false;              // it asks with the nouns of the procedure's documented questions
   const WordSet& question_words;            // normalised
   std::vector<std::string> asked_words;     // normalised, each once, the head words first
+  // The inputs placed from a stated number, with the number's position, in
+  // the order placed; and the units of those kept, in question order.
+  std::vector<std::pair<std::string, size_t>> placed_numbers;
+  std::vector<const UnitScales*> stated_units;
   Reading reading;
 };
 
@@ -127,6 +146,14 @@ bool angle_word_contradicts(const AskIndex& index, const InputSpec& input, std::
 // values.
 bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b);
 
+// The unit written after a stated number, read from its unit or from the
+// words of time, rate or angle after it.
+UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n);
+// The unit the asked clause asks the result in ("in m", "how many months").
+UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
+// Records that the input's value was read from the number at `position`.
+void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position);
+
 // The steps, in the order read_procedure runs them.
 void place_expressions(ProcedureRead& r);
 void place_assignments(ProcedureRead& r);
@@ -134,9 +161,14 @@ void find_stated_lists(ProcedureRead& r);
 void place_lists(ProcedureRead& r);
 void place_named_values(ProcedureRead& r);
 void place_numbers(ProcedureRead& r);
+// Leaves unplaced each number whose unit disagrees with a unit placed
+// before it or named by its input's meaning, counting it unread.
+void keep_units_agreeing(ProcedureRead& r);
 void place_choices(ProcedureRead& r);
 void note_optional_input(ProcedureRead& r, const InputSpec& input);
 void read_target(ProcedureRead& r);
+// Doubts a result asked in another unit than the values are written in.
+void check_asked_unit(ProcedureRead& r);
 void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);
 // The values an input's meaning names by words: "compounding periods per
