@@ -183,14 +183,16 @@ qo::PyResult proc_whole_output(const qo::Value& n) {
   return n;
 }
 
-// The numerator and denominator keep every digit (proc_whole_output); the
-// value is rounded, and past the range of doubles it becomes infinite,
-// which the result wrapper refuses as too large.
+// The three parts are doubles alike, each the nearest to its exact number:
+// a numerator or denominator past 2^53 is rounded as the value is, and the
+// check measures that rounding against the exact value. Past the range of
+// doubles a part becomes infinite rather than failing, so the result
+// wrapper refuses the value as too large.
 qo::PyResult proc_exact_value_parts(qo::Value v) {
   PROC_TRY(value, qo::builtin_float(v));
   if (!v.is(qo::Kind::Fraction)) return qo::value_dict({{qo::value_from_str("value"), std::move(value)}});
-  PROC_TRY(numerator, proc_whole_output(qo::value_from_int(v.fraction().get_num())));
-  PROC_TRY(denominator, proc_whole_output(qo::value_from_int(v.fraction().get_den())));
+  qo::Value numerator = qo::value_float(qo::exact_int_to_f64(v.fraction().get_num()));
+  qo::Value denominator = qo::value_float(qo::exact_int_to_f64(v.fraction().get_den()));
   return qo::value_dict({{qo::value_from_str("value"), std::move(value)},
                          {qo::value_from_str("numerator"), std::move(numerator)},
                          {qo::value_from_str("denominator"), std::move(denominator)}});

@@ -88,7 +88,7 @@ qo::PyResult proc_whole_output(const qo::Value& n);
 // product overflows although the quotient need not, (p ÷ d) × q instead.
 qo::PyResult proc_product_over(const qo::Value& p, const qo::Value& q, const qo::Value& d);
 // {"value": float(v)}, and for a Fraction also its "numerator" and
-// "denominator" as proc_whole_output gives them.
+// "denominator", each rounded to the nearest double.
 qo::PyResult proc_exact_value_parts(qo::Value v);
 
 // A Str of the text: the keys of result dicts and the words of answers.

@@ -101,6 +101,10 @@ TEST(Helpers, ExactValuePartsSplitAFractionOnly) {
             "{'value': 3.5, 'numerator': 7.0, 'denominator': 2.0}");
   EXPECT_EQ(shown(proc_exact_value_parts(qo::value_float(0.25))), "{'value': 0.25}");
   EXPECT_EQ(shown(proc_exact_value_parts(qo::value_int(-4))), "{'value': -4.0}");
+  // Past 2^53 the parts are rounded to doubles as the value is.
+  const qo::ExactInt past_53 = (qo::ExactInt(1) << 53) + 1;
+  EXPECT_EQ(shown(proc_exact_value_parts(qo::value_from_rational(qo::ExactRational(past_53, 2)))),
+            "{'value': 4503599627370496.0, 'numerator': 9007199254740992.0, 'denominator': 2.0}");
 }
 
 // A whole number keeps every digit: a Float up to 2^53, the exact integer

@@ -14,10 +14,10 @@ TEST(EvaluateFunction, GivesTheExactValueAndItsParts) {
        "value=10.0 numerator=10.0 denominator=1.0"},
       {R"x({"key": "evaluate_function", "inputs": {"expression": "4x^2 - 1", "x": 0.5}})x",
        "value=0.0 numerator=0.0 denominator=1.0"},
-      // x is the decimal 0.3333333333333333, not 1/3.
+      // x is the decimal 0.3333333333333333, not 1/3; its parts are rounded
+      // to doubles as the value is.
       {R"x({"key": "evaluate_function", "inputs": {"expression": "4x^2 - 1", "x": 0.3333333333333333}})x",
-       "value=-0.5555555555555557 numerator=-13888888888888891111111111111111 "
-       "denominator=25000000000000000000000000000000"},
+       "value=-0.5555555555555557 numerator=-1.3888888888888892e+31 denominator=2.5e+31"},
       {R"x({"key": "evaluate_function", "inputs": {"expression": "sqrt(x)", "x": 2}})x", "value=1.4142135623730951"},
       {R"x({"key": "evaluate_function", "inputs": {"expression": "sqrt(x)", "x": 2.25}})x",
        "value=1.5 numerator=3.0 denominator=2.0"},
