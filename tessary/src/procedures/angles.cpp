@@ -4,8 +4,8 @@
 // multiple of pi is taken exactly from the decimal as typed (33.3 degrees is
 // 37pi/200, not the binary value's ratio), and only ratios over at most 360
 // get a text. Radians become degrees with the same double pi; a result
-// within 1e-11 (relative above 1) of a value with nine decimals snaps onto
-// it, so that 5pi/6 typed as a double reads 150.0. The unit circle answers
+// within 1e-11 of itself of a value with nine decimals snaps onto it, so
+// that 5pi/6 typed as a double reads 150.0. The unit circle answers
 // only whole multiples of 30 or 45 degrees, from two small tables of the
 // reference angles' exact texts and nearest doubles; the check reads the
 // texts back into numbers, so a text that disagrees with its number is
@@ -221,8 +221,11 @@ qo::PyResult rad_to_deg_solve(qo::Value rad) {
   PROC_TRY(x, scaled_angle(rad, 180, kPi).result());
   PROC_CHECK(proc_refuse_underflow(x, rad, "degrees"));
   PROC_TRY(r9, qo::value_round(x, 9));
-  // The snap moves the value by at most 1e-11 of itself: an absolute
-  // tolerance would put 1.00001e-9 degrees onto 1e-9.
+  // The conversion errs by a few units in the last place of x, so the snap
+  // moves x by at most 1e-11 of itself: it clears that error at every size
+  // while a small angle keeps its digits. A fixed 1e-11 degrees below one
+  // degree would show 1e-13 rad as 0 degrees and 1.00001e-9 degrees as
+  // 1e-9, answers wrong by all or a hundred-thousandth of their size.
   PROC_TRY(near, calc_le(calc_abs(Calc(x) - r9), 1e-11 * calc_abs(x)));
   PROC_TRY(degrees, near ? (Calc(r9) + 0.0).result() : qo::PyResult(x));
   return qo::value_dict({{proc_str("degrees"), std::move(degrees)}});

@@ -53,8 +53,10 @@ TEST(RadToDeg, SnapsResultsAHairFromNineDecimals) {
       // Farther than 1e-11 from its nine-decimal rounding: not snapped.
       {R"({"key": "rad_to_deg", "inputs": {"rad": 0.1}})", "degrees=5.729577951308232"},
       {R"({"key": "rad_to_deg", "inputs": {"rad": -0.0}})", "degrees=0.0"},
-      // The snap is relative to the value: a small angle is not snapped
-      // onto 0 or onto a neighbouring ninth decimal.
+      // The snap is relative to the value: the conversion's error is still
+      // cleared below one degree, and a small angle is not snapped onto 0
+      // or onto a neighbouring ninth decimal.
+      {R"({"key": "rad_to_deg", "inputs": {"rad": -0.008549703907739837}})", "degrees=-0.48986195"},
       {R"({"key": "rad_to_deg", "inputs": {"rad": 1e-13}})", "degrees=5.729577951308232e-12"},
       {R"({"key": "rad_to_deg", "inputs": {"rad": 1e-12}})", "degrees=5.729577951308232e-11"},
       {R"({"key": "rad_to_deg", "inputs": {"rad": 1.7453467e-11}})", "degrees=1.0000099969708583e-9"},
