@@ -48,7 +48,10 @@ std::pair<Calc, Calc> exact_operation(const qo::Value& op, const Calc& A, const 
 }
 
 // 0.0 for a part below 1e-12 of the modulus: no displayed digit of the
-// number could show it.
+// number could show it. What is cleared is the residue a decimal input
+// leaves, as in (1.7320508075688772 + i)^6, and that residue scales with
+// the modulus; the parts themselves are exact, so a power that is small as
+// a whole, such as (1e-7)^2 = 1e-14, is an answer and keeps its digits.
 qo::PyResult snap_part(const qo::Value& part, const qo::Value& modulus) {
   PROC_TRY(tiny, calc_lt(calc_abs(part), Calc(1e-12) * modulus));
   if (tiny) return qo::value_float(0.0);

@@ -93,8 +93,9 @@ TEST(ComplexModulusArgument, RefusesZero) {
 }
 
 TEST(DeMoivrePower, RaisesExactlyAndSnapsTinyParts) {
-  // (0.1 + 0.2i)^3 is exactly -0.011 - 0.002i; the exact 1e-14 of
-  // (1e-7)^2 and the residue of (sqrt(3) + i)^6 are snapped to 0.
+  // (0.1 + 0.2i)^3 is exactly -0.011 - 0.002i. A part below 1e-12 of the
+  // modulus is snapped to 0: the residue of (sqrt(3) + i)^6, at any size,
+  // but not the exact 1e-14 of (1e-7)^2.
   const proc_cases::Solved cases[] = {
       {R"({"key": "de_moivre_power", "inputs": {"a": 1, "b": 1, "n": 8}})",
        "re=16.0 im=0.0 modulus=16.0 argument_deg=0.0"},
@@ -124,6 +125,8 @@ TEST(DeMoivrePower, RaisesExactlyAndSnapsTinyParts) {
        "re=-1.0 im=0.0 modulus=1.0 argument_deg=180.0"},
       {R"({"key": "de_moivre_power", "inputs": {"a": 1e-07, "b": 0, "n": 2}})",
        R"(re=1e-14 im=0.0 modulus=1e-14 argument_deg=0.0)"},
+      {R"({"key": "de_moivre_power", "inputs": {"a": 0.0017320508075688772, "b": 0.001, "n": 6}})",
+       "re=-6.399999999999998e-17 im=0.0 modulus=6.399999999999998e-17 argument_deg=180.0"},
   };
   proc_cases::expect_solved(cases);
 }
