@@ -257,24 +257,30 @@ qo::Result<bool> ssa_malformed(const qo::Value& outputs, const qo::Value& count,
 // A)), a product that does not cancel; they are taken as one when p lies
 // within 1e-12 of q sin A (the right angle at B), and a root counts when it
 // is positive and the angle C it gives exceeds 1e-9 degrees: asin(t·sin A /
-// p), or 180 degrees less that where t² > p² + q² makes C obtuse.
+// p), or 180 degrees less that where C is obtuse. C is obtuse where
+// t² > p² + q², and with t = q cos A + w, w = ±sqrt(…), the difference
+// t² − p² − q² is 2q(w·cos A − q·sin²A): its two terms are compared
+// instead, since where C lies a hair below 180 degrees t² and p² + q² agree
+// in every digit of a double while those terms stay far apart.
 qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A) {
   Calc longer = calc_max({a, b});
   Calc p = a / longer;
   Calc q = b / longer;
   Calc sine = sin_deg(A);
+  Calc cosine = cos_deg(A);
   Calc gap = p - q * sine;
   PROC_TRY(none, calc_lt(gap, -1e-12 * p));
   if (none) return 0;
   PROC_TRY(touching, calc_le(gap, 1e-12 * p));
   Calc spread = touching ? Calc(0.0) : calc_math(qo::MathFn::Sqrt, gap * (p + q * sine));
-  std::vector<Calc> roots{q * cos_deg(A) + spread};
-  if (!touching) roots.push_back(q * cos_deg(A) - spread);
+  // Each root t with its w·cos A.
+  std::vector<std::pair<Calc, Calc>> roots{{q * cosine + spread, spread * cosine}};
+  if (!touching) roots.emplace_back(q * cosine - spread, (-spread) * cosine);
   size_t count = 0;
-  for (const Calc& t : roots) {
+  for (const auto& [t, lean] : roots) {
     PROC_TRY(positive, calc_lt(0, t));
     if (!positive) continue;
-    PROC_TRY(obtuse, calc_lt(p * p + q * q, t * t));
+    PROC_TRY(obtuse, calc_lt((q * sine) * sine, lean));
     if (obtuse) {
       ++count;
       continue;

@@ -1940,17 +1940,22 @@ def ssa_root_count(a, b, A):
     longer = max(a, b)
     p, q = a / longer, b / longer
     sine = sin_deg(A)
+    cosine = cos_deg(A)
     gap = p - q * sine
     if gap < -1e-12 * p:
         return 0
     touching = gap <= 1e-12 * p
     spread = 0.0 if touching else math.sqrt(gap * (p + q * sine))
-    roots = [q * cos_deg(A) + spread] + ([] if touching else [q * cos_deg(A) - spread])
+    # Each root t = q cos A + w with w cos A: C is obtuse where
+    # t^2 - p^2 - q^2 = 2q(w cos A - q sin^2 A) is positive.
+    roots = [(q * cosine + spread, spread * cosine)]
+    if not touching:
+        roots.append((q * cosine - spread, (-spread) * cosine))
     count = 0
-    for t in roots:
+    for t, lean in roots:
         if not 0 < t:
             continue
-        if p * p + q * q < t * t:
+        if (q * sine) * sine < lean:
             count += 1
             continue
         if 1e-9 < math.degrees(math.asin(min(1.0, (t * sine) / p))):
@@ -2050,6 +2055,14 @@ def ssa_answer(count, with_second, c2):
     return answer
 
 
+# A needle whose C lies 1e-150 degrees below 180, so that C1 is 180.0.
+hair = {"a": 8.0, "b": 1e-150, "A": 1e-150}
+
+
+def hair_answer(c1):
+    return {"count": 1.0, "B1": 1.25e-301, "C1": 180.0, "c1": c1}
+
+
 table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("one of two triangles", ssa, ssa_answer(1.0, False, 0.0)),
     ("count not whole", ssa, ssa_answer(1.5, False, 0.0)),
@@ -2061,6 +2074,12 @@ table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("b the smallest normal double", {"a": 8.0, "b": 2.2250738585072014e-308, "A": 40.0},
      {"count": 1.0, "B1": 1.024341041419227e-307, "C1": 140.0, "c1": 8.0},
      "a / b would overflow: the count reads the sides over the longer one."),
+    ("C a hair below 180", hair, hair_answer(8.0),
+     "t^2 and p^2 + q^2 agree in every digit: C is told obtuse by the terms of their difference."),
+    ("C a hair below 180, c off", hair, hair_answer(8.00000008)),
+    ("C a hair below 180, B off", hair, dict(hair_answer(8.0), B1=2.5e-301)),
+    ("C a hair below 180, a second triangle", hair,
+     dict(hair_answer(8.0), count=2.0, B2=180.0, C2=1e-150, c2=8.0)),
 ])
 
 table("triangles_law_of_cosines_sss", law_of_cosines_sss_check, [

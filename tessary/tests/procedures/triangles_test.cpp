@@ -98,6 +98,11 @@ TEST(LawOfSines, FindsOneOrTwoTrianglesInTheAmbiguousCase) {
        R"(count=1.0 B1=90.0 C1=60.0 c1=8.660254037844389)"},
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 12, "b": 10, "A": 90}})",
        R"(count=1.0 B1=56.44269023807928 C1=33.55730976192072 c1=6.6332495807108005)"},
+      // C a hair below 180 degrees, which its double rounds to 180: the
+      // check still tells the obtuse C, whose triangle counts, from an acute
+      // one that would not.
+      {R"({"key": "law_of_sines_ssa", "inputs": {"a": 8, "b": 1e-150, "A": 1e-150}})",
+       R"(count=1.0 B1=1.25e-301 C1=180.0 c1=8.0)"},
   };
   proc_cases::expect_solved(cases);
 }
