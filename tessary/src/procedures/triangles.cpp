@@ -253,8 +253,9 @@ qo::Result<bool> ssa_malformed(const qo::Value& outputs, const qo::Value& count,
 // t² − 2 q cos A·t + (q² − p²) = 0, the law read as a quadratic in t = c / L
 // with p = a / L and q = b / L, L the larger of a and b, so that the count
 // does not depend on the size of the triangle and no ratio of the sides
-// leaves the doubles. The roots are q cos A ± sqrt((p − q sin A)(p + q sin
-// A)), a product that does not cancel; they are taken as one when p lies
+// leaves the doubles. The roots are q cos A ± sqrt(p − q sin A)·sqrt(p +
+// q sin A), factors that do not cancel, each rooted alone so that a p far
+// below q leaves no product to underflow; they are taken as one when p lies
 // within 1e-12 of q sin A (the right angle at B), and a root counts when it
 // is positive and the angle C it gives exceeds 1e-9 degrees: asin(t·sin A /
 // p), or 180 degrees less that where C is obtuse. C is obtuse where
@@ -272,7 +273,7 @@ qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A) {
   PROC_TRY(none, calc_lt(gap, -1e-12 * p));
   if (none) return 0;
   PROC_TRY(touching, calc_le(gap, 1e-12 * p));
-  Calc spread = touching ? Calc(0.0) : calc_math(qo::MathFn::Sqrt, gap * (p + q * sine));
+  Calc spread = touching ? Calc(0.0) : calc_math(qo::MathFn::Sqrt, gap) * calc_math(qo::MathFn::Sqrt, p + q * sine);
   // Each root t with its w·cos A.
   std::vector<std::pair<Calc, Calc>> roots{{q * cosine + spread, spread * cosine}};
   if (!touching) roots.emplace_back(q * cosine - spread, (-spread) * cosine);

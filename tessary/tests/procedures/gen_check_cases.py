@@ -1945,7 +1945,7 @@ def ssa_root_count(a, b, A):
     if gap < -1e-12 * p:
         return 0
     touching = gap <= 1e-12 * p
-    spread = 0.0 if touching else math.sqrt(gap * (p + q * sine))
+    spread = 0.0 if touching else math.sqrt(gap) * math.sqrt(p + q * sine)
     # Each root t = q cos A + w with w cos A: C is obtuse where
     # t^2 - p^2 - q^2 = 2q(w cos A - q sin^2 A) is positive.
     roots = [(q * cosine + spread, spread * cosine)]
@@ -2063,6 +2063,14 @@ def hair_answer(c1):
     return {"count": 1.0, "B1": 1.25e-301, "C1": 180.0, "c1": c1}
 
 
+# The same with a / b = 1e-180.
+far = {"a": 1e20, "b": 1e200, "A": 1e-190}
+
+
+def far_answer(c1):
+    return {"count": 1.0, "B1": 1e-10, "C1": 179.9999999999, "c1": c1}
+
+
 table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("one of two triangles", ssa, ssa_answer(1.0, False, 0.0)),
     ("count not whole", ssa, ssa_answer(1.5, False, 0.0)),
@@ -2080,6 +2088,9 @@ table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("C a hair below 180, B off", hair, dict(hair_answer(8.0), B1=2.5e-301)),
     ("C a hair below 180, a second triangle", hair,
      dict(hair_answer(8.0), count=2.0, B2=180.0, C2=1e-150, c2=8.0)),
+    ("a far below b", far, far_answer(1e200),
+     "(a / b)^2 would underflow: the roots' two factors are rooted one by one."),
+    ("a far below b, c off", far, far_answer(1.00000001e200)),
 ])
 
 table("triangles_law_of_cosines_sss", law_of_cosines_sss_check, [

@@ -103,6 +103,9 @@ TEST(LawOfSines, FindsOneOrTwoTrianglesInTheAmbiguousCase) {
       // one that would not.
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 8, "b": 1e-150, "A": 1e-150}})",
        R"(count=1.0 B1=1.25e-301 C1=180.0 c1=8.0)"},
+      // The same with a far below b, whose ratio squared underflows.
+      {R"({"key": "law_of_sines_ssa", "inputs": {"a": 1e20, "b": 1e200, "A": 1e-190}})",
+       R"(count=1.0 B1=1e-10 C1=179.9999999999 c1=1e+200)"},
   };
   proc_cases::expect_solved(cases);
 }
