@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -95,11 +96,14 @@ bool expr_reads_call_word(const Token& word);
 // The first word the question applies as a function that the expression
 // reader does not read: a word written right before "(" that the reader
 // does not read there and the pack's documented questions do not write so
-// (`pack_call_words`, such as "log_b" of "log_b(M)"), or the name of a
+// (`pack_call_words`, such as "log_b" of "log_b(M)"), a word the pack's
+// texts (`pack_words`, the index's words) do not hold written before "("
+// with a space, or the name of a
 // function the reader never computes ("sinh", "exp", "log7") written before
 // what it applies to. What is not read makes no reading, so an expression
 // such a word stands in is read by no capability. None when there is none.
-std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words);
+std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words,
+                                                const std::unordered_map<std::string, float>& pack_words);
 // The words the texts write right before "(", lower-cased: how a pack writes
 // its own functions.
 WordSet expr_call_words(const std::vector<std::string>& texts);

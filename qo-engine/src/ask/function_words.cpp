@@ -8,6 +8,7 @@
 #include <array>
 
 #include "ask/expression.h"
+#include "qo/ask/reader.h"
 #include "qo/base/ascii.h"
 
 namespace qo {
@@ -50,21 +51,32 @@ bool opens_plural_mark(std::span<const Token> tokens, size_t open) {
   return inside.kind == TokenKind::Word && !inside.space_before && (inside.lower == "s" || inside.lower == "es");
 }
 
+bool before_parenthesis(std::span<const Token> tokens, size_t i) {
+  return i + 1 < tokens.size() && is_symbol(tokens[i + 1], "(") && !opens_plural_mark(tokens, i + 1);
+}
+
 bool glued_to_parenthesis(std::span<const Token> tokens, size_t i) {
-  return i + 1 < tokens.size() && is_symbol(tokens[i + 1], "(") && !tokens[i + 1].space_before &&
-         !opens_plural_mark(tokens, i + 1);
+  return before_parenthesis(tokens, i) && !tokens[i + 1].space_before;
+}
+
+// A word of the pack's texts or a word too common to index is prose: "Simplify
+// (2x + 3) - 4". Any other word before a parenthesis is read as a call.
+bool knows_word(const IdfMap& pack_words, const Token& word) {
+  const std::string v = ask_normalize_word(ask_remove_apostrophes(word.lower));
+  return is_search_stop_word(v) || pack_words.contains(v);
 }
 
 }  // namespace
 
-std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words) {
+std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words,
+                                                const IdfMap& pack_words) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
     const bool named_not_read = word_in_table(kFunctionsNotRead, t.lower) || names_another_logarithm(t);
     if (named_not_read && i + 1 < tokens.size() && applies_to(tokens[i + 1])) return t.text;
-    if (glued_to_parenthesis(tokens, i) && !expr_reads_call_word(t) && !pack_call_words.contains(t.lower))
-      return t.text;
+    if (!before_parenthesis(tokens, i) || expr_reads_call_word(t) || pack_call_words.contains(t.lower)) continue;
+    if (!tokens[i + 1].space_before || !knows_word(pack_words, t)) return t.text;
   }
   return std::nullopt;
 }

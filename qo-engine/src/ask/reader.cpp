@@ -228,7 +228,7 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
 // by no capability: every reading of the question is incomplete.
 void add_unread_function_doubt(const AskIndex& index, std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
-  const std::optional<std::string> word = expr_unread_function(tokens, index.call_words);
+  const std::optional<std::string> word = expr_unread_function(tokens, index.call_words, index.idf);
   if (!word) return;
   for (Reading& r : readings)
     r.doubts.push_back("the question writes '" + *word + "' as a function this reader does not read");

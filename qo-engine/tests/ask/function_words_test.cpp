@@ -36,6 +36,9 @@ TEST(UnreadFunctions, AWordAppliedAsAFunctionTheReaderDoesNotReadIsFound) {
       {"x(x + 1) = 6", ""},
       {"find the root(s) of x^2 - 4", ""},
       {"Simplify (2x + 3) - (x - 1)", ""},
+      {"Simplify the sum (2x + 3) + (x - 1)", ""},
+      // A word the pack does not know, written before a parenthesis: a call.
+      {"solve foo (x) = 5", "foo"},
       {"find the abs value", ""},
       {"what is the exp growth", ""},
       // The pack's own way of writing a function.
@@ -44,7 +47,8 @@ TEST(UnreadFunctions, AWordAppliedAsAFunctionTheReaderDoesNotReadIsFound) {
   const WordSet pack_call_words = expr_call_words({"Given log_b(M) = 2, find log_b(M^2 N).", "Find f(3)."});
   EXPECT_EQ(pack_call_words, (WordSet{"log_b", "f"}));
   for (const Case& c : cases) {
-    const std::optional<std::string> word = expr_unread_function(ask_tokenize(c.question), pack_call_words);
+    const std::optional<std::string> word =
+        expr_unread_function(ask_tokenize(c.question), pack_call_words, {{"simplify", 2.0f}, {"sum", 1.0f}});
     EXPECT_EQ(word.value_or(""), c.word) << c.question;
   }
 }
