@@ -90,6 +90,10 @@ struct WrittenExpr {
 // or "%", is no expression: the readers of stated numbers take it.
 std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip = {});
 
+// Whether the expression is an equation, an inequality or a definition in
+// a variable ("2x + 3 = 11", "y = 3x - 1"): its numbers mean what their
+// places in it mean, so only a reading of the whole expression places them.
+bool expr_states_relation(const WrittenExpr& expr);
 // Whether the expression reader reads the word when "(" follows it: a
 // function it computes ("sin(", "log_2(", "f("), or a factor ("x(", "pi(").
 bool expr_reads_call_word(const Token& word);

@@ -760,6 +760,14 @@ ExprSum expr_difference(const ExprSum& left, const ExprSum& right) {
 
 bool expr_is_monomial(const ExprTerm& term) { return is_monomial(term); }
 
+bool expr_states_relation(const WrittenExpr& expr) {
+  if (expr.relations.empty() && expr.defines.empty()) return false;
+  return std::any_of(expr.sides.begin(), expr.sides.end(), [](const ExprSum& side) {
+    return std::any_of(kVariables.begin(), kVariables.end(),
+                       [&](std::string_view name) { return mentions_variable(side, name); });
+  });
+}
+
 bool expr_reads_call_word(const Token& word) {
   return word.kind == TokenKind::Word && (word_reads_alone(word) || in_list(kFunctionNames, word.lower));
 }

@@ -27,11 +27,25 @@ bool is_plain(const FreeNumber& n) { return !n.unit || dim_is_dimensionless(n.un
 
 size_t unit_length(const FreeNumber& n) { return n.percent ? 1 : (n.unit ? n.unit->tokens : 0); }
 
-// The stated numbers that no earlier step took.
-std::vector<const FreeNumber*> free_numbers(const ProcedureRead& r) {
+bool inside_relation(const ProcedureRead& r, size_t position) {
+  return std::any_of(r.written.begin(), r.written.end(), [&](const WrittenExpr& e) {
+    return e.begin <= position && position < e.end && expr_states_relation(e);
+  });
+}
+
+// The stated numbers that no earlier step took. A number of an equation or
+// an inequality that no shape of the procedure read is no free number: its
+// place in the expression says what it is, and the words around it do not.
+// It is counted unread.
+std::vector<const FreeNumber*> free_numbers(ProcedureRead& r) {
   std::vector<const FreeNumber*> numbers;
   for (const FreeNumber& n : r.question.numbers) {
-    if (!r.used[n.position]) numbers.push_back(&n);
+    if (r.used[n.position]) continue;
+    if (inside_relation(r, n.position)) {
+      ++r.reading.unread;
+      continue;
+    }
+    numbers.push_back(&n);
   }
   return numbers;
 }

@@ -45,6 +45,13 @@ const char* const kPlacingPack = R"pack({
   {"key": "take_bound", "name": "Take a bound", "primary": "y",
    "inputs": [{"symbol": "x", "kind": "bound", "type": "number", "meaning": "the bound (positive)"}],
    "outputs": [{"symbol": "y", "meaning": "the square"}]},
+  {"key": "ratio_split", "name": "Divide a quantity in a given ratio", "primary": "part1",
+   "inputs": [{"symbol": "total", "kind": "number", "type": "number", "meaning": "the quantity to share"},
+              {"symbol": "a", "kind": "number", "type": "number", "meaning": "first term of the ratio (positive)"},
+              {"symbol": "b", "kind": "number", "type": "number", "meaning": "second term of the ratio (positive)"},
+              {"symbol": "c", "kind": "number", "type": "number", "required": false,
+               "meaning": "third term of the ratio (optional, positive)"}],
+   "outputs": [{"symbol": "part1", "meaning": "first share"}]},
   {"key": "items", "name": "Count items", "primary": "c",
    "inputs": [{"symbol": "n", "kind": "number", "type": "integer", "meaning": "the item count"}],
    "outputs": [{"symbol": "c", "meaning": "the total"}]}]
@@ -145,6 +152,9 @@ TEST(Placing, AssignmentsListsAndChoices) {
       {"take_number", "Take 7.", R"({"x":7.0})", {}, 0},
       {"take_number", "Square 7.", "{}", {}, 1},
       {"take_bound", "Take 7.", "{}", {}, 1},
+      // A number of an equation that no shape reads is not placed by the
+      // words around it: its place in the equation says what it is.
+      {"take_number", "Take y = x + 7.", "{}", {}, 1},
   };
   for (const Case& c : cases) {
     Read r = read_with(c.key, c.question);
