@@ -186,19 +186,24 @@ InputValue number_value(const ProcedureRead& r, const FreeNumber& n, const Input
 
 // ---- Runs of numbers into alike inputs ----
 
-// Unplaced number inputs with alike meanings, in declaration order; at
-// least two, the required ones first.
-std::vector<std::vector<const InputSpec*>> alike_families(const ProcedureRead& r,
-                                                          const std::vector<const InputSpec*>& inputs) {
+// Number inputs with alike meanings, in declaration order, none of them
+// placed yet; at least two, the required ones first. A family one of whose
+// members a value is already given for is no family a run can fill: "the
+// ratio 3:5" after "a = 7" is not the rest of a ratio 7:3:5.
+std::vector<std::vector<const InputSpec*>> alike_families(const ProcedureRead& r) {
   auto by_value = [](const std::vector<std::string>* a, const std::vector<std::string>* b) { return *a < *b; };
   std::map<const std::vector<std::string>*, std::vector<const InputSpec*>, decltype(by_value)> by_words(by_value);
-  for (const InputSpec* input : inputs) by_words[&input_texts(r, *input).alike_words].push_back(input);
+  for (const InputSpec& input : r.procedure.inputs) {
+    if (is_number_input(input)) by_words[&input_texts(r, input).alike_words].push_back(&input);
+  }
   std::vector<std::vector<const InputSpec*>> families;
   for (auto& [words, family] : by_words) {
     const bool required_first =
         std::is_sorted(family.begin(), family.end(),
                        [](const InputSpec* a, const InputSpec* b) { return a->required && !b->required; });
-    if (!words->empty() && family.size() >= 2 && required_first) families.push_back(std::move(family));
+    const bool unplaced = std::none_of(family.begin(), family.end(),
+                                       [&](const InputSpec* input) { return r.placed.contains(input->symbol); });
+    if (!words->empty() && family.size() >= 2 && required_first && unplaced) families.push_back(std::move(family));
   }
   return families;
 }
@@ -236,7 +241,7 @@ void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers,
                       bool percentages) {
   const std::vector<std::vector<size_t>> runs = number_runs(r, numbers);
   if (runs.empty()) return;
-  const std::vector<std::vector<const InputSpec*>> families = alike_families(r, inputs);
+  const std::vector<std::vector<const InputSpec*>> families = alike_families(r);
   std::vector<size_t> taken_numbers;
   for (const std::vector<size_t>& run : runs) {
     const std::vector<const InputSpec*>* fits = nullptr;

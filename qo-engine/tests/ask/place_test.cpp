@@ -155,6 +155,18 @@ TEST(Placing, AssignmentsListsAndChoices) {
       // A number of an equation that no shape reads is not placed by the
       // words around it: its place in the equation says what it is.
       {"take_number", "Take y = x + 7.", "{}", {}, 1},
+      // A run of numbers fills alike inputs in order, unless one of them is
+      // already given: "3:5" is then no rest of a three-term ratio.
+      {"ratio_split",
+       "Share the quantity 120 in the ratio 3:5.",
+       R"({"total":120.0,"a":3.0,"b":5.0})",
+       {"the question mentions 'ratio' of the optional input c, which is not read"},
+       0},
+      {"ratio_split",
+       "Share the quantity 120 in the ratio 3:5, a = 7.",
+       R"({"total":120.0,"a":7.0})",
+       {"the question mentions 'ratio' of the optional input c, which is not read"},
+       2},
   };
   for (const Case& c : cases) {
     Read r = read_with(c.key, c.question);
