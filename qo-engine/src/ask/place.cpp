@@ -174,31 +174,43 @@ bool written_in(const std::vector<std::string>& phrase, const std::vector<std::s
   return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
 }
 
-// The value one word of the question names for the input; a doubt and no
-// value when its words name two values.
-void place_named_value(ProcedureRead& r, const InputSpec& input) {
+// The value one word of the question names for the input, with the word's
+// position; a doubt and no value when its words name two values.
+std::optional<std::pair<double, size_t>> named_value(ProcedureRead& r, const InputSpec& input) {
   const std::vector<std::pair<std::string, double>>& named = input_texts(r, input).meaning.named;
-  std::optional<double> value;
-  size_t at = 0;
+  std::optional<std::pair<double, size_t>> found;
   for (size_t i = 0; i < r.tokens.size() && !named.empty(); ++i) {
     if (r.tokens[i].kind != TokenKind::Word || r.used[i]) continue;
     const std::string word = ask_normalize_word(ask_remove_apostrophes(r.tokens[i].lower));
     for (const auto& [name, v] : named) {
       if (word != name) continue;
-      if (value && *value != v) {
+      if (found && found->first != v) {
         r.reading.doubts.push_back("several values of " + input.symbol + " are written");
-        return;
+        return std::nullopt;
       }
-      value = v;
-      at = i;
+      found = std::pair{v, i};
     }
   }
-  if (!value) return;
-  r.used[at] = true;
-  if (input.type == "integer") {
-    r.placed.insert_or_assign(input.symbol, static_cast<int64_t>(*value));
-  } else {
-    r.placed.insert_or_assign(input.symbol, *value);
+  return found;
+}
+
+InputValue named_input_value(const InputSpec& input, double value) {
+  if (input.type == "integer") return static_cast<int64_t>(value);
+  return value;
+}
+
+// A word that names a value of an input an assignment already set says it
+// again: when the two differ, the question gives the input twice.
+void place_named_value(ProcedureRead& r, const InputSpec& input) {
+  const std::optional<std::pair<double, size_t>> named = named_value(r, input);
+  if (!named) return;
+  const InputValue value = named_input_value(input, named->first);
+  auto placed = r.placed.find(input.symbol);
+  if (placed == r.placed.end()) {
+    r.used[named->second] = true;
+    r.placed.emplace(input.symbol, value);
+  } else if (!ask_values_agree(ask_input_to_json(placed->second), ask_input_to_json(value), false)) {
+    r.reading.doubts.push_back(input.symbol + " is given twice");
   }
 }
 
@@ -221,7 +233,9 @@ bool writes_pairs(std::span<const Token> tokens) {
 }  // namespace
 
 void place_named_values(ProcedureRead& r) {
-  for (const InputSpec* input : unplaced_inputs(r, is_number_input)) place_named_value(r, *input);
+  for (const InputSpec& input : r.procedure.inputs) {
+    if (is_number_input(input)) place_named_value(r, input);
+  }
 }
 
 void place_assignments(ProcedureRead& r) {

@@ -170,6 +170,20 @@ TEST(StudentWording, ANumberGoesOnlyWhereItsNeighboursAgree) {
   EXPECT_EQ(inputs_of(named), R"({"t":10.0})");
 }
 
+// A word that names a value of an input given by an assignment as well
+// gives the input twice, and a question that does so is not answered.
+TEST(StudentWording, AValueAssignedAndNamedByAWordIsGivenTwice) {
+  const Json outcome = read_question(
+      student_pack(),
+      "$5000 is invested at 5% interest compounded quarterly for 6 years, n = 12. How much is in the account?");
+  EXPECT_EQ(outcome.find("answer"), nullptr) << json_write(outcome);
+  EXPECT_NE(text_member(outcome, "message").find("n is given twice"), std::string::npos) << json_write(outcome);
+  const Json agreeing = read_question(
+      student_pack(),
+      "$5000 is invested at 5% interest compounded quarterly for 6 years, n = 4. How much is in the account?");
+  EXPECT_EQ(text_member(agreeing, "message").find("given twice"), std::string::npos) << json_write(agreeing);
+}
+
 TEST(StudentWording, SiblingsStayUntoldWhenBothReadTheQuestion) {
   // Each quadratic reads p and q; the question says neither "real" nor
   // "complex", so neither is answered.
