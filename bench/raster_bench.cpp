@@ -23,10 +23,10 @@
 #include "qo/figures/planner.h"
 #include "shell/app.h"
 #include "shell/model_entry.h"
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "pages/form.h"
 #include "pages/state.h"
-#include "shell/raster.h"
+#include "render/raster.h"
 #include "workers/compute.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "pages/page.h"
 #include "pages/widgets.h"
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "imgui_stdlib.h"
 #include "typesetter/formula_tree.h"
 

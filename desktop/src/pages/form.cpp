@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "binding/model.h"
 #include "qo/pack/pack.h"
 #include "qo/base/text.h"

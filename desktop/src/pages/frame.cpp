@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "pages/page.h"
 #include "pages/widgets.h"
 #include "imgui_stdlib.h"

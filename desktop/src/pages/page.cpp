@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "pages/frame.h"
 #include "pages/page.h"
 #include "pages/widgets.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "pages/state.h"
-#include "shell/theme.h"
+#include "render/theme.h"
 
 namespace desk {
 

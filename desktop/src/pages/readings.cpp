@@ -6,7 +6,7 @@
 // works. Their links only record the choice for the page router.
 #include <charconv>
 
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "pages/page.h"
 #include "pages/widgets.h"
 #include "qo/base/text.h"

@@ -9,7 +9,7 @@
 
 #include "qo/ask/ask.h"
 #include "qo/ask/reader.h"
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "binding/model.h"
 #include "qo/base/text.h"
 

@@ -6,7 +6,7 @@
 
 #include <imgui_internal.h>
 
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "pages/frame.h"
 #include "pages/widgets.h"
 #include "imgui_stdlib.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "qo/base/text.h"
 
 namespace desk {

@@ -24,8 +24,8 @@
 #include "workers/slots.h"
 #include "workers/threads.h"
 #include "shell/window.h"
-#include "pages/display_data.h"
-#include "shell/raster.h"
+#include "display/display_data.h"
+#include "render/raster.h"
 
 namespace desk {
 

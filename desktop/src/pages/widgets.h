@@ -7,7 +7,7 @@
 
 #include <imgui.h>
 
-#include "shell/theme.h"
+#include "render/theme.h"
 
 namespace desk {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "workers/compute.h"
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "pages/form.h"
-#include "shell/raster.h"
+#include "render/raster.h"
 #include "pages/search.h"
 #include "selftest/report.h"
 

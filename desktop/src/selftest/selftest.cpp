@@ -23,7 +23,7 @@
 #include <imgui.h>
 
 #include "shell/app.h"
-#include "shell/theme.h"
+#include "render/theme.h"
 #include "selftest/phase.h"
 #include "qo/runtime/error.h"
 

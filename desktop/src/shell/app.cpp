@@ -6,10 +6,10 @@
 
 #include <stb_image.h>
 
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "pages/form.h"
 #include "pages/state.h"
-#include "shell/theme.h"
+#include "render/theme.h"
 #include "shell/window.h"
 #include "qo/base/embed.h"
 #include "binding/model.h"

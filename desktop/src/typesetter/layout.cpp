@@ -12,7 +12,7 @@
 #include <string>
 #include <type_traits>
 
-#include "shell/theme.h"
+#include "render/theme.h"
 #include "typesetter/layout.h"
 #include "qo/base/text.h"
 

@@ -7,8 +7,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "shell/theme.h"
-#include "pages/display_data.h"
+#include "render/theme.h"
+#include "display/display_data.h"
 #include "typesetter/formula_tree.h"
 #include "typesetter/layout.h"
 

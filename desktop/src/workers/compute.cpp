@@ -7,7 +7,7 @@
 
 #include "shell/model_entry.h"
 #include "qo/ask/reader.h"
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "qo/pack/runner.h"
 #include "qo/pack/explain.h"
 #include "qo/figures/planner.h"

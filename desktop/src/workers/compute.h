@@ -21,7 +21,7 @@
 
 #include "pages/form.h"
 #include "qo/base/json.h"
-#include "shell/raster.h"
+#include "render/raster.h"
 
 namespace qo {
 struct Pack;

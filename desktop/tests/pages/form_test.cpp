@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "pages/form.h"
 #include "binding/model.h"
 #include "qo/pack/pack.h"

@@ -13,7 +13,7 @@
 
 #include "pages/frame.h"
 #include "pages/state.h"
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "shared/fakeworkers.h"
 #include "qo/runtime/error.h"
 

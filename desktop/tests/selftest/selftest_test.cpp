@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/theme.h"
+#include "render/theme.h"
 #include "typesetter/formula_tree.h"
 #include "shared/process.h"
 #include "selftest/phase.h"

@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "pages/frame.h"
-#include "shell/theme.h"
+#include "render/theme.h"
 
 namespace desk {
 

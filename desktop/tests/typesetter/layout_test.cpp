@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "shell/theme.h"
-#include "pages/display_data.h"
+#include "render/theme.h"
+#include "display/display_data.h"
 #include "typesetter/formula_tree.h"
 #include "qo/base/text.h"
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "shell/theme.h"
-#include "pages/display_data.h"
+#include "render/theme.h"
+#include "display/display_data.h"
 #include "typesetter/formula_tree.h"
 
 namespace desk {

@@ -11,7 +11,7 @@
 
 #include "shell/app.h"
 #include "workers/compute.h"
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "binding/dispatch.h"
 #include "qo/figures/planner.h"
 #include "binding/model.h"

@@ -8,7 +8,7 @@
 // record's defaults. Formula trees and conditions are kept as qo::Json
 // values with their numbers' decimal text as written.
 #include "shell/model_entry.h"
-#include "pages/display_data.h"
+#include "display/display_data.h"
 
 #include <algorithm>
 #include <array>

@@ -16,12 +16,12 @@
 
 #include "qo/base/json.h"
 #include "qo/figures/planner.h"
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "pages/form.h"
 #include "shell/model_entry.h"
-#include "shell/raster.h"
-#include "shell/scene_paint.h"
-#include "shell/svg_scene.h"
+#include "render/raster.h"
+#include "render/scene_paint.h"
+#include "render/svg_scene.h"
 #include "workers/compute.h"
 
 namespace desk {

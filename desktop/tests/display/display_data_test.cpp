@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "pages/display_data.h"
+#include "display/display_data.h"
 #include "qo/pack/runner.h"
 #include "qo/pack/explain.h"
 #include "typesetter/formula_tree.h"

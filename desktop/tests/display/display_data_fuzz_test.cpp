@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mutation.h"
-#include "pages/display_data.h"
+#include "display/display_data.h"
 
 namespace desk {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/svg_scene.h"
+#include "render/svg_scene.h"
 
 namespace desk {
 namespace {

@@ -12,8 +12,8 @@
 #include <librsvg/rsvg.h>
 
 #include "mutation.h"
-#include "shell/raster.h"
-#include "shell/svg_scene.h"
+#include "render/raster.h"
+#include "render/svg_scene.h"
 
 namespace desk {
 namespace {

@@ -13,7 +13,7 @@
 // of its own.
 #pragma once
 
-#include "shell/svg_scene.h"
+#include "render/svg_scene.h"
 
 typedef struct _cairo cairo_t;
 

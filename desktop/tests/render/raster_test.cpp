@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/raster.h"
-#include "shell/svg_library.h"
+#include "render/raster.h"
+#include "render/svg_library.h"
 
 namespace desk {
 namespace {

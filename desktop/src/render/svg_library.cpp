@@ -1,5 +1,5 @@
 // librsvg loaded on first use (see svg_library.h).
-#include "shell/svg_library.h"
+#include "render/svg_library.h"
 
 #include <dlfcn.h>
 

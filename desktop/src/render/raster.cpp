@@ -1,6 +1,6 @@
 // SVG rewriting and rasterising (see raster.h).
 #include "qo/base/ascii.h"
-#include "shell/raster.h"
+#include "render/raster.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -18,9 +18,9 @@
 #include "qo/base/embed.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
-#include "shell/scene_paint.h"
-#include "shell/svg_library.h"
-#include "shell/svg_scene.h"
+#include "render/scene_paint.h"
+#include "render/svg_library.h"
+#include "render/svg_scene.h"
 
 QO_RESOURCE_DECLARE(font_sans);
 QO_RESOURCE_DECLARE(font_sans_bold);

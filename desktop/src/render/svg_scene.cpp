@@ -4,7 +4,7 @@
 // every XML fault, refuses the document, so that the full SVG library draws
 // (or refuses) it exactly as before. A document it accepts is one the
 // library accepts too.
-#include "shell/svg_scene.h"
+#include "render/svg_scene.h"
 
 #include <algorithm>
 #include <cmath>

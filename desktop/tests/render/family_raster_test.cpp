@@ -7,7 +7,7 @@
 
 #include "../../../qo-engine/tests/figures/family_pack.h"
 #include "qo/figures/planner.h"
-#include "shell/raster.h"
+#include "render/raster.h"
 
 namespace desk {
 namespace {

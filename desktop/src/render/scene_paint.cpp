@@ -1,5 +1,5 @@
 // Painting figure scenes with cairo (see scene_paint.h).
-#include "shell/scene_paint.h"
+#include "render/scene_paint.h"
 
 #include <algorithm>
 #include <array>

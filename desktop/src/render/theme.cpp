@@ -1,6 +1,6 @@
 // Theme colours, toolkit style and embedded fonts (see theme.h).
 #include "qo/base/ascii.h"
-#include "shell/theme.h"
+#include "render/theme.h"
 
 #include <algorithm>
 #include <cmath>
