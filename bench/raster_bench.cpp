@@ -24,7 +24,7 @@
 #include "shell/app.h"
 #include "shell/model_entry.h"
 #include "display/display_data.h"
-#include "pages/form.h"
+#include "workers/form.h"
 #include "pages/state.h"
 #include "render/raster.h"
 #include "workers/compute.h"
@@ -110,7 +110,7 @@ void register_one(const std::string& name, void (*body)(benchmark::State&, const
 }
 
 void register_capabilities() {
-  const desk::IndexModel* model = desk::catalog_find_entry(desk::app_model_id);
+  const desk::IndexModel* model = desk::catalog_find_entry(desk::own_model_id);
   if (!model) return;
   for (const desk::IndexTopic& topic : model->topics)
     for (const desk::IndexCap& cap : topic.caps) {

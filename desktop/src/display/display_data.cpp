@@ -7,7 +7,6 @@
 // an array of its fields in declared order; fields that are absent take the
 // record's defaults. Formula trees and conditions are kept as qo::Json
 // values with their numbers' decimal text as written.
-#include "shell/model_entry.h"
 #include "display/display_data.h"
 
 #include <algorithm>
@@ -531,7 +530,7 @@ void fill_catalogue() {
   if (!entries) panic("the bundled index is valid", entries.error());
   std::vector<IndexModel>& catalogue = catalogue_storage();
   for (IndexModel& entry : *entries)
-    if (entry.id == app_model_id) catalogue.push_back(std::move(entry));
+    if (entry.id == own_model_id) catalogue.push_back(std::move(entry));
 }
 
 // The display document of each entry of the model table, by position.

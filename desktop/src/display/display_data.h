@@ -30,6 +30,10 @@ struct Pack;
 
 namespace desk {
 
+// The id of the one model compiled into the program, as the catalogue and
+// the pack name it: the catalogue keeps only its entries.
+inline constexpr std::string_view own_model_id = "tessary";
+
 // One capability of a catalogue topic: the (key, name, kind) triple.
 struct IndexCap {
   std::string key;

@@ -96,8 +96,11 @@ void apply_message(AppState& state, CapabilityPage& page, WorkerMessage& message
 // Redraws the page's figures that are on screen for the state's theme and
 // figure scale on a worker.
 void start_rerender(AppState& state, const CapabilityPage& page) {
-  std::optional<RerenderQueue::Run> run = state.rerenders->submit(
-      app_rerender_job(page, state.request_counter, state.dark, state.figure_scale, state.sender));
+  std::vector<FigureImage> figures;
+  for (const ShownFigure& shown : page.textures) figures.push_back(shown.figure);
+  std::optional<RerenderQueue::Run> run =
+      state.rerenders->submit(app_rerender_job(std::move(figures), page.figures_on_screen, state.request_counter,
+                                               state.dark, state.figure_scale, {state.sender, state.workers.repaint}));
   if (!run) return;  // the running redraw takes it next
   const bool started = state.workers.start([run = std::move(*run), queue = state.rerenders] {
     queue->drain(run, [](const RerenderQueue::Run& job) { job.job(); });
@@ -334,6 +337,18 @@ void app_about_text(Rgb muted, Rgb accent) {
   app_small(muted, "Fonts: DejaVu (Bitstream Vera licence).");
 }
 
+namespace {
+
+// Loads the model pack and builds its search index, so that the first
+// search and the first computation find them ready. Runs on the warm-up
+// worker.
+void warm_up() {
+  app_model_entry().pack();
+  search_model_engine().search("energy", 1);
+}
+
+}  // namespace
+
 // The application object handed to the window shell.
 class AppShell final : public ShellApp {
  public:
@@ -358,8 +373,9 @@ std::unique_ptr<ShellApp> app_create(UiContext& ctx, const LaunchOptions& option
   if (options.theme == "light") dark = false;
   app_apply_theme(dark);
   std::unique_ptr<AppState> state = app_new_state(dark);
+  state->workers.repaint = ui_request_repaint;
   // Without the warm-up its work simply happens on first use.
-  state->workers.start(app_warmup);
+  state->workers.start(warm_up);
   app_open_first_page(*state, ctx, options);
   return std::make_unique<AppShell>(std::move(state));
 }

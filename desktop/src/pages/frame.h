@@ -21,8 +21,6 @@ using TextureUploader = std::function<std::vector<ShownFigure>(std::vector<Figur
 // Takes every waiting worker message and applies those whose request
 // number is current while a capability page is shown; drops the rest.
 void app_drain_results(AppState& state, const TextureUploader& upload);
-// Uploads each figure's image as a texture of the window's GL context.
-std::vector<ShownFigure> app_upload_textures(std::vector<FigureImage> figures);
 
 // The ask box's hint: a question of the model's own documented ones, so
 // that trying the example shows an answer, and short enough to be read

@@ -143,7 +143,7 @@ void app_capability_page(AppState& state, UiContext& ctx, const Palette& palette
   back_button(state, ctx);
   not_read_section(state, ctx, palette, width);
   if (std::holds_alternative<HomePage>(state.page)) {
-    app_model_overview(state, ctx, palette, app_model_entry().id, width);
+    app_model_overview(state, ctx, palette, own_model_id, width);
   } else if (const auto* model = std::get_if<ModelPage>(&state.page)) {
     const std::string id = model->model_id;
     app_model_overview(state, ctx, palette, id, width);

@@ -10,7 +10,6 @@
 #include "pages/page.h"
 #include "pages/widgets.h"
 #include "qo/base/text.h"
-#include "shell/model_entry.h"
 
 namespace desk {
 namespace {
@@ -131,7 +130,7 @@ std::string page_not_given_line(const CapabilityForm& form, const std::vector<st
 }
 
 std::string page_nearest_wording(const SearchRow& row) {
-  if (row.model_id != app_model_id) return {};
+  if (row.model_id != own_model_id) return {};
   const CapData* cap = model_find_cap(catalog_model_data(0), row.key);
   return cap ? cap->question : std::string();
 }

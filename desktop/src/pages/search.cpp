@@ -1,6 +1,5 @@
 // The search view (see search.h).
 #include "qo/base/ascii.h"
-#include "shell/model_entry.h"
 #include "pages/search.h"
 
 #include <algorithm>
@@ -54,7 +53,7 @@ std::vector<SearchRow> rows_of_hits(std::string_view hits_text) {
     const std::string* key = hit.find_string("key");
     if (!key) continue;
     rows.push_back(
-        search_make_hit(app_model_id, *key, string_member(hit, "name"), hit_score(hit), string_member(hit, "topic")));
+        search_make_hit(own_model_id, *key, string_member(hit, "name"), hit_score(hit), string_member(hit, "topic")));
   }
   return rows;
 }
@@ -78,7 +77,7 @@ std::vector<SearchRow> alternative_rows(const qo::Json& outcome) {
   if (!alternatives) return rows;
   for (const qo::Json& item : alternatives->items()) {
     const std::string* key = item.find_string("capability");
-    if (key) rows.push_back(search_make_hit(app_model_id, *key, string_member(item, "name"), 0, ""));
+    if (key) rows.push_back(search_make_hit(own_model_id, *key, string_member(item, "name"), 0, ""));
   }
   return rows;
 }
@@ -188,7 +187,7 @@ AskReply reply_of(const SearchEngine& engine, const qo::Json& outcome, const std
                   std::string_view question) {
   AskReply reply;
   reply.hit =
-      search_make_hit(app_model_id, key, string_member(outcome, "name"), question_score(engine, question, key), "");
+      search_make_hit(own_model_id, key, string_member(outcome, "name"), question_score(engine, question, key), "");
   reply.inputs = read_inputs(outcome);
   const qo::Json* request = outcome.find("request");
   if (const std::string* target = request ? request->find_string("target") : nullptr) reply.target = *target;

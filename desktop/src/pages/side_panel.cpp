@@ -128,7 +128,7 @@ void catalogue_browser(AppState& state, const Palette& palette, SideChoice& choi
   for (size_t first = 0; first < models.size(); ++first) {
     if (field_seen_before(models, first)) continue;
     for (const IndexModel& model : models)
-      if (model.field == models[first].field && model.id == app_model_entry().id)
+      if (model.field == models[first].field && model.id == own_model_id)
         browser_model(model, palette, last, current, choice);
   }
 }

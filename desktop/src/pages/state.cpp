@@ -5,6 +5,7 @@
 
 #include "display/display_data.h"
 #include "qo/base/text.h"
+#include "shell/model_entry.h"
 
 namespace desk {
 namespace {
@@ -198,13 +199,6 @@ void app_go_back(AppState& state, UiContext& ctx) {
   if (open_capability_page(state, mark.model_id, mark.key, Return::LeftValues)) finish_opening(state, ctx, true);
 }
 
-GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {
-  if (this != &other) {
-    GlTexture dropped(std::exchange(id_, std::exchange(other.id_, 0)));
-  }
-  return *this;
-}
-
 size_t app_capability_count(const IndexModel& model) {
   size_t count = 0;
   for (const IndexTopic& topic : model.topics) count += topic.caps.size();
@@ -222,7 +216,8 @@ std::unique_ptr<AppState> app_new_state(bool dark) {
   auto state = std::make_unique<AppState>(std::move(sender), std::move(receiver));
   state->dark = dark;
   WorkerThreads* threads = &state->threads;
-  state->workers = {[threads](std::function<void()> body) { return threads->start(std::move(body)); }, compute_output};
+  state->workers = {
+      [threads](std::function<void()> body) { return threads->start(std::move(body)); }, compute_output, {}};
   return state;
 }
 
@@ -293,15 +288,16 @@ void compute_start(AppState& state, UiContext&) {
   // inputs at a time is enough.
   if (page->busy && page->running && same_run(*page->running, page->form, state.dark)) return;
   ++state.request_counter;
-  ComputeRequest request{page->entry, page->form,         state.request_counter,
-                         state.dark,  state.figure_scale, page->figures_on_screen};
+  const ModelEntry* entry = page->entry ? page->entry : &app_model_entry();
+  ComputeRequest request{entry,      page->form,         state.request_counter,
+                         state.dark, state.figure_scale, page->figures_on_screen};
   page->busy = true;
   page->running = request;
   std::optional<ComputeQueue::Run> run = state.computes->submit(std::move(request));
   if (!run) return;  // the running worker takes it next
-  const bool started =
-      state.workers.start([run = std::move(*run), queue = state.computes, compute = state.workers.compute,
-                           reply = state.sender] { compute_worker_loop(run, *queue, compute, reply); });
+  const bool started = state.workers.start(
+      [run = std::move(*run), queue = state.computes, compute = state.workers.compute,
+       reply = WorkerReply{state.sender, state.workers.repaint}] { compute_worker_loop(run, *queue, compute, reply); });
   if (started) return;
   state.computes->abandon();
   state.sender.send(app_stopped_done(state.request_counter, state.dark));

@@ -18,14 +18,13 @@
 #include <variant>
 #include <vector>
 
-#include "shell/model_entry.h"
-#include "workers/channel.h"
-#include "workers/seam.h"
-#include "workers/slots.h"
-#include "workers/threads.h"
-#include "shell/window.h"
 #include "display/display_data.h"
+#include "pages/search.h"
+#include "pages/textures.h"
 #include "render/raster.h"
+#include "shell/window.h"
+#include "workers/seam.h"
+#include "workers/threads.h"
 
 namespace desk {
 
@@ -34,76 +33,6 @@ struct LaunchOptions {
   std::optional<std::string> open;
   std::optional<std::string> theme;
   std::optional<std::string> ask;
-};
-
-// A texture of the window's GL context, deleted with its owner. Made and
-// dropped on the main thread only.
-class GlTexture {
- public:
-  GlTexture() = default;
-  explicit GlTexture(unsigned id) : id_(id) {}
-  GlTexture(GlTexture&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
-  GlTexture& operator=(GlTexture&& other) noexcept;
-  GlTexture(const GlTexture&) = delete;
-  GlTexture& operator=(const GlTexture&) = delete;
-  ~GlTexture();
-  unsigned id() const { return id_; }
-
- private:
-  unsigned id_ = 0;
-};
-
-// One shown figure: its texture (none when it has no image) and its texts.
-struct ShownFigure {
-  GlTexture texture;
-  FigureImage figure;
-};
-
-// A finished computation, sent by a compute worker.
-struct ComputeDone {
-  std::shared_ptr<const ComputeResult> result;
-  std::string request;
-  std::vector<FigureImage> figures;
-  uint64_t request_number = 0;
-  bool dark = false;
-};
-
-// The figures of the shown result redrawn for a new theme.
-struct FiguresRerendered {
-  std::vector<FigureImage> figures;
-  uint64_t request_number = 0;
-  bool dark = false;
-};
-
-using WorkerMessage = std::variant<ComputeDone, FiguresRerendered>;
-using ResultChannel = Channel<WorkerMessage>;
-
-// Figures are drawn at the size they are shown, pixel for pixel, up to
-// twice their own size (the most they were ever drawn at), and at this
-// scale until the page has laid a figure column out.
-inline constexpr double figure_scale = 2.0;
-// No figure is drawn smaller than this, however narrow its column.
-inline constexpr double figure_scale_least = 0.25;
-
-// The work handed to a compute worker: a copy of the page's form, the
-// request's number and the theme and scale its figures are drawn for.
-struct ComputeRequest {
-  const ModelEntry* entry = nullptr;
-  CapabilityForm form;
-  uint64_t request_number = 0;
-  bool dark = false;
-  double figure_scale = desk::figure_scale;
-  // The figures drawn at once: those at the places of the page's figures
-  // on screen; the others are drawn when they come on screen.
-  FigureMask figures_on_screen = all_figures;
-};
-
-// What a computation produced: its result, the run request text it was
-// computed from, and its figures (none unless it was solved).
-struct ComputeOutput {
-  std::shared_ptr<const ComputeResult> result;
-  std::string request;
-  std::vector<FigureImage> figures;
 };
 
 struct CapabilityPage {
@@ -138,22 +67,6 @@ struct CapabilityRef {
   std::string model_id;
   std::string key;
   friend bool operator==(const CapabilityRef&, const CapabilityRef&) = default;
-};
-
-// Starts a body on a thread of its own; false when no thread could be
-// started.
-using ThreadStarter = std::function<bool(std::function<void()>)>;
-using ComputeFunction = std::function<ComputeOutput(const ComputeRequest&)>;
-using ComputeQueue = ComputeSlots<ComputeRequest>;
-// The figures redrawn for a new theme; a job cannot be stopped, but one
-// waiting for a theme switched away from again is replaced.
-using RerenderQueue = ComputeSlots<std::function<void()>>;
-
-// How the state hands work to other threads: by default the window's own
-// worker threads, running the real computation. Tests put in their own.
-struct WorkerPorts {
-  ThreadStarter start;
-  ComputeFunction compute;
 };
 
 // A page that was left, as the way back reopens it: Home when both are
@@ -245,24 +158,6 @@ void app_show_ask_result(AppState& state, UiContext& ctx, std::string_view model
 // and the running one is asked to stop. When no worker can be started the
 // page gets the stopped-computation result in the next frame.
 void compute_start(AppState& state, UiContext& ctx);
-// One computation on a compute worker: runs it obeying `stop`, turns an
-// exception into the stopped-computation result (logging it on standard
-// error), sends one `ComputeDone` and asks the window for a repaint.
-void compute_worker(const ComputeRequest& request, const ComputeFunction& compute, const ResultChannel::Sender& reply,
-                    const std::atomic<bool>* stop = nullptr);
-// The body of a compute worker: `first`, then every request that waits in
-// `queue` when a run ends, until none waits.
-void compute_worker_loop(ComputeQueue::Run first, ComputeQueue& queue, const ComputeFunction& compute,
-                         const ResultChannel::Sender& reply);
-// The message of a computation that stopped unexpectedly.
-ComputeDone app_stopped_done(uint64_t request_number, bool dark);
-
-// A re-render job: the page's figures that were on screen redrawn for the
-// theme `dark` at `scale`, the others as they are, sent back as one
-// `FiguresRerendered` under `request_number`.
-std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark, double scale,
-                                       ResultChannel::Sender reply);
-
 // Builds the application for the window shell: installs the fonts, applies
 // the theme of `--theme` (else the toolkit's own, dark), opens the first page
 // from `--ask` or `--open`.

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "shell/window.h"
 #include "qo/base/embed.h"
 #include "qo/base/text.h"
 
@@ -244,12 +244,12 @@ void app_install_fonts() {
   baked_fonts() = std::move(ahead->fonts);
 }
 
-void app_bake_fonts_ahead() {
+void app_bake_fonts_ahead(std::function<void()> baked) {
   BakingAhead& ahead = baking_ahead();
-  ahead.thread = std::thread([&ahead] {
+  ahead.thread = std::thread([&ahead, baked = std::move(baked)] {
     ahead.baked.atlas = IM_NEW(ImFontAtlas);
     ahead.baked.fonts = bake_fonts(*ahead.baked.atlas);
-    shell_mark_start("baked");
+    if (baked) baked();
   });
 }
 

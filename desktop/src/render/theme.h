@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -67,10 +68,10 @@ inline constexpr float text_mono = 14.0f;
 // baked ahead when there is one (waiting for it), else baked here.
 void app_install_fonts();
 // Starts baking the fonts into an atlas of their own on a thread, so that
-// the window can open meanwhile. No toolkit context may exist until
-// app_await_baked_fonts has returned; the next app_install_fonts takes the
-// atlas.
-void app_bake_fonts_ahead();
+// the window can open meanwhile, and calls `baked` on that thread when they
+// are. No toolkit context may exist until app_await_baked_fonts has
+// returned; the next app_install_fonts takes the atlas.
+void app_bake_fonts_ahead(std::function<void()> baked);
 // Waits for the baking started by app_bake_fonts_ahead, if any.
 void app_await_baked_fonts();
 // A new current toolkit context of the given display size with the fonts

@@ -20,7 +20,7 @@
 
 #include "workers/compute.h"
 #include "display/display_data.h"
-#include "pages/form.h"
+#include "workers/form.h"
 #include "render/raster.h"
 #include "pages/search.h"
 #include "selftest/report.h"

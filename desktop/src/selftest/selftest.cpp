@@ -22,9 +22,9 @@
 
 #include <imgui.h>
 
-#include "shell/app.h"
 #include "render/theme.h"
 #include "selftest/phase.h"
+#include "workers/threads.h"
 #include "qo/runtime/error.h"
 
 namespace desk {
@@ -55,19 +55,19 @@ void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 
 // ---- the capability check on the built-in model ----
 
-CapabilityRun run_worked_example(const CapabilityForm& form) {
+CapabilityRun run_worked_example(const ModelEntry& model, const CapabilityForm& form) {
   // Under the window's cap, so that a worked example the window would
   // refuse fails here.
   qo::MeterCap cap(compute_work_cap);
-  const ModelEntry& model = app_model_entry();
   CapabilityRun run{compute_run(model, form), {}};
   if (run.result.solved) run.figures = compute_figures(model.pack(), run.result.request, false, figure_scale);
   return run;
 }
 
-CapabilityCheck check_own_capability(const CapabilityJob& job, PanicHook hook) {
-  const CapabilitySteps steps{catalog_capability_form, run_worked_example};
-  return selftest_check_capability(app_model_entry().id, job.key, steps, hook);
+CapabilityCheck check_own_capability(const ModelEntry& model, const CapabilityJob& job, PanicHook hook) {
+  const CapabilitySteps steps{catalog_capability_form,
+                              [&model](const CapabilityForm& form) { return run_worked_example(model, form); }};
+  return selftest_check_capability(model.id, job.key, steps, hook);
 }
 
 // ---- scoped workers ----
@@ -94,7 +94,7 @@ class Workers {
  public:
   Workers(SelftestJobs& jobs, unsigned count, PanicHook hook) : start_{&jobs, &failed_}, hook_(hook) {
     pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, app_worker_stack_bytes) != 0)
+    if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, worker_stack_bytes) != 0)
       stop_run(hook, "a self-test thread starts");
     for (unsigned i = 0; i < count; ++i) {
       pthread_t thread;
@@ -156,11 +156,10 @@ double seconds_since(Clock::time_point start) {
 
 }  // namespace
 
-int selftest_run() {
+int selftest_run(const ModelEntry& model, std::string_view title) {
   const Clock::time_point start = Clock::now();
-  const ModelEntry& model = app_model_entry();
   constexpr size_t models = 1;
-  print(selftest_banner(app_title(), models));
+  print(selftest_banner(title, models));
   std::fflush(stdout);
 
   const bool verbose = std::getenv("ZEPLOR_SELFTEST_VERBOSE") != nullptr;
@@ -170,7 +169,7 @@ int selftest_run() {
   jobs.model_ids = {std::string(model.id)};
   jobs.capabilities = selftest_capability_jobs(0, catalog_find_entry(model.id));
   jobs.checks.resize(jobs.capabilities.size());
-  jobs.check = [hook](const CapabilityJob& job) { return check_own_capability(job, hook); };
+  jobs.check = [&model, hook](const CapabilityJob& job) { return check_own_capability(model, job, hook); };
   jobs.verbose = verbose;
   Workers workers(jobs, threads, hook);
 

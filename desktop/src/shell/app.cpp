@@ -7,7 +7,7 @@
 #include <stb_image.h>
 
 #include "display/display_data.h"
-#include "pages/form.h"
+#include "workers/form.h"
 #include "pages/state.h"
 #include "render/theme.h"
 #include "shell/window.h"
@@ -101,12 +101,12 @@ std::optional<RgbaImage> app_icon() {
 }
 
 const ModelEntry& app_model_entry() {
-  static const ModelEntry model_table[] = {{app_model_id, &tessary::model_pack, catalog_display_document()}};
+  static const ModelEntry model_table[] = {{own_model_id, &tessary::model_pack, catalog_display_document()}};
   return model_table[0];
 }
 
 std::string app_title() {
-  const IndexModel* own = catalog_find_entry(app_model_id);
+  const IndexModel* own = catalog_find_entry(own_model_id);
   if (!own) return "ZEPLOR";
   return "ZEPLOR " + own->display;
 }
@@ -143,11 +143,11 @@ int app_main(int argc, char** argv) {
     case RunKind::Version: print(stdout, app_version_line()); return 0;
     case RunKind::Help: print(stdout, app_help_text()); return 0;
     case RunKind::Refused: print(stderr, app_refusal_text(command)); return 2;
-    case RunKind::Selftest: return selftest_run();
+    case RunKind::Selftest: return selftest_run(app_model_entry(), app_title());
     case RunKind::Interactive: break;
   }
   // The fonts are baked while the window opens.
-  app_bake_fonts_ahead();
+  app_bake_fonts_ahead([] { shell_mark_start("baked"); });
   WindowOptions window;
   window.before_toolkit = app_await_baked_fonts;
   window.title = app_title();

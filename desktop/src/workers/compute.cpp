@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "shell/model_entry.h"
 #include "qo/ask/reader.h"
 #include "display/display_data.h"
 #include "qo/pack/runner.h"
@@ -209,7 +208,7 @@ ComputeResult compute_read_answer(std::string_view answer_text, const Capability
   result.message = string_member(answer, "message");
   result.solved = result.outcome == "SOLVED";
   if (!result.solved) return result;
-  const bool own_model = model_id == app_model_id;
+  const bool own_model = model_id == own_model_id;
   const ModelData& data = catalog_model_data(0);
   const CapData* cap = own_model ? model_find_cap(data, form.key) : nullptr;
   const std::vector<RawRow> raw = raw_rows(answer, form);

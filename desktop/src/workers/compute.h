@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pages/form.h"
+#include "workers/form.h"
 #include "qo/base/json.h"
 #include "render/raster.h"
 
@@ -29,7 +29,16 @@ struct Pack;
 
 namespace desk {
 
-struct ModelEntry;
+// The static record of a model the program computes with. Every consumer
+// holds a plain reference for the life of the process.
+struct ModelEntry {
+  std::string_view id;
+  // The model's pack, loaded on the first call from any thread and shared
+  // read-only afterwards.
+  const qo::Pack& (*pack)() = nullptr;
+  // The model's embedded display data document.
+  std::string_view data;
+};
 
 // The work one computation may do, in the work meter's units of about ten
 // nanoseconds: 2^28, some 2.7 s of work. The heaviest computations of the

@@ -1,12 +1,10 @@
-// The worker-side entries of the window (see seam.h).
+// The computation of a compute worker and its stopped result (see seam.h).
 #include "workers/seam.h"
-
-#include "pages/state.h"
 
 namespace desk {
 
 ComputeOutput compute_output(const ComputeRequest& request) {
-  const ModelEntry& entry = request.entry ? *request.entry : app_model_entry();
+  const ModelEntry& entry = *request.entry;
   auto result = std::make_shared<const ComputeResult>(compute_run(entry, request.form));
   std::vector<FigureImage> figures;
   if (result->solved)
@@ -23,11 +21,6 @@ std::shared_ptr<const ComputeResult> compute_stopped_result() {
     return std::shared_ptr<const ComputeResult>(std::move(result));
   }();
   return stopped;
-}
-
-void app_warmup() {
-  app_model_entry().pack();
-  search_model_engine().search("energy", 1);
 }
 
 }  // namespace desk

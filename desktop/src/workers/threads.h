@@ -18,6 +18,11 @@
 
 namespace desk {
 
+// The stack of every thread that runs a computation (compute, re-render,
+// warm-up and self-test workers): deep recursion in a capability must not
+// overflow a default-sized stack.
+inline constexpr size_t worker_stack_bytes = 64u * 1024u * 1024u;
+
 class WorkerThreads {
  public:
   WorkerThreads() = default;

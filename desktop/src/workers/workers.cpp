@@ -1,9 +1,5 @@
-// Worker threads of the window and the textures of their figures.
-//
-// Workers never touch the application state: they receive copies, send one
-// message on the result channel and ask the window for a repaint. Each
-// computation runs with the stop flag of its run and a work cap of its
-// own. Textures are made and deleted on the main thread only.
+// Worker threads of the window and the bodies they run (see threads.h and
+// seam.h).
 #include "workers/threads.h"
 
 #include <pthread.h>
@@ -11,12 +7,8 @@
 #include <cstdio>
 #include <exception>
 
-#include <SDL_opengl.h>
-
 #include "qo/runtime/error.h"
-
-#include "shell/model_entry.h"
-#include "pages/frame.h"
+#include "workers/seam.h"
 
 namespace desk {
 namespace {
@@ -69,44 +61,13 @@ class ComputeLimits {
   qo::MeterCap cap_;
 };
 
-GlTexture upload_image(const FigureRaster& image) {
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  if (id == 0) return {};
-  glBindTexture(GL_TEXTURE_2D, id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-  return GlTexture(id);
-}
-
 }  // namespace
-
-GlTexture::~GlTexture() {
-  if (id_ == 0) return;
-  const GLuint id = id_;
-  glDeleteTextures(1, &id);
-}
-
-std::vector<ShownFigure> app_upload_textures(std::vector<FigureImage> figures) {
-  std::vector<ShownFigure> shown;
-  shown.reserve(figures.size());
-  for (FigureImage& figure : figures) {
-    GlTexture texture = figure.image ? upload_image(*figure.image) : GlTexture();
-    shown.push_back({std::move(texture), std::move(figure)});
-  }
-  return shown;
-}
 
 bool WorkerThreads::start(std::function<void()> body) {
   join_ended();
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
-  pthread_attr_setstacksize(&attr, app_worker_stack_bytes);
+  pthread_attr_setstacksize(&attr, worker_stack_bytes);
   auto ended = std::make_shared<std::atomic<bool>>(false);
   auto* owned = new ThreadStart{std::move(body), ended};
   pthread_t thread;
@@ -133,11 +94,16 @@ void WorkerThreads::join_all() {
   threads_.clear();
 }
 
+void WorkerReply::send(WorkerMessage message) const {
+  channel.send(std::move(message));
+  if (repaint) repaint();
+}
+
 ComputeDone app_stopped_done(uint64_t request_number, bool dark) {
   return ComputeDone{compute_stopped_result(), std::string(), {}, request_number, dark};
 }
 
-void compute_worker(const ComputeRequest& request, const ComputeFunction& compute, const ResultChannel::Sender& reply,
+void compute_worker(const ComputeRequest& request, const ComputeFunction& compute, const WorkerReply& reply,
                     const std::atomic<bool>* stop) {
   ComputeDone done;
   try {
@@ -152,25 +118,20 @@ void compute_worker(const ComputeRequest& request, const ComputeFunction& comput
     done = app_stopped_done(request.request_number, request.dark);
   }
   reply.send(std::move(done));
-  ui_request_repaint();
 }
 
 void compute_worker_loop(ComputeQueue::Run first, ComputeQueue& queue, const ComputeFunction& compute,
-                         const ResultChannel::Sender& reply) {
+                         const WorkerReply& reply) {
   queue.drain(std::move(first),
               [&](const ComputeQueue::Run& run) { compute_worker(run.job, compute, reply, run.stop.get()); });
 }
 
-std::function<void()> app_rerender_job(const CapabilityPage& page, uint64_t request_number, bool dark, double scale,
-                                       ResultChannel::Sender reply) {
-  std::vector<FigureImage> figures;
-  for (const ShownFigure& shown : page.textures) figures.push_back(shown.figure);
-  return [figures = std::move(figures), on_screen = page.figures_on_screen, request_number, dark, scale,
-          reply = std::move(reply)]() mutable {
+std::function<void()> app_rerender_job(std::vector<FigureImage> figures, FigureMask on_screen, uint64_t request_number,
+                                       bool dark, double scale, WorkerReply reply) {
+  return [figures = std::move(figures), on_screen, request_number, dark, scale, reply = std::move(reply)]() mutable {
     for (size_t i = 0; i < figures.size(); ++i)
       if (figure_on_screen(on_screen, i)) figure_render(figures[i], dark, scale);
     reply.send(FiguresRerendered{std::move(figures), request_number, dark});
-    ui_request_repaint();
   };
 }
 

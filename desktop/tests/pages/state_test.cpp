@@ -13,6 +13,7 @@
 
 #include "pages/frame.h"
 #include "pages/state.h"
+#include "shell/model_entry.h"
 #include "display/display_data.h"
 #include "shared/fakeworkers.h"
 #include "qo/runtime/error.h"
@@ -408,56 +409,6 @@ TEST(WorkerThreads, ANewerRequestStopsTheRunningComputationOnItsThread) {
   app_drain_results(*state, UploadLog().uploader());
   EXPECT_FALSE(page.busy);
   EXPECT_EQ(page.result_request, "req-" + std::to_string(last));
-}
-
-// The figures on screen are drawn at the scale asked for; one scrolled out
-// of sight comes back as it was.
-TEST(WorkerThreads, RerenderDrawsTheKeptSvgOfFiguresOnScreenAtTheScaleAskedFor) {
-  auto [sender, receiver] = ResultChannel::open();
-  CapabilityPage page;
-  const std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"52\" height=\"34\">"
-      "<rect width=\"52\" height=\"34\" fill=\"#85828f\"/></svg>";
-  page.textures.push_back({GlTexture(), FigureImage{"bars", "Bars", svg, "a caption", nullptr}});
-  page.textures.push_back({GlTexture(), FigureImage{"broken", "Broken", "not svg", "", nullptr}});
-  auto old_image = std::make_shared<const FigureRaster>(FigureRaster{1, 1, {1, 2, 3, 4}});
-  page.textures.push_back({GlTexture(), FigureImage{"hidden", "Hidden", svg, "", old_image, {}, 1.5, false}});
-  page.figures_on_screen = 0b011;
-  app_rerender_job(page, 7, true, 2.0, sender)();
-
-  std::optional<WorkerMessage> message = receiver.try_receive();
-  ASSERT_TRUE(message);
-  auto* redrawn = std::get_if<FiguresRerendered>(&*message);
-  ASSERT_NE(redrawn, nullptr);
-  EXPECT_EQ(redrawn->request_number, 7u);
-  EXPECT_TRUE(redrawn->dark);
-  ASSERT_EQ(redrawn->figures.size(), 3u);
-  const FigureImage& bars = redrawn->figures[0];
-  EXPECT_EQ(bars.slug, "bars");
-  EXPECT_EQ(bars.caption, "a caption");
-  EXPECT_EQ(bars.svg, svg) << "the kept text is the engine's, not the recoloured one";
-  ASSERT_NE(bars.image, nullptr);
-  EXPECT_EQ(bars.image->width, 104u);
-  EXPECT_EQ(bars.image->height, 68u);
-  const uint8_t* centre = &bars.image->pixels[(34 * 104 + 52) * 4];
-  EXPECT_EQ(std::vector<int>(centre, centre + 4), (std::vector<int>{0xb4, 0xb1, 0xbf, 255})) << "dark greys";
-  EXPECT_EQ(bars.scale, 2.0);
-  EXPECT_TRUE(bars.dark);
-  EXPECT_EQ(redrawn->figures[1].image, nullptr);
-  const FigureImage& hidden = redrawn->figures[2];
-  EXPECT_EQ(hidden.image, old_image) << "off screen: not drawn again";
-  EXPECT_EQ(hidden.scale, 1.5);
-  EXPECT_FALSE(hidden.dark);
-  EXPECT_FALSE(receiver.try_receive());
-
-  page.textures.pop_back();
-  app_rerender_job(page, 8, false, 0.5, sender)();
-  message = receiver.try_receive();
-  ASSERT_TRUE(message);
-  const FigureImage& small = std::get<FiguresRerendered>(*message).figures[0];
-  ASSERT_NE(small.image, nullptr);
-  EXPECT_EQ(small.image->width, 26u);
-  EXPECT_EQ(small.image->height, 17u);
 }
 
 // ---- Global keys -------------------------------------------------------------

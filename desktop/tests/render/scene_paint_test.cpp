@@ -17,7 +17,7 @@
 #include "qo/base/json.h"
 #include "qo/figures/planner.h"
 #include "display/display_data.h"
-#include "pages/form.h"
+#include "workers/form.h"
 #include "shell/model_entry.h"
 #include "render/raster.h"
 #include "render/scene_paint.h"
@@ -139,7 +139,7 @@ TEST(ScenePaint, EveryWorkedExampleFigureIsDrawnDirectlyAndAsTheLibraryDraws) {
     double scale;
   };
   const Way ways[] = {{false, 2.0}, {true, 2.0}, {false, 1.0}, {true, 0.83}};
-  const IndexModel* model = catalog_find_entry(app_model_id);
+  const IndexModel* model = catalog_find_entry(own_model_id);
   ASSERT_NE(model, nullptr);
   size_t figures = 0;
   for (const IndexTopic& topic : model->topics)

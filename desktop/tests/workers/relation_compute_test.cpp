@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "pages/form.h"
+#include "workers/form.h"
 #include "relations_pack.h"
 #include "shell/app.h"
 #include "workers/compute.h"

@@ -1,7 +1,8 @@
 // The window's worker threads and the slots of its computations: stacks,
 // failures kept inside a thread, threads joined as they end and at the
-// close, the slots' replace, stop and drop, a computation's cap, and a
-// closing window that stops its running computation through the meter.
+// close, the slots' replace, stop and drop, the redraw of a page's figures,
+// a computation's cap, and a closing window that stops its running
+// computation through the meter.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -14,6 +15,7 @@
 
 #include "pages/state.h"
 #include "qo/runtime/error.h"
+#include "workers/seam.h"
 #include "workers/slots.h"
 #include "workers/threads.h"
 
@@ -119,6 +121,55 @@ TEST(ComputeSlots, AWorkerThatCouldNotStartLeavesThemIdle) {
   EXPECT_TRUE(slots.submit(3)) << "the next request starts a worker of its own";
 }
 
+// The figures on screen are drawn at the scale asked for; one scrolled out
+// of sight comes back as it was.
+TEST(WorkerThreads, RerenderDrawsTheKeptSvgOfFiguresOnScreenAtTheScaleAskedFor) {
+  auto [sender, receiver] = ResultChannel::open();
+  std::vector<FigureImage> figures;
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"52\" height=\"34\">"
+      "<rect width=\"52\" height=\"34\" fill=\"#85828f\"/></svg>";
+  figures.push_back(FigureImage{"bars", "Bars", svg, "a caption", nullptr});
+  figures.push_back(FigureImage{"broken", "Broken", "not svg", "", nullptr});
+  auto old_image = std::make_shared<const FigureRaster>(FigureRaster{1, 1, {1, 2, 3, 4}});
+  figures.push_back(FigureImage{"hidden", "Hidden", svg, "", old_image, {}, 1.5, false});
+  app_rerender_job(figures, 0b011, 7, true, 2.0, {sender, {}})();
+
+  std::optional<WorkerMessage> message = receiver.try_receive();
+  ASSERT_TRUE(message);
+  auto* redrawn = std::get_if<FiguresRerendered>(&*message);
+  ASSERT_NE(redrawn, nullptr);
+  EXPECT_EQ(redrawn->request_number, 7u);
+  EXPECT_TRUE(redrawn->dark);
+  ASSERT_EQ(redrawn->figures.size(), 3u);
+  const FigureImage& bars = redrawn->figures[0];
+  EXPECT_EQ(bars.slug, "bars");
+  EXPECT_EQ(bars.caption, "a caption");
+  EXPECT_EQ(bars.svg, svg) << "the kept text is the engine's, not the recoloured one";
+  ASSERT_NE(bars.image, nullptr);
+  EXPECT_EQ(bars.image->width, 104u);
+  EXPECT_EQ(bars.image->height, 68u);
+  const uint8_t* centre = &bars.image->pixels[(34 * 104 + 52) * 4];
+  EXPECT_EQ(std::vector<int>(centre, centre + 4), (std::vector<int>{0xb4, 0xb1, 0xbf, 255})) << "dark greys";
+  EXPECT_EQ(bars.scale, 2.0);
+  EXPECT_TRUE(bars.dark);
+  EXPECT_EQ(redrawn->figures[1].image, nullptr);
+  const FigureImage& hidden = redrawn->figures[2];
+  EXPECT_EQ(hidden.image, old_image) << "off screen: not drawn again";
+  EXPECT_EQ(hidden.scale, 1.5);
+  EXPECT_FALSE(hidden.dark);
+  EXPECT_FALSE(receiver.try_receive());
+
+  figures.pop_back();
+  app_rerender_job(figures, 0b011, 8, false, 0.5, {sender, {}})();
+  message = receiver.try_receive();
+  ASSERT_TRUE(message);
+  const FigureImage& small = std::get<FiguresRerendered>(*message).figures[0];
+  ASSERT_NE(small.image, nullptr);
+  EXPECT_EQ(small.image->width, 26u);
+  EXPECT_EQ(small.image->height, 17u);
+}
+
 // ---- A computation's limits ----
 
 // A computation that does nothing but work, until the meter refuses; the
@@ -134,7 +185,7 @@ uint64_t work_of(const WorkerMessage& message) { return std::stoull(std::get<Com
 
 TEST(ComputeWorker, ARunawayComputationEndsAtItsCap) {
   auto [sender, receiver] = ResultChannel::open();
-  compute_worker(ComputeRequest{}, work_until_refused, sender);
+  compute_worker(ComputeRequest{}, work_until_refused, {sender, {}});
   std::optional<WorkerMessage> message = receiver.try_receive();
   ASSERT_TRUE(message);
   EXPECT_EQ(work_of(*message), compute_work_cap + 1) << "the refused unit is charged too";
@@ -156,8 +207,9 @@ TEST(ComputeWorker, AClosingWindowStopsItsComputationThroughTheMeter) {
     };
     std::optional<ComputeQueue::Run> run = state->computes->submit(ComputeRequest{});
     ASSERT_TRUE(run);
-    ASSERT_TRUE(state->workers.start([run = std::move(*run), queue = state->computes, compute = state->workers.compute,
-                                      reply = reply] { compute_worker_loop(run, *queue, compute, reply); }));
+    ASSERT_TRUE(
+        state->workers.start([run = std::move(*run), queue = state->computes, compute = state->workers.compute,
+                              reply = WorkerReply{reply, {}}] { compute_worker_loop(run, *queue, compute, reply); }));
     running.wait();
     // The state goes as the window closes.
   }

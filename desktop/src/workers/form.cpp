@@ -1,6 +1,5 @@
 // The capability form (see form.h).
-#include "shell/model_entry.h"
-#include "pages/form.h"
+#include "workers/form.h"
 
 #include <algorithm>
 
@@ -56,7 +55,7 @@ std::string relation_target(const qo::Relation& relation, const CapData* cap) {
 CapabilityForm empty_form(std::string_view key) {
   CapabilityForm form;
   form.key = std::string(key);
-  form.model_id = std::string(app_model_id);
+  form.model_id = std::string(own_model_id);
   return form;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/display_data.h"
-#include "pages/form.h"
+#include "workers/form.h"
 #include "binding/model.h"
 #include "qo/pack/pack.h"
 
