@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "qo/figures/planner.h"
-#include "shell/app.h"
-#include "shell/model_entry.h"
+#include "app/app.h"
+#include "app/model_entry.h"
 #include "display/display_data.h"
 #include "workers/form.h"
 #include "pages/state.h"

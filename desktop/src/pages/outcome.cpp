@@ -1,7 +1,7 @@
 // The outcome, explanation and figures of a capability page (see
 // page.h): what the last accepted computation produced, drawn every
 // frame from the page's result and textures. Nothing here starts work or
-// changes the page; Copy only writes to the clipboard.
+// changes the page; Copy only records the text for the clipboard.
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
@@ -130,13 +130,13 @@ void exact_tooltip(std::string_view exact) {
 
 // ---- outcome ----
 
-void value_boxes(const ComputeResult& result, const Palette& palette) {
+void value_boxes(const ComputeResult& result, const Palette& palette, PageActions& actions) {
   const FramedBlock::Look look{ImVec4(12, 12, 8, 8), 8.0f, rgb_u32(palette.well), 0};
   for (size_t i = 0; i < result.rows.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
     {
       FramedBlock box(ImGui::GetContentRegionAvail().x, look);
-      page_value_box(result.rows[i], palette);
+      page_value_box(result.rows[i], palette, actions);
     }
     ImGui::PopID();
     add_space(2.0f);
@@ -213,19 +213,19 @@ std::string page_copy_text(const ValueRow& row) {
 
 int page_figure_columns(float width) { return width >= figure_grid_two_columns ? 2 : 1; }
 
-void page_outcome_card(const ComputeResult& result, const Palette& palette) {
+void page_outcome_card(const ComputeResult& result, const Palette& palette, PageActions& actions) {
   app_text(FontFamily::Bold, 17.0f, result.solved ? palette.good : palette.alert, page_outcome_heading(result.outcome));
   if (!result.solved) {
     app_paragraph(result.message);
     return;
   }
-  value_boxes(result, palette);
+  value_boxes(result, palette, actions);
   if (!result.headline.empty()) app_small(palette.muted, result.headline);
   if (!result.assumptions.empty()) assumptions_line(result.assumptions, palette.muted);
   elapsed_line(result.elapsed_ms, palette.muted);
 }
 
-void page_value_box(const ValueRow& row, const Palette& palette) {
+void page_value_box(const ValueRow& row, const Palette& palette, PageActions& actions) {
   const float avail = ImGui::GetContentRegionAvail().x;
   const float row_left = ImGui::GetCursorPosX();
   const std::string_view shown(row.shown);
@@ -245,13 +245,13 @@ void page_value_box(const ValueRow& row, const Palette& palette) {
     ScopedFont body(FontFamily::Proportional, text_body);
     const float button = ImGui::CalcTextSize("Copy").x + ImGui::GetStyle().FramePadding.x * 2;
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), row_left + avail - button));
-    page_copy_button(row);
+    page_copy_button(row, actions);
   }
   if (!row.label.empty()) app_small(palette.muted, row.label);
 }
 
-void page_copy_button(const ValueRow& row) {
-  if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText(page_copy_text(row).c_str());
+void page_copy_button(const ValueRow& row, PageActions& actions) {
+  if (ImGui::SmallButton("Copy")) actions.copy = page_copy_text(row);
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
 }
 

@@ -1,6 +1,6 @@
 // The central column's page router and the model overview: the router draws
-// the page the state shows, every frame, and acts on what the user asked
-// for once its last card is drawn.
+// the page the state shows, every frame, and records what the user asked
+// for; the frame acts on it once its windows are laid out.
 #include <algorithm>
 #include <utility>
 
@@ -56,56 +56,37 @@ void in_card(const Palette& palette, float width, Draw&& draw) {
   add_space(card_gap);
 }
 
-// Asks a wording that works in place of the question typed.
-void ask_instead(AppState& state, UiContext& ctx, const std::string& question) {
-  state.ask_text = question;
-  app_ask(state, ctx);
-}
-
-// The cards of a capability page, top to bottom; what the user asked for
-// is acted on after the last one.
-void capability_cards(AppState& state, UiContext& ctx, CapabilityPage& page, const Palette& palette, float width) {
+// The cards of a capability page, top to bottom.
+void capability_cards(AppState& state, CapabilityPage& page, const Palette& palette, float width,
+                      PageActions& actions) {
   const std::optional<std::string> focus = std::exchange(state.focus_input, std::nullopt);
-  PageActions actions;
   if (page_shows_reading(state, page)) {
     const AskReply& reply = *state.ask_reply;
     const bool is_hit = page_is_row(reply.hit, page);
     in_card(palette, width,
-            [&] { page_reading_card(page, reply, is_hit, state.ask_text, palette, actions.reading, actions.ask); });
+            [&] { page_reading_card(page, reply, is_hit, state.ask_text, palette, actions.reading, actions.wording); });
   }
   in_card(palette, width, [&] { page_header_card(page, palette); });
   in_card(palette, width, [&] { page_form_card(page, palette, focus, actions); });
-  if (page.result) in_card(palette, width, [&] { page_outcome_card(*page.result, palette); });
+  if (page.result) in_card(palette, width, [&] { page_outcome_card(*page.result, palette, actions); });
   if (page.result && page.result->solved && page.result->explanation)
     in_card(palette, width, [&] { page_explanation_card(*page.result->explanation); });
   page.figures_on_screen = page_figures_section(page, palette, width);
-
-  if (actions.reset) page_reset_form(page.form);
-  if (actions.compute || actions.reset) compute_start(state, ctx);
-  if (actions.reading) app_show_ask_result(state, ctx, actions.reading->model_id, actions.reading->key);
-  if (actions.ask) ask_instead(state, ctx, *actions.ask);
-  app_refresh_figures(state);
 }
 
-// While a question is not read: its card, and the capability the user
-// picks from it opened and computed.
-void not_read_section(AppState& state, UiContext& ctx, const Palette& palette, float width) {
+// While a question is not read: its card, with the capabilities closest to
+// it and a wording that works.
+void not_read_section(const AppState& state, const Palette& palette, float width, PageActions& actions) {
   if (!state.ask_fallback) return;
-  std::optional<CapabilityRef> chosen;
-  std::optional<std::string> ask;
-  in_card(palette, width, [&] { page_not_read_card(state.ask_text, *state.ask_fallback, palette, chosen, ask); });
-  if (ask) ask_instead(state, ctx, *ask);
-  if (!chosen) return;
-  state.ask_fallback.reset();
-  app_open_capability(state, ctx, chosen->model_id, chosen->key, true);
+  in_card(palette, width,
+          [&] { page_not_read_card(state.ask_text, *state.ask_fallback, palette, actions.closest, actions.wording); });
 }
 
 }  // namespace
 
 int app_topic_column_count(float width) { return app_column_count(width, topic_column_width); }
 
-void app_model_overview(AppState& state, UiContext& ctx, const Palette& palette, std::string_view model_id,
-                        float width) {
+void app_model_overview(const Palette& palette, std::string_view model_id, float width, PageActions& actions) {
   const IndexModel* model = catalog_find_entry(model_id);
   if (!model) return;
   {
@@ -119,17 +100,16 @@ void app_model_overview(AppState& state, UiContext& ctx, const Palette& palette,
     topic_row(model->topics, first, columns, palette, width, clicked);
     add_space(6.0f);
   }
-  if (clicked) app_open_capability(state, ctx, model->id, *clicked, true);
+  if (clicked) actions.open = CapabilityRef{model->id, *clicked};
 }
 
 namespace {
 
 // The way back to the page left last, while there is one.
-void back_button(AppState& state, UiContext& ctx) {
+void back_button(const AppState& state, PageActions& actions) {
   if (state.back_pages.empty()) return;
-  const bool clicked = ImGui::SmallButton("\u2190 Back");
+  if (ImGui::SmallButton("\u2190 Back")) actions.back = true;
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Back to the previous page (Alt+Left)");
-  if (clicked) app_go_back(state, ctx);
   add_space(6.0f);
 }
 
@@ -137,18 +117,17 @@ void back_button(AppState& state, UiContext& ctx) {
 
 // Home and model pages show a model's overview, a capability page its
 // cards; the not-read card of a question stands above every page.
-void app_capability_page(AppState& state, UiContext& ctx, const Palette& palette, float width) {
+void app_capability_page(AppState& state, const Palette& palette, float width, PageActions& actions) {
   ImGui::PushItemWidth(width);
   state.figure_scale = page_figure_scale(width, ImGui::GetIO().DisplayFramebufferScale.x);
-  back_button(state, ctx);
-  not_read_section(state, ctx, palette, width);
+  back_button(state, actions);
+  not_read_section(state, palette, width, actions);
   if (std::holds_alternative<HomePage>(state.page)) {
-    app_model_overview(state, ctx, palette, own_model_id, width);
+    app_model_overview(palette, own_model_id, width, actions);
   } else if (const auto* model = std::get_if<ModelPage>(&state.page)) {
-    const std::string id = model->model_id;
-    app_model_overview(state, ctx, palette, id, width);
+    app_model_overview(palette, model->model_id, width, actions);
   } else if (CapabilityPage* page = app_capability(state)) {
-    capability_cards(state, ctx, *page, palette, width);
+    capability_cards(state, *page, palette, width, actions);
   }
   add_space(24.0f);
   ImGui::PopItemWidth();

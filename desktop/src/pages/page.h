@@ -3,10 +3,8 @@
 // the outcome, the explanation and the figures.
 //
 // Cards never change the page while they draw it. A click inside a card
-// only records what the user asked for in `PageActions`; the router acts on
-// it after its last card. The form card is the one exception that edits in
-// place: the texts of its fields and its target, which nothing else reads
-// until a computation copies them.
+// only records what the user asked for in `PageActions`, which the frame
+// acts on once its windows are laid out (pages/actions.h).
 #pragma once
 
 #include <optional>
@@ -14,20 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "pages/actions.h"
 #include "pages/state.h"
 #include "render/theme.h"
 
 namespace desk {
-
-// What the user asked for in one frame of the page; a later click replaces
-// an earlier choice.
-struct PageActions {
-  bool compute = false;
-  bool reset = false;
-  std::optional<CapabilityRef> reading;     // another reading of the question
-  std::optional<CapabilityRef> capability;  // one of the closest capabilities
-  std::optional<std::string> ask;           // a wording that works, asked instead
-};
 
 // ---- header and form ----
 
@@ -49,9 +38,10 @@ void page_reset_form(CapabilityForm& form);
 
 // ---- outcome, explanation and figures ----
 
-void page_outcome_card(const ComputeResult& result, const Palette& palette);
-void page_value_box(const ValueRow& row, const Palette& palette);
-void page_copy_button(const ValueRow& row);
+void page_outcome_card(const ComputeResult& result, const Palette& palette, PageActions& actions);
+void page_value_box(const ValueRow& row, const Palette& palette, PageActions& actions);
+// Copy records the value's every digit and unit for the clipboard.
+void page_copy_button(const ValueRow& row, PageActions& actions);
 void page_explanation_card(std::string_view explanation);
 // The figures grid, or the notice that none is drawn, or nothing; returns
 // which figures are on screen.

@@ -3,7 +3,7 @@
 // reading card on the page a reading opened, with the values read and the
 // other readings. A question not answered is followed by what it lacked,
 // in the form's own labels, and by a wording of the nearest capability that
-// works. Their links only record the choice for the page router.
+// works. Their links only record the choice, for the frame to act on.
 #include <charconv>
 
 #include "display/display_data.h"

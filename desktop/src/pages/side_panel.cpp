@@ -1,5 +1,6 @@
 // The side panel: the search box with its hit list, and the catalogue
-// browser shown while the query is blank.
+// browser shown while the query is blank. A capability or model picked in
+// them is recorded for the frame to open.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,12 +15,6 @@
 
 namespace desk {
 namespace {
-
-// What the user picked in this frame; acted on after the list is drawn.
-struct SideChoice {
-  std::optional<CapabilityRef> capability;
-  std::optional<std::string> model;
-};
 
 bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key)); }
 
@@ -37,7 +32,14 @@ void hit_row(const SearchRow& hit, Rgb name_colour, Rgb detail_colour) {
   ImGui::PopStyleColor();
 }
 
-void hit_list(AppState& state, const Palette& palette, const std::vector<SearchRow>& hits, SideChoice& choice) {
+// Records a capability picked in the hit list, or in the catalogue browser
+// (`in_view`), which shows it already.
+void pick(PageActions& actions, CapabilityRef capability, bool in_view) {
+  actions.open = std::move(capability);
+  actions.open_in_view = in_view;
+}
+
+void hit_list(const AppState& state, const Palette& palette, const std::vector<SearchRow>& hits, PageActions& actions) {
   if (hits.empty()) {
     app_wrapped(FontFamily::Proportional, text_body, palette.muted, "Nothing matches. Try fewer or shorter words.");
     return;
@@ -51,7 +53,7 @@ void hit_list(AppState& state, const Palette& palette, const std::vector<SearchR
     ImGui::SetCursorScreenPos(rect.min);
     ImGui::PushID(static_cast<int>(i));
     if (ImGui::InvisibleButton("##hit", ImVec2(rect.max.x - rect.min.x, rect.max.y - rect.min.y)))
-      choice.capability = CapabilityRef{hits[i].model_id, hits[i].key};
+      pick(actions, CapabilityRef{hits[i].model_id, hits[i].key}, false);
     ImGui::PopID();
     if (selected && hits.size() > 1) ImGui::ScrollToItem(ImGuiScrollFlags_KeepVisibleEdgeY);
   }
@@ -75,22 +77,22 @@ bool browser_row(const std::string& name, bool selected) {
 }
 
 void browser_topic(const IndexModel& model, const IndexTopic& topic, const std::optional<CapabilityRef>& current,
-                   bool reveal_selected, SideChoice& choice) {
+                   bool reveal_selected, PageActions& actions) {
   ScopedFont font(FontFamily::Proportional, 13.5f);
   for (const IndexCap& cap : topic.caps) {
     const bool selected = current && current->model_id == model.id && current->key == cap.key;
     ImGui::PushID(cap.key.c_str());
-    if (browser_row(cap.name, selected)) choice.capability = CapabilityRef{model.id, cap.key};
+    if (browser_row(cap.name, selected)) pick(actions, CapabilityRef{model.id, cap.key}, true);
     ImGui::PopID();
     if (selected && reveal_selected) ImGui::SetScrollHereY(0.5f);
   }
 }
 
 void browser_model(const IndexModel& model, const Palette& palette, const std::optional<CapabilityRef>& last,
-                   const std::optional<CapabilityRef>& current, SideChoice& choice) {
+                   const std::optional<CapabilityRef>& current, PageActions& actions) {
   char overview[64];
   std::snprintf(overview, sizeof overview, "Overview \u00b7 %zu capabilities", app_capability_count(model));
-  if (app_link(overview, palette.accent)) choice.model = model.id;
+  if (app_link(overview, palette.accent)) actions.model = model.id;
   for (const IndexTopic& topic : model.topics) {
     const bool reveal = last && last->model_id == model.id && lists_key(topic, last->key);
     if (reveal) ImGui::SetNextItemOpen(true);
@@ -104,7 +106,7 @@ void browser_model(const IndexModel& model, const Palette& palette, const std::o
       ImGui::PopStyleColor();
     }
     if (open) {
-      browser_topic(model, topic, current, last.has_value(), choice);
+      browser_topic(model, topic, current, last.has_value(), actions);
       ImGui::TreePop();
     }
     ImGui::PopID();
@@ -119,7 +121,7 @@ bool field_seen_before(const std::vector<IndexModel>& models, size_t index) {
 
 // Models grouped by field in order of first appearance; only the own
 // model's entries are listed, without headings.
-void catalogue_browser(AppState& state, const Palette& palette, SideChoice& choice) {
+void catalogue_browser(AppState& state, const Palette& palette, PageActions& actions) {
   const std::optional<CapabilityRef> last = std::exchange(state.last_opened, std::nullopt);
   std::optional<CapabilityRef> current;
   if (const CapabilityPage* page = app_capability(state))
@@ -129,31 +131,16 @@ void catalogue_browser(AppState& state, const Palette& palette, SideChoice& choi
     if (field_seen_before(models, first)) continue;
     for (const IndexModel& model : models)
       if (model.field == models[first].field && model.id == own_model_id)
-        browser_model(model, palette, last, current, choice);
+        browser_model(model, palette, last, current, actions);
   }
 }
 
-void act_on_choice(AppState& state, UiContext& ctx, const SideChoice& choice, bool from_browser) {
-  if (choice.capability) {
-    app_open_capability(state, ctx, choice.capability->model_id, choice.capability->key, true);
-    // A capability picked in the browser is already in view.
-    if (from_browser) state.last_opened.reset();
-  }
-  if (choice.model) {
-    app_show_page(state, ModelPage{*choice.model});
-    state.scroll_to_top = true;
-  }
-}
-
-void side_list(AppState& state, UiContext& ctx, const Palette& palette, const std::vector<SearchRow>& hits) {
-  SideChoice choice;
+void side_list(AppState& state, const Palette& palette, const std::vector<SearchRow>& hits, PageActions& actions) {
   if (!qo::text_trim(state.search_query).empty()) {
-    hit_list(state, palette, hits, choice);
-    act_on_choice(state, ctx, choice, false);
+    hit_list(state, palette, hits, actions);
     return;
   }
-  catalogue_browser(state, palette, choice);
-  act_on_choice(state, ctx, choice, true);
+  catalogue_browser(state, palette, actions);
 }
 
 std::string_view without_leading_space(std::string_view text) {
@@ -173,7 +160,7 @@ const std::vector<SearchRow>& current_hits(AppState& state) {
 
 }  // namespace
 
-void app_search_box(AppState& state, UiContext& ctx, const Palette& palette) {
+void app_search_box(AppState& state, const Palette& palette, PageActions& actions) {
   ImGui::SetNextItemWidth(-FLT_MIN);
   if (state.focus_search) {
     ImGui::SetKeyboardFocusHere();
@@ -195,12 +182,12 @@ void app_search_box(AppState& state, UiContext& ctx, const Palette& palette) {
   if (lost_focus && (key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter)) &&
       state.selected_hit < hits.size()) {
     const SearchRow& hit = hits[state.selected_hit];
-    app_open_capability(state, ctx, hit.model_id, hit.key, true);
+    pick(actions, CapabilityRef{hit.model_id, hit.key}, false);
   }
 
   add_space(6.0f);
   ImGui::BeginChild("##side-scroll", ImVec2(0, 0), false);
-  side_list(state, ctx, palette, hits);
+  side_list(state, palette, hits, actions);
   ImGui::EndChild();
 }
 

@@ -31,10 +31,11 @@ inline constexpr double figure_scale = 2.0;
 // No figure is drawn smaller than this, however narrow its column.
 inline constexpr double figure_scale_least = 0.25;
 
-// The work handed to a compute worker: a copy of the page's form, the
-// request's number and the theme and scale its figures are drawn for.
+// The work handed to a compute worker: the model it runs on, a copy of the
+// page's form, the request's number and the theme and scale its figures are
+// drawn for.
 struct ComputeRequest {
-  const ModelEntry* entry = nullptr;
+  const ModelEntry* entry = nullptr;  // set by whoever starts the computation
   CapabilityForm form;
   uint64_t request_number = 0;
   bool dark = false;

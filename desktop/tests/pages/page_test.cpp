@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/page.h"
-#include "shell/model_entry.h"
+#include "app/model_entry.h"
 #include "shared/fakeworkers.h"
 #include "shared/headless.h"
 

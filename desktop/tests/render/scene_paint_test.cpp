@@ -18,7 +18,7 @@
 #include "qo/figures/planner.h"
 #include "display/display_data.h"
 #include "workers/form.h"
-#include "shell/model_entry.h"
+#include "app/model_entry.h"
 #include "render/raster.h"
 #include "render/scene_paint.h"
 #include "render/svg_scene.h"

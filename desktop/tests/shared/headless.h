@@ -1,16 +1,19 @@
 // A toolkit context with the program's fonts, a display size and the Enter
 // key mapped, but no window: whole frames of the window are laid out and
-// their state checked. Keys and characters are fed in before a frame;
+// their state checked, or frames of the panels alone, whose recorded
+// actions nothing acts on. Keys and characters are fed in before a frame;
 // widgets are clicked by activating their identity.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <variant>
 
+#include "app/frame.h"
 #include "pages/frame.h"
 #include "render/theme.h"
 
@@ -44,6 +47,22 @@ class HeadlessFrame : public ::testing::Test {
     frame(state);
   }
 
+  // One frame of the panels alone: what the user asked for in it, which
+  // nothing acts on.
+  PageActions panels(AppState& state) {
+    ImGui::NewFrame();
+    PageActions actions;
+    page_panels(state, palette_for(state.dark), actions);
+    ImGui::Render();
+    return actions;
+  }
+
+  // Clicks a widget of the panels in the next frame of the panels alone.
+  PageActions click_in_panels(AppState& state, ImGuiID id) {
+    ImGui::ActivateItem(id);
+    return panels(state);
+  }
+
   // The identity of a widget of a window: its ID scopes (texts or
   // numbers), then its label.
   using Scope = std::variant<std::string_view, int>;
@@ -59,6 +78,15 @@ class HeadlessFrame : public ::testing::Test {
         id = ImHashData(&std::get<int>(scope), sizeof(int), id);
     }
     return id;
+  }
+
+  // The same in the side panel's scrolled list, a child window.
+  static ImGuiID side_list_id(std::initializer_list<Scope> path) {
+    constexpr const char* prefix = "##side-panel/##side-scroll";
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+      if (std::strncmp(window->Name, prefix, std::strlen(prefix)) == 0) return widget_id(window->Name, path);
+    ADD_FAILURE() << "no side list";
+    return 0;
   }
 
   // Clicks a widget in the next frame, as keyboard navigation would.

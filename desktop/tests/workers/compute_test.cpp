@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app.h"
+#include "app/app.h"
 #include "workers/compute.h"
 #include "display/display_data.h"
 #include "binding/dispatch.h"

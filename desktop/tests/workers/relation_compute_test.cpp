@@ -8,7 +8,7 @@
 
 #include "workers/form.h"
 #include "relations_pack.h"
-#include "shell/app.h"
+#include "app/app.h"
 #include "workers/compute.h"
 
 namespace desk {

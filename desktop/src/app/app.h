@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "pages/state.h"
-#include "shell/model_entry.h"
-#include "shell/window.h"
+#include "app/transitions.h"
+#include "app/model_entry.h"
+#include "app/window.h"
 
 namespace desk {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/app.h"
+#include "app/app.h"
 #include "shared/process.h"
 
 namespace desk {

@@ -1,5 +1,5 @@
 // Program entry, command line, title and model table (see app.h).
-#include "shell/app.h"
+#include "app/app.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,9 +8,9 @@
 
 #include "display/display_data.h"
 #include "workers/form.h"
-#include "pages/state.h"
+#include "app/frame.h"
 #include "render/theme.h"
-#include "shell/window.h"
+#include "app/window.h"
 #include "qo/base/embed.h"
 #include "binding/model.h"
 #include "selftest/selftest.h"

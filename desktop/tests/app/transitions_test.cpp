@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "pages/frame.h"
+#include "app/frame.h"
+#include "app/transitions.h"
 #include "pages/state.h"
-#include "shell/model_entry.h"
+#include "app/model_entry.h"
 #include "display/display_data.h"
 #include "shared/fakeworkers.h"
 #include "qo/runtime/error.h"

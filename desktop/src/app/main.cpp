@@ -2,7 +2,7 @@
 // application main.
 #include <csignal>
 
-#include "shell/app.h"
+#include "app/app.h"
 
 int main(int argc, char** argv) {
   // A closed pipe on standard output must end a print quietly, not kill

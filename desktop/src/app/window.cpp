@@ -1,5 +1,5 @@
 // SDL2 + OpenGL 2.0 + Dear ImGui window shell (see window.h).
-#include "shell/window.h"
+#include "app/window.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
