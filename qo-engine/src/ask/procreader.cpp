@@ -246,6 +246,7 @@ ProcedureRead start_reading(const AskIndex& index, const Pack& pack, const Proce
                   {},
                   {},
                   {},
+                  {},
                   {}};
   r.reading.key = procedure.key;
   return r;

@@ -116,6 +116,7 @@ struct ProcedureRead {
   // the order placed; and the units of those kept, in question order.
   std::vector<std::pair<std::string, size_t>> placed_numbers;
   std::vector<const UnitScales*> stated_units;
+  std::vector<std::pair<size_t, size_t>> expression_spans;  // the tokens of the expressions a shape read
   Reading reading;
 };
 

@@ -238,7 +238,7 @@ const StatedNumber* number_at(const QuestionFacts& question, size_t position) {
 
 // The unit the asked clause asks the result in: "in m", "in years", "how
 // many months"; nothing when it names none.
-UnitScales read_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> clause) {
+UnitScales asked_unit_of(std::span<const Token> tokens, std::pair<size_t, size_t> clause) {
   for (size_t i = clause.first; i < clause.second && i < tokens.size(); ++i) {
     const std::string word = word_at(tokens, i);
     if (word == "in") {
@@ -268,7 +268,7 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
 }
 
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
-  return read_asked_unit(tokens, asked_clause);
+  return asked_unit_of(tokens, asked_clause);
 }
 
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position) {
@@ -276,7 +276,25 @@ void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t posi
   r.placed_numbers.emplace_back(symbol, position);
 }
 
+// The numbers of the written expressions a shape read take no unit apart
+// from each other: when their units disagree, the reading doubts them all.
+void keep_expression_units_agreeing(ProcedureRead& r) {
+  for (const StatedNumber& n : r.question.numbers) {
+    const bool read = std::any_of(r.expression_spans.begin(), r.expression_spans.end(),
+                                  [&](auto span) { return span.first <= n.position && n.position < span.second; });
+    if (!read || !n.scales.measures_any()) continue;
+    const bool agrees = std::all_of(r.stated_units.begin(), r.stated_units.end(),
+                                    [&](const UnitScales* stated) { return scales_agree(n.scales, *stated); });
+    if (!agrees) {
+      r.reading.doubts.push_back("the written expressions state their values in more than one unit");
+      return;
+    }
+    r.stated_units.push_back(&n.scales);
+  }
+}
+
 void keep_units_agreeing(ProcedureRead& r) {
+  keep_expression_units_agreeing(r);
   std::vector<std::pair<std::string, size_t>> sources = r.placed_numbers;
   std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   for (const auto& [symbol, position] : sources) {
