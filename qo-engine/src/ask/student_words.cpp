@@ -198,6 +198,43 @@ std::vector<Token> operation_words_as_signs(std::span<const Token> tokens) {
   return out;
 }
 
+// A division sign: "÷", or "/" written apart from a number on either side.
+bool divides_apart(std::span<const Token> tokens, size_t k) {
+  if (k >= tokens.size() || tokens[k].kind != TokenKind::Symbol) return false;
+  if (tokens[k].text == "\u00f7") return true;
+  return tokens[k].text == "/" && (tokens[k].space_before || (k + 1 < tokens.size() && tokens[k + 1].space_before));
+}
+
+// A fraction written close, "3/4": a number, "/" and a number, no space
+// between them.
+bool close_fraction_at(std::span<const Token> tokens, size_t k) {
+  return k + 2 < tokens.size() && tokens[k].kind == TokenKind::Number && is_one_char(tokens[k + 1], '/') &&
+         tokens[k + 2].kind == TokenKind::Number && !tokens[k + 1].space_before && !tokens[k + 2].space_before;
+}
+
+// "3/4 ÷ 9/16" and "1/2 / 1/4" divide by a fraction: a fraction written
+// close after a division written apart is one number, as the student
+// writes it, never the start of a chain of divisions from the left. (A
+// fraction before the division divides alike either way.)
+std::vector<Token> fractions_as_numbers(std::span<const Token> tokens) {
+  auto close_slash = [&](size_t k) {
+    return k < tokens.size() && is_one_char(tokens[k], '/') && !divides_apart(tokens, k);
+  };
+  std::vector<Token> out;
+  out.reserve(tokens.size() + 4);
+  for (size_t i = 0; i < tokens.size();) {
+    // "1/2/3" is no fraction beside a division, but a chain written close.
+    const bool fraction = close_fraction_at(tokens, i) && !(i > 0 && close_slash(i - 1)) && !close_slash(i + 3);
+    if (!fraction || i == 0 || !divides_apart(tokens, i - 1)) {
+      out.push_back(tokens[i++]);
+      continue;
+    }
+    append_operand(out, tokens, i, i + 3, '*');
+    i += 3;
+  }
+  return out;
+}
+
 }  // namespace
 
 // The word after a number is its sign, not an operation the question asks
@@ -220,7 +257,7 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
 }
 
 std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
-  return operation_words_as_signs(numbers_and_words_as_read(tokens));
+  return fractions_as_numbers(operation_words_as_signs(numbers_and_words_as_read(tokens)));
 }
 
 }  // namespace qo

@@ -230,6 +230,13 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
       {"divide 120 in the ratio 3:5", "divide 120 in the ratio 3:5"},
       {"find x, then add 2 and 3 to it", "find x, then add 2 and 3 to it"},
       {"a population of 6,020,000 in the 8th year", "a population of 6020000 in the 8th year"},
+      // A fraction written close after a division written apart divides as
+      // one number; written all close, the chain is read as written.
+      {"3/4 \u00f7 9/16", "3/4 \u00f7 (9/16)"},
+      {"what is 6 \u00f7 2/3", "what is 6 \u00f7 (2/3)"},
+      {"1/2 / 1/4", "1/2 / (1/4)"},
+      {"1/2/1/4", "1/2/1/4"},
+      {"(1/2) \u00f7 (1/4)", "(1/2) \u00f7 (1/4)"},
   };
   for (const Case& c : cases) EXPECT_EQ(joined(tokens_as_read(ask_tokenize(c.question))), c.read) << c.question;
   const std::vector<Token> numbers = tokens_as_read(ask_tokenize("6,020,000 and the 8th"));
