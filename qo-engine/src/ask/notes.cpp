@@ -78,9 +78,19 @@ bool task_verb_unmentioned(ProcedureRead& r, const SearchEntry& entry, const Tok
   return true;
 }
 
+// A word of how one figure stands to another must be one the capability
+// describes itself with (its name, outputs, inputs, keywords): its topic or
+// documented questions may name the relations beside its own ("parallel
+// and perpendicular lines").
+bool describes_word(const ProcedureRead& r, const SearchEntry& entry, const std::string& v) {
+  if (!is_relation_word(v)) return entry_has_word(entry, v);
+  auto described = r.index.description_words.find(r.procedure.key);
+  return described != r.index.description_words.end() && described->second.contains(v);
+}
+
 bool telling_word_unmentioned(ProcedureRead& r, const SearchEntry& entry, const std::vector<std::string>& telling) {
   for (const std::string& v : telling) {
-    if (entry_has_word(entry, v)) continue;
+    if (describes_word(r, entry, v)) continue;
     add_unmentioned(r, v);
     return true;
   }
@@ -127,7 +137,7 @@ void read_telling_words(const AskIndex& index, QuestionFacts& question) {
     for (std::string_view part : ask_split_dashes(t.lower)) {
       std::string v = ask_normalize_word(ask_remove_apostrophes(part));
       if (is_search_stop_word(v) || text_length(v) < 2) continue;
-      if (is_upper_case_word(t) || is_operation_word(v) || word_is_significant(index, v))
+      if (is_upper_case_word(t) || is_operation_word(v) || is_relation_word(v) || word_is_significant(index, v))
         question.telling_parts[i].push_back(std::move(v));
     }
   }
@@ -158,6 +168,45 @@ void note_unmentioned_words(ProcedureRead& r) {
       add_unmentioned(r, t.text);
       return;
     }
+  }
+}
+
+namespace {
+
+// The word after "to", "into" or "from" at `i`, past an article.
+std::string direction_word(std::span<const Token> tokens, size_t i) {
+  static constexpr std::array<std::string_view, 3> kArticles = {"the", "a", "an"};
+  size_t w = i + 1;
+  if (w < tokens.size() && word_in_table(kArticles, tokens[w].lower)) ++w;
+  if (w >= tokens.size() || tokens[w].kind != TokenKind::Word) return {};
+  return ask_normalize_word(ask_remove_apostrophes(tokens[w].lower));
+}
+
+bool holds(const std::vector<std::string>& words, const std::string& w) {
+  return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+}  // namespace
+
+// A capability named as a conversion, "Polar to rectangular coordinates",
+// converts one way: a question that converts "from rectangular" or "to
+// polar" asks for the other.
+void note_conversion_direction(ProcedureRead& r) {
+  const std::string name = text_lower(r.procedure.name);
+  const size_t cut = name.find(" to ");
+  // "Distance from a point to a line" names two things, not a conversion.
+  if (cut == std::string::npos || name.substr(0, cut).find("from") != std::string::npos) return;
+  const std::vector<std::string> from = index_words(std::string_view(name).substr(0, cut));
+  const std::vector<std::string> to = index_words(std::string_view(name).substr(cut + 4));
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    const std::string& lower = r.tokens[i].lower;
+    if (r.tokens[i].kind != TokenKind::Word || (lower != "to" && lower != "into" && lower != "from")) continue;
+    const std::string w = direction_word(r.tokens, i);
+    if (w.empty()) continue;
+    const bool other_way = lower == "from" ? holds(to, w) && !holds(from, w) : holds(from, w) && !holds(to, w);
+    if (!other_way) continue;
+    r.reading.doubts.push_back("the question converts " + lower + " '" + w + "', the other way from this capability");
+    return;
   }
 }
 

@@ -27,6 +27,31 @@ bool is_plain(const FreeNumber& n) { return !n.unit || dim_is_dimensionless(n.un
 
 size_t unit_length(const FreeNumber& n) { return n.percent ? 1 : (n.unit ? n.unit->tokens : 0); }
 
+// "3 more than", "7 less than", "4 times its width", "3 times as long": the
+// words after the number (and its unit) that state a value through another.
+// "4 times a year" counts how often and "3 times [[1, 2], [3, 4]]"
+// multiplies: neither compares.
+bool states_through_another(std::span<const Token> tokens, size_t after) {
+  static constexpr std::string_view kComparatives[] = {
+      "more",   "less",  "fewer",  "greater", "smaller", "larger",  "bigger",  "longer", "shorter",
+      "higher", "lower", "taller", "older",   "younger", "heavier", "lighter", "wider",  "narrower"};
+  static constexpr std::string_view kOfAnother[] = {"as", "its", "his", "her", "their"};
+  auto word = [&](size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word ? tokens[i].lower : ""; };
+  const std::string first = word(after), second = word(after + 1);
+  auto in = [](std::span<const std::string_view> table, const std::string& w) {
+    return std::find(table.begin(), table.end(), w) != table.end();
+  };
+  if (first == "times") return in(kOfAnother, second) || (in(kComparatives, second) && word(after + 2) == "than");
+  return in(kComparatives, first) && second == "than";
+}
+
+bool times_an_input(const ProcedureRead& r, const FreeNumber& n) {
+  if (n.times_the.empty()) return false;
+  return std::any_of(r.procedure.inputs.begin(), r.procedure.inputs.end(), [&](const InputSpec& input) {
+    return is_number_input(input) && input_texts(r, input).words.contains(n.times_the);
+  });
+}
+
 bool inside_relation(const ProcedureRead& r, size_t position) {
   return std::any_of(r.written.begin(), r.written.end(), [&](const WrittenExpr& e) {
     return e.begin <= position && position < e.end && expr_states_relation(e);
@@ -36,12 +61,13 @@ bool inside_relation(const ProcedureRead& r, size_t position) {
 // The stated numbers that no earlier step took. A number of an equation or
 // an inequality that no shape of the procedure read is no free number: its
 // place in the expression says what it is, and the words around it do not.
-// It is counted unread.
+// Nor is a number stated through another ("3 more than the width"). Both
+// are counted unread.
 std::vector<const FreeNumber*> free_numbers(ProcedureRead& r) {
   std::vector<const FreeNumber*> numbers;
   for (const FreeNumber& n : r.question.numbers) {
     if (r.used[n.position]) continue;
-    if (inside_relation(r, n.position)) {
+    if (n.relative || times_an_input(r, n) || inside_relation(r, n.position)) {
       ++r.reading.unread;
       continue;
     }
@@ -233,6 +259,31 @@ std::vector<std::vector<size_t>> number_runs(const ProcedureRead& r, const std::
   return runs;
 }
 
+// "2:3:4" writes the terms of a ratio: only inputs that are terms of a ratio
+// take them, not three sides or three angles.
+bool written_as_ratio(const ProcedureRead& r, const FreeNumber& first) {
+  const size_t after = first.position + 1 + unit_length(first);
+  return after < r.tokens.size() && is_one_char(r.tokens[after], ':');
+}
+
+bool takes_a_ratio(const ProcedureRead& r, const std::vector<const InputSpec*>& family) {
+  const std::vector<std::string>& words = input_texts(r, *family[0]).alike_words;
+  return std::find(words.begin(), words.end(), "ratio") != words.end();
+}
+
+// Whether the words before a run describe an output better than the family
+// it would fill: "the angles of a triangle are in the ratio 2:3:4" states
+// angles, which a procedure of three sides computes, not its sides. As for
+// one number, only a run stated before the question asks can be described
+// as a result ("find the area of a triangle with sides 2, 3 and 4").
+bool words_name_a_result(const ProcedureRead& r, const FreeNumber& first, const InputSpec& input) {
+  if (!r.question.question_verb || first.position > r.question.asked_clause.first) return false;
+  const float s = context_match_score(first.context, input_texts(r, input).number_words, r.index.idf);
+  return std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(), [&](const OutputSpec& output) {
+    return context_match_score(first.context, output_word_set(r.index, output), r.index.idf) > s;
+  });
+}
+
 // A run of numbers as long as one family of alike inputs (not counting its
 // optional members left over) fills that family in order: "a triangle with
 // sides 7, 8 and 9" gives a 7, b 8 and c 9. A run that two families could
@@ -248,6 +299,8 @@ void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers,
     size_t fitting = 0;
     for (const std::vector<const InputSpec*>& family : families) {
       if (family.size() < run.size() || (family.size() > run.size() && family[run.size()]->required)) continue;
+      if (words_name_a_result(r, *numbers[run[0]], *family[0])) continue;
+      if (written_as_ratio(r, *numbers[run[0]]) && !takes_a_ratio(r, family)) continue;
       bool all = true;
       for (size_t k = 0; k < run.size(); ++k)
         all = all && compatible(r, *numbers[run[k]], *family[k], dimensioned_kind(r.pack, *family[k]), percentages);
@@ -291,8 +344,9 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
   for (size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number) continue;
     if (p > 0 && is_one_char(tokens[p - 1], '^')) continue;
-    StatedNumber n{p, read_unit_after(tokens, p), p + 1 < tokens.size() && is_one_char(tokens[p + 1], '%'), {}, {}, {},
-                   {}};
+    StatedNumber n{
+        p, read_unit_after(tokens, p), p + 1 < tokens.size() && is_one_char(tokens[p + 1], '%'), {}, {}, {}, {}, false,
+        {}};
     const size_t unit_tokens = unit_length(n);
     n.context = value_context_words(tokens, p, unit_tokens);
     const size_t next = p + unit_tokens + 1;
@@ -300,6 +354,10 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
       n.follower = ask_normalize_word(ask_remove_apostrophes(tokens[next].lower));
     n.angle_unit = angle_unit_word(n.unit ? std::string_view(n.unit->text) : std::string_view(n.follower));
     n.scales = stated_unit_scales(tokens, n);
+    n.relative = states_through_another(tokens, next);
+    if (next + 2 < tokens.size() && tokens[next].lower == "times" && tokens[next + 1].lower == "the" &&
+        tokens[next + 2].kind == TokenKind::Word)
+      n.times_the = ask_normalize_word(tokens[next + 2].lower);
     numbers.push_back(std::move(n));
   }
   return numbers;

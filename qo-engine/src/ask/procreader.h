@@ -44,6 +44,13 @@ struct StatedNumber {
   // Its unit, or the words of time, rate or angle after it ("15 months",
   // "3% per year", "60 degrees").
   UnitScales scales;
+  // Whether the words after it state it through another value ("3 more
+  // than the width", "4 times its width"): it is then no value of an input.
+  // And the noun of "4 times the width", normalised, which states it through
+  // another value only where that noun names an input ("4 times the matrix"
+  // multiplies).
+  bool relative = false;
+  std::string times_the;
 };
 
 // What a question's tokens say whatever procedure reads them: its words, its
@@ -172,6 +179,8 @@ void read_target(ProcedureRead& r);
 void check_asked_unit(ProcedureRead& r);
 void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);
+// Doubts a conversion asked the other way from the capability's own.
+void note_conversion_direction(ProcedureRead& r);
 // The values an input's meaning names by words: "compounding periods per
 // year (1 yearly, 4 quarterly, 12 monthly)" names yearly 1, quarterly 4 and
 // monthly 12; "which roots (2 = square roots)" names square 2.
@@ -191,6 +200,16 @@ void check_asked_words(ProcedureRead& r);
 // "derivative" in "what is the derivative of x^2", "integrate" in
 // "integrate 3x^2 dx"; none when the asked clause writes no expression.
 std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+// The first word that changes what the question asks in a way no reading
+// reads: a rounding's direction, a unit of temperature or of angle no
+// capability takes, a value changed before the result is asked ("is
+// doubled"), an amount after a percentage is taken off or added.
+std::optional<std::string> ask_meaning_change(std::span<const Token> tokens);
+// The word by which a question keeps to the real numbers ("over the
+// reals"), and whether a procedure's results may be complex numbers.
+std::optional<std::string> ask_real_restriction(std::span<const Token> tokens);
+bool procedure_may_give_complex(const Procedure& procedure);
+
 // Whether the question asks for its capability's main result rather than a
 // quantity it names: a task ("solve 2x + 3 = 11", "factor x^2 - 9"), a
 // question verb with no asked noun ("what is 2/3 + 1/4?"), or expressions

@@ -234,6 +234,25 @@ void add_unread_function_doubt(const AskIndex& index, std::span<const Token> tok
     r.doubts.push_back("the question writes '" + *word + "' as a function this reader does not read");
 }
 
+// A word that changes what the question asks in a way no reading reads
+// makes every reading incomplete, as a negation word does; a question that
+// keeps to the real numbers does so for the readings whose results may be
+// complex.
+void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  if (auto word = ask_meaning_change(q.tokens)) {
+    for (Reading& r : readings)
+      r.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
+  }
+  const std::optional<std::string> real = ask_real_restriction(q.tokens);
+  if (!real) return;
+  for (Reading& r : readings) {
+    const Procedure* procedure = q.index.find_procedure(q.pack, r.key);
+    if (procedure && procedure_may_give_complex(*procedure))
+      r.doubts.push_back("the question keeps to '" + *real + "' numbers, and this capability's results may be complex");
+  }
+}
+
 void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   for (const std::string& word : ask_question_words(tokens)) {
@@ -403,6 +422,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   settle_sibling_doubts(q, readings);
   sort_readings(readings);
   add_unread_function_doubt(index, tokens, readings);
+  add_meaning_change_doubts(q, readings);
   add_negation_doubt(tokens, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);

@@ -143,6 +143,8 @@ UnitScales scales_of_words(std::span<const Token> tokens, size_t i) {
   if (!unit) unit = unit_word(kRateWords, word);
   if (unit) return one_base(unit->base, unit->scale, tokens[i].text);
   if (word == "in" && is_inch(tokens, i)) return one_base(kLengthBase, 0.0254, tokens[i].text);
+  if (word == "right" && word_at(tokens, i + 1) == "angle")
+    return one_base(kAngleBase, std::numbers::pi / 2, tokens[i].text + " " + tokens[i + 1].text);
   if (std::find(std::begin(kPerWords), std::end(kPerWords), word) == std::end(kPerWords)) return {};
   const UnitWord* per = unit_word(kUnitWords, word_at(tokens, i + 1));
   if (per && per->base == kTimeBase) return one_base(kTimeBase, per->scale, tokens[i].text + " " + tokens[i + 1].text);
@@ -207,17 +209,20 @@ bool scales_agree(const UnitScales& a, const UnitScales& b, size_t skipped = kDi
   return true;
 }
 
-// The units a meaning names with words of time or rate: "the time in
-// years", "compounding periods per year", "the annual interest rate".
+// The units a meaning names with words of time, rate or angle: "the time
+// in years", "compounding periods per year", "the annual interest rate",
+// "the angle in degrees". Other unit words in meanings are symbols ("the
+// slope m"), not units.
 UnitScales scales_named_by(std::string_view meaning) {
   const std::vector<Token> tokens = ask_tokenize(meaning);
   UnitScales named;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const UnitScales here = scales_of_words(tokens, i);
-    if (here.of[kTimeBase] == 0) continue;
-    named.of[kTimeBase] = here.of[kTimeBase];
-    named.text = here.text;
-    return named;
+    for (size_t base : {kTimeBase, kAngleBase}) {
+      if (here.of[base] == 0 || named.of[base] != 0) continue;
+      named.of[base] = here.of[base];
+      named.text = here.text;
+    }
   }
   return named;
 }

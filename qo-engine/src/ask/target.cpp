@@ -169,6 +169,16 @@ void drop_written_words(const ProcedureRead& r, std::vector<std::string>& words)
   });
 }
 
+// The parts of a hyphened noun before the part the question asks: "semi"
+// of "semi-perimeter" asked as "the perimeter" is no word the question
+// says, and tells the half from the whole.
+std::vector<std::string> parts_before_noun(std::span<const std::string> head, const std::string& noun) {
+  if (head.empty()) return {};
+  const std::vector<std::string_view> parts = ask_split_dashes(head.back());
+  if (parts.size() < 2 || ask_normalize_word(parts.back()) != noun) return {};
+  return {parts.begin(), parts.end() - 1};
+}
+
 // The words of the target's meaning the question must say: the words before
 // its noun ("smaller" in "the smaller boundary point") and the words of the
 // phrase that qualifies it ("inverse" in "intercept of the inverse"). A noun
@@ -184,7 +194,7 @@ std::vector<std::string> telling_words(const ProcedureRead& r, const OutputSpec&
   std::span<const std::string> head = texts.meaning_head;
   auto at = std::find_if(head.begin(), head.end(), [&](const std::string& w) { return ask_normalize_word(w) == noun; });
   if (at != head.end()) head = head.first(static_cast<size_t>(at - head.begin()) + 1);
-  std::vector<std::string> telling;
+  std::vector<std::string> telling = parts_before_noun(head, noun);
   // Only a plural noun needs the head words the outputs of the same noun
   // share: they are read once, for every word before the noun.
   std::vector<const std::vector<std::string>*> same_noun_heads;

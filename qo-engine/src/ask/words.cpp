@@ -73,6 +73,15 @@ bool is_task_verb(std::string_view word) { return word_in_table(kTaskVerbs, word
 bool is_data_noun(std::string_view word) { return word_in_table(kDataNouns, word); }
 bool is_operation_word(std::string_view word) { return word_in_table(kOperationWords, word); }
 
+// Words that name how one figure stands to another: like an operation, one
+// changes what is asked however common it is, and a capability that names
+// none of them computes none of them ("parallel" is no "perpendicular").
+constexpr std::array<std::string_view, 10> kRelationWords = {
+    "parallel",   "perpendicular", "tangent",       "normal",        "bisector",
+    "complement", "supplement",    "complementary", "supplementary", "reflection"};
+
+bool is_relation_word(std::string_view word) { return word_in_table(kRelationWords, word); }
+
 bool is_ordinal_number(const Token& token) {
   const std::string& t = token.text;
   return token.kind == TokenKind::Number &&

@@ -52,6 +52,15 @@ const char* const kPlacingPack = R"pack({
               {"symbol": "c", "kind": "number", "type": "number", "required": false,
                "meaning": "third term of the ratio (optional, positive)"}],
    "outputs": [{"symbol": "part1", "meaning": "first share"}]},
+  {"key": "rectangle", "name": "Perimeter of a rectangle", "primary": "P",
+   "inputs": [{"symbol": "l", "kind": "number", "type": "number", "meaning": "the length"},
+              {"symbol": "w", "kind": "number", "type": "number", "meaning": "the width"}],
+   "outputs": [{"symbol": "P", "meaning": "the perimeter"}]},
+  {"key": "triangle", "name": "Angles of a triangle from its sides", "primary": "A",
+   "inputs": [{"symbol": "a", "kind": "number", "type": "number", "meaning": "side a"},
+              {"symbol": "b", "kind": "number", "type": "number", "meaning": "side b"},
+              {"symbol": "c", "kind": "number", "type": "number", "meaning": "side c"}],
+   "outputs": [{"symbol": "A", "meaning": "angle A"}]},
   {"key": "items", "name": "Count items", "primary": "c",
    "inputs": [{"symbol": "n", "kind": "number", "type": "integer", "meaning": "the item count"}],
    "outputs": [{"symbol": "c", "meaning": "the total"}]}]
@@ -167,6 +176,13 @@ TEST(Placing, AssignmentsListsAndChoices) {
        R"({"total":120.0,"a":7.0})",
        {"the question mentions 'ratio' of the optional input c, which is not read"},
        2},
+      // A number stated through another is no value of an input.
+      {"rectangle", "The perimeter: the length is 12 and the width is 4.", R"({"l":12.0,"w":4.0})", {}, 0},
+      {"rectangle", "The perimeter: the length is 3 more than the width of 4.", R"({"w":4.0})", {}, 1},
+      {"rectangle", "The perimeter: the length is 4 times the width of 3.", R"({"w":3.0})", {}, 1},
+      // A run written as a ratio fills no sides.
+      {"triangle", "The sides are 3, 4 and 5.", R"({"a":3.0,"b":4.0,"c":5.0})", {}, 0},
+      {"triangle", "The sides are in the ratio 3:4:5.", "{}", {}, 3},
   };
   for (const Case& c : cases) {
     Read r = read_with(c.key, c.question);

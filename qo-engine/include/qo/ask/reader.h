@@ -30,6 +30,7 @@ bool is_task_verb(std::string_view word);
 
 bool is_data_noun(std::string_view word);
 bool is_operation_word(std::string_view word);
+bool is_relation_word(std::string_view word);
 // A number written as an ordinal: "6th", "21st".
 bool is_ordinal_number(const Token& token);
 

@@ -1,0 +1,95 @@
+// Words that change what a question asks in a way no reading reads: the
+// direction of a rounding ("round 2.71 up"), a temperature or an angle in a
+// unit no capability takes ("45 degrees fahrenheit", "3 revolutions"), a
+// value changed before the result is asked ("if the length is doubled"), an
+// amount after a percentage is taken off or added ("after a 20% discount it
+// costs 40"), and a question that keeps to the real numbers asked of a
+// capability whose results may be complex. Each would otherwise be passed
+// over and the question answered as if it did not say it; instead the
+// reading is doubted, as the negation words make it.
+#include <algorithm>
+#include <array>
+
+#include "ask/procreader.h"
+
+namespace qo {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kRoundWords = {"round", "rounded", "rounding", "rounds"};
+constexpr std::array<std::string_view, 6> kDirections = {"up", "down", "upward", "upwards", "downward", "downwards"};
+// Words that say how to cut a number short whatever is asked with them.
+constexpr std::array<std::string_view, 4> kCutWords = {"truncate", "truncated", "truncating", "chop"};
+// Units of temperature and of angle no capability reads from words.
+constexpr std::array<std::string_view, 15> kUnitsNotRead = {
+    "fahrenheit", "celsius", "centigrade", "kelvin",      "gradian", "gradians", "grad",     "grads",
+    "gon",        "gons",    "revolution", "revolutions", "rev",     "revs",     "arcminute"};
+constexpr std::array<std::string_view, 4> kChangedWords = {"doubled", "tripled", "halved", "quadrupled"};
+constexpr std::array<std::string_view, 9> kChangeBefore = {"is",   "are",  "was", "were", "be",
+                                                           "been", "gets", "get", "got"};
+// A percentage taken off or added, and the words that ask for what is left.
+constexpr std::array<std::string_view, 14> kPercentChanges = {
+    "discount",  "discounted", "markup", "tax",       "vat", "tip",  "gratuity",
+    "surcharge", "commission", "raise",  "reduction", "off", "sale", "rebate"};
+constexpr std::array<std::string_view, 5> kAfterChange = {"after", "including", "includes", "plus", "with"};
+
+bool in(std::span<const std::string_view> table, std::string_view word) {
+  return std::find(table.begin(), table.end(), word) != table.end();
+}
+
+// The direction of a rounding: "up" or "down" in a question that rounds.
+std::optional<std::string> rounding_direction(const std::vector<std::string>& words) {
+  if (std::none_of(words.begin(), words.end(), [](const std::string& w) { return in(kRoundWords, w); }))
+    return std::nullopt;
+  auto direction = std::find_if(words.begin(), words.end(), [](const std::string& w) { return in(kDirections, w); });
+  return direction == words.end() ? std::nullopt : std::optional<std::string>(*direction);
+}
+
+// "doubled" after a form of "be" or "get": a value the question changes.
+std::optional<std::string> changed_value(const std::vector<std::string>& words) {
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (in(kChangedWords, words[i]) && in(kChangeBefore, words[i - 1])) return words[i];
+  }
+  return std::nullopt;
+}
+
+// "after" a discount, "including" a tax: the amount asked or stated is what
+// the percentage left, which no percentage capability computes as such.
+std::optional<std::string> amount_after_change(const std::vector<std::string>& words) {
+  if (std::none_of(words.begin(), words.end(), [](const std::string& w) { return in(kPercentChanges, w); }))
+    return std::nullopt;
+  auto after = std::find_if(words.begin(), words.end(), [](const std::string& w) { return in(kAfterChange, w); });
+  return after == words.end() ? std::nullopt : std::optional<std::string>(*after);
+}
+
+}  // namespace
+
+std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
+  const std::vector<std::string> words = ask_question_words(tokens);
+  for (const std::string& w : words) {
+    if (in(kCutWords, w) || in(kUnitsNotRead, w)) return w;
+  }
+  if (auto direction = rounding_direction(words)) return direction;
+  if (auto changed = changed_value(words)) return changed;
+  return amount_after_change(words);
+}
+
+// "over the reals", "for real x", "real roots": not "the real part".
+std::optional<std::string> ask_real_restriction(std::span<const Token> tokens) {
+  static constexpr std::array<std::string_view, 5> kPartsOfANumber = {"part", "parts", "axis", "component",
+                                                                      "components"};
+  const std::vector<std::string> words = ask_question_words(tokens);
+  for (size_t i = 0; i < words.size(); ++i) {
+    const bool part = i + 1 < words.size() && in(kPartsOfANumber, words[i + 1]);
+    if (words[i] == "reals" || (words[i] == "real" && !part)) return words[i];
+  }
+  return std::nullopt;
+}
+
+bool procedure_may_give_complex(const Procedure& procedure) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [](const OutputSpec& output) {
+    return output.meaning.find("imaginary") != std::string::npos || output.meaning.find("complex") != std::string::npos;
+  });
+}
+
+}  // namespace qo
