@@ -5,7 +5,7 @@
 // short exclusive one; pairs a write removes are released after it ends.
 #include "qo/runtime/operations.h"
 #include "runtime/method_tables.h"
-#include "runtime/named_table.h"
+#include "runtime/name_index.h"
 
 namespace qo {
 

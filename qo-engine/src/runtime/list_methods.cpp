@@ -9,7 +9,7 @@
 
 #include "qo/runtime/operations.h"
 #include "runtime/method_tables.h"
-#include "runtime/named_table.h"
+#include "runtime/name_index.h"
 
 namespace qo {
 

@@ -27,7 +27,7 @@
 #include "runtime/mpf_cost.h"
 #include "runtime/mpf_elementary.h"
 #include "runtime/mpf_exp_log.h"
-#include "runtime/named_table.h"
+#include "runtime/name_index.h"
 #include "runtime/polyroots.h"
 #include "runtime/special_functions.h"
 

@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "qo/runtime/operations.h"
-#include "runtime/named_table.h"
+#include "runtime/name_index.h"
 #include "symbolic/bridge.h"
 #include "symbolic/calculus.h"
 #include "symbolic/canonical.h"
