@@ -2,6 +2,7 @@
 #include "qo/pack/expr.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -192,6 +193,12 @@ struct ValueWalk {
 }  // namespace
 
 void bindings_set(Bindings& bindings, const std::string& name, double value) { bindings.insert_or_assign(name, value); }
+
+double bindings_get(const Bindings& bindings, std::string_view name) {
+  const double* value = bindings.value_of(name);
+  assert(value != nullptr);
+  return *value;
+}
 
 Bindings bindings_clone(const Bindings& bindings) { return bindings; }
 

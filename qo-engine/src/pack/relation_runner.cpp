@@ -202,7 +202,7 @@ OutcomeCode code_of_refusal(const SolveResult& refusal) {
 
 InputsEcho inputs_echo(const RelationRun& run) {
   InputsEcho echo;
-  for (const std::string& name : run.given) echo.emplace_back(name, run.bindings.at(name));
+  for (const std::string& name : run.given) echo.emplace_back(name, bindings_get(run.bindings, name));
   return echo;
 }
 
@@ -254,7 +254,8 @@ Outcome answer_outcome(RelationRun& run, const RelationSymbol& target, double x,
   outcome.method = run.relation.equation;
   for (const std::string& name : run.given) {
     const RelationSymbol& symbol = *find_symbol(run.relation, name);
-    outcome.input_lines.push_back({name, kind_unit(run.pack, symbol), run.bindings.at(name), run.notes[name]});
+    outcome.input_lines.push_back(
+        {name, kind_unit(run.pack, symbol), bindings_get(run.bindings, name), run.notes[name]});
   }
   outcome.unit = kind_unit(run.pack, target);
   outcome.solved_for = target.name;

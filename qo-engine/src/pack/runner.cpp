@@ -208,7 +208,7 @@ std::optional<Outcome> check_required(const Procedure& procedure, std::string_vi
 InputsEcho inputs_echo(const RunState& state) {
   InputsEcho echo;
   echo.reserve(state.number_names.size());
-  for (const auto& name : state.number_names) echo.emplace_back(name, state.bindings.at(name));
+  for (const auto& name : state.number_names) echo.emplace_back(name, bindings_get(state.bindings, name));
   return echo;
 }
 
@@ -506,7 +506,7 @@ Outcome finish_outcome(const Procedure& procedure, std::vector<OutcomeOutput> ou
   for (const auto& name : number_names) {
     const InputSpec* spec = find_input_spec(procedure, name);
     outcome.input_lines.push_back(
-        {name, kind_unit_text(pack, spec == nullptr ? "" : spec->kind), bindings.at(name), ""});
+        {name, kind_unit_text(pack, spec == nullptr ? "" : spec->kind), bindings_get(bindings, name), ""});
   }
   for (const auto& [name, text] : text_inputs) outcome.input_lines.push_back({name, "", std::nan(""), text});
   return outcome;

@@ -20,6 +20,7 @@
 #include "qo/pack/native.h"
 #include "qo/pack/pack.h"
 #include "qo/pack/runner.h"
+#include "../shared/fixture_inputs.h"
 
 namespace figfamily {
 
@@ -87,7 +88,7 @@ inline size_t& call_count() {
 }
 
 inline const std::string& text_in(const qo::InputMap& inputs, const char* name) {
-  return std::get<std::string>(inputs.at(name));
+  return qo::fixture::input_as<std::string>(inputs, name);
 }
 
 // ---------------------------------------------------------------------------
@@ -365,7 +366,7 @@ inline std::vector<std::string> nodes_of(const std::vector<qo::InputEdge>& edges
 }
 
 inline qo::NativeResult route(const qo::InputMap& inputs) {
-  const auto& edges = std::get<std::vector<qo::InputEdge>>(inputs.at("edges"));
+  const auto& edges = qo::fixture::input_as<std::vector<qo::InputEdge>>(inputs, "edges");
   std::vector<std::string> nodes = nodes_of(edges);
   auto index = [&](const std::string& name) {
     return static_cast<size_t>(std::find(nodes.begin(), nodes.end(), name) - nodes.begin());
@@ -404,7 +405,7 @@ inline qo::NativeResult route(const qo::InputMap& inputs) {
 
 // Kruskal's tree over the edges in order of weight.
 inline qo::NativeResult tree(const qo::InputMap& inputs) {
-  auto edges = std::get<std::vector<qo::InputEdge>>(inputs.at("edges"));
+  auto edges = qo::fixture::input_as<std::vector<qo::InputEdge>>(inputs, "edges");
   std::vector<std::string> nodes = nodes_of(edges);
   std::stable_sort(edges.begin(), edges.end(),
                    [](const auto& a, const auto& b) { return a.weight.value_or(1) < b.weight.value_or(1); });
@@ -435,7 +436,7 @@ inline qo::NativeResult tree(const qo::InputMap& inputs) {
 
 inline qo::NativeResult caesar(const qo::InputMap& inputs) {
   std::string text = text_in(inputs, "message");
-  int64_t shift = ((std::get<int64_t>(inputs.at("shift")) % 26) + 26) % 26;
+  int64_t shift = ((qo::fixture::input_as<int64_t>(inputs, "shift") % 26) + 26) % 26;
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>('a' + (c - 'a' + shift) % 26);
     if (c >= 'A' && c <= 'Z') c = static_cast<char>('A' + (c - 'A' + shift) % 26);

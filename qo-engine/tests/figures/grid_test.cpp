@@ -10,6 +10,7 @@
 #include "qo/figures/planner.h"
 #include "figures/xml.h"
 #include "qo/pack/native.h"
+#include "fixture_inputs.h"
 
 namespace qo {
 namespace {
@@ -41,8 +42,8 @@ uint64_t fake_clock() { return g_now_us; }
 // a list, a matrix and a small table.
 NativeResult region_dispatch(std::string_view key, const InputMap& inputs) {
   if (key == "region") {
-    double a = std::get<double>(inputs.at("a"));
-    double b = std::get<double>(inputs.at("b"));
+    double a = qo::fixture::input_as<double>(inputs, "a");
+    double b = qo::fixture::input_as<double>(inputs, "b");
     if (a == 3 && b == 3) return NativeRejected{"a: not here"};
     std::string state = a + b < 4 ? "low" : a + b < 7 ? "mid" : "high";
     return NativeOutputs{{{"state", Json::string(state)}, {"sum", Json::number(a + b)}}, 0.0};
@@ -53,7 +54,7 @@ NativeResult region_dispatch(std::string_view key, const InputMap& inputs) {
                           {"table", *json_parse(R"({"a": 1, "b": 2})")}},
                          0.0};
   }
-  double a = std::get<double>(inputs.at("a"));
+  double a = qo::fixture::input_as<double>(inputs, "a");
   if (key == "five") return NativeOutputs{{{"state", Json::string("L" + std::to_string(static_cast<int>(a)))}}, 0.0};
   if (key == "same") return NativeOutputs{{{"state", Json::boolean(true)}}, 0.0};
   return NativeNotHandled{};

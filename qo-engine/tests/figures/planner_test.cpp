@@ -11,6 +11,7 @@
 #include "meter_checks.h"
 #include "qo/runtime/error.h"
 #include "figures/xml.h"
+#include "fixture_inputs.h"
 
 namespace qo {
 namespace {
@@ -100,7 +101,7 @@ std::vector<int64_t> g_whole_inputs;
 
 uint64_t fake_clock() { return g_now_us; }
 
-double number_in(const InputMap& inputs, const char* name) { return std::get<double>(inputs.at(name)); }
+double number_in(const InputMap& inputs, const char* name) { return qo::fixture::input_as<double>(inputs, name); }
 
 // A short label that changes whenever any input does, and no number: every
 // input it is probed on scores exactly 1, so probing order is kept.
@@ -132,12 +133,12 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
   if (key == "fraction_op") {
     double p = number_in(inputs, "a") / number_in(inputs, "b");
     double q = number_in(inputs, "c") / number_in(inputs, "d");
-    const std::string& op = std::get<std::string>(inputs.at("op"));
+    const std::string& op = qo::fixture::input_as<std::string>(inputs, "op");
     double v = op == "+" ? p + q : op == "-" ? p - q : op == "*" ? p * q : p / q;
     return NativeOutputs{{{"value", Json::number(v)}}, 0.0};
   }
   if (key == "whole_square") {
-    int64_t n = std::get<int64_t>(inputs.at("n"));
+    int64_t n = qo::fixture::input_as<int64_t>(inputs, "n");
     g_whole_inputs.push_back(n);
     return NativeOutputs{{{"total", Json::number(n * n)}}, 0.0};
   }
@@ -151,9 +152,9 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
     return NativeOutputs{{{"area", Json::number(x * x)}}, 0.0};
   }
   if (key == "switches") {
-    const std::string& cmp = std::get<std::string>(inputs.at("cmp"));
+    const std::string& cmp = qo::fixture::input_as<std::string>(inputs, "cmp");
     double rank = cmp == "lt" ? 1 : cmp == "le" ? 2 : cmp == "gt" ? 3 : 4;
-    return NativeOutputs{{{"y", Json::number((std::get<bool>(inputs.at("flag")) ? 2 : 1) * rank)}}, 0.0};
+    return NativeOutputs{{{"y", Json::number((qo::fixture::input_as<bool>(inputs, "flag") ? 2 : 1) * rank)}}, 0.0};
   }
   if (key == "banded") {
     double x = number_in(inputs, "x");
@@ -166,12 +167,12 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
     return NativeOutputs{{{"area", Json::number(x * x)}}, 0.0};
   }
   if (key == "gap") {
-    int64_t n = std::get<int64_t>(inputs.at("n"));
+    int64_t n = qo::fixture::input_as<int64_t>(inputs, "n");
     if (n != 20 && n < 33) return NativeRejected{"n: no answer here"};
     return NativeOutputs{{{"total", Json::number(n * n)}}, 0.0};
   }
   if (key == "tally") {
-    const std::string& word = std::get<std::string>(inputs.at("word"));
+    const std::string& word = qo::fixture::input_as<std::string>(inputs, "word");
     Json n = Json::number(static_cast<int64_t>(word.size()));
     if (word == "one") return NativeOutputs{{{"n", n}}, 0.0};
     return NativeOutputs{{{"counts", *json_parse(R"({"a": 2, "b": 1, "note": "x"})")}, {"n", n}}, 0.0};
@@ -187,7 +188,7 @@ NativeResult fixture_dispatch(std::string_view key, const InputMap& inputs) {
     return NativeOutputs{{{"y", Json::number(x > (key == "beyond_5" ? 5.0 : 2.5) ? 2.0 : 1.0)}}, 0.0};
   }
   if (key.starts_with("step_at_")) {
-    int64_t n = std::get<int64_t>(inputs.at("n"));
+    int64_t n = qo::fixture::input_as<int64_t>(inputs, "n");
     g_whole_inputs.push_back(n);
     return NativeOutputs{{{"y", Json::number(n >= (key == "step_at_7" ? 7 : 13) ? 2.0 : 1.0)}}, 0.0};
   }

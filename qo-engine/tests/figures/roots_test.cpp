@@ -9,6 +9,7 @@
 #include "qo/figures/planner.h"
 #include "figures/xml.h"
 #include "qo/pack/native.h"
+#include "fixture_inputs.h"
 
 namespace qo {
 namespace {
@@ -38,7 +39,7 @@ Json complex_json(double re, double im) {
 // traced output may hold at any sample.
 NativeResult roots_dispatch(std::string_view key, const InputMap& inputs) {
   if (key != "square_roots") return NativeNotHandled{};
-  double q = std::get<double>(inputs.at("q"));
+  double q = qo::fixture::input_as<double>(inputs, "q");
   if (q == 2) return NativeRejected{"q: not here"};
   double s = std::sqrt(std::fabs(q));
   if (q < 0) return NativeOutputs{{{"x1", complex_json(s, 0)}, {"x2", complex_json(-s, 0)}}, 0.0};

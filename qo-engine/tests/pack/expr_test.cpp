@@ -125,6 +125,20 @@ TEST(EvalExpr, Failures) {
   }
 }
 
+// A name not bound is a null value, not an error; a name set again keeps
+// its place and takes the new value.
+TEST(Bindings, ANameIsFoundOrAbsent) {
+  Bindings bindings{{"x", 1.0}, {"x", 2.0}};
+  bindings_set(bindings, "y", 3.0);
+  bindings_set(bindings, "x", 4.0);
+  ASSERT_NE(bindings.value_of("x"), nullptr);
+  EXPECT_EQ(*bindings.value_of("x"), 4.0);
+  EXPECT_EQ(bindings_get(bindings, "y"), 3.0);
+  EXPECT_EQ(bindings.value_of("z"), nullptr);
+  EXPECT_EQ(bindings.value_of("xy"), nullptr);
+  EXPECT_EQ(bindings.begin()->first, "x");
+}
+
 TEST(EvalExpr, BoundNanPropagates) {
   Cx value = eval_ok(R"({"+": [{"s": "x"}, {"n": 1}]})", {{"x", std::nan("")}});
   EXPECT_TRUE(std::isnan(value.re));

@@ -11,6 +11,7 @@
 
 #include "qo/pack/runner.h"
 #include "qo/runtime/error.h"
+#include "fixture_inputs.h"
 
 namespace qo {
 namespace {
@@ -112,8 +113,8 @@ std::string coerced_text(const CoercedInput& input) {
 // A stand-in for a model's dispatcher: a few keys with known answers.
 NativeResult fake_dispatch(std::string_view key, const InputMap& inputs) {
   if (key == "what_percent") {
-    double part = std::get<double>(inputs.at("part"));
-    double whole = std::get<double>(inputs.at("whole"));
+    double part = qo::fixture::input_as<double>(inputs, "part");
+    double whole = qo::fixture::input_as<double>(inputs, "whole");
     if (whole == 0) return NativeRejected{"the whole must not be 0"};
     return NativeOutputs{{{"percent", Json::number(part / whole * 100)}}, 0.0};
   }

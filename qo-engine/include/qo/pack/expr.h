@@ -61,6 +61,8 @@ decltype(auto) expr_visit(const ExprNode& node, Visitor&& visitor) {
 // The named values of one run, compared byte for byte.
 using Bindings = NamedTable<double>;
 void bindings_set(Bindings& bindings, const std::string& name, double value);
+// The value of a name the caller has bound (asserted).
+double bindings_get(const Bindings& bindings, std::string_view name);
 Bindings bindings_clone(const Bindings& bindings);
 
 // A complex double. Formulas here spell out every operation, rather than use

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,11 +39,10 @@ class NamedTable {
   }
   bool contains(std::string_view name) const { return find(name) != end(); }
   size_t count(std::string_view name) const { return contains(name) ? 1 : 0; }
-  // The value of a name that is set; std::out_of_range for one that is not.
-  const Value& at(std::string_view name) const {
+  // The value of `name`, or null when nothing is named so.
+  const Value* value_of(std::string_view name) const {
     const_iterator found = find(name);
-    if (found == end()) throw std::out_of_range("nothing is named " + std::string(name));
-    return found->second;
+    return found == end() ? nullptr : &found->second;
   }
 
   // Sets the value of a name not set yet; one already set keeps its value.
