@@ -11,6 +11,7 @@
 
 #include "runtime/cmath_module.h"
 #include "qo/runtime/math_module.h"
+#include "runtime/name_index.h"
 
 namespace qo {
 
@@ -70,8 +71,6 @@ Result<ComplexParts> cmath_log10(double re, double im) {
 // cos z = cosh(i·z).
 Result<ComplexParts> cmath_cos(double re, double im) { return cmath_cosh(-im, re); }
 
-using Function = PyResult (*)(double re, double im);
-
 template <Kernel kernel>
 PyResult complex_result(double re, double im) {
   auto r = kernel(re, im);
@@ -90,49 +89,38 @@ PyResult polar_value(double re, double im) {
 PyResult isnan_value(double re, double im) { return value_bool(std::isnan(re) || std::isnan(im)); }
 PyResult isfinite_value(double re, double im) { return value_bool(finite(re, im)); }
 
-struct CmathFunction {
-  std::string_view name;
-  Function function;
-};
-
-constexpr CmathFunction cmath_functions[] = {
+constexpr Named<PyResult(double re, double im)> cmath_functions[] = {
+    {"acos", complex_result<cmath_acos>},
+    {"acosh", complex_result<cmath_acosh>},
+    {"asin", complex_result<cmath_asin>},
+    {"asinh", complex_result<cmath_asinh>},
+    {"atan", complex_result<cmath_atan>},
+    {"atanh", complex_result<cmath_atanh>},
+    {"cos", complex_result<cmath_cos>},
+    {"cosh", complex_result<cmath_cosh>},
     {"exp", complex_result<cmath_exp>},
+    {"isfinite", isfinite_value},
+    {"isnan", isnan_value},
     {"log", complex_result<cmath_log>},
     {"log10", complex_result<cmath_log10>},
-    {"sqrt", complex_result<cmath_sqrt>},
-    {"sin", complex_result<cmath_sin>},
-    {"cos", complex_result<cmath_cos>},
-    {"tan", complex_result<cmath_tan>},
-    {"asin", complex_result<cmath_asin>},
-    {"acos", complex_result<cmath_acos>},
-    {"atan", complex_result<cmath_atan>},
-    {"sinh", complex_result<cmath_sinh>},
-    {"cosh", complex_result<cmath_cosh>},
-    {"tanh", complex_result<cmath_tanh>},
-    {"asinh", complex_result<cmath_asinh>},
-    {"acosh", complex_result<cmath_acosh>},
-    {"atanh", complex_result<cmath_atanh>},
     {"phase", phase_value},
     {"polar", polar_value},
-    {"isnan", isnan_value},
-    {"isfinite", isfinite_value},
+    {"sin", complex_result<cmath_sin>},
+    {"sinh", complex_result<cmath_sinh>},
+    {"sqrt", complex_result<cmath_sqrt>},
+    {"tan", complex_result<cmath_tan>},
+    {"tanh", complex_result<cmath_tanh>},
 };
-
-const CmathFunction* find_function(std::string_view name) {
-  for (const CmathFunction& f : cmath_functions) {
-    if (f.name == name) return &f;
-  }
-  return nullptr;
-}
+constexpr NameIndex cmath_functions_index(cmath_functions);
 
 }  // namespace
 
 PyResult math_cmath_call(std::string_view name, const Value& z) {
-  const CmathFunction* f = find_function(name);
+  const auto* f = cmath_functions_index.find(name);
   if (f == nullptr) return error_unsupported("cmath." + std::string(name));
   auto parts = cmath_arg(z, name);
   if (!parts) return Fail(parts.error());
-  return f->function(parts->first, parts->second);
+  return f->call(parts->first, parts->second);
 }
 
 Result<ComplexParts> cmath_arg(const Value& z, std::string_view name) {

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "qo/runtime/math_module.h"
+#include "runtime/name_index.h"
 
 namespace qo {
 
@@ -72,41 +73,42 @@ struct MathFunction {
 // A NaN passes every refusal written as a comparison and comes out as NaN;
 // only asin and acos, which test that |x| ≤ 1 holds, refuse it.
 constexpr MathFunction math_functions[] = {
-    {MathFn::Exp, "exp", [](double x) { return math_float_result(std::isfinite(x), std::exp(x)); }},
-    {MathFn::Expm1, "expm1", [](double x) { return math_float_result(std::isfinite(x), std::expm1(x)); }},
-    {MathFn::Sinh, "sinh", [](double x) { return math_float_result(std::isfinite(x), std::sinh(x)); }},
-    {MathFn::Cosh, "cosh", [](double x) { return math_float_result(std::isfinite(x), std::cosh(x)); }},
-    {MathFn::Tanh, "tanh", [](double x) { return PyResult(value_float(std::tanh(x))); }},
-    {MathFn::Log, "log", [](double x) { return refuse_or(x <= 0, std::log(x)); }},
-    {MathFn::Log2, "log2", [](double x) { return refuse_or(x <= 0, std::log2(x)); }},
-    {MathFn::Log10, "log10", [](double x) { return refuse_or(x <= 0, f64_log10(x)); }},
-    {MathFn::Log1p, "log1p", [](double x) { return refuse_or(x <= -1, std::log1p(x)); }},
-    {MathFn::Sqrt, "sqrt", [](double x) { return refuse_or(x < 0, std::sqrt(x)); }},
-    {MathFn::Sin, "sin", [](double x) { return refuse_or(std::isinf(x), std::sin(x)); }},
-    {MathFn::Cos, "cos", [](double x) { return refuse_or(std::isinf(x), std::cos(x)); }},
-    {MathFn::Tan, "tan", [](double x) { return refuse_or(std::isinf(x), std::tan(x)); }},
-    {MathFn::Asin, "asin", [](double x) { return refuse_or(!(std::fabs(x) <= 1), std::asin(x)); }},
     {MathFn::Acos, "acos", [](double x) { return refuse_or(!(std::fabs(x) <= 1), std::acos(x)); }},
-    {MathFn::Atan, "atan", [](double x) { return PyResult(value_float(std::atan(x))); }},
-    {MathFn::Asinh, "asinh", [](double x) { return PyResult(value_float(std::asinh(x))); }},
     {MathFn::Acosh, "acosh", [](double x) { return refuse_or(x < 1, std::acosh(x)); }},
+    {MathFn::Asin, "asin", [](double x) { return refuse_or(!(std::fabs(x) <= 1), std::asin(x)); }},
+    {MathFn::Asinh, "asinh", [](double x) { return PyResult(value_float(std::asinh(x))); }},
+    {MathFn::Atan, "atan", [](double x) { return PyResult(value_float(std::atan(x))); }},
     {MathFn::Atanh, "atanh", [](double x) { return refuse_or(std::fabs(x) >= 1, std::atanh(x)); }},
+    {MathFn::Ceil, "ceil", [](double x) { return integral_result(std::ceil(x)); }},
+    {MathFn::Cos, "cos", [](double x) { return refuse_or(std::isinf(x), std::cos(x)); }},
+    {MathFn::Cosh, "cosh", [](double x) { return math_float_result(std::isfinite(x), std::cosh(x)); }},
+    {MathFn::Degrees, "degrees", [](double x) { return PyResult(value_float(x * 57.29577951308232)); }},
     {MathFn::Erf, "erf", [](double x) { return PyResult(value_float(std::erf(x))); }},
     {MathFn::Erfc, "erfc", [](double x) { return PyResult(value_float(std::erfc(x))); }},
-    {MathFn::Gamma, "gamma", [](double x) { return outcome_value(math_gamma(x)); }},
-    {MathFn::Lgamma, "lgamma", [](double x) { return outcome_value(math_lgamma(x)); }},
-    {MathFn::Radians, "radians", [](double x) { return PyResult(value_float(x * 0.017453292519943295)); }},
-    {MathFn::Degrees, "degrees", [](double x) { return PyResult(value_float(x * 57.29577951308232)); }},
+    {MathFn::Exp, "exp", [](double x) { return math_float_result(std::isfinite(x), std::exp(x)); }},
+    {MathFn::Expm1, "expm1", [](double x) { return math_float_result(std::isfinite(x), std::expm1(x)); }},
     {MathFn::Fabs, "fabs", [](double x) { return PyResult(value_float(std::fabs(x))); }},
-    {MathFn::Isnan, "isnan", [](double x) { return PyResult(value_bool(std::isnan(x))); }},
-    {MathFn::Isinf, "isinf", [](double x) { return PyResult(value_bool(std::isinf(x))); }},
-    {MathFn::Isfinite, "isfinite", [](double x) { return PyResult(value_bool(std::isfinite(x))); }},
     {MathFn::Floor, "floor", [](double x) { return integral_result(std::floor(x)); }},
-    {MathFn::Ceil, "ceil", [](double x) { return integral_result(std::ceil(x)); }},
+    {MathFn::Gamma, "gamma", [](double x) { return outcome_value(math_gamma(x)); }},
+    {MathFn::Isfinite, "isfinite", [](double x) { return PyResult(value_bool(std::isfinite(x))); }},
+    {MathFn::Isinf, "isinf", [](double x) { return PyResult(value_bool(std::isinf(x))); }},
+    {MathFn::Isnan, "isnan", [](double x) { return PyResult(value_bool(std::isnan(x))); }},
+    {MathFn::Lgamma, "lgamma", [](double x) { return outcome_value(math_lgamma(x)); }},
+    {MathFn::Log, "log", [](double x) { return refuse_or(x <= 0, std::log(x)); }},
+    {MathFn::Log10, "log10", [](double x) { return refuse_or(x <= 0, f64_log10(x)); }},
+    {MathFn::Log1p, "log1p", [](double x) { return refuse_or(x <= -1, std::log1p(x)); }},
+    {MathFn::Log2, "log2", [](double x) { return refuse_or(x <= 0, std::log2(x)); }},
+    {MathFn::Radians, "radians", [](double x) { return PyResult(value_float(x * 0.017453292519943295)); }},
+    {MathFn::Sin, "sin", [](double x) { return refuse_or(std::isinf(x), std::sin(x)); }},
+    {MathFn::Sinh, "sinh", [](double x) { return math_float_result(std::isfinite(x), std::sinh(x)); }},
+    {MathFn::Sqrt, "sqrt", [](double x) { return refuse_or(x < 0, std::sqrt(x)); }},
+    {MathFn::Tan, "tan", [](double x) { return refuse_or(std::isinf(x), std::tan(x)); }},
+    {MathFn::Tanh, "tanh", [](double x) { return PyResult(value_float(std::tanh(x))); }},
     {MathFn::Trunc, "trunc", [](double x) { return integral_result(std::trunc(x)); }},
 };
 
-// The table is indexed by MathFn.
+// The table is indexed by MathFn, whose order is that of the names (which
+// the index checks).
 static_assert([] {
   for (size_t f = 0; f < std::size(math_functions); ++f) {
     if (math_functions[f].fn != MathFn(f)) return false;
@@ -123,27 +125,7 @@ double log_of(MathFn f, double x) {
   return std::log2(x);
 }
 
-// The functions are found by a hash of the name into an open-addressed
-// table built at compile time: a name costs one short hash and usually one
-// comparison, where a scan of the list would cost up to 32.
-constexpr size_t name_slots = 128;
-
-constexpr size_t name_hash(std::string_view name) {
-  uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
-  return h % name_slots;
-}
-
-// Slot i holds the index of a function plus one, or 0 when empty.
-constexpr std::array<uint8_t, name_slots> name_index = [] {
-  std::array<uint8_t, name_slots> slots{};
-  for (size_t f = 0; f < std::size(math_functions); ++f) {
-    size_t i = name_hash(math_functions[f].name);
-    while (slots[i] != 0) i = (i + 1) % name_slots;
-    slots[i] = uint8_t(f + 1);
-  }
-  return slots;
-}();
+constexpr NameIndex math_functions_index(math_functions);
 
 // The logarithm of a positive integer too large for a double, from its bit
 // length m and the double nearest n / 2^m in [0.5, 1].
@@ -195,11 +177,9 @@ PyResult math_float_result(bool finite_input, double r) {
 }
 
 std::optional<MathFn> math_function(std::string_view name) {
-  for (size_t i = name_hash(name); name_index[i] != 0; i = (i + 1) % name_slots) {
-    const MathFunction& f = math_functions[name_index[i] - 1];
-    if (f.name == name) return f.fn;
-  }
-  return std::nullopt;
+  const MathFunction* f = math_functions_index.find(name);
+  if (f == nullptr) return std::nullopt;
+  return f->fn;
 }
 
 PyResult math_apply(MathFn f, const Value& x) {

@@ -15,6 +15,7 @@
 
 #include "qo/base/num.h"
 #include "qo/runtime/operations.h"
+#include "runtime/name_index.h"
 #include "runtime/re_engine.h"
 
 namespace qo {
@@ -157,6 +158,39 @@ Result<std::pair<int64_t, int64_t>> group_span(const MatchData& m, std::span<con
   return std::pair{char_position(m, span.start), char_position(m, span.end)};
 }
 
+PyResult group_value(const MatchData& m, const Value& key) {
+  auto index = group_index(m, key);
+  if (!index) return Fail(index.error());
+  return group_text(m, *index);
+}
+
+PyResult group_method(const MatchData& m, std::span<const Value> args) {
+  if (args.empty()) return group_text(m, 0);
+  if (args.size() == 1) return group_value(m, args[0]);
+  return group_many(m, args);
+}
+
+enum class SpanPart : uint8_t { Start, End, Both };
+
+template <SpanPart part>
+PyResult span_method(const MatchData& m, std::span<const Value> args) {
+  auto span = group_span(m, args);
+  if (!span) return Fail(span.error());
+  if constexpr (part == SpanPart::Start) return value_int(span->first);
+  if constexpr (part == SpanPart::End) return value_int(span->second);
+  return value_tuple({value_int(span->first), value_int(span->second)});
+}
+
+constexpr Named<PyResult(const MatchData& m, std::span<const Value> args)> match_methods[] = {
+    {"end", span_method<SpanPart::End>},
+    {"group", group_method},
+    {"groupdict", groupdict},
+    {"groups", groups},
+    {"span", span_method<SpanPart::Both>},
+    {"start", span_method<SpanPart::Start>},
+};
+constexpr NameIndex match_methods_index(match_methods);
+
 }  // namespace
 
 Result<bool> re_engine_find(const PatternData& pattern, ReAnchor anchor, std::string_view subject, size_t start,
@@ -256,30 +290,13 @@ Result<ReMatchList> re_collect_matches(const Value& pattern, std::string_view su
   return list;
 }
 
-PyResult match_group_value(const Value& match, const Value& key) {
-  const MatchData& m = match_data(match);
-  auto index = group_index(m, key);
-  if (!index) return Fail(index.error());
-  return group_text(m, *index);
-}
+PyResult match_group_value(const Value& match, const Value& key) { return group_value(match_data(match), key); }
 
 PyResult match_call_method(const Value& match, std::string_view name, std::span<const Value> args) {
   const MatchData& m = match_data(match);
-  if (name == "group") {
-    if (args.empty()) return group_text(m, 0);
-    if (args.size() == 1) return match_group_value(match, args[0]);
-    return group_many(m, args);
-  }
-  if (name == "groups") return groups(m, args);
-  if (name == "groupdict") return groupdict(m, args);
-  if (name == "start" || name == "end" || name == "span") {
-    auto span = group_span(m, args);
-    if (!span) return Fail(span.error());
-    if (name == "start") return value_int(span->first);
-    if (name == "end") return value_int(span->second);
-    return value_tuple({value_int(span->first), value_int(span->second)});
-  }
-  return error_unsupported("Match." + std::string(name));
+  const auto* method = match_methods_index.find(name);
+  if (method == nullptr) return error_unsupported("Match." + std::string(name));
+  return method->call(m, args);
 }
 
 std::string re_match_repr(const Value& match) {

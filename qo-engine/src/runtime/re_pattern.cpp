@@ -15,6 +15,7 @@
 
 #include "qo/base/ascii.h"
 #include "qo/runtime/operations.h"
+#include "runtime/name_index.h"
 #include "runtime/re_engine.h"
 
 namespace qo {
@@ -262,12 +263,6 @@ Result<std::string> substitute_value(const Value& pattern, const Value& repl, co
 // ---------------------------------------------------------------------------
 // The methods with their arguments
 
-ReAnchor anchor_of(std::string_view method) {
-  if (method == "match") return ReAnchor::Match;
-  if (method == "fullmatch") return ReAnchor::Fullmatch;
-  return ReAnchor::Search;
-}
-
 // The subject, pos and endpos that the searching methods share.
 struct SearchArgs {
   const Value* subject = nullptr;
@@ -291,10 +286,11 @@ Result<SearchArgs> search_args(std::span<const Value> args) {
   return read;
 }
 
-PyResult match_method(const Value& pattern, std::string_view name, std::span<const Value> args) {
+template <ReAnchor anchor>
+PyResult match_method(const Value& pattern, std::span<const Value> args) {
   auto read = search_args(args);
   if (!read) return Fail(read.error());
-  return re_match(pattern, anchor_of(name), *read->subject, read->pos, read->endpos);
+  return re_match(pattern, anchor, *read->subject, read->pos, read->endpos);
 }
 
 PyResult findall_method(const Value& pattern, std::span<const Value> args) {
@@ -327,7 +323,22 @@ PyResult sub_method(const Value& pattern, std::span<const Value> args) {
   return re_sub(pattern, args[0], **subject, count);
 }
 
-bool is_match_name(std::string_view name) { return name == "match" || name == "search" || name == "fullmatch"; }
+// A Pattern's methods and the arguments each needs at least.
+struct PatternMethod {
+  std::string_view name;
+  size_t required;
+  PyResult (*call)(const Value& pattern, std::span<const Value> args);
+};
+
+constexpr PatternMethod pattern_methods[] = {
+    {"findall", 1, findall_method},
+    {"fullmatch", 1, match_method<ReAnchor::Fullmatch>},
+    {"match", 1, match_method<ReAnchor::Match>},
+    {"search", 1, match_method<ReAnchor::Search>},
+    {"split", 1, split_method},
+    {"sub", 2, sub_method},
+};
+constexpr NameIndex pattern_methods_index(pattern_methods);
 
 }  // namespace
 
@@ -408,14 +419,10 @@ Result<std::string> re_sub_text(const Value& pattern, std::string_view repl, std
 }
 
 PyResult pattern_call_method(const Value& pattern, std::string_view name, std::span<const Value> args) {
-  const bool is_sub = name == "sub";
-  const bool known = is_sub || is_match_name(name) || name == "split" || name == "findall";
-  if (!known) return error_unsupported("re." + std::string(name));
-  if (args.size() < (is_sub ? 2u : 1u)) return error_missing(name);
-  if (is_match_name(name)) return match_method(pattern, name, args);
-  if (name == "split") return split_method(pattern, args);
-  if (is_sub) return sub_method(pattern, args);
-  return findall_method(pattern, args);
+  const PatternMethod* method = pattern_methods_index.find(name);
+  if (method == nullptr) return error_unsupported("re." + std::string(name));
+  if (args.size() < method->required) return error_missing(name);
+  return method->call(pattern, args);
 }
 
 PyResult re_call(std::string_view name, const Value& first, std::span<const Value> rest) {
