@@ -5,7 +5,10 @@
 // sort must then run to its end with that comparison counted as "not less"
 // and report the last failure afterwards, which the standard algorithms do
 // not allow (a comparison that is not a strict weak order is undefined
-// behaviour for them). The three-way order counts no work step.
+// behaviour for them). The three-way order counts no work step; instead
+// the sort charges the work meter for its comparisons as it goes, so that a
+// stop request or the work cap ends a long sort with the work-limit
+// refusal, the items left as they were.
 //
 // A list of plain Ints or of non-NaN Floats cannot fail a comparison and
 // its equal items cannot be told apart, so it is sorted as bare numbers
@@ -77,32 +80,33 @@ bool all_ordered_floats(const std::vector<Value>& items) {
                      [](const Value& v) { return v.is(Kind::Float) && !std::isnan(v.as_f64()); });
 }
 
+template <class T, class Less>
+Result<void> charged_sort(std::vector<T>& items, Less less) {
+  if (!stable_sort_by(items, less, meter_charge)) return error_work_limit();
+  return {};
+}
+
 template <class T>
-void sort_numbers(std::vector<Value>& items, T (Value::*read)() const, Value (*make)(T)) {
+Result<void> sort_numbers(std::vector<Value>& items, T (Value::*read)() const, Value (*make)(T)) {
   std::vector<T> numbers;
   numbers.reserve(items.size());
   for (const Value& v : items) numbers.push_back((v.*read)());
-  stable_sort_by(numbers, [](T a, T b) { return a < b; });
+  if (auto sorted = charged_sort(numbers, [](T a, T b) { return a < b; }); !sorted) return sorted;
   for (size_t i = 0; i < items.size(); ++i) items[i] = make(numbers[i]);
+  return {};
 }
 
 // Sorts in place, ascending; a failure is reported after the whole sort.
 Result<void> sort_values(std::vector<Value>& items) {
-  if (all_ints(items)) {
-    sort_numbers<int64_t>(items, &Value::as_i64, &Value::from_i64);
-    return {};
-  }
+  if (all_ints(items)) return sort_numbers<int64_t>(items, &Value::as_i64, &Value::from_i64);
   if (all_ordered_floats(items)) {
     // -0.0 and 0.0 are equal to the order but distinct as values, so the
     // bare-number sort would lose their order; they take the general path.
     bool zeros = std::any_of(items.begin(), items.end(), [](const Value& v) { return v.as_f64() == 0.0; });
-    if (!zeros) {
-      sort_numbers<double>(items, &Value::as_f64, &Value::from_f64);
-      return {};
-    }
+    if (!zeros) return sort_numbers<double>(items, &Value::as_f64, &Value::from_f64);
   }
   ValueLess less(false);
-  stable_sort_by(items, std::ref(less));
+  if (auto sorted = charged_sort(items, std::ref(less)); !sorted) return sorted;
   if (less.failure()) return Fail(*less.failure());
   return {};
 }
@@ -124,7 +128,8 @@ Result<std::vector<Value>> sorted_by_key(std::vector<Value> items, const Value& 
     keyed.push_back({std::move(*k), std::move(item)});
   }
   ValueLess less(reverse);
-  stable_sort_by(keyed, [&less](const Keyed& a, const Keyed& b) { return less(a.key, b.key); });
+  auto keyed_sort = charged_sort(keyed, [&less](const Keyed& a, const Keyed& b) { return less(a.key, b.key); });
+  if (!keyed_sort) return Fail(keyed_sort.error());
   if (less.failure()) return Fail(*less.failure());
   std::vector<Value> sorted;
   sorted.reserve(keyed.size());

@@ -1,10 +1,11 @@
 // sorted with and without a key and the list sort: stability, the two
-// meanings of reverse, failures reported after the whole sort, and no work
-// step counted.
+// meanings of reverse, failures reported after the whole sort, no work
+// step counted, and the comparisons charged to the work meter.
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "meter_checks.h"
 #include "qo/runtime/builtins.h"
 #include "runtime/script_outcome.h"
 
@@ -113,6 +114,48 @@ TEST(ListSort, ReplacesTheItemsOnlyOnSuccess) {
   EXPECT_EQ(outcome(list_sort(mixed, identity())), err(ErrorKind::Type, "'<' not supported"));
   EXPECT_EQ(value_repr(mixed), "[1, 'a']");
   EXPECT_EQ(outcome(list_sort(tuple({value_int(1)}), identity())), err(ErrorKind::Type, "sort of a non-list"));
+}
+
+// `count` values from a fixed pseudo-random sequence: Ints, or Ints and
+// Floats mixed, which the sort compares as values rather than as bare
+// numbers.
+Value shuffled(size_t count, bool mixed) {
+  std::vector<Value> items;
+  items.reserve(count);
+  uint32_t state = 12345;
+  for (size_t k = 0; k < count; ++k) {
+    state = state * 1103515245 + 12345;
+    const int64_t n = state >> 8;
+    items.push_back(mixed && k % 2 == 1 ? value_float(double(n) + 0.5) : value_int(n));
+  }
+  return value_list(std::move(items));
+}
+
+// Each way the runtime sorts, over `items`.
+std::vector<std::pair<const char*, meter_checks::Work>> sorts_of(const Value& items) {
+  using meter_checks::error_of;
+  return {
+      {"sorted", [items] { return error_of(builtin_sorted(items)); }},
+      {"sorted, reversed", [items] { return error_of(builtin_sorted(items, true)); }},
+      {"sorted with a key", [items] { return error_of(builtin_sorted_key(items, identity())); }},
+      {"list.sort", [items] { return error_of(list_sort(value_list(items.seq().items), identity())); }},
+  };
+}
+
+// A long sort charges its comparisons as it goes, on the path of bare
+// numbers and on the general one: a stop from another thread ends the
+// longest, and half of what a shorter one costs refuses it.
+TEST(Sorted, TheWorkMeterEndsALongSort) {
+  for (bool mixed : {false, true}) {
+    for (const auto& [what, work] : sorts_of(shuffled(1 << 20, mixed))) {
+      SCOPED_TRACE(std::string(what) + (mixed ? " of Ints and Floats" : " of Ints"));
+      EXPECT_EQ(meter_checks::stopped_from_another_thread(work), meter_checks::work_limit());
+    }
+    for (const auto& [what, work] : sorts_of(shuffled(5000, mixed))) {
+      SCOPED_TRACE(std::string(what) + (mixed ? " of Ints and Floats" : " of Ints"));
+      meter_checks::expect_charged_throughout(work);
+    }
+  }
 }
 
 }  // namespace
