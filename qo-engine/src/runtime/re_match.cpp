@@ -4,10 +4,10 @@
 // Every search goes through `re_engine_find`, which caps the engine's work
 // (backtracking steps, nesting depth, heap) so that a pattern which would
 // backtrack for ages on some text ends at once as "re.error: …" instead of
-// holding the thread. The engine's native code runs on a stack of its own;
-// when that stack is too small for a text the search is run again by the
-// interpreter, whose memory the heap limit bounds. Match values keep byte
-// spans and turn them into character positions only when asked.
+// holding the thread, and which abandons a search as the work-limit
+// refusal at the next start position once the thread is asked to stop. The engine's native code runs on a stack of its
+// own; when that stack is too small for a text the search is run again by the interpreter, whose memory the heap limit
+// bounds. Match values keep byte spans and turn them into character positions only when asked.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -31,11 +31,17 @@ constexpr uint32_t heap_limit_kib = 16 * 1024;
 constexpr size_t jit_stack_start = 32 * 1024;
 constexpr size_t jit_stack_max = 1024 * 1024;
 
-// The thread's match context (limits and native stack) and match data,
-// grown to the largest group count seen so far.
+// The callout at the head of every pattern (re_compile.cpp): a stop
+// requested of the thread, or a work cap passed, abandons the search. It
+// charges nothing, so a search costs the meter what it did; it only asks.
+int stop_check(pcre2_callout_block* /*block*/, void* /*data*/) { return meter_charge(0) ? 0 : PCRE2_ERROR_CALLOUT; }
+
+// The thread's match context (limits, stop check and native stack) and
+// match data, grown to the largest group count seen so far.
 class MatchScratch {
  public:
   MatchScratch() {
+    pcre2_set_callout(context_, stop_check, nullptr);
     pcre2_set_match_limit(context_, match_limit);
     pcre2_set_depth_limit(context_, depth_limit);
     pcre2_set_heap_limit(context_, heap_limit_kib);
@@ -216,6 +222,7 @@ Result<bool> re_engine_find(const PatternData& pattern, ReAnchor anchor, std::st
                      scratch.context());
   }
   if (rc == PCRE2_ERROR_NOMATCH) return false;
+  if (rc == PCRE2_ERROR_CALLOUT) return error_work_limit();
   if (rc < 0) return re_error(re_engine_message(rc));
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
   spans.resize(size_t(pattern.group_count) + 1);

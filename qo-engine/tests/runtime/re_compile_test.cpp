@@ -2,6 +2,8 @@
 // failures, the per-thread cache, and the limits that end runaway searches.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,6 +156,38 @@ TEST(ReLimits, RunawayBacktrackingEndsAsAnError) {
     }
     EXPECT_EQ(found.error().kind, ErrorKind::Other);
     EXPECT_TRUE(found.error().message.starts_with("re.error: ")) << found.error().message;
+  }
+}
+
+// Each start position of these searches backtracks a quarter of a million
+// times or so, within the match limit, and each block of the subject
+// brings as many start positions as it has a's: seconds in all, by the
+// native code or by the interpreter (whose option must open the pattern).
+// A stop raised from another thread while it runs ends it with the
+// work-limit refusal, as it ends every other computation.
+TEST(ReLimits, AStopEndsASearchThatTheLimitsWouldLetRunForSeconds) {
+  struct Case {
+    const char* pattern;
+    size_t run;
+  };
+  for (const Case& c : {Case{"(a+)+$", 18}, Case{"(*NO_JIT)(a+)+$", 15}}) {
+    std::string subject;
+    for (int block = 0; block < 1000; ++block) subject += std::string(c.run, 'a') + "b";
+    const Value text = value_from_str(subject);
+    auto p = re_compile(c.pattern, 0);
+    ASSERT_TRUE(p) << outcome(p);
+    std::atomic<bool> stop{false};
+    PyResult ended = value_none();
+    std::thread worker([&] {
+      budget_set_stop(&stop);
+      ended = re_match(*p, ReAnchor::Search, text, 0, std::nullopt);
+      budget_set_stop(nullptr);
+      budget_clear_exceeded();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop.store(true);
+    worker.join();
+    EXPECT_EQ(outcome(ended), error_debug_text(error_work_limit().error())) << c.pattern;
   }
 }
 
