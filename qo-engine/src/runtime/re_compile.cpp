@@ -249,40 +249,13 @@ struct CompileContext {
   CompileContext& operator=(const CompileContext&) = delete;
 };
 
-// A (*NAME) or (*NAME=n) item, which sets an option of the engine only at
-// the very start of a pattern.
-bool is_start_option(std::string_view item) {
-  if (!item.starts_with("(*") || !item.ends_with(')') || item.size() == 3) return false;
-  return std::ranges::all_of(item.substr(2, item.size() - 3),
-                             [](char c) { return is_ascii_upper(c) || is_ascii_digit(c) || c == '_' || c == '='; });
-}
-
-// The text with a callout at its head, where the engine calls the thread's
-// stop check (re_match.cpp) at every start position of a search. The match
-// limit bounds one start position to milliseconds of work, so the stop is
-// seen that soon at most, while a search pays one call per position: a
-// callout before every item would cost some searches several times their
-// time. The callout leaves the match and the limits' counts as they were.
-std::string with_stop_callout(std::string_view text) {
-  size_t head = 0;
-  while (text.substr(head).starts_with("(*")) {
-    size_t close = text.find(')', head);
-    if (close == std::string_view::npos || !is_start_option(text.substr(head, close + 1 - head))) break;
-    head = close + 1;
-  }
-  std::string out(text.substr(0, head));
-  out += "(?C)";
-  out += text.substr(head);
-  return out;
-}
-
 // One compiled form, made fast by the engine's native code when it can and
 // may; a form the native compiler refuses still runs, interpreted.
 Result<CompiledRegexForm> compile_form(const Translation& translated, uint32_t options) {
   static thread_local CompileContext context;
   int code = 0;
   PCRE2_SIZE offset = 0;
-  const std::string text = with_stop_callout(translated.text);
+  const std::string text = re_with_stop_points(translated.text, (options & PCRE2_EXTENDED) != 0);
   pcre2_code* compiled =
       pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), options, &code, &offset, context.context);
   if (compiled == nullptr) return re_error(re_engine_message(code));

@@ -70,6 +70,11 @@ inline const MatchData& match_data(const Value& v) {
 // The engine's description of an error code.
 std::string re_engine_message(int code);
 
+// The translated text with the callouts at which a search asks the work
+// meter whether to stop (re_stop_points.cpp); `free_spacing` when the
+// pattern is compiled with white space and comments ignored.
+std::string re_with_stop_points(std::string_view translated, bool free_spacing);
+
 // Searches `subject` (already cut at its end) from byte `start` with the
 // form of `anchor`. True with `spans` filled when a match is found. The
 // subject's UTF-8 is checked unless `utf_checked` says a previous search

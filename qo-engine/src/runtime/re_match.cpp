@@ -5,7 +5,7 @@
 // (backtracking steps, nesting depth, heap) so that a pattern which would
 // backtrack for ages on some text ends at once as "re.error: …" instead of
 // holding the thread, and which abandons a search as the work-limit
-// refusal at the next start position once the thread is asked to stop. The engine's native code runs on a stack of its
+// refusal at its next callout once the thread is asked to stop. The engine's native code runs on a stack of its
 // own; when that stack is too small for a text the search is run again by the interpreter, whose memory the heap limit
 // bounds. Match values keep byte spans and turn them into character positions only when asked.
 #include <algorithm>
@@ -31,8 +31,8 @@ constexpr uint32_t heap_limit_kib = 16 * 1024;
 constexpr size_t jit_stack_start = 32 * 1024;
 constexpr size_t jit_stack_max = 1024 * 1024;
 
-// The callout at the head of every pattern (re_compile.cpp): a stop
-// requested of the thread, or a work cap passed, abandons the search. It
+// The callouts of every pattern (re_stop_points.cpp): a stop requested of
+// the thread, or a work cap passed, abandons the search. It
 // charges nothing, so a search costs the meter what it did; it only asks.
 int stop_check(pcre2_callout_block* /*block*/, void* /*data*/) { return meter_charge(0) ? 0 : PCRE2_ERROR_CALLOUT; }
 

@@ -10,6 +10,7 @@
 
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
+#include "runtime/re_engine.h"
 
 namespace qo {
 namespace {
@@ -159,22 +160,59 @@ TEST(ReLimits, RunawayBacktrackingEndsAsAnError) {
   }
 }
 
+// A callout follows an opening item that must consume something, whole
+// with its quantifier; goes into each branch of an opening group that
+// cannot be skipped; and precedes any other opening. Text whose structure
+// free spacing, comments, quoting or verbs could hide gets one callout at
+// its head, behind the options that must open it.
+TEST(ReStopPoints, PlacedWhereTheyChangeNothing) {
+  struct Case {
+    const char* engine;
+    bool free_spacing;
+    const char* placed;
+  };
+  const Case cases[] = {
+      {R"p(sqrt)p", false, R"p(s(?C)qrt)p"},
+      {R"p(\)\s*x)p", false, R"p(\)(?C)\s*x)p"},
+      {R"p(\d{2,3}+x|[]a]+?|é+)p", false, R"p(\d{2,3}+(?C)x|[]a]+?(?C)|é+(?C))p"},
+      {R"p([^\]|(]x)p", false, R"p([^\]|(](?C)x)p"},
+      {R"p((\d)\s*(?P<n>a|))p", false, R"p((\d(?C))\s*(?P<n>a|))p"},
+      {R"p((?:(a+)+b|c)+$)p", false, R"p((?:(a+(?C))+b|c(?C))+$)p"},
+      {R"p((a)?b|(?<n>c){0,2}|(?i:d))p", false, R"p((?C)(a)?b|(?C)(?<n>c){0,2}|(?C)(?i:d))p"},
+      {R"p(a*b|a**|\bx|\1|\x{41}|$|(?=a)b|(?(1)a|b))p", false,
+       R"p((?C)a*b|(?C)a**|(?C)\bx|(?C)\1|(?C)\x{41}|(?C)$|(?C)(?=a)b|(?C)(?(1)a|b))p"},
+      {R"p(a||b|)p", false, R"p(a(?C)|(?C)|b(?C)|(?C))p"},
+      {R"p()p", false, R"p((?C))p"},
+      {R"p(a)b)p", false, R"p(a(?C))b)p"},
+      {R"p(a b)p", true, R"p((?C)a b)p"},
+      {R"p((?x)a b)p", false, R"p((?C)(?x)a b)p"},
+      {R"p((*UTF)(*LIMIT_MATCH=9)a|(*SKIP)b)p", false, R"p((*UTF)(*LIMIT_MATCH=9)(?C)a|(*SKIP)b)p"},
+      {R"p(\Qa|b\E)p", false, R"p((?C)\Qa|b\E)p"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(re_with_stop_points(c.engine, c.free_spacing), c.placed) << c.engine;
+}
+
 // Each start position of these searches backtracks a quarter of a million
 // times or so, within the match limit, and each block of the subject
-// brings as many start positions as it has a's: seconds in all, by the
-// native code or by the interpreter (whose option must open the pattern).
-// A stop raised from another thread while it runs ends it with the
+// brings as many start positions as it has a's: seconds in all, for each
+// way a pattern may open and by the native code or the interpreter. A
+// stop raised from another thread while it runs ends it with the
 // work-limit refusal, as it ends every other computation.
 TEST(ReLimits, AStopEndsASearchThatTheLimitsWouldLetRunForSeconds) {
   struct Case {
     const char* pattern;
+    uint64_t flags;
     size_t run;
   };
-  for (const Case& c : {Case{"(a+)+$", 18}, Case{"(*NO_JIT)(a+)+$", 15}}) {
+  const Case cases[] = {
+      {"(a+)+$", 0, 18},          {"a(a+)+$", 0, 18}, {"x?(a+)+$", 0, 18}, {"(a+)+ $", re_flag_verbose, 18},
+      {"(*NO_JIT)(a+)+$", 0, 15},
+  };
+  for (const Case& c : cases) {
     std::string subject;
     for (int block = 0; block < 1000; ++block) subject += std::string(c.run, 'a') + "b";
     const Value text = value_from_str(subject);
-    auto p = re_compile(c.pattern, 0);
+    auto p = re_compile(c.pattern, c.flags);
     ASSERT_TRUE(p) << outcome(p);
     std::atomic<bool> stop{false};
     PyResult ended = value_none();
