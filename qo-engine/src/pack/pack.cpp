@@ -5,12 +5,12 @@
 // built: the first such failure ends the load with its fixed message, and
 // nothing of a failed load is kept. Each record is read by a table of its
 // fields (the key and how its value is read), in table order, so that which
-// failure comes first is written down in one place.
+// failure comes first is written down in one place. Formula nodes are read
+// by formula_nodes.cpp, rationals written as text by rational_text.cpp.
 #include "qo/pack/pack.h"
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "qo/pack/request.h"
 #include "qo/base/num.h"
@@ -55,230 +55,7 @@ Read<std::vector<ExprNode>> required_node_list(const Json& object, std::string_v
   return expr_from_node_list(found->items());
 }
 
-// A JSON number whose text reads as a finite double.
-std::optional<double> finite_number(const Json* value) {
-  double x = 0;
-  if (value == nullptr || !value->number_as_f64(x) || !std::isfinite(x)) return std::nullopt;
-  return x;
-}
-
-unsigned __int128 magnitude(__int128 x) { return x < 0 ? -static_cast<unsigned __int128>(x) : x; }
-
-unsigned __int128 gcd_u128(unsigned __int128 a, unsigned __int128 b) {
-  while (b != 0) {
-    unsigned __int128 r = a % b;
-    a = b;
-    b = r;
-  }
-  return a;
-}
-
-bool fits_i64(__int128 x) {
-  return x >= std::numeric_limits<int64_t>::min() && x <= std::numeric_limits<int64_t>::max();
-}
-
 }  // namespace
-
-std::optional<Rational64> rational_reduce(__int128 p, __int128 q) {
-  if (q == 0) return std::nullopt;
-  // Reduce in 128 bits so that neither the division nor the sign flip can
-  // overflow (INT64_MIN / -1 is the case that 64 bits cannot hold).
-  auto g = static_cast<__int128>(gcd_u128(magnitude(p), magnitude(q)));
-  p /= g;
-  q /= g;
-  if (q < 0) {
-    p = -p;
-    q = -q;
-  }
-  if (!fits_i64(p) || !fits_i64(q)) return std::nullopt;
-  return Rational64{static_cast<int64_t>(p), static_cast<int64_t>(q)};
-}
-
-namespace {
-
-std::optional<Rational64> parse_ratio(std::string_view text, size_t slash) {
-  int64_t p = 0;
-  int64_t q = 0;
-  if (!parse_i64_text(text_trim(text.substr(0, slash)), p, true)) return std::nullopt;
-  if (!parse_i64_text(text_trim(text.substr(slash + 1)), q, true)) return std::nullopt;
-  return rational_reduce(p, q);
-}
-
-std::optional<Rational64> parse_decimal_ratio(std::string_view text, size_t point) {
-  std::string_view whole = text.substr(0, point);
-  std::string_view fraction = text.substr(point + 1);
-  bool negative = !whole.empty() && whole.front() == '-';
-  while (!whole.empty() && (whole.front() == '+' || whole.front() == '-')) whole.remove_prefix(1);
-  std::string digits = std::string(whole) + std::string(fraction);
-  if (digits.empty() || digits.front() == '-' || digits.front() == '+') return std::nullopt;
-  int64_t numerator = 0;
-  if (!parse_i64_text(digits, numerator)) return std::nullopt;
-  int64_t denominator = 1;
-  for (size_t i = 0; i < fraction.size(); ++i) {
-    if (__builtin_mul_overflow(denominator, int64_t{10}, &denominator)) return std::nullopt;
-  }
-  return rational_reduce(negative ? -static_cast<__int128>(numerator) : numerator, denominator);
-}
-
-}  // namespace
-
-std::optional<Rational64> parse_rational(std::string_view text) {
-  text = text_trim(text);
-  if (size_t slash = text.find('/'); slash != std::string_view::npos) return parse_ratio(text, slash);
-  if (size_t point = text.find('.'); point != std::string_view::npos) return parse_decimal_ratio(text, point);
-  int64_t n = 0;
-  if (!parse_i64_text(text, n, true)) return std::nullopt;
-  return Rational64{n, 1};
-}
-
-// ---- formula nodes ---------------------------------------------------------
-
-namespace {
-
-struct FunctionName {
-  std::string_view name;
-  ExprFn fn;
-};
-
-constexpr FunctionName kFunctionNames[] = {
-    {"sin", ExprFn::Sin},   {"cos", ExprFn::Cos},     {"tan", ExprFn::Tan},           {"asin", ExprFn::Asin},
-    {"acos", ExprFn::Acos}, {"atan", ExprFn::Atan},   {"exp", ExprFn::Exp},           {"expm1", ExprFn::Expm1},
-    {"log", ExprFn::Log},   {"log1p", ExprFn::Log1p}, {"Abs", ExprFn::Abs},           {"sinh", ExprFn::Sinh},
-    {"cosh", ExprFn::Cosh}, {"tanh", ExprFn::Tanh},   {"LambertW", ExprFn::LambertW},
-};
-
-std::optional<ExprFn> function_by_name(std::string_view name) {
-  for (const auto& entry : kFunctionNames) {
-    if (entry.name == name) return entry.fn;
-  }
-  return std::nullopt;
-}
-
-ExprNode leaf(ExprNode::Type type, double a, double b = 0) {
-  ExprNode node;
-  node.type = type;
-  node.a = a;
-  node.b = b;
-  return node;
-}
-
-ExprNode branch(ExprNode::Type type, std::vector<ExprNode> children) {
-  ExprNode node;
-  node.type = type;
-  node.children = std::move(children);
-  return node;
-}
-
-double array_number_or(const Json& array, size_t index, double fallback) {
-  if (index >= array.items().size()) return fallback;
-  return finite_number(&array.items()[index]).value_or(fallback);
-}
-
-Read<ExprNode> constant_node(const std::string& name) {
-  if (name == "e") return leaf(ExprNode::Type::Number, 2.718281828459045);
-  if (name == "pi") return leaf(ExprNode::Type::Number, 3.141592653589793);
-  return std::unexpected("unknown constant " + name);
-}
-
-Read<ExprNode> list_node(ExprNode::Type type, const Json& list) {
-  if (!list.is_array()) return std::unexpected("bad list");
-  auto children = expr_from_node_list(list.items());
-  if (!children) return std::unexpected(children.error());
-  return branch(type, std::move(*children));
-}
-
-Read<ExprNode> power_node(const Json& list) {
-  if (!list.is_array()) return std::unexpected("bad list");
-  auto children = expr_from_node_list(list.items());
-  if (!children) return std::unexpected(children.error());
-  if (children->size() < 2) return std::unexpected("bad power");
-  std::vector<ExprNode> pair;
-  pair.push_back(std::move((*children)[children->size() - 2]));
-  pair.push_back(std::move(children->back()));
-  return branch(ExprNode::Type::Power, std::move(pair));
-}
-
-// A double in plain decimal notation, never with an exponent: "1", "-2", "0.5".
-std::string plain_decimal_text(double x) {
-  if (!std::isfinite(x)) return float_repr(x);
-  if (x == 0) return "0";
-  ShortestDigits sd = shortest_digits(x);
-  std::string out = x < 0 ? "-" : "";
-  int point = sd.exponent + 1;  // digits before the decimal point
-  if (point <= 0) return out + "0." + std::string(-point, '0') + sd.digits;
-  if (static_cast<size_t>(point) >= sd.digits.size())
-    return out + sd.digits + std::string(point - sd.digits.size(), '0');
-  return out + sd.digits.substr(0, point) + "." + sd.digits.substr(point);
-}
-
-Read<ExprFn> lambert_branch(const Json& args) {
-  if (!args.is_array() || args.items().empty() || args.items().size() > 2)
-    return std::unexpected("bad LambertW arguments");
-  if (args.items().size() == 1) return ExprFn::LambertW;
-  const Json* branch_number = args.items()[1].find("n");
-  double k = 0;
-  if (branch_number == nullptr || !branch_number->number_as_f64(k)) return std::unexpected("bad LambertW branch");
-  if (k == 0) return ExprFn::LambertW;
-  if (k == -1) return ExprFn::LambertWLower;
-  return std::unexpected("unsupported LambertW branch " + plain_decimal_text(k));
-}
-
-Read<ExprNode> call_node(const Json& name, const Json& args) {
-  std::string fn_name = name.is_string() ? name.text() : std::string();
-  std::optional<ExprFn> fn = function_by_name(fn_name);
-  if (!fn) return std::unexpected("unsupported function " + fn_name);
-  if (*fn == ExprFn::LambertW) {
-    auto chosen = lambert_branch(args);
-    if (!chosen) return std::unexpected(chosen.error());
-    fn = *chosen;
-  }
-  auto node = list_node(ExprNode::Type::Call, args);
-  if (!node) return node;
-  node->fn = *fn;
-  return node;
-}
-
-}  // namespace
-
-Read<ExprNode> expr_from_node(const Json& node) {
-  if (!node.is_object()) return std::unexpected("an expression node must be an object");
-  if (const Json* n = node.find("n")) {
-    auto x = finite_number(n);
-    if (!x) return std::unexpected("bad number");
-    return leaf(ExprNode::Type::Number, *x);
-  }
-  if (const Json* k = node.find("k"); k != nullptr && k->is_string()) return constant_node(k->text());
-  if (const Json* q = node.find("q"); q != nullptr && q->is_array())
-    return leaf(ExprNode::Type::Rational, array_number_or(*q, 0, 0), array_number_or(*q, 1, 1));
-  if (const Json* c = node.find("c")) {
-    if (!c->is_array()) return std::unexpected("bad complex");
-    return leaf(ExprNode::Type::Complex, array_number_or(*c, 0, 0), array_number_or(*c, 1, 0));
-  }
-  if (const Json* s = node.find("s")) {
-    if (!s->is_string()) return std::unexpected("bad symbol");
-    ExprNode var = leaf(ExprNode::Type::Var, 0);
-    var.name = s->text();
-    return var;
-  }
-  if (const Json* sum = node.find("+")) return list_node(ExprNode::Type::Sum, *sum);
-  if (const Json* product = node.find("*")) return list_node(ExprNode::Type::Product, *product);
-  if (const Json* power = node.find("^")) return power_node(*power);
-  const Json* f = node.find("f");
-  const Json* a = node.find("a");
-  if (f != nullptr && a != nullptr) return call_node(*f, *a);
-  return std::unexpected("unknown expression node");
-}
-
-Read<std::vector<ExprNode>> expr_from_node_list(const std::vector<Json>& nodes) {
-  std::vector<ExprNode> out;
-  out.reserve(nodes.size());
-  for (const auto& node : nodes) {
-    auto read = expr_from_node(node);
-    if (!read) return std::unexpected(read.error());
-    out.push_back(std::move(*read));
-  }
-  return out;
-}
 
 // ---- record tables -----------------------------------------------------------
 
@@ -570,7 +347,8 @@ Step bound(const Json& object, std::string_view key, RecordOf<member>& record) {
     record.*member = NumberBound{static_cast<double>(whole), i64_to_text(whole)};
     return {};
   }
-  if (auto x = finite_number(value)) record.*member = NumberBound{*x, float_repr(*x)};
+  double x = 0;
+  if (value->number_as_f64(x) && std::isfinite(x)) record.*member = NumberBound{x, float_repr(x)};
   return {};
 }
 
