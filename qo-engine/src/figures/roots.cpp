@@ -161,20 +161,10 @@ class RootLabels {
   std::vector<SvgTextExtent> labels_;
 };
 
-}  // namespace
-
-std::optional<PaintedFigure> plot_complex_roots(const FigureContext& ctx, FigureBudget& budget,
-                                                const VariedInput* varied) {
-  std::vector<std::string> names = traced_names(ctx.outputs);
-  if (names.empty()) return std::nullopt;
-  std::vector<ComplexPoint> roots;
-  for (const std::string& name : names) {
-    if (auto z = root_of(ctx.outputs, name)) roots.push_back({name, z->re, z->im});
-  }
-  std::vector<std::vector<Complex2>> paths =
-      varied ? root_paths(ctx, budget, *varied, names) : std::vector<std::vector<Complex2>>(names.size());
-  bool radius = speaks_of_radius(ctx.outputs);
-
+// The axes of the complex plane that hold every traced point, every root
+// and the origin, and the unit circle when the outputs speak of a radius.
+PlaneAxes complex_roots_axes(const std::vector<std::vector<Complex2>>& paths, const std::vector<ComplexPoint>& roots,
+                             bool radius) {
   std::vector<double> res, ims;
   for (const auto& path : paths) {
     for (const Complex2& z : path) {
@@ -192,7 +182,23 @@ std::optional<PaintedFigure> plot_complex_roots(const FigureContext& ctx, Figure
     res.insert(res.end(), {-1, 1});
     ims.insert(ims.end(), {-1, 1});
   }
-  PlaneAxes axes = fig_plane_axes(res, ims);
+  return fig_plane_axes(res, ims);
+}
+
+}  // namespace
+
+std::optional<PaintedFigure> plot_complex_roots(const FigureContext& ctx, FigureBudget& budget,
+                                                const VariedInput* varied) {
+  std::vector<std::string> names = traced_names(ctx.outputs);
+  if (names.empty()) return std::nullopt;
+  std::vector<ComplexPoint> roots;
+  for (const std::string& name : names) {
+    if (auto z = root_of(ctx.outputs, name)) roots.push_back({name, z->re, z->im});
+  }
+  std::vector<std::vector<Complex2>> paths =
+      varied ? root_paths(ctx, budget, *varied, names) : std::vector<std::vector<Complex2>>(names.size());
+  bool radius = speaks_of_radius(ctx.outputs);
+  PlaneAxes axes = complex_roots_axes(paths, roots, radius);
 
   std::string body;
   plot_frame(body, axes.x, axes.y, "Real part", "Imaginary part", ctx.answer);
