@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -34,19 +35,20 @@ inline uint32_t fuzz_seed(uint32_t fixed) {
   return seed;
 }
 
-// `text` after 1 to `max_edits` random edits; characters come from
-// `alphabet`, which may hold multi-byte UTF-8 (a cut through one is a
-// malformed text, which readers must also survive).
-inline std::string mutate(std::string text, std::mt19937& rng, std::string_view alphabet, unsigned max_edits = 4) {
+// `text` after 1 to `max_edits` random edits, each replacing one character
+// by, or inserting, the piece `pick(rng)` draws (a character, a word, a
+// digit run), deleting a few characters, or repeating a slice.
+template <typename Pick>
+std::string mutate_by(std::string text, std::mt19937& rng, Pick pick, unsigned max_edits) {
   const unsigned edits = 1 + static_cast<unsigned>(rng() % max_edits);
   for (unsigned e = 0; e < edits; ++e) {
     const size_t at = text.empty() ? 0 : rng() % (text.size() + 1);
-    const char c = alphabet[rng() % alphabet.size()];
+    const std::string piece = pick(rng);
     switch (rng() % 4) {
       case 0:
-        if (at < text.size()) text[at] = c;
+        if (at < text.size()) text.replace(at, 1, piece);
         break;
-      case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c); break;
+      case 1: text.insert(at, piece); break;
       case 2:
         if (at < text.size()) text.erase(at, 1 + rng() % 3);
         break;
@@ -59,6 +61,15 @@ inline std::string mutate(std::string text, std::mt19937& rng, std::string_view 
     }
   }
   return text;
+}
+
+// `text` after 1 to `max_edits` random edits; characters come from
+// `alphabet`, which may hold multi-byte UTF-8 (a cut through one is a
+// malformed text, which readers must also survive).
+inline std::string mutate(std::string text, std::mt19937& rng, std::string_view alphabet, unsigned max_edits = 4) {
+  return mutate_by(
+      std::move(text), rng, [alphabet](std::mt19937& r) { return std::string(1, alphabet[r() % alphabet.size()]); },
+      max_edits);
 }
 
 }  // namespace qo_test
