@@ -200,8 +200,11 @@ class Scanner {
       }
     }
     Token& number = emit(p, i, TokenKind::Number, space_before);
+    // A number too small for a double keeps no value: read as 0 it would
+    // be placed as a number the question does not hold.
     double value;
-    if (decimal_text_to_double(number.text, value)) number.value = value;
+    if (decimal_text_to_double(number.text, value) && (value != 0 || !decimal_text_is_nonzero(number.text)))
+      number.value = value;
     return i;
   }
 

@@ -41,11 +41,13 @@ bool is_float_char(char32_t c) {
   return is_ascii_digit(c) || c == U'+' || c == U'-' || c == U'.' || c == U'e' || c == U'E';
 }
 
-// A relaxed decimal: sign, digits with an optional point (or a point and
-// digits), optional exponent.
-std::optional<double> read_loose_number(std::u32string_view run) {
+// The double of a decimal text (sign, digits with an optional point, or a
+// point and digits, optional exponent); none when the value written is too
+// large or too small for a double.
+std::optional<double> read_finite_number(std::string_view text) {
   double value = 0;
-  if (!decimal_text_to_double(chars_to_text(run), value) || !std::isfinite(value)) return std::nullopt;
+  if (!decimal_text_to_double(text, value) || !std::isfinite(value)) return std::nullopt;
+  if (value == 0 && decimal_text_is_nonzero(text)) return std::nullopt;
   return value;
 }
 
@@ -80,7 +82,7 @@ bool dim_is_dimensionless(const DimVector& d) {
 }
 
 bool ask_list_item_valid(const Json& item, int depth) {
-  if (item.is_number()) return true;
+  if (item.is_number()) return read_finite_number(item.text()).has_value();
   if (!item.is_array() || depth + 1 > 2 || item.items().size() > kMaxListElements) return false;
   for (const Json& element : item.items()) {
     if (!ask_list_item_valid(element, depth + 1)) return false;
@@ -112,7 +114,7 @@ std::optional<Json> ask_parse_list_loose(std::u32string_view chars, size_t& pos,
     } else {
       size_t start = pos;
       while (pos < chars.size() && is_float_char(chars[pos])) ++pos;
-      auto number = read_loose_number(chars.substr(start, pos - start));
+      auto number = read_finite_number(chars_to_text(chars.substr(start, pos - start)));
       if (!number) return std::nullopt;
       array.push(Json::number(*number));
     }

@@ -491,6 +491,14 @@ bool decimal_text_to_double(std::string_view text, double& out) {
   return true;
 }
 
+bool decimal_text_is_nonzero(std::string_view text) {
+  for (const char c : text) {
+    if (c == 'e' || c == 'E') return false;
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
+}
+
 namespace {
 
 // The double of `text` read as a float in `dialect`; false when it is none.

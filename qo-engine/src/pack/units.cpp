@@ -375,7 +375,10 @@ std::optional<QuantityText> quantity_from_text(const std::string& text, std::str
   size_t end = leading_number_end(chars, start);
   if (end == 0) return std::nullopt;
   QuantityText out;
-  if (!decimal_text_to_double(chars_to_text(chars.substr(start, end - start)), out.number)) return std::nullopt;
+  const std::string number = chars_to_text(chars.substr(start, end - start));
+  if (!decimal_text_to_double(number, out.number)) return std::nullopt;
+  // A number too small for a double is no quantity: as 0 it is not the one written.
+  if (out.number == 0 && decimal_text_is_nonzero(number)) return std::nullopt;
   out.unit = std::string(text_trim(chars_to_text(chars.substr(end))));
   if (out.unit.empty()) out.unit = std::string(kind_unit);
   return out;

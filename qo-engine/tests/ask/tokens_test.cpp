@@ -67,14 +67,17 @@ TEST(Tokenizer, NumberValuesAndLowerCase) {
   EXPECT_EQ(tokens[4].lower, "\u03c3");                    // a lone capital sigma
   EXPECT_EQ(tokens[5].lower, "\u03bf\u03b4\u03bf\u03c2");  // final sigma at the word's end
   EXPECT_TRUE(std::isnan(ask_tokenize("x")[0].value));
-  // Texts beyond the range of a double read as infinities or zero, never as
-  // whatever the digits would wrap to.
-  tokens = ask_tokenize("1e999 -1e999 1e-999 +1e400");
-  ASSERT_EQ(tokens.size(), 4u);
+  // Texts beyond the range of a double read as infinities, never as
+  // whatever the digits would wrap to; one too small for a double has no
+  // value, since 0 is not the number written. Zeros are zero however many.
+  tokens = ask_tokenize("1e999 -1e999 1e-999 +1e400 0.000e-999 -0.0000000000000000000000000000000000000000001e-300");
+  ASSERT_EQ(tokens.size(), 6u);
   EXPECT_EQ(tokens[0].value, HUGE_VAL);
   EXPECT_EQ(tokens[1].value, -HUGE_VAL);
-  EXPECT_EQ(tokens[2].value, 0.0);
+  EXPECT_TRUE(std::isnan(tokens[2].value));
   EXPECT_EQ(tokens[3].value, HUGE_VAL);
+  EXPECT_EQ(tokens[4].value, 0.0);
+  EXPECT_TRUE(std::isnan(tokens[5].value));
   // A parenthesised list keeps an "E" of an exponent in its lower text.
   EXPECT_EQ(ask_tokenize("(1E3, 2)")[0].lower, "(1E3, 2)");
 }

@@ -172,6 +172,10 @@ TEST(QuantityFromInput, SplitsNumberAndUnit) {
       {std::string("-"), std::nullopt, ""},
       {std::string(". m"), std::nullopt, ""},
       {Json::array(), std::nullopt, ""},
+      // Too small for a double: 0 is not the number written. Zero is zero.
+      {std::string("1e-400 m"), std::nullopt, ""},
+      {"0." + std::string(400, '0') + "1 kg", std::nullopt, ""},
+      {std::string("0.000e-400 kg"), 0, "kg"},
   };
   for (const auto& c : cases) {
     auto quantity = quantity_from_input(c.value, "m/s");

@@ -105,6 +105,11 @@ bool parse_standard_float(std::string_view text, double& out);
 // Correctly rounded reading of a plain decimal number text ("-12.5e3",
 // "5.", ".5"); nothing else is accepted. Overflow gives ±infinity.
 bool decimal_text_to_double(std::string_view text, double& out);
+// Whether a decimal number text has a digit other than 0 before its
+// exponent: a zero that decimal_text_to_double gives for such a text
+// ("0.000...1" with 400 zeros, "1e-400") is an underflow, not the value
+// written.
+bool decimal_text_is_nonzero(std::string_view text);
 
 // A signed 64-bit integer from an optional "-" or "+" and ASCII digits only.
 bool parse_i64_text(std::string_view text, int64_t& out, bool allow_plus = false);
