@@ -6,11 +6,15 @@
 // opposite a side, never from an arc cosine, which loses the digits of a
 // small angle; a third angle from the angle sum is computed exactly and
 // rounded once. In the ambiguous case a sine within 1e-12 of 1 is a right
-// angle. Each check recomputes the answer through a relation the solve body
-// did not use (the laws of sines and cosines, Pythagoras) in forms whose
-// terms do not cancel: the law of cosines as x² = (y − z)² + 4yz·sin²(X/2),
-// each term measured against what it compares. The terms are summed, so one
-// bad output is enough to withhold the answer.
+// angle, and sin B = b·sin A / a, the side c and the check's law of sines
+// are formed on Scaled numbers (helpers/scaled.h) wherever their doubles
+// would leave the normal range or sin A is subnormal, so that sides near
+// the ends of the doubles and the tiniest angles keep their digits. Each
+// check recomputes the answer through a relation the solve body did not use
+// (the laws of sines and cosines, Pythagoras) in forms whose terms do not
+// cancel: the law of cosines as x² = (y − z)² + 4yz·sin²(X/2), each term
+// measured against what it compares. The terms are summed, so one bad
+// output is enough to withhold the answer.
 #include "procedures/triangles.h"
 
 #include <algorithm>
@@ -23,12 +27,15 @@
 
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
+#include "helpers/scaled.h"
 #include "qo/runtime/builtins.h"
 #include "helpers/wrap.h"
 
 namespace tessary {
 
 namespace {
+
+constexpr double kSmallestNormal = 2.2250738585072014e-308;
 
 Calc sin_deg(const Calc& x) { return calc_sin_deg(x); }
 Calc cos_deg(const Calc& x) { return calc_cos_deg(x); }
@@ -100,21 +107,38 @@ Calc cosines_gap(const Calc& x, const Calc& y, const Calc& z, const Calc& X) {
   return calc_abs(u * u - rhs) / (u * u);
 }
 
-// sin X for an angle X of a triangle whose other two angles add to rest:
-// sin(rest) when X is obtuse, where a rounded X near 180 would have lost
-// the digits of its sine, else sin X.
-Calc sine_of_angle(const Calc& X, const Calc& rest) {
+// The angle whose sine is sin X for an angle X of a triangle whose other
+// two angles add to rest: rest when X is obtuse, where a rounded X near 180
+// would have lost the digits of its sine, else X.
+Calc angle_for_sine(const Calc& X, const Calc& rest) {
   auto obtuse = calc_le(90, X);
   if (!obtuse) return qo::PyResult(std::unexpected(std::move(obtuse.error())));
-  return sin_deg(*obtuse ? rest : X);
+  return *obtuse ? rest : X;
 }
+
+Calc sine_of_angle(const Calc& X, const Calc& rest) { return sin_deg(angle_for_sine(X, rest)); }
 
 // The law of sines for the sides p and q opposite the angles P and Q, with
 // sin Q given: |p·sin Q − q·sin P| relative to the larger product.
 Calc sines_gap(const Calc& p, const Calc& P, const Calc& q, const Calc& sine_q) {
   Calc left = p * sine_q;
   Calc right = q * sin_deg(P);
-  return calc_abs(left - right) / calc_max({left, right, 2.2250738585072014e-308});
+  return calc_abs(left - right) / calc_max({left, right, kSmallestNormal});
+}
+
+// sines_gap for the side a opposite A and the side q opposite Q, sin Q as
+// sine_of_angle takes it from Q and rest. Where sin A lies below the normal
+// doubles its double has lost digits that the ambiguous case's answer
+// keeps, so the products are formed on Scaled numbers.
+Calc scaled_sines_gap(const Calc& a, const Calc& A, const Calc& q, const Calc& Q, const Calc& rest) {
+  PROC_TRY(sine_a, scaled_sin_deg(A));
+  if (scaled_is_normal(sine_a)) return sines_gap(a, A, q, sine_of_angle(Q, rest));
+  PROC_TRY(sine_q, scaled_sin_deg(angle_for_sine(Q, rest)));
+  PROC_TRY(p_value, calc_float(a).result());
+  PROC_TRY(q_value, calc_float(q).result());
+  const Scaled left = scaled_of(p_value.as_f64()) * sine_q;
+  const Scaled right = scaled_of(q_value.as_f64()) * sine_a;
+  return scaled_relative_gap(left, right, kSmallestNormal);
 }
 
 // How far the sides x and y are from the legs h·cos t and h·sin t of a
@@ -204,16 +228,60 @@ struct SsaTriangle {
   qo::Value c;
 };
 
-// B1 from sin B = s, a right angle when s lies within 1e-12 of 1.
-qo::PyResult ssa_first_angle(const qo::Value& s) {
+// sin B = b·sin A / a, as b·(sin A / a) in doubles wherever sin A, the
+// quotient and the product are normal doubles (or the product overflows:
+// then no triangle exists). Elsewhere sin A / a would underflow, lose its
+// digits below the normal doubles or overflow although sin B may be of
+// any size, or sin A has lost its own digits there: the same steps on
+// Scaled numbers keep them.
+qo::Result<Scaled> ssa_sine_of_b(const qo::Value& a, const qo::Value& b, const qo::Value& A) {
+  Calc sine = sin_deg(A);
+  PROC_TRY(ratio, (sine / a).result());
+  PROC_TRY(s, (b * Calc(ratio)).result());
+  PROC_TRY(exact_sine, scaled_sin_deg(A));
+  const double product = s.as_f64();
+  if (scaled_is_normal(exact_sine) && std::isnormal(ratio.as_f64()) && (std::isnormal(product) || std::isinf(product)))
+    return scaled_of(product);
+  PROC_TRY(x, qo::value_to_float(a));
+  PROC_TRY(y, qo::value_to_float(b));
+  return scaled_of(y) * (exact_sine / scaled_of(x));
+}
+
+// B1 from sin B, a right angle when sin B lies within 1e-12 of 1. Below
+// the normal doubles asin is the identity and degrees a product, so both
+// act on the mantissa and the power of two is put back once: B1 keeps its
+// digits, and only a B1 that is itself below the normal doubles comes out
+// so.
+qo::PyResult ssa_first_angle(Scaled sine_b) {
+  const double s = scaled_value(sine_b);
+  if (!std::isnormal(s)) {
+    PROC_TRY(m, calc_math(qo::MathFn::Degrees, sine_b.mantissa).result());
+    return qo::value_float(std::ldexp(m.as_f64(), sine_b.exponent));
+  }
   PROC_TRY(right, calc_le(Calc(1) - 1e-12, s));
   if (right) return qo::value_float(90.0);
   return calc_math(qo::MathFn::Degrees, calc_math(qo::MathFn::Asin, s)).result();
 }
 
-// Every candidate B whose third angle is more than 1e-9, acute B first.
-qo::Result<std::vector<SsaTriangle>> ssa_triangles(const qo::Value& a, const qo::Value& A, const qo::Value& s) {
-  PROC_TRY(first, ssa_first_angle(s));
+// c = a·sin C / sin A, sin C as sine_of_angle takes it from C and rest = A
+// + B: in doubles where sin A is a normal double, and then so is every
+// quotient here; otherwise on Scaled numbers, so that the digits sin A
+// would lose below the normal doubles stay.
+qo::PyResult ssa_side_c(const qo::Value& a, const qo::Value& A, const qo::Value& C, const Calc& rest) {
+  PROC_TRY(sine_a, scaled_sin_deg(A));
+  if (scaled_is_normal(sine_a)) return (a * (sine_of_angle(C, rest) / sin_deg(A))).result();
+  PROC_TRY(sine_c, scaled_sin_deg(angle_for_sine(C, rest)));
+  PROC_TRY(x, qo::value_to_float(a));
+  return qo::value_float(scaled_value(scaled_of(x) * (sine_c / sine_a)));
+}
+
+// "B1", "C1", … for the triangle numbered i from 1.
+std::string numbered(const char* name, int64_t i) { return name + std::to_string(i); }
+
+// Every candidate B whose third angle is more than 1e-9, acute B first. A
+// side c that sides near the smallest doubles take below even the
+// subnormals is refused as effectively zero rather than shown as 0.
+qo::Result<std::vector<SsaTriangle>> ssa_triangles(const qo::Value& a, const qo::Value& A, const qo::Value& first) {
   std::vector<qo::Value> candidates{first};
   if (!qo::value_eq(first, qo::value_float(90.0))) {
     PROC_TRY(second, (180.0 - Calc(first)).result());
@@ -227,14 +295,13 @@ qo::Result<std::vector<SsaTriangle>> ssa_triangles(const qo::Value& a, const qo:
     PROC_TRY(C, i == 0 ? angle_rest(180, A, B) : angle_rest(0, A, qo::value_float(-first.as_f64())));
     PROC_TRY(open, calc_lt(1e-9, C));
     if (!open) continue;
-    PROC_TRY(c, (a * (sine_of_angle(C, Calc(A) + B) / sin_deg(A))).result());
+    PROC_TRY(c, ssa_side_c(a, A, C, Calc(A) + B));
+    const auto number = static_cast<int64_t>(triangles.size()) + 1;
+    if (proc_is_zero(c)) return qo::error_value(proc_too_small(numbered("c", number)));
     triangles.push_back({B, C, std::move(c)});
   }
   return triangles;
 }
-
-// "B1", "C1", … for the triangle numbered i from 1.
-std::string numbered(const char* name, int64_t i) { return name + std::to_string(i); }
 
 // 1 when the count is not 1 or 2 or the B keys do not match it.
 qo::Result<bool> ssa_malformed(const qo::Value& outputs, const qo::Value& count, int64_t& n) {
@@ -249,6 +316,18 @@ qo::Result<bool> ssa_malformed(const qo::Value& outputs, const qo::Value& count,
   return qo::value_contains(outputs, proc_str(numbered("B", n + 1)));
 }
 
+// t·sin A / p with p = a / longer, the sine of the angle C that a root t
+// of ssa_root_count gives, on Scaled numbers: for a sine of A below the
+// normal doubles, whose double has lost digits, and a ratio p that may
+// lie there too.
+Calc scaled_sine_of_c(const Calc& t, const Calc& a, const Calc& longer, Scaled sine_a) {
+  PROC_TRY(root, calc_float(t).result());
+  PROC_TRY(side, calc_float(a).result());
+  PROC_TRY(unit, calc_float(longer).result());
+  const Scaled p = scaled_of(side.as_f64()) / scaled_of(unit.as_f64());
+  return scaled_value((scaled_of(root.as_f64()) * sine_a) / p);
+}
+
 // The number of triangles the law of cosines allows: the positive roots of
 // t² − 2 q cos A·t + (q² − p²) = 0, the law read as a quadratic in t = c / L
 // with p = a / L and q = b / L, L the larger of a and b, so that the count
@@ -258,7 +337,8 @@ qo::Result<bool> ssa_malformed(const qo::Value& outputs, const qo::Value& count,
 // below q leaves no product to underflow; they are taken as one when p lies
 // within 1e-12 of q sin A (the right angle at B), and a root counts when it
 // is positive and the angle C it gives exceeds 1e-9 degrees: asin(t·sin A /
-// p), or 180 degrees less that where C is obtuse. C is obtuse where
+// p) (formed on Scaled numbers where sin A is subnormal), or 180 degrees
+// less that where C is obtuse. C is obtuse where
 // t² > p² + q², and with t = q cos A + w, w = ±sqrt(…), the difference
 // t² − p² − q² is 2q(w·cos A − q·sin²A): its two terms are compared
 // instead, since where C lies a hair below 180 degrees t² and p² + q² agree
@@ -268,6 +348,7 @@ qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A) {
   Calc p = a / longer;
   Calc q = b / longer;
   Calc sine = sin_deg(A);
+  PROC_TRY(exact_sine, scaled_sin_deg(A));
   Calc cosine = cos_deg(A);
   Calc gap = p - q * sine;
   PROC_TRY(none, calc_lt(gap, -1e-12 * p));
@@ -286,8 +367,8 @@ qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A) {
       ++count;
       continue;
     }
-    PROC_TRY(open, calc_lt(1e-9, calc_math(qo::MathFn::Degrees,
-                                           calc_math(qo::MathFn::Asin, calc_min({1.0, (t * sine) / p})))));
+    Calc sine_c = scaled_is_normal(exact_sine) ? (t * sine) / p : scaled_sine_of_c(t, a, longer, exact_sine);
+    PROC_TRY(open, calc_lt(1e-9, calc_math(qo::MathFn::Degrees, calc_math(qo::MathFn::Asin, calc_min({1.0, sine_c})))));
     if (open) ++count;
   }
   return count;
@@ -459,12 +540,12 @@ qo::PyResult law_of_sines_ssa_solve(qo::Value a, qo::Value b, qo::Value A) {
   if (refusal) return qo::error_value(*refusal);
   PROC_TRY(vanishing, vanishing_sine_refusal(A));
   if (vanishing) return qo::error_value(*vanishing);
-  PROC_TRY(s, (b * (sin_deg(A) / a)).result());
-  PROC_TRY(too_short, calc_lt(Calc(1) + 1e-12, s));
+  PROC_TRY(sine_b, ssa_sine_of_b(a, b, A));
+  PROC_TRY(too_short, calc_lt(Calc(1) + 1e-12, scaled_value(sine_b)));
   if (too_short) return qo::error_value("no triangle exists: side a is shorter than the height b*sin(A)");
-  PROC_TRY(first, ssa_first_angle(s));
+  PROC_TRY(first, ssa_first_angle(sine_b));
   PROC_CHECK(proc_refuse_underflow(first, b, "B1"));
-  PROC_TRY(triangles, ssa_triangles(a, A, s));
+  PROC_TRY(triangles, ssa_triangles(a, A, first));
   if (triangles.empty()) return qo::error_value("no triangle exists with these measurements");
   std::vector<std::pair<std::string, qo::Value>> entries{
       {"count", qo::value_float(static_cast<double>(triangles.size()))}};
@@ -491,7 +572,7 @@ qo::PyResult law_of_sines_ssa_check(const qo::Value& inputs, const qo::Value& ou
     Calc C = calc_item(outputs, numbered("C", i));
     Calc c = calc_item(outputs, numbered("c", i));
     err = err + angle_sum_gap((A + B) + C, 180);
-    err = err + (sines_gap(a, A, b, sine_of_angle(B, A + C)) + sines_gap(a, A, c, sine_of_angle(C, A + B)));
+    err = err + (scaled_sines_gap(a, A, b, B, A + C) + scaled_sines_gap(a, A, c, C, A + B));
   }
   PROC_TRY(roots, ssa_root_count(a, b, A));
   return (err + qo::value_bool(roots != static_cast<size_t>(n))).result();

@@ -24,6 +24,13 @@ the mathematics itself by tessary/tests/binding/gen_random_sweep.py.
   when its imaginary part is at most 1e-12 of |z|; the real ones ascend,
   then the complex ones by (round(re, 12), -im).
 
+- triangles_ssa_extremes: the ambiguous case of the law of sines with
+  sides and angles near the ends of the doubles, where sin A / a would
+  underflow, overflow or lose its digits in doubles, or sin A itself is
+  subnormal. Each answer is also held to mpmath at 60 digits (the same
+  triangles from sin B = b sin A / a), within three units in the last
+  place, and the script stops where one is not.
+
 An answer is written as the runner shows it: "symbol=value" with each
 number in the shortest digits that read back as the same double, in plain
 notation for decimal exponents from -5 to 15 and otherwise as mantissa and
@@ -47,6 +54,8 @@ OUT = os.path.join(HERE, "answer_texts")
 sys.path.insert(0, os.path.join(HERE, "..", "helpers"))
 import gen_rootfind_cases  # noqa: E402  (the exact road's roots)
 from gen_check_cases import cancellation_residual, scaled_terms  # noqa: E402  (the roots check)
+from gen_check_cases import (SMALLEST_NORMAL, angle_for_sine, scaled_div, scaled_is_normal,  # noqa: E402
+                             scaled_mul, scaled_of, scaled_sin_deg, scaled_value, sin_deg, sine_of_angle)
 from fractions import Fraction  # noqa: E402
 
 INF = float("inf")
@@ -335,6 +344,92 @@ def single_rows():
 
 
 # ---------------------------------------------------------------------------
+# triangles.cpp: the ambiguous case at the ends of the doubles
+
+
+def is_normal(x):
+    return SMALLEST_NORMAL <= abs(x) < math.inf
+
+
+def ssa_sine_of_b(a, b, A):
+    """sin B = b (sin A / a) in doubles, or on (mantissa, exponent) pairs
+    where those doubles, or sin A itself, leave the normal doubles."""
+    ratio = sin_deg(A) / a
+    s = b * ratio
+    exact_sine = scaled_sin_deg(A)
+    if scaled_is_normal(exact_sine) and is_normal(ratio) and (is_normal(s) or math.isinf(s)):
+        return scaled_of(s)
+    return scaled_mul(scaled_of(b), scaled_div(exact_sine, scaled_of(a)))
+
+
+def ssa_first_angle(sine_b):
+    s = scaled_value(sine_b)
+    if not is_normal(s):
+        return math.ldexp(sine_b[0] * 57.29577951308232, sine_b[1])
+    if 1 - 1e-12 <= s:
+        return 90.0
+    return math.asin(s) * 57.29577951308232
+
+
+def ssa_side_c(a, A, C, rest):
+    sine_a = scaled_sin_deg(A)
+    if scaled_is_normal(sine_a):
+        return a * (sine_of_angle(C, rest) / sin_deg(A))
+    return scaled_value(scaled_mul(scaled_of(a), scaled_div(scaled_sin_deg(angle_for_sine(C, rest)), sine_a)))
+
+
+def law_of_sines_ssa(a, b, A):
+    """The solve body for inputs that make a triangle and no refusal."""
+    sine_b = ssa_sine_of_b(a, b, A)
+    assert not 1 + 1e-12 < scaled_value(sine_b)
+    first = ssa_first_angle(sine_b)
+    assert is_normal(first)
+    candidates = [first] if first == 90.0 else [first, 180.0 - first]
+    triangles = []
+    for k, B in enumerate(candidates):
+        C = float(Fraction(180) - Fraction(A) - Fraction(B)) if k == 0 else float(Fraction(first) - Fraction(A))
+        if 1e-9 < C:
+            triangles.append((B, C, ssa_side_c(a, A, C, A + B)))
+    outputs = [("count", float(len(triangles)))]
+    for k, (B, C, c) in enumerate(triangles, 1):
+        outputs += [("B%d" % k, B), ("C%d" % k, C), ("c%d" % k, c)]
+    return outputs
+
+
+def ssa_reference(a, b, A):
+    """The same triangles from mpmath at 60 digits: sin B = b sin A / a, C
+    from the angle sum, c = a sin C / sin A with sin C = sin(A + B)."""
+    with mpmath.workdps(60):
+        a, b, A = mpmath.mpf(a), mpmath.mpf(b), mpmath.mpf(A)
+        B1 = mpmath.degrees(mpmath.asin(b * mpmath.sin(mpmath.radians(A)) / a))
+        values = []
+        for B, C in ((B1, 180 - A - B1), (180 - B1, B1 - A)):
+            if C > mpmath.mpf(1e-9):
+                values += [B, C, a * mpmath.sin(mpmath.radians(A + B)) / mpmath.sin(mpmath.radians(A))]
+        return [mpmath.mpf(len(values) // 3)] + values
+
+
+def ssa_row(texts, note=None):
+    numbers = [float(read_json_number(t)) for t in texts]
+    outputs = law_of_sines_ssa(*numbers)
+    reference = ssa_reference(*numbers)
+    assert len(reference) == len(outputs), texts
+    for (name, got), want in zip(outputs, reference):
+        # Three units in the last place: the solve rounds each step once.
+        assert abs(got - want) <= 3 * math.ulp(float(want)), (texts, name, got, want)
+    lines = ["// " + note] if note else []
+    return lines + [solved_row("law_of_sines_ssa", list(zip(("a", "b", "A"), texts)), outputs)]
+
+
+LAW_OF_SINES_SSA_EXTREMES = [
+    (("1e100", "1e290", "1e-230"), "sin A / a underflows to 0 in doubles; B1 is about 1e-40."),
+    (("1e200", "1e250", "1e-300"), "sin A / a about 1e-502."),
+    (("1e308", "1e12", "1e-9"), "sin A / a is subnormal in doubles and keeps few digits."),
+    (("1.7976931348623157e308", "2.5", "30"), "sin A / a and b sin A / a subnormal, B1 a normal double."),
+    (("5e-324", "5e-324", "60"), "sin A / a overflows in doubles although sin B is sin A."),
+    (("1", "1e200", "1e-320"), "sin A itself is subnormal in doubles."),
+    (("1e-300", "1e-10", "1e-310"), None),
+]
 
 TABLES = {
     "solution_set_text": solution_set_rows,
@@ -343,6 +438,8 @@ TABLES = {
     "inequalities_abs_linear": lambda: end_to_end_rows("abs_linear_inequality", abs_linear_inequality,
                                                        ABS_LINEAR_INEQUALITIES),
     "polyroots_sizes": lambda: [roots_row(texts) for texts in POLYROOTS_SIZES],
+    "triangles_ssa_extremes": lambda: [line for texts, note in LAW_OF_SINES_SSA_EXTREMES
+                                       for line in ssa_row(texts, note)],
 }
 
 

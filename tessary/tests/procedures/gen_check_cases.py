@@ -1884,13 +1884,76 @@ def cosines_gap(x, y, z, X):
     return abs(u * u - rhs) / (u * u)
 
 
+def angle_for_sine(X, rest):
+    return rest if 90 <= X else X
+
+
 def sine_of_angle(X, rest):
-    return sin_deg(rest if 90 <= X else X)
+    return sin_deg(angle_for_sine(X, rest))
+
+
+SMALLEST_NORMAL = 2.2250738585072014e-308
 
 
 def sines_gap(p, P, q, sine_q):
     left, right = p * sine_q, q * sin_deg(P)
-    return abs(left - right) / max(left, right, 2.2250738585072014e-308)
+    return abs(left - right) / max(left, right, SMALLEST_NORMAL)
+
+
+# Positive reals as (mantissa, exponent), as helpers/scaled.cpp holds them:
+# each step one double operation on mantissas near 1.
+
+
+def ldexp(m, e):
+    """C's ldexp: an infinity past the doubles rather than an exception."""
+    try:
+        return math.ldexp(m, e)
+    except OverflowError:
+        return math.copysign(math.inf, m)
+
+
+def scaled_of(x, e=0):
+    m, k = math.frexp(x)
+    return m, e + k
+
+
+def scaled_mul(x, y):
+    return scaled_of(x[0] * y[0], x[1] + y[1])
+
+
+def scaled_div(x, y):
+    return scaled_of(x[0] / y[0], x[1] - y[1])
+
+
+def scaled_value(x):
+    return ldexp(x[0], x[1])
+
+
+def scaled_is_normal(x):
+    v = abs(scaled_value(x))
+    return SMALLEST_NORMAL <= v < math.inf
+
+
+def scaled_sin_deg(degrees):
+    sine = sin_deg(degrees)
+    if SMALLEST_NORMAL <= abs(sine) or abs(degrees) >= 1:
+        return scaled_of(sine)
+    return scaled_mul(scaled_of(degrees), scaled_of(0.017453292519943295))
+
+
+def scaled_relative_gap(x, y, floor):
+    top = max(x[1], y[1])
+    u, v = ldexp(x[0], x[1] - top), ldexp(y[0], y[1] - top)
+    return abs(u - v) / max(u, v, ldexp(floor, -top))
+
+
+def scaled_sines_gap(a, A, q, Q, rest):
+    """sines_gap, on (mantissa, exponent) pairs where sin A is subnormal."""
+    sine_a = scaled_sin_deg(A)
+    if scaled_is_normal(sine_a):
+        return sines_gap(a, A, q, sine_of_angle(Q, rest))
+    sine_q = scaled_sin_deg(angle_for_sine(Q, rest))
+    return scaled_relative_gap(scaled_mul(scaled_of(a), sine_q), scaled_mul(scaled_of(q), sine_a), SMALLEST_NORMAL)
 
 
 def legs_gap(h, t, x, y):
@@ -1940,6 +2003,7 @@ def ssa_root_count(a, b, A):
     longer = max(a, b)
     p, q = a / longer, b / longer
     sine = sin_deg(A)
+    exact_sine = scaled_sin_deg(A)
     cosine = cos_deg(A)
     gap = p - q * sine
     if gap < -1e-12 * p:
@@ -1958,7 +2022,12 @@ def ssa_root_count(a, b, A):
         if (q * sine) * sine < lean:
             count += 1
             continue
-        if 1e-9 < math.degrees(math.asin(min(1.0, (t * sine) / p))):
+        if scaled_is_normal(exact_sine):
+            sine_c = (t * sine) / p
+        else:
+            sine_c = scaled_value(scaled_div(scaled_mul(scaled_of(t), exact_sine),
+                                             scaled_div(scaled_of(a), scaled_of(longer))))
+        if 1e-9 < math.degrees(math.asin(min(1.0, sine_c))):
             count += 1
     return count
 
@@ -1975,7 +2044,7 @@ def law_of_sines_ssa_check(i, o):
     for k in range(1, n + 1):
         B, C, c = o["B%d" % k], o["C%d" % k], o["c%d" % k]
         err = err + angle_sum_gap((A + B) + C, 180)
-        err = err + (sines_gap(a, A, b, sine_of_angle(B, A + C)) + sines_gap(a, A, c, sine_of_angle(C, A + B)))
+        err = err + (scaled_sines_gap(a, A, b, B, A + C) + scaled_sines_gap(a, A, c, C, A + B))
     return err + (ssa_root_count(a, b, A) != n)
 
 
@@ -2071,6 +2140,18 @@ def far_answer(c1):
     return {"count": 1.0, "B1": 1e-10, "C1": 179.9999999999, "c1": c1}
 
 
+# sin A / a below the smallest doubles, or among the subnormals where it
+# keeps few digits, and sin A itself subnormal: the solve forms sin B on
+# mantissas and powers of two, and the check must still see a B or c off.
+underflow = {"a": 1e100, "b": 1e290, "A": 1e-230}
+subnormal_ratio = {"a": 1e308, "b": 1e12, "A": 1e-9}
+subnormal_sine = {"a": 1.0, "b": 1e200, "A": 1e-320}
+
+
+def needle_answer(B1, C1, c1):
+    return {"count": 1.0, "B1": B1, "C1": C1, "c1": c1}
+
+
 table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("one of two triangles", ssa, ssa_answer(1.0, False, 0.0)),
     ("count not whole", ssa, ssa_answer(1.5, False, 0.0)),
@@ -2091,6 +2172,17 @@ table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("a far below b", far, far_answer(1e200),
      "(a / b)^2 would underflow: the roots' two factors are rooted one by one."),
     ("a far below b, c off", far, far_answer(1.00000001e200)),
+    ("sin A / a underflows", underflow, needle_answer(1.0000000000000001e-40, 180.0, 1e290)),
+    ("sin A / a underflows, B off", underflow, needle_answer(1.01e-40, 180.0, 1e290)),
+    ("sin A / a underflows, c off", underflow, needle_answer(1.0000000000000001e-40, 180.0, 1.00000001e290)),
+    ("sin A / a subnormal", subnormal_ratio, needle_answer(1.0000000000000002e-305, 179.999999999, 1e308)),
+    ("sin A / a subnormal, B from its lost digits", subnormal_ratio,
+     needle_answer(1.0000040384955733e-305, 179.999999999, 1e308),
+     "B1 as b * (sin A / a) in doubles gives it, 4e-6 off."),
+    ("sin A subnormal", subnormal_sine, needle_answer(9.99988867182683e-121, 180.0, 1e200),
+     "The law of sines on mantissas and powers of two: the double of sin A has lost digits."),
+    ("sin A subnormal, B from its lost digits", subnormal_sine, needle_answer(9.907756708188038e-121, 180.0, 1e200),
+     "B1 from the double of sin A, 1% off, which a law of sines in doubles let through."),
 ])
 
 table("triangles_law_of_cosines_sss", law_of_cosines_sss_check, [

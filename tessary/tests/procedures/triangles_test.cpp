@@ -2,6 +2,8 @@
 // through the embedded pack: worked values and refusals.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shared/proc_run_cases.h"
 
 namespace {
@@ -108,6 +110,35 @@ TEST(LawOfSines, FindsOneOrTwoTrianglesInTheAmbiguousCase) {
        R"(count=1.0 B1=1e-10 C1=179.9999999999 c1=1e+200)"},
   };
   proc_cases::expect_solved(cases);
+}
+
+// Sides and angles near the ends of the doubles, where sin A / a in doubles
+// underflows, overflows or keeps few digits, or sin A itself is subnormal:
+// the answers that exist are shown. Their texts are written by
+// gen_answer_texts.py, which restates the solve and holds each answer to
+// mpmath.
+TEST(LawOfSines, SolvesTheAmbiguousCaseAtTheEndsOfTheDoubles) {
+  const proc_cases::Solved cases[] = {
+#include "answer_texts/triangles_ssa_extremes.inc"
+  };
+  proc_cases::expect_solved(cases);
+}
+
+// A refusal that names an output below the doubles is true of it: B1
+// below 1e-400 and a side c below the subnormals.
+TEST(LawOfSines, RefusesAnAmbiguousCaseOnlyForAnOutputBeyondTheDoubles) {
+  const std::string lead = "Law of sines, the ambiguous case (two sides and a non-included angle): with these inputs, ";
+  const std::string tail =
+      " comes out smaller than the smallest number this program can represent (about 1e-308): it "
+      "is effectively zero.";
+  const std::string b1 = lead + "B1" + tail;
+  const std::string c1 = lead + "c1" + tail;
+  const proc_cases::Refused cases[] = {
+      {R"({"key": "law_of_sines_ssa", "inputs": {"a": 1e100, "b": 1e-100, "A": 1e-230}})", b1.c_str()},
+      {R"({"key": "law_of_sines_ssa", "inputs": {"a": 1e308, "b": 1e-300, "A": 1e-9}})", b1.c_str()},
+      {R"({"key": "law_of_sines_ssa", "inputs": {"a": 1e-323, "b": 1e-323, "A": 89}})", c1.c_str()},
+  };
+  proc_cases::expect_refused(cases);
 }
 
 TEST(LawOfSines, RefusesMeasuresThatMakeNoTriangle) {
