@@ -6,10 +6,13 @@
 // opposite a side, never from an arc cosine, which loses the digits of a
 // small angle; a third angle from the angle sum is computed exactly and
 // rounded once. In the ambiguous case a sine within 1e-12 of 1 is a right
-// angle, and sin B = b·sin A / a, the side c and the check's law of sines
-// are formed on Scaled numbers (helpers/scaled.h) wherever their doubles
-// would leave the normal range or sin A is subnormal, so that sides near
-// the ends of the doubles and the tiniest angles keep their digits. Each
+// angle. The oblique triangles form their sides and angles, and the checks
+// their laws of sines and cosines, on Scaled numbers (helpers/scaled.h)
+// wherever a sine, a product or a quotient would leave the normal doubles,
+// and in plain doubles, as before, everywhere else: sides near the ends of
+// the doubles and the tiniest angles keep their digits, and a side or an
+// angle that itself lies below the normal doubles is refused in words
+// rather than shown with the digits a subnormal double has lost. Each
 // check recomputes the answer through a relation the solve body did not use
 // (the laws of sines and cosines, Pythagoras) in forms whose terms do not
 // cancel: the law of cosines as x² = (y − z)² + 4yz·sin²(X/2), each term
@@ -28,14 +31,13 @@
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
 #include "helpers/scaled.h"
+#include "helpers/triangle_laws.h"
 #include "qo/runtime/builtins.h"
 #include "helpers/wrap.h"
 
 namespace tessary {
 
 namespace {
-
-constexpr double kSmallestNormal = 2.2250738585072014e-308;
 
 Calc sin_deg(const Calc& x) { return calc_sin_deg(x); }
 Calc cos_deg(const Calc& x) { return calc_cos_deg(x); }
@@ -70,75 +72,11 @@ double opposite_angle(double c, double a, double b) {
   return (2 * std::atan(std::sqrt(ratio))) * 57.29577951308232;
 }
 
-// The angle opposite the shorter side p of a triangle whose sides p <= q
-// enclose the angle A: atan2(p·sin A, q − p·cos A), the second argument
-// written (q − p) + 2p·sin²(A/2) so that nothing cancels. It is the
-// smaller of the two angles, so at most 90 degrees.
-qo::PyResult smaller_angle(const qo::Value& p, const qo::Value& q, const qo::Value& A) {
-  Calc half = sin_deg(Calc(A) / 2);
-  return calc_atan2_degrees(p * sin_deg(A), (Calc(q) - p) + ((2 * Calc(p)) * half) * half).result();
-}
-
 qo::PyResult opposite_angle_of(const qo::Value& c, const qo::Value& a, const qo::Value& b) {
   PROC_TRY(x, qo::value_to_float(c));
   PROC_TRY(y, qo::value_to_float(a));
   PROC_TRY(z, qo::value_to_float(b));
   return qo::value_float(opposite_angle(x, y, z));
-}
-
-// 2^−e for the power 2^e at or below x (e kept within ±1000, so that the
-// factor itself is a double): multiplying by it is exact.
-Calc unit_scale(const Calc& x) {
-  PROC_TRY(size, calc_float(x).result());
-  return qo::value_float(std::ldexp(1.0, -std::clamp(std::ilogb(size.as_f64()), -1000, 1000)));
-}
-
-// How far the side x is from the law of cosines with the sides y and z and
-// the angle X between them, written x² = (y − z)² + 4yz·sin²(X/2), whose
-// terms are never negative and so never cancel: relative to x², the sides
-// first scaled exactly by a power of two near the longest.
-Calc cosines_gap(const Calc& x, const Calc& y, const Calc& z, const Calc& X) {
-  Calc scale = unit_scale(calc_max({x, y, z}));
-  Calc u = x * scale;
-  Calc v = y * scale;
-  Calc w = z * scale;
-  Calc h = sin_deg(X / 2);
-  Calc rhs = calc_pow(v - w, 2) + ((4 * v) * w) * (h * h);
-  return calc_abs(u * u - rhs) / (u * u);
-}
-
-// The angle whose sine is sin X for an angle X of a triangle whose other
-// two angles add to rest: rest when X is obtuse, where a rounded X near 180
-// would have lost the digits of its sine, else X.
-Calc angle_for_sine(const Calc& X, const Calc& rest) {
-  auto obtuse = calc_le(90, X);
-  if (!obtuse) return qo::PyResult(std::unexpected(std::move(obtuse.error())));
-  return *obtuse ? rest : X;
-}
-
-Calc sine_of_angle(const Calc& X, const Calc& rest) { return sin_deg(angle_for_sine(X, rest)); }
-
-// The law of sines for the sides p and q opposite the angles P and Q, with
-// sin Q given: |p·sin Q − q·sin P| relative to the larger product.
-Calc sines_gap(const Calc& p, const Calc& P, const Calc& q, const Calc& sine_q) {
-  Calc left = p * sine_q;
-  Calc right = q * sin_deg(P);
-  return calc_abs(left - right) / calc_max({left, right, kSmallestNormal});
-}
-
-// sines_gap for the side a opposite A and the side q opposite Q, sin Q as
-// sine_of_angle takes it from Q and rest. Where sin A lies below the normal
-// doubles its double has lost digits that the ambiguous case's answer
-// keeps, so the products are formed on Scaled numbers.
-Calc scaled_sines_gap(const Calc& a, const Calc& A, const Calc& q, const Calc& Q, const Calc& rest) {
-  PROC_TRY(sine_a, scaled_sin_deg(A));
-  if (scaled_is_normal(sine_a)) return sines_gap(a, A, q, sine_of_angle(Q, rest));
-  PROC_TRY(sine_q, scaled_sin_deg(angle_for_sine(Q, rest)));
-  PROC_TRY(p_value, calc_float(a).result());
-  PROC_TRY(q_value, calc_float(q).result());
-  const Scaled left = scaled_of(p_value.as_f64()) * sine_q;
-  const Scaled right = scaled_of(q_value.as_f64()) * sine_a;
-  return scaled_relative_gap(left, right, kSmallestNormal);
 }
 
 // How far the sides x and y are from the legs h·cos t and h·sin t of a
@@ -263,24 +201,13 @@ qo::PyResult ssa_first_angle(Scaled sine_b) {
   return calc_math(qo::MathFn::Degrees, calc_math(qo::MathFn::Asin, s)).result();
 }
 
-// c = a·sin C / sin A, sin C as sine_of_angle takes it from C and rest = A
-// + B: in doubles where sin A is a normal double, and then so is every
-// quotient here; otherwise on Scaled numbers, so that the digits sin A
-// would lose below the normal doubles stay.
-qo::PyResult ssa_side_c(const qo::Value& a, const qo::Value& A, const qo::Value& C, const Calc& rest) {
-  PROC_TRY(sine_a, scaled_sin_deg(A));
-  if (scaled_is_normal(sine_a)) return (a * (sine_of_angle(C, rest) / sin_deg(A))).result();
-  PROC_TRY(sine_c, scaled_sin_deg(angle_for_sine(C, rest)));
-  PROC_TRY(x, qo::value_to_float(a));
-  return qo::value_float(scaled_value(scaled_of(x) * (sine_c / sine_a)));
-}
-
 // "B1", "C1", … for the triangle numbered i from 1.
 std::string numbered(const char* name, int64_t i) { return name + std::to_string(i); }
 
 // Every candidate B whose third angle is more than 1e-9, acute B first. A
-// side c that sides near the smallest doubles take below even the
-// subnormals is refused as effectively zero rather than shown as 0.
+// side c that sides near the smallest doubles take below the normal
+// doubles is refused as effectively zero rather than shown with the
+// digits a subnormal double has lost.
 qo::Result<std::vector<SsaTriangle>> ssa_triangles(const qo::Value& a, const qo::Value& A, const qo::Value& first) {
   std::vector<qo::Value> candidates{first};
   if (!qo::value_eq(first, qo::value_float(90.0))) {
@@ -295,9 +222,8 @@ qo::Result<std::vector<SsaTriangle>> ssa_triangles(const qo::Value& a, const qo:
     PROC_TRY(C, i == 0 ? angle_rest(180, A, B) : angle_rest(0, A, qo::value_float(-first.as_f64())));
     PROC_TRY(open, calc_lt(1e-9, C));
     if (!open) continue;
-    PROC_TRY(c, ssa_side_c(a, A, C, Calc(A) + B));
     const auto number = static_cast<int64_t>(triangles.size()) + 1;
-    if (proc_is_zero(c)) return qo::error_value(proc_too_small(numbered("c", number)));
+    PROC_TRY(c, side_by_sines(a, A, angle_for_sine(C, Calc(A) + B), numbered("c", number)));
     triangles.push_back({B, C, std::move(c)});
   }
   return triangles;
@@ -456,7 +382,7 @@ qo::PyResult law_of_cosines_sas_check(const qo::Value& inputs, const qo::Value& 
   Calc B = calc_item(outputs, "B");
   Calc C = calc_item(outputs, "C");
   Calc t1 = cosines_gap(a, b, c, A);
-  Calc t2 = sines_gap(a, A, b, sine_of_angle(B, A + C)) + sines_gap(a, A, c, sine_of_angle(C, A + B));
+  Calc t2 = sines_gap(a, A, b, angle_for_sine(B, A + C)) + sines_gap(a, A, c, angle_for_sine(C, A + B));
   Calc t3 = angle_sum_gap((A + B) + C, 180);
   return ((t1 + t2) + t3).result();
 }
@@ -511,11 +437,8 @@ qo::PyResult law_of_sines_aas_solve(qo::Value A, qo::Value B, qo::Value a) {
   if (too_wide) return qo::error_value("the two angles must be positive with a sum below 180 degrees");
   PROC_TRY(no_side, any_not_positive({a}));
   if (no_side) return qo::error_value("the side must be positive");
-  PROC_TRY(vanishing, vanishing_sine_refusal(A));
-  if (vanishing) return qo::error_value(*vanishing);
-  Calc sine_a = sin_deg(A);
-  PROC_TRY(b, (a * (sin_deg(B) / sine_a)).result());
-  PROC_TRY(c, (a * (sine_of_angle(C, Calc(A) + B) / sine_a)).result());
+  PROC_TRY(b, side_by_sines(a, A, B, "b"));
+  PROC_TRY(c, side_by_sines(a, A, angle_for_sine(C, Calc(A) + B), "c"));
   return outputs_dict({{"C", C}, {"b", b}, {"c", c}});
 }
 
@@ -530,7 +453,7 @@ qo::PyResult law_of_sines_aas_check(const qo::Value& inputs, const qo::Value& ou
   // triangle; the law of cosines would need b − c beyond the precision of
   // the rounded sides where a and A are small.
   Calc e1 = angle_sum_gap((A + B) + C, 180);
-  Calc e2 = sines_gap(a, A, b, sin_deg(B)) + sines_gap(a, A, c, sine_of_angle(C, A + B));
+  Calc e2 = sines_gap(a, A, b, B) + sines_gap(a, A, c, angle_for_sine(C, A + B));
   return (e1 + e2).result();
 }
 
@@ -572,7 +495,7 @@ qo::PyResult law_of_sines_ssa_check(const qo::Value& inputs, const qo::Value& ou
     Calc C = calc_item(outputs, numbered("C", i));
     Calc c = calc_item(outputs, numbered("c", i));
     err = err + angle_sum_gap((A + B) + C, 180);
-    err = err + (scaled_sines_gap(a, A, b, B, A + C) + scaled_sines_gap(a, A, c, C, A + B));
+    err = err + (sines_gap(a, A, b, angle_for_sine(B, A + C)) + sines_gap(a, A, c, angle_for_sine(C, A + B)));
   }
   PROC_TRY(roots, ssa_root_count(a, b, A));
   return (err + qo::value_bool(roots != static_cast<size_t>(n))).result();
@@ -650,18 +573,14 @@ qo::PyResult law_of_cosines_sas_solve(qo::Value b, qo::Value c, qo::Value A) {
   PROC_CHECK(proc_number_input(calc_dict({{"b", b}, {"c", c}, {"A", A}})));
   PROC_TRY(refusal, two_sides_and_angle_refusal({b, c}, A));
   if (refusal) return qo::error_value(*refusal);
-  // a² = (b − c)² + 4bc·sin²(A/2): no term cancels, and hypot keeps the
-  // squares of sides near the ends of the doubles in range.
-  Calc spread = (2 * (calc_math(qo::MathFn::Sqrt, b) * calc_math(qo::MathFn::Sqrt, c))) * sin_deg(Calc(A) / 2);
-  PROC_TRY(a, calc_hypot(Calc(b) - c, spread).result());
-  if (proc_is_zero(a)) return qo::error_value(proc_too_small("a"));
+  PROC_TRY(a, sas_third_side(b, c, A));
   PROC_TRY(b_shorter, calc_le(b, c));
   if (b_shorter) {
-    PROC_TRY(B, smaller_angle(b, c, A));
+    PROC_TRY(B, smaller_angle(b, c, A, "B"));
     PROC_TRY(C, angle_rest(180, A, B));
     return outputs_dict({{"a", a}, {"B", B}, {"C", C}});
   }
-  PROC_TRY(C, smaller_angle(c, b, A));
+  PROC_TRY(C, smaller_angle(c, b, A, "C"));
   PROC_TRY(B, angle_rest(180, A, C));
   return outputs_dict({{"a", a}, {"B", B}, {"C", C}});
 }

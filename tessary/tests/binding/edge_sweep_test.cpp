@@ -222,12 +222,14 @@ TEST(EdgeSweep, PinnedOutcomes) {
        "INVALID_INPUT Combinations and permutations: the numbers become too large for this program to represent "
        "(beyond about 1e308)."},
       {R"({"key": "law_of_sines_aas", "inputs": {"A": 1e-323, "B": 60, "a": 10}})",
-       "INVALID_INPUT Law of sines (two angles and a side): the angle A is too small for this program: its sine comes "
-       "out smaller than the smallest number it can represent (about 1e-308)."},
+       "INVALID_INPUT Law of sines (two angles and a side): with these inputs, b comes out larger than the largest "
+       "number this program can represent (about 1e308)."},
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 8, "b": 10, "A": 1e-323}})",
        "INVALID_INPUT Law of sines, the ambiguous case (two sides and a non-included angle): the angle A is too small "
        "for this program: its sine comes out smaller than the smallest number it can represent (about 1e-308)."},
-      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 5, "c": 7, "A": 1e-323}})", "SOLVED"},
+      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 5, "c": 7, "A": 1e-323}})",
+       "INVALID_INPUT Law of cosines (two sides and the included angle): with these inputs, B comes out smaller than "
+       "the smallest number this program can represent (about 1e-308): it is effectively zero."},
       {R"({"key": "arithmetic_sequence", "inputs": {"a1": 1e12, "d": 0.001, "n": 10}})", "SOLVED"},
       {R"({"key": "perimeter_of_rectangle", "inputs": {"l": 1e16, "w": 5}})", "SOLVED"},
       {R"({"key": "percent_of_number", "inputs": {"p": 15, "x": 2e307}})", "SOLVED"},

@@ -65,17 +65,57 @@ TEST(Scaled, TakesTheSineOfATinyAngleWithoutUnderflow) {
   EXPECT_NE(std::ldexp(tiny.mantissa, tiny.exponent + 600), std::ldexp(sin_deg_of(1e-320), 600));
 }
 
-TEST(Scaled, MeasuresAGapAgainstTheLargerTermOrTheFloor) {
-  const double floor = 2.2250738585072014e-308;
+TEST(Scaled, MeasuresAGapAgainstTheLargerTerm) {
   const Scaled square = scaled_of(1e300) * scaled_of(1e300);
   // Terms beyond the doubles still compare.
-  EXPECT_LT(scaled_relative_gap(square, scaled_of(2e300) * scaled_of(5e299), floor), 1e-15);
-  EXPECT_NEAR(scaled_relative_gap(square, scaled_of(1e300) * scaled_of(9e299), floor), 0.1, 1e-15);
-  // Terms far below the floor are measured against it: their gap is as
-  // good as 0; terms at its size are measured against it too.
-  EXPECT_LT(scaled_relative_gap(scaled_of(1e-300) * scaled_of(1e-300), scaled_of(1e-300) * scaled_of(9e-301), floor),
-            1e-280);
-  EXPECT_EQ(scaled_relative_gap(scaled_of(floor), scaled_of(floor / 2), floor), 0.5);
+  EXPECT_LT(scaled_relative_gap(square, scaled_of(2e300) * scaled_of(5e299)), 1e-15);
+  EXPECT_NEAR(scaled_relative_gap(square, scaled_of(1e300) * scaled_of(9e299)), 0.1, 1e-15);
+  // So do terms far below the normal doubles, against each other: a
+  // floor there would make any two of them agree.
+  EXPECT_NEAR(scaled_relative_gap(scaled_of(1e-300) * scaled_of(1e-300), scaled_of(1e-300) * scaled_of(9e-301)), 0.1,
+              1e-15);
+  EXPECT_EQ(scaled_relative_gap(scaled_of(5e-324), scaled_of(0.0)), 1.0);
+}
+
+TEST(Scaled, AddsPositiveValuesAsDoublesDoWhileTheyStayNormal) {
+  std::mt19937_64 draw(20261214);
+  std::uniform_real_distribution<double> exponent(-300, 300);
+  for (int k = 0; k < 20000; ++k) {
+    const double x = std::pow(10.0, exponent(draw));
+    const double y = x * std::pow(10.0, exponent(draw) / 20);
+    EXPECT_EQ(scaled_value(scaled_of(x) + scaled_of(y)), x + y) << x << " " << y;
+  }
+  // A zero adds nothing, whatever the other's power of two.
+  const Scaled tiny = scaled_of(1e-300) * scaled_of(1e-300);
+  const Scaled sum = scaled_of(0.0) + tiny;
+  EXPECT_EQ(sum.mantissa, tiny.mantissa);
+  EXPECT_EQ(sum.exponent, tiny.exponent);
+}
+
+TEST(Scaled, TakesHypotAndAngleOfValuesBeyondTheDoubles) {
+  // 3·2^-1100 and 4·2^-1100: their hypot is 5·2^-1100, exactly.
+  const Scaled unit{0.5, -1099};
+  const Scaled h = *scaled_hypot(scaled_of(3.0) * unit, scaled_of(4.0) * unit);
+  const Scaled five = scaled_of(5.0) * unit;
+  EXPECT_EQ(h.mantissa, five.mantissa);
+  EXPECT_EQ(h.exponent, five.exponent);
+  // The angle is that of the doubles brought near 1, and where the angle
+  // in radians is subnormal (1e-309), its degrees keep every digit:
+  // mpmath's 5.729577951308232e-308, where doubles give ...243e-308.
+  EXPECT_EQ(scaled_value(*scaled_atan2_degrees(scaled_of(3.0) * unit, scaled_of(4.0) * unit)), 36.86989764584402);
+  EXPECT_EQ(scaled_value(*scaled_atan2_degrees(scaled_of(1e-300), scaled_of(1e9))), 5.729577951308232e-308);
+}
+
+TEST(Scaled, TakesTheSineOfHalfAnAngleThatHalvingWouldRound) {
+  // Where X / 2 is a normal double, the sine of that half.
+  for (double degrees : {60.0, 1e-300, 5e-308}) {
+    EXPECT_EQ(scaled_value(*scaled_sin_half_deg(degrees)), scaled_value(*scaled_sin_deg(degrees / 2))) << degrees;
+  }
+  // 5e-324 / 2 is 0 in doubles; half the sine of 5e-324 degrees is not.
+  const Scaled half = *scaled_sin_half_deg(5e-324);
+  const Scaled sine = *scaled_sin_deg(5e-324);
+  EXPECT_EQ(half.mantissa, sine.mantissa);
+  EXPECT_EQ(half.exponent, sine.exponent - 1);
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ the mathematics itself by tessary/tests/binding/gen_random_sweep.py.
   subnormal. Each answer is also held to mpmath at 60 digits (the same
   triangles from sin B = b sin A / a), within three units in the last
   place, and the script stops where one is not.
+- triangles_aas_extremes, triangles_sas_extremes: the law of sines from
+  two angles and a side, and the law of cosines from two sides and the
+  included angle, where a sine, a quotient of sines or a product lies
+  below the normal doubles or past them although the answer fits. Each
+  answer is held to mpmath at 400 digits (b = a sin B / sin A, c = a
+  sin(A + B) / sin A; a² = (b - c)² + 4bc sin²(A/2) and B, C from atan2)
+  in the same way.
 
 An answer is written as the runner shows it: "symbol=value" with each
 number in the shortest digits that read back as the same double, in plain
@@ -54,8 +61,9 @@ OUT = os.path.join(HERE, "answer_texts")
 sys.path.insert(0, os.path.join(HERE, "..", "helpers"))
 import gen_rootfind_cases  # noqa: E402  (the exact road's roots)
 from gen_check_cases import cancellation_residual, scaled_terms  # noqa: E402  (the roots check)
-from gen_check_cases import (SMALLEST_NORMAL, angle_for_sine, scaled_div, scaled_is_normal,  # noqa: E402
-                             scaled_mul, scaled_of, scaled_sin_deg, scaled_value, sin_deg, sine_of_angle)
+from gen_check_cases import (SMALLEST_NORMAL, all_normal, angle_for_sine, atan2_degrees, ldexp,  # noqa: E402
+                             scaled_add, scaled_div, scaled_is_normal, scaled_mul, scaled_of, scaled_sin_deg,
+                             scaled_sin_half_deg, scaled_value, sin_deg)
 from fractions import Fraction  # noqa: E402
 
 INF = float("inf")
@@ -371,11 +379,17 @@ def ssa_first_angle(sine_b):
     return math.asin(s) * 57.29577951308232
 
 
-def ssa_side_c(a, A, C, rest):
-    sine_a = scaled_sin_deg(A)
-    if scaled_is_normal(sine_a):
-        return a * (sine_of_angle(C, rest) / sin_deg(A))
-    return scaled_value(scaled_mul(scaled_of(a), scaled_div(scaled_sin_deg(angle_for_sine(C, rest)), sine_a)))
+def side_by_sines(a, A, X_sine):
+    """a (sin X / sin A), in doubles where the sines and their quotient are
+    normal, else on (mantissa, exponent) pairs; the script stops at a side
+    below the normal doubles, which the procedure refuses."""
+    sine_a, sine_x = scaled_sin_deg(A), scaled_sin_deg(X_sine)
+    ratio = scaled_div(sine_x, sine_a)
+    side = scaled_value(scaled_mul(scaled_of(a), ratio))
+    assert is_normal(side), (a, A, X_sine)
+    if all_normal(sine_a, sine_x, ratio):
+        return a * (sin_deg(X_sine) / sin_deg(A))
+    return side
 
 
 def law_of_sines_ssa(a, b, A):
@@ -389,7 +403,7 @@ def law_of_sines_ssa(a, b, A):
     for k, B in enumerate(candidates):
         C = float(Fraction(180) - Fraction(A) - Fraction(B)) if k == 0 else float(Fraction(first) - Fraction(A))
         if 1e-9 < C:
-            triangles.append((B, C, ssa_side_c(a, A, C, A + B)))
+            triangles.append((B, C, side_by_sines(a, A, angle_for_sine(C, A + B))))
     outputs = [("count", float(len(triangles)))]
     for k, (B, C, c) in enumerate(triangles, 1):
         outputs += [("B%d" % k, B), ("C%d" % k, C), ("c%d" % k, c)]
@@ -426,9 +440,117 @@ LAW_OF_SINES_SSA_EXTREMES = [
     (("1e200", "1e250", "1e-300"), "sin A / a about 1e-502."),
     (("1e308", "1e12", "1e-9"), "sin A / a is subnormal in doubles and keeps few digits."),
     (("1.7976931348623157e308", "2.5", "30"), "sin A / a and b sin A / a subnormal, B1 a normal double."),
-    (("5e-324", "5e-324", "60"), "sin A / a overflows in doubles although sin B is sin A."),
     (("1", "1e200", "1e-320"), "sin A itself is subnormal in doubles."),
     (("1e-300", "1e-10", "1e-310"), None),
+]
+
+def solved_rows(key, names, solve, reference, cases):
+    """Rows of answers held to their mpmath reference within three units in
+    the last place."""
+    lines = []
+    for texts, note in cases:
+        numbers = [float(read_json_number(t)) for t in texts]
+        outputs = solve(*numbers)
+        for (name, got), want in zip(outputs, reference(*numbers)):
+            assert abs(got - want) <= 3 * math.ulp(float(want)), (texts, name, got, want)
+        lines += (["// " + note] if note else []) + [solved_row(key, list(zip(names, texts)), outputs)]
+    return lines
+
+
+def exact_rest(A, B):
+    return float(Fraction(180) - Fraction(A) - Fraction(B))
+
+
+def law_of_sines_aas(A, B, a):
+    C = exact_rest(A, B)
+    return [("C", C), ("b", side_by_sines(a, A, B)), ("c", side_by_sines(a, A, angle_for_sine(C, A + B)))]
+
+
+def aas_reference(A, B, a):
+    with mpmath.workdps(400):
+        A, B, a = mpmath.mpf(A), mpmath.mpf(B), mpmath.mpf(a)
+        k = a / mpmath.sin(mpmath.radians(A))
+        return [180 - A - B, k * mpmath.sin(mpmath.radians(B)), k * mpmath.sin(mpmath.radians(A + B))]
+
+
+LAW_OF_SINES_AAS_EXTREMES = [
+    (("1e-315", "1e-300", "1"), "sin A is subnormal in doubles and has lost digits."),
+    (("1e-323", "1e-310", "1"), "sin A is 0 in doubles, sin B subnormal."),
+    (("60", "1e-310", "1e10"), "sin B is subnormal in doubles."),
+    (("1e-310", "60", "1e-10"), "sin B / sin A overflows in doubles although b fits."),
+    (("1e-320", "2e-320", "1"), "C is obtuse: sin C from sin(A + B), both subnormal in doubles."),
+    (("3e-322", "5e-324", "1e-300"), "sin B is 0 in doubles: b was shown as 0.0."),
+    (("40", "60", "1e-300"), None),
+]
+
+
+def scaled_hypot(x, y):
+    if x[0] == 0:
+        return y
+    if y[0] == 0:
+        return x
+    top = max(x[1], y[1])
+    return scaled_of(math.hypot(ldexp(x[0], x[1] - top), ldexp(y[0], y[1] - top)), top)
+
+
+def scaled_atan2_degrees(y, x):
+    if y[1] - x[1] < -29:
+        return scaled_mul(scaled_div(y, x), scaled_of(57.29577951308232))
+    top = max(x[1], y[1])
+    return scaled_of(atan2_degrees(ldexp(y[0], y[1] - top), ldexp(x[0], x[1] - top)))
+
+
+def smaller_angle(p, q, A):
+    sine, half, shorter = scaled_sin_deg(A), scaled_sin_half_deg(A), scaled_of(p)
+    rise = scaled_mul(shorter, sine)
+    twice = scaled_mul(scaled_of(2.0), shorter)
+    lean = scaled_mul(scaled_mul(twice, half), half)
+    run = scaled_add(scaled_of(q - p), lean)
+    if all_normal(sine, half, rise, twice, scaled_mul(twice, half), lean, scaled_div(rise, run)):
+        h = sin_deg(A / 2)
+        return atan2_degrees(p * sin_deg(A), (q - p) + ((2 * p) * h) * h)
+    angle = scaled_value(scaled_atan2_degrees(rise, run))
+    assert is_normal(angle), (p, q, A)
+    return angle
+
+
+def sas_third_side(b, c, A):
+    half = scaled_sin_half_deg(A)
+    roots = scaled_mul(scaled_of(math.sqrt(b)), scaled_of(math.sqrt(c)))
+    spread = scaled_mul(scaled_mul(scaled_of(2.0), roots), half)
+    if all_normal(half, roots, scaled_mul(scaled_of(2.0), roots), spread):
+        return math.hypot(b - c, (2 * (math.sqrt(b) * math.sqrt(c))) * sin_deg(A / 2))
+    a = scaled_value(scaled_hypot(scaled_of(abs(b - c)), spread))
+    assert is_normal(a), (b, c, A)
+    return a
+
+
+def law_of_cosines_sas(b, c, A):
+    a = sas_third_side(b, c, A)
+    if b <= c:
+        B = smaller_angle(b, c, A)
+        return [("a", a), ("B", B), ("C", exact_rest(A, B))]
+    C = smaller_angle(c, b, A)
+    return [("a", a), ("B", exact_rest(A, C)), ("C", C)]
+
+
+def sas_reference(b, c, A):
+    with mpmath.workdps(400):
+        b, c, A = mpmath.mpf(b), mpmath.mpf(c), mpmath.mpf(A)
+        h = mpmath.sin(mpmath.radians(A) / 2)
+        a = mpmath.sqrt((b - c) ** 2 + 4 * b * c * h * h)
+        B = mpmath.degrees(mpmath.atan2(b * mpmath.sin(mpmath.radians(A)), (c - b) + 2 * b * h * h))
+        C = mpmath.degrees(mpmath.atan2(c * mpmath.sin(mpmath.radians(A)), (b - c) + 2 * c * h * h))
+        return [a, B, C]
+
+
+LAW_OF_COSINES_SAS_EXTREMES = [
+    (("1e308", "1e308", "1e-20"), "2 sqrt(b) sqrt(c) overflows in doubles although a fits."),
+    (("1", "1", "1e-200"), "a^2 underflows in doubles: the check compares its terms on powers of two."),
+    (("1e100", "1e100", "5e-324"), "A/2 rounds to 0 in doubles: the spread from half the sine of A."),
+    (("1e-323", "1e-160", "30"), "b sin A is subnormal in doubles and B keeps few digits there."),
+    (("1e-100", "2.2250738585072014e-308", "1e-10"), "C in radians would be subnormal in doubles."),
+    (("1.7976931348623157e308", "1.7976931348623157e308", "1"), "2b overflows in doubles."),
 ]
 
 TABLES = {
@@ -440,6 +562,10 @@ TABLES = {
     "polyroots_sizes": lambda: [roots_row(texts) for texts in POLYROOTS_SIZES],
     "triangles_ssa_extremes": lambda: [line for texts, note in LAW_OF_SINES_SSA_EXTREMES
                                        for line in ssa_row(texts, note)],
+    "triangles_aas_extremes": lambda: solved_rows("law_of_sines_aas", ("A", "B", "a"), law_of_sines_aas,
+                                                  aas_reference, LAW_OF_SINES_AAS_EXTREMES),
+    "triangles_sas_extremes": lambda: solved_rows("law_of_cosines_sas", ("b", "c", "A"), law_of_cosines_sas,
+                                                  sas_reference, LAW_OF_COSINES_SAS_EXTREMES),
 }
 
 

@@ -1876,9 +1876,20 @@ def unit_scale(x):
 
 
 def cosines_gap(x, y, z, X):
-    """x^2 = (y - z)^2 + 4yz sin^2(X/2), relative to x^2, sides scaled."""
+    """x^2 = (y - z)^2 + 4yz sin^2(X/2), relative to x^2, sides scaled; on
+    (mantissa, exponent) pairs where a term leaves the normal doubles."""
     scale = unit_scale(max(x, y, z))
     u, v, w = x * scale, y * scale, z * scale
+    unit = scaled_of(scale)
+    half = scaled_sin_half_deg(X)
+    difference = scaled_of(v - w)
+    square = scaled_mul(scaled_mul(scaled_of(x), unit), scaled_mul(scaled_of(x), unit))
+    spread = scaled_mul(scaled_mul(scaled_mul(scaled_of(4.0), scaled_mul(scaled_of(y), unit)),
+                                   scaled_mul(scaled_of(z), unit)), scaled_mul(half, half))
+    difference_square = scaled_mul(difference, difference)
+    exact_difference = difference[0] == 0 or scaled_is_normal(difference_square)
+    if not exact_difference or not all_normal(half, scaled_mul(half, half), square, spread):
+        return scaled_relative_gap(square, scaled_add(difference_square, spread))
     h = sin_deg(X / 2)
     rhs = (v - w) ** 2 + ((4 * v) * w) * (h * h)
     return abs(u * u - rhs) / (u * u)
@@ -1888,15 +1899,18 @@ def angle_for_sine(X, rest):
     return rest if 90 <= X else X
 
 
-def sine_of_angle(X, rest):
-    return sin_deg(angle_for_sine(X, rest))
-
-
 SMALLEST_NORMAL = 2.2250738585072014e-308
 
 
-def sines_gap(p, P, q, sine_q):
-    left, right = p * sine_q, q * sin_deg(P)
+def sines_gap(p, P, q, Q_sine):
+    """|p sin Q - q sin P| over the larger product, sin Q of the angle Q_sine;
+    on (mantissa, exponent) pairs, with no floor, where a sine or a product
+    leaves the normal doubles."""
+    sine_p, sine_q = scaled_sin_deg(P), scaled_sin_deg(Q_sine)
+    scaled_left, scaled_right = scaled_mul(scaled_of(p), sine_q), scaled_mul(scaled_of(q), sine_p)
+    if not all_normal(sine_p, sine_q, scaled_left, scaled_right):
+        return scaled_relative_gap(scaled_left, scaled_right)
+    left, right = p * sin_deg(Q_sine), q * sin_deg(P)
     return abs(left - right) / max(left, right, SMALLEST_NORMAL)
 
 
@@ -1913,7 +1927,7 @@ def ldexp(m, e):
 
 
 def scaled_of(x, e=0):
-    m, k = math.frexp(x)
+    m, k = math.frexp(float(x))
     return m, e + k
 
 
@@ -1925,6 +1939,16 @@ def scaled_div(x, y):
     return scaled_of(x[0] / y[0], x[1] - y[1])
 
 
+def scaled_add(x, y):
+    """x + y for x, y >= 0, both brought near 1 by the larger's power of two."""
+    if x[0] == 0:
+        return y
+    if y[0] == 0:
+        return x
+    top = max(x[1], y[1])
+    return scaled_of(ldexp(x[0], x[1] - top) + ldexp(y[0], y[1] - top), top)
+
+
 def scaled_value(x):
     return ldexp(x[0], x[1])
 
@@ -1934,6 +1958,10 @@ def scaled_is_normal(x):
     return SMALLEST_NORMAL <= v < math.inf
 
 
+def all_normal(*values):
+    return all(scaled_is_normal(x) for x in values)
+
+
 def scaled_sin_deg(degrees):
     sine = sin_deg(degrees)
     if SMALLEST_NORMAL <= abs(sine) or abs(degrees) >= 1:
@@ -1941,19 +1969,18 @@ def scaled_sin_deg(degrees):
     return scaled_mul(scaled_of(degrees), scaled_of(0.017453292519943295))
 
 
-def scaled_relative_gap(x, y, floor):
+def scaled_sin_half_deg(degrees):
+    """sin(X/2): of the half where it is a normal double, else half the sine."""
+    half = degrees / 2
+    if SMALLEST_NORMAL <= abs(half):
+        return scaled_sin_deg(half)
+    return scaled_mul(scaled_sin_deg(degrees), scaled_of(0.5))
+
+
+def scaled_relative_gap(x, y):
     top = max(x[1], y[1])
     u, v = ldexp(x[0], x[1] - top), ldexp(y[0], y[1] - top)
-    return abs(u - v) / max(u, v, ldexp(floor, -top))
-
-
-def scaled_sines_gap(a, A, q, Q, rest):
-    """sines_gap, on (mantissa, exponent) pairs where sin A is subnormal."""
-    sine_a = scaled_sin_deg(A)
-    if scaled_is_normal(sine_a):
-        return sines_gap(a, A, q, sine_of_angle(Q, rest))
-    sine_q = scaled_sin_deg(angle_for_sine(Q, rest))
-    return scaled_relative_gap(scaled_mul(scaled_of(a), sine_q), scaled_mul(scaled_of(q), sine_a), SMALLEST_NORMAL)
+    return abs(u - v) / max(u, v)
 
 
 def legs_gap(h, t, x, y):
@@ -1995,7 +2022,7 @@ def law_of_sines_aas_check(i, o):
     A, B, a = i["A"], i["B"], i["a"]
     b, c, C = o["b"], o["c"], o["C"]
     e1 = angle_sum_gap((A + B) + C, 180)
-    e2 = sines_gap(a, A, b, sin_deg(B)) + sines_gap(a, A, c, sine_of_angle(C, A + B))
+    e2 = sines_gap(a, A, b, B) + sines_gap(a, A, c, angle_for_sine(C, A + B))
     return e1 + e2
 
 
@@ -2044,7 +2071,7 @@ def law_of_sines_ssa_check(i, o):
     for k in range(1, n + 1):
         B, C, c = o["B%d" % k], o["C%d" % k], o["c%d" % k]
         err = err + angle_sum_gap((A + B) + C, 180)
-        err = err + (scaled_sines_gap(a, A, b, B, A + C) + scaled_sines_gap(a, A, c, C, A + B))
+        err = err + (sines_gap(a, A, b, angle_for_sine(B, A + C)) + sines_gap(a, A, c, angle_for_sine(C, A + B)))
     return err + (ssa_root_count(a, b, A) != n)
 
 
@@ -2070,7 +2097,7 @@ def heron_area_semi_perimeter_check(i, o):
 def law_of_cosines_sas_check(i, o):
     b, c, A, a, B, C = i["b"], i["c"], i["A"], o["a"], o["B"], o["C"]
     t1 = cosines_gap(a, b, c, A)
-    t2 = sines_gap(a, A, b, sine_of_angle(B, A + C)) + sines_gap(a, A, c, sine_of_angle(C, A + B))
+    t2 = sines_gap(a, A, b, angle_for_sine(B, A + C)) + sines_gap(a, A, c, angle_for_sine(C, A + B))
     t3 = angle_sum_gap((A + B) + C, 180)
     return (t1 + t2) + t3
 
@@ -2103,11 +2130,26 @@ table("triangles_right_angle_side", right_triangle_angle_side_check, [
 ])
 
 aas = {"A": 40.0, "B": 60.0, "a": 10.0}
+tiny_a = {"A": 1e-315, "B": 1e-300, "a": 1.0}
+tiny_b = {"A": 3e-322, "B": 5e-324, "a": 1e-300}
 table("triangles_law_of_sines_aas", law_of_sines_aas_check, [
     ("b off", aas, {"C": 80.0, "b": 13.5, "c": 15.320888862379562}),
     ("c off, seen by the law of sines", aas, {"C": 80.0, "b": 13.47296355333861, "c": 15.0}),
     ("C near 180", {"A": 1e-10, "B": 1e-10, "a": 1.0}, {"C": 179.9999999998, "b": 1.0, "c": 2.0},
      "sin C from sin(A + B): C rounded near 180 keeps few digits of its sine."),
+    # Sines and products below the normal doubles: the law of sines on
+    # mantissas and powers of two, with no floor, so a wrong side there is
+    # seen as one at ordinary sizes is.
+    ("sin A subnormal", tiny_a, {"C": 180.0, "b": 1000000001518316.1, "c": 1000000001518317.2}),
+    ("sin A subnormal, b and c from its lost digits", tiny_a,
+     {"C": 180.0, "b": 999999924607115.8, "c": 999999924607116.8},
+     "sin A / a in doubles gives them, 8e-8 off, which a law of sines in doubles let through."),
+    ("sin B 0 in doubles", tiny_b, {"C": 180.0, "b": 1.6393442622950822e-302, "c": 1.016393442622951e-300}),
+    ("sin B 0 in doubles, b 0", tiny_b, {"C": 180.0, "b": 0.0, "c": 1e-300},
+     "b * sin A and a * sin B both 0 in doubles."),
+    ("subnormal sides, b off", {"A": 40.0, "B": 60.0, "a": 1e-310},
+     {"C": 80.0, "b": 1.4e-310, "c": 1.53208888623796e-310},
+     "Products below the floor of 1e-308 that the law of sines in doubles measured them against."),
 ])
 
 ssa = {"a": 8.0, "b": 10.0, "A": 40.0}
@@ -2205,6 +2247,9 @@ table("triangles_heron", heron_area_semi_perimeter_check, [
 ])
 
 sas = {"b": 5.0, "c": 7.0, "A": 49.0}
+needle = {"b": 1.0, "c": 1.0, "A": 1e-200}
+far_sides = {"b": 1e-100, "c": 2.2250738585072014e-308, "A": 1e-10}
+subnormal_b = {"b": 5e-324, "c": 2.2250738585072014e-308, "A": 120.0}
 table("triangles_law_of_cosines_sas", law_of_cosines_sas_check, [
     ("a off", sas, {"a": 5.3, "B": 45.41169386690556, "C": 85.58830613309445}),
     ("B off, seen by the law of sines", sas, {"a": 5.298666621959198, "B": 45.0, "C": 86.0}),
@@ -2212,6 +2257,19 @@ table("triangles_law_of_cosines_sas", law_of_cosines_sas_check, [
     ("C near 180", {"b": 0.01, "c": 841.4, "A": 6.338257071719268e-07},
      {"a": 841.39, "B": 7.533078681371621e-12, "C": 179.99999936616676},
      "sin C from sin(A + B)."),
+    # Terms below the normal doubles, compared on mantissas and powers of two.
+    ("needle", needle, {"a": 1.7453292519943296e-202, "B": 90.0, "C": 90.0},
+     "a^2 and sin^2(A/2) underflow to 0 in doubles."),
+    ("needle, a off", needle, {"a": 1.75e-202, "B": 90.0, "C": 90.0}),
+    ("C in radians subnormal", far_sides, {"a": 1e-100, "B": 179.9999999999, "C": 2.2250738585072013e-218}),
+    ("C in radians subnormal, C from its lost digits", far_sides,
+     {"a": 1e-100, "B": 179.9999999999, "C": 2.2249990778959424e-218},
+     "atan2 in doubles gives it, 3e-5 off, which a law of sines in doubles let through."),
+    ("b subnormal", subnormal_b, {"a": 2.225073858507202e-308, "B": 1.1017764609091714e-14, "C": 59.999999999999986}),
+    ("b subnormal, B from the lost digits of b sin A", subnormal_b,
+     {"a": 2.2250738585072014e-308, "B": 1.2722218725854064e-14, "C": 59.999999999999986}),
+    ("sides 5e-324, B a right angle", {"b": 5e-324, "c": 5e-324, "A": 60.0}, {"a": 5e-324, "B": 90.0, "C": 30.0},
+     "The equilateral triangle's answer once shown."),
 ])
 
 

@@ -124,8 +124,21 @@ TEST(LawOfSines, SolvesTheAmbiguousCaseAtTheEndsOfTheDoubles) {
   proc_cases::expect_solved(cases);
 }
 
+// Two angles and a side where a sine in doubles is subnormal or 0, or the
+// quotient of the sines leaves the doubles although the sides fit: the
+// answers are shown, with the digits the mathematics gives them. Their
+// texts are written by gen_answer_texts.py, which restates the solve and
+// holds each answer to mpmath.
+TEST(LawOfSines, SolvesFromTwoAnglesAndASideAtTheEndsOfTheDoubles) {
+  const proc_cases::Solved cases[] = {
+#include "answer_texts/triangles_aas_extremes.inc"
+  };
+  proc_cases::expect_solved(cases);
+}
+
 // A refusal that names an output below the doubles is true of it: B1
-// below 1e-400 and a side c below the subnormals.
+// below 1e-400 and a side c below the normal doubles, whose subnormal
+// double would have lost its digits.
 TEST(LawOfSines, RefusesAnAmbiguousCaseOnlyForAnOutputBeyondTheDoubles) {
   const std::string lead = "Law of sines, the ambiguous case (two sides and a non-included angle): with these inputs, ";
   const std::string tail =
@@ -137,6 +150,9 @@ TEST(LawOfSines, RefusesAnAmbiguousCaseOnlyForAnOutputBeyondTheDoubles) {
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 1e100, "b": 1e-100, "A": 1e-230}})", b1.c_str()},
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 1e308, "b": 1e-300, "A": 1e-9}})", b1.c_str()},
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 1e-323, "b": 1e-323, "A": 89}})", c1.c_str()},
+      // c1 is 5e-324 and 1e-310: subnormal, no longer shown.
+      {R"({"key": "law_of_sines_ssa", "inputs": {"a": 5e-324, "b": 5e-324, "A": 60}})", c1.c_str()},
+      {R"({"key": "law_of_sines_ssa", "inputs": {"a": 1e-310, "b": 1e-310, "A": 60}})", c1.c_str()},
   };
   proc_cases::expect_refused(cases);
 }
@@ -232,6 +248,51 @@ TEST(LawOfCosines, SolvesFromTwoSidesAndTheIncludedAngle) {
   proc_cases::expect_solved(cases);
 }
 
+// Sides and angles where a sine, 2·sqrt(b)·sqrt(c), a² or an angle in
+// radians would leave the normal doubles although the answer fits: shown
+// with its digits. The texts are written by gen_answer_texts.py, which
+// restates the solve and holds each answer to mpmath.
+TEST(LawOfCosines, SolvesAtTheEndsOfTheDoubles) {
+  const proc_cases::Solved cases[] = {
+#include "answer_texts/triangles_sas_extremes.inc"
+  };
+  proc_cases::expect_solved(cases);
+}
+
+// Two angles and a side, or two sides and the angle between them, whose
+// answer has a side or an angle below the normal doubles or past them: a
+// subnormal double would show lost digits, 0 none, so each is refused in
+// words, the output named. Once these were shown, B = 90 for the
+// equilateral triangle of sides 5e-324 among them.
+TEST(Triangles, OutputsBeyondTheNormalDoublesAreRefused) {
+  const std::string aas = "Law of sines (two angles and a side): with these inputs, ";
+  const std::string sas = "Law of cosines (two sides and the included angle): with these inputs, ";
+  const std::string small =
+      " comes out smaller than the smallest number this program can represent (about 1e-308): it is effectively "
+      "zero.";
+  const std::string large = " comes out larger than the largest number this program can represent (about 1e308).";
+  const std::string aas_b_small = aas + "b" + small;
+  const std::string aas_c_small = aas + "c" + small;
+  const std::string aas_b_large = aas + "b" + large;
+  const std::string sas_a_small = sas + "a" + small;
+  const std::string sas_b_small = sas + "B" + small;
+  const std::string sas_c_small = sas + "C" + small;
+  const proc_cases::Refused cases[] = {
+      {R"({"key": "law_of_sines_aas", "inputs": {"A": 40, "B": 60, "a": 1e-310}})", aas_b_small.c_str()},
+      {R"({"key": "law_of_sines_aas", "inputs": {"A": 3e-322, "B": 5e-324, "a": 1e-310}})", aas_b_small.c_str()},
+      {R"({"key": "law_of_sines_aas", "inputs": {"A": 60, "B": 1e-200, "a": 1e-200}})", aas_b_small.c_str()},
+      {R"({"key": "law_of_sines_aas", "inputs": {"A": 60, "B": 119.99999999999999, "a": 1e-300}})",
+       aas_c_small.c_str()},
+      // sin A is 0 in doubles: b is about 5e325.
+      {R"({"key": "law_of_sines_aas", "inputs": {"A": 1e-323, "B": 60, "a": 10}})", aas_b_large.c_str()},
+      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 5e-324, "c": 5e-324, "A": 60}})", sas_a_small.c_str()},
+      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 1, "c": 1, "A": 1e-310}})", sas_a_small.c_str()},
+      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 5, "c": 7, "A": 1e-323}})", sas_b_small.c_str()},
+      {R"({"key": "law_of_cosines_sas", "inputs": {"b": 1e100, "c": 1e-200, "A": 1e-200}})", sas_c_small.c_str()},
+  };
+  proc_cases::expect_refused(cases);
+}
+
 TEST(LawOfCosines, RefusesSidesAndAnglesOutOfRange) {
   const char* range =
       "Law of cosines (two sides and the included angle): the sides must be positive and A between 0 "
@@ -258,12 +319,10 @@ TEST(Triangles, ValuesBeyondTheDoublesAreRefusedOrComputedAnotherWay) {
       ": the angle A is too small for this program: its sine comes out smaller than the smallest number it can "
       "represent (about 1e-308).";
   const std::string right = std::string("Right triangle from an acute angle and a side") + sine;
-  const std::string aas = std::string("Law of sines (two angles and a side)") + sine;
   const std::string ssa = std::string("Law of sines, the ambiguous case (two sides and a non-included angle)") + sine;
   const proc_cases::Refused refused[] = {
       {R"({"key": "right_triangle_angle_side", "inputs": {"A": 1e-323, "side": 10, "which": "opposite"}})",
        right.c_str()},
-      {R"({"key": "law_of_sines_aas", "inputs": {"A": 1e-323, "B": 60, "a": 10}})", aas.c_str()},
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 8, "b": 10, "A": 1e-323}})", ssa.c_str()},
       {R"({"key": "right_triangle_angle_side", "inputs": {"A": 1e-323, "side": 10, "which": "hypotenuse"}})",
        "Right triangle from an acute angle and a side: with these inputs, opposite comes out smaller than the "
