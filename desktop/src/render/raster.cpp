@@ -18,6 +18,7 @@
 #include "qo/base/embed.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
+#include "render/font_lock.h"
 #include "render/scene_paint.h"
 #include "render/svg_library.h"
 #include "render/svg_scene.h"
@@ -387,6 +388,11 @@ std::shared_ptr<const FigureRaster> render_with_library(const std::string& text,
   const SvgLibrary* library = svg_library();
   if (!library) return nullptr;
   compute_svg_options();
+  // The library sets its text in cairo's scaled fonts through Pango: it
+  // draws under the font lock (font_lock.h), held until the handle and the
+  // context it drew on are gone. Documents the scene painter cannot draw
+  // are few, so drawing them one at a time costs little.
+  std::lock_guard fonts(cairo_font_lock());
   HandleOwner document{*library};
   GError* error = nullptr;
   document.handle = library->new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);

@@ -8,8 +8,9 @@
 // write is read into shapes and drawn directly; any other goes to librsvg.
 // Text is set only in the embedded DejaVu faces, read from memory; nothing
 // is read from or written to the disk. Runs on worker threads; after its
-// one-time set-up it locks only to take and return pixel buffers, which are
-// reused from figures no longer shown.
+// one-time set-up it locks to take and return pixel buffers, which are
+// reused from figures no longer shown, and to make text's outlines, or a
+// whole document librsvg draws, under the font lock (font_lock.h).
 #pragma once
 
 #include <array>

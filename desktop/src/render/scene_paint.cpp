@@ -18,6 +18,7 @@
 #include FT_TRUETYPE_TAGS_H
 
 #include "qo/base/embed.h"
+#include "render/font_lock.h"
 
 QO_RESOURCE_DECLARE(font_sans);
 QO_RESOURCE_DECLARE(font_sans_bold);
@@ -161,6 +162,33 @@ double anchor_shift(SceneAnchor anchor, double width) {
   return 0;
 }
 
+// Unhinted outlines and advances, as the library sets its text. Made once
+// and only read afterwards (cairo copies it into each context).
+const cairo_font_options_t* unhinted_options() {
+  static cairo_font_options_t* const options = [] {
+    cairo_font_options_t* made = cairo_font_options_create();
+    cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
+    return made;
+  }();
+  return options;
+}
+
+// Adds the glyphs' outlines to the current path. The face, size and
+// options are set only between a save and a restore under the font lock,
+// so that the scaled font cairo makes for them is made, used and released
+// under it and the context keeps none (see font_lock.h); the path outlives
+// the restore and is filled outside the lock.
+void glyph_outlines(const SceneShape& text, const std::vector<cairo_glyph_t>& glyphs, cairo_t* cr) {
+  std::lock_guard fonts(cairo_font_lock());
+  cairo_save(cr);
+  cairo_set_font_options(cr, unhinted_options());
+  cairo_set_font_face(cr, face_of(text.face).cairo);
+  cairo_set_font_size(cr, text.font_size);
+  cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  cairo_restore(cr);
+}
+
 void paint_text(const SceneShape& text, cairo_t* cr) {
   if (text.text.empty() || !text.fill) return;
   TextRun run = lay_out(text);
@@ -169,9 +197,7 @@ void paint_text(const SceneShape& text, cairo_t* cr) {
     glyph.x += x;
     glyph.y = text.points[1];
   }
-  cairo_set_font_face(cr, face_of(text.face).cairo);
-  cairo_set_font_size(cr, text.font_size);
-  cairo_glyph_path(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+  glyph_outlines(text, run.glyphs, cr);
   cairo_set_source_rgba(cr, text.fill->r, text.fill->g, text.fill->b, text.fill->a);
   cairo_fill(cr);
 }
@@ -293,11 +319,6 @@ bool scene_paintable(const SvgScene& scene) {
 }
 
 void scene_paint(const SvgScene& scene, cairo_t* cr) {
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
   // Consecutive shapes under the same clip share one clip region.
   size_t at = 0;
   while (at < scene.shapes.size()) {

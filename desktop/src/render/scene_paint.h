@@ -9,8 +9,8 @@
 // none (Latin, Greek, Cyrillic, punctuation, mathematical and technical
 // signs) and that its face has; the caller hands any other scene's document
 // to the library. The faces are read from the executable once, on first
-// use from any thread, and are read-only afterwards; painting takes no lock
-// of its own.
+// use from any thread, and are read-only afterwards; painting locks only to
+// turn a text's glyphs into outlines (render/font_lock.h).
 #pragma once
 
 #include "render/svg_scene.h"
