@@ -37,7 +37,7 @@ inline std::string read_all(int fd) {
 // display whatever the test's own environment holds.
 inline ProcessResult run_program(const std::vector<std::string>& args, std::vector<std::string> environment = {}) {
   environment.push_back("PATH=/usr/bin:/bin");
-  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
     if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
