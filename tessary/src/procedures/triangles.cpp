@@ -5,9 +5,13 @@
 // angle from sides comes from atan2 or from Kahan's formula for the angle
 // opposite a side, never from an arc cosine, which loses the digits of a
 // small angle; a third angle from the angle sum is computed exactly and
-// rounded once. In the ambiguous case a sine within 1e-12 of 1 is a right
-// angle. The oblique triangles form their sides and angles, and the checks
-// their laws of sines and cosines, on Scaled numbers (helpers/scaled.h)
+// rounded once. In the ambiguous case a side a within 1e-12 of the height
+// b·sin A makes a right angle at B, and the check measures c and a·cos B
+// against the case measured from the foot of the height
+// (helpers/ambiguous_case.h), whose terms keep their digits near a right
+// angle at B and where a and b are nearly equal (a third angle near 0).
+// The oblique triangles form their sides and angles, and the checks their
+// laws of sines and cosines, on Scaled numbers (helpers/scaled.h)
 // wherever a sine, a product or a quotient would leave the normal doubles,
 // and in plain doubles, as before, everywhere else: sides near the ends of
 // the doubles and the tiniest angles keep their digits, and a side or an
@@ -28,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "helpers/ambiguous_case.h"
 #include "helpers/calc.h"
 #include "helpers/helpers.h"
 #include "helpers/scaled.h"
@@ -185,19 +190,31 @@ qo::Result<Scaled> ssa_sine_of_b(const qo::Value& a, const qo::Value& b, const q
   return scaled_of(y) * (exact_sine / scaled_of(x));
 }
 
-// B1 from sin B, a right angle when sin B lies within 1e-12 of 1. Below
-// the normal doubles asin is the identity and degrees a product, so both
-// act on the mantissa and the power of two is put back once: B1 keeps its
-// digits, and only a B1 that is itself below the normal doubles comes out
-// so.
-qo::PyResult ssa_first_angle(Scaled sine_b) {
+// Where a lies against the height: as the measure has it where there is
+// one, else from sin B (on Scaled numbers where its doubles would leave the
+// normal range), above 1 + 1e-12 no triangle, within 1e-12 of 1 a right
+// angle. The solve body and the check both decide it here, from the same
+// inputs, so they never disagree on it.
+qo::Result<HeightFit> ssa_fit(Scaled sine_b, const std::optional<AmbiguousCase>& measure) {
+  if (measure) return measure->fit;
+  const double s = scaled_value(sine_b);
+  PROC_TRY(shorter, calc_lt(Calc(1) + 1e-12, s));
+  if (shorter) return HeightFit::Shorter;
+  PROC_TRY(right, calc_le(Calc(1) - 1e-12, s));
+  return right ? HeightFit::Equal : HeightFit::Longer;
+}
+
+// B1 from sin B, a right angle where a equals the height. Below the normal
+// doubles asin is the identity and degrees a product, so both act on the
+// mantissa and the power of two is put back once: B1 keeps its digits, and
+// only a B1 that is itself below the normal doubles comes out so.
+qo::PyResult ssa_first_angle(Scaled sine_b, HeightFit fit) {
   const double s = scaled_value(sine_b);
   if (!std::isnormal(s)) {
     PROC_TRY(m, calc_math(qo::MathFn::Degrees, sine_b.mantissa).result());
     return qo::value_float(std::ldexp(m.as_f64(), sine_b.exponent));
   }
-  PROC_TRY(right, calc_le(Calc(1) - 1e-12, s));
-  if (right) return qo::value_float(90.0);
+  if (fit == HeightFit::Equal) return qo::value_float(90.0);
   return calc_math(qo::MathFn::Degrees, calc_math(qo::MathFn::Asin, s)).result();
 }
 
@@ -254,32 +271,35 @@ Calc scaled_sine_of_c(const Calc& t, const Calc& a, const Calc& longer, Scaled s
   return scaled_value((scaled_of(root.as_f64()) * sine_a) / p);
 }
 
-// The number of triangles the law of cosines allows: the positive roots of
+// The number of triangles the law of cosines allows, where the case has no
+// measure (a sine of a tiny angle, sides far apart): the positive roots of
 // t² − 2 q cos A·t + (q² − p²) = 0, the law read as a quadratic in t = c / L
 // with p = a / L and q = b / L, L the larger of a and b, so that the count
 // does not depend on the size of the triangle and no ratio of the sides
 // leaves the doubles. The roots are q cos A ± sqrt(p − q sin A)·sqrt(p +
 // q sin A), factors that do not cancel, each rooted alone so that a p far
-// below q leaves no product to underflow; they are taken as one when p lies
-// within 1e-12 of q sin A (the right angle at B), and a root counts when it
-// is positive and the angle C it gives exceeds 1e-9 degrees: asin(t·sin A /
-// p) (formed on Scaled numbers where sin A is subnormal), or 180 degrees
-// less that where C is obtuse. C is obtuse where
-// t² > p² + q², and with t = q cos A + w, w = ±sqrt(…), the difference
-// t² − p² − q² is 2q(w·cos A − q·sin²A): its two terms are compared
-// instead, since where C lies a hair below 180 degrees t² and p² + q² agree
-// in every digit of a double while those terms stay far apart.
-qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A) {
+// below q leaves no product to underflow; they are taken as one where the
+// fit finds a right angle at B, as the solve body does, and as none where
+// it finds a shorter than the height. A root counts when it is positive
+// and the angle C it gives exceeds 1e-9 degrees: asin(t·sin A / p) (formed
+// on Scaled numbers where sin A is subnormal), or 180 degrees less that
+// where C is obtuse. C is obtuse where t² > p² + q², and with t = q cos A
+// + w, w = ±sqrt(…), the difference t² − p² − q² is 2q(w·cos A −
+// q·sin²A): its two terms are compared instead, since where C lies a hair
+// below 180 degrees t² and p² + q² agree in every digit of a double while
+// those terms stay far apart.
+qo::Result<size_t> ssa_root_count(const Calc& a, const Calc& b, const Calc& A, HeightFit fit) {
+  if (fit == HeightFit::Shorter) return 0;
+  const bool touching = fit == HeightFit::Equal;
   Calc longer = calc_max({a, b});
   Calc p = a / longer;
   Calc q = b / longer;
   Calc sine = sin_deg(A);
   PROC_TRY(exact_sine, scaled_sin_deg(A));
   Calc cosine = cos_deg(A);
-  Calc gap = p - q * sine;
-  PROC_TRY(none, calc_lt(gap, -1e-12 * p));
-  if (none) return 0;
-  PROC_TRY(touching, calc_le(gap, 1e-12 * p));
+  // Where p or sin A is subnormal the gap keeps few digits, and it may even
+  // come out below 0 for an a the fit finds longer than the height.
+  Calc gap = calc_max({p - q * sine, 0.0});
   Calc spread = touching ? Calc(0.0) : calc_math(qo::MathFn::Sqrt, gap) * calc_math(qo::MathFn::Sqrt, p + q * sine);
   // Each root t with its w·cos A.
   std::vector<std::pair<Calc, Calc>> roots{{q * cosine + spread, spread * cosine}};
@@ -464,9 +484,11 @@ qo::PyResult law_of_sines_ssa_solve(qo::Value a, qo::Value b, qo::Value A) {
   PROC_TRY(vanishing, vanishing_sine_refusal(A));
   if (vanishing) return qo::error_value(*vanishing);
   PROC_TRY(sine_b, ssa_sine_of_b(a, b, A));
-  PROC_TRY(too_short, calc_lt(Calc(1) + 1e-12, scaled_value(sine_b)));
-  if (too_short) return qo::error_value("no triangle exists: side a is shorter than the height b*sin(A)");
-  PROC_TRY(first, ssa_first_angle(sine_b));
+  PROC_TRY(measure, ambiguous_case(a, b, A));
+  PROC_TRY(fit, ssa_fit(sine_b, measure));
+  if (fit == HeightFit::Shorter)
+    return qo::error_value("no triangle exists: side a is shorter than the height b*sin(A)");
+  PROC_TRY(first, ssa_first_angle(sine_b, fit));
   PROC_CHECK(proc_refuse_underflow(first, b, "B1"));
   PROC_TRY(triangles, ssa_triangles(a, A, first));
   if (triangles.empty()) return qo::error_value("no triangle exists with these measurements");
@@ -489,6 +511,12 @@ qo::PyResult law_of_sines_ssa_check(const qo::Value& inputs, const qo::Value& ou
   int64_t n = 0;
   PROC_TRY(malformed, ssa_malformed(outputs, count, n));
   if (malformed) return qo::value_float(1.0);
+  PROC_TRY(side_a, a.result());
+  PROC_TRY(side_b, b.result());
+  PROC_TRY(angle_a, A.result());
+  PROC_TRY(measure, ambiguous_case(side_a, side_b, angle_a));
+  PROC_TRY(sine_b, ssa_sine_of_b(side_a, side_b, angle_a));
+  PROC_TRY(fit, ssa_fit(sine_b, measure));
   Calc err = 0.0;
   for (int64_t i = 1; i <= n; ++i) {
     Calc B = calc_item(outputs, numbered("B", i));
@@ -496,8 +524,9 @@ qo::PyResult law_of_sines_ssa_check(const qo::Value& inputs, const qo::Value& ou
     Calc c = calc_item(outputs, numbered("c", i));
     err = err + angle_sum_gap((A + B) + C, 180);
     err = err + (sines_gap(a, A, b, angle_for_sine(B, A + C)) + sines_gap(a, A, c, angle_for_sine(C, A + B)));
+    if (measure) err = err + ssa_foot_gap(*measure, B, c);
   }
-  PROC_TRY(roots, ssa_root_count(a, b, A));
+  PROC_TRY(roots, measure ? qo::Result<size_t>(ssa_measured_count(*measure)) : ssa_root_count(a, b, A, fit));
   return (err + qo::value_bool(roots != static_cast<size_t>(n))).result();
 }
 

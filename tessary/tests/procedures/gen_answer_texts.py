@@ -61,9 +61,10 @@ OUT = os.path.join(HERE, "answer_texts")
 sys.path.insert(0, os.path.join(HERE, "..", "helpers"))
 import gen_rootfind_cases  # noqa: E402  (the exact road's roots)
 from gen_check_cases import cancellation_residual, scaled_terms  # noqa: E402  (the roots check)
-from gen_check_cases import (SMALLEST_NORMAL, all_normal, angle_for_sine, atan2_degrees, ldexp,  # noqa: E402
-                             scaled_add, scaled_div, scaled_is_normal, scaled_mul, scaled_of, scaled_sin_deg,
-                             scaled_sin_half_deg, scaled_value, sin_deg)
+from gen_check_cases import (SMALLEST_NORMAL, all_normal, ambiguous_case, angle_for_sine, atan2_degrees,  # noqa: E402
+                             is_normal, ldexp, scaled_add, scaled_div, scaled_is_normal, scaled_mul,
+                             scaled_of, scaled_sin_deg, scaled_sin_half_deg, scaled_value, sin_deg, ssa_fit,
+                             ssa_sine_of_b)
 from fractions import Fraction  # noqa: E402
 
 INF = float("inf")
@@ -355,26 +356,11 @@ def single_rows():
 # triangles.cpp: the ambiguous case at the ends of the doubles
 
 
-def is_normal(x):
-    return SMALLEST_NORMAL <= abs(x) < math.inf
-
-
-def ssa_sine_of_b(a, b, A):
-    """sin B = b (sin A / a) in doubles, or on (mantissa, exponent) pairs
-    where those doubles, or sin A itself, leave the normal doubles."""
-    ratio = sin_deg(A) / a
-    s = b * ratio
-    exact_sine = scaled_sin_deg(A)
-    if scaled_is_normal(exact_sine) and is_normal(ratio) and (is_normal(s) or math.isinf(s)):
-        return scaled_of(s)
-    return scaled_mul(scaled_of(b), scaled_div(exact_sine, scaled_of(a)))
-
-
-def ssa_first_angle(sine_b):
+def ssa_first_angle(sine_b, fit):
     s = scaled_value(sine_b)
     if not is_normal(s):
         return math.ldexp(sine_b[0] * 57.29577951308232, sine_b[1])
-    if 1 - 1e-12 <= s:
+    if fit == "equal":
         return 90.0
     return math.asin(s) * 57.29577951308232
 
@@ -395,8 +381,10 @@ def side_by_sines(a, A, X_sine):
 def law_of_sines_ssa(a, b, A):
     """The solve body for inputs that make a triangle and no refusal."""
     sine_b = ssa_sine_of_b(a, b, A)
-    assert not 1 + 1e-12 < scaled_value(sine_b)
-    first = ssa_first_angle(sine_b)
+    measure = ambiguous_case(a, b, A)
+    fit = ssa_fit(sine_b, measure)
+    assert fit != "shorter"
+    first = ssa_first_angle(sine_b, fit)
     assert is_normal(first)
     candidates = [first] if first == 90.0 else [first, 180.0 - first]
     triangles = []

@@ -2026,16 +2026,16 @@ def law_of_sines_aas_check(i, o):
     return e1 + e2
 
 
-def ssa_root_count(a, b, A):
+def ssa_root_count(a, b, A, fit):
+    if fit == "shorter":
+        return 0
+    touching = fit == "equal"
     longer = max(a, b)
     p, q = a / longer, b / longer
     sine = sin_deg(A)
     exact_sine = scaled_sin_deg(A)
     cosine = cos_deg(A)
-    gap = p - q * sine
-    if gap < -1e-12 * p:
-        return 0
-    touching = gap <= 1e-12 * p
+    gap = max(p - q * sine, 0.0)
     spread = 0.0 if touching else math.sqrt(gap) * math.sqrt(p + q * sine)
     # Each root t = q cos A + w with w cos A: C is obtuse where
     # t^2 - p^2 - q^2 = 2q(w cos A - q sin^2 A) is positive.
@@ -2059,6 +2059,103 @@ def ssa_root_count(a, b, A):
     return count
 
 
+def is_normal(x):
+    return SMALLEST_NORMAL <= abs(x) < math.inf
+
+
+def ssa_sine_of_b(a, b, A):
+    """sin B = b (sin A / a) in doubles, or on (mantissa, exponent) pairs
+    where those doubles, or sin A itself, leave the normal doubles."""
+    ratio = sin_deg(A) / a
+    s = b * ratio
+    exact_sine = scaled_sin_deg(A)
+    if scaled_is_normal(exact_sine) and is_normal(ratio) and (is_normal(s) or math.isinf(s)):
+        return scaled_of(s)
+    return scaled_mul(scaled_of(b), scaled_div(exact_sine, scaled_of(a)))
+
+
+def ssa_fit(sine_b, measure):
+    """Where a lies against the height: from the measure where there is one,
+    else from sin B alone (ssa_fit in triangles.cpp, which the solve body
+    and the check share)."""
+    if measure is not None:
+        return measure["fit"]
+    s = scaled_value(sine_b)
+    if 1 + 1e-12 < s:
+        return "shorter"
+    return "equal" if 1 - 1e-12 <= s else "longer"
+
+
+def ambiguous_case(a, b, A):
+    """The measure of the ambiguous case from the foot of the height
+    (helpers/ambiguous_case.cpp): the sides p, q over a power of two, the
+    height q sin A, its reach sqrt(p^2 - height^2), where a lies against the
+    height, and each candidate's side and third angle; None where a term
+    leaves the normal doubles."""
+    unit = unit_scale(max(a, b))
+    p, q = a * unit, b * unit
+    sine, cosine = sin_deg(A), cos_deg(A)
+    height = q * sine
+    if not (is_normal(p) and is_normal(q) and is_normal(sine) and is_normal(height * height)):
+        return None
+    if p < q / 2 or q < p / 2:
+        gap = p - q * sine
+    else:
+        half = sin_deg((90.0 - A) / 2)
+        gap = (p - q) + ((2 * q) * half) * half
+    m = {"unit": unit, "p": p, "q": q, "height": height, "reach": 0.0}
+    if gap < -1e-12 * p:
+        m.update(fit="shorter", acute=(0.0, 0.0), obtuse=(0.0, 0.0))
+        return m
+    if gap <= 1e-12 * p:
+        m.update(fit="equal", acute=(q * cosine, 90.0 - A), obtuse=(q * cosine, 90.0 - A))
+        return m
+    reach = math.sqrt(gap) * math.sqrt(p + height)
+    if not is_normal(reach):
+        return None
+    run = q * cosine
+    acute = run + reach if cosine >= 0 else ((p - q) * (p + q)) / (reach - run)
+    obtuse = ((q - p) * (q + p)) / (run + reach) if cosine > 0 else run - reach
+    square = height * height
+
+    def angle(side, dot):
+        return atan2_degrees(height * side, dot) if side > 0 else 0.0
+
+    m.update(fit="longer", reach=reach, acute=(acute, angle(acute, square - reach * run)),
+             obtuse=(obtuse, angle(obtuse, square + reach * run)))
+    if any(side > 0 and not is_normal(height * side) for side in (acute, obtuse)):
+        return None
+    return m
+
+
+def ssa_kept(shape):
+    return shape[0] > 0 and shape[1] > 1e-9
+
+
+def ssa_measured_count(m):
+    if m["fit"] == "shorter":
+        return 0
+    count = 1 if ssa_kept(m["acute"]) else 0
+    if m["fit"] == "equal":
+        return count
+    return count + (1 if ssa_kept(m["obtuse"]) else 0)
+
+
+def ssa_foot_gap(m, B, c):
+    """c against its candidate's side, relative to c, and a cos B against
+    the reach, relative to a."""
+    obtuse = 90 <= B
+    cosine = cos_deg(B)
+    side = scaled_of(c)
+    root = m["obtuse"] if obtuse else m["acute"]
+    reach = -m["reach"] if obtuse else m["reach"]
+    if root[0] > 0 and side[0] > 0:
+        side_gap = scaled_relative_gap(scaled_mul(side, scaled_of(m["unit"])), scaled_of(root[0]))
+    else:
+        side_gap = 1.0
+    return side_gap + abs(m["p"] * cosine - reach) / m["p"]
+
+
 def law_of_sines_ssa_check(i, o):
     a, b, A = i["a"], i["b"], i["A"]
     count = o["count"]
@@ -2067,12 +2164,17 @@ def law_of_sines_ssa_check(i, o):
     n = int(count)
     if any("B%d" % k not in o for k in range(1, n + 1)) or "B%d" % (n + 1) in o:
         return 1.0
+    measure = ambiguous_case(a, b, A)
+    fit = ssa_fit(ssa_sine_of_b(a, b, A), measure)
     err = 0.0
     for k in range(1, n + 1):
         B, C, c = o["B%d" % k], o["C%d" % k], o["c%d" % k]
         err = err + angle_sum_gap((A + B) + C, 180)
         err = err + (sines_gap(a, A, b, angle_for_sine(B, A + C)) + sines_gap(a, A, c, angle_for_sine(C, A + B)))
-    return err + (ssa_root_count(a, b, A) != n)
+        if measure is not None:
+            err = err + ssa_foot_gap(measure, B, c)
+    roots = ssa_measured_count(measure) if measure is not None else ssa_root_count(a, b, A, fit)
+    return err + (roots != n)
 
 
 def law_of_cosines_sss_check(i, o):
@@ -2194,6 +2296,24 @@ def needle_answer(B1, C1, c1):
     return {"count": 1.0, "B1": B1, "C1": C1, "c1": c1}
 
 
+def triangles(*shapes):
+    """An answer of one or two triangles, each (B, C, c)."""
+    answer = {"count": float(len(shapes))}
+    for k, (B, C, c) in enumerate(shapes, 1):
+        answer.update({"B%d" % k: B, "C%d" % k: C, "c%d" % k: c})
+    return answer
+
+
+# a = b and A 0.001 below 90: an isosceles triangle whose sin B lies
+# 1.5e-10 below 1.
+isosceles = {"a": 1.0, "b": 1.0, "A": 89.999}
+# A small and a 4e-10 above the height b sin A: B and C both near 90.
+steep = {"a": 0.000174532925, "b": 1.0, "A": 0.01}
+steep_second = (90.00508242323743, 89.98491757676257, 0.9999999692871826)
+# a a hair below b: the second triangle's C is about 1e-5.
+close_sides = {"a": 1.0, "b": 1.0000001, "A": 60.0}
+close_first = (60.000009923921624, 59.999990076078376, 0.9999998999999697)
+
 table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("one of two triangles", ssa, ssa_answer(1.0, False, 0.0)),
     ("count not whole", ssa, ssa_answer(1.5, False, 0.0)),
@@ -2225,6 +2345,28 @@ table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
      "The law of sines on mantissas and powers of two: the double of sin A has lost digits."),
     ("sin A subnormal, B from its lost digits", subnormal_sine, needle_answer(9.907756708188038e-121, 180.0, 1e200),
      "B1 from the double of sin A, 1% off, which a law of sines in doubles let through."),
+    ("isosceles, A near 90", isosceles, triangles((89.999, 0.00200000000000955, 3.490658503828108e-05))),
+    ("isosceles, A near 90, B from asin", isosceles,
+     triangles((89.9989999999629, 0.0020000000370998805, 3.490658568562946e-05)),
+     "B1 from asin of a sine near 1 and C1 = 180 - A - B1, 2e-8 off; the laws of sines hold, c1 misses its root."),
+    ("isosceles, A 1e-4 below 90, B from asin", {"a": 10.0, "b": 10.0, "A": 89.9999},
+     triangles((89.99989999544059, 0.00020000455941726614, 3.4907380808301535e-05))),
+    ("isosceles taken for a right angle at B", {"a": 1.0, "b": 1.0, "A": 89.99},
+     triangles((90.0, 0.01, 0.00017453292519943294)),
+     "sin A is 1.5e-8 below 1, outside the band of a right angle: cos B = 0 misses the reach."),
+    ("right angle at B", {"a": 5.0, "b": 10.0, "A": 30.0}, triangles((90.0, 60.0, 8.660254037844389))),
+    ("B and C near 90", steep, triangles((89.99491757676257, 89.99508242323743, 1.0000000002510756), steep_second)),
+    ("B and C near 90, B off", steep,
+     triangles((89.99491857676257, 89.99508142323744, 1.0000000002495775), steep_second),
+     "B1 1e-6 up and C1 1e-6 down, c1 from C1: only a cos B against the reach sees it."),
+    ("second C small", close_sides,
+     triangles(close_first, (119.99999007607838, 9.923921611975029e-06, 2.0000003011678254e-07))),
+    ("second C small, from rounded angles", close_sides,
+     triangles(close_first, (119.99999007607838, 9.923921624022114e-06, 2.0000003035957138e-07)),
+     "C2 = B1 - A of the rounded B1, 1.2e-9 off."),
+    ("no third angle", {"a": 1.0, "b": 1.0, "A": 90.00011},
+     triangles((89.99988999896051, 1.039481389852881e-09, 1.8142372766172983e-11)),
+     "B1 = 180 - A exactly: the triangle asin's B1, 1e-9 short, leaves is none."),
 ])
 
 table("triangles_law_of_cosines_sss", law_of_cosines_sss_check, [

@@ -1,0 +1,127 @@
+// The ambiguous case from the foot of the height, in doubles of sides
+// scaled by a power of two.
+#include "helpers/ambiguous_case.h"
+
+#include <cmath>
+
+#include "helpers/helpers.h"
+#include "helpers/scaled.h"
+#include "helpers/triangle_laws.h"
+
+namespace tessary {
+
+namespace {
+
+qo::Result<double> float_of(const Calc& x) {
+  PROC_TRY(value, calc_float(x).result());
+  return value.as_f64();
+}
+
+// p − q·sin A, by how much a exceeds the height. For sides within a factor
+// two of each other it is formed as (p − q) + 2q·sin²((90 − A)/2), since
+// 1 − sin A = 2·sin²(45 − A/2): p − q is then exact and the other term a
+// product, so where a nearly right A gives a height close to a, the gap
+// keeps the digits that p − q·sin A, rounded near p, would lose. Further
+// apart, p − q·sin A cancels only where sin A is small, and then no more
+// than its own rounding.
+qo::Result<double> height_gap(double p, double q, double sine, double A) {
+  if (p < q / 2 || q < p / 2) return p - q * sine;
+  PROC_TRY(half, float_of(calc_sin_deg((90.0 - A) / 2)));
+  return (p - q) + ((2 * q) * half) * half;
+}
+
+HeightFit fit_of(double gap, double p) {
+  if (gap < -1e-12 * p) return HeightFit::Shorter;
+  if (gap <= 1e-12 * p) return HeightFit::Equal;
+  return HeightFit::Longer;
+}
+
+// The angle C between the sides CA and CB, whose cross product is
+// height·side and whose dot product is `dot`, in degrees; 0 for a side
+// that is not positive, which gives no triangle.
+qo::Result<double> third_angle(double height, double side, double dot) {
+  if (!(side > 0)) return 0.0;
+  return float_of(calc_atan2_degrees(height * side, dot));
+}
+
+// Both candidates where a is longer than the height. With the run q·cos A
+// from A to the foot of the height, the sides are run ± reach; where run
+// and ±reach differ in sign that would cancel, and the side is written as
+// the quotient of the difference of squares, (p − q)(p + q) / (reach −
+// run) or (q − p)(q + p) / (run + reach), none of whose factors cancels
+// (p − q is exact where p and q are close). The dot product of CA and CB
+// is height² ∓ reach·run.
+qo::Result<AmbiguousCase> longer_case(AmbiguousCase m, double cosine) {
+  const double run = m.q * cosine;
+  const double p = m.p;
+  const double q = m.q;
+  const double acute_side = cosine >= 0 ? run + m.reach : ((p - q) * (p + q)) / (m.reach - run);
+  const double obtuse_side = cosine > 0 ? ((q - p) * (q + p)) / (run + m.reach) : run - m.reach;
+  const double square = m.height * m.height;
+  PROC_TRY(acute_angle, third_angle(m.height, acute_side, square - m.reach * run));
+  PROC_TRY(obtuse_angle, third_angle(m.height, obtuse_side, square + m.reach * run));
+  m.acute = {acute_side, acute_angle};
+  m.obtuse = {obtuse_side, obtuse_angle};
+  return m;
+}
+
+// Whether every cross product of a positive side is a normal double: below
+// them the angle C would keep few digits.
+bool crosses_normal(const AmbiguousCase& m) {
+  for (const SsaShape& shape : {m.acute, m.obtuse}) {
+    if (shape.side > 0 && !std::isnormal(m.height * shape.side)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+qo::Result<std::optional<AmbiguousCase>> ambiguous_case(const qo::Value& a, const qo::Value& b, const qo::Value& A) {
+  PROC_TRY(unit, float_of(unit_scale(calc_max({a, b}))));
+  PROC_TRY(p, float_of(a * Calc(unit)));
+  PROC_TRY(q, float_of(b * Calc(unit)));
+  PROC_TRY(angle, float_of(A));
+  PROC_TRY(sine, float_of(calc_sin_deg(angle)));
+  PROC_TRY(cosine, float_of(calc_cos_deg(angle)));
+  const double height = q * sine;
+  if (!std::isnormal(p) || !std::isnormal(q) || !std::isnormal(sine) || !std::isnormal(height * height)) {
+    return std::optional<AmbiguousCase>();
+  }
+  PROC_TRY(gap, height_gap(p, q, sine, angle));
+  AmbiguousCase m{unit, p, q, height, 0.0, fit_of(gap, p), {0.0, 0.0}, {0.0, 0.0}};
+  if (m.fit == HeightFit::Shorter) return std::optional<AmbiguousCase>(m);
+  if (m.fit == HeightFit::Equal) {
+    m.acute = {q * cosine, 90.0 - angle};
+    m.obtuse = m.acute;
+    return std::optional<AmbiguousCase>(m);
+  }
+  // Each factor rooted alone, so that a product of small ones does not
+  // underflow.
+  m.reach = std::sqrt(gap) * std::sqrt(p + height);
+  if (!std::isnormal(m.reach)) return std::optional<AmbiguousCase>();
+  PROC_TRY(longer, longer_case(m, cosine));
+  if (!crosses_normal(longer)) return std::optional<AmbiguousCase>();
+  return std::optional<AmbiguousCase>(longer);
+}
+
+bool ssa_kept(const SsaShape& shape) { return shape.side > 0 && shape.angle > 1e-9; }
+
+size_t ssa_measured_count(const AmbiguousCase& m) {
+  if (m.fit == HeightFit::Shorter) return 0;
+  const size_t first = ssa_kept(m.acute) ? 1 : 0;
+  if (m.fit == HeightFit::Equal) return first;
+  return first + (ssa_kept(m.obtuse) ? 1 : 0);
+}
+
+Calc ssa_foot_gap(const AmbiguousCase& m, const Calc& B, const Calc& c) {
+  PROC_TRY(obtuse, calc_le(90, B));
+  PROC_TRY(cosine, float_of(calc_cos_deg(B)));
+  PROC_TRY(side, scaled_of_calc(c));
+  const SsaShape& root = obtuse ? m.obtuse : m.acute;
+  const double reach = obtuse ? -m.reach : m.reach;
+  const bool positive = root.side > 0 && side.mantissa > 0;
+  const double side_gap = positive ? scaled_relative_gap(side * scaled_of(m.unit), scaled_of(root.side)) : 1.0;
+  return side_gap + std::fabs(m.p * cosine - reach) / m.p;
+}
+
+}  // namespace tessary
