@@ -6,12 +6,13 @@
 // opposite a side, never from an arc cosine, which loses the digits of a
 // small angle; a third angle from the angle sum is computed exactly and
 // rounded once. In the ambiguous case a side a within 1e-12 of the height
-// b·sin A makes a right angle at B, and the check measures c and a·cos B
-// against the case measured from the foot of the height
-// (helpers/ambiguous_case.h), whose terms keep their digits near a right
-// angle at B and where a and b are nearly equal (a third angle near 0).
-// The oblique triangles form their sides and angles, and the checks their
-// laws of sines and cosines, on Scaled numbers (helpers/scaled.h)
+// b·sin A makes a right angle at B; near a right angle at B, and where a
+// and b are nearly equal (a third angle near 0), the angles come from the
+// case measured from the foot of the height (helpers/ambiguous_case.h)
+// instead of from the arc sine of a sine near 1 and differences of
+// rounded angles, and the check measures c and a·cos B against the same
+// measure. The oblique triangles form their sides and angles, and the checks
+// their laws of sines and cosines, on Scaled numbers (helpers/scaled.h)
 // wherever a sine, a product or a quotient would leave the normal doubles,
 // and in plain doubles, as before, everywhere else: sides near the ends of
 // the doubles and the tiniest angles keep their digits, and a side or an
@@ -218,30 +219,82 @@ qo::PyResult ssa_first_angle(Scaled sine_b, HeightFit fit) {
   return calc_math(qo::MathFn::Degrees, calc_math(qo::MathFn::Asin, s)).result();
 }
 
+// Whether the plain B1, degrees(asin(s)), may be too coarse for the angles
+// shown. s carries about three units in its last place (the rounded sin A,
+// a quotient and a product), which asin multiplies by tan B = height /
+// reach, and asin and degrees add about two of B1's own; that error falls
+// whole on C1 = 180 − A − B1 and C2 = B1 − A. Where it may exceed 1e-12 of
+// B1 or of the third angle of a triangle shown, every angle comes from the
+// measure instead; elsewhere the plain angles stay as they were.
+bool plain_angles_coarse(const AmbiguousCase& m, double first) {
+  constexpr double kUnit = 0x1p-53;
+  const double error = ((3 * kUnit) * (m.height / m.reach)) * 57.29577951308232 + (2 * kUnit) * first;
+  double smallest = first;
+  for (const SsaShape& shape : {m.acute, m.obtuse}) {
+    if (ssa_kept(shape)) smallest = std::min(smallest, shape.angle);
+  }
+  return error > 1e-12 * smallest;
+}
+
 // "B1", "C1", … for the triangle numbered i from 1.
 std::string numbered(const char* name, int64_t i) { return name + std::to_string(i); }
 
-// Every candidate B whose third angle is more than 1e-9, acute B first. A
-// side c that sides near the smallest doubles take below the normal
-// doubles is refused as effectively zero rather than shown with the
-// digits a subnormal double has lost.
-qo::Result<std::vector<SsaTriangle>> ssa_triangles(const qo::Value& a, const qo::Value& A, const qo::Value& first) {
-  std::vector<qo::Value> candidates{first};
+// A candidate B with its third angle C, and whether it is a triangle.
+struct SsaCandidate {
+  qo::Value B;
+  qo::Value C;
+  bool kept;
+};
+
+// B1 and, unless it is a right angle, 180 − B1, each with C from the angle
+// sum, acute B first. A candidate is a triangle where C is above 1e-9, as
+// the measure decides it where there is one, so that the check, which
+// counts the triangles from the same measure, agrees with the solve body
+// to the last bit.
+qo::Result<std::vector<SsaCandidate>> ssa_plain_candidates(const qo::Value& A, const qo::Value& first,
+                                                           const std::optional<AmbiguousCase>& measure) {
+  std::vector<qo::Value> angles{first};
   if (!qo::value_eq(first, qo::value_float(90.0))) {
     PROC_TRY(second, (180.0 - Calc(first)).result());
-    candidates.push_back(std::move(second));
+    angles.push_back(std::move(second));
   }
-  std::vector<SsaTriangle> triangles;
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    const qo::Value& B = candidates[i];
+  std::vector<SsaCandidate> candidates;
+  for (size_t i = 0; i < angles.size(); ++i) {
     // The obtuse B is 180 − B1, rounded near 180: its third angle is
     // B1 − A, taken from B1 itself.
-    PROC_TRY(C, i == 0 ? angle_rest(180, A, B) : angle_rest(0, A, qo::value_float(-first.as_f64())));
+    PROC_TRY(C, i == 0 ? angle_rest(180, A, angles[i]) : angle_rest(0, A, qo::value_float(-first.as_f64())));
+    if (measure) {
+      candidates.push_back({angles[i], C, ssa_kept(i == 0 ? measure->acute : measure->obtuse)});
+      continue;
+    }
     PROC_TRY(open, calc_lt(1e-9, C));
-    if (!open) continue;
+    candidates.push_back({angles[i], C, open});
+  }
+  return candidates;
+}
+
+// The candidates from the measure: B1 = atan2(height, reach), whose
+// distance from 90 degrees is the reach itself, and each C from its
+// triangle's sides, none of them a difference of nearly equal angles.
+qo::Result<std::vector<SsaCandidate>> ssa_measured_candidates(const AmbiguousCase& m) {
+  PROC_TRY(first, calc_atan2_degrees(m.height, m.reach).result());
+  PROC_TRY(second, (180.0 - Calc(first)).result());
+  return std::vector<SsaCandidate>{{first, qo::value_float(m.acute.angle), ssa_kept(m.acute)},
+                                   {second, qo::value_float(m.obtuse.angle), ssa_kept(m.obtuse)}};
+}
+
+// The triangles of the candidates kept, with c by the law of sines. A side
+// c that sides near the smallest doubles take below the normal doubles is
+// refused as effectively zero rather than shown with the digits a
+// subnormal double has lost.
+qo::Result<std::vector<SsaTriangle>> ssa_triangles(const qo::Value& a, const qo::Value& A,
+                                                   const std::vector<SsaCandidate>& candidates) {
+  std::vector<SsaTriangle> triangles;
+  for (const SsaCandidate& candidate : candidates) {
+    if (!candidate.kept) continue;
     const auto number = static_cast<int64_t>(triangles.size()) + 1;
-    PROC_TRY(c, side_by_sines(a, A, angle_for_sine(C, Calc(A) + B), numbered("c", number)));
-    triangles.push_back({B, C, std::move(c)});
+    PROC_TRY(c, side_by_sines(a, A, angle_for_sine(candidate.C, Calc(A) + candidate.B), numbered("c", number)));
+    triangles.push_back({candidate.B, candidate.C, std::move(c)});
   }
   return triangles;
 }
@@ -490,7 +543,9 @@ qo::PyResult law_of_sines_ssa_solve(qo::Value a, qo::Value b, qo::Value A) {
     return qo::error_value("no triangle exists: side a is shorter than the height b*sin(A)");
   PROC_TRY(first, ssa_first_angle(sine_b, fit));
   PROC_CHECK(proc_refuse_underflow(first, b, "B1"));
-  PROC_TRY(triangles, ssa_triangles(a, A, first));
+  const bool coarse = measure && fit == HeightFit::Longer && plain_angles_coarse(*measure, first.as_f64());
+  PROC_TRY(candidates, coarse ? ssa_measured_candidates(*measure) : ssa_plain_candidates(A, first, measure));
+  PROC_TRY(triangles, ssa_triangles(a, A, candidates));
   if (triangles.empty()) return qo::error_value("no triangle exists with these measurements");
   std::vector<std::pair<std::string, qo::Value>> entries{
       {"count", qo::value_float(static_cast<double>(triangles.size()))}};

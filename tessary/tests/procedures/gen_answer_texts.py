@@ -30,6 +30,14 @@ the mathematics itself by tessary/tests/binding/gen_random_sweep.py.
   subnormal. Each answer is also held to mpmath at 60 digits (the same
   triangles from sin B = b sin A / a), within three units in the last
   place, and the script stops where one is not.
+- triangles_ssa_near_right: the ambiguous case where B lies near 90
+  degrees (a a hair above the height b sin A) or a third angle near 0 (a
+  and b nearly equal), where B1 from asin of a sine near 1, and a third
+  angle as a difference of rounded angles, lose their digits. Each answer
+  is held to mpmath at 60 digits within 1e-11 of each value: where a lies
+  within 1e-9 of the height and A is far from 90, the gap a - b sin A
+  carries the rounding of sin A, which the square root of that gap
+  magnifies to about 1e-12.
 - triangles_aas_extremes, triangles_sas_extremes: the law of sines from
   two angles and a side, and the law of cosines from two sides and the
   included angle, where a sine, a quotient of sines or a product lies
@@ -64,7 +72,7 @@ from gen_check_cases import cancellation_residual, scaled_terms  # noqa: E402  (
 from gen_check_cases import (SMALLEST_NORMAL, all_normal, ambiguous_case, angle_for_sine, atan2_degrees,  # noqa: E402
                              is_normal, ldexp, scaled_add, scaled_div, scaled_is_normal, scaled_mul,
                              scaled_of, scaled_sin_deg, scaled_sin_half_deg, scaled_value, sin_deg, ssa_fit,
-                             ssa_sine_of_b)
+                             ssa_kept, ssa_sine_of_b)
 from fractions import Fraction  # noqa: E402
 
 INF = float("inf")
@@ -365,6 +373,33 @@ def ssa_first_angle(sine_b, fit):
     return math.asin(s) * 57.29577951308232
 
 
+def plain_angles_coarse(m, first):
+    """Whether asin's B1 may be off by more than 1e-12 of B1 or of a third
+    angle shown."""
+    unit = 2.0 ** -53
+    error = ((3 * unit) * (m["height"] / m["reach"])) * 57.29577951308232 + (2 * unit) * first
+    smallest = first
+    for shape in (m["acute"], m["obtuse"]):
+        if ssa_kept(shape):
+            smallest = min(smallest, shape[1])
+    return error > 1e-12 * smallest
+
+
+def ssa_candidates(A, first, measure, fit):
+    """(B, C, kept) for each candidate: from the measure where the plain
+    angles may be too coarse, else B1 from asin and C from the angle sum."""
+    if measure is not None and fit == "longer" and plain_angles_coarse(measure, first):
+        B1 = atan2_degrees(measure["height"], measure["reach"])
+        return [(B1, measure["acute"][1], ssa_kept(measure["acute"])),
+                (180.0 - B1, measure["obtuse"][1], ssa_kept(measure["obtuse"]))]
+    candidates = []
+    for k, B in enumerate([first] if first == 90.0 else [first, 180.0 - first]):
+        C = float(Fraction(180) - Fraction(A) - Fraction(B)) if k == 0 else float(Fraction(first) - Fraction(A))
+        kept = ssa_kept(measure["acute" if k == 0 else "obtuse"]) if measure is not None else 1e-9 < C
+        candidates.append((B, C, kept))
+    return candidates
+
+
 def side_by_sines(a, A, X_sine):
     """a (sin X / sin A), in doubles where the sines and their quotient are
     normal, else on (mantissa, exponent) pairs; the script stops at a side
@@ -386,12 +421,8 @@ def law_of_sines_ssa(a, b, A):
     assert fit != "shorter"
     first = ssa_first_angle(sine_b, fit)
     assert is_normal(first)
-    candidates = [first] if first == 90.0 else [first, 180.0 - first]
-    triangles = []
-    for k, B in enumerate(candidates):
-        C = float(Fraction(180) - Fraction(A) - Fraction(B)) if k == 0 else float(Fraction(first) - Fraction(A))
-        if 1e-9 < C:
-            triangles.append((B, C, side_by_sines(a, A, angle_for_sine(C, A + B))))
+    triangles = [(B, C, side_by_sines(a, A, angle_for_sine(C, A + B)))
+                 for B, C, kept in ssa_candidates(A, first, measure, fit) if kept]
     outputs = [("count", float(len(triangles)))]
     for k, (B, C, c) in enumerate(triangles, 1):
         outputs += [("B%d" % k, B), ("C%d" % k, C), ("c%d" % k, c)]
@@ -411,14 +442,17 @@ def ssa_reference(a, b, A):
         return [mpmath.mpf(len(values) // 3)] + values
 
 
-def ssa_row(texts, note=None):
+def ssa_row(texts, note=None, relative=None):
+    """The answer's row, each value held to mpmath within three units in the
+    last place, or within `relative` of its size where that is given."""
     numbers = [float(read_json_number(t)) for t in texts]
     outputs = law_of_sines_ssa(*numbers)
     reference = ssa_reference(*numbers)
     assert len(reference) == len(outputs), texts
     for (name, got), want in zip(outputs, reference):
         # Three units in the last place: the solve rounds each step once.
-        assert abs(got - want) <= 3 * math.ulp(float(want)), (texts, name, got, want)
+        tolerance = 3 * math.ulp(float(want)) if relative is None else relative * abs(want)
+        assert abs(got - want) <= tolerance, (texts, name, got, want)
     lines = ["// " + note] if note else []
     return lines + [solved_row("law_of_sines_ssa", list(zip(("a", "b", "A"), texts)), outputs)]
 
@@ -431,6 +465,18 @@ LAW_OF_SINES_SSA_EXTREMES = [
     (("1", "1e200", "1e-320"), "sin A itself is subnormal in doubles."),
     (("1e-300", "1e-10", "1e-310"), None),
 ]
+
+LAW_OF_SINES_SSA_NEAR_RIGHT = [
+    (("1", "1", "89.999"), "a = b and A 0.001 below 90: sin B lies 1.5e-10 below 1, where asin gave C1 2e-8 off."),
+    (("10", "10", "89.9999"), None),
+    (("1e300", "1e300", "89.999"), "The same near the largest doubles: the sides are measured in a power of two."),
+    (("7", "7.0000001", "89.99"), "a a hair below b and A near 90: two triangles, both third angles small."),
+    (("1.0000001", "1", "120"), "A obtuse, a a hair above b: C1 about 1e-5 from the sides, not from 180 - A - B1."),
+    (("1", "1.0000001", "60"), "C2 = B1 - A about 1e-5, from the sides of the second triangle."),
+    (("0.000174532925", "1", "0.01"), "A small and a a hair above the height: B and C both near 90."),
+    (("6.4278761", "10", "40"), "a 5e-10 above the height b sin A: both B within 0.002 of 90."),
+]
+
 
 def solved_rows(key, names, solve, reference, cases):
     """Rows of answers held to their mpmath reference within three units in
@@ -550,6 +596,8 @@ TABLES = {
     "polyroots_sizes": lambda: [roots_row(texts) for texts in POLYROOTS_SIZES],
     "triangles_ssa_extremes": lambda: [line for texts, note in LAW_OF_SINES_SSA_EXTREMES
                                        for line in ssa_row(texts, note)],
+    "triangles_ssa_near_right": lambda: [line for texts, note in LAW_OF_SINES_SSA_NEAR_RIGHT
+                                         for line in ssa_row(texts, note, 1e-11)],
     "triangles_aas_extremes": lambda: solved_rows("law_of_sines_aas", ("A", "B", "a"), law_of_sines_aas,
                                                   aas_reference, LAW_OF_SINES_AAS_EXTREMES),
     "triangles_sas_extremes": lambda: solved_rows("law_of_cosines_sas", ("b", "c", "A"), law_of_cosines_sas,

@@ -124,6 +124,18 @@ TEST(LawOfSines, SolvesTheAmbiguousCaseAtTheEndsOfTheDoubles) {
   proc_cases::expect_solved(cases);
 }
 
+// B near a right angle, or a third angle near 0 where a and b are nearly
+// equal: B1 from asin of a sine near 1, and a third angle as the
+// difference of rounded angles, would be shown with few of their digits
+// right. Their texts are written by gen_answer_texts.py, which restates
+// the solve and holds each answer to mpmath.
+TEST(LawOfSines, SolvesTheAmbiguousCaseNearARightAngle) {
+  const proc_cases::Solved cases[] = {
+#include "answer_texts/triangles_ssa_near_right.inc"
+  };
+  proc_cases::expect_solved(cases);
+}
+
 // Two angles and a side where a sine in doubles is subnormal or 0, or the
 // quotient of the sines leaves the doubles although the sides fit: the
 // answers are shown, with the digits the mathematics gives them. Their
@@ -178,6 +190,9 @@ TEST(LawOfSines, RefusesMeasuresThatMakeNoTriangle) {
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 3, "b": 10, "A": 40}})", height.c_str()},
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 8, "b": 10, "A": 120}})", height.c_str()},
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 10, "b": 10, "A": 90}})", none.c_str()},
+      // B1 = 180 - A leaves no third angle; asin of the sine near 1 gave
+      // B1 1e-9 short, and a triangle with C1 of 1e-9 was shown.
+      {R"({"key": "law_of_sines_ssa", "inputs": {"a": 1, "b": 1, "A": 90.00011}})", none.c_str()},
       {R"({"key": "law_of_sines_ssa", "inputs": {"a": 9, "b": 10, "A": 120}})", none.c_str()},
   };
   proc_cases::expect_refused(cases);
