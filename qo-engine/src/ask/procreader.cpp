@@ -131,17 +131,18 @@ std::vector<std::string> ask_per_words(std::string_view meaning) {
 
 namespace {
 
-// The first four bytes of a word of four or more, most significant first:
-// words that begin alike have equal heads.
+// The first stem's length of bytes of a word at least that long, most
+// significant first: words that begin alike have equal heads.
+static_assert(kStemLength <= sizeof(uint32_t), "a stem's bytes fit a word head");
 uint32_t word_head(std::string_view word) {
   uint32_t head = 0;
-  for (size_t i = 0; i < 4; ++i) head = head << 8 | static_cast<unsigned char>(word[i]);
+  for (size_t i = 0; i < kStemLength; ++i) head = head << 8 | static_cast<unsigned char>(word[i]);
   return head;
 }
 
 void sort_long_words(QuestionFacts& q) {
   for (const std::string& w : q.normalized_words) {
-    if (w.size() >= 4) q.long_words.push_back(w);
+    if (w.size() >= kStemLength) q.long_words.push_back(w);
   }
   std::sort(q.long_words.begin(), q.long_words.end(),
             [](const std::string& a, const std::string& b) { return word_head(a) < word_head(b); });
@@ -151,10 +152,10 @@ void sort_long_words(QuestionFacts& q) {
 }  // namespace
 
 bool question_says_stem(const QuestionFacts& question, const std::string& word) {
-  // Two different words share a stem only when both have four letters or
-  // more and begin with the same four, and a word equals only a word that
-  // begins as it does: a word of four or more is compared with those alone.
-  if (word.size() < 4) return question.normalized_words.contains(word);
+  // Two different words share a stem only when both are at least a stem
+  // long and begin with the same stem, and a word equals only a word that
+  // begins as it does: a word that long is compared with those alone.
+  if (word.size() < kStemLength) return question.normalized_words.contains(word);
   const uint32_t head = word_head(word);
   const auto& heads = question.long_word_heads;
   for (auto h = std::lower_bound(heads.begin(), heads.end(), head); h != heads.end() && *h == head; ++h) {

@@ -64,9 +64,9 @@ struct QuestionFacts {
   std::vector<std::string> given_words;     // the words before an asked clause that opens with a question verb
   std::vector<std::string> token_words;     // every word token, apostrophes removed, normalised
   WordSet normalized_words;                 // the question's words normalised, "percent" for a '%'
-  // The normalised words of four letters or more, sorted by their first
-  // four bytes read as one number, and those numbers: only such words can
-  // share a stem.
+  // The normalised words at least a stem long (kStemLength), sorted by
+  // their first stem's bytes read as one number, and those numbers: only
+  // such words can share a stem.
   std::vector<std::string> long_words;
   std::vector<uint32_t> long_word_heads;
   std::pair<size_t, size_t> asked_clause;

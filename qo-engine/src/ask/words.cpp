@@ -132,21 +132,22 @@ std::vector<std::string> text_head_words(std::string_view text) {
 
 // The word without one ending of those that make a verb or an adverb of
 // it: "compounded" and "compounding" are "compound", "continuously"
-// "continuous". What is left keeps at least 4 characters.
+// "continuous". What is left keeps at least a stem's length.
 std::string_view word_stem(std::string_view word) {
   for (std::string_view ending : {"ing", "ed", "ly"}) {
-    if (word.size() >= ending.size() + 4 && word.ends_with(ending)) return word.substr(0, word.size() - ending.size());
+    if (word.size() >= ending.size() + kStemLength && word.ends_with(ending))
+      return word.substr(0, word.size() - ending.size());
   }
   return word;
 }
 
 bool same_word_stem(std::string_view a, std::string_view b) {
   if (a == b) return true;
-  // Either rule below needs a stem of at least 4 letters that both words
-  // begin with.
-  if (a.size() < 4 || b.size() < 4 || a.substr(0, 4) != b.substr(0, 4)) return false;
+  // Either rule below needs a stem that both words begin with.
+  if (a.size() < kStemLength || b.size() < kStemLength || a.substr(0, kStemLength) != b.substr(0, kStemLength))
+    return false;
   std::string_view x = word_stem(a), y = word_stem(b);
-  if (x == y && x.size() >= 4) return true;
+  if (x == y && x.size() >= kStemLength) return true;
   std::string_view shorter = x.size() < y.size() ? x : y;
   std::string_view longer = x.size() < y.size() ? y : x;
   return shorter.size() >= 5 && longer.size() <= shorter.size() + 3 && longer.starts_with(shorter);
@@ -154,8 +155,7 @@ bool same_word_stem(std::string_view a, std::string_view b) {
 
 const std::string* word_set_find_stem(const WordSet& set, const std::string& word) {
   if (auto it = set.find(word); it != set.end()) return &*it;
-  // A word of fewer than four letters shares a stem with itself alone.
-  if (word.size() < 4) return nullptr;
+  if (word.size() < kStemLength) return nullptr;
   for (const std::string& w : set) {
     if (same_word_stem(w, word)) return &w;
   }

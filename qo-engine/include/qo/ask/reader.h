@@ -49,6 +49,9 @@ WordSet word_set_from(std::vector<std::string> words);
 // The other spelling of a word spelt two ways ("center" and "centre"), or
 // the word itself.
 std::string ask_other_spelling(std::string_view word);
+// The bytes two different words must begin with alike to share a stem: a
+// word shorter than this shares a stem with itself alone.
+inline constexpr size_t kStemLength = 4;
 // Whether two words are one word with another ending: "invest" and
 // "invested", "continuous" and "continuously", "decrease" and "decreased"
 // (the shorter of at least 5 characters, at most 3 more in the longer).
