@@ -222,11 +222,16 @@ std::optional<std::string> clause_route(const ProcedureWords& words, std::span<c
 
 }  // namespace
 
-const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol) {
-  for (const OutputSpec& output : procedure.outputs) {
-    if (output.symbol == symbol) return &output;
+std::optional<size_t> output_position(const Procedure& procedure, std::string_view symbol) {
+  for (size_t k = 0; k < procedure.outputs.size(); ++k) {
+    if (procedure.outputs[k].symbol == symbol) return k;
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol) {
+  const std::optional<size_t> position = output_position(procedure, symbol);
+  return position ? &procedure.outputs[*position] : nullptr;
 }
 
 std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,

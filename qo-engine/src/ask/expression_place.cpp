@@ -26,8 +26,7 @@ namespace {
 // the question's operation words: they are found at the first one.
 std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position, std::optional<uint8_t>& operations) {
   const ExprShape& shape = (*r.index.shapes)[position];
-  if (r.question.shape_readings && &r.pack.procedures[shape.procedure] == &r.procedure)
-    return r.question.shape_readings->of(position);
+  if (r.question.shape_readings && shape.procedure == r.position) return r.question.shape_readings->of(position);
   if (!operations) operations = expr_operation_words(r.tokens, r.written);
   return read_with_shape(shape, r.procedure, r.tokens, r.written, *operations);
 }

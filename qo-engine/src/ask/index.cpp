@@ -401,15 +401,9 @@ void add_procedure_texts(AskIndex& index, const Pack& pack) {
 
 }  // namespace
 
-const Procedure* AskIndex::find_procedure(const Pack& pack, std::string_view key) const {
+std::optional<size_t> AskIndex::procedure_position(std::string_view key) const {
   auto found = procedure_positions.find(key);
-  return found == procedure_positions.end() ? nullptr : &pack.procedures[found->second];
-}
-
-const ProcedureTexts& AskIndex::texts_of(const Pack& pack, const Procedure& procedure) const {
-  const size_t position = static_cast<size_t>(&procedure - pack.procedures.data());
-  assert(position < procedure_texts.size() && "a procedure of the indexed pack");
-  return procedure_texts[position];
+  return found == procedure_positions.end() ? std::nullopt : std::optional<size_t>(found->second);
 }
 
 const ProcedureTexts* AskIndex::texts_if_indexed(const Procedure& procedure) const {

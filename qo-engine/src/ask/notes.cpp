@@ -143,7 +143,8 @@ void read_telling_words(const AskIndex& index, QuestionFacts& question) {
   }
 }
 
-void note_optional_input(ProcedureRead& r, const InputSpec& input) {
+void note_optional_input(ProcedureRead& r, size_t position) {
+  const InputSpec& input = r.procedure.inputs[position];
   for (const std::string& word : r.index.words_of(input.meaning)) {
     if (is_data_noun(word) || !r.question_words.contains(word) || !word_is_significant(r.index, word)) continue;
     r.reading.doubts.push_back("the question mentions '" + word + "' of the optional input " + input.symbol +

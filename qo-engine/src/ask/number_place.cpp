@@ -47,9 +47,10 @@ bool states_through_another(std::span<const Token> tokens, size_t after) {
 
 bool times_an_input(const ProcedureRead& r, const FreeNumber& n) {
   if (n.times_the.empty()) return false;
-  return std::any_of(r.procedure.inputs.begin(), r.procedure.inputs.end(), [&](const InputSpec& input) {
-    return is_number_input(input) && input_texts(r, input).words.contains(n.times_the);
-  });
+  for (size_t k = 0; k < r.procedure.inputs.size(); ++k) {
+    if (is_number_input(r.procedure.inputs[k]) && input_texts(r, k).words.contains(n.times_the)) return true;
+  }
+  return false;
 }
 
 bool inside_relation(const ProcedureRead& r, size_t position) {
@@ -79,7 +80,7 @@ std::vector<const FreeNumber*> free_numbers(ProcedureRead& r) {
 // Whether the procedure's documented questions write a unit of the same kind
 // after this pure-number input's value: "15 cm long" is a length as "12.5 m
 // long" is.
-bool unit_documented(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input) {
+bool unit_documented(const ProcedureRead& r, const FreeNumber& n, size_t input) {
   const std::vector<DimVector>& units = input_texts(r, input).documented_units;
   return std::any_of(units.begin(), units.end(),
                      [&](const DimVector& dim) { return dim_equal(dim, n.unit->unit.dim); });
@@ -87,7 +88,7 @@ bool unit_documented(const ProcedureRead& r, const FreeNumber& n, const InputSpe
 
 // "the first term a1": an input that is one place of a sequence takes no
 // other place ("the 6th term").
-bool names_an_ordinal(const ProcedureRead& r, const InputSpec& input) {
+bool names_an_ordinal(const ProcedureRead& r, size_t input) {
   static constexpr std::array<std::string_view, 5> kOrdinals = {"first", "second", "third", "fourth", "last"};
   for (const std::string& w : input_texts(r, input).meaning.plain) {
     if (std::find(kOrdinals.begin(), kOrdinals.end(), w) != kOrdinals.end()) return true;
@@ -121,16 +122,17 @@ std::vector<ContextWord> without_words(const std::vector<ContextWord>& context, 
 // other numbers into the others; "10 years" is no count per year.
 // `kind` is the input's dimensioned_kind, found once per input by the
 // caller, which asks this of every number.
-bool compatible(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input, const QuantityKind* kind,
+bool compatible(const ProcedureRead& r, const FreeNumber& n, size_t position, const QuantityKind* kind,
                 bool percentages) {
+  const InputSpec& input = r.procedure.inputs[position];
   const bool unit_fits =
       kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim)
-           : is_plain(n) || unit_named_by_meaning(r.index, input, *n.unit) || unit_documented(r, n, input);
+           : is_plain(n) || unit_named_by_meaning(r.index, input, *n.unit) || unit_documented(r, n, position);
   if (!unit_fits || angle_word_contradicts(r.index, input, n.angle_unit)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
-  if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(r, input)) return false;
+  if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(r, position)) return false;
   if (!n.follower.empty()) {
-    const std::vector<std::string>& per = input_texts(r, input).meaning.per;
+    const std::vector<std::string>& per = input_texts(r, position).meaning.per;
     if (std::find(per.begin(), per.end(), n.follower) != per.end()) return false;
   }
   return input.type != "integer" || (fits_integer_input(r.tokens[n.position].value) && !n.percent);
@@ -158,15 +160,15 @@ bool row_all_zero(const std::vector<float>& row) {
 // The one leftover number into the one leftover required input, when that
 // input's meaning is generic ("the number", "x") and no output claims it.
 void place_leftover(const ProcedureRead& r, const std::vector<const FreeNumber*>& numbers,
-                    const std::vector<const InputSpec*>& inputs, const ScoreMatrix& scores, Assignment& a) {
+                    const std::vector<size_t>& inputs, const ScoreMatrix& scores, Assignment& a) {
   if (a.unassigned_rows.size() != 1) return;
   std::vector<size_t> required;
   for (size_t c : a.unassigned_columns) {
-    if (inputs[c]->required) required.push_back(c);
+    if (r.procedure.inputs[inputs[c]].required) required.push_back(c);
   }
   const size_t row = a.unassigned_rows[0];
   if (required.size() != 1 || !row_all_zero(scores[row])) return;
-  const InputSpec& input = *inputs[required[0]];
+  const InputSpec& input = r.procedure.inputs[inputs[required[0]]];
   const FreeNumber& n = *numbers[row];
   if (dimensioned_kind(r.pack, input)) return;
   if (input.type == "integer" && !fits_integer_input(r.tokens[n.position].value)) return;
@@ -177,11 +179,11 @@ void place_leftover(const ProcedureRead& r, const std::vector<const FreeNumber*>
 
 // The last number, a percentage, into the last input, one that takes
 // percentages: the sign says what the number is.
-void place_percentage(const std::vector<const FreeNumber*>& numbers, const std::vector<const InputSpec*>& inputs,
-                      Assignment& a) {
+void place_percentage(const ProcedureRead& r, const std::vector<const FreeNumber*>& numbers,
+                      const std::vector<size_t>& inputs, Assignment& a) {
   if (a.unassigned_rows.size() != 1 || a.unassigned_columns.size() != 1) return;
   const size_t row = a.unassigned_rows[0], column = a.unassigned_columns[0];
-  if (!numbers[row]->percent || !takes_percentage(*inputs[column])) return;
+  if (!numbers[row]->percent || !takes_percentage(r.procedure.inputs[inputs[column]])) return;
   a.pairs.emplace_back(row, column);
   a.unassigned_rows.clear();
   a.unassigned_columns.clear();
@@ -216,19 +218,19 @@ InputValue number_value(const ProcedureRead& r, const FreeNumber& n, const Input
 // placed yet; at least two, the required ones first. A family one of whose
 // members a value is already given for is no family a run can fill: "the
 // ratio 3:5" after "a = 7" is not the rest of a ratio 7:3:5.
-std::vector<std::vector<const InputSpec*>> alike_families(const ProcedureRead& r) {
+std::vector<std::vector<size_t>> alike_families(const ProcedureRead& r) {
   auto by_value = [](const std::vector<std::string>* a, const std::vector<std::string>* b) { return *a < *b; };
-  std::map<const std::vector<std::string>*, std::vector<const InputSpec*>, decltype(by_value)> by_words(by_value);
-  for (const InputSpec& input : r.procedure.inputs) {
-    if (is_number_input(input)) by_words[&input_texts(r, input).alike_words].push_back(&input);
+  std::map<const std::vector<std::string>*, std::vector<size_t>, decltype(by_value)> by_words(by_value);
+  const std::vector<InputSpec>& inputs = r.procedure.inputs;
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    if (is_number_input(inputs[k])) by_words[&input_texts(r, k).alike_words].push_back(k);
   }
-  std::vector<std::vector<const InputSpec*>> families;
+  std::vector<std::vector<size_t>> families;
   for (auto& [words, family] : by_words) {
-    const bool required_first =
-        std::is_sorted(family.begin(), family.end(),
-                       [](const InputSpec* a, const InputSpec* b) { return a->required && !b->required; });
+    const bool required_first = std::is_sorted(
+        family.begin(), family.end(), [&](size_t a, size_t b) { return inputs[a].required && !inputs[b].required; });
     const bool unplaced = std::none_of(family.begin(), family.end(),
-                                       [&](const InputSpec* input) { return r.placed.contains(input->symbol); });
+                                       [&](size_t input) { return r.placed.contains(inputs[input].symbol); });
     if (!words->empty() && family.size() >= 2 && required_first && unplaced) families.push_back(std::move(family));
   }
   return families;
@@ -266,8 +268,8 @@ bool written_as_ratio(const ProcedureRead& r, const FreeNumber& first) {
   return after < r.tokens.size() && is_one_char(r.tokens[after], ':');
 }
 
-bool takes_a_ratio(const ProcedureRead& r, const std::vector<const InputSpec*>& family) {
-  const std::vector<std::string>& words = input_texts(r, *family[0]).alike_words;
+bool takes_a_ratio(const ProcedureRead& r, const std::vector<size_t>& family) {
+  const std::vector<std::string>& words = input_texts(r, family[0]).alike_words;
   return std::find(words.begin(), words.end(), "ratio") != words.end();
 }
 
@@ -276,7 +278,7 @@ bool takes_a_ratio(const ProcedureRead& r, const std::vector<const InputSpec*>& 
 // angles, which a procedure of three sides computes, not its sides. As for
 // one number, only a run stated before the question asks can be described
 // as a result ("find the area of a triangle with sides 2, 3 and 4").
-bool words_name_a_result(const ProcedureRead& r, const FreeNumber& first, const InputSpec& input) {
+bool words_name_a_result(const ProcedureRead& r, const FreeNumber& first, size_t input) {
   if (!r.question.question_verb || first.position > r.question.asked_clause.first) return false;
   const float s = context_match_score(first.context, input_texts(r, input).number_words, r.index.idf);
   return std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(), [&](const OutputSpec& output) {
@@ -288,30 +290,33 @@ bool words_name_a_result(const ProcedureRead& r, const FreeNumber& first, const 
 // optional members left over) fills that family in order: "a triangle with
 // sides 7, 8 and 9" gives a 7, b 8 and c 9. A run that two families could
 // take is left to the words.
-void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers, std::vector<const InputSpec*>& inputs,
+void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers, std::vector<size_t>& inputs,
                       bool percentages) {
   const std::vector<std::vector<size_t>> runs = number_runs(r, numbers);
   if (runs.empty()) return;
-  const std::vector<std::vector<const InputSpec*>> families = alike_families(r);
+  const std::vector<InputSpec>& specs = r.procedure.inputs;
+  const std::vector<std::vector<size_t>> families = alike_families(r);
   std::vector<size_t> taken_numbers;
   for (const std::vector<size_t>& run : runs) {
-    const std::vector<const InputSpec*>* fits = nullptr;
+    const std::vector<size_t>* fits = nullptr;
     size_t fitting = 0;
-    for (const std::vector<const InputSpec*>& family : families) {
-      if (family.size() < run.size() || (family.size() > run.size() && family[run.size()]->required)) continue;
-      if (words_name_a_result(r, *numbers[run[0]], *family[0])) continue;
+    for (const std::vector<size_t>& family : families) {
+      if (family.size() < run.size() || (family.size() > run.size() && specs[family[run.size()]].required)) continue;
+      if (words_name_a_result(r, *numbers[run[0]], family[0])) continue;
       if (written_as_ratio(r, *numbers[run[0]]) && !takes_a_ratio(r, family)) continue;
       bool all = true;
       for (size_t k = 0; k < run.size(); ++k)
-        all = all && compatible(r, *numbers[run[k]], *family[k], dimensioned_kind(r.pack, *family[k]), percentages);
+        all =
+            all && compatible(r, *numbers[run[k]], family[k], dimensioned_kind(r.pack, specs[family[k]]), percentages);
       if (!all) continue;
       fits = &family;
       ++fitting;
     }
     if (fitting != 1) continue;
     for (size_t k = 0; k < run.size(); ++k) {
-      r.placed.insert_or_assign((*fits)[k]->symbol, number_value(r, *numbers[run[k]], *(*fits)[k]));
-      note_placed_number(r, (*fits)[k]->symbol, numbers[run[k]]->position);
+      const InputSpec& input = specs[(*fits)[k]];
+      r.placed.insert_or_assign(input.symbol, number_value(r, *numbers[run[k]], input));
+      note_placed_number(r, input.symbol, numbers[run[k]]->position);
       std::erase(inputs, (*fits)[k]);
       taken_numbers.push_back(run[k]);
     }
@@ -366,9 +371,10 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
 void place_numbers(ProcedureRead& r) {
   std::vector<const FreeNumber*> numbers = free_numbers(r);
   if (numbers.empty()) return;
-  std::vector<const InputSpec*> inputs;
-  for (const InputSpec& input : r.procedure.inputs) {
-    if (is_number_input(input) && !r.placed.contains(input.symbol)) inputs.push_back(&input);
+  const std::vector<InputSpec>& specs = r.procedure.inputs;
+  std::vector<size_t> inputs;
+  for (size_t k = 0; k < specs.size(); ++k) {
+    if (is_number_input(specs[k]) && !r.placed.contains(specs[k].symbol)) inputs.push_back(k);
   }
   // With no input left to take them, every free number is unread.
   if (inputs.empty()) {
@@ -377,13 +383,13 @@ void place_numbers(ProcedureRead& r) {
   }
   const bool percentages =
       std::any_of(numbers.begin(), numbers.end(), [](const FreeNumber* n) { return n->percent; }) &&
-      std::any_of(inputs.begin(), inputs.end(), [](const InputSpec* i) { return takes_percentage(*i); });
+      std::any_of(inputs.begin(), inputs.end(), [&](size_t k) { return takes_percentage(specs[k]); });
   place_alike_runs(r, numbers, inputs, percentages);
   std::vector<const WordSet*> words;
   std::vector<const QuantityKind*> kinds;
-  for (const InputSpec* input : inputs) {
-    words.push_back(&input_texts(r, *input).number_words);
-    kinds.push_back(dimensioned_kind(r.pack, *input));
+  for (size_t input : inputs) {
+    words.push_back(&input_texts(r, input).number_words);
+    kinds.push_back(dimensioned_kind(r.pack, specs[input]));
   }
   const std::vector<std::string> name_words = written_name_words(r);
   ScoreMatrix scores;
@@ -397,18 +403,19 @@ void place_numbers(ProcedureRead& r) {
     std::vector<float> row(inputs.size(), 0.0f);
     // No words around a number, no score: the row stays zero.
     for (size_t k = 0; k < inputs.size() && !context.empty(); ++k) {
-      if (compatible(r, *n, *inputs[k], kinds[k], percentages))
+      if (compatible(r, *n, inputs[k], kinds[k], percentages))
         row[k] = context_match_score(context, *words[k], r.index.idf);
     }
     scores.push_back(std::move(row));
   }
   Assignment a = assign_by_margin(scores, 1.5f);
-  if (percentages) place_percentage(numbers, inputs, a);
+  if (percentages) place_percentage(r, numbers, inputs, a);
   place_leftover(r, numbers, inputs, scores, a);
-  for (auto [row, column] : a.pairs) note_result_words(r, *numbers[row], *inputs[column], *words[column]);
+  for (auto [row, column] : a.pairs) note_result_words(r, *numbers[row], specs[inputs[column]], *words[column]);
   for (auto [row, column] : a.pairs) {
-    r.placed.insert_or_assign(inputs[column]->symbol, number_value(r, *numbers[row], *inputs[column]));
-    note_placed_number(r, inputs[column]->symbol, numbers[row]->position);
+    const InputSpec& input = specs[inputs[column]];
+    r.placed.insert_or_assign(input.symbol, number_value(r, *numbers[row], input));
+    note_placed_number(r, input.symbol, numbers[row]->position);
   }
   r.reading.unread += a.unassigned_rows.size();
 }

@@ -122,25 +122,27 @@ size_t read_number_run(ProcedureRead& r, size_t first) {
   return run.back() + 1;
 }
 
-std::vector<const InputSpec*> unplaced_inputs(const ProcedureRead& r, bool (*of_class)(const InputSpec&)) {
-  std::vector<const InputSpec*> inputs;
-  for (const InputSpec& input : r.procedure.inputs) {
-    if (of_class(input) && !r.placed.contains(input.symbol)) inputs.push_back(&input);
+// The positions of the inputs of a class that no step placed yet.
+std::vector<size_t> unplaced_inputs(const ProcedureRead& r, bool (*of_class)(const InputSpec&)) {
+  std::vector<size_t> inputs;
+  for (size_t k = 0; k < r.procedure.inputs.size(); ++k) {
+    const InputSpec& input = r.procedure.inputs[k];
+    if (of_class(input) && !r.placed.contains(input.symbol)) inputs.push_back(k);
   }
   return inputs;
 }
 
 // Lists into list inputs by the words before them; true when all were placed.
-bool place_lists_by_context(ProcedureRead& r, const std::vector<const InputSpec*>& inputs) {
+bool place_lists_by_context(ProcedureRead& r, const std::vector<size_t>& inputs) {
   std::vector<const WordSet*> words;
-  for (const InputSpec* input : inputs) words.push_back(&input_texts(r, *input).words);
+  for (size_t input : inputs) words.push_back(&input_texts(r, input).words);
   ScoreMatrix scores;
   bool any_score = false;
   for (const StatedList& list : r.lists) {
     std::vector<ContextWord> context = value_context_words(r.tokens, list.position, 0);
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size() && list.value.is_array(); ++k) {
-      if (takes_depth(*inputs[k], ask_list_depth(list.value)))
+      if (takes_depth(r.procedure.inputs[inputs[k]], ask_list_depth(list.value)))
         row[k] = context_match_score(context, *words[k], r.index.idf);
       any_score = any_score || row[k] > 0.0f;
     }
@@ -151,17 +153,19 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<const InputSpec*
     if (any_score) r.reading.doubts.push_back("which list is which is not clear from the words before them");
     return false;
   }
-  for (auto [row, column] : assignment.pairs) r.placed.insert_or_assign(inputs[column]->symbol, r.lists[row].value);
+  for (auto [row, column] : assignment.pairs)
+    r.placed.insert_or_assign(r.procedure.inputs[inputs[column]].symbol, r.lists[row].value);
   return true;
 }
 
-void place_lists_in_order(ProcedureRead& r, const std::vector<const InputSpec*>& inputs) {
+void place_lists_in_order(ProcedureRead& r, const std::vector<size_t>& inputs) {
+  auto input = [&](size_t c) -> const InputSpec& { return r.procedure.inputs[inputs[c]]; };
   size_t c = 0;
   for (const StatedList& list : r.lists) {
     const size_t depth = ask_list_depth(list.value);
-    while (c < inputs.size() && !takes_depth(*inputs[c], depth) && !inputs[c]->required) ++c;
-    if (c < inputs.size() && takes_depth(*inputs[c], depth)) {
-      r.placed.insert_or_assign(inputs[c]->symbol, list.value);
+    while (c < inputs.size() && !takes_depth(input(c), depth) && !input(c).required) ++c;
+    if (c < inputs.size() && takes_depth(input(c), depth)) {
+      r.placed.insert_or_assign(input(c).symbol, list.value);
       ++c;
     } else {
       ++r.reading.unread;
@@ -176,7 +180,7 @@ bool written_in(const std::vector<std::string>& phrase, const std::vector<std::s
 
 // The value one word of the question names for the input, with the word's
 // position; a doubt and no value when its words name two values.
-std::optional<std::pair<double, size_t>> named_value(ProcedureRead& r, const InputSpec& input) {
+std::optional<std::pair<double, size_t>> named_value(ProcedureRead& r, size_t input) {
   const std::vector<std::pair<std::string, double>>& named = input_texts(r, input).meaning.named;
   std::optional<std::pair<double, size_t>> found;
   for (size_t i = 0; i < r.tokens.size() && !named.empty(); ++i) {
@@ -185,7 +189,7 @@ std::optional<std::pair<double, size_t>> named_value(ProcedureRead& r, const Inp
     for (const auto& [name, v] : named) {
       if (word != name) continue;
       if (found && found->first != v) {
-        r.reading.doubts.push_back("several values of " + input.symbol + " are written");
+        r.reading.doubts.push_back("several values of " + r.procedure.inputs[input].symbol + " are written");
         return std::nullopt;
       }
       found = std::pair{v, i};
@@ -201,9 +205,10 @@ InputValue named_input_value(const InputSpec& input, double value) {
 
 // A word that names a value of an input an assignment already set says it
 // again: when the two differ, the question gives the input twice.
-void place_named_value(ProcedureRead& r, const InputSpec& input) {
-  const std::optional<std::pair<double, size_t>> named = named_value(r, input);
+void place_named_value(ProcedureRead& r, size_t position) {
+  const std::optional<std::pair<double, size_t>> named = named_value(r, position);
   if (!named) return;
+  const InputSpec& input = r.procedure.inputs[position];
   const InputValue value = named_input_value(input, named->first);
   auto placed = r.placed.find(input.symbol);
   if (placed == r.placed.end()) {
@@ -214,12 +219,13 @@ void place_named_value(ProcedureRead& r, const InputSpec& input) {
   }
 }
 
-std::vector<const std::string*> written_choices(const ProcedureRead& r, const InputSpec& input,
+std::vector<const std::string*> written_choices(const ProcedureRead& r, size_t input,
                                                 const std::vector<std::string>& words) {
   const std::vector<std::vector<std::string>>& choice_words = input_texts(r, input).choice_words;
+  const std::vector<std::string>& choices = r.procedure.inputs[input].choices;
   std::vector<const std::string*> written;
-  for (size_t c = 0; c < input.choices.size(); ++c) {
-    if (written_in(choice_words[c], words)) written.push_back(&input.choices[c]);
+  for (size_t c = 0; c < choices.size(); ++c) {
+    if (written_in(choice_words[c], words)) written.push_back(&choices[c]);
   }
   return written;
 }
@@ -233,8 +239,8 @@ bool writes_pairs(std::span<const Token> tokens) {
 }  // namespace
 
 void place_named_values(ProcedureRead& r) {
-  for (const InputSpec& input : r.procedure.inputs) {
-    if (is_number_input(input)) place_named_value(r, input);
+  for (size_t k = 0; k < r.procedure.inputs.size(); ++k) {
+    if (is_number_input(r.procedure.inputs[k])) place_named_value(r, k);
   }
 }
 
@@ -270,7 +276,7 @@ void find_stated_lists(ProcedureRead& r) {
 }
 
 void place_lists(ProcedureRead& r) {
-  std::vector<const InputSpec*> inputs = unplaced_inputs(r, is_list_input);
+  std::vector<size_t> inputs = unplaced_inputs(r, is_list_input);
   if (r.lists.size() >= 2 && inputs.size() >= 2 && place_lists_by_context(r, inputs)) return;
   place_lists_in_order(r, inputs);
 }
@@ -282,12 +288,13 @@ void place_choices(ProcedureRead& r) {
   const std::vector<std::string>& words = r.question.words;
   const bool verb = r.question.question_verb;
   const std::vector<std::string>& given = r.question.given_words;
-  for (const InputSpec* input : unplaced_inputs(r, [](const InputSpec& i) { return i.type == "choice"; })) {
-    std::vector<const std::string*> written = written_choices(r, *input, words);
-    if (written.size() > 1 && verb && written_choices(r, *input, given).size() == 1)
-      written = written_choices(r, *input, given);
-    if (written.size() == 1) r.placed.insert_or_assign(input->symbol, *written[0]);
-    if (written.size() > 1) r.reading.doubts.push_back("several values of " + input->symbol + " are written");
+  for (size_t input : unplaced_inputs(r, [](const InputSpec& i) { return i.type == "choice"; })) {
+    const std::string& symbol = r.procedure.inputs[input].symbol;
+    std::vector<const std::string*> written = written_choices(r, input, words);
+    if (written.size() > 1 && verb && written_choices(r, input, given).size() == 1)
+      written = written_choices(r, input, given);
+    if (written.size() == 1) r.placed.insert_or_assign(symbol, *written[0]);
+    if (written.size() > 1) r.reading.doubts.push_back("several values of " + symbol + " are written");
   }
 }
 

@@ -13,22 +13,21 @@ namespace qo {
 namespace {
 
 void collect_inputs(ProcedureRead& r) {
-  for (const InputSpec& input : r.procedure.inputs) {
+  for (size_t k = 0; k < r.procedure.inputs.size(); ++k) {
+    const InputSpec& input = r.procedure.inputs[k];
     if (auto it = r.placed.find(input.symbol); it != r.placed.end()) {
       r.reading.inputs.push_back({input.symbol, it->second});
     } else if (input.required) {
       r.reading.needs.push_back(input.symbol);
     } else if (input.type != "choice") {
-      note_optional_input(r, input);
+      note_optional_input(r, k);
     }
   }
 }
 
 }  // namespace
 
-const InputTexts& input_texts(const ProcedureRead& r, const InputSpec& input) {
-  return r.texts.inputs[static_cast<size_t>(&input - r.procedure.inputs.data())];
-}
+const InputTexts& input_texts(const ProcedureRead& r, size_t input) { return r.texts.inputs[input]; }
 
 bool is_list_input(const InputSpec& input) {
   return input.type == "vector" || input.type == "matrix" || input.type == "edges";
@@ -206,8 +205,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   return q;
 }
 
-Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure& procedure,
-                       std::span<const Token> tokens) {
+Reading read_procedure(const AskIndex& index, const Pack& pack, size_t procedure, std::span<const Token> tokens) {
   const std::vector<WrittenExpr> written = read_written_expressions(tokens);
   return read_procedure_written(index, pack, procedure, read_question_facts(index, tokens, written));
 }
@@ -241,12 +239,12 @@ constexpr ReadStep kReadSteps[] = {place_expressions,
                                    note_sibling_words,
                                    check_asked_words};
 
-ProcedureRead start_reading(const AskIndex& index, const Pack& pack, const Procedure& procedure,
-                            const QuestionFacts& question) {
+ProcedureRead start_reading(const AskIndex& index, const Pack& pack, size_t procedure, const QuestionFacts& question) {
   ProcedureRead r{index,
                   pack,
                   procedure,
-                  index.texts_of(pack, procedure),
+                  pack.procedures[procedure],
+                  index.procedure_texts[procedure],
                   question,
                   question.tokens,
                   std::vector<bool>(question.tokens.size(), false),
@@ -261,7 +259,7 @@ ProcedureRead start_reading(const AskIndex& index, const Pack& pack, const Proce
                   {},
                   {},
                   {}};
-  r.reading.key = procedure.key;
+  r.reading.key = r.procedure.key;
   return r;
 }
 
@@ -272,7 +270,7 @@ bool incomplete_of_its_own(const Reading& reading) {
   return !reading.needs.empty() || reading.unread > 0 || reading.doubts.size() > sibling_doubts;
 }
 
-Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+Reading read_procedure_written(const AskIndex& index, const Pack& pack, size_t procedure,
                                const QuestionFacts& question) {
   ProcedureRead r = start_reading(index, pack, procedure, question);
   for (ReadStep step : kReadSteps) step(r);
@@ -283,7 +281,7 @@ Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Pr
 // that names the sibling a reading cannot be told from comes with that
 // sibling: a reading incomplete of its own after one step stays so to its
 // end, and the steps after it need not run.
-bool reads_incomplete_of_its_own(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+bool reads_incomplete_of_its_own(const AskIndex& index, const Pack& pack, size_t procedure,
                                  const QuestionFacts& question) {
   ProcedureRead r = start_reading(index, pack, procedure, question);
   for (ReadStep step : kReadSteps) {

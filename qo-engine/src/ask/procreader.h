@@ -107,6 +107,7 @@ void read_telling_words(const AskIndex& index, QuestionFacts& question);
 struct ProcedureRead {
   const AskIndex& index;
   const Pack& pack;
+  size_t position;  // of the procedure in the pack's procedures
   const Procedure& procedure;
   const ProcedureTexts& texts;
   const QuestionFacts& question;
@@ -127,8 +128,8 @@ struct ProcedureRead {
   Reading reading;
 };
 
-// The texts of one of the procedure's inputs.
-const InputTexts& input_texts(const ProcedureRead& r, const InputSpec& input);
+// The texts of the procedure's input at `input` in its inputs.
+const InputTexts& input_texts(const ProcedureRead& r, size_t input);
 bool is_list_input(const InputSpec& input);
 bool is_number_input(const InputSpec& input);
 // The input's kind when the pack knows it and it has a dimension.
@@ -173,7 +174,7 @@ void place_numbers(ProcedureRead& r);
 // before it or named by its input's meaning, counting it unread.
 void keep_units_agreeing(ProcedureRead& r);
 void place_choices(ProcedureRead& r);
-void note_optional_input(ProcedureRead& r, const InputSpec& input);
+void note_optional_input(ProcedureRead& r, size_t input);
 void read_target(ProcedureRead& r);
 // Doubts a result asked in another unit than the values are written in.
 void check_asked_unit(ProcedureRead& r);
@@ -218,7 +219,7 @@ bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenEx
 
 // read_procedure over what the question's tokens say, read once for all the
 // procedures a question is read by.
-Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+Reading read_procedure_written(const AskIndex& index, const Pack& pack, size_t procedure,
                                const QuestionFacts& question);
 // Whether the reading is incomplete for a reason of its own: a value it
 // needs or cannot place, or a doubt other than the sibling it cannot tell
@@ -226,7 +227,7 @@ Reading read_procedure_written(const AskIndex& index, const Pack& pack, const Pr
 bool incomplete_of_its_own(const Reading& reading);
 // Whether read_procedure_written's reading would be incomplete of its own,
 // read no further than the first step that shows it.
-bool reads_incomplete_of_its_own(const AskIndex& index, const Pack& pack, const Procedure& procedure,
+bool reads_incomplete_of_its_own(const AskIndex& index, const Pack& pack, size_t procedure,
                                  const QuestionFacts& question);
 
 }  // namespace qo

@@ -115,8 +115,8 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
     return with_member(std::move(outcome), "reading", Json::string("form"));
   }
   Reading reading{form.key, matches.front().inputs, {}, {}, form.target, 0, 0, 0};
-  if (const Procedure* procedure = q.index.find_procedure(q.pack, form.key)) {
-    reading.target = read_asked_output(q.index, *procedure, q.tokens);
+  if (const std::optional<size_t> procedure = q.index.procedure_position(form.key)) {
+    reading.target = read_asked_output(q.index, q.pack.procedures[*procedure], q.tokens);
   }
   return reading_outcome(q.pack, reading, "form", {});
 }
@@ -136,16 +136,18 @@ std::vector<WordGroup> ask_query_words(std::span<const Token> tokens) {
   return groups;
 }
 
-// The procedures whose documented expressions the question writes alike.
-std::vector<std::string> shape_keys(const Question& q) {
-  std::vector<std::string> keys;
-  if (q.exprs.empty()) return keys;
+// The positions of the procedures whose documented expressions the
+// question writes alike.
+std::vector<size_t> shaped_procedures(const Question& q) {
+  std::vector<size_t> procedures;
+  if (q.exprs.empty()) return procedures;
   const std::vector<ExprShape>& shapes = *q.index.shapes;
   for (size_t position = 0; position < shapes.size(); ++position) {
-    if (std::find(keys.begin(), keys.end(), shapes[position].key) != keys.end()) continue;
-    if (q.shape_readings->of(position)) keys.push_back(shapes[position].key);
+    const size_t procedure = shapes[position].procedure;
+    if (std::find(procedures.begin(), procedures.end(), procedure) != procedures.end()) continue;
+    if (q.shape_readings->of(position)) procedures.push_back(procedure);
   }
-  return keys;
+  return procedures;
 }
 
 float candidate_score(const Question& q, const std::vector<Candidate>& candidates, std::string_view key) {
@@ -155,7 +157,7 @@ float candidate_score(const Question& q, const std::vector<Candidate>& candidate
   return 0.0f;
 }
 
-void read_one(const Question& q, const Procedure& procedure, float score, const std::vector<std::string>& remarks,
+void read_one(const Question& q, size_t procedure, float score, const std::vector<std::string>& remarks,
               std::vector<Reading>& readings) {
   Reading reading = read_procedure_written(q.index, q.pack, procedure, question_facts(q));
   reading.score = score + reading.reader_score;
@@ -169,22 +171,20 @@ void read_one(const Question& q, const Procedure& procedure, float score, const 
 // documented expressions the question writes, whatever its words score. A
 // wording that the relation reader remarked it cannot read makes every
 // procedure reading incomplete too.
-void read_candidates(const Question& q, const std::vector<Candidate>& candidates,
-                     const std::vector<std::string>& shaped, const std::vector<std::string>& remarks,
-                     std::vector<Reading>& readings) {
-  std::vector<std::string> read;
+void read_candidates(const Question& q, const std::vector<Candidate>& candidates, const std::vector<size_t>& shaped,
+                     const std::vector<std::string>& remarks, std::vector<Reading>& readings) {
+  std::vector<size_t> read;
   const float threshold = candidates.empty() ? 0.0f : candidates.front().score * 0.3f;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (candidates[i].score < threshold) break;
-    const Procedure* procedure = q.index.find_procedure(q.pack, q.index.entries[candidates[i].entry].key);
+    const std::optional<size_t> procedure = q.index.procedure_position(q.index.entries[candidates[i].entry].key);
     if (!procedure) continue;
     read_one(q, *procedure, candidates[i].score, remarks, readings);
-    read.push_back(procedure->key);
+    read.push_back(*procedure);
   }
-  for (const std::string& key : shaped) {
-    const Procedure* procedure = q.index.find_procedure(q.pack, key);
-    if (!procedure || std::find(read.begin(), read.end(), key) != read.end()) continue;
-    read_one(q, *procedure, candidate_score(q, candidates, key), remarks, readings);
+  for (size_t procedure : shaped) {
+    if (std::find(read.begin(), read.end(), procedure) != read.end()) continue;
+    read_one(q, procedure, candidate_score(q, candidates, q.pack.procedures[procedure].key), remarks, readings);
   }
 }
 
@@ -198,7 +198,7 @@ void settle_sibling_doubts(const Question& q, std::vector<Reading>& readings) {
     if (read != readings.end()) return incomplete_of_its_own(*read);
     auto known = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.first == key; });
     if (known != siblings.end()) return known->second;
-    const Procedure* procedure = q.index.find_procedure(q.pack, key);
+    const std::optional<size_t> procedure = q.index.procedure_position(key);
     const bool fails = procedure && reads_incomplete_of_its_own(q.index, q.pack, *procedure, question_facts(q));
     siblings.emplace_back(key, fails);
     return fails;
@@ -247,8 +247,8 @@ void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings
   const std::optional<std::string> real = ask_real_restriction(q.tokens);
   if (!real) return;
   for (Reading& r : readings) {
-    const Procedure* procedure = q.index.find_procedure(q.pack, r.key);
-    if (procedure && procedure_may_give_complex(*procedure))
+    const std::optional<size_t> procedure = q.index.procedure_position(r.key);
+    if (procedure && procedure_may_give_complex(q.pack.procedures[*procedure]))
       r.doubts.push_back("the question keeps to '" + *real + "' numbers, and this capability's results may be complex");
   }
 }
@@ -409,7 +409,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   const Question q{pack,  index,  tokens,         std::span<const Token>(tokens).subspan(start, end - start),
                    exprs, &facts, &shape_readings};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
-  const std::vector<std::string> shaped = shape_keys(q);
+  const std::vector<size_t> shaped = shaped_procedures(q);
   if (candidates.empty() && shaped.empty()) {
     return base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
                         "No capability of this model matches these words. Search the capabilities or use one of the "

@@ -71,11 +71,11 @@ size_t score_target(ProcedureRead& r) {
 // ("for continuous growth constant 0.02") name what is given.
 void check_input_instead(ProcedureRead& r, size_t c, std::span<const std::string> head) {
   if (!r.reading.target) return;
-  for (const InputSpec& input : r.procedure.inputs) {
-    const WordSet& words = input_texts(r, input).words;
+  for (size_t k = 0; k < r.procedure.inputs.size(); ++k) {
+    const WordSet& words = input_texts(r, k).words;
     auto says = [&](const std::string& w) { return words.contains(w); };
     if (static_cast<size_t>(std::count_if(head.begin(), head.end(), says)) > c) {
-      r.reading.doubts.push_back("the asked quantity is the input " + input.symbol);
+      r.reading.doubts.push_back("the asked quantity is the input " + r.procedure.inputs[k].symbol);
       return;
     }
   }
@@ -98,8 +98,8 @@ struct ProcedureWords {
 ProcedureWords procedure_words(const ProcedureRead& r) {
   ProcedureWords p{r.index.procedure_words.at(r.procedure.key), nullptr, {}, {}};
   if (!r.reading.target) return p;
-  if (const OutputSpec* output = procedure_output(r.procedure, *r.reading.target)) {
-    p.target = &r.texts.outputs[static_cast<size_t>(output - r.procedure.outputs.data())];
+  if (const std::optional<size_t> output = output_position(r.procedure, *r.reading.target)) {
+    p.target = &r.texts.outputs[*output];
     p.symbol_parts = ask_symbol_parts(*r.reading.target);
     p.symbol = ask_normalize_word(*r.reading.target);
   }
@@ -185,10 +185,9 @@ std::vector<std::string> parts_before_noun(std::span<const std::string> head, co
 // asked in the plural ("the roots") asks for every output it names, so the
 // words that tell those outputs apart ("first", "second") need not be said;
 // the words they share ("rational") still must.
-std::vector<std::string> telling_words(const ProcedureRead& r, const OutputSpec& output, bool plural,
-                                       const std::string& noun) {
+std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bool plural, const std::string& noun) {
   const std::vector<OutputTexts>& outputs = r.texts.outputs;
-  const OutputTexts& texts = outputs[static_cast<size_t>(&output - r.procedure.outputs.data())];
+  const OutputTexts& texts = outputs[output];
   // The meaning's noun is the asked one where it stands ("the vertical
   // asymptote x = -d/c"), else its last head word.
   std::span<const std::string> head = texts.meaning_head;
@@ -252,7 +251,7 @@ void read_target(ProcedureRead& r) {
     r.reading.doubts.push_back("the question does not name a result this capability gives");
     return;
   }
-  const OutputSpec* output = procedure_output(r.procedure, *r.reading.target);
+  const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
   if (!output) return;
   const std::vector<std::string>& asked = r.question.asked_words;
   const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());

@@ -72,8 +72,8 @@ std::string doubts_of(std::string_view key, std::string_view question) {
     EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
     return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
   }();
-  Reading reading =
-      read_procedure(*ask_index_get(pack), *pack, *pack_find_procedure(pack->procedures, key), ask_tokenize(question));
+  const AskIndex& index = *ask_index_get(pack);
+  Reading reading = read_procedure(index, *pack, *index.procedure_position(key), ask_tokenize(question));
   std::string doubts;
   for (const std::string& d : reading.doubts) doubts += d + "; ";
   return doubts;

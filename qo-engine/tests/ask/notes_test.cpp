@@ -54,7 +54,8 @@ const std::shared_ptr<const Pack>& notes_pack() {
 Reading read_with(std::string_view key, std::string_view question) {
   const std::shared_ptr<const Pack>& pack = notes_pack();
   std::vector<Token> tokens = ask_tokenize(question);
-  return read_procedure(*ask_index_get(pack), *pack, *pack_find_procedure(pack->procedures, key), tokens);
+  const AskIndex& index = *ask_index_get(pack);
+  return read_procedure(index, *pack, *index.procedure_position(key), tokens);
 }
 
 const std::string kSides = "The width is 3 and the height is 4. ";
@@ -176,10 +177,10 @@ TEST(ReaderNotes, ReadingCutShortFailsAsTheWholeReading) {
     const std::vector<Token> tokens = ask_tokenize(question);
     const std::vector<WrittenExpr> written = read_written_expressions(tokens);
     const QuestionFacts facts = read_question_facts(index, tokens, written);
-    for (const Procedure& procedure : pack->procedures) {
+    for (size_t procedure = 0; procedure < pack->procedures.size(); ++procedure) {
       const bool whole = incomplete_of_its_own(read_procedure_written(index, *pack, procedure, facts));
       EXPECT_EQ(reads_incomplete_of_its_own(index, *pack, procedure, facts), whole)
-          << procedure.key << ": " << question;
+          << pack->procedures[procedure].key << ": " << question;
       ++(whole ? failing : passing);
     }
   }

@@ -79,7 +79,8 @@ Read read_with(std::string_view key, std::string_view question) {
     return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
   }();
   std::vector<Token> tokens = ask_tokenize(question);
-  Reading reading = read_procedure(*ask_index_get(pack), *pack, *pack_find_procedure(pack->procedures, key), tokens);
+  const AskIndex& index = *ask_index_get(pack);
+  Reading reading = read_procedure(index, *pack, *index.procedure_position(key), tokens);
   Json inputs = Json::object();
   for (const NamedInput& input : reading.inputs) inputs.set(input.name, ask_input_to_json(input.value));
   // Only the placing doubts matter here, not those about the asked words.

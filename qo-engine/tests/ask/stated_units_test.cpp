@@ -67,8 +67,8 @@ Read read_with(std::string_view key, std::string_view question) {
     EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
     return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
   }();
-  Reading reading =
-      read_procedure(*ask_index_get(pack), *pack, *pack_find_procedure(pack->procedures, key), ask_tokenize(question));
+  const AskIndex& index = *ask_index_get(pack);
+  Reading reading = read_procedure(index, *pack, *index.procedure_position(key), ask_tokenize(question));
   Json inputs = Json::object();
   for (const NamedInput& input : reading.inputs) inputs.set(input.name, ask_input_to_json(input.value));
   std::vector<std::string> unit_doubts;

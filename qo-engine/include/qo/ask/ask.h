@@ -321,10 +321,9 @@ struct AskIndex {
   size_t procedure_count = 0;
 
   float idf_of(const std::string& word) const;
-  // pack_find_procedure over the pack the index was built for, by one lookup.
-  const Procedure* find_procedure(const Pack& pack, std::string_view key) const;
-  // The texts of one of the pack's procedures.
-  const ProcedureTexts& texts_of(const Pack& pack, const Procedure& procedure) const;
+  // The position of the first procedure with the key in the pack the index
+  // was built for, as pack_find_procedure finds it, by one lookup.
+  std::optional<size_t> procedure_position(std::string_view key) const;
   // The texts of `procedure` when it is one of those the index was built
   // from, at its place, with the name it had then; nullptr for any other.
   const ProcedureTexts* texts_if_indexed(const Procedure& procedure) const;

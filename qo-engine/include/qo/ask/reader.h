@@ -84,8 +84,10 @@ std::optional<size_t> ask_task_verb(std::span<const Token> tokens);
 // The nouns of asked words, normalised, without stop words and data nouns,
 // sorted and joined by spaces: "the rational roots" gives "rational root".
 std::string ask_asked_phrase(const std::vector<std::string>& asked);
-// The first output of the procedure whose symbol is `symbol`, or none.
+// The first output of the procedure whose symbol is `symbol`, or none; and
+// its position in the outputs.
 const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol);
+std::optional<size_t> output_position(const Procedure& procedure, std::string_view symbol);
 // The symbol of the output that the question asks for, when one is singled out.
 std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
                                              std::span<const Token> tokens);
@@ -150,8 +152,9 @@ std::optional<std::vector<std::string>> target_meaning_words(const Pack& pack, c
 
 // ---- The procedure reader ----
 
-Reading read_procedure(const AskIndex& index, const Pack& pack, const Procedure& procedure,
-                       std::span<const Token> tokens);
+// The reading of the question by the procedure at `procedure` in the pack's
+// procedures, which the index was built from.
+Reading read_procedure(const AskIndex& index, const Pack& pack, size_t procedure, std::span<const Token> tokens);
 WordSet input_word_set(const AskIndex& index, const InputSpec& input);
 
 // ---- The ask outcome ----
