@@ -13,46 +13,20 @@ namespace qo {
 
 namespace {
 
-// What the reading compares of a procedure's name and outputs: the index's
-// record of them for a procedure the index was built from, each output's
-// as long as it still has the meaning and symbol recorded; anything else is
-// looked up by its text, and read on the call when the pack does not hold it.
+// What the reading compares of a procedure's name and outputs: its record's
+// words of them, each output's at the output's position.
 class ProcedureWords {
  public:
-  ProcedureWords(const AskIndex& index, const Procedure& procedure)
-      : index_(index), procedure_(procedure), texts_(index.texts_if_indexed(procedure)) {}
+  ProcedureWords(const Procedure& procedure, const ProcedureRecord& record) : procedure_(procedure), record_(record) {}
 
   const Procedure& procedure() const { return procedure_; }
-  const std::vector<std::string>& name_words() const {
-    return texts_ ? texts_->name_words : index_.words_of(procedure_.name);
-  }
-  const std::string& name_head_word() const {
-    return texts_ ? texts_->name_head_word : index_.last_head_word(procedure_.name);
-  }
-  const std::vector<std::string>& meaning_words(const OutputSpec& output) const {
-    const OutputTexts* kept = recorded(output);
-    return kept ? kept->meaning_words : index_.words_of(output.meaning);
-  }
-  const std::string& head_word(const OutputSpec& output) const {
-    const OutputTexts* kept = recorded(output);
-    return kept ? kept->head_word : index_.last_head_word(output.meaning);
-  }
-  const SymbolWords& symbol_words(const OutputSpec& output) const {
-    const OutputTexts* kept = recorded(output);
-    return kept ? kept->symbol_words : index_.symbol_words_of(output.symbol);
-  }
+  const std::vector<std::string>& name_words() const { return record_.name_words; }
+  const std::string& name_head_word() const { return record_.name_head_word; }
+  const OutputTexts& output(size_t position) const { return record_.outputs[position]; }
 
  private:
-  // `output` is one of the procedure's own outputs.
-  const OutputTexts* recorded(const OutputSpec& output) const {
-    if (!texts_) return nullptr;
-    const OutputTexts& kept = texts_->outputs[static_cast<size_t>(&output - procedure_.outputs.data())];
-    return kept.meaning == output.meaning && kept.symbol == output.symbol ? &kept : nullptr;
-  }
-
-  const AskIndex& index_;
   const Procedure& procedure_;
-  const ProcedureTexts* texts_;
+  const ProcedureRecord& record_;
 };
 
 // The word as the procedure's texts spell it: its other spelling when its
@@ -63,10 +37,9 @@ std::string pack_spelling(const ProcedureWords& words, const std::string& word) 
   auto spells = [&](const std::vector<std::string>& text_words) {
     return std::find(text_words.begin(), text_words.end(), other) != text_words.end();
   };
-  const std::vector<OutputSpec>& outputs = words.procedure().outputs;
-  const bool other_spelt =
-      spells(words.name_words()) ||
-      std::any_of(outputs.begin(), outputs.end(), [&](const OutputSpec& o) { return spells(words.meaning_words(o)); });
+  bool other_spelt = spells(words.name_words());
+  for (size_t k = 0; k < words.procedure().outputs.size() && !other_spelt; ++k)
+    other_spelt = spells(words.output(k).meaning_words);
   return other_spelt ? other : word;
 }
 
@@ -110,8 +83,8 @@ std::optional<std::string> key_noun(const std::vector<std::string>& nouns) {
 
 // The words that name an output: its meaning's index words, the parts of
 // its symbol when they count, and its symbol, lower case and normalised. Kept
-// where the index holds them (or the thread's spare), since a reading only
-// asks whether a word is among them.
+// where the record holds them, since a reading only asks whether a word is
+// among them.
 struct OutputWords {
   const std::vector<std::string>& meaning;
   std::span<const std::string> parts;  // empty when the parts do not count
@@ -147,16 +120,15 @@ struct OutputWords {
   }
 };
 
-OutputWords output_words(const ProcedureWords& words, const OutputSpec& output, bool with_parts) {
-  const std::vector<std::string>& meaning = words.meaning_words(output);
-  const SymbolWords& symbol = words.symbol_words(output);
-  return {meaning, with_parts ? std::span<const std::string>(symbol.parts) : std::span<const std::string>(),
-          symbol.normalized};
+OutputWords output_words(const OutputTexts& output, bool with_parts) {
+  const SymbolWords& symbol = output.symbol_words;
+  return {output.meaning_words,
+          with_parts ? std::span<const std::string>(symbol.parts) : std::span<const std::string>(), symbol.normalized};
 }
 
-bool output_named_by(const ProcedureWords& words, const OutputSpec& output, const std::string& noun) {
-  if (words.head_word(output) == noun) return true;
-  const std::vector<std::string>& parts = words.symbol_words(output).parts;
+bool output_named_by(const OutputTexts& output, const std::string& noun) {
+  if (output.head_word == noun) return true;
+  const std::vector<std::string>& parts = output.symbol_words.parts;
   return std::find(parts.begin(), parts.end(), noun) != parts.end();
 }
 
@@ -170,19 +142,19 @@ std::optional<std::string> name_rule(const ProcedureWords& words, const std::str
 
 std::optional<std::string> noun_route(const ProcedureWords& words, const std::vector<std::string>& nouns,
                                       const std::string& noun) {
-  const Procedure& procedure = words.procedure();
-  std::vector<const OutputSpec*> candidates;
-  for (const OutputSpec& output : procedure.outputs) {
-    if (output_named_by(words, output, noun)) candidates.push_back(&output);
+  const size_t outputs = words.procedure().outputs.size();
+  std::vector<size_t> candidates;
+  for (size_t k = 0; k < outputs; ++k) {
+    if (output_named_by(words.output(k), noun)) candidates.push_back(k);
   }
   if (candidates.empty()) {
-    for (const OutputSpec& output : procedure.outputs) candidates.push_back(&output);
+    for (size_t k = 0; k < outputs; ++k) candidates.push_back(k);
   }
   size_t best = 0;
   size_t best_count = 0;
-  const OutputSpec* chosen = nullptr;
-  for (const OutputSpec* output : candidates) {
-    const OutputWords named = output_words(words, *output, true);
+  std::optional<size_t> chosen;
+  for (size_t output : candidates) {
+    const OutputWords named = output_words(words.output(output), true);
     if (!named.contains(noun)) continue;
     size_t score = static_cast<size_t>(
         std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return named.contains(n); }));
@@ -196,7 +168,7 @@ std::optional<std::string> noun_route(const ProcedureWords& words, const std::ve
   }
   if (!chosen) return name_rule(words, noun);
   if (best_count > 1) return std::nullopt;
-  return chosen->symbol;
+  return words.procedure().outputs[*chosen].symbol;
 }
 
 std::optional<std::string> clause_route(const ProcedureWords& words, std::span<const Token> tokens,
@@ -211,9 +183,8 @@ std::optional<std::string> clause_route(const ProcedureWords& words, std::span<c
     if (is_asked_noun(w)) clause.insert(std::move(w));
   }
   std::vector<std::pair<size_t, const std::string*>> counts;
-  for (const OutputSpec& output : procedure.outputs) {
-    counts.emplace_back(output_words(words, output, false).overlap(clause), &output.symbol);
-  }
+  for (size_t k = 0; k < procedure.outputs.size(); ++k)
+    counts.emplace_back(output_words(words.output(k), false).overlap(clause), &procedure.outputs[k].symbol);
   if (counts.size() == 1) return counts[0].first == 0 ? std::nullopt : std::optional<std::string>(*counts[0].second);
   std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   if (counts[0].first == 0 || counts[0].first <= counts[1].first) return std::nullopt;
@@ -234,16 +205,16 @@ const OutputSpec* procedure_output(const Procedure& procedure, std::string_view 
   return position ? &procedure.outputs[*position] : nullptr;
 }
 
-std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
+std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens) {
   const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
-  return read_asked_output(index, procedure, tokens, asked_clause, read_asked_words(tokens, asked_clause));
+  return read_asked_output(procedure, record, tokens, asked_clause, read_asked_words(tokens, asked_clause));
 }
 
-std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
+std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
                                              const std::vector<std::string>& asked_words) {
-  const ProcedureWords words(index, procedure);
+  const ProcedureWords words(procedure, record);
   std::vector<std::string> nouns = asked_nouns(words, tokens, asked_clause, asked_words);
   std::optional<std::string> noun = key_noun(nouns);
   if (!noun) return clause_route(words, tokens, asked_clause);

@@ -109,8 +109,9 @@ bool expr_reads_call_word(const Token& word);
 std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words,
                                                 const std::unordered_map<std::string, float>& pack_words);
 // The words the texts write right before "(", lower-cased: how a pack writes
-// its own functions.
+// its own functions; and those of the tokens of one text, added to `words`.
 WordSet expr_call_words(const std::vector<std::string>& texts);
+void expr_add_call_words(std::span<const Token> tokens, WordSet& words);
 
 // left - right, like terms merged: a relation read as one side.
 ExprSum expr_difference(const ExprSum& left, const ExprSum& right);

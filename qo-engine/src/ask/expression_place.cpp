@@ -25,7 +25,7 @@ namespace {
 // learned for this very procedure. Only a reading of the shape here needs
 // the question's operation words: they are found at the first one.
 std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position, std::optional<uint8_t>& operations) {
-  const ExprShape& shape = (*r.index.shapes)[position];
+  const ExprShape& shape = r.index.shapes()[position];
   if (r.question.shape_readings && shape.procedure == r.position) return r.question.shape_readings->of(position);
   if (!operations) operations = expr_operation_words(r.tokens, r.written);
   return read_with_shape(shape, r.procedure, r.tokens, r.written, *operations);
@@ -35,11 +35,9 @@ std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position
 
 void place_expressions(ProcedureRead& r) {
   if (r.written.empty()) return;
-  auto positions = r.index.shape_positions.find(r.procedure.key);
-  if (positions == r.index.shape_positions.end()) return;
   std::optional<uint8_t> operations;
   std::optional<ExprReading> read;
-  for (size_t position : positions->second) {
+  for (size_t position : r.record.shapes) {
     std::optional<ExprReading> reading = shape_reading(r, position, operations);
     if (!reading) continue;
     if (read && !same_inputs(read->inputs, reading->inputs)) {

@@ -5,12 +5,16 @@
 // the form lists checks (the same question with other values), only when a
 // check confirms it and none contradicts it. Everything else stays fixed at
 // its documented value. A form that cannot be compiled is left out; nothing
-// here reports a message or changes the pack.
+// here reports a message or changes the pack. The forms of each length are
+// kept together for the index, each with the word that tells it apart from
+// the others soonest.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ask/index_build.h"
 #include "qo/ask/ask.h"
 #include "qo/pack/runner.h"
 #include "qo/base/ascii.h"
@@ -424,6 +428,67 @@ std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form) {
   compiled.bindings = std::move(*bindings);
   if (const std::string* target = form.find_string("target")) compiled.target = *target;
   return compiled;
+}
+
+std::vector<CompiledForm> compile_forms(const Pack& pack) {
+  std::vector<CompiledForm> forms;
+  for (const Json& form : pack.forms) {
+    if (auto compiled = compile_form(pack, form)) forms.push_back(std::move(*compiled));
+  }
+  return forms;
+}
+
+namespace {
+
+// The positions of a form whose token a question must have in lower case:
+// those of no slot and no list (lists are also compared without spaces).
+std::vector<bool> must_match_positions(const CompiledForm& form) {
+  std::vector<bool> must(form.tokens.size());
+  for (size_t p = 0; p < form.tokens.size(); ++p) must[p] = form.tokens[p].kind != TokenKind::List;
+  for (const FormBinding& binding : form.bindings) {
+    const auto* placed = std::get_if<PlacedSlot>(&binding.value);
+    if (placed && placed->position < must.size()) must[placed->position] = false;
+  }
+  return must;
+}
+
+// Most forms a question is compared with share their first words with
+// others of their length ("area of a circle ..."), so each form's rarest
+// must-match word among them tells it from the question soonest.
+void set_telling_positions(std::vector<CompiledForm>& forms, const std::vector<size_t>& same_length) {
+  std::map<std::pair<size_t, std::string_view>, size_t> counts;
+  std::vector<std::vector<bool>> must;
+  for (size_t f : same_length) {
+    must.push_back(must_match_positions(forms[f]));
+    for (size_t p = 0; p < must.back().size(); ++p) {
+      if (must.back()[p]) ++counts[{p, forms[f].tokens[p].lower}];
+    }
+  }
+  for (size_t i = 0; i < same_length.size(); ++i) {
+    CompiledForm& form = forms[same_length[i]];
+    size_t fewest = SIZE_MAX;
+    for (size_t p = 0; p < must[i].size(); ++p) {
+      if (!must[i][p]) continue;
+      const size_t count = counts.at({p, form.tokens[p].lower});
+      if (count < fewest) {
+        fewest = count;
+        form.telling_position = p;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::vector<size_t>> forms_by_length(std::vector<CompiledForm>& forms) {
+  std::vector<std::vector<size_t>> by_length;
+  for (size_t f = 0; f < forms.size(); ++f) {
+    const size_t length = forms[f].tokens.size();
+    if (by_length.size() <= length) by_length.resize(length + 1);
+    by_length[length].push_back(f);
+  }
+  for (const std::vector<size_t>& same_length : by_length) set_telling_positions(forms, same_length);
+  return by_length;
 }
 
 }  // namespace qo

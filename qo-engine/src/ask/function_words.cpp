@@ -83,13 +83,14 @@ std::optional<std::string> expr_unread_function(std::span<const Token> tokens, c
 
 WordSet expr_call_words(const std::vector<std::string>& texts) {
   WordSet words;
-  for (const std::string& text : texts) {
-    const std::vector<Token> tokens = ask_tokenize(text);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-      if (tokens[i].kind == TokenKind::Word && glued_to_parenthesis(tokens, i)) words.insert(tokens[i].lower);
-    }
-  }
+  for (const std::string& text : texts) expr_add_call_words(ask_tokenize(text), words);
   return words;
+}
+
+void expr_add_call_words(std::span<const Token> tokens, WordSet& words) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Word && glued_to_parenthesis(tokens, i)) words.insert(tokens[i].lower);
+  }
 }
 
 }  // namespace qo

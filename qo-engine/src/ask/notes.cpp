@@ -14,8 +14,6 @@ namespace qo {
 
 namespace {
 
-constexpr size_t kMaxSiblings = 64;
-
 bool entry_has_word(const SearchEntry& entry, const std::string& word) {
   return std::any_of(entry.fields.begin(), entry.fields.end(),
                      [&](const SearchField& f) { return f.words.contains(word); });
@@ -34,14 +32,6 @@ bool is_upper_case_word(const Token& token) {
     letter = letter || upper;
   }
   return chars >= 2 && letter;
-}
-
-WordSet name_word_set(const AskIndex& index, const std::string& text) {
-  WordSet set;
-  for (const std::string& w : index.words_of(text)) {
-    if (!is_data_noun(w)) set.insert(w);
-  }
-  return set;
 }
 
 void add_unmentioned(ProcedureRead& r, const std::string& what) {
@@ -84,8 +74,7 @@ bool task_verb_unmentioned(ProcedureRead& r, const SearchEntry& entry, const Tok
 // and perpendicular lines").
 bool describes_word(const ProcedureRead& r, const SearchEntry& entry, const std::string& v) {
   if (!is_relation_word(v)) return entry_has_word(entry, v);
-  auto described = r.index.description_words.find(r.procedure.key);
-  return described != r.index.description_words.end() && described->second.contains(v);
+  return r.record.description_words.contains(v);
 }
 
 bool telling_word_unmentioned(ProcedureRead& r, const SearchEntry& entry, const std::vector<std::string>& telling) {
@@ -106,20 +95,6 @@ bool asks_how_much(std::span<const Token> tokens, size_t i) {
          std::find(kHowWords.begin(), kHowWords.end(), tokens[i].lower) != kHowWords.end();
 }
 
-std::vector<std::string> sibling_keys(const AskIndex& index, const Procedure& procedure) {
-  std::vector<std::string> keys;
-  InputSignature all = ask_input_signature(procedure.inputs, false);
-  all.emplace_back("*", "all");
-  for (const InputSignature& signature : {ask_input_signature(procedure.inputs, true), all}) {
-    auto it = index.signatures.find(signature);
-    if (it == index.signatures.end()) continue;
-    for (const std::string& key : it->second) {
-      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-    }
-  }
-  return keys;
-}
-
 }  // namespace
 
 // What depends on the question alone is read once for all its readings.
@@ -127,7 +102,7 @@ void read_telling_words(const AskIndex& index, QuestionFacts& question) {
   for (const Token& t : question.tokens) {
     if (t.kind != TokenKind::Word || !is_upper_case_word(t)) continue;
     std::string v = ask_normalize_word(t.lower);
-    if (index.idf.contains(v)) question.known_upper_case.push_back(std::move(v));
+    if (index.idf().contains(v)) question.known_upper_case.push_back(std::move(v));
   }
   question.telling_parts.resize(question.tokens.size());
   auto [start, end] = question.asked_clause;
@@ -145,7 +120,7 @@ void read_telling_words(const AskIndex& index, QuestionFacts& question) {
 
 void note_optional_input(ProcedureRead& r, size_t position) {
   const InputSpec& input = r.procedure.inputs[position];
-  for (const std::string& word : r.index.words_of(input.meaning)) {
+  for (const std::string& word : input_texts(r, position).meaning_words) {
     if (is_data_noun(word) || !r.question_words.contains(word) || !word_is_significant(r.index, word)) continue;
     r.reading.doubts.push_back("the question mentions '" + word + "' of the optional input " + input.symbol +
                                ", which is not read");
@@ -154,8 +129,8 @@ void note_optional_input(ProcedureRead& r, size_t position) {
 }
 
 void note_unmentioned_words(ProcedureRead& r) {
-  if (!r.texts.entry) return;
-  const SearchEntry* entry = &r.index.entries[*r.texts.entry];
+  if (!r.record.entry) return;
+  const SearchEntry* entry = &r.index.entries()[*r.record.entry];
   if (upper_case_word_unmentioned(r, *entry)) return;
   if (std::optional<size_t> verb = r.question.task_verb; verb && task_verb_unmentioned(r, *entry, r.tokens[*verb]))
     return;
@@ -211,40 +186,12 @@ void note_conversion_direction(ProcedureRead& r) {
   }
 }
 
-SiblingTable sibling_words(const AskIndex& index, const Pack& pack, const Procedure& procedure) {
-  SiblingTable table;
-  std::vector<std::string> keys = sibling_keys(index, procedure);
-  if (keys.size() < 2) return table;
-  const WordSet mine = name_word_set(index, procedure.name);
-  size_t examined = 0;
-  for (const std::string& key : keys) {
-    if (key == procedure.key) continue;
-    if (examined++ == kMaxSiblings) break;
-    const Procedure* sibling = pack_find_procedure(pack.procedures, key);
-    if (!sibling) continue;
-    const WordSet theirs = name_word_set(index, sibling->name);
-    SiblingWords words{key, sibling->name, {}, {}};
-    std::copy_if(mine.begin(), mine.end(), std::back_inserter(words.own),
-                 [&](const std::string& w) { return !theirs.contains(w); });
-    if (words.own.empty()) continue;
-    std::sort(words.own.begin(), words.own.end());
-    for (const std::string& w : words.own) {
-      auto at = std::find(table.words.begin(), table.words.end(), w);
-      if (at == table.words.end()) at = table.words.insert(at, w);
-      words.own_at.push_back(static_cast<uint32_t>(at - table.words.begin()));
-    }
-    table.siblings.push_back(std::move(words));
-  }
-  return table;
-}
-
 // A written expression shaped as this procedure's documented ones tells it
 // from its siblings itself; a sibling that reads it as well is a rival.
 void note_sibling_words(ProcedureRead& r) {
   if (r.reading.written > 0) return;
-  auto table = r.index.sibling_words.find(r.procedure.key);
-  if (table == r.index.sibling_words.end()) return;
-  const std::vector<std::string>& words = table->second.words;
+  const SiblingTable& table = r.record.siblings;
+  const std::vector<std::string>& words = table.words;
   // Whether the question says each word or a word of its stem, looked up
   // when a sibling first asks.
   enum class Said : uint8_t { Unknown, Yes, No };
@@ -253,7 +200,7 @@ void note_sibling_words(ProcedureRead& r) {
     if (said[w] == Said::Unknown) said[w] = question_says_stem(r.question, words[w]) ? Said::Yes : Said::No;
     return said[w] == Said::Yes;
   };
-  for (const SiblingWords& sibling : table->second.siblings) {
+  for (const SiblingWords& sibling : table.siblings) {
     if (std::any_of(sibling.own_at.begin(), sibling.own_at.end(), says)) continue;
     r.reading.doubts.push_back("the question does not say '" + sibling.own[0] + "', which tells this capability from " +
                                sibling.name);

@@ -100,7 +100,7 @@ bool names_an_ordinal(const ProcedureRead& r, size_t input) {
 // ("compound interest 1000 at 5%"): they name the question, not a number
 // near them. Empty when the question does not write the whole name.
 std::vector<std::string> written_name_words(const ProcedureRead& r) {
-  const std::vector<std::string>& name = r.texts.name_words;
+  const std::vector<std::string>& name = r.record.name_words;
   if (name.size() < 2) return {};
   const std::vector<std::string>& words = r.question.token_words;
   if (std::search(words.begin(), words.end(), name.begin(), name.end()) == words.end()) return {};
@@ -127,8 +127,8 @@ bool compatible(const ProcedureRead& r, const FreeNumber& n, size_t position, co
   const InputSpec& input = r.procedure.inputs[position];
   const bool unit_fits =
       kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim)
-           : is_plain(n) || unit_named_by_meaning(r.index, input, *n.unit) || unit_documented(r, n, position);
-  if (!unit_fits || angle_word_contradicts(r.index, input, n.angle_unit)) return false;
+           : is_plain(n) || unit_named_by_meaning(input_texts(r, position), *n.unit) || unit_documented(r, n, position);
+  if (!unit_fits || angle_word_contradicts(input_texts(r, position), n.angle_unit)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
   if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(r, position)) return false;
   if (!n.follower.empty()) {
@@ -138,17 +138,16 @@ bool compatible(const ProcedureRead& r, const FreeNumber& n, size_t position, co
   return input.type != "integer" || (fits_integer_input(r.tokens[n.position].value) && !n.percent);
 }
 
-bool generic_meaning(const AskIndex& index, const InputSpec& input) {
-  for (const std::string& word : index.words_of(input.meaning)) {
+bool generic_meaning(const InputTexts& input) {
+  for (const std::string& word : input.meaning_words) {
     if (!is_data_noun(word) && text_length(word) >= 2) return false;
   }
   return true;
 }
 
 bool context_names_an_output(const ProcedureRead& r, const FreeNumber& n) {
-  for (const OutputSpec& output : r.procedure.outputs) {
-    if (context_match_score(n.context, word_set_from(r.index.words_of(output.meaning)), r.index.idf) > 0.0f)
-      return true;
+  for (const OutputTexts& output : r.record.outputs) {
+    if (context_match_score(n.context, word_set_from(output.meaning_words), r.index.idf()) > 0.0f) return true;
   }
   return false;
 }
@@ -168,11 +167,12 @@ void place_leftover(const ProcedureRead& r, const std::vector<const FreeNumber*>
   }
   const size_t row = a.unassigned_rows[0];
   if (required.size() != 1 || !row_all_zero(scores[row])) return;
-  const InputSpec& input = r.procedure.inputs[inputs[required[0]]];
+  const size_t position = inputs[required[0]];
+  const InputSpec& input = r.procedure.inputs[position];
   const FreeNumber& n = *numbers[row];
   if (dimensioned_kind(r.pack, input)) return;
   if (input.type == "integer" && !fits_integer_input(r.tokens[n.position].value)) return;
-  if (!is_plain(n) || !generic_meaning(r.index, input) || context_names_an_output(r, n)) return;
+  if (!is_plain(n) || !generic_meaning(input_texts(r, position)) || context_names_an_output(r, n)) return;
   a.pairs.emplace_back(row, required[0]);
   a.unassigned_rows.clear();
 }
@@ -194,9 +194,9 @@ void place_percentage(const ProcedureRead& r, const std::vector<const FreeNumber
 // before it are the question ("how many radians is 60 degrees").
 void note_result_words(ProcedureRead& r, const FreeNumber& n, const InputSpec& input, const WordSet& input_words) {
   if (!r.question.question_verb || n.position > r.question.asked_clause.first) return;
-  const float s = context_match_score(n.context, input_words, r.index.idf);
-  for (const OutputSpec& output : r.procedure.outputs) {
-    if (s < context_match_score(n.context, output_word_set(r.index, output), r.index.idf)) {
+  const float s = context_match_score(n.context, input_words, r.index.idf());
+  for (const OutputTexts& output : r.record.outputs) {
+    if (s < context_match_score(n.context, output.words, r.index.idf())) {
       r.reading.doubts.push_back("the words before " + r.tokens[n.position].text + " describe a result, not " +
                                  input.symbol);
       return;
@@ -280,9 +280,9 @@ bool takes_a_ratio(const ProcedureRead& r, const std::vector<size_t>& family) {
 // as a result ("find the area of a triangle with sides 2, 3 and 4").
 bool words_name_a_result(const ProcedureRead& r, const FreeNumber& first, size_t input) {
   if (!r.question.question_verb || first.position > r.question.asked_clause.first) return false;
-  const float s = context_match_score(first.context, input_texts(r, input).number_words, r.index.idf);
-  return std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(), [&](const OutputSpec& output) {
-    return context_match_score(first.context, output_word_set(r.index, output), r.index.idf) > s;
+  const float s = context_match_score(first.context, input_texts(r, input).number_words, r.index.idf());
+  return std::any_of(r.record.outputs.begin(), r.record.outputs.end(), [&](const OutputTexts& output) {
+    return context_match_score(first.context, output.words, r.index.idf()) > s;
   });
 }
 
@@ -326,23 +326,6 @@ void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers,
 }
 
 }  // namespace
-
-// The words of a meaning that tell alike inputs apart are their symbols and
-// ordinals: "side a", "side b" and "side c" are alike, and so are "first
-// term of the ratio (positive)" and "third term of the ratio (optional,
-// positive)".
-std::vector<std::string> alike_words(const AskIndex& index, const InputSpec& input) {
-  static constexpr std::string_view kApart[] = {"first", "second", "third", "fourth", "optional"};
-  std::vector<std::string> words;
-  for (const std::string& w : index.words_of(input.meaning)) {
-    if (w == text_lower(input.symbol) || std::find(std::begin(kApart), std::end(kApart), w) != std::end(kApart))
-      continue;
-    words.push_back(w);
-  }
-  std::sort(words.begin(), words.end());
-  dedup_strings(words);
-  return words;
-}
 
 std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
   std::vector<StatedNumber> numbers;
@@ -404,7 +387,7 @@ void place_numbers(ProcedureRead& r) {
     // No words around a number, no score: the row stays zero.
     for (size_t k = 0; k < inputs.size() && !context.empty(); ++k) {
       if (compatible(r, *n, inputs[k], kinds[k], percentages))
-        row[k] = context_match_score(context, *words[k], r.index.idf);
+        row[k] = context_match_score(context, *words[k], r.index.idf());
     }
     scores.push_back(std::move(row));
   }

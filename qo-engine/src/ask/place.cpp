@@ -22,13 +22,13 @@ bool ends_assignment(std::span<const Token> tokens, size_t i) {
 // The input an assignment names: the symbol as written first, so that "A"
 // reaches A and not a where both are declared; then the word in lower case,
 // so that "X" still reaches x.
-const InputSpec* assigned_input(const Procedure& procedure, const Token& word) {
+std::optional<size_t> assigned_input(const Procedure& procedure, const Token& word) {
   for (const std::string* wanted : {&word.text, &word.lower}) {
-    for (const InputSpec& input : procedure.inputs) {
-      if (input.symbol == *wanted) return &input;
+    for (size_t k = 0; k < procedure.inputs.size(); ++k) {
+      if (procedure.inputs[k].symbol == *wanted) return k;
     }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 void place_assigned(ProcedureRead& r, const InputSpec& input, size_t i, InputValue value) {
@@ -37,7 +37,9 @@ void place_assigned(ProcedureRead& r, const InputSpec& input, size_t i, InputVal
   r.used[i] = r.used[i + 1] = r.used[i + 2] = true;
 }
 
-void assign_number(ProcedureRead& r, const InputSpec& input, size_t i) {
+void assign_number(ProcedureRead& r, size_t position, size_t i) {
+  const InputSpec& input = r.procedure.inputs[position];
+  const InputTexts& texts = input_texts(r, position);
   const size_t v = i + 2;
   std::optional<UnitSpan> unit = read_unit_after(r.tokens, v);
   if (const QuantityKind* kind = dimensioned_kind(r.pack, input)) {
@@ -49,15 +51,15 @@ void assign_number(ProcedureRead& r, const InputSpec& input, size_t i) {
     place_assigned(r, input, i, r.tokens[v].text + " " + unit->text);
     return;
   }
-  if (unit && angle_unit_contradicts(r.index, input, unit->text)) {
+  if (unit && angle_unit_contradicts(texts, unit->text)) {
     r.reading.doubts.push_back(input.symbol + " is " + input.meaning + ", but " + unit->text + " is written after it");
     return;
   }
-  if (unit && !dim_is_dimensionless(unit->unit.dim) && !unit_named_by_meaning(r.index, input, *unit)) {
+  if (unit && !dim_is_dimensionless(unit->unit.dim) && !unit_named_by_meaning(texts, *unit)) {
     r.reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
     return;
   }
-  if (unit && unit_named_by_meaning(r.index, input, *unit)) {
+  if (unit && unit_named_by_meaning(texts, *unit)) {
     for (size_t k = v + 1; k <= v + unit->tokens && k < r.tokens.size(); ++k) r.used[k] = true;
   }
   const bool percent = v + 1 < r.tokens.size() && is_one_char(r.tokens[v + 1], '%');
@@ -69,15 +71,15 @@ void assign_number(ProcedureRead& r, const InputSpec& input, size_t i) {
 void read_assignment(ProcedureRead& r, size_t i) {
   const Token& name = r.tokens[i];
   const Token& value = r.tokens[i + 2];
-  const InputSpec* input = assigned_input(r.procedure, name);
-  if (!input) {
-    if (r.index.input_symbols.contains(name.lower) &&
-        (value.kind == TokenKind::Number || value.kind == TokenKind::List)) {
+  const std::optional<size_t> position = assigned_input(r.procedure, name);
+  if (!position) {
+    if (r.index.is_input_symbol(name.lower) && (value.kind == TokenKind::Number || value.kind == TokenKind::List)) {
       r.used[i + 2] = true;
       ++r.reading.unread;
     }
     return;
   }
+  const InputSpec* input = &r.procedure.inputs[*position];
   if (value.kind == TokenKind::Word && (input->type == "choice" || input->type == "text")) {
     if (ends_assignment(r.tokens, i + 3)) {
       place_assigned(r, *input, i, value.text);
@@ -85,7 +87,7 @@ void read_assignment(ProcedureRead& r, size_t i) {
       r.reading.doubts.push_back(input->symbol + " is written as an expression this reader does not read");
     }
   } else if (value.kind == TokenKind::Number && is_number_input(*input)) {
-    assign_number(r, *input, i);
+    assign_number(r, *position, i);
   } else if (value.kind == TokenKind::List && !is_number_input(*input)) {
     if (auto list = ask_parse_list(value.text)) place_assigned(r, *input, i, *list);
   }
@@ -143,7 +145,7 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<size_t>& inputs)
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size() && list.value.is_array(); ++k) {
       if (takes_depth(r.procedure.inputs[inputs[k]], ask_list_depth(list.value)))
-        row[k] = context_match_score(context, *words[k], r.index.idf);
+        row[k] = context_match_score(context, *words[k], r.index.idf());
       any_score = any_score || row[k] > 0.0f;
     }
     scores.push_back(std::move(row));

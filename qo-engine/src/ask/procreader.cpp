@@ -27,7 +27,7 @@ void collect_inputs(ProcedureRead& r) {
 
 }  // namespace
 
-const InputTexts& input_texts(const ProcedureRead& r, size_t input) { return r.texts.inputs[input]; }
+const InputTexts& input_texts(const ProcedureRead& r, size_t input) { return r.record.inputs[input]; }
 
 bool is_list_input(const InputSpec& input) {
   return input.type == "vector" || input.type == "matrix" || input.type == "edges";
@@ -44,10 +44,10 @@ const QuantityKind* dimensioned_kind(const Pack& pack, const InputSpec& input) {
 }
 
 bool word_is_significant(const AskIndex& index, const std::string& word) {
-  const float n = static_cast<float>(index.entries.size());
-  const float threshold = index.entries.empty() ? 0.0f : std::log(1.0f + n / 15.0f);
-  auto it = index.idf.find(word);
-  return it != index.idf.end() && it->second >= threshold;
+  const float n = static_cast<float>(index.entries().size());
+  const float threshold = index.entries().empty() ? 0.0f : std::log(1.0f + n / 15.0f);
+  auto it = index.idf().find(word);
+  return it != index.idf().end() && it->second >= threshold;
 }
 
 bool fits_integer_input(double value) {
@@ -68,45 +68,28 @@ std::string_view angle_unit_word(std::string_view text) {
 
 namespace {
 
-bool meaning_names(const AskIndex& index, const InputSpec& input, std::string_view word) {
-  const std::vector<std::string>& words = index.words_of(input.meaning);
+bool meaning_names(const InputTexts& input, std::string_view word) {
+  const std::vector<std::string>& words = input.meaning_words;
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 }  // namespace
 
-bool unit_named_by_meaning(const AskIndex& index, const InputSpec& input, const UnitSpan& unit) {
+bool unit_named_by_meaning(const InputTexts& input, const UnitSpan& unit) {
   std::string_view word = angle_unit_word(unit.text);
-  return !word.empty() && meaning_names(index, input, word);
+  return !word.empty() && meaning_names(input, word);
 }
 
-bool angle_unit_contradicts(const AskIndex& index, const InputSpec& input, std::string_view unit) {
-  return angle_word_contradicts(index, input, angle_unit_word(unit));
+bool angle_unit_contradicts(const InputTexts& input, std::string_view unit) {
+  return angle_word_contradicts(input, angle_unit_word(unit));
 }
 
-bool angle_word_contradicts(const AskIndex& index, const InputSpec& input, std::string_view word) {
-  if (word.empty() || meaning_names(index, input, word)) return false;
-  return meaning_names(index, input, word == "degree" ? "radian" : "degree");
+bool angle_word_contradicts(const InputTexts& input, std::string_view word) {
+  if (word.empty() || meaning_names(input, word)) return false;
+  return meaning_names(input, word == "degree" ? "radian" : "degree");
 }
 
-// The meaning's index words and the symbol's '_' parts as written, so that a
-// capital symbol such as A never equals a lower-case question word.
-WordSet meaning_and_symbol_words(const AskIndex& index, const std::string& meaning, const std::string& symbol) {
-  WordSet set = word_set_from(index.words_of(meaning));
-  word_set_extend(set, ask_symbol_parts(symbol));
-  return set;
-}
-
-WordSet input_word_set(const AskIndex& index, const InputSpec& input) {
-  return meaning_and_symbol_words(index, input.meaning, input.symbol);
-}
-
-WordSet output_word_set(const AskIndex& index, const OutputSpec& output) {
-  return meaning_and_symbol_words(index, output.meaning, output.symbol);
-}
-
-std::vector<std::pair<std::string, double>> ask_named_values(std::string_view meaning) {
-  std::vector<Token> tokens = ask_tokenize(meaning);
+std::vector<std::pair<std::string, double>> ask_named_values(std::span<const Token> tokens) {
   std::vector<std::pair<std::string, double>> named;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Number) continue;
@@ -118,8 +101,7 @@ std::vector<std::pair<std::string, double>> ask_named_values(std::string_view me
   return named;
 }
 
-std::vector<std::string> ask_per_words(std::string_view meaning) {
-  std::vector<Token> tokens = ask_tokenize(meaning);
+std::vector<std::string> ask_per_words(std::span<const Token> tokens) {
   std::vector<std::string> words;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].lower == "per" && tokens[i + 1].kind == TokenKind::Word)
@@ -244,7 +226,7 @@ ProcedureRead start_reading(const AskIndex& index, const Pack& pack, size_t proc
                   pack,
                   procedure,
                   pack.procedures[procedure],
-                  index.procedure_texts[procedure],
+                  index.procedure(procedure),
                   question,
                   question.tokens,
                   std::vector<bool>(question.tokens.size(), false),

@@ -109,7 +109,7 @@ struct ProcedureRead {
   const Pack& pack;
   size_t position;  // of the procedure in the pack's procedures
   const Procedure& procedure;
-  const ProcedureTexts& texts;
+  const ProcedureRecord& record;  // the index's record of it
   const QuestionFacts& question;
   std::span<const Token> tokens;
   std::vector<bool> used;                              // per token: consumed by a step
@@ -128,13 +128,12 @@ struct ProcedureRead {
   Reading reading;
 };
 
-// The texts of the procedure's input at `input` in its inputs.
+// The record of the procedure's input at `input` in its inputs.
 const InputTexts& input_texts(const ProcedureRead& r, size_t input);
 bool is_list_input(const InputSpec& input);
 bool is_number_input(const InputSpec& input);
 // The input's kind when the pack knows it and it has a dimension.
 const QuantityKind* dimensioned_kind(const Pack& pack, const InputSpec& input);
-WordSet output_word_set(const AskIndex& index, const OutputSpec& output);
 bool word_is_significant(const AskIndex& index, const std::string& word);
 // A stated number that an integer input can take: whole, and within the
 // range a double holds exactly, so that no value saturates on the way in.
@@ -142,14 +141,14 @@ bool fits_integer_input(double value);
 bool is_one_char(const Token& token, char c);
 // Whether a pure-number input's meaning names the unit written after a
 // number: "the angle in degrees" takes "30°" and "30 degrees" as 30.
-bool unit_named_by_meaning(const AskIndex& index, const InputSpec& input, const UnitSpan& unit);
+bool unit_named_by_meaning(const InputTexts& input, const UnitSpan& unit);
 // Whether the meaning names the other angle unit than the unit or word after
 // a number: "60 degrees" is no value of "the angle in radians".
-bool angle_unit_contradicts(const AskIndex& index, const InputSpec& input, std::string_view unit);
+bool angle_unit_contradicts(const InputTexts& input, std::string_view unit);
 // The angle unit a unit's text names, "degree" or "radian", or empty.
 std::string_view angle_unit_word(std::string_view text);
 // angle_unit_contradicts for the angle unit word of the text after a number.
-bool angle_word_contradicts(const AskIndex& index, const InputSpec& input, std::string_view word);
+bool angle_word_contradicts(const InputTexts& input, std::string_view word);
 
 // Whether two readings give the same inputs, in the same order, with equal
 // values.
@@ -182,19 +181,14 @@ void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);
 // Doubts a conversion asked the other way from the capability's own.
 void note_conversion_direction(ProcedureRead& r);
-// The values an input's meaning names by words: "compounding periods per
-// year (1 yearly, 4 quarterly, 12 monthly)" names yearly 1, quarterly 4 and
-// monthly 12; "which roots (2 = square roots)" names square 2.
-std::vector<std::pair<std::string, double>> ask_named_values(std::string_view meaning);
+// The values the tokens of an input's meaning name by words: "compounding
+// periods per year (1 yearly, 4 quarterly, 12 monthly)" names yearly 1,
+// quarterly 4 and monthly 12; "which roots (2 = square roots)" names
+// square 2.
+std::vector<std::pair<std::string, double>> ask_named_values(std::span<const Token> meaning);
 // The words a meaning writes after "per": "compounding periods per year"
 // counts something in a year, so it is never a number of years.
-std::vector<std::string> ask_per_words(std::string_view meaning);
-// The words of an input's meaning that alike inputs share: all but its
-// symbol and the words that tell alike inputs apart, sorted, each once.
-std::vector<std::string> alike_words(const AskIndex& index, const InputSpec& input);
-// The words of a procedure's name that tell it from each sibling with its
-// inputs, read once for the pack's index.
-SiblingTable sibling_words(const AskIndex& index, const Pack& pack, const Procedure& procedure);
+std::vector<std::string> ask_per_words(std::span<const Token> meaning);
 void check_asked_words(ProcedureRead& r);
 
 // The asked noun of a question that asks it of an expression it writes:

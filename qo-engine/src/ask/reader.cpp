@@ -83,10 +83,9 @@ bool matches_agree(const std::vector<FormMatch>& matches, const std::vector<std:
 
 std::vector<FormMatch> match_forms(const Question& q) {
   std::vector<FormMatch> matches;
-  if (q.trimmed.size() >= q.index.forms_by_length.size()) return matches;
-  for (size_t f : q.index.forms_by_length[q.trimmed.size()]) {
+  for (size_t f : q.index.forms_of_length(q.trimmed.size())) {
     if (matches.size() == kMaxFormMatches) break;
-    const CompiledForm& form = q.index.forms[f];
+    const CompiledForm& form = q.index.forms()[f];
     if (auto inputs = match_form(form, q.trimmed)) matches.push_back({&form, std::move(*inputs)});
   }
   return matches;
@@ -116,7 +115,7 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
   }
   Reading reading{form.key, matches.front().inputs, {}, {}, form.target, 0, 0, 0};
   if (const std::optional<size_t> procedure = q.index.procedure_position(form.key)) {
-    reading.target = read_asked_output(q.index, q.pack.procedures[*procedure], q.tokens);
+    reading.target = read_asked_output(q.pack.procedures[*procedure], q.index.procedure(*procedure), q.tokens);
   }
   return reading_outcome(q.pack, reading, "form", {});
 }
@@ -141,7 +140,7 @@ std::vector<WordGroup> ask_query_words(std::span<const Token> tokens) {
 std::vector<size_t> shaped_procedures(const Question& q) {
   std::vector<size_t> procedures;
   if (q.exprs.empty()) return procedures;
-  const std::vector<ExprShape>& shapes = *q.index.shapes;
+  const std::vector<ExprShape>& shapes = q.index.shapes();
   for (size_t position = 0; position < shapes.size(); ++position) {
     const size_t procedure = shapes[position].procedure;
     if (std::find(procedures.begin(), procedures.end(), procedure) != procedures.end()) continue;
@@ -152,7 +151,7 @@ std::vector<size_t> shaped_procedures(const Question& q) {
 
 float candidate_score(const Question& q, const std::vector<Candidate>& candidates, std::string_view key) {
   for (const Candidate& c : candidates) {
-    if (q.index.entries[c.entry].key == key) return c.score;
+    if (q.index.entries()[c.entry].key == key) return c.score;
   }
   return 0.0f;
 }
@@ -177,7 +176,7 @@ void read_candidates(const Question& q, const std::vector<Candidate>& candidates
   const float threshold = candidates.empty() ? 0.0f : candidates.front().score * 0.3f;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (candidates[i].score < threshold) break;
-    const std::optional<size_t> procedure = q.index.procedure_position(q.index.entries[candidates[i].entry].key);
+    const std::optional<size_t> procedure = q.index.entry_procedure(candidates[i].entry);
     if (!procedure) continue;
     read_one(q, *procedure, candidates[i].score, remarks, readings);
     read.push_back(*procedure);
@@ -228,7 +227,7 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
 // by no capability: every reading of the question is incomplete.
 void add_unread_function_doubt(const AskIndex& index, std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
-  const std::optional<std::string> word = expr_unread_function(tokens, index.call_words, index.idf);
+  const std::optional<std::string> word = expr_unread_function(tokens, index.call_words(), index.idf());
   if (!word) return;
   for (Reading& r : readings)
     r.doubts.push_back("the question writes '" + *word + "' as a function this reader does not read");
@@ -324,7 +323,7 @@ Json decide(const Question& q, const std::vector<Reading>& readings, const std::
   if (readings.empty()) {
     std::vector<std::string> keys;
     for (size_t i = 0; i < candidates.size() && i < kMaxAlternatives; ++i)
-      keys.push_back(q.index.entries[candidates[i].entry].key);
+      keys.push_back(q.index.entries()[candidates[i].entry].key);
     const std::string why = remarks.empty() ? "" : " (" + join_texts(remarks, "; ") + ")";
     Json outcome = base_outcome(outcome_code_text(OutcomeCode::OutOfScope),
                                 "No capability of this model reads this question" + why +
@@ -363,8 +362,8 @@ Json decide(const Question& q, const std::vector<Reading>& readings, const std::
 bool model_knows_word(const AskIndex& index, const std::string& word) {
   constexpr float kMethodWeight = 0.7f;
   auto named = [&](const std::string& w) {
-    auto postings = index.postings.find(w);
-    return postings != index.postings.end() &&
+    auto postings = index.postings().find(w);
+    return postings != index.postings().end() &&
            std::any_of(postings->second.begin(), postings->second.end(),
                        [&](const auto& posting) { return posting.second > kMethodWeight; });
   };
@@ -378,7 +377,7 @@ bool model_knows_word(const AskIndex& index, const std::string& word) {
   // variant needs to be looked for.
   if (std::any_of(spellings.begin(), spellings.end(), named)) return true;
   for (const std::string& w : spellings) {
-    for (const WordVariant& variant : search_expand_word(index.vocabulary, w, false)) {
+    for (const WordVariant& variant : search_expand_word(index.vocabulary(), w, false)) {
       if (variant.weight >= 0.65f && named(variant.word)) return true;
     }
   }
@@ -405,7 +404,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   std::tie(start, end) = form_trim_filler(tokens);
   const std::vector<WrittenExpr> exprs = read_written_expressions(tokens);
   std::optional<QuestionFacts> facts;
-  ShapeReadings shape_readings(pack, *index.shapes, tokens, exprs);
+  ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
   const Question q{pack,  index,  tokens,         std::span<const Token>(tokens).subspan(start, end - start),
                    exprs, &facts, &shape_readings};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));

@@ -131,7 +131,7 @@ void find_leftover_words(QuestionAnalysis& a) {
 
 QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens) {
   QuestionAnalysis a;
-  a.terms = index.relation_terms.get();
+  a.terms = &index.relation_terms();
   a.labels = &a.terms->labels;
   a.question_words = ask_question_words(tokens);
   remark_wordings(a);
@@ -151,8 +151,8 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::s
   RelationReadings out;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (!analysis.label.kind) break;
-    const Relation* relation = pack_find_procedure(pack.relations, index.entries[candidates[i].entry].key);
-    if (relation == nullptr) continue;
+    const std::optional<size_t> relation = index.entry_relation(candidates[i].entry);
+    if (!relation) continue;
     if (auto reading = read_relation(*relation, candidates[i].score, analysis, pack, index))
       out.readings.push_back(std::move(*reading));
   }

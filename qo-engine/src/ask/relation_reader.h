@@ -60,7 +60,8 @@ struct LabelEntry {
   std::string phrase;
   std::string kind;
   std::string role;
-  std::vector<std::string> words;  // symbol_words of the phrase
+  std::vector<std::string> words;        // symbol_words of the phrase
+  std::vector<std::string> index_words;  // its index words
 };
 // The pack's labels by phrase, then kind, then role (bytes).
 std::vector<LabelEntry> labels_in_order(const Pack& pack);
@@ -107,8 +108,9 @@ struct QuestionAnalysis {
 QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens);
 
 // One relation read from the analysis, or none.
-std::optional<Reading> read_relation(const Relation& relation, float score, const QuestionAnalysis& analysis,
-                                     const Pack& pack, const AskIndex& index);
+// `relation` is the position of the relation in the pack's relations.
+std::optional<Reading> read_relation(size_t relation, float score, const QuestionAnalysis& analysis, const Pack& pack,
+                                     const AskIndex& index);
 
 struct RelationReadings {
   std::vector<Reading> readings;

@@ -23,24 +23,20 @@ bool role_matches_label(const std::string& label_role, const RelationSymbol& sym
   return label_role == "plain" || symbol.role == label_role;
 }
 
-WordSet description_words(const AskIndex& index, const RelationSymbol& symbol) {
-  return word_set_from(index.words_of(symbol.desc));
-}
-
-// The quantity the label names; several are told apart by the asked words
-// their descriptions share, and a tie names none.
-const RelationSymbol* find_target(const Relation& relation, const QuestionAnalysis& a, const AskIndex& index) {
-  std::vector<const RelationSymbol*> matching;
-  for (const RelationSymbol& symbol : relation.symbols) {
-    if (symbol.kind == *a.label.kind && role_matches_label(*a.label.role, symbol)) matching.push_back(&symbol);
+// The position of the quantity the label names; several are told apart by
+// the asked words their descriptions share, and a tie names none.
+std::optional<size_t> find_target(const Relation& relation, const RelationRecord& record, const QuestionAnalysis& a) {
+  std::vector<size_t> matching;
+  for (size_t k = 0; k < relation.symbols.size(); ++k) {
+    const RelationSymbol& symbol = relation.symbols[k];
+    if (symbol.kind == *a.label.kind && role_matches_label(*a.label.role, symbol)) matching.push_back(k);
   }
-  if (matching.empty()) return nullptr;
+  if (matching.empty()) return std::nullopt;
   if (matching.size() == 1) return matching.front();
-  std::vector<std::pair<size_t, const RelationSymbol*>> counted;
-  for (const RelationSymbol* symbol : matching)
-    counted.emplace_back(word_set_overlap(description_words(index, *symbol), a.asked_set), symbol);
+  std::vector<std::pair<size_t, size_t>> counted;
+  for (size_t k : matching) counted.emplace_back(word_set_overlap(record.description_words[k], a.asked_set), k);
   std::stable_sort(counted.begin(), counted.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-  if (counted[0].first == 0 || counted[0].first == counted[1].first) return nullptr;
+  if (counted[0].first == 0 || counted[0].first == counted[1].first) return std::nullopt;
   return counted[0].second;
 }
 
@@ -51,14 +47,15 @@ struct Given {
   WordSet words;
 };
 
-std::vector<Given> givens_of(const Relation& relation, const RelationSymbol& target,
-                             const std::vector<LabelEntry>& labels, const AskIndex& index) {
+std::vector<Given> givens_of(const Relation& relation, const RelationRecord& record, const RelationSymbol& target,
+                             const std::vector<LabelEntry>& labels) {
   std::vector<Given> givens;
-  for (const RelationSymbol& symbol : relation.symbols) {
+  for (size_t k = 0; k < relation.symbols.size(); ++k) {
+    const RelationSymbol& symbol = relation.symbols[k];
     if (symbol.name == target.name) continue;
-    WordSet words = description_words(index, symbol);
+    WordSet words = record.description_words[k];
     for (const LabelEntry& label : labels) {
-      if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, index.words_of(label.phrase));
+      if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, label.index_words);
     }
     givens.push_back({&symbol, std::move(words)});
   }
@@ -83,7 +80,7 @@ ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& giv
     const auto alike = std::count_if(givens.begin(), givens.end(), same_dimension);
     for (size_t c = 0; c < givens.size(); ++c) {
       if (!same_dimension(givens[c])) continue;
-      float score = context_match_score(a.stated[r].context, givens[c].words, index.idf);
+      float score = context_match_score(a.stated[r].context, givens[c].words, index.idf());
       if (alike == 1) score += kOnlyGivenOfItsDimension;
       scores[r][c] = score;
     }
@@ -123,10 +120,10 @@ void add_underscore_parts(WordSet& words, std::string_view symbol) {
   }
 }
 
-std::optional<std::string> asked_word_doubt(const RelationSymbol& target, const QuestionAnalysis& a,
-                                            const AskIndex& index) {
+std::optional<std::string> asked_word_doubt(const RelationSymbol& target, const WordSet& description,
+                                            const QuestionAnalysis& a) {
   if (a.leftover.empty()) return std::nullopt;
-  WordSet own = description_words(index, target);
+  WordSet own = description;
   add_underscore_parts(own, target.kind);
   add_underscore_parts(own, target.role);
   for (const std::string& word : a.leftover) {
@@ -137,10 +134,13 @@ std::optional<std::string> asked_word_doubt(const RelationSymbol& target, const 
 
 }  // namespace
 
-std::optional<Reading> read_relation(const Relation& relation, float score, const QuestionAnalysis& a, const Pack& pack,
+std::optional<Reading> read_relation(size_t position, float score, const QuestionAnalysis& a, const Pack& pack,
                                      const AskIndex& index) {
-  const RelationSymbol* target = find_target(relation, a, index);
-  if (target == nullptr) return std::nullopt;
+  const Relation& relation = pack.relations[position];
+  const RelationRecord& record = index.relation(position);
+  const std::optional<size_t> target_position = find_target(relation, record, a);
+  if (!target_position) return std::nullopt;
+  const RelationSymbol* target = &relation.symbols[*target_position];
   Reading reading;
   reading.key = relation.key;
   reading.target = target->name;
@@ -150,7 +150,7 @@ std::optional<Reading> read_relation(const Relation& relation, float score, cons
   for (const std::string& tag : relation.excludes) {
     if (a.situations.contains(tag)) return std::nullopt;
   }
-  const std::vector<Given> givens = givens_of(relation, *target, *a.labels, index);
+  const std::vector<Given> givens = givens_of(relation, record, *target, *a.labels);
   const Assignment assignment = assign_by_margin(score_table(a, givens, pack, index), kAssignmentMargin);
   if (!assignment.unassigned_rows.empty()) return std::nullopt;
   Placed placed;
@@ -170,7 +170,8 @@ std::optional<Reading> read_relation(const Relation& relation, float score, cons
   reading.reader_score = 0;
   reading.unread = 0;
   reading.doubts.insert(reading.doubts.end(), a.remarks.begin(), a.remarks.end());
-  if (auto doubt = asked_word_doubt(*target, a, index)) reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = asked_word_doubt(*target, record.description_words[*target_position], a))
+    reading.doubts.push_back(std::move(*doubt));
   return reading;
 }
 

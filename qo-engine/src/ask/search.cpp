@@ -110,13 +110,13 @@ std::unordered_map<std::string, float> best_variant_weights(const std::vector<Wo
 // postings name: a best starts at zero and only grows, so every other entry
 // adds zero, which leaves its total as it is.
 std::vector<float> entry_totals(const AskIndex& index, const std::vector<WordGroup>& groups) {
-  std::vector<float> totals(index.entries.size(), 0.0f);
-  std::vector<float> best(index.entries.size(), 0.0f);
+  std::vector<float> totals(index.entries().size(), 0.0f);
+  std::vector<float> best(index.entries().size(), 0.0f);
   std::vector<uint32_t> touched;
   for (const WordGroup& group : groups) {
     for (const WordVariant& variant : group) {
-      auto postings = index.postings.find(variant.word);
-      if (postings == index.postings.end()) continue;
+      auto postings = index.postings().find(variant.word);
+      if (postings == index.postings().end()) continue;
       float idf = index.idf_of(variant.word);
       for (const auto& [entry, weight] : postings->second) {
         float product = (weight * variant.weight) * idf;
@@ -145,7 +145,7 @@ void add_name_coverage(const AskIndex& index, const std::vector<WordGroup>& grou
   }
   if (exact.empty()) return;
   for (Candidate& candidate : candidates) {
-    const NameWords& name = index.name_words[candidate.entry];
+    const NameWords& name = index.name_words(candidate.entry);
     if (!(name.idf_sum > 0.0f)) continue;
     float covered = 0.0f;
     for (size_t w = 0; w < name.words.size(); ++w) {
@@ -169,10 +169,10 @@ std::vector<WordGroup> query_groups(const AskIndex& index, std::string_view cut,
     const std::string& word = words[i];
     bool last = typing && i + 1 == words.size();
     if (is_search_stop_word(word) && !last) continue;
-    groups.push_back(search_expand_word(index.vocabulary, ask_normalize_word(word), last));
+    groups.push_back(search_expand_word(index.vocabulary(), ask_normalize_word(word), last));
     if (word.find('-') == std::string::npos) continue;
     for (std::string_view part : ask_split_dashes(word)) {
-      if (part.size() >= 2) groups.push_back(search_expand_word(index.vocabulary, ask_normalize_word(part), false));
+      if (part.size() >= 2) groups.push_back(search_expand_word(index.vocabulary(), ask_normalize_word(part), false));
     }
   }
   return groups;
@@ -184,7 +184,7 @@ void add_search_bonuses(const AskIndex& index, const std::vector<WordGroup>& gro
   std::string key_query = lowered;
   std::replace(key_query.begin(), key_query.end(), ' ', '_');
   for (Candidate& candidate : candidates) {
-    const NameWords& name = index.name_words[candidate.entry];
+    const NameWords& name = index.name_words(candidate.entry);
     if (!name.words.empty()) {
       float sum = 0.0f;
       for (const std::string& word : name.words) {
@@ -194,7 +194,7 @@ void add_search_bonuses(const AskIndex& index, const std::vector<WordGroup>& gro
       candidate.score += (3.0f * sum) / static_cast<float>(name.words.size());
     }
     if (lowered.empty()) continue;
-    const SearchEntry& entry = index.entries[candidate.entry];
+    const SearchEntry& entry = index.entries()[candidate.entry];
     if (entry.key_lower == key_query) {
       candidate.score += 10.0f;
     } else if (text_length(lowered) >= 3 && entry.name_lower.find(lowered) != std::string::npos) {
@@ -232,7 +232,7 @@ void sort_candidates(const AskIndex& index, std::vector<Candidate>& candidates) 
   std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
     assert(!std::isnan(a.score) && !std::isnan(b.score));
     if (a.score != b.score) return a.score > b.score;
-    return index.key_ranks[a.entry] < index.key_ranks[b.entry];
+    return index.key_rank(a.entry) < index.key_rank(b.entry);
   });
 }
 
@@ -253,7 +253,7 @@ WordGroup search_expand_word(const std::vector<std::string>& vocabulary, std::st
 // one sort, as candidates of equal final scores and equal keys stay in the
 // order of their totals, then of their entries.
 std::vector<Candidate> search_score(const AskIndex& index, const std::vector<WordGroup>& groups) {
-  if (index.entries.empty() || groups.empty()) return {};
+  if (index.entries().empty() || groups.empty()) return {};
   const std::vector<float> totals = entry_totals(index, groups);
   std::vector<Candidate> candidates;
   for (size_t e = 0; e < totals.size(); ++e) {
@@ -262,8 +262,7 @@ std::vector<Candidate> search_score(const AskIndex& index, const std::vector<Wor
   add_name_coverage(index, groups, candidates);
   std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
     if (a.score != b.score) return a.score > b.score;
-    if (index.key_ranks[a.entry] != index.key_ranks[b.entry])
-      return index.key_ranks[a.entry] < index.key_ranks[b.entry];
+    if (index.key_rank(a.entry) != index.key_rank(b.entry)) return index.key_rank(a.entry) < index.key_rank(b.entry);
     if (totals[a.entry] != totals[b.entry]) return totals[a.entry] > totals[b.entry];
     return a.entry < b.entry;
   });
@@ -286,7 +285,7 @@ std::string search_capabilities(const std::shared_ptr<const Pack>& pack, std::st
   }
   Json hits = Json::array();
   for (const Candidate& candidate : candidates) {
-    const SearchEntry& entry = index->entries[candidate.entry];
+    const SearchEntry& entry = index->entries()[candidate.entry];
     hits.push(Json::object({{"key", Json::string(entry.key)},
                             {"name", Json::string(entry.name)},
                             {"kind", Json::string(std::string(entry.kind))},

@@ -58,7 +58,7 @@ size_t score_target(ProcedureRead& r) {
   auto names_target = [&](const std::string& word) {
     if (word == symbol) return true;
     for (size_t k = 0; k < r.procedure.outputs.size(); ++k) {
-      if (r.procedure.outputs[k].symbol == target && has_word(r.texts.outputs[k].meaning_words, word)) return true;
+      if (r.procedure.outputs[k].symbol == target && has_word(r.record.outputs[k].meaning_words, word)) return true;
     }
     return false;
   };
@@ -96,10 +96,10 @@ struct ProcedureWords {
 };
 
 ProcedureWords procedure_words(const ProcedureRead& r) {
-  ProcedureWords p{r.index.procedure_words.at(r.procedure.key), nullptr, {}, {}};
+  ProcedureWords p{r.record.words, nullptr, {}, {}};
   if (!r.reading.target) return p;
   if (const std::optional<size_t> output = output_position(r.procedure, *r.reading.target)) {
-    p.target = &r.texts.outputs[*output];
+    p.target = &r.record.outputs[*output];
     p.symbol_parts = ask_symbol_parts(*r.reading.target);
     p.symbol = ask_normalize_word(*r.reading.target);
   }
@@ -140,7 +140,7 @@ void check_head_words(ProcedureRead& r, const std::vector<std::string>& head) {
 
 void check_qualifier_words(ProcedureRead& r, const std::vector<std::string>& qualifiers) {
   if (qualifiers.empty()) return;
-  const WordSet& d = r.index.description_words.at(r.procedure.key);
+  const WordSet& d = r.record.description_words;
   for (const std::string& q : qualifiers) {
     // "passing" in "the slope of the line passing through ..." describes
     // the line; it names no result.
@@ -186,7 +186,7 @@ std::vector<std::string> parts_before_noun(std::span<const std::string> head, co
 // words that tell those outputs apart ("first", "second") need not be said;
 // the words they share ("rational") still must.
 std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bool plural, const std::string& noun) {
-  const std::vector<OutputTexts>& outputs = r.texts.outputs;
+  const std::vector<OutputTexts>& outputs = r.record.outputs;
   const OutputTexts& texts = outputs[output];
   // The meaning's noun is the asked one where it stands ("the vertical
   // asymptote x = -d/c"), else its last head word.
@@ -218,10 +218,8 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
 // Whether the question asks with the nouns of one of the procedure's own
 // documented questions ("the population" for continuous growth), all of them.
 bool asks_documented_result(const ProcedureRead& r) {
-  auto documented = r.index.documented_asked.find(r.procedure.key);
-  if (documented == r.index.documented_asked.end()) return false;
   const std::string& phrase = r.question.asked_phrase;
-  return !phrase.empty() && documented->second.contains(phrase);
+  return !phrase.empty() && r.record.documented_asked.contains(phrase);
 }
 
 }  // namespace
@@ -246,7 +244,8 @@ void read_target(ProcedureRead& r) {
     r.documented_ask = true;
     return;
   }
-  r.reading.target = read_asked_output(r.index, r.procedure, r.tokens, r.question.asked_clause, r.question.asked_words);
+  r.reading.target =
+      read_asked_output(r.procedure, r.record, r.tokens, r.question.asked_clause, r.question.asked_words);
   if (!r.reading.target) {
     r.reading.doubts.push_back("the question does not name a result this capability gives");
     return;

@@ -98,7 +98,7 @@ bool phrase_occurs(const std::vector<std::string>& parts, const std::vector<std:
 std::vector<LabelEntry> labels_in_order(const Pack& pack) {
   std::vector<LabelEntry> labels;
   for (const auto& [phrase, label] : pack.labels)
-    labels.push_back({phrase, label.kind, label.role, symbol_words(phrase)});
+    labels.push_back({phrase, label.kind, label.role, symbol_words(phrase), index_words(phrase)});
   std::stable_sort(labels.begin(), labels.end(), [](const LabelEntry& a, const LabelEntry& b) {
     return std::tie(a.phrase, a.kind, a.role) < std::tie(b.phrase, b.kind, b.role);
   });

@@ -302,9 +302,11 @@ std::string ask_remove_apostrophes(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> index_words(std::string_view text) {
+std::vector<std::string> index_words(std::string_view text) { return index_words(ask_tokenize(text)); }
+
+std::vector<std::string> index_words(std::span<const Token> tokens) {
   std::vector<std::string> out;
-  for (const Token& token : ask_tokenize(text)) {
+  for (const Token& token : tokens) {
     if (token.kind != TokenKind::Word) continue;
     std::string w = ask_remove_apostrophes(token.lower);
     std::string n = ask_normalize_word(w);

@@ -255,7 +255,7 @@ TEST(FormMatch, IndexFormsMatchAsTheFormAlone) {
   for (const std::string& form : forms) list += (list.size() > 1 ? ", " : "") + form;
   const Pack pack = load_pack(list + "]");
   const AskIndex index = ask_index_build(pack);
-  ASSERT_EQ(index.forms.size(), forms.size());
+  ASSERT_EQ(index.forms().size(), forms.size());
   const char* questions[] = {"Area of a circle of radius 5",
                              "Area of a square of side 5",
                              "area of a Square of side 5",
@@ -270,15 +270,15 @@ TEST(FormMatch, IndexFormsMatchAsTheFormAlone) {
                              "Radius 5 sphere volume",
                              "Radius 9 sphere area"};
   for (size_t f = 0; f < forms.size(); ++f) {
-    const CompiledForm& indexed = index.forms[f];
+    const CompiledForm& indexed = index.forms()[f];
     EXPECT_LT(indexed.telling_position, indexed.tokens.size()) << forms[f];
     const std::optional<CompiledForm> alone = compile_one(forms[f]);
     ASSERT_TRUE(alone.has_value());
     for (const char* q : questions) EXPECT_EQ(match_text(indexed, q), match_text(*alone, q)) << forms[f] << " / " << q;
   }
-  EXPECT_TRUE(match_text(index.forms[3], "Sum [7, 8] and [ [4, 5] , [6] ]").has_value());
-  EXPECT_TRUE(match_text(index.forms[1], "area of a Square of side 5").has_value());
-  EXPECT_TRUE(match_text(index.forms[5], "Radius 5 circle area").has_value());
+  EXPECT_TRUE(match_text(index.forms()[3], "Sum [7, 8] and [ [4, 5] , [6] ]").has_value());
+  EXPECT_TRUE(match_text(index.forms()[1], "area of a Square of side 5").has_value());
+  EXPECT_TRUE(match_text(index.forms()[5], "Radius 5 circle area").has_value());
 }
 
 TEST(FormMatch, SlotsBuiltByHand) {

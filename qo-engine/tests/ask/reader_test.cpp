@@ -198,28 +198,20 @@ TEST(AskedOutput, OneOutputStrictlyBest) {
       {"What is the value of the data?", std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(read_asked_output(index, quadratic, ask_tokenize(c.question)), c.target) << c.question;
+    EXPECT_EQ(read_asked_output(quadratic, index.procedure(0), ask_tokenize(c.question)), c.target) << c.question;
 }
 
-// The index keeps the words of its pack's procedures; a copy of a
-// procedure, or one whose name or outputs changed after the index was
-// built, reads as a fresh index of it reads.
-TEST(AskedOutput, ReadAsAFreshIndexReadsForACopyOrAChangedProcedure) {
-  auto pack = pack_load(kQuadraticPack);
-  ASSERT_TRUE(pack.has_value());
-  const AskIndex index = ask_index_build(*pack);
+// A procedure that no index was built from, such as one changed after its
+// pack's index was built, is read with a record of its own, and reads as an
+// index built from it reads.
+TEST(AskedOutput, ARecordOfItsOwnReadsAsAnIndexOfTheProcedure) {
   const char* questions[] = {"What is the second root?",  "What is the second zero?", "Find the zero", "Find the root",
                              "What is the discriminant?", "the second smaller value"};
-  const Procedure copy = pack->procedures[0];
-  for (const char* q : questions)
-    EXPECT_EQ(read_asked_output(index, copy, ask_tokenize(q)),
-              read_asked_output(index, pack->procedures[0], ask_tokenize(q)))
-        << q;
-
   struct Change {
     const char* what;
     std::function<void(Procedure&)> apply;
   } changes[] = {
+      {"nothing", [](Procedure&) {}},
       {"a meaning", [](Procedure& p) { p.outputs[1].meaning = "second zero"; }},
       {"a symbol", [](Procedure& p) { p.outputs[2].symbol = "smaller"; }},
       {"the name", [](Procedure& p) { p.name = "Zeros of a quadratic"; }},
@@ -228,12 +220,13 @@ TEST(AskedOutput, ReadAsAFreshIndexReadsForACopyOrAChangedProcedure) {
   for (const Change& change : changes) {
     auto changed = pack_load(kQuadraticPack);
     ASSERT_TRUE(changed.has_value());
-    const AskIndex stale = ask_index_build(*changed);
     change.apply(changed->procedures[0]);
+    const Procedure& procedure = changed->procedures[0];
     const AskIndex fresh = ask_index_build(*changed);
+    const ProcedureRecord own = ask_procedure_record(procedure);
     for (const char* q : questions)
-      EXPECT_EQ(read_asked_output(stale, changed->procedures[0], ask_tokenize(q)),
-                read_asked_output(fresh, changed->procedures[0], ask_tokenize(q)))
+      EXPECT_EQ(read_asked_output(procedure, own, ask_tokenize(q)),
+                read_asked_output(procedure, fresh.procedure(0), ask_tokenize(q)))
           << change.what << ": " << q;
   }
 }

@@ -371,7 +371,7 @@ std::optional<Reading> read_energies(const std::string& question) {
   auto shared = std::make_shared<const Pack>(std::move(*pack));
   QuestionAnalysis a = analyse_question(*shared, *ask_index_get(shared), ask_tokenize(question));
   if (!a.label.kind) return std::nullopt;
-  return read_relation(shared->relations.front(), 1.5f, a, *shared, *ask_index_get(shared));
+  return read_relation(0, 1.5f, a, *shared, *ask_index_get(shared));
 }
 
 TEST(RelationReading, TheTargetAndItsDoubts) {

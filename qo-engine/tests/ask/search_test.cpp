@@ -142,7 +142,8 @@ TEST(CapabilitySearch, EqualScoresRankByKey) {
     std::vector<WordGroup> groups;
     for (const std::string& word : c.words) groups.push_back({WordVariant{word, 1.0f}});
     std::vector<std::string> keys;
-    for (const Candidate& candidate : search_score(*index, groups)) keys.push_back(index->entries[candidate.entry].key);
+    for (const Candidate& candidate : search_score(*index, groups))
+      keys.push_back(index->entries()[candidate.entry].key);
     EXPECT_EQ(keys, c.keys) << c.words.front();
   }
 }
@@ -177,7 +178,7 @@ TEST(CapabilitySearch, InvalidUtf8IsReplacedNotPassedOn) {
   EXPECT_EQ(hit_keys(search(pack, std::string("energy \xff\xfe"))), std::vector<std::string>{"kinetic_energy"});
 }
 
-TEST(SearchIndex, EntriesFieldsAndSignatures) {
+TEST(SearchIndex, EntriesFieldsAndSiblings) {
   auto pack = make_pack(R"([
     {"key": "p_one", "name": "First", "method": "",
      "inputs": [{"symbol": "A", "kind": "length"}, {"symbol": "mode", "type": "choice", "kind": "text"},
@@ -185,33 +186,49 @@ TEST(SearchIndex, EntriesFieldsAndSignatures) {
     {"key": "p_two", "name": "Second", "topic": "area_and_volume", "method": "m",
      "inputs": [{"symbol": "c", "kind": "length", "required": false}]},
     {"key": "p_three", "name": "Third", "method": "m",
-     "inputs": [{"symbol": "d", "kind": "mass", "required": false}]}])");
+     "inputs": [{"symbol": "d", "kind": "mass", "required": false}]},
+    {"key": "p_four", "name": "Fourth first", "method": "m",
+     "inputs": [{"symbol": "mode", "type": "choice", "kind": "text"}, {"symbol": "e", "kind": "length"},
+                {"symbol": "f", "kind": "length", "required": false}]},
+    {"key": "p_five", "name": "Fifth", "method": "m",
+     "inputs": [{"symbol": "A", "kind": "length"}, {"symbol": "mode", "type": "choice", "kind": "text"},
+                {"symbol": "b", "kind": "length"}, {"symbol": "g", "kind": "mass", "required": false}]}])");
   auto index = ask_index_get(pack);
-  ASSERT_EQ(index->entries.size(), 3u);
-  const SearchEntry& first = index->entries[0];
+  ASSERT_EQ(index->entries().size(), 5u);
+  const SearchEntry& first = index->entries()[0];
   EXPECT_EQ(first.topic, "other");
   EXPECT_EQ(first.fields.size(), 7u);
   EXPECT_TRUE(first.fields[2].words.empty());
   ASSERT_FALSE(first.texts.empty());
   EXPECT_EQ(first.texts.back(), "");
-  EXPECT_EQ(index->entries[1].topic, "area and volume");
-  EXPECT_TRUE(index->input_symbols.contains("a"));
-  EXPECT_FALSE(index->input_symbols.contains("A"));
-  InputSignature required = {{"choice", "text"}, {"number", "length"}};
-  EXPECT_EQ(index->signatures.at(required), std::vector<std::string>{"p_one"});
-  EXPECT_EQ(index->signatures.at(InputSignature{}), (std::vector<std::string>{"p_two", "p_three"}));
-  InputSignature all = {{"choice", "text"}, {"number", "length"}, {"number", "length"}, {"*", "all"}};
-  EXPECT_EQ(index->signatures.at(all), std::vector<std::string>{"p_one"});
-  // ln(1 + 3/1) for a word of one entry, in single precision.
-  EXPECT_FLOAT_EQ(index->idf_of("first"), std::log(4.0f));
-  EXPECT_FLOAT_EQ(index->name_words[0].idf_sum, std::log(4.0f));
+  EXPECT_EQ(index->entries()[1].topic, "area and volume");
+  EXPECT_TRUE(index->is_input_symbol("a"));
+  EXPECT_FALSE(index->is_input_symbol("A"));
+  // Siblings take the same required inputs, or the same inputs, whatever
+  // their order. p_five requires the inputs p_one takes, and takes one more:
+  // it is no sibling of p_one. A sibling is told apart by the words of its
+  // name that the other's lacks; p_four's name has every word of p_one's.
+  auto siblings = [&](size_t p) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    for (const SiblingWords& s : index->procedure(p).siblings.siblings) out.emplace_back(s.key, s.own);
+    return out;
+  };
+  using Siblings = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  EXPECT_EQ(siblings(0), Siblings{});
+  EXPECT_EQ(siblings(1), (Siblings{{"p_three", {"second"}}}));
+  EXPECT_EQ(siblings(2), (Siblings{{"p_two", {"third"}}}));
+  EXPECT_EQ(siblings(3), (Siblings{{"p_one", {"fourth"}}}));
+  EXPECT_EQ(siblings(4), Siblings{});
+  // ln(1 + 5/2) for a word of two entries, in single precision.
+  EXPECT_FLOAT_EQ(index->idf_of("first"), std::log(3.5f));
+  EXPECT_FLOAT_EQ(index->name_words(0).idf_sum, std::log(3.5f));
 }
 
 TEST(SearchIndex, EmptyPackGivesEmptyIndex) {
   auto pack = make_pack("[]");
   auto index = ask_index_get(pack);
-  EXPECT_TRUE(index->entries.empty());
-  EXPECT_TRUE(index->vocabulary.empty());
+  EXPECT_TRUE(index->entries().empty());
+  EXPECT_TRUE(index->vocabulary().empty());
   EXPECT_EQ(search_capabilities(pack, "anything", 6), "[]");
 }
 

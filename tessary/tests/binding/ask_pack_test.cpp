@@ -75,7 +75,7 @@ bool ambiguous_in_data(const std::string& question) {
 TEST(AskPack, EveryDocumentedQuestionCompilesAndGivesItsOutcome) {
   const qo::Pack& pack = tessary::model_pack();
   EXPECT_EQ(pack.forms.size(), 337u);
-  EXPECT_EQ(qo::ask_index_get(model_pack())->forms.size(), pack.forms.size());
+  EXPECT_EQ(qo::ask_index_get(model_pack())->forms().size(), pack.forms.size());
   for (const qo::Json& form : pack.forms) {
     const std::string question = text_member(form, "q");
     if (ambiguous_in_data(question)) {

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -139,7 +138,7 @@ bool ask_numbers_agree(double a, double b, double tolerance);
 // object members compared whatever their order.
 bool ask_json_equal(const Json& a, const Json& b);
 
-// ---- The shared search index ----
+// ---- The shared index ----
 
 struct SearchField {
   float weight = 0;
@@ -168,9 +167,6 @@ struct NameWords {
   float idf_sum = 0;
 };
 
-// (type, kind) of each declared input, sorted.
-using InputSignature = std::vector<std::pair<std::string, std::string>>;
-
 // What an input's meaning says beyond its words: the words of the meaning
 // without its remarks in parentheses, the values it names by words ("12
 // monthly" names monthly 12) and the words it writes after "per".
@@ -197,12 +193,15 @@ struct SiblingTable {
   std::vector<std::string> words;
 };
 
-// What placing a value into one input of a procedure looks up, found once
-// for the pack: what its meaning says, its words (its "key/symbol" in
-// number_input_words), the words that make inputs alike, the dimensions
-// of the units its documented questions write after its value, and the
-// words of each of its choices.
+// What placing a value into one input of a procedure looks up: its
+// meaning's index words in order and what its meaning says, the words that
+// find its value (its plain meaning's words, its symbol's parts and the
+// words nearest its value in the documented questions), the words that make
+// inputs alike, the dimensions of the units its documented questions write
+// after its value, its meaning's and symbol's words, and the words of each
+// of its choices.
 struct InputTexts {
+  std::vector<std::string> meaning_words;
   MeaningWords meaning;
   WordSet number_words;
   std::vector<std::string> alike_words;
@@ -218,31 +217,51 @@ struct SymbolWords {
   std::string normalized;
 };
 
-// The words of an output that the asked-output reading compares, with the
-// meaning and symbol they were read from: an output that no longer says
-// those is looked up by its texts instead. The head words and qualifiers of
-// its meaning, not normalised, tell it from the outputs of the same noun.
+// The words of an output that the readings compare: its meaning's index
+// words and last head word, its symbol's words, and the head words and
+// qualifiers of its meaning, not normalised, which tell it from the outputs
+// of the same noun; and its meaning's words with its symbol's parts as
+// written, which the words around a number are scored against.
 struct OutputTexts {
-  std::string meaning;
-  std::string symbol;
   std::vector<std::string> meaning_words;
   std::string head_word;  // the meaning's normalised last head word
   SymbolWords symbol_words;
   std::vector<std::string> meaning_head;
   std::vector<std::string> meaning_qualifiers;
+  WordSet words;
 };
 
-// Per procedure, what its readings look up by its key, found once for the
-// pack: its search entry, the index words of its name, its inputs' texts
-// and its outputs' words in declaration order, and the name they were read
-// from with its last head word.
-struct ProcedureTexts {
+// Everything the index derives from one procedure of the pack, built once:
+// what its readings look up instead of reading the pack's texts again.
+struct ProcedureRecord {
   std::optional<size_t> entry;  // the first search entry with the procedure's key
   std::vector<std::string> name_words;
+  std::string name_head_word;  // the name's normalised last head word
   std::vector<InputTexts> inputs;
-  std::string name;
-  std::string name_head_word;
   std::vector<OutputTexts> outputs;
+  // The words of its name, topic, keywords and documented questions; and
+  // those that describe it: its name, outputs (with their symbols), inputs
+  // and keywords.
+  WordSet words;
+  WordSet description_words;
+  // The nouns each of its documented questions asks for ("the population
+  // after 10 years"), sorted and joined by spaces: each asks for its main
+  // result.
+  WordSet documented_asked;
+  SiblingTable siblings;
+  std::vector<size_t> shapes;  // the positions of its expression shapes among the index's, in order
+};
+
+// The record of a procedure on its own, for one that no index was built
+// from: what the index derives from the procedure's own texts, without a
+// search entry, siblings, shapes or the words and units of documented
+// questions.
+ProcedureRecord ask_procedure_record(const Procedure& procedure);
+
+// What the index derives from one relation: the index words of each of its
+// symbols' descriptions, in the relation's order.
+struct RelationRecord {
+  std::vector<WordSet> description_words;
 };
 
 // Hashing that finds a std::string key by a std::string_view.
@@ -251,93 +270,70 @@ struct TextHash {
   size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
-struct AskIndex {
-  std::vector<SearchEntry> entries;  // relations, then procedures, in pack order
-  // Per entry, the rank of its key among the entries' keys in text order
-  // (equal keys, equal ranks): candidates of equal scores are ordered by it.
-  std::vector<uint32_t> key_ranks;
-  std::vector<std::string> vocabulary;
-  std::vector<CompiledForm> forms;
-  // Per token count, the positions in `forms` of the forms of that length,
-  // in order: a question is compared with those alone.
-  std::vector<std::vector<size_t>> forms_by_length;
-  std::vector<NameWords> name_words;
-  std::unordered_map<std::string, float> idf;
-  WordSet input_symbols;
-  std::map<InputSignature, std::vector<std::string>> signatures;
-  // Per word, the entries holding it with the heaviest field weight that
-  // holds it there, in entry order: the search's inverted lists.
-  std::unordered_map<std::string, std::vector<std::pair<uint32_t, float>>> postings;
-  // The shapes of the documented questions' written expressions, and per
-  // procedure key the positions of its shapes among them, in order.
-  std::shared_ptr<const std::vector<ExprShape>> shapes;
-  std::unordered_map<std::string, std::vector<size_t>, TextHash, std::equal_to<>> shape_positions;
+// Per word, the entries holding it, each with the heaviest field weight
+// that holds it there, in entry order: the search's inverted lists.
+using Postings = std::unordered_map<std::string, std::vector<std::pair<uint32_t, float>>>;
+
+// The index of one pack: its search entries, compiled documented questions
+// and expression shapes, and one record per procedure and relation, reached
+// by position. Built once by ask_index_build and never changed after.
+class AskIndex {
+ public:
+  // Relations, then procedures, in pack order.
+  const std::vector<SearchEntry>& entries() const { return entries_; }
+  // The rank of the entry's key among the entries' keys in text order (equal
+  // keys, equal ranks): candidates of equal scores are ordered by it.
+  uint32_t key_rank(size_t entry) const { return key_ranks_[entry]; }
+  const NameWords& name_words(size_t entry) const { return name_words_[entry]; }
+  // Every word of the entries, sorted; the idf of each; and the postings.
+  const std::vector<std::string>& vocabulary() const { return vocabulary_; }
+  const std::unordered_map<std::string, float>& idf() const { return idf_; }
+  float idf_of(const std::string& word) const;
+  const Postings& postings() const { return postings_; }
+
+  const std::vector<CompiledForm>& forms() const { return forms_; }
+  // The positions in forms() of the forms of `length` tokens, in order: a
+  // question is compared with those alone.
+  std::span<const size_t> forms_of_length(size_t length) const;
+
+  // Whether a lower-case word is the symbol of an input of any capability.
+  bool is_input_symbol(const std::string& word) const { return input_symbols_.contains(word); }
+  // The shapes of the documented questions' written expressions.
+  const std::vector<ExprShape>& shapes() const { return *shapes_; }
   // The words the documented questions write right before "(", lower-cased:
   // the pack's own way of writing its functions ("log_b(M)").
-  WordSet call_words;
+  const WordSet& call_words() const { return call_words_; }
   // The pack's term tables and labels with the words of their phrases.
-  std::shared_ptr<const RelationTerms> relation_terms;
-  // Per "key/symbol" of an input, the words nearest its value in the
-  // documented questions ("population" in "a population of 500").
-  std::unordered_map<std::string, WordSet> documented_context;
-  // Per "key/symbol" of a pure-number input, the dimensions of the units its
-  // documented questions write after its value ("12.5 m long").
-  std::unordered_map<std::string, std::vector<DimVector>> documented_units;
-  // Per procedure key, the nouns each of its documented questions asks for
-  // ("the population after 10 years"), sorted and joined by spaces: each
-  // asks for the procedure's main result.
-  std::unordered_map<std::string, WordSet> documented_asked;
-  // The index words of every text of the pack's capabilities and relations
-  // (names, topics, keywords, documented questions, meanings, descriptions,
-  // label phrases), split once for the pack; and what each input meaning
-  // says beyond its words.
-  std::unordered_map<std::string, std::vector<std::string>> text_words;
-  std::unordered_map<std::string, MeaningWords> meanings;
-  // Per procedure key, the words of its name, topic, keywords and documented
-  // questions; and those that describe it: its name, outputs (with their
-  // symbols), inputs and keywords.
-  std::unordered_map<std::string, WordSet> procedure_words;
-  std::unordered_map<std::string, WordSet> description_words;
-  // Per "key/symbol" of an input, its plain meaning's words, its symbol's
-  // parts and the words nearest its value in the documented questions.
-  std::unordered_map<std::string, WordSet> number_input_words;
-  // Per capability name and output meaning, the normalised last head word
-  // of its noun phrase ("root" of "first root (the smaller)"), or empty.
-  std::unordered_map<std::string, std::string> head_words;
-  // Per output symbol of the pack, the words it names.
-  std::unordered_map<std::string, SymbolWords> symbol_words;
-  // Per procedure key, its siblings in the order they are examined, each
-  // with the words of the procedure's name that the sibling's name lacks.
-  std::unordered_map<std::string, SiblingTable> sibling_words;
+  const RelationTerms& relation_terms() const { return *relation_terms_; }
 
-  // Per key, the position of the first procedure of the pack with it; per
-  // procedure in pack order, its texts.
-  std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions;
-  std::vector<ProcedureTexts> procedure_texts;
-  // Where the procedures the index was built from lay, as an address and a
-  // count: kept as numbers, to recognise a procedure of that pack by its
-  // address, never to reach one.
-  uintptr_t procedures_address = 0;
-  size_t procedure_count = 0;
-
-  float idf_of(const std::string& word) const;
-  // The position of the first procedure with the key in the pack the index
-  // was built for, as pack_find_procedure finds it, by one lookup.
+  // The position of the first procedure (relation) with the key, as
+  // pack_find_procedure finds it; and of the one an entry's key names.
   std::optional<size_t> procedure_position(std::string_view key) const;
-  // The texts of `procedure` when it is one of those the index was built
-  // from, at its place, with the name it had then; nullptr for any other.
-  const ProcedureTexts* texts_if_indexed(const Procedure& procedure) const;
-  // The index words of a text of the pack. A text the pack does not hold is
-  // split on the call, into storage that the next such call reuses.
-  const std::vector<std::string>& words_of(const std::string& text) const;
-  const MeaningWords& meaning_of(const std::string& meaning) const;
-  // The normalised last head word of a text's noun phrase; for a text the
-  // pack does not hold, read on the call into storage that the next such
-  // call reuses.
-  const std::string& last_head_word(const std::string& text) const;
-  // The words an output symbol names; for a symbol the pack does not hold,
-  // read on the call into storage that the next such call reuses.
-  const SymbolWords& symbol_words_of(const std::string& symbol) const;
+  std::optional<size_t> relation_position(std::string_view key) const;
+  std::optional<size_t> entry_procedure(size_t entry) const;
+  std::optional<size_t> entry_relation(size_t entry) const;
+  const ProcedureRecord& procedure(size_t position) const { return procedures_[position]; }
+  const RelationRecord& relation(size_t position) const { return relations_[position]; }
+
+ private:
+  friend AskIndex ask_index_build(const Pack& pack);
+
+  std::vector<SearchEntry> entries_;
+  std::vector<uint32_t> key_ranks_;
+  std::vector<NameWords> name_words_;
+  std::vector<std::string> vocabulary_;
+  std::unordered_map<std::string, float> idf_;
+  Postings postings_;
+  std::vector<CompiledForm> forms_;
+  std::vector<std::vector<size_t>> forms_by_length_;
+  WordSet input_symbols_;
+  std::shared_ptr<const std::vector<ExprShape>> shapes_;
+  WordSet call_words_;
+  std::shared_ptr<const RelationTerms> relation_terms_;
+  std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions_;
+  std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> relation_positions_;
+  std::vector<ProcedureRecord> procedures_;
+  std::vector<RelationRecord> relations_;
 };
 
 // The pack's index, built once and shared. The cache holds the pack itself,
@@ -347,8 +343,6 @@ struct AskIndex {
 std::shared_ptr<const AskIndex> ask_index_get(const std::shared_ptr<const Pack>& pack);
 AskIndex ask_index_build(const Pack& pack);
 uint64_t ask_pack_fingerprint(const Pack& pack);
-void search_add_field(std::vector<SearchField>& fields, const std::vector<std::string>& texts, float weight);
-InputSignature ask_input_signature(const std::vector<InputSpec>& inputs, bool required_only);
 
 // ---- Capability search ----
 

@@ -88,12 +88,14 @@ std::string ask_asked_phrase(const std::vector<std::string>& asked);
 // its position in the outputs.
 const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol);
 std::optional<size_t> output_position(const Procedure& procedure, std::string_view symbol);
-// The symbol of the output that the question asks for, when one is singled out.
-std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
+// The symbol of the output of the procedure that the question asks for,
+// when one is singled out; `record` is the procedure's, in the index or on
+// its own (ask_procedure_record).
+std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens);
 // The same, with the tokens' asked clause and asked words already read
 // (`read_asked_clause`, `read_asked_words`).
-std::optional<std::string> read_asked_output(const AskIndex& index, const Procedure& procedure,
+std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
                                              const std::vector<std::string>& asked_words);
 
@@ -155,7 +157,6 @@ std::optional<std::vector<std::string>> target_meaning_words(const Pack& pack, c
 // The reading of the question by the procedure at `procedure` in the pack's
 // procedures, which the index was built from.
 Reading read_procedure(const AskIndex& index, const Pack& pack, size_t procedure, std::span<const Token> tokens);
-WordSet input_word_set(const AskIndex& index, const InputSpec& input);
 
 // ---- The ask outcome ----
 

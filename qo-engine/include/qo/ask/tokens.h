@@ -37,8 +37,10 @@ bool is_search_stop_word(std::string_view word);
 // apostrophes.
 std::string ask_normalize_word(std::string_view word);
 
-// The index words of a text, in text order, duplicates kept.
+// The index words of a text, in text order, duplicates kept; and of the
+// tokens of one, read already.
 std::vector<std::string> index_words(std::string_view text);
+std::vector<std::string> index_words(std::span<const Token> tokens);
 
 // The parts of `text` between '-' characters, empty ones included.
 std::vector<std::string_view> ask_split_dashes(std::string_view text);

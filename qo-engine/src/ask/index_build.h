@@ -1,0 +1,93 @@
+// The steps that build a pack's AskIndex (ask_index_build, index.cpp), each
+// in the module of what it builds: the search entries and their tables
+// (search_index.cpp), the forms by length (form_compile.cpp) and the records of
+// the procedures and relations (records.cpp, siblings.cpp).
+//
+// Every text of a procedure is read once, into a ProcedureSource that both
+// its search entry and its record are made from; the sources live for the
+// build alone.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "qo/ask/ask.h"
+
+namespace qo {
+
+// A text of the pack read once: its tokens and its index words.
+struct ReadText {
+  std::vector<Token> tokens;
+  std::vector<std::string> words;
+};
+ReadText read_text(std::string_view text);
+
+// The texts of one procedure, each read once.
+struct ProcedureSource {
+  ReadText name;
+  ReadText topic;  // as written, '_' kept
+  std::vector<ReadText> keywords;
+  std::vector<ReadText> documented;  // its templates, then its questions
+  std::vector<ReadText> input_meanings;
+  std::vector<ReadText> output_meanings;
+  ReadText method;
+};
+ProcedureSource read_procedure_source(const Procedure& procedure);
+
+// ---- The search (search_index.cpp) ----
+
+SearchEntry relation_entry(const Relation& relation);
+SearchEntry procedure_entry(const Procedure& procedure, const ProcedureSource& source);
+
+// What the search looks up besides the entries.
+struct SearchTables {
+  std::vector<uint32_t> key_ranks;
+  std::vector<NameWords> name_words;
+  std::vector<std::string> vocabulary;
+  std::unordered_map<std::string, float> idf;
+  Postings postings;
+};
+SearchTables search_tables(const std::vector<SearchEntry>& entries);
+
+// ---- The documented questions (form_compile.cpp) ----
+
+std::vector<CompiledForm> compile_forms(const Pack& pack);
+// Per token count, the positions of the forms of that length, in order;
+// sets each form's telling position among them.
+std::vector<std::vector<size_t>> forms_by_length(std::vector<CompiledForm>& forms);
+
+// ---- The records (records.cpp, siblings.cpp) ----
+
+// Per procedure key, the position of the first procedure with it.
+using KeyPositions = std::unordered_map<std::string, size_t, TextHash, std::equal_to<>>;
+
+// What the documented questions write around the values of one
+// procedure's inputs: per input, the words nearest its value ("population"
+// in "a population of 500") and, for a pure number, the dimensions of the
+// units written after it ("12.5 m long").
+struct DocumentedValues {
+  std::vector<WordSet> context;
+  std::vector<std::vector<DimVector>> units;
+};
+// Per procedure of the pack, in order.
+std::vector<DocumentedValues> documented_values(const Pack& pack, const std::vector<CompiledForm>& forms,
+                                                const KeyPositions& procedures);
+
+// The record of a procedure from its texts read and what its documented
+// questions write around its values (none for a procedure on its own); its
+// entry, siblings and shapes are the index's to set.
+ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
+                                 const DocumentedValues* documented);
+RelationRecord relation_record(const Relation& relation);
+// Per procedure of the pack, its siblings: the procedures with its inputs,
+// and the words of its name that tell it from each.
+std::vector<SiblingTable> sibling_tables(const Pack& pack, const std::vector<ProcedureRecord>& records,
+                                         const KeyPositions& procedures);
+// The words the procedures' documented questions write right before "(".
+WordSet documented_call_words(const std::vector<ProcedureSource>& sources);
+
+}  // namespace qo
