@@ -5,6 +5,7 @@
 #include "qo/ask/tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 
@@ -253,9 +254,25 @@ const std::vector<std::string_view> search_stop_words = {
     "get",   "whats",  "what's",  "let",       "suppose",   "assume",  "consider", "value",  "result",   "answer",
 };
 
+namespace {
+
+// The stop words by their first letter: every word of every text and
+// question is looked up, and most are looked up among a handful of words
+// of their letter, compared by length first, faster than hashed.
+using StopWordsByLetter = std::array<std::vector<std::string_view>, 26>;
+
+StopWordsByLetter stop_words_by_letter() {
+  StopWordsByLetter table;
+  for (std::string_view word : search_stop_words) table[static_cast<size_t>(word[0] - 'a')].push_back(word);
+  return table;
+}
+
+}  // namespace
+
 bool is_search_stop_word(std::string_view word) {
-  static const std::unordered_set<std::string_view> table(search_stop_words.begin(), search_stop_words.end());
-  return table.contains(word);
+  static const StopWordsByLetter table = stop_words_by_letter();
+  if (word.empty() || word[0] < 'a' || word[0] > 'z') return false;
+  return word_in_table(table[static_cast<size_t>(word[0] - 'a')], word);
 }
 
 std::string ask_normalize_word(std::string_view word) {
@@ -308,9 +325,13 @@ std::vector<std::string> index_words(std::span<const Token> tokens) {
   std::vector<std::string> out;
   for (const Token& token : tokens) {
     if (token.kind != TokenKind::Word) continue;
-    std::string w = ask_remove_apostrophes(token.lower);
+    // Most words have no apostrophe and are their own normal form: they are
+    // neither copied nor looked up twice.
+    const bool apostrophe = token.lower.find('\'') != std::string::npos;
+    const std::string without = apostrophe ? ask_remove_apostrophes(token.lower) : std::string();
+    const std::string& w = apostrophe ? without : token.lower;
     std::string n = ask_normalize_word(w);
-    if (!is_search_stop_word(w) && !is_search_stop_word(n)) out.push_back(n);
+    if (!is_search_stop_word(w) && (n == w || !is_search_stop_word(n))) out.push_back(std::move(n));
     if (w.find('-') == std::string::npos) continue;
     for (std::string_view part : ask_split_dashes(w)) {
       if (!part.empty() && !is_search_stop_word(part)) out.push_back(ask_normalize_word(part));
@@ -321,8 +342,12 @@ std::vector<std::string> index_words(std::span<const Token> tokens) {
 
 bool word_set_insert(WordSet& set, std::string word) { return !set.insert(std::move(word)).second; }
 
-void word_set_extend(WordSet& set, std::vector<std::string> words) {
+void word_set_extend(WordSet& set, std::vector<std::string>&& words) {
   for (auto& w : words) set.insert(std::move(w));
+}
+
+void word_set_extend(WordSet& set, std::span<const std::string> words) {
+  for (const std::string& w : words) set.insert(w);
 }
 
 void dedup_strings(std::vector<std::string>& list) { list.erase(std::unique(list.begin(), list.end()), list.end()); }

@@ -172,9 +172,15 @@ std::string ask_other_spelling(std::string_view word) {
   return std::string(word);
 }
 
-WordSet word_set_from(std::vector<std::string> words) {
+WordSet word_set_from(std::vector<std::string>&& words) {
   WordSet set;
   word_set_extend(set, std::move(words));
+  return set;
+}
+
+WordSet word_set_from(std::span<const std::string> words) {
+  WordSet set;
+  word_set_extend(set, words);
   return set;
 }
 

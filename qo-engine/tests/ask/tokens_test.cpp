@@ -167,6 +167,9 @@ TEST(WordUtilities, SetsAndDedup) {
   dedup_strings(unsorted);
   EXPECT_EQ(unsorted, (V{"b", "a", "b"}));
   EXPECT_EQ(search_stop_words.size(), 110u);
+  for (std::string_view word : search_stop_words) EXPECT_TRUE(is_search_stop_word(word)) << word;
+  for (std::string_view word : {"", "A", "The", "wha", "whatss", "zeta", "\u00e9t\u00e9", "_a", "9"})
+    EXPECT_FALSE(is_search_stop_word(word)) << word;
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ ContentWords read_content_words(std::span<const Token> tokens, size_t from, size
 // a procedure's name), not normalised.
 std::vector<std::string> text_head_words(std::string_view text);
 
-WordSet word_set_from(std::vector<std::string> words);
+WordSet word_set_from(std::vector<std::string>&& words);
+WordSet word_set_from(std::span<const std::string> words);
 // The other spelling of a word spelt two ways ("center" and "centre"), or
 // the word itself.
 std::string ask_other_spelling(std::string_view word);

@@ -49,7 +49,9 @@ std::string ask_remove_apostrophes(std::string_view text);
 using WordSet = std::unordered_set<std::string>;
 // Inserts `word`; returns whether an equal word was already present.
 bool word_set_insert(WordSet& set, std::string word);
-void word_set_extend(WordSet& set, std::vector<std::string> words);
+// Inserts each word, in order.
+void word_set_extend(WordSet& set, std::vector<std::string>&& words);
+void word_set_extend(WordSet& set, std::span<const std::string> words);
 
 // Removes every string equal to the one just before it.
 void dedup_strings(std::vector<std::string>& list);
