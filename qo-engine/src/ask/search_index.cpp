@@ -27,11 +27,11 @@ void add_field(std::vector<SearchField>& fields, const std::vector<std::string>&
   fields.push_back(std::move(field));
 }
 
-void add_read_field(std::vector<SearchField>& fields, std::initializer_list<const std::vector<ReadText>*> texts,
+void add_read_field(std::vector<SearchField>& fields, std::initializer_list<std::span<const ReadText>> texts,
                     float weight) {
   SearchField field{weight, {}};
-  for (const std::vector<ReadText>* read : texts) {
-    for (const ReadText& text : *read) word_set_extend(field.words, text.words);
+  for (std::span<const ReadText> read : texts) {
+    for (const ReadText& text : read) word_set_extend(field.words, text.words);
   }
   fields.push_back(std::move(field));
 }
@@ -82,14 +82,13 @@ SearchEntry procedure_entry(const Procedure& procedure, const ProcedureSource& s
   for (const std::vector<std::string>* texts : {&procedure.templates, &procedure.questions})
     entry.texts.insert(entry.texts.end(), texts->begin(), texts->end());
   entry.texts.push_back(procedure.method);
-  const std::vector<ReadText> name = {source.name}, method = {source.method};
-  add_read_field(entry.fields, {&name}, 4.0f);
+  add_read_field(entry.fields, {std::span(&source.name, 1)}, 4.0f);
   add_field(entry.fields, {with_spaces(procedure.key)}, 3.5f);
-  add_read_field(entry.fields, {&source.keywords}, 3.0f);
+  add_read_field(entry.fields, {source.keywords}, 3.0f);
   add_field(entry.fields, {with_spaces(procedure.topic)}, 2.0f);
-  add_read_field(entry.fields, {&source.input_meanings, &source.output_meanings}, 1.5f);
-  add_read_field(entry.fields, {&source.documented}, 1.0f);
-  add_read_field(entry.fields, {&method}, 0.7f);
+  add_read_field(entry.fields, {source.input_meanings, source.output_meanings}, 1.5f);
+  add_read_field(entry.fields, {source.documented}, 1.0f);
+  add_read_field(entry.fields, {std::span(&source.method, 1)}, 0.7f);
   for (const ReadText& text : source.documented) entry.text_words.push_back(word_set_from(text.words));
   entry.text_words.push_back(word_set_from(source.method.words));
   add_lower_key_and_name(entry);
@@ -98,23 +97,36 @@ SearchEntry procedure_entry(const Procedure& procedure, const ProcedureSource& s
 
 namespace {
 
-// In how many entries each word occurs, in any field.
-std::unordered_map<std::string, uint32_t> document_frequencies(const std::vector<SearchEntry>& entries) {
-  std::unordered_map<std::string, uint32_t> df;
-  for (const SearchEntry& entry : entries) {
-    WordSet seen;
-    for (const SearchField& field : entry.fields) seen.insert(field.words.begin(), field.words.end());
-    for (const std::string& word : seen) ++df[word];
+// Per word, the entries holding it, each with the heaviest weight of the
+// fields that hold it there, in entry order: gathered in one pass over the
+// fields, the words viewed where the entries keep them.
+std::unordered_map<std::string_view, std::vector<std::pair<uint32_t, float>>> word_postings(
+    const std::vector<SearchEntry>& entries) {
+  std::unordered_map<std::string_view, std::vector<std::pair<uint32_t, float>>> postings;
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const auto entry = static_cast<uint32_t>(e);
+    for (const SearchField& field : entries[e].fields) {
+      for (const std::string& word : field.words) {
+        std::vector<std::pair<uint32_t, float>>& list = postings[word];
+        if (list.empty() || list.back().first != entry) {
+          list.emplace_back(entry, field.weight);
+        } else {
+          list.back().second = std::max(list.back().second, field.weight);
+        }
+      }
+    }
   }
-  return df;
+  return postings;
 }
 
-void add_idf_and_vocabulary(const std::vector<SearchEntry>& entries, SearchTables& tables) {
-  auto df = document_frequencies(entries);
-  float n = static_cast<float>(entries.empty() ? 1 : entries.size());
-  for (const auto& [word, count] : df) {
-    tables.idf.emplace(word, std::log(1.0f + n / static_cast<float>(count)));
-    tables.vocabulary.push_back(word);
+// A word's idf is ln(1 + n / the number of entries holding it), in single
+// precision.
+void add_idf_vocabulary_and_postings(const std::vector<SearchEntry>& entries, SearchTables& tables) {
+  const float n = static_cast<float>(entries.empty() ? 1 : entries.size());
+  for (auto& [word, list] : word_postings(entries)) {
+    tables.idf.emplace(word, std::log(1.0f + n / static_cast<float>(list.size())));
+    tables.vocabulary.emplace_back(word);
+    tables.postings.emplace(word, std::move(list));
   }
   std::sort(tables.vocabulary.begin(), tables.vocabulary.end());
 }
@@ -127,19 +139,6 @@ void add_key_ranks(const std::vector<SearchEntry>& entries, SearchTables& tables
   for (const SearchEntry& entry : entries) {
     const auto rank = std::lower_bound(keys.begin(), keys.end(), std::string_view(entry.key)) - keys.begin();
     tables.key_ranks.push_back(static_cast<uint32_t>(rank));
-  }
-}
-
-void add_postings(const std::vector<SearchEntry>& entries, SearchTables& tables) {
-  for (size_t e = 0; e < entries.size(); ++e) {
-    std::unordered_map<std::string, float> heaviest;
-    for (const SearchField& field : entries[e].fields) {
-      for (const std::string& word : field.words) {
-        auto [it, inserted] = heaviest.emplace(word, field.weight);
-        if (!inserted) it->second = std::max(it->second, field.weight);
-      }
-    }
-    for (const auto& [word, weight] : heaviest) tables.postings[word].emplace_back(static_cast<uint32_t>(e), weight);
   }
 }
 
@@ -162,8 +161,7 @@ void add_name_words(const std::vector<SearchEntry>& entries, SearchTables& table
 SearchTables search_tables(const std::vector<SearchEntry>& entries) {
   SearchTables tables;
   add_key_ranks(entries, tables);
-  add_idf_and_vocabulary(entries, tables);
-  add_postings(entries, tables);
+  add_idf_vocabulary_and_postings(entries, tables);
   add_name_words(entries, tables);
   return tables;
 }
