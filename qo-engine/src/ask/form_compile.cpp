@@ -10,7 +10,6 @@
 // the others soonest.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -98,7 +97,8 @@ class FormCompiler {
         inputs_(inputs),
         key_(key),
         tokens_(std::move(tokens)),
-        relation_(pack_find_procedure(pack.relations, key)) {}
+        relation_(pack_find_procedure(pack.relations, key)),
+        units_(tokens_.size()) {}
 
   std::vector<Token>& tokens() { return tokens_; }
   bool is_relation() const { return relation_ != nullptr; }
@@ -119,7 +119,10 @@ class FormCompiler {
     }
   }
 
+  // A check only confirms or refutes slots: with none, there is nothing to
+  // read it for.
   void apply_checks(const Json& checks) {
+    if (slots_.empty()) return;
     std::unordered_set<std::string> confirmed, refuted;
     size_t visited = 0;
     for (const Json& check : checks.items()) {
@@ -158,8 +161,16 @@ class FormCompiler {
   std::string key_;
   std::vector<Token> tokens_;
   const Relation* relation_;
+  // Per token, the unit written after it, read at the first candidate
+  // that asks: every input's documented value is compared with every number.
+  std::vector<std::optional<std::optional<UnitSpan>>> units_;
   std::vector<SlotCandidate> candidates_;
   SlotMap slots_;
+
+  const std::optional<UnitSpan>& unit_after(size_t p) {
+    if (!units_[p]) units_[p] = read_unit_after(tokens_, p);
+    return *units_[p];
+  }
 
   void add(const std::string& name, size_t p, FormSlot slot, std::optional<size_t> element = std::nullopt) {
     candidates_.push_back({name, p, element, std::move(slot)});
@@ -186,7 +197,7 @@ class FormCompiler {
     if (kind == nullptr || !si) return;
     double t = tokens_[p].value;
     std::string unit;
-    auto span = read_unit_after(tokens_, p);
+    const std::optional<UnitSpan>& span = unit_after(p);
     if (span && dim_equal(span->unit.dim, kind->dim)) {
       t = to_base_units(t, span->unit, *kind);
       unit = span->text;
@@ -212,7 +223,7 @@ class FormCompiler {
       add(name, p, SlotPercent{});
       return;
     }
-    auto span = read_unit_after(tokens_, p);
+    const std::optional<UnitSpan>& span = unit_after(p);
     if (span && ask_numbers_agree(x * span->unit.factor + span->unit.offset, *v, kTolerance)) {
       add(name, p, SlotConvertedNumber{span->text});
     }
@@ -229,7 +240,7 @@ class FormCompiler {
     if (offset > s.size() || !utf8_valid(s.substr(0, offset))) return;
     std::string_view rest = text_trim(s.substr(offset));
     if (rest.empty()) return;
-    auto span = read_unit_after(tokens_, p);
+    const std::optional<UnitSpan>& span = unit_after(p);
     if (span && span->text == rest) add(name, p, SlotQuantity{std::string(rest), false});
   }
 
@@ -455,25 +466,26 @@ std::vector<bool> must_match_positions(const CompiledForm& form) {
 // Most forms a question is compared with share their first words with
 // others of their length ("area of a circle ..."), so each form's rarest
 // must-match word among them tells it from the question soonest.
+// The forms' words are counted one position at a time, a form taking the
+// first position where its word is rarest.
 void set_telling_positions(std::vector<CompiledForm>& forms, const std::vector<size_t>& same_length) {
-  std::map<std::pair<size_t, std::string_view>, size_t> counts;
+  if (same_length.empty()) return;
   std::vector<std::vector<bool>> must;
-  for (size_t f : same_length) {
-    must.push_back(must_match_positions(forms[f]));
-    for (size_t p = 0; p < must.back().size(); ++p) {
-      if (must.back()[p]) ++counts[{p, forms[f].tokens[p].lower}];
+  for (size_t f : same_length) must.push_back(must_match_positions(forms[f]));
+  std::vector<size_t> fewest(same_length.size(), SIZE_MAX);
+  std::unordered_map<std::string_view, size_t> counts;
+  for (size_t p = 0; p < forms[same_length[0]].tokens.size(); ++p) {
+    counts.clear();
+    for (size_t i = 0; i < same_length.size(); ++i) {
+      if (must[i][p]) ++counts[forms[same_length[i]].tokens[p].lower];
     }
-  }
-  for (size_t i = 0; i < same_length.size(); ++i) {
-    CompiledForm& form = forms[same_length[i]];
-    size_t fewest = SIZE_MAX;
-    for (size_t p = 0; p < must[i].size(); ++p) {
+    for (size_t i = 0; i < same_length.size(); ++i) {
       if (!must[i][p]) continue;
-      const size_t count = counts.at({p, form.tokens[p].lower});
-      if (count < fewest) {
-        fewest = count;
-        form.telling_position = p;
-      }
+      CompiledForm& form = forms[same_length[i]];
+      const size_t count = counts.at(form.tokens[p].lower);
+      if (count >= fewest[i]) continue;
+      fewest[i] = count;
+      form.telling_position = p;
     }
   }
 }
