@@ -202,9 +202,10 @@ void note_sibling_words(ProcedureRead& r) {
   };
   for (const SiblingWords& sibling : table.siblings) {
     if (std::any_of(sibling.own_at.begin(), sibling.own_at.end(), says)) continue;
-    r.reading.doubts.push_back("the question does not say '" + sibling.own[0] + "', which tells this capability from " +
-                               sibling.name);
-    r.reading.told_from = sibling.key;
+    const Procedure& other = r.pack.procedures[sibling.procedure];
+    r.reading.doubts.push_back("the question does not say '" + words[sibling.own_at[0]] +
+                               "', which tells this capability from " + other.name);
+    r.reading.told_from = other.key;
     return;
   }
 }

@@ -37,80 +37,119 @@ std::pair<InputSignature, InputSignature> signatures_of(const Procedure& procedu
   return {input_signature(procedure.inputs, true), std::move(all)};
 }
 
-// Per signature, the procedures with it in pack order, each as the first
-// procedure with its key: a key names that one.
-using SignatureTable = std::map<InputSignature, std::vector<size_t>>;
+// The ids of the two signatures of each procedure, the same for equal
+// signatures, and per id the procedures with it in pack order, each as the
+// first procedure with its key: a key names that one.
+struct SignatureTable {
+  std::vector<std::pair<size_t, size_t>> of;  // per procedure: required, all
+  std::vector<std::vector<size_t>> procedures;
+};
 
 SignatureTable signature_table(const Pack& pack, const KeyPositions& procedures) {
   SignatureTable table;
+  std::map<InputSignature, size_t> ids;
+  auto id_of = [&](InputSignature signature) {
+    auto [it, added] = ids.emplace(std::move(signature), ids.size());
+    if (added) table.procedures.emplace_back();
+    return it->second;
+  };
   for (const Procedure& procedure : pack.procedures) {
-    const size_t named = procedures.at(procedure.key);
     auto [required, all] = signatures_of(procedure);
-    table[std::move(required)].push_back(named);
-    table[std::move(all)].push_back(named);
+    table.of.emplace_back(id_of(std::move(required)), id_of(std::move(all)));
+    const size_t named = procedures.at(procedure.key);
+    table.procedures[table.of.back().first].push_back(named);
+    table.procedures[table.of.back().second].push_back(named);
   }
   return table;
 }
 
 // The procedures with the procedure's required inputs, then those with all
 // its inputs, each once.
-std::vector<size_t> sibling_candidates(const SignatureTable& table, const Procedure& procedure) {
+std::vector<size_t> sibling_candidates(const SignatureTable& table, size_t procedure) {
   std::vector<size_t> candidates;
-  auto [required, all] = signatures_of(procedure);
-  for (const InputSignature* signature : {&required, &all}) {
-    auto it = table.find(*signature);
-    if (it == table.end()) continue;
-    for (size_t p : it->second) {
+  for (size_t signature : {table.of[procedure].first, table.of[procedure].second}) {
+    for (size_t p : table.procedures[signature]) {
       if (std::find(candidates.begin(), candidates.end(), p) == candidates.end()) candidates.push_back(p);
     }
   }
   return candidates;
 }
 
-// The words of a name that can tell it from another: its index words but
-// the data nouns, sorted, each once.
-std::vector<std::string> telling_name_words(const std::vector<std::string>& name_words) {
-  std::vector<std::string> words;
-  std::copy_if(name_words.begin(), name_words.end(), std::back_inserter(words),
-               [](const std::string& w) { return !is_data_noun(w); });
-  std::sort(words.begin(), words.end());
-  dedup_strings(words);
-  return words;
+// The words of each name that can tell it from another: its index words but
+// the data nouns, each once, as their ranks among all such words, so that
+// ranks order as the words do.
+struct NameWordRanks {
+  std::vector<std::string> words;              // sorted, each once
+  std::vector<std::vector<uint32_t>> of_name;  // per procedure, sorted
+};
+
+NameWordRanks name_word_ranks(const std::vector<ProcedureRecord>& records) {
+  NameWordRanks ranks;
+  for (const ProcedureRecord& record : records) {
+    for (const std::string& w : record.name_words) {
+      if (!is_data_noun(w)) ranks.words.push_back(w);
+    }
+  }
+  std::sort(ranks.words.begin(), ranks.words.end());
+  dedup_strings(ranks.words);
+  for (const ProcedureRecord& record : records) {
+    std::vector<uint32_t> name;
+    for (const std::string& w : record.name_words) {
+      if (is_data_noun(w)) continue;
+      name.push_back(
+          static_cast<uint32_t>(std::lower_bound(ranks.words.begin(), ranks.words.end(), w) - ranks.words.begin()));
+    }
+    std::sort(name.begin(), name.end());
+    name.erase(std::unique(name.begin(), name.end()), name.end());
+    ranks.of_name.push_back(std::move(name));
+  }
+  return ranks;
 }
 
-// Adds a sibling whose name lacks some words of the procedure's, and those
-// words to the table's.
-void add_sibling(SiblingTable& table, const Procedure& sibling, const std::vector<std::string>& mine,
-                 const std::vector<std::string>& theirs) {
-  SiblingWords words{sibling.key, sibling.name, {}, {}};
-  std::set_difference(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(words.own));
-  if (words.own.empty()) return;
-  for (const std::string& w : words.own) {
-    auto at = std::find(table.words.begin(), table.words.end(), w);
-    if (at == table.words.end()) at = table.words.insert(at, w);
-    words.own_at.push_back(static_cast<uint32_t>(at - table.words.begin()));
+// A procedure's siblings, and the words of their names that its own name
+// lacks, as ranks while the table is built.
+struct TableBuilder {
+  SiblingTable table;
+  std::vector<uint32_t> ranks;  // of the table's words, in their order
+
+  // Adds a sibling whose name lacks some words of the procedure's.
+  void add(size_t sibling, const std::vector<uint32_t>& mine, const std::vector<uint32_t>& theirs) {
+    std::vector<uint32_t> own;
+    std::set_difference(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(own));
+    if (own.empty()) return;
+    SiblingWords words{sibling, {}};
+    for (uint32_t rank : own) {
+      auto at = std::find(ranks.begin(), ranks.end(), rank);
+      if (at == ranks.end()) at = ranks.insert(at, rank);
+      words.own_at.push_back(static_cast<uint32_t>(at - ranks.begin()));
+    }
+    table.siblings.push_back(std::move(words));
   }
-  table.siblings.push_back(std::move(words));
-}
+
+  SiblingTable finish(const NameWordRanks& names) {
+    for (uint32_t rank : ranks) table.words.push_back(names.words[rank]);
+    return std::move(table);
+  }
+};
 
 }  // namespace
 
 std::vector<SiblingTable> sibling_tables(const Pack& pack, const std::vector<ProcedureRecord>& records,
                                          const KeyPositions& procedures) {
   const SignatureTable signatures = signature_table(pack, procedures);
-  std::vector<std::vector<std::string>> name_words;
-  for (const ProcedureRecord& record : records) name_words.push_back(telling_name_words(record.name_words));
+  const NameWordRanks names = name_word_ranks(records);
   std::vector<SiblingTable> tables(pack.procedures.size());
   for (size_t p = 0; p < pack.procedures.size(); ++p) {
-    const Procedure& procedure = pack.procedures[p];
-    const std::vector<size_t> candidates = sibling_candidates(signatures, procedure);
+    const std::vector<size_t> candidates = sibling_candidates(signatures, p);
     if (candidates.size() < 2) continue;
+    TableBuilder builder;
     size_t examined = 0;
     for (size_t sibling : candidates) {
-      if (pack.procedures[sibling].key == procedure.key) continue;
+      if (pack.procedures[sibling].key == pack.procedures[p].key) continue;
       if (examined++ == kMaxSiblings) break;
-      add_sibling(tables[p], pack.procedures[sibling], name_words[p], name_words[sibling]);
+      builder.add(sibling, names.of_name[p], names.of_name[sibling]);
     }
+    tables[p] = builder.finish(names);
   }
   return tables;
 }

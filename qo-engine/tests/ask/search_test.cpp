@@ -210,7 +210,12 @@ TEST(SearchIndex, EntriesFieldsAndSiblings) {
   // name that the other's lacks; p_four's name has every word of p_one's.
   auto siblings = [&](size_t p) {
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
-    for (const SiblingWords& s : index->procedure(p).siblings.siblings) out.emplace_back(s.key, s.own);
+    const SiblingTable& table = index->procedure(p).siblings;
+    for (const SiblingWords& s : table.siblings) {
+      std::vector<std::string> own;
+      for (uint32_t at : s.own_at) own.push_back(table.words[at]);
+      out.emplace_back(pack->procedures[s.procedure].key, own);
+    }
     return out;
   };
   using Siblings = std::vector<std::pair<std::string, std::vector<std::string>>>;

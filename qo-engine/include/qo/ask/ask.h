@@ -176,13 +176,12 @@ struct MeaningWords {
   std::vector<std::string> per;
 };
 
-// A procedure with the inputs of another, and the words of the other's name
-// that its own name lacks, sorted.
+// A procedure with the inputs of another, by its position in the pack, and
+// the words of the other's name that its own name lacks, in text order, each
+// as where it stands in its table's `words`.
 struct SiblingWords {
-  std::string key;
-  std::string name;
-  std::vector<std::string> own;
-  std::vector<uint32_t> own_at;  // where each word of `own` stands in its table's `words`
+  size_t procedure = 0;
+  std::vector<uint32_t> own_at;
 };
 
 // A procedure's siblings in the order they are examined, and each word of
