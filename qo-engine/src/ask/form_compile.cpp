@@ -314,7 +314,7 @@ class FormCompiler {
     auto all = ask_tokenize(*q);
     auto [start, end] = form_trim_filler(all);
     if (end - start != tokens_.size()) return;
-    std::vector<Token> check_tokens(all.begin() + start, all.begin() + end);
+    const std::span<const Token> check_tokens = std::span<const Token>(all).subspan(start, end - start);
     std::optional<size_t> changed_at;
     for (size_t p = 0; p < tokens_.size(); ++p) {
       if (tokens_[p].text == check_tokens[p].text) continue;
@@ -342,16 +342,14 @@ class FormCompiler {
   }
 
   bool check_confirms(const std::vector<std::pair<std::string, MappedSlot>>& entries,
-                      const std::unordered_set<std::string>& changed, const std::vector<Token>& check_tokens,
+                      const std::unordered_set<std::string>& changed, std::span<const Token> check_tokens,
                       const Json& check_inputs) const {
     for (const auto& [name, slot] : entries) {
       if (!changed.contains(name)) return false;
-      CompiledForm pattern{check_tokens,
-                           std::vector<bool>(check_tokens.size(), false),
-                           std::string(outcome_code_text(OutcomeCode::Solved)),
-                           key_,
-                           {FormBinding{name, PlacedSlot{slot.slot, slot.position}}},
-                           std::nullopt};
+      CompiledForm pattern{
+          std::vector<Token>(check_tokens.begin(), check_tokens.end()), std::vector<bool>(check_tokens.size(), false),
+          std::string(outcome_code_text(OutcomeCode::Solved)),          key_,
+          {FormBinding{name, PlacedSlot{slot.slot, slot.position}}},    std::nullopt};
       auto read = match_form(pattern, check_tokens);
       if (!read || read->size() != 1) return false;
       auto value = read_value_as_documented(name, read->front().value);
@@ -414,10 +412,10 @@ std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
   return {start, end};
 }
 
-std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form) {
-  const std::string* q = form.find_string("q");
-  if (q == nullptr) return std::nullopt;
-  auto all = ask_tokenize(*q);
+namespace {
+
+// compile_form of a form whose question reads as `all`.
+std::optional<CompiledForm> compile_read_form(const Pack& pack, const Json& form, std::span<const Token> all) {
   auto [start, end] = form_trim_filler(all);
   CompiledForm compiled;
   compiled.tokens.assign(all.begin() + start, all.begin() + end);
@@ -441,10 +439,22 @@ std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form) {
   return compiled;
 }
 
-std::vector<CompiledForm> compile_forms(const Pack& pack) {
+}  // namespace
+
+std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form) {
+  const std::string* q = form.find_string("q");
+  if (q == nullptr) return std::nullopt;
+  return compile_read_form(pack, form, ask_tokenize(*q));
+}
+
+// A form's question is most often also a documented question of its
+// capability: it is read once for both.
+std::vector<CompiledForm> compile_forms(const Pack& pack, PackTexts& texts) {
   std::vector<CompiledForm> forms;
   for (const Json& form : pack.forms) {
-    if (auto compiled = compile_form(pack, form)) forms.push_back(std::move(*compiled));
+    const std::string* q = form.find_string("q");
+    if (q == nullptr) continue;
+    if (auto compiled = compile_read_form(pack, form, texts.read(*q).tokens)) forms.push_back(std::move(*compiled));
   }
   return forms;
 }

@@ -96,8 +96,9 @@ void cache_insert(IndexCache& cache, CacheItem item) {
 
 AskIndex ask_index_build(const Pack& pack) {
   AskIndex index;
+  PackTexts texts;
   std::vector<ProcedureSource> sources;
-  for (const Procedure& procedure : pack.procedures) sources.push_back(read_procedure_source(procedure));
+  for (const Procedure& procedure : pack.procedures) sources.push_back(read_procedure_source(procedure, texts));
   for (const Relation& relation : pack.relations) index.entries_.push_back(relation_entry(relation));
   for (size_t p = 0; p < pack.procedures.size(); ++p)
     index.entries_.push_back(procedure_entry(pack.procedures[p], sources[p]));
@@ -107,7 +108,7 @@ AskIndex ask_index_build(const Pack& pack) {
   index.vocabulary_ = std::move(search.vocabulary);
   index.idf_ = std::move(search.idf);
   index.postings_ = std::move(search.postings);
-  index.forms_ = compile_forms(pack);
+  index.forms_ = compile_forms(pack, texts);
   index.forms_by_length_ = forms_by_length(index.forms_);
   index.input_symbols_ = input_symbols(pack);
   index.procedure_positions_ = key_positions(pack.procedures);

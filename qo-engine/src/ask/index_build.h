@@ -24,19 +24,32 @@ struct ReadText {
   std::vector<Token> tokens;
   std::vector<std::string> words;
 };
-ReadText read_text(std::string_view text);
 
-// The texts of one procedure, each read once.
-struct ProcedureSource {
-  ReadText name;
-  ReadText topic;  // as written, '_' kept
-  std::vector<ReadText> keywords;
-  std::vector<ReadText> documented;  // its templates, then its questions
-  std::vector<ReadText> input_meanings;
-  std::vector<ReadText> output_meanings;
-  ReadText method;
+// The texts of a pack, each read at its first use and kept for the others:
+// a text written in several places (a documented question that a form
+// documents too, a meaning that several inputs share) is read once. The
+// texts are viewed where the pack keeps them, so the pack outlives this.
+class PackTexts {
+ public:
+  const ReadText& read(std::string_view text);
+
+ private:
+  std::unordered_map<std::string_view, ReadText> read_;
 };
-ProcedureSource read_procedure_source(const Procedure& procedure);
+
+using ReadTexts = std::span<const ReadText* const>;
+
+// The texts of one procedure, as read in `texts`.
+struct ProcedureSource {
+  const ReadText* name;
+  const ReadText* topic;  // as written, '_' kept
+  std::vector<const ReadText*> keywords;
+  std::vector<const ReadText*> documented;  // its templates, then its questions
+  std::vector<const ReadText*> input_meanings;
+  std::vector<const ReadText*> output_meanings;
+  const ReadText* method;
+};
+ProcedureSource read_procedure_source(const Procedure& procedure, PackTexts& texts);
 
 // ---- The search (search_index.cpp) ----
 
@@ -55,7 +68,7 @@ SearchTables search_tables(const std::vector<SearchEntry>& entries);
 
 // ---- The documented questions (form_compile.cpp) ----
 
-std::vector<CompiledForm> compile_forms(const Pack& pack);
+std::vector<CompiledForm> compile_forms(const Pack& pack, PackTexts& texts);
 // Per token count, the positions of the forms of that length, in order;
 // sets each form's telling position among them.
 std::vector<std::vector<size_t>> forms_by_length(std::vector<CompiledForm>& forms);

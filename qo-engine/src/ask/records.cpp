@@ -16,21 +16,24 @@
 
 namespace qo {
 
-ReadText read_text(std::string_view text) {
-  ReadText read{ask_tokenize(text), {}};
-  read.words = index_words(read.tokens);
-  return read;
+const ReadText& PackTexts::read(std::string_view text) {
+  auto [at, added] = read_.try_emplace(text);
+  if (added) {
+    at->second.tokens = ask_tokenize(text);
+    at->second.words = index_words(at->second.tokens);
+  }
+  return at->second;
 }
 
-ProcedureSource read_procedure_source(const Procedure& procedure) {
-  ProcedureSource source{read_text(procedure.name),  read_text(procedure.topic), {}, {}, {}, {},
-                         read_text(procedure.method)};
-  for (const std::string& keyword : procedure.keywords) source.keywords.push_back(read_text(keyword));
-  for (const std::vector<std::string>* texts : {&procedure.templates, &procedure.questions}) {
-    for (const std::string& text : *texts) source.documented.push_back(read_text(text));
+ProcedureSource read_procedure_source(const Procedure& procedure, PackTexts& texts) {
+  ProcedureSource source{&texts.read(procedure.name),  &texts.read(procedure.topic), {}, {}, {}, {},
+                         &texts.read(procedure.method)};
+  for (const std::string& keyword : procedure.keywords) source.keywords.push_back(&texts.read(keyword));
+  for (const std::vector<std::string>* documented : {&procedure.templates, &procedure.questions}) {
+    for (const std::string& text : *documented) source.documented.push_back(&texts.read(text));
   }
-  for (const InputSpec& input : procedure.inputs) source.input_meanings.push_back(read_text(input.meaning));
-  for (const OutputSpec& output : procedure.outputs) source.output_meanings.push_back(read_text(output.meaning));
+  for (const InputSpec& input : procedure.inputs) source.input_meanings.push_back(&texts.read(input.meaning));
+  for (const OutputSpec& output : procedure.outputs) source.output_meanings.push_back(&texts.read(output.meaning));
   return source;
 }
 
@@ -105,10 +108,10 @@ OutputTexts output_texts(const OutputSpec& output, const ReadText& meaning) {
 // questions.
 WordSet procedure_words(const ProcedureSource& source) {
   WordSet words;
-  word_set_extend(words, source.name.words);
-  word_set_extend(words, source.topic.words);
-  for (const ReadText& keyword : source.keywords) word_set_extend(words, keyword.words);
-  for (const ReadText& text : source.documented) word_set_extend(words, text.words);
+  word_set_extend(words, source.name->words);
+  word_set_extend(words, source.topic->words);
+  for (const ReadText* keyword : source.keywords) word_set_extend(words, keyword->words);
+  for (const ReadText* text : source.documented) word_set_extend(words, text->words);
   return words;
 }
 
@@ -116,20 +119,20 @@ WordSet procedure_words(const ProcedureSource& source) {
 // symbols), inputs and keywords.
 WordSet description_words(const Procedure& procedure, const ProcedureSource& source) {
   WordSet words;
-  word_set_extend(words, source.name.words);
+  word_set_extend(words, source.name->words);
   for (size_t k = 0; k < procedure.outputs.size(); ++k) {
-    word_set_extend(words, source.output_meanings[k].words);
+    word_set_extend(words, source.output_meanings[k]->words);
     words.insert(ask_normalize_word(procedure.outputs[k].symbol));
   }
-  for (const ReadText& meaning : source.input_meanings) word_set_extend(words, meaning.words);
-  for (const ReadText& keyword : source.keywords) word_set_extend(words, keyword.words);
+  for (const ReadText* meaning : source.input_meanings) word_set_extend(words, meaning->words);
+  for (const ReadText* keyword : source.keywords) word_set_extend(words, keyword->words);
   return words;
 }
 
 WordSet documented_asked(const ProcedureSource& source) {
   WordSet phrases;
-  for (const ReadText& text : source.documented) {
-    std::string phrase = ask_asked_phrase(read_asked_words(text.tokens));
+  for (const ReadText* text : source.documented) {
+    std::string phrase = ask_asked_phrase(read_asked_words(text->tokens));
     if (!phrase.empty()) phrases.insert(std::move(phrase));
   }
   return phrases;
@@ -140,8 +143,8 @@ WordSet documented_asked(const ProcedureSource& source) {
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
                                  const DocumentedValues* documented) {
   ProcedureRecord record{std::nullopt,
-                         source.name.words,
-                         last_head_word(read_content_words(source.name.tokens, 0, source.name.tokens.size()).head),
+                         source.name->words,
+                         last_head_word(read_content_words(source.name->tokens, 0, source.name->tokens.size()).head),
                          {},
                          {},
                          procedure_words(source),
@@ -150,17 +153,18 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
                          {},
                          {}};
   for (size_t k = 0; k < procedure.inputs.size(); ++k) {
-    record.inputs.push_back(input_texts(procedure.inputs[k], source.input_meanings[k],
+    record.inputs.push_back(input_texts(procedure.inputs[k], *source.input_meanings[k],
                                         documented ? &documented->context[k] : nullptr,
                                         documented ? &documented->units[k] : nullptr));
   }
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
-    record.outputs.push_back(output_texts(procedure.outputs[k], source.output_meanings[k]));
+    record.outputs.push_back(output_texts(procedure.outputs[k], *source.output_meanings[k]));
   return record;
 }
 
 ProcedureRecord ask_procedure_record(const Procedure& procedure) {
-  return procedure_record(procedure, read_procedure_source(procedure), nullptr);
+  PackTexts texts;
+  return procedure_record(procedure, read_procedure_source(procedure, texts), nullptr);
 }
 
 RelationRecord relation_record(const Relation& relation) {
@@ -214,7 +218,7 @@ std::vector<DocumentedValues> documented_values(const Pack& pack, const std::vec
 WordSet documented_call_words(const std::vector<ProcedureSource>& sources) {
   WordSet words;
   for (const ProcedureSource& source : sources) {
-    for (const ReadText& text : source.documented) expr_add_call_words(text.tokens, words);
+    for (const ReadText* text : source.documented) expr_add_call_words(text->tokens, words);
   }
   return words;
 }

@@ -27,11 +27,10 @@ void add_field(std::vector<SearchField>& fields, const std::vector<std::string>&
   fields.push_back(std::move(field));
 }
 
-void add_read_field(std::vector<SearchField>& fields, std::initializer_list<std::span<const ReadText>> texts,
-                    float weight) {
+void add_read_field(std::vector<SearchField>& fields, std::initializer_list<ReadTexts> texts, float weight) {
   SearchField field{weight, {}};
-  for (std::span<const ReadText> read : texts) {
-    for (const ReadText& text : read) word_set_extend(field.words, text.words);
+  for (ReadTexts read : texts) {
+    for (const ReadText* text : read) word_set_extend(field.words, text->words);
   }
   fields.push_back(std::move(field));
 }
@@ -82,15 +81,15 @@ SearchEntry procedure_entry(const Procedure& procedure, const ProcedureSource& s
   for (const std::vector<std::string>* texts : {&procedure.templates, &procedure.questions})
     entry.texts.insert(entry.texts.end(), texts->begin(), texts->end());
   entry.texts.push_back(procedure.method);
-  add_read_field(entry.fields, {std::span(&source.name, 1)}, 4.0f);
+  add_read_field(entry.fields, {ReadTexts(&source.name, 1)}, 4.0f);
   add_field(entry.fields, {with_spaces(procedure.key)}, 3.5f);
   add_read_field(entry.fields, {source.keywords}, 3.0f);
   add_field(entry.fields, {with_spaces(procedure.topic)}, 2.0f);
   add_read_field(entry.fields, {source.input_meanings, source.output_meanings}, 1.5f);
   add_read_field(entry.fields, {source.documented}, 1.0f);
-  add_read_field(entry.fields, {std::span(&source.method, 1)}, 0.7f);
-  for (const ReadText& text : source.documented) entry.text_words.push_back(word_set_from(text.words));
-  entry.text_words.push_back(word_set_from(source.method.words));
+  add_read_field(entry.fields, {ReadTexts(&source.method, 1)}, 0.7f);
+  for (const ReadText* text : source.documented) entry.text_words.push_back(word_set_from(text->words));
+  entry.text_words.push_back(word_set_from(source.method->words));
   add_lower_key_and_name(entry);
   return entry;
 }
