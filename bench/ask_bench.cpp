@@ -1,5 +1,5 @@
 // The question reader's speed on the embedded model pack: building the
-// pack's search index, the fingerprint the index cache takes on every
+// pack's question index, the fingerprint the index cache takes on every
 // lookup, one search per keystroke of a query typed into the
 // search box, and `ask` over every documented question and documented form
 // (the capability run included) and over the questions students type, and

@@ -47,7 +47,7 @@ BENCHMARK(BM_RelationSolveForSpeed)->Unit(benchmark::kMicrosecond);
 void BM_AskRelationQuestion(benchmark::State& state) {
   auto pack = qo::relations_pack();
   const std::string question = "A 3 kg object moves at 4 m/s. What is its kinetic energy?";
-  qo::read_question(pack, "warm");  // the search index is built once, outside the timing
+  qo::read_question(pack, "warm");  // the question index is built once, outside the timing
   time_each(state, [&] { benchmark::DoNotOptimize(qo::read_question(pack, question)); });
 }
 BENCHMARK(BM_AskRelationQuestion)->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,4 @@
-// The shared search index, its cache and the capability search.
+// The shared question index, its cache and the capability search.
 #include <gtest/gtest.h>
 
 #include <cmath>
