@@ -1,0 +1,479 @@
+// The paths of the numbers, sums and names of written expressions, and
+// what the shapes read there.
+//
+// Every number of a written expression has a path: the expression, its side
+// (or its difference, left side minus right side, when a relation is read as
+// one sum), the term (a monomial by its variables, or the n-th structured
+// term), the factor and the sum inside it. Two expressions are written alike
+// when they differ only in the numbers at those paths, and in the sums a
+// shape reads whole; a skeleton, a number two alike expressions share, lets
+// a question's expressions be compared whole only with the patterns of
+// theirs.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "qo/ask/ask.h"
+#include "ask/shape_slots.h"
+
+namespace qo {
+
+namespace {
+
+using Kind = ExprFactor::Kind;
+
+constexpr double kShapeTolerance = 1e-9;
+
+std::string monomial_key(const ExprTerm& t) {
+  if (t.factors.empty()) return "1";
+  std::string key;
+  for (const ExprFactor& f : t.factors) {
+    if (!key.empty()) key += '*';
+    key += f.name;
+    if (f.power != 1) key += "^" + std::to_string(f.power);
+  }
+  return key;
+}
+
+int monomial_degree(const ExprTerm& t) {
+  int degree = 0;
+  for (const ExprFactor& f : t.factors) degree += f.power;
+  return degree;
+}
+
+void walk_sum(const ExprSum& sum, const std::string& path, ExprSlots& slots);
+
+void walk_factor(const ExprFactor& f, const std::string& path, ExprSlots& slots) {
+  if (f.kind == Kind::Func) slots.names[path + ".n"] = f.name;
+  for (size_t k = 0; k < f.args.size(); ++k) walk_sum(f.args[k], path + ".a" + std::to_string(k), slots);
+}
+
+// A sum that is one power of one variable ("x^3" in "the coefficient of x^3")
+// has its power as a number too.
+bool walk_lone_power(const ExprSum& sum, const std::string& path, ExprSlots& slots) {
+  if (sum.terms.size() != 1 || sum.terms[0].factors.size() != 1 || !expr_is_monomial(sum.terms[0])) return false;
+  const ExprFactor& f = sum.terms[0].factors[0];
+  if (f.power < 2) return false;
+  slots.numbers[path + ".v" + f.name] = sum.terms[0].coef;
+  slots.numbers[path + ".e" + f.name] = f.power;
+  slots.leading.insert(path + ".v" + f.name);
+  return true;
+}
+
+void walk_sum(const ExprSum& sum, const std::string& path, ExprSlots& slots) {
+  slots.sums[path] = &sum;
+  int top = -1;
+  std::vector<std::string> top_keys;
+  size_t structured = 0;
+  for (const ExprTerm& t : sum.terms) {
+    if (expr_is_monomial(t)) {
+      std::string key = path + ".m" + monomial_key(t);
+      slots.numbers[key] += t.coef;
+      const int degree = monomial_degree(t);
+      if (degree > top) top_keys.clear();
+      top = std::max(top, degree);
+      if (degree == top) top_keys.push_back(std::move(key));
+      continue;
+    }
+    const std::string term = path + ".u" + std::to_string(structured++);
+    slots.numbers[term + ".c"] = t.coef;
+    for (size_t j = 0; j < t.factors.size(); ++j) walk_factor(t.factors[j], term + ".f" + std::to_string(j), slots);
+  }
+  slots.leading.insert(top_keys.begin(), top_keys.end());
+}
+
+bool reads_as_difference(const WrittenExpr& e, bool difference) { return difference && e.sides.size() == 2; }
+
+}  // namespace
+
+bool shape_numbers_agree(double a, double b) {
+  return std::isfinite(a) && std::isfinite(b) && ask_numbers_agree(a, b, kShapeTolerance);
+}
+
+bool path_within(const std::string& path, const ExprPaths& free) {
+  for (const std::string& f : free) {
+    if (path == f || (path.size() > f.size() && path.starts_with(f) && path[f.size()] == '.')) return true;
+  }
+  return false;
+}
+
+ExprDifferences expr_differences(const std::vector<WrittenExpr>& exprs, bool difference) {
+  ExprDifferences out;
+  for (const WrittenExpr& e : exprs) {
+    out.push_back(reads_as_difference(e, difference) ? std::optional(expr_difference(e.sides[0], e.sides[1]))
+                                                     : std::nullopt);
+  }
+  return out;
+}
+
+ExprSlots expr_slots_with(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences) {
+  ExprSlots slots;
+  for (size_t k = 0; k < exprs.size(); ++k) {
+    const WrittenExpr& e = exprs[k];
+    const std::string path = std::to_string(k);
+    for (size_t j = 0; j < e.relations.size(); ++j) slots.names[path + ".r" + std::to_string(j)] = e.relations[j];
+    if (e.sides.size() == 1 && e.defines.empty() && walk_lone_power(e.sides[0], path + ".s0", slots)) {
+      slots.sums[path + ".s0"] = &e.sides[0];
+      continue;
+    }
+    if (differences[k]) {
+      walk_sum(*differences[k], path + ".d", slots);
+      continue;
+    }
+    for (size_t j = 0; j < e.sides.size(); ++j) walk_sum(e.sides[j], path + ".s" + std::to_string(j), slots);
+  }
+  return slots;
+}
+
+ExprSlots expr_slots(const std::vector<WrittenExpr>& exprs, bool difference) {
+  auto differences = std::make_unique<ExprDifferences>(expr_differences(exprs, difference));
+  ExprSlots slots = expr_slots_with(exprs, *differences);
+  slots.differences = std::move(differences);
+  return slots;
+}
+
+double slot_number(const ExprSlots& slots, const std::string& key) {
+  auto it = slots.numbers.find(key);
+  return it == slots.numbers.end() ? 0.0 : it->second;
+}
+
+namespace {
+
+bool same_sum(const ExprSum& p, const ExprSum& q, const std::string& path, const ExprPaths& free);
+
+// The path of a part of the sum or factor at `path`: the paths serve only to
+// find the free sums, so none is built when no sum is free.
+std::string part_path(const std::string& path, std::string_view part, const ExprPaths& free) {
+  return free.empty() ? std::string() : path + std::string(part);
+}
+std::string part_path(const std::string& path, std::string_view part, size_t k, const ExprPaths& free) {
+  return free.empty() ? std::string() : path + std::string(part) + std::to_string(k);
+}
+
+bool same_factor(const ExprFactor& p, const ExprFactor& q, const std::string& path, const ExprPaths& free) {
+  if (p.kind != q.kind || p.args.size() != q.args.size()) return false;
+  if (p.kind != Kind::Func && (p.name != q.name || p.power != q.power)) return false;
+  for (size_t k = 0; k < p.args.size(); ++k) {
+    if (!same_sum(p.args[k], q.args[k], part_path(path, ".a", k, free), free)) return false;
+  }
+  return true;
+}
+
+// The first term at or after `from` that is no monomial.
+std::vector<ExprTerm>::const_iterator next_structured(std::vector<ExprTerm>::const_iterator from,
+                                                      std::vector<ExprTerm>::const_iterator end) {
+  return std::find_if(from, end, [](const ExprTerm& t) { return !expr_is_monomial(t); });
+}
+
+// The terms that are no monomials pair up in order, with the same factors.
+bool same_sum(const ExprSum& p, const ExprSum& q, const std::string& path, const ExprPaths& free) {
+  if (free.contains(path)) return true;
+  auto pt = next_structured(p.terms.begin(), p.terms.end());
+  auto qt = next_structured(q.terms.begin(), q.terms.end());
+  for (size_t i = 0; pt != p.terms.end() && qt != q.terms.end(); ++i) {
+    const std::string term = part_path(path, ".u", i, free);
+    if (pt->factors.size() != qt->factors.size()) return false;
+    for (size_t j = 0; j < pt->factors.size(); ++j) {
+      if (!same_factor(pt->factors[j], qt->factors[j], part_path(term, ".f", j, free), free)) return false;
+    }
+    pt = next_structured(pt + 1, p.terms.end());
+    qt = next_structured(qt + 1, q.terms.end());
+  }
+  return pt == p.terms.end() && qt == q.terms.end();
+}
+
+bool same_relation_kind(const std::string& a, const std::string& b) { return (a == "=") == (b == "="); }
+
+}  // namespace
+
+bool expr_same_definition(const std::string& a, const std::string& b) {
+  return a == b || (a == "f" && b.empty()) || (a.empty() && b == "f");
+}
+
+bool expr_alike(const WrittenExpr& p, const std::optional<ExprSum>& p_difference, const WrittenExpr& q,
+                const std::optional<ExprSum>& q_difference, size_t k, const ExprPaths& free) {
+  if (!expr_same_definition(p.defines, q.defines) || p.sides.size() != q.sides.size()) return false;
+  for (size_t j = 0; j < p.relations.size(); ++j) {
+    if (!same_relation_kind(p.relations[j], q.relations[j])) return false;
+  }
+  const std::string path = part_path("", "", k, free);
+  if (p_difference) return same_sum(*p_difference, *q_difference, part_path(path, ".d", free), free);
+  for (size_t j = 0; j < p.sides.size(); ++j) {
+    if (!same_sum(p.sides[j], q.sides[j], part_path(path, ".s", j, free), free)) return false;
+  }
+  return true;
+}
+
+bool exprs_alike_with(const std::vector<WrittenExpr>& p, const ExprDifferences& p_differences,
+                      const std::vector<WrittenExpr>& q, const ExprDifferences& q_differences, const ExprPaths& free) {
+  if (p.size() != q.size()) return false;
+  for (size_t k = 0; k < p.size(); ++k) {
+    if (!expr_alike(p[k], p_differences[k], q[k], q_differences[k], k, free)) return false;
+  }
+  return true;
+}
+
+bool exprs_alike(const std::vector<WrittenExpr>& p, const std::vector<WrittenExpr>& q, bool difference,
+                 const ExprPaths& free) {
+  if (p.size() != q.size()) return false;
+  return exprs_alike_with(p, expr_differences(p, difference), q, expr_differences(q, difference), free);
+}
+
+namespace {
+
+// One step of FNV-1a over whole words.
+uint64_t skeleton_mix(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x100000001b3ULL; }
+
+uint64_t sum_skeleton(const ExprSum& sum, uint64_t hash);
+
+// What same_factor compares: the kind, the arguments, and the name and
+// power of any factor but a function's.
+uint64_t factor_skeleton(const ExprFactor& f, uint64_t hash) {
+  hash = skeleton_mix(skeleton_mix(hash, static_cast<uint64_t>(f.kind)), f.args.size());
+  if (f.kind != Kind::Func) {
+    hash = skeleton_mix(hash, std::hash<std::string>{}(f.name));
+    hash = skeleton_mix(hash, static_cast<uint64_t>(static_cast<int64_t>(f.power)));
+  }
+  for (const ExprSum& arg : f.args) hash = sum_skeleton(arg, hash);
+  return hash;
+}
+
+// What same_sum compares: the terms that are no monomials, in order.
+uint64_t sum_skeleton(const ExprSum& sum, uint64_t hash) {
+  for (const ExprTerm& t : sum.terms) {
+    if (expr_is_monomial(t)) continue;
+    hash = skeleton_mix(skeleton_mix(hash, 't'), t.factors.size());
+    for (const ExprFactor& f : t.factors) hash = factor_skeleton(f, hash);
+  }
+  return skeleton_mix(hash, 'e');
+}
+
+}  // namespace
+
+uint64_t expr_skeleton(const WrittenExpr& expr, const std::optional<ExprSum>& difference) {
+  // expr_same_definition reads "f" as no name.
+  const std::string_view defines = expr.defines == "f" ? std::string_view() : std::string_view(expr.defines);
+  uint64_t hash = skeleton_mix(0xcbf29ce484222325ULL, std::hash<std::string_view>{}(defines));
+  hash = skeleton_mix(hash, expr.sides.size());
+  for (const std::string& relation : expr.relations) hash = skeleton_mix(hash, relation == "=" ? 1 : 2);
+  if (difference) return sum_skeleton(*difference, skeleton_mix(hash, 'd'));
+  for (const ExprSum& side : expr.sides) hash = sum_skeleton(side, skeleton_mix(hash, 's'));
+  return hash;
+}
+
+std::vector<uint64_t> expr_skeletons(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences) {
+  std::vector<uint64_t> skeletons;
+  skeletons.reserve(exprs.size());
+  for (size_t k = 0; k < exprs.size(); ++k) skeletons.push_back(expr_skeleton(exprs[k], differences[k]));
+  return skeletons;
+}
+
+// The paths in expression k begin "k.".
+std::vector<uint64_t> pattern_skeletons_of(const ExprShape& shape) {
+  std::vector<uint64_t> skeletons = expr_skeletons(shape.pattern, shape.pattern_differences);
+  for (size_t k = 0; k < skeletons.size(); ++k) {
+    const std::string in_k = std::to_string(k) + ".";
+    if (std::any_of(shape.free.begin(), shape.free.end(),
+                    [&](const std::string& path) { return path.starts_with(in_k); }))
+      skeletons[k] = kFreeSkeleton;
+  }
+  return skeletons;
+}
+
+std::string expr_written_text(std::span<const Token> tokens, const ExprSum& sum) {
+  std::string text;
+  for (size_t i = sum.begin; i < sum.end && i < tokens.size(); ++i) {
+    if (!text.empty() && tokens[i].space_before) text += ' ';
+    text += tokens[i].text;
+  }
+  return text;
+}
+
+bool same_spaceless_text(std::string_view a, std::string_view b) {
+  return ask_remove_spaces(a) == ask_remove_spaces(b);
+}
+
+bool expr_is_lone_list(const ExprSum& sum) {
+  return sum.terms.size() == 1 && sum.terms[0].coef == 1.0 && sum.terms[0].factors.size() == 1 &&
+         sum.terms[0].factors[0].kind == Kind::List;
+}
+
+std::optional<Json> expr_list_value(const ExprSum& sum) {
+  if (!expr_is_lone_list(sum)) return std::nullopt;
+  Json out = Json::array();
+  for (const ExprSum& element : sum.terms[0].factors[0].args) {
+    if (expr_is_lone_list(element)) {
+      std::optional<Json> inner = expr_list_value(element);
+      if (!inner) return std::nullopt;
+      out.push(std::move(*inner));
+      continue;
+    }
+    const double v = expr_constant_value(element);
+    if (!std::isfinite(v)) return std::nullopt;
+    out.push(Json::number(v));
+  }
+  return out;
+}
+
+// The coefficients of a sum of powers of one variable, highest first.
+std::optional<Json> expr_coefficient_list(const ExprSum& sum) {
+  std::map<int, double> by_power;
+  for (const ExprTerm& t : sum.terms) {
+    if (!expr_is_monomial(t) || t.factors.size() > 1) return std::nullopt;
+    if (t.factors.size() == 1 && t.factors[0].name != "x") return std::nullopt;
+    by_power[monomial_degree(t)] += t.coef;
+  }
+  if (by_power.empty() || by_power.rbegin()->first < 1 || by_power.begin()->first < 0) return std::nullopt;
+  Json out = Json::array();
+  for (int power = by_power.rbegin()->first; power >= 0; --power) out.push(Json::number(by_power[power]));
+  return out;
+}
+
+namespace {
+
+// One row per relation a x + b y + c z = d, in the variables given.
+std::optional<Json> relation_rows(const std::vector<WrittenExpr>& exprs, const std::vector<std::string>& variables) {
+  Json rows = Json::array();
+  for (const WrittenExpr& e : exprs) {
+    if (e.relations != std::vector<std::string>{"="}) return std::nullopt;
+    ExprSlots slots;
+    walk_sum(e.sides[0], "l", slots);
+    walk_sum(e.sides[1], "r", slots);
+    Json row = Json::array();
+    ExprPaths read;
+    for (const std::string& v : variables) {
+      row.push(Json::number(slot_number(slots, "l.m" + v)));
+      read.insert("l.m" + v);
+    }
+    row.push(Json::number(slot_number(slots, "r.m1")));
+    read.insert("r.m1");
+    for (const auto& [key, value] : slots.numbers) {
+      if (!read.contains(key) && value != 0.0) return std::nullopt;
+    }
+    rows.push(std::move(row));
+  }
+  return rows;
+}
+
+std::string written_with(const ExprFactor& f) {
+  switch (f.kind) {
+    case Kind::Var: return f.name;
+    case Kind::List: return "[";
+    case Kind::Interval: return "[)";
+    case Kind::Abs: return "|";
+    case Kind::Root: return "sqrt";
+    case Kind::Log: return "log";
+    case Kind::Func: return f.name;
+    case Kind::Call: return f.name + "()";
+    case Kind::Constant: return f.name;
+    case Kind::Degree: return "deg";
+    default: return "";
+  }
+}
+
+double scaled(double x, const ExprLocator& l) {
+  return l.inverse ? (x == 0.0 ? std::nan("") : l.scale / x) : l.scale * x;
+}
+
+double constant_scaled(const ExprSum& sum, const ExprLocator& l) {
+  const double v = expr_constant_value(sum);
+  return l.scale == kDegreesPerRadian && !expr_uses_pi(sum) ? std::nan("") : l.scale * v;
+}
+
+}  // namespace
+
+std::vector<std::string> shape_split_words(std::string_view text) {
+  std::vector<std::string> words;
+  for (size_t start = 0; start < text.size();) {
+    const size_t cut = std::min(text.find(' ', start), text.size());
+    if (cut > start) words.emplace_back(text.substr(start, cut - start));
+    start = cut + 1;
+  }
+  return words;
+}
+
+void add_written_marks(const ExprSum& sum, std::string& letters) {
+  for (const ExprTerm& t : sum.terms) {
+    for (const ExprFactor& f : t.factors) {
+      const std::string mark = written_with(f);
+      if (!mark.empty() && (" " + letters).find(" " + mark + " ") == std::string::npos) letters += mark + " ";
+      for (const ExprSum& arg : f.args) add_written_marks(arg, letters);
+    }
+  }
+}
+
+bool numbers_agree_json(const Json& a, const Json& b) {
+  if (a.is_array() != b.is_array()) return false;
+  if (!a.is_array()) {
+    double x = 0, y = 0;
+    return a.number_as_f64(x) && b.number_as_f64(y) && shape_numbers_agree(x, y);
+  }
+  if (a.items().size() != b.items().size()) return false;
+  for (size_t i = 0; i < a.items().size(); ++i) {
+    if (!numbers_agree_json(a.items()[i], b.items()[i])) return false;
+  }
+  return true;
+}
+
+std::optional<Json> shape_locate(const ExprLocator& l, const ExprSlots& slots, std::span<const Token> tokens,
+                                 const std::vector<WrittenExpr>& exprs) {
+  auto sum = slots.sums.find(l.slot);
+  switch (l.kind) {
+    case ExprLocator::Kind::Number: {
+      const double v = scaled(slot_number(slots, l.slot), l);
+      return std::isfinite(v) ? std::optional<Json>(Json::number(v)) : std::nullopt;
+    }
+    case ExprLocator::Kind::Ratio: {
+      const double below = slot_number(slots, l.other);
+      if (below == 0.0) return std::nullopt;
+      const double v = l.scale * slot_number(slots, l.slot) / below;
+      return std::isfinite(v) ? std::optional<Json>(Json::number(v)) : std::nullopt;
+    }
+    case ExprLocator::Kind::Value: {
+      if (sum == slots.sums.end()) return std::nullopt;
+      const double v = constant_scaled(*sum->second, l);
+      return std::isfinite(v) ? std::optional<Json>(Json::number(v)) : std::nullopt;
+    }
+    case ExprLocator::Kind::Text:
+      if (sum == slots.sums.end()) return std::nullopt;
+      return Json::string(expr_written_text(tokens, *sum->second));
+    case ExprLocator::Kind::List:
+      if (sum == slots.sums.end()) return std::nullopt;
+      return expr_list_value(*sum->second);
+    case ExprLocator::Kind::Coefficients:
+      if (sum == slots.sums.end()) return std::nullopt;
+      return expr_coefficient_list(*sum->second);
+    case ExprLocator::Kind::Rows: return relation_rows(exprs, shape_split_words(l.slot));
+    case ExprLocator::Kind::Name: {
+      auto name = slots.names.find(l.slot);
+      if (name == slots.names.end()) return std::nullopt;
+      return Json::string(name->second);
+    }
+  }
+  return std::nullopt;
+}
+
+bool shape_numeric_input(const InputSpec& input) {
+  return input.type == "number" || input.type == "integer" || input.type.empty();
+}
+
+std::string expr_constant_kind(const ExprSum& sum) {
+  bool degree = false;
+  for (const ExprTerm& t : sum.terms) {
+    for (const ExprFactor& f : t.factors) degree = degree || f.kind == Kind::Degree;
+  }
+  if (degree) return "#deg";
+  return expr_uses_pi(sum) ? "#pi" : "#";
+}
+
+std::vector<bool> expr_token_marks(size_t count, const std::vector<WrittenExpr>& written) {
+  std::vector<bool> marks(count, false);
+  for (const WrittenExpr& e : written) {
+    for (size_t i = e.begin; i < e.end && i < count; ++i) marks[i] = true;
+  }
+  return marks;
+}
+
+}  // namespace qo
