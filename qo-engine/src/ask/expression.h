@@ -29,6 +29,7 @@
 
 #include "qo/ask/tokens.h"
 #include "qo/base/json.h"
+#include "ask/expression_path.h"
 #include "qo/pack/pack.h"
 #include "qo/pack/request.h"
 
@@ -131,12 +132,13 @@ struct ExprLocator {
     Text,          // the sum at `slot` as written
     List,          // the list at `slot`, as a JSON array
     Coefficients,  // the coefficients of the sum at `slot`, highest power first
-    Rows,          // one row per relation: its coefficients of x, y, z, then its right side
+    Rows,          // one row per relation: its coefficients of `variables`, then its right side
     Name,          // the name at `slot`: a relation or a function
   };
   Kind kind = Kind::Number;
-  std::string slot;
-  std::string other;
+  ExprPath slot;
+  ExprPath other;
+  std::vector<std::string> variables;  // Rows: the variables whose coefficients each row holds, in order
   double scale = 1.0;
   bool inverse = false;
 };
@@ -151,14 +153,14 @@ struct ExprShape {
   size_t procedure = 0;              // the position in the pack of the first procedure with the key
   std::vector<WrittenExpr> pattern;  // the expressions of one documented question
   bool difference = false;           // a relation is read as its left side minus its right side
-  std::vector<std::pair<std::string, ExprLocator>> located;   // input symbol and where its value is
-  std::vector<NamedInput> fixed;                              // inputs that keep their documented value
-  std::vector<std::pair<std::string, double>> fixed_numbers;  // slot and the number it must hold
-  std::vector<std::vector<std::string>> tied;                 // slots that must hold equal numbers, whatever they are
-  std::vector<std::pair<std::string, std::string>> fixed_names;
-  std::vector<std::string> written;  // slots that must be written (never read as a missing 0)
-  std::vector<std::string> free;     // sums whose structure is free: the values of Text, Value and list locators
-  std::set<std::string> free_paths;  // the same, looked up by path on every question the shape is tried on
+  std::vector<std::pair<std::string, ExprLocator>> located;  // input symbol and where its value is
+  std::vector<NamedInput> fixed;                             // inputs that keep their documented value
+  std::vector<std::pair<ExprPath, double>> fixed_numbers;    // slot and the number it must hold
+  std::vector<std::vector<ExprPath>> tied;                   // slots that must hold equal numbers, whatever they are
+  std::vector<std::pair<ExprPath, std::string>> fixed_names;
+  std::vector<ExprPath> written;  // slots that must be written (never read as a missing 0)
+  std::vector<ExprPath> free;     // sums whose structure is free: the values of Text, Value and list locators
+  std::set<ExprPath> free_paths;  // the same, looked up by path on every question the shape is tried on
   // Per free sum: "=" and the variables a text may use, or "#" and the kind of
   // constant a value is written as ("#deg" with a degree sign, "#pi" with pi).
   std::vector<std::string> free_kinds;

@@ -89,8 +89,8 @@ bool meaning_says_coefficients(std::string_view meaning) {
 
 // Sums whose structure may differ between documented questions because an
 // input is read from them whole: a text, a constant's value, a list.
-ExprPaths free_candidates(const Instance& inst, const Procedure& procedure) {
-  ExprPaths free;
+ExprPathSet free_candidates(const Instance& inst, const Procedure& procedure) {
+  ExprPathSet free;
   ExprSlots slots = expr_slots(inst.exprs, false);
   for (const auto& [path, sum] : slots.sums) {
     for (const InputSpec& input : procedure.inputs) {
@@ -112,17 +112,17 @@ ExprPaths free_candidates(const Instance& inst, const Procedure& procedure) {
 
 struct Group {
   std::vector<const Instance*> members;
-  ExprPaths free;
+  ExprPathSet free;
 };
 
 std::vector<Group> group_alike(const std::vector<const Instance*>& instances, const Procedure& procedure) {
   std::vector<Group> groups;
   for (const Instance* inst : instances) {
     if (inst->exprs.empty()) continue;
-    ExprPaths mine = free_candidates(*inst, procedure);
+    ExprPathSet mine = free_candidates(*inst, procedure);
     bool placed = false;
     for (Group& g : groups) {
-      ExprPaths both;
+      ExprPathSet both;
       std::set_intersection(g.free.begin(), g.free.end(), mine.begin(), mine.end(), std::inserter(both, both.end()));
       if (!exprs_alike(g.members[0]->exprs, inst->exprs, false, both)) continue;
       g.members.push_back(inst);
@@ -137,16 +137,30 @@ std::vector<Group> group_alike(const std::vector<const Instance*>& instances, co
 
 using Located = std::vector<std::pair<std::string, ExprLocator>>;
 
-// Whether an input's value is read from the name at `path`.
-bool locates_name(const Located& located, const std::string& path) {
-  return std::any_of(located.begin(), located.end(),
-                     [&](const auto& l) { return l.second.kind == ExprLocator::Kind::Name && l.second.slot == path; });
+ExprLocator locator(ExprLocator::Kind kind, ExprPath slot, double scale = 1.0, bool inverse = false) {
+  ExprLocator l;
+  l.kind = kind;
+  l.slot = std::move(slot);
+  l.scale = scale;
+  l.inverse = inverse;
+  return l;
 }
 
-// A path moved to expression k: "0.s0.m1" in expression 1 is "1.s0.m1".
-std::string in_expression(const std::string& path, size_t k) {
-  const size_t dot = path.find('.');
-  return std::to_string(k) + (dot == std::string::npos ? std::string() : path.substr(dot));
+// How near each other two numbers stand in the expressions: the steps their
+// paths share, then whether they part at steps of one kind (two monomials
+// of one sum stand nearer than a monomial and a structured term's
+// coefficient).
+size_t nearness(const ExprPath& a, const ExprPath& b) {
+  const size_t shared = a.shared_steps(b);
+  const bool parted_alike =
+      shared < a.steps().size() && shared < b.steps().size() && a.steps()[shared].kind == b.steps()[shared].kind;
+  return 2 * shared + (parted_alike ? 1 : 0);
+}
+
+// Whether an input's value is read from the name at `path`.
+bool locates_name(const Located& located, const ExprPath& path) {
+  return std::any_of(located.begin(), located.end(),
+                     [&](const auto& l) { return l.second.kind == ExprLocator::Kind::Name && l.second.slot == path; });
 }
 
 // What one view of a group of alike documented questions makes of every
@@ -186,8 +200,8 @@ class ShapeLearner {
       if (values.empty()) continue;
       for (size_t k = 0; k < group_.members[0]->exprs.size(); ++k) {
         ExprLocator moved = l;
-        moved.slot = in_expression(l.slot, k);
-        if (!moved.other.empty()) moved.other = in_expression(l.other, k);
+        moved.slot = l.slot.in_expression(k);
+        moved.other = l.other.in_expression(k);
         if (!fits(moved, values)) continue;
         std::erase_if(fixed_, [&](const NamedInput& f) { return f.name == symbol; });
         open_.erase(symbol);
@@ -199,7 +213,7 @@ class ShapeLearner {
 
   // A name (a relation, a function) that changes between the documented
   // questions without an input reading it: the group is learned once per name.
-  std::optional<std::string> changing_name() const {
+  std::optional<ExprPath> changing_name() const {
     for (const auto& [path, name] : slots_[0].names) {
       if (locates_name(located_, path)) continue;
       for (const ExprSlots& s : slots_) {
@@ -222,7 +236,7 @@ class ShapeLearner {
       shape.free.push_back(l.slot);
       shape.free_kinds.push_back(free_kind(l));
     }
-    const ExprPaths used(shape.free.begin(), shape.free.end());
+    const ExprPathSet used(shape.free.begin(), shape.free.end());
     if (!fix_numbers(shape, used) || !fix_names(shape)) return std::nullopt;
     mark_written(shape);
     for (const Instance* inst : group_.members) {
@@ -241,8 +255,8 @@ class ShapeLearner {
   const Procedure& procedure_;
   bool difference_;
   std::vector<ExprSlots> slots_;
-  ExprPaths keys_;
-  ExprPaths used_keys_;
+  ExprPathSet keys_;
+  ExprPathSet used_keys_;
   bool rows_ = false;  // one input reads every number of the relations
   Located located_;
   std::vector<NamedInput> fixed_;
@@ -285,7 +299,7 @@ class ShapeLearner {
     return true;
   }
 
-  bool one_constant_kind(const std::string& path) const {
+  bool one_constant_kind(const ExprPath& path) const {
     std::string kind;
     for (const ExprSlots& s : slots_) {
       auto sum = s.sums.find(path);
@@ -306,25 +320,29 @@ class ShapeLearner {
 
   std::vector<ExprLocator> number_locators(const std::vector<Json>& values) const {
     std::vector<ExprLocator> tried;
-    for (const std::string& key : keys_) {
+    for (const ExprPath& key : keys_) {
       for (bool inverse : {false, true}) {
-        for (double scale : {1.0, -1.0}) tried.push_back({ExprLocator::Kind::Number, key, "", scale, inverse});
+        for (double scale : {1.0, -1.0}) tried.push_back(locator(ExprLocator::Kind::Number, key, scale, inverse));
       }
     }
     std::vector<ExprLocator> found = fitting(tried, values);
     if (!found.empty()) return found;
     tried.clear();
-    for (const std::string& path : group_.free) {
+    for (const ExprPath& path : group_.free) {
       for (double scale : {1.0, -1.0, kDegreesPerRadian})
-        tried.push_back({ExprLocator::Kind::Value, path, "", scale, false});
+        tried.push_back(locator(ExprLocator::Kind::Value, path, scale));
     }
     found = fitting(tried, values);
     if (!found.empty()) return found;
     tried.clear();
-    for (const std::string& top : keys_) {
-      for (const std::string& below : keys_) {
+    for (const ExprPath& top : keys_) {
+      for (const ExprPath& below : keys_) {
         if (top == below) continue;
-        for (double scale : {1.0, -1.0}) tried.push_back({ExprLocator::Kind::Ratio, top, below, scale, false});
+        for (double scale : {1.0, -1.0}) {
+          ExprLocator ratio = locator(ExprLocator::Kind::Ratio, top, scale);
+          ratio.other = below;
+          tried.push_back(std::move(ratio));
+        }
       }
     }
     return nearest_pairs(fitting(tried, values));
@@ -334,11 +352,7 @@ class ShapeLearner {
   // expressions: in "2cos(x) = 1 on [0, 2pi)" the value is 1 over the 2 of
   // 2cos(x), not over the 2 of 2pi.
   static std::vector<ExprLocator> nearest_pairs(std::vector<ExprLocator> found) {
-    auto shared = [](const ExprLocator& l) {
-      size_t n = 0;
-      while (n < l.slot.size() && n < l.other.size() && l.slot[n] == l.other[n]) ++n;
-      return n;
-    };
+    auto shared = [](const ExprLocator& l) { return nearness(l.slot, l.other); };
     size_t best = 0;
     for (const ExprLocator& l : found) best = std::max(best, shared(l));
     std::erase_if(found, [&](const ExprLocator& l) { return shared(l) < best; });
@@ -347,19 +361,22 @@ class ShapeLearner {
 
   std::vector<ExprLocator> list_locators(const std::vector<Json>& values) const {
     std::vector<ExprLocator> tried;
-    for (const std::string& path : group_.free) {
-      tried.push_back({ExprLocator::Kind::List, path, "", 1.0, false});
-      tried.push_back({ExprLocator::Kind::Coefficients, path, "", 1.0, false});
+    for (const ExprPath& path : group_.free) {
+      tried.push_back(locator(ExprLocator::Kind::List, path));
+      tried.push_back(locator(ExprLocator::Kind::Coefficients, path));
     }
-    tried.push_back({ExprLocator::Kind::Rows, "x y", "", 1.0, false});
-    tried.push_back({ExprLocator::Kind::Rows, "x y z", "", 1.0, false});
+    for (std::vector<std::string> variables : {std::vector<std::string>{"x", "y"}, {"x", "y", "z"}}) {
+      ExprLocator rows = locator(ExprLocator::Kind::Rows, ExprPath());
+      rows.variables = std::move(variables);
+      tried.push_back(std::move(rows));
+    }
     return fitting(tried, values);
   }
 
   std::vector<ExprLocator> text_locators(const std::vector<Json>& values) const {
     std::vector<ExprLocator> tried;
-    for (const std::string& path : group_.free) tried.push_back({ExprLocator::Kind::Text, path, "", 1.0, false});
-    for (const auto& [path, name] : slots_[0].names) tried.push_back({ExprLocator::Kind::Name, path, "", 1.0, false});
+    for (const ExprPath& path : group_.free) tried.push_back(locator(ExprLocator::Kind::Text, path));
+    for (const auto& [path, name] : slots_[0].names) tried.push_back(locator(ExprLocator::Kind::Name, path));
     return fitting(tried, values);
   }
 
@@ -370,16 +387,15 @@ class ShapeLearner {
   std::vector<ExprLocator> meaning_locators(const InputSpec& input, const std::vector<Json>& values) const {
     std::vector<ExprLocator> tried;
     if (is_list_type(input) && meaning_says_coefficients(input.meaning)) {
-      for (const std::string& path : group_.free)
-        tried.push_back({ExprLocator::Kind::Coefficients, path, "", 1.0, false});
+      for (const ExprPath& path : group_.free) tried.push_back(locator(ExprLocator::Kind::Coefficients, path));
     }
     std::optional<std::string> monomial = meaning_monomial(input.meaning);
     std::optional<double> sign = meaning_sign_after_x(input.meaning, input.symbol);
     for (const auto& [path, sum] : slots_[0].sums) {
       if (path_within(path, group_.free) || !shape_numeric_input(input)) continue;
-      if (monomial) tried.push_back({ExprLocator::Kind::Number, path + ".m" + *monomial, "", 1.0, false});
+      if (monomial) tried.push_back(locator(ExprLocator::Kind::Number, path.then(ExprStep::Kind::Monomial, *monomial)));
       if (sign && is_x_plus_constant(*sum))
-        tried.push_back({ExprLocator::Kind::Number, path + ".m1", "", *sign, false});
+        tried.push_back(locator(ExprLocator::Kind::Number, path.then(ExprStep::Kind::Monomial, "1"), *sign));
     }
     return fitting(tried, values);
   }
@@ -482,11 +498,10 @@ class ShapeLearner {
   // questions (fixed), or changes together with others that stay equal to
   // it (tied: the two denominators of a sum of fractions with one
   // denominator). A number that changes alone is read by nothing: no shape.
-  bool fix_numbers(ExprShape& shape, const ExprPaths& free) const {
-    std::map<std::vector<double>, std::vector<std::string>> changing;
-    for (const std::string& key : keys_) {
-      if (used_keys_.contains(key) || path_within(key, free) || (rows_ && key.find(".s") != std::string::npos))
-        continue;
+  bool fix_numbers(ExprShape& shape, const ExprPathSet& free) const {
+    std::map<std::vector<double>, std::vector<ExprPath>> changing;
+    for (const ExprPath& key : keys_) {
+      if (used_keys_.contains(key) || path_within(key, free) || (rows_ && key.passes(ExprStep::Kind::Side))) continue;
       std::vector<double> values;
       for (const ExprSlots& s : slots_) values.push_back(slot_number(s, key));
       if (std::all_of(values.begin(), values.end(),
@@ -519,7 +534,7 @@ class ShapeLearner {
   // power of its sum must be written: "2x + 3 = 11" is no quadratic.
   void mark_written(ExprShape& shape) const {
     for (const auto& [symbol, l] : located_) {
-      if (l.kind != ExprLocator::Kind::Number || l.slot.find(".e") != std::string::npos) continue;
+      if (l.kind != ExprLocator::Kind::Number || l.slot.passes(ExprStep::Kind::Power)) continue;
       const bool always = std::all_of(slots_.begin(), slots_.end(), [&](const ExprSlots& s) {
         return s.numbers.contains(l.slot) && s.leading.contains(l.slot);
       });
@@ -582,7 +597,7 @@ std::vector<Group> split_changing(const Group& group, const Procedure& procedure
       return v ? json_write(*v) : std::string();
     });
   }
-  if (std::optional<std::string> path = learner.changing_name()) {
+  if (std::optional<ExprPath> path = learner.changing_name()) {
     return split_by(group, procedure, [&](const Instance& inst) {
       ExprSlots slots = expr_slots(inst.exprs, false);
       auto name = slots.names.find(*path);
@@ -658,7 +673,7 @@ std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
     for (ExprShape& shape : learn_procedure(documented_instances(forms->second), procedure)) {
       shape.procedure = position;
       shape.pattern_differences = expr_differences(shape.pattern, shape.difference);
-      shape.free_paths = ExprPaths(shape.free.begin(), shape.free.end());
+      shape.free_paths = ExprPathSet(shape.free.begin(), shape.free.end());
       shape.pattern_skeletons = pattern_skeletons_of(shape);
       shapes.push_back(std::move(shape));
     }

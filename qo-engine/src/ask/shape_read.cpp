@@ -62,11 +62,11 @@ std::optional<InputValue> input_value(const InputSpec& input, const Json& value)
   return value;
 }
 
-bool known_number(const ExprShape& shape, const std::string& key) {
+bool known_number(const ExprShape& shape, const ExprPath& key) {
   for (const auto& [slot, v] : shape.fixed_numbers) {
     if (slot == key) return true;
   }
-  for (const std::vector<std::string>& tie : shape.tied) {
+  for (const std::vector<ExprPath>& tie : shape.tied) {
     if (std::find(tie.begin(), tie.end(), key) != tie.end()) return true;
   }
   for (const auto& [symbol, l] : shape.located) {
@@ -78,7 +78,7 @@ bool known_number(const ExprShape& shape, const std::string& key) {
   return false;
 }
 
-bool fixed_parts_hold(const ExprShape& shape, const ExprSlots& q, const ExprPaths& free) {
+bool fixed_parts_hold(const ExprShape& shape, const ExprSlots& q, const ExprPathSet& free) {
   for (const auto& [key, value] : q.numbers) {
     if (!path_within(key, free) && value != 0.0 && !known_number(shape, key)) return false;
   }
@@ -86,13 +86,13 @@ bool fixed_parts_hold(const ExprShape& shape, const ExprSlots& q, const ExprPath
     const double got = slot_number(q, key);
     if (!shape_numbers_agree(got, value) && got != value) return false;
   }
-  for (const std::vector<std::string>& tie : shape.tied) {
+  for (const std::vector<ExprPath>& tie : shape.tied) {
     const double first = slot_number(q, tie[0]);
-    for (const std::string& key : tie) {
+    for (const ExprPath& key : tie) {
       if (!shape_numbers_agree(slot_number(q, key), first) && slot_number(q, key) != first) return false;
     }
   }
-  for (const std::string& key : shape.written) {
+  for (const ExprPath& key : shape.written) {
     if (!q.numbers.contains(key)) return false;
   }
   for (const auto& [key, name] : shape.fixed_names) {
@@ -218,7 +218,7 @@ std::optional<ExprReading> read_in_order(const ExprShape& shape, const Procedure
   for (size_t k = 0; known && k < written.size(); ++k) {
     if (!skeletons_allow(shape, k, known->skeletons[k])) return std::nullopt;
   }
-  const ExprPaths& free = shape.free_paths;
+  const ExprPathSet& free = shape.free_paths;
   WrittenAsShaped formed;
   if (!known) formed.differences = expr_differences(written, shape.difference);
   WrittenAsShaped& read = known ? *known : formed;
@@ -298,7 +298,7 @@ constexpr size_t kMaxInlineExprs = 8;
 // arrangements fail this before anything is copied.
 bool kept_exprs_alike(const ExprShape& shape, const std::vector<WrittenExpr>& written, std::span<const size_t> order,
                       std::span<const ZeroSide> zeros, const WrittenAsShaped& as_written) {
-  const ExprPaths& free = shape.free_paths;
+  const ExprPathSet& free = shape.free_paths;
   for (size_t k = 0; k < order.size(); ++k) {
     const WrittenExpr& q = written[order[k]];
     if (zeros[k] != ZeroSide::Keep) continue;

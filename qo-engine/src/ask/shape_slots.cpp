@@ -43,33 +43,48 @@ int monomial_degree(const ExprTerm& t) {
   return degree;
 }
 
-void walk_sum(const ExprSum& sum, const std::string& path, ExprSlots& slots);
+using Step = ExprStep::Kind;
 
-void walk_factor(const ExprFactor& f, const std::string& path, ExprSlots& slots) {
-  if (f.kind == Kind::Func) slots.names[path + ".n"] = f.name;
-  for (size_t k = 0; k < f.args.size(); ++k) walk_sum(f.args[k], path + ".a" + std::to_string(k), slots);
+void walk_sum(const ExprSum& sum, ExprPath& path, ExprSlots& slots);
+
+void walk_factor(const ExprFactor& f, ExprPath& path, ExprSlots& slots) {
+  if (f.kind == Kind::Func) slots.names[path.then(Step::Name)] = f.name;
+  for (size_t k = 0; k < f.args.size(); ++k) {
+    path.push(Step::Argument, k);
+    walk_sum(f.args[k], path, slots);
+    path.pop();
+  }
 }
 
 // A sum that is one power of one variable ("x^3" in "the coefficient of x^3")
 // has its power as a number too.
-bool walk_lone_power(const ExprSum& sum, const std::string& path, ExprSlots& slots) {
+bool walk_lone_power(const ExprSum& sum, const ExprPath& path, ExprSlots& slots) {
   if (sum.terms.size() != 1 || sum.terms[0].factors.size() != 1 || !expr_is_monomial(sum.terms[0])) return false;
   const ExprFactor& f = sum.terms[0].factors[0];
   if (f.power < 2) return false;
-  slots.numbers[path + ".v" + f.name] = sum.terms[0].coef;
-  slots.numbers[path + ".e" + f.name] = f.power;
-  slots.leading.insert(path + ".v" + f.name);
+  slots.numbers[path.then(Step::Variable, f.name)] = sum.terms[0].coef;
+  slots.numbers[path.then(Step::Power, f.name)] = f.power;
+  slots.leading.insert(path.then(Step::Variable, f.name));
   return true;
 }
 
-void walk_sum(const ExprSum& sum, const std::string& path, ExprSlots& slots) {
+void walk_term(const ExprTerm& t, ExprPath& path, ExprSlots& slots) {
+  slots.numbers[path.then(Step::Coefficient)] = t.coef;
+  for (size_t j = 0; j < t.factors.size(); ++j) {
+    path.push(Step::Factor, j);
+    walk_factor(t.factors[j], path, slots);
+    path.pop();
+  }
+}
+
+void walk_sum(const ExprSum& sum, ExprPath& path, ExprSlots& slots) {
   slots.sums[path] = &sum;
   int top = -1;
-  std::vector<std::string> top_keys;
+  std::vector<ExprPath> top_keys;
   size_t structured = 0;
   for (const ExprTerm& t : sum.terms) {
     if (expr_is_monomial(t)) {
-      std::string key = path + ".m" + monomial_key(t);
+      ExprPath key = path.then(Step::Monomial, monomial_key(t));
       slots.numbers[key] += t.coef;
       const int degree = monomial_degree(t);
       if (degree > top) top_keys.clear();
@@ -77,11 +92,18 @@ void walk_sum(const ExprSum& sum, const std::string& path, ExprSlots& slots) {
       if (degree == top) top_keys.push_back(std::move(key));
       continue;
     }
-    const std::string term = path + ".u" + std::to_string(structured++);
-    slots.numbers[term + ".c"] = t.coef;
-    for (size_t j = 0; j < t.factors.size(); ++j) walk_factor(t.factors[j], term + ".f" + std::to_string(j), slots);
+    path.push(Step::Structured, structured++);
+    walk_term(t, path, slots);
+    path.pop();
   }
   slots.leading.insert(top_keys.begin(), top_keys.end());
+}
+
+// Walks the sum at the path one step further.
+void walk_sum_at(const ExprSum& sum, ExprPath& path, Step kind, size_t index, ExprSlots& slots) {
+  path.push(kind, index);
+  walk_sum(sum, path, slots);
+  path.pop();
 }
 
 bool reads_as_difference(const WrittenExpr& e, bool difference) { return difference && e.sides.size() == 2; }
@@ -92,11 +114,8 @@ bool shape_numbers_agree(double a, double b) {
   return std::isfinite(a) && std::isfinite(b) && ask_numbers_agree(a, b, kShapeTolerance);
 }
 
-bool path_within(const std::string& path, const ExprPaths& free) {
-  for (const std::string& f : free) {
-    if (path == f || (path.size() > f.size() && path.starts_with(f) && path[f.size()] == '.')) return true;
-  }
-  return false;
+bool path_within(const ExprPath& path, const ExprPathSet& free) {
+  return std::any_of(free.begin(), free.end(), [&](const ExprPath& f) { return path.within(f); });
 }
 
 ExprDifferences expr_differences(const std::vector<WrittenExpr>& exprs, bool difference) {
@@ -112,17 +131,17 @@ ExprSlots expr_slots_with(const std::vector<WrittenExpr>& exprs, const ExprDiffe
   ExprSlots slots;
   for (size_t k = 0; k < exprs.size(); ++k) {
     const WrittenExpr& e = exprs[k];
-    const std::string path = std::to_string(k);
-    for (size_t j = 0; j < e.relations.size(); ++j) slots.names[path + ".r" + std::to_string(j)] = e.relations[j];
-    if (e.sides.size() == 1 && e.defines.empty() && walk_lone_power(e.sides[0], path + ".s0", slots)) {
-      slots.sums[path + ".s0"] = &e.sides[0];
+    ExprPath path(k);
+    for (size_t j = 0; j < e.relations.size(); ++j) slots.names[path.then(Step::Relation, j)] = e.relations[j];
+    if (e.sides.size() == 1 && e.defines.empty() && walk_lone_power(e.sides[0], path.then(Step::Side, 0), slots)) {
+      slots.sums[path.then(Step::Side, 0)] = &e.sides[0];
       continue;
     }
     if (differences[k]) {
-      walk_sum(*differences[k], path + ".d", slots);
+      walk_sum_at(*differences[k], path, Step::Difference, 0, slots);
       continue;
     }
-    for (size_t j = 0; j < e.sides.size(); ++j) walk_sum(e.sides[j], path + ".s" + std::to_string(j), slots);
+    for (size_t j = 0; j < e.sides.size(); ++j) walk_sum_at(e.sides[j], path, Step::Side, j, slots);
   }
   return slots;
 }
@@ -134,29 +153,26 @@ ExprSlots expr_slots(const std::vector<WrittenExpr>& exprs, bool difference) {
   return slots;
 }
 
-double slot_number(const ExprSlots& slots, const std::string& key) {
+double slot_number(const ExprSlots& slots, const ExprPath& key) {
   auto it = slots.numbers.find(key);
   return it == slots.numbers.end() ? 0.0 : it->second;
 }
 
 namespace {
 
-bool same_sum(const ExprSum& p, const ExprSum& q, const std::string& path, const ExprPaths& free);
+bool same_sum(const ExprSum& p, const ExprSum& q, const ExprPath& path, const ExprPathSet& free);
 
 // The path of a part of the sum or factor at `path`: the paths serve only to
 // find the free sums, so none is built when no sum is free.
-std::string part_path(const std::string& path, std::string_view part, const ExprPaths& free) {
-  return free.empty() ? std::string() : path + std::string(part);
-}
-std::string part_path(const std::string& path, std::string_view part, size_t k, const ExprPaths& free) {
-  return free.empty() ? std::string() : path + std::string(part) + std::to_string(k);
+ExprPath part_path(const ExprPath& path, Step part, size_t k, const ExprPathSet& free) {
+  return free.empty() ? ExprPath() : path.then(part, k);
 }
 
-bool same_factor(const ExprFactor& p, const ExprFactor& q, const std::string& path, const ExprPaths& free) {
+bool same_factor(const ExprFactor& p, const ExprFactor& q, const ExprPath& path, const ExprPathSet& free) {
   if (p.kind != q.kind || p.args.size() != q.args.size()) return false;
   if (p.kind != Kind::Func && (p.name != q.name || p.power != q.power)) return false;
   for (size_t k = 0; k < p.args.size(); ++k) {
-    if (!same_sum(p.args[k], q.args[k], part_path(path, ".a", k, free), free)) return false;
+    if (!same_sum(p.args[k], q.args[k], part_path(path, Step::Argument, k, free), free)) return false;
   }
   return true;
 }
@@ -168,15 +184,15 @@ std::vector<ExprTerm>::const_iterator next_structured(std::vector<ExprTerm>::con
 }
 
 // The terms that are no monomials pair up in order, with the same factors.
-bool same_sum(const ExprSum& p, const ExprSum& q, const std::string& path, const ExprPaths& free) {
+bool same_sum(const ExprSum& p, const ExprSum& q, const ExprPath& path, const ExprPathSet& free) {
   if (free.contains(path)) return true;
   auto pt = next_structured(p.terms.begin(), p.terms.end());
   auto qt = next_structured(q.terms.begin(), q.terms.end());
   for (size_t i = 0; pt != p.terms.end() && qt != q.terms.end(); ++i) {
-    const std::string term = part_path(path, ".u", i, free);
+    const ExprPath term = part_path(path, Step::Structured, i, free);
     if (pt->factors.size() != qt->factors.size()) return false;
     for (size_t j = 0; j < pt->factors.size(); ++j) {
-      if (!same_factor(pt->factors[j], qt->factors[j], part_path(term, ".f", j, free), free)) return false;
+      if (!same_factor(pt->factors[j], qt->factors[j], part_path(term, Step::Factor, j, free), free)) return false;
     }
     pt = next_structured(pt + 1, p.terms.end());
     qt = next_structured(qt + 1, q.terms.end());
@@ -193,21 +209,22 @@ bool expr_same_definition(const std::string& a, const std::string& b) {
 }
 
 bool expr_alike(const WrittenExpr& p, const std::optional<ExprSum>& p_difference, const WrittenExpr& q,
-                const std::optional<ExprSum>& q_difference, size_t k, const ExprPaths& free) {
+                const std::optional<ExprSum>& q_difference, size_t k, const ExprPathSet& free) {
   if (!expr_same_definition(p.defines, q.defines) || p.sides.size() != q.sides.size()) return false;
   for (size_t j = 0; j < p.relations.size(); ++j) {
     if (!same_relation_kind(p.relations[j], q.relations[j])) return false;
   }
-  const std::string path = part_path("", "", k, free);
-  if (p_difference) return same_sum(*p_difference, *q_difference, part_path(path, ".d", free), free);
+  const ExprPath path = free.empty() ? ExprPath() : ExprPath(k);
+  if (p_difference) return same_sum(*p_difference, *q_difference, part_path(path, Step::Difference, 0, free), free);
   for (size_t j = 0; j < p.sides.size(); ++j) {
-    if (!same_sum(p.sides[j], q.sides[j], part_path(path, ".s", j, free), free)) return false;
+    if (!same_sum(p.sides[j], q.sides[j], part_path(path, Step::Side, j, free), free)) return false;
   }
   return true;
 }
 
 bool exprs_alike_with(const std::vector<WrittenExpr>& p, const ExprDifferences& p_differences,
-                      const std::vector<WrittenExpr>& q, const ExprDifferences& q_differences, const ExprPaths& free) {
+                      const std::vector<WrittenExpr>& q, const ExprDifferences& q_differences,
+                      const ExprPathSet& free) {
   if (p.size() != q.size()) return false;
   for (size_t k = 0; k < p.size(); ++k) {
     if (!expr_alike(p[k], p_differences[k], q[k], q_differences[k], k, free)) return false;
@@ -216,7 +233,7 @@ bool exprs_alike_with(const std::vector<WrittenExpr>& p, const ExprDifferences& 
 }
 
 bool exprs_alike(const std::vector<WrittenExpr>& p, const std::vector<WrittenExpr>& q, bool difference,
-                 const ExprPaths& free) {
+                 const ExprPathSet& free) {
   if (p.size() != q.size()) return false;
   return exprs_alike_with(p, expr_differences(p, difference), q, expr_differences(q, difference), free);
 }
@@ -270,15 +287,9 @@ std::vector<uint64_t> expr_skeletons(const std::vector<WrittenExpr>& exprs, cons
   return skeletons;
 }
 
-// The paths in expression k begin "k.".
 std::vector<uint64_t> pattern_skeletons_of(const ExprShape& shape) {
   std::vector<uint64_t> skeletons = expr_skeletons(shape.pattern, shape.pattern_differences);
-  for (size_t k = 0; k < skeletons.size(); ++k) {
-    const std::string in_k = std::to_string(k) + ".";
-    if (std::any_of(shape.free.begin(), shape.free.end(),
-                    [&](const std::string& path) { return path.starts_with(in_k); }))
-      skeletons[k] = kFreeSkeleton;
-  }
+  for (const ExprPath& path : shape.free) skeletons[path.steps()[0].index] = kFreeSkeleton;
   return skeletons;
 }
 
@@ -339,16 +350,19 @@ std::optional<Json> relation_rows(const std::vector<WrittenExpr>& exprs, const s
   for (const WrittenExpr& e : exprs) {
     if (e.relations != std::vector<std::string>{"="}) return std::nullopt;
     ExprSlots slots;
-    walk_sum(e.sides[0], "l", slots);
-    walk_sum(e.sides[1], "r", slots);
+    ExprPath path(0);
+    walk_sum_at(e.sides[0], path, Step::Side, 0, slots);
+    walk_sum_at(e.sides[1], path, Step::Side, 1, slots);
     Json row = Json::array();
-    ExprPaths read;
+    ExprPathSet read;
     for (const std::string& v : variables) {
-      row.push(Json::number(slot_number(slots, "l.m" + v)));
-      read.insert("l.m" + v);
+      const ExprPath left = path.then(Step::Side, 0).then(Step::Monomial, v);
+      row.push(Json::number(slot_number(slots, left)));
+      read.insert(left);
     }
-    row.push(Json::number(slot_number(slots, "r.m1")));
-    read.insert("r.m1");
+    const ExprPath right = path.then(Step::Side, 1).then(Step::Monomial, "1");
+    row.push(Json::number(slot_number(slots, right)));
+    read.insert(right);
     for (const auto& [key, value] : slots.numbers) {
       if (!read.contains(key) && value != 0.0) return std::nullopt;
     }
@@ -445,7 +459,7 @@ std::optional<Json> shape_locate(const ExprLocator& l, const ExprSlots& slots, s
     case ExprLocator::Kind::Coefficients:
       if (sum == slots.sums.end()) return std::nullopt;
       return expr_coefficient_list(*sum->second);
-    case ExprLocator::Kind::Rows: return relation_rows(exprs, shape_split_words(l.slot));
+    case ExprLocator::Kind::Rows: return relation_rows(exprs, l.variables);
     case ExprLocator::Kind::Name: {
       auto name = slots.names.find(l.slot);
       if (name == slots.names.end()) return std::nullopt;

@@ -19,21 +19,21 @@
 
 namespace qo {
 
-using ExprPaths = std::set<std::string>;
+using ExprPathSet = std::set<ExprPath>;
 
 inline constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 // Whether two finite numbers agree within the shapes' tolerance.
 bool shape_numbers_agree(double a, double b);
 // Whether the path is one of `free` or lies in one of them.
-bool path_within(const std::string& path, const ExprPaths& free);
+bool path_within(const ExprPath& path, const ExprPathSet& free);
 
 // Every number, sum and name of written expressions, by its path.
 struct ExprSlots {
-  std::map<std::string, double> numbers;
-  ExprPaths leading;  // monomials of the highest degree in their sum
-  std::map<std::string, const ExprSum*> sums;
-  std::map<std::string, std::string> names;
+  std::map<ExprPath, double> numbers;
+  ExprPathSet leading;  // monomials of the highest degree in their sum
+  std::map<ExprPath, const ExprSum*> sums;
+  std::map<ExprPath, std::string> names;
   std::unique_ptr<ExprDifferences> differences;  // what `sums` points to for a difference
 };
 
@@ -46,7 +46,7 @@ ExprSlots expr_slots_with(const std::vector<WrittenExpr>& exprs, const ExprDiffe
 // The slots of the expressions, read as differences when `difference` says so.
 ExprSlots expr_slots(const std::vector<WrittenExpr>& exprs, bool difference);
 // The number at the path, 0 where there is none: a term not written.
-double slot_number(const ExprSlots& slots, const std::string& key);
+double slot_number(const ExprSlots& slots, const ExprPath& key);
 
 // "f" is the one function a question may also write without a name: "y =
 // 2x - 6", "f(x) = 2x - 6" and "2x - 6" read alike.
@@ -55,11 +55,11 @@ bool expr_same_definition(const std::string& a, const std::string& b);
 // at the paths in `free` hold. Two expressions of the same sides have a
 // difference each or none.
 bool expr_alike(const WrittenExpr& p, const std::optional<ExprSum>& p_difference, const WrittenExpr& q,
-                const std::optional<ExprSum>& q_difference, size_t k, const ExprPaths& free);
+                const std::optional<ExprSum>& q_difference, size_t k, const ExprPathSet& free);
 bool exprs_alike_with(const std::vector<WrittenExpr>& p, const ExprDifferences& p_differences,
-                      const std::vector<WrittenExpr>& q, const ExprDifferences& q_differences, const ExprPaths& free);
+                      const std::vector<WrittenExpr>& q, const ExprDifferences& q_differences, const ExprPathSet& free);
 bool exprs_alike(const std::vector<WrittenExpr>& p, const std::vector<WrittenExpr>& q, bool difference,
-                 const ExprPaths& free);
+                 const ExprPathSet& free);
 
 // The skeleton a shape keeps for a pattern expression that holds a free sum:
 // every written expression may be alike it.
