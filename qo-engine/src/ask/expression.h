@@ -29,6 +29,7 @@
 
 #include "qo/ask/tokens.h"
 #include "qo/base/json.h"
+#include "ask/expression_outline.h"
 #include "ask/expression_path.h"
 #include "qo/pack/pack.h"
 #include "qo/pack/request.h"
@@ -90,6 +91,12 @@ struct WrittenExpr {
 // (when it is not empty) are not read. A lone number, with or without a unit
 // or "%", is no expression: the readers of stated numbers take it.
 std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip = {});
+
+// The outline of the expression (expression_outline.h), read as its
+// difference when it has one; the sums at the paths in `free`, paths in
+// expression k, are read whole.
+ExprOutline expr_outline(const WrittenExpr& expr, const std::optional<ExprSum>& difference, size_t k = 0,
+                         const std::set<ExprPath>& free = {});
 
 // Whether the expression is an equation, an inequality or a definition in
 // a variable ("2x + 3 = 11", "y = 3x - 1"): its numbers mean what their
@@ -160,16 +167,12 @@ struct ExprShape {
   std::vector<std::pair<ExprPath, std::string>> fixed_names;
   std::vector<ExprPath> written;  // slots that must be written (never read as a missing 0)
   std::vector<ExprPath> free;     // sums whose structure is free: the values of Text, Value and list locators
-  std::set<ExprPath> free_paths;  // the same, looked up by path on every question the shape is tried on
   // Per free sum: "=" and the variables a text may use, or "#" and the kind of
   // constant a value is written as ("#deg" with a degree sign, "#pi" with pi).
   std::vector<std::string> free_kinds;
-  // Per pattern expression read as a difference, its left side minus its
-  // right side, formed once for every question the shape is tried on.
-  ExprDifferences pattern_differences;
-  // Per pattern expression, expr_skeleton of it as the shape reads it, or 0
-  // where a free sum lies in it.
-  std::vector<uint64_t> pattern_skeletons;
+  // Per pattern expression, its outline as the shape reads it, its free sums
+  // marked: formed once for every question the shape is tried on.
+  std::vector<ExprOutline> pattern_outlines;
   uint8_t operations = 0;          // the operation words of the documented questions, one bit per kind
   bool operations_decide = false;  // whether they decide a fixed choice, so a question must use the same
 };
@@ -223,13 +226,6 @@ class ShapeReadings {
 
   WrittenAsShaped& as_written(bool difference);
 };
-
-// A number that two expressions share whenever a shape with no free sum
-// reads them alike: what defines them, their relations and sides, and the
-// structure of their terms other than monomials, taken from `difference`
-// instead of the sides when the expression is read as one. Expressions of
-// different skeletons are never alike; equal skeletons are compared whole.
-uint64_t expr_skeleton(const WrittenExpr& expr, const std::optional<ExprSum>& difference);
 
 // The bit of an operation word ("plus", "times", "divided"), or 0.
 uint8_t expr_operation_bit(std::string_view word);

@@ -30,6 +30,7 @@ using Kind = ExprFactor::Kind;
 struct Instance {
   std::vector<Token> tokens;
   std::vector<WrittenExpr> exprs;
+  std::vector<ExprOutline> outlines;  // of the expressions side by side
   const Json* inputs = nullptr;
   uint8_t operations = 0;
 };
@@ -124,7 +125,8 @@ std::vector<Group> group_alike(const std::vector<const Instance*>& instances, co
     for (Group& g : groups) {
       ExprPathSet both;
       std::set_intersection(g.free.begin(), g.free.end(), mine.begin(), mine.end(), std::inserter(both, both.end()));
-      if (!exprs_alike(g.members[0]->exprs, inst->exprs, false, both)) continue;
+      const std::vector<WrittenExpr>& first = g.members[0]->exprs;
+      if (!outlines_alike(expr_outlines(first, ExprDifferences(first.size()), both), inst->outlines)) continue;
       g.members.push_back(inst);
       g.free = std::move(both);
       placed = true;
@@ -239,8 +241,10 @@ class ShapeLearner {
     const ExprPathSet used(shape.free.begin(), shape.free.end());
     if (!fix_numbers(shape, used) || !fix_names(shape)) return std::nullopt;
     mark_written(shape);
-    for (const Instance* inst : group_.members) {
-      if (!exprs_alike(shape.pattern, inst->exprs, difference_, used)) return std::nullopt;
+    const std::vector<ExprOutline> pattern = expr_outlines(shape.pattern, *slots_[0].differences, used);
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      const std::vector<ExprOutline> member = expr_outlines(group_.members[i]->exprs, *slots_[i].differences);
+      if (!outlines_alike(pattern, member)) return std::nullopt;
     }
     shape.operations = group_.members[0]->operations;
     shape.operations_decide = std::any_of(shape.fixed.begin(), shape.fixed.end(), [&](const NamedInput& f) {
@@ -632,6 +636,7 @@ Instance make_instance(std::string_view question, const Json* inputs) {
   Instance inst;
   inst.tokens = ask_tokenize(question);
   inst.exprs = read_written_expressions(inst.tokens);
+  inst.outlines = expr_outlines(inst.exprs, ExprDifferences(inst.exprs.size()));
   inst.inputs = inputs;
   inst.operations = expr_operation_words(inst.tokens, inst.exprs);
   return inst;
@@ -672,9 +677,8 @@ std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
         static_cast<size_t>(pack_find_procedure(pack.procedures, procedure.key) - pack.procedures.data());
     for (ExprShape& shape : learn_procedure(documented_instances(forms->second), procedure)) {
       shape.procedure = position;
-      shape.pattern_differences = expr_differences(shape.pattern, shape.difference);
-      shape.free_paths = ExprPathSet(shape.free.begin(), shape.free.end());
-      shape.pattern_skeletons = pattern_skeletons_of(shape);
+      shape.pattern_outlines = expr_outlines(shape.pattern, expr_differences(shape.pattern, shape.difference),
+                                             ExprPathSet(shape.free.begin(), shape.free.end()));
       shapes.push_back(std::move(shape));
     }
   }

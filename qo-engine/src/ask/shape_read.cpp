@@ -4,7 +4,7 @@
 // its pattern, in the written order or in one other, with "P = 0" written
 // where the pattern writes P or the other way round: every number of them
 // must then be an input's value or the number the shape fixes. What every
-// shape reads of one question the same way (the differences, skeletons and
+// shape reads of one question the same way (the differences, outlines and
 // slots of its expressions and of their arrangements) is read once, at the
 // first shape that needs it.
 #include <algorithm>
@@ -78,9 +78,9 @@ bool known_number(const ExprShape& shape, const ExprPath& key) {
   return false;
 }
 
-bool fixed_parts_hold(const ExprShape& shape, const ExprSlots& q, const ExprPathSet& free) {
+bool fixed_parts_hold(const ExprShape& shape, const ExprSlots& q) {
   for (const auto& [key, value] : q.numbers) {
-    if (!path_within(key, free) && value != 0.0 && !known_number(shape, key)) return false;
+    if (!path_within(key, shape.free) && value != 0.0 && !known_number(shape, key)) return false;
   }
   for (const auto& [key, value] : shape.fixed_numbers) {
     const double got = slot_number(q, key);
@@ -172,7 +172,7 @@ struct MatrixAsShaped;
 // a bare P.
 struct WrittenAsShaped {
   ExprDifferences differences;
-  std::vector<uint64_t> skeletons;       // expr_skeleton of each expression with its difference
+  std::vector<ExprOutline> outlines;     // of each expression with its difference
   std::optional<ExprSlots> slots;        // walked at the first shape that gets that far; points into `differences`
   std::list<ArrangedAsShaped> arranged;  // a list: each element's slots point into it
   // The matrix the expressions write, row by row, formed at the first shape
@@ -200,14 +200,8 @@ namespace {
 WrittenAsShaped read_as_shaped(const std::vector<WrittenExpr>& exprs, bool difference) {
   WrittenAsShaped read;
   read.differences = expr_differences(exprs, difference);
-  read.skeletons = expr_skeletons(exprs, read.differences);
+  read.outlines = expr_outlines(exprs, read.differences);
   return read;
-}
-
-// Whether the written expression can be alike the pattern's at `k`: always
-// where a free sum lies in the pattern's, whose structure is free.
-bool skeletons_allow(const ExprShape& shape, size_t k, uint64_t skeleton) {
-  return shape.pattern_skeletons[k] == kFreeSkeleton || shape.pattern_skeletons[k] == skeleton;
 }
 
 // `known`, when given, holds what is read of `written` whatever the shape.
@@ -215,17 +209,13 @@ std::optional<ExprReading> read_in_order(const ExprShape& shape, const Procedure
                                          std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
                                          WrittenAsShaped* known) {
   if (written.size() != shape.pattern.size()) return std::nullopt;
-  for (size_t k = 0; known && k < written.size(); ++k) {
-    if (!skeletons_allow(shape, k, known->skeletons[k])) return std::nullopt;
-  }
-  const ExprPathSet& free = shape.free_paths;
   WrittenAsShaped formed;
-  if (!known) formed.differences = expr_differences(written, shape.difference);
+  if (!known) formed = read_as_shaped(written, shape.difference);
   WrittenAsShaped& read = known ? *known : formed;
-  if (!exprs_alike_with(shape.pattern, shape.pattern_differences, written, read.differences, free)) return std::nullopt;
+  if (!outlines_alike(shape.pattern_outlines, read.outlines)) return std::nullopt;
   if (!read.slots) read.slots = expr_slots_with(written, read.differences);
   const ExprSlots& q = *read.slots;
-  if (!free_kinds_hold(shape, q) || !fixed_parts_hold(shape, q, free)) return std::nullopt;
+  if (!free_kinds_hold(shape, q) || !fixed_parts_hold(shape, q)) return std::nullopt;
   ExprReading reading;
   for (const InputSpec& input : procedure.inputs) {
     for (const auto& [symbol, l] : shape.located) {
@@ -296,14 +286,10 @@ constexpr size_t kMaxInlineExprs = 8;
 // Whether the expressions that an arrangement keeps as written have the
 // pattern's shape, judged on what is already read of them: most
 // arrangements fail this before anything is copied.
-bool kept_exprs_alike(const ExprShape& shape, const std::vector<WrittenExpr>& written, std::span<const size_t> order,
-                      std::span<const ZeroSide> zeros, const WrittenAsShaped& as_written) {
-  const ExprPathSet& free = shape.free_paths;
+bool kept_exprs_alike(const ExprShape& shape, std::span<const size_t> order, std::span<const ZeroSide> zeros,
+                      const WrittenAsShaped& as_written) {
   for (size_t k = 0; k < order.size(); ++k) {
-    const WrittenExpr& q = written[order[k]];
-    if (zeros[k] != ZeroSide::Keep) continue;
-    if (!skeletons_allow(shape, k, as_written.skeletons[order[k]])) return false;
-    if (!expr_alike(shape.pattern[k], shape.pattern_differences[k], q, as_written.differences[order[k]], k, free))
+    if (zeros[k] == ZeroSide::Keep && !shape.pattern_outlines[k].reads_alike(as_written.outlines[order[k]]))
       return false;
   }
   return true;
@@ -371,7 +357,7 @@ std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedur
     } else {
       if (!as_written) {
         reading = read_in_order(shape, procedure, tokens, arranged_as_pattern(written, order, zeros), nullptr);
-      } else if (kept_exprs_alike(shape, written, order, zeros, *as_written)) {
+      } else if (kept_exprs_alike(shape, order, zeros, *as_written)) {
         ArrangedAsShaped& arranged = arranged_as_shaped(shape, written, order, zeros, *as_written);
         reading = read_in_order(shape, procedure, tokens, arranged.exprs, &arranged.read);
       }

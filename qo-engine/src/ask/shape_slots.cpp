@@ -4,11 +4,7 @@
 // Every number of a written expression has a path: the expression, its side
 // (or its difference, left side minus right side, when a relation is read as
 // one sum), the term (a monomial by its variables, or the n-th structured
-// term), the factor and the sum inside it. Two expressions are written alike
-// when they differ only in the numbers at those paths, and in the sums a
-// shape reads whole; a skeleton, a number two alike expressions share, lets
-// a question's expressions be compared whole only with the patterns of
-// theirs.
+// term), the factor and the sum inside it.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -114,10 +110,6 @@ bool shape_numbers_agree(double a, double b) {
   return std::isfinite(a) && std::isfinite(b) && ask_numbers_agree(a, b, kShapeTolerance);
 }
 
-bool path_within(const ExprPath& path, const ExprPathSet& free) {
-  return std::any_of(free.begin(), free.end(), [&](const ExprPath& f) { return path.within(f); });
-}
-
 ExprDifferences expr_differences(const std::vector<WrittenExpr>& exprs, bool difference) {
   ExprDifferences out;
   for (const WrittenExpr& e : exprs) {
@@ -158,139 +150,24 @@ double slot_number(const ExprSlots& slots, const ExprPath& key) {
   return it == slots.numbers.end() ? 0.0 : it->second;
 }
 
-namespace {
-
-bool same_sum(const ExprSum& p, const ExprSum& q, const ExprPath& path, const ExprPathSet& free);
-
-// The path of a part of the sum or factor at `path`: the paths serve only to
-// find the free sums, so none is built when no sum is free.
-ExprPath part_path(const ExprPath& path, Step part, size_t k, const ExprPathSet& free) {
-  return free.empty() ? ExprPath() : path.then(part, k);
-}
-
-bool same_factor(const ExprFactor& p, const ExprFactor& q, const ExprPath& path, const ExprPathSet& free) {
-  if (p.kind != q.kind || p.args.size() != q.args.size()) return false;
-  if (p.kind != Kind::Func && (p.name != q.name || p.power != q.power)) return false;
-  for (size_t k = 0; k < p.args.size(); ++k) {
-    if (!same_sum(p.args[k], q.args[k], part_path(path, Step::Argument, k, free), free)) return false;
-  }
-  return true;
-}
-
-// The first term at or after `from` that is no monomial.
-std::vector<ExprTerm>::const_iterator next_structured(std::vector<ExprTerm>::const_iterator from,
-                                                      std::vector<ExprTerm>::const_iterator end) {
-  return std::find_if(from, end, [](const ExprTerm& t) { return !expr_is_monomial(t); });
-}
-
-// The terms that are no monomials pair up in order, with the same factors.
-bool same_sum(const ExprSum& p, const ExprSum& q, const ExprPath& path, const ExprPathSet& free) {
-  if (free.contains(path)) return true;
-  auto pt = next_structured(p.terms.begin(), p.terms.end());
-  auto qt = next_structured(q.terms.begin(), q.terms.end());
-  for (size_t i = 0; pt != p.terms.end() && qt != q.terms.end(); ++i) {
-    const ExprPath term = part_path(path, Step::Structured, i, free);
-    if (pt->factors.size() != qt->factors.size()) return false;
-    for (size_t j = 0; j < pt->factors.size(); ++j) {
-      if (!same_factor(pt->factors[j], qt->factors[j], part_path(term, Step::Factor, j, free), free)) return false;
-    }
-    pt = next_structured(pt + 1, p.terms.end());
-    qt = next_structured(qt + 1, q.terms.end());
-  }
-  return pt == p.terms.end() && qt == q.terms.end();
-}
-
-bool same_relation_kind(const std::string& a, const std::string& b) { return (a == "=") == (b == "="); }
-
-}  // namespace
-
 bool expr_same_definition(const std::string& a, const std::string& b) {
   return a == b || (a == "f" && b.empty()) || (a.empty() && b == "f");
 }
 
-bool expr_alike(const WrittenExpr& p, const std::optional<ExprSum>& p_difference, const WrittenExpr& q,
-                const std::optional<ExprSum>& q_difference, size_t k, const ExprPathSet& free) {
-  if (!expr_same_definition(p.defines, q.defines) || p.sides.size() != q.sides.size()) return false;
-  for (size_t j = 0; j < p.relations.size(); ++j) {
-    if (!same_relation_kind(p.relations[j], q.relations[j])) return false;
-  }
-  const ExprPath path = free.empty() ? ExprPath() : ExprPath(k);
-  if (p_difference) return same_sum(*p_difference, *q_difference, part_path(path, Step::Difference, 0, free), free);
-  for (size_t j = 0; j < p.sides.size(); ++j) {
-    if (!same_sum(p.sides[j], q.sides[j], part_path(path, Step::Side, j, free), free)) return false;
-  }
-  return true;
+std::vector<ExprOutline> expr_outlines(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences,
+                                       const ExprPathSet& free) {
+  std::vector<ExprOutline> outlines;
+  outlines.reserve(exprs.size());
+  for (size_t k = 0; k < exprs.size(); ++k) outlines.push_back(expr_outline(exprs[k], differences[k], k, free));
+  return outlines;
 }
 
-bool exprs_alike_with(const std::vector<WrittenExpr>& p, const ExprDifferences& p_differences,
-                      const std::vector<WrittenExpr>& q, const ExprDifferences& q_differences,
-                      const ExprPathSet& free) {
-  if (p.size() != q.size()) return false;
-  for (size_t k = 0; k < p.size(); ++k) {
-    if (!expr_alike(p[k], p_differences[k], q[k], q_differences[k], k, free)) return false;
+bool outlines_alike(const std::vector<ExprOutline>& pattern, const std::vector<ExprOutline>& written) {
+  if (pattern.size() != written.size()) return false;
+  for (size_t k = 0; k < pattern.size(); ++k) {
+    if (!pattern[k].reads_alike(written[k])) return false;
   }
   return true;
-}
-
-bool exprs_alike(const std::vector<WrittenExpr>& p, const std::vector<WrittenExpr>& q, bool difference,
-                 const ExprPathSet& free) {
-  if (p.size() != q.size()) return false;
-  return exprs_alike_with(p, expr_differences(p, difference), q, expr_differences(q, difference), free);
-}
-
-namespace {
-
-// One step of FNV-1a over whole words.
-uint64_t skeleton_mix(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x100000001b3ULL; }
-
-uint64_t sum_skeleton(const ExprSum& sum, uint64_t hash);
-
-// What same_factor compares: the kind, the arguments, and the name and
-// power of any factor but a function's.
-uint64_t factor_skeleton(const ExprFactor& f, uint64_t hash) {
-  hash = skeleton_mix(skeleton_mix(hash, static_cast<uint64_t>(f.kind)), f.args.size());
-  if (f.kind != Kind::Func) {
-    hash = skeleton_mix(hash, std::hash<std::string>{}(f.name));
-    hash = skeleton_mix(hash, static_cast<uint64_t>(static_cast<int64_t>(f.power)));
-  }
-  for (const ExprSum& arg : f.args) hash = sum_skeleton(arg, hash);
-  return hash;
-}
-
-// What same_sum compares: the terms that are no monomials, in order.
-uint64_t sum_skeleton(const ExprSum& sum, uint64_t hash) {
-  for (const ExprTerm& t : sum.terms) {
-    if (expr_is_monomial(t)) continue;
-    hash = skeleton_mix(skeleton_mix(hash, 't'), t.factors.size());
-    for (const ExprFactor& f : t.factors) hash = factor_skeleton(f, hash);
-  }
-  return skeleton_mix(hash, 'e');
-}
-
-}  // namespace
-
-uint64_t expr_skeleton(const WrittenExpr& expr, const std::optional<ExprSum>& difference) {
-  // expr_same_definition reads "f" as no name.
-  const std::string_view defines = expr.defines == "f" ? std::string_view() : std::string_view(expr.defines);
-  uint64_t hash = skeleton_mix(0xcbf29ce484222325ULL, std::hash<std::string_view>{}(defines));
-  hash = skeleton_mix(hash, expr.sides.size());
-  for (const std::string& relation : expr.relations) hash = skeleton_mix(hash, relation == "=" ? 1 : 2);
-  if (difference) return sum_skeleton(*difference, skeleton_mix(hash, 'd'));
-  for (const ExprSum& side : expr.sides) hash = sum_skeleton(side, skeleton_mix(hash, 's'));
-  return hash;
-}
-
-std::vector<uint64_t> expr_skeletons(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences) {
-  std::vector<uint64_t> skeletons;
-  skeletons.reserve(exprs.size());
-  for (size_t k = 0; k < exprs.size(); ++k) skeletons.push_back(expr_skeleton(exprs[k], differences[k]));
-  return skeletons;
-}
-
-std::vector<uint64_t> pattern_skeletons_of(const ExprShape& shape) {
-  std::vector<uint64_t> skeletons = expr_skeletons(shape.pattern, shape.pattern_differences);
-  for (const ExprPath& path : shape.free) skeletons[path.steps()[0].index] = kFreeSkeleton;
-  return skeletons;
 }
 
 std::string expr_written_text(std::span<const Token> tokens, const ExprSum& sum) {

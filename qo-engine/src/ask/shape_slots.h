@@ -1,9 +1,10 @@
 // What learning the expression shapes (shape_learn.cpp) and reading a
 // question with them (shape_read.cpp) share: the path of every number, sum
 // and name of written expressions, whether two lists of expressions are
-// written alike, their skeletons, and the values a shape's locators read.
+// written alike, and the values a shape's locators read.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,7 +27,10 @@ inline constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 // Whether two finite numbers agree within the shapes' tolerance.
 bool shape_numbers_agree(double a, double b);
 // Whether the path is one of `free` or lies in one of them.
-bool path_within(const ExprPath& path, const ExprPathSet& free);
+template <typename Paths>
+bool path_within(const ExprPath& path, const Paths& free) {
+  return std::any_of(free.begin(), free.end(), [&](const ExprPath& f) { return path.within(f); });
+}
 
 // Every number, sum and name of written expressions, by its path.
 struct ExprSlots {
@@ -51,24 +55,12 @@ double slot_number(const ExprSlots& slots, const ExprPath& key);
 // "f" is the one function a question may also write without a name: "y =
 // 2x - 6", "f(x) = 2x - 6" and "2x - 6" read alike.
 bool expr_same_definition(const std::string& a, const std::string& b);
-// Whether q is written alike p, expression k of a list, whatever the sums
-// at the paths in `free` hold. Two expressions of the same sides have a
-// difference each or none.
-bool expr_alike(const WrittenExpr& p, const std::optional<ExprSum>& p_difference, const WrittenExpr& q,
-                const std::optional<ExprSum>& q_difference, size_t k, const ExprPathSet& free);
-bool exprs_alike_with(const std::vector<WrittenExpr>& p, const ExprDifferences& p_differences,
-                      const std::vector<WrittenExpr>& q, const ExprDifferences& q_differences, const ExprPathSet& free);
-bool exprs_alike(const std::vector<WrittenExpr>& p, const std::vector<WrittenExpr>& q, bool difference,
-                 const ExprPathSet& free);
-
-// The skeleton a shape keeps for a pattern expression that holds a free sum:
-// every written expression may be alike it.
-inline constexpr uint64_t kFreeSkeleton = 0;
-// The skeletons of the expressions, each as read with its difference.
-std::vector<uint64_t> expr_skeletons(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences);
-// The skeletons of a shape's pattern expressions, kFreeSkeleton for each
-// that holds a free sum.
-std::vector<uint64_t> pattern_skeletons_of(const ExprShape& shape);
+// The outlines of the expressions, each read with its difference where it
+// has one, the sums at the paths in `free` read whole.
+std::vector<ExprOutline> expr_outlines(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences,
+                                       const ExprPathSet& free = {});
+// Whether each written expression reads alike the pattern's in its place.
+bool outlines_alike(const std::vector<ExprOutline>& pattern, const std::vector<ExprOutline>& written);
 
 // The tokens of the sum as written, one space where one was.
 std::string expr_written_text(std::span<const Token> tokens, const ExprSum& sum);
