@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -166,7 +167,12 @@ struct ExprShape {
   std::vector<std::vector<ExprPath>> tied;                   // slots that must hold equal numbers, whatever they are
   std::vector<std::pair<ExprPath, std::string>> fixed_names;
   std::vector<ExprPath> written;  // slots that must be written (never read as a missing 0)
-  std::vector<ExprPath> free;     // sums whose structure is free: the values of Text, Value and list locators
+  // The slots of the numbers fixed, tied or read, looked up for every number
+  // a question writes: any other number outside the free sums must be 0,
+  // unless one input reads every number (the rows of a system).
+  std::unordered_set<ExprPath, ExprPathHash> known_numbers;
+  bool reads_every_number = false;
+  std::vector<ExprPath> free;  // sums whose structure is free: the values of Text, Value and list locators
   // Per free sum: "=" and the variables a text may use, or "#" and the kind of
   // constant a value is written as ("#deg" with a degree sign, "#pi" with pi).
   std::vector<std::string> free_kinds;

@@ -28,15 +28,17 @@ using Kind = ExprFactor::Kind;
 constexpr std::array<std::string_view, 3> kTrigFunctions = {"sin", "cos", "tan"};
 constexpr std::array<std::string_view, 3> kFunctionNames = {"f", "g", "h"};
 constexpr std::array<std::string_view, 4> kDegreeWords = {"degree", "degrees", "deg", "\u00b0"};
+constexpr std::array<std::string_view, 5> kConstantAndRootWords = {"pi", "\u03c0", "sqrt", "ln", "log"};
 
 // "x²" and "x³" are one word token: the variable and its power.
-std::optional<std::pair<std::string, int>> variable_word(const Token& t) {
+std::optional<std::pair<std::string_view, int>> variable_word(const Token& t) {
   if (t.kind != TokenKind::Word) return std::nullopt;
-  if (expr_word_in(kExprVariables, t.text)) return std::pair<std::string, int>(t.text, 1);
+  const std::string_view text = t.text;
+  if (expr_word_in(kExprVariables, text)) return std::pair(text, 1);
   for (auto [mark, power] : {std::pair<std::string_view, int>{"\u00b2", 2}, {"\u00b3", 3}, {"\u2074", 4}}) {
-    if (t.text.size() > mark.size() && t.text.ends_with(mark)) {
-      std::string base = t.text.substr(0, t.text.size() - mark.size());
-      if (expr_word_in(kExprVariables, base)) return std::pair<std::string, int>(base, power);
+    if (text.size() > mark.size() && text.ends_with(mark)) {
+      const std::string_view base = text.substr(0, text.size() - mark.size());
+      if (expr_word_in(kExprVariables, base)) return std::pair(base, power);
     }
   }
   return std::nullopt;
@@ -48,11 +50,12 @@ bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKi
 // logarithms named with their base, "log2" and "log10". A base too large
 // for a double is no base this reader can compute with.
 std::optional<double> log_word_base(const Token& t) {
-  if (t.kind != TokenKind::Word) return std::nullopt;
-  if (t.lower == "log2") return 2.0;
-  if (t.lower == "log10") return 10.0;
-  if (!t.lower.starts_with("log_") || t.lower.size() == 4) return std::nullopt;
-  std::string_view digits = std::string_view(t.lower).substr(4);
+  const std::string_view lower = t.lower;
+  if (t.kind != TokenKind::Word || !lower.starts_with("log")) return std::nullopt;
+  if (lower == "log2") return 2.0;
+  if (lower == "log10") return 10.0;
+  if (!lower.starts_with("log_") || lower.size() == 4) return std::nullopt;
+  std::string_view digits = lower.substr(4);
   if (!std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return std::nullopt;
   double base = 0;
   if (!decimal_text_to_double(digits, base) || !std::isfinite(base)) return std::nullopt;
@@ -64,7 +67,7 @@ std::optional<double> log_word_base(const Token& t) {
 // and "h" only as calls, which the parser decides by what follows.
 bool word_reads_alone(const Token& t) {
   if (variable_word(t) || expr_word_in(kTrigFunctions, t.lower) || log_word_base(t)) return true;
-  return t.lower == "pi" || t.lower == "\u03c0" || t.lower == "sqrt" || t.lower == "ln" || t.lower == "log";
+  return expr_word_in(kConstantAndRootWords, t.lower);
 }
 
 ExprSum number_sum(double value) {
@@ -272,7 +275,7 @@ class Parser {
     const Token* t = peek(ahead);
     if (!t || t->kind != TokenKind::Word) return false;
     if (word_reads_alone(*t)) return true;
-    if (t->lower == "e") return next_is("^", ahead + 1);
+    if (std::string_view(t->lower) == "e") return next_is("^", ahead + 1);
     return expr_word_in(kFunctionNames, t->lower) && (next_is("(", ahead + 1) || next_is("^", ahead + 1));
   }
 
@@ -398,7 +401,7 @@ class Parser {
     if (auto variable = variable_word(t)) {
       ++pos_;
       ExprFactor f;
-      f.name = variable->first;
+      f.name = std::string(variable->first);
       f.power = variable->second;
       return ExprTerm{1.0, {std::move(f)}};
     }

@@ -9,6 +9,10 @@
 // the same and is not written elsewhere in the question keeps its
 // documented value; an input written outside the expressions, or that
 // changes without a place, is left to the other readers.
+//
+// Each place tried for an input is compared with every documented value of
+// it, so the numbers of a group stand in one table, by path and member, and
+// a number or a ratio of two is tried on doubles alone.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -17,127 +21,24 @@
 #include <unordered_map>
 
 #include "qo/ask/ask.h"
-#include "qo/base/text.h"
-#include "ask/shape_slots.h"
+#include "ask/shape_learn.h"
 
 namespace qo {
 
 namespace {
 
-using Kind = ExprFactor::Kind;
-
-// One documented question of a capability: its expressions and inputs.
-struct Instance {
-  std::vector<Token> tokens;
-  std::vector<WrittenExpr> exprs;
-  std::vector<ExprOutline> outlines;  // of the expressions side by side
-  const Json* inputs = nullptr;
-  uint8_t operations = 0;
-};
-
-bool is_list_type(const InputSpec& input) {
-  return input.type == "vector" || input.type == "matrix" || input.type == "edges";
-}
-
-// Whether a constant written with more than a number ("1/2", "3pi/4",
-// "60 degrees") has the value v, or v degrees when it is written with pi.
-bool constant_reads(const ExprSum& sum, double v) {
-  if (sum.terms.size() == 1 && sum.terms[0].factors.empty()) return false;
-  const double value = expr_constant_value(sum);
-  return shape_numbers_agree(value, v) || shape_numbers_agree(-value, v) ||
-         (expr_uses_pi(sum) && shape_numbers_agree(value * kDegreesPerRadian, v));
-}
-
-// The monomial whose coefficient an input's meaning names: "coefficient of
-// x^2 (not 0)" gives x^2; "constant term", "constant inside the bars" and
-// "real part" give 1; "imaginary part of z1" gives i.
-std::optional<std::string> meaning_monomial(std::string_view meaning) {
-  std::vector<Token> words = ask_tokenize(meaning);
-  size_t i = !words.empty() && words[0].lower == "the" ? 1 : 0;
-  if (i < words.size() && words[i].lower == "constant") return "1";
-  if (i + 1 < words.size() && words[i + 1].lower == "part") {
-    if (words[i].lower == "real") return "1";
-    if (words[i].lower == "imaginary") return "i";
-  }
-  if (i + 2 >= words.size() || words[i].lower != "coefficient" || words[i + 1].lower != "of") return std::nullopt;
-  const Token& variable = words[i + 2];
-  if (variable.kind != TokenKind::Word || (variable.lower != "x" && variable.lower != "y" && variable.lower != "z"))
-    return std::nullopt;
-  if (i + 4 < words.size() && words[i + 3].text == "^" && words[i + 4].kind == TokenKind::Number &&
-      !words[i + 4].space_before)
-    return variable.lower + "^" + words[i + 4].text;
-  return variable.lower;
-}
-
-// The sign with which an input's meaning writes it after x: "root of the
-// first factor x - r1" gives -1, "constant in the left denominator x + b" 1.
-std::optional<double> meaning_sign_after_x(std::string_view meaning, std::string_view symbol) {
-  std::vector<Token> words = ask_tokenize(meaning);
-  for (size_t i = 0; i + 2 < words.size(); ++i) {
-    if (words[i].lower != "x" || words[i + 2].text != symbol) continue;
-    if (words[i + 1].text == "+") return 1.0;
-    if (words[i + 1].text == "-") return -1.0;
-  }
-  return std::nullopt;
-}
-
-bool meaning_says_coefficients(std::string_view meaning) {
-  for (const std::string& w : index_words(meaning)) {
-    if (w == "coefficient") return true;
-  }
-  return false;
-}
-
-// Sums whose structure may differ between documented questions because an
-// input is read from them whole: a text, a constant's value, a list.
-ExprPathSet free_candidates(const Instance& inst, const Procedure& procedure) {
-  ExprPathSet free;
-  ExprSlots slots = expr_slots(inst.exprs, false);
-  for (const auto& [path, sum] : slots.sums) {
-    for (const InputSpec& input : procedure.inputs) {
-      const Json* value = inst.inputs->find(input.symbol);
-      if (!value) continue;
-      double v = 0;
-      if (value->is_string() && same_spaceless_text(expr_written_text(inst.tokens, *sum), value->text()))
-        free.insert(path);
-      if (value->number_as_f64(v) && constant_reads(*sum, v)) free.insert(path);
-      if (!value->is_array()) continue;
-      std::optional<Json> list = expr_list_value(*sum);
-      std::optional<Json> coefficients = expr_coefficient_list(*sum);
-      if ((list && numbers_agree_json(*list, *value)) || (coefficients && numbers_agree_json(*coefficients, *value)))
-        free.insert(path);
-    }
-  }
-  return free;
-}
-
-struct Group {
-  std::vector<const Instance*> members;
-  ExprPathSet free;
-};
-
-std::vector<Group> group_alike(const std::vector<const Instance*>& instances, const Procedure& procedure) {
-  std::vector<Group> groups;
-  for (const Instance* inst : instances) {
-    if (inst->exprs.empty()) continue;
-    ExprPathSet mine = free_candidates(*inst, procedure);
-    bool placed = false;
-    for (Group& g : groups) {
-      ExprPathSet both;
-      std::set_intersection(g.free.begin(), g.free.end(), mine.begin(), mine.end(), std::inserter(both, both.end()));
-      const std::vector<WrittenExpr>& first = g.members[0]->exprs;
-      if (!outlines_alike(expr_outlines(first, ExprDifferences(first.size()), both), inst->outlines)) continue;
-      g.members.push_back(inst);
-      g.free = std::move(both);
-      placed = true;
-      break;
-    }
-    if (!placed) groups.push_back({{inst}, std::move(mine)});
-  }
-  return groups;
-}
-
+using Step = ExprStep::Kind;
 using Located = std::vector<std::pair<std::string, ExprLocator>>;
+// Per member of a group, its documented value of one input.
+using Values = std::vector<const DocumentedValue*>;
+
+bool is_x_plus_constant(const ExprSum& sum) {
+  for (const ExprTerm& t : sum.terms) {
+    if (!expr_is_monomial(t) || t.factors.size() > 1) return false;
+    if (t.factors.size() == 1 && (t.factors[0].name != "x" || t.factors[0].power != 1 || t.coef != 1.0)) return false;
+  }
+  return true;
+}
 
 ExprLocator locator(ExprLocator::Kind kind, ExprPath slot, double scale = 1.0, bool inverse = false) {
   ExprLocator l;
@@ -159,33 +60,89 @@ size_t nearness(const ExprPath& a, const ExprPath& b) {
   return 2 * shared + (parted_alike ? 1 : 0);
 }
 
+// Of the ratios that fit, those of two numbers nearest each other in the
+// expressions: in "2cos(x) = 1 on [0, 2pi)" the value is 1 over the 2 of
+// 2cos(x), not over the 2 of 2pi.
+std::vector<ExprLocator> nearest_pairs(std::vector<ExprLocator> found) {
+  auto shared = [](const ExprLocator& l) { return nearness(l.slot, l.other); };
+  size_t best = 0;
+  for (const ExprLocator& l : found) best = std::max(best, shared(l));
+  std::erase_if(found, [&](const ExprLocator& l) { return shared(l) < best; });
+  return found;
+}
+
+// Candidates that all read the same place (a value of 1 or -1 fits its
+// number and its inverse alike) are one place, the simplest reading first.
+bool one_place(const std::vector<ExprLocator>& found) {
+  if (found.empty()) return false;
+  return std::all_of(found.begin(), found.end(), [&](const ExprLocator& l) {
+    return l.kind == found[0].kind && l.slot == found[0].slot && l.other == found[0].other;
+  });
+}
+
 // Whether an input's value is read from the name at `path`.
 bool locates_name(const Located& located, const ExprPath& path) {
   return std::any_of(located.begin(), located.end(),
                      [&](const auto& l) { return l.second.kind == ExprLocator::Kind::Name && l.second.slot == path; });
 }
 
+bool varies(const Values& values) {
+  return std::any_of(values.begin(), values.end(),
+                     [&](const DocumentedValue* v) { return !ask_json_equal(*v->json, *values[0]->json); });
+}
+
+// A documented question as one view of its group reads it: side by side,
+// or each relation as its difference.
+class MemberView {
+ public:
+  MemberView(const DocumentedQuestion& q, bool difference) : q_(&q) {
+    if (!difference) return;
+    differences_ = expr_differences(q.exprs, true);
+    if (std::none_of(differences_->begin(), differences_->end(), [](const auto& d) { return d.has_value(); })) {
+      differences_.reset();
+      return;
+    }
+    contents_ = expr_contents(exprs());
+    outlines_ = expr_outlines(exprs());
+  }
+
+  const DocumentedQuestion& question() const { return *q_; }
+  ShapedExprs exprs() const { return differences_ ? ShapedExprs{q_->exprs, *differences_} : q_->side_by_side(); }
+  const ExprContents& contents() const { return contents_ ? *contents_ : q_->contents; }
+  const std::vector<ExprOutline>& outlines() const { return outlines_ ? *outlines_ : q_->outlines; }
+
+ private:
+  const DocumentedQuestion* q_;
+  std::optional<ExprDifferences> differences_;  // none when every expression is read as written
+  std::optional<ExprContents> contents_;        // points into `differences_`, whose sums stay where they are
+  std::optional<std::vector<ExprOutline>> outlines_;
+};
+
 // What one view of a group of alike documented questions makes of every
 // input and every number: where each input is, which numbers are fixed.
 class ShapeLearner {
  public:
-  ShapeLearner(const Group& group, const Procedure& procedure, bool difference)
-      : group_(group), procedure_(procedure), difference_(difference) {
-    for (const Instance* inst : group.members) slots_.push_back(expr_slots(inst->exprs, difference));
-    for (const ExprSlots& s : slots_) {
-      for (const auto& [key, value] : s.numbers) keys_.insert(key);
-    }
-    for (const InputSpec& input : procedure_.inputs) place_input(input);
+  ShapeLearner(DocumentedGroup group, const ProcedureToLearn& learned, bool difference)
+      : group_(std::move(group)), learned_(learned), procedure_(learned.procedure), difference_(difference) {
+    members_.reserve(group_.members.size());
+    for (const DocumentedQuestion* q : group_.members) members_.emplace_back(*q, difference);
+    tabulate_numbers();
+    names_ = members_[0].contents().names;
+    std::sort(names_.begin(), names_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < procedure_.inputs.size(); ++i) place_input(i);
   }
 
+  const DocumentedGroup& group() const { return group_; }
+  const ProcedureToLearn& learned() const { return learned_; }
   const Located& located() const { return located_; }
 
   // A choice input that changes between the documented questions without a
   // place in their expressions: the group is learned once per value.
   const InputSpec* open_choice() const {
-    for (const InputSpec& input : procedure_.inputs) {
+    for (size_t i = 0; i < procedure_.inputs.size(); ++i) {
+      const InputSpec& input = procedure_.inputs[i];
       if (input.type != "choice" || !open_.contains(input.symbol)) continue;
-      if (varies(values_of(input))) return &input;
+      if (varies(values_of(i))) return &input;
     }
     return nullptr;
   }
@@ -197,8 +154,8 @@ class ShapeLearner {
   void adopt(const Located& elsewhere) {
     for (const auto& [symbol, l] : elsewhere) {
       if (is_located(symbol)) continue;
-      const InputSpec* input = input_named(symbol);
-      std::vector<Json> values = input ? values_of(*input) : std::vector<Json>{};
+      const std::optional<size_t> input = input_position(symbol);
+      const Values values = input ? values_of(*input) : Values{};
       if (values.empty()) continue;
       for (size_t k = 0; k < group_.members[0]->exprs.size(); ++k) {
         ExprLocator moved = l;
@@ -216,17 +173,40 @@ class ShapeLearner {
   // A name (a relation, a function) that changes between the documented
   // questions without an input reading it: the group is learned once per name.
   std::optional<ExprPath> changing_name() const {
-    for (const auto& [path, name] : slots_[0].names) {
+    for (const auto& [path, name] : names_) {
       if (locates_name(located_, path)) continue;
-      for (const ExprSlots& s : slots_) {
-        auto other = s.names.find(path);
-        if (other != s.names.end() && other->second != name) return path;
+      for (const MemberView& m : members_) {
+        const std::string* other = expr_place(m.exprs(), path).name;
+        if (other && *other != *name) return path;
       }
     }
     return std::nullopt;
   }
 
-  std::optional<ExprShape> finish() const {
+  // The shape the group makes, or none; kept until the learner places
+  // another input.
+  const std::optional<ExprShape>& finish() const {
+    if (!finished_) finished_ = make_shape();
+    return *finished_;
+  }
+
+ private:
+  DocumentedGroup group_;
+  const ProcedureToLearn& learned_;
+  const Procedure& procedure_;
+  bool difference_;
+  std::vector<MemberView> members_;
+  std::vector<ExprPath> keys_;   // the path of every number of any member, in order
+  std::vector<double> numbers_;  // per key, per member: its number there, 0 where it writes none
+  std::vector<std::pair<ExprPath, const std::string*>> names_;  // the first member's, in the order of their paths
+  ExprPathSet used_keys_;
+  bool rows_ = false;  // one input reads every number of the relations
+  Located located_;
+  std::vector<NamedInput> fixed_;
+  std::set<std::string> open_;
+  mutable std::optional<std::optional<ExprShape>> finished_;
+
+  std::optional<ExprShape> make_shape() const {
     ExprShape shape;
     shape.key = procedure_.key;
     shape.pattern = group_.members[0]->exprs;
@@ -241,80 +221,94 @@ class ShapeLearner {
     const ExprPathSet used(shape.free.begin(), shape.free.end());
     if (!fix_numbers(shape, used) || !fix_names(shape)) return std::nullopt;
     mark_written(shape);
-    const std::vector<ExprOutline> pattern = expr_outlines(shape.pattern, *slots_[0].differences, used);
-    for (size_t i = 0; i < slots_.size(); ++i) {
-      const std::vector<ExprOutline> member = expr_outlines(group_.members[i]->exprs, *slots_[i].differences);
-      if (!outlines_alike(pattern, member)) return std::nullopt;
+    know_numbers(shape);
+    shape.pattern_outlines = expr_outlines(members_[0].exprs(), used);
+    for (const MemberView& m : members_) {
+      if (!outlines_alike(shape.pattern_outlines, m.outlines())) return std::nullopt;
     }
-    shape.operations = group_.members[0]->operations;
+    const DocumentedQuestion& first = *group_.members[0];
+    shape.operations = expr_operation_words(first.tokens, first.exprs);
     shape.operations_decide = std::any_of(shape.fixed.begin(), shape.fixed.end(), [&](const NamedInput& f) {
-      const InputSpec* input = input_named(f.name);
-      return input && input->type == "choice";
+      const std::optional<size_t> input = input_position(f.name);
+      return input && procedure_.inputs[*input].type == "choice";
     });
     return shape;
   }
 
- private:
-  const Group& group_;
-  const Procedure& procedure_;
-  bool difference_;
-  std::vector<ExprSlots> slots_;
-  ExprPathSet keys_;
-  ExprPathSet used_keys_;
-  bool rows_ = false;  // one input reads every number of the relations
-  Located located_;
-  std::vector<NamedInput> fixed_;
-  std::set<std::string> open_;
-
-  const InputSpec* input_named(std::string_view symbol) const {
-    for (const InputSpec& input : procedure_.inputs) {
-      if (input.symbol == symbol) return &input;
+  void tabulate_numbers() {
+    std::vector<std::pair<const ExprNumber*, size_t>> all;  // each number of each member, and the member
+    for (size_t i = 0; i < members_.size(); ++i) {
+      for (const ExprNumber& n : members_[i].contents().numbers) all.emplace_back(&n, i);
     }
-    return nullptr;
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first->path < b.first->path; });
+    std::vector<size_t> key_of(all.size());
+    for (size_t j = 0; j < all.size(); ++j) {
+      if (j == 0 || all[j].first->path != all[j - 1].first->path) keys_.push_back(all[j].first->path);
+      key_of[j] = keys_.size() - 1;
+    }
+    numbers_.assign(keys_.size() * members_.size(), 0.0);
+    for (size_t j = 0; j < all.size(); ++j) numbers_[key_of[j] * members_.size() + all[j].second] = all[j].first->value;
+  }
+
+  double number(size_t key, size_t member) const { return numbers_[key * members_.size() + member]; }
+
+  std::optional<size_t> input_position(std::string_view symbol) const {
+    for (size_t i = 0; i < procedure_.inputs.size(); ++i) {
+      if (procedure_.inputs[i].symbol == symbol) return i;
+    }
+    return std::nullopt;
   }
 
   bool is_located(std::string_view symbol) const {
     return std::any_of(located_.begin(), located_.end(), [&](const auto& l) { return l.first == symbol; });
   }
 
-  std::vector<Json> values_of(const InputSpec& input) const {
-    std::vector<Json> values;
-    for (const Instance* inst : group_.members) {
-      const Json* v = inst->inputs->find(input.symbol);
-      if (!v) return {};
-      values.push_back(*v);
+  // Every member's documented value of the input; none when one gives none.
+  Values values_of(size_t input) const {
+    Values values;
+    for (const DocumentedQuestion* q : group_.members) {
+      if (!q->values[input].json) return {};
+      values.push_back(&q->values[input]);
     }
     return values;
   }
 
-  static bool varies(const std::vector<Json>& values) {
-    return std::any_of(values.begin(), values.end(), [&](const Json& v) { return !ask_json_equal(v, values[0]); });
-  }
-
-  bool fits(const ExprLocator& l, const std::vector<Json>& values) const {
+  bool fits(const ExprLocator& l, const Values& values) const {
     if (l.kind == ExprLocator::Kind::Value && !one_constant_kind(l.slot)) return false;
     for (size_t i = 0; i < values.size(); ++i) {
-      std::optional<Json> got = shape_locate(l, slots_[i], group_.members[i]->tokens, group_.members[i]->exprs);
-      if (!got) return false;
-      const bool same = values[i].is_string() ? got->is_string() && same_spaceless_text(got->text(), values[i].text())
-                                              : numbers_agree_json(*got, values[i]);
-      if (!same) return false;
+      std::optional<LocatedValue> got = shape_locate(l, members_[i].exprs(), members_[i].question().tokens);
+      if (!got || !documented_agrees(*got, *values[i])) return false;
+    }
+    return true;
+  }
+
+  bool number_fits(size_t key, double scale, bool inverse, const Values& values) const {
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (!documented_number_agrees(locator_scaled(number(key, i), scale, inverse), *values[i])) return false;
+    }
+    return true;
+  }
+
+  bool ratio_fits(size_t top, size_t below, double scale, const Values& values) const {
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (number(below, i) == 0.0) return false;
+      if (!documented_number_agrees(scale * number(top, i) / number(below, i), *values[i])) return false;
     }
     return true;
   }
 
   bool one_constant_kind(const ExprPath& path) const {
     std::string kind;
-    for (const ExprSlots& s : slots_) {
-      auto sum = s.sums.find(path);
-      if (sum == s.sums.end()) return false;
-      if (kind.empty()) kind = expr_constant_kind(*sum->second);
-      if (expr_constant_kind(*sum->second) != kind) return false;
+    for (const MemberView& m : members_) {
+      const ExprSum* sum = expr_place(m.exprs(), path).sum;
+      if (!sum) return false;
+      if (kind.empty()) kind = expr_constant_kind(*sum);
+      if (expr_constant_kind(*sum) != kind) return false;
     }
     return true;
   }
 
-  std::vector<ExprLocator> fitting(const std::vector<ExprLocator>& tried, const std::vector<Json>& values) const {
+  std::vector<ExprLocator> fitting(const std::vector<ExprLocator>& tried, const Values& values) const {
     std::vector<ExprLocator> found;
     for (const ExprLocator& l : tried) {
       if (fits(l, values)) found.push_back(l);
@@ -322,65 +316,61 @@ class ShapeLearner {
     return found;
   }
 
-  std::vector<ExprLocator> number_locators(const std::vector<Json>& values) const {
-    std::vector<ExprLocator> tried;
-    for (const ExprPath& key : keys_) {
+  // A number the documented questions change is one number of theirs, a
+  // constant read whole, or the ratio of two numbers, tried in that order.
+  std::vector<ExprLocator> number_locators(const Values& values) const {
+    std::vector<ExprLocator> found;
+    for (size_t key = 0; key < keys_.size(); ++key) {
       for (bool inverse : {false, true}) {
-        for (double scale : {1.0, -1.0}) tried.push_back(locator(ExprLocator::Kind::Number, key, scale, inverse));
+        for (double scale : {1.0, -1.0}) {
+          if (number_fits(key, scale, inverse, values))
+            found.push_back(locator(ExprLocator::Kind::Number, keys_[key], scale, inverse));
+        }
       }
     }
-    std::vector<ExprLocator> found = fitting(tried, values);
     if (!found.empty()) return found;
-    tried.clear();
+    std::vector<ExprLocator> tried;
     for (const ExprPath& path : group_.free) {
       for (double scale : {1.0, -1.0, kDegreesPerRadian})
         tried.push_back(locator(ExprLocator::Kind::Value, path, scale));
     }
     found = fitting(tried, values);
     if (!found.empty()) return found;
-    tried.clear();
-    for (const ExprPath& top : keys_) {
-      for (const ExprPath& below : keys_) {
+    return nearest_pairs(ratio_locators(values));
+  }
+
+  std::vector<ExprLocator> ratio_locators(const Values& values) const {
+    std::vector<ExprLocator> found;
+    for (size_t top = 0; top < keys_.size(); ++top) {
+      for (size_t below = 0; below < keys_.size(); ++below) {
         if (top == below) continue;
         for (double scale : {1.0, -1.0}) {
-          ExprLocator ratio = locator(ExprLocator::Kind::Ratio, top, scale);
-          ratio.other = below;
-          tried.push_back(std::move(ratio));
+          if (!ratio_fits(top, below, scale, values)) continue;
+          found.push_back(locator(ExprLocator::Kind::Ratio, keys_[top], scale));
+          found.back().other = keys_[below];
         }
       }
     }
-    return nearest_pairs(fitting(tried, values));
-  }
-
-  // Of the ratios that fit, those of two numbers nearest each other in the
-  // expressions: in "2cos(x) = 1 on [0, 2pi)" the value is 1 over the 2 of
-  // 2cos(x), not over the 2 of 2pi.
-  static std::vector<ExprLocator> nearest_pairs(std::vector<ExprLocator> found) {
-    auto shared = [](const ExprLocator& l) { return nearness(l.slot, l.other); };
-    size_t best = 0;
-    for (const ExprLocator& l : found) best = std::max(best, shared(l));
-    std::erase_if(found, [&](const ExprLocator& l) { return shared(l) < best; });
     return found;
   }
 
-  std::vector<ExprLocator> list_locators(const std::vector<Json>& values) const {
+  std::vector<ExprLocator> list_locators(const Values& values) const {
     std::vector<ExprLocator> tried;
     for (const ExprPath& path : group_.free) {
       tried.push_back(locator(ExprLocator::Kind::List, path));
       tried.push_back(locator(ExprLocator::Kind::Coefficients, path));
     }
     for (std::vector<std::string> variables : {std::vector<std::string>{"x", "y"}, {"x", "y", "z"}}) {
-      ExprLocator rows = locator(ExprLocator::Kind::Rows, ExprPath());
-      rows.variables = std::move(variables);
-      tried.push_back(std::move(rows));
+      tried.push_back(locator(ExprLocator::Kind::Rows, ExprPath()));
+      tried.back().variables = std::move(variables);
     }
     return fitting(tried, values);
   }
 
-  std::vector<ExprLocator> text_locators(const std::vector<Json>& values) const {
+  std::vector<ExprLocator> text_locators(const Values& values) const {
     std::vector<ExprLocator> tried;
     for (const ExprPath& path : group_.free) tried.push_back(locator(ExprLocator::Kind::Text, path));
-    for (const auto& [path, name] : slots_[0].names) tried.push_back(locator(ExprLocator::Kind::Name, path));
+    for (const auto& [path, name] : names_) tried.push_back(locator(ExprLocator::Kind::Name, path));
     return fitting(tried, values);
   }
 
@@ -388,37 +378,21 @@ class ShapeLearner {
   // meaning names its place: the coefficient of a power ("coefficient of
   // x^2", "constant term", "imaginary part"), the number after x in "x - r1",
   // the coefficients of a polynomial.
-  std::vector<ExprLocator> meaning_locators(const InputSpec& input, const std::vector<Json>& values) const {
+  std::vector<ExprLocator> meaning_locators(size_t position, const Values& values) const {
+    const InputSpec& input = procedure_.inputs[position];
+    const MeaningPlace& meaning = learned_.meanings[position];
     std::vector<ExprLocator> tried;
-    if (is_list_type(input) && meaning_says_coefficients(input.meaning)) {
+    if (meaning.coefficients) {
       for (const ExprPath& path : group_.free) tried.push_back(locator(ExprLocator::Kind::Coefficients, path));
     }
-    std::optional<std::string> monomial = meaning_monomial(input.meaning);
-    std::optional<double> sign = meaning_sign_after_x(input.meaning, input.symbol);
-    for (const auto& [path, sum] : slots_[0].sums) {
+    for (const auto& [path, sum] : members_[0].contents().sums) {
       if (path_within(path, group_.free) || !shape_numeric_input(input)) continue;
-      if (monomial) tried.push_back(locator(ExprLocator::Kind::Number, path.then(ExprStep::Kind::Monomial, *monomial)));
-      if (sign && is_x_plus_constant(*sum))
-        tried.push_back(locator(ExprLocator::Kind::Number, path.then(ExprStep::Kind::Monomial, "1"), *sign));
+      if (meaning.monomial)
+        tried.push_back(locator(ExprLocator::Kind::Number, path.then(Step::Monomial, *meaning.monomial)));
+      if (meaning.sign_after_x && is_x_plus_constant(*sum))
+        tried.push_back(locator(ExprLocator::Kind::Number, path.then(Step::Monomial, "1"), *meaning.sign_after_x));
     }
     return fitting(tried, values);
-  }
-
-  static bool is_x_plus_constant(const ExprSum& sum) {
-    for (const ExprTerm& t : sum.terms) {
-      if (!expr_is_monomial(t) || t.factors.size() > 1) return false;
-      if (t.factors.size() == 1 && (t.factors[0].name != "x" || t.factors[0].power != 1 || t.coef != 1.0)) return false;
-    }
-    return true;
-  }
-
-  // Candidates that all read the same place (a value of 1 or -1 fits its
-  // number and its inverse alike) are one place, the simplest reading first.
-  static bool one_place(const std::vector<ExprLocator>& found) {
-    if (found.empty()) return false;
-    return std::all_of(found.begin(), found.end(), [&](const ExprLocator& l) {
-      return l.kind == found[0].kind && l.slot == found[0].slot && l.other == found[0].other;
-    });
   }
 
   void take(const std::string& symbol, const ExprLocator& l) {
@@ -428,21 +402,21 @@ class ShapeLearner {
     }
     rows_ = rows_ || l.kind == ExprLocator::Kind::Rows;
     located_.emplace_back(symbol, l);
+    finished_.reset();
   }
 
   // Whether the documented value is written in the question outside its
   // expressions, where a shape does not read it.
-  bool written_elsewhere(const Json& value) const {
-    for (const Instance* inst : group_.members) {
-      std::vector<bool> inside = expr_token_marks(inst->tokens.size(), inst->exprs);
-      for (size_t i = 0; i < inst->tokens.size(); ++i) {
-        const Token& t = inst->tokens[i];
+  bool written_elsewhere(const DocumentedValue& value) const {
+    for (const DocumentedQuestion* q : group_.members) {
+      std::vector<bool> inside = expr_token_marks(q->tokens.size(), q->exprs);
+      for (size_t i = 0; i < q->tokens.size(); ++i) {
+        const Token& t = q->tokens[i];
         if (inside[i]) continue;
-        double v = 0;
-        if (t.kind == TokenKind::Number && value.number_as_f64(v) &&
-            (shape_numbers_agree(t.value, v) || shape_numbers_agree(t.value, v * 100)))
+        if (t.kind == TokenKind::Number && value.number &&
+            (shape_numbers_agree(t.value, *value.number) || shape_numbers_agree(t.value, *value.number * 100)))
           return true;
-        if (t.kind == TokenKind::Word && value.is_string() && t.lower == text_lower(value.text())) return true;
+        if (t.kind == TokenKind::Word && value.json->is_string() && t.lower == value.lower) return true;
       }
     }
     return false;
@@ -451,24 +425,25 @@ class ShapeLearner {
   // An input the documented questions change is located where its values
   // are; one they never change is located where its meaning puts it, or
   // keeps its value when the question does not write it elsewhere.
-  void place_input(const InputSpec& input) {
-    std::vector<Json> values = values_of(input);
+  void place_input(size_t position) {
+    const InputSpec& input = procedure_.inputs[position];
+    const Values values = values_of(position);
     if (values.empty()) return;
     std::vector<ExprLocator> found;
     if (!varies(values)) {
-      found = meaning_locators(input, values);
+      found = meaning_locators(position, values);
       if (one_place(found)) {
         take(input.symbol, found[0]);
-      } else if (written_elsewhere(values[0])) {
+      } else if (written_elsewhere(*values[0])) {
         open_.insert(input.symbol);
       } else {
-        fixed_.push_back({input.symbol, json_to_input(values[0])});
+        fixed_.push_back({input.symbol, json_to_input(*values[0]->json)});
       }
       return;
     }
-    if (shape_numeric_input(input) && values[0].is_number()) found = number_locators(values);
-    if (is_list_type(input) && values[0].is_array()) found = list_locators(values);
-    if (values[0].is_string()) found = text_locators(values);
+    if (shape_numeric_input(input) && values[0]->json->is_number()) found = number_locators(values);
+    if (shape_list_input(input) && values[0]->json->is_array()) found = list_locators(values);
+    if (values[0]->json->is_string()) found = text_locators(values);
     if (one_place(found)) {
       take(input.symbol, found[0]);
     } else {
@@ -482,8 +457,8 @@ class ShapeLearner {
   // 8i" does not show the 3 it means.
   std::vector<NamedInput> visible_fixed() const {
     std::vector<double> shown = {1.0};
-    for (const auto& [key, value] : slots_[0].numbers) shown.push_back(value);
-    for (const auto& [path, sum] : slots_[0].sums) {
+    for (const ExprNumber& n : members_[0].contents().numbers) shown.push_back(n.value);
+    for (const auto& [path, sum] : members_[0].contents().sums) {
       const double v = expr_constant_value(*sum);
       if (std::isfinite(v)) shown.push_back(v);
     }
@@ -504,15 +479,16 @@ class ShapeLearner {
   // denominator). A number that changes alone is read by nothing: no shape.
   bool fix_numbers(ExprShape& shape, const ExprPathSet& free) const {
     std::map<std::vector<double>, std::vector<ExprPath>> changing;
-    for (const ExprPath& key : keys_) {
-      if (used_keys_.contains(key) || path_within(key, free) || (rows_ && key.passes(ExprStep::Kind::Side))) continue;
+    for (size_t key = 0; key < keys_.size(); ++key) {
+      const ExprPath& path = keys_[key];
+      if (used_keys_.contains(path) || path_within(path, free) || (rows_ && path.passes(Step::Side))) continue;
       std::vector<double> values;
-      for (const ExprSlots& s : slots_) values.push_back(slot_number(s, key));
+      for (size_t i = 0; i < members_.size(); ++i) values.push_back(number(key, i));
       if (std::all_of(values.begin(), values.end(),
                       [&](double v) { return shape_numbers_agree(v, values[0]) || v == values[0]; })) {
-        shape.fixed_numbers.emplace_back(key, values[0]);
+        shape.fixed_numbers.emplace_back(path, values[0]);
       } else {
-        changing[values].push_back(key);
+        changing[values].push_back(path);
       }
     }
     for (auto& [values, keys] : changing) {
@@ -523,50 +499,63 @@ class ShapeLearner {
   }
 
   bool fix_names(ExprShape& shape) const {
-    for (const auto& [path, name] : slots_[0].names) {
+    for (const auto& [path, name] : names_) {
       if (locates_name(located_, path)) continue;
-      for (const ExprSlots& s : slots_) {
-        auto other = s.names.find(path);
-        if (other == s.names.end() || other->second != name) return false;
+      for (const MemberView& m : members_) {
+        const std::string* other = expr_place(m.exprs(), path).name;
+        if (!other || *other != *name) return false;
       }
-      shape.fixed_names.emplace_back(path, name);
+      shape.fixed_names.emplace_back(path, *name);
     }
     return true;
+  }
+
+  void know_numbers(ExprShape& shape) const {
+    for (const auto& [path, value] : shape.fixed_numbers) shape.known_numbers.insert(path);
+    for (const std::vector<ExprPath>& tie : shape.tied) shape.known_numbers.insert(tie.begin(), tie.end());
+    for (const auto& [symbol, l] : located_) {
+      shape.reads_every_number = shape.reads_every_number || l.kind == ExprLocator::Kind::Rows;
+      if (l.kind != ExprLocator::Kind::Number && l.kind != ExprLocator::Kind::Ratio) continue;
+      shape.known_numbers.insert(l.slot);
+      if (!l.other.empty()) shape.known_numbers.insert(l.other);
+    }
   }
 
   // A located monomial that every documented question writes as the highest
   // power of its sum must be written: "2x + 3 = 11" is no quadratic.
   void mark_written(ExprShape& shape) const {
     for (const auto& [symbol, l] : located_) {
-      if (l.kind != ExprLocator::Kind::Number || l.slot.passes(ExprStep::Kind::Power)) continue;
-      const bool always = std::all_of(slots_.begin(), slots_.end(), [&](const ExprSlots& s) {
-        return s.numbers.contains(l.slot) && s.leading.contains(l.slot);
+      if (l.kind != ExprLocator::Kind::Number || l.slot.passes(Step::Power)) continue;
+      const bool always = std::all_of(members_.begin(), members_.end(), [&](const MemberView& m) {
+        const std::vector<ExprNumber>& numbers = m.contents().numbers;
+        return std::any_of(numbers.begin(), numbers.end(),
+                           [&](const ExprNumber& n) { return n.path == l.slot && n.leading; });
       });
       if (always) shape.written.push_back(l.slot);
     }
   }
 
   std::string free_kind(const ExprLocator& l) const {
-    auto sum = slots_[0].sums.find(l.slot);
-    if (l.kind == ExprLocator::Kind::Value && sum != slots_[0].sums.end()) return expr_constant_kind(*sum->second);
+    const ExprSum* first = expr_place(members_[0].exprs(), l.slot).sum;
+    if (l.kind == ExprLocator::Kind::Value && first) return expr_constant_kind(*first);
     if (l.kind != ExprLocator::Kind::Text) return "";
     std::string letters;
-    for (const ExprSlots& s : slots_) {
-      auto at = s.sums.find(l.slot);
-      if (at != s.sums.end()) add_written_marks(*at->second, letters);
+    for (const MemberView& m : members_) {
+      if (const ExprSum* sum = expr_place(m.exprs(), l.slot).sum) add_written_marks(*sum, letters);
     }
     return "=" + letters;
   }
 };
 
 // The view of a group that places most inputs: a relation read as one
-// difference (so "x^2 = 5x + 14" is the quadratic it is), or side by side.
-std::unique_ptr<ShapeLearner> better_view(const Group& group, const Procedure& procedure) {
-  auto sides = std::make_unique<ShapeLearner>(group, procedure, false);
-  const bool relations = std::any_of(group.members[0]->exprs.begin(), group.members[0]->exprs.end(),
-                                     [](const WrittenExpr& e) { return e.sides.size() == 2; });
+// difference (so "x^2 = 5x + 14" is the quadratic it is), or side by side,
+// whose learner is given.
+std::unique_ptr<ShapeLearner> better_view(std::unique_ptr<ShapeLearner> sides) {
+  const std::vector<WrittenExpr>& exprs = sides->group().members[0]->exprs;
+  const bool relations =
+      std::any_of(exprs.begin(), exprs.end(), [](const WrittenExpr& e) { return e.sides.size() == 2; });
   if (!relations) return sides;
-  auto difference = std::make_unique<ShapeLearner>(group, procedure, true);
+  auto difference = std::make_unique<ShapeLearner>(sides->group(), sides->learned(), true);
   if (!difference->finish()) return sides;
   if (!sides->finish() || difference->located().size() >= sides->located().size()) return difference;
   return sides;
@@ -574,52 +563,57 @@ std::unique_ptr<ShapeLearner> better_view(const Group& group, const Procedure& p
 
 // The parts of a group whose members agree on `key`.
 template <typename Key>
-std::vector<Group> split_by(const Group& group, const Procedure& procedure, Key key) {
-  std::vector<const Instance*> members = group.members;
-  std::vector<Group> parts;
+std::vector<DocumentedGroup> split_by(const DocumentedGroup& group, Key key) {
+  std::vector<const DocumentedQuestion*> members = group.members;
+  std::vector<DocumentedGroup> parts;
   while (!members.empty()) {
     const std::string value = key(*members[0]);
-    std::vector<const Instance*> same;
-    std::erase_if(members, [&](const Instance* inst) {
-      if (key(*inst) != value) return false;
-      same.push_back(inst);
+    std::vector<const DocumentedQuestion*> same;
+    std::erase_if(members, [&](const DocumentedQuestion* q) {
+      if (key(*q) != value) return false;
+      same.push_back(q);
       return true;
     });
-    for (Group& g : group_alike(same, procedure)) parts.push_back(std::move(g));
+    for (DocumentedGroup& g : group_alike(same)) parts.push_back(std::move(g));
   }
   return parts;
 }
 
-// Splits a group whose choice input, or a name of whose expressions,
-// changes without a place: one group per value, so that each keeps its value
-// where its expressions show it.
-std::vector<Group> split_changing(const Group& group, const Procedure& procedure) {
-  ShapeLearner learner(group, procedure, false);
+// The parts of a group whose choice input, or a name of whose expressions,
+// changes without a place, as its learner side by side finds: one group
+// per value, so that each keeps its value where its expressions show it.
+// None when the group stays whole.
+std::optional<std::vector<DocumentedGroup>> split_changing(const ShapeLearner& learner) {
   if (const InputSpec* choice = learner.open_choice()) {
-    return split_by(group, procedure, [&](const Instance& inst) {
-      const Json* v = inst.inputs->find(choice->symbol);
+    return split_by(learner.group(), [&](const DocumentedQuestion& q) {
+      const Json* v = q.inputs->find(choice->symbol);
       return v ? json_write(*v) : std::string();
     });
   }
   if (std::optional<ExprPath> path = learner.changing_name()) {
-    return split_by(group, procedure, [&](const Instance& inst) {
-      ExprSlots slots = expr_slots(inst.exprs, false);
-      auto name = slots.names.find(*path);
-      return name == slots.names.end() ? std::string() : name->second;
+    return split_by(learner.group(), [&](const DocumentedQuestion& q) {
+      const std::string* name = expr_place(q.side_by_side(), *path).name;
+      return name ? *name : std::string();
     });
   }
-  return {group};
+  return std::nullopt;
 }
 
-std::vector<ExprShape> learn_procedure(const std::vector<Instance>& instances, const Procedure& procedure) {
-  std::vector<const Instance*> all;
-  for (const Instance& inst : instances) all.push_back(&inst);
-  std::vector<Group> groups;
-  for (const Group& g : group_alike(all, procedure)) {
-    for (Group& part : split_changing(g, procedure)) groups.push_back(std::move(part));
-  }
+std::vector<ExprShape> learn_procedure(const std::vector<DocumentedQuestion>& questions, const Procedure& procedure) {
+  const ProcedureToLearn learned = procedure_to_learn(procedure);
+  std::vector<const DocumentedQuestion*> all;
+  for (const DocumentedQuestion& q : questions) all.push_back(&q);
   std::vector<std::unique_ptr<ShapeLearner>> learners;
-  for (const Group& g : groups) learners.push_back(better_view(g, procedure));
+  for (DocumentedGroup& g : group_alike(all)) {
+    auto sides = std::make_unique<ShapeLearner>(std::move(g), learned, false);
+    std::optional<std::vector<DocumentedGroup>> parts = split_changing(*sides);
+    if (!parts) {
+      learners.push_back(better_view(std::move(sides)));
+      continue;
+    }
+    for (DocumentedGroup& part : *parts)
+      learners.push_back(better_view(std::make_unique<ShapeLearner>(std::move(part), learned, false)));
+  }
   for (auto& learner : learners) {
     for (const auto& other : learners) {
       if (other != learner) learner->adopt(other->located());
@@ -627,37 +621,9 @@ std::vector<ExprShape> learn_procedure(const std::vector<Instance>& instances, c
   }
   std::vector<ExprShape> shapes;
   for (const auto& learner : learners) {
-    if (std::optional<ExprShape> shape = learner->finish()) shapes.push_back(std::move(*shape));
+    if (const std::optional<ExprShape>& shape = learner->finish()) shapes.push_back(*shape);
   }
   return shapes;
-}
-
-Instance make_instance(std::string_view question, const Json* inputs) {
-  Instance inst;
-  inst.tokens = ask_tokenize(question);
-  inst.exprs = read_written_expressions(inst.tokens);
-  inst.outlines = expr_outlines(inst.exprs, ExprDifferences(inst.exprs.size()));
-  inst.inputs = inputs;
-  inst.operations = expr_operation_words(inst.tokens, inst.exprs);
-  return inst;
-}
-
-std::vector<Instance> documented_instances(const std::vector<const Json*>& forms) {
-  std::vector<Instance> instances;
-  for (const Json* form : forms) {
-    const Json* inputs = form->find("inputs");
-    const std::string* q = form->find_string("q");
-    if (!q || !inputs || !inputs->is_object()) continue;
-    instances.push_back(make_instance(*q, inputs));
-    const Json* checks = form->find("checks");
-    if (!checks || !checks->is_array()) continue;
-    for (const Json& check : checks->items()) {
-      const std::string* cq = check.find_string("q");
-      const Json* ci = check.find("inputs");
-      if (cq && ci && ci->is_object()) instances.push_back(make_instance(*cq, ci));
-    }
-  }
-  return instances;
 }
 
 }  // namespace
@@ -669,16 +635,15 @@ std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
     const std::string* outcome = form.find_string("outcome");
     if (key && outcome && *outcome == "SOLVED") forms_by_key[*key].push_back(&form);
   }
+  std::unordered_map<std::string_view, size_t> first_with_key;
   std::vector<ExprShape> shapes;
-  for (const Procedure& procedure : pack.procedures) {
+  for (size_t position = 0; position < pack.procedures.size(); ++position) {
+    const Procedure& procedure = pack.procedures[position];
+    const size_t first = first_with_key.try_emplace(procedure.key, position).first->second;
     auto forms = forms_by_key.find(procedure.key);
     if (forms == forms_by_key.end()) continue;
-    const auto position =
-        static_cast<size_t>(pack_find_procedure(pack.procedures, procedure.key) - pack.procedures.data());
-    for (ExprShape& shape : learn_procedure(documented_instances(forms->second), procedure)) {
-      shape.procedure = position;
-      shape.pattern_outlines = expr_outlines(shape.pattern, expr_differences(shape.pattern, shape.difference),
-                                             ExprPathSet(shape.free.begin(), shape.free.end()));
+    for (ExprShape& shape : learn_procedure(documented_questions(forms->second, procedure), procedure)) {
+      shape.procedure = first;
       shapes.push_back(std::move(shape));
     }
   }

@@ -21,8 +21,6 @@ namespace qo {
 
 namespace {
 
-using Kind = ExprFactor::Kind;
-
 enum OperationBit : uint8_t { kAdd = 1, kSubtract = 2, kMultiply = 4, kDivide = 8 };
 
 }  // namespace
@@ -42,62 +40,52 @@ namespace {
 
 constexpr double kMaxIntegerInput = 9e15;
 
-std::optional<InputValue> input_value(const InputSpec& input, const Json& value) {
+// The input's value from what a locator read: a number for a number input,
+// a text for a text or a choice among its choices, JSON for anything else.
+std::optional<InputValue> input_value(const InputSpec& input, const LocatedValue& value) {
+  const bool number = value.kind == LocatedValue::Kind::Number;
   if (input.type == "integer") {
-    double v = 0;
-    if (!value.number_as_f64(v) || v != std::floor(v) || std::fabs(v) > kMaxIntegerInput) return std::nullopt;
+    const double v = value.number;
+    if (!number || v != std::floor(v) || std::fabs(v) > kMaxIntegerInput) return std::nullopt;
     return static_cast<int64_t>(v);
   }
-  if (shape_numeric_input(input)) {
-    double v = 0;
-    if (!value.number_as_f64(v)) return std::nullopt;
-    return v;
-  }
-  if (value.is_string()) {
+  if (shape_numeric_input(input)) return number ? std::optional<InputValue>(value.number) : std::nullopt;
+  if (value.kind == LocatedValue::Kind::Text) {
     if (input.type == "choice" &&
-        std::find(input.choices.begin(), input.choices.end(), value.text()) == input.choices.end())
+        std::find(input.choices.begin(), input.choices.end(), value.text) == input.choices.end())
       return std::nullopt;
-    return value.text();
+    return value.text;
   }
-  return value;
+  return number ? Json::number(value.number) : number_list_json(value.list);
 }
 
-bool known_number(const ExprShape& shape, const ExprPath& key) {
-  for (const auto& [slot, v] : shape.fixed_numbers) {
-    if (slot == key) return true;
-  }
-  for (const std::vector<ExprPath>& tie : shape.tied) {
-    if (std::find(tie.begin(), tie.end(), key) != tie.end()) return true;
-  }
-  for (const auto& [symbol, l] : shape.located) {
-    if ((l.kind == ExprLocator::Kind::Number || l.kind == ExprLocator::Kind::Ratio) &&
-        (l.slot == key || l.other == key))
-      return true;
-    if (l.kind == ExprLocator::Kind::Rows) return true;
-  }
-  return false;
-}
+double number_at(ShapedExprs q, const ExprPath& path) { return expr_place(q, path).number.value_or(0.0); }
 
-bool fixed_parts_hold(const ExprShape& shape, const ExprSlots& q) {
-  for (const auto& [key, value] : q.numbers) {
-    if (!path_within(key, shape.free) && value != 0.0 && !known_number(shape, key)) return false;
+// Every number of the question that the shape does not read whole is one it
+// fixes, ties or reads, or 0 (not written); the fixed ones and the names
+// hold what the shape fixes, and what must be written is.
+bool fixed_parts_hold(const ExprShape& shape, ShapedExprs q, const std::vector<ExprNumber>& numbers) {
+  for (const ExprNumber& n : numbers) {
+    if (n.value == 0.0 || shape.reads_every_number || shape.known_numbers.contains(n.path)) continue;
+    if (!path_within(n.path, shape.free)) return false;
   }
   for (const auto& [key, value] : shape.fixed_numbers) {
-    const double got = slot_number(q, key);
+    const double got = number_at(q, key);
     if (!shape_numbers_agree(got, value) && got != value) return false;
   }
   for (const std::vector<ExprPath>& tie : shape.tied) {
-    const double first = slot_number(q, tie[0]);
+    const double first = number_at(q, tie[0]);
     for (const ExprPath& key : tie) {
-      if (!shape_numbers_agree(slot_number(q, key), first) && slot_number(q, key) != first) return false;
+      const double got = number_at(q, key);
+      if (!shape_numbers_agree(got, first) && got != first) return false;
     }
   }
   for (const ExprPath& key : shape.written) {
-    if (!q.numbers.contains(key)) return false;
+    if (!expr_place(q, key).number) return false;
   }
   for (const auto& [key, name] : shape.fixed_names) {
-    auto got = q.names.find(key);
-    if (got == q.names.end() || got->second != name) return false;
+    const std::string* got = expr_place(q, key).name;
+    if (!got || *got != name) return false;
   }
   return true;
 }
@@ -105,15 +93,15 @@ bool fixed_parts_hold(const ExprShape& shape, const ExprSlots& q) {
 // A text read whole may use only the variables its documented texts use (a
 // constant expression is no function of x); a value must be written as its
 // documented values are (with a degree sign, with pi, or plainly).
-bool free_kinds_hold(const ExprShape& shape, const ExprSlots& q) {
+bool free_kinds_hold(const ExprShape& shape, ShapedExprs q) {
   for (size_t i = 0; i < shape.free.size(); ++i) {
-    auto sum = q.sums.find(shape.free[i]);
+    const ExprSum* sum = expr_place(q, shape.free[i]).sum;
     const std::string& kind = shape.free_kinds[i];
-    if (sum == q.sums.end()) continue;
-    if (kind.starts_with("#") && expr_constant_kind(*sum->second) != kind) return false;
+    if (!sum) continue;
+    if (kind.starts_with("#") && expr_constant_kind(*sum) != kind) return false;
     if (!kind.starts_with("=")) continue;
     std::string letters;
-    add_written_marks(*sum->second, letters);
+    add_written_marks(*sum, letters);
     const std::string allowed = " " + kind.substr(1);
     for (const std::string& v : shape_split_words(letters)) {
       if (allowed.find(" " + v + " ") == std::string::npos) return false;
@@ -172,9 +160,10 @@ struct MatrixAsShaped;
 // a bare P.
 struct WrittenAsShaped {
   ExprDifferences differences;
-  std::vector<ExprOutline> outlines;     // of each expression with its difference
-  std::optional<ExprSlots> slots;        // walked at the first shape that gets that far; points into `differences`
-  std::list<ArrangedAsShaped> arranged;  // a list: each element's slots point into it
+  std::vector<ExprOutline> outlines;  // of each expression with its difference
+  // Every number, walked at the first shape that gets that far.
+  std::optional<std::vector<ExprNumber>> numbers;
+  std::list<ArrangedAsShaped> arranged;  // a list: an element stays where it is as others are added
   // The matrix the expressions write, row by row, formed at the first shape
   // of as many expressions as it has rows; none when they write no matrix.
   bool matrix_read = false;
@@ -200,7 +189,7 @@ namespace {
 WrittenAsShaped read_as_shaped(const std::vector<WrittenExpr>& exprs, bool difference) {
   WrittenAsShaped read;
   read.differences = expr_differences(exprs, difference);
-  read.outlines = expr_outlines(exprs, read.differences);
+  read.outlines = expr_outlines({exprs, read.differences});
   return read;
 }
 
@@ -213,14 +202,14 @@ std::optional<ExprReading> read_in_order(const ExprShape& shape, const Procedure
   if (!known) formed = read_as_shaped(written, shape.difference);
   WrittenAsShaped& read = known ? *known : formed;
   if (!outlines_alike(shape.pattern_outlines, read.outlines)) return std::nullopt;
-  if (!read.slots) read.slots = expr_slots_with(written, read.differences);
-  const ExprSlots& q = *read.slots;
-  if (!free_kinds_hold(shape, q) || !fixed_parts_hold(shape, q)) return std::nullopt;
+  const ShapedExprs q{written, read.differences};
+  if (!read.numbers) read.numbers = expr_numbers(q);
+  if (!free_kinds_hold(shape, q) || !fixed_parts_hold(shape, q, *read.numbers)) return std::nullopt;
   ExprReading reading;
   for (const InputSpec& input : procedure.inputs) {
     for (const auto& [symbol, l] : shape.located) {
       if (symbol != input.symbol) continue;
-      std::optional<Json> got = shape_locate(l, q, tokens, written);
+      std::optional<LocatedValue> got = shape_locate(l, q, tokens);
       if (!got) return std::nullopt;
       std::optional<InputValue> value = input_value(input, *got);
       if (!value) return std::nullopt;

@@ -1,14 +1,15 @@
-// The paths of the numbers, sums and names of written expressions, and
-// what the shapes read there.
+// The places of written expressions: what a path leads to, and every
+// number, sum and name with its path.
 //
 // Every number of a written expression has a path: the expression, its side
 // (or its difference, left side minus right side, when a relation is read as
 // one sum), the term (a monomial by its variables, or the n-th structured
-// term), the factor and the sum inside it.
+// term), the factor and the sum inside it. A walk of the expressions gives
+// every place with its path; a path given leads through the expressions
+// step by step to its place, so that a shape finds what it reads in a
+// question without listing what the question holds.
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "qo/ask/ask.h"
@@ -19,6 +20,7 @@ namespace qo {
 namespace {
 
 using Kind = ExprFactor::Kind;
+using Step = ExprStep::Kind;
 
 constexpr double kShapeTolerance = 1e-9;
 
@@ -39,70 +41,157 @@ int monomial_degree(const ExprTerm& t) {
   return degree;
 }
 
-using Step = ExprStep::Kind;
-
-void walk_sum(const ExprSum& sum, ExprPath& path, ExprSlots& slots);
-
-void walk_factor(const ExprFactor& f, ExprPath& path, ExprSlots& slots) {
-  if (f.kind == Kind::Func) slots.names[path.then(Step::Name)] = f.name;
-  for (size_t k = 0; k < f.args.size(); ++k) {
-    path.push(Step::Argument, k);
-    walk_sum(f.args[k], path, slots);
-    path.pop();
-  }
-}
-
-// A sum that is one power of one variable ("x^3" in "the coefficient of x^3")
-// has its power as a number too.
-bool walk_lone_power(const ExprSum& sum, const ExprPath& path, ExprSlots& slots) {
-  if (sum.terms.size() != 1 || sum.terms[0].factors.size() != 1 || !expr_is_monomial(sum.terms[0])) return false;
+// The power of one variable that an expression is ("x^3" in "the
+// coefficient of x^3"), whose power is a number too; or null.
+const ExprFactor* lone_power(const WrittenExpr& e) {
+  if (e.sides.size() != 1 || !e.defines.empty()) return nullptr;
+  const ExprSum& sum = e.sides[0];
+  if (sum.terms.size() != 1 || sum.terms[0].factors.size() != 1 || !expr_is_monomial(sum.terms[0])) return nullptr;
   const ExprFactor& f = sum.terms[0].factors[0];
-  if (f.power < 2) return false;
-  slots.numbers[path.then(Step::Variable, f.name)] = sum.terms[0].coef;
-  slots.numbers[path.then(Step::Power, f.name)] = f.power;
-  slots.leading.insert(path.then(Step::Variable, f.name));
-  return true;
-}
-
-void walk_term(const ExprTerm& t, ExprPath& path, ExprSlots& slots) {
-  slots.numbers[path.then(Step::Coefficient)] = t.coef;
-  for (size_t j = 0; j < t.factors.size(); ++j) {
-    path.push(Step::Factor, j);
-    walk_factor(t.factors[j], path, slots);
-    path.pop();
-  }
-}
-
-void walk_sum(const ExprSum& sum, ExprPath& path, ExprSlots& slots) {
-  slots.sums[path] = &sum;
-  int top = -1;
-  std::vector<ExprPath> top_keys;
-  size_t structured = 0;
-  for (const ExprTerm& t : sum.terms) {
-    if (expr_is_monomial(t)) {
-      ExprPath key = path.then(Step::Monomial, monomial_key(t));
-      slots.numbers[key] += t.coef;
-      const int degree = monomial_degree(t);
-      if (degree > top) top_keys.clear();
-      top = std::max(top, degree);
-      if (degree == top) top_keys.push_back(std::move(key));
-      continue;
-    }
-    path.push(Step::Structured, structured++);
-    walk_term(t, path, slots);
-    path.pop();
-  }
-  slots.leading.insert(top_keys.begin(), top_keys.end());
-}
-
-// Walks the sum at the path one step further.
-void walk_sum_at(const ExprSum& sum, ExprPath& path, Step kind, size_t index, ExprSlots& slots) {
-  path.push(kind, index);
-  walk_sum(sum, path, slots);
-  path.pop();
+  return f.power < 2 ? nullptr : &f;
 }
 
 bool reads_as_difference(const WrittenExpr& e, bool difference) { return difference && e.sides.size() == 2; }
+
+// ---- Walking every place ----
+
+class ExprWalk {
+ public:
+  ExprWalk(ExprContents& out, bool numbers_only) : out_(out), numbers_only_(numbers_only) {}
+
+  void exprs(ShapedExprs view) {
+    for (size_t k = 0; k < view.exprs.size(); ++k) {
+      const WrittenExpr& e = view.exprs[k];
+      path_ = ExprPath(k);
+      for (size_t j = 0; j < e.relations.size(); ++j) name(Step::Relation, j, e.relations[j]);
+      if (const ExprFactor* power = lone_power(e)) {
+        path_.push(Step::Side, 0);
+        add_sum(e.sides[0]);
+        number(path_.then(Step::Variable, power->name), e.sides[0].terms[0].coef, true);
+        number(path_.then(Step::Power, power->name), power->power, false);
+        continue;
+      }
+      if (view.differences[k]) {
+        sum_at(*view.differences[k], Step::Difference, 0);
+        continue;
+      }
+      for (size_t j = 0; j < e.sides.size(); ++j) sum_at(e.sides[j], Step::Side, j);
+    }
+  }
+
+  void sum_at(const ExprSum& sum, Step kind, size_t index) {
+    path_.push(kind, index);
+    walk_sum(sum);
+    path_.pop();
+  }
+
+ private:
+  ExprContents& out_;
+  bool numbers_only_;
+  ExprPath path_;
+
+  void number(ExprPath path, double value, bool leading) { out_.numbers.push_back({std::move(path), value, leading}); }
+  void add_sum(const ExprSum& sum) {
+    if (!numbers_only_) out_.sums.emplace_back(path_, &sum);
+  }
+  void name(Step kind, size_t index, const std::string& text) {
+    if (!numbers_only_) out_.names.emplace_back(path_.then(kind, index), &text);
+  }
+
+  void walk_sum(const ExprSum& sum) {
+    add_sum(sum);
+    int top = -1;
+    for (const ExprTerm& t : sum.terms) {
+      if (expr_is_monomial(t)) top = std::max(top, monomial_degree(t));
+    }
+    size_t structured = 0;
+    for (const ExprTerm& t : sum.terms) {
+      if (expr_is_monomial(t)) {
+        // Added up as like terms are where a path leads (place_of_monomial):
+        // a coefficient of -0 reads as 0.
+        number(path_.then(Step::Monomial, monomial_key(t)), 0.0 + t.coef, monomial_degree(t) == top);
+        continue;
+      }
+      path_.push(Step::Structured, structured++);
+      walk_term(t);
+      path_.pop();
+    }
+  }
+
+  void walk_term(const ExprTerm& t) {
+    number(path_.then(Step::Coefficient), t.coef, false);
+    for (size_t j = 0; j < t.factors.size(); ++j) {
+      path_.push(Step::Factor, j);
+      const ExprFactor& f = t.factors[j];
+      if (f.kind == Kind::Func) name(Step::Name, 0, f.name);
+      for (size_t k = 0; k < f.args.size(); ++k) sum_at(f.args[k], Step::Argument, k);
+      path_.pop();
+    }
+  }
+};
+
+// ---- Following a path ----
+
+ExprPlace number_place(double value) { return {nullptr, value, nullptr}; }
+
+// The steps of a path still to follow, and the name its last step leads by.
+struct PathRest {
+  std::span<const ExprStep> steps;
+  const std::string& name;
+
+  PathRest after_first() const { return {steps.subspan(1), name}; }
+};
+
+ExprPlace place_in_sum(const ExprSum& sum, PathRest rest);
+
+ExprPlace place_in_factor(const ExprFactor& f, PathRest rest) {
+  const std::span<const ExprStep> steps = rest.steps;
+  if (steps.empty()) return {};
+  if (steps[0].kind == Step::Name) {
+    return steps.size() == 1 && f.kind == Kind::Func ? ExprPlace{{}, {}, &f.name} : ExprPlace{};
+  }
+  if (steps[0].kind != Step::Argument || steps[0].index >= f.args.size()) return {};
+  return place_in_sum(f.args[steps[0].index], rest.after_first());
+}
+
+ExprPlace place_in_term(const ExprTerm& t, PathRest rest) {
+  const std::span<const ExprStep> steps = rest.steps;
+  if (steps.size() == 1 && steps[0].kind == Step::Coefficient) return number_place(t.coef);
+  if (steps.empty() || steps[0].kind != Step::Factor || steps[0].index >= t.factors.size()) return {};
+  return place_in_factor(t.factors[steps[0].index], rest.after_first());
+}
+
+// The coefficient of a monomial adds up every term of the sum with its
+// variables; a sum merges like terms as it is read, so there is one.
+ExprPlace place_of_monomial(const ExprSum& sum, const std::string& key) {
+  std::optional<double> total;
+  for (const ExprTerm& t : sum.terms) {
+    if (expr_is_monomial(t) && monomial_key(t) == key) total = total.value_or(0.0) + t.coef;
+  }
+  return {nullptr, total, nullptr};
+}
+
+ExprPlace place_in_sum(const ExprSum& sum, PathRest rest) {
+  const std::span<const ExprStep> steps = rest.steps;
+  if (steps.empty()) return {&sum, {}, nullptr};
+  if (steps[0].kind == Step::Monomial) return steps.size() == 1 ? place_of_monomial(sum, rest.name) : ExprPlace{};
+  if (steps[0].kind != Step::Structured) return {};
+  size_t structured = 0;
+  for (const ExprTerm& t : sum.terms) {
+    if (expr_is_monomial(t)) continue;
+    if (structured++ == steps[0].index) return place_in_term(t, rest.after_first());
+  }
+  return {};
+}
+
+ExprPlace place_in_lone_power(const WrittenExpr& e, const ExprFactor& power, PathRest rest) {
+  const std::span<const ExprStep> steps = rest.steps;
+  if (steps.empty()) return {&e.sides[0], {}, nullptr};
+  if (steps.size() != 1 || rest.name != power.name) return {};
+  if (steps[0].kind == Step::Variable) return number_place(e.sides[0].terms[0].coef);
+  if (steps[0].kind == Step::Power) return number_place(power.power);
+  return {};
+}
 
 }  // namespace
 
@@ -119,46 +208,49 @@ ExprDifferences expr_differences(const std::vector<WrittenExpr>& exprs, bool dif
   return out;
 }
 
-ExprSlots expr_slots_with(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences) {
-  ExprSlots slots;
-  for (size_t k = 0; k < exprs.size(); ++k) {
-    const WrittenExpr& e = exprs[k];
-    ExprPath path(k);
-    for (size_t j = 0; j < e.relations.size(); ++j) slots.names[path.then(Step::Relation, j)] = e.relations[j];
-    if (e.sides.size() == 1 && e.defines.empty() && walk_lone_power(e.sides[0], path.then(Step::Side, 0), slots)) {
-      slots.sums[path.then(Step::Side, 0)] = &e.sides[0];
-      continue;
-    }
-    if (differences[k]) {
-      walk_sum_at(*differences[k], path, Step::Difference, 0, slots);
-      continue;
-    }
-    for (size_t j = 0; j < e.sides.size(); ++j) walk_sum_at(e.sides[j], path, Step::Side, j, slots);
+ExprPlace expr_place(ShapedExprs exprs, const ExprPath& path) {
+  const std::span<const ExprStep> steps = path.steps();
+  if (steps.size() < 2 || steps[0].kind != Step::Expression || steps[0].index >= exprs.exprs.size()) return {};
+  const WrittenExpr& e = exprs.exprs[steps[0].index];
+  const std::optional<ExprSum>& difference = exprs.differences[steps[0].index];
+  const ExprStep& step = steps[1];
+  const PathRest rest{steps.subspan(2), path.name()};
+  switch (step.kind) {
+    case Step::Relation:
+      return steps.size() == 2 && step.index < e.relations.size() ? ExprPlace{{}, {}, &e.relations[step.index]}
+                                                                  : ExprPlace{};
+    case Step::Difference: return difference ? place_in_sum(*difference, rest) : ExprPlace{};
+    case Step::Side:
+      if (const ExprFactor* power = lone_power(e)) {
+        return step.index == 0 ? place_in_lone_power(e, *power, rest) : ExprPlace{};
+      }
+      if (difference || step.index >= e.sides.size()) return {};
+      return place_in_sum(e.sides[step.index], rest);
+    default: return {};
   }
-  return slots;
 }
 
-ExprSlots expr_slots(const std::vector<WrittenExpr>& exprs, bool difference) {
-  auto differences = std::make_unique<ExprDifferences>(expr_differences(exprs, difference));
-  ExprSlots slots = expr_slots_with(exprs, *differences);
-  slots.differences = std::move(differences);
-  return slots;
+ExprContents expr_contents(ShapedExprs exprs) {
+  ExprContents out;
+  ExprWalk(out, false).exprs(exprs);
+  return out;
 }
 
-double slot_number(const ExprSlots& slots, const ExprPath& key) {
-  auto it = slots.numbers.find(key);
-  return it == slots.numbers.end() ? 0.0 : it->second;
+std::vector<ExprNumber> expr_numbers(ShapedExprs exprs) {
+  ExprContents out;
+  ExprWalk(out, true).exprs(exprs);
+  return std::move(out.numbers);
 }
 
 bool expr_same_definition(const std::string& a, const std::string& b) {
   return a == b || (a == "f" && b.empty()) || (a.empty() && b == "f");
 }
 
-std::vector<ExprOutline> expr_outlines(const std::vector<WrittenExpr>& exprs, const ExprDifferences& differences,
-                                       const ExprPathSet& free) {
+std::vector<ExprOutline> expr_outlines(ShapedExprs exprs, const ExprPathSet& free) {
   std::vector<ExprOutline> outlines;
-  outlines.reserve(exprs.size());
-  for (size_t k = 0; k < exprs.size(); ++k) outlines.push_back(expr_outline(exprs[k], differences[k], k, free));
+  outlines.reserve(exprs.exprs.size());
+  for (size_t k = 0; k < exprs.exprs.size(); ++k)
+    outlines.push_back(expr_outline(exprs.exprs[k], exprs.differences[k], k, free));
   return outlines;
 }
 
@@ -168,203 +260,6 @@ bool outlines_alike(const std::vector<ExprOutline>& pattern, const std::vector<E
     if (!pattern[k].reads_alike(written[k])) return false;
   }
   return true;
-}
-
-std::string expr_written_text(std::span<const Token> tokens, const ExprSum& sum) {
-  std::string text;
-  for (size_t i = sum.begin; i < sum.end && i < tokens.size(); ++i) {
-    if (!text.empty() && tokens[i].space_before) text += ' ';
-    text += tokens[i].text;
-  }
-  return text;
-}
-
-bool same_spaceless_text(std::string_view a, std::string_view b) {
-  return ask_remove_spaces(a) == ask_remove_spaces(b);
-}
-
-bool expr_is_lone_list(const ExprSum& sum) {
-  return sum.terms.size() == 1 && sum.terms[0].coef == 1.0 && sum.terms[0].factors.size() == 1 &&
-         sum.terms[0].factors[0].kind == Kind::List;
-}
-
-std::optional<Json> expr_list_value(const ExprSum& sum) {
-  if (!expr_is_lone_list(sum)) return std::nullopt;
-  Json out = Json::array();
-  for (const ExprSum& element : sum.terms[0].factors[0].args) {
-    if (expr_is_lone_list(element)) {
-      std::optional<Json> inner = expr_list_value(element);
-      if (!inner) return std::nullopt;
-      out.push(std::move(*inner));
-      continue;
-    }
-    const double v = expr_constant_value(element);
-    if (!std::isfinite(v)) return std::nullopt;
-    out.push(Json::number(v));
-  }
-  return out;
-}
-
-// The coefficients of a sum of powers of one variable, highest first.
-std::optional<Json> expr_coefficient_list(const ExprSum& sum) {
-  std::map<int, double> by_power;
-  for (const ExprTerm& t : sum.terms) {
-    if (!expr_is_monomial(t) || t.factors.size() > 1) return std::nullopt;
-    if (t.factors.size() == 1 && t.factors[0].name != "x") return std::nullopt;
-    by_power[monomial_degree(t)] += t.coef;
-  }
-  if (by_power.empty() || by_power.rbegin()->first < 1 || by_power.begin()->first < 0) return std::nullopt;
-  Json out = Json::array();
-  for (int power = by_power.rbegin()->first; power >= 0; --power) out.push(Json::number(by_power[power]));
-  return out;
-}
-
-namespace {
-
-// One row per relation a x + b y + c z = d, in the variables given.
-std::optional<Json> relation_rows(const std::vector<WrittenExpr>& exprs, const std::vector<std::string>& variables) {
-  Json rows = Json::array();
-  for (const WrittenExpr& e : exprs) {
-    if (e.relations != std::vector<std::string>{"="}) return std::nullopt;
-    ExprSlots slots;
-    ExprPath path(0);
-    walk_sum_at(e.sides[0], path, Step::Side, 0, slots);
-    walk_sum_at(e.sides[1], path, Step::Side, 1, slots);
-    Json row = Json::array();
-    ExprPathSet read;
-    for (const std::string& v : variables) {
-      const ExprPath left = path.then(Step::Side, 0).then(Step::Monomial, v);
-      row.push(Json::number(slot_number(slots, left)));
-      read.insert(left);
-    }
-    const ExprPath right = path.then(Step::Side, 1).then(Step::Monomial, "1");
-    row.push(Json::number(slot_number(slots, right)));
-    read.insert(right);
-    for (const auto& [key, value] : slots.numbers) {
-      if (!read.contains(key) && value != 0.0) return std::nullopt;
-    }
-    rows.push(std::move(row));
-  }
-  return rows;
-}
-
-std::string written_with(const ExprFactor& f) {
-  switch (f.kind) {
-    case Kind::Var: return f.name;
-    case Kind::List: return "[";
-    case Kind::Interval: return "[)";
-    case Kind::Abs: return "|";
-    case Kind::Root: return "sqrt";
-    case Kind::Log: return "log";
-    case Kind::Func: return f.name;
-    case Kind::Call: return f.name + "()";
-    case Kind::Constant: return f.name;
-    case Kind::Degree: return "deg";
-    default: return "";
-  }
-}
-
-double scaled(double x, const ExprLocator& l) {
-  return l.inverse ? (x == 0.0 ? std::nan("") : l.scale / x) : l.scale * x;
-}
-
-double constant_scaled(const ExprSum& sum, const ExprLocator& l) {
-  const double v = expr_constant_value(sum);
-  return l.scale == kDegreesPerRadian && !expr_uses_pi(sum) ? std::nan("") : l.scale * v;
-}
-
-}  // namespace
-
-std::vector<std::string> shape_split_words(std::string_view text) {
-  std::vector<std::string> words;
-  for (size_t start = 0; start < text.size();) {
-    const size_t cut = std::min(text.find(' ', start), text.size());
-    if (cut > start) words.emplace_back(text.substr(start, cut - start));
-    start = cut + 1;
-  }
-  return words;
-}
-
-void add_written_marks(const ExprSum& sum, std::string& letters) {
-  for (const ExprTerm& t : sum.terms) {
-    for (const ExprFactor& f : t.factors) {
-      const std::string mark = written_with(f);
-      if (!mark.empty() && (" " + letters).find(" " + mark + " ") == std::string::npos) letters += mark + " ";
-      for (const ExprSum& arg : f.args) add_written_marks(arg, letters);
-    }
-  }
-}
-
-bool numbers_agree_json(const Json& a, const Json& b) {
-  if (a.is_array() != b.is_array()) return false;
-  if (!a.is_array()) {
-    double x = 0, y = 0;
-    return a.number_as_f64(x) && b.number_as_f64(y) && shape_numbers_agree(x, y);
-  }
-  if (a.items().size() != b.items().size()) return false;
-  for (size_t i = 0; i < a.items().size(); ++i) {
-    if (!numbers_agree_json(a.items()[i], b.items()[i])) return false;
-  }
-  return true;
-}
-
-std::optional<Json> shape_locate(const ExprLocator& l, const ExprSlots& slots, std::span<const Token> tokens,
-                                 const std::vector<WrittenExpr>& exprs) {
-  auto sum = slots.sums.find(l.slot);
-  switch (l.kind) {
-    case ExprLocator::Kind::Number: {
-      const double v = scaled(slot_number(slots, l.slot), l);
-      return std::isfinite(v) ? std::optional<Json>(Json::number(v)) : std::nullopt;
-    }
-    case ExprLocator::Kind::Ratio: {
-      const double below = slot_number(slots, l.other);
-      if (below == 0.0) return std::nullopt;
-      const double v = l.scale * slot_number(slots, l.slot) / below;
-      return std::isfinite(v) ? std::optional<Json>(Json::number(v)) : std::nullopt;
-    }
-    case ExprLocator::Kind::Value: {
-      if (sum == slots.sums.end()) return std::nullopt;
-      const double v = constant_scaled(*sum->second, l);
-      return std::isfinite(v) ? std::optional<Json>(Json::number(v)) : std::nullopt;
-    }
-    case ExprLocator::Kind::Text:
-      if (sum == slots.sums.end()) return std::nullopt;
-      return Json::string(expr_written_text(tokens, *sum->second));
-    case ExprLocator::Kind::List:
-      if (sum == slots.sums.end()) return std::nullopt;
-      return expr_list_value(*sum->second);
-    case ExprLocator::Kind::Coefficients:
-      if (sum == slots.sums.end()) return std::nullopt;
-      return expr_coefficient_list(*sum->second);
-    case ExprLocator::Kind::Rows: return relation_rows(exprs, l.variables);
-    case ExprLocator::Kind::Name: {
-      auto name = slots.names.find(l.slot);
-      if (name == slots.names.end()) return std::nullopt;
-      return Json::string(name->second);
-    }
-  }
-  return std::nullopt;
-}
-
-bool shape_numeric_input(const InputSpec& input) {
-  return input.type == "number" || input.type == "integer" || input.type.empty();
-}
-
-std::string expr_constant_kind(const ExprSum& sum) {
-  bool degree = false;
-  for (const ExprTerm& t : sum.terms) {
-    for (const ExprFactor& f : t.factors) degree = degree || f.kind == Kind::Degree;
-  }
-  if (degree) return "#deg";
-  return expr_uses_pi(sum) ? "#pi" : "#";
-}
-
-std::vector<bool> expr_token_marks(size_t count, const std::vector<WrittenExpr>& written) {
-  std::vector<bool> marks(count, false);
-  for (const WrittenExpr& e : written) {
-    for (size_t i = e.begin; i < e.end && i < count; ++i) marks[i] = true;
-  }
-  return marks;
 }
 
 }  // namespace qo
