@@ -5,8 +5,8 @@
 // where the pattern writes P or the other way round: every number of them
 // must then be an input's value or the number the shape fixes. What every
 // shape reads of one question the same way (the differences, outlines and
-// slots of its expressions and of their arrangements) is read once, at the
-// first shape that needs it.
+// numbers of its expressions and of their arrangements) is read once, at the
+// first shape that needs it; a shape finds the rest by following its paths.
 #include <algorithm>
 #include <array>
 #include <cmath>
