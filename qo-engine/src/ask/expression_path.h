@@ -55,7 +55,8 @@ class ExprPath {
 
   // The path one step further.
   ExprPath then(ExprStep::Kind kind, size_t index = 0) const;
-  // The path one step further, to the place of that name: its last step.
+  // The path one step further, to the number of that name: a step by name
+  // ends a path.
   ExprPath then(ExprStep::Kind kind, std::string name) const;
   void push(ExprStep::Kind kind, size_t index = 0);
   void pop();
