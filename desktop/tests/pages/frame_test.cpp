@@ -14,6 +14,7 @@
 #include "render/theme.h"
 #include "shared/fakeworkers.h"
 #include "shared/headless.h"
+#include "shared/search_rows.h"
 
 namespace desk {
 namespace {
@@ -106,15 +107,6 @@ Shown shown_of(const AppState& state) {
     for (const FormField& field : page->form.fields) shown.values.push_back(field.value);
   }
   return shown;
-}
-
-SearchRow tessary_row(std::string key, std::string name) {
-  SearchRow row;
-  row.key = std::move(key);
-  row.name = std::move(name);
-  row.model_id = "tessary";
-  row.model_display = "Tessary";
-  return row;
 }
 
 class PanelActions : public HeadlessFrame {

@@ -13,6 +13,7 @@
 #include "app/model_entry.h"
 #include "shared/fakeworkers.h"
 #include "shared/headless.h"
+#include "shared/search_rows.h"
 
 namespace desk {
 namespace {
@@ -270,19 +271,10 @@ TEST_F(PageFrame, CopyPutsTheExactValueAndUnitOnTheClipboard) {
   EXPECT_EQ(std::string(ImGui::GetClipboardText()), std::string(2000, '3') + "0000 %");
 }
 
-SearchRow row_for(std::string key, std::string name) {
-  SearchRow row;
-  row.key = std::move(key);
-  row.name = std::move(name);
-  row.model_id = "tessary";
-  row.model_display = "Tessary";
-  return row;
-}
-
 TEST_F(PageFrame, ReadingsOfAQuestionAreOfferedAndOneCanBeChosen) {
   AskReply reply;
-  reply.hit = row_for(known_key, "Percent change (increase or decrease)");
-  reply.alternatives = {row_for("ratio_split", "Divide a quantity in a given ratio"), reply.hit};
+  reply.hit = tessary_row(known_key, "Percent change (increase or decrease)");
+  reply.alternatives = {tessary_row("ratio_split", "Divide a quantity in a given ratio"), reply.hit};
   reply.inputs = {{"old", "80", ""}};
   reply.message = "The question could not be read completely.";
   state->ask_text = "  what changed?  ";
@@ -314,7 +306,7 @@ TEST_F(PageFrame, ReadingsOfAQuestionAreOfferedAndOneCanBeChosen) {
 
 TEST_F(PageFrame, AQuestionNotReadOffersTheClosestCapabilities) {
   state->ask_text = "frobnicate";
-  state->ask_fallback = AskFallback{"No model reads this question.", {row_for(known_key, "Percent change")}};
+  state->ask_fallback = AskFallback{"No model reads this question.", {tessary_row(known_key, "Percent change")}};
   EXPECT_GT(frame(*state), 0);
   EXPECT_TRUE(std::holds_alternative<HomePage>(state->page));
 
@@ -332,16 +324,16 @@ TEST(PageReadings, WhichPagesShowTheReading) {
   page.key = known_key;
   page.entry = &app_model_entry();
   AskReply reply;
-  reply.hit = row_for(known_key, "Percent change");
-  reply.alternatives = {row_for("ratio_split", "Divide")};
+  reply.hit = tessary_row(known_key, "Percent change");
+  reply.alternatives = {tessary_row("ratio_split", "Divide")};
   EXPECT_FALSE(page_shows_reading(*state, page)) << "no reply";
   state->ask_reply = reply;
   EXPECT_FALSE(page_shows_reading(*state, page)) << "not the asked page";
   state->ask_page = CapabilityRef{"tessary", known_key};
   EXPECT_TRUE(page_shows_reading(*state, page));
-  state->ask_reply->hit = row_for("other", "Other");
+  state->ask_reply->hit = tessary_row("other", "Other");
   EXPECT_FALSE(page_shows_reading(*state, page)) << "neither the hit nor an alternative";
-  state->ask_reply->alternatives.push_back(row_for(known_key, "Percent change"));
+  state->ask_reply->alternatives.push_back(tessary_row(known_key, "Percent change"));
   EXPECT_TRUE(page_shows_reading(*state, page));
   state->ask_reply->alternatives.back().model_id = "acidia";
   EXPECT_FALSE(page_shows_reading(*state, page)) << "the same key of another model";

@@ -6,6 +6,7 @@
 #include "pages/page.h"
 #include "shared/fakeworkers.h"
 #include "shared/headless.h"
+#include "shared/search_rows.h"
 
 namespace desk {
 namespace {
@@ -49,14 +50,6 @@ TEST(PageReadings, WhatAQuestionLackedIsSaidInTheFormsLabels) {
       {{}, "the question does not say which quantity it asks for", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(page_not_given_line(interest_form(), c.needs, c.message), c.line);
-}
-
-SearchRow tessary_row(std::string key) {
-  SearchRow row;
-  row.key = std::move(key);
-  row.model_id = "tessary";
-  row.model_display = "Tessary";
-  return row;
 }
 
 TEST(PageReadings, TheNearestWordingIsACapabilitysDocumentedQuestion) {

@@ -19,12 +19,12 @@
 #include "qo/base/json.h"
 #include "binding/model.h"
 #include "qo/pack/pack.h"
+#include "shared/ask_model.h"
 
 namespace {
 
-std::shared_ptr<const qo::Pack> model_pack() {
-  return std::shared_ptr<const qo::Pack>(std::shared_ptr<const qo::Pack>(), &tessary::model_pack());
-}
+using ask_model::model_pack;
+using ask_model::text_member;
 
 // Every letter and '_', the digits and signs, and the bytes of multi-byte
 // characters, which an edit may put in whole or cut.
@@ -64,11 +64,6 @@ std::string question_piece(std::mt19937& rng) {
     case 1: return digit_run(rng);
     default: return std::string(1, kAlphabet[rng() % kAlphabet.size()]);
   }
-}
-
-std::string text_member(const qo::Json& object, std::string_view name) {
-  const std::string* text = object.find_string(name);
-  return text ? *text : std::string();
 }
 
 TEST(AskFuzz, DamagedDocumentedQuestionsGetAStableWellFormedOutcome) {

@@ -18,8 +18,12 @@
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
 #include "relations_pack.h"
+#include "shared/ask_model.h"
 
 namespace {
+
+using ask_model::model_pack;
+using ask_model::text_member;
 
 struct NumberShape {
   std::string name;
@@ -90,14 +94,8 @@ std::string with_number(std::string_view place, const std::string& number) {
   return question;
 }
 
-std::string text_member(const qo::Json& object, std::string_view name) {
-  const std::string* text = object.find_string(name);
-  return text ? *text : std::string();
-}
-
 TEST(AskLongNumber, EveryPlaceGetsAnOutcomeAndNoneIsSolvedFromAnotherNumber) {
-  const std::shared_ptr<const qo::Pack> packs[] = {
-      std::shared_ptr<const qo::Pack>(std::shared_ptr<const qo::Pack>(), &tessary::model_pack()), qo::relations_pack()};
+  const std::shared_ptr<const qo::Pack> packs[] = {model_pack(), qo::relations_pack()};
   const std::set<std::string> outcomes = {"SOLVED",       "NEEDS_INPUT", "INVALID_INPUT",      "INTERNAL_ERROR",
                                           "OUT_OF_SCOPE", "AMBIGUOUS",   "UNRECOGNIZED_FORMAT"};
   for (const NumberShape& number : long_numbers()) {

@@ -34,17 +34,12 @@
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
 #include "qo/symbolic/sympify.h"
+#include "shared/ask_model.h"
 
 namespace {
 
-std::shared_ptr<const qo::Pack> model_pack() {
-  return std::shared_ptr<const qo::Pack>(std::shared_ptr<const qo::Pack>(), &tessary::model_pack());
-}
-
-std::string text_member(const qo::Json& object, std::string_view name) {
-  const std::string* text = object.find_string(name);
-  return text ? *text : std::string();
-}
+using ask_model::model_pack;
+using ask_model::text_member;
 
 struct Variant {
   std::string question;

@@ -22,10 +22,13 @@
 #include "qo/pack/request.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
+#include "shared/ask_model.h"
 
 QO_RESOURCE_DECLARE(tessary_pack);
 
 namespace {
+
+using ask_model::text_member;
 
 const qo::Pack& embedded_pack() {
   static const qo::Pack pack = [] {
@@ -34,11 +37,6 @@ const qo::Pack& embedded_pack() {
     return loaded.has_value() ? std::move(*loaded) : qo::Pack{};
   }();
   return pack;
-}
-
-std::string text_member(const qo::Json& object, std::string_view key) {
-  const std::string* text = object.find_string(key);
-  return text ? *text : std::string();
 }
 
 // The named arguments of a worked example "solve('key', a=2, b=-4)", as a

@@ -26,15 +26,15 @@
 #include "qo/base/embed.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
+#include "shared/ask_model.h"
 
 QO_RESOURCE_DECLARE(question_set);
 QO_RESOURCE_DECLARE(question_set_documented);
 
 namespace {
 
-std::shared_ptr<const qo::Pack> model_pack() {
-  return std::shared_ptr<const qo::Pack>(std::shared_ptr<const qo::Pack>(), &tessary::model_pack());
-}
+using ask_model::model_pack;
+using ask_model::text_member;
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -80,11 +80,6 @@ std::vector<Item> question_set() {
     items.push_back(std::move(item));
   }
   return items;
-}
-
-std::string text_member(const qo::Json& object, std::string_view name) {
-  const std::string* text = object.find_string(name);
-  return text ? *text : std::string();
 }
 
 bool inputs_agree(const qo::Json& read, const qo::Json& expected) {
