@@ -2,6 +2,7 @@
 // scaled by a power of two.
 #include "helpers/ambiguous_case.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "helpers/helpers.h"
@@ -12,27 +13,48 @@ namespace tessary {
 
 namespace {
 
+// How far a lies beyond the height, and the rounding that distance may
+// carry: both in the measure's unit.
+struct HeightGap {
+  double value;
+  double noise;
+};
+
 qo::Result<double> float_of(const Calc& x) {
   PROC_TRY(value, calc_float(x).result());
   return value.as_f64();
 }
 
-// p − q·sin A, by how much a exceeds the height. For sides within a factor
-// two of each other it is formed as (p − q) + 2q·sin²((90 − A)/2), since
-// 1 − sin A = 2·sin²(45 − A/2): p − q is then exact and the other term a
-// product, so where a nearly right A gives a height close to a, the gap
-// keeps the digits that p − q·sin A, rounded near p, would lose. Further
-// apart, p − q·sin A cancels only where sin A is small, and then no more
-// than its own rounding.
-qo::Result<double> height_gap(double p, double q, double sine, double A) {
-  if (p < q / 2 || q < p / 2) return p - q * sine;
+// p − q·sin A, by how much a exceeds the height, and the most its rounding
+// can put into it. The gap, times p + q·sin A, is the square of the reach,
+// (p − q)(p + q) + (q·cos A)². For sides within a factor two of each other
+// it is formed as (p − q) + 2q·sin²((90 − A)/2), since 1 − sin A = 2·sin²(45
+// − A/2): p − q is exact there and 90 − A exact for A from 45 degrees on,
+// so the other term keeps its digits where a nearly right A gives a height
+// close to a, even where sin A itself rounds to 1. Further apart, p −
+// q·sin A cancels only where sin A is small, and then no more than its own
+// rounding. Either way each term carries a few units of rounding in its
+// last place (the sine's reduction and conversion, two or three products),
+// under ten in all: 2^-49 of the larger term, sixteen units, bounds what
+// the rounding can leave in the gap, and no more.
+qo::Result<HeightGap> height_gap(double p, double q, double sine, double A) {
+  constexpr double kRounding = 0x1p-49;
+  if (p < q / 2 || q < p / 2) return HeightGap{p - q * sine, kRounding * std::max(p, q * sine)};
   PROC_TRY(half, float_of(calc_sin_deg((90.0 - A) / 2)));
-  return (p - q) + ((2 * q) * half) * half;
+  const double difference = p - q;
+  const double lean = ((2 * q) * half) * half;
+  return HeightGap{difference + lean, kRounding * std::max(std::fabs(difference), lean)};
 }
 
-HeightFit fit_of(double gap, double p) {
-  if (gap < -1e-12 * p) return HeightFit::Shorter;
-  if (gap <= 1e-12 * p) return HeightFit::Equal;
+// A right angle at B only where the gap lies within its rounding, where the
+// doubles cannot tell a from the height. The band is that narrow because
+// (90 − B)² in radians is about twice the gap over p: a band of 1e-12 of p
+// once set B to 90 for B as far as 8e-5 degrees from it, and took all of a
+// third angle near 0 with it (a = b = 1, A = 89.99999 gave C = 1e-5 for
+// 2e-5), although the gap was known to far more digits.
+HeightFit fit_of(HeightGap gap) {
+  if (gap.value < -gap.noise) return HeightFit::Shorter;
+  if (gap.value <= gap.noise) return HeightFit::Equal;
   return HeightFit::Longer;
 }
 
@@ -88,7 +110,7 @@ qo::Result<std::optional<AmbiguousCase>> ambiguous_case(const qo::Value& a, cons
     return std::optional<AmbiguousCase>();
   }
   PROC_TRY(gap, height_gap(p, q, sine, angle));
-  AmbiguousCase m{unit, p, q, height, 0.0, fit_of(gap, p), {0.0, 0.0}, {0.0, 0.0}};
+  AmbiguousCase m{unit, p, q, height, 0.0, fit_of(gap), {0.0, 0.0}, {0.0, 0.0}};
   if (m.fit == HeightFit::Shorter) return std::optional<AmbiguousCase>(m);
   if (m.fit == HeightFit::Equal) {
     m.acute = {q * cosine, 90.0 - angle};
@@ -97,7 +119,7 @@ qo::Result<std::optional<AmbiguousCase>> ambiguous_case(const qo::Value& a, cons
   }
   // Each factor rooted alone, so that a product of small ones does not
   // underflow.
-  m.reach = std::sqrt(gap) * std::sqrt(p + height);
+  m.reach = std::sqrt(gap.value) * std::sqrt(p + height);
   if (!std::isnormal(m.reach)) return std::optional<AmbiguousCase>();
   PROC_TRY(longer, longer_case(m, cosine));
   if (!crosses_normal(longer)) return std::optional<AmbiguousCase>();

@@ -11,10 +11,12 @@
 // and each third angle C is the angle between the sides CA and CB, from
 // their cross and dot products. Every one of these is formed from terms of
 // one sign, so nothing cancels but what the inputs themselves cancel, and
-// the solve body and the check decide the number of triangles from the
-// same doubles. Where a term would leave the normal doubles (a sine of a
-// tiny angle, sides too far apart) there is no measure, and the callers
-// keep their own forms. Plain values and functions, no state.
+// the solve body and the check decide the number of triangles from the same
+// doubles. B is a right angle only where the distance of a from the height
+// lies within the rounding of its own terms: a wider band would move B by
+// the square root of its width. Where a term would leave the normal doubles
+// (a sine of a tiny angle, sides too far apart) there is no measure, and
+// the callers keep their own forms. Plain values and functions, no state.
 #pragma once
 
 #include <cstddef>
@@ -24,9 +26,9 @@
 
 namespace tessary {
 
-// Where a lies against the height: shorter by more than 1e-12 of a (no
-// triangle), within 1e-12 of a (a right angle at B, the only candidate), or
-// longer (two candidates, B acute and B obtuse).
+// Where a lies against the height: shorter (no triangle), within the
+// rounding their difference carries (a right angle at B, the only
+// candidate), or longer (two candidates, B acute and B obtuse).
 enum class HeightFit { Shorter, Equal, Longer };
 
 // One candidate triangle: its side c in the measure's unit, and its angle C

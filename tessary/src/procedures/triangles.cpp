@@ -5,9 +5,10 @@
 // angle from sides comes from atan2 or from Kahan's formula for the angle
 // opposite a side, never from an arc cosine, which loses the digits of a
 // small angle; a third angle from the angle sum is computed exactly and
-// rounded once. In the ambiguous case a side a within 1e-12 of the height
-// b·sin A makes a right angle at B; near a right angle at B, and where a
-// and b are nearly equal (a third angle near 0), the angles come from the
+// rounded once. In the ambiguous case a side a that the doubles cannot tell
+// from the height b·sin A, one within the rounding of their difference,
+// makes a right angle at B; near a right angle at B, and where a and b are
+// nearly equal (a third angle near 0), the angles come from the
 // case measured from the foot of the height (helpers/ambiguous_case.h)
 // instead of from the arc sine of a sine near 1 and differences of
 // rounded angles, and the check measures c and a·cos B against the same
@@ -193,22 +194,27 @@ qo::Result<Scaled> ssa_sine_of_b(const qo::Value& a, const qo::Value& b, const q
 
 // Where a lies against the height: as the measure has it where there is
 // one, else from sin B (on Scaled numbers where its doubles would leave the
-// normal range), above 1 + 1e-12 no triangle, within 1e-12 of 1 a right
-// angle. The solve body and the check both decide it here, from the same
-// inputs, so they never disagree on it.
+// normal range): past 1 by more than its rounding no triangle, within it a
+// right angle. s carries a few units of rounding in its last place (the
+// sine, a quotient and a product), which 2^-49, sixteen units, bounds; a
+// wider band would take B for 90 degrees as far as the square root of its
+// width from it. The solve body and the check both decide it here, from
+// the same inputs, so they never disagree on it.
 qo::Result<HeightFit> ssa_fit(Scaled sine_b, const std::optional<AmbiguousCase>& measure) {
   if (measure) return measure->fit;
+  constexpr double kRounding = 0x1p-49;
   const double s = scaled_value(sine_b);
-  PROC_TRY(shorter, calc_lt(Calc(1) + 1e-12, s));
+  PROC_TRY(shorter, calc_lt(Calc(1) + kRounding, s));
   if (shorter) return HeightFit::Shorter;
-  PROC_TRY(right, calc_le(Calc(1) - 1e-12, s));
+  PROC_TRY(right, calc_le(Calc(1) - kRounding, s));
   return right ? HeightFit::Equal : HeightFit::Longer;
 }
 
-// B1 from sin B, a right angle where a equals the height. Below the normal
-// doubles asin is the identity and degrees a product, so both act on the
-// mantissa and the power of two is put back once: B1 keeps its digits, and
-// only a B1 that is itself below the normal doubles comes out so.
+// The plain B1 from sin B, a right angle where a equals the height. Below
+// the normal doubles asin is the identity and degrees a product, so both
+// act on the mantissa and the power of two is put back once: B1 keeps its
+// digits, and only a B1 that is itself below the normal doubles comes out
+// so.
 qo::PyResult ssa_first_angle(Scaled sine_b, HeightFit fit) {
   const double s = scaled_value(sine_b);
   if (!std::isnormal(s)) {
@@ -273,11 +279,22 @@ qo::Result<std::vector<SsaCandidate>> ssa_plain_candidates(const qo::Value& A, c
   return candidates;
 }
 
-// The candidates from the measure: B1 = atan2(height, reach), whose
-// distance from 90 degrees is the reach itself, and each C from its
-// triangle's sides, none of them a difference of nearly equal angles.
-qo::Result<std::vector<SsaCandidate>> ssa_measured_candidates(const AmbiguousCase& m) {
-  PROC_TRY(first, calc_atan2_degrees(m.height, m.reach).result());
+// B1 from the measure, atan2(height, reach), whose distance from 90 degrees
+// is the reach itself, where a is longer than the height and the plain
+// angles may be too coarse; none elsewhere, where the plain angles stay as
+// they were. It is decided before any asin: where the reach is tiny, sin B
+// rounds to 1 or even past it although a is known to be longer.
+qo::Result<std::optional<qo::Value>> ssa_measured_first_angle(const std::optional<AmbiguousCase>& measure) {
+  if (!measure || measure->fit != HeightFit::Longer) return std::optional<qo::Value>();
+  PROC_TRY(first, calc_atan2_degrees(measure->height, measure->reach).result());
+  if (!plain_angles_coarse(*measure, first.as_f64())) return std::optional<qo::Value>();
+  return std::optional<qo::Value>(std::move(first));
+}
+
+// The candidates from the measure: B1 as ssa_measured_first_angle gives it,
+// and each C from its triangle's sides, none of them a difference of nearly
+// equal angles.
+qo::Result<std::vector<SsaCandidate>> ssa_measured_candidates(const AmbiguousCase& m, const qo::Value& first) {
   PROC_TRY(second, (180.0 - Calc(first)).result());
   return std::vector<SsaCandidate>{{first, qo::value_float(m.acute.angle), ssa_kept(m.acute)},
                                    {second, qo::value_float(m.obtuse.angle), ssa_kept(m.obtuse)}};
@@ -541,10 +558,10 @@ qo::PyResult law_of_sines_ssa_solve(qo::Value a, qo::Value b, qo::Value A) {
   PROC_TRY(fit, ssa_fit(sine_b, measure));
   if (fit == HeightFit::Shorter)
     return qo::error_value("no triangle exists: side a is shorter than the height b*sin(A)");
-  PROC_TRY(first, ssa_first_angle(sine_b, fit));
+  PROC_TRY(measured, ssa_measured_first_angle(measure));
+  PROC_TRY(first, measured ? qo::PyResult(*measured) : ssa_first_angle(sine_b, fit));
   PROC_CHECK(proc_refuse_underflow(first, b, "B1"));
-  const bool coarse = measure && fit == HeightFit::Longer && plain_angles_coarse(*measure, first.as_f64());
-  PROC_TRY(candidates, coarse ? ssa_measured_candidates(*measure) : ssa_plain_candidates(A, first, measure));
+  PROC_TRY(candidates, measured ? ssa_measured_candidates(*measure, first) : ssa_plain_candidates(A, first, measure));
   PROC_TRY(triangles, ssa_triangles(a, A, candidates));
   if (triangles.empty()) return qo::error_value("no triangle exists with these measurements");
   std::vector<std::pair<std::string, qo::Value>> entries{

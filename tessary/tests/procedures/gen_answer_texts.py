@@ -38,6 +38,12 @@ the mathematics itself by tessary/tests/binding/gen_random_sweep.py.
   within 1e-9 of the height and A is far from 90, the gap a - b sin A
   carries the rounding of sin A, which the square root of that gap
   magnifies to about 1e-12.
+- triangles_ssa_right_band, triangles_ssa_right_band_refused: B within a
+  hair of 90 degrees where the doubles still tell a from the height
+  (isosceles triangles with A = 90 - 10^-k, a a hair either side of b), and
+  inputs close to them that make no triangle, refused in words. Each answer
+  is held to mpmath at 60 digits within 1e-12 of each value, each refusal to
+  mpmath finding no triangle (sin B above 1, or no third angle above 1e-9).
 - triangles_aas_extremes, triangles_sas_extremes: the law of sines from
   two angles and a side, and the law of cosines from two sides and the
   included angle, where a sine, a quotient of sines or a product lies
@@ -385,13 +391,22 @@ def plain_angles_coarse(m, first):
     return error > 1e-12 * smallest
 
 
-def ssa_candidates(A, first, measure, fit):
-    """(B, C, kept) for each candidate: from the measure where the plain
-    angles may be too coarse, else B1 from asin and C from the angle sum."""
-    if measure is not None and fit == "longer" and plain_angles_coarse(measure, first):
-        B1 = atan2_degrees(measure["height"], measure["reach"])
-        return [(B1, measure["acute"][1], ssa_kept(measure["acute"])),
-                (180.0 - B1, measure["obtuse"][1], ssa_kept(measure["obtuse"]))]
+def ssa_measured_first_angle(measure):
+    """B1 = atan2(height, reach) where a is longer than the height and the
+    plain angles may be too coarse, else None; decided before any asin,
+    since sin B may round to 1 or past it there."""
+    if measure is None or measure["fit"] != "longer":
+        return None
+    first = atan2_degrees(measure["height"], measure["reach"])
+    return first if plain_angles_coarse(measure, first) else None
+
+
+def ssa_candidates(A, first, measure, measured):
+    """(B, C, kept) for each candidate: from the measure where its B1 was
+    taken, else B1 from asin and C from the angle sum."""
+    if measured:
+        return [(first, measure["acute"][1], ssa_kept(measure["acute"])),
+                (180.0 - first, measure["obtuse"][1], ssa_kept(measure["obtuse"]))]
     candidates = []
     for k, B in enumerate([first] if first == 90.0 else [first, 180.0 - first]):
         C = float(Fraction(180) - Fraction(A) - Fraction(B)) if k == 0 else float(Fraction(first) - Fraction(A))
@@ -419,10 +434,11 @@ def law_of_sines_ssa(a, b, A):
     measure = ambiguous_case(a, b, A)
     fit = ssa_fit(sine_b, measure)
     assert fit != "shorter"
-    first = ssa_first_angle(sine_b, fit)
+    measured = ssa_measured_first_angle(measure)
+    first = measured if measured is not None else ssa_first_angle(sine_b, fit)
     assert is_normal(first)
     triangles = [(B, C, side_by_sines(a, A, angle_for_sine(C, A + B)))
-                 for B, C, kept in ssa_candidates(A, first, measure, fit) if kept]
+                 for B, C, kept in ssa_candidates(A, first, measure, measured is not None) if kept]
     outputs = [("count", float(len(triangles)))]
     for k, (B, C, c) in enumerate(triangles, 1):
         outputs += [("B%d" % k, B), ("C%d" % k, C), ("c%d" % k, c)]
@@ -431,10 +447,14 @@ def law_of_sines_ssa(a, b, A):
 
 def ssa_reference(a, b, A):
     """The same triangles from mpmath at 60 digits: sin B = b sin A / a, C
-    from the angle sum, c = a sin C / sin A with sin C = sin(A + B)."""
+    from the angle sum, c = a sin C / sin A with sin C = sin(A + B); no
+    triangle where sin B exceeds 1."""
     with mpmath.workdps(60):
         a, b, A = mpmath.mpf(a), mpmath.mpf(b), mpmath.mpf(A)
-        B1 = mpmath.degrees(mpmath.asin(b * mpmath.sin(mpmath.radians(A)) / a))
+        s = b * mpmath.sin(mpmath.radians(A)) / a
+        if s > 1:
+            return [mpmath.mpf(0)]
+        B1 = mpmath.degrees(mpmath.asin(s))
         values = []
         for B, C in ((B1, 180 - A - B1), (180 - B1, B1 - A)):
             if C > mpmath.mpf(1e-9):
@@ -457,6 +477,27 @@ def ssa_row(texts, note=None, relative=None):
     return lines + [solved_row("law_of_sines_ssa", list(zip(("a", "b", "A"), texts)), outputs)]
 
 
+SSA_LEAD = "Law of sines, the ambiguous case (two sides and a non-included angle): "
+
+
+def ssa_refusal(a, b, A):
+    """The refusal in words of inputs that make no triangle, as the solve
+    body words it once the inputs pass their ranges."""
+    if ssa_fit(ssa_sine_of_b(a, b, A), ambiguous_case(a, b, A)) == "shorter":
+        return "no triangle exists: side a is shorter than the height b*sin(A)"
+    assert law_of_sines_ssa(a, b, A) == [("count", 0.0)], (a, b, A)
+    return "no triangle exists with these measurements"
+
+
+def ssa_refused_row(texts, note=None):
+    """The refusal's row, held to mpmath finding no triangle either."""
+    numbers = [float(read_json_number(t)) for t in texts]
+    assert ssa_reference(*numbers) == [0], texts
+    lines = ["// " + note] if note else []
+    request = request_text("law_of_sines_ssa", list(zip(("a", "b", "A"), texts)))
+    return lines + ["{%s,\n %s}," % (raw_text(request), cpp_text(SSA_LEAD + ssa_refusal(*numbers) + "."))]
+
+
 LAW_OF_SINES_SSA_EXTREMES = [
     (("1e100", "1e290", "1e-230"), "sin A / a underflows to 0 in doubles; B1 is about 1e-40."),
     (("1e200", "1e250", "1e-300"), "sin A / a about 1e-502."),
@@ -475,6 +516,27 @@ LAW_OF_SINES_SSA_NEAR_RIGHT = [
     (("1", "1.0000001", "60"), "C2 = B1 - A about 1e-5, from the sides of the second triangle."),
     (("0.000174532925", "1", "0.01"), "A small and a a hair above the height: B and C both near 90."),
     (("6.4278761", "10", "40"), "a 5e-10 above the height b sin A: both B within 0.002 of 90."),
+]
+
+
+# B within a hair of 90 degrees where the doubles still tell a from the
+# height: each was once taken for a right angle at B.
+LAW_OF_SINES_SSA_RIGHT_BAND = [
+    (("1", "1", "89.99999"), "a = b and A = 90 - 10^-k: C = 180 - 2A and c = 2a cos A, where B = 90 gave half of each."),
+    (("1e-150", "1e-150", "89.999999"), None),
+    (("1e150", "1e150", "89.9999999"), "sin A rounds to 1 in doubles: B comes from the reach alone."),
+    (("1", "1", "89.99999999"), None),
+    (("1e-150", "1e-150", "89.999999999"), None),
+    (("1.0000000000001", "1", "89.99999"), "a 1e-13 above b: one triangle, B1 3e-5 below 90."),
+    (("1", "1.00000000000001", "89.99999"), "a 1e-14 below b, still above the height: two triangles."),
+    (("1.0000000000000002", "1", "90"), "A right and a one unit above b: B1 1.2e-6 below 90, once refused."),
+]
+
+# No triangle: a below the height, or A past 90 with a not above b.
+LAW_OF_SINES_SSA_RIGHT_BAND_REFUSED = [
+    (("1", "1.0000000000001", "89.99999"), "a below the height by 8.5e-14 of it: once shown with B = 90."),
+    (("1", "1", "90.0000001"), None),
+    (("1", "1.00000000000001", "90.00001"), None),
 ]
 
 
@@ -598,6 +660,10 @@ TABLES = {
                                        for line in ssa_row(texts, note)],
     "triangles_ssa_near_right": lambda: [line for texts, note in LAW_OF_SINES_SSA_NEAR_RIGHT
                                          for line in ssa_row(texts, note, 1e-11)],
+    "triangles_ssa_right_band": lambda: [line for texts, note in LAW_OF_SINES_SSA_RIGHT_BAND
+                                         for line in ssa_row(texts, note, 1e-12)],
+    "triangles_ssa_right_band_refused": lambda: [line for texts, note in LAW_OF_SINES_SSA_RIGHT_BAND_REFUSED
+                                                 for line in ssa_refused_row(texts, note)],
     "triangles_aas_extremes": lambda: solved_rows("law_of_sines_aas", ("A", "B", "a"), law_of_sines_aas,
                                                   aas_reference, LAW_OF_SINES_AAS_EXTREMES),
     "triangles_sas_extremes": lambda: solved_rows("law_of_cosines_sas", ("b", "c", "A"), law_of_cosines_sas,

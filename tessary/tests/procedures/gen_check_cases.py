@@ -2074,6 +2074,11 @@ def ssa_sine_of_b(a, b, A):
     return scaled_mul(scaled_of(b), scaled_div(exact_sine, scaled_of(a)))
 
 
+# The band of a right angle at B: the most that rounding leaves in sin B or
+# in the distance of a from the height, relative to their terms.
+SSA_ROUNDING = 2.0 ** -49
+
+
 def ssa_fit(sine_b, measure):
     """Where a lies against the height: from the measure where there is one,
     else from sin B alone (ssa_fit in triangles.cpp, which the solve body
@@ -2081,17 +2086,18 @@ def ssa_fit(sine_b, measure):
     if measure is not None:
         return measure["fit"]
     s = scaled_value(sine_b)
-    if 1 + 1e-12 < s:
+    if 1 + SSA_ROUNDING < s:
         return "shorter"
-    return "equal" if 1 - 1e-12 <= s else "longer"
+    return "equal" if 1 - SSA_ROUNDING <= s else "longer"
 
 
 def ambiguous_case(a, b, A):
     """The measure of the ambiguous case from the foot of the height
     (helpers/ambiguous_case.cpp): the sides p, q over a power of two, the
     height q sin A, its reach sqrt(p^2 - height^2), where a lies against the
-    height, and each candidate's side and third angle; None where a term
-    leaves the normal doubles."""
+    height (a right angle at B only within the rounding of their distance),
+    and each candidate's side and third angle; None where a term leaves the
+    normal doubles."""
     unit = unit_scale(max(a, b))
     p, q = a * unit, b * unit
     sine, cosine = sin_deg(A), cos_deg(A)
@@ -2100,14 +2106,17 @@ def ambiguous_case(a, b, A):
         return None
     if p < q / 2 or q < p / 2:
         gap = p - q * sine
+        noise = SSA_ROUNDING * max(p, q * sine)
     else:
         half = sin_deg((90.0 - A) / 2)
-        gap = (p - q) + ((2 * q) * half) * half
+        difference, lean = p - q, ((2 * q) * half) * half
+        gap = difference + lean
+        noise = SSA_ROUNDING * max(abs(difference), lean)
     m = {"unit": unit, "p": p, "q": q, "height": height, "reach": 0.0}
-    if gap < -1e-12 * p:
+    if gap < -noise:
         m.update(fit="shorter", acute=(0.0, 0.0), obtuse=(0.0, 0.0))
         return m
-    if gap <= 1e-12 * p:
+    if gap <= noise:
         m.update(fit="equal", acute=(q * cosine, 90.0 - A), obtuse=(q * cosine, 90.0 - A))
         return m
     reach = math.sqrt(gap) * math.sqrt(p + height)
@@ -2314,6 +2323,10 @@ steep_second = (90.00508242323743, 89.98491757676257, 0.9999999692871826)
 close_sides = {"a": 1.0, "b": 1.0000001, "A": 60.0}
 close_first = (60.000009923921624, 59.999990076078376, 0.9999998999999697)
 
+# a = b and A 1e-5 below 90: sin B lies 1.5e-14 below 1, which a band of
+# 1e-12 took for a right angle at B.
+near_band = {"a": 1.0, "b": 1.0, "A": 89.99999}
+
 table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("one of two triangles", ssa, ssa_answer(1.0, False, 0.0)),
     ("count not whole", ssa, ssa_answer(1.5, False, 0.0)),
@@ -2364,6 +2377,16 @@ table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("second C small, from rounded angles", close_sides,
      triangles(close_first, (119.99999007607838, 9.923921624022114e-06, 2.0000003035957138e-07)),
      "C2 = B1 - A of the rounded B1, 1.2e-9 off."),
+    ("isosceles, A 1e-5 below 90", near_band, triangles((89.99999, 2.0000000006348273e-05, 3.490658505096624e-07))),
+    ("isosceles, A 1e-5 below 90, taken for a right angle at B", near_band,
+     triangles((90.0, 1.0000000003174137e-05, 1.7453292525483387e-07)),
+     "The answer once shown, C and c half their size: the laws of sines hold, a cos B = 0 misses the reach of "
+     "1.7e-7 and B = 90 names no candidate."),
+    ("isosceles, sin A 1 in doubles, taken for a right angle at B", {"a": 1.0, "b": 1.0, "A": 89.9999999},
+     triangles((90.0, 9.999999406318238e-08, 1.745329148377315e-09))),
+    ("a below the height, taken for a right angle at B", {"a": 1.0, "b": 1.0000000000001, "A": 89.99999},
+     triangles((90.0, 1.0000000003174137e-05, 1.7453292525483387e-07)),
+     "a lies 8.5e-14 below the height: there is no triangle to count."),
     ("no third angle", {"a": 1.0, "b": 1.0, "A": 90.00011},
      triangles((89.99988999896051, 1.039481389852881e-09, 1.8142372766172983e-11)),
      "B1 = 180 - A exactly: the triangle asin's B1, 1e-9 short, leaves is none."),

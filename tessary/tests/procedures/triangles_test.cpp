@@ -136,6 +136,26 @@ TEST(LawOfSines, SolvesTheAmbiguousCaseNearARightAngle) {
   proc_cases::expect_solved(cases);
 }
 
+// B within a hair of 90 degrees where the doubles still tell a from the
+// height b sin A: isosceles triangles with A = 90 - 10^-k at sides from
+// 1e-150 to 1e150, a a hair either side of b, and inputs beside them that
+// make no triangle. A band of 1e-12 around sin B = 1 once took each for a
+// right angle at B: it showed C and c half their size, a triangle where a
+// lies below the height, and refused the right triangle A = 90 with a one
+// unit above b. The texts are written by gen_answer_texts.py, which
+// restates the solve and holds each answer to mpmath within 1e-12 of each
+// value and each refusal to mpmath finding no triangle.
+TEST(LawOfSines, TakesBForARightAngleOnlyWithinTheRounding) {
+  const proc_cases::Solved solved[] = {
+#include "answer_texts/triangles_ssa_right_band.inc"
+  };
+  proc_cases::expect_solved(solved);
+  const proc_cases::Refused refused[] = {
+#include "answer_texts/triangles_ssa_right_band_refused.inc"
+  };
+  proc_cases::expect_refused(refused);
+}
+
 // Two angles and a side where a sine in doubles is subnormal or 0, or the
 // quotient of the sines leaves the doubles although the sides fit: the
 // answers are shown, with the digits the mathematics gives them. Their
