@@ -87,6 +87,13 @@ qo::Result<AmbiguousCase> longer_case(AmbiguousCase m, double cosine) {
   return m;
 }
 
+// |p·cos B ∓ reach| / p, the reach taken with the sign of cos B on its
+// candidate: + below 90 degrees, − from 90 on.
+qo::Result<double> reach_gap(const Calc& B, bool obtuse, double p, double reach) {
+  PROC_TRY(cosine, float_of(calc_cos_deg(B)));
+  return std::fabs(p * cosine - (obtuse ? -reach : reach)) / p;
+}
+
 // Whether every cross product of a positive side is a normal double: below
 // them the angle C would keep few digits.
 bool crosses_normal(const AmbiguousCase& m) {
@@ -137,13 +144,19 @@ size_t ssa_measured_count(const AmbiguousCase& m) {
 
 Calc ssa_foot_gap(const AmbiguousCase& m, const Calc& B, const Calc& c) {
   PROC_TRY(obtuse, calc_le(90, B));
-  PROC_TRY(cosine, float_of(calc_cos_deg(B)));
+  PROC_TRY(lean, reach_gap(B, obtuse, m.p, m.reach));
   PROC_TRY(side, scaled_of_calc(c));
   const SsaShape& root = obtuse ? m.obtuse : m.acute;
-  const double reach = obtuse ? -m.reach : m.reach;
   const bool positive = root.side > 0 && side.mantissa > 0;
   const double side_gap = positive ? scaled_relative_gap(side * scaled_of(m.unit), scaled_of(root.side)) : 1.0;
-  return side_gap + std::fabs(m.p * cosine - reach) / m.p;
+  return side_gap + lean;
+}
+
+Calc ssa_sine_foot_gap(double s, HeightFit fit, const Calc& B) {
+  PROC_TRY(obtuse, calc_le(90, B));
+  const double reach = fit == HeightFit::Longer ? std::sqrt((1 - s) * (1 + s)) : 0.0;
+  PROC_TRY(lean, reach_gap(B, obtuse, 1.0, reach));
+  return lean;
 }
 
 }  // namespace tessary

@@ -71,4 +71,12 @@ size_t ssa_measured_count(const AmbiguousCase& m);
 // of sines ties to it.
 Calc ssa_foot_gap(const AmbiguousCase& m, const Calc& B, const Calc& c);
 
+// How far cos B lies from ± sqrt((1 − s)(1 + s)), the cosine that sin B =
+// s gives it (+ below 90 degrees, − from 90 on, and 0 where the fit finds a
+// right angle), for a case with no measure (a sine of a tiny angle, sides
+// far apart), where sin B = s is all the check has: near a right angle at B
+// it sees B as the reach does. The check reads s as the solve body does, so
+// a B1 from asin(s) misses it only by B1's own rounding.
+Calc ssa_sine_foot_gap(double s, HeightFit fit, const Calc& B);
+
 }  // namespace tessary

@@ -12,7 +12,8 @@
 // case measured from the foot of the height (helpers/ambiguous_case.h)
 // instead of from the arc sine of a sine near 1 and differences of
 // rounded angles, and the check measures c and a·cos B against the same
-// measure. The oblique triangles form their sides and angles, and the checks
+// measure, or where there is none cos B against the cosine that sin B
+// gives it. The oblique triangles form their sides and angles, and the checks
 // their laws of sines and cosines, on Scaled numbers (helpers/scaled.h)
 // wherever a sine, a product or a quotient would leave the normal doubles,
 // and in plain doubles, as before, everywhere else: sides near the ends of
@@ -596,7 +597,7 @@ qo::PyResult law_of_sines_ssa_check(const qo::Value& inputs, const qo::Value& ou
     Calc c = calc_item(outputs, numbered("c", i));
     err = err + angle_sum_gap((A + B) + C, 180);
     err = err + (sines_gap(a, A, b, angle_for_sine(B, A + C)) + sines_gap(a, A, c, angle_for_sine(C, A + B)));
-    if (measure) err = err + ssa_foot_gap(*measure, B, c);
+    err = err + (measure ? ssa_foot_gap(*measure, B, c) : ssa_sine_foot_gap(scaled_value(sine_b), fit, B));
   }
   PROC_TRY(roots, measure ? qo::Result<size_t>(ssa_measured_count(*measure)) : ssa_root_count(a, b, A, fit));
   return (err + qo::value_bool(roots != static_cast<size_t>(n))).result();

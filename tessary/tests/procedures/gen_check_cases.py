@@ -2165,6 +2165,12 @@ def ssa_foot_gap(m, B, c):
     return side_gap + abs(m["p"] * cosine - reach) / m["p"]
 
 
+def ssa_sine_foot_gap(s, fit, B):
+    """cos B against the cosine sin B = s gives it, where there is no measure."""
+    reach = math.sqrt((1 - s) * (1 + s)) if fit == "longer" else 0.0
+    return abs(cos_deg(B) - (-reach if 90 <= B else reach))
+
+
 def law_of_sines_ssa_check(i, o):
     a, b, A = i["a"], i["b"], i["A"]
     count = o["count"]
@@ -2174,7 +2180,8 @@ def law_of_sines_ssa_check(i, o):
     if any("B%d" % k not in o for k in range(1, n + 1)) or "B%d" % (n + 1) in o:
         return 1.0
     measure = ambiguous_case(a, b, A)
-    fit = ssa_fit(ssa_sine_of_b(a, b, A), measure)
+    sine_b = ssa_sine_of_b(a, b, A)
+    fit = ssa_fit(sine_b, measure)
     err = 0.0
     for k in range(1, n + 1):
         B, C, c = o["B%d" % k], o["C%d" % k], o["c%d" % k]
@@ -2182,6 +2189,8 @@ def law_of_sines_ssa_check(i, o):
         err = err + (sines_gap(a, A, b, angle_for_sine(B, A + C)) + sines_gap(a, A, c, angle_for_sine(C, A + B)))
         if measure is not None:
             err = err + ssa_foot_gap(measure, B, c)
+        else:
+            err = err + ssa_sine_foot_gap(scaled_value(sine_b), fit, B)
     roots = ssa_measured_count(measure) if measure is not None else ssa_root_count(a, b, A, fit)
     return err + (roots != n)
 
@@ -2327,6 +2336,11 @@ close_first = (60.000009923921624, 59.999990076078376, 0.9999998999999697)
 # 1e-12 took for a right angle at B.
 near_band = {"a": 1.0, "b": 1.0, "A": 89.99999}
 
+# A tiny A and a 1e-14 above the height b sin A, whose square underflows:
+# there is no measure, and B lies 8e-6 degrees either side of 90.
+tiny_height = {"a": 1.00000000000001e-160, "b": 1.0, "A": 5.729577951308232e-159}
+tiny_height_triangles = ((89.99999190039202, 90.00000809960798, 1.0), (90.00000809960798, 89.99999190039202, 1.0))
+
 table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("one of two triangles", ssa, ssa_answer(1.0, False, 0.0)),
     ("count not whole", ssa, ssa_answer(1.5, False, 0.0)),
@@ -2387,6 +2401,10 @@ table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
     ("a below the height, taken for a right angle at B", {"a": 1.0, "b": 1.0000000000001, "A": 89.99999},
      triangles((90.0, 1.0000000003174137e-05, 1.7453292525483387e-07)),
      "a lies 8.5e-14 below the height: there is no triangle to count."),
+    ("B near 90, no measure", tiny_height, triangles(*tiny_height_triangles)),
+    ("B near 90, no measure, B off", tiny_height,
+     triangles((89.9999, 90.0001, 1.0), (90.0001, 89.9999, 1.0)),
+     "B 9e-5 degrees off, each C with it: the laws of sines move by 6e-12 in all, cos B misses sqrt(1 - sin^2 B)."),
     ("no third angle", {"a": 1.0, "b": 1.0, "A": 90.00011},
      triangles((89.99988999896051, 1.039481389852881e-09, 1.8142372766172983e-11)),
      "B1 = 180 - A exactly: the triangle asin's B1, 1e-9 short, leaves is none."),
