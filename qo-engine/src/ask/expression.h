@@ -192,9 +192,6 @@ struct ExprShape {
   bool operations_decide = false;  // whether they decide a fixed choice, so a question must use the same
 };
 
-// The shapes of the pack's documented questions, in procedure order.
-std::vector<ExprShape> learn_expression_shapes(const Pack& pack);
-
 // What a shape read from a question: the inputs, and the tokens of the
 // expressions it read.
 struct ExprReading {

@@ -92,8 +92,10 @@ const QuantityKind* relation_symbol_kind(const Pack& pack, const Relation& relat
 
 class FormCompiler {
  public:
-  FormCompiler(const Pack& pack, const Json& inputs, const std::string& key, std::vector<Token> tokens)
+  FormCompiler(const Pack& pack, PackTexts& texts, const Json& inputs, const std::string& key,
+               std::vector<Token> tokens)
       : pack_(pack),
+        texts_(texts),
         inputs_(inputs),
         key_(key),
         tokens_(std::move(tokens)),
@@ -157,6 +159,7 @@ class FormCompiler {
 
  private:
   const Pack& pack_;
+  PackTexts& texts_;  // where the checks' questions are read, once for the shapes too
   const Json& inputs_;
   std::string key_;
   std::vector<Token> tokens_;
@@ -311,10 +314,10 @@ class FormCompiler {
     const std::string* q = check.find_string("q");
     const Json* check_inputs = check.find("inputs");
     if (q == nullptr || check_inputs == nullptr || !check_inputs->is_object()) return;
-    auto all = ask_tokenize(*q);
+    const std::span<const Token> all = texts_.tokens(*q);
     auto [start, end] = form_trim_filler(all);
     if (end - start != tokens_.size()) return;
-    const std::span<const Token> check_tokens = std::span<const Token>(all).subspan(start, end - start);
+    const std::span<const Token> check_tokens = all.subspan(start, end - start);
     std::optional<size_t> changed_at;
     for (size_t p = 0; p < tokens_.size(); ++p) {
       if (tokens_[p].text == check_tokens[p].text) continue;
@@ -415,7 +418,8 @@ std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
 namespace {
 
 // compile_form of a form whose question reads as `all`.
-std::optional<CompiledForm> compile_read_form(const Pack& pack, const Json& form, std::span<const Token> all) {
+std::optional<CompiledForm> compile_read_form(const Pack& pack, const Json& form, std::span<const Token> all,
+                                              PackTexts& texts) {
   auto [start, end] = form_trim_filler(all);
   CompiledForm compiled;
   compiled.tokens.assign(all.begin() + start, all.begin() + end);
@@ -425,7 +429,7 @@ std::optional<CompiledForm> compile_read_form(const Pack& pack, const Json& form
   std::string key = string_member(form, "key");
   const Json* inputs = form.find("inputs");
   if (key.empty() || inputs == nullptr || !inputs->is_object()) return std::nullopt;
-  FormCompiler compiler(pack, *inputs, key, std::move(compiled.tokens));
+  FormCompiler compiler(pack, texts, *inputs, key, std::move(compiled.tokens));
   compiler.find_candidates();
   compiler.keep_unique_candidates();
   const Json* checks = form.find("checks");
@@ -444,17 +448,19 @@ std::optional<CompiledForm> compile_read_form(const Pack& pack, const Json& form
 std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form) {
   const std::string* q = form.find_string("q");
   if (q == nullptr) return std::nullopt;
-  return compile_read_form(pack, form, ask_tokenize(*q));
+  PackTexts texts;
+  return compile_read_form(pack, form, texts.tokens(*q), texts);
 }
 
 // A form's question is most often also a documented question of its
-// capability: it is read once for both.
+// capability: it is read once for both, and once for its shapes.
 std::vector<CompiledForm> compile_forms(const Pack& pack, PackTexts& texts) {
   std::vector<CompiledForm> forms;
   for (const Json& form : pack.forms) {
     const std::string* q = form.find_string("q");
     if (q == nullptr) continue;
-    if (auto compiled = compile_read_form(pack, form, texts.read(*q).tokens)) forms.push_back(std::move(*compiled));
+    if (auto compiled = compile_read_form(pack, form, texts.read(*q).tokens, texts))
+      forms.push_back(std::move(*compiled));
   }
   return forms;
 }

@@ -117,7 +117,7 @@ AskIndex ask_index_build(const Pack& pack) {
       procedure_records(pack, sources, index.forms_, index.procedure_positions_, key_positions(index.entries_));
   for (const Relation& relation : pack.relations) index.relations_.push_back(relation_record(relation));
   index.relation_terms_ = std::make_shared<const RelationTerms>(relation_terms_read(pack));
-  index.shapes_ = std::make_shared<const std::vector<ExprShape>>(learn_expression_shapes(pack));
+  index.shapes_ = std::make_shared<const std::vector<ExprShape>>(learn_expression_shapes(pack, texts));
   for (size_t s = 0; s < index.shapes_->size(); ++s)
     index.procedures_[(*index.shapes_)[s].procedure].shapes.push_back(s);
   index.call_words_ = documented_call_words(sources);

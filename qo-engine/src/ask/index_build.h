@@ -10,11 +10,13 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "ask/expression.h"
 #include "qo/ask/ask.h"
 
 namespace qo {
@@ -27,14 +29,24 @@ struct ReadText {
 
 // The texts of a pack, each read at its first use and kept for the others:
 // a text written in several places (a documented question that a form
-// documents too, a meaning that several inputs share) is read once. The
-// texts are viewed where the pack keeps them, so the pack outlives this.
+// documents too, a meaning that several inputs share) is tokenized once,
+// for its index words, its form and its expression shapes alike. The texts
+// are viewed where the pack keeps them, so the pack outlives this.
 class PackTexts {
  public:
   const ReadText& read(std::string_view text);
+  // The tokens alone, for a text whose words no index keeps (a check's
+  // question); read() of it later adds them.
+  std::span<const Token> tokens(std::string_view text);
 
  private:
-  std::unordered_map<std::string_view, ReadText> read_;
+  struct Kept {
+    ReadText read;
+    bool has_words = false;
+  };
+  Kept& kept(std::string_view text);
+
+  std::unordered_map<std::string_view, Kept> read_;
 };
 
 using ReadTexts = std::span<const ReadText* const>;
@@ -72,6 +84,11 @@ std::vector<CompiledForm> compile_forms(const Pack& pack, PackTexts& texts);
 // Per token count, the positions of the forms of that length, in order;
 // sets each form's telling position among them.
 std::vector<std::vector<size_t>> forms_by_length(std::vector<CompiledForm>& forms);
+
+// ---- The expression shapes (shape_learn.cpp) ----
+
+// The shapes of the pack's documented questions, in procedure order.
+std::vector<ExprShape> learn_expression_shapes(const Pack& pack, PackTexts& texts);
 
 // ---- The records (records.cpp, siblings.cpp) ----
 

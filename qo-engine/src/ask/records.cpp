@@ -16,14 +16,22 @@
 
 namespace qo {
 
-const ReadText& PackTexts::read(std::string_view text) {
+PackTexts::Kept& PackTexts::kept(std::string_view text) {
   auto [at, added] = read_.try_emplace(text);
-  if (added) {
-    at->second.tokens = ask_tokenize(text);
-    at->second.words = index_words(at->second.tokens);
-  }
+  if (added) at->second.read.tokens = ask_tokenize(text);
   return at->second;
 }
+
+const ReadText& PackTexts::read(std::string_view text) {
+  Kept& kept_text = kept(text);
+  if (!kept_text.has_words) {
+    kept_text.read.words = index_words(kept_text.read.tokens);
+    kept_text.has_words = true;
+  }
+  return kept_text.read;
+}
+
+std::span<const Token> PackTexts::tokens(std::string_view text) { return kept(text).read.tokens; }
 
 ProcedureSource read_procedure_source(const Procedure& procedure, PackTexts& texts) {
   ProcedureSource source{&texts.read(procedure.name),  &texts.read(procedure.topic), {}, {}, {}, {},

@@ -28,9 +28,9 @@ DocumentedValue documented_value(const Json* json) {
   return value;
 }
 
-DocumentedQuestion documented_question(std::string_view question, const Json* inputs, const Procedure& procedure) {
+DocumentedQuestion documented_question(std::span<const Token> tokens, const Json* inputs, const Procedure& procedure) {
   DocumentedQuestion q;
-  q.tokens = ask_tokenize(question);
+  q.tokens = tokens;
   q.exprs = read_written_expressions(q.tokens);
   q.none.resize(q.exprs.size());
   q.outlines = expr_outlines(q.side_by_side());
@@ -99,7 +99,7 @@ ExprPathSet free_candidates(const DocumentedQuestion& q) {
 // The monomial whose coefficient an input's meaning names: "coefficient of
 // x^2 (not 0)" gives x^2; "constant term", "constant inside the bars" and
 // "real part" give 1; "imaginary part of z1" gives i.
-std::optional<std::string> meaning_monomial(const std::vector<Token>& words) {
+std::optional<std::string> meaning_monomial(std::span<const Token> words) {
   size_t i = !words.empty() && words[0].lower == "the" ? 1 : 0;
   if (i < words.size() && words[i].lower == "constant") return "1";
   if (i + 1 < words.size() && words[i + 1].lower == "part") {
@@ -118,7 +118,7 @@ std::optional<std::string> meaning_monomial(const std::vector<Token>& words) {
 
 // The sign with which an input's meaning writes it after x: "root of the
 // first factor x - r1" gives -1, "constant in the left denominator x + b" 1.
-std::optional<double> meaning_sign_after_x(const std::vector<Token>& words, std::string_view symbol) {
+std::optional<double> meaning_sign_after_x(std::span<const Token> words, std::string_view symbol) {
   for (size_t i = 0; i + 2 < words.size(); ++i) {
     if (words[i].lower != "x" || words[i + 2].text != symbol) continue;
     if (words[i + 1].text == "+") return 1.0;
@@ -127,21 +127,18 @@ std::optional<double> meaning_sign_after_x(const std::vector<Token>& words, std:
   return std::nullopt;
 }
 
-bool meaning_says_coefficients(std::string_view meaning) {
-  for (const std::string& w : index_words(meaning)) {
-    if (w == "coefficient") return true;
-  }
-  return false;
+bool meaning_says_coefficients(const std::vector<std::string>& meaning_words) {
+  return std::find(meaning_words.begin(), meaning_words.end(), "coefficient") != meaning_words.end();
 }
 
 }  // namespace
 
-ProcedureToLearn procedure_to_learn(const Procedure& procedure) {
+ProcedureToLearn procedure_to_learn(const Procedure& procedure, PackTexts& texts) {
   ProcedureToLearn out{procedure, {}};
   for (const InputSpec& input : procedure.inputs) {
-    const std::vector<Token> words = ask_tokenize(input.meaning);
-    out.meanings.push_back({meaning_monomial(words), meaning_sign_after_x(words, input.symbol),
-                            shape_list_input(input) && meaning_says_coefficients(input.meaning)});
+    const ReadText& meaning = texts.read(input.meaning);
+    out.meanings.push_back({meaning_monomial(meaning.tokens), meaning_sign_after_x(meaning.tokens, input.symbol),
+                            shape_list_input(input) && meaning_says_coefficients(meaning.words)});
   }
   return out;
 }
@@ -158,20 +155,20 @@ bool documented_agrees(const LocatedValue& got, const DocumentedValue& value) {
   return got.kind == LocatedValue::Kind::List && value.list && number_lists_agree(got.list, *value.list);
 }
 
-std::vector<DocumentedQuestion> documented_questions(const std::vector<const Json*>& forms,
-                                                     const Procedure& procedure) {
+std::vector<DocumentedQuestion> documented_questions(const std::vector<const Json*>& forms, const Procedure& procedure,
+                                                     PackTexts& texts) {
   std::vector<DocumentedQuestion> questions;
   for (const Json* form : forms) {
     const Json* inputs = form->find("inputs");
     const std::string* q = form->find_string("q");
     if (!q || !inputs || !inputs->is_object()) continue;
-    questions.push_back(documented_question(*q, inputs, procedure));
+    questions.push_back(documented_question(texts.tokens(*q), inputs, procedure));
     const Json* checks = form->find("checks");
     if (!checks || !checks->is_array()) continue;
     for (const Json& check : checks->items()) {
       const std::string* cq = check.find_string("q");
       const Json* ci = check.find("inputs");
-      if (cq && ci && ci->is_object()) questions.push_back(documented_question(*cq, ci, procedure));
+      if (cq && ci && ci->is_object()) questions.push_back(documented_question(texts.tokens(*cq), ci, procedure));
     }
   }
   return questions;

@@ -599,8 +599,9 @@ std::optional<std::vector<DocumentedGroup>> split_changing(const ShapeLearner& l
   return std::nullopt;
 }
 
-std::vector<ExprShape> learn_procedure(const std::vector<DocumentedQuestion>& questions, const Procedure& procedure) {
-  const ProcedureToLearn learned = procedure_to_learn(procedure);
+std::vector<ExprShape> learn_procedure(const std::vector<DocumentedQuestion>& questions, const Procedure& procedure,
+                                       PackTexts& texts) {
+  const ProcedureToLearn learned = procedure_to_learn(procedure, texts);
   std::vector<const DocumentedQuestion*> all;
   for (const DocumentedQuestion& q : questions) all.push_back(&q);
   std::vector<std::unique_ptr<ShapeLearner>> learners;
@@ -628,7 +629,7 @@ std::vector<ExprShape> learn_procedure(const std::vector<DocumentedQuestion>& qu
 
 }  // namespace
 
-std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
+std::vector<ExprShape> learn_expression_shapes(const Pack& pack, PackTexts& texts) {
   std::unordered_map<std::string, std::vector<const Json*>> forms_by_key;
   for (const Json& form : pack.forms) {
     const std::string* key = form.find_string("key");
@@ -642,7 +643,7 @@ std::vector<ExprShape> learn_expression_shapes(const Pack& pack) {
     const size_t first = first_with_key.try_emplace(procedure.key, position).first->second;
     auto forms = forms_by_key.find(procedure.key);
     if (forms == forms_by_key.end()) continue;
-    for (ExprShape& shape : learn_procedure(documented_questions(forms->second, procedure), procedure)) {
+    for (ExprShape& shape : learn_procedure(documented_questions(forms->second, procedure, texts), procedure, texts)) {
       shape.procedure = first;
       shapes.push_back(std::move(shape));
     }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "ask/index_build.h"
 #include "ask/shape_slots.h"
 
 namespace qo {
@@ -32,7 +34,7 @@ bool documented_number_agrees(double got, const DocumentedValue& value);
 // One documented question of a capability, read once: its expressions side
 // by side, and its inputs.
 struct DocumentedQuestion {
-  std::vector<Token> tokens;
+  std::span<const Token> tokens;  // as the index read them, for the build alone
   std::vector<WrittenExpr> exprs;
   ExprDifferences none;  // no difference per expression: they are read side by side
   std::vector<ExprOutline> outlines;
@@ -44,8 +46,9 @@ struct DocumentedQuestion {
 };
 
 // The documented questions of the forms, and of their checks, that give
-// their inputs.
-std::vector<DocumentedQuestion> documented_questions(const std::vector<const Json*>& forms, const Procedure& procedure);
+// their inputs, their tokens read in `texts`.
+std::vector<DocumentedQuestion> documented_questions(const std::vector<const Json*>& forms, const Procedure& procedure,
+                                                     PackTexts& texts);
 
 // Documented questions that write their expressions alike, whatever the
 // sums in `free` (whose structure differs as an input read from them whole
@@ -74,6 +77,6 @@ struct ProcedureToLearn {
   const Procedure& procedure;
   std::vector<MeaningPlace> meanings;  // per input
 };
-ProcedureToLearn procedure_to_learn(const Procedure& procedure);
+ProcedureToLearn procedure_to_learn(const Procedure& procedure, PackTexts& texts);
 
 }  // namespace qo
