@@ -30,12 +30,17 @@ constexpr std::array<std::string_view, 3> kFunctionNames = {"f", "g", "h"};
 constexpr std::array<std::string_view, 4> kDegreeWords = {"degree", "degrees", "deg", "\u00b0"};
 constexpr std::array<std::string_view, 5> kConstantAndRootWords = {"pi", "\u03c0", "sqrt", "ln", "log"};
 
+constexpr std::array<std::pair<std::string_view, int>, 3> kPowerMarks = {{{"\u00b2", 2}, {"\u00b3", 3}, {"\u2074", 4}}};
+
 // "x²" and "x³" are one word token: the variable and its power.
 std::optional<std::pair<std::string_view, int>> variable_word(const Token& t) {
   if (t.kind != TokenKind::Word) return std::nullopt;
   const std::string_view text = t.text;
   if (expr_word_in(kExprVariables, text)) return std::pair(text, 1);
-  for (auto [mark, power] : {std::pair<std::string_view, int>{"\u00b2", 2}, {"\u00b3", 3}, {"\u2074", 4}}) {
+  // Every power mark lies beyond ASCII: a word that ends in ASCII, as most
+  // words of a question do, writes none.
+  if (text.empty() || static_cast<unsigned char>(text.back()) < 0x80) return std::nullopt;
+  for (auto [mark, power] : kPowerMarks) {
     if (text.size() > mark.size() && text.ends_with(mark)) {
       const std::string_view base = text.substr(0, text.size() - mark.size());
       if (expr_word_in(kExprVariables, base)) return std::pair(base, power);

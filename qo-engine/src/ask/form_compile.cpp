@@ -100,7 +100,10 @@ class FormCompiler {
         key_(key),
         tokens_(std::move(tokens)),
         relation_(pack_find_procedure(pack.relations, key)),
-        units_(tokens_.size()) {}
+        units_(tokens_.size()),
+        lists_(tokens_.size()) {
+    for (const auto& member : inputs_.members()) numbers_.push_back(finite_json_number(&member.second));
+  }
 
   std::vector<Token>& tokens() { return tokens_; }
   bool is_relation() const { return relation_ != nullptr; }
@@ -110,7 +113,8 @@ class FormCompiler {
       const Token& token = tokens_[p];
       if (token.kind != TokenKind::Number && token.kind != TokenKind::List) continue;
       if (follows_caret(tokens_, p)) continue;
-      for (const auto& [name, value] : inputs_.members()) add_candidates(name, value, p);
+      const std::vector<Json::Member>& members = inputs_.members();
+      for (size_t m = 0; m < members.size(); ++m) add_candidates(members[m].first, members[m].second, numbers_[m], p);
     }
   }
 
@@ -167,6 +171,11 @@ class FormCompiler {
   // Per token, the unit written after it, read at the first candidate
   // that asks: every input's documented value is compared with every number.
   std::vector<std::optional<std::optional<UnitSpan>>> units_;
+  // Per token, the list it writes, read at the first candidate that asks.
+  std::vector<std::optional<std::optional<Json>>> lists_;
+  // Per documented input, its value as a finite number, read once for every
+  // number it is compared with.
+  std::vector<std::optional<double>> numbers_;
   std::vector<SlotCandidate> candidates_;
   SlotMap slots_;
 
@@ -175,23 +184,28 @@ class FormCompiler {
     return *units_[p];
   }
 
+  const std::optional<Json>& list_at(size_t p) {
+    if (!lists_[p]) lists_[p] = ask_parse_list(tokens_[p].text);
+    return *lists_[p];
+  }
+
   void add(const std::string& name, size_t p, FormSlot slot, std::optional<size_t> element = std::nullopt) {
     candidates_.push_back({name, p, element, std::move(slot)});
   }
 
-  void add_candidates(const std::string& name, const Json& value, size_t p) {
+  void add_candidates(const std::string& name, const Json& value, std::optional<double> number, size_t p) {
     const Token& token = tokens_[p];
     if (is_relation()) {
       if (token.kind == TokenKind::Number) add_relation_candidate(name, value, p);
       return;
     }
     if (token.kind == TokenKind::Number) {
-      if (value.is_number()) add_number_candidate(name, value, p);
+      if (value.is_number()) add_number_candidate(name, value, number, p);
       if (value.is_string()) add_quantity_text_candidate(name, value.text(), p);
       return;
     }
     if (add_list_candidate(name, value, p)) return;
-    add_list_element_candidates(name, value, p);
+    add_list_element_candidates(name, value, number, p);
   }
 
   void add_relation_candidate(const std::string& name, const Json& value, size_t p) {
@@ -214,8 +228,7 @@ class FormCompiler {
     }
   }
 
-  void add_number_candidate(const std::string& name, const Json& value, size_t p) {
-    auto v = finite_json_number(&value);
+  void add_number_candidate(const std::string& name, const Json& value, std::optional<double> v, size_t p) {
     if (!v) return;
     double x = tokens_[p].value;
     if (ask_numbers_agree(x, *v, kTolerance)) {
@@ -249,7 +262,7 @@ class FormCompiler {
 
   bool add_list_candidate(const std::string& name, const Json& value, size_t p) {
     if (!value.is_array() && !value.is_string()) return false;
-    auto list = ask_parse_list(tokens_[p].text);
+    const std::optional<Json>& list = list_at(p);
     if (!list) return false;
     if (value.is_array()) {
       if (!list_values_equal(*list, value)) return false;
@@ -264,10 +277,10 @@ class FormCompiler {
     return true;
   }
 
-  void add_list_element_candidates(const std::string& name, const Json& value, size_t p) {
-    auto v = finite_json_number(&value);
-    auto list = ask_parse_list(tokens_[p].text);
-    if (!v || !list) return;
+  void add_list_element_candidates(const std::string& name, const Json& value, std::optional<double> v, size_t p) {
+    if (!v) return;
+    const std::optional<Json>& list = list_at(p);
+    if (!list) return;
     for (size_t j = 0; j < list->items().size(); ++j) {
       auto element = finite_json_number(&list->items()[j]);
       if (element && ask_numbers_agree(*element, *v, kTolerance)) {
