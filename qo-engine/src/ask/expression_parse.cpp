@@ -67,10 +67,34 @@ std::optional<double> log_word_base(const Token& t) {
   return base;
 }
 
+// The ASCII letters that begin the words read alone ("log_2" with "log");
+// the others ("θ", "π") begin beyond ASCII. Every word of the question is
+// asked whether it reads alone, and most begin with another letter.
+constexpr std::string_view kAloneFirstLetters = "cilpstxyz";
+
+template <size_t N>
+constexpr bool each_begins_in(const std::array<std::string_view, N>& words, std::string_view letters) {
+  return std::all_of(words.begin(), words.end(), [&](std::string_view w) {
+    return static_cast<unsigned char>(w[0]) >= 0x80 || letters.find(w[0]) != std::string_view::npos;
+  });
+}
+static_assert(each_begins_in(kExprVariables, kAloneFirstLetters) &&
+              each_begins_in(kTrigFunctions, kAloneFirstLetters) &&
+              each_begins_in(kConstantAndRootWords, kAloneFirstLetters));
+
+// Whether a word's first letter may begin a word read alone. A variable is
+// written in lower case, so its lower-case first letter is its own.
+bool may_read_alone(const Token& t) {
+  if (t.lower.empty()) return false;
+  const char first = t.lower[0];
+  return static_cast<unsigned char>(first) >= 0x80 || kAloneFirstLetters.find(first) != std::string_view::npos;
+}
+
 // The words that begin a primary whatever follows them: variables,
 // functions and constants. "e" is read only as a power's base and "f", "g"
 // and "h" only as calls, which the parser decides by what follows.
 bool word_reads_alone(const Token& t) {
+  if (!may_read_alone(t)) return false;
   if (variable_word(t) || expr_word_in(kTrigFunctions, t.lower) || log_word_base(t)) return true;
   return expr_word_in(kConstantAndRootWords, t.lower);
 }
