@@ -189,6 +189,11 @@ class ShapeLearner {
     if (!finished_) finished_ = make_shape();
     return *finished_;
   }
+  // The shape moved out, once the learner places no more inputs.
+  std::optional<ExprShape> take_shape() {
+    finish();
+    return std::move(*finished_);
+  }
 
  private:
   DocumentedGroup group_;
@@ -622,7 +627,7 @@ std::vector<ExprShape> learn_procedure(const std::vector<DocumentedQuestion>& qu
   }
   std::vector<ExprShape> shapes;
   for (const auto& learner : learners) {
-    if (const std::optional<ExprShape>& shape = learner->finish()) shapes.push_back(*shape);
+    if (std::optional<ExprShape> shape = learner->take_shape()) shapes.push_back(std::move(*shape));
   }
   return shapes;
 }
