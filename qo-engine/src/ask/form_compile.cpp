@@ -503,15 +503,19 @@ void set_telling_positions(std::vector<CompiledForm>& forms, const std::vector<s
   for (size_t f : same_length) must.push_back(must_match_positions(forms[f]));
   std::vector<size_t> fewest(same_length.size(), SIZE_MAX);
   std::unordered_map<std::string_view, size_t> counts;
+  std::vector<const size_t*> count_of(same_length.size());  // per form, the count of its word here
   for (size_t p = 0; p < forms[same_length[0]].tokens.size(); ++p) {
     counts.clear();
     for (size_t i = 0; i < same_length.size(); ++i) {
-      if (must[i][p]) ++counts[forms[same_length[i]].tokens[p].lower];
+      if (!must[i][p]) continue;
+      size_t& count = counts[forms[same_length[i]].tokens[p].lower];
+      ++count;
+      count_of[i] = &count;
     }
     for (size_t i = 0; i < same_length.size(); ++i) {
       if (!must[i][p]) continue;
       CompiledForm& form = forms[same_length[i]];
-      const size_t count = counts.at(form.tokens[p].lower);
+      const size_t count = *count_of[i];
       if (count >= fewest[i]) continue;
       fewest[i] = count;
       form.telling_position = p;
