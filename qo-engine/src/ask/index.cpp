@@ -99,10 +99,16 @@ AskIndex ask_index_build(const Pack& pack) {
   PackTexts texts;
   std::vector<ProcedureSource> sources;
   for (const Procedure& procedure : pack.procedures) sources.push_back(read_procedure_source(procedure, texts));
-  for (const Relation& relation : pack.relations) index.entries_.push_back(relation_entry(relation));
-  for (size_t p = 0; p < pack.procedures.size(); ++p)
+  std::vector<const ReadText*> names;  // per search entry
+  for (const Relation& relation : pack.relations) {
+    names.push_back(&texts.read(relation.name));
+    index.entries_.push_back(relation_entry(relation, *names.back()));
+  }
+  for (size_t p = 0; p < pack.procedures.size(); ++p) {
+    names.push_back(sources[p].name);
     index.entries_.push_back(procedure_entry(pack.procedures[p], sources[p]));
-  SearchTables search = search_tables(index.entries_);
+  }
+  SearchTables search = search_tables(index.entries_, names);
   index.key_ranks_ = std::move(search.key_ranks);
   index.name_words_ = std::move(search.name_words);
   index.vocabulary_ = std::move(search.vocabulary);

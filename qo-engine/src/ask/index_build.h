@@ -65,7 +65,7 @@ ProcedureSource read_procedure_source(const Procedure& procedure, PackTexts& tex
 
 // ---- The search (search_index.cpp) ----
 
-SearchEntry relation_entry(const Relation& relation);
+SearchEntry relation_entry(const Relation& relation, const ReadText& name);
 SearchEntry procedure_entry(const Procedure& procedure, const ProcedureSource& source);
 
 // What the search looks up besides the entries.
@@ -76,7 +76,8 @@ struct SearchTables {
   std::unordered_map<std::string, float> idf;
   Postings postings;
 };
-SearchTables search_tables(const std::vector<SearchEntry>& entries);
+// `names` are the entries' names as read, in the entries' order.
+SearchTables search_tables(const std::vector<SearchEntry>& entries, ReadTexts names);
 
 // ---- The documented questions (form_compile.cpp) ----
 

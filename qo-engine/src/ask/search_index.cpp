@@ -42,7 +42,7 @@ void add_lower_key_and_name(SearchEntry& entry) {
 
 }  // namespace
 
-SearchEntry relation_entry(const Relation& relation) {
+SearchEntry relation_entry(const Relation& relation, const ReadText& name) {
   SearchEntry entry{relation.key,
                     relation.name,
                     relation.family.empty() ? "formulas" : with_spaces(relation.family),
@@ -56,7 +56,8 @@ SearchEntry relation_entry(const Relation& relation) {
   entry.texts.push_back(relation.equation);
   std::vector<std::string> symbols;
   for (const RelationSymbol& symbol : relation.symbols) symbols.push_back(symbol.desc + " " + with_spaces(symbol.kind));
-  add_field(entry.fields, {relation.name}, 4.0f);
+  const ReadText* const read_name = &name;
+  add_read_field(entry.fields, {ReadTexts(&read_name, 1)}, 4.0f);
   add_field(entry.fields, {with_spaces(relation.key)}, 3.5f);
   add_field(entry.fields, {with_spaces(relation.family)}, 2.0f);
   add_field(entry.fields, symbols, 1.5f);
@@ -141,9 +142,9 @@ void add_key_ranks(const std::vector<SearchEntry>& entries, SearchTables& tables
   }
 }
 
-void add_name_words(const std::vector<SearchEntry>& entries, SearchTables& tables) {
-  for (const SearchEntry& entry : entries) {
-    NameWords name{index_words(entry.name), {}, 0.0f};
+void add_name_words(ReadTexts names, SearchTables& tables) {
+  for (const ReadText* read : names) {
+    NameWords name{read->words, {}, 0.0f};
     std::sort(name.words.begin(), name.words.end());
     dedup_strings(name.words);
     for (const std::string& word : name.words) {
@@ -157,11 +158,11 @@ void add_name_words(const std::vector<SearchEntry>& entries, SearchTables& table
 
 }  // namespace
 
-SearchTables search_tables(const std::vector<SearchEntry>& entries) {
+SearchTables search_tables(const std::vector<SearchEntry>& entries, ReadTexts names) {
   SearchTables tables;
   add_key_ranks(entries, tables);
   add_idf_vocabulary_and_postings(entries, tables);
-  add_name_words(entries, tables);
+  add_name_words(names, tables);
   return tables;
 }
 
