@@ -1,7 +1,8 @@
 // The steps that build a pack's AskIndex (ask_index_build, index.cpp), each
 // in the module of what it builds: the search entries and their tables
-// (search_index.cpp), the forms by length (form_compile.cpp) and the records of
-// the procedures and relations (records.cpp, siblings.cpp).
+// (search_index.cpp), the forms by length (form_compile.cpp), the expression
+// shapes (shape_learn.cpp) and the records of the procedures and relations
+// (records.cpp, siblings.cpp).
 //
 // Every text of a procedure is read once, into a ProcedureSource that both
 // its search entry and its record are made from; the sources live for the
