@@ -136,6 +136,10 @@ std::optional<Json> ask_parse_list(std::string_view text) {
   if (trimmed.size() >= 2 && trimmed.front() == '(' && trimmed.back() == ')') {
     source = "[" + std::string(trimmed.substr(1, trimmed.size() - 2)) + "]";
   }
+  // Both readers below take a list only where the text, trimmed, begins
+  // with '[' (JSON skips less white space than the trim): most texts asked
+  // whether they are lists ("5 kg", "x^2 + 1") are refused before either.
+  if (!text_trim(source).starts_with('[')) return std::nullopt;
   std::optional<Json> value;
   if (auto strict = read_json_request(source)) {
     value = std::move(*strict);

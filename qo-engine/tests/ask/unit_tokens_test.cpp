@@ -67,6 +67,10 @@ TEST(ListToken, StrictJsonThenLenientBrackets) {
       {"[[[1, 2]]]", "[[[1,2]]]"},
       {"[]", "[]"},
       {" [1] ", "[1]"},
+      {"\t\n[1, 2]", "[1,2]"},
+      {"\u00a0[1, 2]", "[1.0,2.0]"},  // a no-break space, which JSON refuses and the trim takes
+      {"5 kg", std::nullopt},
+      {"x^2 + 1", std::nullopt},
       {"[1, 2, 3,]", "[1.0,2.0,3.0]"},
       {"[+1, .5]", "[1.0,0.5]"},
       {"[5., -1e-3]", "[5.0,-0.001]"},
