@@ -92,7 +92,7 @@ const QuantityKind* relation_symbol_kind(const Pack& pack, const Relation& relat
 
 class FormCompiler {
  public:
-  FormCompiler(const Pack& pack, PackTexts& texts, const Json& inputs, const std::string& key,
+  FormCompiler(const Pack& pack, const PackTexts& texts, const Json& inputs, const std::string& key,
                std::vector<Token> tokens)
       : pack_(pack),
         texts_(texts),
@@ -163,7 +163,7 @@ class FormCompiler {
 
  private:
   const Pack& pack_;
-  PackTexts& texts_;  // where the checks' questions are read, once for the shapes too
+  const PackTexts& texts_;  // where the checks' questions were read, once for the shapes too
   const Json& inputs_;
   std::string key_;
   std::vector<Token> tokens_;
@@ -327,7 +327,7 @@ class FormCompiler {
     const std::string* q = check.find_string("q");
     const Json* check_inputs = check.find("inputs");
     if (q == nullptr || check_inputs == nullptr || !check_inputs->is_object()) return;
-    const std::span<const Token> all = texts_.tokens(*q);
+    const std::span<const Token> all = texts_.find(*q).tokens;
     auto [start, end] = form_trim_filler(all);
     if (end - start != tokens_.size()) return;
     const std::span<const Token> check_tokens = all.subspan(start, end - start);
@@ -432,7 +432,7 @@ namespace {
 
 // compile_form of a form whose question reads as `all`.
 std::optional<CompiledForm> compile_read_form(const Pack& pack, const Json& form, std::span<const Token> all,
-                                              PackTexts& texts) {
+                                              const PackTexts& texts) {
   auto [start, end] = form_trim_filler(all);
   CompiledForm compiled;
   compiled.tokens.assign(all.begin() + start, all.begin() + end);
@@ -462,17 +462,19 @@ std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form) {
   const std::string* q = form.find_string("q");
   if (q == nullptr) return std::nullopt;
   PackTexts texts;
-  return compile_read_form(pack, form, texts.tokens(*q), texts);
+  texts.read_form(form);
+  return compile_read_form(pack, form, texts.find(*q).tokens, texts);
 }
 
-// A form's question is most often also a documented question of its
-// capability: it is read once for both, and once for its shapes.
-std::vector<CompiledForm> compile_forms(const Pack& pack, PackTexts& texts) {
+// The forms' texts are read (PackTexts::read_form) before: a form's
+// question is most often also a documented question of its capability,
+// read once for both and for its shapes.
+std::vector<CompiledForm> compile_forms(const Pack& pack, const PackTexts& texts) {
   std::vector<CompiledForm> forms;
   for (const Json& form : pack.forms) {
     const std::string* q = form.find_string("q");
     if (q == nullptr) continue;
-    if (auto compiled = compile_read_form(pack, form, texts.read(*q).tokens, texts))
+    if (auto compiled = compile_read_form(pack, form, texts.find(*q).tokens, texts))
       forms.push_back(std::move(*compiled));
   }
   return forms;

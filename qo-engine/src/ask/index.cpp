@@ -100,14 +100,18 @@ AskIndex ask_index_build(const Pack& pack) {
   std::vector<ProcedureSource> sources;
   for (const Procedure& procedure : pack.procedures) sources.push_back(read_procedure_source(procedure, texts));
   std::vector<const ReadText*> names;  // per search entry
-  for (const Relation& relation : pack.relations) {
-    names.push_back(&texts.read(relation.name));
-    index.entries_.push_back(relation_entry(relation, *names.back()));
-  }
-  for (size_t p = 0; p < pack.procedures.size(); ++p) {
-    names.push_back(sources[p].name);
+  for (const Relation& relation : pack.relations) names.push_back(&texts.read(relation.name));
+  for (const ProcedureSource& source : sources) names.push_back(source.name);
+  for (const Json& form : pack.forms) texts.read_form(form);
+  // Every text is read: learning the shapes, near half of the build, reads
+  // nothing the rest makes, so it runs beside it, on another thread when
+  // one can start.
+  std::future<std::vector<ExprShape>> shapes = std::async(
+      std::launch::async | std::launch::deferred, [&pack, &texts] { return learn_expression_shapes(pack, texts); });
+  for (size_t r = 0; r < pack.relations.size(); ++r)
+    index.entries_.push_back(relation_entry(pack.relations[r], *names[r]));
+  for (size_t p = 0; p < pack.procedures.size(); ++p)
     index.entries_.push_back(procedure_entry(pack.procedures[p], sources[p]));
-  }
   SearchTables search = search_tables(index.entries_, names);
   index.key_ranks_ = std::move(search.key_ranks);
   index.name_words_ = std::move(search.name_words);
@@ -123,10 +127,10 @@ AskIndex ask_index_build(const Pack& pack) {
       procedure_records(pack, sources, index.forms_, index.procedure_positions_, key_positions(index.entries_));
   for (const Relation& relation : pack.relations) index.relations_.push_back(relation_record(relation));
   index.relation_terms_ = std::make_shared<const RelationTerms>(relation_terms_read(pack));
-  index.shapes_ = std::make_shared<const std::vector<ExprShape>>(learn_expression_shapes(pack, texts));
+  index.call_words_ = documented_call_words(sources);
+  index.shapes_ = std::make_shared<const std::vector<ExprShape>>(shapes.get());
   for (size_t s = 0; s < index.shapes_->size(); ++s)
     index.procedures_[(*index.shapes_)[s].procedure].shapes.push_back(s);
-  index.call_words_ = documented_call_words(sources);
   return index;
 }
 

@@ -39,6 +39,13 @@ class PackTexts {
   // The tokens alone, for a text whose words no index keeps (a check's
   // question); read() of it later adds them.
   std::span<const Token> tokens(std::string_view text);
+  // Reads a documented form's question and the tokens of its checks'
+  // questions.
+  void read_form(const Json& form);
+  // A text read before. The steps that run once every text is read (the
+  // forms and the shapes, side by side) only look texts up, so that they
+  // share the texts without a lock.
+  const ReadText& find(std::string_view text) const;
 
  private:
   struct Kept {
@@ -82,7 +89,7 @@ SearchTables search_tables(const std::vector<SearchEntry>& entries, ReadTexts na
 
 // ---- The documented questions (form_compile.cpp) ----
 
-std::vector<CompiledForm> compile_forms(const Pack& pack, PackTexts& texts);
+std::vector<CompiledForm> compile_forms(const Pack& pack, const PackTexts& texts);
 // Per token count, the positions of the forms of that length, in order;
 // sets each form's telling position among them.
 std::vector<std::vector<size_t>> forms_by_length(std::vector<CompiledForm>& forms);
@@ -90,7 +97,7 @@ std::vector<std::vector<size_t>> forms_by_length(std::vector<CompiledForm>& form
 // ---- The expression shapes (shape_learn.cpp) ----
 
 // The shapes of the pack's documented questions, in procedure order.
-std::vector<ExprShape> learn_expression_shapes(const Pack& pack, PackTexts& texts);
+std::vector<ExprShape> learn_expression_shapes(const Pack& pack, const PackTexts& texts);
 
 // ---- The records (records.cpp, siblings.cpp) ----
 

@@ -6,6 +6,7 @@
 // around its values; it never points into the pack. The same code makes the
 // one-off record of a procedure no index was built from.
 #include <algorithm>
+#include <cassert>
 #include <string_view>
 
 #include "ask/expression.h"
@@ -32,6 +33,24 @@ const ReadText& PackTexts::read(std::string_view text) {
 }
 
 std::span<const Token> PackTexts::tokens(std::string_view text) { return kept(text).read.tokens; }
+
+// The question with its words: it is most often also a documented question
+// of its capability, which the records read with its words.
+void PackTexts::read_form(const Json& form) {
+  if (const std::string* q = form.find_string("q")) read(*q);
+  const Json* checks = form.find("checks");
+  if (checks == nullptr || !checks->is_array()) return;
+  for (const Json& check : checks->items()) {
+    if (const std::string* q = check.find_string("q")) tokens(*q);
+  }
+}
+
+const ReadText& PackTexts::find(std::string_view text) const {
+  static const ReadText none;
+  auto at = read_.find(text);
+  assert(at != read_.end() && "a text is looked up before it was read");
+  return at == read_.end() ? none : at->second.read;
+}
 
 ProcedureSource read_procedure_source(const Procedure& procedure, PackTexts& texts) {
   ProcedureSource source{&texts.read(procedure.name),  &texts.read(procedure.topic), {}, {}, {}, {},

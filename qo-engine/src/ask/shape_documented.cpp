@@ -133,10 +133,10 @@ bool meaning_says_coefficients(const std::vector<std::string>& meaning_words) {
 
 }  // namespace
 
-ProcedureToLearn procedure_to_learn(const Procedure& procedure, PackTexts& texts) {
+ProcedureToLearn procedure_to_learn(const Procedure& procedure, const PackTexts& texts) {
   ProcedureToLearn out{procedure, {}};
   for (const InputSpec& input : procedure.inputs) {
-    const ReadText& meaning = texts.read(input.meaning);
+    const ReadText& meaning = texts.find(input.meaning);
     out.meanings.push_back({meaning_monomial(meaning.tokens), meaning_sign_after_x(meaning.tokens, input.symbol),
                             shape_list_input(input) && meaning_says_coefficients(meaning.words)});
   }
@@ -156,19 +156,19 @@ bool documented_agrees(const LocatedValue& got, const DocumentedValue& value) {
 }
 
 std::vector<DocumentedQuestion> documented_questions(const std::vector<const Json*>& forms, const Procedure& procedure,
-                                                     PackTexts& texts) {
+                                                     const PackTexts& texts) {
   std::vector<DocumentedQuestion> questions;
   for (const Json* form : forms) {
     const Json* inputs = form->find("inputs");
     const std::string* q = form->find_string("q");
     if (!q || !inputs || !inputs->is_object()) continue;
-    questions.push_back(documented_question(texts.tokens(*q), inputs, procedure));
+    questions.push_back(documented_question(texts.find(*q).tokens, inputs, procedure));
     const Json* checks = form->find("checks");
     if (!checks || !checks->is_array()) continue;
     for (const Json& check : checks->items()) {
       const std::string* cq = check.find_string("q");
       const Json* ci = check.find("inputs");
-      if (cq && ci && ci->is_object()) questions.push_back(documented_question(texts.tokens(*cq), ci, procedure));
+      if (cq && ci && ci->is_object()) questions.push_back(documented_question(texts.find(*cq).tokens, ci, procedure));
     }
   }
   return questions;

@@ -605,7 +605,7 @@ std::optional<std::vector<DocumentedGroup>> split_changing(const ShapeLearner& l
 }
 
 std::vector<ExprShape> learn_procedure(const std::vector<DocumentedQuestion>& questions, const Procedure& procedure,
-                                       PackTexts& texts) {
+                                       const PackTexts& texts) {
   const ProcedureToLearn learned = procedure_to_learn(procedure, texts);
   std::vector<const DocumentedQuestion*> all;
   for (const DocumentedQuestion& q : questions) all.push_back(&q);
@@ -634,7 +634,7 @@ std::vector<ExprShape> learn_procedure(const std::vector<DocumentedQuestion>& qu
 
 }  // namespace
 
-std::vector<ExprShape> learn_expression_shapes(const Pack& pack, PackTexts& texts) {
+std::vector<ExprShape> learn_expression_shapes(const Pack& pack, const PackTexts& texts) {
   std::unordered_map<std::string, std::vector<const Json*>> forms_by_key;
   for (const Json& form : pack.forms) {
     const std::string* key = form.find_string("key");

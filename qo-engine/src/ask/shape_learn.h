@@ -48,7 +48,7 @@ struct DocumentedQuestion {
 // The documented questions of the forms, and of their checks, that give
 // their inputs, their tokens read in `texts`.
 std::vector<DocumentedQuestion> documented_questions(const std::vector<const Json*>& forms, const Procedure& procedure,
-                                                     PackTexts& texts);
+                                                     const PackTexts& texts);
 
 // Documented questions that write their expressions alike, whatever the
 // sums in `free` (whose structure differs as an input read from them whole
@@ -77,6 +77,6 @@ struct ProcedureToLearn {
   const Procedure& procedure;
   std::vector<MeaningPlace> meanings;  // per input
 };
-ProcedureToLearn procedure_to_learn(const Procedure& procedure, PackTexts& texts);
+ProcedureToLearn procedure_to_learn(const Procedure& procedure, const PackTexts& texts);
 
 }  // namespace qo
