@@ -1,6 +1,9 @@
 // The ambiguous case from the foot of the height, in doubles of sides
-// scaled by a power of two.
+// scaled by a power of two, and near the height the distance of a from it
+// in MPFR numbers of their own precision.
 #include "helpers/ambiguous_case.h"
+
+#include <mpfr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +11,7 @@
 #include "helpers/helpers.h"
 #include "helpers/scaled.h"
 #include "helpers/triangle_laws.h"
+#include "qo/runtime/mpf.h"
 
 namespace tessary {
 
@@ -37,7 +41,7 @@ qo::Result<double> float_of(const Calc& x) {
 // last place (the sine's reduction and conversion, two or three products),
 // under ten in all: 2^-49 of the larger term, sixteen units, bounds what
 // the rounding can leave in the gap, and no more.
-qo::Result<HeightGap> height_gap(double p, double q, double sine, double A) {
+qo::Result<HeightGap> rounded_height_gap(double p, double q, double sine, double A) {
   constexpr double kRounding = 0x1p-49;
   if (p < q / 2 || q < p / 2) return HeightGap{p - q * sine, kRounding * std::max(p, q * sine)};
   PROC_TRY(half, float_of(calc_sin_deg((90.0 - A) / 2)));
@@ -46,12 +50,59 @@ qo::Result<HeightGap> height_gap(double p, double q, double sine, double A) {
   return HeightGap{difference + lean, kRounding * std::max(std::fabs(difference), lean)};
 }
 
-// A right angle at B only where the gap lies within its rounding, where the
-// doubles cannot tell a from the height. The band is that narrow because
-// (90 − B)² in radians is about twice the gap over p: a band of 1e-12 of p
-// once set B to 90 for B as far as 8e-5 degrees from it, and took all of a
-// third angle near 0 with it (a = b = 1, A = 89.99999 gave C = 1e-5 for
-// 2e-5), although the gap was known to far more digits.
+// Bits of the exact gap. Its steps differ from the reals by a few units of
+// 2^-256 of the height, while a and b carry 53 bits each: short of the
+// angles whose sine is rational, where the gap may be exactly 0, a pair of
+// doubles comes within 2^-106 or so of the height only by a coincidence of
+// their digits, so the gap keeps over a hundred bits beyond its double.
+constexpr mpfr_prec_t kExactBits = 256;
+
+// p − q·sin A from sin A at 256 bits, the degrees turned into radians with
+// MPFR's π, rounded once to a double, with a band of 2^-248 of the height
+// for its rounding. The angle is folded to at most 90 degrees (180 − A is
+// exact there), so that the radians' rounding moves sin A by no more than
+// its own relative size. The precision is the numbers' own: the thread's
+// working precision is not touched. sin 30° and sin 90°, where the exact
+// gap may be 0, come out within a few units of 2^-256 of it, inside the
+// band (a = 5, b = 10, A = 30 keeps its right angle at B).
+HeightGap exact_height_gap(double p, double q, double sine, double A) {
+  const double folded = A > 90 ? 180 - A : A;
+  qo::MpfNum angle(kExactBits);
+  qo::MpfNum gap(kExactBits);
+  qo::mpf_detail::note_mpfr_cache();
+  mpfr_const_pi(angle.get(), MPFR_RNDN);
+  mpfr_mul_d(angle.get(), angle.get(), folded, MPFR_RNDN);
+  mpfr_div_ui(angle.get(), angle.get(), 180, MPFR_RNDN);
+  mpfr_sin(gap.get(), angle.get(), MPFR_RNDN);
+  mpfr_mul_d(gap.get(), gap.get(), q, MPFR_RNDN);
+  mpfr_d_sub(gap.get(), p, gap.get(), MPFR_RNDN);
+  return HeightGap{qo::mpf_to_f64(gap), 0x1p-248 * std::max(p, q * sine)};
+}
+
+// The gap, formed exactly where the rounded one lies within 2^30 of its
+// rounding, a within at most about 2e-6 of the height. There the rounding
+// of sin A, which the square root of the gap magnifies in the reach, moves
+// B near 90 degrees, and the third angles and sides with it: up to a few
+// parts in 10^9 where a lies within 1e-14 of the height and A is far from
+// 90. Further out it moves B by at most sqrt(2^-49 / 2^31) radians, about
+// 1e-12 with the whole band of rounding and a few parts in 10^13 with the
+// rounding the steps leave, and the doubles keep their speed.
+qo::Result<HeightGap> height_gap(double p, double q, double sine, double A) {
+  constexpr double kExactReach = 0x1p30;
+  PROC_TRY(rounded, rounded_height_gap(p, q, sine, A));
+  if (std::fabs(rounded.value) > kExactReach * rounded.noise) return rounded;
+  return exact_height_gap(p, q, sine, A);
+}
+
+// A right angle at B only where the gap lies within its rounding, where
+// neither the doubles nor, near the height, 256 bits can tell a from the
+// height. The band is that narrow because (90 − B)² in radians is about
+// twice the gap over p: a band of 1e-12 of p once set B to 90 for B as far
+// as 8e-5 degrees from it, and took all of a third angle near 0 with it (a
+// = b = 1, A = 89.99999 gave C = 1e-5 for 2e-5), although the gap was known
+// to far more digits; the band of the rounded gap, 2^-49 of its terms,
+// still took a = 19.000000000000004, b = 38, A = 30, one unit above the
+// height, for a right angle, where B lies 1.1e-6 degrees either side of 90.
 HeightFit fit_of(HeightGap gap) {
   if (gap.value < -gap.noise) return HeightFit::Shorter;
   if (gap.value <= gap.noise) return HeightFit::Equal;

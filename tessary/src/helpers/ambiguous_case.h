@@ -12,11 +12,15 @@
 // their cross and dot products. Every one of these is formed from terms of
 // one sign, so nothing cancels but what the inputs themselves cancel, and
 // the solve body and the check decide the number of triangles from the same
-// doubles. B is a right angle only where the distance of a from the height
-// lies within the rounding of its own terms: a wider band would move B by
-// the square root of its width. Where a term would leave the normal doubles
-// (a sine of a tiny angle, sides too far apart) there is no measure, and
-// the callers keep their own forms. Plain values and functions, no state.
+// doubles. The distance of a from the height, whose square root the reach
+// magnifies, is formed from sin A at 256 bits (MPFR) where a lies so near
+// the height that the rounding of sin A in doubles would show in B, and B
+// is a right angle only where that distance lies within the rounding of
+// its own terms, near the height only where a is the height in the reals
+// (a = 5, b = 10, A = 30): a wider band would move B by the square root of
+// its width. Where a term would leave the normal doubles (a sine of a tiny
+// angle, sides too far apart) there is no measure, and the callers keep
+// their own forms. Plain values and functions, no state.
 #pragma once
 
 #include <cstddef>

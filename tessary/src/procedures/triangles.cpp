@@ -5,8 +5,8 @@
 // angle from sides comes from atan2 or from Kahan's formula for the angle
 // opposite a side, never from an arc cosine, which loses the digits of a
 // small angle; a third angle from the angle sum is computed exactly and
-// rounded once. In the ambiguous case a side a that the doubles cannot tell
-// from the height b·sin A, one within the rounding of their difference,
+// rounded once. In the ambiguous case a side a that cannot be told from
+// the height b·sin A, one within the rounding of their difference,
 // makes a right angle at B; near a right angle at B, and where a and b are
 // nearly equal (a third angle near 0), the angles come from the
 // case measured from the foot of the height (helpers/ambiguous_case.h)

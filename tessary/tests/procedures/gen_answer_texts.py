@@ -34,10 +34,7 @@ the mathematics itself by tessary/tests/binding/gen_random_sweep.py.
   degrees (a a hair above the height b sin A) or a third angle near 0 (a
   and b nearly equal), where B1 from asin of a sine near 1, and a third
   angle as a difference of rounded angles, lose their digits. Each answer
-  is held to mpmath at 60 digits within 1e-11 of each value: where a lies
-  within 1e-9 of the height and A is far from 90, the gap a - b sin A
-  carries the rounding of sin A, which the square root of that gap
-  magnifies to about 1e-12.
+  is held to mpmath at 60 digits within 1e-12 of each value.
 - triangles_ssa_right_band, triangles_ssa_right_band_refused: B within a
   hair of 90 degrees where the doubles still tell a from the height
   (isosceles triangles with A = 90 - 10^-k, a a hair either side of b), and
@@ -659,7 +656,7 @@ TABLES = {
     "triangles_ssa_extremes": lambda: [line for texts, note in LAW_OF_SINES_SSA_EXTREMES
                                        for line in ssa_row(texts, note)],
     "triangles_ssa_near_right": lambda: [line for texts, note in LAW_OF_SINES_SSA_NEAR_RIGHT
-                                         for line in ssa_row(texts, note, 1e-11)],
+                                         for line in ssa_row(texts, note, 1e-12)],
     "triangles_ssa_right_band": lambda: [line for texts, note in LAW_OF_SINES_SSA_RIGHT_BAND
                                          for line in ssa_row(texts, note, 1e-12)],
     "triangles_ssa_right_band_refused": lambda: [line for texts, note in LAW_OF_SINES_SSA_RIGHT_BAND_REFUSED

@@ -2091,27 +2091,53 @@ def ssa_fit(sine_b, measure):
     return "equal" if 1 - SSA_ROUNDING <= s else "longer"
 
 
+def rounded_height_gap(p, q, sine, A):
+    """p - q sin A in doubles, and the most their rounding puts into it."""
+    if p < q / 2 or q < p / 2:
+        return p - q * sine, SSA_ROUNDING * max(p, q * sine)
+    half = sin_deg((90.0 - A) / 2)
+    difference, lean = p - q, ((2 * q) * half) * half
+    return difference + lean, SSA_ROUNDING * max(abs(difference), lean)
+
+
+# The gap is formed exactly where the rounded one lies within 2^30 of its
+# rounding (SSA_EXACT_REACH), from sin A at 256 bits.
+SSA_EXACT_REACH = 2.0 ** 30
+
+
+def exact_height_gap(p, q, sine, A):
+    """p - q sin A from sin A at 256 bits, the angle folded to at most 90
+    degrees and turned into radians with pi at 256 bits, each step rounded
+    to 256 bits as MPFR rounds it, the gap rounded once to a double; its
+    band 2^-248 of the height."""
+    folded = 180 - A if A > 90 else A
+    with mpmath.workprec(256):
+        angle = (mpmath.pi * folded) / 180
+        gap = p - mpmath.sin(angle) * q
+        return float(gap) + 0.0, 2.0 ** -248 * max(p, q * sine)
+
+
+def height_gap(p, q, sine, A):
+    gap, noise = rounded_height_gap(p, q, sine, A)
+    if abs(gap) > SSA_EXACT_REACH * noise:
+        return gap, noise
+    return exact_height_gap(p, q, sine, A)
+
+
 def ambiguous_case(a, b, A):
     """The measure of the ambiguous case from the foot of the height
     (helpers/ambiguous_case.cpp): the sides p, q over a power of two, the
     height q sin A, its reach sqrt(p^2 - height^2), where a lies against the
-    height (a right angle at B only within the rounding of their distance),
-    and each candidate's side and third angle; None where a term leaves the
-    normal doubles."""
+    height (a right angle at B only within the rounding of their distance,
+    which near the height is formed exactly), and each candidate's side and
+    third angle; None where a term leaves the normal doubles."""
     unit = unit_scale(max(a, b))
     p, q = a * unit, b * unit
     sine, cosine = sin_deg(A), cos_deg(A)
     height = q * sine
     if not (is_normal(p) and is_normal(q) and is_normal(sine) and is_normal(height * height)):
         return None
-    if p < q / 2 or q < p / 2:
-        gap = p - q * sine
-        noise = SSA_ROUNDING * max(p, q * sine)
-    else:
-        half = sin_deg((90.0 - A) / 2)
-        difference, lean = p - q, ((2 * q) * half) * half
-        gap = difference + lean
-        noise = SSA_ROUNDING * max(abs(difference), lean)
+    gap, noise = height_gap(p, q, sine, A)
     m = {"unit": unit, "p": p, "q": q, "height": height, "reach": 0.0}
     if gap < -noise:
         m.update(fit="shorter", acute=(0.0, 0.0), obtuse=(0.0, 0.0))
@@ -2327,10 +2353,15 @@ def triangles(*shapes):
 isosceles = {"a": 1.0, "b": 1.0, "A": 89.999}
 # A small and a 4e-10 above the height b sin A: B and C both near 90.
 steep = {"a": 0.000174532925, "b": 1.0, "A": 0.01}
-steep_second = (90.00508242323743, 89.98491757676257, 0.9999999692871826)
+steep_second = (90.00508242324597, 89.98491757675403, 0.9999999692871825)
 # a a hair below b: the second triangle's C is about 1e-5.
 close_sides = {"a": 1.0, "b": 1.0000001, "A": 60.0}
 close_first = (60.000009923921624, 59.999990076078376, 0.9999998999999697)
+
+# a 2.6e-15 above the height b/2, where sin 30 degrees in doubles lies one
+# unit below 1/2: B lies 4.1e-6 degrees either side of 90.
+half_height = {"a": 19.00000000000005, "b": 38.0, "A": 30.0}
+half_height_second = (90.00000414576759, 59.999995854232424, 32.908963969020085)
 
 # a = b and A 1e-5 below 90: sin B lies 1.5e-14 below 1, which a band of
 # 1e-12 took for a right angle at B.
@@ -2382,10 +2413,16 @@ table("triangles_law_of_sines_ssa", law_of_sines_ssa_check, [
      triangles((90.0, 0.01, 0.00017453292519943294)),
      "sin A is 1.5e-8 below 1, outside the band of a right angle: cos B = 0 misses the reach."),
     ("right angle at B", {"a": 5.0, "b": 10.0, "A": 30.0}, triangles((90.0, 60.0, 8.660254037844389))),
-    ("B and C near 90", steep, triangles((89.99491757676257, 89.99508242323743, 1.0000000002510756), steep_second)),
+    ("B and C near 90", steep, triangles((89.99491757675403, 89.99508242324599, 1.0000000002510756), steep_second)),
     ("B and C near 90, B off", steep,
      triangles((89.99491857676257, 89.99508142323744, 1.0000000002495775), steep_second),
      "B1 1e-6 up and C1 1e-6 down, c1 from C1: only a cos B against the reach sees it."),
+    ("B near 90, a a hair above the height", half_height,
+     triangles((89.99999585423241, 60.00000414576759, 32.90896671859726), half_height_second)),
+    ("B near 90 from the rounded sine of A", half_height,
+     triangles((89.99999616176504, 60.00000383823497, 32.9089666166156),
+               (90.00000383823496, 59.99999616176504, 32.908964071001776)),
+     "The answer once shown, B 3.1e-7 degrees off: the reach from the gap with sin A in doubles agreed with it."),
     ("second C small", close_sides,
      triangles(close_first, (119.99999007607838, 9.923921611975029e-06, 2.0000003011678254e-07))),
     ("second C small, from rounded angles", close_sides,
