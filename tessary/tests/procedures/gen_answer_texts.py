@@ -35,6 +35,12 @@ the mathematics itself by tessary/tests/binding/gen_random_sweep.py.
   and b nearly equal), where B1 from asin of a sine near 1, and a third
   angle as a difference of rounded angles, lose their digits. Each answer
   is held to mpmath at 60 digits within 1e-12 of each value.
+- triangles_ssa_at_height: the ambiguous case where a lies within 1e-13 of
+  the height b sin A (a = b sin A (1 + k), worked out here at 60 digits)
+  and A is far from 90, where the rounding of sin A in doubles is a large
+  part of the gap a - b sin A that the procedure forms from sin A at 256
+  bits. Each answer is held to mpmath at 60 digits within 1e-12 of each
+  value.
 - triangles_ssa_right_band, triangles_ssa_right_band_refused: B within a
   hair of 90 degrees where the doubles still tell a from the height
   (isosceles triangles with A = 90 - 10^-k, a a hair either side of b), and
@@ -532,8 +538,32 @@ LAW_OF_SINES_SSA_RIGHT_BAND = [
 # No triangle: a below the height, or A past 90 with a not above b.
 LAW_OF_SINES_SSA_RIGHT_BAND_REFUSED = [
     (("1", "1.0000000000001", "89.99999"), "a below the height by 8.5e-14 of it: once shown with B = 90."),
+    (("18.999999999999996", "38", "30"), "a one unit below the height b/2: once shown with B = 90."),
     (("1", "1", "90.0000001"), None),
     (("1", "1.00000000000001", "90.00001"), None),
+]
+
+
+def at_height(b, A, k):
+    """The texts of a = b sin A (1 + k) in doubles, b and A."""
+    with mpmath.workdps(60):
+        a = mpmath.mpf(b) * mpmath.sin(mpmath.radians(mpmath.mpf(A))) * (1 + mpmath.mpf(k))
+    return repr(float(a)), b, A
+
+
+# a within 1e-13 of the height and A far from 90: the rounding of sin A in
+# doubles, one unit, is a large part of the gap a - b sin A, and moved B
+# near 90, and the third angles and sides with it, by up to a few parts in
+# 10^9 before the gap was formed from sin A at 256 bits.
+LAW_OF_SINES_SSA_AT_HEIGHT = [
+    (("19.000000000000004", "38", "30"),
+     "a one unit above the height b/2: two triangles, B 1.1e-6 either side of 90, once one with B = 90."),
+    (("19.00000000000005", "38", "30"), "a 2.6e-15 above the height: B1 was 3.1e-7 degrees off."),
+    (at_height("10", "40", 1e-14), "a = b sin A (1 + 1e-14)."),
+    (at_height("1e-200", "15", 3e-14), None),
+    (at_height("7.5e250", "70.5", 1e-13), None),
+    (at_height("1", "2", 5e-14), "A small: B and C both near 90."),
+    (at_height("3", "65.25", 2e-15), None),
 ]
 
 
@@ -657,6 +687,8 @@ TABLES = {
                                        for line in ssa_row(texts, note)],
     "triangles_ssa_near_right": lambda: [line for texts, note in LAW_OF_SINES_SSA_NEAR_RIGHT
                                          for line in ssa_row(texts, note, 1e-12)],
+    "triangles_ssa_at_height": lambda: [line for texts, note in LAW_OF_SINES_SSA_AT_HEIGHT
+                                        for line in ssa_row(texts, note, 1e-12)],
     "triangles_ssa_right_band": lambda: [line for texts, note in LAW_OF_SINES_SSA_RIGHT_BAND
                                          for line in ssa_row(texts, note, 1e-12)],
     "triangles_ssa_right_band_refused": lambda: [line for texts, note in LAW_OF_SINES_SSA_RIGHT_BAND_REFUSED

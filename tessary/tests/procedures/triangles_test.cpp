@@ -136,6 +136,20 @@ TEST(LawOfSines, SolvesTheAmbiguousCaseNearARightAngle) {
   proc_cases::expect_solved(cases);
 }
 
+// a within 1e-13 of the height b sin A and A far from 90, at sides from
+// 1e-200 to 1e250: the rounding of sin A in doubles is a large part of the
+// gap a - b sin A, whose square root sets how far B lies from 90, and once
+// moved B, the third angles and the sides by up to a few parts in 10^9
+// (and took a one unit above the height b/2 of A = 30 for a right angle).
+// The texts are written by gen_answer_texts.py, which restates the solve
+// and holds each answer to mpmath within 1e-12 of each value.
+TEST(LawOfSines, KeepsTheAmbiguousCaseWhereSinARoundsInTheGap) {
+  const proc_cases::Solved cases[] = {
+#include "answer_texts/triangles_ssa_at_height.inc"
+  };
+  proc_cases::expect_solved(cases);
+}
+
 // B within a hair of 90 degrees where the doubles still tell a from the
 // height b sin A: isosceles triangles with A = 90 - 10^-k at sides from
 // 1e-150 to 1e150, a a hair either side of b, and inputs beside them that
