@@ -1,6 +1,7 @@
 // Words that change what a question asks in a way no reading reads: the
 // direction of a rounding ("round 2.71 up"), a temperature or an angle in a
 // unit no capability takes ("45 degrees fahrenheit", "3 revolutions"), a
+// number scaled by a word the reader did not read ("2 dozen"), a
 // value changed before the result is asked ("if the length is doubled"), an
 // amount after a percentage is taken off or added ("after a 20% discount it
 // costs 40"), and a question that keeps to the real numbers asked of a
@@ -37,6 +38,22 @@ bool in(std::span<const std::string_view> table, std::string_view word) {
   return std::find(table.begin(), table.end(), word) != table.end();
 }
 
+// Words that multiply the number before them. The student words read
+// "1.2 million" as one number; a scale word still standing after a number
+// ("2 dozen", "3 millions", "1e3 thousand") is one they did not read.
+constexpr std::array<std::string_view, 12> kScaleWords = {"hundred",  "thousand", "million",   "billion",
+                                                          "trillion", "dozen",    "hundreds",  "thousands",
+                                                          "millions", "billions", "trillions", "dozens"};
+
+std::optional<std::string> scale_after_number(std::span<const Token> tokens) {
+  for (size_t i = 1; i < tokens.size(); ++i) {
+    if (tokens[i - 1].kind == TokenKind::Number && tokens[i].kind == TokenKind::Word &&
+        in(kScaleWords, tokens[i].lower))
+      return tokens[i].lower;
+  }
+  return std::nullopt;
+}
+
 // The direction of a rounding: "up" or "down" in a question that rounds.
 std::optional<std::string> rounding_direction(const std::vector<std::string>& words) {
   if (std::none_of(words.begin(), words.end(), [](const std::string& w) { return in(kRoundWords, w); }))
@@ -69,6 +86,7 @@ std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
   for (const std::string& w : words) {
     if (in(kCutWords, w) || in(kUnitsNotRead, w)) return w;
   }
+  if (auto scale = scale_after_number(tokens)) return scale;
   if (auto direction = rounding_direction(words)) return direction;
   if (auto changed = changed_value(words)) return changed;
   return amount_after_change(words);

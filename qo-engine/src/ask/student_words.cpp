@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,48 @@ namespace {
 bool thousands_group(const Token& t) {
   return t.kind == TokenKind::Number && !t.space_before && t.text.size() == 3 &&
          std::all_of(t.text.begin(), t.text.end(), is_ascii_digit);
+}
+
+// The powers of ten a number may be written with in words: "1.2 million".
+constexpr std::array<std::pair<std::string_view, size_t>, 5> kScaleWords = {
+    {{"hundred", 2}, {"thousand", 3}, {"million", 6}, {"billion", 9}, {"trillion", 12}}};
+
+// The number written as `number` followed by the scale word `word`, its
+// decimal point moved rather than its value multiplied, so that 1.2 million
+// is 1200000 to the digit; none when the word is no scale word or the number
+// is not plain decimal digits.
+std::optional<Token> scaled_number(const Token& number, const Token& word) {
+  auto scale =
+      std::find_if(kScaleWords.begin(), kScaleWords.end(), [&](const auto& s) { return s.first == word.lower; });
+  if (scale == kScaleWords.end() || !word.space_before) return std::nullopt;
+  const std::string_view text = number.text;
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  auto digits = [](std::string_view part) { return std::all_of(part.begin(), part.end(), is_ascii_digit); };
+  if (whole.empty() || !digits(whole) || !digits(fraction)) return std::nullopt;
+  const size_t zeros = scale->second;
+  std::string shifted(whole);
+  shifted += fraction.substr(0, std::min(zeros, fraction.size()));
+  if (fraction.size() > zeros) {
+    shifted += '.';
+    shifted += fraction.substr(zeros);
+  } else {
+    shifted.append(zeros - fraction.size(), '0');
+  }
+  // "0.5 million" is 500000: the zeros before the first digit of the whole part go.
+  const size_t whole_digits = std::min(shifted.find('.'), shifted.size());
+  size_t leading = 0;
+  while (leading + 1 < whole_digits && shifted[leading] == '0') ++leading;
+  shifted.erase(0, leading);
+  double value = 0;
+  const auto [end, error] = std::from_chars(shifted.data(), shifted.data() + shifted.size(), value);
+  if (error != std::errc() || end != shifted.data() + shifted.size() || !std::isfinite(value)) return std::nullopt;
+  Token scaled = number;
+  scaled.text = shifted;
+  scaled.lower = shifted;
+  scaled.value = value;
+  return scaled;
 }
 
 std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
@@ -41,6 +84,10 @@ std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
       continue;
     }
     grouped = 0;
+    if (auto scaled = after_number ? scaled_number(out.back(), t) : std::nullopt) {
+      out.back() = std::move(*scaled);
+      continue;
+    }
     if (after_number && !t.space_before && (t.lower == "st" || t.lower == "nd" || t.lower == "rd" || t.lower == "th")) {
       out.back().text += t.lower;
       out.back().lower = out.back().text;
