@@ -210,14 +210,18 @@ std::optional<size_t> verb_operation(std::span<const Token> tokens, size_t i, st
 }
 
 // "X divided by Y" at `i`: X / Y appended to `out`, and where reading goes
-// on.
+// on. An operand with a number written right before or after it is part of
+// a longer number, as the mixed number 2 1/3 is, which these operands do not
+// read: "2 1/3 times 3/7" is never 2 (1/3) * (3/7).
 std::optional<size_t> infix_operation(std::span<const Token> tokens, size_t i, std::vector<Token>& out) {
+  auto number_at = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
+  if (i > 0 && number_at(i - 1)) return std::nullopt;
   auto x_end = operand_end(tokens, i);
   if (!x_end) return std::nullopt;
   auto op = operation_after(tokens, *x_end, "");
   if (!op) return std::nullopt;
   auto y_end = operand_end(tokens, op->second);
-  if (!y_end) return std::nullopt;
+  if (!y_end || number_at(*y_end)) return std::nullopt;
   const char sign = op->first->sign;
   append_operand(out, tokens, i, *x_end, sign == '-' ? '+' : sign);
   out.push_back(sign_token(sign, 1));
