@@ -215,6 +215,20 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
   return telling;
 }
 
+// "the x-intercept" asks for another result than "the y-intercept": the
+// hyphened nouns end alike and differ before that.
+std::optional<std::string> other_qualified_noun(const OutputTexts& texts, const std::string& asked) {
+  const std::vector<std::string_view> asked_parts = ask_split_dashes(asked);
+  if (asked_parts.size() < 2) return std::nullopt;
+  const std::string asked_end = ask_normalize_word(asked_parts.back());
+  for (const std::string& word : texts.meaning_head) {
+    const std::vector<std::string_view> parts = ask_split_dashes(word);
+    if (parts.size() < 2 || ask_normalize_word(parts.back()) != asked_end) continue;
+    if (ask_normalize_word(word) != ask_normalize_word(asked)) return word;
+  }
+  return std::nullopt;
+}
+
 // Whether the question asks with the nouns of one of the procedure's own
 // documented questions ("the population" for continuous growth), all of them.
 bool asks_documented_result(const ProcedureRead& r) {
@@ -256,6 +270,10 @@ void read_target(ProcedureRead& r) {
   const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());
   // Asked by its own symbol ("find b"), the output is named outright.
   if (!noun.empty() && ask_normalize_word(text_lower(*r.reading.target)) == noun) return;
+  if (auto other = asked.empty() ? std::nullopt : other_qualified_noun(r.record.outputs[*output], asked.back())) {
+    r.reading.doubts.push_back("the result is the " + *other + ", not the " + asked.back() + " asked");
+    return;
+  }
   if (auto part = first_unsaid_part(telling_words(r, *output, r.question.asks_plural, noun), r.question)) {
     r.reading.doubts.push_back("the result is the '" + *part + "' one, which the question does not say");
   }
