@@ -2,6 +2,7 @@
 // score, and the tests of the asked words against the procedure. Each failed
 // test adds one doubt; none changes the score.
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "ask/procreader.h"
@@ -229,6 +230,31 @@ std::optional<std::string> other_qualified_noun(const OutputTexts& texts, const 
   return std::nullopt;
 }
 
+// What "how many" counts when it counts what an equation or inequality
+// has: "how many solutions does 3x - 2 < 10 have" asks for a count, which
+// neither its boundary nor its direction is.
+constexpr std::array<std::string_view, 8> kCountedNouns = {"solution", "root",         "zero",  "zeroe",
+                                                           "answer",   "intersection", "value", "integer"};
+
+std::optional<std::string> counted_noun(std::span<const Token> tokens) {
+  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].lower != "how" || tokens[i + 1].lower != "many") continue;
+    for (size_t k = i + 2; k < tokens.size() && k < i + 5 && tokens[k].kind == TokenKind::Word; ++k) {
+      std::string noun = ask_normalize_word(tokens[k].lower);
+      if (std::find(kCountedNouns.begin(), kCountedNouns.end(), noun) != kCountedNouns.end()) return noun;
+    }
+  }
+  return std::nullopt;
+}
+
+// A count answers "how many": an output whose meaning says it is the number
+// of something, or one that says in words what the counted things are
+// ("two distinct real roots").
+bool output_counts(const OutputSpec& output, const std::string& noun) {
+  if (output.meaning.find("number of") != std::string::npos) return true;
+  return output.kind == "text" && output.meaning.find(noun) != std::string::npos;
+}
+
 // Whether the question asks with the nouns of one of the procedure's own
 // documented questions ("the population" for continuous growth), all of them.
 bool asks_documented_result(const ProcedureRead& r) {
@@ -245,10 +271,12 @@ bool asks_plural(const std::vector<std::string>& asked_words) {
   return false;
 }
 
+namespace {
+
 // A question that asks for the main result reads the primary output; one
 // that names a result in the singular must say what tells it from the other
 // outputs its noun names.
-void read_target(ProcedureRead& r) {
+void read_target_output(ProcedureRead& r) {
   if (r.main_result && procedure_output(r.procedure, r.procedure.primary)) {
     r.reading.target = r.procedure.primary;
     return;
@@ -277,6 +305,20 @@ void read_target(ProcedureRead& r) {
   if (auto part = first_unsaid_part(telling_words(r, *output, r.question.asks_plural, noun), r.question)) {
     r.reading.doubts.push_back("the result is the '" + *part + "' one, which the question does not say");
   }
+}
+
+}  // namespace
+
+// Then a question that asks how many solutions there are needs a count
+// among the results shown.
+void read_target(ProcedureRead& r) {
+  read_target_output(r);
+  const std::optional<std::string> noun = counted_noun(r.tokens);
+  if (!noun || std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
+                           [&](const OutputSpec& output) { return output_counts(output, *noun); }))
+    return;
+  r.reading.doubts.push_back("the question asks how many " + *noun +
+                             "s there are, which this capability does not count");
 }
 
 void check_asked_words(ProcedureRead& r) {
