@@ -216,6 +216,37 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
   return telling;
 }
 
+// The verbs that ask for a value written in some form, and the words that
+// lead to the form: "write 4500 as a number", "express 0.25 in words".
+constexpr std::array<std::string_view, 6> kRewriteVerbs = {"write", "rewrite", "express", "convert", "change", "put"};
+constexpr std::array<std::string_view, 4> kFormLeads = {"as", "in", "into", "to"};
+
+bool word_among(const Token& t, std::span<const std::string_view> words) {
+  return t.kind == TokenKind::Word && std::find(words.begin(), words.end(), t.lower) != words.end();
+}
+
+bool ends_sentence(const Token& t) {
+  return is_one_char(t, '?') || is_one_char(t, '.') || is_one_char(t, ',') || is_one_char(t, ';');
+}
+
+// The words of the form a value is asked to be written in, from the first
+// lead after the verb and its value to the end of the sentence; none when
+// no verb asks for a form.
+std::vector<std::string> asked_form_words(std::span<const Token> tokens) {
+  size_t lead = 0;
+  while (lead < tokens.size() && !word_among(tokens[lead], kRewriteVerbs)) ++lead;
+  for (lead += 2; lead < tokens.size() && !word_among(tokens[lead], kFormLeads); ++lead) {
+    if (ends_sentence(tokens[lead])) return {};
+  }
+  // "in terms of pi" names the form by what follows "of".
+  std::vector<std::string> words;
+  for (size_t k = lead + 1; k < tokens.size() && !ends_sentence(tokens[k]); ++k) {
+    const bool before_of = k + 1 < tokens.size() && tokens[k + 1].lower == "of";
+    if (tokens[k].kind == TokenKind::Word && !before_of) words.push_back(ask_normalize_word(tokens[k].lower));
+  }
+  return words;
+}
+
 // "the x-intercept" asks for another result than "the y-intercept": the
 // hyphened nouns end alike and differ before that.
 std::optional<std::string> other_qualified_noun(const OutputTexts& texts, const std::string& asked) {
@@ -321,7 +352,19 @@ void read_target(ProcedureRead& r) {
                              "s there are, which this capability does not count");
 }
 
+// A value asked in a form the capability does not write ("write 4500 as a
+// number", "in words") is not answered by the capability's own form.
+void check_asked_form(ProcedureRead& r) {
+  const ProcedureWords p = procedure_words(r);
+  for (const std::string& w : asked_form_words(r.tokens)) {
+    if (text_length(w) < 3 || is_search_stop_word(w) || p.contains(w) || p.contains(ask_other_spelling(w))) continue;
+    r.reading.doubts.push_back("the question asks for the value as '" + w + "', which this capability does not give");
+    return;
+  }
+}
+
 void check_asked_words(ProcedureRead& r) {
+  check_asked_form(r);
   if (r.main_result || r.documented_ask) {
     score_target(r);
     return;
