@@ -12,6 +12,8 @@
 #include <array>
 
 #include "ask/procreader.h"
+#include "qo/base/ascii.h"
+#include "qo/base/text.h"
 
 namespace qo {
 
@@ -100,6 +102,24 @@ std::optional<std::string> ask_real_restriction(std::span<const Token> tokens) {
   for (size_t i = 0; i < words.size(); ++i) {
     const bool part = i + 1 < words.size() && in(kPartsOfANumber, words[i + 1]);
     if (words[i] == "reals" || (words[i] == "real" && !part)) return words[i];
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> percent_naming_result(std::span<const Token> tokens, const Procedure& procedure) {
+  const std::string name = text_lower(procedure.name);
+  // The name says "percent" and the word: "Percent change".
+  auto named = [&](const std::string& word) {
+    const std::string phrase = "percent " + word;
+    for (size_t at = name.find(phrase); at != std::string::npos; at = name.find(phrase, at + 1)) {
+      const size_t end = at + phrase.size();
+      if ((at == 0 || !is_ascii_alnum(name[at - 1])) && (end == name.size() || !is_ascii_alnum(name[end]))) return true;
+    }
+    return false;
+  };
+  for (size_t i = 2; i < tokens.size(); ++i) {
+    const bool percentage = tokens[i - 2].kind == TokenKind::Number && is_one_char(tokens[i - 1], '%');
+    if (percentage && tokens[i].kind == TokenKind::Word && named(tokens[i].lower)) return tokens[i].lower;
   }
   return std::nullopt;
 }

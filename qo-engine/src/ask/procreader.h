@@ -204,6 +204,10 @@ std::optional<std::string> ask_meaning_change(std::span<const Token> tokens);
 // reals"), and whether a procedure's results may be complex numbers.
 std::optional<std::string> ask_real_restriction(std::span<const Token> tokens);
 bool procedure_may_give_complex(const Procedure& procedure);
+// The word after a percentage that the procedure's name uses: in "new 100
+// percent change" the sign may belong to the result the name says ("Percent
+// change") rather than to the number before it.
+std::optional<std::string> percent_naming_result(std::span<const Token> tokens, const Procedure& procedure);
 
 // Whether the question asks for its capability's main result rather than a
 // quantity it names: a task ("solve 2x + 3 = 11", "factor x^2 - 9"), a

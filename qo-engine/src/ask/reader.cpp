@@ -243,6 +243,12 @@ void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings
     for (Reading& r : readings)
       r.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
   }
+  for (Reading& r : readings) {
+    const std::optional<size_t> procedure = q.index.procedure_position(r.key);
+    const auto word = procedure ? percent_naming_result(q.tokens, q.pack.procedures[*procedure]) : std::nullopt;
+    if (word)
+      r.doubts.push_back("the percent sign before '" + *word + "' may name the result, not the number before it");
+  }
   const std::optional<std::string> real = ask_real_restriction(q.tokens);
   if (!real) return;
   for (Reading& r : readings) {
