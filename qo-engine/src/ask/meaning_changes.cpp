@@ -1,13 +1,14 @@
 // Words that change what a question asks in a way no reading reads: the
 // direction of a rounding ("round 2.71 up"), a temperature or an angle in a
 // unit no capability takes ("45 degrees fahrenheit", "3 revolutions"), a
-// number scaled by a word the reader did not read ("2 dozen"), a
-// value changed before the result is asked ("if the length is doubled"), an
-// amount after a percentage is taken off or added ("after a 20% discount it
-// costs 40"), and a question that keeps to the real numbers asked of a
-// capability whose results may be complex. Each would otherwise be passed
-// over and the question answered as if it did not say it; instead the
-// reading is doubted, as the negation words make it.
+// number scaled by a word the reader did not read ("2 dozen"), answers kept
+// to one sign ("the positive root only"), a value changed before the result
+// is asked ("if the length is doubled"), an amount after a percentage is
+// taken off or added ("after a 20% discount it costs 40"), and a question
+// that keeps to the real numbers asked of a capability whose results may be
+// complex. Each would otherwise be passed over and the question answered as
+// if it did not say it; instead the reading is doubted, as the negation
+// words make it.
 #include <algorithm>
 #include <array>
 
@@ -27,6 +28,10 @@ constexpr std::array<std::string_view, 4> kCutWords = {"truncate", "truncated", 
 constexpr std::array<std::string_view, 15> kUnitsNotRead = {
     "fahrenheit", "celsius", "centigrade", "kelvin",      "gradian", "gradians", "grad",     "grads",
     "gon",        "gons",    "revolution", "revolutions", "rev",     "revs",     "arcminute"};
+// Words that keep the answers to one sign ("for positive x", "the negative
+// root only"), which no capability reads: each shows all its answers.
+constexpr std::array<std::string_view, 5> kSignWords = {"positive", "negative", "nonnegative", "non-negative",
+                                                        "nonpositive"};
 constexpr std::array<std::string_view, 4> kChangedWords = {"doubled", "tripled", "halved", "quadrupled"};
 constexpr std::array<std::string_view, 9> kChangeBefore = {"is",   "are",  "was", "were", "be",
                                                            "been", "gets", "get", "got"};
@@ -86,7 +91,7 @@ std::optional<std::string> amount_after_change(const std::vector<std::string>& w
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
   const std::vector<std::string> words = ask_question_words(tokens);
   for (const std::string& w : words) {
-    if (in(kCutWords, w) || in(kUnitsNotRead, w)) return w;
+    if (in(kCutWords, w) || in(kUnitsNotRead, w) || in(kSignWords, w)) return w;
   }
   if (auto scale = scale_after_number(tokens)) return scale;
   if (auto direction = rounding_direction(words)) return direction;
