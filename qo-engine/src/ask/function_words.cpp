@@ -35,6 +35,13 @@ bool names_another_logarithm(const Token& t) {
 
 bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
 
+// "sin^2 (45 degrees)" asks a power of the sine: the reader reads the sine
+// and would pass over the power, answering sin 45 for sin^2 45.
+bool powers_a_trig_function(std::span<const Token> tokens, size_t i) {
+  static constexpr std::array<std::string_view, 3> kTrigFunctions = {"sin", "cos", "tan"};
+  return word_in_table(kTrigFunctions, tokens[i].lower) && i + 1 < tokens.size() && is_symbol(tokens[i + 1], "^");
+}
+
 // What a function name can apply to: a number, a list, a bracket, a bar, a
 // root, a sign, or a word the reader reads (a variable, a function).
 bool applies_to(const Token& next) {
@@ -75,6 +82,7 @@ std::optional<std::string> expr_unread_function(std::span<const Token> tokens, c
     if (t.kind != TokenKind::Word) continue;
     const bool named_not_read = word_in_table(kFunctionsNotRead, t.lower) || names_another_logarithm(t);
     if (named_not_read && i + 1 < tokens.size() && applies_to(tokens[i + 1])) return t.text;
+    if (powers_a_trig_function(tokens, i)) return t.text + "^";
     if (!before_parenthesis(tokens, i) || expr_reads_call_word(t) || pack_call_words.contains(t.lower)) continue;
     if (!tokens[i + 1].space_before || !knows_word(pack_words, t)) return t.text;
   }

@@ -45,6 +45,22 @@ bool states_through_another(std::span<const Token> tokens, size_t after) {
   return in(kComparatives, first) && second == "than";
 }
 
+bool is_pi(const Token& t) { return t.kind == TokenKind::Word && (t.lower == "pi" || t.lower == "\u03c0"); }
+
+// "5 pi", "5 over 6", "pi over 6", "3 over 4 pi": words that write a multiple
+// of pi or a fraction around the number. "1000 over 5 years" spans a time:
+// a number with a unit after "over" is no denominator.
+bool part_of_written_value(std::span<const Token> tokens, size_t position, size_t after) {
+  auto is_over = [&](size_t i) { return i < tokens.size() && tokens[i].lower == "over"; };
+  auto is_number = [&](size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; };
+  auto pi_at = [&](size_t i) { return i < tokens.size() && is_pi(tokens[i]); };
+  if (pi_at(after)) return true;
+  if (is_over(after) && (pi_at(after + 1) || (is_number(after + 1) && !read_unit_after(tokens, after + 1))))
+    return true;
+  if (position < 2 || !is_over(position - 1)) return false;
+  return (pi_at(position - 2) || is_number(position - 2)) && !read_unit_after(tokens, position);
+}
+
 bool times_an_input(const ProcedureRead& r, const FreeNumber& n) {
   if (n.times_the.empty()) return false;
   for (size_t k = 0; k < r.procedure.inputs.size(); ++k) {
@@ -68,7 +84,7 @@ std::vector<const FreeNumber*> free_numbers(ProcedureRead& r) {
   std::vector<const FreeNumber*> numbers;
   for (const FreeNumber& n : r.question.numbers) {
     if (r.used[n.position]) continue;
-    if (n.relative || times_an_input(r, n) || inside_relation(r, n.position)) {
+    if (n.relative || n.partial || times_an_input(r, n) || inside_relation(r, n.position)) {
       ++r.reading.unread;
       continue;
     }
@@ -236,15 +252,17 @@ std::vector<std::vector<size_t>> alike_families(const ProcedureRead& r) {
   return families;
 }
 
-// Whether only a comma, a colon, "and" or ", and" stands between two numbers.
+// Whether nothing, a comma, a colon, "and" or ", and" stands between two
+// numbers: "sides 5 6 and 7" lists three sides as "5, 6 and 7" does.
 bool joined(std::span<const Token> tokens, size_t from, size_t to) {
-  if (to <= from || to - from > 2) return false;
+  if (to == from) return true;
+  if (to < from || to - from > 2) return false;
   if (to - from == 1)
     return is_one_char(tokens[from], ',') || is_one_char(tokens[from], ':') || tokens[from].lower == "and";
   return is_one_char(tokens[from], ',') && tokens[from + 1].lower == "and";
 }
 
-// Runs of numbers joined by commas, colons and "and": "sides 7, 8 and 9",
+// Runs of numbers joined by commas, colons, "and" or nothing: "sides 7, 8 and 9",
 // "the ratio 5:3", "legs 8 and 15".
 std::vector<std::vector<size_t>> number_runs(const ProcedureRead& r, const std::vector<const FreeNumber*>& numbers) {
   std::vector<std::vector<size_t>> runs;
@@ -343,6 +361,7 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
     n.angle_unit = angle_unit_word(n.unit ? std::string_view(n.unit->text) : std::string_view(n.follower));
     n.scales = stated_unit_scales(tokens, n);
     n.relative = states_through_another(tokens, next);
+    n.partial = part_of_written_value(tokens, p, next);
     if (next + 2 < tokens.size() && tokens[next].lower == "times" && tokens[next + 1].lower == "the" &&
         tokens[next + 2].kind == TokenKind::Word)
       n.times_the = ask_normalize_word(tokens[next + 2].lower);

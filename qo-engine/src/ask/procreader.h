@@ -51,6 +51,9 @@ struct StatedNumber {
   // multiplies).
   bool relative = false;
   std::string times_the;
+  // Whether the words beside it make it one part of the value written ("5
+  // pi", "5 over 6", "pi over 6"): the number alone is no value of an input.
+  bool partial = false;
 };
 
 // What a question's tokens say whatever procedure reads them: its words, its
