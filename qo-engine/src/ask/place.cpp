@@ -283,9 +283,16 @@ void place_lists(ProcedureRead& r) {
   place_lists_in_order(r, inputs);
 }
 
+bool names_an_output(const ProcedureRead& r, const std::string& choice) {
+  return std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
+                     [&](const auto& output) { return output.symbol == choice; });
+}
+
 // A value written in the asked clause of a question with a verb names what
 // is asked ("find the opposite side"), not what is given: when values are
-// written both there and before it, the one before it counts.
+// written both there and before it, the one before it counts. A value that
+// is also a result, written only where the question asks, is what is asked:
+// "the side next to it is 10, find the opposite side" gives no side.
 void place_choices(ProcedureRead& r) {
   const std::vector<std::string>& words = r.question.words;
   const bool verb = r.question.question_verb;
@@ -295,6 +302,10 @@ void place_choices(ProcedureRead& r) {
     std::vector<const std::string*> written = written_choices(r, input, words);
     if (written.size() > 1 && verb && written_choices(r, input, given).size() == 1)
       written = written_choices(r, input, given);
+    if (written.size() == 1 && verb && written_choices(r, input, given).empty() && names_an_output(r, *written[0])) {
+      r.reading.doubts.push_back("the " + *written[0] + " is asked, so the question does not say which " + symbol);
+      continue;
+    }
     if (written.size() == 1) r.placed.insert_or_assign(symbol, *written[0]);
     if (written.size() > 1) r.reading.doubts.push_back("several values of " + symbol + " are written");
   }
