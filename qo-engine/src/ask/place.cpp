@@ -68,6 +68,18 @@ void assign_number(ProcedureRead& r, size_t position, size_t i) {
   note_placed_number(r, input.symbol, v);
 }
 
+// "hypotenuse a = 13" to a procedure whose a is a leg and whose hypotenuse
+// is a result: the noun before the symbol names a result, not the input the
+// symbol reaches, and the question then uses the symbol another way.
+bool noun_before_names_a_result(const ProcedureRead& r, size_t i, size_t position) {
+  if (i == 0 || r.tokens[i - 1].kind != TokenKind::Word) return false;
+  const std::string noun = ask_normalize_word(ask_remove_apostrophes(r.tokens[i - 1].lower));
+  const std::vector<std::string>& input_words = input_texts(r, position).meaning_words;
+  if (std::find(input_words.begin(), input_words.end(), noun) != input_words.end()) return false;
+  return std::any_of(r.record.outputs.begin(), r.record.outputs.end(),
+                     [&](const OutputTexts& output) { return output.head_word == noun; });
+}
+
 void read_assignment(ProcedureRead& r, size_t i) {
   const Token& name = r.tokens[i];
   const Token& value = r.tokens[i + 2];
@@ -77,6 +89,11 @@ void read_assignment(ProcedureRead& r, size_t i) {
       r.used[i + 2] = true;
       ++r.reading.unread;
     }
+    return;
+  }
+  if (noun_before_names_a_result(r, i, *position)) {
+    r.reading.doubts.push_back("the word before " + name.text + " names a result, not " +
+                               r.procedure.inputs[*position].meaning);
     return;
   }
   const InputSpec* input = &r.procedure.inputs[*position];
