@@ -4,11 +4,12 @@
 // number scaled by a word the reader did not read ("2 dozen"), answers kept
 // to one sign ("the positive root only"), a value changed before the result
 // is asked ("if the length is doubled"), an amount after a percentage is
-// taken off or added ("after a 20% discount it costs 40"), and a question
-// that keeps to the real numbers asked of a capability whose results may be
-// complex. Each would otherwise be passed over and the question answered as
-// if it did not say it; instead the reading is doubted, as the negation
-// words make it.
+// taken off or added ("after a 20% discount it costs 40"), a question that
+// keeps to the real numbers asked of a capability whose results may be
+// complex, a result asked in another currency or in thousands, and choices
+// that may repeat. Each would otherwise be passed over and the question
+// answered as if it did not say it; instead the reading is doubted, as the
+// negation words make it.
 #include <algorithm>
 #include <array>
 
@@ -86,6 +87,62 @@ std::optional<std::string> amount_after_change(const std::vector<std::string>& w
   return after == words.end() ? std::nullopt : std::optional<std::string>(*after);
 }
 
+struct Currency {
+  std::string_view sign;
+  std::array<std::string_view, 2> words;
+};
+constexpr std::array<Currency, 6> kCurrencies = {{{"$", {"dollar", "dollars"}},
+                                                  {"\u00a3", {"pound", "pounds"}},
+                                                  {"\u20ac", {"euro", "euros"}},
+                                                  {"\u00a5", {"yen", "yen"}},
+                                                  {"", {"cent", "cents"}},
+                                                  {"", {"pence", "penny"}}}};
+constexpr std::array<std::string_view, 5> kScalesAsked = {"hundreds", "thousands", "millions", "billions", "trillions"};
+
+// Whether the question writes an amount in the currency: its sign or its name
+// anywhere but at `except`.
+bool states_currency(std::span<const Token> tokens, const Currency& currency, size_t except) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (i == except) continue;
+    if (!currency.sign.empty() && tokens[i].text == currency.sign) return true;
+    if (in(currency.words, tokens[i].lower)) return true;
+  }
+  return false;
+}
+
+// "how much will I have in euros" of dollars, "in thousands": no capability
+// converts a currency or scales its result, and the unit reader reads
+// neither, so the result would be given in the stated currency, unscaled.
+std::optional<std::string> result_asked_in_another_currency(std::span<const Token> tokens) {
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].lower != "in") continue;
+    const std::string& word = tokens[i + 1].lower;
+    if (in(kScalesAsked, word)) return word;
+    for (const Currency& currency : kCurrencies) {
+      if (in(currency.words, word) && !states_currency(tokens, currency, i + 1)) return word;
+    }
+  }
+  return std::nullopt;
+}
+
+// "with replacement", "repetition allowed": choices that may repeat, which
+// no counting capability counts. "without replacement" is the usual count,
+// and "without" is read as a negation elsewhere.
+std::optional<std::string> choices_repeat(const std::vector<std::string>& words) {
+  static constexpr std::array<std::string_view, 6> kRepeatWords = {"replacement", "repetition", "repetitions",
+                                                                   "repeated",    "repeat",     "repeats"};
+  static constexpr std::array<std::string_view, 7> kNegations = {"without", "no",    "not", "cannot",
+                                                                 "cant",    "never", "nor"};
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (!in(kRepeatWords, words[i])) continue;
+    const size_t from = i >= 3 ? i - 3 : 0;
+    if (std::none_of(words.begin() + static_cast<std::ptrdiff_t>(from), words.begin() + static_cast<std::ptrdiff_t>(i),
+                     [](const std::string& w) { return in(kNegations, w); }))
+      return words[i];
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
@@ -96,6 +153,8 @@ std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
   if (auto scale = scale_after_number(tokens)) return scale;
   if (auto direction = rounding_direction(words)) return direction;
   if (auto changed = changed_value(words)) return changed;
+  if (auto currency = result_asked_in_another_currency(tokens)) return currency;
+  if (auto repeat = choices_repeat(words)) return repeat;
   return amount_after_change(words);
 }
 
