@@ -305,6 +305,25 @@ bool names_an_output(const ProcedureRead& r, const std::string& choice) {
                      [&](const auto& output) { return output.symbol == choice; });
 }
 
+// A choice an expression or an assignment placed that the words name
+// otherwise: "on [0, 2pi) in degrees" places radians from the interval and
+// asks in degrees, and either alone would give a result in the wrong unit. A
+// choice that is also a result ("sin(t) = 4/5 ..., find cos(t)") is asked.
+void doubt_choices_written_otherwise(ProcedureRead& r) {
+  const std::vector<InputSpec>& inputs = r.procedure.inputs;
+  for (size_t input = 0; input < inputs.size(); ++input) {
+    auto placed = r.placed.find(inputs[input].symbol);
+    if (inputs[input].type != "choice" || placed == r.placed.end()) continue;
+    const std::string* value = std::get_if<std::string>(&placed->second);
+    for (const std::string* written : written_choices(r, input, r.question.words)) {
+      if (value && *written != *value && !names_an_output(r, *written)) {
+        r.reading.doubts.push_back(inputs[input].symbol + " is " + *value + ", but the question writes " + *written);
+        return;
+      }
+    }
+  }
+}
+
 // A value written in the asked clause of a question with a verb names what
 // is asked ("find the opposite side"), not what is given: when values are
 // written both there and before it, the one before it counts. A value that
@@ -326,6 +345,7 @@ void place_choices(ProcedureRead& r) {
     if (written.size() == 1) r.placed.insert_or_assign(symbol, *written[0]);
     if (written.size() > 1) r.reading.doubts.push_back("several values of " + symbol + " are written");
   }
+  doubt_choices_written_otherwise(r);
 }
 
 }  // namespace qo
