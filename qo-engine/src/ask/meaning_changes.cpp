@@ -1,15 +1,15 @@
 // Words that change what a question asks in a way no reading reads: the
 // direction of a rounding ("round 2.71 up"), a temperature or an angle in a
 // unit no capability takes ("45 degrees fahrenheit", "3 revolutions"), a
-// number scaled by a word the reader did not read ("2 dozen"), answers kept
-// to one sign ("the positive root only"), a value changed before the result
-// is asked ("if the length is doubled"), an amount after a percentage is
-// taken off or added ("after a 20% discount it costs 40"), a question that
-// keeps to the real numbers asked of a capability whose results may be
-// complex, a result asked in another currency or in thousands, and choices
-// that may repeat. Each would otherwise be passed over and the question
-// answered as if it did not say it; instead the reading is doubted, as the
-// negation words make it.
+// number scaled by a word the reader did not read ("2 dozen"), answers kept to
+// one sign ("the positive root only"), a value changed before the result is
+// asked ("if the length is doubled"), an amount after a percentage is taken off
+// or added ("after a 20% discount it costs 40"), a question that keeps to the
+// real numbers asked of a capability whose results may be complex, a result
+// asked in another currency or in thousands, choices that may repeat, an angle
+// measured from north, and a vector given by its ends. Each would otherwise be
+// passed over and the question answered as if it did not say it; instead the
+// reading is doubted, as the negation words make it.
 #include <algorithm>
 #include <array>
 
@@ -143,6 +143,34 @@ std::optional<std::string> choices_repeat(const std::vector<std::string>& words)
   return std::nullopt;
 }
 
+// "measured from north", "a bearing", "from the y-axis": an angle measured
+// from another line than the capabilities' angles, which start at the
+// positive x-axis ("clockwise" the reader reads as a negation).
+std::optional<std::string> angle_from_another_reference(const std::vector<std::string>& words) {
+  static constexpr std::array<std::string_view, 4> kCompass = {"north", "south", "east", "west"};
+  static constexpr std::array<std::string_view, 4> kSkipped = {"the", "due", "positive", "negative"};
+  static constexpr std::array<std::string_view, 2> kOtherTurns = {"bearing", "bearings"};
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (in(kOtherTurns, words[i])) return words[i];
+    if (words[i] != "from") continue;
+    size_t j = i + 1;
+    while (j < words.size() && in(kSkipped, words[j])) ++j;
+    if (j < words.size() && in(kCompass, words[j])) return words[j];
+    if (j + 1 < words.size() && words[j] == "y" && words[j + 1] == "axis") return words[j] + "-" + words[j + 1];
+  }
+  return std::nullopt;
+}
+
+// "the vector from (3, 4) to the origin": a vector given by its ends, whose
+// components are no list the question writes.
+std::optional<std::string> vector_between_points(const std::vector<std::string>& words) {
+  static constexpr std::array<std::string_view, 5> kEnds = {"from", "joining", "between", "connecting", "to"};
+  for (size_t i = 0; i + 1 < words.size(); ++i) {
+    if ((words[i] == "vector" || words[i] == "vectors") && in(kEnds, words[i + 1])) return words[i + 1];
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
@@ -155,6 +183,8 @@ std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
   if (auto changed = changed_value(words)) return changed;
   if (auto currency = result_asked_in_another_currency(tokens)) return currency;
   if (auto repeat = choices_repeat(words)) return repeat;
+  if (auto reference = angle_from_another_reference(words)) return reference;
+  if (auto ends = vector_between_points(words)) return ends;
   return amount_after_change(words);
 }
 
