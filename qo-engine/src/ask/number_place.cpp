@@ -228,6 +228,20 @@ void note_result_words(ProcedureRead& r, const FreeNumber& n, const InputSpec& i
   }
 }
 
+// "angle B is 30" placed into the angle A of a procedure whose B is a
+// result: the letter before the number names that result, not the input.
+void note_result_letter(ProcedureRead& r, const FreeNumber& n, const InputSpec& input) {
+  static constexpr std::array<std::string_view, 5> kJoins = {"is", "was", "=", "of", ":"};
+  size_t i = n.position;
+  while (i > 0 && std::find(kJoins.begin(), kJoins.end(), r.tokens[i - 1].lower) != kJoins.end()) --i;
+  if (i == 0 || r.tokens[i - 1].kind != TokenKind::Word || r.tokens[i - 1].text.size() != 1) return;
+  const std::string& letter = r.tokens[i - 1].text;
+  if (letter == input.symbol) return;
+  const bool names_result = std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
+                                        [&](const OutputSpec& output) { return output.symbol == letter; });
+  if (names_result) r.reading.doubts.push_back(letter + " is a result, but its value is read as " + input.symbol);
+}
+
 InputValue number_value(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input) {
   const Token& t = r.tokens[n.position];
   if (dimensioned_kind(r.pack, input)) return t.text + " " + n.unit->text;
@@ -421,7 +435,10 @@ void place_numbers(ProcedureRead& r) {
   Assignment a = assign_by_margin(scores, 1.5f);
   if (percentages) place_percentage(r, numbers, inputs, a);
   place_leftover(r, numbers, inputs, scores, a);
-  for (auto [row, column] : a.pairs) note_result_words(r, *numbers[row], specs[inputs[column]], *words[column]);
+  for (auto [row, column] : a.pairs) {
+    note_result_words(r, *numbers[row], specs[inputs[column]], *words[column]);
+    note_result_letter(r, *numbers[row], specs[inputs[column]]);
+  }
   for (auto [row, column] : a.pairs) {
     const InputSpec& input = specs[inputs[column]];
     r.placed.insert_or_assign(input.symbol, number_value(r, *numbers[row], input));

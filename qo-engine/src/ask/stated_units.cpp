@@ -243,14 +243,21 @@ const StatedNumber* number_at(const QuestionFacts& question, size_t position) {
 
 // The unit the asked clause asks the result in: "in m", "in years", "how
 // many months"; nothing when it names none.
+// The unit "in" at i names ("in m", "in years"); nothing when it names none.
+UnitScales unit_after_in(std::span<const Token> tokens, size_t i) {
+  UnitScales words = scales_of_words(tokens, i + 1);
+  if (words.measures_any()) return words;
+  std::optional<UnitSpan> unit = read_unit_after(tokens, i);
+  if (unit && !dim_is_dimensionless(unit->unit.dim)) return scales_of_unit(*unit);
+  return {};
+}
+
 UnitScales asked_unit_of(std::span<const Token> tokens, std::pair<size_t, size_t> clause) {
   for (size_t i = clause.first; i < clause.second && i < tokens.size(); ++i) {
     const std::string word = word_at(tokens, i);
     if (word == "in") {
-      UnitScales words = scales_of_words(tokens, i + 1);
-      if (words.measures_any()) return words;
-      std::optional<UnitSpan> unit = read_unit_after(tokens, i);
-      if (unit && !dim_is_dimensionless(unit->unit.dim)) return scales_of_unit(*unit);
+      UnitScales unit = unit_after_in(tokens, i);
+      if (unit.measures_any()) return unit;
     }
     if (word == "how" && word_at(tokens, i + 1) == "many") {
       UnitScales words = scales_of_words(tokens, i + 2);
@@ -322,6 +329,16 @@ void keep_units_agreeing(ProcedureRead& r) {
 void check_asked_unit(ProcedureRead& r) {
   const UnitScales& asked = r.question.asked_unit;
   if (!asked.measures_any()) return;
+  // "the hypotenuse in cm if the legs are in m": the values are stated in
+  // another unit by words, not after the numbers.
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    if (word_at(r.tokens, i) != "in") continue;
+    const UnitScales named = unit_after_in(r.tokens, i);
+    if (!named.measures_any() || scales_agree(asked, named, kAngleBase)) continue;
+    r.reading.doubts.push_back("the question asks for the result in '" + asked.text + "', but names '" + named.text +
+                               "' too");
+    return;
+  }
   // An angle asked in a unit is the unit choice of the capabilities that
   // compute angles, which they read themselves.
   for (const UnitScales* stated : r.stated_units) {

@@ -304,6 +304,27 @@ bool asks_plural(const std::vector<std::string>& asked_words) {
 
 namespace {
 
+// "find the side opposite B" read for the opposite side of A: a result
+// named by its letter in the asked clause beside another target tells the
+// target relative to it, which the reading does not read. A letter listed
+// ("find b and c", "find b and angle C") is one more result asked.
+void doubt_other_result_letter(ProcedureRead& r) {
+  static constexpr std::array<std::string_view, 5> kListing = {"and", ",", "angle", "side", "find"};
+  auto symbol_of = [](const std::string& letter) { return [&letter](const auto& s) { return s.symbol == letter; }; };
+  const Procedure& p = r.procedure;
+  const auto [first, last] = r.question.asked_clause;
+  for (size_t i = first; i < last && i < r.tokens.size(); ++i) {
+    const Token& t = r.tokens[i];
+    if (t.kind != TokenKind::Word || t.text.size() != 1 || t.text == *r.reading.target) continue;
+    if (i > 0 && std::find(kListing.begin(), kListing.end(), r.tokens[i - 1].lower) != kListing.end()) continue;
+    if (std::none_of(p.outputs.begin(), p.outputs.end(), symbol_of(t.text)) ||
+        std::any_of(p.inputs.begin(), p.inputs.end(), symbol_of(t.text)))
+      continue;
+    r.reading.doubts.push_back("the question names the result " + t.text + " beside " + *r.reading.target);
+    return;
+  }
+}
+
 // A question that asks for the main result reads the primary output; one
 // that names a result in the singular must say what tells it from the other
 // outputs its noun names.
@@ -323,6 +344,7 @@ void read_target_output(ProcedureRead& r) {
     r.reading.doubts.push_back("the question does not name a result this capability gives");
     return;
   }
+  doubt_other_result_letter(r);
   const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
   if (!output) return;
   const std::vector<std::string>& asked = r.question.asked_words;
