@@ -7,9 +7,10 @@
 // or added ("after a 20% discount it costs 40"), a question that keeps to the
 // real numbers asked of a capability whose results may be complex, a result
 // asked in another currency or in thousands, choices that may repeat, an angle
-// measured from north, and a vector given by its ends. Each would otherwise be
-// passed over and the question answered as if it did not say it; instead the
-// reading is doubted, as the negation words make it.
+// measured from north, a vector given by its ends, a time ago and simple
+// interest. Each would otherwise be passed over and the question answered as if
+// it did not say it; instead the reading is doubted, as the negation words make
+// it.
 #include <algorithm>
 #include <array>
 
@@ -171,6 +172,16 @@ std::optional<std::string> vector_between_points(const std::vector<std::string>&
   return std::nullopt;
 }
 
+// "3 hours ago": a time before the start, which the growth capabilities
+// read as after it; "simple interest", which no capability compounds.
+std::optional<std::string> time_back_or_simple_interest(const std::vector<std::string>& words) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "ago" || words[i] == "earlier") return words[i];
+    if (words[i] == "simple" && i + 1 < words.size() && words[i + 1] == "interest") return words[i];
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
@@ -185,6 +196,7 @@ std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
   if (auto repeat = choices_repeat(words)) return repeat;
   if (auto reference = angle_from_another_reference(words)) return reference;
   if (auto ends = vector_between_points(words)) return ends;
+  if (auto other = time_back_or_simple_interest(words)) return other;
   return amount_after_change(words);
 }
 
