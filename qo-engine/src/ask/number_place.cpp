@@ -47,22 +47,14 @@ bool states_through_another(std::span<const Token> tokens, size_t after) {
 
 bool is_pi(const Token& t) { return t.kind == TokenKind::Word && (t.lower == "pi" || t.lower == "\u03c0"); }
 
-bool is_scale_word(const Token& t) {
-  static constexpr std::array<std::string_view, 12> kScales = {"hundred",  "hundreds",  "thousand", "thousands",
-                                                               "million",  "millions",  "billion",  "billions",
-                                                               "trillion", "trillions", "dozen",    "dozens"};
-  return t.kind == TokenKind::Word && std::find(kScales.begin(), kScales.end(), t.lower) != kScales.end();
-}
-
-// "5 pi", "5 over 6", "pi over 6", "3 over 4 pi", "1 thousand": words that
-// write a multiple of pi, a fraction or a scale around the number. "1000
-// over 5 years" spans a time: a number with a unit after "over" is no
-// denominator.
+// "5 pi", "5 over 6", "pi over 6", "3 over 4 pi": words that write a multiple
+// of pi or a fraction around the number. "1000 over 5 years" spans a time:
+// a number with a unit after "over" is no denominator.
 bool part_of_written_value(std::span<const Token> tokens, size_t position, size_t after) {
   auto is_over = [&](size_t i) { return i < tokens.size() && tokens[i].lower == "over"; };
   auto is_number = [&](size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; };
   auto pi_at = [&](size_t i) { return i < tokens.size() && is_pi(tokens[i]); };
-  if (pi_at(after) || (after < tokens.size() && is_scale_word(tokens[after]))) return true;
+  if (pi_at(after)) return true;
   if (is_over(after) && (pi_at(after + 1) || (is_number(after + 1) && !read_unit_after(tokens, after + 1))))
     return true;
   if (position < 2 || !is_over(position - 1)) return false;
