@@ -98,7 +98,6 @@ constexpr std::array<Currency, 6> kCurrencies = {{{"$", {"dollar", "dollars"}},
                                                   {"\u00a5", {"yen", "yen"}},
                                                   {"", {"cent", "cents"}},
                                                   {"", {"pence", "penny"}}}};
-constexpr std::array<std::string_view, 5> kScalesAsked = {"hundreds", "thousands", "millions", "billions", "trillions"};
 
 // Whether the question writes an amount in the currency: its sign or its name
 // anywhere but at `except`.
@@ -118,7 +117,7 @@ std::optional<std::string> result_asked_in_another_currency(std::span<const Toke
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].lower != "in") continue;
     const std::string& word = tokens[i + 1].lower;
-    if (in(kScalesAsked, word)) return word;
+    if (in(kScaleWords, word) && word.ends_with('s')) return word;
     for (const Currency& currency : kCurrencies) {
       if (in(currency.words, word) && !states_currency(tokens, currency, i + 1)) return word;
     }

@@ -241,8 +241,6 @@ const StatedNumber* number_at(const QuestionFacts& question, size_t position) {
   return nullptr;
 }
 
-// The unit the asked clause asks the result in: "in m", "in years", "how
-// many months"; nothing when it names none.
 // The unit "in" at i names ("in m", "in years"); nothing when it names none.
 UnitScales unit_after_in(std::span<const Token> tokens, size_t i) {
   UnitScales words = scales_of_words(tokens, i + 1);
@@ -252,6 +250,8 @@ UnitScales unit_after_in(std::span<const Token> tokens, size_t i) {
   return {};
 }
 
+// The unit the asked clause asks the result in: "in m", "in years", "how
+// many months"; nothing when it names none.
 UnitScales asked_unit_of(std::span<const Token> tokens, std::pair<size_t, size_t> clause) {
   for (size_t i = clause.first; i < clause.second && i < tokens.size(); ++i) {
     const std::string word = word_at(tokens, i);

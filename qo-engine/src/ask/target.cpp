@@ -263,7 +263,8 @@ std::optional<std::string> other_qualified_noun(const OutputTexts& texts, const 
 
 // What "how many" counts when it counts what an equation or inequality
 // has: "how many solutions does 3x - 2 < 10 have" asks for a count, which
-// neither its boundary nor its direction is.
+// neither its boundary nor its direction is. The nouns are as normalised:
+// "zeroes" loses only its "s".
 constexpr std::array<std::string_view, 8> kCountedNouns = {"solution", "root",         "zero",  "zeroe",
                                                            "answer",   "intersection", "value", "integer"};
 
