@@ -27,27 +27,10 @@ using Kind = ExprFactor::Kind;
 
 constexpr std::array<std::string_view, 3> kTrigFunctions = {"sin", "cos", "tan"};
 constexpr std::array<std::string_view, 3> kFunctionNames = {"f", "g", "h"};
-constexpr std::array<std::string_view, 4> kDegreeWords = {"degree", "degrees", "deg", "\u00b0"};
-constexpr std::array<std::string_view, 5> kConstantAndRootWords = {"pi", "\u03c0", "sqrt", "ln", "log"};
+constexpr std::array<std::string_view, 3> kDegreeWords = {"degree", "degrees", "deg"};
+constexpr std::array<std::string_view, 4> kConstantAndRootWords = {"pi", "sqrt", "ln", "log"};
 
-constexpr std::array<std::pair<std::string_view, int>, 3> kPowerMarks = {{{"\u00b2", 2}, {"\u00b3", 3}, {"\u2074", 4}}};
-
-// "x²" and "x³" are one word token: the variable and its power.
-std::optional<std::pair<std::string_view, int>> variable_word(const Token& t) {
-  if (t.kind != TokenKind::Word) return std::nullopt;
-  const std::string_view text = t.text;
-  if (expr_word_in(kExprVariables, text)) return std::pair(text, 1);
-  // Every power mark lies beyond ASCII: a word that ends in ASCII, as most
-  // words of a question do, writes none.
-  if (text.empty() || static_cast<unsigned char>(text.back()) < 0x80) return std::nullopt;
-  for (auto [mark, power] : kPowerMarks) {
-    if (text.size() > mark.size() && text.ends_with(mark)) {
-      const std::string_view base = text.substr(0, text.size() - mark.size());
-      if (expr_word_in(kExprVariables, base)) return std::pair(base, power);
-    }
-  }
-  return std::nullopt;
-}
+bool variable_word(const Token& t) { return t.kind == TokenKind::Word && expr_word_in(kExprVariables, t.text); }
 
 bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
 
@@ -278,7 +261,7 @@ class Parser {
           pos_ = before;
           break;
         }
-      } else if (next_is("/") || next_is("\u00f7")) {
+      } else if (next_is("/")) {
         ++pos_;
         if (!divide(out)) {
           pos_ = before;
@@ -297,7 +280,7 @@ class Parser {
     const Token* t = peek();
     if (!t) return false;
     if (t->kind == TokenKind::Word) return word_starts_primary(0);
-    return is_symbol(*t, "(") || is_symbol(*t, "\u221a");
+    return is_symbol(*t, "(");
   }
 
   bool word_starts_primary(size_t ahead) const {
@@ -378,10 +361,6 @@ class Parser {
     if (is_symbol(*t, "(")) return parenthesised();
     if (is_symbol(*t, "[")) return interval();
     if (is_symbol(*t, "|")) return enclosed(Kind::Abs, "|");
-    if (is_symbol(*t, "\u221a")) {
-      ++pos_;
-      return wrapped(Kind::Root);
-    }
     if (is_symbol(*t, "<")) return vector();
     return std::nullopt;
   }
@@ -427,14 +406,13 @@ class Parser {
 
   std::optional<ExprTerm> word_primary() {
     const Token& t = tokens_[pos_];
-    if (auto variable = variable_word(t)) {
+    if (variable_word(t)) {
       ++pos_;
       ExprFactor f;
-      f.name = std::string(variable->first);
-      f.power = variable->second;
+      f.name = t.text;
       return ExprTerm{1.0, {std::move(f)}};
     }
-    if (t.lower == "pi" || t.lower == "\u03c0" || (t.lower == "e" && next_is("^", 1))) {
+    if (t.lower == "pi" || (t.lower == "e" && next_is("^", 1))) {
       ++pos_;
       return ExprTerm{1.0, {structure(Kind::Constant, {}, t.lower == "e" ? "e" : "pi")}};
     }

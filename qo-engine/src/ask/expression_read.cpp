@@ -30,7 +30,7 @@ bool can_start(std::span<const Token> tokens, size_t p) {
   const Token& t = tokens[p];
   if (t.kind == TokenKind::List) return t.space_before || p == 0 || tokens[p - 1].kind != TokenKind::Word;
   if (t.kind == TokenKind::Number || t.kind == TokenKind::Word) return true;
-  static constexpr std::array<std::string_view, 7> kOpeners = {"(", "[", "|", "\u221a", "-", "+", "<"};
+  static constexpr std::array<std::string_view, 6> kOpeners = {"(", "[", "|", "-", "+", "<"};
   return t.kind == TokenKind::Symbol && expr_word_in(kOpeners, t.text);
 }
 

@@ -43,12 +43,11 @@ bool powers_a_trig_function(std::span<const Token> tokens, size_t i) {
 }
 
 // What a function name can apply to: a number, a list, a bracket, a bar, a
-// root, a sign, or a word the reader reads (a variable, a function).
+// sign, or a word the reader reads (a variable, a function, a root).
 bool applies_to(const Token& next) {
   if (next.kind == TokenKind::Number || next.kind == TokenKind::List) return true;
   if (next.kind == TokenKind::Word) return expr_reads_call_word(next);
-  return is_symbol(next, "(") || is_symbol(next, "[") || is_symbol(next, "|") || is_symbol(next, "\u221a") ||
-         is_symbol(next, "-");
+  return is_symbol(next, "(") || is_symbol(next, "[") || is_symbol(next, "|") || is_symbol(next, "-");
 }
 
 // "root(s)" and "zero(es)" mark a plural; they apply nothing.

@@ -128,6 +128,7 @@ AskIndex ask_index_build(const Pack& pack) {
   for (const Relation& relation : pack.relations) index.relations_.push_back(relation_record(relation));
   index.relation_terms_ = std::make_shared<const RelationTerms>(relation_terms_read(pack));
   index.call_words_ = documented_call_words(sources);
+  index.marks_ = documented_marks(sources);
   index.shapes_ = std::make_shared<const std::vector<ExprShape>>(shapes.get());
   for (size_t s = 0; s < index.shapes_->size(); ++s)
     index.procedures_[(*index.shapes_)[s].procedure].shapes.push_back(s);

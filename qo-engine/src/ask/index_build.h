@@ -126,7 +126,9 @@ RelationRecord relation_record(const Relation& relation);
 // and the words of its name that tell it from each.
 std::vector<SiblingTable> sibling_tables(const Pack& pack, const std::vector<ProcedureRecord>& records,
                                          const KeyPositions& procedures);
-// The words the procedures' documented questions write right before "(".
+// The words the procedures' documented questions write right before "(",
+// and the marks beyond ASCII they write.
 WordSet documented_call_words(const std::vector<ProcedureSource>& sources);
+WordSet documented_marks(const std::vector<ProcedureSource>& sources);
 
 }  // namespace qo

@@ -45,7 +45,7 @@ bool states_through_another(std::span<const Token> tokens, size_t after) {
   return in(kComparatives, first) && second == "than";
 }
 
-bool is_pi(const Token& t) { return t.kind == TokenKind::Word && (t.lower == "pi" || t.lower == "\u03c0"); }
+bool is_pi(const Token& t) { return t.kind == TokenKind::Word && t.lower == "pi"; }
 
 // "5 pi", "5 over 6", "pi over 6", "3 over 4 pi": words that write a multiple
 // of pi or a fraction around the number. "1000 over 5 years" spans a time:

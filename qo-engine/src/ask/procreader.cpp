@@ -58,8 +58,8 @@ bool is_one_char(const Token& token, char c) { return token.text.size() == 1 && 
 
 std::string_view angle_unit_word(std::string_view text) {
   static constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
-      {"\u00b0", "degree"}, {"deg", "degree"},    {"degree", "degree"}, {"degrees", "degree"},
-      {"rad", "radian"},    {"radian", "radian"}, {"radians", "radian"}};
+      {"deg", "degree"}, {"degree", "degree"}, {"degrees", "degree"},
+      {"rad", "radian"}, {"radian", "radian"}, {"radians", "radian"}};
   for (auto [unit, word] : kUnitWords) {
     if (text == unit) return word;
   }

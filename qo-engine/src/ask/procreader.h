@@ -212,6 +212,13 @@ bool procedure_may_give_complex(const Procedure& procedure);
 // change") rather than to the number before it.
 std::optional<std::string> percent_naming_result(std::span<const Token> tokens, const Procedure& procedure);
 
+// The marks beyond letters, white space, ASCII and currency signs that the
+// tokens write, added to `marks`; and the first the question writes that
+// `pack_marks`, those of the pack's documented questions, do not hold: a
+// mark no reading reads.
+void add_written_marks(std::span<const Token> tokens, WordSet& marks);
+std::optional<std::string> ask_unread_mark(std::span<const Token> tokens, const WordSet& pack_marks);
+
 // Whether the question asks for its capability's main result rather than a
 // quantity it names: a task ("solve 2x + 3 = 11", "factor x^2 - 9"), a
 // question verb with no asked noun ("what is 2/3 + 1/4?"), or expressions

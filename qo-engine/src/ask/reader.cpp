@@ -233,6 +233,15 @@ void add_unread_function_doubt(const AskIndex& index, std::span<const Token> tok
     r.doubts.push_back("the question writes '" + *word + "' as a function this reader does not read");
 }
 
+// A mark no reading reads ("≠", "±", "∛") leaves every reading without it.
+void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens, std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<std::string> mark = ask_unread_mark(tokens, index.marks());
+  if (!mark) return;
+  for (Reading& r : readings)
+    r.doubts.push_back("the question writes '" + *mark + "', which this reader does not read");
+}
+
 // A word that changes what the question asks in a way no reading reads
 // makes every reading incomplete, as a negation word does; a question that
 // keeps to the real numbers does so for the readings whose results may be
@@ -427,6 +436,7 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   settle_sibling_doubts(q, readings);
   sort_readings(readings);
   add_unread_function_doubt(index, tokens, readings);
+  add_unread_mark_doubt(index, tokens, readings);
   add_meaning_change_doubts(q, readings);
   add_negation_doubt(tokens, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);

@@ -250,4 +250,12 @@ WordSet documented_call_words(const std::vector<ProcedureSource>& sources) {
   return words;
 }
 
+WordSet documented_marks(const std::vector<ProcedureSource>& sources) {
+  WordSet marks;
+  for (const ProcedureSource& source : sources) {
+    for (const ReadText* text : source.documented) add_written_marks(text->tokens, marks);
+  }
+  return marks;
+}
+
 }  // namespace qo

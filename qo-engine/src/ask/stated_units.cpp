@@ -153,7 +153,7 @@ UnitScales scales_of_words(std::span<const Token> tokens, size_t i) {
 
 double exponent_value(const Rational64& e) { return static_cast<double>(e.num) / static_cast<double>(e.den); }
 
-bool is_atom_char(char32_t c) { return char_is_alphabetic(c) || c == U'\u00b5' || c == U'\u03a9' || c == U'\u00b0'; }
+bool is_atom_char(char32_t c) { return char_is_alphabetic(c) || c == U'\u00b5' || c == U'\u03a9'; }
 
 // Adds the scales of one atom of a unit text ("km" of "km/h"): a unit of one
 // base measures that base by its factor's root; a coherent derived unit (a

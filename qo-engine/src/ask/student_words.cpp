@@ -252,7 +252,6 @@ std::vector<Token> operation_words_as_signs(std::span<const Token> tokens) {
 // A division sign: "÷", or "/" written apart from a number on either side.
 bool divides_apart(std::span<const Token> tokens, size_t k) {
   if (k >= tokens.size() || tokens[k].kind != TokenKind::Symbol) return false;
-  if (tokens[k].text == "\u00f7") return true;
   return tokens[k].text == "/" && (tokens[k].space_before || (k + 1 < tokens.size() && tokens[k + 1].space_before));
 }
 

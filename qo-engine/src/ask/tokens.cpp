@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "base/decimal_text.h"
+#include "base/typed_marks.h"
 #include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
@@ -22,31 +23,11 @@ constexpr size_t kMaxChars = 2000;
 constexpr size_t kMaxTokens = 400;
 constexpr size_t kMaxListItems = 2000;
 
-// Typographic characters folded to the ASCII a student would type.
-std::u32string map_characters(std::string_view text) {
+// The marks of the first 2000 characters folded to the ASCII they mean.
+std::u32string folded_characters(std::string_view text) {
   std::u32string in = text_to_chars(text);
   if (in.size() > kMaxChars) in.resize(kMaxChars);
-  std::u32string out;
-  out.reserve(in.size() + 8);
-  for (char32_t c : in) {
-    switch (c) {
-      case 0x00A0: out.push_back(U' '); break;
-      case 0x00B7:
-      case 0x00D7:
-      case 0x22C5: out.push_back(U'*'); break;
-      case 0x2013:
-      case 0x2014:
-      case 0x2212: out.push_back(U'-'); break;
-      case 0x2018:
-      case 0x2019: out.push_back(U'\''); break;
-      case 0x201C:
-      case 0x201D: out.push_back(U'"'); break;
-      case 0x2264: out += U"<="; break;
-      case 0x2265: out += U">="; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
+  return fold_typed_marks(in);
 }
 
 // The character classes the scanner asks of every character, answered for
@@ -72,12 +53,11 @@ class Scanner {
     size_t p = 0;
     while (p < s_.size()) {
       if (tokens_.size() >= kMaxTokens) break;
-      if (is_white_space(c(p))) {
+      if (is_white_space(c(p)) || c(p) == kFoldBoundary) {
         ++p;
         continue;
       }
-      uint8_t space_before = (p == 0 || is_white_space(c(p - 1))) ? 1 : 0;
-      p = scan_token(p, space_before);
+      p = scan_token(p, space_before_at(p));
     }
     return std::move(tokens_);
   }
@@ -89,6 +69,14 @@ class Scanner {
   char32_t c(size_t i) const { return static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(s_[i])); }
   char32_t at(size_t i) const { return i < s_.size() ? c(i) : 0; }
 
+  // 1 when the token at p begins the text or white space stands before it;
+  // the boundaries of a folded mark are no white space ("2π" is written
+  // close), and what stands before them decides.
+  uint8_t space_before_at(size_t p) const {
+    while (p > 0 && c(p - 1) == kFoldBoundary) --p;
+    return p == 0 || is_white_space(c(p - 1)) ? 1 : 0;
+  }
+
   // The UTF-8 text of chars [begin, end): ASCII, as most tokens are, is
   // copied as it is.
   std::string token_text(size_t begin, size_t end) const {
@@ -96,7 +84,13 @@ class Scanner {
     if constexpr (std::is_same_v<Char, char>) {
       return std::string(chars);
     } else {
-      if (std::any_of(chars.begin(), chars.end(), [](char32_t ch) { return ch >= 0x80; })) return chars_to_text(chars);
+      if (std::any_of(chars.begin(), chars.end(), [](char32_t ch) { return ch >= 0x80; })) {
+        // A list's text may hold a folded mark's boundaries: they are no
+        // characters of it.
+        std::u32string kept(chars);
+        std::erase(kept, kFoldBoundary);
+        return chars_to_text(kept);
+      }
       std::string text(chars.size(), '\0');
       std::transform(chars.begin(), chars.end(), text.begin(), [](char32_t ch) { return static_cast<char>(ch); });
       return text;
@@ -232,11 +226,11 @@ bool ends_with(std::string_view s, std::string_view tail) {
 
 }  // namespace
 
-// Every character the mapping folds lies beyond ASCII, so an ASCII text is
+// Every mark the table folds lies beyond ASCII, so an ASCII text is
 // scanned as its bytes, one character each.
 std::vector<Token> ask_tokenize(std::string_view text) {
   if (is_ascii_text(text)) return Scanner<char>(text.substr(0, std::min(text.size(), kMaxChars))).run();
-  const std::u32string chars = map_characters(text);
+  const std::u32string chars = folded_characters(text);
   return Scanner<char32_t>(chars).run();
 }
 
@@ -280,7 +274,7 @@ std::string ask_normalize_word(std::string_view word) {
   static const std::pair<std::string_view, std::string_view> greek[] = {
       {"\u03c3", "sigma"}, {"\u03bc", "mu"},    {"\u00b5", "mu"},    {"\u03bb", "lambda"},
       {"\u03b1", "alpha"}, {"\u03b2", "beta"},  {"\u03c1", "rho"},   {"\u03b8", "theta"},
-      {"\u03c9", "omega"}, {"\u03b4", "delta"}, {"\u0394", "delta"}, {"\u03c0", "pi"},
+      {"\u03c9", "omega"}, {"\u03b4", "delta"}, {"\u0394", "delta"},
   };
   // Every Greek letter begins with a byte above ASCII; every plural ends in
   // 's'. Most words are neither, and are their own normal form.

@@ -25,10 +25,10 @@ constexpr int kMaxLooseDepth = 3;
 bool unit_token_allowed(const Token& token, size_t i) {
   if (i >= 2 && token.space_before) return false;
   if (token.kind == TokenKind::List) return false;
-  if (token.kind == TokenKind::Symbol && std::string_view("/^*()\u00b0%-").find(token.text) == std::string_view::npos) {
+  if (token.kind == TokenKind::Symbol && std::string_view("/^*()%-").find(token.text) == std::string_view::npos) {
     return false;
   }
-  if (i == 1 && token.kind == TokenKind::Symbol) return token.text == "%" || token.text == "\u00b0";
+  if (i == 1 && token.kind == TokenKind::Symbol) return token.text == "%";
   if (i == 1 && token.kind == TokenKind::Number) return false;
   return true;
 }

@@ -197,6 +197,7 @@ bool char_is_numeric(char32_t c) {
 }
 
 bool char_is_decimal_digit(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER; }
+bool char_is_currency_symbol(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_CURRENCY_SYMBOL; }
 
 int char_decimal_value(char32_t c) {
   if (!char_is_decimal_digit(c)) return -1;

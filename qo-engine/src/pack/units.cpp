@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "base/typed_marks.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
 
@@ -101,11 +102,12 @@ UnitValue base_unit(size_t dim, double factor, double offset) {
   return unit;
 }
 
-// The atoms known beside the table: degrees, revolutions, degrees Celsius.
+// The atoms known beside the table: degrees, revolutions, degrees Celsius
+// ("°" and "°C" as the typed marks fold them).
 std::optional<UnitValue> special_atom(std::string_view name) {
-  if (name == "\u00B0" || name == "deg") return base_unit(kAngleDim, 0.017453292519943295, 0);
+  if (name == "deg") return base_unit(kAngleDim, 0.017453292519943295, 0);
   if (name == "rev") return base_unit(kAngleDim, 6.283185307179586, 0);
-  if (name == "\u00B0C" || name == "degC") return base_unit(kTemperatureDim, 1, kCelsiusOffset);
+  if (name == "degC") return base_unit(kTemperatureDim, 1, kCelsiusOffset);
   return std::nullopt;
 }
 
@@ -139,9 +141,7 @@ std::optional<DimVector> dims_combine(const DimVector& a, const DimVector& b, in
 
 // ---- tokens --------------------------------------------------------------------
 
-bool is_name_char(char32_t c) {
-  return is_ascii_letter(c) || c == U'\u00B0' || c == U'\u00B5' || c == U'\u03BC' || c == U'\u03A9';
-}
+bool is_name_char(char32_t c) { return is_ascii_letter(c) || c == U'\u00B5' || c == U'\u03BC' || c == U'\u03A9'; }
 
 // Whether "1" at this position is a token of its own ('1/s'), not the start
 // of a number or a name ('10/s', '1.5', '1m').
@@ -212,9 +212,7 @@ std::optional<std::vector<std::u32string>> unit_tokens(const std::u32string& cha
 }
 
 std::u32string normalise(std::string_view text) {
-  std::string mapped;
-  for (char32_t c : text_to_chars(text)) mapped += unit_char_text(c);
-  return text_to_chars(text_trim(text_replace(mapped, "**", "^")));
+  return text_to_chars(text_trim(text_replace(fold_typed_text(text), "**", "^")));
 }
 
 // ---- grammar ---------------------------------------------------------------------
@@ -305,17 +303,6 @@ class UnitParser {
 };
 
 }  // namespace
-
-std::string unit_char_text(char32_t c) {
-  switch (c) {
-    case U'\u00B2': return "^2";
-    case U'\u00B3': return "^3";
-    case U'\u00B7':
-    case U'\u22C5': return "*";
-    case U'\u2212': return "-";
-    default: return chars_to_text(std::u32string(1, c));
-  }
-}
 
 std::optional<UnitInfo> unit_lookup(std::string_view symbol) {
   for (const auto& row : kUnitTable) {

@@ -232,11 +232,12 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
       {"a population of 6,020,000 in the 8th year", "a population of 6020000 in the 8th year"},
       // A fraction written close after a division written apart divides as
       // one number; written all close, the chain is read as written.
-      {"3/4 \u00f7 9/16", "3/4 \u00f7 (9/16)"},
-      {"what is 6 \u00f7 2/3", "what is 6 \u00f7 (2/3)"},
+      {"3/4 \u00f7 9/16", "3/4 / (9/16)"},
+      {"what is 6 \u00f7 2/3", "what is 6 / (2/3)"},
+      {"3/4\u00f79/16", "3/4 / (9/16)"},
       {"1/2 / 1/4", "1/2 / (1/4)"},
       {"1/2/1/4", "1/2/1/4"},
-      {"(1/2) \u00f7 (1/4)", "(1/2) \u00f7 (1/4)"},
+      {"(1/2) \u00f7 (1/4)", "(1/2) / (1/4)"},
   };
   for (const Case& c : cases) EXPECT_EQ(joined(tokens_as_read(ask_tokenize(c.question))), c.read) << c.question;
   const std::vector<Token> numbers = tokens_as_read(ask_tokenize("6,020,000 and the 8th"));

@@ -43,15 +43,40 @@ TEST(Tokenizer, SplitsQuestionsAsStudentsWriteThem) {
       {"(1,,2)", {"S:(", "N:1_", "S:,_", "S:,_", "N:2_", "S:)_"}},
       {"((1, 2))", {"S:(", "L:(1, 2)_", "S:)_"}},
       {"[1, 2", {"S:[", "N:1_", "S:,_", "N:2"}},
-      {"0 \u2264 x < 2\u03c0", {"N:0", "S:<", "S:=_", "W:x", "S:<", "N:2", "W:\u03c0_"}},
-      {"A = 30\u00b0", {"W:A", "S:=", "N:30", "S:\u00b0_"}},
+      {"0 \u2264 x < 2\u03c0", {"N:0", "S:<", "S:=_", "W:x", "S:<", "N:2", "W:pi_"}},
+      {"A = 30\u00b0", {"W:A", "S:=", "N:30", "W:deg_"}},
       {"don\u2019t x-3 y-intercept students' log_3 x\u00b2",
-       {"W:don't", "W:x", "S:-_", "N:3_", "W:y-intercept", "W:students", "S:'_", "W:log_3", "W:x\u00b2"}},
+       {"W:don't", "W:x", "S:-_", "N:3_", "W:y-intercept", "W:students", "S:'_", "W:log_3", "W:x", "S:^_", "N:2_"}},
       {"1,000 3.14.15 2e5x 2e", {"N:1", "S:,_", "N:000_", "N:3.14", "N:.15_", "N:2", "W:e5x_", "N:2", "W:e_"}},
       {"5%", {"N:5", "S:%_"}},
       {"a\u00a0b \u2212 c", {"W:a", "W:b", "S:-", "W:c"}},
       {"", {}},
       {" \t\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(describe(c.text), c.tokens) << c.text;
+}
+
+// A typed mark is read as the ASCII it means, and a mark folded to a word
+// stays a token of its own: "2π" is 2 and pi, never a word "2pi", and "x²y"
+// is x^2 then y. What a mark stands between keeps the spacing it had.
+TEST(Tokenizer, ReadsTypedMarksAsTheAsciiTheyMean) {
+  struct Case {
+    const char* text;
+    V tokens;
+  } cases[] = {
+      {"4\u00b2 + x\u00b3y", {"N:4", "S:^_", "N:2_", "S:+", "W:x", "S:^_", "N:3_", "W:y_"}},
+      {"10\u207b\u00b3", {"N:10", "S:^_", "S:-_", "N:3_"}},
+      {"e\u00b2\u02e3", {"W:e", "S:^_", "S:(_", "N:2_", "W:x_", "S:)_"}},
+      {"log\u2084 x, Log\u2081\u2080(5), a\u2081 = 3",
+       {"W:log_4", "W:x", "S:,_", "W:Log_10", "S:(_", "N:5_", "S:)_", "S:,_", "W:a1", "S:=", "N:3"}},
+      {"2\u221a3 and \u221a(x + 1)",
+       {"N:2", "W:sqrt_", "N:3_", "W:and", "W:sqrt", "S:(_", "W:x_", "S:+", "N:1", "S:)_"}},
+      {"2\u03c0r", {"N:2", "W:pi_", "W:r_"}},
+      {"18 \u00f7 3\u00f72", {"N:18", "S:/", "N:3", "S:/", "N:2"}},
+      {"30\u00b0C, \u2220B", {"N:30", "W:deg_", "W:C_", "S:,_", "W:angle", "W:B_"}},
+      {"2\u00bd \u2026", {"N:2", "N:1_", "S:/_", "N:2_", "S:.", "S:._", "S:._"}},
+      {"\u201cx\u201d \u2010 \uff13", {"S:\"", "W:x_", "S:\"_", "S:-", "N:3"}},
+      {"x \u2260 3 \ufdd0", {"W:x", "S:\u2260", "N:3", "S:\ufffd"}},
   };
   for (const auto& c : cases) EXPECT_EQ(describe(c.text), c.tokens) << c.text;
 }

@@ -302,6 +302,10 @@ class AskIndex {
   // The words the documented questions write right before "(", lower-cased:
   // the pack's own way of writing its functions ("log_b(M)").
   const WordSet& call_words() const { return call_words_; }
+  // The marks beyond letters, white space, ASCII and currency signs that the
+  // documented questions write ("∘" of "(f ∘ g)(x)"): marks the pack's
+  // readings read.
+  const WordSet& marks() const { return marks_; }
   // The pack's term tables and labels with the words of their phrases.
   const RelationTerms& relation_terms() const { return *relation_terms_; }
 
@@ -328,6 +332,7 @@ class AskIndex {
   WordSet input_symbols_;
   std::shared_ptr<const std::vector<ExprShape>> shapes_;
   WordSet call_words_;
+  WordSet marks_;
   std::shared_ptr<const RelationTerms> relation_terms_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> relation_positions_;

@@ -33,12 +33,13 @@ std::string join_texts(const std::vector<std::string>& texts, std::string_view s
 std::string text_replace(std::string_view text, std::string_view pattern, std::string_view replacement);
 
 // Unicode properties.
-bool char_is_white_space(char32_t c);    // the White_Space property
-bool char_is_alphabetic(char32_t c);     // Alphabetic
-bool char_is_uppercase(char32_t c);      // Uppercase
-bool char_is_lowercase(char32_t c);      // Lowercase
-bool char_is_numeric(char32_t c);        // general category Nd, Nl or No
-bool char_is_decimal_digit(char32_t c);  // general category Nd
+bool char_is_white_space(char32_t c);      // the White_Space property
+bool char_is_alphabetic(char32_t c);       // Alphabetic
+bool char_is_uppercase(char32_t c);        // Uppercase
+bool char_is_lowercase(char32_t c);        // Lowercase
+bool char_is_numeric(char32_t c);          // general category Nd, Nl or No
+bool char_is_decimal_digit(char32_t c);    // general category Nd
+bool char_is_currency_symbol(char32_t c);  // general category Sc
 // The digit value of a decimal digit (Nd) character, or -1.
 int char_decimal_value(char32_t c);
 

@@ -40,9 +40,6 @@ std::expected<UnitValue, std::string> parse_quantity(std::string_view text);
 // The table row of a whole symbol (exact, case and all), or none.
 std::optional<UnitInfo> unit_lookup(std::string_view symbol);
 
-// What one character of a unit text stands for: "²" is "^2", "·" is "*", ...
-std::string unit_char_text(char32_t c);
-
 // Every exponent times p/q, reduced; none when a part leaves 64 bits.
 std::optional<DimVector> dims_times_rational(const DimVector& dims, int64_t p, int64_t q);
 
