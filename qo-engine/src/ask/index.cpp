@@ -126,6 +126,8 @@ AskIndex ask_index_build(const Pack& pack) {
   index.procedures_ =
       procedure_records(pack, sources, index.forms_, index.procedure_positions_, key_positions(index.entries_));
   for (const Relation& relation : pack.relations) index.relations_.push_back(relation_record(relation));
+  for (const ProcedureRecord& record : index.procedures_)
+    index.described_words_.insert(record.description_words.begin(), record.description_words.end());
   index.relation_terms_ = std::make_shared<const RelationTerms>(relation_terms_read(pack));
   index.call_words_ = documented_call_words(sources);
   index.marks_ = documented_marks(sources);

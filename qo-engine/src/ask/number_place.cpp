@@ -105,11 +105,8 @@ bool unit_documented(const ProcedureRead& r, const FreeNumber& n, size_t input) 
 // "the first term a1": an input that is one place of a sequence takes no
 // other place ("the 6th term").
 bool names_an_ordinal(const ProcedureRead& r, size_t input) {
-  static constexpr std::array<std::string_view, 5> kOrdinals = {"first", "second", "third", "fourth", "last"};
-  for (const std::string& w : input_texts(r, input).meaning.plain) {
-    if (std::find(kOrdinals.begin(), kOrdinals.end(), w) != kOrdinals.end()) return true;
-  }
-  return false;
+  const std::vector<std::string>& words = input_texts(r, input).meaning.plain;
+  return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_ordinal_word(w); });
 }
 
 // The words of the capability's name when the question writes that name
@@ -145,6 +142,7 @@ bool compatible(const ProcedureRead& r, const FreeNumber& n, size_t position, co
       kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim)
            : is_plain(n) || unit_named_by_meaning(input_texts(r, position), *n.unit) || unit_documented(r, n, position);
   if (!unit_fits || angle_word_contradicts(input_texts(r, position), n.angle_unit)) return false;
+  if (!value_fits_kind(n.kind, input_texts(r, position).kind)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
   if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(r, position)) return false;
   if (!n.follower.empty()) {
@@ -374,6 +372,8 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
       n.follower = ask_normalize_word(ask_remove_apostrophes(tokens[next].lower));
     n.angle_unit = angle_unit_word(n.unit ? std::string_view(n.unit->text) : std::string_view(n.follower));
     n.scales = stated_unit_scales(tokens, n);
+    n.end = next + n.scales.words;
+    n.kind = stated_value_kind(tokens, n);
     n.relative = states_through_another(tokens, next);
     n.partial = part_of_written_value(tokens, p, next);
     if (next + 2 < tokens.size() && tokens[next].lower == "times" && tokens[next + 1].lower == "the" &&
@@ -382,6 +382,13 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
     numbers.push_back(std::move(n));
   }
   return numbers;
+}
+
+const StatedNumber* stated_number_at(const QuestionFacts& question, size_t position) {
+  for (const StatedNumber& n : question.numbers) {
+    if (n.position == position) return &n;
+  }
+  return nullptr;
 }
 
 void place_numbers(ProcedureRead& r) {

@@ -21,11 +21,15 @@ bool ends_assignment(std::span<const Token> tokens, size_t i) {
 
 // The input an assignment names: the symbol as written first, so that "A"
 // reaches A and not a where both are declared; then the word in lower case,
-// so that "X" still reaches x.
-std::optional<size_t> assigned_input(const Procedure& procedure, const Token& word) {
+// so that "X" still reaches x, unless the capability's symbols use both
+// cases of a letter: in a triangle "C = 60" names the angle C, never the
+// side c, whether or not C is an input.
+std::optional<size_t> assigned_input(const ProcedureRead& r, const Token& word) {
+  const std::vector<InputSpec>& inputs = r.procedure.inputs;
   for (const std::string* wanted : {&word.text, &word.lower}) {
-    for (size_t k = 0; k < procedure.inputs.size(); ++k) {
-      if (procedure.inputs[k].symbol == *wanted) return k;
+    if (wanted == &word.lower && r.record.letters_keep_case) break;
+    for (size_t k = 0; k < inputs.size(); ++k) {
+      if (inputs[k].symbol == *wanted) return k;
     }
   }
   return std::nullopt;
@@ -41,6 +45,11 @@ void assign_number(ProcedureRead& r, size_t position, size_t i) {
   const InputSpec& input = r.procedure.inputs[position];
   const InputTexts& texts = input_texts(r, position);
   const size_t v = i + 2;
+  if (const StatedNumber* n = stated_number_at(r.question, v); n && !value_fits_kind(n->kind, texts.kind)) {
+    r.reading.doubts.push_back(input.symbol + " is " + input.meaning + ", but " + r.tokens[v].text +
+                               (n->kind == ValueKind::Angle ? " is an angle" : " is a length"));
+    return;
+  }
   std::optional<UnitSpan> unit = read_unit_after(r.tokens, v);
   if (const QuantityKind* kind = dimensioned_kind(r.pack, input)) {
     if (!unit || !dim_equal(unit->unit.dim, kind->dim)) {
@@ -83,7 +92,7 @@ bool noun_before_names_a_result(const ProcedureRead& r, size_t i, size_t positio
 void read_assignment(ProcedureRead& r, size_t i) {
   const Token& name = r.tokens[i];
   const Token& value = r.tokens[i + 2];
-  const std::optional<size_t> position = assigned_input(r.procedure, name);
+  const std::optional<size_t> position = assigned_input(r, name);
   if (!position) {
     if (r.index.is_input_symbol(name.lower) && (value.kind == TokenKind::Number || value.kind == TokenKind::List)) {
       r.used[i + 2] = true;

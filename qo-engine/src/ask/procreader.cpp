@@ -219,7 +219,8 @@ constexpr ReadStep kReadSteps[] = {place_expressions,
                                    note_unmentioned_words,
                                    note_conversion_direction,
                                    note_sibling_words,
-                                   check_asked_words};
+                                   check_asked_words,
+                                   note_unread_neighbours};
 
 ProcedureRead start_reading(const AskIndex& index, const Pack& pack, size_t procedure, const QuestionFacts& question) {
   ProcedureRead r{index,

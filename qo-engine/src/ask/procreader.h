@@ -27,6 +27,7 @@ struct StatedList {
 struct UnitScales {
   std::array<double, kDimCount> of{};
   std::string text;  // as written
+  size_t words = 0;  // the tokens of the words that name it ("months", "per year"); 0 for a unit
   bool measures_any() const;
 };
 
@@ -54,6 +55,10 @@ struct StatedNumber {
   // Whether the words beside it make it one part of the value written ("5
   // pi", "5 over 6", "pi over 6"): the number alone is no value of an input.
   bool partial = false;
+  // The position just past it and what writes its unit: "%", a unit, or
+  // the words of time, rate or angle after it.
+  size_t end = 0;
+  ValueKind kind = ValueKind::Unsaid;  // what its unit or the noun naming it says it is
 };
 
 // What a question's tokens say whatever procedure reads them: its words, its
@@ -93,9 +98,24 @@ struct QuestionFacts {
   ShapeReadings* shape_readings = nullptr;
 };
 
+// The base dimensions that the unit words after a number measure.
+inline constexpr size_t kLengthBase = 1;
+inline constexpr size_t kAngleBase = 7;
+
+// The kind an input's meaning names ("side b", "the included angle A");
+// the kind a stated number's unit or naming noun says ("angle C = 70",
+// "30°", "side b = 8"); and whether a value of one kind goes into an input
+// of another: a number whose kind is unsaid goes anywhere.
+ValueKind meaning_value_kind(std::span<const Token> meaning);
+ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n);
+bool value_fits_kind(ValueKind value, ValueKind input);
+
 // The numbers the tokens state, each with its unit, its context words and
 // the word after it.
 std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens);
+// The stated number at `position`, or none (an exponent is no stated
+// number).
+const StatedNumber* stated_number_at(const QuestionFacts& question, size_t position);
 // Whether an asked noun is written in the plural ("the roots"): the question
 // then asks for every output the noun names.
 bool asks_plural(const std::vector<std::string>& asked_words);
@@ -193,6 +213,9 @@ std::vector<std::pair<std::string, double>> ask_named_values(std::span<const Tok
 // counts something in a year, so it is never a number of years.
 std::vector<std::string> ask_per_words(std::span<const Token> meaning);
 void check_asked_words(ProcedureRead& r);
+// Doubts a word or a mark beside a value placed or an expression read that
+// the reading does not account for.
+void note_unread_neighbours(ProcedureRead& r);
 
 // The asked noun of a question that asks it of an expression it writes:
 // "derivative" in "what is the derivative of x^2", "integrate" in

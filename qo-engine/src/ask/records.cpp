@@ -13,6 +13,7 @@
 #include "ask/index_build.h"
 #include "ask/procreader.h"
 #include "qo/ask/reader.h"
+#include "qo/base/ascii.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -116,6 +117,7 @@ InputTexts input_texts(const InputSpec& input, const ReadText& meaning, const Wo
   word_set_extend(texts.number_words, ask_symbol_parts(input.symbol));
   if (context) texts.number_words.insert(context->begin(), context->end());
   for (const std::string& choice : input.choices) texts.choice_words.push_back(symbol_words(choice));
+  texts.kind = meaning_value_kind(meaning.tokens);
   return texts;
 }
 
@@ -156,6 +158,17 @@ WordSet description_words(const Procedure& procedure, const ProcedureSource& sou
   return words;
 }
 
+bool letters_keep_case(const Procedure& procedure) {
+  std::vector<std::string> letters;
+  for (const InputSpec& input : procedure.inputs) letters.push_back(input.symbol);
+  for (const OutputSpec& output : procedure.outputs) letters.push_back(output.symbol);
+  std::erase_if(letters, [](const std::string& s) { return s.size() != 1 || !is_ascii_letter(s[0]); });
+  return std::any_of(letters.begin(), letters.end(), [&](const std::string& s) {
+    const char other = is_ascii_upper(s[0]) ? ascii_lower(s[0]) : ascii_upper(s[0]);
+    return std::find(letters.begin(), letters.end(), std::string(1, other)) != letters.end();
+  });
+}
+
 WordSet documented_asked(const ProcedureSource& source) {
   WordSet phrases;
   for (const ReadText* text : source.documented) {
@@ -186,6 +199,7 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
   }
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts(procedure.outputs[k], *source.output_meanings[k]));
+  record.letters_keep_case = letters_keep_case(procedure);
   return record;
 }
 

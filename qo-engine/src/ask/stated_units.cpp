@@ -27,11 +27,10 @@ namespace qo {
 namespace {
 
 constexpr size_t kTimeBase = 2;
-constexpr size_t kAngleBase = 7;
 // The unit table's year, "yr": a Julian year. A month is its twelfth.
 constexpr double kYear = 31557600;
 
-constexpr size_t kMassBase = 0, kLengthBase = 1;
+constexpr size_t kMassBase = 0;
 
 struct UnitWord {
   std::string_view word;  // normalised
@@ -110,10 +109,11 @@ const UnitWord* unit_word(std::span<const UnitWord> table, std::string_view word
   return nullptr;
 }
 
-UnitScales one_base(size_t base, double scale, std::string text) {
+UnitScales one_base(size_t base, double scale, std::string text, size_t words = 1) {
   UnitScales scales;
   scales.of[base] = scale;
   scales.text = std::move(text);
+  scales.words = words;
   return scales;
 }
 
@@ -144,10 +144,11 @@ UnitScales scales_of_words(std::span<const Token> tokens, size_t i) {
   if (unit) return one_base(unit->base, unit->scale, tokens[i].text);
   if (word == "in" && is_inch(tokens, i)) return one_base(kLengthBase, 0.0254, tokens[i].text);
   if (word == "right" && word_at(tokens, i + 1) == "angle")
-    return one_base(kAngleBase, std::numbers::pi / 2, tokens[i].text + " " + tokens[i + 1].text);
+    return one_base(kAngleBase, std::numbers::pi / 2, tokens[i].text + " " + tokens[i + 1].text, 2);
   if (std::find(std::begin(kPerWords), std::end(kPerWords), word) == std::end(kPerWords)) return {};
   const UnitWord* per = unit_word(kUnitWords, word_at(tokens, i + 1));
-  if (per && per->base == kTimeBase) return one_base(kTimeBase, per->scale, tokens[i].text + " " + tokens[i + 1].text);
+  if (per && per->base == kTimeBase)
+    return one_base(kTimeBase, per->scale, tokens[i].text + " " + tokens[i + 1].text, 2);
   return {};
 }
 
@@ -234,13 +235,6 @@ const InputSpec* input_named(const Procedure& procedure, const std::string& symb
   return nullptr;
 }
 
-const StatedNumber* number_at(const QuestionFacts& question, size_t position) {
-  for (const StatedNumber& n : question.numbers) {
-    if (n.position == position) return &n;
-  }
-  return nullptr;
-}
-
 // The unit "in" at i names ("in m", "in years"); nothing when it names none.
 UnitScales unit_after_in(std::span<const Token> tokens, size_t i) {
   UnitScales words = scales_of_words(tokens, i + 1);
@@ -311,7 +305,7 @@ void keep_units_agreeing(ProcedureRead& r) {
   std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   for (const auto& [symbol, position] : sources) {
     const InputSpec* input = input_named(r.procedure, symbol);
-    const StatedNumber* n = number_at(r.question, position);
+    const StatedNumber* n = stated_number_at(r.question, position);
     // A dimensioned input takes the unit with the number and is converted.
     if (!input || !n || !n->scales.measures_any() || dimensioned_kind(r.pack, *input)) continue;
     const bool agrees = scales_agree(n->scales, scales_named_by(input->meaning)) &&

@@ -42,11 +42,13 @@ constexpr std::array<std::string_view, 55> kFillerWords = {
     "does",   "do",   "would",  "should", "can",    "could", "must",   "has",   "have",   "had",      "about",
     "around", "over", "across", "among",  "within", "per",   "versus", "vs",    "into",   "onto",     "through"};
 
-constexpr std::array<std::string_view, 30> kOperationWords = {
-    "divided", "divide",     "ratio",    "times",       "plus",       "minus",    "multiplied", "multiply",
-    "product", "squared",    "square",   "root",        "twice",      "double",   "triple",     "half",
-    "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
-    "percent", "percentage", "fraction", "proportion",  "total",      "combined"};
+constexpr auto kOperationWords = std::to_array<std::string_view>(
+    {"divided",  "divide",     "ratio",     "times",       "plus",       "minus",    "multiplied", "multiply",
+     "product",  "squared",    "square",    "root",        "twice",      "double",   "triple",     "half",
+     "adding",   "add",        "subtract",  "subtracting", "difference", "quotient", "reciprocal", "inverse",
+     "percent",  "percentage", "fraction",  "proportion",  "total",      "combined", "sqrt",       "cube",
+     "cubed",    "doubled",    "tripled",   "quadruple",   "quadrupled", "halved",   "tenfold",    "negative",
+     "opposite", "absolute",   "factorial", "power"});
 
 // Verbs that set a task on what the question writes ("solve 2x + 3 = 11",
 // "factor x^2 - 9"): like a question verb they open the asked clause.
@@ -81,6 +83,52 @@ constexpr std::array<std::string_view, 10> kRelationWords = {
     "complement", "supplement",    "complementary", "supplementary", "reflection"};
 
 bool is_relation_word(std::string_view word) { return word_in_table(kRelationWords, word); }
+
+// The words that carry no value of their own: articles, pronouns, forms of
+// "be", "have" and "do", the modal verbs, prepositions and conjunctions that
+// only join, question words, the verbs that set a task, and the nouns that
+// only point at a value ("the value 5"). Words that change a value ("off",
+// "up", "each", "per", "only", "not", "below") are none of them.
+constexpr auto kFunctionWords = std::to_array<std::string_view>(
+    {"a",        "an",    "the",   "this",   "that",   "these", "those",  "it",        "its",     "i",
+     "me",       "my",    "we",    "us",     "our",    "you",   "your",   "he",        "him",     "his",
+     "she",      "her",   "they",  "them",   "their",  "is",    "are",    "was",       "were",    "be",
+     "been",     "being", "am",    "has",    "have",   "had",   "do",     "does",      "did",     "will",
+     "would",    "can",   "could", "should", "shall",  "may",   "might",  "must",      "of",      "in",
+     "on",       "at",    "to",    "for",    "with",   "by",    "from",   "as",        "into",    "onto",
+     "and",      "or",    "if",    "then",   "so",     "what",  "whats",  "which",     "who",     "whose",
+     "when",     "where", "how",   "there",  "here",   "find",  "solve",  "calculate", "compute", "determine",
+     "evaluate", "give",  "get",   "work",   "show",   "tell",  "please", "let",       "suppose", "given",
+     "equals",   "equal", "value", "values", "number", "one",   "other",  "another",   "every"});
+
+bool is_function_word(std::string_view word) { return word_in_table(kFunctionWords, word); }
+
+// The words that give a place in an order: "the third term", "the last
+// term".
+constexpr auto kOrdinalWords =
+    std::to_array<std::string_view>({"first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth",
+                                     "ninth", "tenth", "last", "next", "previous", "nth", "penultimate"});
+
+bool is_ordinal_word(std::string_view word) { return word_in_table(kOrdinalWords, word); }
+
+// The words of a part that scale the number before them: "3 thousandths",
+// "2 thirds", "8 quarters", normalised to the singular.
+constexpr auto kFractionWords =
+    std::to_array<std::string_view>({"third", "quarter", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth",
+                                     "hundredth", "thousandth", "millionth", "billionth", "trillionth"});
+
+bool is_fraction_word(std::string_view word) { return word_in_table(kFractionWords, word); }
+
+// The words that say a quantity goes down, whose value a capability may
+// take as a negative number ("decays at 2%"), read by their stems.
+constexpr auto kDecreaseWords = std::to_array<std::string_view>(
+    {"decrease", "decay", "decline", "fall", "fell", "drop", "dropped", "dropping", "shrink", "shrank", "lose",
+     "losing", "lost", "depreciate", "diminish", "reduce", "dwindle", "sink", "sank"});
+
+bool is_decrease_word(std::string_view word) {
+  return std::any_of(kDecreaseWords.begin(), kDecreaseWords.end(),
+                     [&](std::string_view w) { return same_word_stem(w, word); });
+}
 
 bool is_ordinal_number(const Token& token) {
   const std::string& t = token.text;

@@ -199,6 +199,9 @@ struct SiblingTable {
 // inputs alike, the dimensions of the units its documented questions write
 // after its value, its meaning's and symbol's words, and the words of each
 // of its choices.
+// The kind of quantity a value is, where its words say.
+enum class ValueKind : uint8_t { Unsaid, Angle, Length };
+
 struct InputTexts {
   std::vector<std::string> meaning_words;
   MeaningWords meaning;
@@ -207,6 +210,7 @@ struct InputTexts {
   std::vector<DimVector> documented_units;
   WordSet words;                                       // its meaning's index words and its symbol's parts
   std::vector<std::vector<std::string>> choice_words;  // symbol_words of each choice, in order
+  ValueKind kind = ValueKind::Unsaid;                  // what its meaning names: "side b", "angle A"
 };
 
 // The words an output's symbol names: the parts of the lower-case symbol
@@ -249,6 +253,9 @@ struct ProcedureRecord {
   WordSet documented_asked;
   SiblingTable siblings;
   std::vector<size_t> shapes;  // the positions of its expression shapes among the index's, in order
+  // Whether its inputs and outputs use both cases of a letter (side a and
+  // angle A): a letter of a question then names the symbol of its own case.
+  bool letters_keep_case = false;
 };
 
 // The record of a procedure on its own, for one that no index was built
@@ -306,6 +313,10 @@ class AskIndex {
   // documented questions write ("∘" of "(f ∘ g)(x)"): marks the pack's
   // readings read.
   const WordSet& marks() const { return marks_; }
+  // The words the capabilities describe themselves with: the words of their
+  // names, inputs, outputs and keywords. A word of these that a reading
+  // drops may be what the question asks.
+  const WordSet& described_words() const { return described_words_; }
   // The pack's term tables and labels with the words of their phrases.
   const RelationTerms& relation_terms() const { return *relation_terms_; }
 
@@ -333,6 +344,7 @@ class AskIndex {
   std::shared_ptr<const std::vector<ExprShape>> shapes_;
   WordSet call_words_;
   WordSet marks_;
+  WordSet described_words_;
   std::shared_ptr<const RelationTerms> relation_terms_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> relation_positions_;

@@ -31,6 +31,13 @@ bool is_task_verb(std::string_view word);
 bool is_data_noun(std::string_view word);
 bool is_operation_word(std::string_view word);
 bool is_relation_word(std::string_view word);
+// A word that carries no value of its own ("the", "of", "is", "find"): what
+// stands beyond it beside a value is what says what the value is.
+bool is_function_word(std::string_view word);
+// "third", "last"; "thousandths", "quarters"; "decays", "falls".
+bool is_ordinal_word(std::string_view word);
+bool is_fraction_word(std::string_view word);
+bool is_decrease_word(std::string_view word);
 // A number written as an ordinal: "6th", "21st".
 bool is_ordinal_number(const Token& token);
 
