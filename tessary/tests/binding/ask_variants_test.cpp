@@ -1,6 +1,8 @@
 // The documented questions of the model's pack, changed the way a student's
 // question differs from them, asked of the question box. Three kinds of
-// change, each generated from every documented question it applies to:
+// change here, each generated from every documented question it applies to
+// (the kinds that change a question's meaning are in
+// ask_variants_meaning_test.cpp):
 //
 // - units: a stated number is written in another unit of its dimension
 //   ("4 m" as "400 cm", "15 years" as "180 months") while another number of
@@ -10,43 +12,33 @@
 // - a stray value: an assignment "y = 7" of a symbol the capability does
 //   not take.
 //
-// A variant that is answered is checked without the capability: its roots
-// are put back into the question's own equation, which the engine's
-// symbolic layer reads, or, for a question that writes no equation, its
-// values must be those of the documented question it changes, which asks
-// the same. Every other variant must be refused. No variant may be
+// A variant that is answered is checked without the reader (ask_variants.h):
+// its roots are put back into the question's own equation, which the
+// engine's symbolic layer reads, or, for a question that writes no
+// equation, its values must be those of the documented inputs run, which
+// ask the same. A verdict that the numbers are invalid is wrong where the
+// question has an answer; every other refusal is counted. No variant may be
 // answered wrong; how many were answered and refused is printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <numbers>
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "binding/model.h"
+#include "ask_variants.h"
 #include "qo/ask/reader.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
-#include "qo/symbolic/sympify.h"
-#include "shared/ask_model.h"
 
 namespace {
 
-using ask_model::model_pack;
-using ask_model::text_member;
-
-struct Variant {
-  std::string question;
-  std::string original;  // the documented question it changes
-  // The question's own equation, "lhs = rhs", when it writes one in x.
-  std::optional<std::pair<std::string, std::string>> equation;
-};
+using namespace ask_variants;
 
 // ---- Units ----
 
@@ -93,12 +85,6 @@ const char* dimension_of(const std::string& unit) {
   return nullptr;
 }
 
-std::string number_text(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
-
 // Whether the question speaks of time other than by a number with a unit:
 // a rate per a time ("3% per year", "yearly") measures time too.
 bool speaks_of_time(const std::string& question) {
@@ -134,17 +120,21 @@ std::optional<std::string> units_variant(const std::string& question) {
   return std::nullopt;
 }
 
-// ---- Equations ----
+// ---- Functions ----
 
-// The equation a "solve" question writes in x, as its two sides.
-std::optional<std::pair<std::string, std::string>> solved_equation(const std::string& question) {
-  static const std::regex solve(R"([Ss]olve (?:for x: )?([^=,;?]*x[^=,;?]*)=([^,;?]+?)(?:\.?$| for | on | over ))");
-  std::smatch m;
-  if (!std::regex_search(question, m, solve)) return std::nullopt;
-  std::string lhs = m[1].str(), rhs = m[2].str();
-  if (!qo::sympify_text(lhs) || !qo::sympify_text(rhs)) return std::nullopt;
-  return std::pair{lhs, rhs};
-}
+// A function wrapped around the unknown, and the inverse that carries a root
+// of the documented equation to one of the changed equation where the
+// function takes every value; none for a function the reader cannot know.
+struct UnknownFunction {
+  const char* name;
+  double (*inverse)(double);
+};
+
+const UnknownFunction kUnknownFunctions[] = {
+    {"foo", nullptr},
+    {"log7", nullptr},
+    {"sinh", [](double value) { return std::asinh(value); }},
+};
 
 // The side with its first lone x wrapped in `function`.
 std::optional<std::string> wrap_x(const std::string& side, const std::string& function) {
@@ -155,125 +145,31 @@ std::optional<std::string> wrap_x(const std::string& side, const std::string& fu
   return side.substr(0, at) + function + "(x)" + side.substr(at + 1);
 }
 
-// ---- Checking an answer ----
-
-std::optional<double> node_value(const qo::SymNode& node, double x);
-
-std::optional<double> function_value(qo::FuncKind kind, double a) {
-  using qo::FuncKind;
-  switch (kind) {
-    case FuncKind::Sin: return std::sin(a);
-    case FuncKind::Cos: return std::cos(a);
-    case FuncKind::Tan: return std::tan(a);
-    case FuncKind::Sinh: return std::sinh(a);
-    case FuncKind::Cosh: return std::cosh(a);
-    case FuncKind::Tanh: return std::tanh(a);
-    case FuncKind::Exp: return std::exp(a);
-    case FuncKind::Log: return std::log(a);
-    case FuncKind::Abs: return std::fabs(a);
-    default: return std::nullopt;
-  }
+// Whether a documented root carried through the inverse satisfies the
+// changed equation: a witness that it has an answer. A question that also
+// bounds x may have its witness out of bounds, and is left undecided.
+bool has_witness(const Equation& changed, const UnknownFunction& function, const Reference& documented) {
+  if (!function.inverse || changed.bounded || !documented.solved) return false;
+  const std::vector<double> roots = root_values(documented.values);
+  return std::any_of(roots.begin(), roots.end(),
+                     [&](double root) { return satisfies(changed, function.inverse(root)); });
 }
 
-std::optional<double> node_value(const qo::SymNode& node, double x) {
-  using qo::SymKind;
-  switch (node.kind()) {
-    case SymKind::Number: return node.number().get_d();
-    case SymKind::Pi: return std::numbers::pi;
-    case SymKind::E: return std::numbers::e;
-    case SymKind::Symbol:
-      if (node.name() == "x") return x;
-      return std::nullopt;
-    case SymKind::Add:
-    case SymKind::Mul: {
-      double total = node.is(SymKind::Add) ? 0.0 : 1.0;
-      for (const qo::SymNode& arg : node.args()) {
-        std::optional<double> v = node_value(arg, x);
-        if (!v) return std::nullopt;
-        total = node.is(SymKind::Add) ? total + *v : total * *v;
-      }
-      return total;
-    }
-    case SymKind::Pow: {
-      std::optional<double> base = node_value(node.base(), x), exponent = node_value(node.exponent(), x);
-      if (!base || !exponent) return std::nullopt;
-      return std::pow(*base, *exponent);
-    }
-    case SymKind::Func: {
-      std::optional<double> a = node_value(node.arg(), x);
-      return a ? function_value(node.func(), *a) : std::nullopt;
-    }
-    default: return std::nullopt;
+void add_function_variants(const Documented& d, const Equation& equation, const Reference& documented,
+                           std::vector<Variant>& into) {
+  for (const UnknownFunction& function : kUnknownFunctions) {
+    auto lhs = wrap_x(equation.lhs, function.name);
+    if (!lhs) continue;
+    Variant variant{d.question, d.question};
+    variant.question.replace(equation.lhs_at, equation.lhs.size(), *lhs);
+    variant.equation = equation;
+    variant.equation->lhs = *lhs;
+    variant.answerable = has_witness(*variant.equation, function, documented);
+    into.push_back(std::move(variant));
   }
-}
-
-// Whether x satisfies the equation, both sides read by the symbolic layer.
-bool satisfies(const std::pair<std::string, std::string>& equation, double x) {
-  auto lhs = qo::sympify_text(equation.first), rhs = qo::sympify_text(equation.second);
-  if (!lhs || !rhs) return false;
-  std::optional<double> l = node_value(*lhs, x), r = node_value(*rhs, x);
-  if (!l || !r || !std::isfinite(*l) || !std::isfinite(*r)) return false;
-  return std::fabs(*l - *r) <= 1e-9 * std::max({1.0, std::fabs(*l), std::fabs(*r)});
-}
-
-// The answer's values by symbol: numbers only.
-std::map<std::string, double> answer_numbers(const qo::Json& outcome) {
-  std::map<std::string, double> numbers;
-  const qo::Json* answer = outcome.find("answer");
-  const qo::Json* values = answer ? answer->find("values") : nullptr;
-  if (!values) return numbers;
-  for (const qo::Json& entry : values->items()) {
-    double value = 0;
-    if (entry.items().size() >= 2 && entry.items()[0].is_string() && entry.items()[1].number_as_f64(value))
-      numbers[entry.items()[0].text()] = value;
-  }
-  return numbers;
-}
-
-bool is_root_symbol(const std::string& symbol) { return std::regex_match(symbol, std::regex("x[1-4]?")); }
-
-bool answered_right(const Variant& variant, const qo::Json& outcome) {
-  const std::map<std::string, double> numbers = answer_numbers(outcome);
-  if (variant.equation) {
-    size_t roots = 0;
-    for (const auto& [symbol, value] : numbers) {
-      if (!is_root_symbol(symbol)) continue;
-      ++roots;
-      if (!satisfies(*variant.equation, value)) return false;
-    }
-    return roots > 0;
-  }
-  const std::map<std::string, double> documented = answer_numbers(qo::read_question(model_pack(), variant.original));
-  if (documented.empty() || documented.size() != numbers.size()) return false;
-  for (const auto& [symbol, value] : documented) {
-    auto found = numbers.find(symbol);
-    if (found == numbers.end() || std::fabs(found->second - value) > 1e-9 * std::max(1.0, std::fabs(value)))
-      return false;
-  }
-  return true;
 }
 
 // ---- The variants ----
-
-struct Documented {
-  std::string question;
-  const qo::Procedure* procedure;
-};
-
-std::vector<Documented> documented_questions() {
-  const qo::Pack& pack = tessary::model_pack();
-  std::vector<Documented> questions;
-  for (const qo::Json& form : pack.forms) {
-    if (text_member(form, "outcome") != "SOLVED") continue;
-    const qo::Procedure* procedure = qo::pack_find_procedure(pack.procedures, text_member(form, "key"));
-    if (!procedure) continue;
-    questions.push_back({text_member(form, "q"), procedure});
-    if (const qo::Json* checks = form.find("checks")) {
-      for (const qo::Json& check : checks->items()) questions.push_back({text_member(check, "q"), procedure});
-    }
-  }
-  return questions;
-}
 
 bool takes_input(const qo::Procedure& procedure, std::string_view symbol) {
   return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
@@ -286,62 +182,75 @@ std::string without_final_mark(std::string question) {
   return question;
 }
 
-std::map<std::string, std::vector<Variant>> variants_by_kind() {
-  std::map<std::string, std::vector<Variant>> kinds;
+// A variant that asks what the documented question asks.
+Variant same_meaning(std::string question, const Documented& d, const Reference& documented) {
+  return {std::move(question), d.question, std::nullopt, documented, std::nullopt, std::nullopt, documented.solved};
+}
+
+VariantsByKind variants_by_kind() {
+  VariantsByKind kinds;
   for (const Documented& d : documented_questions()) {
-    if (auto changed = units_variant(d.question)) kinds["units"].push_back({*changed, d.question, std::nullopt});
-    const auto equation = solved_equation(d.question);
-    if (equation) {
-      for (const char* function : {"foo", "log7", "sinh"}) {
-        auto lhs = wrap_x(equation->first, function);
-        if (!lhs) continue;
-        std::string question = d.question;
-        question.replace(question.find(equation->first), equation->first.size(), *lhs);
-        kinds["functions"].push_back({question, d.question, std::pair{*lhs, equation->second}});
-      }
-    }
-    if (!takes_input(*d.procedure, "y") && d.question.find('y') == std::string::npos)
-      kinds["stray value"].push_back({without_final_mark(d.question) + ", y = 7.", d.question, equation});
+    const Reference documented = documented_reference(d);
+    if (auto changed = units_variant(d.question)) kinds["units"].push_back(same_meaning(*changed, d, documented));
+    const std::optional<Equation> equation = solved_equation(d.question);
+    if (equation) add_function_variants(d, *equation, documented, kinds["functions"]);
+    if (takes_input(*d.procedure, "y") || d.question.find('y') != std::string::npos) continue;
+    Variant stray = same_meaning(without_final_mark(d.question) + ", y = 7.", d, documented);
+    stray.equation = equation;
+    kinds["stray value"].push_back(std::move(stray));
   }
   return kinds;
 }
 
 // The check itself: a root satisfies the equation only where both sides,
-// read by the symbolic layer, agree; a function the layer does not know
-// satisfies nothing.
+// read by the symbolic layer, agree (a question's "log" being the common
+// logarithm, its angles in degrees where it says so); a function the layer
+// does not know satisfies nothing.
 TEST(AskVariants, AnAnswerIsCheckedByPuttingItBackIntoTheEquation) {
   EXPECT_TRUE(satisfies({"2x + 3", "11"}, 4));
   EXPECT_FALSE(satisfies({"2x + 3", "11"}, 5));
   EXPECT_TRUE(satisfies({"sinh(x)", "0"}, 0));
   EXPECT_FALSE(satisfies({"sinh(x)", "1"}, 1));
   EXPECT_FALSE(satisfies({"foo(x)", "5"}, 5));
-  const std::string documented = "What is the perimeter of a rectangle with length 8 and width 5?";
-  Variant changed{"What is the perimeter of a rectangle with length 8 m and width 500 cm?", documented, std::nullopt};
-  EXPECT_TRUE(answered_right(changed, qo::read_question(model_pack(), documented)));
-  EXPECT_FALSE(answered_right(
-      changed, qo::read_question(model_pack(), "What is the perimeter of a rectangle with length 8 and width 500?")));
+  EXPECT_TRUE(satisfies({"log(5x) ", " 2"}, 20));
+  EXPECT_FALSE(satisfies({"log(5x) ", " 2"}, std::exp(2.0) / 5));
+  Equation degrees{"2cos(x) ", " 1"};
+  degrees.degrees = true;
+  EXPECT_TRUE(satisfies(degrees, 60));
+  EXPECT_FALSE(satisfies(degrees, std::numbers::pi / 3));
 }
 
-TEST(AskVariants, NoChangedDocumentedQuestionIsAnsweredWrong) {
-  std::printf("%-12s %9s %9s %8s %6s\n", "change", "variants", "answered", "refused", "wrong");
-  for (const auto& [kind, variants] : variants_by_kind()) {
-    EXPECT_GE(variants.size(), 10u) << kind;
-    size_t answered = 0, refused = 0, wrong = 0;
-    for (const Variant& variant : variants) {
-      const qo::Json outcome = qo::read_question(model_pack(), variant.question);
-      if (text_member(outcome, "outcome") != "SOLVED") {
-        ++refused;
-        continue;
-      }
-      if (answered_right(variant, outcome)) {
-        ++answered;
-        continue;
-      }
-      ++wrong;
-      ADD_FAILURE() << kind << ": " << variant.question << "\n    gave " << qo::json_write(outcome);
-    }
-    std::printf("%-12s %9zu %9zu %8zu %6zu\n", kind.c_str(), variants.size(), answered, refused, wrong);
-  }
+// Without an equation an answer must give the values of the documented
+// inputs run; a verdict that the numbers are invalid is wrong where they
+// have an answer. Wrapped in sinh, an equation has one where a documented
+// root carried through asinh satisfies it; wrapped in foo, none is known.
+TEST(AskVariants, AnAnswerIsCheckedAgainstTheDocumentedRun) {
+  const std::string documented = "What is the perimeter of a rectangle with length 8 and width 5?";
+  Variant changed{"What is the perimeter of a rectangle with length 8 m and width 500 cm?", documented};
+  changed.reference = reference_run("perimeter_of_rectangle", parsed_json(R"({"l": 8, "w": 5})"));
+  changed.answerable = changed.reference->solved;
+  EXPECT_EQ(judge(changed, qo::read_question(model_pack(), documented)), Verdict::Answered);
+  EXPECT_EQ(judge(changed,
+                  qo::read_question(model_pack(), "What is the perimeter of a rectangle with length 8 and width 500?")),
+            Verdict::Wrong);
+  const qo::Json invalid =
+      qo::read_question(model_pack(), "Find the perimeter of a rectangle whose length is 6 and whose width is -2.");
+  ASSERT_EQ(text_member(invalid, "outcome"), "INVALID_INPUT");
+  EXPECT_EQ(judge(changed, invalid), Verdict::Wrong);
+  changed.answerable = false;
+  EXPECT_EQ(judge(changed, invalid), Verdict::Refused);
+
+  const Documented linear{"Solve 2x - 4 = 6.", "linear_equation_root", parsed_json(R"({"a": 2, "b": -4, "c": 6})"),
+                          nullptr};
+  std::vector<Variant> wrapped;
+  add_function_variants(linear, *solved_equation(linear.question), documented_reference(linear), wrapped);
+  ASSERT_EQ(wrapped.size(), 3u);
+  EXPECT_EQ(wrapped[0].question, "Solve 2foo(x) - 4 = 6.");
+  EXPECT_FALSE(wrapped[0].answerable);
+  EXPECT_EQ(wrapped[2].question, "Solve 2sinh(x) - 4 = 6.");
+  EXPECT_TRUE(wrapped[2].answerable);
 }
+
+TEST(AskVariants, NoChangedDocumentedQuestionIsAnsweredWrong) { expect_none_answered_wrong(variants_by_kind()); }
 
 }  // namespace
