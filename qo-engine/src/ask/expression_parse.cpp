@@ -323,8 +323,17 @@ class Parser {
 
   bool factor_into(ExprTerm& out) {
     const size_t begin = pos_;
+    const Token* first = peek();
     std::optional<ExprTerm> base = primary();
     if (!base) return false;
+    // A sign the tokenizer wrote into the number before a power is the
+    // power's: -2^x is -(2^x), never (-2)^x.
+    double sign = 1.0;
+    const bool signed_number = first->kind == TokenKind::Number && (first->text[0] == '-' || first->text[0] == '+');
+    if (signed_number && next_is("^") && base->factors.empty()) {
+      sign = std::signbit(base->coef) ? -1.0 : 1.0;
+      base->coef = std::fabs(base->coef);
+    }
     while (next_is("^")) {
       const size_t before = pos_;
       ++pos_;
@@ -335,7 +344,7 @@ class Parser {
       }
       base = raise(std::move(*base), std::move(*exponent), begin);
     }
-    out.coef *= base->coef;
+    out.coef *= sign * base->coef;
     for (ExprFactor& f : base->factors) multiply_factor(out, std::move(f));
     return true;
   }

@@ -430,6 +430,20 @@ std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
 
 namespace {
 
+// A letter that names a value ("a = 7") keeps its case where the
+// capability's symbols use both cases of a letter: "A = 7" states an angle,
+// never the side a = 7 of the documented question. Elsewhere "X = 3" fits a
+// documented "x = 3".
+void mark_exact_letters(const Pack& pack, std::string_view key, CompiledForm& form) {
+  const Procedure* procedure = pack_find_procedure(pack.procedures, key);
+  if (procedure == nullptr || !procedure_letters_keep_case(*procedure)) return;
+  for (size_t p = 0; p + 1 < form.tokens.size(); ++p) {
+    const Token& t = form.tokens[p];
+    const std::string& next = form.tokens[p + 1].text;
+    if (t.kind == TokenKind::Word && t.text.size() == 1 && (next == "=" || next == ":")) form.exact[p] = true;
+  }
+}
+
 // compile_form of a form whose question reads as `all`.
 std::optional<CompiledForm> compile_read_form(const Pack& pack, const Json& form, std::span<const Token> all,
                                               const PackTexts& texts) {
@@ -450,6 +464,7 @@ std::optional<CompiledForm> compile_read_form(const Pack& pack, const Json& form
   auto bindings = compiler.bindings(compiled.exact);
   if (!bindings) return std::nullopt;
   compiled.tokens = std::move(compiler.tokens());
+  mark_exact_letters(pack, key, compiled);
   compiled.key = std::move(key);
   compiled.bindings = std::move(*bindings);
   if (const std::string* target = form.find_string("target")) compiled.target = *target;

@@ -76,6 +76,10 @@ bool fixed_token_fits(const Token& f, const Token& q, bool exact) {
   return lists && ask_remove_spaces(f.lower) == ask_remove_spaces(q.lower);
 }
 
+bool is_one_char_symbol(const Token& t, char c) {
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 && t.text[0] == c;
+}
+
 bool holds_slot(const CompiledForm& form, size_t position) {
   return std::any_of(form.bindings.begin(), form.bindings.end(), [&](const FormBinding& binding) {
     const auto* placed = std::get_if<PlacedSlot>(&binding.value);
@@ -101,6 +105,11 @@ bool slot_tokens_fit(const CompiledForm& form, std::span<const Token> question, 
     const Token& q = question[p];
     if (!slots[p].any) continue;
     if (f.kind != q.kind) return false;
+    // The sign written into a number before a power is the power's: -2^x
+    // is -(2^x), whose base is 2, not -2.
+    const bool signed_base = q.kind == TokenKind::Number && (q.text[0] == '-' || q.text[0] == '+') &&
+                             p + 1 < question.size() && is_one_char_symbol(question[p + 1], '^');
+    if (signed_base) return false;
     if (!slots[p].list_elements.empty() && !list_elements_fit(f, q, slots[p])) return false;
   }
   return true;

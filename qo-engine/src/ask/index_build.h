@@ -122,6 +122,9 @@ std::vector<DocumentedValues> documented_values(const Pack& pack, const std::vec
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
                                  const DocumentedValues* documented);
 RelationRecord relation_record(const Relation& relation);
+// Whether the procedure's inputs and outputs use both cases of a letter
+// (side a and angle A).
+bool procedure_letters_keep_case(const Procedure& procedure);
 // Per procedure of the pack, its siblings: the procedures with its inputs,
 // and the words of its name that tell it from each.
 std::vector<SiblingTable> sibling_tables(const Pack& pack, const std::vector<ProcedureRecord>& records,

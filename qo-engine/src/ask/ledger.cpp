@@ -173,26 +173,49 @@ Unread word_kind(const ProcedureRead& r, const std::string& word) {
   return r.index.described_words().contains(word) ? Unread::ModelWord : Unread::None;
 }
 
-// Whether the word at `i` is written close to the anchor, nothing between.
-bool attached(const Anchor& anchor, size_t i) { return i + 1 == anchor.begin || i == anchor.end; }
+// Whether the word at `i` applies to the anchor's value by "of", with only
+// an article beside it: "half of 15", "a third of 900", "the reciprocal of
+// 8/3".
+bool applies_by_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  if (i >= anchor.begin) return false;
+  bool of = false;
+  for (size_t k = i + 1; k < anchor.begin; ++k) {
+    const std::string& w = r.tokens[k].lower;
+    if (w == "of" && !of) {
+      of = true;
+    } else if (w != "the" && w != "a" && w != "an") {
+      return false;
+    }
+  }
+  return of;
+}
+
+// Whether the word at `i` applies to the anchor's value: written close to
+// it ("8 squared", "3 half-lives"), or by "of".
+bool applies_to(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  return i + 1 == anchor.begin || i == anchor.end || applies_by_of(r, anchor, i);
+}
 
 // Whether the capability accounts for the word at `i` beside the anchor. A
 // word of the asked clause says what is asked, which the asked clause's own
-// tests read, unless it changes the value it is written close to ("after 3
-// half-lives"); an operation further off must be one the capability names
-// ("how long does it take to double"). "first" before a count ("the first
+// tests read, unless it changes the value it applies to ("after 3
+// half-lives", "after half of 15 years"); an operation further off must be
+// one the capability names ("how long does it take to double"). "first" before a count ("the first
 // 10 terms") counts from the start, as the count does.
-bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word) {
+bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word, bool asked_counts) {
   if (names_symbol(r, r.tokens[i]) || names_choice(r, word)) return true;
   if (word == "first" && i + 1 == anchor.begin) return true;
   // Beside a value, a word that changes it is the same word or none:
   // "quarters" is no "quarterly".
   const bool operation = word_kind(r, word) == Unread::Operation;
+  // "the opposite of 5" is no side "opposite A": an operation applied by
+  // "of" to a number is an operation whatever the input's meaning says.
+  if (operation && anchor.input && applies_by_of(r, anchor, i)) return false;
   auto holds = [&](const WordSet& set) { return operation ? set.contains(word) : set_has_stem(set, word); };
   const auto [clause_begin, clause_end] = r.question.asked_clause;
-  if (i >= clause_begin && i < clause_end) {
+  if (asked_counts && i >= clause_begin && i < clause_end) {
     if (!operation) return true;
-    if (!attached(anchor, i) && set_has_stem(r.record.description_words, word)) return true;
+    if (!applies_to(r, anchor, i) && set_has_stem(r.record.description_words, word)) return true;
   }
   if (!anchor.input) return holds(r.record.description_words) || holds(r.record.words);
   const InputTexts& input = input_texts(r, *anchor.input);
@@ -222,14 +245,15 @@ std::vector<Beside> tokens_beside(const ProcedureRead& r, const std::vector<Anch
 }
 
 // A word between two values may say what either is: "first term 5 and
-// common ratio 0.4", "15 cm long and 6 cm wide"; but a word written close to
+// common ratio 0.4", "15 cm long and 6 cm wide"; but a word that applies to
 // a value says what that value is ("after 8 quarters at 3%").
-bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i, const std::string& word) {
+bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i, const std::string& word,
+                      bool asked_counts = true) {
   auto is_beside = [&](const Beside& b) { return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end(); };
   const bool close = std::any_of(beside.begin(), beside.end(),
-                                 [&](const Beside& b) { return is_beside(b) && attached(*b.anchor, i); });
+                                 [&](const Beside& b) { return is_beside(b) && applies_to(r, *b.anchor, i); });
   return std::any_of(beside.begin(), beside.end(), [&](const Beside& b) {
-    return is_beside(b) && (!close || attached(*b.anchor, i)) && accounts_for(r, *b.anchor, i, word);
+    return is_beside(b) && (!close || applies_to(r, *b.anchor, i)) && accounts_for(r, *b.anchor, i, word, asked_counts);
   });
 }
 
@@ -237,6 +261,10 @@ bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside,
 Unread unread_at(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
   if (t.kind == TokenKind::Symbol) return Unread::Operation;
+  // A hyphened word the capability names whole is read whole: "the
+  // half-life of 5 years" is no half, while "3 half-lives" may be.
+  const std::string whole = word_of(t);
+  if (t.lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole, false)) return Unread::None;
   Unread unread = Unread::None;
   for (std::string_view part : ask_split_dashes(t.lower)) {
     const std::string word = ask_normalize_word(ask_remove_apostrophes(part));
@@ -272,13 +300,60 @@ std::optional<std::string> anchor_doubt(const ProcedureRead& r, const std::vecto
   return std::nullopt;
 }
 
+// The word after "negative for" in an input's meaning ("continuous rate ...
+// (negative for decay)"): the capability takes the value of such a quantity
+// as negative, so the question's sign must say it.
+std::string negative_for(std::string_view meaning) {
+  constexpr std::string_view kLead = "negative for ";
+  const size_t at = meaning.find(kLead);
+  if (at == std::string_view::npos) return {};
+  const std::vector<Token> after = ask_tokenize(meaning.substr(at + kLead.size()));
+  return after.empty() || after[0].kind != TokenKind::Word ? std::string() : word_of(after[0]);
+}
+
+// "decays at 2%" read as a growth of 2%: the question says the quantity
+// falls, and the positive number placed makes it grow.
+std::optional<std::string> unsigned_fall(const ProcedureRead& r, const Anchor& anchor) {
+  if (!anchor.input) return std::nullopt;
+  const InputSpec& input = r.procedure.inputs[*anchor.input];
+  const std::string fall = negative_for(input.meaning);
+  const auto placed = r.placed.find(input.symbol);
+  const double* value = placed == r.placed.end() ? nullptr : std::get_if<double>(&placed->second);
+  if (fall.empty() || !value || *value <= 0) return std::nullopt;
+  for (const Token& t : r.tokens) {
+    if (t.kind != TokenKind::Word) continue;
+    const std::string word = word_of(t);
+    if (is_decrease_word(word) || same_word_stem(word, fall))
+      return "the question says '" + t.text + "', for which " + input.symbol + " is negative";
+  }
+  return std::nullopt;
+}
+
+// A power sign that no value, unit or expression of the reading took:
+// "the determinant of A^2" read as that of A.
+bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    if (!is_one_char(r.tokens[i], '^') || r.used[i]) continue;
+    const bool anchored =
+        std::any_of(anchors.begin(), anchors.end(), [&](const Anchor& a) { return a.begin <= i && i < a.end; });
+    if (!anchored) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void note_unread_neighbours(ProcedureRead& r) {
   const std::vector<Anchor> anchors = reading_anchors(r);
+  if (power_unread(r, anchors)) {
+    r.reading.doubts.push_back("the mark '^' is not read");
+    return;
+  }
   const std::vector<Beside> beside = tokens_beside(r, anchors);
   for (const Beside& b : beside) {
-    if (std::optional<std::string> doubt = anchor_doubt(r, beside, b)) {
+    std::optional<std::string> doubt = anchor_doubt(r, beside, b);
+    if (!doubt) doubt = unsigned_fall(r, *b.anchor);
+    if (doubt) {
       r.reading.doubts.push_back(std::move(*doubt));
       return;
     }

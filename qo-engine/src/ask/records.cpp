@@ -158,17 +158,6 @@ WordSet description_words(const Procedure& procedure, const ProcedureSource& sou
   return words;
 }
 
-bool letters_keep_case(const Procedure& procedure) {
-  std::vector<std::string> letters;
-  for (const InputSpec& input : procedure.inputs) letters.push_back(input.symbol);
-  for (const OutputSpec& output : procedure.outputs) letters.push_back(output.symbol);
-  std::erase_if(letters, [](const std::string& s) { return s.size() != 1 || !is_ascii_letter(s[0]); });
-  return std::any_of(letters.begin(), letters.end(), [&](const std::string& s) {
-    const char other = is_ascii_upper(s[0]) ? ascii_lower(s[0]) : ascii_upper(s[0]);
-    return std::find(letters.begin(), letters.end(), std::string(1, other)) != letters.end();
-  });
-}
-
 WordSet documented_asked(const ProcedureSource& source) {
   WordSet phrases;
   for (const ReadText* text : source.documented) {
@@ -179,6 +168,17 @@ WordSet documented_asked(const ProcedureSource& source) {
 }
 
 }  // namespace
+
+bool procedure_letters_keep_case(const Procedure& procedure) {
+  std::vector<std::string> letters;
+  for (const InputSpec& input : procedure.inputs) letters.push_back(input.symbol);
+  for (const OutputSpec& output : procedure.outputs) letters.push_back(output.symbol);
+  std::erase_if(letters, [](const std::string& s) { return s.size() != 1 || !is_ascii_letter(s[0]); });
+  return std::any_of(letters.begin(), letters.end(), [&](const std::string& s) {
+    const char other = is_ascii_upper(s[0]) ? ascii_lower(s[0]) : ascii_upper(s[0]);
+    return std::find(letters.begin(), letters.end(), std::string(1, other)) != letters.end();
+  });
+}
 
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
                                  const DocumentedValues* documented) {
@@ -199,7 +199,7 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
   }
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts(procedure.outputs[k], *source.output_meanings[k]));
-  record.letters_keep_case = letters_keep_case(procedure);
+  record.letters_keep_case = procedure_letters_keep_case(procedure);
   return record;
 }
 

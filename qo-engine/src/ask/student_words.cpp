@@ -103,9 +103,18 @@ std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
   return out;
 }
 
+// The end of a power written after the token before `k`: "^2", "^-1".
+size_t past_power(std::span<const Token> tokens, size_t k) {
+  if (k >= tokens.size() || !is_one_char(tokens[k], '^')) return k;
+  size_t exponent = k + 1;
+  if (exponent < tokens.size() && is_one_char(tokens[exponent], '-')) ++exponent;
+  return exponent < tokens.size() && tokens[exponent].kind == TokenKind::Number ? exponent + 1 : k;
+}
+
 // The end of the operand that starts at `i`: a number, a fraction of two
-// numbers, a complex number a + bi, or a parenthesised group; none when no
-// operand starts there.
+// numbers (each with its power: "3/10^2" is 3 over 10 squared), a complex
+// number a + bi, or a parenthesised group; none when no operand starts
+// there.
 std::optional<size_t> operand_end(std::span<const Token> tokens, size_t i) {
   auto number_at = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
   auto symbol_at = [&](size_t k, char c) { return k < tokens.size() && is_one_char(tokens[k], c); };
@@ -118,7 +127,9 @@ std::optional<size_t> operand_end(std::span<const Token> tokens, size_t i) {
     return std::nullopt;
   }
   if (!number_at(i)) return std::nullopt;
-  if (symbol_at(i + 1, '/') && number_at(i + 2)) return i + 3;
+  const size_t number_end = past_power(tokens, i + 1);
+  if (symbol_at(number_end, '/') && number_at(number_end + 1)) return past_power(tokens, number_end + 2);
+  if (number_end > i + 1) return number_end;
   auto imaginary_at = [&](size_t k) { return k < tokens.size() && tokens[k].lower == "i" && !tokens[k].space_before; };
   // "5+5i", "2-4i" and "5+i".
   const bool sign = symbol_at(i + 1, '+') || symbol_at(i + 1, '-');
