@@ -1,6 +1,6 @@
 // Where a compiled pattern asks the work meter whether to stop: the engine
-// calls the thread's stop check (re_match.cpp) at each callout `(?C)` that
-// the translated text is given here.
+// calls the thread's stop check (re_match.cpp), which also charges the
+// meter, at each callout `(?C)` that the translated text is given here.
 //
 // The engine's match limit bounds the work of one start position of a
 // search to milliseconds, but not the number of start positions, so every
