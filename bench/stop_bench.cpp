@@ -24,6 +24,7 @@
 #include "qo/runtime/error.h"
 #include "qo/runtime/mpf.h"
 #include "qo/runtime/mpmath_module.h"
+#include "qo/runtime/re.h"
 #include "symbolic/calculus.h"
 #include "qo/symbolic/poly.h"
 #include "qo/symbolic/sympify.h"
@@ -221,6 +222,21 @@ void figures_of_the_slowest_request(benchmark::State& state) {
                   }});
 }
 
+// A regular-expression search whose every start position backtracks a
+// quarter of a million times, within the engine's match limit: seconds
+// over the whole text, asking and charging the meter at the pattern's
+// callouts.
+void backtracking_search(benchmark::State& state) {
+  std::string text;
+  for (int block = 0; block < 1000; ++block) text += std::string(18, 'a') + "b";
+  const qo::Value subject = qo::value_from_str(text);
+  const qo::Value pattern = *qo::re_compile("(a+)+$", 0);
+  measure(state, {[] {},
+                  [pattern, subject] {
+                    return refused(qo::re_match(pattern, qo::ReAnchor::Search, subject, 0, std::nullopt));
+                  }});
+}
+
 // How long an MPFR call whose estimate exceeds a computation's cap takes to
 // be refused.
 void refusal_of(benchmark::State& state, const char* name, const char* argument) {
@@ -248,6 +264,7 @@ BENCHMARK(roots_in_doubles)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(roots_at_extended_precision)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(mpf_products_at_10000_digits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(mpf_products_at_the_largest_precision)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(backtracking_search)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(figures_of_the_slowest_request)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(sin_of_1e10000000_refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(tan_of_1e10000000_refused)->Unit(benchmark::kMicrosecond);

@@ -5,13 +5,21 @@
 // `$` (Python's matches before one final line feed), `\Z`, a `[` or a
 // leading `]` inside a class, braces that Python takes as literal text, the
 // `{,n}` quantifier the engine would take literally, `\s`, whose Python set
-// also holds U+001C to U+001F and U+0085, and the `\uXXXX` and
-// `\UXXXXXXXX` escapes, which the engine does not read. Everything else is
-// copied. The engine's native code gets possessive quantifiers and atomic
-// groups wrong in this release (a group's capture from a failed attempt
-// stays in the match, and some matches are found that do not exist), so a
-// pattern that holds either is run by the interpreter only. The cache keeps
-// the 512 most recently compiled patterns of the thread, as Python's does,
+// also holds U+001C to U+001F and U+0085, the `\uXXXX` and `\UXXXXXXXX`
+// escapes, which the engine does not read, and a `(?#…)` comment, which
+// Python ends at the first unescaped `)`. Comments of free spacing are
+// copied unread. Everything else is copied, except what the engine would
+// read as a call of a group: a recursion such as `(?R)` or `\g<0>`, or a
+// subroutine call such as `(?1)`. Python has no such syntax, and the
+// engine's native code backtracks into nested calls at a cost that grows
+// with their depth, so that its match limit, which counts steps, stops
+// bounding the time of a fullmatch; they are refused in Python's words.
+//
+// The engine's native code gets possessive quantifiers and atomic groups
+// wrong in this release (a group's capture from a failed attempt stays in
+// the match, and some matches are found that do not exist), so a pattern
+// that holds either is run by the interpreter only. The cache keeps the
+// 512 most recently compiled patterns of the thread, as Python's does,
 // dropping the oldest first; it owns one reference to each and drops them
 // when the thread ends. A failed compile leaves it unchanged.
 #include <algorithm>
@@ -19,8 +27,10 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "qo/base/ascii.h"
 #include "qo/base/num.h"
@@ -57,6 +67,48 @@ bool is_upper_bound_only(std::string_view body) {
   return body.size() >= 2 && body[0] == ',' && all_digits(body.substr(1));
 }
 
+// Python's refusal of a group opening that the engine reads as a call of a
+// group: (?R), (?1), (?+1), (?&name), (?P>name), and (?-1), where Python
+// expects flags to turn off. `rest` follows the `(?`.
+std::optional<std::string> group_call_refusal(std::string_view rest) {
+  if (rest.starts_with("P>")) return "unknown extension ?P>";
+  if (rest.empty()) return std::nullopt;
+  const char c = rest[0];
+  if (c == 'R' || c == '+' || c == '&' || is_ascii_digit(c)) return std::string("unknown extension ?") + c;
+  if (c == '-' && rest.size() > 1 && is_ascii_digit(rest[1])) return "missing flag";
+  return std::nullopt;
+}
+
+// An inline flag group such as (?x), (?i-x:…) or (?:…), read from `rest`
+// after the `(?`: its letters up to the `:` or `)` that ends them, whether
+// it is scoped (`:`), and what it does to free spacing.
+struct FlagGroup {
+  size_t letters = 0;
+  bool scoped = false;
+  std::optional<bool> free_spacing;
+};
+
+std::optional<FlagGroup> flag_group(std::string_view rest) {
+  constexpr std::string_view flag_letters = "aiLmsux";
+  FlagGroup group;
+  bool turning_off = false;
+  for (; group.letters < rest.size(); ++group.letters) {
+    const char c = rest[group.letters];
+    if (c == ':' || c == ')') {
+      group.scoped = c == ':';
+      return group;
+    }
+    if (c == '-' && !turning_off) {
+      turning_off = true;
+    } else if (flag_letters.find(c) == std::string_view::npos) {
+      return std::nullopt;
+    } else if (c == 'x') {
+      group.free_spacing = !turning_off;
+    }
+  }
+  return std::nullopt;
+}
+
 // The engine's text and what the engine must know about it.
 struct Translation {
   std::string text;
@@ -66,26 +118,31 @@ struct Translation {
 
 class Translator {
  public:
-  Translator(std::string_view text, uint64_t flags) : text_(text), multiline_((flags & re_flag_multiline) != 0) {}
+  Translator(std::string_view text, uint64_t flags)
+      : text_(text), multiline_((flags & re_flag_multiline) != 0), free_spacing_((flags & re_flag_verbose) != 0) {}
 
   Result<Translation> run() {
     while (i_ < text_.size()) {
       const bool follows_quantifier = std::exchange(quantifier_, false);
-      char c = text_[i_];
-      if (c == '\\') {
-        if (i_ + 1 == text_.size()) return re_error("bad escape (end of pattern)");
-        auto escaped = escape();
-        if (!escaped) return Fail(escaped.error());
-      } else if (in_class_) {
-        class_char(c);
-      } else {
-        plain_char(c, follows_quantifier);
-      }
+      auto translated = translate_next(text_[i_], follows_quantifier);
+      if (!translated) return Fail(translated.error());
     }
     return Translation{std::move(out_), interpreted_only_};
   }
 
  private:
+  Result<void> translate_next(char c, bool follows_quantifier) {
+    if (c == '\\') {
+      if (i_ + 1 == text_.size()) return re_error("bad escape (end of pattern)");
+      return escape();
+    }
+    if (in_class_) {
+      class_char(c);
+      return {};
+    }
+    return plain_char(c, follows_quantifier);
+  }
+
   // A backslash and what it escapes. The escaped character may be the lead
   // byte of a longer character; its continuation bytes follow as ordinary
   // characters and are copied.
@@ -94,10 +151,11 @@ class Translator {
     i_ += 2;
     if (d == 'u') return code_point(d, 4);
     if (d == 'U') return code_point(d, 8);
-    // The engine names itself when it refuses these; Python refuses the
-    // last three too and reads \N{…} as a character name, which is not
-    // supported here.
-    if (d == 'N' || d == 'F' || d == 'L' || d == 'l') return re_error(std::string("bad escape \\") + d);
+    // Python refuses \g in a pattern (it names a group only in a
+    // replacement), where the engine would read \g<0> as a recursion; the
+    // engine refuses \F, \L and \l in its own words; and Python reads
+    // \N{…} as a character name, which is not supported here.
+    if (std::string_view("gNFLl").find(d) != std::string_view::npos) return re_error(std::string("bad escape \\") + d);
     if (d == 's') {
       out_ += in_class_ ? std::string(python_space_class) : "[" + std::string(python_space_class) + "]";
     } else if (d == 'S' && !in_class_) {
@@ -140,19 +198,25 @@ class Translator {
     ++i_;
   }
 
-  void plain_char(char c, bool follows_quantifier) {
+  Result<void> plain_char(char c, bool follows_quantifier) {
     switch (c) {
-      case '$':
-        out_ += multiline_ ? "$" : "(?:\\z|(?=\\n\\z))";
-        ++i_;
-        return;
-      case '[': open_class(); return;
-      case '{': brace(); return;
-      case '}':
-        out_ += "\\}";
-        ++i_;
-        return;
-      case '(': open_group(); return;
+      case '$': out_ += multiline_ ? "$" : "(?:\\z|(?=\\n\\z))"; break;
+      case '[': open_class(); return {};
+      case '{': brace(); return {};
+      case '}': out_ += "\\}"; break;
+      case '(': return open_group();
+      case ')':
+        close_group();
+        out_ += c;
+        break;
+      case '#':
+        if (free_spacing_) {
+          // A comment, to the end of its line.
+          copy_through(text_.find('\n', i_));
+          return {};
+        }
+        out_ += c;
+        break;
       case '*':
       case '+':
       case '?':
@@ -160,25 +224,65 @@ class Translator {
         if (c == '+' && follows_quantifier) interpreted_only_ = true;
         quantifier_ = true;
         out_ += c;
-        ++i_;
-        return;
-      default:
-        out_ += c;
-        ++i_;
-        return;
+        break;
+      default: out_ += c; break;
     }
+    ++i_;
+    return {};
+  }
+
+  // Copies the text up to and with the byte at `last` (to the end when it
+  // is npos) as it is.
+  void copy_through(size_t last) {
+    const size_t end = last == std::string_view::npos ? text_.size() : last + 1;
+    out_ += text_.substr(i_, end - i_);
+    i_ = end;
   }
 
   // The ? of (?…) and the * of (*…) open a group's syntax, no quantifier:
   // they are copied with the parenthesis. (?>…) is an atomic group, (*…) a
-  // backtracking verb such as (*atomic:…).
-  void open_group() {
+  // backtracking verb such as (*atomic:…). Free spacing set inside a group
+  // ends with it.
+  Result<void> open_group() {
+    const std::string_view rest = text_.substr(i_ + 1);
+    if (rest.starts_with("?#")) return comment_group();
+    std::optional<FlagGroup> flags = rest.starts_with('?') ? flag_group(rest.substr(1)) : std::nullopt;
+    if (flags && !flags->scoped) {
+      // (?x) sets free spacing for the rest of the enclosing group.
+      free_spacing_ = flags->free_spacing.value_or(free_spacing_);
+      copy_through(i_ + 2 + flags->letters);
+      return {};
+    }
+    if (rest.starts_with('?')) {
+      if (auto refusal = group_call_refusal(rest.substr(1))) return re_error(std::move(*refusal));
+    }
+    enclosing_free_spacing_.push_back(free_spacing_);
+    if (flags) free_spacing_ = flags->free_spacing.value_or(free_spacing_);
     out_ += '(';
     ++i_;
-    if (i_ == text_.size() || (text_[i_] != '?' && text_[i_] != '*')) return;
+    if (i_ == text_.size() || (text_[i_] != '?' && text_[i_] != '*')) return {};
     if (text_[i_] == '*' || text_.substr(i_).starts_with("?>")) interpreted_only_ = true;
     out_ += text_[i_];
     ++i_;
+    return {};
+  }
+
+  void close_group() {
+    if (enclosing_free_spacing_.empty()) return;
+    free_spacing_ = enclosing_free_spacing_.back();
+    enclosing_free_spacing_.pop_back();
+  }
+
+  // (?#…) runs to the first `)` that no backslash escapes, as Python reads
+  // it; the engine ends it at the first `)` of any kind, so only the empty
+  // comment is written, which keeps the items on either side apart.
+  Result<void> comment_group() {
+    size_t end = i_ + 3;
+    while (end < text_.size() && text_[end] != ')') end += text_[end] == '\\' ? 2 : 1;
+    if (end >= text_.size()) return re_error("missing ), unterminated comment");
+    out_ += "(?#)";
+    i_ = end + 1;
+    return {};
   }
 
   // A ] right after [ or [^ is a member of the class, not its end.
@@ -221,6 +325,10 @@ class Translator {
 
   std::string_view text_;
   bool multiline_;
+  // Whether white space and `#` comments are skipped here, and what it was
+  // outside each group open here.
+  bool free_spacing_;
+  std::vector<bool> enclosing_free_spacing_;
   bool in_class_ = false;
   // Whether the last thing copied was a quantifier.
   bool quantifier_ = false;

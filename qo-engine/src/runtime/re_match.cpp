@@ -5,9 +5,11 @@
 // (backtracking steps, nesting depth, heap) so that a pattern which would
 // backtrack for ages on some text ends at once as "re.error: …" instead of
 // holding the thread, and which abandons a search as the work-limit
-// refusal at its next callout once the thread is asked to stop. The engine's native code runs on a stack of its
-// own; when that stack is too small for a text the search is run again by the interpreter, whose memory the heap limit
-// bounds. Match values keep byte spans and turn them into character positions only when asked.
+// refusal at its next callout once the thread is asked to stop or its
+// computation's cap is spent. The engine's native code runs on a stack of
+// its own; when that stack is too small for a text the search is run again
+// by the interpreter, whose memory the heap limit bounds. Match values keep
+// byte spans and turn them into character positions only when asked.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -32,9 +34,12 @@ constexpr size_t jit_stack_start = 32 * 1024;
 constexpr size_t jit_stack_max = 1024 * 1024;
 
 // The callouts of every pattern (re_stop_points.cpp): a stop requested of
-// the thread, or a work cap passed, abandons the search. It
-// charges nothing, so a search costs the meter what it did; it only asks.
-int stop_check(pcre2_callout_block* /*block*/, void* /*data*/) { return meter_charge(0) ? 0 : PCRE2_ERROR_CALLOUT; }
+// the thread, or a work cap passed, abandons the search. Each charges one
+// unit, about what the native code spends from one callout to the next
+// where a pattern backtracks, so that a computation's cap bounds its
+// searches too: a search that only asked would run on under a spent cap
+// for as long as its match limit and its start positions allow.
+int stop_check(pcre2_callout_block* /*block*/, void* /*data*/) { return meter_charge(1) ? 0 : PCRE2_ERROR_CALLOUT; }
 
 // The thread's match context (limits, stop check and native stack) and
 // match data, grown to the largest group count seen so far.

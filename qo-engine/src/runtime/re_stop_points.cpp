@@ -1,6 +1,6 @@
 // Where a compiled pattern asks the work meter whether to stop: the engine
-// calls the thread's stop check (re_match.cpp) at each callout `(?C)` that
-// the translated text is given here.
+// calls the thread's stop check (re_match.cpp), which also charges the
+// meter, at each callout `(?C)` that the translated text is given here.
 //
 // The engine's match limit bounds the work of one start position of a
 // search to milliseconds, but not the number of start positions, so every
@@ -18,6 +18,11 @@
 // counts the limits keep. A pattern whose text could hide structure from
 // this reading (free spacing, comments, quoted text, verbs) gets the one
 // callout at its head, after the options the engine reads only there.
+//
+// The match limit bounds time only because no pattern calls a group
+// (re_compile.cpp refuses recursions and subroutine calls): the native code
+// backtracks into nested calls at a cost that grows with their depth, so
+// that a million counted steps may take seconds.
 #include <algorithm>
 
 #include "qo/base/ascii.h"

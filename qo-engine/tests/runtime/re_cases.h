@@ -108,6 +108,12 @@ const PatternCase pattern_cases[] = {
     {"(-?)(\\d*)pi(?:/(\\d+))?|0", 0, "fullmatch", {S("0")}, "<re.Match object; span=(0, 1), match='0'>"},
     {"(-?)(\\d*)pi(?:/(\\d+))?|0", 0, "fullmatch", {S("pi/")}, "None"},
     {"(?:sqrt\\((\\d)\\)|(\\d))(?:/(\\d))?", 0, "fullmatch", {S("sqrt(3)/2")}, "<re.Match object; span=(0, 9), match='sqrt(3)/2'>"},
+    {"[(?R)]+", 0, "findall", {S("(?R)x")}, "['(?R)']"},
+    {"a # \\g<0> (?R) \\u12 [\012$", 64, "search", {S("xa\012")}, "<re.Match object; span=(1, 2), match='a'>"},
+    {"(?x) a # (?1)\012b", 0, "fullmatch", {S("ab")}, "<re.Match object; span=(0, 2), match='ab'>"},
+    {"(?x: a # \\g<0>\012)b c", 0, "fullmatch", {S("ab c")}, "<re.Match object; span=(0, 4), match='ab c'>"},
+    {"a(?#\\g<0> (?R\\)b)c", 0, "search", {S("xac")}, "<re.Match object; span=(1, 3), match='ac'>"},
+    {"(a)(?-i:b)", 2, "findall", {S("AbAB")}, "['A']"},
 };
 const MatchCase match_cases[] = {
     {"(a)(b)?", "a", "groups", {}, "('a', None)"},
@@ -129,5 +135,28 @@ const MatchCase match_cases[] = {
     {"b|(a?)*+a", " é😀abc", "span", {I(1)}, "(-1, -1)"},
     {"c|(.)*+(?=c)|c", "xaxbcx", "groups", {}, "(None,)"},
     {"c|(?>(.)*)(?=c)|c", "xaxbcx", "span", {I(1)}, "(-1, -1)"},
+};
+const RefusedCase refused_cases[] = {
+    {"\\g<0>", 0, "bad escape \\g"},
+    {"||||||||||\\g<0>", 0, "bad escape \\g"},
+    {"(a)\\g<1>", 0, "bad escape \\g"},
+    {"(?P<name>a)\\g<name>", 0, "bad escape \\g"},
+    {"(a)\\g'1'", 0, "bad escape \\g"},
+    {"(a)\\g1", 0, "bad escape \\g"},
+    {"(a)\\g{1}", 0, "bad escape \\g"},
+    {"[\\g<0>]", 0, "bad escape \\g"},
+    {"(?R)", 0, "unknown extension ?R"},
+    {"a|(?0)", 0, "unknown extension ?0"},
+    {"(a)(?1)", 0, "unknown extension ?1"},
+    {"(a)(?+1)", 0, "unknown extension ?+"},
+    {"(a)(?-1)", 0, "missing flag"},
+    {"(?P<n>a)(?&n)", 0, "unknown extension ?&"},
+    {"(?P<n>a)(?P>n)", 0, "unknown extension ?P>"},
+    {"(?i)a(?R)", 0, "unknown extension ?R"},
+    {"a # comment\012(?R)", 64, "unknown extension ?R"},
+    {"(?-x: a # \\g<0>\012)b", 64, "bad escape \\g"},
+    {"(?x:a)# \\g<0>", 0, "bad escape \\g"},
+    {"a(?#comment)\\g<0>", 0, "bad escape \\g"},
+    {"a(?#comment\\)", 0, "missing ), unterminated comment"},
 };
 // clang-format on

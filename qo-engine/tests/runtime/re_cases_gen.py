@@ -7,6 +7,8 @@ module's rules rather than Python 3.7's: an empty match that begins where
 the previous match ended is left out of the match list behind sub, split
 and findall over the whole text; findall with a start or end position walks
 the text cut at the larger of the two and keeps such a match. Replacement templates are expanded by Python's `Match.expand`.
+The refused patterns carry the message of Python's `re.error`, without its
+position.
 
 Run: python3 re_cases_gen.py > re_cases.h
 """
@@ -259,6 +261,13 @@ PATTERN_CASES = [
     ("(-?)(\\d*)pi(?:/(\\d+))?|0", 0, "fullmatch", ["0"]),
     ("(-?)(\\d*)pi(?:/(\\d+))?|0", 0, "fullmatch", ["pi/"]),
     ("(?:sqrt\\((\\d)\\)|(\\d))(?:/(\\d))?", 0, "fullmatch", ["sqrt(3)/2"]),
+    # What would call a group is only text in a class or a comment.
+    ("[(?R)]+", 0, "findall", ["(?R)x"]),
+    ("a # \\g<0> (?R) \\u12 [\n$", VERBOSE, "search", ["xa\n"]),
+    ("(?x) a # (?1)\nb", 0, "fullmatch", ["ab"]),
+    ("(?x: a # \\g<0>\n)b c", 0, "fullmatch", ["ab c"]),
+    ("a(?#\\g<0> (?R\\)b)c", 0, "search", ["xac"]),
+    ("(a)(?-i:b)", IGNORECASE, "findall", ["AbAB"]),
 ]
 
 # (pattern, subject, Match method, args): the method of pattern.search(subject).
@@ -284,6 +293,33 @@ MATCH_CASES = [
     ("c|(?>(.)*)(?=c)|c", "xaxbcx", "span", [1]),
 ]
 
+# (pattern, flags): patterns Python refuses where the engine would read a
+# recursion or a call of a group, with the errors around them that decide
+# where a comment ends.
+REFUSED_CASES = [
+    ("\\g<0>", 0),
+    ("||||||||||\\g<0>", 0),
+    ("(a)\\g<1>", 0),
+    ("(?P<name>a)\\g<name>", 0),
+    ("(a)\\g'1'", 0),
+    ("(a)\\g1", 0),
+    ("(a)\\g{1}", 0),
+    ("[\\g<0>]", 0),
+    ("(?R)", 0),
+    ("a|(?0)", 0),
+    ("(a)(?1)", 0),
+    ("(a)(?+1)", 0),
+    ("(a)(?-1)", 0),
+    ("(?P<n>a)(?&n)", 0),
+    ("(?P<n>a)(?P>n)", 0),
+    ("(?i)a(?R)", 0),
+    ("a # comment\n(?R)", VERBOSE),
+    ("(?-x: a # \\g<0>\n)b", VERBOSE),
+    ("(?x:a)# \\g<0>", 0),
+    ("a(?#comment)\\g<0>", 0),
+    ("a(?#comment\\)", 0),
+]
+
 # Python spells a flag-free Match of a compiled pattern the same way.
 def expected_repr(v):
     return repr(v)
@@ -307,6 +343,15 @@ def main():
         cargs = ", ".join(c_arg(a) for a in args)
         print("    {%s, %s, %s, {%s}, %s}," % (c_text(pattern), c_text(subject), c_text(method), cargs,
                                             c_text(expected_repr(result))))
+    print("};")
+    print("const RefusedCase refused_cases[] = {")
+    for pattern, flags in REFUSED_CASES:
+        try:
+            re.compile(pattern, py_flags(flags))
+        except re.error as e:
+            print("    {%s, %d, %s}," % (c_text(pattern), flags, c_text(e.msg)))
+        else:
+            raise ValueError("Python accepts " + pattern)
     print("};")
     print("// clang-format on")
 

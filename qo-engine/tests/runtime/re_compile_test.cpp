@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "meter_checks.h"
 #include "qo/runtime/operations.h"
 #include "qo/runtime/re.h"
 #include "runtime/re_engine.h"
@@ -136,7 +137,8 @@ TEST(ReCompile, GroupCountAndNames) {
 }
 
 // A search that would backtrack for ages stops at the engine's limits as an
-// error instead of holding the thread.
+// error instead of holding the thread, and so do a match and a fullmatch,
+// which try one start position only.
 TEST(ReLimits, RunawayBacktrackingEndsAsAnError) {
   struct Case {
     const char* pattern;
@@ -150,13 +152,15 @@ TEST(ReLimits, RunawayBacktrackingEndsAsAnError) {
   for (const Case& c : cases) {
     auto p = re_compile(c.pattern, 0);
     ASSERT_TRUE(p) << c.pattern;
-    auto found = re_match(*p, ReAnchor::Search, value_from_str(c.subject), 0, std::nullopt);
-    if (found) {
-      ADD_FAILURE() << c.pattern << " gave " << value_repr(*found);
-      continue;
+    for (ReAnchor anchor : {ReAnchor::Search, ReAnchor::Match, ReAnchor::Fullmatch}) {
+      auto found = re_match(*p, anchor, value_from_str(c.subject), 0, std::nullopt);
+      if (found) {
+        ADD_FAILURE() << c.pattern << " gave " << value_repr(*found);
+        continue;
+      }
+      EXPECT_EQ(found.error().kind, ErrorKind::Other);
+      EXPECT_TRUE(found.error().message.starts_with("re.error: ")) << found.error().message;
     }
-    EXPECT_EQ(found.error().kind, ErrorKind::Other);
-    EXPECT_TRUE(found.error().message.starts_with("re.error: ")) << found.error().message;
   }
 }
 
@@ -226,6 +230,38 @@ TEST(ReLimits, AStopEndsASearchThatTheLimitsWouldLetRunForSeconds) {
     stop.store(true);
     worker.join();
     EXPECT_EQ(outcome(ended), error_debug_text(error_work_limit().error())) << c.pattern;
+  }
+}
+
+// The callouts of a pattern charge the meter as they ask it, so that a
+// computation's cap bounds its searches as it bounds its other loops: half
+// of what a backtracking search or fullmatch costs ends it with the
+// work-limit refusal, its whole cost lets it finish. A stop raised while
+// such calls repeat ends them the same way; without it they would repeat
+// until the test's time limit. A fullmatch tries one start position, where
+// the end anchor refuses every shorter match and sends the engine back
+// into its choices; both the native code and the interpreter (which runs
+// a pattern with an atomic group) are asked.
+TEST(ReLimits, AFullmatchIsChargedAndStoppedAsASearchIs) {
+  const Value subject = value_from_str(std::string(20, 'a') + "xc");
+  for (const char* pattern : {"(a|aa)+c", "(a|aa)+c|(?>b)"}) {
+    auto p = re_compile(pattern, 0);
+    ASSERT_TRUE(p) << outcome(p);
+    for (ReAnchor anchor : {ReAnchor::Search, ReAnchor::Fullmatch}) {
+      SCOPED_TRACE(std::string(pattern) + (anchor == ReAnchor::Search ? " search" : " fullmatch"));
+      const meter_checks::Work once = [&] {
+        PyResult found = re_match(*p, anchor, subject, 0, std::nullopt);
+        if (found && !found->is(Kind::None)) ADD_FAILURE() << value_repr(*found);
+        return meter_checks::error_of(found);
+      };
+      meter_checks::expect_charged_throughout(once);
+      const meter_checks::Work repeated = [&]() -> std::optional<ScriptError> {
+        for (;;) {
+          if (auto ended = once()) return ended;
+        }
+      };
+      EXPECT_EQ(meter_checks::stopped_from_another_thread(repeated), meter_checks::work_limit());
+    }
   }
 }
 

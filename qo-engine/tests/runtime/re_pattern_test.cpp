@@ -32,6 +32,11 @@ struct MatchCase {
   std::vector<Value> args;
   const char* expected;
 };
+struct RefusedCase {
+  const char* pattern;
+  uint64_t flags;
+  const char* message;
+};
 
 #include "re_cases.h"
 
@@ -59,6 +64,16 @@ TEST(ReMatchMethods, AgreeWithPython) {
     auto m = re_match(*p, ReAnchor::Search, S(c.subject), 0, std::nullopt);
     ASSERT_TRUE(m && m->is(Kind::Match)) << c.pattern;
     EXPECT_EQ(outcome(match_call_method(*m, c.method, c.args)), c.expected) << c.pattern << " ." << c.method;
+  }
+}
+
+// A recursion or a call of a group, which the engine would run, is no
+// syntax of Python's: compiling it fails as Python's compile does, while
+// the same text in a class or a comment stays text (the generated pattern
+// cases).
+TEST(RePattern, RefusesCallsOfGroupsAsPythonDoes) {
+  for (const RefusedCase& c : refused_cases) {
+    EXPECT_EQ(outcome(re_compile(c.pattern, c.flags)), re_failure(c.message)) << c.pattern;
   }
 }
 
