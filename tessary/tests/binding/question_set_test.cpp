@@ -4,8 +4,10 @@
 // question_set.tsv holds questions in the students' own wording, each with the
 // capability and inputs that answer it, or "refuse" for the questions no
 // capability of the model answers. No answer may be shown that differs from
-// its expectation, and no refused question may be answered; how many are
-// answered is a goal, not a condition: the test prints the tally by topic.
+// its expectation, no refused question may be answered, and no verdict on
+// the user's numbers may come from another reading than the expected one;
+// how many are answered is a goal, not a condition: the test prints the
+// tally by topic.
 //
 // question_set_documented.tsv holds the outcome of every documented question,
 // every check question and the worked examples of the reader's rules before
@@ -93,6 +95,10 @@ bool inputs_agree(const qo::Json& read, const qo::Json& expected) {
 
 bool is_answered(const qo::Json& outcome) { return outcome.find("answer") != nullptr; }
 
+// A verdict about the user's numbers ("these lengths do not form a
+// triangle") shown by a capability the question was read into.
+bool is_verdict(const qo::Json& outcome) { return text_member(outcome, "outcome") == "INVALID_INPUT"; }
+
 bool answered_as_expected(const qo::Json& outcome, const Item& item) {
   const qo::Json* inputs = outcome.find("inputs");
   for (const Expected& e : item.readings) {
@@ -158,6 +164,11 @@ TEST(QuestionSet, NoAnswerDiffersFromItsExpectationAndUncoveredQuestionsAreRefus
     const qo::Json outcome = qo::read_question(model_pack(), item.question);
     Tally& t = by_topic[topic_of(item)];
     ++t.questions;
+    if (is_verdict(outcome) && !answered_as_expected(outcome, item)) {
+      ++t.wrong;
+      ADD_FAILURE() << item.question << "\n    gave the verdict " << qo::json_write(outcome);
+      continue;
+    }
     if (!is_answered(outcome)) {
       ++t.refused;
       continue;
