@@ -38,6 +38,17 @@ SIGNS = ["\u00b0", "\u00b0C", "\u00b0F", "\u00b2", "\u00b3", "\u221a", "\u03c0",
          "m/s", "m/s^2", "km/h", "kg/m^3", "N/m", "J/(kg*K)", "kg*m/s", "m^3", "cm^2", "%",
          "percent", "per cent", "degrees", "radians", "deg", "degC", "rev", "th", "st", "nd", "rd",
          "1e", "e-", "0.", ".5", "_", "[", "]", "(", ")", "|", ",", ";", ":", "=", "?", "..."]
+# The marks a student types that the tokenizer folds or doubts: powers and
+# subscripts, roots, fractions, angles, dashes and quotes, and marks no
+# reader reads.
+MARKS = ["\u2070", "\u00b9", "\u2074", "\u2075", "\u2076", "\u2077", "\u2078", "\u2079", "\u207a",
+         "\u207b", "\u207d", "\u207e", "\u207f", "\u02e3", "\u2080", "\u2081", "\u2082", "\u2083",
+         "\u2084", "\u2085", "\u2089", "log\u2082", "log\u2081\u2080", "\u221b", "\u221c", "\u2220",
+         "\u00bd", "\u2153", "\u00bc", "\u00be", "\u215e", "\u2044", "\u2215", "\u22c5", "\u00b7",
+         "\u2103", "\u2010", "\u2013", "\u2014", "\u2018", "\u2019", "\u201c", "\u201d", "\u00ab",
+         "\u2026", "\u00b1", "\u221e", "\u2032", "\u2030", "\ufdd0", "\uff13", "\uff0b", "\u00a3",
+         "\u20ac", "reciprocal of", "squared", "cubed", "half of", "twice", "a third of", "the opposite of",
+         "thousandths", "angle", "side", "decays", "falls"]
 
 
 def load(path):
@@ -84,7 +95,7 @@ def dict_entry(text):
 
 def write_dict():
     words = pack_words(load(MODEL_PACK)) | pack_words(load(RELATIONS_PACK))
-    entries = sorted(words) + sorted(unit_names()) + FUNCTIONS + SIGNS
+    entries = sorted(words) + sorted(unit_names()) + FUNCTIONS + SIGNS + MARKS
     seen = set()
     print("# The question reader's fuzz dictionary; written by fuzz/gen_ask_inputs.py dict.")
     for entry in entries:
