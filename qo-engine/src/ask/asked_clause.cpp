@@ -74,6 +74,16 @@ std::optional<size_t> after_how_measure(std::span<const Token> tokens, size_t st
   return start + 3;
 }
 
+bool asks_for_length(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+  static constexpr std::array<std::string_view, 5> kLengths = {"long", "tall", "high", "wide", "deep"};
+  static constexpr std::array<std::string_view, 4> kLinks = {"is", "are", "was", "were"};
+  const auto [start, end] = asked_clause;
+  if (start + 1 >= end || tokens[start].lower != "how") return false;
+  if (tokens[start + 1].lower == "far") return true;
+  return start + 2 < end && word_in_table(kLengths, tokens[start + 1].lower) &&
+         word_in_table(kLinks, tokens[start + 2].lower);
+}
+
 std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
   return read_asked_words(tokens, read_asked_clause(tokens));
 }

@@ -167,6 +167,9 @@ bool set_has_stem(const WordSet& set, const std::string& word) { return word_set
 enum class Unread : uint8_t { None, ModelWord, Operation };
 
 Unread word_kind(const ProcedureRead& r, const std::string& word) {
+  // A letter names a value ("a = (2, 3) and b = (-3, 2)"); which input it
+  // may name is the assignments' to say.
+  if (word.size() == 1) return Unread::None;
   if (is_operation_word(word) || is_relation_word(word) || is_ordinal_word(word) || is_fraction_word(word) ||
       is_decrease_word(word))
     return Unread::Operation;

@@ -109,6 +109,15 @@ bool names_an_ordinal(const ProcedureRead& r, size_t input) {
   return std::any_of(words.begin(), words.end(), [](const std::string& w) { return is_ordinal_word(w); });
 }
 
+// "the 6th term" is a place in an order of terms: it goes only into an
+// input whose meaning names what it counts ("the term number n"), never
+// one that is a place of its own ("the first term a1") or another number
+// ("the power of x" of a binomial, for "the 3rd term of (x + 2)^7").
+bool ordinal_fits(const ProcedureRead& r, const FreeNumber& n, size_t input) {
+  if (names_an_ordinal(r, input)) return false;
+  return n.follower.empty() || input_texts(r, input).words.contains(n.follower);
+}
+
 // The words of the capability's name when the question writes that name
 // ("compound interest 1000 at 5%"): they name the question, not a number
 // near them. Empty when the question does not write the whole name.
@@ -144,7 +153,7 @@ bool compatible(const ProcedureRead& r, const FreeNumber& n, size_t position, co
   if (!unit_fits || angle_word_contradicts(input_texts(r, position), n.angle_unit)) return false;
   if (!value_fits_kind(n.kind, input_texts(r, position).kind)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
-  if (is_ordinal_number(r.tokens[n.position]) && names_an_ordinal(r, position)) return false;
+  if (is_ordinal_number(r.tokens[n.position]) && !ordinal_fits(r, n, position)) return false;
   if (!n.follower.empty()) {
     const std::vector<std::string>& per = input_texts(r, position).meaning.per;
     if (std::find(per.begin(), per.end(), n.follower) != per.end()) return false;

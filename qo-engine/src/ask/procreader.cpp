@@ -163,6 +163,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   ask_task_verb(tokens),
                   asks_main_result(tokens, written),
                   false,
+                  false,
                   {},
                   {},
                   {},
@@ -181,6 +182,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   q.asked_phrase = ask_asked_phrase(q.asked_words);
   if (!q.asked_words.empty()) q.asked_content = read_content_words(tokens, start + (q.question_verb ? 1 : 0), end);
   q.asks_plural = asks_plural(q.asked_words);
+  q.asks_length = asks_for_length(tokens, q.asked_clause);
   q.numbers = stated_numbers(tokens);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   read_telling_words(index, q);

@@ -85,6 +85,7 @@ struct QuestionFacts {
   std::optional<size_t> task_verb;
   bool asks_main_result = false;
   bool asks_plural = false;
+  bool asks_length = false;  // the asked clause asks how long, far, tall or high something is
   std::vector<StatedNumber> numbers;  // every number that is no exponent, in order
   UnitScales asked_unit;              // the unit the asked clause asks the result in, if any
   // The words every reading checks its procedure's words against: the
@@ -116,6 +117,9 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens);
 // The stated number at `position`, or none (an exponent is no stated
 // number).
 const StatedNumber* stated_number_at(const QuestionFacts& question, size_t position);
+// Whether the asked clause asks for a length: "how far", "how long is",
+// "how tall are" (not "how long does it take").
+bool asks_for_length(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 // Whether an asked noun is written in the plural ("the roots"): the question
 // then asks for every output the noun names.
 bool asks_plural(const std::vector<std::string>& asked_words);

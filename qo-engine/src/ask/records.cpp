@@ -129,7 +129,8 @@ OutputTexts output_texts(const OutputSpec& output, const ReadText& meaning) {
                     {ask_symbol_parts(lower_symbol), ask_normalize_word(lower_symbol)},
                     std::move(content.head),
                     std::move(content.qualifiers),
-                    meaning_and_symbol_words(meaning.words, output.symbol)};
+                    meaning_and_symbol_words(meaning.words, output.symbol),
+                    meaning_value_kind(meaning.tokens)};
   return texts;
 }
 

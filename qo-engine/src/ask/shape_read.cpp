@@ -374,6 +374,10 @@ std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedu
                                            std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
                                            uint8_t operations, WrittenAsShaped* as_written) {
   if (shape.operations_decide && operations != shape.operations) return std::nullopt;
+  // Expressions its documented questions join by an operation word ("divide
+  // A by B") a question must join by one too: "the angles are x, 2x and 3x"
+  // divides nothing.
+  if (shape.pattern.size() >= 2 && shape.operations != 0 && (operations & shape.operations) == 0) return std::nullopt;
   if (written.size() == shape.pattern.size()) return read_any_order(shape, procedure, tokens, written, as_written);
   std::optional<ExprReading> reading;
   if (as_written) {

@@ -363,10 +363,14 @@ void read_target_output(ProcedureRead& r) {
 
 }  // namespace
 
-// Then a question that asks how many solutions there are needs a count
-// among the results shown.
+// Then a question that asks how long something is needs a length ("how
+// long is the line from (1, 1) to (4, 5)" asks for no slope), and one that
+// asks how many solutions there are a count among the results shown.
 void read_target(ProcedureRead& r) {
   read_target_output(r);
+  const std::optional<size_t> asked = r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
+  if (r.question.asks_length && asked && r.record.outputs[*asked].kind != ValueKind::Length)
+    r.reading.doubts.push_back("the question asks for a length, which " + *r.reading.target + " is not");
   const std::optional<std::string> noun = counted_noun(r.tokens);
   if (!noun || std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
                            [&](const OutputSpec& output) { return output_counts(output, *noun); }))

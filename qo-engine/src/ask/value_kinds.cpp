@@ -14,7 +14,8 @@ namespace qo {
 namespace {
 
 constexpr auto kLengthNouns = std::to_array<std::string_view>(
-    {"side", "leg", "hypotenuse", "length", "distance", "radius", "diameter", "width", "height", "perimeter"});
+    {"side", "leg", "hypotenuse", "length", "distance", "radius", "diameter", "width", "height", "perimeter", "axis",
+     "magnitude"});
 
 ValueKind noun_kind(const std::string& word) {
   if (word == "angle") return ValueKind::Angle;
@@ -49,18 +50,19 @@ ValueKind meaning_value_kind(std::span<const Token> meaning) {
 
 ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n) {
   if (const ValueKind kind = unit_kind(n); kind != ValueKind::Unsaid) return kind;
-  // The noun that names it, past the letter and the words that join them:
-  // "angle C = 70", "side b is 8", "the hypotenuse is 10".
-  constexpr size_t kLookBack = 5;
-  for (size_t i = n.position, seen = 0; i-- > 0 && seen < kLookBack; ++seen) {
-    const Token& t = tokens[i];
-    if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":")) continue;
-    if (t.kind != TokenKind::Word) break;
-    const std::string word = normalized(t);
-    if (is_letter(t) || is_function_word(word)) continue;
-    return noun_kind(word);
+  // The noun that names it, before the joining words and the letter that
+  // name it: "angle C = 70", "side b is 8", "the angle at B is 40", "the
+  // hypotenuse is 10"; never a noun of another clause ("angle C if a = 4").
+  static constexpr std::string_view kJoins[] = {"=", ":", "is", "was", "equals", "measures"};
+  auto is_join = [](const Token& t) { return std::find(std::begin(kJoins), std::end(kJoins), t.lower) != std::end(kJoins); };
+  size_t i = n.position;
+  while (i > 0 && is_join(tokens[i - 1])) --i;
+  if (i > 0 && is_letter(tokens[i - 1])) {
+    --i;
+    if (i > 0 && (tokens[i - 1].lower == "at" || tokens[i - 1].lower == "of")) --i;
   }
-  return ValueKind::Unsaid;
+  if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return ValueKind::Unsaid;
+  return noun_kind(normalized(tokens[i - 1]));
 }
 
 bool value_fits_kind(ValueKind value, ValueKind input) { return value == ValueKind::Unsaid || value == input; }

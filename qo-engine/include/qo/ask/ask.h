@@ -192,6 +192,9 @@ struct SiblingTable {
   std::vector<std::string> words;
 };
 
+// The kind of quantity a value is, where its words say.
+enum class ValueKind : uint8_t { Unsaid, Angle, Length };
+
 // What placing a value into one input of a procedure looks up: its
 // meaning's index words in order and what its meaning says, the words that
 // find its value (its plain meaning's words, its symbol's parts and the
@@ -199,9 +202,6 @@ struct SiblingTable {
 // inputs alike, the dimensions of the units its documented questions write
 // after its value, its meaning's and symbol's words, and the words of each
 // of its choices.
-// The kind of quantity a value is, where its words say.
-enum class ValueKind : uint8_t { Unsaid, Angle, Length };
-
 struct InputTexts {
   std::vector<std::string> meaning_words;
   MeaningWords meaning;
@@ -232,6 +232,7 @@ struct OutputTexts {
   std::vector<std::string> meaning_head;
   std::vector<std::string> meaning_qualifiers;
   WordSet words;
+  ValueKind kind = ValueKind::Unsaid;  // what its meaning names: "the hypotenuse", "angle C"
 };
 
 // Everything the index derives from one procedure of the pack, built once:
