@@ -169,8 +169,8 @@ ExprSum term_sum(ExprTerm term, size_t begin, size_t end) {
 
 class Parser {
  public:
-  Parser(std::span<const Token> tokens, const std::vector<bool>& skip, size_t pos)
-      : tokens_(tokens), skip_(skip), pos_(pos) {}
+  Parser(std::span<const Token> tokens, const std::vector<bool>& skip, size_t pos, ExprParseWork& work)
+      : tokens_(tokens), skip_(skip), pos_(pos), work_(work) {}
 
   size_t pos() const { return pos_; }
   // Whether a written expression can begin here: one that begins with a
@@ -207,6 +207,7 @@ class Parser {
   std::span<const Token> tokens_;
   const std::vector<bool>& skip_;
   size_t pos_;
+  ExprParseWork& work_;
 
   const Token* peek(size_t ahead = 0) const {
     const size_t at = pos_ + ahead;
@@ -369,7 +370,20 @@ class Parser {
     return out;
   }
 
+  // A primary that failed to read from this token fails at once; one that
+  // fails leaves the position where it was.
   std::optional<ExprTerm> primary() {
+    const size_t begin = pos_;
+    if (!work_.step() || work_.failed(begin, ExprParseWork::kPrimary)) return std::nullopt;
+    std::optional<ExprTerm> out = primary_of_token();
+    if (!out) {
+      work_.fail(begin, ExprParseWork::kPrimary);
+      pos_ = begin;
+    }
+    return out;
+  }
+
+  std::optional<ExprTerm> primary_of_token() {
     const Token* t = peek();
     if (!t) return std::nullopt;
     if (t->kind == TokenKind::Number) return number();
@@ -533,9 +547,11 @@ class Parser {
   // "(" sum ")", its inside alone.
   std::optional<ExprSum> group() {
     const size_t begin = pos_;
+    if (work_.failed(begin, ExprParseWork::kGroup)) return std::nullopt;
     ++pos_;
     std::optional<ExprSum> inner = sum();
     if (!inner || !next_is(")")) {
+      work_.fail(begin, ExprParseWork::kGroup);
       pos_ = begin;
       return std::nullopt;
     }
@@ -636,11 +652,14 @@ bool expr_reads_call_word(const Token& word) {
   return word.kind == TokenKind::Word && (word_reads_alone(word) || expr_word_in(kFunctionNames, word.lower));
 }
 
-std::optional<WrittenExpr> expr_parse(std::span<const Token> tokens, const std::vector<bool>& skip, size_t& pos) {
-  Parser parser(tokens, skip, pos);
+std::optional<WrittenExpr> expr_parse(std::span<const Token> tokens, const std::vector<bool>& skip, size_t& pos,
+                                      ExprParseWork& work) {
+  Parser parser(tokens, skip, pos, work);
   if (!parser.may_begin()) return std::nullopt;
   std::optional<WrittenExpr> expr = parser.written();
-  if (!expr || parser.pos() == pos) return std::nullopt;
+  // A budget spent ends the expression at the primary it was reading: what
+  // was read of it is no reading of what it writes.
+  if (!expr || parser.pos() == pos || work.spent()) return std::nullopt;
   pos = parser.pos();
   return expr;
 }
