@@ -159,6 +159,27 @@ ExprFactor structure(Kind kind, std::vector<ExprSum> args, std::string name = {}
   return f;
 }
 
+// A structure's arguments and a term of one factor, moved in: a braced list
+// copies what it lists, and with it all that is nested inside, so that every
+// level of "x^x^x^..." or "((((x))))" copied all the levels below it.
+std::vector<ExprSum> args_of(ExprSum first) {
+  std::vector<ExprSum> args;
+  args.push_back(std::move(first));
+  return args;
+}
+
+std::vector<ExprSum> args_of(ExprSum first, ExprSum second) {
+  std::vector<ExprSum> args = args_of(std::move(first));
+  args.push_back(std::move(second));
+  return args;
+}
+
+ExprTerm factor_term(ExprFactor factor) {
+  ExprTerm term;
+  term.factors.push_back(std::move(factor));
+  return term;
+}
+
 ExprSum term_sum(ExprTerm term, size_t begin, size_t end) {
   ExprSum sum;
   sum.terms.push_back(std::move(term));
@@ -315,10 +336,10 @@ class Parser {
     if (numerator.factors.empty() && is_number(*denominator)) {
       ExprSum top = number_sum(std::fabs(numerator.coef));
       numerator.coef = std::signbit(numerator.coef) ? -1.0 : 1.0;
-      numerator.factors.push_back(structure(Kind::Frac, {std::move(top), std::move(*denominator)}));
+      numerator.factors.push_back(structure(Kind::Frac, args_of(std::move(top), std::move(*denominator))));
       return true;
     }
-    multiply_factor(numerator, structure(Kind::Recip, {std::move(*denominator)}));
+    multiply_factor(numerator, structure(Kind::Recip, args_of(std::move(*denominator))));
     return true;
   }
 
@@ -365,9 +386,9 @@ class Parser {
       base.factors[0].power *= static_cast<int>(exponent.terms[0].coef);
       return base;
     }
-    ExprTerm out;
-    out.factors.push_back(structure(Kind::Power, {term_sum(std::move(base), begin, exponent.begin - 1), exponent}));
-    return out;
+    const size_t base_end = exponent.begin - 1;
+    return factor_term(
+        structure(Kind::Power, args_of(term_sum(std::move(base), begin, base_end), std::move(exponent))));
   }
 
   // A primary that failed to read from this token fails at once; one that
@@ -446,11 +467,11 @@ class Parser {
       ExprFactor f;
       f.name = std::string(variable->first);
       f.power = variable->second;
-      return ExprTerm{1.0, {std::move(f)}};
+      return factor_term(std::move(f));
     }
     if (t.lower == "pi" || t.lower == "\u03c0" || (t.lower == "e" && next_is("^", 1))) {
       ++pos_;
-      return ExprTerm{1.0, {structure(Kind::Constant, {}, t.lower == "e" ? "e" : "pi")}};
+      return factor_term(structure(Kind::Constant, {}, t.lower == "e" ? "e" : "pi"));
     }
     if (t.lower == "sqrt") {
       ++pos_;
@@ -504,7 +525,7 @@ class Parser {
     std::optional<ExprSum> argument = next_is("(") ? group() : bare_argument();
     if (!argument) return std::nullopt;
     args.push_back(std::move(*argument));
-    return ExprTerm{1.0, {structure(kind, std::move(args), std::move(name))}};
+    return factor_term(structure(kind, std::move(args), std::move(name)));
   }
 
   std::optional<ExprSum> bare_argument() {
@@ -535,13 +556,13 @@ class Parser {
       pos_ = begin;
       return std::nullopt;
     }
-    return ExprTerm{1.0, {structure(Kind::Call, {std::move(*argument)}, std::move(name))}};
+    return factor_term(structure(Kind::Call, args_of(std::move(*argument)), std::move(name)));
   }
 
   std::optional<ExprTerm> wrapped(Kind kind) {
     std::optional<ExprSum> inner = next_is("(") ? group() : bare_argument();
     if (!inner) return std::nullopt;
-    return ExprTerm{1.0, {structure(kind, {std::move(*inner)})}};
+    return factor_term(structure(kind, args_of(std::move(*inner))));
   }
 
   // "(" sum ")", its inside alone.
@@ -576,8 +597,8 @@ class Parser {
       return std::nullopt;
     }
     ++pos_;
-    if (items.size() == 1) return ExprTerm{1.0, {structure(Kind::Group, std::move(items))}};
-    return ExprTerm{1.0, {structure(Kind::List, std::move(items))}};
+    if (items.size() == 1) return factor_term(structure(Kind::Group, std::move(items)));
+    return factor_term(structure(Kind::List, std::move(items)));
   }
 
   // [a, b) or [a, b] when the tokenizer did not make it a list.
@@ -597,7 +618,7 @@ class Parser {
     }
     std::string brackets = "[" + tokens_[pos_].text;
     ++pos_;
-    return ExprTerm{1.0, {structure(Kind::Interval, {std::move(*low), std::move(*high)}, std::move(brackets))}};
+    return factor_term(structure(Kind::Interval, args_of(std::move(*low), std::move(*high)), std::move(brackets)));
   }
 
   std::optional<ExprTerm> enclosed(Kind kind, std::string_view close) {
@@ -609,7 +630,7 @@ class Parser {
       return std::nullopt;
     }
     ++pos_;
-    return ExprTerm{1.0, {structure(kind, {std::move(*inner)})}};
+    return factor_term(structure(kind, args_of(std::move(*inner))));
   }
 
   // <3, 4>: a vector, only when it closes.
@@ -628,7 +649,7 @@ class Parser {
       return std::nullopt;
     }
     ++pos_;
-    return ExprTerm{1.0, {structure(Kind::List, std::move(items))}};
+    return factor_term(structure(Kind::List, std::move(items)));
   }
 };
 
