@@ -3,8 +3,9 @@
 // lookup, one search per keystroke of a query typed into the
 // search box, and `ask` over every documented question and documented form
 // (the capability run included) and over the questions students type, and
-// over the documented questions of the engine tests' relation model,
-// reported per question as a median and a 99th percentile, per set and over
+// over the documented questions of the engine tests' relation model, and
+// over the questions that cost the reader most to read, reported per
+// question as a median, a 99th percentile and the worst, per set and over
 // the main pack's three sets together.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 
 #include "qo/ask/ask.h"
 #include "qo/ask/reader.h"
+#include "qo/ask/tokens.h"
 #include "qo/base/embed.h"
 #include "binding/model.h"
 #include "qo/pack/pack.h"
@@ -82,8 +84,8 @@ double clock_reads_micros() {
 }
 
 // Each iteration asks every question of the list once; the counters give the
-// median and the 99th percentile of the time of one question, without the
-// clock reads around it, and the time of those reads.
+// median, the 99th percentile and the worst of the time of one question,
+// without the clock reads around it, and the time of those reads.
 void time_questions(benchmark::State& state, const std::vector<std::string>& questions,
                     std::shared_ptr<const qo::Pack> pack = embedded_pack()) {
   qo::read_question(pack, "warm");
@@ -100,6 +102,7 @@ void time_questions(benchmark::State& state, const std::vector<std::string>& que
   state.counters["questions"] = static_cast<double>(questions.size());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  state.counters["worst_us"] = micros.back();
   state.counters["clock_us"] = clock_reads;
 }
 
@@ -164,5 +167,65 @@ void BM_AskRelationModelQuestions(benchmark::State& state) {
   time_questions(state, questions, pack);
 }
 BENCHMARK(BM_AskRelationModelQuestions)->Unit(benchmark::kMillisecond);
+
+// The longest question `write(n)` writes, for n = 0, 1, 2, ..., that a
+// question may be: 2,000 characters and 399 tokens.
+template <class Write>
+std::string longest(Write write) {
+  std::string fits = write(0);
+  for (size_t n = 1;; ++n) {
+    std::string question = write(n);
+    if (question.size() > 2000 || qo::ask_tokenize(question).size() > 399) return fits;
+    fits = std::move(question);
+  }
+}
+
+std::string repeated(std::string_view unit, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += unit;
+  return out;
+}
+
+// `head`, then `unit` as often as a question holds, then `tail`.
+std::string filled(std::string_view head, std::string_view unit, std::string_view tail = "") {
+  return longest([&](size_t n) { return std::string(head) + repeated(unit, n) + std::string(tail); });
+}
+
+// The questions the expression grammar and the readers after it work
+// longest on, each as long as a question may be: towers of powers whose
+// bars never close, brackets and bars opened deep and closed or never,
+// functions of functions, chains of powers and relations, long lists and
+// runs of numbers, and words and marks repeated.
+std::vector<std::string> worst_questions() {
+  std::vector<std::string> questions = {
+      filled("Solve x", "^9^9^||9^9^9", " = 1"),
+      filled("what is x", "^||9^9"),
+      filled("what is ", "("),
+      longest([](size_t n) { return "what is " + repeated("(", n) + "x" + repeated(")", n); }),
+      longest([](size_t n) { return "what is " + repeated("(|", n) + "x" + repeated("|)", n); }),
+      filled("what is ", "(|"),
+      filled("what is ", "([|<x"),
+      filled("what is ", "sqrt "),
+      filled("what is ", "log "),
+      filled("what is ", "f(g("),
+      filled("what is x", "^x"),
+      filled("what is ", "e^"),
+      filled("what is x", "-x"),
+      filled("solve x", " = x"),
+      filled("find the mean of [1", ",2", "]"),
+      filled("find the mean of (", "1, ", ")"),
+      filled("find the mean of (", "1, "),
+      filled("find the mean of", " 1"),
+      filled("a car goes", " 5 km"),
+      filled("what is", " the"),
+      std::string(2000, 'a'),
+      filled("what is x", "\u00b2"),
+      filled("what is ", "x\u0301"),
+  };
+  return questions;
+}
+
+void BM_AskWorstQuestions(benchmark::State& state) { time_questions(state, worst_questions()); }
+BENCHMARK(BM_AskWorstQuestions)->Unit(benchmark::kMillisecond);
 
 }  // namespace

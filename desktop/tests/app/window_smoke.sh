@@ -3,7 +3,7 @@
 # --open and with --ask: checks the title, the inner size and the icon,
 # takes a screenshot into the build folder, checks the panel fills of the
 # theme at a few pixels, then ends the program by its id and checks that it
-# closed cleanly. A run that opens a capability also waits for its
+# closed cleanly and soon. A run that opens a capability also waits for its
 # computation: the answer's heading must appear in the theme's colour, and,
 # once the page is scrolled down, a figure in the figures' marker green.
 # When the virtual server or one of its tools is not installed, the test
@@ -35,7 +35,11 @@ done
 xvfb_pid=""
 app_pid=""
 cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    ended_soon "$app_pid" || true
+    wait "$app_pid" 2>/dev/null || true
+  fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
@@ -174,6 +178,26 @@ check_values_kept() {
   return 1
 }
 
+# Whether the program is still running: a program that ended stays a zombie
+# until it is waited for, and a signal still reaches a zombie.
+running() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null || true)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# The program ends at the frame after the termination signal: a frame held
+# up, as by a question whose reading took minutes, keeps it running. Waits
+# at most this many seconds, enough for a loaded machine, then kills it.
+end_limit=10
+ended_soon() {
+  local pid=$1 deadline=$((SECONDS + end_limit))
+  while running "$pid"; do
+    [ "$SECONDS" -lt "$deadline" ] || { kill -KILL "$pid"; return 1; }
+    sleep 0.05
+  done
+}
+
 # An idle window draws nothing: no frame is counted for a second.
 check_idle() {
   local name=$1 log=$2 before after
@@ -261,6 +285,7 @@ check_run() {
 
   # The program takes the termination signal as a close of its window.
   kill "$app_pid"
+  ended_soon "$app_pid" || { echo "window_smoke: still running $end_limit s after the termination signal ($name)"; return 1; }
   local status=0
   wait "$app_pid" || status=$?
   app_pid=""
@@ -271,3 +296,7 @@ check_run() {
 check_run open_light light answer --open tessary/percent_change
 check_run open_dark dark answer --open tessary/percent_change
 check_run ask_dark dark page --ask "What is 15 percent of 80?"
+# A tower of powers whose bars never close, as long as a question may be:
+# each group once doubled the time of its reading, which held up the frame.
+tower="Solve x$(printf '^9^9^||9^9^9%.0s' $(seq 32)) = 1"
+check_run ask_tower light page --ask "$tower"

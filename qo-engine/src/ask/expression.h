@@ -97,10 +97,27 @@ struct WrittenExpr {
   size_t end = 0;
 };
 
+// The steps the grammar may take to read one question's expressions,
+// `per_token` for each of its tokens and kExprBaseSteps more, and those it
+// took. The reader never reads the same structure twice from one token, so
+// a question takes a few steps a token however it is written; the budget
+// bounds the work of a question whose writing the reader did not foresee,
+// and `spent` says that it ran out.
+inline constexpr size_t kExprStepsPerToken = 16;
+inline constexpr size_t kExprBaseSteps = 64;
+struct ExprSteps {
+  size_t per_token = kExprStepsPerToken;
+  size_t taken = 0;
+  bool spent = false;
+};
+
 // The expressions written in the tokens, in order. Tokens marked in `skip`
 // (when it is not empty) are not read. A lone number, with or without a unit
-// or "%", is no expression: the readers of stated numbers take it.
-std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip = {});
+// or "%", is no expression: the readers of stated numbers take it. When the
+// budget of `steps` (the default one when none is given) runs out, the
+// expression being read and those after it are not read.
+std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip = {},
+                                                  ExprSteps* steps = nullptr);
 
 // The outline of the expression (expression_outline.h), read as its
 // difference when it has one; the sums at the paths in `free`, paths in

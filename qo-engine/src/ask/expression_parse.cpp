@@ -142,6 +142,27 @@ ExprFactor structure(Kind kind, std::vector<ExprSum> args, std::string name = {}
   return f;
 }
 
+// A structure's arguments and a term of one factor, moved in: a braced list
+// copies what it lists, and with it all that is nested inside, so that every
+// level of "x^x^x^..." or "((((x))))" copied all the levels below it.
+std::vector<ExprSum> args_of(ExprSum first) {
+  std::vector<ExprSum> args;
+  args.push_back(std::move(first));
+  return args;
+}
+
+std::vector<ExprSum> args_of(ExprSum first, ExprSum second) {
+  std::vector<ExprSum> args = args_of(std::move(first));
+  args.push_back(std::move(second));
+  return args;
+}
+
+ExprTerm factor_term(ExprFactor factor) {
+  ExprTerm term;
+  term.factors.push_back(std::move(factor));
+  return term;
+}
+
 ExprSum term_sum(ExprTerm term, size_t begin, size_t end) {
   ExprSum sum;
   sum.terms.push_back(std::move(term));
@@ -152,8 +173,8 @@ ExprSum term_sum(ExprTerm term, size_t begin, size_t end) {
 
 class Parser {
  public:
-  Parser(std::span<const Token> tokens, const std::vector<bool>& skip, size_t pos)
-      : tokens_(tokens), skip_(skip), pos_(pos) {}
+  Parser(std::span<const Token> tokens, const std::vector<bool>& skip, size_t pos, ExprParseWork& work)
+      : tokens_(tokens), skip_(skip), pos_(pos), work_(work) {}
 
   size_t pos() const { return pos_; }
   // Whether a written expression can begin here: one that begins with a
@@ -190,6 +211,7 @@ class Parser {
   std::span<const Token> tokens_;
   const std::vector<bool>& skip_;
   size_t pos_;
+  ExprParseWork& work_;
 
   const Token* peek(size_t ahead = 0) const {
     const size_t at = pos_ + ahead;
@@ -297,10 +319,10 @@ class Parser {
     if (numerator.factors.empty() && is_number(*denominator)) {
       ExprSum top = number_sum(std::fabs(numerator.coef));
       numerator.coef = std::signbit(numerator.coef) ? -1.0 : 1.0;
-      numerator.factors.push_back(structure(Kind::Frac, {std::move(top), std::move(*denominator)}));
+      numerator.factors.push_back(structure(Kind::Frac, args_of(std::move(top), std::move(*denominator))));
       return true;
     }
-    multiply_factor(numerator, structure(Kind::Recip, {std::move(*denominator)}));
+    multiply_factor(numerator, structure(Kind::Recip, args_of(std::move(*denominator))));
     return true;
   }
 
@@ -356,12 +378,25 @@ class Parser {
       base.factors[0].power *= static_cast<int>(exponent.terms[0].coef);
       return base;
     }
-    ExprTerm out;
-    out.factors.push_back(structure(Kind::Power, {term_sum(std::move(base), begin, exponent.begin - 1), exponent}));
+    const size_t base_end = exponent.begin - 1;
+    return factor_term(
+        structure(Kind::Power, args_of(term_sum(std::move(base), begin, base_end), std::move(exponent))));
+  }
+
+  // A primary that failed to read from this token fails at once; one that
+  // fails leaves the position where it was.
+  std::optional<ExprTerm> primary() {
+    const size_t begin = pos_;
+    if (!work_.step() || work_.failed(begin, ExprParseWork::kPrimary)) return std::nullopt;
+    std::optional<ExprTerm> out = primary_of_token();
+    if (!out) {
+      work_.fail(begin, ExprParseWork::kPrimary);
+      pos_ = begin;
+    }
     return out;
   }
 
-  std::optional<ExprTerm> primary() {
+  std::optional<ExprTerm> primary_of_token() {
     const Token* t = peek();
     if (!t) return std::nullopt;
     if (t->kind == TokenKind::Number) return number();
@@ -419,11 +454,11 @@ class Parser {
       ++pos_;
       ExprFactor f;
       f.name = t.text;
-      return ExprTerm{1.0, {std::move(f)}};
+      return factor_term(std::move(f));
     }
     if (t.lower == "pi" || (t.lower == "e" && next_is("^", 1))) {
       ++pos_;
-      return ExprTerm{1.0, {structure(Kind::Constant, {}, t.lower == "e" ? "e" : "pi")}};
+      return factor_term(structure(Kind::Constant, {}, t.lower == "e" ? "e" : "pi"));
     }
     if (t.lower == "sqrt") {
       ++pos_;
@@ -477,7 +512,7 @@ class Parser {
     std::optional<ExprSum> argument = next_is("(") ? group() : bare_argument();
     if (!argument) return std::nullopt;
     args.push_back(std::move(*argument));
-    return ExprTerm{1.0, {structure(kind, std::move(args), std::move(name))}};
+    return factor_term(structure(kind, std::move(args), std::move(name)));
   }
 
   std::optional<ExprSum> bare_argument() {
@@ -508,21 +543,23 @@ class Parser {
       pos_ = begin;
       return std::nullopt;
     }
-    return ExprTerm{1.0, {structure(Kind::Call, {std::move(*argument)}, std::move(name))}};
+    return factor_term(structure(Kind::Call, args_of(std::move(*argument)), std::move(name)));
   }
 
   std::optional<ExprTerm> wrapped(Kind kind) {
     std::optional<ExprSum> inner = next_is("(") ? group() : bare_argument();
     if (!inner) return std::nullopt;
-    return ExprTerm{1.0, {structure(kind, {std::move(*inner)})}};
+    return factor_term(structure(kind, args_of(std::move(*inner))));
   }
 
   // "(" sum ")", its inside alone.
   std::optional<ExprSum> group() {
     const size_t begin = pos_;
+    if (work_.failed(begin, ExprParseWork::kGroup)) return std::nullopt;
     ++pos_;
     std::optional<ExprSum> inner = sum();
     if (!inner || !next_is(")")) {
+      work_.fail(begin, ExprParseWork::kGroup);
       pos_ = begin;
       return std::nullopt;
     }
@@ -547,8 +584,8 @@ class Parser {
       return std::nullopt;
     }
     ++pos_;
-    if (items.size() == 1) return ExprTerm{1.0, {structure(Kind::Group, std::move(items))}};
-    return ExprTerm{1.0, {structure(Kind::List, std::move(items))}};
+    if (items.size() == 1) return factor_term(structure(Kind::Group, std::move(items)));
+    return factor_term(structure(Kind::List, std::move(items)));
   }
 
   // [a, b) or [a, b] when the tokenizer did not make it a list.
@@ -568,7 +605,7 @@ class Parser {
     }
     std::string brackets = "[" + tokens_[pos_].text;
     ++pos_;
-    return ExprTerm{1.0, {structure(Kind::Interval, {std::move(*low), std::move(*high)}, std::move(brackets))}};
+    return factor_term(structure(Kind::Interval, args_of(std::move(*low), std::move(*high)), std::move(brackets)));
   }
 
   std::optional<ExprTerm> enclosed(Kind kind, std::string_view close) {
@@ -580,7 +617,7 @@ class Parser {
       return std::nullopt;
     }
     ++pos_;
-    return ExprTerm{1.0, {structure(kind, {std::move(*inner)})}};
+    return factor_term(structure(kind, args_of(std::move(*inner))));
   }
 
   // <3, 4>: a vector, only when it closes.
@@ -599,7 +636,7 @@ class Parser {
       return std::nullopt;
     }
     ++pos_;
-    return ExprTerm{1.0, {structure(Kind::List, std::move(items))}};
+    return factor_term(structure(Kind::List, std::move(items)));
   }
 };
 
@@ -623,11 +660,14 @@ bool expr_reads_call_word(const Token& word) {
   return word.kind == TokenKind::Word && (word_reads_alone(word) || expr_word_in(kFunctionNames, word.lower));
 }
 
-std::optional<WrittenExpr> expr_parse(std::span<const Token> tokens, const std::vector<bool>& skip, size_t& pos) {
-  Parser parser(tokens, skip, pos);
+std::optional<WrittenExpr> expr_parse(std::span<const Token> tokens, const std::vector<bool>& skip, size_t& pos,
+                                      ExprParseWork& work) {
+  Parser parser(tokens, skip, pos, work);
   if (!parser.may_begin()) return std::nullopt;
   std::optional<WrittenExpr> expr = parser.written();
-  if (!expr || parser.pos() == pos) return std::nullopt;
+  // A budget spent ends the expression at the primary it was reading: what
+  // was read of it is no reading of what it writes.
+  if (!expr || parser.pos() == pos || work.spent()) return std::nullopt;
   pos = parser.pos();
   return expr;
 }

@@ -198,7 +198,8 @@ bool expr_uses_pi(const ExprSum& sum) {
                      [](const ExprTerm& t) { return std::any_of(t.factors.begin(), t.factors.end(), factor_uses_pi); });
 }
 
-std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip) {
+std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip,
+                                                  ExprSteps* steps) {
   // Most questions write no "x-y": their tokens are read where they are,
   // each at its own position.
   const bool splits = std::any_of(tokens.begin(), tokens.end(), is_variable_word_run);
@@ -211,14 +212,16 @@ std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens,
   }
   const std::span<const Token> read = splits ? std::span<const Token>(split) : tokens;
   const std::vector<bool>& read_skip = splits ? split_skip : skip;
+  ExprSteps own_steps;
+  ExprParseWork work(read.size(), steps ? *steps : own_steps);
   std::vector<WrittenExpr> found;
-  for (size_t p = 0; p < read.size();) {
+  for (size_t p = 0; p < read.size() && !work.spent();) {
     if ((!read_skip.empty() && read_skip[p]) || !can_start(read, p)) {
       ++p;
       continue;
     }
     size_t end = p;
-    std::optional<WrittenExpr> expr = expr_parse(read, read_skip, end);
+    std::optional<WrittenExpr> expr = expr_parse(read, read_skip, end, work);
     if (!expr) {
       ++p;
       continue;

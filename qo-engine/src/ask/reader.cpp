@@ -417,7 +417,8 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   if (!matches.empty()) return form_outcome(documented, matches);
   const std::vector<Token> tokens = tokens_as_read(written);
   std::tie(start, end) = form_trim_filler(tokens);
-  const std::vector<WrittenExpr> exprs = read_written_expressions(tokens);
+  ExprSteps steps;
+  const std::vector<WrittenExpr> exprs = read_written_expressions(tokens, {}, &steps);
   std::optional<QuestionFacts> facts;
   ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
   const Question q{pack,  index,  tokens,         std::span<const Token>(tokens).subspan(start, end - start),
@@ -437,6 +438,10 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   sort_readings(readings);
   add_unread_function_doubt(index, tokens, readings);
   add_unread_mark_doubt(index, tokens, readings);
+  // An expression the grammar gave up on leaves every reading in doubt.
+  if (steps.spent) {
+    for (Reading& r : readings) r.doubts.push_back("the written expression is too involved to read");
+  }
   add_meaning_change_doubts(q, readings);
   add_negation_doubt(tokens, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
