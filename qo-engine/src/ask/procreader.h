@@ -85,7 +85,7 @@ struct QuestionFacts {
   std::optional<size_t> task_verb;
   bool asks_main_result = false;
   bool asks_plural = false;
-  bool asks_length = false;  // the asked clause asks how long, far, tall or high something is
+  bool asks_length = false;           // the asked clause asks how long, far, tall or high something is
   std::vector<StatedNumber> numbers;  // every number that is no exponent, in order
   UnitScales asked_unit;              // the unit the asked clause asks the result in, if any
   // The words every reading checks its procedure's words against: the

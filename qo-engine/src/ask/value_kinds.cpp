@@ -13,9 +13,9 @@ namespace qo {
 
 namespace {
 
-constexpr auto kLengthNouns = std::to_array<std::string_view>(
-    {"side", "leg", "hypotenuse", "length", "distance", "radius", "diameter", "width", "height", "perimeter", "axis",
-     "magnitude"});
+constexpr auto kLengthNouns =
+    std::to_array<std::string_view>({"side", "leg", "hypotenuse", "length", "distance", "radius", "diameter", "width",
+                                     "height", "perimeter", "axis", "magnitude"});
 
 ValueKind noun_kind(const std::string& word) {
   if (word == "angle") return ValueKind::Angle;
@@ -54,7 +54,9 @@ ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n
   // name it: "angle C = 70", "side b is 8", "the angle at B is 40", "the
   // hypotenuse is 10"; never a noun of another clause ("angle C if a = 4").
   static constexpr std::string_view kJoins[] = {"=", ":", "is", "was", "equals", "measures"};
-  auto is_join = [](const Token& t) { return std::find(std::begin(kJoins), std::end(kJoins), t.lower) != std::end(kJoins); };
+  auto is_join = [](const Token& t) {
+    return std::find(std::begin(kJoins), std::end(kJoins), t.lower) != std::end(kJoins);
+  };
   size_t i = n.position;
   while (i > 0 && is_join(tokens[i - 1])) --i;
   if (i > 0 && is_letter(tokens[i - 1])) {
