@@ -52,6 +52,7 @@ constexpr UnitWord kUnitWords[] = {{"second", kTimeBase, 1},
                                    {"hrs", kTimeBase, 3600},
                                    {"day", kTimeBase, 86400},
                                    {"week", kTimeBase, 604800},
+                                   {"quarter", kTimeBase, kYear / 4},
                                    {"fortnight", kTimeBase, 1209600},
                                    {"month", kTimeBase, kYear / 12},
                                    {"year", kTimeBase, kYear},
@@ -267,10 +268,23 @@ bool UnitScales::measures_any() const {
   return std::any_of(of.begin(), of.end(), [](double s) { return s != 0; });
 }
 
+// The period a rate names before its number: "a quarterly rate of 3%",
+// "a monthly interest rate of 1%". The words count for no tokens after the
+// number.
+UnitScales rate_period_before(std::span<const Token> tokens, size_t position) {
+  if (position < 3 || word_at(tokens, position - 1) != "of" || word_at(tokens, position - 2) != "rate") return {};
+  size_t period = position - 3;
+  if (word_at(tokens, period) == "interest" && period > 0) --period;
+  UnitScales scales = unit_word(kRateWords, word_at(tokens, period)) ? scales_of_words(tokens, period) : UnitScales{};
+  scales.words = 0;
+  return scales;
+}
+
 UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n) {
   if (n.unit && !dim_is_dimensionless(n.unit->unit.dim)) return scales_of_unit(*n.unit);
   const size_t after = n.position + 1 + (n.percent ? 1 : (n.unit ? n.unit->tokens : 0));
-  return scales_of_words(tokens, after);
+  UnitScales words = scales_of_words(tokens, after);
+  return words.measures_any() ? words : rate_period_before(tokens, n.position);
 }
 
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
@@ -324,10 +338,13 @@ void check_asked_unit(ProcedureRead& r) {
   const UnitScales& asked = r.question.asked_unit;
   if (!asked.measures_any()) return;
   // "the hypotenuse in cm if the legs are in m": the values are stated in
-  // another unit by words, not after the numbers.
+  // another unit by words, not after the numbers; "the doubling time at 7%
+  // growth per year, in months": a rate's period is stated apart from it.
   for (size_t i = 0; i < r.tokens.size(); ++i) {
-    if (word_at(r.tokens, i) != "in") continue;
-    const UnitScales named = unit_after_in(r.tokens, i);
+    const std::string word = word_at(r.tokens, i);
+    const bool per = std::find(std::begin(kPerWords), std::end(kPerWords), word) != std::end(kPerWords);
+    if (word != "in" && !per) continue;
+    const UnitScales named = per ? scales_of_words(r.tokens, i) : unit_after_in(r.tokens, i);
     if (!named.measures_any() || scales_agree(asked, named, kAngleBase)) continue;
     r.reading.doubts.push_back("the question asks for the result in '" + asked.text + "', but names '" + named.text +
                                "' too");

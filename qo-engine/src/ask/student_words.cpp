@@ -296,6 +296,79 @@ std::vector<Token> fractions_as_numbers(std::span<const Token> tokens) {
   return out;
 }
 
+bool is_function_letter(std::span<const Token> tokens, size_t k) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].text.size() == 1 &&
+         is_ascii_letter(static_cast<unsigned char>(tokens[k].text[0]));
+}
+
+Token word_token(std::string text, uint8_t space_before) {
+  std::string lower = ascii_lower(text);
+  return {std::move(lower), std::move(text), std::nan(""), space_before, TokenKind::Word};
+}
+
+Token symbol_token(char c) { return {std::string(1, c), std::string(1, c), std::nan(""), 0, TokenKind::Symbol}; }
+
+// The end of the argument written "(arg)" at `k`: one word or number in
+// parentheses; `k` itself when none is written there.
+size_t argument_end(std::span<const Token> tokens, size_t k) {
+  const bool written = k + 2 < tokens.size() && is_one_char(tokens[k], '(') && is_one_char(tokens[k + 2], ')') &&
+                       (tokens[k + 1].kind == TokenKind::Word || tokens[k + 1].kind == TokenKind::Number);
+  return written ? k + 3 : k;
+}
+
+// The composition at `i`, "(f ∘ g)(x)", "f∘g", "f ∘ g (2)" or "f of g of
+// x": the two names, where its argument stands (none: x) and where it ends.
+struct Composition {
+  size_t outer, inner;
+  std::optional<size_t> argument;
+  size_t end;
+};
+
+std::optional<Composition> composition_at(std::span<const Token> tokens, size_t i) {
+  const bool bracketed = is_one_char(tokens[i], '(');
+  const size_t outer = bracketed ? i + 1 : i;
+  if (!is_function_letter(tokens, outer) || outer + 2 >= tokens.size()) return std::nullopt;
+  if (tokens[outer + 1].text == "\u2218" && is_function_letter(tokens, outer + 2)) {
+    size_t end = outer + 3;
+    if (bracketed) {
+      if (end >= tokens.size() || !is_one_char(tokens[end], ')')) return std::nullopt;
+      ++end;
+    }
+    const size_t after = argument_end(tokens, end);
+    return Composition{outer, outer + 2, after > end ? std::optional<size_t>(end + 1) : std::nullopt, after};
+  }
+  const bool of_of = !bracketed && outer + 4 < tokens.size() && tokens[outer + 1].lower == "of" &&
+                     is_function_letter(tokens, outer + 2) && tokens[outer + 3].lower == "of" &&
+                     (tokens[outer + 4].kind == TokenKind::Word || tokens[outer + 4].kind == TokenKind::Number);
+  if (!of_of) return std::nullopt;
+  return Composition{outer, outer + 2, outer + 4, outer + 5};
+}
+
+// "(g ∘ f)(x)" and "g of f of x" written as the calls they are, g(f(x)), so
+// that the order of a composition is read as the calls are: a composition
+// read without its order was answered as f(g(x)) whichever was asked.
+std::vector<Token> compositions_as_calls(std::span<const Token> tokens) {
+  std::vector<Token> out;
+  out.reserve(tokens.size() + 4);
+  for (size_t i = 0; i < tokens.size();) {
+    const std::optional<Composition> c = composition_at(tokens, i);
+    if (!c) {
+      out.push_back(tokens[i++]);
+      continue;
+    }
+    out.push_back(word_token(tokens[c->outer].text, tokens[i].space_before));
+    out.push_back(symbol_token('('));
+    out.push_back(word_token(tokens[c->inner].text, 0));
+    out.push_back(symbol_token('('));
+    out.push_back(c->argument ? tokens[*c->argument] : word_token("x", 0));
+    out.back().space_before = 0;
+    out.push_back(symbol_token(')'));
+    out.push_back(symbol_token(')'));
+    i = c->end;
+  }
+  return out;
+}
+
 }  // namespace
 
 // The word after a number is its sign, not an operation the question asks
@@ -318,7 +391,7 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
 }
 
 std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
-  return fractions_as_numbers(operation_words_as_signs(numbers_and_words_as_read(tokens)));
+  return fractions_as_numbers(operation_words_as_signs(compositions_as_calls(numbers_and_words_as_read(tokens))));
 }
 
 }  // namespace qo
