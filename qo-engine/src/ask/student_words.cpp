@@ -181,12 +181,14 @@ std::optional<std::pair<const Operation*, size_t>> operation_after(std::span<con
 }
 
 // Appends the operand [from, to) in parentheses where the sign would bind it
-// otherwise: "5/6 divided by 2/3" is (5/6) / (2/3), never 5/6 / 2/3, and
-// "subtract 2 - 4i from 5 + i" is 5 + i - (2 - 4i).
+// otherwise, or merge it with the other: "5/6 divided by 2/3" is (5/6) /
+// (2/3), never 5/6 / 2/3, "subtract 2 - 4i from 5 + i" is 5 + i - (2 - 4i),
+// and "add 7 - 4i and -2 + 9i" is (7 - 4i) + (-2 + 9i), two numbers added,
+// never the one number 5 + 5i.
 void append_operand(std::vector<Token>& out, std::span<const Token> tokens, size_t from, size_t to, char sign) {
   const bool single = to - from == 1 || is_one_char(tokens[from], '(');
   const bool fraction = to - from == 3 && is_one_char(tokens[from + 1], '/');
-  const bool wrap = !single && (sign == '*' || sign == '/' || (sign == '-' && !fraction));
+  const bool wrap = !single && (sign == '*' || sign == '/' || !fraction);
   const size_t first = out.size();
   out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
              tokens.begin() + static_cast<std::ptrdiff_t>(to));
