@@ -2,9 +2,12 @@
 #include "app/transitions.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "display/display_data.h"
 #include "qo/base/text.h"
+#include "workers/form.h"
 #include "app/model_entry.h"
 
 namespace desk {
@@ -18,10 +21,9 @@ std::string page_name(const CapData* cap, std::string_view key) {
   return name;
 }
 
-// The first topic of the model's catalogue entry that lists the key; the
-// search stops at the first entry with this id even when no topic has it.
-std::string topic_of(std::string_view model_id, std::string_view key) {
-  const IndexModel* model = catalog_find_entry(model_id);
+// The first topic of the model's catalogue entry (the first entry with its
+// id, when there is one) that lists the key.
+std::string topic_of(const IndexModel* model, std::string_view key) {
   if (!model) return {};
   for (const IndexTopic& topic : model->topics)
     for (const IndexCap& cap : topic.caps)
@@ -29,10 +31,9 @@ std::string topic_of(std::string_view model_id, std::string_view key) {
   return {};
 }
 
-// The line above a capability's name: the model's display name (else its
-// id) and the topic, in capitals.
-std::string page_heading(std::string_view model_id, std::string_view topic) {
-  const IndexModel* model = catalog_find_entry(model_id);
+// The line above a capability's name: the display name of the model's
+// catalogue entry (else its id) and the topic, in capitals.
+std::string page_heading(const IndexModel* model, std::string_view model_id, std::string_view topic) {
   std::string line(model ? std::string_view(model->display) : model_id);
   line += " \u00b7 ";
   line += topic;
@@ -131,31 +132,36 @@ const CapabilityForm* left_form(const AppState& state, std::string_view key) {
 
 enum class Return { WorkedExample, LeftValues };
 
-// Opens the capability page without touching the way back.
-bool open_capability_page(AppState& state, std::string_view model_id, std::string_view key, Return values) {
-  const ModelEntry& own = app_model_entry();
-  if (model_id != own.id) return false;
-  std::optional<CapabilityForm> form = catalog_capability_form(key);
-  if (!form) return false;
+// The capability (model id, key) resolved once for one opening, or none for
+// another model or an unknown key.
+std::optional<CatalogCapability> resolve_capability(std::string_view model_id, std::string_view key) {
+  if (model_id != app_model_entry().id) return std::nullopt;
+  return catalog_capability(key);
+}
+
+// Opens the page of the resolved capability without touching the way back.
+// The values left on the page are looked for only now: remembering the
+// shown page may just have kept them.
+void open_capability_page(AppState& state, std::string_view model_id, std::string_view key,
+                          CatalogCapability capability, Return values) {
   const CapabilityForm* kept = values == Return::LeftValues ? left_form(state, key) : nullptr;
-  if (kept) form = *kept;
+  const IndexModel* listed = catalog_find_entry(model_id);
 
   auto page = std::make_unique<CapabilityPage>();
   page->key = std::string(key);
-  page->cap_data = model_find_cap(catalog_model_data(0), key);
+  page->cap_data = capability.cap;
   page->name = page_name(page->cap_data, key);
-  page->topic = topic_of(model_id, key);
-  page->heading = page_heading(model_id, page->topic);
+  page->topic = topic_of(listed, key);
+  page->heading = page_heading(listed, model_id, page->topic);
   page->open_key = std::string(model_id) + "/" + std::string(key);
-  page->form = std::move(*form);
-  page->entry = &own;
+  page->form = kept ? *kept : std::move(capability.form);
+  page->entry = &app_model_entry();
   page->figures_dark = state.dark;
   state.page = std::move(page);
 
   state.last_opened = CapabilityRef{std::string(model_id), std::string(key)};
   state.ask_page.reset();
   state.scroll_to_top = true;
-  return true;
 }
 
 void finish_opening(AppState& state, UiContext& ctx, bool compute_now) {
@@ -170,9 +176,10 @@ void finish_opening(AppState& state, UiContext& ctx, bool compute_now) {
 
 void open_capability(AppState& state, UiContext& ctx, std::string_view model_id, std::string_view key, bool compute_now,
                      Return values) {
-  if (model_id != app_model_entry().id || !catalog_capability_form(key)) return;
+  std::optional<CatalogCapability> capability = resolve_capability(model_id, key);
+  if (!capability) return;
   remember_page(state, {std::string(model_id), std::string(key)});
-  if (!open_capability_page(state, model_id, key, values)) return;
+  open_capability_page(state, model_id, key, std::move(*capability), values);
   finish_opening(state, ctx, compute_now);
 }
 
@@ -196,7 +203,10 @@ void app_go_back(AppState& state, UiContext& ctx) {
     state.scroll_to_top = true;
     return;
   }
-  if (open_capability_page(state, mark.model_id, mark.key, Return::LeftValues)) finish_opening(state, ctx, true);
+  std::optional<CatalogCapability> capability = resolve_capability(mark.model_id, mark.key);
+  if (!capability) return;
+  open_capability_page(state, mark.model_id, mark.key, std::move(*capability), Return::LeftValues);
+  finish_opening(state, ctx, true);
 }
 
 void app_open_capability(AppState& state, UiContext& ctx, std::string_view model_id, std::string_view key,

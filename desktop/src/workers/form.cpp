@@ -2,6 +2,7 @@
 #include "workers/form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "display/display_data.h"
 #include "binding/model.h"
@@ -85,9 +86,17 @@ std::optional<CapabilityForm> capability_form_of(const qo::Pack& pack, const Cap
   return form;
 }
 
+std::optional<CatalogCapability> catalog_capability(std::string_view key) {
+  const CapData* cap = model_find_cap(catalog_model_data(0), key);
+  std::optional<CapabilityForm> form = capability_form_of(tessary::model_pack(), cap, key);
+  if (!form) return std::nullopt;
+  return CatalogCapability{cap, std::move(*form)};
+}
+
 std::optional<CapabilityForm> catalog_capability_form(std::string_view key) {
-  const qo::Pack& pack = tessary::model_pack();
-  return capability_form_of(pack, model_find_cap(catalog_model_data(0), key), key);
+  std::optional<CatalogCapability> capability = catalog_capability(key);
+  if (!capability) return std::nullopt;
+  return std::move(capability->form);
 }
 
 }  // namespace desk

@@ -53,8 +53,21 @@ bool field_takes_unit(const FormField& field);
 // optional field whose meaning does not already say so, else nothing.
 std::string_view field_optional_mark(const FormField& field);
 
-// The form of the own model's capability `key`, or none when the model's
-// pack has neither a relation nor a procedure of that key.
+// A capability of the own model as the page that opens it needs it: its
+// display record and the form built from that record, found together so
+// that an opening neither looks the record up again nor builds the form
+// twice.
+struct CatalogCapability {
+  const CapData* cap = nullptr;  // null when the display data has no record of the key
+  CapabilityForm form;
+};
+
+// The own model's capability `key`, or none when the model's pack has
+// neither a relation nor a procedure of that key.
+std::optional<CatalogCapability> catalog_capability(std::string_view key);
+
+// The form of the own model's capability `key` alone (see
+// catalog_capability).
 std::optional<CapabilityForm> catalog_capability_form(std::string_view key);
 
 // The same over a given pack and display record (`cap` may be null: no

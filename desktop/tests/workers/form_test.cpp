@@ -49,6 +49,28 @@ TEST(CapabilityForm, EveryShippedCapabilityGetsItsDeclaredInputsAndWorkedExample
   }
 }
 
+// What an opening resolves is the display record together with the form
+// built from that very record, and the form alone is the same form; an
+// unknown key resolves to nothing either way.
+TEST(CapabilityForm, CatalogCapabilityPairsTheDisplayRecordWithItsForm) {
+  const auto values = [](const CapabilityForm& form) {
+    std::vector<std::string> texts{form.key};
+    for (const FormField& field : form.fields) texts.insert(texts.end(), {field.name, field.value, field.unit});
+    return texts;
+  };
+  for (const qo::Procedure& procedure : tessary::model_pack().procedures) {
+    const std::optional<CatalogCapability> capability = catalog_capability(procedure.key);
+    ASSERT_TRUE(capability) << procedure.key;
+    EXPECT_EQ(capability->cap, model_find_cap(catalog_model_data(0), procedure.key)) << procedure.key;
+    EXPECT_EQ(values(capability->form), values(*shipped_form(procedure.key))) << procedure.key;
+    EXPECT_EQ(values(capability->form), values(*catalog_capability_form(procedure.key))) << procedure.key;
+  }
+  for (std::string_view key : {"no_such_key", ""}) {
+    EXPECT_FALSE(catalog_capability(key)) << key;
+    EXPECT_FALSE(catalog_capability_form(key)) << key;
+  }
+}
+
 // Every optional field says so once in its caption: a meaning that says
 // it already gets nothing more.
 TEST(CapabilityForm, EveryOptionalFieldIsMarkedOnce) {
