@@ -7,6 +7,7 @@
 
 #include "display/display_data.h"
 #include "qo/base/text.h"
+#include "pages/typed_text.h"
 #include "workers/form.h"
 #include "app/model_entry.h"
 
@@ -39,8 +40,6 @@ std::string page_heading(const IndexModel* model, std::string_view model_id, std
   line += topic;
   return qo::text_upper(line);
 }
-
-bool is_blank(std::string_view text) { return qo::text_trim(text).empty(); }
 
 const AskInput* find_input(const AskReply& reply, std::string_view name) {
   for (const AskInput& input : reply.inputs)
@@ -75,7 +74,7 @@ size_t count_read_fields(const CapabilityForm& form, const AskReply& reply, cons
 
 std::optional<std::string> first_missing(const CapabilityForm& form, const std::optional<std::string>& target) {
   for (const FormField& field : form.fields)
-    if (field.required && field.name != target && is_blank(field.value)) return field.name;
+    if (field.required && field.name != target && text_is_blank(field.value)) return field.name;
   return std::nullopt;
 }
 

@@ -6,7 +6,7 @@
 
 #include "imgui_stdlib.h"
 #include "pages/widgets.h"
-#include "qo/base/text.h"
+#include "pages/typed_text.h"
 
 namespace desk {
 namespace {
@@ -47,8 +47,6 @@ float top_panel_height() {
   return std::max({20.0f, ImGui::GetFrameHeight(), brand}) + 9.0f * 2;
 }
 
-bool is_blank(std::string_view text) { return qo::text_trim(text).empty(); }
-
 // The brand: "ZEPLOR" as a frameless button; primary click goes Home.
 void brand_button(Rgb accent, PageActions& actions) {
   ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0, 0, 0, 0));
@@ -76,7 +74,7 @@ void ask_box(AppState& state, PageActions& actions) {
       ImGui::InputTextWithHint("##ask", ask_hint, &state.ask_text, ImGuiInputTextFlags_EnterReturnsTrue);
   ImGui::PopStyleVar();
   ImGui::SameLine();
-  ImGui::BeginDisabled(is_blank(state.ask_text));
+  ImGui::BeginDisabled(text_is_blank(state.ask_text));
   const bool clicked = ImGui::Button("Ask");
   ImGui::EndDisabled();
   if (clicked || entered) actions.ask = true;

@@ -10,8 +10,8 @@
 #include "display/display_data.h"
 #include "pages/frame.h"
 #include "pages/widgets.h"
+#include "pages/typed_text.h"
 #include "imgui_stdlib.h"
-#include "qo/base/text.h"
 
 namespace desk {
 namespace {
@@ -136,7 +136,7 @@ void catalogue_browser(AppState& state, const Palette& palette, PageActions& act
 }
 
 void side_list(AppState& state, const Palette& palette, const std::vector<SearchRow>& hits, PageActions& actions) {
-  if (!qo::text_trim(state.search_query).empty()) {
+  if (!text_is_blank(state.search_query)) {
     hit_list(state, palette, hits, actions);
     return;
   }
