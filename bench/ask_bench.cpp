@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/index/index.h"
+#include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
-#include "qo/ask/reader.h"
-#include "qo/ask/tokens.h"
 #include "qo/base/embed.h"
 #include "binding/model.h"
 #include "qo/pack/pack.h"

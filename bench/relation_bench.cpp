@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "qo/ask/reader.h"
+#include "qo/ask/ask.h"
 #include "qo/pack/runner.h"
 #include "relations_pack.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "binding/model.h"
-#include "qo/ask/reader.h"
+#include "qo/ask/ask.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
 #include "relations_pack.h"

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "qo/ask/ask.h"
-#include "qo/ask/reader.h"
 #include "display/display_data.h"
 #include "binding/model.h"
 #include "qo/base/text.h"

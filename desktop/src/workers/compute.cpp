@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "qo/ask/reader.h"
+#include "qo/ask/ask.h"
 #include "display/display_data.h"
 #include "qo/pack/runner.h"
 #include "qo/pack/explain.h"

@@ -4,7 +4,11 @@
 // is run here, and only here.
 #include <string>
 
-#include "qo/ask/reader.h"
+#include "ask/forms/forms.h"
+#include "ask/outcome.h"
+#include "ask/procedure/reading.h"
+#include "ask/rank.h"
+#include "qo/ask/ask.h"
 #include "qo/base/text.h"
 
 namespace qo {

@@ -4,7 +4,10 @@
 // ranks the same on every machine.
 #include <algorithm>
 
-#include "qo/ask/reader.h"
+#include "ask/procedure/reading.h"
+#include "ask/rank.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/words.h"
 
 namespace qo {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "qo/ask/reader.h"
+#include "qo/ask/ask.h"
 
 namespace qo {
 namespace {

@@ -10,7 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "qo/ask/reader.h"
+#include "ask/index/index.h"
+#include "ask/outcome.h"
+#include "ask/procedure/reading.h"
+#include "ask/rank.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/asked_clause.h"
+#include "ask/words/value_context.h"
+#include "ask/words/words.h"
+#include "qo/ask/ask.h"
 
 namespace qo {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "mutation.h"
-#include "qo/ask/reader.h"
+#include "qo/ask/ask.h"
 #include "qo/base/json.h"
 #include "binding/model.h"
 #include "qo/pack/pack.h"

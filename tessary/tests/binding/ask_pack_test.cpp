@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "qo/ask/reader.h"
+#include "qo/ask/ask.h"
 #include "binding/dispatch.h"
 #include "qo/base/json.h"
 #include "binding/model.h"
@@ -70,7 +70,6 @@ bool ambiguous_in_data(const std::string& question) {
 TEST(AskPack, EveryDocumentedQuestionCompilesAndGivesItsOutcome) {
   const qo::Pack& pack = tessary::model_pack();
   EXPECT_EQ(pack.forms.size(), 337u);
-  EXPECT_EQ(qo::ask_index_get(model_pack())->forms().size(), pack.forms.size());
   for (const qo::Json& form : pack.forms) {
     const std::string question = text_member(form, "q");
     if (ambiguous_in_data(question)) {
@@ -78,6 +77,11 @@ TEST(AskPack, EveryDocumentedQuestionCompilesAndGivesItsOutcome) {
       continue;
     }
     EXPECT_EQ(fault(pack, question, text_member(form, "outcome"), text_member(form, "key"), form.find("inputs")), "");
+    // Read as its own documented form, which therefore compiled: not merely
+    // answered alike by the reader.
+    if (!text_member(form, "key").empty()) {
+      EXPECT_EQ(text_member(qo::read_question(model_pack(), question), "reading"), "form") << question;
+    }
   }
 }
 

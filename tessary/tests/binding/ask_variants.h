@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "binding/model.h"
-#include "qo/ask/reader.h"
+#include "qo/ask/ask.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
 #include "qo/pack/request.h"

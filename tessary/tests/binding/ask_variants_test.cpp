@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "ask_variants.h"
-#include "qo/ask/reader.h"
+#include "qo/ask/ask.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "binding/model.h"
-#include "qo/ask/reader.h"
+#include "qo/ask/ask.h"
 #include "qo/base/embed.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"

@@ -1,0 +1,265 @@
+// Expressions written in a question ("2x+3=11", "|3x - 2| < 10",
+// "(x + 1)/(x - 2)", "log_2(x + 3) = 5", "(2, 3)") and the shapes of the
+// pack's documented questions that read them.
+//
+// A written expression is read into a normal form that does not depend on how
+// it is spaced or where its signs stand: "2x -4=6", "2x - 4 = 6" and
+// "-4 + 2x = 6" read alike, and a coefficient of 1 or a missing term reads as
+// the number it stands for. Parentheses, bars, roots, fractions and function
+// calls are kept as written, so that "(2 - 3i) + (4 + i)" is still two
+// numbers added (expression_parse.cpp reads the grammar, expression_read.cpp
+// a question's expressions).
+//
+// An expression shape is learned from the documented questions of one
+// capability that write their expressions alike: their outlines
+// (expression_outline.h) are equal but inside the sums an input is read from
+// whole. Every number, sum and name of an expression stands at a path
+// (expression_path.h), the steps from the expression down to it; the shape
+// locates each input at the path that holds its value in every one of them,
+// confirmed by the documented questions that change it, and fixes the
+// numbers that are always the same (shape_documented.cpp, shape_learn.cpp).
+// A shape reads a question only when the question writes expressions of its
+// outline; every number of them must then be either an input's value, found
+// by following the input's path, or the number the shape fixes
+// (shape_read.cpp, with shape_slots.cpp and shape_values.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "ask/expressions/expression_outline.h"
+#include "ask/expressions/expression_path.h"
+#include "ask/tokens/tokens.h"
+#include "qo/base/json.h"
+#include "qo/pack/pack.h"
+#include "qo/pack/request.h"
+
+namespace qo {
+
+struct ExprSum;
+
+// One factor of a term: a power of a variable, or a structure around sums.
+struct ExprFactor {
+  enum class Kind : uint8_t {
+    Var,       // name and power: x^2
+    Constant,  // name "pi" or "e"
+    Degree,    // a degree sign or the word "degrees" after a number
+    Group,     // (sum)
+    Abs,       // |sum|
+    Root,      // sqrt(sum)
+    Func,      // name(sum): sin, cos, tan
+    Log,       // log base args[0] of args[1]
+    Power,     // args[0]^args[1], where the base is no lone variable
+    Recip,     // divided by args[0]
+    Call,      // name(args[0]): f(x), g(f(2)), f^-1(9)
+    Frac,      // args[0]/args[1], two numbers
+    List,      // (a, b), [a, b], <a, b>: the elements
+    Interval,  // [a, b) and the like; name holds the two brackets
+  };
+  Kind kind = Kind::Var;
+  std::string name;
+  int power = 1;
+  std::vector<ExprSum> args;
+};
+
+// coef times the factors; a term without factors is a number.
+struct ExprTerm {
+  double coef = 1.0;
+  std::vector<ExprFactor> factors;
+};
+
+// A sum of terms, and the tokens [begin, end) it was read from.
+struct ExprSum {
+  std::vector<ExprTerm> terms;
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+// One written expression: a sum, or a relation between sums ("=", "<",
+// "<=", ">", ">=", a chain such as 0 <= x < 360 included). A definition
+// "g(x) = ..." or "y = ..." keeps its right side alone, with the name of
+// what it defines ("f" for y).
+struct WrittenExpr {
+  std::vector<ExprSum> sides;
+  std::vector<std::string> relations;
+  std::string defines;
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+// The steps the grammar may take to read one question's expressions,
+// `per_token` for each of its tokens and kExprBaseSteps more, and those it
+// took. The reader never reads the same structure twice from one token, so
+// a question takes a few steps a token however it is written; the budget
+// bounds the work of a question whose writing the reader did not foresee,
+// and `spent` says that it ran out.
+inline constexpr size_t kExprStepsPerToken = 16;
+inline constexpr size_t kExprBaseSteps = 64;
+struct ExprSteps {
+  size_t per_token = kExprStepsPerToken;
+  size_t taken = 0;
+  bool spent = false;
+};
+
+// The expressions written in the tokens, in order. Tokens marked in `skip`
+// (when it is not empty) are not read. A lone number, with or without a unit
+// or "%", is no expression: the readers of stated numbers take it. When the
+// budget of `steps` (the default one when none is given) runs out, the
+// expression being read and those after it are not read.
+std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip = {},
+                                                  ExprSteps* steps = nullptr);
+
+// The outline of the expression (expression_outline.h), read as its
+// difference when it has one; the sums at the paths in `free`, paths in
+// expression k, are read whole.
+ExprOutline expr_outline(const WrittenExpr& expr, const std::optional<ExprSum>& difference, size_t k = 0,
+                         const std::set<ExprPath>& free = {});
+
+// Whether the expression is an equation, an inequality or a definition in
+// a variable ("2x + 3 = 11", "y = 3x - 1"): its numbers mean what their
+// places in it mean, so only a reading of the whole expression places them.
+bool expr_states_relation(const WrittenExpr& expr);
+// Whether the expression reader reads the word when "(" follows it: a
+// function it computes ("sin(", "log_2(", "f("), or a factor ("x(", "pi(").
+bool expr_reads_call_word(const Token& word);
+// The first word the question applies as a function that the expression
+// reader does not read: a word written right before "(" that the reader
+// does not read there and the pack's documented questions do not write so
+// (`pack_call_words`, such as "log_b" of "log_b(M)"), a word the pack's
+// texts (`pack_words`, the index's words) do not hold written before "("
+// with a space, or the name of a
+// function the reader never computes ("sinh", "exp", "log7") written before
+// what it applies to. What is not read makes no reading, so an expression
+// such a word stands in is read by no capability. None when there is none.
+std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words,
+                                                const std::unordered_map<std::string, float>& pack_words);
+// The words the texts write right before "(", lower-cased: how a pack writes
+// its own functions; and those of the tokens of one text, added to `words`.
+WordSet expr_call_words(const std::vector<std::string>& texts);
+void expr_add_call_words(std::span<const Token> tokens, WordSet& words);
+
+// left - right, like terms merged: a relation read as one side.
+ExprSum expr_difference(const ExprSum& left, const ExprSum& right);
+// Whether every factor of the term is a power of a variable.
+bool expr_is_monomial(const ExprTerm& term);
+// The value of a sum that holds no variable, or NaN.
+double expr_constant_value(const ExprSum& sum);
+// Whether a constant sum is written with pi.
+bool expr_uses_pi(const ExprSum& sum);
+
+// Where a shape finds one input's value.
+struct ExprLocator {
+  enum class Kind : uint8_t {
+    Number,        // the number at `slot`, times `scale`, or `scale` over it when `inverse`
+    Ratio,         // the number at `slot` over the number at `other`, times `scale`
+    Value,         // the value of the constant sum at `slot`, times `scale`
+    Text,          // the sum at `slot` as written
+    List,          // the list at `slot`, as a JSON array
+    Coefficients,  // the coefficients of the sum at `slot`, highest power first
+    Rows,          // one row per relation: its coefficients of `variables`, then its right side
+    Name,          // the name at `slot`: a relation or a function
+  };
+  Kind kind = Kind::Number;
+  ExprPath slot;
+  ExprPath other;
+  std::vector<std::string> variables;  // Rows: the variables whose coefficients each row holds, in order
+  double scale = 1.0;
+  bool inverse = false;
+};
+
+// Per written expression, its left side minus its right side when a shape
+// reads it as that difference, or none.
+using ExprDifferences = std::vector<std::optional<ExprSum>>;
+
+// The shape of one capability's documented expressions.
+struct ExprShape {
+  std::string key;
+  size_t procedure = 0;              // the position in the pack of the first procedure with the key
+  std::vector<WrittenExpr> pattern;  // the expressions of one documented question
+  bool difference = false;           // a relation is read as its left side minus its right side
+  std::vector<std::pair<std::string, ExprLocator>> located;  // input symbol and where its value is
+  std::vector<NamedInput> fixed;                             // inputs that keep their documented value
+  std::vector<std::pair<ExprPath, double>> fixed_numbers;    // slot and the number it must hold
+  std::vector<std::vector<ExprPath>> tied;                   // slots that must hold equal numbers, whatever they are
+  std::vector<std::pair<ExprPath, std::string>> fixed_names;
+  std::vector<ExprPath> written;  // slots that must be written (never read as a missing 0)
+  // The slots of the numbers fixed, tied or read, looked up for every number
+  // a question writes: any other number outside the free sums must be 0,
+  // unless one input reads every number (the rows of a system).
+  std::unordered_set<ExprPath, ExprPathHash> known_numbers;
+  bool reads_every_number = false;
+  std::vector<ExprPath> free;  // sums whose structure is free: the values of Text, Value and list locators
+  // Per free sum: "=" and the variables a text may use, or "#" and the kind of
+  // constant a value is written as ("#deg" with a degree sign, "#pi" with pi).
+  std::vector<std::string> free_kinds;
+  // Per pattern expression, its outline as the shape reads it, its free sums
+  // marked: formed once for every question the shape is tried on.
+  std::vector<ExprOutline> pattern_outlines;
+  uint8_t operations = 0;          // the operation words of the documented questions, one bit per kind
+  bool operations_decide = false;  // whether they decide a fixed choice, so a question must use the same
+};
+
+// What a shape read from a question: the inputs, and the tokens of the
+// expressions it read.
+struct ExprReading {
+  std::vector<NamedInput> inputs;
+  std::vector<std::pair<size_t, size_t>> spans;
+  bool rewritten = false;  // read after writing "P" as "P = 0" (or back), or a matrix row by row
+  bool whole = false;      // the shape reads whole texts or values only, no number in its place
+  size_t fixed = 0;        // how many numbers the shape fixes: the more, the more it says of the question
+};
+
+// The reading of the written expressions by one shape, or none when the
+// question writes no expression of this shape. `operations` is the set of
+// operation words of the question (`expr_operation_words`); `as_written`,
+// when given, keeps what the shapes read of `written` in its written order
+// as the shape reads relations, for the next shape that reads it so.
+struct WrittenAsShaped;
+std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedure& procedure,
+                                           std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                                           uint8_t operations, WrittenAsShaped* as_written = nullptr);
+// The readings of one question's written expressions by the pack's shapes,
+// each read when first asked for and kept for the question: the search for
+// the procedures whose shapes the question writes and each procedure
+// reading then share them.
+class ShapeReadings {
+ public:
+  ShapeReadings(const Pack& pack, const std::vector<ExprShape>& shapes, std::span<const Token> tokens,
+                const std::vector<WrittenExpr>& written);
+  ~ShapeReadings();
+  // read_with_shape of the shape at `position` in the shapes, on the
+  // procedure of the pack the shape was learned for.
+  const std::optional<ExprReading>& of(size_t position);
+
+ private:
+  const Pack& pack_;
+  const std::vector<ExprShape>& shapes_;
+  std::span<const Token> tokens_;
+  const std::vector<WrittenExpr>& written_;
+  uint8_t operations_;
+  std::vector<bool> read_;  // per shape: whether `readings_` holds its reading yet
+  std::vector<std::optional<ExprReading>> readings_;
+  // The written expressions as the shapes read them, relations as written
+  // or as differences, each formed at its first use.
+  std::unique_ptr<WrittenAsShaped> as_written_[2];
+
+  WrittenAsShaped& as_written(bool difference);
+};
+
+// The bit of an operation word ("plus", "times", "divided"), or 0.
+uint8_t expr_operation_bit(std::string_view word);
+// One bit per kind of operation word in the tokens outside the expressions:
+// adding, subtracting, multiplying, dividing.
+uint8_t expr_operation_words(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+
+}  // namespace qo

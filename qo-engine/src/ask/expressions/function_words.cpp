@@ -1,0 +1,103 @@
+// Words a question applies as functions that the expression reader does not
+// read. The reader reads the functions it computes (sin, cos, tan, sqrt, the
+// logarithms, f, g and h); any other word it passes over, and the
+// expression after it is then read without it: "log2(x) = 5" or "sinh x = 1"
+// would read as "x = 5" and "x = 1". So such a word makes the expression no
+// reading at all, and the question is answered by no capability.
+#include <algorithm>
+#include <array>
+
+#include "ask/expressions/expression.h"
+#include "ask/tokens/tokens.h"
+#include "qo/base/ascii.h"
+
+namespace qo {
+
+namespace {
+
+// Functions of school mathematics that no capability computes from a
+// written expression: their names are never prose, wherever they stand.
+constexpr std::array<std::string_view, 27> kFunctionsNotRead = {
+    "exp",    "sinh",   "cosh",   "tanh",   "coth",   "sech", "csch", "arcsin", "arccos",
+    "arctan", "arcsec", "arccsc", "arccot", "arsinh", "asin", "acos", "atan",   "sec",
+    "csc",    "cosec",  "cot",    "abs",    "floor",  "ceil", "sgn",  "signum", "cis"};
+
+// "log7" and "ln2": a logarithm named with a base the reader does not read
+// from a name ("log2" and "log10" it reads).
+bool names_another_logarithm(const Token& t) {
+  for (std::string_view name : {std::string_view("log"), std::string_view("ln")}) {
+    if (t.lower.size() <= name.size() || !t.lower.starts_with(name)) continue;
+    const std::string_view digits = std::string_view(t.lower).substr(name.size());
+    if (std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return !expr_reads_call_word(t);
+  }
+  return false;
+}
+
+bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
+
+// "sin^2 (45 degrees)" asks a power of the sine: the reader reads the sine
+// and would pass over the power, answering sin 45 for sin^2 45.
+bool powers_a_trig_function(std::span<const Token> tokens, size_t i) {
+  static constexpr std::array<std::string_view, 3> kTrigFunctions = {"sin", "cos", "tan"};
+  return word_in_table(kTrigFunctions, tokens[i].lower) && i + 1 < tokens.size() && is_symbol(tokens[i + 1], "^");
+}
+
+// What a function name can apply to: a number, a list, a bracket, a bar, a
+// sign, or a word the reader reads (a variable, a function, a root).
+bool applies_to(const Token& next) {
+  if (next.kind == TokenKind::Number || next.kind == TokenKind::List) return true;
+  if (next.kind == TokenKind::Word) return expr_reads_call_word(next);
+  return is_symbol(next, "(") || is_symbol(next, "[") || is_symbol(next, "|") || is_symbol(next, "-");
+}
+
+// "root(s)" and "zero(es)" mark a plural; they apply nothing.
+bool opens_plural_mark(std::span<const Token> tokens, size_t open) {
+  if (open + 2 >= tokens.size() || !is_symbol(tokens[open + 2], ")")) return false;
+  const Token& inside = tokens[open + 1];
+  return inside.kind == TokenKind::Word && !inside.space_before && (inside.lower == "s" || inside.lower == "es");
+}
+
+bool before_parenthesis(std::span<const Token> tokens, size_t i) {
+  return i + 1 < tokens.size() && is_symbol(tokens[i + 1], "(") && !opens_plural_mark(tokens, i + 1);
+}
+
+bool glued_to_parenthesis(std::span<const Token> tokens, size_t i) {
+  return before_parenthesis(tokens, i) && !tokens[i + 1].space_before;
+}
+
+// A word of the pack's texts or a word too common to index is prose: "Simplify
+// (2x + 3) - 4". Any other word before a parenthesis is read as a call.
+bool knows_word(const IdfMap& pack_words, const Token& word) {
+  const std::string v = ask_normalize_word(ask_remove_apostrophes(word.lower));
+  return is_search_stop_word(v) || pack_words.contains(v);
+}
+
+}  // namespace
+
+std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words,
+                                                const IdfMap& pack_words) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Word) continue;
+    const bool named_not_read = word_in_table(kFunctionsNotRead, t.lower) || names_another_logarithm(t);
+    if (named_not_read && i + 1 < tokens.size() && applies_to(tokens[i + 1])) return t.text;
+    if (powers_a_trig_function(tokens, i)) return t.text + "^";
+    if (!before_parenthesis(tokens, i) || expr_reads_call_word(t) || pack_call_words.contains(t.lower)) continue;
+    if (!tokens[i + 1].space_before || !knows_word(pack_words, t)) return t.text;
+  }
+  return std::nullopt;
+}
+
+WordSet expr_call_words(const std::vector<std::string>& texts) {
+  WordSet words;
+  for (const std::string& text : texts) expr_add_call_words(ask_tokenize(text), words);
+  return words;
+}
+
+void expr_add_call_words(std::span<const Token> tokens, WordSet& words) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Word && glued_to_parenthesis(tokens, i)) words.insert(tokens[i].lower);
+  }
+}
+
+}  // namespace qo

@@ -1,0 +1,247 @@
+// The index of a pack (index.cpp): its search entries, compiled documented
+// questions and expression shapes, and one record per procedure and
+// relation, built once and shared read-only by every question of the pack.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ask/forms/forms.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/value_kinds.h"
+#include "ask/words/words.h"
+#include "qo/pack/pack.h"
+
+namespace qo {
+
+struct ExprShape;
+struct RelationTerms;
+
+struct SearchField {
+  float weight = 0;
+  WordSet words;
+};
+
+struct SearchEntry {
+  std::string key;
+  std::string name;
+  std::string topic;
+  std::vector<SearchField> fields;
+  std::vector<std::string> texts;  // snippet candidates; the last is the method
+  std::string method;
+  std::string_view kind;  // "procedure" or "formula"
+  // Kept with the entry so that a keystroke's search tokenizes nothing of
+  // the pack: the index words of each snippet text, and the lower-case key
+  // and name.
+  std::vector<WordSet> text_words;
+  std::string key_lower;
+  std::string name_lower;
+};
+
+struct NameWords {
+  std::vector<std::string> words;  // sorted, each once
+  std::vector<float> idfs;         // of each word
+  float idf_sum = 0;
+};
+
+// What an input's meaning says beyond its words: the words of the meaning
+// without its remarks in parentheses, the values it names by words ("12
+// monthly" names monthly 12) and the words it writes after "per".
+struct MeaningWords {
+  std::vector<std::string> plain;
+  std::vector<std::pair<std::string, double>> named;
+  std::vector<std::string> per;
+};
+
+// A procedure with the inputs of another, by its position in the pack, and
+// the words of the other's name that its own name lacks, in text order, each
+// as where it stands in its table's `words`.
+struct SiblingWords {
+  size_t procedure = 0;
+  std::vector<uint32_t> own_at;
+};
+
+// A procedure's siblings in the order they are examined, and each word of
+// theirs once: most siblings share their words, so a reading asks of each
+// word once whether the question says it.
+struct SiblingTable {
+  std::vector<SiblingWords> siblings;
+  std::vector<std::string> words;
+};
+
+// What placing a value into one input of a procedure looks up: its
+// meaning's index words in order and what its meaning says, the words that
+// find its value (its plain meaning's words, its symbol's parts and the
+// words nearest its value in the documented questions), the words that make
+// inputs alike, the dimensions of the units its documented questions write
+// after its value, its meaning's and symbol's words, and the words of each
+// of its choices.
+struct InputTexts {
+  std::vector<std::string> meaning_words;
+  MeaningWords meaning;
+  WordSet number_words;
+  std::vector<std::string> alike_words;
+  std::vector<DimVector> documented_units;
+  WordSet words;                                       // its meaning's index words and its symbol's parts
+  std::vector<std::vector<std::string>> choice_words;  // symbol_words of each choice, in order
+  ValueKind kind = ValueKind::Unsaid;                  // what its meaning names: "side b", "angle A"
+};
+
+// The words an output's symbol names: the parts of the lower-case symbol
+// ("x1" names "x"), and the lower-case symbol normalised.
+struct SymbolWords {
+  std::vector<std::string> parts;
+  std::string normalized;
+};
+
+// The words of an output that the readings compare: its meaning's index
+// words and last head word, its symbol's words, and the head words and
+// qualifiers of its meaning, not normalised, which tell it from the outputs
+// of the same noun; and its meaning's words with its symbol's parts as
+// written, which the words around a number are scored against.
+struct OutputTexts {
+  std::vector<std::string> meaning_words;
+  std::string head_word;  // the meaning's normalised last head word
+  SymbolWords symbol_words;
+  std::vector<std::string> meaning_head;
+  std::vector<std::string> meaning_qualifiers;
+  WordSet words;
+  ValueKind kind = ValueKind::Unsaid;  // what its meaning names: "the hypotenuse", "angle C"
+};
+
+// Everything the index derives from one procedure of the pack, built once:
+// what its readings look up instead of reading the pack's texts again.
+struct ProcedureRecord {
+  std::optional<size_t> entry;  // the first search entry with the procedure's key
+  std::vector<std::string> name_words;
+  std::string name_head_word;  // the name's normalised last head word
+  std::vector<InputTexts> inputs;
+  std::vector<OutputTexts> outputs;
+  // The words of its name, topic, keywords and documented questions; and
+  // those that describe it: its name, outputs (with their symbols), inputs
+  // and keywords.
+  WordSet words;
+  WordSet description_words;
+  // The nouns each of its documented questions asks for ("the population
+  // after 10 years"), sorted and joined by spaces: each asks for its main
+  // result.
+  WordSet documented_asked;
+  SiblingTable siblings;
+  std::vector<size_t> shapes;  // the positions of its expression shapes among the index's, in order
+  // Whether its inputs and outputs use both cases of a letter (side a and
+  // angle A): a letter of a question then names the symbol of its own case.
+  bool letters_keep_case = false;
+};
+
+// The record of a procedure on its own, for one that no index was built
+// from: what the index derives from the procedure's own texts, without a
+// search entry, siblings, shapes or the words and units of documented
+// questions.
+ProcedureRecord ask_procedure_record(const Procedure& procedure);
+
+// What the index derives from one relation: the index words of each of its
+// symbols' descriptions, in the relation's order.
+struct RelationRecord {
+  std::vector<WordSet> description_words;
+};
+
+// Hashing that finds a std::string key by a std::string_view.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// Per word, the entries holding it, each with the heaviest field weight
+// that holds it there, in entry order: the search's inverted lists.
+using Postings = std::unordered_map<std::string, std::vector<std::pair<uint32_t, float>>>;
+
+// The index of one pack: its search entries, compiled documented questions
+// and expression shapes, and one record per procedure and relation, reached
+// by position. Built once by ask_index_build and never changed after.
+class AskIndex {
+ public:
+  // Relations, then procedures, in pack order.
+  const std::vector<SearchEntry>& entries() const { return entries_; }
+  // The rank of the entry's key among the entries' keys in text order (equal
+  // keys, equal ranks): candidates of equal scores are ordered by it.
+  uint32_t key_rank(size_t entry) const { return key_ranks_[entry]; }
+  const NameWords& name_words(size_t entry) const { return name_words_[entry]; }
+  // Every word of the entries, sorted; the idf of each; and the postings.
+  const std::vector<std::string>& vocabulary() const { return vocabulary_; }
+  const std::unordered_map<std::string, float>& idf() const { return idf_; }
+  float idf_of(const std::string& word) const;
+  const Postings& postings() const { return postings_; }
+
+  const std::vector<CompiledForm>& forms() const { return forms_; }
+  // The positions in forms() of the forms of `length` tokens, in order: a
+  // question is compared with those alone.
+  std::span<const size_t> forms_of_length(size_t length) const;
+
+  // Whether a lower-case word is the symbol of an input of any capability.
+  bool is_input_symbol(const std::string& word) const { return input_symbols_.contains(word); }
+  // The shapes of the documented questions' written expressions.
+  const std::vector<ExprShape>& shapes() const { return *shapes_; }
+  // The words the documented questions write right before "(", lower-cased:
+  // the pack's own way of writing its functions ("log_b(M)").
+  const WordSet& call_words() const { return call_words_; }
+  // The marks beyond letters, white space, ASCII and currency signs that the
+  // documented questions write ("∘" of "(f ∘ g)(x)"): marks the pack's
+  // readings read.
+  const WordSet& marks() const { return marks_; }
+  // The words the capabilities describe themselves with: the words of their
+  // names, inputs, outputs and keywords. A word of these that a reading
+  // drops may be what the question asks.
+  const WordSet& described_words() const { return described_words_; }
+  // The pack's term tables and labels with the words of their phrases.
+  const RelationTerms& relation_terms() const { return *relation_terms_; }
+
+  // The position of the first procedure (relation) with the key, as
+  // pack_find_procedure finds it; and of the one an entry's key names.
+  std::optional<size_t> procedure_position(std::string_view key) const;
+  std::optional<size_t> relation_position(std::string_view key) const;
+  std::optional<size_t> entry_procedure(size_t entry) const;
+  std::optional<size_t> entry_relation(size_t entry) const;
+  const ProcedureRecord& procedure(size_t position) const { return procedures_[position]; }
+  const RelationRecord& relation(size_t position) const { return relations_[position]; }
+
+ private:
+  friend AskIndex ask_index_build(const Pack& pack);
+
+  std::vector<SearchEntry> entries_;
+  std::vector<uint32_t> key_ranks_;
+  std::vector<NameWords> name_words_;
+  std::vector<std::string> vocabulary_;
+  std::unordered_map<std::string, float> idf_;
+  Postings postings_;
+  std::vector<CompiledForm> forms_;
+  std::vector<std::vector<size_t>> forms_by_length_;
+  WordSet input_symbols_;
+  std::shared_ptr<const std::vector<ExprShape>> shapes_;
+  WordSet call_words_;
+  WordSet marks_;
+  WordSet described_words_;
+  std::shared_ptr<const RelationTerms> relation_terms_;
+  std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions_;
+  std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> relation_positions_;
+  std::vector<ProcedureRecord> procedures_;
+  std::vector<RelationRecord> relations_;
+};
+
+// The pack's index, built once and shared. The cache holds the pack itself,
+// so an index is never handed to another pack that reuses an address. A
+// pack that lives until the process ends may be passed without an owner:
+// std::shared_ptr<const Pack>(std::shared_ptr<const Pack>(), &pack).
+std::shared_ptr<const AskIndex> ask_index_get(const std::shared_ptr<const Pack>& pack);
+AskIndex ask_index_build(const Pack& pack);
+uint64_t ask_pack_fingerprint(const Pack& pack);
+
+}  // namespace qo

@@ -1,0 +1,238 @@
+// The records of a pack's procedures and relations: what the index derives
+// from each, read once from its texts so that no reading reads them again.
+//
+// A record is made of the procedure's texts as read for its search entry
+// (ProcedureSource) and of what the pack's documented questions write
+// around its values; it never points into the pack. The same code makes the
+// one-off record of a procedure no index was built from.
+#include <algorithm>
+#include <cassert>
+#include <string_view>
+
+#include "ask/expressions/expression.h"
+#include "ask/forms/forms.h"
+#include "ask/index/index.h"
+#include "ask/index/index_build.h"
+#include "ask/tokens/marks.h"
+#include "ask/tokens/pack_texts.h"
+#include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
+#include "ask/words/asked_clause.h"
+#include "ask/words/value_context.h"
+#include "ask/words/value_kinds.h"
+#include "ask/words/words.h"
+#include "qo/base/ascii.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+ProcedureSource read_procedure_source(const Procedure& procedure, PackTexts& texts) {
+  ProcedureSource source{&texts.read(procedure.name),  &texts.read(procedure.topic), {}, {}, {}, {},
+                         &texts.read(procedure.method)};
+  for (const std::string& keyword : procedure.keywords) source.keywords.push_back(&texts.read(keyword));
+  for (const std::vector<std::string>* documented : {&procedure.templates, &procedure.questions}) {
+    for (const std::string& text : *documented) source.documented.push_back(&texts.read(text));
+  }
+  for (const InputSpec& input : procedure.inputs) source.input_meanings.push_back(&texts.read(input.meaning));
+  for (const OutputSpec& output : procedure.outputs) source.output_meanings.push_back(&texts.read(output.meaning));
+  return source;
+}
+
+namespace {
+
+// The normalised last of the head words of a noun phrase, or empty.
+std::string last_head_word(const std::vector<std::string>& head) {
+  return head.empty() ? std::string() : ask_normalize_word(head.back());
+}
+
+MeaningWords meaning_words(std::string_view meaning, const ReadText& read) {
+  const std::string plain = ask_meaning_without_remarks(meaning);
+  // Most meanings make no remark: their plain words are their words.
+  return {plain == meaning ? read.words : index_words(plain), ask_named_values(read.tokens),
+          ask_per_words(read.tokens)};
+}
+
+// The words of a meaning that tell alike inputs apart are their symbols and
+// ordinals: "side a", "side b" and "side c" are alike, and so are "first
+// term of the ratio (positive)" and "third term of the ratio (optional,
+// positive)". The other words, sorted, each once, make inputs alike.
+std::vector<std::string> alike_words(const std::vector<std::string>& meaning_words, std::string_view symbol) {
+  static constexpr std::string_view kApart[] = {"first", "second", "third", "fourth", "optional"};
+  const std::string lower_symbol = text_lower(symbol);
+  std::vector<std::string> words;
+  for (const std::string& w : meaning_words) {
+    if (w == lower_symbol || std::find(std::begin(kApart), std::end(kApart), w) != std::end(kApart)) continue;
+    words.push_back(w);
+  }
+  std::sort(words.begin(), words.end());
+  dedup_strings(words);
+  return words;
+}
+
+// A meaning's index words and a symbol's '_' parts as written, so that a
+// capital symbol such as A never equals a lower-case question word.
+WordSet meaning_and_symbol_words(const std::vector<std::string>& meaning_words, std::string_view symbol) {
+  WordSet set = word_set_from(meaning_words);
+  word_set_extend(set, ask_symbol_parts(symbol));
+  return set;
+}
+
+InputTexts input_texts_from(const InputSpec& input, const ReadText& meaning, const WordSet* context,
+                            const std::vector<DimVector>* units) {
+  InputTexts texts{meaning.words,
+                   meaning_words(input.meaning, meaning),
+                   {},
+                   alike_words(meaning.words, input.symbol),
+                   units ? *units : std::vector<DimVector>(),
+                   meaning_and_symbol_words(meaning.words, input.symbol),
+                   {}};
+  texts.number_words = word_set_from(texts.meaning.plain);
+  word_set_extend(texts.number_words, ask_symbol_parts(input.symbol));
+  if (context) texts.number_words.insert(context->begin(), context->end());
+  for (const std::string& choice : input.choices) texts.choice_words.push_back(symbol_words(choice));
+  texts.kind = meaning_value_kind(meaning.tokens);
+  return texts;
+}
+
+OutputTexts output_texts_from(const OutputSpec& output, const ReadText& meaning) {
+  ContentWords content = read_content_words(meaning.tokens, 0, meaning.tokens.size());
+  const std::string lower_symbol = text_lower(output.symbol);
+  OutputTexts texts{meaning.words,
+                    last_head_word(content.head),
+                    {ask_symbol_parts(lower_symbol), ask_normalize_word(lower_symbol)},
+                    std::move(content.head),
+                    std::move(content.qualifiers),
+                    meaning_and_symbol_words(meaning.words, output.symbol),
+                    meaning_value_kind(meaning.tokens)};
+  return texts;
+}
+
+// The words of the procedure's name, topic, keywords and documented
+// questions.
+WordSet procedure_words(const ProcedureSource& source) {
+  WordSet words;
+  word_set_extend(words, source.name->words);
+  word_set_extend(words, source.topic->words);
+  for (const ReadText* keyword : source.keywords) word_set_extend(words, keyword->words);
+  for (const ReadText* text : source.documented) word_set_extend(words, text->words);
+  return words;
+}
+
+// The words that describe the procedure: its name, outputs (with their
+// symbols), inputs and keywords.
+WordSet description_words(const Procedure& procedure, const ProcedureSource& source) {
+  WordSet words;
+  word_set_extend(words, source.name->words);
+  for (size_t k = 0; k < procedure.outputs.size(); ++k) {
+    word_set_extend(words, source.output_meanings[k]->words);
+    words.insert(ask_normalize_word(procedure.outputs[k].symbol));
+  }
+  for (const ReadText* meaning : source.input_meanings) word_set_extend(words, meaning->words);
+  for (const ReadText* keyword : source.keywords) word_set_extend(words, keyword->words);
+  return words;
+}
+
+WordSet documented_asked(const ProcedureSource& source) {
+  WordSet phrases;
+  for (const ReadText* text : source.documented) {
+    std::string phrase = ask_asked_phrase(read_asked_words(text->tokens));
+    if (!phrase.empty()) phrases.insert(std::move(phrase));
+  }
+  return phrases;
+}
+
+}  // namespace
+
+ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
+                                 const DocumentedValues* documented) {
+  ProcedureRecord record{std::nullopt,
+                         source.name->words,
+                         last_head_word(read_content_words(source.name->tokens, 0, source.name->tokens.size()).head),
+                         {},
+                         {},
+                         procedure_words(source),
+                         description_words(procedure, source),
+                         documented_asked(source),
+                         {},
+                         {}};
+  for (size_t k = 0; k < procedure.inputs.size(); ++k) {
+    record.inputs.push_back(input_texts_from(procedure.inputs[k], *source.input_meanings[k],
+                                             documented ? &documented->context[k] : nullptr,
+                                             documented ? &documented->units[k] : nullptr));
+  }
+  for (size_t k = 0; k < procedure.outputs.size(); ++k)
+    record.outputs.push_back(output_texts_from(procedure.outputs[k], *source.output_meanings[k]));
+  record.letters_keep_case = procedure_letters_keep_case(procedure);
+  return record;
+}
+
+ProcedureRecord ask_procedure_record(const Procedure& procedure) {
+  PackTexts texts;
+  return procedure_record(procedure, read_procedure_source(procedure, texts), nullptr);
+}
+
+RelationRecord relation_record(const Relation& relation) {
+  RelationRecord record;
+  for (const RelationSymbol& symbol : relation.symbols)
+    record.description_words.push_back(word_set_from(index_words(symbol.desc)));
+  return record;
+}
+
+namespace {
+
+// The words nearest a documented value: the two before it and the one
+// after it (and its unit); and the dimension of its unit, when it has one.
+void add_documented_value(const CompiledForm& form, const PlacedSlot& placed, WordSet& context,
+                          std::vector<DimVector>& units) {
+  size_t unit = std::holds_alternative<SlotPercent>(placed.slot) ? 1 : 0;
+  if (auto span = read_unit_after(form.tokens, placed.position); span && unit == 0) {
+    unit = span->tokens;
+    if (!dim_is_dimensionless(span->unit.dim)) units.push_back(span->unit.dim);
+  }
+  for (const ContextWord& c : value_context_words(form.tokens, placed.position, unit)) {
+    if (c.weight >= 1.0f) context.insert(c.word);
+  }
+}
+
+}  // namespace
+
+std::vector<DocumentedValues> documented_values(const Pack& pack, const std::vector<CompiledForm>& forms,
+                                                const KeyPositions& procedures) {
+  std::vector<DocumentedValues> values;
+  for (const Procedure& procedure : pack.procedures)
+    values.push_back(
+        {std::vector<WordSet>(procedure.inputs.size()), std::vector<std::vector<DimVector>>(procedure.inputs.size())});
+  for (const CompiledForm& form : forms) {
+    auto position = procedures.find(form.key);
+    if (position == procedures.end()) continue;
+    const std::vector<InputSpec>& inputs = pack.procedures[position->second].inputs;
+    DocumentedValues& documented = values[position->second];
+    for (const FormBinding& binding : form.bindings) {
+      const PlacedSlot* placed = std::get_if<PlacedSlot>(&binding.value);
+      if (!placed || form.tokens[placed->position].kind != TokenKind::Number) continue;
+      for (size_t k = 0; k < inputs.size(); ++k) {
+        if (inputs[k].symbol == binding.name)
+          add_documented_value(form, *placed, documented.context[k], documented.units[k]);
+      }
+    }
+  }
+  return values;
+}
+
+WordSet documented_call_words(const std::vector<ProcedureSource>& sources) {
+  WordSet words;
+  for (const ProcedureSource& source : sources) {
+    for (const ReadText* text : source.documented) expr_add_call_words(text->tokens, words);
+  }
+  return words;
+}
+
+WordSet documented_marks(const std::vector<ProcedureSource>& sources) {
+  WordSet marks;
+  for (const ProcedureSource& source : sources) {
+    for (const ReadText* text : source.documented) add_written_marks(text->tokens, marks);
+  }
+  return marks;
+}
+
+}  // namespace qo

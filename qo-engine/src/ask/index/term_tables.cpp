@@ -1,0 +1,127 @@
+// The pack's term tables and labels as the relation reader reads them, and
+// the phrase test by which a table phrase is found in a question.
+//
+// The tables are the pack author's English; this module attaches no meaning
+// to them beyond their shapes. A table or field that is missing or of the
+// wrong JSON type reads as empty (or as the stated fallback), never as an
+// error.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ask/index/term_tables.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/words.h"
+
+namespace qo {
+
+namespace {
+
+constexpr size_t kShortestPrefixPhrase = 6;  // bytes
+
+const Json* table(const Json& terms, std::string_view key, bool object) {
+  if (!terms.is_object()) return nullptr;
+  const Json* found = terms.find(key);
+  if (found == nullptr) return nullptr;
+  if (object ? !found->is_object() : !found->is_array()) return nullptr;
+  return found;
+}
+
+std::string string_field(const Json& element, std::string_view key, std::string fallback = "") {
+  if (!element.is_object()) return fallback;
+  const std::string* text = element.find_string(key);
+  return text == nullptr ? fallback : *text;
+}
+
+std::vector<std::string> phrase_list(const Json& terms, std::string_view key) {
+  std::vector<std::string> phrases;
+  const Json* list = table(terms, key, false);
+  if (list == nullptr) return phrases;
+  for (const Json& element : list->items()) {
+    if (element.is_string()) phrases.push_back(element.text());
+  }
+  return phrases;
+}
+
+double implied_value(const Json& element) {
+  const Json* value = element.is_object() ? element.find("value") : nullptr;
+  double x = 0;
+  if (value == nullptr || !value->is_number() || !value->number_as_f64(x) || !std::isfinite(x))
+    return std::numeric_limits<double>::quiet_NaN();
+  return x;
+}
+
+bool words_at(const std::vector<std::string>& phrase, const std::vector<std::string>& words, size_t start) {
+  for (size_t k = 0; k < phrase.size(); ++k) {
+    if (words[start + k] != phrase[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TermTables term_tables_read(const Json& terms) {
+  TermTables tables;
+  tables.unsupported = phrase_list(terms, "unsupported");
+  tables.sign = phrase_list(terms, "sign");
+  tables.refine = phrase_list(terms, "refine");
+  if (const Json* context = table(terms, "context", false)) {
+    for (const Json& element : context->items())
+      tables.context.push_back({string_field(element, "phrase"), string_field(element, "tag")});
+  }
+  if (const Json* kind_tags = table(terms, "kind_tags", true)) {
+    for (const auto& [kind, tag] : kind_tags->members())
+      tables.kind_tags.push_back({kind, tag.is_string() ? tag.text() : std::string()});
+  }
+  if (const Json* role_tags = table(terms, "role_default_tags", false)) {
+    for (const Json& element : role_tags->items())
+      tables.role_default_tags.push_back(element.is_string() ? element.text() : std::string());
+  }
+  if (const Json* implied = table(terms, "implied", false)) {
+    for (const Json& element : implied->items()) {
+      tables.implied.push_back({string_field(element, "phrase"), string_field(element, "kind"),
+                                string_field(element, "role", "plain"), implied_value(element),
+                                string_field(element, "unit")});
+    }
+  }
+  return tables;
+}
+
+bool phrase_occurs(const std::vector<std::string>& parts, const std::vector<std::string>& words, bool prefix) {
+  if (parts.empty() || parts.size() > words.size()) return false;
+  for (size_t start = 0; start + parts.size() <= words.size(); ++start) {
+    if (words_at(parts, words, start)) return true;
+  }
+  if (!prefix || parts.size() != 1 || parts[0].size() < kShortestPrefixPhrase) return false;
+  const std::string& head = parts[0];
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(head); });
+}
+
+std::vector<LabelEntry> labels_in_order(const Pack& pack) {
+  std::vector<LabelEntry> labels;
+  for (const auto& [phrase, label] : pack.labels)
+    labels.push_back({phrase, label.kind, label.role, symbol_words(phrase), index_words(phrase)});
+  std::stable_sort(labels.begin(), labels.end(), [](const LabelEntry& a, const LabelEntry& b) {
+    return std::tie(a.phrase, a.kind, a.role) < std::tie(b.phrase, b.kind, b.role);
+  });
+  return labels;
+}
+
+RelationTerms relation_terms_read(const Pack& pack) {
+  RelationTerms terms{term_tables_read(pack.terms), {}, labels_in_order(pack)};
+  auto add = [&terms](const std::string& phrase) {
+    if (!terms.phrase_words.contains(phrase)) terms.phrase_words.emplace(phrase, symbol_words(phrase));
+  };
+  for (const auto* phrases : {&terms.tables.unsupported, &terms.tables.sign, &terms.tables.refine}) {
+    for (const std::string& phrase : *phrases) add(phrase);
+  }
+  for (const ContextTerm& term : terms.tables.context) add(term.phrase);
+  for (const ImpliedTerm& term : terms.tables.implied) add(term.phrase);
+  return terms;
+}
+
+const std::vector<std::string>& RelationTerms::words(const std::string& phrase) const {
+  return phrase_words.at(phrase);
+}
+
+}  // namespace qo

@@ -1,0 +1,228 @@
+// Which output of a procedure a question asks for. The noun route takes one
+// key noun of the asked words and scores the outputs that name it; without a
+// usable noun, the clause route counts the words each output shares with the
+// asked clause. Either answers only when one output is strictly best: a tie
+// is no answer, never the first of equals.
+#include <algorithm>
+#include <span>
+
+#include "ask/index/index.h"
+#include "ask/procedure/reading.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/asked_clause.h"
+#include "ask/words/words.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+// What the reading compares of a procedure's name and outputs: its record's
+// words of them, each output's at the output's position.
+class ProcedureWords {
+ public:
+  ProcedureWords(const Procedure& procedure, const ProcedureRecord& record) : procedure_(procedure), record_(record) {}
+
+  const Procedure& procedure() const { return procedure_; }
+  const std::vector<std::string>& name_words() const { return record_.name_words; }
+  const std::string& name_head_word() const { return record_.name_head_word; }
+  const OutputTexts& output(size_t position) const { return record_.outputs[position]; }
+
+ private:
+  const Procedure& procedure_;
+  const ProcedureRecord& record_;
+};
+
+// The word as the procedure's texts spell it: its other spelling when its
+// name or an output's meaning uses that one.
+std::string pack_spelling(const ProcedureWords& words, const std::string& word) {
+  const std::string other = ask_other_spelling(word);
+  if (other == word) return word;
+  auto spells = [&](const std::vector<std::string>& text_words) {
+    return std::find(text_words.begin(), text_words.end(), other) != text_words.end();
+  };
+  bool other_spelt = spells(words.name_words());
+  for (size_t k = 0; k < words.procedure().outputs.size() && !other_spelt; ++k)
+    other_spelt = spells(words.output(k).meaning_words);
+  return other_spelt ? other : word;
+}
+
+bool is_asked_noun(const std::string& word) { return !is_search_stop_word(word) && !is_data_noun(word); }
+
+// The asked nouns, each as the pack spells it ("center" as "centre" when
+// its outputs say "centre").
+std::vector<std::string> asked_nouns(const ProcedureWords& words, std::span<const Token> tokens,
+                                     std::pair<size_t, size_t> asked_clause,
+                                     const std::vector<std::string>& asked_words) {
+  std::vector<std::string> nouns;
+  // "the 6th term" asks for the n-th one.
+  auto [start, end] = asked_clause;
+  for (size_t i = start; i < end; ++i) {
+    if (is_ordinal_number(tokens[i])) {
+      nouns.push_back("n-th");
+      break;
+    }
+  }
+  for (const std::string& word : asked_words) {
+    std::vector<std::string> candidates = {pack_spelling(words, ask_normalize_word(word))};
+    if (word.find('-') != std::string::npos) {
+      for (std::string_view part : ask_split_dashes(word)) {
+        if (!part.empty()) candidates.push_back(ask_normalize_word(part));
+      }
+    }
+    for (std::string& c : candidates) {
+      if (is_asked_noun(c)) nouns.push_back(std::move(c));
+    }
+  }
+  return nouns;
+}
+
+std::optional<std::string> key_noun(const std::vector<std::string>& nouns) {
+  if (nouns.size() == 1) return nouns[0];
+  for (size_t i = nouns.size(); i-- > 0;) {
+    if (text_length(nouns[i]) > 1) return nouns[i];
+  }
+  return std::nullopt;
+}
+
+// The words that name an output: its meaning's index words, the parts of
+// its symbol when they count, and its symbol, lower case and normalised. Kept
+// where the record holds them, since a reading only asks whether a word is
+// among them.
+struct OutputWords {
+  const std::vector<std::string>& meaning;
+  std::span<const std::string> parts;  // empty when the parts do not count
+  const std::string& normalized;
+
+  // The symbol words: the parts, then the normalised symbol.
+  size_t symbol_count() const { return parts.size() + 1; }
+  const std::string& symbol_word(size_t i) const { return i < parts.size() ? parts[i] : normalized; }
+  // Whether the word is among the first `count` symbol words.
+  bool symbol_has(const std::string& word, size_t count) const {
+    for (size_t i = 0; i < count; ++i) {
+      if (symbol_word(i) == word) return true;
+    }
+    return false;
+  }
+  bool contains(const std::string& word) const {
+    return std::find(meaning.begin(), meaning.end(), word) != meaning.end() || symbol_has(word, symbol_count());
+  }
+  // How many different words of the output the set holds.
+  size_t overlap(const WordSet& set) const {
+    size_t count = 0;
+    for (size_t i = 0; i < meaning.size(); ++i) {
+      const bool first = std::find(meaning.begin(), meaning.begin() + static_cast<std::ptrdiff_t>(i), meaning[i]) ==
+                         meaning.begin() + static_cast<std::ptrdiff_t>(i);
+      if (first && set.contains(meaning[i])) ++count;
+    }
+    for (size_t i = 0; i < symbol_count(); ++i) {
+      const std::string& word = symbol_word(i);
+      const bool first = !symbol_has(word, i) && std::find(meaning.begin(), meaning.end(), word) == meaning.end();
+      if (first && set.contains(word)) ++count;
+    }
+    return count;
+  }
+};
+
+OutputWords output_words(const OutputTexts& output, bool with_parts) {
+  const SymbolWords& symbol = output.symbol_words;
+  return {output.meaning_words,
+          with_parts ? std::span<const std::string>(symbol.parts) : std::span<const std::string>(), symbol.normalized};
+}
+
+bool output_named_by(const OutputTexts& output, const std::string& noun) {
+  if (output.head_word == noun) return true;
+  const std::vector<std::string>& parts = output.symbol_words.parts;
+  return std::find(parts.begin(), parts.end(), noun) != parts.end();
+}
+
+std::optional<std::string> name_rule(const ProcedureWords& words, const std::string& noun) {
+  const Procedure& procedure = words.procedure();
+  if (procedure.outputs.empty() || words.name_head_word() != noun) return std::nullopt;
+  if (procedure_output(procedure, procedure.primary)) return procedure.primary;
+  if (procedure.outputs.size() == 1) return procedure.outputs[0].symbol;
+  return std::nullopt;
+}
+
+std::optional<std::string> noun_route(const ProcedureWords& words, const std::vector<std::string>& nouns,
+                                      const std::string& noun) {
+  const size_t outputs = words.procedure().outputs.size();
+  std::vector<size_t> candidates;
+  for (size_t k = 0; k < outputs; ++k) {
+    if (output_named_by(words.output(k), noun)) candidates.push_back(k);
+  }
+  if (candidates.empty()) {
+    for (size_t k = 0; k < outputs; ++k) candidates.push_back(k);
+  }
+  size_t best = 0;
+  size_t best_count = 0;
+  std::optional<size_t> chosen;
+  for (size_t output : candidates) {
+    const OutputWords named = output_words(words.output(output), true);
+    if (!named.contains(noun)) continue;
+    size_t score = static_cast<size_t>(
+        std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return named.contains(n); }));
+    if (score > best) {
+      best = score;
+      best_count = 1;
+      chosen = output;
+    } else if (score == best) {
+      ++best_count;
+    }
+  }
+  if (!chosen) return name_rule(words, noun);
+  if (best_count > 1) return std::nullopt;
+  return words.procedure().outputs[*chosen].symbol;
+}
+
+std::optional<std::string> clause_route(const ProcedureWords& words, std::span<const Token> tokens,
+                                        std::pair<size_t, size_t> asked_clause) {
+  const Procedure& procedure = words.procedure();
+  if (procedure.outputs.empty()) return std::nullopt;
+  auto [start, end] = asked_clause;
+  WordSet clause;
+  for (size_t i = start; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    std::string w = ask_normalize_word(ask_remove_apostrophes(tokens[i].lower));
+    if (is_asked_noun(w)) clause.insert(std::move(w));
+  }
+  std::vector<std::pair<size_t, const std::string*>> counts;
+  for (size_t k = 0; k < procedure.outputs.size(); ++k)
+    counts.emplace_back(output_words(words.output(k), false).overlap(clause), &procedure.outputs[k].symbol);
+  if (counts.size() == 1) return counts[0].first == 0 ? std::nullopt : std::optional<std::string>(*counts[0].second);
+  std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (counts[0].first == 0 || counts[0].first <= counts[1].first) return std::nullopt;
+  return *counts[0].second;
+}
+
+}  // namespace
+
+std::optional<size_t> output_position(const Procedure& procedure, std::string_view symbol) {
+  for (size_t k = 0; k < procedure.outputs.size(); ++k) {
+    if (procedure.outputs[k].symbol == symbol) return k;
+  }
+  return std::nullopt;
+}
+
+const OutputSpec* procedure_output(const Procedure& procedure, std::string_view symbol) {
+  const std::optional<size_t> position = output_position(procedure, symbol);
+  return position ? &procedure.outputs[*position] : nullptr;
+}
+
+std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
+                                             std::span<const Token> tokens) {
+  const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
+  return read_asked_output(procedure, record, tokens, asked_clause, read_asked_words(tokens, asked_clause));
+}
+
+std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
+                                             std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
+                                             const std::vector<std::string>& asked_words) {
+  const ProcedureWords words(procedure, record);
+  std::vector<std::string> nouns = asked_nouns(words, tokens, asked_clause, asked_words);
+  std::optional<std::string> noun = key_noun(nouns);
+  if (!noun) return clause_route(words, tokens, asked_clause);
+  return noun_route(words, nouns, *noun);
+}
+
+}  // namespace qo

@@ -1,0 +1,62 @@
+// Placing what a question writes as expressions: the shapes of the
+// procedure's documented questions read the question's expressions, and
+// their inputs are placed before any other value. The tokens of the
+// expressions read are used: no later step reads their numbers again. Two
+// shapes that read the same question differently place nothing: the
+// question is then read two ways, and only a doubt is added.
+#include <algorithm>
+
+#include "ask/expressions/expression.h"
+#include "ask/forms/forms.h"
+#include "ask/procedure/procreader.h"
+
+namespace qo {
+
+bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name || !ask_json_equal(ask_input_to_json(a[i].value), ask_input_to_json(b[i].value)))
+      return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The shape's reading, as the question's reader kept it when the shape was
+// learned for this very procedure. Only a reading of the shape here needs
+// the question's operation words: they are found at the first one.
+std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position, std::optional<uint8_t>& operations) {
+  const ExprShape& shape = r.index.shapes()[position];
+  if (r.question.shape_readings && shape.procedure == r.position) return r.question.shape_readings->of(position);
+  if (!operations) operations = expr_operation_words(r.tokens, r.written);
+  return read_with_shape(shape, r.procedure, r.tokens, r.written, *operations);
+}
+
+}  // namespace
+
+void place_expressions(ProcedureRead& r) {
+  if (r.written.empty()) return;
+  std::optional<uint8_t> operations;
+  std::optional<ExprReading> read;
+  for (size_t position : r.record.shapes) {
+    std::optional<ExprReading> reading = shape_reading(r, position, operations);
+    if (!reading) continue;
+    if (read && !same_inputs(read->inputs, reading->inputs)) {
+      r.reading.doubts.push_back("the written expressions can be read in more than one way");
+      return;
+    }
+    read = std::move(reading);
+  }
+  if (!read) return;
+  r.reading.written = read->rewritten ? 1
+                      : read->whole   ? 2
+                                      : static_cast<uint8_t>(3 + std::min<size_t>(read->fixed, 200));
+  for (NamedInput& input : read->inputs) r.placed.insert_or_assign(input.name, std::move(input.value));
+  r.expression_spans = read->spans;
+  for (auto [begin, end] : read->spans) {
+    for (size_t i = begin; i < end && i < r.used.size(); ++i) r.used[i] = true;
+  }
+}
+
+}  // namespace qo

@@ -1,0 +1,263 @@
+// The procedure reader: one question read against one procedure, step by
+// step on one working state. Nearly all of its judgement goes into doubts,
+// which keep a reading from being answered without changing its score; the
+// reader score measures only how well the asked words fit the asked output.
+#include <algorithm>
+#include <cmath>
+
+#include "ask/expressions/expression.h"
+#include "ask/index/index.h"
+#include "ask/procedure/procreader.h"
+#include "ask/procedure/reading.h"
+#include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
+#include "ask/words/asked_clause.h"
+#include "ask/words/words.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+void collect_inputs(ProcedureRead& r) {
+  for (size_t k = 0; k < r.procedure.inputs.size(); ++k) {
+    const InputSpec& input = r.procedure.inputs[k];
+    if (auto it = r.placed.find(input.symbol); it != r.placed.end()) {
+      r.reading.inputs.push_back({input.symbol, it->second});
+    } else if (input.required) {
+      r.reading.needs.push_back(input.symbol);
+    } else if (input.type != "choice") {
+      note_optional_input(r, k);
+    }
+  }
+}
+
+}  // namespace
+
+const InputTexts& input_texts(const ProcedureRead& r, size_t input) { return r.record.inputs[input]; }
+
+bool is_list_input(const InputSpec& input) {
+  return input.type == "vector" || input.type == "matrix" || input.type == "edges";
+}
+
+bool is_number_input(const InputSpec& input) {
+  return input.type == "number" || input.type == "integer" || input.type.empty();
+}
+
+const QuantityKind* dimensioned_kind(const Pack& pack, const InputSpec& input) {
+  auto it = pack.kinds.find(input.kind);
+  if (it == pack.kinds.end() || dim_is_dimensionless(it->second.dim)) return nullptr;
+  return &it->second;
+}
+
+bool word_is_significant(const AskIndex& index, const std::string& word) {
+  const float n = static_cast<float>(index.entries().size());
+  const float threshold = index.entries().empty() ? 0.0f : std::log(1.0f + n / 15.0f);
+  auto it = index.idf().find(word);
+  return it != index.idf().end() && it->second >= threshold;
+}
+
+bool fits_integer_input(double value) {
+  return std::isfinite(value) && value == std::ceil(value) && std::fabs(value) <= 9007199254740992.0;
+}
+
+std::string_view angle_unit_word(std::string_view text) {
+  static constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
+      {"deg", "degree"}, {"degree", "degree"}, {"degrees", "degree"},
+      {"rad", "radian"}, {"radian", "radian"}, {"radians", "radian"}};
+  for (auto [unit, word] : kUnitWords) {
+    if (text == unit) return word;
+  }
+  return {};
+}
+
+namespace {
+
+bool meaning_names(const InputTexts& input, std::string_view word) {
+  const std::vector<std::string>& words = input.meaning_words;
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+}  // namespace
+
+bool unit_named_by_meaning(const InputTexts& input, const UnitSpan& unit) {
+  std::string_view word = angle_unit_word(unit.text);
+  return !word.empty() && meaning_names(input, word);
+}
+
+bool angle_unit_contradicts(const InputTexts& input, std::string_view unit) {
+  return angle_word_contradicts(input, angle_unit_word(unit));
+}
+
+bool angle_word_contradicts(const InputTexts& input, std::string_view word) {
+  if (word.empty() || meaning_names(input, word)) return false;
+  return meaning_names(input, word == "degree" ? "radian" : "degree");
+}
+
+namespace {
+
+// The first stem's length of bytes of a word at least that long, most
+// significant first: words that begin alike have equal heads.
+static_assert(kStemLength <= sizeof(uint32_t), "a stem's bytes fit a word head");
+uint32_t word_head(std::string_view word) {
+  uint32_t head = 0;
+  for (size_t i = 0; i < kStemLength; ++i) head = head << 8 | static_cast<unsigned char>(word[i]);
+  return head;
+}
+
+void sort_long_words(QuestionFacts& q) {
+  for (const std::string& w : q.normalized_words) {
+    if (w.size() >= kStemLength) q.long_words.push_back(w);
+  }
+  std::sort(q.long_words.begin(), q.long_words.end(),
+            [](const std::string& a, const std::string& b) { return word_head(a) < word_head(b); });
+  for (const std::string& w : q.long_words) q.long_word_heads.push_back(word_head(w));
+}
+
+}  // namespace
+
+bool question_says_stem(const QuestionFacts& question, const std::string& word) {
+  // Two different words share a stem only when both are at least a stem
+  // long and begin with the same stem, and a word equals only a word that
+  // begins as it does: a word that long is compared with those alone.
+  if (word.size() < kStemLength) return question.normalized_words.contains(word);
+  const uint32_t head = word_head(word);
+  const auto& heads = question.long_word_heads;
+  for (auto h = std::lower_bound(heads.begin(), heads.end(), head); h != heads.end() && *h == head; ++h) {
+    if (same_word_stem(question.long_words[static_cast<size_t>(h - heads.begin())], word)) return true;
+  }
+  return false;
+}
+
+QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> tokens,
+                                  const std::vector<WrittenExpr>& written) {
+  QuestionFacts q{tokens,
+                  written,
+                  ask_question_words(tokens),
+                  {},
+                  {},
+                  {},
+                  {},
+                  {},
+                  read_asked_clause(tokens),
+                  false,
+                  read_asked_words(tokens),
+                  {},
+                  {},
+                  ask_task_verb(tokens),
+                  asks_main_result(tokens, written),
+                  false,
+                  false,
+                  {},
+                  {},
+                  {},
+                  {}};
+  auto [start, end] = q.asked_clause;
+  q.question_verb =
+      start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower);
+  q.given_words = ask_question_words(tokens.first(q.question_verb ? start : 0));
+  for (const std::string& word : q.words) q.normalized_words.insert(ask_normalize_word(word));
+  if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_one_char(t, '%'); }))
+    q.normalized_words.insert("percent");
+  sort_long_words(q);
+  for (const Token& t : tokens) {
+    if (t.kind == TokenKind::Word) q.token_words.push_back(ask_normalize_word(ask_remove_apostrophes(t.lower)));
+  }
+  q.asked_phrase = ask_asked_phrase(q.asked_words);
+  if (!q.asked_words.empty()) q.asked_content = read_content_words(tokens, start + (q.question_verb ? 1 : 0), end);
+  q.asks_plural = asks_plural(q.asked_words);
+  q.asks_length = asks_for_length(tokens, q.asked_clause);
+  q.numbers = stated_numbers(tokens);
+  q.asked_unit = question_asked_unit(tokens, q.asked_clause);
+  read_telling_words(index, q);
+  return q;
+}
+
+Reading read_procedure(const AskIndex& index, const Pack& pack, size_t procedure, std::span<const Token> tokens) {
+  const std::vector<WrittenExpr> written = read_written_expressions(tokens);
+  return read_procedure_written(index, pack, procedure, read_question_facts(index, tokens, written));
+}
+
+namespace {
+
+// What a written expression asks ("what is 3/4 + 1/2?") is the main result
+// only of a procedure that reads that expression; a task ("solve ...",
+// "round ...") is the main result of any.
+void read_main_result(ProcedureRead& r) {
+  r.main_result = r.question.asks_main_result && (r.question.task_verb || r.reading.written > 0);
+}
+
+using ReadStep = void (*)(ProcedureRead&);
+
+// The steps of a procedure reading, in order.
+constexpr ReadStep kReadSteps[] = {place_expressions,
+                                   read_main_result,
+                                   place_assignments,
+                                   find_stated_lists,
+                                   place_lists,
+                                   place_named_values,
+                                   place_numbers,
+                                   keep_units_agreeing,
+                                   place_choices,
+                                   collect_inputs,
+                                   read_target,
+                                   check_asked_unit,
+                                   note_unmentioned_words,
+                                   note_conversion_direction,
+                                   note_sibling_words,
+                                   check_asked_words,
+                                   note_unread_neighbours};
+
+ProcedureRead start_reading(const AskIndex& index, const Pack& pack, size_t procedure, const QuestionFacts& question) {
+  ProcedureRead r{index,
+                  pack,
+                  procedure,
+                  pack.procedures[procedure],
+                  index.procedure(procedure),
+                  question,
+                  question.tokens,
+                  std::vector<bool>(question.tokens.size(), false),
+                  {},
+                  {},
+                  question.written,
+                  false,
+                  false,
+                  question.normalized_words,
+                  {},
+                  {},
+                  {},
+                  {},
+                  {}};
+  r.reading.key = r.procedure.key;
+  return r;
+}
+
+}  // namespace
+
+bool incomplete_of_its_own(const Reading& reading) {
+  const size_t sibling_doubts = reading.told_from.empty() ? 0 : 1;
+  return !reading.needs.empty() || reading.unread > 0 || reading.doubts.size() > sibling_doubts;
+}
+
+Reading read_procedure_written(const AskIndex& index, const Pack& pack, size_t procedure,
+                               const QuestionFacts& question) {
+  ProcedureRead r = start_reading(index, pack, procedure, question);
+  for (ReadStep step : kReadSteps) step(r);
+  return std::move(r.reading);
+}
+
+// No step takes back a need, an unread number or a doubt, and the one doubt
+// that names the sibling a reading cannot be told from comes with that
+// sibling: a reading incomplete of its own after one step stays so to its
+// end, and the steps after it need not run.
+bool reads_incomplete_of_its_own(const AskIndex& index, const Pack& pack, size_t procedure,
+                                 const QuestionFacts& question) {
+  ProcedureRead r = start_reading(index, pack, procedure, question);
+  for (ReadStep step : kReadSteps) {
+    step(r);
+    if (incomplete_of_its_own(r.reading)) return true;
+  }
+  return false;
+}
+
+}  // namespace qo

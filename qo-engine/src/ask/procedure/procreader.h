@@ -1,0 +1,242 @@
+// The working state of one procedure reading, shared by the reader's steps
+// (placing values, finding the asked output, the notes). It lives for one
+// call of `read_procedure` and is dropped when the reading is returned.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ask/expressions/expression.h"
+#include "ask/index/index.h"
+#include "ask/procedure/reading.h"
+#include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
+#include "ask/words/asked_clause.h"
+#include "ask/words/value_context.h"
+#include "ask/words/value_kinds.h"
+#include "ask/words/words.h"
+
+namespace qo {
+
+// A list the question states: a list token, or a run of numbers.
+struct StatedList {
+  size_t position = 0;
+  Json value;
+};
+
+// The scale of each base dimension a unit measures, in base units: "cm"
+// measures length by 0.01, "years" and "per year" measure time by the
+// seconds of a year. 0 where it measures none; NaN where its text does not
+// say (a derived unit with a factor of its own).
+struct UnitScales {
+  std::array<double, kDimCount> of{};
+  std::string text;  // as written
+  size_t words = 0;  // the tokens of the words that name it ("months", "per year"); 0 for a unit
+  bool measures_any() const;
+};
+
+// A number the question states, with what stands around it: read once per
+// question, whichever procedure places it.
+struct StatedNumber {
+  size_t position = 0;
+  std::optional<UnitSpan> unit;
+  bool percent = false;
+  std::vector<ContextWord> context;
+  std::string follower;  // the word right after the number and its unit, normalised
+  // The angle unit its unit or, without a unit, the word after it names:
+  // "degree", "radian" or empty.
+  std::string_view angle_unit;
+  // Its unit, or the words of time, rate or angle after it ("15 months",
+  // "3% per year", "60 degrees").
+  UnitScales scales;
+  // Whether the words after it state it through another value ("3 more
+  // than the width", "4 times its width"): it is then no value of an input.
+  // And the noun of "4 times the width", normalised, which states it through
+  // another value only where that noun names an input ("4 times the matrix"
+  // multiplies).
+  bool relative = false;
+  std::string times_the;
+  // Whether the words beside it make it one part of the value written ("5
+  // pi", "5 over 6", "pi over 6"): the number alone is no value of an input.
+  bool partial = false;
+  // The position just past it and what writes its unit: "%", a unit, or
+  // the words of time, rate or angle after it.
+  size_t end = 0;
+  ValueKind kind = ValueKind::Unsaid;  // what its unit or the noun naming it says it is
+};
+
+// What a question's tokens say whatever procedure reads them: its words, its
+// asked clause and asked words, its task and its stated numbers. Read once
+// per question and shared by every procedure reading of it, so that a
+// reading re-reads only what depends on its procedure.
+struct QuestionFacts {
+  std::span<const Token> tokens;
+  const std::vector<WrittenExpr>& written;  // the expressions the question writes
+  std::vector<std::string> words;           // ask_question_words
+  std::vector<std::string> given_words;     // the words before an asked clause that opens with a question verb
+  std::vector<std::string> token_words;     // every word token, apostrophes removed, normalised
+  WordSet normalized_words;                 // the question's words normalised, "percent" for a '%'
+  // The normalised words at least a stem long (kStemLength), sorted by
+  // their first stem's bytes read as one number, and those numbers: only
+  // such words can share a stem.
+  std::vector<std::string> long_words;
+  std::vector<uint32_t> long_word_heads;
+  std::pair<size_t, size_t> asked_clause;
+  bool question_verb = false;            // the asked clause opens with a question verb
+  std::vector<std::string> asked_words;  // read_asked_words
+  std::string asked_phrase;
+  ContentWords asked_content;  // the content words of the asked clause after its verb, when it asks
+  std::optional<size_t> task_verb;
+  bool asks_main_result = false;
+  bool asks_plural = false;
+  bool asks_length = false;           // the asked clause asks how long, far, tall or high something is
+  std::vector<StatedNumber> numbers;  // every number that is no exponent, in order
+  UnitScales asked_unit;              // the unit the asked clause asks the result in, if any
+  // The words every reading checks its procedure's words against: the
+  // question's upper-case words that the index knows, normalised, in order;
+  // and per token of the asked clause, its normalised parts that tell what
+  // is asked (upper-case, operation or significant words), in order.
+  std::vector<std::string> known_upper_case;
+  std::vector<std::vector<std::string>> telling_parts;
+  // The shapes' readings of the written expressions, kept for the question
+  // by its reader; none when a procedure is read on its own.
+  ShapeReadings* shape_readings = nullptr;
+};
+
+// The base dimensions that the unit words after a number measure.
+inline constexpr size_t kLengthBase = 1;
+inline constexpr size_t kAngleBase = 7;
+
+// The kind a stated number's unit or naming noun says: "angle C = 70",
+// "30°", "side b = 8".
+ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n);
+
+// The numbers the tokens state, each with its unit, its context words and
+// the word after it.
+std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens);
+// The stated number at `position`, or none (an exponent is no stated
+// number).
+const StatedNumber* stated_number_at(const QuestionFacts& question, size_t position);
+// Whether an asked noun is written in the plural ("the roots"): the question
+// then asks for every output the noun names.
+bool asks_plural(const std::vector<std::string>& asked_words);
+// Whether the question says the word or a word of its stem: whether
+// word_set_find_stem finds it among the question's normalised words.
+bool question_says_stem(const QuestionFacts& question, const std::string& word);
+QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> tokens,
+                                  const std::vector<WrittenExpr>& written);
+// Fills the question's known upper-case words and telling parts.
+void read_telling_words(const AskIndex& index, QuestionFacts& question);
+
+struct ProcedureRead {
+  const AskIndex& index;
+  const Pack& pack;
+  size_t position;  // of the procedure in the pack's procedures
+  const Procedure& procedure;
+  const ProcedureRecord& record;  // the index's record of it
+  const QuestionFacts& question;
+  std::span<const Token> tokens;
+  std::vector<bool> used;                              // per token: consumed by a step
+  std::unordered_map<std::string, InputValue> placed;  // by input symbol
+  std::vector<StatedList> lists;
+  const std::vector<WrittenExpr>& written;  // the expressions the question writes
+  bool main_result = false;                 // the question asks for this procedure's main result
+  bool documented_ask = false;              // it asks with the nouns of the procedure's documented questions
+  const WordSet& question_words;            // normalised
+  std::vector<std::string> asked_words;     // normalised, each once, the head words first
+  // The inputs placed from a stated number, with the number's position, in
+  // the order placed; and the units of those kept, in question order.
+  std::vector<std::pair<std::string, size_t>> placed_numbers;
+  std::vector<const UnitScales*> stated_units;
+  std::vector<std::pair<size_t, size_t>> expression_spans;  // the tokens of the expressions a shape read
+  Reading reading;
+};
+
+// The record of the procedure's input at `input` in its inputs.
+const InputTexts& input_texts(const ProcedureRead& r, size_t input);
+bool is_list_input(const InputSpec& input);
+bool is_number_input(const InputSpec& input);
+// The input's kind when the pack knows it and it has a dimension.
+const QuantityKind* dimensioned_kind(const Pack& pack, const InputSpec& input);
+bool word_is_significant(const AskIndex& index, const std::string& word);
+// A stated number that an integer input can take: whole, and within the
+// range a double holds exactly, so that no value saturates on the way in.
+bool fits_integer_input(double value);
+// Whether a pure-number input's meaning names the unit written after a
+// number: "the angle in degrees" takes "30°" and "30 degrees" as 30.
+bool unit_named_by_meaning(const InputTexts& input, const UnitSpan& unit);
+// Whether the meaning names the other angle unit than the unit or word after
+// a number: "60 degrees" is no value of "the angle in radians".
+bool angle_unit_contradicts(const InputTexts& input, std::string_view unit);
+// The angle unit a unit's text names, "degree" or "radian", or empty.
+std::string_view angle_unit_word(std::string_view text);
+// angle_unit_contradicts for the angle unit word of the text after a number.
+bool angle_word_contradicts(const InputTexts& input, std::string_view word);
+
+// Whether two readings give the same inputs, in the same order, with equal
+// values.
+bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b);
+
+// The unit written after a stated number, read from its unit or from the
+// words of time, rate or angle after it.
+UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n);
+// The unit the asked clause asks the result in ("in m", "how many months").
+UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
+// Records that the input's value was read from the number at `position`.
+void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position);
+
+// The steps, in the order read_procedure runs them.
+void place_expressions(ProcedureRead& r);
+void place_assignments(ProcedureRead& r);
+void find_stated_lists(ProcedureRead& r);
+void place_lists(ProcedureRead& r);
+void place_named_values(ProcedureRead& r);
+void place_numbers(ProcedureRead& r);
+// Leaves unplaced each number whose unit disagrees with a unit placed
+// before it or named by its input's meaning, counting it unread.
+void keep_units_agreeing(ProcedureRead& r);
+void place_choices(ProcedureRead& r);
+void note_optional_input(ProcedureRead& r, size_t input);
+void read_target(ProcedureRead& r);
+// Doubts a result asked in another unit than the values are written in.
+void check_asked_unit(ProcedureRead& r);
+void note_unmentioned_words(ProcedureRead& r);
+void note_sibling_words(ProcedureRead& r);
+// Doubts a conversion asked the other way from the capability's own.
+void note_conversion_direction(ProcedureRead& r);
+void check_asked_words(ProcedureRead& r);
+// Doubts a word or a mark beside a value placed or an expression read that
+// the reading does not account for.
+void note_unread_neighbours(ProcedureRead& r);
+
+// The first word that changes what the question asks in a way no reading
+// reads: a rounding's direction, a unit of temperature or of angle no
+// capability takes, a value changed before the result is asked ("is
+// doubled"), an amount after a percentage is taken off or added.
+std::optional<std::string> ask_meaning_change(std::span<const Token> tokens);
+// The word by which a question keeps to the real numbers ("over the
+// reals"), and whether a procedure's results may be complex numbers.
+std::optional<std::string> ask_real_restriction(std::span<const Token> tokens);
+bool procedure_may_give_complex(const Procedure& procedure);
+// The word after a percentage that the procedure's name uses: in "new 100
+// percent change" the sign may belong to the result the name says ("Percent
+// change") rather than to the number before it.
+std::optional<std::string> percent_naming_result(std::span<const Token> tokens, const Procedure& procedure);
+
+// read_procedure over what the question's tokens say, read once for all the
+// procedures a question is read by.
+Reading read_procedure_written(const AskIndex& index, const Pack& pack, size_t procedure,
+                               const QuestionFacts& question);
+// Whether the reading is incomplete for a reason of its own: a value it
+// needs or cannot place, or a doubt other than the sibling it cannot tell
+// from.
+bool incomplete_of_its_own(const Reading& reading);
+// Whether read_procedure_written's reading would be incomplete of its own,
+// read no further than the first step that shows it.
+bool reads_incomplete_of_its_own(const AskIndex& index, const Pack& pack, size_t procedure,
+                                 const QuestionFacts& question);
+
+}  // namespace qo

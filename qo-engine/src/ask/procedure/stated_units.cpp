@@ -1,0 +1,365 @@
+// The units a question writes after its numbers and asks its result in, and
+// the rule that a reading places pure numbers in one unit per dimension.
+//
+// A capability whose inputs are pure numbers computes in whatever unit its
+// numbers are written in, so every number of one dimension must be written
+// in the same unit: "2 m long and 50 cm wide" gives no perimeter, nor does
+// "a half-life of 5 years" with "after 15 months". The reader converts
+// nothing: a number whose unit disagrees with one placed before it, or with
+// a unit its input's meaning names ("the time in years"), is left unplaced,
+// and so counted unread, and a result asked in another unit than the values
+// are written in ("the perimeter in m" of lengths in cm) is doubted. Units
+// are compared per base dimension by the scale each measures it in, so
+// "3% per year" and "after 10 years" agree, and "per year" and "after 18
+// months" do not. Words of time ("15 months", "per year", "yearly") count
+// as units of time, words of angle ("60 degrees") as units of angle, and
+// units written out ("8 feet", "60 inches") as the units they name.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "ask/procedure/procreader.h"
+#include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
+#include "qo/base/text.h"
+#include "qo/pack/units.h"
+
+namespace qo {
+
+namespace {
+
+constexpr size_t kTimeBase = 2;
+// The unit table's year, "yr": a Julian year. A month is its twelfth.
+constexpr double kYear = 31557600;
+
+constexpr size_t kMassBase = 0;
+
+struct UnitWord {
+  std::string_view word;  // normalised
+  size_t base;
+  double scale;
+};
+
+// Words that name a unit after a number, normalised, as the unit parser
+// would measure them: times, angles, and units written out ("8 feet",
+// "60 inches"); a unit of volume measures length by the cube root of its
+// size.
+constexpr UnitWord kUnitWords[] = {{"second", kTimeBase, 1},
+                                   {"sec", kTimeBase, 1},
+                                   {"secs", kTimeBase, 1},
+                                   {"minute", kTimeBase, 60},
+                                   {"min", kTimeBase, 60},
+                                   {"hour", kTimeBase, 3600},
+                                   {"hr", kTimeBase, 3600},
+                                   {"hrs", kTimeBase, 3600},
+                                   {"day", kTimeBase, 86400},
+                                   {"week", kTimeBase, 604800},
+                                   {"quarter", kTimeBase, kYear / 4},
+                                   {"fortnight", kTimeBase, 1209600},
+                                   {"month", kTimeBase, kYear / 12},
+                                   {"year", kTimeBase, kYear},
+                                   {"yr", kTimeBase, kYear},
+                                   {"yrs", kTimeBase, kYear},
+                                   {"decade", kTimeBase, 10 * kYear},
+                                   {"century", kTimeBase, 100 * kYear},
+                                   {"degree", kAngleBase, std::numbers::pi / 180},
+                                   {"deg", kAngleBase, std::numbers::pi / 180},
+                                   {"radian", kAngleBase, 1},
+                                   {"rad", kAngleBase, 1},
+                                   {"millimetre", kLengthBase, 0.001},
+                                   {"millimeter", kLengthBase, 0.001},
+                                   {"centimetre", kLengthBase, 0.01},
+                                   {"centimeter", kLengthBase, 0.01},
+                                   {"cms", kLengthBase, 0.01},
+                                   {"metre", kLengthBase, 1},
+                                   {"meter", kLengthBase, 1},
+                                   {"kilometre", kLengthBase, 1000},
+                                   {"kilometer", kLengthBase, 1000},
+                                   {"inch", kLengthBase, 0.0254},
+                                   {"inche", kLengthBase, 0.0254},
+                                   {"foot", kLengthBase, 0.3048},
+                                   {"feet", kLengthBase, 0.3048},
+                                   {"yard", kLengthBase, 0.9144},
+                                   {"mile", kLengthBase, 1609.344},
+                                   {"milligram", kMassBase, 1e-6},
+                                   {"gram", kMassBase, 0.001},
+                                   {"kilogram", kMassBase, 1},
+                                   {"kgs", kMassBase, 1},
+                                   {"tonne", kMassBase, 1000},
+                                   {"pound", kMassBase, 0.45359237},
+                                   {"lb", kMassBase, 0.45359237},
+                                   {"lbs", kMassBase, 0.45359237},
+                                   {"ounce", kMassBase, 0.028349523125},
+                                   {"oz", kMassBase, 0.028349523125},
+                                   {"litre", kLengthBase, 0.1},
+                                   {"liter", kLengthBase, 0.1},
+                                   {"millilitre", kLengthBase, 0.01},
+                                   {"milliliter", kLengthBase, 0.01}};
+
+// Words that make a number a rate per a time: "5% annually".
+constexpr UnitWord kRateWords[] = {{"hourly", kTimeBase, 3600},         {"daily", kTimeBase, 86400},
+                                   {"weekly", kTimeBase, 604800},       {"monthly", kTimeBase, kYear / 12},
+                                   {"quarterly", kTimeBase, kYear / 4}, {"yearly", kTimeBase, kYear},
+                                   {"annual", kTimeBase, kYear},        {"annually", kTimeBase, kYear}};
+
+// Words that put a time after them per: "3% per year", "5% a year".
+constexpr std::string_view kPerWords[] = {"per", "a", "an", "each", "every"};
+
+const UnitWord* unit_word(std::span<const UnitWord> table, std::string_view word) {
+  for (const UnitWord& entry : table) {
+    if (entry.word == word) return &entry;
+  }
+  return nullptr;
+}
+
+UnitScales one_base(size_t base, double scale, std::string text, size_t words = 1) {
+  UnitScales scales;
+  scales.of[base] = scale;
+  scales.text = std::move(text);
+  scales.words = words;
+  return scales;
+}
+
+std::string word_at(std::span<const Token> tokens, size_t i) {
+  if (i >= tokens.size() || tokens[i].kind != TokenKind::Word) return {};
+  return ask_normalize_word(ask_remove_apostrophes(tokens[i].lower));
+}
+
+// "in" after a number is an inch where nothing follows it that "in" would
+// govern: "60 in." or "8 in by 10 in", not "5 in 2 hours".
+bool is_inch(std::span<const Token> tokens, size_t i) {
+  if (i + 1 >= tokens.size()) return true;
+  const Token& next = tokens[i + 1];
+  if (next.kind == TokenKind::Symbol) return next.text != "(" && next.text != "[";
+  static constexpr std::string_view kAfterInch[] = {"and", "by", "long", "wide", "tall", "high", "deep", "thick", "x"};
+  return next.kind == TokenKind::Word &&
+         std::find(std::begin(kAfterInch), std::end(kAfterInch), next.lower) != std::end(kAfterInch);
+}
+
+// The unit words at `i` after a number: a unit ("months", "feet",
+// "degrees") or a rate ("yearly", "per year"); nothing when the words there
+// name none.
+UnitScales scales_of_words(std::span<const Token> tokens, size_t i) {
+  const std::string word = word_at(tokens, i);
+  if (word.empty()) return {};
+  const UnitWord* unit = unit_word(kUnitWords, word);
+  if (!unit) unit = unit_word(kRateWords, word);
+  if (unit) return one_base(unit->base, unit->scale, tokens[i].text);
+  if (word == "in" && is_inch(tokens, i)) return one_base(kLengthBase, 0.0254, tokens[i].text);
+  if (word == "right" && word_at(tokens, i + 1) == "angle")
+    return one_base(kAngleBase, std::numbers::pi / 2, tokens[i].text + " " + tokens[i + 1].text, 2);
+  if (std::find(std::begin(kPerWords), std::end(kPerWords), word) == std::end(kPerWords)) return {};
+  const UnitWord* per = unit_word(kUnitWords, word_at(tokens, i + 1));
+  if (per && per->base == kTimeBase)
+    return one_base(kTimeBase, per->scale, tokens[i].text + " " + tokens[i + 1].text, 2);
+  return {};
+}
+
+double exponent_value(const Rational64& e) { return static_cast<double>(e.num) / static_cast<double>(e.den); }
+
+bool is_atom_char(char32_t c) { return char_is_alphabetic(c) || c == U'\u00b5' || c == U'\u03a9'; }
+
+// Adds the scales of one atom of a unit text ("km" of "km/h"): a unit of one
+// base measures that base by its factor's root; a coherent derived unit (a
+// factor of 1, "N") measures each of its bases by 1; any other leaves its
+// bases unsaid. Two atoms that measure one base differently leave it unsaid.
+void add_atom(UnitScales& scales, std::string_view atom) {
+  auto unit = parse_quantity(atom);
+  if (!unit) return;
+  size_t bases = 0;
+  for (const Rational64& e : unit->dim.exps) bases += e.num != 0 ? 1 : 0;
+  for (size_t b = 0; b < kDimCount; ++b) {
+    const Rational64& e = unit->dim.exps[b];
+    if (e.num == 0) continue;
+    double scale = std::nan("");
+    if (bases == 1) scale = std::pow(unit->factor, 1.0 / exponent_value(e));
+    if (bases > 1 && unit->factor == 1.0) scale = 1.0;
+    const bool differs = scales.of[b] != 0 && !(scales.of[b] == scale);
+    scales.of[b] = differs ? std::nan("") : scale;
+  }
+}
+
+// The scales of a unit the unit parser read ("cm", "km/h", "m/s^2"), from
+// the atoms of its text. A base its dimension measures that no atom says
+// is left unsaid.
+UnitScales scales_of_unit(const UnitSpan& unit) {
+  UnitScales scales;
+  scales.text = unit.text;
+  const std::u32string chars = text_to_chars(unit.text);
+  for (size_t i = 0; i < chars.size();) {
+    size_t end = i;
+    while (end < chars.size() && is_atom_char(chars[end])) ++end;
+    if (end > i) add_atom(scales, chars_to_text(std::u32string_view(chars).substr(i, end - i)));
+    i = std::max(end, i + 1);
+  }
+  for (size_t b = 0; b < kDimCount; ++b) {
+    if (unit.unit.dim.exps[b].num != 0 && scales.of[b] == 0) scales.of[b] = std::nan("");
+  }
+  return scales;
+}
+
+bool same_scale(double a, double b) {
+  return std::isfinite(a) && std::isfinite(b) && std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// Whether two units measure every base both measure by the same scale, the
+// bases in `skipped` apart. Units written alike always agree.
+bool scales_agree(const UnitScales& a, const UnitScales& b, size_t skipped = kDimCount) {
+  if (!a.text.empty() && a.text == b.text) return true;
+  for (size_t i = 0; i < kDimCount; ++i) {
+    if (i == skipped || a.of[i] == 0 || b.of[i] == 0) continue;
+    if (!same_scale(a.of[i], b.of[i])) return false;
+  }
+  return true;
+}
+
+// The units a meaning names with words of time, rate or angle: "the time
+// in years", "compounding periods per year", "the annual interest rate",
+// "the angle in degrees". Other unit words in meanings are symbols ("the
+// slope m"), not units.
+UnitScales scales_named_by(std::string_view meaning) {
+  const std::vector<Token> tokens = ask_tokenize(meaning);
+  UnitScales named;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const UnitScales here = scales_of_words(tokens, i);
+    for (size_t base : {kTimeBase, kAngleBase}) {
+      if (here.of[base] == 0 || named.of[base] != 0) continue;
+      named.of[base] = here.of[base];
+      named.text = here.text;
+    }
+  }
+  return named;
+}
+
+const InputSpec* input_named(const Procedure& procedure, const std::string& symbol) {
+  for (const InputSpec& input : procedure.inputs) {
+    if (input.symbol == symbol) return &input;
+  }
+  return nullptr;
+}
+
+// The unit "in" at i names ("in m", "in years"); nothing when it names none.
+UnitScales unit_after_in(std::span<const Token> tokens, size_t i) {
+  UnitScales words = scales_of_words(tokens, i + 1);
+  if (words.measures_any()) return words;
+  std::optional<UnitSpan> unit = read_unit_after(tokens, i);
+  if (unit && !dim_is_dimensionless(unit->unit.dim)) return scales_of_unit(*unit);
+  return {};
+}
+
+// The unit the asked clause asks the result in: "in m", "in years", "how
+// many months"; nothing when it names none.
+UnitScales asked_unit_of(std::span<const Token> tokens, std::pair<size_t, size_t> clause) {
+  for (size_t i = clause.first; i < clause.second && i < tokens.size(); ++i) {
+    const std::string word = word_at(tokens, i);
+    if (word == "in") {
+      UnitScales unit = unit_after_in(tokens, i);
+      if (unit.measures_any()) return unit;
+    }
+    if (word == "how" && word_at(tokens, i + 1) == "many") {
+      UnitScales words = scales_of_words(tokens, i + 2);
+      if (words.measures_any()) return words;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool UnitScales::measures_any() const {
+  return std::any_of(of.begin(), of.end(), [](double s) { return s != 0; });
+}
+
+// The period a rate names before its number: "a quarterly rate of 3%",
+// "a monthly interest rate of 1%". The words count for no tokens after the
+// number.
+UnitScales rate_period_before(std::span<const Token> tokens, size_t position) {
+  if (position < 3 || word_at(tokens, position - 1) != "of" || word_at(tokens, position - 2) != "rate") return {};
+  size_t period = position - 3;
+  if (word_at(tokens, period) == "interest" && period > 0) --period;
+  UnitScales scales = unit_word(kRateWords, word_at(tokens, period)) ? scales_of_words(tokens, period) : UnitScales{};
+  scales.words = 0;
+  return scales;
+}
+
+UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n) {
+  if (n.unit && !dim_is_dimensionless(n.unit->unit.dim)) return scales_of_unit(*n.unit);
+  const size_t after = n.position + 1 + (n.percent ? 1 : (n.unit ? n.unit->tokens : 0));
+  UnitScales words = scales_of_words(tokens, after);
+  return words.measures_any() ? words : rate_period_before(tokens, n.position);
+}
+
+UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+  return asked_unit_of(tokens, asked_clause);
+}
+
+void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position) {
+  std::erase_if(r.placed_numbers, [&](const auto& placed) { return placed.first == symbol; });
+  r.placed_numbers.emplace_back(symbol, position);
+}
+
+// The numbers of the written expressions a shape read take no unit apart
+// from each other: when their units disagree, the reading doubts them all.
+void keep_expression_units_agreeing(ProcedureRead& r) {
+  for (const StatedNumber& n : r.question.numbers) {
+    const bool read = std::any_of(r.expression_spans.begin(), r.expression_spans.end(),
+                                  [&](auto span) { return span.first <= n.position && n.position < span.second; });
+    if (!read || !n.scales.measures_any()) continue;
+    const bool agrees = std::all_of(r.stated_units.begin(), r.stated_units.end(),
+                                    [&](const UnitScales* stated) { return scales_agree(n.scales, *stated); });
+    if (!agrees) {
+      r.reading.doubts.push_back("the written expressions state their values in more than one unit");
+      return;
+    }
+    r.stated_units.push_back(&n.scales);
+  }
+}
+
+void keep_units_agreeing(ProcedureRead& r) {
+  keep_expression_units_agreeing(r);
+  std::vector<std::pair<std::string, size_t>> sources = r.placed_numbers;
+  std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  for (const auto& [symbol, position] : sources) {
+    const InputSpec* input = input_named(r.procedure, symbol);
+    const StatedNumber* n = stated_number_at(r.question, position);
+    // A dimensioned input takes the unit with the number and is converted.
+    if (!input || !n || !n->scales.measures_any() || dimensioned_kind(r.pack, *input)) continue;
+    const bool agrees = scales_agree(n->scales, scales_named_by(input->meaning)) &&
+                        std::all_of(r.stated_units.begin(), r.stated_units.end(),
+                                    [&](const UnitScales* stated) { return scales_agree(n->scales, *stated); });
+    if (agrees) {
+      r.stated_units.push_back(&n->scales);
+      continue;
+    }
+    r.placed.erase(symbol);
+    ++r.reading.unread;
+  }
+}
+
+void check_asked_unit(ProcedureRead& r) {
+  const UnitScales& asked = r.question.asked_unit;
+  if (!asked.measures_any()) return;
+  // "the hypotenuse in cm if the legs are in m": the values are stated in
+  // another unit by words, not after the numbers; "the doubling time at 7%
+  // growth per year, in months": a rate's period is stated apart from it.
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    const std::string word = word_at(r.tokens, i);
+    const bool per = std::find(std::begin(kPerWords), std::end(kPerWords), word) != std::end(kPerWords);
+    if (word != "in" && !per) continue;
+    const UnitScales named = per ? scales_of_words(r.tokens, i) : unit_after_in(r.tokens, i);
+    if (!named.measures_any() || scales_agree(asked, named, kAngleBase)) continue;
+    r.reading.doubts.push_back("the question asks for the result in '" + asked.text + "', but names '" + named.text +
+                               "' too");
+    return;
+  }
+  // An angle asked in a unit is the unit choice of the capabilities that
+  // compute angles, which they read themselves.
+  for (const UnitScales* stated : r.stated_units) {
+    if (scales_agree(asked, *stated, kAngleBase)) continue;
+    r.reading.doubts.push_back("the question asks for the result in '" + asked.text + "', but states its values in '" +
+                               stated->text + "'");
+    return;
+  }
+}
+
+}  // namespace qo

@@ -1,0 +1,425 @@
+// The asked quantity of a procedure reading: the target output, the reader
+// score, and the tests of the asked words against the procedure. Each failed
+// test adds one doubt; none changes the score.
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "ask/index/index.h"
+#include "ask/procedure/procreader.h"
+#include "ask/procedure/reading.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/value_kinds.h"
+#include "ask/words/words.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+bool is_plain_word(const std::string& word) { return is_search_stop_word(word) || is_data_noun(word); }
+
+bool has_word(const std::vector<std::string>& words, const std::string& word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// The words normalised, without the plain ones, each once after those
+// already in `asked`.
+void add_asked_words(std::vector<std::string>& asked, const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    std::string v = ask_normalize_word(word);
+    if (!is_plain_word(v) && !has_word(asked, v)) asked.push_back(std::move(v));
+  }
+}
+
+// "every" in "the slope of every line perpendicular to it" tells no output
+// from another.
+bool is_quantifier(const std::string& word) {
+  return word == "every" || word == "each" || word == "all" || word == "any" || word == "both";
+}
+
+std::optional<std::string> first_unsaid_part(std::span<const std::string> words, const QuestionFacts& question) {
+  for (const std::string& word : words) {
+    for (std::string_view part : ask_split_dashes(word)) {
+      std::string v = ask_normalize_word(part);
+      if (text_length(v) >= 3 && !is_plain_word(v) && !is_quantifier(v) && !question_says_stem(question, v) &&
+          !question.normalized_words.contains(ask_other_spelling(v)))
+        return v;
+    }
+  }
+  return std::nullopt;
+}
+
+// The target's words shared with the asked words; the reader score adds 1.5
+// for the procedure's main output.
+size_t score_target(ProcedureRead& r) {
+  if (!r.reading.target) return 0;
+  const std::string& target = *r.reading.target;
+  r.reading.reader_score = target == r.procedure.primary ? 1.5f : 0.0f;
+  // A question read for the main result has no asked words to share.
+  if (r.asked_words.empty()) return 0;
+  // The target's words are its symbol and the meaning words of the outputs
+  // of that symbol; the asked words are each counted once.
+  const std::string symbol = ask_normalize_word(target);
+  auto names_target = [&](const std::string& word) {
+    if (word == symbol) return true;
+    for (size_t k = 0; k < r.procedure.outputs.size(); ++k) {
+      if (r.procedure.outputs[k].symbol == target && has_word(r.record.outputs[k].meaning_words, word)) return true;
+    }
+    return false;
+  };
+  const auto c = static_cast<size_t>(std::count_if(r.asked_words.begin(), r.asked_words.end(), names_target));
+  r.reading.reader_score += static_cast<float>(c);
+  return c;
+}
+
+// The asked head words alone: the words of the phrase that qualifies them
+// ("for continuous growth constant 0.02") name what is given.
+void check_input_instead(ProcedureRead& r, size_t c, std::span<const std::string> head) {
+  if (!r.reading.target) return;
+  for (size_t k = 0; k < r.procedure.inputs.size(); ++k) {
+    const WordSet& words = input_texts(r, k).words;
+    auto says = [&](const std::string& w) { return words.contains(w); };
+    if (static_cast<size_t>(std::count_if(head.begin(), head.end(), says)) > c) {
+      r.reading.doubts.push_back("the asked quantity is the input " + r.procedure.inputs[k].symbol);
+      return;
+    }
+  }
+}
+
+// The procedure's words: its name, topic and keywords, the words of its
+// documented questions ("How far is (0, 0) from (5, 12)?"), and the target
+// output's words: its meaning's, its symbol's parts and its symbol.
+struct ProcedureWords {
+  const WordSet& own;
+  const OutputTexts* target = nullptr;
+  std::vector<std::string> symbol_parts;
+  std::string symbol;
+  bool contains(const std::string& word) const {
+    if (own.contains(word)) return true;
+    return target && (word == symbol || has_word(target->meaning_words, word) || has_word(symbol_parts, word));
+  }
+};
+
+ProcedureWords procedure_words(const ProcedureRead& r) {
+  ProcedureWords p{r.record.words, nullptr, {}, {}};
+  if (!r.reading.target) return p;
+  if (const std::optional<size_t> output = output_position(r.procedure, *r.reading.target)) {
+    p.target = &r.record.outputs[*output];
+    p.symbol_parts = ask_symbol_parts(*r.reading.target);
+    p.symbol = ask_normalize_word(*r.reading.target);
+  }
+  return p;
+}
+
+// Whether a symbol the question asks for is one of the procedure's outputs
+// ("find r and theta" of a conversion to polar coordinates).
+bool names_an_output(const Procedure& procedure, const std::string& symbol) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const OutputSpec& o) { return text_lower(o.symbol) == symbol; });
+}
+
+bool hyphen_parts_pass(const std::string& head, const ProcedureWords& p) {
+  if (head.find('-') == std::string::npos) return false;
+  for (std::string_view part : ask_split_dashes(head)) {
+    std::string v = ask_normalize_word(part);
+    if (text_length(v) >= 3 && !is_plain_word(v) && !p.contains(v)) return false;
+  }
+  return true;
+}
+
+void check_head_words(ProcedureRead& r, const std::vector<std::string>& head) {
+  const ProcedureWords p = procedure_words(r);
+  for (const std::string& h : head) {
+    std::string v = ask_normalize_word(h);
+    if (is_plain_word(v)) continue;
+    if (text_length(v) < 3 && names_an_output(r.procedure, v)) continue;
+    if (text_length(v) < 3) {
+      r.reading.doubts.push_back("the asked quantity is written as the symbol '" + v + "'");
+      return;
+    }
+    if (p.contains(v) || hyphen_parts_pass(h, p) || p.contains(ask_other_spelling(v))) continue;
+    r.reading.doubts.push_back("the asked '" + v + "' is not a word of this capability");
+    return;
+  }
+}
+
+void check_qualifier_words(ProcedureRead& r, const std::vector<std::string>& qualifiers) {
+  if (qualifiers.empty()) return;
+  const WordSet& d = r.record.description_words;
+  for (const std::string& q : qualifiers) {
+    // "passing" in "the slope of the line passing through ..." describes
+    // the line; it names no result.
+    if (text_length(q) >= 5 && q.ends_with("ing")) continue;
+    for (std::string_view part : ask_split_dashes(q)) {
+      std::string v = ask_normalize_word(part);
+      if (is_plain_word(v) || d.contains(v)) continue;
+      r.reading.doubts.push_back("the question asks about a result of '" + v +
+                                 "', which this capability does not name");
+      return;
+    }
+  }
+}
+
+// Words written only inside the expressions the question writes ("x²" in
+// "the radius of the circle x² + y² = 9") are no asked words.
+void drop_written_words(const ProcedureRead& r, std::vector<std::string>& words) {
+  std::erase_if(words, [&](const std::string& w) {
+    bool inside = false;
+    for (size_t i = 0; i < r.tokens.size(); ++i) {
+      if (r.tokens[i].kind != TokenKind::Word || ask_remove_apostrophes(r.tokens[i].lower) != w) continue;
+      if (!r.used[i]) return false;
+      inside = true;
+    }
+    return inside;
+  });
+}
+
+// The parts of a hyphened noun before the part the question asks: "semi"
+// of "semi-perimeter" asked as "the perimeter" is no word the question
+// says, and tells the half from the whole.
+std::vector<std::string> parts_before_noun(std::span<const std::string> head, const std::string& noun) {
+  if (head.empty()) return {};
+  const std::vector<std::string_view> parts = ask_split_dashes(head.back());
+  if (parts.size() < 2 || ask_normalize_word(parts.back()) != noun) return {};
+  return {parts.begin(), parts.end() - 1};
+}
+
+// The words of the target's meaning the question must say: the words before
+// its noun ("smaller" in "the smaller boundary point") and the words of the
+// phrase that qualifies it ("inverse" in "intercept of the inverse"). A noun
+// asked in the plural ("the roots") asks for every output it names, so the
+// words that tell those outputs apart ("first", "second") need not be said;
+// the words they share ("rational") still must.
+std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bool plural, const std::string& noun) {
+  const std::vector<OutputTexts>& outputs = r.record.outputs;
+  const OutputTexts& texts = outputs[output];
+  // The meaning's noun is the asked one where it stands ("the vertical
+  // asymptote x = -d/c"), else its last head word.
+  std::span<const std::string> head = texts.meaning_head;
+  auto at = std::find_if(head.begin(), head.end(), [&](const std::string& w) { return ask_normalize_word(w) == noun; });
+  if (at != head.end()) head = head.first(static_cast<size_t>(at - head.begin()) + 1);
+  std::vector<std::string> telling = parts_before_noun(head, noun);
+  // Only a plural noun needs the head words the outputs of the same noun
+  // share: they are read once, for every word before the noun.
+  std::vector<const std::vector<std::string>*> same_noun_heads;
+  if (plural && head.size() >= 2) {
+    const std::string noun_here = ask_normalize_word(head.back());
+    for (const OutputTexts& other : outputs) {
+      if (!other.meaning_head.empty() && ask_normalize_word(other.meaning_head.back()) == noun_here)
+        same_noun_heads.push_back(&other.meaning_head);
+    }
+  }
+  for (size_t i = 0; i + 1 < head.size(); ++i) {
+    const bool shared =
+        std::all_of(same_noun_heads.begin(), same_noun_heads.end(), [&](const std::vector<std::string>* other) {
+          return std::find(other->begin(), other->end(), head[i]) != other->end();
+        });
+    if (!plural || shared) telling.push_back(head[i]);
+  }
+  telling.insert(telling.end(), texts.meaning_qualifiers.begin(), texts.meaning_qualifiers.end());
+  return telling;
+}
+
+// The verbs that ask for a value written in some form, and the words that
+// lead to the form: "write 4500 as a number", "express 0.25 in words".
+constexpr std::array<std::string_view, 6> kRewriteVerbs = {"write", "rewrite", "express", "convert", "change", "put"};
+constexpr std::array<std::string_view, 4> kFormLeads = {"as", "in", "into", "to"};
+
+bool word_among(const Token& t, std::span<const std::string_view> words) {
+  return t.kind == TokenKind::Word && std::find(words.begin(), words.end(), t.lower) != words.end();
+}
+
+bool ends_sentence(const Token& t) {
+  return is_one_char(t, '?') || is_one_char(t, '.') || is_one_char(t, ',') || is_one_char(t, ';');
+}
+
+// The words of the form a value is asked to be written in, from the first
+// lead after the verb and its value to the end of the sentence; none when
+// no verb asks for a form.
+std::vector<std::string> asked_form_words(std::span<const Token> tokens) {
+  size_t lead = 0;
+  while (lead < tokens.size() && !word_among(tokens[lead], kRewriteVerbs)) ++lead;
+  for (lead += 2; lead < tokens.size() && !word_among(tokens[lead], kFormLeads); ++lead) {
+    if (ends_sentence(tokens[lead])) return {};
+  }
+  // "in terms of pi" names the form by what follows "of".
+  std::vector<std::string> words;
+  for (size_t k = lead + 1; k < tokens.size() && !ends_sentence(tokens[k]); ++k) {
+    const bool before_of = k + 1 < tokens.size() && tokens[k + 1].lower == "of";
+    if (tokens[k].kind == TokenKind::Word && !before_of) words.push_back(ask_normalize_word(tokens[k].lower));
+  }
+  return words;
+}
+
+// "the x-intercept" asks for another result than "the y-intercept": the
+// hyphened nouns end alike and differ before that.
+std::optional<std::string> other_qualified_noun(const OutputTexts& texts, const std::string& asked) {
+  const std::vector<std::string_view> asked_parts = ask_split_dashes(asked);
+  if (asked_parts.size() < 2) return std::nullopt;
+  const std::string asked_end = ask_normalize_word(asked_parts.back());
+  for (const std::string& word : texts.meaning_head) {
+    const std::vector<std::string_view> parts = ask_split_dashes(word);
+    if (parts.size() < 2 || ask_normalize_word(parts.back()) != asked_end) continue;
+    if (ask_normalize_word(word) != ask_normalize_word(asked)) return word;
+  }
+  return std::nullopt;
+}
+
+// What "how many" counts when it counts what an equation or inequality
+// has: "how many solutions does 3x - 2 < 10 have" asks for a count, which
+// neither its boundary nor its direction is. The nouns are as normalised:
+// "zeroes" loses only its "s".
+constexpr std::array<std::string_view, 8> kCountedNouns = {"solution", "root",         "zero",  "zeroe",
+                                                           "answer",   "intersection", "value", "integer"};
+
+std::optional<std::string> counted_noun(std::span<const Token> tokens) {
+  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].lower != "how" || tokens[i + 1].lower != "many") continue;
+    for (size_t k = i + 2; k < tokens.size() && k < i + 5 && tokens[k].kind == TokenKind::Word; ++k) {
+      std::string noun = ask_normalize_word(tokens[k].lower);
+      if (std::find(kCountedNouns.begin(), kCountedNouns.end(), noun) != kCountedNouns.end()) return noun;
+    }
+  }
+  return std::nullopt;
+}
+
+// A count answers "how many": an output whose meaning says it is the number
+// of something, or one that says in words what the counted things are
+// ("two distinct real roots").
+bool output_counts(const OutputSpec& output, const std::string& noun) {
+  if (output.meaning.find("number of") != std::string::npos) return true;
+  return output.kind == "text" && output.meaning.find(noun) != std::string::npos;
+}
+
+// Whether the question asks with the nouns of one of the procedure's own
+// documented questions ("the population" for continuous growth), all of them.
+bool asks_documented_result(const ProcedureRead& r) {
+  const std::string& phrase = r.question.asked_phrase;
+  return !phrase.empty() && r.record.documented_asked.contains(phrase);
+}
+
+}  // namespace
+
+bool asks_plural(const std::vector<std::string>& asked_words) {
+  for (const std::string& w : asked_words) {
+    if (w.ends_with("s") && ask_normalize_word(w) != w && !is_plain_word(ask_normalize_word(w))) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// "find the side opposite B" read for the opposite side of A: a result
+// named by its letter in the asked clause beside another target tells the
+// target relative to it, which the reading does not read. A letter listed
+// ("find b and c", "find b and angle C") is one more result asked.
+void doubt_other_result_letter(ProcedureRead& r) {
+  static constexpr std::array<std::string_view, 5> kListing = {"and", ",", "angle", "side", "find"};
+  auto symbol_of = [](const std::string& letter) { return [&letter](const auto& s) { return s.symbol == letter; }; };
+  const Procedure& p = r.procedure;
+  const auto [first, last] = r.question.asked_clause;
+  for (size_t i = first; i < last && i < r.tokens.size(); ++i) {
+    const Token& t = r.tokens[i];
+    if (t.kind != TokenKind::Word || t.text.size() != 1 || t.text == *r.reading.target) continue;
+    if (i > 0 && std::find(kListing.begin(), kListing.end(), r.tokens[i - 1].lower) != kListing.end()) continue;
+    if (std::none_of(p.outputs.begin(), p.outputs.end(), symbol_of(t.text)) ||
+        std::any_of(p.inputs.begin(), p.inputs.end(), symbol_of(t.text)))
+      continue;
+    r.reading.doubts.push_back("the question names the result " + t.text + " beside " + *r.reading.target);
+    return;
+  }
+}
+
+// A question that asks for the main result reads the primary output; one
+// that names a result in the singular must say what tells it from the other
+// outputs its noun names.
+void read_target_output(ProcedureRead& r) {
+  if (r.main_result && procedure_output(r.procedure, r.procedure.primary)) {
+    r.reading.target = r.procedure.primary;
+    return;
+  }
+  if (asks_documented_result(r) && procedure_output(r.procedure, r.procedure.primary)) {
+    r.reading.target = r.procedure.primary;
+    r.documented_ask = true;
+    return;
+  }
+  r.reading.target =
+      read_asked_output(r.procedure, r.record, r.tokens, r.question.asked_clause, r.question.asked_words);
+  if (!r.reading.target) {
+    r.reading.doubts.push_back("the question does not name a result this capability gives");
+    return;
+  }
+  doubt_other_result_letter(r);
+  const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
+  if (!output) return;
+  const std::vector<std::string>& asked = r.question.asked_words;
+  const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());
+  // Asked by its own symbol ("find b"), the output is named outright.
+  if (!noun.empty() && ask_normalize_word(text_lower(*r.reading.target)) == noun) return;
+  if (auto other = asked.empty() ? std::nullopt : other_qualified_noun(r.record.outputs[*output], asked.back())) {
+    r.reading.doubts.push_back("the result is the " + *other + ", not the " + asked.back() + " asked");
+    return;
+  }
+  if (auto part = first_unsaid_part(telling_words(r, *output, r.question.asks_plural, noun), r.question)) {
+    r.reading.doubts.push_back("the result is the '" + *part + "' one, which the question does not say");
+  }
+}
+
+}  // namespace
+
+// Then a question that asks how long something is needs a length ("how
+// long is the line from (1, 1) to (4, 5)" asks for no slope), and one that
+// asks how many solutions there are a count among the results shown.
+void read_target(ProcedureRead& r) {
+  read_target_output(r);
+  const std::optional<size_t> asked = r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
+  if (r.question.asks_length && asked && r.record.outputs[*asked].kind != ValueKind::Length)
+    r.reading.doubts.push_back("the question asks for a length, which " + *r.reading.target + " is not");
+  const std::optional<std::string> noun = counted_noun(r.tokens);
+  if (!noun || std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
+                           [&](const OutputSpec& output) { return output_counts(output, *noun); }))
+    return;
+  r.reading.doubts.push_back("the question asks how many " + *noun +
+                             "s there are, which this capability does not count");
+}
+
+// A value asked in a form the capability does not write ("write 4500 as a
+// number", "in words") is not answered by the capability's own form.
+void check_asked_form(ProcedureRead& r) {
+  const ProcedureWords p = procedure_words(r);
+  for (const std::string& w : asked_form_words(r.tokens)) {
+    if (text_length(w) < 3 || is_search_stop_word(w) || p.contains(w) || p.contains(ask_other_spelling(w))) continue;
+    r.reading.doubts.push_back("the question asks for the value as '" + w + "', which this capability does not give");
+    return;
+  }
+}
+
+void check_asked_words(ProcedureRead& r) {
+  check_asked_form(r);
+  if (r.main_result || r.documented_ask) {
+    score_target(r);
+    return;
+  }
+  // Only words of tokens an earlier step used can be dropped: with none
+  // used, the question's asked words are read as they are.
+  const ContentWords* as_asked = &r.question.asked_content;
+  ContentWords kept;
+  if (std::find(r.used.begin(), r.used.end(), true) != r.used.end()) {
+    kept = *as_asked;
+    drop_written_words(r, kept.head);
+    drop_written_words(r, kept.qualifiers);
+    as_asked = &kept;
+  }
+  const ContentWords& asked = *as_asked;
+  if (asked.head.empty()) r.reading.doubts.push_back("the question does not say which quantity it asks for");
+  add_asked_words(r.asked_words, asked.head);
+  const size_t head_words = r.asked_words.size();
+  add_asked_words(r.asked_words, asked.qualifiers);
+  const size_t c = score_target(r);
+  check_input_instead(r, c, std::span<const std::string>(r.asked_words).first(head_words));
+  check_head_words(r, asked.head);
+  check_qualifier_words(r, asked.qualifiers);
+}
+
+}  // namespace qo

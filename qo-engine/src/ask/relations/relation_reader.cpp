@@ -1,0 +1,177 @@
+// The relation reader's first stage: the analysis of the question that every
+// relation shares, and the loop over the candidate relations (the reading of
+// one relation is in relation_reading.cpp).
+//
+// The analysis runs once per question. The remarks it makes are the
+// reader's only account of what it could not read; a relation that cannot be
+// read leaves no trace.
+#include <algorithm>
+
+#include "ask/index/index.h"
+#include "ask/index/search.h"
+#include "ask/index/term_tables.h"
+#include "ask/procedure/reading.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
+#include "ask/words/asked_clause.h"
+#include "ask/words/value_context.h"
+#include "ask/words/words.h"
+
+namespace qo {
+
+namespace {
+
+constexpr size_t kMaxCandidates = 40;
+
+void remark_wordings(QuestionAnalysis& a) {
+  auto remark_each = [&a](const std::vector<std::string>& phrases, bool prefix) {
+    for (const std::string& phrase : phrases) {
+      if (phrase_occurs(a.terms->words(phrase), a.question_words, prefix))
+        a.remarks.push_back("the wording '" + phrase + "' is not read by this reader");
+    }
+  };
+  remark_each(a.terms->tables.unsupported, false);
+  remark_each(a.terms->tables.sign, true);
+  remark_each(a.terms->tables.refine, true);
+}
+
+void situations_from_context(QuestionAnalysis& a) {
+  for (const ContextTerm& term : a.terms->tables.context) {
+    if (phrase_occurs(a.terms->words(term.phrase), a.question_words)) a.situations.insert(term.tag);
+  }
+}
+
+bool is_exponent(std::span<const Token> tokens, size_t i) { return i > 0 && tokens[i - 1].text == "^"; }
+
+void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
+  size_t i = 0;
+  while (i < tokens.size()) {
+    const Token& token = tokens[i];
+    if (token.kind == TokenKind::List) a.remarks.push_back("a list of values");
+    if (token.kind != TokenKind::Number || is_exponent(tokens, i)) {
+      ++i;
+      continue;
+    }
+    StatedValue value{token.text, {}, DimVector{}};
+    size_t unit_tokens = 0;
+    if (auto unit = read_unit_after(tokens, i)) {
+      value.text = token.text + " " + unit->text;
+      value.dimension = unit->unit.dim;
+      unit_tokens = unit->tokens;
+    }
+    value.context = value_context_words(tokens, i, unit_tokens);
+    a.stated.push_back(std::move(value));
+    i += unit_tokens + 1;
+  }
+}
+
+void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {
+  for (const KindTag& entry : a.terms->tables.kind_tags) {
+    auto kind = pack.kinds.find(entry.kind);
+    if (kind == pack.kinds.end() || dim_is_dimensionless(kind->second.dim)) continue;
+    const bool stated = std::any_of(a.stated.begin(), a.stated.end(),
+                                    [&](const StatedValue& v) { return dim_equal(v.dimension, kind->second.dim); });
+    if (stated) a.situations.insert(entry.tag);
+  }
+}
+
+void remark_role_wordings(QuestionAnalysis& a) {
+  for (const std::string& tag : a.terms->tables.role_default_tags) {
+    if (a.situations.contains(tag)) a.remarks.push_back("the wording sets which state a stated quantity belongs to");
+  }
+}
+
+void read_asked(QuestionAnalysis& a, std::span<const Token> tokens) {
+  const size_t start = read_asked_clause(tokens).first;
+  if (start < tokens.size() && tokens[start].lower == "how") a.asked_list.push_back("how");
+  for (const std::string& word : read_asked_words(tokens)) {
+    for (std::string_view part : ask_split_dashes(word)) {
+      if (!part.empty()) a.asked_list.emplace_back(part);
+    }
+  }
+  for (const std::string& word : a.asked_list) {
+    std::string normal = ask_normalize_word(word);
+    if (!is_search_stop_word(normal)) a.asked_set.insert(std::move(normal));
+  }
+}
+
+bool words_occur(const std::vector<std::string>& phrase, const std::vector<std::string>& words) {
+  if (phrase.empty() || phrase.size() > words.size()) return false;
+  for (size_t s = 0; s + phrase.size() <= words.size(); ++s) {
+    if (std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(s))) return true;
+  }
+  return false;
+}
+
+// The longest label phrase among the asked words names the asked quantity;
+// two equally long phrases naming different quantities name none.
+void find_asked_label(QuestionAnalysis& a) {
+  size_t best_length = 0;
+  const LabelEntry* best = nullptr;
+  bool tie = false;
+  for (const LabelEntry& label : *a.labels) {
+    const std::vector<std::string>& words = label.words;
+    if (words.size() < best_length || !words_occur(words, a.asked_list)) continue;
+    if (words.size() > best_length) {
+      best_length = words.size();
+      best = &label;
+      a.label.words = words;
+      tie = false;
+    } else if (label.kind != best->kind || label.role != best->role) {
+      tie = true;
+    }
+  }
+  if (best == nullptr || tie) return;
+  a.label.kind = best->kind;
+  a.label.role = best->role;
+}
+
+void find_leftover_words(QuestionAnalysis& a) {
+  WordSet label_words;
+  for (const std::string& word : a.label.words) label_words.insert(ask_normalize_word(word));
+  for (const std::string& word : a.asked_set) {
+    if (!label_words.contains(word)) a.leftover.push_back(word);
+  }
+  std::sort(a.leftover.begin(), a.leftover.end());
+}
+
+}  // namespace
+
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens) {
+  QuestionAnalysis a;
+  a.terms = &index.relation_terms();
+  a.labels = &a.terms->labels;
+  a.question_words = ask_question_words(tokens);
+  remark_wordings(a);
+  situations_from_context(a);
+  read_stated_values(a, tokens);
+  situations_from_kinds(a, pack);
+  remark_role_wordings(a);
+  read_asked(a, tokens);
+  find_asked_label(a);
+  find_leftover_words(a);
+  return a;
+}
+
+RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
+                                 const std::vector<Candidate>& candidates) {
+  QuestionAnalysis analysis = analyse_question(pack, index, tokens);
+  RelationReadings out;
+  for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
+    if (!analysis.label.kind) break;
+    const std::optional<size_t> relation = index.entry_relation(candidates[i].entry);
+    if (!relation) continue;
+    if (auto reading = read_relation(*relation, candidates[i].score, analysis, pack, index))
+      out.readings.push_back(std::move(*reading));
+  }
+  if (!analysis.label.kind) analysis.remarks.push_back("the asked quantity is not named");
+  out.remarks = std::move(analysis.remarks);
+  return out;
+}
+
+void readings_keep_relations(std::vector<Reading>& readings, const std::vector<Relation>& relations) {
+  std::erase_if(readings, [&](const Reading& r) { return pack_find_procedure(relations, r.key) == nullptr; });
+}
+
+}  // namespace qo

@@ -1,0 +1,71 @@
+// The relation reader: a question in words read against the pack's
+// relations, driven by the pack's term tables and labels.
+//
+// `read_with_terms` analyses the question once (its words, the wordings it
+// cannot read, the situations it establishes, the numbers it states with
+// their units, the asked quantity named by a label) and then reads each
+// candidate relation from that analysis: which quantity is asked, which
+// stated value goes to which given, which givens a wording implies and which
+// are still needed. It holds no domain words of its own: every phrase comes
+// from the pack. It never fails and keeps nothing between calls.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ask/index/index.h"
+#include "ask/index/search.h"
+#include "ask/index/term_tables.h"
+#include "ask/procedure/reading.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/value_context.h"
+
+namespace qo {
+
+struct StatedValue {
+  std::string text;  // "3 kg", or the number as written
+  std::vector<ContextWord> context;
+  DimVector dimension;
+};
+
+struct AskedLabel {
+  std::optional<std::string> kind;
+  std::optional<std::string> role;
+  std::vector<std::string> words;
+};
+
+struct QuestionAnalysis {
+  std::vector<std::string> question_words;
+  std::vector<std::string> remarks;
+  WordSet situations;
+  std::vector<StatedValue> stated;
+  std::vector<std::string> asked_list;
+  WordSet asked_set;
+  AskedLabel label;
+  std::vector<std::string> leftover;                // sorted
+  const RelationTerms* terms = nullptr;             // the pack's, from its index
+  const std::vector<LabelEntry>* labels = nullptr;  // in label order
+};
+
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens);
+
+// One relation read from the analysis, or none.
+// `relation` is the position of the relation in the pack's relations.
+std::optional<Reading> read_relation(size_t relation, float score, const QuestionAnalysis& analysis, const Pack& pack,
+                                     const AskIndex& index);
+
+struct RelationReadings {
+  std::vector<Reading> readings;
+  std::vector<std::string> remarks;
+};
+RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
+                                 const std::vector<Candidate>& candidates);
+
+// Keeps only the readings of relations.
+void readings_keep_relations(std::vector<Reading>& readings, const std::vector<Relation>& relations);
+
+}  // namespace qo

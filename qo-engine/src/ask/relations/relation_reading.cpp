@@ -1,0 +1,185 @@
+// The relation reader's second stage: one relation read from the shared
+// analysis of the question. It chooses the asked quantity, places every
+// stated value into a given by its dimension and the words around it, fills
+// givens that a wording implies, and lists what is still needed and what
+// keeps the reading from being complete. It places texts ("3 kg") and leaves
+// their units to the runner.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "ask/index/index.h"
+#include "ask/index/term_tables.h"
+#include "ask/procedure/reading.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
+#include "ask/words/value_context.h"
+#include "ask/words/words.h"
+#include "qo/base/num.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+constexpr float kAssignmentMargin = 1.25f;
+constexpr float kOnlyGivenOfItsDimension = 1.0f;
+
+bool role_matches_label(const std::string& label_role, const RelationSymbol& symbol) {
+  return label_role == "plain" || symbol.role == label_role;
+}
+
+// The position of the quantity the label names; several are told apart by
+// the asked words their descriptions share, and a tie names none.
+std::optional<size_t> find_target(const Relation& relation, const RelationRecord& record, const QuestionAnalysis& a) {
+  std::vector<size_t> matching;
+  for (size_t k = 0; k < relation.symbols.size(); ++k) {
+    const RelationSymbol& symbol = relation.symbols[k];
+    if (symbol.kind == *a.label.kind && role_matches_label(*a.label.role, symbol)) matching.push_back(k);
+  }
+  if (matching.empty()) return std::nullopt;
+  if (matching.size() == 1) return matching.front();
+  std::vector<std::pair<size_t, size_t>> counted;
+  for (size_t k : matching) counted.emplace_back(word_set_overlap(record.description_words[k], a.asked_set), k);
+  std::stable_sort(counted.begin(), counted.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  if (counted[0].first == 0 || counted[0].first == counted[1].first) return std::nullopt;
+  return counted[0].second;
+}
+
+std::string with_spaces(std::string_view text) { return text_replace(text, "_", " "); }
+
+struct Given {
+  const RelationSymbol* symbol;
+  WordSet words;
+};
+
+std::vector<Given> givens_of(const Relation& relation, const RelationRecord& record, const RelationSymbol& target,
+                             const std::vector<LabelEntry>& labels) {
+  std::vector<Given> givens;
+  for (size_t k = 0; k < relation.symbols.size(); ++k) {
+    const RelationSymbol& symbol = relation.symbols[k];
+    if (symbol.name == target.name) continue;
+    WordSet words = record.description_words[k];
+    for (const LabelEntry& label : labels) {
+      if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, label.index_words);
+    }
+    givens.push_back({&symbol, std::move(words)});
+  }
+  return givens;
+}
+
+const QuantityKind* kind_of(const Pack& pack, const RelationSymbol& symbol) {
+  auto kind = pack.kinds.find(symbol.kind);
+  return kind == pack.kinds.end() ? nullptr : &kind->second;
+}
+
+ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& givens, const Pack& pack,
+                        const AskIndex& index) {
+  ScoreMatrix scores(a.stated.size(), std::vector<float>(givens.size(), 0.0f));
+  if (a.stated.empty() || givens.empty() || pack.kinds.empty()) return scores;
+  for (size_t r = 0; r < a.stated.size(); ++r) {
+    const DimVector& dimension = a.stated[r].dimension;
+    const auto same_dimension = [&](const Given& g) {
+      const QuantityKind* kind = kind_of(pack, *g.symbol);
+      return kind != nullptr && dim_equal(kind->dim, dimension);
+    };
+    const auto alike = std::count_if(givens.begin(), givens.end(), same_dimension);
+    for (size_t c = 0; c < givens.size(); ++c) {
+      if (!same_dimension(givens[c])) continue;
+      float score = context_match_score(a.stated[r].context, givens[c].words, index.idf());
+      if (alike == 1) score += kOnlyGivenOfItsDimension;
+      scores[r][c] = score;
+    }
+  }
+  return scores;
+}
+
+using Placed = std::unordered_map<std::string, InputValue>;
+
+// A wording that implies a value fills the first matching given still
+// empty. A value the pack gives as no finite number is no value at all.
+void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed) {
+  for (const ImpliedTerm& term : a.terms->tables.implied) {
+    if (!std::isfinite(term.value) || !phrase_occurs(a.terms->words(term.phrase), a.question_words)) continue;
+    for (const Given& given : givens) {
+      const RelationSymbol& symbol = *given.symbol;
+      if (symbol.kind != term.kind || symbol.role != term.role || placed.contains(symbol.name)) continue;
+      placed.emplace(symbol.name, InputValue(float_repr(term.value) + " " + term.unit));
+      break;
+    }
+  }
+}
+
+bool default_applies(const RelationSymbol& symbol, const WordSet& situations) {
+  if (!symbol.default_value) return false;
+  const auto& unless = symbol.default_value->unless;
+  return std::none_of(unless.begin(), unless.end(), [&](const std::string& tag) { return situations.contains(tag); });
+}
+
+// Each non-empty part of a kind or role between '_' characters, normalised.
+void add_underscore_parts(WordSet& words, std::string_view symbol) {
+  size_t start = 0;
+  while (start <= symbol.size()) {
+    const size_t end = std::min(symbol.find('_', start), symbol.size());
+    if (end > start) words.insert(ask_normalize_word(symbol.substr(start, end - start)));
+    start = end + 1;
+  }
+}
+
+std::optional<std::string> asked_word_doubt(const RelationSymbol& target, const WordSet& description,
+                                            const QuestionAnalysis& a) {
+  if (a.leftover.empty()) return std::nullopt;
+  WordSet own = description;
+  add_underscore_parts(own, target.kind);
+  add_underscore_parts(own, target.role);
+  for (const std::string& word : a.leftover) {
+    if (!own.contains(word) && !is_data_noun(word)) return "the asked '" + word + "' is not part of " + target.desc;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Reading> read_relation(size_t position, float score, const QuestionAnalysis& a, const Pack& pack,
+                                     const AskIndex& index) {
+  const Relation& relation = pack.relations[position];
+  const RelationRecord& record = index.relation(position);
+  const std::optional<size_t> target_position = find_target(relation, record, a);
+  if (!target_position) return std::nullopt;
+  const RelationSymbol* target = &relation.symbols[*target_position];
+  Reading reading;
+  reading.key = relation.key;
+  reading.target = target->name;
+  for (const std::string& tag : relation.requires_) {
+    if (!a.situations.contains(tag)) reading.doubts.push_back("the situation '" + with_spaces(tag) + "' is not stated");
+  }
+  for (const std::string& tag : relation.excludes) {
+    if (a.situations.contains(tag)) return std::nullopt;
+  }
+  const std::vector<Given> givens = givens_of(relation, record, *target, *a.labels);
+  const Assignment assignment = assign_by_margin(score_table(a, givens, pack, index), kAssignmentMargin);
+  if (!assignment.unassigned_rows.empty()) return std::nullopt;
+  Placed placed;
+  for (const auto& [row, column] : assignment.pairs)
+    placed.emplace(givens[column].symbol->name, InputValue(a.stated[row].text));
+  place_implied(a, givens, placed);
+  for (const Given& given : givens) {
+    const RelationSymbol& symbol = *given.symbol;
+    if (placed.contains(symbol.name)) continue;
+    if (!default_applies(symbol, a.situations)) reading.needs.push_back(symbol.name);
+  }
+  for (const RelationSymbol& symbol : relation.symbols) {
+    auto value = placed.find(symbol.name);
+    if (value != placed.end()) reading.inputs.push_back({symbol.name, value->second});
+  }
+  reading.score = score;
+  reading.reader_score = 0;
+  reading.unread = 0;
+  reading.doubts.insert(reading.doubts.end(), a.remarks.begin(), a.remarks.end());
+  if (auto doubt = asked_word_doubt(*target, record.description_words[*target_position], a))
+    reading.doubts.push_back(std::move(*doubt));
+  return reading;
+}
+
+}  // namespace qo

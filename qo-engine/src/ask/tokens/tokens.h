@@ -1,0 +1,75 @@
+// The question reader's tokens and index words.
+//
+// Every stage of the reader works on tokens, never on raw characters: the
+// tokenizer turns any text (a question, a search query, a pack text) into
+// words, numbers, lists and single-character symbols, and index words reduce
+// word tokens to the lower-case, singular, stop-word-free form in which texts
+// are compared. Pure functions, safe on any thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace qo {
+
+enum class TokenKind : uint8_t { Word = 0, Number = 1, List = 2, Symbol = 3 };
+
+struct Token {
+  std::string lower;  // text lower-cased as a whole; for a parenthesised list, a copy of text
+  std::string text;   // as written (after the character mapping)
+  double value;       // a Number's value; NaN for every other kind
+  uint8_t space_before;
+  TokenKind kind;
+};
+
+// Reads at most the first 2000 characters and produces at most 400 tokens.
+std::vector<Token> ask_tokenize(std::string_view text);
+
+// The 110 search stop words, in their stored order.
+extern const std::vector<std::string_view> search_stop_words;
+bool is_search_stop_word(std::string_view word);
+
+// Crude singular and Greek-letter names for one lower-case word without
+// apostrophes.
+std::string ask_normalize_word(std::string_view word);
+
+// The index words of a text, in text order, duplicates kept; and of the
+// tokens of one, read already.
+std::vector<std::string> index_words(std::string_view text);
+std::vector<std::string> index_words(std::span<const Token> tokens);
+
+// The parts of `text` between '-' characters, empty ones included.
+std::vector<std::string_view> ask_split_dashes(std::string_view text);
+std::string ask_remove_apostrophes(std::string_view text);
+
+using WordSet = std::unordered_set<std::string>;
+// Per word, its inverse document frequency in the pack's texts.
+using IdfMap = std::unordered_map<std::string, float>;
+// Inserts `word`; returns whether an equal word was already present.
+bool word_set_insert(WordSet& set, std::string word);
+// Inserts each word, in order.
+void word_set_extend(WordSet& set, std::vector<std::string>&& words);
+void word_set_extend(WordSet& set, std::span<const std::string> words);
+
+// Whether the token is the one character `c`.
+bool is_one_char(const Token& token, char c);
+
+// Removes every string equal to the one just before it.
+void dedup_strings(std::vector<std::string>& list);
+
+// Whether `word` is one of a short table of words (entries never empty).
+// Most words looked up are in none: the length and first byte rule nearly
+// every entry out without a call to compare the rest.
+inline bool word_in_table(std::span<const std::string_view> table, std::string_view word) {
+  for (std::string_view entry : table) {
+    if (entry.size() == word.size() && entry[0] == word[0] && entry == word) return true;
+  }
+  return false;
+}
+
+}  // namespace qo

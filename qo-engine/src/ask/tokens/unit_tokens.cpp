@@ -1,0 +1,160 @@
+// Readers of the unit written after a number token and of list tokens.
+//
+// Both turn question tokens into values and report nothing: a failure is
+// "no value", and the caller decides what it means. The unit reader asks the
+// engine's unit parser about ever longer texts and keeps the longest it
+// accepts; the list reader tries strict JSON first and a lenient bracket
+// reader second, and bounds depth and length so any text costs little.
+#include <cmath>
+#include <string>
+
+#include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
+#include "qo/base/ascii.h"
+#include "qo/base/num.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+constexpr size_t kMaxUnitTokens = 7;
+constexpr size_t kMaxListElements = 2000;
+constexpr int kMaxLooseDepth = 3;
+
+// Whether the token may be the i-th (1-based) token of a unit.
+bool unit_token_allowed(const Token& token, size_t i) {
+  if (i >= 2 && token.space_before) return false;
+  if (token.kind == TokenKind::List) return false;
+  if (token.kind == TokenKind::Symbol && std::string_view("/^*()%-").find(token.text) == std::string_view::npos) {
+    return false;
+  }
+  if (i == 1 && token.kind == TokenKind::Symbol) return token.text == "%";
+  if (i == 1 && token.kind == TokenKind::Number) return false;
+  return true;
+}
+
+bool ends_incomplete(std::string_view text) {
+  return !text.empty() && std::string_view("(*-/^").find(text.back()) != std::string_view::npos;
+}
+
+bool is_float_char(char32_t c) {
+  return is_ascii_digit(c) || c == U'+' || c == U'-' || c == U'.' || c == U'e' || c == U'E';
+}
+
+// The double of a decimal text (sign, digits with an optional point, or a
+// point and digits, optional exponent); none when the value written is too
+// large or too small for a double.
+std::optional<double> read_finite_number(std::string_view text) {
+  double value = 0;
+  if (!decimal_text_to_double(text, value) || !std::isfinite(value)) return std::nullopt;
+  if (value == 0 && decimal_text_is_nonzero(text)) return std::nullopt;
+  return value;
+}
+
+void skip_white_space(std::u32string_view chars, size_t& pos) {
+  while (pos < chars.size() && char_is_white_space(chars[pos])) ++pos;
+}
+
+}  // namespace
+
+std::optional<UnitSpan> read_unit_after(std::span<const Token> tokens, size_t index) {
+  std::optional<UnitSpan> result;
+  std::string text;
+  for (size_t i = 1; i <= kMaxUnitTokens; ++i) {
+    if (index + i >= tokens.size()) break;
+    const Token& token = tokens[index + i];
+    if (!unit_token_allowed(token, i)) break;
+    text += token.text;
+    if (ends_incomplete(text)) continue;
+    auto unit = parse_quantity(text);
+    if (unit) result = UnitSpan{text, i, *unit};
+  }
+  return result;
+}
+
+bool dim_equal(const DimVector& a, const DimVector& b) { return a == b; }
+
+bool dim_is_dimensionless(const DimVector& d) {
+  for (const Rational64& e : d.exps) {
+    if (e.num != 0 || e.den != 1) return false;
+  }
+  return true;
+}
+
+bool ask_list_item_valid(const Json& item, int depth) {
+  if (item.is_number()) return read_finite_number(item.text()).has_value();
+  if (!item.is_array() || depth + 1 > 2 || item.items().size() > kMaxListElements) return false;
+  for (const Json& element : item.items()) {
+    if (!ask_list_item_valid(element, depth + 1)) return false;
+  }
+  return true;
+}
+
+size_t ask_list_depth(const Json& value) {
+  if (!value.is_array()) return 0;
+  return value.items().empty() ? 1 : 1 + ask_list_depth(value.items().front());
+}
+
+std::optional<Json> ask_parse_list_loose(std::u32string_view chars, size_t& pos, int depth) {
+  if (depth > kMaxLooseDepth || pos >= chars.size() || chars[pos] != U'[') return std::nullopt;
+  ++pos;
+  if (pos >= chars.size()) return std::nullopt;
+  Json array = Json::array();
+  while (true) {
+    skip_white_space(chars, pos);
+    if (pos >= chars.size()) return std::nullopt;
+    if (chars[pos] == U']') {
+      ++pos;
+      return array;
+    }
+    if (chars[pos] == U'[') {
+      auto nested = ask_parse_list_loose(chars, pos, depth + 1);
+      if (!nested) return std::nullopt;
+      array.push(std::move(*nested));
+    } else {
+      size_t start = pos;
+      while (pos < chars.size() && is_float_char(chars[pos])) ++pos;
+      auto number = read_finite_number(chars_to_text(chars.substr(start, pos - start)));
+      if (!number) return std::nullopt;
+      array.push(Json::number(*number));
+    }
+    if (array.items().size() > kMaxListElements) return std::nullopt;
+    skip_white_space(chars, pos);
+    if (pos >= chars.size()) return std::nullopt;
+    if (chars[pos] == U',') {
+      ++pos;
+      if (pos >= chars.size()) return std::nullopt;
+      continue;
+    }
+    if (chars[pos] != U']') return std::nullopt;
+  }
+}
+
+std::optional<Json> ask_parse_list(std::string_view text) {
+  std::string_view trimmed = text_trim(text);
+  std::string source(text);
+  if (trimmed.size() >= 2 && trimmed.front() == '(' && trimmed.back() == ')') {
+    source = "[" + std::string(trimmed.substr(1, trimmed.size() - 2)) + "]";
+  }
+  // Both readers below take a list only where the text, trimmed, begins
+  // with '[' (JSON skips less white space than the trim): most texts asked
+  // whether they are lists ("5 kg", "x^2 + 1") are refused before either.
+  if (!text_trim(source).starts_with('[')) return std::nullopt;
+  std::optional<Json> value;
+  if (auto strict = read_json_request(source)) {
+    value = std::move(*strict);
+  } else {
+    std::u32string chars = text_to_chars(text_trim(source));
+    size_t pos = 0;
+    value = ask_parse_list_loose(chars, pos, 0);
+    if (value && pos != chars.size()) return std::nullopt;
+  }
+  if (!value || !value->is_array() || value->items().size() > kMaxListElements) return std::nullopt;
+  for (const Json& element : value->items()) {
+    if (!ask_list_item_valid(element, 0)) return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace qo

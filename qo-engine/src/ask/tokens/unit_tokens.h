@@ -1,0 +1,44 @@
+// A unit written after a number and a list token, read from a question's
+// tokens (unit_tokens.cpp): each reader gives a value or none.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ask/tokens/tokens.h"
+#include "qo/base/json.h"
+#include "qo/pack/pack.h"
+#include "qo/pack/units.h"
+
+namespace qo {
+
+// The unit written right after a number token.
+struct UnitSpan {
+  std::string text;   // the covered tokens as written, joined without spaces
+  size_t tokens = 0;  // how many tokens after the number it covers (1 to 7)
+  ParsedUnit unit;    // what the unit reader made of `text`
+};
+
+// The longest run of at most 7 tokens after the number at `index` that reads
+// as a unit, or none.
+std::optional<UnitSpan> read_unit_after(std::span<const Token> tokens, size_t index);
+
+// A list token's text ("[1, 2]", "(4, -5)", "[[1, 2], [3, 4]]") as a JSON
+// array of numbers and arrays (at most three levels, 2000 elements each), or
+// none for text that is not such a list.
+std::optional<Json> ask_parse_list(std::string_view text);
+// The lenient bracket reader behind ask_parse_list: reads a "[...]" at `pos`
+// (advanced past it on success) with relaxed numbers and a trailing comma.
+std::optional<Json> ask_parse_list_loose(std::u32string_view chars, size_t& pos, int depth);
+bool ask_list_item_valid(const Json& item, int depth);
+// How deep a list nests, counted along first elements: 0 for what is not an
+// array, 1 for [] and [1, 2], 2 for [[1, 2], [3]] and [[]].
+size_t ask_list_depth(const Json& value);
+
+bool dim_equal(const DimVector& a, const DimVector& b);
+bool dim_is_dimensionless(const DimVector& d);
+
+}  // namespace qo

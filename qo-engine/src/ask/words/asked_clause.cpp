@@ -1,0 +1,180 @@
+// The asked clause of a question: from its last question verb to the end of
+// that sentence, and the asked words at its head. Only the last verb counts,
+// so "Find the speed. Then compute the time." asks for the time.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "ask/expressions/expression.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/asked_clause.h"
+#include "ask/words/words.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+constexpr std::array<std::string_view, 50> kStatementOpeners = {
+    "verify",   "check",  "show", "prove", "decide", "test",  "confirm", "is",    "are",     "does",
+    "do",       "can",    "will", "would", "should", "could", "if",      "given", "suppose", "assume",
+    "consider", "let",    "use",  "using", "with",   "for",   "in",      "a",     "an",      "there",
+    "we",       "i",      "you",  "they",  "it",     "here",  "this",    "that",  "these",   "those",
+    "imagine",  "assess", "tell", "say",   "on",     "at",    "after",   "when",  "two",     "three"};
+
+bool is_clause_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol &&
+         (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
+}
+
+bool is_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_question_verb(token.lower); }
+
+bool is_task_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_task_verb(token.lower); }
+
+// A word that names what is asked: not a stop word, a data noun, a task
+// verb nor an operation ("divided by").
+bool names_a_quantity(const std::string& word) {
+  const std::string v = ask_normalize_word(word);
+  return !is_search_stop_word(v) && !is_data_noun(v) && !is_task_verb(v) && expr_operation_bit(v) == 0;
+}
+
+// A question verb, or "what's", which asks as "what" does.
+bool is_asking_verb_token(const Token& token) {
+  if (token.kind != TokenKind::Word) return false;
+  return is_question_verb(token.lower) || token.lower == "what's" || token.lower == "whats";
+}
+
+}  // namespace
+
+std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
+  if (tokens.empty()) return {0, 0};
+  size_t start = 0;
+  for (size_t i = tokens.size(); i-- > 0;) {
+    if (is_verb_token(tokens[i])) {
+      start = i;
+      break;
+    }
+  }
+  size_t end = tokens.size();
+  for (size_t i = start + 1; i < tokens.size(); ++i) {
+    if (is_clause_mark(tokens[i])) {
+      end = i;
+      break;
+    }
+  }
+  return {start, end};
+}
+
+// "how long is the hypotenuse": the asked words follow "how", the measure
+// and the verb; none when the question asks otherwise.
+std::optional<size_t> after_how_measure(std::span<const Token> tokens, size_t start, size_t end) {
+  static constexpr std::array<std::string_view, 5> kMeasures = {"long", "big", "large", "tall", "high"};
+  static constexpr std::array<std::string_view, 3> kLinks = {"is", "are", "was"};
+  if (start + 3 >= end || tokens[start].lower != "how") return std::nullopt;
+  if (!word_in_table(kMeasures, tokens[start + 1].lower) || !word_in_table(kLinks, tokens[start + 2].lower))
+    return std::nullopt;
+  return start + 3;
+}
+
+bool asks_for_length(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+  static constexpr std::array<std::string_view, 5> kLengths = {"long", "tall", "high", "wide", "deep"};
+  static constexpr std::array<std::string_view, 4> kLinks = {"is", "are", "was", "were"};
+  const auto [start, end] = asked_clause;
+  if (start + 1 >= end || tokens[start].lower != "how") return false;
+  if (tokens[start + 1].lower == "far") return true;
+  return start + 2 < end && word_in_table(kLengths, tokens[start + 1].lower) &&
+         word_in_table(kLinks, tokens[start + 2].lower);
+}
+
+std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
+  return read_asked_words(tokens, read_asked_clause(tokens));
+}
+
+std::vector<std::string> read_asked_words(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+  auto [start, end] = asked_clause;
+  // "how far" asks for a distance, whatever it names after.
+  if (start + 1 < end && tokens[start].lower == "how" && tokens[start + 1].lower == "far") return {"distance"};
+  if (auto after = after_how_measure(tokens, start, end)) return read_content_words(tokens, *after, end).head;
+  if (start < tokens.size() && is_verb_token(tokens[start])) return read_content_words(tokens, start + 1, end).head;
+  if (tokens.empty() || tokens[0].kind != TokenKind::Word) return {};
+  if (word_in_table(kStatementOpeners, tokens[0].lower)) return {};
+  return read_content_words(tokens, 0, end).head;
+}
+
+std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+  auto [start, end] = read_asked_clause(tokens);
+  WordSet inside;
+  for (const WrittenExpr& e : written) {
+    if (e.end - e.begin < 2 || e.begin < start || e.begin >= end) continue;
+    for (size_t i = e.begin; i < e.end; ++i) {
+      if (tokens[i].kind == TokenKind::Word) inside.insert(ask_remove_apostrophes(tokens[i].lower));
+    }
+    if (inside.empty()) inside.insert("");
+  }
+  const bool asks = start < tokens.size() && (is_asking_verb_token(tokens[start]) || ask_task_verb(tokens) == start);
+  const bool values = asks && std::any_of(tokens.begin() + start, tokens.begin() + end,
+                                          [](const Token& t) { return t.kind == TokenKind::Number; });
+  if (inside.empty() && !values) return std::nullopt;
+  std::vector<std::string> head = read_asked_words(tokens);
+  std::erase_if(head, [&](const std::string& w) { return inside.contains(w); });
+  if (head.empty()) return std::nullopt;
+  const std::string& noun = head.back();
+  if (text_length(noun) < 3 || !names_a_quantity(noun) || noun == "whats" || word_in_table(kStatementOpeners, noun))
+    return std::nullopt;
+  return noun;
+}
+
+std::string ask_asked_phrase(const std::vector<std::string>& asked) {
+  std::vector<std::string> nouns;
+  for (const std::string& word : asked) {
+    std::string v = ask_normalize_word(word);
+    if (!is_search_stop_word(v) && !is_data_noun(v)) nouns.push_back(std::move(v));
+  }
+  std::sort(nouns.begin(), nouns.end());
+  dedup_strings(nouns);
+  return join_texts(nouns, " ");
+}
+
+// The task verb that sets the question's task: its first word ("solve 2x + 3
+// = 11"), the first word after "how do I" or "how do you" ("how do I factor
+// x^2 - 9"), or else the first word of its last clause when no question verb
+// follows ("given A = 40°, B = 45° and a = 20, solve the triangle") or the
+// verb after "to" ("use the quadratic formula to solve ..."); none otherwise.
+std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
+  auto task_verb_at = [&](size_t i) { return i < tokens.size() && is_task_verb_token(tokens[i]); };
+  size_t at = 0;
+  if (tokens.size() > 3 && tokens[0].lower == "how" && tokens[1].lower == "do" &&
+      (tokens[2].lower == "i" || tokens[2].lower == "you"))
+    at = 3;
+  if (task_verb_at(at)) return at;
+  for (size_t i = tokens.size(); i-- > 1;) {
+    if (is_verb_token(tokens[i])) return std::nullopt;
+    const bool opens = is_clause_mark(tokens[i - 1]) || is_one_char(tokens[i - 1], ',') ||
+                       is_one_char(tokens[i - 1], ':') || tokens[i - 1].lower == "to";
+    if (opens && task_verb_at(i)) return i;
+  }
+  return std::nullopt;
+}
+
+bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+  if (ask_task_verb(tokens)) return true;
+  std::vector<bool> inside(tokens.size(), false);
+  std::vector<std::string> variables;
+  for (const WrittenExpr& e : written) {
+    for (size_t i = e.begin; i < e.end; ++i) {
+      inside[i] = true;
+      if (tokens[i].kind == TokenKind::Word) variables.push_back(tokens[i].lower);
+    }
+  }
+  auto [start, end] = read_asked_clause(tokens);
+  const bool verb = start < tokens.size() && is_asking_verb_token(tokens[start]);
+  for (size_t i = verb ? start + 1 : 0; i < end; ++i) {
+    if (tokens[i].kind != TokenKind::Word || inside[i]) continue;
+    const std::string w = ask_remove_apostrophes(tokens[i].lower);
+    const bool variable = std::find(variables.begin(), variables.end(), w) != variables.end();
+    if (!verb || (names_a_quantity(w) && !variable)) return false;
+  }
+  return verb || !written.empty();
+}
+
+}  // namespace qo

@@ -1,0 +1,398 @@
+// The token rewrites of a student's wording; see student_words.h.
+#include "ask/tokens/tokens.h"
+#include "ask/words/asked_clause.h"
+#include "ask/words/student_words.h"
+#include "qo/base/ascii.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace qo {
+
+namespace {
+
+// Whether the token is the digits of a thousands group: "000" in "6,020,000".
+bool thousands_group(const Token& t) {
+  return t.kind == TokenKind::Number && !t.space_before && t.text.size() == 3 &&
+         std::all_of(t.text.begin(), t.text.end(), is_ascii_digit);
+}
+
+// The powers of ten a number may be written with in words: "1.2 million".
+constexpr std::array<std::pair<std::string_view, size_t>, 5> kScaleWords = {
+    {{"hundred", 2}, {"thousand", 3}, {"million", 6}, {"billion", 9}, {"trillion", 12}}};
+
+// The number written as `number` followed by the scale word `word`, its
+// decimal point moved rather than its value multiplied, so that 1.2 million
+// is 1200000 to the digit; none when the word is no scale word or the number
+// is not plain decimal digits.
+std::optional<Token> scaled_number(const Token& number, const Token& word) {
+  auto scale =
+      std::find_if(kScaleWords.begin(), kScaleWords.end(), [&](const auto& s) { return s.first == word.lower; });
+  if (scale == kScaleWords.end() || !word.space_before) return std::nullopt;
+  const std::string_view text = number.text;
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  auto digits = [](std::string_view part) { return std::all_of(part.begin(), part.end(), is_ascii_digit); };
+  if (whole.empty() || !digits(whole) || !digits(fraction)) return std::nullopt;
+  const size_t zeros = scale->second;
+  std::string shifted(whole);
+  shifted += fraction.substr(0, std::min(zeros, fraction.size()));
+  if (fraction.size() > zeros) {
+    shifted += '.';
+    shifted += fraction.substr(zeros);
+  } else {
+    shifted.append(zeros - fraction.size(), '0');
+  }
+  // "0.5 million" is 500000: the zeros before the first digit of the whole part go.
+  const size_t whole_digits = std::min(shifted.find('.'), shifted.size());
+  size_t leading = 0;
+  while (leading + 1 < whole_digits && shifted[leading] == '0') ++leading;
+  shifted.erase(0, leading);
+  double value = 0;
+  const auto [end, error] = std::from_chars(shifted.data(), shifted.data() + shifted.size(), value);
+  if (error != std::errc() || end != shifted.data() + shifted.size() || !std::isfinite(value)) return std::nullopt;
+  Token scaled = number;
+  scaled.text = shifted;
+  scaled.lower = shifted;
+  scaled.value = value;
+  return scaled;
+}
+
+std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
+  std::vector<Token> out;
+  out.reserve(tokens.size());
+  size_t grouped = 0;  // how many thousands groups the last number took
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
+    // The first group of "6,020,000" holds 1 to 3 digits, every later one 3.
+    const bool leads_groups =
+        after_number && out.back().text.size() <= 3 + 3 * grouped && !out.back().text.starts_with('.');
+    if (leads_groups && is_one_char(t, ',') && !t.space_before && i + 1 < tokens.size() &&
+        thousands_group(tokens[i + 1])) {
+      out.back().text += tokens[i + 1].text;
+      out.back().lower = out.back().text;
+      out.back().value = out.back().value * 1000 + tokens[i + 1].value;
+      ++grouped;
+      ++i;
+      continue;
+    }
+    grouped = 0;
+    if (auto scaled = after_number ? scaled_number(out.back(), t) : std::nullopt) {
+      out.back() = std::move(*scaled);
+      continue;
+    }
+    if (after_number && !t.space_before && (t.lower == "st" || t.lower == "nd" || t.lower == "rd" || t.lower == "th")) {
+      out.back().text += t.lower;
+      out.back().lower = out.back().text;
+      continue;
+    }
+    if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {
+      out.push_back({"what", t.text.substr(0, 4), std::nan(""), t.space_before, TokenKind::Word});
+      out.push_back({"is", "is", std::nan(""), 1, TokenKind::Word});
+      continue;
+    }
+    out.push_back(t);
+  }
+  return out;
+}
+
+// The end of a power written after the token before `k`: "^2", "^-1".
+size_t past_power(std::span<const Token> tokens, size_t k) {
+  if (k >= tokens.size() || !is_one_char(tokens[k], '^')) return k;
+  size_t exponent = k + 1;
+  if (exponent < tokens.size() && is_one_char(tokens[exponent], '-')) ++exponent;
+  return exponent < tokens.size() && tokens[exponent].kind == TokenKind::Number ? exponent + 1 : k;
+}
+
+// The end of the operand that starts at `i`: a number, a fraction of two
+// numbers (each with its power: "3/10^2" is 3 over 10 squared), a complex
+// number a + bi, or a parenthesised group; none when no operand starts
+// there.
+std::optional<size_t> operand_end(std::span<const Token> tokens, size_t i) {
+  auto number_at = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
+  auto symbol_at = [&](size_t k, char c) { return k < tokens.size() && is_one_char(tokens[k], c); };
+  if (symbol_at(i, '(')) {
+    int depth = 0;
+    for (size_t k = i; k < tokens.size(); ++k) {
+      if (symbol_at(k, '(')) ++depth;
+      if (symbol_at(k, ')') && --depth == 0) return k + 1;
+    }
+    return std::nullopt;
+  }
+  if (!number_at(i)) return std::nullopt;
+  const size_t number_end = past_power(tokens, i + 1);
+  if (symbol_at(number_end, '/') && number_at(number_end + 1)) return past_power(tokens, number_end + 2);
+  if (number_end > i + 1) return number_end;
+  auto imaginary_at = [&](size_t k) { return k < tokens.size() && tokens[k].lower == "i" && !tokens[k].space_before; };
+  // "5+5i", "2-4i" and "5+i".
+  const bool sign = symbol_at(i + 1, '+') || symbol_at(i + 1, '-');
+  if (sign && number_at(i + 2) && imaginary_at(i + 3)) return i + 4;
+  if (sign && imaginary_at(i + 2)) return i + 3;
+  return i + 1;
+}
+
+Token sign_token(char sign, uint8_t space_before) {
+  return {std::string(1, sign), std::string(1, sign), std::nan(""), space_before, TokenKind::Symbol};
+}
+
+struct Operation {
+  std::string_view verb;    // the verb that opens the phrase, or empty for infix words
+  std::string_view first;   // the word between the operands
+  std::string_view second;  // a second word ("divided by"), or empty
+  char sign;
+  bool reversed;  // "subtract X from Y" is Y - X
+};
+
+constexpr std::array<Operation, 11> kOperations = {{
+    {"add", "and", "", '+', false},
+    {"add", "to", "", '+', false},
+    {"subtract", "from", "", '-', true},
+    {"multiply", "by", "", '*', false},
+    {"multiply", "and", "", '*', false},
+    {"divide", "by", "", '/', false},
+    {"", "plus", "", '+', false},
+    {"", "minus", "", '-', false},
+    {"", "times", "", '*', false},
+    {"", "divided", "by", '/', false},
+    {"", "multiplied", "by", '*', false},
+}};
+
+bool word_at(std::span<const Token> tokens, size_t k, std::string_view word) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].lower == word;
+}
+
+// The operation words between two operands from `x`: the sign and where the
+// second operand starts.
+std::optional<std::pair<const Operation*, size_t>> operation_after(std::span<const Token> tokens, size_t x_end,
+                                                                   std::string_view verb) {
+  for (const Operation& op : kOperations) {
+    if (op.verb != verb || !word_at(tokens, x_end, op.first)) continue;
+    if (op.second.empty()) return std::pair(&op, x_end + 1);
+    if (word_at(tokens, x_end + 1, op.second)) return std::pair(&op, x_end + 2);
+  }
+  return std::nullopt;
+}
+
+// Appends the operand [from, to) in parentheses where the sign would bind it
+// otherwise, or merge it with the other: "5/6 divided by 2/3" is (5/6) /
+// (2/3), never 5/6 / 2/3, "subtract 2 - 4i from 5 + i" is 5 + i - (2 - 4i),
+// and "add 7 - 4i and -2 + 9i" is (7 - 4i) + (-2 + 9i), two numbers added,
+// never the one number 5 + 5i.
+void append_operand(std::vector<Token>& out, std::span<const Token> tokens, size_t from, size_t to, char sign) {
+  const bool single = to - from == 1 || is_one_char(tokens[from], '(');
+  const bool fraction = to - from == 3 && is_one_char(tokens[from + 1], '/');
+  const bool wrap = !single && (sign == '*' || sign == '/' || !fraction);
+  const size_t first = out.size();
+  out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
+             tokens.begin() + static_cast<std::ptrdiff_t>(to));
+  if (!wrap) return;
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(first),
+             {"(", "(", std::nan(""), out[first].space_before, TokenKind::Symbol});
+  out[first + 1].space_before = 0;
+  out.push_back({")", ")", std::nan(""), 0, TokenKind::Symbol});
+}
+
+bool ends_question(std::span<const Token> tokens, size_t k) {
+  return k == tokens.size() || is_one_char(tokens[k], '?') || is_one_char(tokens[k], '.');
+}
+
+// "add X and Y" from the task verb at `i` to the end of the question: X + Y
+// appended to `out`, and where reading goes on; none when the words are no
+// such phrase.
+std::optional<size_t> verb_operation(std::span<const Token> tokens, size_t i, std::vector<Token>& out) {
+  auto x_end = operand_end(tokens, i + 1);
+  if (!x_end) return std::nullopt;
+  auto op = operation_after(tokens, *x_end, tokens[i].lower);
+  if (!op) return std::nullopt;
+  auto y_end = operand_end(tokens, op->second);
+  if (!y_end || !ends_question(tokens, *y_end)) return std::nullopt;
+  const auto [x0, x1] = op->first->reversed ? std::pair(op->second, *y_end) : std::pair(i + 1, *x_end);
+  const auto [y0, y1] = op->first->reversed ? std::pair(i + 1, *x_end) : std::pair(op->second, *y_end);
+  const char sign = op->first->sign;
+  append_operand(out, tokens, x0, x1, sign == '-' ? '+' : sign);
+  out.push_back(sign_token(sign, 1));
+  append_operand(out, tokens, y0, y1, sign);
+  return *y_end;
+}
+
+// "X divided by Y" at `i`: X / Y appended to `out`, and where reading goes
+// on. An operand with a number written right before or after it is part of
+// a longer number, as the mixed number 2 1/3 is, which these operands do not
+// read: "2 1/3 times 3/7" is never 2 (1/3) * (3/7).
+std::optional<size_t> infix_operation(std::span<const Token> tokens, size_t i, std::vector<Token>& out) {
+  auto number_at = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
+  if (i > 0 && number_at(i - 1)) return std::nullopt;
+  auto x_end = operand_end(tokens, i);
+  if (!x_end) return std::nullopt;
+  auto op = operation_after(tokens, *x_end, "");
+  if (!op) return std::nullopt;
+  auto y_end = operand_end(tokens, op->second);
+  if (!y_end || number_at(*y_end)) return std::nullopt;
+  const char sign = op->first->sign;
+  append_operand(out, tokens, i, *x_end, sign == '-' ? '+' : sign);
+  out.push_back(sign_token(sign, 1));
+  append_operand(out, tokens, op->second, *y_end, sign);
+  return *y_end;
+}
+
+std::vector<Token> operation_words_as_signs(std::span<const Token> tokens) {
+  const std::optional<size_t> verb = ask_task_verb(tokens);
+  std::vector<Token> out;
+  out.reserve(tokens.size());
+  for (size_t i = 0; i < tokens.size();) {
+    if (auto next = i == verb ? verb_operation(tokens, i, out) : std::nullopt) {
+      i = *next;
+      continue;
+    }
+    if (tokens[i].kind == TokenKind::Number || is_one_char(tokens[i], '(')) {
+      if (auto next = infix_operation(tokens, i, out)) {
+        i = *next;
+        continue;
+      }
+    }
+    out.push_back(tokens[i++]);
+  }
+  return out;
+}
+
+// A division sign: "÷", or "/" written apart from a number on either side.
+bool divides_apart(std::span<const Token> tokens, size_t k) {
+  if (k >= tokens.size() || tokens[k].kind != TokenKind::Symbol) return false;
+  return tokens[k].text == "/" && (tokens[k].space_before || (k + 1 < tokens.size() && tokens[k + 1].space_before));
+}
+
+// A fraction written close, "3/4": a number, "/" and a number, no space
+// between them.
+bool close_fraction_at(std::span<const Token> tokens, size_t k) {
+  return k + 2 < tokens.size() && tokens[k].kind == TokenKind::Number && is_one_char(tokens[k + 1], '/') &&
+         tokens[k + 2].kind == TokenKind::Number && !tokens[k + 1].space_before && !tokens[k + 2].space_before;
+}
+
+// "3/4 ÷ 9/16" and "1/2 / 1/4" divide by a fraction: a fraction written
+// close after a division written apart is one number, as the student
+// writes it, never the start of a chain of divisions from the left. (A
+// fraction before the division divides alike either way.)
+std::vector<Token> fractions_as_numbers(std::span<const Token> tokens) {
+  auto close_slash = [&](size_t k) {
+    return k < tokens.size() && is_one_char(tokens[k], '/') && !divides_apart(tokens, k);
+  };
+  std::vector<Token> out;
+  out.reserve(tokens.size() + 4);
+  for (size_t i = 0; i < tokens.size();) {
+    // "1/2/3" is no fraction beside a division, but a chain written close.
+    const bool fraction = close_fraction_at(tokens, i) && !(i > 0 && close_slash(i - 1)) && !close_slash(i + 3);
+    if (!fraction || i == 0 || !divides_apart(tokens, i - 1)) {
+      out.push_back(tokens[i++]);
+      continue;
+    }
+    append_operand(out, tokens, i, i + 3, '*');
+    i += 3;
+  }
+  return out;
+}
+
+bool is_function_letter(std::span<const Token> tokens, size_t k) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].text.size() == 1 &&
+         is_ascii_letter(static_cast<unsigned char>(tokens[k].text[0]));
+}
+
+Token word_token(std::string text, uint8_t space_before) {
+  std::string lower = ascii_lower(text);
+  return {std::move(lower), std::move(text), std::nan(""), space_before, TokenKind::Word};
+}
+
+Token symbol_token(char c) { return {std::string(1, c), std::string(1, c), std::nan(""), 0, TokenKind::Symbol}; }
+
+// The end of the argument written "(arg)" at `k`: one word or number in
+// parentheses; `k` itself when none is written there.
+size_t argument_end(std::span<const Token> tokens, size_t k) {
+  const bool written = k + 2 < tokens.size() && is_one_char(tokens[k], '(') && is_one_char(tokens[k + 2], ')') &&
+                       (tokens[k + 1].kind == TokenKind::Word || tokens[k + 1].kind == TokenKind::Number);
+  return written ? k + 3 : k;
+}
+
+// The composition at `i`, "(f ∘ g)(x)", "f∘g", "f ∘ g (2)" or "f of g of
+// x": the two names, where its argument stands (none: x) and where it ends.
+struct Composition {
+  size_t outer, inner;
+  std::optional<size_t> argument;
+  size_t end;
+};
+
+std::optional<Composition> composition_at(std::span<const Token> tokens, size_t i) {
+  const bool bracketed = is_one_char(tokens[i], '(');
+  const size_t outer = bracketed ? i + 1 : i;
+  if (!is_function_letter(tokens, outer) || outer + 2 >= tokens.size()) return std::nullopt;
+  if (tokens[outer + 1].text == "\u2218" && is_function_letter(tokens, outer + 2)) {
+    size_t end = outer + 3;
+    if (bracketed) {
+      if (end >= tokens.size() || !is_one_char(tokens[end], ')')) return std::nullopt;
+      ++end;
+    }
+    const size_t after = argument_end(tokens, end);
+    return Composition{outer, outer + 2, after > end ? std::optional<size_t>(end + 1) : std::nullopt, after};
+  }
+  const bool of_of = !bracketed && outer + 4 < tokens.size() && tokens[outer + 1].lower == "of" &&
+                     is_function_letter(tokens, outer + 2) && tokens[outer + 3].lower == "of" &&
+                     (tokens[outer + 4].kind == TokenKind::Word || tokens[outer + 4].kind == TokenKind::Number);
+  if (!of_of) return std::nullopt;
+  return Composition{outer, outer + 2, outer + 4, outer + 5};
+}
+
+// "(g ∘ f)(x)" and "g of f of x" written as the calls they are, g(f(x)), so
+// that the order of a composition is read as the calls are: a composition
+// read without its order was answered as f(g(x)) whichever was asked.
+std::vector<Token> compositions_as_calls(std::span<const Token> tokens) {
+  std::vector<Token> out;
+  out.reserve(tokens.size() + 4);
+  for (size_t i = 0; i < tokens.size();) {
+    const std::optional<Composition> c = composition_at(tokens, i);
+    if (!c) {
+      out.push_back(tokens[i++]);
+      continue;
+    }
+    out.push_back(word_token(tokens[c->outer].text, tokens[i].space_before));
+    out.push_back(symbol_token('('));
+    out.push_back(word_token(tokens[c->inner].text, 0));
+    out.push_back(symbol_token('('));
+    out.push_back(c->argument ? tokens[*c->argument] : word_token("x", 0));
+    out.back().space_before = 0;
+    out.push_back(symbol_token(')'));
+    out.push_back(symbol_token(')'));
+    i = c->end;
+  }
+  return out;
+}
+
+}  // namespace
+
+// The word after a number is its sign, not an operation the question asks
+// about.
+std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
+  std::vector<Token> out;
+  out.reserve(tokens.size());
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
+    const bool per_cent = t.lower == "per" && i + 1 < tokens.size() && tokens[i + 1].lower == "cent";
+    if (!after_number || (t.lower != "percent" && !per_cent)) {
+      out.push_back(t);
+      continue;
+    }
+    out.push_back({"%", "%", std::nan(""), t.space_before, TokenKind::Symbol});
+    if (per_cent) ++i;
+  }
+  return out;
+}
+
+std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
+  return fractions_as_numbers(operation_words_as_signs(compositions_as_calls(numbers_and_words_as_read(tokens))));
+}
+
+}  // namespace qo

@@ -1,0 +1,179 @@
+// Which stated value goes into which input: the words around a value, their
+// match against an input's words weighted by rarity, and a one-to-one
+// assignment that accepts a pair only when it beats every rival of its row
+// and column by a margin. Where the words do not tell, nothing is assigned.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "ask/tokens/tokens.h"
+#include "ask/words/value_context.h"
+#include "ask/words/words.h"
+
+namespace qo {
+
+namespace {
+
+bool is_context_mark(const Token& token) {
+  static constexpr std::string_view kMarks[] = {".", "?", "!", ";", ","};
+  return token.kind == TokenKind::Symbol &&
+         std::find(std::begin(kMarks), std::end(kMarks), token.text) != std::end(kMarks);
+}
+
+// Adds the parts of one word token with `weight`, stop words left out.
+void add_context_parts(const Token& t, float weight, std::vector<ContextWord>& out) {
+  for (std::string_view part : ask_split_dashes(t.lower)) {
+    std::string v = ask_normalize_word(ask_remove_apostrophes(part));
+    if (!is_search_stop_word(v)) out.push_back({std::move(v), weight});
+  }
+}
+
+enum class Step { Stop, Skip, Word };
+
+Step classify(const Token& t) {
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and")
+    return Step::Stop;
+  if (t.kind == TokenKind::Symbol) return Step::Skip;
+  return Step::Word;
+}
+
+// The pair accepted for each row and each column, with its score.
+struct Taken {
+  std::vector<float> row;     // NaN while the row is in no pair
+  std::vector<float> column;  // likewise for columns
+};
+
+// A score that another pair already took by the margin rivals no more: once
+// "a hypotenuse of 10" has taken the hypotenuse, the 6 of "a leg of 6" is no
+// longer also read against it.
+bool taken_clearly(float pair_score, float margin, float score) {
+  return !std::isnan(pair_score) && pair_score >= margin * score;
+}
+
+float row_rival(const std::vector<float>& row, size_t except, const Taken& taken, float margin) {
+  float best = 0.0f;
+  for (size_t c = 0; c < row.size(); ++c) {
+    if (c != except && row[c] > best && !taken_clearly(taken.column[c], margin, row[c])) best = row[c];
+  }
+  return best;
+}
+
+float column_rival(const ScoreMatrix& scores, size_t column, size_t except, const Taken& taken, float margin) {
+  float best = 0.0f;
+  for (size_t r = 0; r < scores.size(); ++r) {
+    const float s = scores[r][column];
+    if (r != except && s > best && !taken_clearly(taken.row[r], margin, s)) best = s;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size_t position, size_t unit_tokens) {
+  std::vector<ContextWord> out;
+  size_t words = 0;
+  for (size_t i = position; i-- > 0 && words < 6;) {
+    Step step = classify(tokens[i]);
+    if (step == Step::Stop) break;
+    if (step == Step::Skip) continue;
+    add_context_parts(tokens[i], words < 2 ? 1.0f : 0.8f, out);
+    ++words;
+  }
+  words = 0;
+  for (size_t i = position + unit_tokens + 1; i < tokens.size() && words < 3; ++i) {
+    Step step = classify(tokens[i]);
+    if (step == Step::Stop) break;
+    if (step == Step::Skip) continue;
+    add_context_parts(tokens[i], words == 0 ? 1.5f : 0.5f, out);
+    ++words;
+  }
+  return out;
+}
+
+float context_match_score(const std::vector<ContextWord>& context, const WordSet& words, const IdfMap& idf) {
+  if (words.empty() || context.empty()) return 0.0f;
+  float total = 0.0f;
+  // Each word counts once, at its first place: whether a word matches
+  // depends on the word alone, so a word written earlier in the context
+  // was counted there or matches nothing.
+  for (auto c = context.begin(); c != context.end(); ++c) {
+    if (std::any_of(context.begin(), c, [&](const ContextWord& earlier) { return earlier.word == c->word; })) continue;
+    const std::string* word = word_set_find_stem(words, c->word);
+    if (!word) continue;
+    float factor = 1.0f;
+    auto it = idf.find(c->word);
+    if (it == idf.end()) it = idf.find(*word);
+    if (it != idf.end()) factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
+    total += factor * c->weight;
+  }
+  return total;
+}
+
+namespace {
+
+// The rows and columns of the scores that no pair takes, in order.
+void add_unassigned(const Taken& taken, Assignment& result) {
+  for (size_t r = 0; r < taken.row.size(); ++r) {
+    if (std::isnan(taken.row[r])) result.unassigned_rows.push_back(r);
+  }
+  for (size_t c = 0; c < taken.column.size(); ++c) {
+    if (std::isnan(taken.column[c])) result.unassigned_columns.push_back(c);
+  }
+}
+
+bool any_positive(const ScoreMatrix& scores) {
+  return std::any_of(scores.begin(), scores.end(), [](const std::vector<float>& row) {
+    return std::any_of(row.begin(), row.end(), [](float s) { return s > 0.0f; });
+  });
+}
+
+}  // namespace
+
+Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
+  const size_t rows = scores.size();
+  const size_t columns = rows ? scores[0].size() : 0;
+  Taken taken{std::vector<float>(rows, std::nanf("")), std::vector<float>(columns, std::nanf(""))};
+  Assignment result;
+  result.unassigned_rows.reserve(rows);
+  result.unassigned_columns.reserve(columns);
+  // Most numbers of a question share no word with a procedure's inputs:
+  // where no score is positive, no pair is ever accepted.
+  if (!any_positive(scores)) {
+    add_unassigned(taken, result);
+    return result;
+  }
+  std::vector<bool> row_done(rows, false), column_done(columns, false);
+  // Each pair accepted reopens what its rivals closed; every round closes or
+  // pairs one more row or column, so this many rounds always suffice.
+  const size_t rounds = (rows + columns) * (std::min(rows, columns) + 1);
+  for (size_t round = 0; round < rounds && columns > 0; ++round) {
+    float s = 0.0f;
+    size_t pr = rows, pc = columns;
+    for (size_t r = 0; r < rows; ++r) {
+      for (size_t c = 0; c < columns && !row_done[r]; ++c) {
+        if (!column_done[c] && scores[r][c] > s) {
+          s = scores[r][c];
+          pr = r;
+          pc = c;
+        }
+      }
+    }
+    if (pr == rows) break;
+    if (margin * row_rival(scores[pr], pc, taken, margin) > s) {
+      row_done[pr] = true;
+      continue;
+    }
+    if (margin * column_rival(scores, pc, pr, taken, margin) > s) {
+      column_done[pc] = true;
+      continue;
+    }
+    result.pairs.emplace_back(pr, pc);
+    taken.row[pr] = taken.column[pc] = s;
+    for (size_t r = 0; r < rows; ++r) row_done[r] = !std::isnan(taken.row[r]);
+    for (size_t c = 0; c < columns; ++c) column_done[c] = !std::isnan(taken.column[c]);
+  }
+  add_unassigned(taken, result);
+  return result;
+}
+
+}  // namespace qo

@@ -1,0 +1,33 @@
+// The words around a stated value, and values assigned to inputs by the
+// margin of their scores (value_context.cpp).
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ask/tokens/tokens.h"
+
+namespace qo {
+
+struct ContextWord {
+  std::string word;
+  float weight = 0;
+};
+
+// The words near the value at `position` whose unit takes `unit_tokens`
+// tokens after it: before it nearest first, then after it nearest first.
+std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size_t position, size_t unit_tokens);
+float context_match_score(const std::vector<ContextWord>& context, const WordSet& words, const IdfMap& idf);
+
+struct Assignment {
+  std::vector<std::pair<size_t, size_t>> pairs;  // (row, column), in the order accepted
+  std::vector<size_t> unassigned_rows;
+  std::vector<size_t> unassigned_columns;
+};
+using ScoreMatrix = std::vector<std::vector<float>>;
+Assignment assign_by_margin(const ScoreMatrix& scores, float margin);
+
+}  // namespace qo

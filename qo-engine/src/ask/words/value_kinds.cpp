@@ -1,0 +1,39 @@
+// The kind of quantity a value is, where its words say: an angle ("angle C
+// = 70", "30°", "2 radians") or a length ("side b = 8", "5 cm"). A number
+// goes only into an input of its kind, and an input's kind comes from its
+// meaning ("the included angle A, degrees", "side b"), since the inputs of
+// a pure-number model carry no unit: "angle C = 70" is never the side c of
+// the law of cosines.
+#include <algorithm>
+#include <array>
+
+#include "ask/tokens/tokens.h"
+#include "ask/words/value_kinds.h"
+
+namespace qo {
+
+namespace {
+
+constexpr auto kLengthNouns =
+    std::to_array<std::string_view>({"side", "leg", "hypotenuse", "length", "distance", "radius", "diameter", "width",
+                                     "height", "perimeter", "axis", "magnitude"});
+
+}  // namespace
+
+ValueKind noun_value_kind(std::string_view word) {
+  if (word == "angle") return ValueKind::Angle;
+  return word_in_table(kLengthNouns, word) ? ValueKind::Length : ValueKind::Unsaid;
+}
+
+ValueKind meaning_value_kind(std::span<const Token> meaning) {
+  for (const Token& t : meaning) {
+    if (t.kind != TokenKind::Word) continue;
+    const ValueKind kind = noun_value_kind(ask_normalize_word(ask_remove_apostrophes(t.lower)));
+    if (kind != ValueKind::Unsaid) return kind;
+  }
+  return ValueKind::Unsaid;
+}
+
+bool value_fits_kind(ValueKind value, ValueKind input) { return value == ValueKind::Unsaid || value == input; }
+
+}  // namespace qo

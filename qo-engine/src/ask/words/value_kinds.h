@@ -1,0 +1,24 @@
+// The kind of quantity a value is, where its words say (value_kinds.cpp).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "ask/tokens/tokens.h"
+
+namespace qo {
+
+// The kind of quantity a value is, where its words say.
+enum class ValueKind : uint8_t { Unsaid, Angle, Length };
+
+// The kind a normalised noun names: "angle", or a length ("side",
+// "radius"), or none.
+ValueKind noun_value_kind(std::string_view word);
+// The kind an input's meaning names ("side b", "the included angle A"),
+// and whether a value of one kind goes into an input of another: a number
+// whose kind is unsaid goes anywhere.
+ValueKind meaning_value_kind(std::span<const Token> meaning);
+bool value_fits_kind(ValueKind value, ValueKind input);
+
+}  // namespace qo

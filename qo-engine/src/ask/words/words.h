@@ -1,0 +1,80 @@
+// The readers' shared vocabulary (words.cpp): fixed English word tables,
+// the noun phrase at a token, the words of a symbol and of an input's
+// meaning.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ask/tokens/tokens.h"
+
+namespace qo {
+
+bool is_question_verb(std::string_view word);
+bool is_task_verb(std::string_view word);
+
+bool is_data_noun(std::string_view word);
+bool is_operation_word(std::string_view word);
+bool is_relation_word(std::string_view word);
+// A word that carries no value of its own ("the", "of", "is", "find"): what
+// stands beyond it beside a value is what says what the value is.
+bool is_function_word(std::string_view word);
+// "third", "last"; "thousandths", "quarters"; "decays", "falls".
+bool is_ordinal_word(std::string_view word);
+bool is_fraction_word(std::string_view word);
+bool is_decrease_word(std::string_view word);
+// A number written as an ordinal: "6th", "21st".
+bool is_ordinal_number(const Token& token);
+
+// The noun phrase read from `from`: its head words (at most 8) and the words
+// of the phrase that qualifies it (at most 6), lower case, apostrophes removed.
+struct ContentWords {
+  std::vector<std::string> head;
+  std::vector<std::string> qualifiers;
+};
+ContentWords read_content_words(std::span<const Token> tokens, size_t from, size_t to);
+// The head words of the noun phrase that opens a text (an output's meaning,
+// a procedure's name), not normalised.
+std::vector<std::string> text_head_words(std::string_view text);
+
+WordSet word_set_from(std::vector<std::string>&& words);
+WordSet word_set_from(std::span<const std::string> words);
+// The other spelling of a word spelt two ways ("center" and "centre"), or
+// the word itself.
+std::string ask_other_spelling(std::string_view word);
+// The bytes two different words must begin with alike to share a stem: a
+// word shorter than this shares a stem with itself alone.
+inline constexpr size_t kStemLength = 4;
+// Whether two words are one word with another ending: "invest" and
+// "invested", "continuous" and "continuously", "decrease" and "decreased"
+// (the shorter of at least 5 characters, at most 3 more in the longer).
+bool same_word_stem(std::string_view a, std::string_view b);
+// The word of the set that is `word`, or has its stem; none when none is.
+const std::string* word_set_find_stem(const WordSet& set, const std::string& word);
+size_t word_set_overlap(const WordSet& a, const WordSet& b);
+// The meaning without its remarks in parentheses: "the hypotenuse (longer
+// than the leg)" names the hypotenuse, not a leg. A parenthesis that names
+// the input again ("the principal (the amount invested)") is kept.
+std::string ask_meaning_without_remarks(std::string_view meaning);
+// The words of an identifier-like text: "angle_deg" gives angle, deg.
+std::vector<std::string> symbol_words(std::string_view text);
+// Each word token's lower text split at '-', apostrophes removed, in order.
+std::vector<std::string> ask_question_words(std::span<const Token> tokens);
+// The non-empty parts of a symbol between '_' characters, each normalised as
+// written (not lower-cased).
+std::vector<std::string> ask_symbol_parts(std::string_view symbol);
+
+// The values the tokens of an input's meaning name by words: "compounding
+// periods per year (1 yearly, 4 quarterly, 12 monthly)" names yearly 1,
+// quarterly 4 and monthly 12; "which roots (2 = square roots)" names
+// square 2.
+std::vector<std::pair<std::string, double>> ask_named_values(std::span<const Token> meaning);
+// The words a meaning writes after "per": "compounding periods per year"
+// counts something in a year, so it is never a number of years.
+std::vector<std::string> ask_per_words(std::span<const Token> meaning);
+
+}  // namespace qo

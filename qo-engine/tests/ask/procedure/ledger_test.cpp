@@ -1,0 +1,172 @@
+// The reading's ledger: a word or a mark beside a value that the reading
+// does not account for doubts it, and a letter of a triangle keeps its
+// case and its kind, so that an angle is never placed as a side.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ask/forms/forms.h"
+#include "ask/index/index.h"
+#include "ask/procedure/reading.h"
+#include "ask/tokens/tokens.h"
+#include "qo/ask/ask.h"
+
+namespace qo {
+namespace {
+
+const char* const kTrianglePack = R"pack({
+ "kinds": {"number": {"dim": ["0"], "unit": "1"}},
+ "relations": [],
+ "procedures": [
+  {"key": "legs", "name": "Right triangle from its two legs", "primary": "c",
+   "inputs": [{"symbol": "a", "kind": "number", "type": "number", "meaning": "the leg opposite angle A (positive)"},
+              {"symbol": "b", "kind": "number", "type": "number", "meaning": "the leg opposite angle B (positive)"}],
+   "outputs": [{"symbol": "c", "meaning": "the hypotenuse"}, {"symbol": "A", "meaning": "angle opposite a, degrees"},
+               {"symbol": "B", "meaning": "angle opposite b, degrees"}],
+   "questions": ["A right triangle has legs 3 and 4. Find the hypotenuse."]},
+  {"key": "sss", "name": "Law of cosines (three sides)", "primary": "C",
+   "inputs": [{"symbol": "a", "kind": "number", "type": "number", "meaning": "side a"},
+              {"symbol": "b", "kind": "number", "type": "number", "meaning": "side b"},
+              {"symbol": "c", "kind": "number", "type": "number", "meaning": "side c"}],
+   "outputs": [{"symbol": "A", "meaning": "angle A, degrees"}, {"symbol": "B", "meaning": "angle B, degrees"},
+               {"symbol": "C", "meaning": "angle C, degrees"}]},
+  {"key": "sas", "name": "Law of cosines (two sides and the included angle)", "primary": "a",
+   "inputs": [{"symbol": "b", "kind": "number", "type": "number", "meaning": "side b"},
+              {"symbol": "c", "kind": "number", "type": "number", "meaning": "side c"},
+              {"symbol": "A", "kind": "number", "type": "number", "meaning": "the included angle A, degrees"}],
+   "outputs": [{"symbol": "a", "meaning": "side a"}, {"symbol": "B", "meaning": "angle B, degrees"},
+               {"symbol": "C", "meaning": "angle C, degrees"}]},
+  {"key": "rectangle", "name": "Perimeter of a rectangle", "primary": "P",
+   "inputs": [{"symbol": "l", "kind": "number", "type": "number", "meaning": "the length"},
+              {"symbol": "w", "kind": "number", "type": "number", "meaning": "the width"}],
+   "outputs": [{"symbol": "P", "meaning": "the perimeter"}]},
+  {"key": "sequence", "name": "Term of a geometric sequence", "primary": "an",
+   "inputs": [{"symbol": "a1", "kind": "number", "type": "number", "meaning": "the first term a1"},
+              {"symbol": "r", "kind": "number", "type": "number", "meaning": "the common ratio r"},
+              {"symbol": "n", "kind": "number", "type": "number", "meaning": "the term number n"}],
+   "outputs": [{"symbol": "an", "meaning": "the n-th term"}],
+   "questions": ["The first term is 3 and the common ratio is 2. Find the 6th term."]},
+  {"key": "growth", "name": "Continuous growth or decay", "primary": "amount",
+   "inputs": [{"symbol": "n0", "kind": "number", "type": "number", "meaning": "initial amount N0"},
+              {"symbol": "k", "kind": "number", "type": "number",
+               "meaning": "continuous rate per unit time, as a decimal (negative for decay)"},
+              {"symbol": "t", "kind": "number", "type": "number", "meaning": "elapsed time"}],
+   "outputs": [{"symbol": "amount", "meaning": "the amount after time t"}]}]
+})pack";
+
+std::shared_ptr<const Pack> triangle_pack() {
+  static const std::shared_ptr<const Pack> pack = [] {
+    auto loaded = pack_load(kTrianglePack);
+    EXPECT_TRUE(loaded.has_value());
+    return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
+  }();
+  return pack;
+}
+
+struct Read {
+  std::string inputs;
+  std::vector<std::string> doubts;
+  size_t unread;
+};
+
+// The reading of one capability, with the doubts of placing and of the
+// ledger alone: those about the asked words are another step's.
+Read read_with(std::string_view key, std::string_view question) {
+  const std::shared_ptr<const Pack> pack = triangle_pack();
+  const std::vector<Token> tokens = ask_tokenize(question);
+  const AskIndex& index = *ask_index_get(pack);
+  Reading reading = read_procedure(index, *pack, *index.procedure_position(key), tokens);
+  Json inputs = Json::object();
+  for (const NamedInput& input : reading.inputs) inputs.set(input.name, ask_input_to_json(input.value));
+  std::vector<std::string> doubts;
+  for (const std::string& d : reading.doubts) {
+    if (d.find("ask") == std::string::npos && d.find("result") == std::string::npos &&
+        d.find("tells this capability") == std::string::npos)
+      doubts.push_back(d);
+  }
+  return {json_write(inputs), doubts, reading.unread};
+}
+
+TEST(Ledger, AWordBesideAValueIsReadOrTheReadingIsDoubted) {
+  using D = std::vector<std::string>;
+  struct Case {
+    const char* key;
+    const char* question;
+    D doubts;
+  } cases[] = {
+      {"legs", "If the legs are 7 and 3, how long is the hypotenuse?", {}},
+      // An operation, written as a word or a mark, changes the value.
+      {"legs", "If the legs are \u221a7 and 3, what is the hypotenuse?", {"the word 'sqrt' beside '7' is not read"}},
+      {"legs",
+       "A right triangle has legs 3 and 4 squared. Find the hypotenuse.",
+       {"the word 'squared' beside '4' is not read"}},
+      {"legs",
+       "The legs are a = 3 and b = half of 8. Find the hypotenuse.",
+       {"the word 'half' beside '8' is not read"}},
+      {"legs", "The legs are 3 and 4!. Find the hypotenuse.", {"the mark '!' beside '4' is not read"}},
+      // The noun a phrase with "of" qualifies is what names the value.
+      {"legs",
+       "The square of the leg a is 9 and the leg b is 4. Find the hypotenuse.",
+       {"the word 'square' beside '9' is not read"}},
+      // A fall changes the sign of a value.
+      {"growth",
+       "A population of 900 falls continuously at 2% per year. Find it after 5 years.",
+       {"the word 'falls' beside '2% per year' is not read"}},
+      // A word of another quantity beside a value doubts it unless another
+      // word beside the value names it; the story's nouns stay.
+      {"rectangle", "A rectangle is 15 cm long and 6 cm wide. Find its perimeter.", {}},
+      {"rectangle", "Sam's garden has length 15 and width 6. Find its perimeter.", {}},
+      {"sequence", "The first term is 5 and the common ratio is 0.4. Find the 6th term.", {}},
+  };
+  for (const Case& c : cases) {
+    const Read r = read_with(c.key, c.question);
+    EXPECT_EQ(r.doubts, c.doubts) << c.question << "\n  read " << r.inputs << ", unread " << r.unread;
+  }
+}
+
+// In triangle notation a capital letter is an angle and the small letter
+// the side opposite it: where a capability's symbols use both cases, "C =
+// 60" never reaches the side c, and a number named an angle goes only into
+// an angle.
+TEST(Ledger, TriangleLettersKeepTheirCaseAndTheirKind) {
+  using D = std::vector<std::string>;
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* inputs;
+    D doubts;
+    size_t unread;
+  } cases[] = {
+      {"sss", "In triangle ABC, a = 7, b = 9 and c = 8. Find C.", R"({"a":7.0,"b":9.0,"c":8.0})", {}, 0},
+      {"sss", "In triangle ABC, a = 7, b = 9, C = 60 degrees, find c", R"({"a":7.0,"b":9.0})", {}, 1},
+      {"sss", "In triangle ABC, side a is 7, side b is 9 and angle C is 60, find c", R"({"b":9.0})", {}, 2},
+      {"sas", "For triangle ABC: b=8, angle A = 60 and angle C = 70. find side a", R"({"b":8.0,"A":60.0})", {}, 1},
+      {"sas",
+       "In triangle ABC, b = 8, c = 30\u00b0 and A = 60. Find a.",
+       R"({"b":8.0,"A":60.0})",
+       {"c is side c, but 30 is an angle"},
+       1},
+      {"sas", "In triangle ABC, b = 8, c = 5 and A = 60. Find a.", R"({"b":8.0,"c":5.0,"A":60.0})", {}, 0},
+  };
+  for (const Case& c : cases) {
+    const Read r = read_with(c.key, c.question);
+    EXPECT_EQ(r.inputs, c.inputs) << c.question;
+    EXPECT_EQ(r.doubts, c.doubts) << c.question;
+    EXPECT_EQ(r.unread, c.unread) << c.question;
+  }
+}
+
+// A mark that no reading reads leaves the question unread, naming the mark;
+// one the pack's documented questions write is the pack's to read.
+TEST(Ledger, AMarkNoReadingReadsDoubtsEveryReading) {
+  const Json outcome =
+      read_question(triangle_pack(), "A right triangle has legs 3 and 4 \u2260 5. Find the hypotenuse.");
+  const std::string message = outcome.find_string("message") ? *outcome.find_string("message") : "";
+  EXPECT_NE(message.find("the question writes '\u2260', which this reader does not read"), std::string::npos)
+      << json_write(outcome);
+}
+
+}  // namespace
+}  // namespace qo

@@ -1,0 +1,112 @@
+// Words that change what a question asks in a way no reading reads, and
+// with them the other wordings that turn a plain reading wrong: a conversion
+// asked the other way, a relation of figures the capability does not
+// describe, the part of a hyphened result the question does not say.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ask/index/index.h"
+#include "ask/procedure/procreader.h"
+#include "ask/procedure/reading.h"
+#include "ask/tokens/tokens.h"
+
+namespace qo {
+namespace {
+
+TEST(MeaningChanges, TheWordThatChangesWhatIsAskedIsFound) {
+  struct Case {
+    const char* question;
+    const char* word;  // "" for none
+  };
+  const Case cases[] = {
+      {"round 2.71 up to 1 decimal place", "up"},
+      {"round down 9.99 to 1 decimal place", "down"},
+      {"round 3.14159 to 2 decimal places", ""},
+      {"truncate 2.718 to 2 decimal places", "truncate"},
+      {"convert 45 degrees fahrenheit to celsius", "fahrenheit"},
+      {"how many degrees is 3 revolutions", "revolutions"},
+      {"convert 90 gradians to degrees", "gradians"},
+      {"what is the perimeter if the length is doubled", "doubled"},
+      {"how long until the population has doubled", ""},
+      {"after a 20% discount a shirt costs 40 dollars, what was the original price", "after"},
+      {"the price including 8% tax is 54", "including"},
+      {"a discount of 9 is 12% of the original price, what was the original price", ""},
+      {"how long does it take to double after 3 years", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ask_meaning_change(ask_tokenize(c.question)).value_or(""), c.word) << c.question;
+}
+
+TEST(MeaningChanges, AQuestionKeepsToTheRealNumbersButNotTheRealPart) {
+  EXPECT_EQ(ask_real_restriction(ask_tokenize("solve x^2 + 1 = 0 over the reals")).value_or(""), "reals");
+  EXPECT_EQ(ask_real_restriction(ask_tokenize("solve x^2 = -4 for real x")).value_or(""), "real");
+  EXPECT_EQ(ask_real_restriction(ask_tokenize("find the real part of (2+3i)(1-i)")), std::nullopt);
+}
+
+// Two conversions named one way each, a figure's relation and a hyphened
+// result: the reading of the other way, of the relation the capability does
+// not describe, or of the half where the whole is asked is not answered.
+const char* const kWordingPack = R"pack({
+ "kinds": {"number": {"dim": ["0"], "unit": "1"}}, "relations": [],
+ "procedures": [
+  {"key": "to_cm", "name": "Metres to centimetres", "primary": "cm",
+   "inputs": [{"symbol": "m", "kind": "number", "type": "number", "meaning": "the length in metres"}],
+   "outputs": [{"symbol": "cm", "meaning": "the length in centimetres", "expr": {"s": "m"}}]},
+  {"key": "to_m", "name": "Centimetres to metres", "primary": "m",
+   "inputs": [{"symbol": "cm", "kind": "number", "type": "number", "meaning": "the length in centimetres"}],
+   "outputs": [{"symbol": "m", "meaning": "the length in metres", "expr": {"s": "cm"}}]},
+  {"key": "perpendicular", "name": "Slope of a perpendicular line", "primary": "m2", "topic": "parallel and perpendicular lines",
+   "inputs": [{"symbol": "m1", "kind": "number", "type": "number", "meaning": "the slope of the given line"}],
+   "outputs": [{"symbol": "m2", "meaning": "the slope of every line perpendicular to it", "expr": {"s": "m1"}}]},
+  {"key": "half_sum", "name": "Semi-perimeter of a triangle", "primary": "s",
+   "inputs": [{"symbol": "a", "kind": "number", "type": "number", "meaning": "side a"},
+              {"symbol": "b", "kind": "number", "type": "number", "meaning": "side b"},
+              {"symbol": "c", "kind": "number", "type": "number", "meaning": "side c"}],
+   "outputs": [{"symbol": "s", "meaning": "the semi-perimeter", "expr": {"s": "a"}}]}]
+})pack";
+
+std::string doubts_of(std::string_view key, std::string_view question) {
+  static const std::shared_ptr<const Pack> pack = [] {
+    auto loaded = pack_load(kWordingPack);
+    EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
+    return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
+  }();
+  const AskIndex& index = *ask_index_get(pack);
+  Reading reading = read_procedure(index, *pack, *index.procedure_position(key), ask_tokenize(question));
+  std::string doubts;
+  for (const std::string& d : reading.doubts) doubts += d + "; ";
+  return doubts;
+}
+
+TEST(MeaningChanges, WordingsThatTurnAPlainReadingWrongAreDoubted) {
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* doubt;  // "" for a reading these wordings leave alone
+  };
+  const Case cases[] = {
+      {"to_m", "convert 250 from metres to centimetres", "the question converts from 'metre'"},
+      {"to_m", "convert 250 to metres", ""},
+      {"to_cm", "convert 250 to metres", "the question converts to 'metre'"},
+      {"perpendicular", "what is the slope of a line parallel to a line with slope 4",
+       "the question asks about 'parallel', which this capability does not mention"},
+      {"perpendicular", "what is the slope of a line perpendicular to a line with slope 4", ""},
+      {"half_sum", "what is the perimeter of a triangle with sides 3, 4 and 5",
+       "the result is the 'semi' one, which the question does not say"},
+  };
+  for (const Case& c : cases) {
+    const std::string doubts = doubts_of(c.key, c.question);
+    if (*c.doubt == '\0') {
+      EXPECT_EQ(doubts.find("converts"), std::string::npos) << c.question << ": " << doubts;
+      EXPECT_EQ(doubts.find("parallel"), std::string::npos) << c.question << ": " << doubts;
+    } else {
+      EXPECT_NE(doubts.find(c.doubt), std::string::npos) << c.question << ": " << doubts;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qo
