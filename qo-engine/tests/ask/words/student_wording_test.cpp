@@ -224,7 +224,9 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
       {"what is 5/6 divided by 2/3", "what is (5/6) / (2/3)"},
       {"multiply (1+2i) by (3-i)", "(1+2i) * (3-i)"},
       {"divide 5+5i by 1+2i", "(5+5i) / (1+2i)"},
-      {"subtract 2-4i from 5+i", "5+i - (2-4i)"},
+      {"subtract 2-4i from 5+i", "(5+i) - (2-4i)"},
+      // Complex operands stay two numbers: unwrapped, "7-4i + -2+9i" read as one.
+      {"add 7-4i and -2+9i", "(7-4i) + (-2+9i)"},
       {"what's 7 times 8", "what is 7 * 8"},
       // No operand on one side, or no verb opening the task: left as written.
       {"compounded 4 times per year", "compounded 4 times per year"},
