@@ -81,8 +81,7 @@ void page_reading_card(const CapabilityPage& page, const AskReply& reply, bool i
 // "Not in the question: the principal (the amount invested). 2 numbers of
 // the question could not be placed in the form."; empty when it lacked
 // neither an input nor a place for a number.
-std::string page_not_given_line(const CapabilityForm& form, const std::vector<std::string>& needs,
-                                std::string_view message);
+std::string page_not_given_line(const CapabilityForm& form, const std::vector<std::string>& needs, size_t unplaced);
 // The documented question of a capability of the own model, which its
 // reader reads (the self-test holds it to that); empty for another model.
 std::string page_nearest_wording(const SearchRow& row);

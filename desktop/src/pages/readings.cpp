@@ -4,7 +4,6 @@
 // other readings. A question not answered is followed by what it lacked,
 // in the form's own labels, and by a wording of the nearest capability that
 // works. Their links only record the choice, for the frame to act on.
-#include <charconv>
 
 #include "display/display_data.h"
 #include "pages/page.h"
@@ -43,18 +42,6 @@ std::string field_label(const CapabilityForm& form, std::string_view name) {
   for (const FormField& field : form.fields)
     if (field.name == name) return field.meaning.empty() ? field.name : field.meaning;
   return std::string(name);
-}
-
-// How many stated values the reader's message says it could not place.
-size_t unplaced_count(std::string_view message) {
-  constexpr std::string_view kUnplaced = " stated value(s) could not be placed";
-  const size_t at = message.find(kUnplaced);
-  if (at == std::string_view::npos) return 0;
-  size_t from = at;
-  while (from > 0 && message[from - 1] >= '0' && message[from - 1] <= '9') --from;
-  size_t count = 0;
-  std::from_chars(message.data() + from, message.data() + at, count);
-  return count;
 }
 
 // "A wording that works:" and the question as a link that asks it.
@@ -114,15 +101,13 @@ std::string page_read_values(const std::vector<AskInput>& inputs) {
   return text;
 }
 
-std::string page_not_given_line(const CapabilityForm& form, const std::vector<std::string>& needs,
-                                std::string_view message) {
+std::string page_not_given_line(const CapabilityForm& form, const std::vector<std::string>& needs, size_t unplaced) {
   std::string line;
   if (!needs.empty()) {
     line = "Not in the question: ";
     for (size_t i = 0; i < needs.size(); ++i) line += (i ? "; " : "") + field_label(form, needs[i]);
     line += ".";
   }
-  const size_t unplaced = unplaced_count(message);
   if (unplaced == 0) return line;
   if (!line.empty()) line += " ";
   line += unplaced == 1 ? "1 number of the question" : std::to_string(unplaced) + " numbers of the question";
@@ -160,7 +145,7 @@ void page_reading_card(const CapabilityPage& page, const AskReply& reply, bool i
   question_line(ask_text, palette.muted);
   if (is_hit && !reply.answered && !reply.message.empty()) {
     app_wrapped(FontFamily::Proportional, text_body, palette.alert, reply.message);
-    const std::string not_given = page_not_given_line(page.form, reply.needs, reply.message);
+    const std::string not_given = page_not_given_line(page.form, reply.needs, reply.unplaced);
     if (!not_given.empty()) app_wrapped(FontFamily::Proportional, text_body, palette.text, not_given);
     if (page.cap_data) wording_link(page.cap_data->question, palette, ask);
   }

@@ -182,8 +182,9 @@ std::vector<SearchRow> distinct_alternatives(const qo::Json& outcome, const Sear
   return kept;
 }
 
-AskReply reply_of(const SearchEngine& engine, const qo::Json& outcome, const std::string& key,
+AskReply reply_of(const SearchEngine& engine, const qo::AskReport& report, const std::string& key,
                   std::string_view question) {
+  const qo::Json& outcome = report.outcome;
   AskReply reply;
   reply.hit =
       search_make_hit(own_model_id, key, string_member(outcome, "name"), question_score(engine, question, key), "");
@@ -196,6 +197,7 @@ AskReply reply_of(const SearchEngine& engine, const qo::Json& outcome, const std
   const qo::Json* answer = outcome.find("answer");
   reply.answered = answer && !answer->is_null();
   reply.needs = ask_string_items(outcome.find("needs"));
+  reply.unplaced = report.unplaced.size();
   return reply;
 }
 
@@ -209,7 +211,7 @@ SearchCache& shared_cache() {
 const SearchEngine& search_model_engine() {
   static const SearchEngine engine{
       [](std::string_view query, size_t limit) { return qo::search_capabilities(own_pack(), query, limit); },
-      [](std::string_view question) { return qo::read_question(own_pack(), question); }};
+      [](std::string_view question) { return qo::read_question_report(own_pack(), question); }};
   return engine;
 }
 
@@ -263,10 +265,10 @@ std::vector<SearchRow> search_cached_in(SearchCache& cache, const SearchEngine& 
 AskRoute search_ask_in(SearchCache& cache, const SearchEngine& engine, std::string_view question) {
   const std::string_view trimmed = qo::text_trim(question);
   if (trimmed.empty()) return AskFallback{"Type a question, e.g. one of the worked examples.", {}};
-  const qo::Json outcome = engine.read(trimmed);
-  const std::string* key = outcome.find_string("capability");
-  if (!key) return fallback_of(cache, engine, outcome, trimmed);
-  return reply_of(engine, outcome, *key, trimmed);
+  const qo::AskReport report = engine.read(trimmed);
+  const std::string* key = report.outcome.find_string("capability");
+  if (!key) return fallback_of(cache, engine, report.outcome, trimmed);
+  return reply_of(engine, report, *key, trimmed);
 }
 
 std::vector<SearchRow> search_cached(std::string_view query, size_t limit) {

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "qo/ask/ask.h"
 #include "qo/base/json.h"
 
 namespace desk {
@@ -47,6 +48,7 @@ struct AskReply {
   std::string outcome;                  // "SOLVED", "NEEDS_INPUT", ...; empty when absent
   std::string message;
   std::vector<std::string> needs;  // inputs the question did not give
+  size_t unplaced = 0;             // stated values the reading could not place
   std::optional<std::string> target;
   bool answered = false;
 };
@@ -60,10 +62,11 @@ struct AskFallback {
 using AskRoute = std::variant<AskReply, AskFallback>;
 
 // The engine entries the view calls: the capability search (query, limit ->
-// hits JSON text) and the question reader (trimmed question -> outcome).
+// hits JSON text) and the question reader (trimmed question -> outcome and
+// why its reading is incomplete).
 struct SearchEngine {
   std::function<std::string(std::string_view, size_t)> search;
-  std::function<qo::Json(std::string_view)> read;
+  std::function<qo::AskReport(std::string_view)> read;
 };
 
 // The own model's engine entries; each loads the model pack first.

@@ -27,29 +27,23 @@ CapabilityForm interest_form() {
 }
 
 TEST(PageReadings, WhatAQuestionLackedIsSaidInTheFormsLabels) {
-  const std::string message_two =
-      "This looks like Compound interest, but the question could not be read completely (it needs: P, r; 2 stated "
-      "value(s) could not be placed). Check the inputs and solve it from the form.";
-  const std::string message_one = "… (1 stated value(s) could not be placed; the question does not say which) …";
   struct Case {
     std::vector<std::string> needs;
-    std::string message;
+    size_t unplaced;
     std::string line;
   };
   const Case cases[] = {
       {{"P", "r"},
-       message_two,
+       2,
        "Not in the question: the principal (the amount invested); the annual interest rate as a decimal (0.05 for "
        "5%). 2 numbers of the question could not be placed in the form."},
-      {{}, message_one, "1 number of the question could not be placed in the form."},
-      {{"P"},
-       "the question does not name a result this capability gives",
-       "Not in the question: the principal (the amount invested)."},
+      {{}, 1, "1 number of the question could not be placed in the form."},
+      {{"P"}, 0, "Not in the question: the principal (the amount invested)."},
       // A field without a meaning, or no field at all, is named by its symbol.
-      {{"t", "n"}, "", "Not in the question: t; n."},
-      {{}, "the question does not say which quantity it asks for", ""},
+      {{"t", "n"}, 0, "Not in the question: t; n."},
+      {{}, 0, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(page_not_given_line(interest_form(), c.needs, c.message), c.line);
+  for (const Case& c : cases) EXPECT_EQ(page_not_given_line(interest_form(), c.needs, c.unplaced), c.line);
 }
 
 TEST(PageReadings, TheNearestWordingIsACapabilitysDocumentedQuestion) {
@@ -91,7 +85,7 @@ TEST_F(RefusalFrame, AReadingNotAnsweredOffersAWordingThatWorks) {
   const CapabilityPage* page = app_capability(*state);
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->key, "compound_interest");
-  const std::string line = page_not_given_line(page->form, state->ask_reply->needs, state->ask_reply->message);
+  const std::string line = page_not_given_line(page->form, state->ask_reply->needs, state->ask_reply->unplaced);
   EXPECT_NE(line.find("the principal"), std::string::npos) << line;
   EXPECT_EQ(line.find("P;"), std::string::npos) << "no symbol where the form has a label: " << line;
   EXPECT_GT(frame(*state), 0);

@@ -17,7 +17,8 @@ namespace {
 struct ScriptedEngine {
   std::string hits = "[]";
   std::string outcome = "{}";
-  std::vector<std::string> searches;  // "query|limit"
+  std::vector<std::string_view> unplaced;  // the causes the reader reports
+  std::vector<std::string> searches;       // "query|limit"
   std::vector<std::string> questions;
 
   SearchEngine engine() {
@@ -27,7 +28,7 @@ struct ScriptedEngine {
             },
             [this](std::string_view question) {
               questions.emplace_back(question);
-              return qo::json_parse(outcome).value_or(qo::Json::null());
+              return qo::AskReport{qo::json_parse(outcome).value_or(qo::Json::null()), {}, unplaced};
             }};
   }
 };
@@ -211,6 +212,9 @@ TEST(SearchAsk, ReadQuestionGivesItsCapabilityInputsAndReadings) {
     "needs": ["x", 3, "y"],
     "answer": null})";
   scripted.hits = R"([{"key":"what_percent","score":9},{"key":"percent_of_number","score":4.5}])";
+  // The count of unplaced values comes from the report's causes, never
+  // from the message's words.
+  scripted.unplaced = {"no_input_fits", "unit_disagrees"};
   SearchCache cache;
   const AskRoute route = search_ask_in(cache, scripted.engine(), " 15% of what? ");
   const AskReply& reply = reply_of(route);
@@ -262,6 +266,7 @@ TEST(SearchAsk, ReadQuestionGivesItsCapabilityInputsAndReadings) {
   EXPECT_EQ(reply.outcome, "NEEDS_INPUT");
   EXPECT_EQ(reply.message, "give x");
   EXPECT_EQ(reply.needs, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(reply.unplaced, 2u);
   EXPECT_FALSE(reply.answered);
 }
 

@@ -4,6 +4,7 @@
 // is run here, and only here.
 #include <string>
 
+#include "ask/doubts/doubts.h"
 #include "ask/forms/forms.h"
 #include "ask/outcome.h"
 #include "ask/procedure/reading.h"
@@ -89,8 +90,9 @@ size_t answer_members(const Outcome& outcome) {
 std::string needs_reasons(const Reading& reading) {
   std::vector<std::string> reasons;
   if (!reading.needs.empty()) reasons.push_back("it needs: " + join_texts(reading.needs, ", "));
-  if (reading.unread > 0) reasons.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
-  reasons.insert(reasons.end(), reading.doubts.begin(), reading.doubts.end());
+  if (!reading.unplaced.empty())
+    reasons.push_back(std::to_string(reading.unplaced.size()) + " stated value(s) could not be placed");
+  for (const Doubt& d : reading.doubts) reasons.push_back(doubt_text(d));
   return join_texts(reasons, "; ");
 }
 

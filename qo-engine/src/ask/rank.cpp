@@ -22,7 +22,7 @@ bool same_target(const Pack& pack, const Reading& a, const Reading& b) {
 }
 
 // Whether the reading places every value the question states.
-bool places_all(const Reading& r) { return r.needs.empty() && r.unread == 0; }
+bool places_all(const Reading& r) { return r.needs.empty() && r.unplaced.empty(); }
 
 bool is_rival(const Pack& pack, const Reading& best, const Reading& r) {
   if (r.written != best.written) return false;
@@ -33,7 +33,7 @@ bool is_rival(const Pack& pack, const Reading& best, const Reading& r) {
 }  // namespace
 
 bool reading_complete(const Reading& reading) {
-  return reading.needs.empty() && reading.doubts.empty() && reading.unread == 0;
+  return reading.needs.empty() && reading.doubts.empty() && reading.unplaced.empty();
 }
 
 // A written expression says which capability the question writes only of a

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "ask/doubts/doubts.h"
 #include "ask/expressions/expression.h"
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
@@ -73,6 +74,19 @@ const QuestionFacts& question_facts(const Question& q) {
   return **q.facts;
 }
 
+// An outcome and why the reading it reports is incomplete: that reading's
+// doubts and unplaced values, or the remarks that say why no capability
+// reads the question.
+struct Decision {
+  Json outcome;
+  std::vector<Doubt> doubts{};
+  std::vector<Unplaced> unplaced{};
+};
+
+Decision reported(Json outcome, const Reading& reading) {
+  return {std::move(outcome), reading.doubts, reading.unplaced};
+}
+
 Json with_member(Json outcome, std::string key, Json value) {
   outcome.set(std::move(key), std::move(value));
   return outcome;
@@ -124,7 +138,7 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
                      "for what it computes.");
     return with_member(std::move(outcome), "reading", Json::string("form"));
   }
-  Reading reading{form.key, matches.front().inputs, {}, {}, form.target, 0, 0, 0};
+  Reading reading{form.key, matches.front().inputs, {}, {}, form.target, {}, 0, 0};
   if (const std::optional<size_t> procedure = q.index.procedure_position(form.key)) {
     reading.target = read_asked_output(q.pack.procedures[*procedure], q.index.procedure(*procedure), q.tokens);
   }
@@ -167,12 +181,12 @@ float candidate_score(const Question& q, const std::vector<Candidate>& candidate
   return 0.0f;
 }
 
-void read_one(const Question& q, size_t procedure, float score, const std::vector<std::string>& remarks,
+void read_one(const Question& q, size_t procedure, float score, const std::vector<Doubt>& remarks,
               std::vector<Reading>& readings) {
   Reading reading = read_procedure_written(q.index, q.pack, procedure, question_facts(q));
   reading.score = score + reading.reader_score;
-  for (const std::string& remark : remarks) {
-    if (remark.starts_with("the wording")) reading.doubts.push_back(remark);
+  for (const Doubt& remark : remarks) {
+    if (doubt_row(remark.id).doubts_every_reading) reading.doubts.push_back(remark);
   }
   readings.push_back(std::move(reading));
 }
@@ -182,7 +196,7 @@ void read_one(const Question& q, size_t procedure, float score, const std::vecto
 // wording that the relation reader remarked it cannot read makes every
 // procedure reading incomplete too.
 void read_candidates(const Question& q, const std::vector<Candidate>& candidates, const std::vector<size_t>& shaped,
-                     const std::vector<std::string>& remarks, std::vector<Reading>& readings) {
+                     const std::vector<Doubt>& remarks, std::vector<Reading>& readings) {
   std::vector<size_t> read;
   const float threshold = candidates.empty() ? 0.0f : candidates.front().score * 0.3f;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
@@ -218,9 +232,7 @@ void settle_sibling_doubts(const Question& q, std::vector<Reading>& readings) {
     if (!readings[i].told_from.empty() && sibling_fails(readings[i].told_from)) settled.push_back(i);
   }
   for (size_t i : settled) {
-    std::erase_if(readings[i].doubts, [](const std::string& d) {
-      return d.find(", which tells this capability from ") != std::string::npos;
-    });
+    std::erase_if(readings[i].doubts, [](const Doubt& d) { return d.id == DoubtId::SiblingUntold; });
     readings[i].told_from.clear();
   }
 }
@@ -240,8 +252,7 @@ void add_unread_function_doubt(const AskIndex& index, std::span<const Token> tok
   if (readings.empty()) return;
   const std::optional<std::string> word = expr_unread_function(tokens, index.call_words(), index.idf());
   if (!word) return;
-  for (Reading& r : readings)
-    r.doubts.push_back("the question writes '" + *word + "' as a function this reader does not read");
+  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::FunctionNotRead, {*word}));
 }
 
 // A mark no reading reads ("≠", "±", "∛") leaves every reading without it.
@@ -249,8 +260,7 @@ void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens,
   if (readings.empty()) return;
   const std::optional<std::string> mark = ask_unread_mark(tokens, index.marks());
   if (!mark) return;
-  for (Reading& r : readings)
-    r.doubts.push_back("the question writes '" + *mark + "', which this reader does not read");
+  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MarkNotRead, {*mark}));
 }
 
 // A word that changes what the question asks in a way no reading reads
@@ -260,21 +270,19 @@ void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens,
 void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   if (auto word = ask_meaning_change(q.tokens)) {
-    for (Reading& r : readings)
-      r.doubts.push_back("the word '" + *word + "' changes the meaning in a way this reader does not read");
+    for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MeaningChange, {*word}));
   }
   for (Reading& r : readings) {
     const std::optional<size_t> procedure = q.index.procedure_position(r.key);
     const auto word = procedure ? percent_naming_result(q.tokens, q.pack.procedures[*procedure]) : std::nullopt;
-    if (word)
-      r.doubts.push_back("the percent sign before '" + *word + "' may name the result, not the number before it");
+    if (word) r.doubts.push_back(doubt(DoubtId::PercentNamesResult, {*word}));
   }
   const std::optional<std::string> real = ask_real_restriction(q.tokens);
   if (!real) return;
   for (Reading& r : readings) {
     const std::optional<size_t> procedure = q.index.procedure_position(r.key);
     if (procedure && procedure_may_give_complex(q.pack.procedures[*procedure]))
-      r.doubts.push_back("the question keeps to '" + *real + "' numbers, and this capability's results may be complex");
+      r.doubts.push_back(doubt(DoubtId::RealRestriction, {*real}));
   }
 }
 
@@ -282,8 +290,7 @@ void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& rea
   if (readings.empty()) return;
   for (const std::string& word : ask_question_words(tokens)) {
     if (!word_in_table(kNegationWords, word)) continue;
-    for (Reading& r : readings)
-      r.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
+    for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::Negation, {word}));
     return;
   }
 }
@@ -319,6 +326,25 @@ std::string bracketed(const std::vector<std::string>& texts) {
   return "[" + join_texts(entries, ", ") + "]";
 }
 
+// Each doubt as its id and arguments: meaning_change("doubled").
+std::string traced_doubts(const std::vector<Doubt>& doubts) {
+  std::vector<std::string> entries;
+  for (const Doubt& d : doubts) {
+    std::vector<std::string> args;
+    for (const std::string& arg : d.args) args.push_back(quoted_entry(arg));
+    entries.push_back(std::string(doubt_name(d.id)) + "(" + join_texts(args, ", ") + ")");
+  }
+  return "[" + join_texts(entries, ", ") + "]";
+}
+
+// Each unplaced value as its cause and token: no_input_fits@4.
+std::string traced_unplaced(const std::vector<Unplaced>& unplaced) {
+  std::vector<std::string> entries;
+  for (const Unplaced& u : unplaced)
+    entries.push_back(std::string(unplaced_cause_name(u.cause)) + "@" + std::to_string(u.position));
+  return "[" + join_texts(entries, ", ") + "]";
+}
+
 void trace_readings(const std::vector<Reading>& readings) {
   const char* flag = std::getenv("QO_ASK_DEBUG");
   if (!flag || std::string_view(flag) != "1") return;
@@ -329,8 +355,9 @@ void trace_readings(const std::vector<Reading>& readings) {
     char score[64];
     std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
     std::string line = key + " score " + score + " complete " + (reading_complete(r) ? "true" : "false") + " needs " +
-                       bracketed(r.needs) + " unread " + std::to_string(r.unread) + " doubt " + bracketed(r.doubts) +
-                       " target " + (r.target ? "Some(" + quoted_entry(*r.target) + ")" : std::string("None")) + "\n";
+                       bracketed(r.needs) + " unplaced " + traced_unplaced(r.unplaced) + " doubt " +
+                       traced_doubts(r.doubts) + " target " +
+                       (r.target ? "Some(" + quoted_entry(*r.target) + ")" : std::string("None")) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
 }
@@ -344,17 +371,18 @@ Json ambiguous(Json outcome, std::string message) {
   return outcome;
 }
 
-Json decide(const Question& q, const std::vector<Reading>& readings, const std::vector<Candidate>& candidates,
-            const std::vector<std::string>& remarks) {
+Decision decide(const Question& q, const std::vector<Reading>& readings, const std::vector<Candidate>& candidates,
+                std::vector<Doubt> remarks) {
   if (readings.empty()) {
     std::vector<std::string> keys;
     for (size_t i = 0; i < candidates.size() && i < kMaxAlternatives; ++i)
       keys.push_back(q.index.entries()[candidates[i].entry].key);
-    const std::string why = remarks.empty() ? "" : " (" + join_texts(remarks, "; ") + ")";
+    const std::string why = remarks.empty() ? "" : " (" + join_texts(doubt_texts(remarks), "; ") + ")";
     Json outcome = base_outcome(outcome_code_text(OutcomeCode::OutOfScope),
                                 "No capability of this model reads this question" + why +
                                     ". Search the capabilities, or use a documented example.");
-    return with_member(std::move(outcome), "alternatives", Json::array(alternatives_json(q.pack, keys)));
+    return {with_member(std::move(outcome), "alternatives", Json::array(alternatives_json(q.pack, keys))),
+            std::move(remarks)};
   }
   auto complete = std::find_if(readings.begin(), readings.end(), reading_complete);
   if (complete == readings.end()) {
@@ -362,7 +390,8 @@ Json decide(const Question& q, const std::vector<Reading>& readings, const std::
     for (const Reading& r : readings) {
       if (keys.size() < kMaxAlternatives && r.key != readings.front().key) keys.push_back(r.key);
     }
-    return reading_outcome(q.pack, readings.front(), "reader", alternatives_json(q.pack, keys));
+    return reported(reading_outcome(q.pack, readings.front(), "reader", alternatives_json(q.pack, keys)),
+                    readings.front());
   }
   const size_t b = static_cast<size_t>(complete - readings.begin());
   const Reading& best = readings[b];
@@ -372,14 +401,17 @@ Json decide(const Question& q, const std::vector<Reading>& readings, const std::
     for (size_t r : rivals) keys.push_back(readings[r].key);
     Json outcome = reading_outcome(q.pack, best, "reader", alternatives_json(q.pack, keys));
     keys.insert(keys.begin(), best.key);
-    return ambiguous(std::move(outcome),
-                     "This question can be read by several capabilities (" + join_texts(keys, ", ") + "): choose one.");
+    return reported(ambiguous(std::move(outcome), "This question can be read by several capabilities (" +
+                                                      join_texts(keys, ", ") + "): choose one."),
+                    best);
   }
   const Reading& first = readings.front();
-  if (first.key == best.key || best.score * 1.5f > first.score) return reading_outcome(q.pack, best, "reader", {});
+  if (first.key == best.key || best.score * 1.5f > first.score)
+    return reported(reading_outcome(q.pack, best, "reader", {}), best);
   Json outcome = reading_outcome(q.pack, first, "reader", alternatives_json(q.pack, {best.key}));
-  return ambiguous(std::move(outcome), "This could be " + capability_label(q.pack, first.key).first + " or " +
-                                           capability_label(q.pack, best.key).first + ": choose one.");
+  return reported(ambiguous(std::move(outcome), "This could be " + capability_label(q.pack, first.key).first + " or " +
+                                                    capability_label(q.pack, best.key).first + ": choose one."),
+                  first);
 }
 
 // Whether a capability of the model names the word, or a word the search
@@ -414,18 +446,18 @@ bool model_knows_word(const AskIndex& index, const std::string& word) {
 // asked operation that no capability of the model names. Said only when no
 // capability reads the question at all; a reading, complete or not, is
 // decided on as any other.
-std::vector<std::string> not_covered_remarks(const Question& q, std::vector<std::string> remarks) {
+std::vector<Doubt> not_covered_remarks(const Question& q, std::vector<Doubt> remarks) {
   if (auto noun = ask_operation_noun(q.tokens, q.exprs); noun && !model_knows_word(q.index, *noun))
-    remarks.push_back("'" + *noun + "' is not an operation any capability of this model covers");
+    remarks.push_back(doubt(DoubtId::OperationNotCovered, {*noun}));
   return remarks;
 }
 
-Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token> written) {
+Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token> written) {
   auto [start, end] = form_trim_filler(written);
   const std::vector<WrittenExpr> none;  // documented forms are matched token by token
   const Question documented{pack, index, written, written.subspan(start, end - start), none};
   std::vector<FormMatch> matches = match_forms(documented);
-  if (!matches.empty()) return form_outcome(documented, matches);
+  if (!matches.empty()) return {form_outcome(documented, matches)};
   const std::vector<Token> tokens = tokens_as_read(written);
   std::tie(start, end) = form_trim_filler(tokens);
   ExprSteps steps;
@@ -437,9 +469,9 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
   const std::vector<size_t> shaped = shaped_procedures(q);
   if (candidates.empty() && shaped.empty()) {
-    return base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
-                        "No capability of this model matches these words. Search the capabilities or use one of the "
-                        "documented examples.");
+    return {base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
+                         "No capability of this model matches these words. Search the capabilities or use one of the "
+                         "documented examples.")};
   }
   RelationReadings relations;
   if (!pack.relations.empty() && !candidates.empty()) relations = read_with_terms(pack, index, tokens, candidates);
@@ -451,36 +483,48 @@ Json read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token>
   add_unread_mark_doubt(index, tokens, readings);
   // An expression the grammar gave up on leaves every reading in doubt.
   if (steps.spent) {
-    for (Reading& r : readings) r.doubts.push_back("the written expression is too involved to read");
+    for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::ExpressionTooInvolved));
   }
   add_meaning_change_doubts(q, readings);
   add_negation_doubt(tokens, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
   if (readings.empty()) return decide(q, readings, candidates, not_covered_remarks(q, std::move(relations.remarks)));
-  return decide(q, readings, candidates, relations.remarks);
+  return decide(q, readings, candidates, std::move(relations.remarks));
 }
 
-}  // namespace
-
-Json read_question(const std::shared_ptr<const Pack>& pack, std::string_view question) {
+Decision read_text(const std::shared_ptr<const Pack>& pack, std::string_view question) {
   // ASCII, as nearly every question is, is valid UTF-8 of a character a
   // byte: it is read where it is, neither decoded nor copied.
   const bool ascii = is_ascii_text(question);
   const std::string sanitized = ascii ? std::string() : utf8_sanitize(question);
   const std::string_view text = ascii ? question : std::string_view(sanitized);
   if ((ascii ? text.size() : text_length(text)) > kMaxQuestionChars) {
-    return base_outcome(outcome_code_text(OutcomeCode::InvalidInput),
-                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
+    return {base_outcome(outcome_code_text(OutcomeCode::InvalidInput),
+                         "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.")};
   }
   std::vector<Token> tokens = ask_tokenize(text);
   if (tokens.size() > kMaxTokens)
-    return base_outcome(outcome_code_text(OutcomeCode::InvalidInput), "The question is too long to read.");
+    return {base_outcome(outcome_code_text(OutcomeCode::InvalidInput), "The question is too long to read.")};
   if (tokens.empty())
-    return base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
-                        "Type a question, e.g. one of the documented examples.");
+    return {base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
+                         "Type a question, e.g. one of the documented examples.")};
   std::shared_ptr<const AskIndex> index = ask_index_get(pack);
   return read_tokens(*pack, *index, percent_words_as_signs(tokens));
+}
+
+}  // namespace
+
+Json read_question(const std::shared_ptr<const Pack>& pack, std::string_view question) {
+  return read_text(pack, question).outcome;
+}
+
+AskReport read_question_report(const std::shared_ptr<const Pack>& pack, std::string_view question) {
+  Decision decision = read_text(pack, question);
+  AskReport report{std::move(decision.outcome), {}, {}};
+  for (const Doubt& d : decision.doubts) report.doubts.push_back(doubt_name(d.id));
+  for (const Unplaced& u : decision.unplaced) report.unplaced.push_back(unplaced_cause_name(u.cause));
+  return report;
 }
 
 }  // namespace qo

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/outcome.h"
 #include "ask/procedure/reading.h"
@@ -240,18 +241,18 @@ TEST(AskedOutput, ARecordOfItsOwnReadsAsAnIndexOfTheProcedure) {
 }
 
 TEST(Ranking, ScoreThenKeyAndRivalsByMargin) {
-  std::vector<Reading> readings = {{"doubling_time_percent", {}, {}, {}, {}, 0, 7, 0},
-                                   {"doubling_time", {}, {}, {}, {}, 0, 7, 0},
-                                   {"b", {}, {}, {}, {}, 0, 8, 0}};
+  std::vector<Reading> readings = {{"doubling_time_percent", {}, {}, {}, {}, {}, 7, 0},
+                                   {"doubling_time", {}, {}, {}, {}, {}, 7, 0},
+                                   {"b", {}, {}, {}, {}, {}, 8, 0}};
   sort_readings(readings);
   EXPECT_EQ(readings[0].key, "b");
   EXPECT_EQ(readings[1].key, "doubling_time");
   const Pack& pack = *fixture_pack();
   std::vector<Reading> close = {
-      {"p", {}, {}, {}, {}, 0, 10, 0}, {"q", {}, {}, {}, {}, 0, 8.4f, 0}, {"r", {}, {}, {}, {}, 0, 8.3f, 0}};
+      {"p", {}, {}, {}, {}, {}, 10, 0}, {"q", {}, {}, {}, {}, {}, 8.4f, 0}, {"r", {}, {}, {}, {}, {}, 8.3f, 0}};
   EXPECT_EQ(ask_rivals(pack, close, 0), (std::vector<size_t>{1}));
   std::vector<Reading> same = {
-      {"p", {}, {}, {}, "t", 0, 10, 0}, {"q", {}, {}, {}, "t", 0, 5, 0}, {"r", {}, {}, {}, "t", 0, 4.9f, 0}};
+      {"p", {}, {}, {}, "t", {}, 10, 0}, {"q", {}, {}, {}, "t", {}, 5, 0}, {"r", {}, {}, {}, "t", {}, 4.9f, 0}};
   EXPECT_EQ(ask_rivals(pack, same, 0), (std::vector<size_t>{1}));
 
   // Different symbols ask for the same target when their outputs' meanings
@@ -261,10 +262,10 @@ TEST(Ranking, ScoreThenKeyAndRivalsByMargin) {
     {"key": "q", "name": "Q", "outputs": [{"symbol": "t2", "meaning": "the areas"}]},
     {"key": "r", "name": "R", "outputs": [{"symbol": "t3", "meaning": "the volume"}]}]})json");
   ASSERT_TRUE(outputs.has_value());
-  std::vector<Reading> by_meaning = {{"p", {}, {}, {}, "t1", 0, 10, 0},
-                                     {"q", {}, {}, {"a doubt"}, "t2", 0, 5, 0},
-                                     {"q", {}, {}, {}, "t2", 0, 5, 0},
-                                     {"r", {}, {}, {}, "t3", 0, 5, 0}};
+  std::vector<Reading> by_meaning = {{"p", {}, {}, {}, "t1", {}, 10, 0},
+                                     {"q", {}, {}, {doubt(DoubtId::NoResultNamed)}, "t2", {}, 5, 0},
+                                     {"q", {}, {}, {}, "t2", {}, 5, 0},
+                                     {"r", {}, {}, {}, "t3", {}, 5, 0}};
   EXPECT_EQ(ask_rivals(*outputs, by_meaning, 0), (std::vector<size_t>{2}));
 }
 
@@ -280,7 +281,7 @@ TEST(Ranking, WrittenExpressionsRankOnlyAmongReadingsThatPlaceEveryValue) {
     std::vector<std::string> order;
   };
   auto reading = [](std::string key, size_t unread, float score, uint8_t written) {
-    Reading r{std::move(key), {}, {}, {}, {}, unread, score, 0};
+    Reading r{std::move(key), {}, {}, {}, {}, std::vector<Unplaced>(unread), score, 0};
     r.written = written;
     return r;
   };
@@ -305,9 +306,9 @@ TEST(AskOutcome, IncompleteReadingIsWrittenNotRun) {
   Reading reading{"linear_equation_root",
                   {{"a", InputValue(HUGE_VAL)}, {"b", InputValue(int64_t{2})}, {"b", InputValue(std::nan(""))}},
                   {"c"},
-                  {"the word 'no' changes the meaning in a way this reader does not read"},
+                  {doubt(DoubtId::Negation, {"no"})},
                   "x",
-                  2,
+                  {{1, UnplacedCause::NoInputFits}, {3, UnplacedCause::UnitDisagrees}},
                   0,
                   0};
   EXPECT_EQ(
@@ -320,12 +321,14 @@ TEST(AskOutcome, IncompleteReadingIsWrittenNotRun) {
       R"((it needs: c; 2 stated value(s) could not be placed; the word 'no' changes the meaning in a way this )"
       R"(reader does not read). Check the inputs and solve it from the form."})");
   // Only a doubt keeps this one from being complete.
-  Reading doubted{"nowhere", {}, {}, {"a doubt"}, std::nullopt, 0, 0, 0};
-  EXPECT_EQ(json_write(reading_outcome(pack, doubted, "form", {})),
-            R"({"capability":"nowhere","name":"","kind":"","inputs":{},"target":null,"request":{"key":"nowhere",)"
-            R"("inputs":{},"target":null},"reading":"form","outcome":"NEEDS_INPUT","needs":[],"message":"This looks )"
-            R"(like , but the question could not be read completely (a doubt). Check the inputs and solve it from the )"
-            R"(form."})");
+  Reading doubted{"nowhere", {}, {}, {doubt(DoubtId::NoResultNamed)}, std::nullopt, {}, 0, 0};
+  EXPECT_EQ(
+      json_write(reading_outcome(pack, doubted, "form", {})),
+      R"({"capability":"nowhere","name":"","kind":"","inputs":{},"target":null,"request":{"key":"nowhere",)"
+      R"("inputs":{},"target":null},"reading":"form","outcome":"NEEDS_INPUT","needs":[],"message":"This looks )"
+      R"(like , but the question could not be read completely (the question does not name a result this capability )"
+      R"(gives). Check the inputs and solve it from the )"
+      R"(form."})");
 }
 
 TEST(AskEntry, LimitsAndUnreadableQuestions) {
@@ -404,6 +407,30 @@ TEST(AskEntry, IncompleteReadingsSayWhy) {
   EXPECT_NE(member(outcome, "message").find("the word 'without' changes the meaning"), std::string::npos);
 }
 
+// The report names by id what the message says in words, for the reading
+// the outcome reports; a question no capability reads reports the remarks
+// its message gives.
+TEST(AskEntry, TheReportNamesTheDoubtsAndUnplacedValuesById) {
+  using V = std::vector<std::string_view>;
+  struct Case {
+    const char* question;
+    V doubts;
+    V unplaced;
+  };
+  const Case cases[] = {
+      {"How many subsets are there for 12 elements?", {}, {}},
+      {"How many subsets are there for 1e30 elements?", {}, {"no_input_fits"}},
+      {"How many subsets are there without 12 elements?", {"negation"}, {}},
+      {"what is the integral of x^2 dx", {"no_result_named", "asked_word_unknown", "power_not_read"}, {}},
+  };
+  for (const Case& c : cases) {
+    const AskReport report = read_question_report(fixture_pack(), c.question);
+    EXPECT_EQ(json_write(report.outcome), json_write(read_question(fixture_pack(), c.question))) << c.question;
+    EXPECT_EQ(report.doubts, c.doubts) << c.question;
+    EXPECT_EQ(report.unplaced, c.unplaced) << c.question;
+  }
+}
+
 TEST(AskEntry, TraceOnlyForTheExactSwitch) {
   for (const char* value : {"true", "01", "1"}) {
     setenv("QO_ASK_DEBUG", value, 1);
@@ -415,8 +442,13 @@ TEST(AskEntry, TraceOnlyForTheExactSwitch) {
       continue;
     }
     EXPECT_EQ(trace.substr(0, trace.find('\n') + 1),
-              "count_subsets                            score  12.685 complete true needs [] unread 0 doubt [] "
+              "count_subsets                            score  12.685 complete true needs [] unplaced [] doubt [] "
               "target Some(\"count\")\n");
+    // Doubts by id with their arguments, unplaced values by cause and token.
+    testing::internal::CaptureStderr();
+    ask("How many subsets are there without 1e30 elements?");
+    trace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find("unplaced [no_input_fits@6] doubt [negation(\"without\")]"), std::string::npos) << trace;
   }
   unsetenv("QO_ASK_DEBUG");
 }

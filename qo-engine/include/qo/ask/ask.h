@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
@@ -22,6 +23,19 @@ namespace qo {
 // The ask outcome of a question in words. Never fails; text that is not
 // UTF-8 is read with U+FFFD in place of what does not decode.
 Json read_question(const std::shared_ptr<const Pack>& pack, std::string_view question);
+
+// The outcome with why the reading it reports is incomplete, by the ids of
+// the reader's doubt table: its doubts ("meaning_change", "asks_length"),
+// or, when no capability reads the question, the remarks its message
+// gives; and the cause of each stated value the reading could not place
+// ("no_input_fits", "unit_disagrees"), in the order the reading met them.
+// The message says the same in words; the ids are what a program reads.
+struct AskReport {
+  Json outcome;
+  std::vector<std::string_view> doubts;
+  std::vector<std::string_view> unplaced;
+};
+AskReport read_question_report(const std::shared_ptr<const Pack>& pack, std::string_view question);
 
 // A run's outcome as the "answer" member writes it, its texts and values
 // moved in.

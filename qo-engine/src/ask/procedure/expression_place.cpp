@@ -6,6 +6,7 @@
 // question is then read two ways, and only a doubt is added.
 #include <algorithm>
 
+#include "ask/doubts/doubts.h"
 #include "ask/expressions/expression.h"
 #include "ask/forms/forms.h"
 #include "ask/procedure/procreader.h"
@@ -43,7 +44,7 @@ void place_expressions(ProcedureRead& r) {
     std::optional<ExprReading> reading = shape_reading(r, position, operations);
     if (!reading) continue;
     if (read && !same_inputs(read->inputs, reading->inputs)) {
-      r.reading.doubts.push_back("the written expressions can be read in more than one way");
+      r.reading.doubts.push_back(doubt(DoubtId::ExpressionReadTwoWays));
       return;
     }
     read = std::move(reading);

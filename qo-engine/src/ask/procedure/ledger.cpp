@@ -21,6 +21,7 @@
 // ("^", "!", "/") doubts the reading whatever it is.
 #include <algorithm>
 
+#include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/tokens.h"
@@ -290,7 +291,7 @@ std::string anchor_text(const ProcedureRead& r, const Anchor& anchor) {
 }
 
 // The doubt of what stands beside one anchor, if any.
-std::optional<std::string> anchor_doubt(const ProcedureRead& r, const std::vector<Beside>& beside, const Beside& b) {
+std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const std::vector<Beside>& beside, const Beside& b) {
   std::vector<Unread> unread;
   bool named = false;  // a word beside the value says what it is
   for (size_t i : b.tokens) {
@@ -300,8 +301,8 @@ std::optional<std::string> anchor_doubt(const ProcedureRead& r, const std::vecto
   for (size_t k = 0; k < b.tokens.size(); ++k) {
     if (unread[k] == Unread::None || (unread[k] == Unread::ModelWord && named)) continue;
     const Token& t = r.tokens[b.tokens[k]];
-    return std::string(t.kind == TokenKind::Symbol ? "the mark '" : "the word '") + t.text + "' beside '" +
-           anchor_text(r, *b.anchor) + "' is not read";
+    return doubt(t.kind == TokenKind::Symbol ? DoubtId::MarkBesideValue : DoubtId::WordBesideValue,
+                 {t.text, anchor_text(r, *b.anchor)});
   }
   return std::nullopt;
 }
@@ -319,7 +320,7 @@ std::string negative_for(std::string_view meaning) {
 
 // "decays at 2%" read as a growth of 2%: the question says the quantity
 // falls, and the positive number placed makes it grow.
-std::optional<std::string> unsigned_fall(const ProcedureRead& r, const Anchor& anchor) {
+std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor) {
   if (!anchor.input) return std::nullopt;
   const InputSpec& input = r.procedure.inputs[*anchor.input];
   const std::string fall = negative_for(input.meaning);
@@ -330,7 +331,7 @@ std::optional<std::string> unsigned_fall(const ProcedureRead& r, const Anchor& a
     if (t.kind != TokenKind::Word) continue;
     const std::string word = word_of(t);
     if (is_decrease_word(word) || same_word_stem(word, fall))
-      return "the question says '" + t.text + "', for which " + input.symbol + " is negative";
+      return doubt(DoubtId::FallUnsigned, {t.text, input.symbol});
   }
   return std::nullopt;
 }
@@ -352,12 +353,12 @@ bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
 void note_unread_neighbours(ProcedureRead& r) {
   const std::vector<Anchor> anchors = reading_anchors(r);
   if (power_unread(r, anchors)) {
-    r.reading.doubts.push_back("the mark '^' is not read");
+    r.reading.doubts.push_back(doubt(DoubtId::PowerNotRead));
     return;
   }
   const std::vector<Beside> beside = tokens_beside(r, anchors);
   for (const Beside& b : beside) {
-    std::optional<std::string> doubt = anchor_doubt(r, beside, b);
+    std::optional<Doubt> doubt = anchor_doubt(r, beside, b);
     if (!doubt) doubt = unsigned_fall(r, *b.anchor);
     if (doubt) {
       r.reading.doubts.push_back(std::move(*doubt));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/tokens.h"
@@ -38,7 +39,7 @@ bool is_upper_case_word(const Token& token) {
 }
 
 void add_unmentioned(ProcedureRead& r, const std::string& what) {
-  r.reading.doubts.push_back("the question asks about '" + what + "', which this capability does not mention");
+  r.reading.doubts.push_back(doubt(DoubtId::WordUnmentioned, {what}));
 }
 
 // Upper-case words of the whole question that the index knows elsewhere.
@@ -125,8 +126,7 @@ void note_optional_input(ProcedureRead& r, size_t position) {
   const InputSpec& input = r.procedure.inputs[position];
   for (const std::string& word : input_texts(r, position).meaning_words) {
     if (is_data_noun(word) || !r.question_words.contains(word) || !word_is_significant(r.index, word)) continue;
-    r.reading.doubts.push_back("the question mentions '" + word + "' of the optional input " + input.symbol +
-                               ", which is not read");
+    r.reading.doubts.push_back(doubt(DoubtId::OptionalInputMentioned, {word, input.symbol}));
     return;
   }
 }
@@ -184,7 +184,7 @@ void note_conversion_direction(ProcedureRead& r) {
     if (w.empty()) continue;
     const bool other_way = lower == "from" ? holds(to, w) && !holds(from, w) : holds(from, w) && !holds(to, w);
     if (!other_way) continue;
-    r.reading.doubts.push_back("the question converts " + lower + " '" + w + "', the other way from this capability");
+    r.reading.doubts.push_back(doubt(DoubtId::ConversionOtherWay, {lower, w}));
     return;
   }
 }
@@ -206,8 +206,7 @@ void note_sibling_words(ProcedureRead& r) {
   for (const SiblingWords& sibling : table.siblings) {
     if (std::any_of(sibling.own_at.begin(), sibling.own_at.end(), says)) continue;
     const Procedure& other = r.pack.procedures[sibling.procedure];
-    r.reading.doubts.push_back("the question does not say '" + words[sibling.own_at[0]] +
-                               "', which tells this capability from " + other.name);
+    r.reading.doubts.push_back(doubt(DoubtId::SiblingUntold, {words[sibling.own_at[0]], other.name}));
     r.reading.told_from = other.key;
     return;
   }

@@ -1,13 +1,14 @@
 // Placing the stated numbers that no assignment or list took: each number is
 // read with its unit, matched to the number inputs it can go into by the
 // words around it, and placed only where it clearly wins. A number that no
-// input clearly takes is counted unread, so the reading is not answered.
+// input clearly takes is left unplaced, so the reading is not answered.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
 
+#include "ask/doubts/doubts.h"
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
@@ -82,17 +83,25 @@ bool inside_relation(const ProcedureRead& r, size_t position) {
   });
 }
 
+// Why a stated number is no free number, if it is none.
+std::optional<UnplacedCause> not_free(const ProcedureRead& r, const FreeNumber& n) {
+  if (n.relative || times_an_input(r, n)) return UnplacedCause::StatedThroughAnother;
+  if (n.partial) return UnplacedCause::PartOfWrittenValue;
+  if (inside_relation(r, n.position)) return UnplacedCause::InsideRelation;
+  return std::nullopt;
+}
+
 // The stated numbers that no earlier step took. A number of an equation or
 // an inequality that no shape of the procedure read is no free number: its
 // place in the expression says what it is, and the words around it do not.
 // Nor is a number stated through another ("3 more than the width"). Both
-// are counted unread.
+// are left unplaced.
 std::vector<const FreeNumber*> free_numbers(ProcedureRead& r) {
   std::vector<const FreeNumber*> numbers;
   for (const FreeNumber& n : r.question.numbers) {
     if (r.used[n.position]) continue;
-    if (n.relative || n.partial || times_an_input(r, n) || inside_relation(r, n.position)) {
-      ++r.reading.unread;
+    if (const std::optional<UnplacedCause> cause = not_free(r, n)) {
+      r.reading.unplaced.push_back({n.position, *cause});
       continue;
     }
     numbers.push_back(&n);
@@ -227,8 +236,7 @@ void note_result_words(ProcedureRead& r, const FreeNumber& n, const InputSpec& i
   const float s = context_match_score(n.context, input_words, r.index.idf());
   for (const OutputTexts& output : r.record.outputs) {
     if (s < context_match_score(n.context, output.words, r.index.idf())) {
-      r.reading.doubts.push_back("the words before " + r.tokens[n.position].text + " describe a result, not " +
-                                 input.symbol);
+      r.reading.doubts.push_back(doubt(DoubtId::WordsDescribeResult, {r.tokens[n.position].text, input.symbol}));
       return;
     }
   }
@@ -245,7 +253,7 @@ void note_result_letter(ProcedureRead& r, const FreeNumber& n, const InputSpec& 
   if (letter == input.symbol) return;
   const bool names_result = std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
                                         [&](const OutputSpec& output) { return output.symbol == letter; });
-  if (names_result) r.reading.doubts.push_back(letter + " is a result, but its value is read as " + input.symbol);
+  if (names_result) r.reading.doubts.push_back(doubt(DoubtId::LetterNamesResult, {letter, input.symbol}));
 }
 
 InputValue number_value(const ProcedureRead& r, const FreeNumber& n, const InputSpec& input) {
@@ -447,9 +455,9 @@ void place_numbers(ProcedureRead& r) {
   for (size_t k = 0; k < specs.size(); ++k) {
     if (is_number_input(specs[k]) && !r.placed.contains(specs[k].symbol)) inputs.push_back(k);
   }
-  // With no input left to take them, every free number is unread.
+  // With no input left to take them, every free number is unplaced.
   if (inputs.empty()) {
-    r.reading.unread += numbers.size();
+    for (const FreeNumber* n : numbers) r.reading.unplaced.push_back({n->position, UnplacedCause::NoInputLeft});
     return;
   }
   const bool percentages =
@@ -491,7 +499,8 @@ void place_numbers(ProcedureRead& r) {
     r.placed.insert_or_assign(input.symbol, number_value(r, *numbers[row], input));
     note_placed_number(r, input.symbol, numbers[row]->position);
   }
-  r.reading.unread += a.unassigned_rows.size();
+  for (size_t row : a.unassigned_rows)
+    r.reading.unplaced.push_back({numbers[row]->position, UnplacedCause::NoInputFits});
 }
 
 }  // namespace qo

@@ -5,6 +5,7 @@
 // placer; it is never forced in.
 #include <algorithm>
 
+#include "ask/doubts/doubts.h"
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
@@ -43,7 +44,7 @@ std::optional<size_t> assigned_input(const ProcedureRead& r, const Token& word) 
 }
 
 void place_assigned(ProcedureRead& r, const InputSpec& input, size_t i, InputValue value) {
-  if (r.placed.contains(input.symbol)) r.reading.doubts.push_back(input.symbol + " is given twice");
+  if (r.placed.contains(input.symbol)) r.reading.doubts.push_back(doubt(DoubtId::GivenTwice, {input.symbol}));
   r.placed.insert_or_assign(input.symbol, std::move(value));
   r.used[i] = r.used[i + 1] = r.used[i + 2] = true;
 }
@@ -53,14 +54,15 @@ void assign_number(ProcedureRead& r, size_t position, size_t i) {
   const InputTexts& texts = input_texts(r, position);
   const size_t v = i + 2;
   if (const StatedNumber* n = stated_number_at(r.question, v); n && !value_fits_kind(n->kind, texts.kind)) {
-    r.reading.doubts.push_back(input.symbol + " is " + input.meaning + ", but " + r.tokens[v].text +
-                               (n->kind == ValueKind::Angle ? " is an angle" : " is a length"));
+    r.reading.doubts.push_back(
+        doubt(DoubtId::ValueOfOtherKind,
+              {input.symbol, input.meaning, r.tokens[v].text, n->kind == ValueKind::Angle ? "an angle" : "a length"}));
     return;
   }
   std::optional<UnitSpan> unit = read_unit_after(r.tokens, v);
   if (const QuantityKind* kind = dimensioned_kind(r.pack, input)) {
     if (!unit || !dim_equal(unit->unit.dim, kind->dim)) {
-      r.reading.doubts.push_back(input.symbol + " needs a unit of its kind");
+      r.reading.doubts.push_back(doubt(DoubtId::NeedsUnitOfKind, {input.symbol}));
       return;
     }
     for (size_t k = v + 1; k <= v + unit->tokens && k < r.tokens.size(); ++k) r.used[k] = true;
@@ -68,11 +70,11 @@ void assign_number(ProcedureRead& r, size_t position, size_t i) {
     return;
   }
   if (unit && angle_unit_contradicts(texts, unit->text)) {
-    r.reading.doubts.push_back(input.symbol + " is " + input.meaning + ", but " + unit->text + " is written after it");
+    r.reading.doubts.push_back(doubt(DoubtId::UnitContradictsMeaning, {input.symbol, input.meaning, unit->text}));
     return;
   }
   if (unit && !dim_is_dimensionless(unit->unit.dim) && !unit_named_by_meaning(texts, *unit)) {
-    r.reading.doubts.push_back(input.symbol + " is a pure number, but a unit is written after it");
+    r.reading.doubts.push_back(doubt(DoubtId::UnitOnPureNumber, {input.symbol}));
     return;
   }
   if (unit && unit_named_by_meaning(texts, *unit)) {
@@ -103,13 +105,13 @@ void read_assignment(ProcedureRead& r, size_t i) {
   if (!position) {
     if (r.index.is_input_symbol(name.lower) && (value.kind == TokenKind::Number || value.kind == TokenKind::List)) {
       r.used[i + 2] = true;
-      ++r.reading.unread;
+      r.reading.unplaced.push_back({i + 2, UnplacedCause::OtherCapabilitySymbol});
     }
     return;
   }
   if (noun_before_names_a_result(r, i, *position)) {
-    r.reading.doubts.push_back("the word before " + name.text + " names a result, not " +
-                               r.procedure.inputs[*position].meaning);
+    r.reading.doubts.push_back(
+        doubt(DoubtId::WordBeforeNamesResult, {name.text, r.procedure.inputs[*position].meaning}));
     return;
   }
   const InputSpec* input = &r.procedure.inputs[*position];
@@ -117,7 +119,7 @@ void read_assignment(ProcedureRead& r, size_t i) {
     if (ends_assignment(r.tokens, i + 3)) {
       place_assigned(r, *input, i, value.text);
     } else {
-      r.reading.doubts.push_back(input->symbol + " is written as an expression this reader does not read");
+      r.reading.doubts.push_back(doubt(DoubtId::AssignmentNotRead, {input->symbol}));
     }
   } else if (value.kind == TokenKind::Number && is_number_input(*input)) {
     assign_number(r, *position, i);
@@ -185,7 +187,7 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<size_t>& inputs)
   }
   Assignment assignment = assign_by_margin(scores, 1.25f);
   if (!assignment.unassigned_rows.empty()) {
-    if (any_score) r.reading.doubts.push_back("which list is which is not clear from the words before them");
+    if (any_score) r.reading.doubts.push_back(doubt(DoubtId::ListsNotTold));
     return false;
   }
   for (auto [row, column] : assignment.pairs)
@@ -203,7 +205,7 @@ void place_lists_in_order(ProcedureRead& r, const std::vector<size_t>& inputs) {
       r.placed.insert_or_assign(input(c).symbol, list.value);
       ++c;
     } else {
-      ++r.reading.unread;
+      r.reading.unplaced.push_back({list.position, UnplacedCause::ListLeftOver});
     }
   }
 }
@@ -224,7 +226,7 @@ std::optional<std::pair<double, size_t>> named_value(ProcedureRead& r, size_t in
     for (const auto& [name, v] : named) {
       if (word != name) continue;
       if (found && found->first != v) {
-        r.reading.doubts.push_back("several values of " + r.procedure.inputs[input].symbol + " are written");
+        r.reading.doubts.push_back(doubt(DoubtId::SeveralValuesWritten, {r.procedure.inputs[input].symbol}));
         return std::nullopt;
       }
       found = std::pair{v, i};
@@ -250,7 +252,7 @@ void place_named_value(ProcedureRead& r, size_t position) {
     r.used[named->second] = true;
     r.placed.emplace(input.symbol, value);
   } else if (!ask_values_agree(ask_input_to_json(placed->second), ask_input_to_json(value), false)) {
-    r.reading.doubts.push_back(input.symbol + " is given twice");
+    r.reading.doubts.push_back(doubt(DoubtId::GivenTwice, {input.symbol}));
   }
 }
 
@@ -299,12 +301,11 @@ void find_stated_lists(ProcedureRead& r) {
       i = read_number_run(r, i);
       continue;
     }
-    if (t.text.starts_with("(") && writes_pairs(r.tokens))
-      r.reading.doubts.push_back("points written as pairs are read only by a documented form");
+    if (t.text.starts_with("(") && writes_pairs(r.tokens)) r.reading.doubts.push_back(doubt(DoubtId::PairsReadByForm));
     if (auto list = ask_parse_list(t.text)) {
       r.lists.push_back({i, std::move(*list)});
     } else {
-      r.reading.doubts.push_back("a list that is not a list of numbers");
+      r.reading.doubts.push_back(doubt(DoubtId::ListNotOfNumbers));
     }
     r.used[i++] = true;
   }
@@ -333,7 +334,7 @@ void doubt_choices_written_otherwise(ProcedureRead& r) {
     const std::string* value = std::get_if<std::string>(&placed->second);
     for (const std::string* written : written_choices(r, input, r.question.words)) {
       if (value && *written != *value && !names_an_output(r, *written)) {
-        r.reading.doubts.push_back(inputs[input].symbol + " is " + *value + ", but the question writes " + *written);
+        r.reading.doubts.push_back(doubt(DoubtId::ChoiceWrittenOtherwise, {inputs[input].symbol, *value, *written}));
         return;
       }
     }
@@ -355,11 +356,11 @@ void place_choices(ProcedureRead& r) {
     if (written.size() > 1 && verb && written_choices(r, input, given).size() == 1)
       written = written_choices(r, input, given);
     if (written.size() == 1 && verb && written_choices(r, input, given).empty() && names_an_output(r, *written[0])) {
-      r.reading.doubts.push_back("the " + *written[0] + " is asked, so the question does not say which " + symbol);
+      r.reading.doubts.push_back(doubt(DoubtId::ChoiceIsAsked, {*written[0], symbol}));
       continue;
     }
     if (written.size() == 1) r.placed.insert_or_assign(symbol, *written[0]);
-    if (written.size() > 1) r.reading.doubts.push_back("several values of " + symbol + " are written");
+    if (written.size() > 1) r.reading.doubts.push_back(doubt(DoubtId::SeveralValuesWritten, {symbol}));
   }
   doubt_choices_written_otherwise(r);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ask/doubts/doubts.h"
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
@@ -235,8 +236,9 @@ ProcedureRead start_reading(const AskIndex& index, const Pack& pack, size_t proc
 }  // namespace
 
 bool incomplete_of_its_own(const Reading& reading) {
-  const size_t sibling_doubts = reading.told_from.empty() ? 0 : 1;
-  return !reading.needs.empty() || reading.unread > 0 || reading.doubts.size() > sibling_doubts;
+  return !reading.needs.empty() || !reading.unplaced.empty() ||
+         std::any_of(reading.doubts.begin(), reading.doubts.end(),
+                     [](const Doubt& d) { return d.id != DoubtId::SiblingUntold; });
 }
 
 Reading read_procedure_written(const AskIndex& index, const Pack& pack, size_t procedure,
@@ -246,7 +248,7 @@ Reading read_procedure_written(const AskIndex& index, const Pack& pack, size_t p
   return std::move(r.reading);
 }
 
-// No step takes back a need, an unread number or a doubt, and the one doubt
+// No step takes back a need, an unplaced value or a doubt, and the one doubt
 // that names the sibling a reading cannot be told from comes with that
 // sibling: a reading incomplete of its own after one step stays so to its
 // end, and the steps after it need not run.

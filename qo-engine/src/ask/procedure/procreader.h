@@ -196,7 +196,7 @@ void place_lists(ProcedureRead& r);
 void place_named_values(ProcedureRead& r);
 void place_numbers(ProcedureRead& r);
 // Leaves unplaced each number whose unit disagrees with a unit placed
-// before it or named by its input's meaning, counting it unread.
+// before it or named by its input's meaning.
 void keep_units_agreeing(ProcedureRead& r);
 void place_choices(ProcedureRead& r);
 void note_optional_input(ProcedureRead& r, size_t input);

@@ -4,8 +4,8 @@
 //
 // A reading works on the tokens of one question and on the shared,
 // read-only index and pack; nothing keeps state between calls and nothing
-// fails: whatever a question holds becomes a need, a doubt, an unread count
-// or, in the end, an outcome code with a sentence.
+// fails: whatever a question holds becomes a need, a doubt, an unplaced
+// value or, in the end, an outcome code with a sentence.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/tokens/tokens.h"
 #include "qo/pack/pack.h"
@@ -25,15 +26,15 @@
 namespace qo {
 
 // What one capability (`key`) reads in a question: its inputs, the inputs
-// it still needs, its doubts, the output asked for, and how many stated
-// values it could not place.
+// it still needs, its doubts, the output asked for, and the stated values
+// it could not place, each with why.
 struct Reading {
   std::string key;
   std::vector<NamedInput> inputs;
   std::vector<std::string> needs;
-  std::vector<std::string> doubts;
+  std::vector<Doubt> doubts;
   std::optional<std::string> target;
-  size_t unread = 0;
+  std::vector<Unplaced> unplaced;
   float score = 0;
   float reader_score = 0;
   // How the values were read: 3 or more from a written expression shaped as

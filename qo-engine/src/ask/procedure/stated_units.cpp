@@ -7,7 +7,7 @@
 // "a half-life of 5 years" with "after 15 months". The reader converts
 // nothing: a number whose unit disagrees with one placed before it, or with
 // a unit its input's meaning names ("the time in years"), is left unplaced,
-// and so counted unread, and a result asked in another unit than the values
+// so the reading is not answered, and a result asked in another unit than the values
 // are written in ("the perimeter in m" of lengths in cm) is doubted. Units
 // are compared per base dimension by the scale each measures it in, so
 // "3% per year" and "after 10 years" agree, and "per year" and "after 18
@@ -18,6 +18,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ask/doubts/doubts.h"
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
@@ -308,7 +309,7 @@ void keep_expression_units_agreeing(ProcedureRead& r) {
     const bool agrees = std::all_of(r.stated_units.begin(), r.stated_units.end(),
                                     [&](const UnitScales* stated) { return scales_agree(n.scales, *stated); });
     if (!agrees) {
-      r.reading.doubts.push_back("the written expressions state their values in more than one unit");
+      r.reading.doubts.push_back(doubt(DoubtId::ExpressionUnitsDiffer));
       return;
     }
     r.stated_units.push_back(&n.scales);
@@ -332,7 +333,7 @@ void keep_units_agreeing(ProcedureRead& r) {
       continue;
     }
     r.placed.erase(symbol);
-    ++r.reading.unread;
+    r.reading.unplaced.push_back({position, UnplacedCause::UnitDisagrees});
   }
 }
 
@@ -348,16 +349,14 @@ void check_asked_unit(ProcedureRead& r) {
     if (word != "in" && !per) continue;
     const UnitScales named = per ? scales_of_words(r.tokens, i) : unit_after_in(r.tokens, i);
     if (!named.measures_any() || scales_agree(asked, named, kAngleBase)) continue;
-    r.reading.doubts.push_back("the question asks for the result in '" + asked.text + "', but names '" + named.text +
-                               "' too");
+    r.reading.doubts.push_back(doubt(DoubtId::AskedUnitNamedOtherwise, {asked.text, named.text}));
     return;
   }
   // An angle asked in a unit is the unit choice of the capabilities that
   // compute angles, which they read themselves.
   for (const UnitScales* stated : r.stated_units) {
     if (scales_agree(asked, *stated, kAngleBase)) continue;
-    r.reading.doubts.push_back("the question asks for the result in '" + asked.text + "', but states its values in '" +
-                               stated->text + "'");
+    r.reading.doubts.push_back(doubt(DoubtId::AskedUnitStatedOtherwise, {asked.text, stated->text}));
     return;
   }
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 
+#include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
@@ -81,7 +82,7 @@ void check_input_instead(ProcedureRead& r, size_t c, std::span<const std::string
     const WordSet& words = input_texts(r, k).words;
     auto says = [&](const std::string& w) { return words.contains(w); };
     if (static_cast<size_t>(std::count_if(head.begin(), head.end(), says)) > c) {
-      r.reading.doubts.push_back("the asked quantity is the input " + r.procedure.inputs[k].symbol);
+      r.reading.doubts.push_back(doubt(DoubtId::AskedIsInput, {r.procedure.inputs[k].symbol}));
       return;
     }
   }
@@ -135,11 +136,11 @@ void check_head_words(ProcedureRead& r, const std::vector<std::string>& head) {
     if (is_plain_word(v)) continue;
     if (text_length(v) < 3 && names_an_output(r.procedure, v)) continue;
     if (text_length(v) < 3) {
-      r.reading.doubts.push_back("the asked quantity is written as the symbol '" + v + "'");
+      r.reading.doubts.push_back(doubt(DoubtId::AskedAsSymbol, {v}));
       return;
     }
     if (p.contains(v) || hyphen_parts_pass(h, p) || p.contains(ask_other_spelling(v))) continue;
-    r.reading.doubts.push_back("the asked '" + v + "' is not a word of this capability");
+    r.reading.doubts.push_back(doubt(DoubtId::AskedWordUnknown, {v}));
     return;
   }
 }
@@ -154,8 +155,7 @@ void check_qualifier_words(ProcedureRead& r, const std::vector<std::string>& qua
     for (std::string_view part : ask_split_dashes(q)) {
       std::string v = ask_normalize_word(part);
       if (is_plain_word(v) || d.contains(v)) continue;
-      r.reading.doubts.push_back("the question asks about a result of '" + v +
-                                 "', which this capability does not name");
+      r.reading.doubts.push_back(doubt(DoubtId::AskedResultOfWord, {v}));
       return;
     }
   }
@@ -326,7 +326,7 @@ void doubt_other_result_letter(ProcedureRead& r) {
     if (std::none_of(p.outputs.begin(), p.outputs.end(), symbol_of(t.text)) ||
         std::any_of(p.inputs.begin(), p.inputs.end(), symbol_of(t.text)))
       continue;
-    r.reading.doubts.push_back("the question names the result " + t.text + " beside " + *r.reading.target);
+    r.reading.doubts.push_back(doubt(DoubtId::OtherResultLetter, {t.text, *r.reading.target}));
     return;
   }
 }
@@ -347,7 +347,7 @@ void read_target_output(ProcedureRead& r) {
   r.reading.target =
       read_asked_output(r.procedure, r.record, r.tokens, r.question.asked_clause, r.question.asked_words);
   if (!r.reading.target) {
-    r.reading.doubts.push_back("the question does not name a result this capability gives");
+    r.reading.doubts.push_back(doubt(DoubtId::NoResultNamed));
     return;
   }
   doubt_other_result_letter(r);
@@ -358,11 +358,11 @@ void read_target_output(ProcedureRead& r) {
   // Asked by its own symbol ("find b"), the output is named outright.
   if (!noun.empty() && ask_normalize_word(text_lower(*r.reading.target)) == noun) return;
   if (auto other = asked.empty() ? std::nullopt : other_qualified_noun(r.record.outputs[*output], asked.back())) {
-    r.reading.doubts.push_back("the result is the " + *other + ", not the " + asked.back() + " asked");
+    r.reading.doubts.push_back(doubt(DoubtId::OtherQualifiedResult, {*other, asked.back()}));
     return;
   }
   if (auto part = first_unsaid_part(telling_words(r, *output, r.question.asks_plural, noun), r.question)) {
-    r.reading.doubts.push_back("the result is the '" + *part + "' one, which the question does not say");
+    r.reading.doubts.push_back(doubt(DoubtId::TellingWordUnsaid, {*part}));
   }
 }
 
@@ -375,13 +375,12 @@ void read_target(ProcedureRead& r) {
   read_target_output(r);
   const std::optional<size_t> asked = r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
   if (r.question.asks_length && asked && r.record.outputs[*asked].kind != ValueKind::Length)
-    r.reading.doubts.push_back("the question asks for a length, which " + *r.reading.target + " is not");
+    r.reading.doubts.push_back(doubt(DoubtId::AsksLength, {*r.reading.target}));
   const std::optional<std::string> noun = counted_noun(r.tokens);
   if (!noun || std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
                            [&](const OutputSpec& output) { return output_counts(output, *noun); }))
     return;
-  r.reading.doubts.push_back("the question asks how many " + *noun +
-                             "s there are, which this capability does not count");
+  r.reading.doubts.push_back(doubt(DoubtId::AsksCount, {*noun}));
 }
 
 // A value asked in a form the capability does not write ("write 4500 as a
@@ -390,7 +389,7 @@ void check_asked_form(ProcedureRead& r) {
   const ProcedureWords p = procedure_words(r);
   for (const std::string& w : asked_form_words(r.tokens)) {
     if (text_length(w) < 3 || is_search_stop_word(w) || p.contains(w) || p.contains(ask_other_spelling(w))) continue;
-    r.reading.doubts.push_back("the question asks for the value as '" + w + "', which this capability does not give");
+    r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {w}));
     return;
   }
 }
@@ -412,7 +411,7 @@ void check_asked_words(ProcedureRead& r) {
     as_asked = &kept;
   }
   const ContentWords& asked = *as_asked;
-  if (asked.head.empty()) r.reading.doubts.push_back("the question does not say which quantity it asks for");
+  if (asked.head.empty()) r.reading.doubts.push_back(doubt(DoubtId::AskedQuantityUnsaid));
   add_asked_words(r.asked_words, asked.head);
   const size_t head_words = r.asked_words.size();
   add_asked_words(r.asked_words, asked.qualifiers);

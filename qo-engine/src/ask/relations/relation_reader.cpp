@@ -7,6 +7,7 @@
 // read leaves no trace.
 #include <algorithm>
 
+#include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
@@ -28,7 +29,7 @@ void remark_wordings(QuestionAnalysis& a) {
   auto remark_each = [&a](const std::vector<std::string>& phrases, bool prefix) {
     for (const std::string& phrase : phrases) {
       if (phrase_occurs(a.terms->words(phrase), a.question_words, prefix))
-        a.remarks.push_back("the wording '" + phrase + "' is not read by this reader");
+        a.remarks.push_back(doubt(DoubtId::WordingNotRead, {phrase}));
     }
   };
   remark_each(a.terms->tables.unsupported, false);
@@ -48,7 +49,7 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
   size_t i = 0;
   while (i < tokens.size()) {
     const Token& token = tokens[i];
-    if (token.kind == TokenKind::List) a.remarks.push_back("a list of values");
+    if (token.kind == TokenKind::List) a.remarks.push_back(doubt(DoubtId::ListOfValues));
     if (token.kind != TokenKind::Number || is_exponent(tokens, i)) {
       ++i;
       continue;
@@ -78,7 +79,7 @@ void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {
 
 void remark_role_wordings(QuestionAnalysis& a) {
   for (const std::string& tag : a.terms->tables.role_default_tags) {
-    if (a.situations.contains(tag)) a.remarks.push_back("the wording sets which state a stated quantity belongs to");
+    if (a.situations.contains(tag)) a.remarks.push_back(doubt(DoubtId::StateWording));
   }
 }
 
@@ -165,7 +166,7 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::s
     if (auto reading = read_relation(*relation, candidates[i].score, analysis, pack, index))
       out.readings.push_back(std::move(*reading));
   }
-  if (!analysis.label.kind) analysis.remarks.push_back("the asked quantity is not named");
+  if (!analysis.label.kind) analysis.remarks.push_back(doubt(DoubtId::RelationAskedUnnamed));
   out.remarks = std::move(analysis.remarks);
   return out;
 }

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
@@ -40,7 +41,7 @@ struct AskedLabel {
 
 struct QuestionAnalysis {
   std::vector<std::string> question_words;
-  std::vector<std::string> remarks;
+  std::vector<Doubt> remarks;
   WordSet situations;
   std::vector<StatedValue> stated;
   std::vector<std::string> asked_list;
@@ -60,7 +61,7 @@ std::optional<Reading> read_relation(size_t relation, float score, const Questio
 
 struct RelationReadings {
   std::vector<Reading> readings;
-  std::vector<std::string> remarks;
+  std::vector<Doubt> remarks;
 };
 RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
                                  const std::vector<Candidate>& candidates);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
 #include "ask/procedure/reading.h"
@@ -127,14 +128,14 @@ void add_underscore_parts(WordSet& words, std::string_view symbol) {
   }
 }
 
-std::optional<std::string> asked_word_doubt(const RelationSymbol& target, const WordSet& description,
-                                            const QuestionAnalysis& a) {
+std::optional<Doubt> asked_word_doubt(const RelationSymbol& target, const WordSet& description,
+                                      const QuestionAnalysis& a) {
   if (a.leftover.empty()) return std::nullopt;
   WordSet own = description;
   add_underscore_parts(own, target.kind);
   add_underscore_parts(own, target.role);
   for (const std::string& word : a.leftover) {
-    if (!own.contains(word) && !is_data_noun(word)) return "the asked '" + word + "' is not part of " + target.desc;
+    if (!own.contains(word) && !is_data_noun(word)) return doubt(DoubtId::RelationAskedWord, {word, target.desc});
   }
   return std::nullopt;
 }
@@ -152,7 +153,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   reading.key = relation.key;
   reading.target = target->name;
   for (const std::string& tag : relation.requires_) {
-    if (!a.situations.contains(tag)) reading.doubts.push_back("the situation '" + with_spaces(tag) + "' is not stated");
+    if (!a.situations.contains(tag)) reading.doubts.push_back(doubt(DoubtId::SituationUnstated, {with_spaces(tag)}));
   }
   for (const std::string& tag : relation.excludes) {
     if (a.situations.contains(tag)) return std::nullopt;
@@ -175,7 +176,6 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   }
   reading.score = score;
   reading.reader_score = 0;
-  reading.unread = 0;
   reading.doubts.insert(reading.doubts.end(), a.remarks.begin(), a.remarks.end());
   if (auto doubt = asked_word_doubt(*target, record.description_words[*target_position], a))
     reading.doubts.push_back(std::move(*doubt));

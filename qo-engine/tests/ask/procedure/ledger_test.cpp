@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/doubts/doubts.h"
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
 #include "ask/procedure/reading.h"
@@ -81,12 +82,11 @@ Read read_with(std::string_view key, std::string_view question) {
   Json inputs = Json::object();
   for (const NamedInput& input : reading.inputs) inputs.set(input.name, ask_input_to_json(input.value));
   std::vector<std::string> doubts;
-  for (const std::string& d : reading.doubts) {
-    if (d.find("ask") == std::string::npos && d.find("result") == std::string::npos &&
-        d.find("tells this capability") == std::string::npos)
-      doubts.push_back(d);
+  for (const Doubt& d : reading.doubts) {
+    const std::string_view step = doubt_row(d.id).step;
+    if (step == "placing" || step == "ledger") doubts.push_back(doubt_text(d));
   }
-  return {json_write(inputs), doubts, reading.unread};
+  return {json_write(inputs), doubts, reading.unplaced.size()};
 }
 
 TEST(Ledger, AWordBesideAValueIsReadOrTheReadingIsDoubted) {

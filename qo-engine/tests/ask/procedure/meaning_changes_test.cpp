@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
@@ -77,7 +78,7 @@ std::string doubts_of(std::string_view key, std::string_view question) {
   const AskIndex& index = *ask_index_get(pack);
   Reading reading = read_procedure(index, *pack, *index.procedure_position(key), ask_tokenize(question));
   std::string doubts;
-  for (const std::string& d : reading.doubts) doubts += d + "; ";
+  for (const Doubt& d : reading.doubts) doubts += doubt_text(d) + "; ";
   return doubts;
 }
 

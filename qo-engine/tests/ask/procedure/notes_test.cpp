@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/doubts/doubts.h"
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
@@ -137,7 +138,7 @@ TEST(ReaderNotes, EachDoubtWithItsText) {
   for (const Case& c : cases) {
     Reading reading = read_with(c.key, c.question);
     EXPECT_EQ(reading.target, c.target) << c.question;
-    EXPECT_EQ(reading.doubts, c.doubts) << c.question;
+    EXPECT_EQ(doubt_texts(reading.doubts), c.doubts) << c.question;
   }
 }
 

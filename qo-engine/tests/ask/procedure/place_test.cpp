@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/doubts/doubts.h"
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
 #include "ask/procedure/reading.h"
@@ -86,12 +87,13 @@ Read read_with(std::string_view key, std::string_view question) {
   Reading reading = read_procedure(index, *pack, *index.procedure_position(key), tokens);
   Json inputs = Json::object();
   for (const NamedInput& input : reading.inputs) inputs.set(input.name, ask_input_to_json(input.value));
-  // Only the placing doubts matter here, not those about the asked words.
+  // Only the placing doubts matter here, not those about the asked output.
   std::vector<std::string> doubts;
-  for (const std::string& d : reading.doubts) {
-    if (d.find("ask") == std::string::npos && d.find("result") == std::string::npos) doubts.push_back(d);
+  for (const Doubt& d : reading.doubts) {
+    if (doubt_row(d.id).step != "target" && d.id != DoubtId::WordBeforeNamesResult && d.id != DoubtId::WordUnmentioned)
+      doubts.push_back(doubt_text(d));
   }
-  return {json_write(inputs), doubts, reading.unread};
+  return {json_write(inputs), doubts, reading.unplaced.size()};
 }
 
 TEST(Placing, AssignmentsListsAndChoices) {

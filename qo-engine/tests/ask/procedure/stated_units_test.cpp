@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/doubts/doubts.h"
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
 #include "ask/procedure/reading.h"
@@ -75,10 +76,11 @@ Read read_with(std::string_view key, std::string_view question) {
   Json inputs = Json::object();
   for (const NamedInput& input : reading.inputs) inputs.set(input.name, ask_input_to_json(input.value));
   std::vector<std::string> unit_doubts;
-  for (const std::string& d : reading.doubts) {
-    if (d.find("asks for the result in") != std::string::npos) unit_doubts.push_back(d);
+  for (const Doubt& d : reading.doubts) {
+    if (d.id == DoubtId::AskedUnitNamedOtherwise || d.id == DoubtId::AskedUnitStatedOtherwise)
+      unit_doubts.push_back(doubt_text(d));
   }
-  return {json_write(inputs), reading.unread, unit_doubts};
+  return {json_write(inputs), reading.unplaced.size(), unit_doubts};
 }
 
 TEST(StatedUnits, NumbersOfOneDimensionArePlacedOnlyInOneUnit) {

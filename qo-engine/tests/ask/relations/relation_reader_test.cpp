@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
 #include "ask/procedure/reading.h"
@@ -180,9 +181,9 @@ TEST(RelationRoute, WithoutRelationsTheTermTablesAreNotRead) {
 
 TEST(RelationRoute, ReadingsKeepRelations) {
   auto pack = route_pack(kSquareRelation, kSquareProcedure);
-  std::vector<Reading> readings = {{"square_area_of_a_square", {}, {}, {}, {}, 0, 2, 0},
-                                   {"square_relation", {}, {}, {}, {}, 0, 1, 0},
-                                   {"square_relation", {}, {"s"}, {}, {}, 0, 0, 0}};
+  std::vector<Reading> readings = {{"square_area_of_a_square", {}, {}, {}, {}, {}, 2, 0},
+                                   {"square_relation", {}, {}, {}, {}, {}, 1, 0},
+                                   {"square_relation", {}, {"s"}, {}, {}, {}, 0, 0}};
   readings_keep_relations(readings, pack->relations);
   ASSERT_EQ(readings.size(), 2u);
   EXPECT_EQ(readings[0].key, "square_relation");
@@ -320,7 +321,8 @@ TEST(RelationAnalysis, StatedValuesAndTheirUnits) {
   // ill-typed role tag (read as empty) is then found and remarked.
   EXPECT_TRUE(a.situations.contains("massive"));
   EXPECT_FALSE(a.situations.contains("counted"));
-  EXPECT_EQ(a.remarks, (std::vector<std::string>{"the wording sets which state a stated quantity belongs to"}));
+  EXPECT_EQ(doubt_texts(a.remarks),
+            (std::vector<std::string>{"the wording sets which state a stated quantity belongs to"}));
 }
 
 TEST(RelationAnalysis, TheLongestLabelNamesTheAskedQuantity) {
@@ -386,7 +388,7 @@ TEST(RelationReading, TheTargetAndItsDoubts) {
   ASSERT_TRUE(motion);
   EXPECT_EQ(motion->target, "K");
   EXPECT_EQ(motion->score, 1.5f);
-  EXPECT_TRUE(motion->doubts.empty()) << motion->doubts.front();
+  EXPECT_TRUE(motion->doubts.empty()) << doubt_text(motion->doubts.front());
   // No word tells them apart: no reading.
   EXPECT_FALSE(read_energies("A 2 kg body at rest is 3 m up. What is its energy?"));
   // An excluded situation: no reading.
@@ -396,9 +398,10 @@ TEST(RelationReading, TheTargetAndItsDoubts) {
   auto doubted = read_energies("A 2 kg body is 3 m above ground. What is its average position energy?");
   ASSERT_TRUE(doubted);
   EXPECT_EQ(doubted->target, "U");
-  EXPECT_EQ(doubted->doubts, (std::vector<std::string>{"the situation 'at rest' is not stated",
-                                                       "the asked 'average' is not part of potential energy of "
-                                                       "position"}));
+  EXPECT_EQ(doubt_texts(doubted->doubts),
+            (std::vector<std::string>{"the situation 'at rest' is not stated",
+                                      "the asked 'average' is not part of potential energy of "
+                                      "position"}));
 }
 
 TEST(RelationReading, ValuesGoToTheirGivens) {

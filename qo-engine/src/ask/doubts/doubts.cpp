@@ -1,0 +1,184 @@
+// The table of the reader's doubts and of the causes of unplaced values;
+// see doubts.h.
+#include "ask/doubts/doubts.h"
+
+#include <array>
+#include <cassert>
+
+namespace qo {
+
+namespace {
+
+using D = DoubtId;
+
+// In the order of DoubtId, which a static assertion holds it to.
+constexpr auto kDoubts = std::to_array<DoubtRow>({
+    {D::GivenTwice, "given_twice", "placing", "{} is given twice",
+     "an input stated twice with two values has no one value to run with"},
+    {D::ValueOfOtherKind, "value_of_other_kind", "placing", "{} is {}, but {} is {}",
+     "an angle assigned to a side, or a side to an angle, is another triangle"},
+    {D::NeedsUnitOfKind, "needs_unit_of_kind", "placing", "{} needs a unit of its kind",
+     "a quantity with a dimension cannot take a bare number"},
+    {D::UnitContradictsMeaning, "unit_contradicts_meaning", "placing", "{} is {}, but {} is written after it",
+     "degrees assigned to an input in radians, or the other way, would be run unconverted"},
+    {D::UnitOnPureNumber, "unit_on_pure_number", "placing", "{} is a pure number, but a unit is written after it",
+     "a pure number takes no unit, so the value would be run without it"},
+    {D::WordBeforeNamesResult, "word_before_names_result", "placing", "the word before {} names a result, not {}",
+     "'hypotenuse a = 13' uses the letter of a leg for the hypotenuse"},
+    {D::AssignmentNotRead, "assignment_not_read", "placing", "{} is written as an expression this reader does not read",
+     "a choice written with more than one word would be read by its first word alone"},
+    {D::ListsNotTold, "lists_not_told", "placing", "which list is which is not clear from the words before them",
+     "two lists could go into two list inputs either way round"},
+    {D::SeveralValuesWritten, "several_values_written", "placing", "several values of {} are written",
+     "the question writes two values of one input and no rule picks one"},
+    {D::PairsReadByForm, "pairs_read_by_form", "placing", "points written as pairs are read only by a documented form",
+     "two pairs of numbers could be points, vectors or lists in either order"},
+    {D::ListNotOfNumbers, "list_not_of_numbers", "placing", "a list that is not a list of numbers",
+     "a list holding words or expressions has no values to run with"},
+    {D::ChoiceWrittenOtherwise, "choice_written_otherwise", "placing", "{} is {}, but the question writes {}",
+     "'on [0, 2pi) in degrees' places radians from the interval and asks in degrees"},
+    {D::ChoiceIsAsked, "choice_is_asked", "placing", "the {} is asked, so the question does not say which {}",
+     "a choice that is also a result names what is asked, not what is given"},
+    {D::ExpressionReadTwoWays, "expression_read_two_ways", "expressions",
+     "the written expressions can be read in more than one way",
+     "two documented shapes place different values from the same expression"},
+    {D::ExpressionTooInvolved, "expression_too_involved", "expressions",
+     "the written expression is too involved to read",
+     "an expression past the grammar's budget of steps is read by no step"},
+    {D::ExpressionUnitsDiffer, "expression_units_differ", "units",
+     "the written expressions state their values in more than one unit",
+     "the values of one expression in two units would be run unconverted"},
+    {D::WordsDescribeResult, "words_describe_result", "numbers", "the words before {} describe a result, not {}",
+     "'the area is 12' states a result, which no input takes"},
+    {D::LetterNamesResult, "letter_names_result", "numbers", "{} is a result, but its value is read as {}",
+     "'angle B is 30' placed into the angle A of a capability whose B is a result"},
+    {D::AskedUnitNamedOtherwise, "asked_unit_named_otherwise", "units",
+     "the question asks for the result in '{}', but names '{}' too",
+     "the result would be given in the unit of the values, not the one asked"},
+    {D::AskedUnitStatedOtherwise, "asked_unit_stated_otherwise", "units",
+     "the question asks for the result in '{}', but states its values in '{}'",
+     "the result would be given in the unit of the values, not the one asked"},
+    {D::AskedIsInput, "asked_is_input", "target", "the asked quantity is the input {}",
+     "a question asking for what the capability takes asks another capability"},
+    {D::AskedAsSymbol, "asked_as_symbol", "target", "the asked quantity is written as the symbol '{}'",
+     "a letter no output has names no result of the capability"},
+    {D::AskedWordUnknown, "asked_word_unknown", "target", "the asked '{}' is not a word of this capability",
+     "the question asks for a quantity the capability does not give"},
+    {D::AskedResultOfWord, "asked_result_of_word", "target",
+     "the question asks about a result of '{}', which this capability does not name",
+     "'the slope of the line perpendicular to it' asks about another line"},
+    {D::OtherResultLetter, "other_result_letter", "target", "the question names the result {} beside {}",
+     "'find the side opposite B' read for the side opposite A"},
+    {D::NoResultNamed, "no_result_named", "target", "the question does not name a result this capability gives",
+     "no output of the capability is what the question asks for"},
+    {D::OtherQualifiedResult, "other_qualified_result", "target", "the result is the {}, not the {} asked",
+     "the x-intercept asked of a capability that gives the y-intercept"},
+    {D::TellingWordUnsaid, "telling_word_unsaid", "target",
+     "the result is the '{}' one, which the question does not say",
+     "the smaller of two boundary points shown where the question does not say which"},
+    {D::AsksLength, "asks_length", "target", "the question asks for a length, which {} is not",
+     "'how long is the line from (1, 1) to (4, 5)' answered with its slope"},
+    {D::AsksCount, "asks_count", "target",
+     "the question asks how many {}s there are, which this capability does not count",
+     "'how many solutions' answered with the solutions' boundary"},
+    {D::AskedForm, "asked_form", "target",
+     "the question asks for the value as '{}', which this capability does not give",
+     "'write 4500 as a number' answered in scientific notation"},
+    {D::AskedQuantityUnsaid, "asked_quantity_unsaid", "target", "the question does not say which quantity it asks for",
+     "a question with no asked noun and no task asks for nothing this reading can tell"},
+    {D::WordUnmentioned, "word_unmentioned", "notes",
+     "the question asks about '{}', which this capability does not mention",
+     "a telling word of the asked clause that the capability never uses asks another capability"},
+    {D::OptionalInputMentioned, "optional_input_mentioned", "notes",
+     "the question mentions '{}' of the optional input {}, which is not read",
+     "an optional input the question speaks of would be run with its default"},
+    {D::ConversionOtherWay, "conversion_other_way", "notes",
+     "the question converts {} '{}', the other way from this capability",
+     "'rectangular to polar' asked of the capability that converts polar to rectangular"},
+    {D::SiblingUntold, "sibling_untold", "notes", "the question does not say '{}', which tells this capability from {}",
+     "two capabilities with the same inputs compute different things from them"},
+    {D::WordBesideValue, "word_beside_value", "ledger", "the word '{}' beside '{}' is not read",
+     "'the reciprocal of 8/3' answered as 8/3, '3 thousandths' as 3"},
+    {D::MarkBesideValue, "mark_beside_value", "ledger", "the mark '{}' beside '{}' is not read", "'4!' answered as 4"},
+    {D::PowerNotRead, "power_not_read", "ledger", "the mark '^' is not read",
+     "'the determinant of A^2' answered as the determinant of A"},
+    {D::FallUnsigned, "fall_unsigned", "ledger", "the question says '{}', for which {} is negative",
+     "'decays at 2%' answered as a growth of 2%"},
+    {D::FunctionNotRead, "function_not_read", "question",
+     "the question writes '{}' as a function this reader does not read", "'exp(x) = 5' answered as x = 5"},
+    {D::MarkNotRead, "mark_not_read", "question", "the question writes '{}', which this reader does not read",
+     "'x ≠ 3' answered as x = 3"},
+    {D::MeaningChange, "meaning_change", "question",
+     "the word '{}' changes the meaning in a way this reader does not read",
+     "'round 2.71 up', 'is doubled', '3 hours ago' answered as if the word were not there"},
+    {D::Negation, "negation", "question", "the word '{}' changes the meaning in a way this reader does not read",
+     "'not', 'except', 'clockwise' turn what is asked round"},
+    {D::PercentNamesResult, "percent_names_result", "question",
+     "the percent sign before '{}' may name the result, not the number before it",
+     "'new 100 percent change' read as a new value of 100"},
+    {D::RealRestriction, "real_restriction", "question",
+     "the question keeps to '{}' numbers, and this capability's results may be complex",
+     "complex roots shown for a question over the reals"},
+    {D::WordingNotRead, "wording_not_read", "relations", "the wording '{}' is not read by this reader",
+     "a wording the pack lists as unsupported changes what the relations compute", true},
+    {D::StateWording, "state_wording", "relations", "the wording sets which state a stated quantity belongs to",
+     "a value of the initial or the final state would be read as the other", true},
+    {D::ListOfValues, "list_of_values", "relations", "a list of values", "a relation takes one value per quantity"},
+    {D::RelationAskedUnnamed, "relation_asked_unnamed", "relations", "the asked quantity is not named",
+     "no label of the pack names what is asked"},
+    {D::SituationUnstated, "situation_unstated", "relations", "the situation '{}' is not stated",
+     "a relation that holds only in a situation would be run outside it"},
+    {D::RelationAskedWord, "relation_asked_word", "relations", "the asked '{}' is not part of {}",
+     "the question asks for more than the quantity the relation gives"},
+    {D::OperationNotCovered, "operation_not_covered", "question",
+     "'{}' is not an operation any capability of this model covers",
+     "says why no capability reads a question that asks for an operation"},
+});
+
+constexpr bool in_id_order() {
+  for (size_t i = 0; i < kDoubts.size(); ++i) {
+    if (static_cast<size_t>(kDoubts[i].id) != i) return false;
+  }
+  return kDoubts.back().id == DoubtId::OperationNotCovered;
+}
+static_assert(in_id_order(), "a doubt's row is found by its id");
+
+constexpr std::array<std::string_view, 8> kCauseNames = {
+    "stated_through_another", "part_of_written_value", "inside_relation",         "no_input_left",
+    "no_input_fits",          "unit_disagrees",        "other_capability_symbol", "list_left_over"};
+static_assert(static_cast<size_t>(UnplacedCause::ListLeftOver) + 1 == kCauseNames.size(), "every cause has its name");
+
+}  // namespace
+
+std::span<const DoubtRow> doubt_table() { return kDoubts; }
+
+const DoubtRow& doubt_row(DoubtId id) { return kDoubts[static_cast<size_t>(id)]; }
+
+std::string doubt_text(const Doubt& doubt) {
+  const std::string_view message = doubt_row(doubt.id).message;
+  std::string text;
+  size_t arg = 0;
+  for (size_t at = 0; at < message.size();) {
+    const size_t hole = message.find("{}", at);
+    text += message.substr(at, hole - at);
+    if (hole == std::string_view::npos) break;
+    assert(arg < doubt.args.size() && "a doubt is raised with an argument for each of its holes");
+    if (arg < doubt.args.size()) text += doubt.args[arg];
+    ++arg;
+    at = hole + 2;
+  }
+  return text;
+}
+
+std::vector<std::string> doubt_texts(std::span<const Doubt> doubts) {
+  std::vector<std::string> texts;
+  texts.reserve(doubts.size());
+  for (const Doubt& d : doubts) texts.push_back(doubt_text(d));
+  return texts;
+}
+
+std::string_view doubt_name(DoubtId id) { return doubt_row(id).name; }
+
+std::string_view unplaced_cause_name(UnplacedCause cause) { return kCauseNames[static_cast<size_t>(cause)]; }
+
+}  // namespace qo
