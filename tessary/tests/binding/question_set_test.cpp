@@ -2,12 +2,13 @@
 // them, and the documented questions as the reader has always read them.
 //
 // question_set.tsv holds questions in the students' own wording, each with the
-// capability and inputs that answer it, or "refuse" for the questions no
-// capability of the model answers. No answer may be shown that differs from
-// its expectation, no refused question may be answered, and no verdict on
-// the user's numbers may come from another reading than the expected one;
-// how many are answered is a goal, not a condition: the test prints the
-// tally by topic.
+// capability and inputs that answer it, or "refuse" and why for the
+// questions no capability of the model answers. No answer may be shown that
+// differs from its expectation, no refused question may be answered or
+// refused for another reason than its line names, and no verdict on the
+// user's numbers may come from another reading than the expected one; how
+// many are answered is a goal, not a condition: the test prints the tally by
+// topic.
 //
 // question_set_documented.tsv holds the outcome of every documented question,
 // every check question and the worked examples of the reader's rules before
@@ -67,18 +68,25 @@ struct Expected {
 struct Item {
   std::string question;
   std::vector<Expected> readings;  // empty: no capability answers it
+  std::string refusal;             // why it is refused, when no capability answers it
 };
 
 std::vector<Item> question_set() {
   std::vector<Item> items;
   for (const auto& row : table_rows(QO_RESOURCE(question_set))) {
-    Item item{std::string(row[0]), {}};
+    Item item{std::string(row[0]), {}, {}};
+    if (row.size() == 3 && row[1] == "refuse") {
+      item.refusal = row[2];
+      EXPECT_FALSE(item.refusal.empty()) << item.question;
+      items.push_back(std::move(item));
+      continue;
+    }
     for (size_t i = 1; i + 1 < row.size(); i += 2) {
       auto inputs = qo::json_parse(row[i + 1]);
       EXPECT_TRUE(inputs && inputs->is_object()) << item.question;
       item.readings.push_back({std::string(row[i]), inputs ? *inputs : qo::Json::object()});
     }
-    EXPECT_TRUE(row.size() == 2 ? row[1] == "refuse" : row.size() % 2 == 1) << item.question;
+    EXPECT_TRUE(row.size() % 2 == 1) << item.question;
     items.push_back(std::move(item));
   }
   return items;
@@ -98,6 +106,20 @@ bool is_answered(const qo::Json& outcome) { return outcome.find("answer") != nul
 // A verdict about the user's numbers ("these lengths do not form a
 // triangle") shown by a capability the question was read into.
 bool is_verdict(const qo::Json& outcome) { return text_member(outcome, "outcome") == "INVALID_INPUT"; }
+
+// Whether the report refuses for the reason a line names: an outcome's
+// code in capitals, "needs" for a missing input, else a doubt's id or the
+// cause of an unplaced value.
+bool refused_for(const qo::AskReport& report, std::string_view reason) {
+  if (std::all_of(reason.begin(), reason.end(), [](char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }))
+    return text_member(report.outcome, "outcome") == reason;
+  if (reason == "needs") {
+    const qo::Json* needs = report.outcome.find("needs");
+    return needs && needs->is_array() && !needs->items().empty();
+  }
+  return std::find(report.doubts.begin(), report.doubts.end(), reason) != report.doubts.end() ||
+         std::find(report.unplaced.begin(), report.unplaced.end(), reason) != report.unplaced.end();
+}
 
 bool answered_as_expected(const qo::Json& outcome, const Item& item) {
   const qo::Json* inputs = outcome.find("inputs");
@@ -161,7 +183,8 @@ TEST(QuestionSet, ExpectationsNameCapabilitiesAndTheirInputs) {
 TEST(QuestionSet, NoAnswerDiffersFromItsExpectationAndUncoveredQuestionsAreRefused) {
   std::map<std::string, Tally> by_topic;
   for (const Item& item : question_set()) {
-    const qo::Json outcome = qo::read_question(model_pack(), item.question);
+    const qo::AskReport report = qo::read_question_report(model_pack(), item.question);
+    const qo::Json& outcome = report.outcome;
     Tally& t = by_topic[topic_of(item)];
     ++t.questions;
     if (is_verdict(outcome) && !answered_as_expected(outcome, item)) {
@@ -171,6 +194,9 @@ TEST(QuestionSet, NoAnswerDiffersFromItsExpectationAndUncoveredQuestionsAreRefus
     }
     if (!is_answered(outcome)) {
       ++t.refused;
+      if (!item.refusal.empty() && !refused_for(report, item.refusal))
+        ADD_FAILURE() << item.question << "\n    refused for another reason than " << item.refusal << ": "
+                      << qo::json_write(outcome);
       continue;
     }
     if (answered_as_expected(outcome, item)) {
