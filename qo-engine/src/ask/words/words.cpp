@@ -4,6 +4,7 @@
 // exact membership test on lower-case text, never a prefix match.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "ask/tokens/tokens.h"
@@ -119,6 +120,36 @@ constexpr auto kFractionWords =
                                      "hundredth", "thousandth", "millionth", "billionth", "trillionth"});
 
 bool is_fraction_word(std::string_view word) { return word_in_table(kFractionWords, word); }
+
+namespace {
+
+// The words that multiply the number before them, in the singular, with the
+// power of ten each is; a dozen is none.
+struct ScaleWord {
+  std::string_view singular;
+  std::optional<size_t> power_of_ten;
+};
+constexpr std::array<ScaleWord, 6> kScaleWords = {
+    {{"hundred", 2}, {"thousand", 3}, {"million", 6}, {"billion", 9}, {"trillion", 12}, {"dozen", std::nullopt}}};
+
+const ScaleWord* find_scale_word(std::string_view singular) {
+  for (const ScaleWord& scale : kScaleWords) {
+    if (scale.singular == singular) return &scale;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool is_scale_word(std::string_view word) {
+  if (find_scale_word(word)) return true;
+  return word.ends_with('s') && find_scale_word(word.substr(0, word.size() - 1));
+}
+
+std::optional<size_t> scale_word_power(std::string_view word) {
+  const ScaleWord* scale = find_scale_word(word);
+  return scale ? scale->power_of_ten : std::nullopt;
+}
 
 // The words that say a quantity goes down, whose value a capability may
 // take as a negative number ("decays at 2%"), read by their stems.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ bool is_fraction_word(std::string_view word);
 bool is_decrease_word(std::string_view word);
 // A number written as an ordinal: "6th", "21st".
 bool is_ordinal_number(const Token& token);
+
+// A word that multiplies the number before it, singular or plural:
+// "hundred", "million", "dozen", "thousands".
+bool is_scale_word(std::string_view word);
+// The power of ten a scale word in the singular multiplies the number
+// before it by ("1.2 million" is 1200000): 6 for "million"; none for a
+// dozen, a plural or any other word.
+std::optional<size_t> scale_word_power(std::string_view word);
 
 // The noun phrase read from `from`: its head words (at most 8) and the words
 // of the phrase that qualifies it (at most 6), lower case, apostrophes removed.
