@@ -128,13 +128,11 @@ std::optional<std::string> result_asked_in_another_currency(std::span<const Toke
 std::optional<std::string> choices_repeat(const std::vector<std::string>& words) {
   static constexpr std::array<std::string_view, 6> kRepeatWords = {"replacement", "repetition", "repetitions",
                                                                    "repeated",    "repeat",     "repeats"};
-  static constexpr std::array<std::string_view, 7> kNegations = {"without", "no",    "not", "cannot",
-                                                                 "cant",    "never", "nor"};
   for (size_t i = 0; i < words.size(); ++i) {
     if (!in(kRepeatWords, words[i])) continue;
     const size_t from = i >= 3 ? i - 3 : 0;
     if (std::none_of(words.begin() + static_cast<std::ptrdiff_t>(from), words.begin() + static_cast<std::ptrdiff_t>(i),
-                     [](const std::string& w) { return in(kNegations, w); }))
+                     [](const std::string& w) { return negates_what_follows(w); }))
       return words[i];
   }
   return std::nullopt;

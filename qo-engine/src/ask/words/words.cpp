@@ -4,6 +4,7 @@
 // exact membership test on lower-case text, never a prefix match.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -123,6 +124,53 @@ bool is_fraction_word(std::string_view word) { return word_in_table(kFractionWor
 
 namespace {
 
+// What a negation word does to what the question asks.
+enum class Negation : uint8_t {
+  kNot,        // negates the words after it
+  kLeavesOut,  // leaves a thing out, or puts another in its place
+  kTurns,      // a direction of turning, which no capability reads
+};
+struct NegationWord {
+  std::string_view word;
+  Negation does;
+};
+constexpr auto kNegationWords = std::to_array<NegationWord>({
+    {"no", Negation::kNot},
+    {"not", Negation::kNot},
+    {"nor", Negation::kNot},
+    {"never", Negation::kNot},
+    {"neither", Negation::kNot},
+    {"without", Negation::kNot},
+    {"cannot", Negation::kNot},
+    {"cant", Negation::kNot},
+    {"dont", Negation::kNot},
+    {"isnt", Negation::kNot},
+    {"wont", Negation::kNot},
+    {"arent", Negation::kNot},
+    {"doesnt", Negation::kNot},
+    {"shouldnt", Negation::kNot},
+    {"omit", Negation::kLeavesOut},
+    {"omitting", Negation::kLeavesOut},
+    {"except", Negation::kLeavesOut},
+    {"excluding", Negation::kLeavesOut},
+    {"ignore", Negation::kLeavesOut},
+    {"ignoring", Negation::kLeavesOut},
+    {"neglect", Negation::kLeavesOut},
+    {"neglecting", Negation::kLeavesOut},
+    {"rather", Negation::kLeavesOut},
+    {"instead", Negation::kLeavesOut},
+    {"clockwise", Negation::kTurns},
+    {"anticlockwise", Negation::kTurns},
+    {"counterclockwise", Negation::kTurns},
+});
+
+const NegationWord* find_negation_word(std::string_view word) {
+  for (const NegationWord& negation : kNegationWords) {
+    if (negation.word == word) return &negation;
+  }
+  return nullptr;
+}
+
 // The words that multiply the number before them, in the singular, with the
 // power of ten each is; a dozen is none.
 struct ScaleWord {
@@ -140,6 +188,13 @@ const ScaleWord* find_scale_word(std::string_view singular) {
 }
 
 }  // namespace
+
+bool is_negation_word(std::string_view word) { return find_negation_word(word) != nullptr; }
+
+bool negates_what_follows(std::string_view word) {
+  const NegationWord* negation = find_negation_word(word);
+  return negation && negation->does == Negation::kNot;
+}
 
 bool is_scale_word(std::string_view word) {
   if (find_scale_word(word)) return true;

@@ -31,6 +31,15 @@ bool is_decrease_word(std::string_view word);
 // A number written as an ordinal: "6th", "21st".
 bool is_ordinal_number(const Token& token);
 
+// A word that changes what is asked in a way no reading reads: a negation
+// ("not", "without", "dont"), a word that leaves a thing out or puts another
+// in its place ("except", "ignoring", "instead"), or a direction of turning
+// ("clockwise").
+bool is_negation_word(std::string_view word);
+// A negation word that negates the words after it ("not", "without",
+// "cannot"), as "without replacement" says that no choice repeats.
+bool negates_what_follows(std::string_view word);
+
 // A word that multiplies the number before it, singular or plural:
 // "hundred", "million", "dozen", "thousands".
 bool is_scale_word(std::string_view word);

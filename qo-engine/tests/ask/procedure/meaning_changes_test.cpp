@@ -39,6 +39,14 @@ TEST(MeaningChanges, TheWordThatChangesWhatIsAskedIsFound) {
       {"how many eggs are in 2 dozen boxes", "dozen"},
       {"a town of 3 millions", "millions"},
       {"what is the profit in thousands", "thousands"},
+      // Choices that repeat, unless a word that negates what follows stands
+      // just before; a word that leaves out or turns negates nothing after it.
+      {"how many ways can 3 letters be chosen with replacement", "replacement"},
+      {"how many ways can 3 letters be chosen without replacement", ""},
+      {"how many codes if the digits cannot repeat", ""},
+      {"how many codes if the digits dont repeat", ""},
+      {"how many rings of 3 beads placed clockwise with repetition", "repetition"},
+      {"how many codes excluding 0 with repetition", "repetition"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ask_meaning_change(ask_tokenize(c.question)).value_or(""), c.word) << c.question;
