@@ -43,16 +43,6 @@ constexpr size_t kMaxCandidates = 12;
 constexpr size_t kMaxAlternatives = 4;
 constexpr size_t kMaxTraceLines = 8;
 
-constexpr std::array<std::string_view, 27> kNegationWords = {"no",         "not",           "nor",
-                                                             "cant",       "dont",          "isnt",
-                                                             "wont",       "omit",          "never",
-                                                             "arent",      "except",        "ignore",
-                                                             "rather",     "cannot",        "doesnt",
-                                                             "without",    "neither",       "instead",
-                                                             "neglect",    "ignoring",      "shouldnt",
-                                                             "omitting",   "excluding",     "clockwise",
-                                                             "neglecting", "anticlockwise", "counterclockwise"};
-
 struct Question {
   const Pack& pack;
   const AskIndex& index;
@@ -289,7 +279,7 @@ void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings
 void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   for (const std::string& word : ask_question_words(tokens)) {
-    if (!word_in_table(kNegationWords, word)) continue;
+    if (!is_negation_word(word)) continue;
     for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::Negation, {word}));
     return;
   }

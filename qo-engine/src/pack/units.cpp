@@ -1,8 +1,11 @@
 // Unit texts: normalising, tokens, the grammar of products, quotients,
-// powers and parentheses, the 49-row table with SI prefixes.
+// powers and parentheses, the 49-row table with SI prefixes; and the names
+// of units written out in words.
 #include "qo/base/ascii.h"
 #include "qo/pack/units.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/typed_marks.h"
@@ -70,6 +73,52 @@ const UnitRow kUnitTable[] = {
     {"bar", {{1, -1, -2, 0, 0, 0, 0, 0}, 100000, true}},
     {"mmHg", {{1, -1, -2, 0, 0, 0, 0, 0}, 133.322387415, false}},
     {"rpm", {{0, 0, -1, 0, 0, 0, 0, 1}, 0.10471975511965977, false}},
+};
+
+// Units written out in words, each a multiple of a unit text this file
+// reads, so that no factor is written twice: its singular, its plural and
+// the shortenings written for it, a unit text and the multiple of it. The
+// inch and the pound, which the table has no symbol for, are the metre and
+// the kilogram by the multiples that define them.
+struct UnitName {
+  std::array<std::string_view, 5> names;
+  std::string_view unit;
+  double times = 1;
+  double per = 1;
+};
+
+constexpr double kPoundKg = 0.45359237;
+
+const UnitName kUnitNames[] = {
+    {{"second", "seconds", "sec", "secs"}, "s"},
+    {{"minute", "minutes", "min", "mins"}, "min"},
+    {{"hour", "hours", "hr", "hrs"}, "h"},
+    {{"day", "days"}, "day"},
+    {{"week", "weeks"}, "day", 7},
+    {{"fortnight", "fortnights"}, "day", 14},
+    {{"month", "months"}, "yr", 1, 12},
+    {{"quarter", "quarters"}, "yr", 1, 4},
+    {{"year", "years", "yr", "yrs"}, "yr"},
+    {{"decade", "decades"}, "yr", 10},
+    {{"century", "centuries"}, "yr", 100},
+    {{"degree", "degrees", "deg", "degs"}, "deg"},
+    {{"radian", "radians", "rad", "rads"}, "rad"},
+    {{"millimetre", "millimetres", "millimeter", "millimeters"}, "mm"},
+    {{"centimetre", "centimetres", "centimeter", "centimeters", "cms"}, "cm"},
+    {{"metre", "metres", "meter", "meters"}, "m"},
+    {{"kilometre", "kilometres", "kilometer", "kilometers"}, "km"},
+    {{"inch", "inches"}, "m", 0.0254},
+    {{"foot", "feet"}, "ft"},
+    {{"yard", "yards"}, "yd"},
+    {{"mile", "miles"}, "mi"},
+    {{"milligram", "milligrams"}, "mg"},
+    {{"gram", "grams"}, "g"},
+    {{"kilogram", "kilograms", "kgs"}, "kg"},
+    {{"tonne", "tonnes"}, "t"},
+    {{"pound", "pounds", "lb", "lbs"}, "kg", kPoundKg},
+    {{"ounce", "ounces", "oz"}, "kg", kPoundKg, 16},
+    {{"litre", "litres", "liter", "liters"}, "L"},
+    {{"millilitre", "millilitres", "milliliter", "milliliters"}, "mL"},
 };
 
 struct Prefix {
@@ -307,6 +356,18 @@ class UnitParser {
 std::optional<UnitInfo> unit_lookup(std::string_view symbol) {
   for (const auto& row : kUnitTable) {
     if (row.symbol == symbol) return row.info;
+  }
+  return std::nullopt;
+}
+
+std::optional<UnitValue> unit_name_lookup(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  for (const UnitName& row : kUnitNames) {
+    if (std::find(row.names.begin(), row.names.end(), name) == row.names.end()) continue;
+    auto unit = parse_quantity(row.unit);
+    if (!unit) return std::nullopt;
+    unit->factor = unit->factor * row.times / row.per;
+    return *unit;
   }
   return std::nullopt;
 }

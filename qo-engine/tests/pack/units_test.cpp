@@ -150,6 +150,61 @@ TEST(UnitLookup, TableRows) {
   EXPECT_FALSE(unit_lookup("deg"));
 }
 
+// A unit written out is the multiple of a table unit that defines it: the
+// names agree with the symbols ("feet" and "ft"), and the units the table
+// has no symbol for are exact to their definitions (the inch is 0.0254 m,
+// the pound 0.45359237 kg, the ounce a sixteenth of it, the month a twelfth
+// of the Julian year).
+TEST(UnitNameLookup, WrittenOutNamesMeasureAsTheirDefinitions) {
+  const Whole8 length{0, 1, 0, 0, 0, 0, 0, 0};
+  const Whole8 mass{1, 0, 0, 0, 0, 0, 0, 0};
+  const Whole8 time{0, 0, 1, 0, 0, 0, 0, 0};
+  const Whole8 angle{0, 0, 0, 0, 0, 0, 0, 1};
+  const Whole8 volume{0, 3, 0, 0, 0, 0, 0, 0};
+  struct Case {
+    const char* name;
+    Whole8 dims;
+    double factor;
+  };
+  const Case cases[] = {
+      {"feet", length, 0.3048},
+      {"inches", length, 0.0254},
+      {"yard", length, 0.9144},
+      {"miles", length, 1609.344},
+      {"kilometers", length, 1000},
+      {"cms", length, 0.01},
+      {"pounds", mass, 0.45359237},
+      {"lbs", mass, 0.45359237},
+      {"oz", mass, 0.028349523125},
+      {"milligrams", mass, 1e-6},
+      {"tonne", mass, 1000},
+      {"secs", time, 1},
+      {"hrs", time, 3600},
+      {"weeks", time, 604800},
+      {"fortnight", time, 1209600},
+      {"month", time, 2629800},
+      {"quarters", time, 7889400},
+      {"yrs", time, 31557600},
+      {"centuries", time, 3155760000},
+      {"degrees", angle, 0.017453292519943295},
+      {"litres", volume, 0.001},
+      {"millilitre", volume, 1e-6},
+  };
+  for (const Case& c : cases) {
+    auto unit = unit_name_lookup(c.name);
+    ASSERT_TRUE(unit.has_value()) << c.name;
+    EXPECT_EQ(unit->dim, whole_dims(c.dims)) << c.name;
+    EXPECT_EQ(unit->factor, c.factor) << c.name;
+  }
+  for (const char* word : {"in", "", "Feet", "unit", "m"}) EXPECT_FALSE(unit_name_lookup(word)) << word;
+  // The names are no unit texts: the parser reads only the table's symbols.
+  for (const char* name : {"lb", "oz", "in", "pound", "inch", "feet", "month"}) {
+    auto unit = parse_quantity(name);
+    ASSERT_FALSE(unit.has_value()) << name;
+    EXPECT_EQ(unit.error(), std::string("unknown unit: ") + name);
+  }
+}
+
 struct QuantityCase {
   InputValue value;
   std::optional<double> number;

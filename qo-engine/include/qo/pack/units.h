@@ -40,6 +40,12 @@ std::expected<UnitValue, std::string> parse_quantity(std::string_view text);
 // The table row of a whole symbol (exact, case and all), or none.
 std::optional<UnitInfo> unit_lookup(std::string_view symbol);
 
+// The unit a name written out in lower-case words stands for ("feet",
+// "inches", "pounds", "months", "secs"), or none. The names are no unit
+// texts: parse_quantity reads none of them ("pound", "lb", "oz") but the
+// table's own symbols ("min", "yr").
+std::optional<UnitValue> unit_name_lookup(std::string_view name);
+
 // Every exponent times p/q, reduced; none when a part leaves 64 bits.
 std::optional<DimVector> dims_times_rational(const DimVector& dims, int64_t p, int64_t q);
 

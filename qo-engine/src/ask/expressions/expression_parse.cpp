@@ -27,7 +27,6 @@ namespace {
 
 using Kind = ExprFactor::Kind;
 
-constexpr std::array<std::string_view, 3> kTrigFunctions = {"sin", "cos", "tan"};
 constexpr std::array<std::string_view, 3> kFunctionNames = {"f", "g", "h"};
 constexpr std::array<std::string_view, 3> kDegreeWords = {"degree", "degrees", "deg"};
 constexpr std::array<std::string_view, 4> kConstantAndRootWords = {"pi", "sqrt", "ln", "log"};

@@ -38,7 +38,6 @@ bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKi
 // "sin^2 (45 degrees)" asks a power of the sine: the reader reads the sine
 // and would pass over the power, answering sin 45 for sin^2 45.
 bool powers_a_trig_function(std::span<const Token> tokens, size_t i) {
-  static constexpr std::array<std::string_view, 3> kTrigFunctions = {"sin", "cos", "tan"};
   return word_in_table(kTrigFunctions, tokens[i].lower) && i + 1 < tokens.size() && is_symbol(tokens[i + 1], "^");
 }
 

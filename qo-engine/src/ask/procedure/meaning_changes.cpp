@@ -49,17 +49,12 @@ bool in(std::span<const std::string_view> table, std::string_view word) {
   return std::find(table.begin(), table.end(), word) != table.end();
 }
 
-// Words that multiply the number before them. The student words read
-// "1.2 million" as one number; a scale word still standing after a number
-// ("2 dozen", "3 millions", "1e3 thousand") is one they did not read.
-constexpr std::array<std::string_view, 12> kScaleWords = {"hundred",  "thousand", "million",   "billion",
-                                                          "trillion", "dozen",    "hundreds",  "thousands",
-                                                          "millions", "billions", "trillions", "dozens"};
-
+// The student words read "1.2 million" as one number; a scale word still
+// standing after a number ("2 dozen", "3 millions", "1e3 thousand") is one
+// they did not read.
 std::optional<std::string> scale_after_number(std::span<const Token> tokens) {
   for (size_t i = 1; i < tokens.size(); ++i) {
-    if (tokens[i - 1].kind == TokenKind::Number && tokens[i].kind == TokenKind::Word &&
-        in(kScaleWords, tokens[i].lower))
+    if (tokens[i - 1].kind == TokenKind::Number && tokens[i].kind == TokenKind::Word && is_scale_word(tokens[i].lower))
       return tokens[i].lower;
   }
   return std::nullopt;
@@ -119,7 +114,7 @@ std::optional<std::string> result_asked_in_another_currency(std::span<const Toke
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].lower != "in") continue;
     const std::string& word = tokens[i + 1].lower;
-    if (in(kScaleWords, word) && word.ends_with('s')) return word;
+    if (is_scale_word(word) && word.ends_with('s')) return word;
     for (const Currency& currency : kCurrencies) {
       if (in(currency.words, word) && !states_currency(tokens, currency, i + 1)) return word;
     }
@@ -133,13 +128,11 @@ std::optional<std::string> result_asked_in_another_currency(std::span<const Toke
 std::optional<std::string> choices_repeat(const std::vector<std::string>& words) {
   static constexpr std::array<std::string_view, 6> kRepeatWords = {"replacement", "repetition", "repetitions",
                                                                    "repeated",    "repeat",     "repeats"};
-  static constexpr std::array<std::string_view, 7> kNegations = {"without", "no",    "not", "cannot",
-                                                                 "cant",    "never", "nor"};
   for (size_t i = 0; i < words.size(); ++i) {
     if (!in(kRepeatWords, words[i])) continue;
     const size_t from = i >= 3 ? i - 3 : 0;
     if (std::none_of(words.begin() + static_cast<std::ptrdiff_t>(from), words.begin() + static_cast<std::ptrdiff_t>(i),
-                     [](const std::string& w) { return in(kNegations, w); }))
+                     [](const std::string& w) { return negates_what_follows(w); }))
       return words[i];
   }
   return std::nullopt;

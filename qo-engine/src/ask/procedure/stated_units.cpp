@@ -30,100 +30,74 @@ namespace qo {
 namespace {
 
 constexpr size_t kTimeBase = 2;
-// The unit table's year, "yr": a Julian year. A month is its twelfth.
-constexpr double kYear = 31557600;
 
-constexpr size_t kMassBase = 0;
-
-struct UnitWord {
-  std::string_view word;  // normalised
-  size_t base;
-  double scale;
+// Words that make a number a rate per a time, and the unit of time each
+// names: "5% annually".
+struct RateWord {
+  std::string_view word;
+  std::string_view unit;
 };
-
-// Words that name a unit after a number, normalised, as the unit parser
-// would measure them: times, angles, and units written out ("8 feet",
-// "60 inches"); a unit of volume measures length by the cube root of its
-// size.
-constexpr UnitWord kUnitWords[] = {{"second", kTimeBase, 1},
-                                   {"sec", kTimeBase, 1},
-                                   {"secs", kTimeBase, 1},
-                                   {"minute", kTimeBase, 60},
-                                   {"min", kTimeBase, 60},
-                                   {"hour", kTimeBase, 3600},
-                                   {"hr", kTimeBase, 3600},
-                                   {"hrs", kTimeBase, 3600},
-                                   {"day", kTimeBase, 86400},
-                                   {"week", kTimeBase, 604800},
-                                   {"quarter", kTimeBase, kYear / 4},
-                                   {"fortnight", kTimeBase, 1209600},
-                                   {"month", kTimeBase, kYear / 12},
-                                   {"year", kTimeBase, kYear},
-                                   {"yr", kTimeBase, kYear},
-                                   {"yrs", kTimeBase, kYear},
-                                   {"decade", kTimeBase, 10 * kYear},
-                                   {"century", kTimeBase, 100 * kYear},
-                                   {"degree", kAngleBase, std::numbers::pi / 180},
-                                   {"deg", kAngleBase, std::numbers::pi / 180},
-                                   {"radian", kAngleBase, 1},
-                                   {"rad", kAngleBase, 1},
-                                   {"millimetre", kLengthBase, 0.001},
-                                   {"millimeter", kLengthBase, 0.001},
-                                   {"centimetre", kLengthBase, 0.01},
-                                   {"centimeter", kLengthBase, 0.01},
-                                   {"cms", kLengthBase, 0.01},
-                                   {"metre", kLengthBase, 1},
-                                   {"meter", kLengthBase, 1},
-                                   {"kilometre", kLengthBase, 1000},
-                                   {"kilometer", kLengthBase, 1000},
-                                   {"inch", kLengthBase, 0.0254},
-                                   {"inche", kLengthBase, 0.0254},
-                                   {"foot", kLengthBase, 0.3048},
-                                   {"feet", kLengthBase, 0.3048},
-                                   {"yard", kLengthBase, 0.9144},
-                                   {"mile", kLengthBase, 1609.344},
-                                   {"milligram", kMassBase, 1e-6},
-                                   {"gram", kMassBase, 0.001},
-                                   {"kilogram", kMassBase, 1},
-                                   {"kgs", kMassBase, 1},
-                                   {"tonne", kMassBase, 1000},
-                                   {"pound", kMassBase, 0.45359237},
-                                   {"lb", kMassBase, 0.45359237},
-                                   {"lbs", kMassBase, 0.45359237},
-                                   {"ounce", kMassBase, 0.028349523125},
-                                   {"oz", kMassBase, 0.028349523125},
-                                   {"litre", kLengthBase, 0.1},
-                                   {"liter", kLengthBase, 0.1},
-                                   {"millilitre", kLengthBase, 0.01},
-                                   {"milliliter", kLengthBase, 0.01}};
-
-// Words that make a number a rate per a time: "5% annually".
-constexpr UnitWord kRateWords[] = {{"hourly", kTimeBase, 3600},         {"daily", kTimeBase, 86400},
-                                   {"weekly", kTimeBase, 604800},       {"monthly", kTimeBase, kYear / 12},
-                                   {"quarterly", kTimeBase, kYear / 4}, {"yearly", kTimeBase, kYear},
-                                   {"annual", kTimeBase, kYear},        {"annually", kTimeBase, kYear}};
+constexpr RateWord kRateWords[] = {{"hourly", "hour"},   {"daily", "day"},         {"weekly", "week"},
+                                   {"monthly", "month"}, {"quarterly", "quarter"}, {"yearly", "year"},
+                                   {"annual", "year"},   {"annually", "year"}};
 
 // Words that put a time after them per: "3% per year", "5% a year".
 constexpr std::string_view kPerWords[] = {"per", "a", "an", "each", "every"};
 
-const UnitWord* unit_word(std::span<const UnitWord> table, std::string_view word) {
-  for (const UnitWord& entry : table) {
-    if (entry.word == word) return &entry;
+// The unit of time a rate word names ("yearly" a year), or "".
+std::string_view rate_unit(std::string_view word) {
+  for (const RateWord& rate : kRateWords) {
+    if (rate.word == word) return rate.unit;
   }
-  return nullptr;
+  return {};
 }
 
-UnitScales one_base(size_t base, double scale, std::string text, size_t words = 1) {
+double exponent_value(const Rational64& e) { return static_cast<double>(e.num) / static_cast<double>(e.den); }
+
+// Adds the scales of a unit: a unit of one base measures that base by its
+// factor's root; a coherent derived unit (a factor of 1, "N") measures each
+// of its bases by 1; any other leaves its bases unsaid. Two units that
+// measure one base differently leave it unsaid.
+void add_unit(UnitScales& scales, const UnitValue& unit) {
+  size_t bases = 0;
+  for (const Rational64& e : unit.dim.exps) bases += e.num != 0 ? 1 : 0;
+  for (size_t b = 0; b < kDimCount; ++b) {
+    const Rational64& e = unit.dim.exps[b];
+    if (e.num == 0) continue;
+    double scale = std::nan("");
+    if (bases == 1) scale = std::pow(unit.factor, 1.0 / exponent_value(e));
+    if (bases > 1 && unit.factor == 1.0) scale = 1.0;
+    const bool differs = scales.of[b] != 0 && !(scales.of[b] == scale);
+    scales.of[b] = differs ? std::nan("") : scale;
+  }
+}
+
+// The scales of a unit written as `text` over `words` tokens.
+UnitScales scales_of(const UnitValue& unit, std::string text, size_t words = 1) {
   UnitScales scales;
-  scales.of[base] = scale;
+  add_unit(scales, unit);
   scales.text = std::move(text);
   scales.words = words;
   return scales;
 }
 
+UnitScales one_base(size_t base, double scale, std::string text, size_t words = 1) {
+  UnitValue unit;
+  unit.dim.exps[base] = Rational64{1, 1};
+  unit.factor = scale;
+  return scales_of(unit, std::move(text), words);
+}
+
 std::string word_at(std::span<const Token> tokens, size_t i) {
   if (i >= tokens.size() || tokens[i].kind != TokenKind::Word) return {};
   return ask_normalize_word(ask_remove_apostrophes(tokens[i].lower));
+}
+
+// The word at `i` as a unit's name is written out: not normalised, as the
+// plural of a name ("inches", "feet") is a name too.
+std::string name_at(std::span<const Token> tokens, size_t i) {
+  if (i >= tokens.size() || tokens[i].kind != TokenKind::Word) return {};
+  return ask_remove_apostrophes(tokens[i].lower);
 }
 
 // "in" after a number is an inch where nothing follows it that "in" would
@@ -143,41 +117,23 @@ bool is_inch(std::span<const Token> tokens, size_t i) {
 UnitScales scales_of_words(std::span<const Token> tokens, size_t i) {
   const std::string word = word_at(tokens, i);
   if (word.empty()) return {};
-  const UnitWord* unit = unit_word(kUnitWords, word);
-  if (!unit) unit = unit_word(kRateWords, word);
-  if (unit) return one_base(unit->base, unit->scale, tokens[i].text);
-  if (word == "in" && is_inch(tokens, i)) return one_base(kLengthBase, 0.0254, tokens[i].text);
+  std::optional<UnitValue> unit = unit_name_lookup(name_at(tokens, i));
+  if (!unit) unit = unit_name_lookup(rate_unit(word));
+  if (!unit && word == "in" && is_inch(tokens, i)) unit = unit_name_lookup("inch");
+  if (unit) return scales_of(*unit, tokens[i].text);
   if (word == "right" && word_at(tokens, i + 1) == "angle")
     return one_base(kAngleBase, std::numbers::pi / 2, tokens[i].text + " " + tokens[i + 1].text, 2);
   if (std::find(std::begin(kPerWords), std::end(kPerWords), word) == std::end(kPerWords)) return {};
-  const UnitWord* per = unit_word(kUnitWords, word_at(tokens, i + 1));
-  if (per && per->base == kTimeBase)
-    return one_base(kTimeBase, per->scale, tokens[i].text + " " + tokens[i + 1].text, 2);
-  return {};
+  const std::optional<UnitValue> per = unit_name_lookup(name_at(tokens, i + 1));
+  if (!per || per->dim.exps[kTimeBase].num == 0) return {};
+  return scales_of(*per, tokens[i].text + " " + tokens[i + 1].text, 2);
 }
-
-double exponent_value(const Rational64& e) { return static_cast<double>(e.num) / static_cast<double>(e.den); }
 
 bool is_atom_char(char32_t c) { return char_is_alphabetic(c) || c == U'\u00b5' || c == U'\u03a9'; }
 
-// Adds the scales of one atom of a unit text ("km" of "km/h"): a unit of one
-// base measures that base by its factor's root; a coherent derived unit (a
-// factor of 1, "N") measures each of its bases by 1; any other leaves its
-// bases unsaid. Two atoms that measure one base differently leave it unsaid.
+// Adds the scales of one atom of a unit text ("km" of "km/h").
 void add_atom(UnitScales& scales, std::string_view atom) {
-  auto unit = parse_quantity(atom);
-  if (!unit) return;
-  size_t bases = 0;
-  for (const Rational64& e : unit->dim.exps) bases += e.num != 0 ? 1 : 0;
-  for (size_t b = 0; b < kDimCount; ++b) {
-    const Rational64& e = unit->dim.exps[b];
-    if (e.num == 0) continue;
-    double scale = std::nan("");
-    if (bases == 1) scale = std::pow(unit->factor, 1.0 / exponent_value(e));
-    if (bases > 1 && unit->factor == 1.0) scale = 1.0;
-    const bool differs = scales.of[b] != 0 && !(scales.of[b] == scale);
-    scales.of[b] = differs ? std::nan("") : scale;
-  }
+  if (auto unit = parse_quantity(atom)) add_unit(scales, *unit);
 }
 
 // The scales of a unit the unit parser read ("cm", "km/h", "m/s^2"), from
@@ -278,7 +234,7 @@ UnitScales rate_period_before(std::span<const Token> tokens, size_t position) {
   if (position < 3 || word_at(tokens, position - 1) != "of" || word_at(tokens, position - 2) != "rate") return {};
   size_t period = position - 3;
   if (word_at(tokens, period) == "interest" && period > 0) --period;
-  UnitScales scales = unit_word(kRateWords, word_at(tokens, period)) ? scales_of_words(tokens, period) : UnitScales{};
+  UnitScales scales = rate_unit(word_at(tokens, period)).empty() ? UnitScales{} : scales_of_words(tokens, period);
   scales.words = 0;
   return scales;
 }

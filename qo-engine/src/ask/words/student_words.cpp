@@ -2,6 +2,7 @@
 #include "ask/tokens/tokens.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/student_words.h"
+#include "ask/words/words.h"
 #include "qo/base/ascii.h"
 
 #include <algorithm>
@@ -21,32 +22,26 @@ bool thousands_group(const Token& t) {
          std::all_of(t.text.begin(), t.text.end(), is_ascii_digit);
 }
 
-// The powers of ten a number may be written with in words: "1.2 million".
-constexpr std::array<std::pair<std::string_view, size_t>, 5> kScaleWords = {
-    {{"hundred", 2}, {"thousand", 3}, {"million", 6}, {"billion", 9}, {"trillion", 12}}};
-
 // The number written as `number` followed by the scale word `word`, its
 // decimal point moved rather than its value multiplied, so that 1.2 million
 // is 1200000 to the digit; none when the word is no scale word or the number
 // is not plain decimal digits.
 std::optional<Token> scaled_number(const Token& number, const Token& word) {
-  auto scale =
-      std::find_if(kScaleWords.begin(), kScaleWords.end(), [&](const auto& s) { return s.first == word.lower; });
-  if (scale == kScaleWords.end() || !word.space_before) return std::nullopt;
+  const std::optional<size_t> zeros = scale_word_power(word.lower);
+  if (!zeros || !word.space_before) return std::nullopt;
   const std::string_view text = number.text;
   const size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
   auto digits = [](std::string_view part) { return std::all_of(part.begin(), part.end(), is_ascii_digit); };
   if (whole.empty() || !digits(whole) || !digits(fraction)) return std::nullopt;
-  const size_t zeros = scale->second;
   std::string shifted(whole);
-  shifted += fraction.substr(0, std::min(zeros, fraction.size()));
-  if (fraction.size() > zeros) {
+  shifted += fraction.substr(0, std::min(*zeros, fraction.size()));
+  if (fraction.size() > *zeros) {
     shifted += '.';
-    shifted += fraction.substr(zeros);
+    shifted += fraction.substr(*zeros);
   } else {
-    shifted.append(zeros - fraction.size(), '0');
+    shifted.append(*zeros - fraction.size(), '0');
   }
   // "0.5 million" is 500000: the zeros before the first digit of the whole part go.
   const size_t whole_digits = std::min(shifted.find('.'), shifted.size());

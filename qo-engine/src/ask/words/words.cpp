@@ -4,6 +4,8 @@
 // exact membership test on lower-case text, never a prefix match.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "ask/tokens/tokens.h"
@@ -119,6 +121,90 @@ constexpr auto kFractionWords =
                                      "hundredth", "thousandth", "millionth", "billionth", "trillionth"});
 
 bool is_fraction_word(std::string_view word) { return word_in_table(kFractionWords, word); }
+
+namespace {
+
+// What a negation word does to what the question asks.
+enum class Negation : uint8_t {
+  kNot,        // negates the words after it
+  kLeavesOut,  // leaves a thing out, or puts another in its place
+  kTurns,      // a direction of turning, which no capability reads
+};
+struct NegationWord {
+  std::string_view word;
+  Negation does;
+};
+constexpr auto kNegationWords = std::to_array<NegationWord>({
+    {"no", Negation::kNot},
+    {"not", Negation::kNot},
+    {"nor", Negation::kNot},
+    {"never", Negation::kNot},
+    {"neither", Negation::kNot},
+    {"without", Negation::kNot},
+    {"cannot", Negation::kNot},
+    {"cant", Negation::kNot},
+    {"dont", Negation::kNot},
+    {"isnt", Negation::kNot},
+    {"wont", Negation::kNot},
+    {"arent", Negation::kNot},
+    {"doesnt", Negation::kNot},
+    {"shouldnt", Negation::kNot},
+    {"omit", Negation::kLeavesOut},
+    {"omitting", Negation::kLeavesOut},
+    {"except", Negation::kLeavesOut},
+    {"excluding", Negation::kLeavesOut},
+    {"ignore", Negation::kLeavesOut},
+    {"ignoring", Negation::kLeavesOut},
+    {"neglect", Negation::kLeavesOut},
+    {"neglecting", Negation::kLeavesOut},
+    {"rather", Negation::kLeavesOut},
+    {"instead", Negation::kLeavesOut},
+    {"clockwise", Negation::kTurns},
+    {"anticlockwise", Negation::kTurns},
+    {"counterclockwise", Negation::kTurns},
+});
+
+const NegationWord* find_negation_word(std::string_view word) {
+  for (const NegationWord& negation : kNegationWords) {
+    if (negation.word == word) return &negation;
+  }
+  return nullptr;
+}
+
+// The words that multiply the number before them, in the singular, with the
+// power of ten each is; a dozen is none.
+struct ScaleWord {
+  std::string_view singular;
+  std::optional<size_t> power_of_ten;
+};
+constexpr std::array<ScaleWord, 6> kScaleWords = {
+    {{"hundred", 2}, {"thousand", 3}, {"million", 6}, {"billion", 9}, {"trillion", 12}, {"dozen", std::nullopt}}};
+
+const ScaleWord* find_scale_word(std::string_view singular) {
+  for (const ScaleWord& scale : kScaleWords) {
+    if (scale.singular == singular) return &scale;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool is_negation_word(std::string_view word) { return find_negation_word(word) != nullptr; }
+
+bool negates_what_follows(std::string_view word) {
+  const NegationWord* negation = find_negation_word(word);
+  return negation && negation->does == Negation::kNot;
+}
+
+bool is_scale_word(std::string_view word) {
+  if (find_scale_word(word)) return true;
+  return word.ends_with('s') && find_scale_word(word.substr(0, word.size() - 1));
+}
+
+std::optional<size_t> scale_word_power(std::string_view word) {
+  const ScaleWord* scale = find_scale_word(word);
+  return scale ? scale->power_of_ten : std::nullopt;
+}
 
 // The words that say a quantity goes down, whose value a capability may
 // take as a negative number ("decays at 2%"), read by their stems.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,23 @@ bool is_fraction_word(std::string_view word);
 bool is_decrease_word(std::string_view word);
 // A number written as an ordinal: "6th", "21st".
 bool is_ordinal_number(const Token& token);
+
+// A word that changes what is asked in a way no reading reads: a negation
+// ("not", "without", "dont"), a word that leaves a thing out or puts another
+// in its place ("except", "ignoring", "instead"), or a direction of turning
+// ("clockwise").
+bool is_negation_word(std::string_view word);
+// A negation word that negates the words after it ("not", "without",
+// "cannot"), as "without replacement" says that no choice repeats.
+bool negates_what_follows(std::string_view word);
+
+// A word that multiplies the number before it, singular or plural:
+// "hundred", "million", "dozen", "thousands".
+bool is_scale_word(std::string_view word);
+// The power of ten a scale word in the singular multiplies the number
+// before it by ("1.2 million" is 1200000): 6 for "million"; none for a
+// dozen, a plural or any other word.
+std::optional<size_t> scale_word_power(std::string_view word);
 
 // The noun phrase read from `from`: its head words (at most 8) and the words
 // of the phrase that qualifies it (at most 6), lower case, apostrophes removed.

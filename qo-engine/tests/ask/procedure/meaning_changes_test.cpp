@@ -36,6 +36,18 @@ TEST(MeaningChanges, TheWordThatChangesWhatIsAskedIsFound) {
       {"the price including 8% tax is 54", "including"},
       {"a discount of 9 is 12% of the original price, what was the original price", ""},
       {"how long does it take to double after 3 years", ""},
+      // A scale word the student words did not read, and a result asked scaled.
+      {"how many eggs are in 2 dozen boxes", "dozen"},
+      {"a town of 3 millions", "millions"},
+      {"what is the profit in thousands", "thousands"},
+      // Choices that repeat, unless a word that negates what follows stands
+      // just before; a word that leaves out or turns negates nothing after it.
+      {"how many ways can 3 letters be chosen with replacement", "replacement"},
+      {"how many ways can 3 letters be chosen without replacement", ""},
+      {"how many codes if the digits cannot repeat", ""},
+      {"how many codes if the digits dont repeat", ""},
+      {"how many rings of 3 beads placed clockwise with repetition", "repetition"},
+      {"how many codes excluding 0 with repetition", "repetition"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ask_meaning_change(ask_tokenize(c.question)).value_or(""), c.word) << c.question;

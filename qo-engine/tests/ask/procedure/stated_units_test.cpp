@@ -98,6 +98,12 @@ TEST(StatedUnits, NumbersOfOneDimensionArePlacedOnlyInOneUnit) {
       {"rectangle_perimeter", "A garden is 2 m long and 50 cm wide. What is its perimeter?", R"({"l":2.0})", 1},
       {"rectangle_perimeter", "A garden is 12.5 m long and 4 ft wide. What is its perimeter?", R"({"l":12.5})", 1},
       {"rectangle_perimeter", "A garden is 3 km long and 400 m wide. What is its perimeter?", R"({"l":3.0})", 1},
+      // A unit written out measures as its symbol does.
+      {"rectangle_perimeter", "A garden is 12 ft long and 4 feet wide. What is its perimeter?", R"({"l":12.0,"w":4.0})",
+       0},
+      {"rectangle_perimeter", "A garden is 12 inches long and 8 in wide. What is its perimeter?",
+       R"({"l":12.0,"w":8.0})", 0},
+      {"rectangle_perimeter", "A garden is 12 inches long and 1 ft wide. What is its perimeter?", R"({"l":12.0})", 1},
       // Words of time are units of time.
       {"decay", "An 80 g sample has a half-life of 5 years. How much remains after 15 years?",
        R"({"n0":80.0,"half_life":5.0,"t":15.0})", 0},
@@ -109,6 +115,10 @@ TEST(StatedUnits, NumbersOfOneDimensionArePlacedOnlyInOneUnit) {
        R"({"n0":80.0,"half_life":5.0})", 1},
       {"decay", "A 200 mg sample has a half-life of 8 days. How much remains after 2 weeks?",
        R"({"n0":200.0,"half_life":8.0})", 1},
+      {"decay", "A 200 mg sample has a half-life of 8 hrs. How much remains after 20 hours?",
+       R"({"n0":200.0,"half_life":8.0,"t":20.0})", 0},
+      {"decay", "An 80 g sample has a half-life of 2 decades. How much remains after 30 years?",
+       R"({"n0":80.0,"half_life":2.0})", 1},
       // A rate per a time measures time as the time does.
       {"interest", "The interest rate is 5% per year. What is the interest after 6 years?", R"({"r":0.05,"t":6.0})", 0},
       {"interest", "The interest rate is 5% annually. What is the interest after 6 years?", R"({"r":0.05,"t":6.0})", 0},

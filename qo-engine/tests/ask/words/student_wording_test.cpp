@@ -233,6 +233,10 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
       {"divide 120 in the ratio 3:5", "divide 120 in the ratio 3:5"},
       {"find x, then add 2 and 3 to it", "find x, then add 2 and 3 to it"},
       {"a population of 6,020,000 in the 8th year", "a population of 6020000 in the 8th year"},
+      // A power of ten written as a word moves the point; other scale words stay.
+      {"a population of 1.2 million", "a population of 1200000"},
+      {"0.25 thousand and 3 hundred", "250 and 300"},
+      {"2 dozen and 3 millions", "2 dozen and 3 millions"},
       // A fraction written close after a division written apart divides as
       // one number; written all close, the chain is read as written.
       {"3/4 \u00f7 9/16", "3/4 / (9/16)"},
