@@ -253,14 +253,27 @@ void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens,
   for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MarkNotRead, {*mark}));
 }
 
+void add_model_meaning_doubts(const Question& q, std::vector<Reading>& readings) {
+  const std::vector<MeaningChangeFound> found = ask_model_meaning_changes(q.index.meaning_changes(), q.tokens);
+  if (found.empty()) return;
+  for (Reading& r : readings) {
+    auto applies = [&](const MeaningChangeFound& m) { return meaning_change_applies(*m.term, r.key); };
+    if (auto first = std::find_if(found.begin(), found.end(), applies); first != found.end())
+      r.doubts.push_back(doubt(DoubtId::ModelMeaningChange, {first->word}));
+  }
+}
+
 // A word that changes what the question asks in a way no reading reads
-// makes every reading incomplete, as a negation word does; a question that
-// keeps to the real numbers does so for the readings whose results may be
-// complex.
+// makes every reading incomplete, as a negation word does, and a wording
+// the model lists makes the readings of its capabilities so (one such word
+// is said); a question that keeps to the real numbers does so for the
+// readings whose results may be complex.
 void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   if (auto word = ask_meaning_change(q.tokens)) {
     for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MeaningChange, {*word}));
+  } else {
+    add_model_meaning_doubts(q, readings);
   }
   for (Reading& r : readings) {
     const std::optional<size_t> procedure = q.index.procedure_position(r.key);

@@ -105,11 +105,18 @@ TEST(PackData, HeaderDescribesTheTessaryModel) {
   EXPECT_FALSE(number.difference);
   EXPECT_TRUE(pack.relations.empty());
   EXPECT_TRUE(pack.labels.empty());
+  // The seven tables of the relation reader are empty; beside them the
+  // model lists the wordings it does not compute, for every reader.
   ASSERT_TRUE(pack.terms.is_object());
-  for (const auto& [name, table] : pack.terms.members()) {
-    EXPECT_TRUE(table.items().empty() && table.members().empty()) << name;
+  for (const char* name : {"context", "implied", "kind_tags", "refine", "role_default_tags", "sign", "unsupported"}) {
+    const qo::Json* table = pack.terms.find(name);
+    ASSERT_NE(table, nullptr) << name;
+    EXPECT_TRUE(table->items().empty() && table->members().empty()) << name;
   }
-  EXPECT_EQ(pack.terms.members().size(), 7u);
+  const qo::Json* meaning_changes = pack.terms.find("meaning_changes");
+  ASSERT_NE(meaning_changes, nullptr);
+  EXPECT_TRUE(meaning_changes->is_array() && !meaning_changes->items().empty());
+  EXPECT_EQ(pack.terms.members().size(), 8u);
 }
 
 TEST(PackData, ProceduresMeetTheirTotals) {

@@ -69,6 +69,7 @@ enum class DoubtId : uint8_t {
   FunctionNotRead,
   MarkNotRead,
   MeaningChange,
+  ModelMeaningChange,
   Negation,
   PercentNamesResult,
   RealRestriction,

@@ -134,6 +134,7 @@ AskIndex ask_index_build(const Pack& pack) {
   for (const ProcedureRecord& record : index.procedures_)
     index.described_words_.insert(record.description_words.begin(), record.description_words.end());
   index.relation_terms_ = std::make_shared<const RelationTerms>(relation_terms_read(pack));
+  index.meaning_changes_ = std::make_shared<const std::vector<MeaningChangeTerm>>(meaning_changes_read(pack.terms));
   index.call_words_ = documented_call_words(sources);
   index.marks_ = documented_marks(sources);
   index.shapes_ = std::make_shared<const std::vector<ExprShape>>(shapes.get());

@@ -25,6 +25,7 @@ namespace qo {
 
 struct ExprShape;
 struct RelationTerms;
+struct MeaningChangeTerm;
 
 struct SearchField {
   float weight = 0;
@@ -203,6 +204,8 @@ class AskIndex {
   const WordSet& described_words() const { return described_words_; }
   // The pack's term tables and labels with the words of their phrases.
   const RelationTerms& relation_terms() const { return *relation_terms_; }
+  // The wordings the model says change what its capabilities are asked.
+  const std::vector<MeaningChangeTerm>& meaning_changes() const { return *meaning_changes_; }
 
   // The position of the first procedure (relation) with the key, as
   // pack_find_procedure finds it; and of the one an entry's key names.
@@ -230,6 +233,7 @@ class AskIndex {
   WordSet marks_;
   WordSet described_words_;
   std::shared_ptr<const RelationTerms> relation_terms_;
+  std::shared_ptr<const std::vector<MeaningChangeTerm>> meaning_changes_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> relation_positions_;
   std::vector<ProcedureRecord> procedures_;

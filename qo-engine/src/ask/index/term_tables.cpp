@@ -107,6 +107,30 @@ std::vector<LabelEntry> labels_in_order(const Pack& pack) {
   return labels;
 }
 
+std::vector<MeaningChangeTerm> meaning_changes_read(const Json& terms) {
+  std::vector<MeaningChangeTerm> table_read;
+  const Json* list = table(terms, "meaning_changes", false);
+  if (list == nullptr) return table_read;
+  for (const Json& element : list->items()) {
+    if (!element.is_object()) continue;
+    MeaningChangeTerm term;
+    for (const std::string& phrase : phrase_list(element, "phrases")) {
+      term.phrases.push_back(symbol_words(phrase));
+      term.named.push_back(phrase.substr(0, phrase.find(' ')));
+    }
+    term.after = phrase_list(element, "after");
+    term.skip = phrase_list(element, "skip");
+    term.unless_stated = phrase_list(element, "unless_stated");
+    term.capabilities = phrase_list(element, "capabilities");
+    const Json* within = element.find("negated_within");
+    int64_t count = 0;
+    if (within != nullptr && within->is_number() && within->number_as_i64(count) && count > 0)
+      term.negated_within = static_cast<size_t>(count);
+    table_read.push_back(std::move(term));
+  }
+  return table_read;
+}
+
 RelationTerms relation_terms_read(const Pack& pack) {
   RelationTerms terms{term_tables_read(pack.terms), {}, labels_in_order(pack)};
   auto add = [&terms](const std::string& phrase) {

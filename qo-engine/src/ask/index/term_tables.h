@@ -68,4 +68,27 @@ struct RelationTerms {
 };
 RelationTerms relation_terms_read(const Pack& pack);
 
+// A wording that changes what a question asks of the model's capabilities
+// in a way no reading reads, from the "meaning_changes" table of the pack's
+// "terms": "simple interest" of a model whose interest always compounds, "3
+// hours ago" of one whose growth runs forward. Any phrase of it found in the
+// question doubts the readings of its capabilities (every reading when it
+// names none), unless a negation stands within `negated_within` words
+// before it ("without replacement") or the question writes one of
+// `unless_stated` elsewhere (a result asked "in euros" of amounts in
+// euros). With `after`, the phrase counts only right after one of those
+// words, past any of `skip` ("from due north").
+struct MeaningChangeTerm {
+  std::vector<std::vector<std::string>> phrases;  // the words of each phrase
+  std::vector<std::string> named;                 // per phrase, the word its doubt names: its first as written
+  std::vector<std::string> after;
+  std::vector<std::string> skip;
+  size_t negated_within = 0;
+  std::vector<std::string> unless_stated;
+  std::vector<std::string> capabilities;  // keys
+};
+// The table, in its order; an element or field of the wrong JSON type reads
+// as empty, a phrase of no words never occurs.
+std::vector<MeaningChangeTerm> meaning_changes_read(const Json& terms);
+
 }  // namespace qo

@@ -6,14 +6,17 @@
 // asked ("if the length is doubled"), an amount after a percentage is taken off
 // or added ("after a 20% discount it costs 40"), a question that keeps to the
 // real numbers asked of a capability whose results may be complex, a result
-// asked in another currency or in thousands, choices that may repeat, an angle
-// measured from north, a vector given by its ends, a time ago and simple
-// interest. Each would otherwise be passed over and the question answered as if
-// it did not say it; instead the reading is doubted, as the negation words make
-// it.
+// asked in thousands and a vector given by its ends. These are the reader's
+// own limits, whatever the model. What a model lacks (a currency it does not
+// convert, interest it does not compound) is the model's to say: the pack's
+// "meaning_changes" table, read here by the same phrase rules for any model.
+// Each wording would otherwise be passed over and the question answered as
+// if it did not say it; instead the reading is doubted, as the negation words
+// make it.
 #include <algorithm>
 #include <array>
 
+#include "ask/index/term_tables.h"
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
@@ -85,73 +88,12 @@ std::optional<std::string> amount_after_change(const std::vector<std::string>& w
   return after == words.end() ? std::nullopt : std::optional<std::string>(*after);
 }
 
-struct Currency {
-  std::string_view sign;
-  std::array<std::string_view, 2> words;
-};
-constexpr std::array<Currency, 6> kCurrencies = {{{"$", {"dollar", "dollars"}},
-                                                  {"\u00a3", {"pound", "pounds"}},
-                                                  {"\u20ac", {"euro", "euros"}},
-                                                  {"\u00a5", {"yen", "yen"}},
-                                                  {"", {"cent", "cents"}},
-                                                  {"", {"pence", "penny"}}}};
-
-// Whether the question writes an amount in the currency: its sign or its name
-// anywhere but at `except`.
-bool states_currency(std::span<const Token> tokens, const Currency& currency, size_t except) {
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (i == except) continue;
-    if (!currency.sign.empty() && tokens[i].text == currency.sign) return true;
-    if (in(currency.words, tokens[i].lower)) return true;
-  }
-  return false;
-}
-
-// "how much will I have in euros" of dollars, "in thousands": no capability
-// converts a currency or scales its result, and the unit reader reads
-// neither, so the result would be given in the stated currency, unscaled.
-std::optional<std::string> result_asked_in_another_currency(std::span<const Token> tokens) {
+// "what is the profit in thousands": no capability scales its result, and
+// the unit reader reads no scale, so the result would be given unscaled.
+std::optional<std::string> result_asked_scaled(std::span<const Token> tokens) {
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].lower != "in") continue;
     const std::string& word = tokens[i + 1].lower;
-    if (is_scale_word(word) && word.ends_with('s')) return word;
-    for (const Currency& currency : kCurrencies) {
-      if (in(currency.words, word) && !states_currency(tokens, currency, i + 1)) return word;
-    }
-  }
-  return std::nullopt;
-}
-
-// "with replacement", "repetition allowed": choices that may repeat, which
-// no counting capability counts. "without replacement" is the usual count,
-// and "without" is read as a negation elsewhere.
-std::optional<std::string> choices_repeat(const std::vector<std::string>& words) {
-  static constexpr std::array<std::string_view, 6> kRepeatWords = {"replacement", "repetition", "repetitions",
-                                                                   "repeated",    "repeat",     "repeats"};
-  for (size_t i = 0; i < words.size(); ++i) {
-    if (!in(kRepeatWords, words[i])) continue;
-    const size_t from = i >= 3 ? i - 3 : 0;
-    if (std::none_of(words.begin() + static_cast<std::ptrdiff_t>(from), words.begin() + static_cast<std::ptrdiff_t>(i),
-                     [](const std::string& w) { return negates_what_follows(w); }))
-      return words[i];
-  }
-  return std::nullopt;
-}
-
-// "measured from north", "a bearing", "from the y-axis": an angle measured
-// from another line than the capabilities' angles, which start at the
-// positive x-axis ("clockwise" the reader reads as a negation).
-std::optional<std::string> angle_from_another_reference(const std::vector<std::string>& words) {
-  static constexpr std::array<std::string_view, 4> kCompass = {"north", "south", "east", "west"};
-  static constexpr std::array<std::string_view, 4> kSkipped = {"the", "due", "positive", "negative"};
-  static constexpr std::array<std::string_view, 2> kOtherTurns = {"bearing", "bearings"};
-  for (size_t i = 0; i < words.size(); ++i) {
-    if (in(kOtherTurns, words[i])) return words[i];
-    if (words[i] != "from") continue;
-    size_t j = i + 1;
-    while (j < words.size() && in(kSkipped, words[j])) ++j;
-    if (j < words.size() && in(kCompass, words[j])) return words[j];
-    if (j + 1 < words.size() && words[j] == "y" && words[j + 1] == "axis") return words[j] + "-" + words[j + 1];
+    if (tokens[i].lower == "in" && is_scale_word(word) && word.ends_with('s')) return word;
   }
   return std::nullopt;
 }
@@ -166,12 +108,60 @@ std::optional<std::string> vector_between_points(const std::vector<std::string>&
   return std::nullopt;
 }
 
-// "3 hours ago": a time before the start, which the growth capabilities
-// read as after it; "simple interest", which no capability compounds.
-std::optional<std::string> time_back_or_simple_interest(const std::vector<std::string>& words) {
+// Whether a phrase's words stand at `at` in the question's words.
+bool phrase_at(const std::vector<std::string>& phrase, const std::vector<std::string>& words, size_t at) {
+  if (phrase.empty() || at + phrase.size() > words.size()) return false;
+  return std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// Where a phrase of the term must stand for a wording found at `at`: there,
+// or past the term's `after` word at `at` and the words it skips; none when
+// the term wants an `after` word and `at` holds none.
+std::optional<size_t> phrase_start(const MeaningChangeTerm& term, const std::vector<std::string>& words, size_t at) {
+  if (term.after.empty()) return at;
+  if (std::find(term.after.begin(), term.after.end(), words[at]) == term.after.end()) return std::nullopt;
+  size_t start = at + 1;
+  while (start < words.size() && std::find(term.skip.begin(), term.skip.end(), words[start]) != term.skip.end())
+    ++start;
+  return start;
+}
+
+bool negated_before(const MeaningChangeTerm& term, const std::vector<std::string>& words, size_t at) {
+  const size_t from = at >= term.negated_within ? at - term.negated_within : 0;
+  return std::any_of(words.begin() + static_cast<std::ptrdiff_t>(from), words.begin() + static_cast<std::ptrdiff_t>(at),
+                     [](const std::string& w) { return negates_what_follows(w); });
+}
+
+// Whether the question writes one of the term's `unless_stated` texts
+// outside the words [from, to) of the wording found: as a word, or as a
+// mark ("$").
+bool stated_elsewhere(const MeaningChangeTerm& term, std::span<const Token> tokens,
+                      const std::vector<std::string>& words, size_t from, size_t to) {
+  auto listed = [&](std::string_view text) {
+    return std::find(term.unless_stated.begin(), term.unless_stated.end(), text) != term.unless_stated.end();
+  };
   for (size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "ago" || words[i] == "earlier") return words[i];
-    if (words[i] == "simple" && i + 1 < words.size() && words[i + 1] == "interest") return words[i];
+    if ((i < from || i >= to) && listed(words[i])) return true;
+  }
+  return std::any_of(tokens.begin(), tokens.end(),
+                     [&](const Token& t) { return t.kind != TokenKind::Word && listed(t.text); });
+}
+
+// The word the first wording of the term names, scanning the question's
+// words in order and the term's phrases at each.
+std::optional<std::string> term_found(const MeaningChangeTerm& term, std::span<const Token> tokens,
+                                      const std::vector<std::string>& words) {
+  for (size_t at = 0; at < words.size(); ++at) {
+    const std::optional<size_t> start = phrase_start(term, words, at);
+    if (!start) continue;
+    for (size_t p = 0; p < term.phrases.size(); ++p) {
+      const std::vector<std::string>& phrase = term.phrases[p];
+      if (!phrase_at(phrase, words, *start)) continue;
+      if (term.negated_within > 0 && negated_before(term, words, *start)) continue;
+      if (!term.unless_stated.empty() && stated_elsewhere(term, tokens, words, *start, *start + phrase.size()))
+        continue;
+      return term.named[p];
+    }
   }
   return std::nullopt;
 }
@@ -186,12 +176,25 @@ std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
   if (auto scale = scale_after_number(tokens)) return scale;
   if (auto direction = rounding_direction(words)) return direction;
   if (auto changed = changed_value(words)) return changed;
-  if (auto currency = result_asked_in_another_currency(tokens)) return currency;
-  if (auto repeat = choices_repeat(words)) return repeat;
-  if (auto reference = angle_from_another_reference(words)) return reference;
+  if (auto scaled = result_asked_scaled(tokens)) return scaled;
   if (auto ends = vector_between_points(words)) return ends;
-  if (auto other = time_back_or_simple_interest(words)) return other;
   return amount_after_change(words);
+}
+
+std::vector<MeaningChangeFound> ask_model_meaning_changes(std::span<const MeaningChangeTerm> table,
+                                                          std::span<const Token> tokens) {
+  std::vector<MeaningChangeFound> found;
+  if (table.empty()) return found;
+  const std::vector<std::string> words = ask_question_words(tokens);
+  for (const MeaningChangeTerm& term : table) {
+    if (std::optional<std::string> word = term_found(term, tokens, words)) found.push_back({&term, std::move(*word)});
+  }
+  return found;
+}
+
+bool meaning_change_applies(const MeaningChangeTerm& term, std::string_view key) {
+  return term.capabilities.empty() ||
+         std::find(term.capabilities.begin(), term.capabilities.end(), key) != term.capabilities.end();
 }
 
 // "over the reals", "for real x", "real roots": not "the real part".

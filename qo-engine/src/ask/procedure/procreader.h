@@ -11,6 +11,7 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
+#include "ask/index/term_tables.h"
 #include "ask/procedure/reading.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
@@ -213,10 +214,25 @@ void check_asked_words(ProcedureRead& r);
 void note_unread_neighbours(ProcedureRead& r);
 
 // The first word that changes what the question asks in a way no reading
-// reads: a rounding's direction, a unit of temperature or of angle no
-// capability takes, a value changed before the result is asked ("is
-// doubled"), an amount after a percentage is taken off or added.
+// of any model reads: a word that cuts a number short ("truncate"), a unit
+// of temperature or of angle no reading takes ("fahrenheit",
+// "revolutions"), a word that keeps answers to one sign ("positive"), a
+// scale word left after a number ("2 dozen"), a rounding's direction
+// ("round 2.71 up"), a value changed before the result is asked ("is
+// doubled"), a result asked scaled ("in thousands"), a vector given by its
+// ends ("the vector from (3, 4)"), and an amount after a percentage is
+// taken off or added ("after a 20% discount").
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens);
+// The wordings of the model's "meaning_changes" table the question writes:
+// per term that finds one, in the table's order, the word its doubt names.
+struct MeaningChangeFound {
+  const MeaningChangeTerm* term;
+  std::string word;
+};
+std::vector<MeaningChangeFound> ask_model_meaning_changes(std::span<const MeaningChangeTerm> table,
+                                                          std::span<const Token> tokens);
+// Whether a term of the table doubts the readings of the capability `key`.
+bool meaning_change_applies(const MeaningChangeTerm& term, std::string_view key);
 // The word by which a question keeps to the real numbers ("over the
 // reals"), and whether a procedure's results may be complex numbers.
 std::optional<std::string> ask_real_restriction(std::span<const Token> tokens);

@@ -10,6 +10,7 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
+#include "ask/index/term_tables.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
 #include "ask/tokens/tokens.h"
@@ -40,17 +41,67 @@ TEST(MeaningChanges, TheWordThatChangesWhatIsAskedIsFound) {
       {"how many eggs are in 2 dozen boxes", "dozen"},
       {"a town of 3 millions", "millions"},
       {"what is the profit in thousands", "thousands"},
-      // Choices that repeat, unless a word that negates what follows stands
-      // just before; a word that leaves out or turns negates nothing after it.
-      {"how many ways can 3 letters be chosen with replacement", "replacement"},
-      {"how many ways can 3 letters be chosen without replacement", ""},
-      {"how many codes if the digits cannot repeat", ""},
-      {"how many codes if the digits dont repeat", ""},
-      {"how many rings of 3 beads placed clockwise with repetition", "repetition"},
-      {"how many codes excluding 0 with repetition", "repetition"},
+      // What a model lacks is the model's to say, not the reader's.
+      {"what is the simple interest on 500 at 4% for 3 years", ""},
+      {"how many ways can 3 letters be chosen with replacement", ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ask_meaning_change(ask_tokenize(c.question)).value_or(""), c.word) << c.question;
+}
+
+// A model's own wordings, read from its "meaning_changes" table by rules
+// that hold for any model.
+TEST(MeaningChanges, TheModelsWordingsAreFoundByTheirTablesRules) {
+  const auto terms = json_parse(R"json({"meaning_changes": [
+    "not an object",
+    {"phrases": ["simple interest", "ago", 7], "capabilities": ["compound"]},
+    {"phrases": ["replacement", "repeat"], "negated_within": 3},
+    {"after": ["from"], "skip": ["the", "due"], "phrases": ["north", "y-axis"]},
+    {"after": ["in"], "phrases": ["euros"], "unless_stated": ["€", "euro", "euros"]},
+    {"phrases": ["", "!!"]}
+  ]})json");
+  ASSERT_TRUE(terms.has_value());
+  const std::vector<MeaningChangeTerm> table = meaning_changes_read(*terms);
+  ASSERT_EQ(table.size(), 5u) << "an element that is no object is skipped";
+  EXPECT_TRUE(meaning_change_applies(table[0], "compound"));
+  EXPECT_FALSE(meaning_change_applies(table[0], "linear"));
+  EXPECT_TRUE(meaning_change_applies(table[1], "linear")) << "a term naming no capability doubts every reading";
+
+  struct Case {
+    const char* question;
+    const char* found;  // each term's word, "|"-joined in the table's order
+  };
+  const Case cases[] = {
+      // A phrase names its first word as written.
+      {"what is the simple interest on 500 at 4%", "simple"},
+      {"a culture of 500 cells 3 hours ago", "ago"},
+      {"interest that is simple", ""},
+      // A word that negates what follows, within three words before.
+      {"chosen with replacement", "replacement"},
+      {"chosen without replacement", ""},
+      {"the digits dont ever repeat", ""},
+      {"without any of the letters to repeat", "repeat"},
+      {"beads placed clockwise with repetition", ""},
+      {"codes excluding 0 that repeat", "repeat"},
+      // Right after an `after` word, past the words it skips; a phrase of
+      // two words written with a hyphen is named as written.
+      {"an angle of 30 degrees from due north", "north"},
+      {"measured from the y-axis", "y-axis"},
+      {"north of the river, 3 km from the school", ""},
+      // Unless the question states it elsewhere, as a word or as a mark.
+      {"how much is 100 dollars in euros", "euros"},
+      {"I have 100 euros; how much is it in euros", ""},
+      {"I have €100; how much is it in euros", ""},
+      {"simple interest in euros, 5 hours ago, with replacement", "simple|replacement|euros"},
+  };
+  for (const Case& c : cases) {
+    std::string found;
+    for (const MeaningChangeFound& m : ask_model_meaning_changes(table, ask_tokenize(c.question)))
+      found += (found.empty() ? "" : "|") + m.word;
+    EXPECT_EQ(found, c.found) << c.question;
+  }
+  EXPECT_TRUE(meaning_changes_read(Json::object()).empty());
+  EXPECT_TRUE(meaning_changes_read(*json_parse(R"({"meaning_changes": {}})")).empty());
 }
 
 TEST(MeaningChanges, AQuestionKeepsToTheRealNumbersButNotTheRealPart) {
