@@ -124,6 +124,19 @@ TEST(RelationQuestions, TheRequestNamesTheTargetOfARelation) {
   EXPECT_EQ(member(*outcome.find("answer"), "unit"), R"("J")");
 }
 
+// A wording that another model lists as one it does not compute ("ago" of
+// growth that runs forward) is no word of this model: the relation that
+// reads the question answers it.
+TEST(RelationQuestions, AnotherModelsWordingsLeaveTheQuestionToTheRelations) {
+  for (const char* question : {"A 3 kg object moved at 4 m/s a minute ago. What was its kinetic energy?",
+                               "Earlier, a 3 kg object moved at 4 m/s. What was its kinetic energy?"}) {
+    const AskReport report = read_question_report(relations_pack(), question);
+    EXPECT_EQ(member(report.outcome, "outcome"), R"("SOLVED")") << question;
+    EXPECT_EQ(member(report.outcome, "capability"), R"("kinetic_energy")") << question;
+    EXPECT_TRUE(report.doubts.empty()) << question;
+  }
+}
+
 // ---- The relation route beside the procedure readings ----
 
 std::shared_ptr<const Pack> route_pack(const std::string& relations, const std::string& procedures) {
