@@ -121,6 +121,7 @@ std::vector<MeaningChangeTerm> meaning_changes_read(const Json& terms) {
     term.after = phrase_list(element, "after");
     term.skip = phrase_list(element, "skip");
     term.unless_stated = phrase_list(element, "unless_stated");
+    term.with_any_of = phrase_list(element, "with_any_of");
     term.capabilities = phrase_list(element, "capabilities");
     const Json* within = element.find("negated_within");
     int64_t count = 0;

@@ -77,7 +77,8 @@ RelationTerms relation_terms_read(const Pack& pack);
 // before it ("without replacement") or the question writes one of
 // `unless_stated` elsewhere (a result asked "in euros" of amounts in
 // euros). With `after`, the phrase counts only right after one of those
-// words, past any of `skip` ("from due north").
+// words, past any of `skip` ("from due north"); with `with_any_of`, only in
+// a question that also writes one of those words ("after" a "discount").
 struct MeaningChangeTerm {
   std::vector<std::vector<std::string>> phrases;  // the words of each phrase
   std::vector<std::string> named;                 // per phrase, the word its doubt names: its first as written
@@ -85,6 +86,7 @@ struct MeaningChangeTerm {
   std::vector<std::string> skip;
   size_t negated_within = 0;
   std::vector<std::string> unless_stated;
+  std::vector<std::string> with_any_of;
   std::vector<std::string> capabilities;  // keys
 };
 // The table, in its order; an element or field of the wrong JSON type reads

@@ -3,12 +3,12 @@
 // unit no capability takes ("45 degrees fahrenheit", "3 revolutions"), a
 // number scaled by a word the reader did not read ("2 dozen"), answers kept to
 // one sign ("the positive root only"), a value changed before the result is
-// asked ("if the length is doubled"), an amount after a percentage is taken off
-// or added ("after a 20% discount it costs 40"), a question that keeps to the
-// real numbers asked of a capability whose results may be complex, a result
-// asked in thousands and a vector given by its ends. These are the reader's
-// own limits, whatever the model. What a model lacks (a currency it does not
-// convert, interest it does not compound) is the model's to say: the pack's
+// asked ("if the length is doubled"), a question that keeps to the real
+// numbers asked of a capability whose results may be complex, a result asked
+// in thousands and a vector given by its ends. These are the reader's own
+// limits, whatever the model. What a model lacks (a currency it does not
+// convert, interest it does not compound, a price before a discount) is the
+// model's to say: the pack's
 // "meaning_changes" table, read here by the same phrase rules for any model.
 // Each wording would otherwise be passed over and the question answered as
 // if it did not say it; instead the reading is doubted, as the negation words
@@ -42,11 +42,6 @@ constexpr std::array<std::string_view, 5> kSignWords = {"positive", "negative", 
 constexpr std::array<std::string_view, 4> kChangedWords = {"doubled", "tripled", "halved", "quadrupled"};
 constexpr std::array<std::string_view, 9> kChangeBefore = {"is",   "are",  "was", "were", "be",
                                                            "been", "gets", "get", "got"};
-// A percentage taken off or added, and the words that ask for what is left.
-constexpr std::array<std::string_view, 14> kPercentChanges = {
-    "discount",  "discounted", "markup", "tax",       "vat", "tip",  "gratuity",
-    "surcharge", "commission", "raise",  "reduction", "off", "sale", "rebate"};
-constexpr std::array<std::string_view, 5> kAfterChange = {"after", "including", "includes", "plus", "with"};
 
 bool in(std::span<const std::string_view> table, std::string_view word) {
   return std::find(table.begin(), table.end(), word) != table.end();
@@ -77,15 +72,6 @@ std::optional<std::string> changed_value(const std::vector<std::string>& words) 
     if (in(kChangedWords, words[i]) && in(kChangeBefore, words[i - 1])) return words[i];
   }
   return std::nullopt;
-}
-
-// "after" a discount, "including" a tax: the amount asked or stated is what
-// the percentage left, which no percentage capability computes as such.
-std::optional<std::string> amount_after_change(const std::vector<std::string>& words) {
-  if (std::none_of(words.begin(), words.end(), [](const std::string& w) { return in(kPercentChanges, w); }))
-    return std::nullopt;
-  auto after = std::find_if(words.begin(), words.end(), [](const std::string& w) { return in(kAfterChange, w); });
-  return after == words.end() ? std::nullopt : std::optional<std::string>(*after);
 }
 
 // "what is the profit in thousands": no capability scales its result, and
@@ -126,6 +112,14 @@ std::optional<size_t> phrase_start(const MeaningChangeTerm& term, const std::vec
   return start;
 }
 
+// Whether the question writes one of the words the term wants beside its
+// phrase, anywhere.
+bool company_written(const MeaningChangeTerm& term, const std::vector<std::string>& words) {
+  return term.with_any_of.empty() || std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+           return std::find(term.with_any_of.begin(), term.with_any_of.end(), w) != term.with_any_of.end();
+         });
+}
+
 bool negated_before(const MeaningChangeTerm& term, const std::vector<std::string>& words, size_t at) {
   const size_t from = at >= term.negated_within ? at - term.negated_within : 0;
   return std::any_of(words.begin() + static_cast<std::ptrdiff_t>(from), words.begin() + static_cast<std::ptrdiff_t>(at),
@@ -151,6 +145,7 @@ bool stated_elsewhere(const MeaningChangeTerm& term, std::span<const Token> toke
 // words in order and the term's phrases at each.
 std::optional<std::string> term_found(const MeaningChangeTerm& term, std::span<const Token> tokens,
                                       const std::vector<std::string>& words) {
+  if (!company_written(term, words)) return std::nullopt;
   for (size_t at = 0; at < words.size(); ++at) {
     const std::optional<size_t> start = phrase_start(term, words, at);
     if (!start) continue;
@@ -177,8 +172,7 @@ std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
   if (auto direction = rounding_direction(words)) return direction;
   if (auto changed = changed_value(words)) return changed;
   if (auto scaled = result_asked_scaled(tokens)) return scaled;
-  if (auto ends = vector_between_points(words)) return ends;
-  return amount_after_change(words);
+  return vector_between_points(words);
 }
 
 std::vector<MeaningChangeFound> ask_model_meaning_changes(std::span<const MeaningChangeTerm> table,

@@ -219,9 +219,8 @@ void note_unread_neighbours(ProcedureRead& r);
 // "revolutions"), a word that keeps answers to one sign ("positive"), a
 // scale word left after a number ("2 dozen"), a rounding's direction
 // ("round 2.71 up"), a value changed before the result is asked ("is
-// doubled"), a result asked scaled ("in thousands"), a vector given by its
-// ends ("the vector from (3, 4)"), and an amount after a percentage is
-// taken off or added ("after a 20% discount").
+// doubled"), a result asked scaled ("in thousands") and a vector given by
+// its ends ("the vector from (3, 4)").
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens);
 // The wordings of the model's "meaning_changes" table the question writes:
 // per term that finds one, in the table's order, the word its doubt names.

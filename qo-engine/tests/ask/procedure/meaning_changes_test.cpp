@@ -33,10 +33,6 @@ TEST(MeaningChanges, TheWordThatChangesWhatIsAskedIsFound) {
       {"convert 90 gradians to degrees", "gradians"},
       {"what is the perimeter if the length is doubled", "doubled"},
       {"how long until the population has doubled", ""},
-      {"after a 20% discount a shirt costs 40 dollars, what was the original price", "after"},
-      {"the price including 8% tax is 54", "including"},
-      {"a discount of 9 is 12% of the original price, what was the original price", ""},
-      {"how long does it take to double after 3 years", ""},
       // A scale word the student words did not read, and a result asked scaled.
       {"how many eggs are in 2 dozen boxes", "dozen"},
       {"a town of 3 millions", "millions"},
@@ -44,6 +40,7 @@ TEST(MeaningChanges, TheWordThatChangesWhatIsAskedIsFound) {
       // What a model lacks is the model's to say, not the reader's.
       {"what is the simple interest on 500 at 4% for 3 years", ""},
       {"how many ways can 3 letters be chosen with replacement", ""},
+      {"after a 20% discount a shirt costs 40 dollars, what was the original price", ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ask_meaning_change(ask_tokenize(c.question)).value_or(""), c.word) << c.question;
@@ -58,11 +55,12 @@ TEST(MeaningChanges, TheModelsWordingsAreFoundByTheirTablesRules) {
     {"phrases": ["replacement", "repeat"], "negated_within": 3},
     {"after": ["from"], "skip": ["the", "due"], "phrases": ["north", "y-axis"]},
     {"after": ["in"], "phrases": ["euros"], "unless_stated": ["€", "euro", "euros"]},
-    {"phrases": ["", "!!"]}
+    {"phrases": ["", "!!"]},
+    {"phrases": ["after", "including"], "with_any_of": ["discount", "tax"]}
   ]})json");
   ASSERT_TRUE(terms.has_value());
   const std::vector<MeaningChangeTerm> table = meaning_changes_read(*terms);
-  ASSERT_EQ(table.size(), 5u) << "an element that is no object is skipped";
+  ASSERT_EQ(table.size(), 6u) << "an element that is no object is skipped";
   EXPECT_TRUE(meaning_change_applies(table[0], "compound"));
   EXPECT_FALSE(meaning_change_applies(table[0], "linear"));
   EXPECT_TRUE(meaning_change_applies(table[1], "linear")) << "a term naming no capability doubts every reading";
@@ -93,6 +91,11 @@ TEST(MeaningChanges, TheModelsWordingsAreFoundByTheirTablesRules) {
       {"I have 100 euros; how much is it in euros", ""},
       {"I have €100; how much is it in euros", ""},
       {"simple interest in euros, 5 hours ago, with replacement", "simple|replacement|euros"},
+      // Only beside a word it wants somewhere in the question.
+      {"a shirt costs 40 dollars after a 20% discount", "after"},
+      {"the price including 8% tax is 54", "including"},
+      {"how long does it take to double after 3 years", ""},
+      {"a discount of 9 is 12% of the original price", ""},
   };
   for (const Case& c : cases) {
     std::string found;
