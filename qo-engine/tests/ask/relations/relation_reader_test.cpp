@@ -125,11 +125,12 @@ TEST(RelationQuestions, TheRequestNamesTheTargetOfARelation) {
 }
 
 // A wording that another model lists as one it does not compute ("ago" of
-// growth that runs forward) is no word of this model: the relation that
-// reads the question answers it.
+// growth that runs forward, an amount "after" a discount) is no word of
+// this model: the relation that reads the question answers it.
 TEST(RelationQuestions, AnotherModelsWordingsLeaveTheQuestionToTheRelations) {
   for (const char* question : {"A 3 kg object moved at 4 m/s a minute ago. What was its kinetic energy?",
-                               "Earlier, a 3 kg object moved at 4 m/s. What was its kinetic energy?"}) {
+                               "Earlier, a 3 kg object moved at 4 m/s. What was its kinetic energy?",
+                               "After a discount, a 3 kg trolley moves at 4 m/s. What is its kinetic energy?"}) {
     const AskReport report = read_question_report(relations_pack(), question);
     EXPECT_EQ(member(report.outcome, "outcome"), R"("SOLVED")") << question;
     EXPECT_EQ(member(report.outcome, "capability"), R"("kinetic_energy")") << question;
