@@ -7,7 +7,7 @@ little-endian bytes, in the order the fingerprint reads them: model,
 version, the number of forms, the relations' keys, then each procedure's
 key, name, number of templates and number of inputs.
 
-Run: python3 qo-engine/tests/ask/gen_fingerprint_values.py
+Run: python3 qo-engine/tests/ask/index/gen_fingerprint_values.py
 """
 import os
 import struct
