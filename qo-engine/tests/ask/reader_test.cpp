@@ -280,8 +280,8 @@ TEST(Ranking, WrittenExpressionsRankOnlyAmongReadingsThatPlaceEveryValue) {
     std::vector<Reading> readings;
     std::vector<std::string> order;
   };
-  auto reading = [](std::string key, size_t unread, float score, uint8_t written) {
-    Reading r{std::move(key), {}, {}, {}, {}, std::vector<Unplaced>(unread), score, 0};
+  auto reading = [](std::string key, size_t unplaced, float score, uint8_t written) {
+    Reading r{std::move(key), {}, {}, {}, {}, std::vector<Unplaced>(unplaced), score, 0};
     r.written = written;
     return r;
   };

@@ -69,7 +69,7 @@ std::shared_ptr<const Pack> triangle_pack() {
 struct Read {
   std::string inputs;
   std::vector<std::string> doubts;
-  size_t unread;
+  size_t unplaced;
 };
 
 // The reading of one capability, with the doubts of placing and of the
@@ -122,7 +122,7 @@ TEST(Ledger, AWordBesideAValueIsReadOrTheReadingIsDoubted) {
   };
   for (const Case& c : cases) {
     const Read r = read_with(c.key, c.question);
-    EXPECT_EQ(r.doubts, c.doubts) << c.question << "\n  read " << r.inputs << ", unread " << r.unread;
+    EXPECT_EQ(r.doubts, c.doubts) << c.question << "\n  read " << r.inputs << ", unplaced " << r.unplaced;
   }
 }
 
@@ -137,7 +137,7 @@ TEST(Ledger, TriangleLettersKeepTheirCaseAndTheirKind) {
     const char* question;
     const char* inputs;
     D doubts;
-    size_t unread;
+    size_t unplaced;
   } cases[] = {
       {"sss", "In triangle ABC, a = 7, b = 9 and c = 8. Find C.", R"({"a":7.0,"b":9.0,"c":8.0})", {}, 0},
       {"sss", "In triangle ABC, a = 7, b = 9, C = 60 degrees, find c", R"({"a":7.0,"b":9.0})", {}, 1},
@@ -154,7 +154,7 @@ TEST(Ledger, TriangleLettersKeepTheirCaseAndTheirKind) {
     const Read r = read_with(c.key, c.question);
     EXPECT_EQ(r.inputs, c.inputs) << c.question;
     EXPECT_EQ(r.doubts, c.doubts) << c.question;
-    EXPECT_EQ(r.unread, c.unread) << c.question;
+    EXPECT_EQ(r.unplaced, c.unplaced) << c.question;
   }
 }
 

@@ -159,7 +159,7 @@ TEST(ReaderNotes, ScoreCountsAskedWordsOfTheTarget) {
 
 // Whether a sibling's reading fails is judged on a reading cut short at the
 // first step that shows it: every procedure, on questions that leave a need,
-// an unread number, a doubt of its own, only the sibling doubt, or nothing,
+// an unplaced number, a doubt of its own, only the sibling doubt, or nothing,
 // must be judged as its whole reading is.
 TEST(ReaderNotes, ReadingCutShortFailsAsTheWholeReading) {
   const std::string questions[] = {

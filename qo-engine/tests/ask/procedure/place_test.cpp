@@ -73,7 +73,7 @@ const char* const kPlacingPack = R"pack({
 struct Read {
   std::string inputs;
   std::vector<std::string> doubts;
-  size_t unread;
+  size_t unplaced;
 };
 
 Read read_with(std::string_view key, std::string_view question) {
@@ -103,7 +103,7 @@ TEST(Placing, AssignmentsListsAndChoices) {
     const char* question;
     const char* inputs;
     D doubts;
-    size_t unread;
+    size_t unplaced;
   } cases[] = {
       {"mean_of_data", "Find the mean of 4, 8, 15 and 16.", R"({"data":[4.0,8.0,15.0,16.0]})", {}, 0},
       {"mean_of_data", "Find the mean of 4, 8, 15, and 16.", R"({"data":[4.0,8.0,15.0,16.0]})", {}, 0},
@@ -194,7 +194,7 @@ TEST(Placing, AssignmentsListsAndChoices) {
     Read r = read_with(c.key, c.question);
     EXPECT_EQ(r.inputs, c.inputs) << c.question;
     EXPECT_EQ(r.doubts, c.doubts) << c.question;
-    EXPECT_EQ(r.unread, c.unread) << c.question;
+    EXPECT_EQ(r.unplaced, c.unplaced) << c.question;
   }
 }
 

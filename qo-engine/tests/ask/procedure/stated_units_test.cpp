@@ -61,7 +61,7 @@ const char* const kUnitsPack = R"pack({
 
 struct Read {
   std::string inputs;
-  size_t unread;
+  size_t unplaced;
   std::vector<std::string> unit_doubts;
 };
 
@@ -88,7 +88,7 @@ TEST(StatedUnits, NumbersOfOneDimensionArePlacedOnlyInOneUnit) {
     const char* key;
     const char* question;
     const char* inputs;
-    size_t unread;
+    size_t unplaced;
   };
   const Case cases[] = {
       {"rectangle_perimeter", "A garden is 12 m long and 4 m wide. What is its perimeter?", R"({"l":12.0,"w":4.0})", 0},
@@ -130,7 +130,7 @@ TEST(StatedUnits, NumbersOfOneDimensionArePlacedOnlyInOneUnit) {
   for (const Case& c : cases) {
     Read r = read_with(c.key, c.question);
     EXPECT_EQ(r.inputs, c.inputs) << c.question;
-    EXPECT_EQ(r.unread, c.unread) << c.question;
+    EXPECT_EQ(r.unplaced, c.unplaced) << c.question;
   }
 }
 
