@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/doubts/doubts.h"
-#include "ask/forms/forms.h"
-#include "ask/index/index.h"
-#include "ask/procedure/reading.h"
-#include "ask/tokens/tokens.h"
+#include "procedure/test_readings.h"
 #include "qo/ask/ask.h"
 
 namespace qo {
@@ -58,11 +54,7 @@ const char* const kTrianglePack = R"pack({
 })pack";
 
 std::shared_ptr<const Pack> triangle_pack() {
-  static const std::shared_ptr<const Pack> pack = [] {
-    auto loaded = pack_load(kTrianglePack);
-    EXPECT_TRUE(loaded.has_value());
-    return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
-  }();
+  static const std::shared_ptr<const Pack> pack = load_test_pack(kTrianglePack);
   return pack;
 }
 
@@ -75,18 +67,11 @@ struct Read {
 // The reading of one capability, with the doubts of placing and of the
 // ledger alone: those about the asked words are another step's.
 Read read_with(std::string_view key, std::string_view question) {
-  const std::shared_ptr<const Pack> pack = triangle_pack();
-  const std::vector<Token> tokens = ask_tokenize(question);
-  const AskIndex& index = *ask_index_get(pack);
-  Reading reading = read_procedure(index, *pack, *index.procedure_position(key), tokens);
-  Json inputs = Json::object();
-  for (const NamedInput& input : reading.inputs) inputs.set(input.name, ask_input_to_json(input.value));
-  std::vector<std::string> doubts;
-  for (const Doubt& d : reading.doubts) {
-    const std::string_view step = doubt_row(d.id).step;
-    if (step == "placing" || step == "ledger") doubts.push_back(doubt_text(d));
-  }
-  return {json_write(inputs), doubts, reading.unplaced.size()};
+  const Reading reading = read_capability(triangle_pack(), key, question);
+  auto placing_or_ledger = [](const Doubt& d) {
+    return doubt_row(d.id).step == "placing" || doubt_row(d.id).step == "ledger";
+  };
+  return {read_inputs_json(reading), doubt_texts_kept(reading, placing_or_ledger), reading.unplaced.size()};
 }
 
 TEST(Ledger, AWordBesideAValueIsReadOrTheReadingIsDoubted) {

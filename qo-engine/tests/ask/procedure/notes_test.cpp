@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ask/doubts/doubts.h"
-#include "ask/expressions/expression.h"
-#include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
-#include "ask/procedure/reading.h"
-#include "ask/tokens/tokens.h"
+#include "procedure/test_readings.h"
 
 namespace qo {
 namespace {
@@ -47,19 +43,12 @@ const char* const kNotesPack = R"pack({
 })pack";
 
 const std::shared_ptr<const Pack>& notes_pack() {
-  static const std::shared_ptr<const Pack> pack = [] {
-    auto loaded = pack_load(kNotesPack);
-    EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
-    return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
-  }();
+  static const std::shared_ptr<const Pack> pack = load_test_pack(kNotesPack);
   return pack;
 }
 
 Reading read_with(std::string_view key, std::string_view question) {
-  const std::shared_ptr<const Pack>& pack = notes_pack();
-  std::vector<Token> tokens = ask_tokenize(question);
-  const AskIndex& index = *ask_index_get(pack);
-  return read_procedure(index, *pack, *index.procedure_position(key), tokens);
+  return read_capability(notes_pack(), key, question);
 }
 
 const std::string kSides = "The width is 3 and the height is 4. ";

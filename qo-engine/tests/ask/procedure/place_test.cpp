@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/doubts/doubts.h"
-#include "ask/forms/forms.h"
-#include "ask/index/index.h"
-#include "ask/procedure/reading.h"
-#include "ask/tokens/tokens.h"
+#include "procedure/test_readings.h"
 
 namespace qo {
 namespace {
@@ -77,23 +73,14 @@ struct Read {
 };
 
 Read read_with(std::string_view key, std::string_view question) {
-  static const std::shared_ptr<const Pack> pack = [] {
-    auto loaded = pack_load(kPlacingPack);
-    EXPECT_TRUE(loaded.has_value());
-    return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
-  }();
-  std::vector<Token> tokens = ask_tokenize(question);
-  const AskIndex& index = *ask_index_get(pack);
-  Reading reading = read_procedure(index, *pack, *index.procedure_position(key), tokens);
-  Json inputs = Json::object();
-  for (const NamedInput& input : reading.inputs) inputs.set(input.name, ask_input_to_json(input.value));
+  static const std::shared_ptr<const Pack> pack = load_test_pack(kPlacingPack);
+  const Reading reading = read_capability(pack, key, question);
   // Only the placing doubts matter here, not those about the asked output.
-  std::vector<std::string> doubts;
-  for (const Doubt& d : reading.doubts) {
-    if (doubt_row(d.id).step != "target" && d.id != DoubtId::WordBeforeNamesResult && d.id != DoubtId::WordUnmentioned)
-      doubts.push_back(doubt_text(d));
-  }
-  return {json_write(inputs), doubts, reading.unplaced.size()};
+  auto placing = [](const Doubt& d) {
+    return doubt_row(d.id).step != "target" && d.id != DoubtId::WordBeforeNamesResult &&
+           d.id != DoubtId::WordUnmentioned;
+  };
+  return {read_inputs_json(reading), doubt_texts_kept(reading, placing), reading.unplaced.size()};
 }
 
 TEST(Placing, AssignmentsListsAndChoices) {

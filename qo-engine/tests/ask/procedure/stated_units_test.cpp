@@ -9,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/doubts/doubts.h"
-#include "ask/forms/forms.h"
-#include "ask/index/index.h"
-#include "ask/procedure/reading.h"
-#include "ask/tokens/tokens.h"
+#include "procedure/test_readings.h"
 
 namespace qo {
 namespace {
@@ -66,21 +62,12 @@ struct Read {
 };
 
 Read read_with(std::string_view key, std::string_view question) {
-  static const std::shared_ptr<const Pack> pack = [] {
-    auto loaded = pack_load(kUnitsPack);
-    EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
-    return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
-  }();
-  const AskIndex& index = *ask_index_get(pack);
-  Reading reading = read_procedure(index, *pack, *index.procedure_position(key), ask_tokenize(question));
-  Json inputs = Json::object();
-  for (const NamedInput& input : reading.inputs) inputs.set(input.name, ask_input_to_json(input.value));
-  std::vector<std::string> unit_doubts;
-  for (const Doubt& d : reading.doubts) {
-    if (d.id == DoubtId::AskedUnitNamedOtherwise || d.id == DoubtId::AskedUnitStatedOtherwise)
-      unit_doubts.push_back(doubt_text(d));
-  }
-  return {json_write(inputs), reading.unplaced.size(), unit_doubts};
+  static const std::shared_ptr<const Pack> pack = load_test_pack(kUnitsPack);
+  const Reading reading = read_capability(pack, key, question);
+  auto asked_unit = [](const Doubt& d) {
+    return d.id == DoubtId::AskedUnitNamedOtherwise || d.id == DoubtId::AskedUnitStatedOtherwise;
+  };
+  return {read_inputs_json(reading), reading.unplaced.size(), doubt_texts_kept(reading, asked_unit)};
 }
 
 TEST(StatedUnits, NumbersOfOneDimensionArePlacedOnlyInOneUnit) {
