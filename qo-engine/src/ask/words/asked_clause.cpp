@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ask/expressions/expression.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/words.h"
@@ -15,12 +16,7 @@ namespace qo {
 
 namespace {
 
-constexpr std::array<std::string_view, 50> kStatementOpeners = {
-    "verify",   "check",  "show", "prove", "decide", "test",  "confirm", "is",    "are",     "does",
-    "do",       "can",    "will", "would", "should", "could", "if",      "given", "suppose", "assume",
-    "consider", "let",    "use",  "using", "with",   "for",   "in",      "a",     "an",      "there",
-    "we",       "i",      "you",  "they",  "it",     "here",  "this",    "that",  "these",   "those",
-    "imagine",  "assess", "tell", "say",   "on",     "at",    "after",   "when",  "two",     "three"};
+bool is_statement_opener(std::string_view word) { return word_has_class(word, WordClass::StatementOpener); }
 
 bool is_clause_mark(const Token& token) {
   return token.kind == TokenKind::Symbol &&
@@ -97,7 +93,7 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens, std::pa
   if (auto after = after_how_measure(tokens, start, end)) return read_content_words(tokens, *after, end).head;
   if (start < tokens.size() && is_verb_token(tokens[start])) return read_content_words(tokens, start + 1, end).head;
   if (tokens.empty() || tokens[0].kind != TokenKind::Word) return {};
-  if (word_in_table(kStatementOpeners, tokens[0].lower)) return {};
+  if (is_statement_opener(tokens[0].lower)) return {};
   return read_content_words(tokens, 0, end).head;
 }
 
@@ -119,7 +115,7 @@ std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, con
   std::erase_if(head, [&](const std::string& w) { return inside.contains(w); });
   if (head.empty()) return std::nullopt;
   const std::string& noun = head.back();
-  if (text_length(noun) < 3 || !names_a_quantity(noun) || noun == "whats" || word_in_table(kStatementOpeners, noun))
+  if (text_length(noun) < 3 || !names_a_quantity(noun) || noun == "whats" || is_statement_opener(noun))
     return std::nullopt;
   return noun;
 }

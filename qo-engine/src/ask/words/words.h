@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
@@ -64,13 +65,6 @@ WordSet word_set_from(std::span<const std::string> words);
 // The other spelling of a word spelt two ways ("center" and "centre"), or
 // the word itself.
 std::string ask_other_spelling(std::string_view word);
-// The bytes two different words must begin with alike to share a stem: a
-// word shorter than this shares a stem with itself alone.
-inline constexpr size_t kStemLength = 4;
-// Whether two words are one word with another ending: "invest" and
-// "invested", "continuous" and "continuously", "decrease" and "decreased"
-// (the shorter of at least 5 characters, at most 3 more in the longer).
-bool same_word_stem(std::string_view a, std::string_view b);
 // The word of the set that is `word`, or has its stem; none when none is.
 const std::string* word_set_find_stem(const WordSet& set, const std::string& word);
 size_t word_set_overlap(const WordSet& a, const WordSet& b);
