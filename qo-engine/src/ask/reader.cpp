@@ -253,6 +253,21 @@ void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens,
   for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MarkNotRead, {*mark}));
 }
 
+// A word the reader knows nowhere leaves every reading without it; a letter
+// the capability names is its own.
+void add_unknown_word_doubt(const Question& q, std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, q.tokens, q.exprs);
+  if (unknown.empty()) return;
+  for (Reading& r : readings) {
+    for (const UnknownWord& word : unknown) {
+      if (capability_names_word(q.pack, q.index, r.key, q.tokens[word.position])) continue;
+      r.doubts.push_back(doubt(DoubtId::WordUnknown, {word.text}));
+      break;
+    }
+  }
+}
+
 void add_model_meaning_doubts(const Question& q, std::vector<Reading>& readings) {
   const std::vector<MeaningChangeFound> found = ask_model_meaning_changes(q.index.meaning_changes(), q.tokens);
   if (found.empty()) return;
@@ -484,6 +499,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const To
   sort_readings(readings);
   add_unread_function_doubt(index, tokens, readings);
   add_unread_mark_doubt(index, tokens, readings);
+  add_unknown_word_doubt(q, readings);
   // An expression the grammar gave up on leaves every reading in doubt.
   if (steps.spent) {
     for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::ExpressionTooInvolved));

@@ -421,7 +421,9 @@ TEST(AskEntry, TheReportNamesTheDoubtsAndUnplacedValuesById) {
       {"How many subsets are there for 12 elements?", {}, {}},
       {"How many subsets are there for 1e30 elements?", {}, {"no_input_fits"}},
       {"How many subsets are there without 12 elements?", {"negation"}, {}},
-      {"what is the integral of x^2 dx", {"no_result_named", "asked_word_unknown", "power_not_read"}, {}},
+      {"what is the integral of x^2 dx",
+       {"no_result_named", "asked_word_unknown", "power_not_read", "word_unknown"},
+       {}},
   };
   for (const Case& c : cases) {
     const AskReport report = read_question_report(fixture_pack(), c.question);

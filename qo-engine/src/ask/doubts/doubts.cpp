@@ -104,6 +104,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "'the determinant of A^2' answered as the determinant of A"},
     {D::FallUnsigned, "fall_unsigned", "ledger", "the question says '{}', for which {} is negative",
      "'decays at 2%' answered as a growth of 2%"},
+    {D::WordUnknown, "word_unknown", "question", "the word '{}' is not known",
+     "'a population of 2 lakh' answered as a population of 2, '3 pct' as a rate of 3"},
     {D::FunctionNotRead, "function_not_read", "question",
      "the question writes '{}' as a function this reader does not read", "'exp(x) = 5' answered as x = 5"},
     {D::MarkNotRead, "mark_not_read", "question", "the question writes '{}', which this reader does not read",

@@ -66,6 +66,7 @@ enum class DoubtId : uint8_t {
   PowerNotRead,
   FallUnsigned,
   // Doubts on every reading of a question.
+  WordUnknown,
   FunctionNotRead,
   MarkNotRead,
   MeaningChange,

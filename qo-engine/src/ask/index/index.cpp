@@ -138,6 +138,7 @@ AskIndex ask_index_build(const Pack& pack) {
   index.call_words_ = documented_call_words(sources);
   index.marks_ = documented_marks(sources);
   index.shapes_ = std::make_shared<const std::vector<ExprShape>>(shapes.get());
+  index.pack_words_ = pack_words(pack, texts);
   for (size_t s = 0; s < index.shapes_->size(); ++s)
     index.procedures_[(*index.shapes_)[s].procedure].shapes.push_back(s);
   return index;

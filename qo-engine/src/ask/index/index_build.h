@@ -84,4 +84,10 @@ std::vector<SiblingTable> sibling_tables(const Pack& pack, const std::vector<Pro
 WordSet documented_call_words(const std::vector<ProcedureSource>& sources);
 WordSet documented_marks(const std::vector<ProcedureSource>& sources);
 
+// ---- The words of the pack (pack_words.cpp) ----
+
+// Every word the pack's texts write, normalised, hyphened words whole and
+// by their parts: once every text of the index is read.
+StemSet pack_words(const Pack& pack, const PackTexts& texts);
+
 }  // namespace qo

@@ -40,17 +40,15 @@ size_t unit_length(const FreeNumber& n) { return n.percent ? 1 : (n.unit ? n.uni
 // "4 times a year" counts how often and "3 times [[1, 2], [3, 4]]"
 // multiplies: neither compares.
 bool states_through_another(std::span<const Token> tokens, size_t after) {
-  static constexpr std::string_view kComparatives[] = {
-      "more",   "less",  "fewer",  "greater", "smaller", "larger",  "bigger",  "longer", "shorter",
-      "higher", "lower", "taller", "older",   "younger", "heavier", "lighter", "wider",  "narrower"};
   static constexpr std::string_view kOfAnother[] = {"as", "its", "his", "her", "their"};
   auto word = [&](size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word ? tokens[i].lower : ""; };
   const std::string first = word(after), second = word(after + 1);
   auto in = [](std::span<const std::string_view> table, const std::string& w) {
     return std::find(table.begin(), table.end(), w) != table.end();
   };
-  if (first == "times") return in(kOfAnother, second) || (in(kComparatives, second) && word(after + 2) == "than");
-  return in(kComparatives, first) && second == "than";
+  auto comparative = [](const std::string& w) { return word_has_class(w, WordClass::Comparative); };
+  if (first == "times") return in(kOfAnother, second) || (comparative(second) && word(after + 2) == "than");
+  return comparative(first) && second == "than";
 }
 
 bool is_pi(const Token& t) { return t.kind == TokenKind::Word && t.lower == "pi"; }

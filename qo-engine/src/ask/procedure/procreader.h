@@ -232,6 +232,18 @@ std::vector<MeaningChangeFound> ask_model_meaning_changes(std::span<const Meanin
                                                           std::span<const Token> tokens);
 // Whether a term of the table doubts the readings of the capability `key`.
 bool meaning_change_applies(const MeaningChangeTerm& term, std::string_view key);
+// A word of the question that no lexicon class, text of the pack, unit or
+// read expression accounts for, with its position; a letter alone counts
+// as known only as a read expression's letter, a unit or a point's name.
+struct UnknownWord {
+  size_t position = 0;
+  std::string text;
+};
+std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<const Token> tokens,
+                                           const std::vector<WrittenExpr>& written);
+// Whether the word is a symbol of the capability `key` (a procedure or a
+// relation): "find b" names the side b of a triangle.
+bool capability_names_word(const Pack& pack, const AskIndex& index, std::string_view key, const Token& word);
 // The word by which a question keeps to the real numbers ("over the
 // reals"), and whether a procedure's results may be complex numbers.
 std::optional<std::string> ask_real_restriction(std::span<const Token> tokens);

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qo {
 
@@ -43,6 +45,8 @@ enum class WordClass : uint32_t {
   Number = 1u << 23,          // a number written as a word: "seven", "pair"
   Story = 1u << 24,           // a noun or verb of the stories the questions tell: "bank", "bacteria"
   Talk = 1u << 25,            // a word of talk around a question: "just", "kidding", "working"
+  Comparative = 1u << 26,     // compares with another value: "3 more than", "longer"
+  Measure = 1u << 27,         // what a length or size measures: "15 cm long", "how far"
 };
 
 // A set of classes.
@@ -93,6 +97,12 @@ inline bool word_has_class(std::string_view word, WordClasses c) { return lexico
 // The classes of every lexicon word that is the word or shares its stem:
 // "decays" has the classes of "decay", "investment" none of "invest".
 WordClasses lexicon_stem_classes(std::string_view word);
+// The word's forms without one ending of its inflection, shortest last:
+// "moved" may be "move", "turned" "turn", "using" "use", "masses" "mass".
+std::vector<std::string> word_lemmas(std::string_view word);
+// The classes of the word by its stem or as an inflection of a lexicon word:
+// "moves", "moved" and "moving" are "move".
+WordClasses lexicon_word_classes(std::string_view word);
 // The power of ten of a scale word in the singular ("million": 6).
 std::optional<size_t> lexicon_scale_power(std::string_view word);
 

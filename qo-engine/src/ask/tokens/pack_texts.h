@@ -37,6 +37,11 @@ class PackTexts {
   // forms and the shapes, side by side) only look texts up, so that they
   // share the texts without a lock.
   const ReadText& find(std::string_view text) const;
+  // Calls `visit` with the tokens of every text read, in no set order.
+  template <typename Visit>
+  void each_text(Visit&& visit) const {
+    for (const auto& [text, kept] : read_) visit(std::span<const Token>(kept.read.tokens));
+  }
 
  private:
   struct Kept {

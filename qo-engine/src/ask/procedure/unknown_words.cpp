@@ -1,0 +1,114 @@
+// The words of a question the reader knows nowhere. A reading accounts for
+// every word of the question or it is no reading: a word with no role in it
+// ("3 pct", "2 lakh", "if Sam must be on it", "for y") says something the
+// reading does not read, and answering what is left answers another
+// question. A word is known when the lexicon gives it a class, the pack's
+// texts write it, the unit table reads it, or an expression the reader read
+// holds it; a letter alone is known only as a letter of what it names: a
+// variable of a read expression, a unit, a point written with its value
+// ("A(1, 2)", "v = <-2, -2>") or a symbol of the capability read.
+#include <algorithm>
+
+#include "ask/expressions/expression.h"
+#include "ask/index/index.h"
+#include "ask/procedure/procreader.h"
+#include "ask/tokens/lexicon.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/words.h"
+#include "qo/base/text.h"
+#include "qo/pack/units.h"
+
+namespace qo {
+
+namespace {
+
+bool is_unit_word(std::string_view text) {
+  return parse_quantity(text).has_value() || unit_name_lookup(text_lower(text)).has_value();
+}
+
+// A word of several letters, or one part of a hyphened word: itself, its
+// normal form or a form without its inflection ("moved", "masses").
+bool knows_word(const AskIndex& index, std::string_view word) {
+  if (word.empty() || is_search_stop_word(word) || is_unit_word(word)) return true;
+  const std::string normal = ask_normalize_word(word);
+  if (!lexicon_word_classes(word).empty() || !lexicon_word_classes(normal).empty()) return true;
+  const StemSet& pack = index.pack_words();
+  if (pack.holds_stem(normal) || pack.contains(ask_other_spelling(normal))) return true;
+  const std::vector<std::string> lemmas = word_lemmas(word);
+  return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) { return pack.contains(lemma); });
+}
+
+// A hyphened word is known whole ("half-life") or by its parts ("anti" and
+// "clockwise"); a letter is a part like any other there ("y-intercept").
+bool knows_parts(const AskIndex& index, const std::string& word) {
+  if (knows_word(index, word)) return true;
+  const std::vector<std::string_view> parts = ask_split_dashes(word);
+  if (parts.size() < 2) return false;
+  return std::all_of(parts.begin(), parts.end(),
+                     [&](std::string_view part) { return text_length(part) == 1 || knows_word(index, part); });
+}
+
+// The letters the read expressions hold as variables or constants: "x" in
+// "solve x^2 = 4 for x" is the expression's wherever it is written again.
+std::vector<std::string> expression_letters(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+  std::vector<std::string> letters;
+  for (const WrittenExpr& e : written) {
+    for (size_t i = e.begin; i < e.end && i < tokens.size(); ++i) {
+      if (tokens[i].kind == TokenKind::Word && text_length(tokens[i].text) == 1) letters.push_back(tokens[i].text);
+    }
+  }
+  return letters;
+}
+
+// A letter that names a value written with it: "A(1, 2)", "v = <-2, -2>".
+bool names_a_written_value(std::span<const Token> tokens, size_t i) {
+  if (i + 1 >= tokens.size()) return false;
+  const Token& next = tokens[i + 1];
+  if (is_one_char(next, '=') || is_one_char(next, ':')) return true;
+  return !next.space_before && (next.kind == TokenKind::List || is_one_char(next, '('));
+}
+
+bool knows_letter(std::span<const Token> tokens, size_t i, const std::vector<std::string>& letters) {
+  const Token& t = tokens[i];
+  if (!lexicon_classes(t.lower).empty() || is_unit_word(t.text) || names_a_written_value(tokens, i)) return true;
+  return std::find(letters.begin(), letters.end(), t.text) != letters.end();
+}
+
+}  // namespace
+
+std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<const Token> tokens,
+                                           const std::vector<WrittenExpr>& written) {
+  std::vector<bool> inside(tokens.size(), false);
+  for (const WrittenExpr& e : written) {
+    for (size_t i = e.begin; i < e.end && i < tokens.size(); ++i) inside[i] = true;
+  }
+  const std::vector<std::string> letters = expression_letters(tokens, written);
+  std::vector<UnknownWord> unknown;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Word || inside[i]) continue;
+    const bool known = text_length(t.text) == 1 ? knows_letter(tokens, i, letters)
+                                                : knows_parts(index, ask_remove_apostrophes(t.lower));
+    if (!known) unknown.push_back({i, t.text});
+  }
+  return unknown;
+}
+
+bool capability_names_word(const Pack& pack, const AskIndex& index, std::string_view key, const Token& word) {
+  auto matches = [&](const std::string& symbol, bool keep_case) {
+    return symbol == word.text || (!keep_case && text_lower(symbol) == word.lower);
+  };
+  if (const std::optional<size_t> p = index.procedure_position(key)) {
+    const Procedure& procedure = pack.procedures[*p];
+    const bool keep_case = index.procedure(*p).letters_keep_case;
+    return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                       [&](const InputSpec& input) { return matches(input.symbol, keep_case); }) ||
+           std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                       [&](const OutputSpec& output) { return matches(output.symbol, keep_case); });
+  }
+  const Relation* relation = pack_find_procedure(pack.relations, key);
+  return relation && std::any_of(relation->symbols.begin(), relation->symbols.end(),
+                                 [&](const RelationSymbol& symbol) { return matches(symbol.name, false); });
+}
+
+}  // namespace qo
