@@ -62,6 +62,8 @@ enum class DoubtId : uint8_t {
   SiblingUntold,
   // The ledger.
   WordBesideValue,
+  ChangingWordBesideValue,
+  LetterAfterNumber,
   MarkBesideValue,
   PowerNotRead,
   FallUnsigned,

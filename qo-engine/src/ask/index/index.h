@@ -86,6 +86,15 @@ struct SiblingTable {
 // inputs alike, the dimensions of the units its documented questions write
 // after its value, its meaning's and symbol's words, and the words of each
 // of its choices.
+// A word the documented questions write beside one input's value, with the
+// words that join it to the value and the side it stands on: "double" in
+// "to double at 7%" stands before the value, joined by "at".
+struct DocumentedNeighbour {
+  std::string word;   // normalised
+  std::string joins;  // the lower-case texts between word and value, space-separated
+  bool before = true;
+};
+
 struct InputTexts {
   std::vector<std::string> meaning_words;
   MeaningWords meaning;
@@ -95,6 +104,7 @@ struct InputTexts {
   WordSet words;                                       // its meaning's index words and its symbol's parts
   std::vector<std::vector<std::string>> choice_words;  // symbol_words of each choice, in order
   ValueKind kind = ValueKind::Unsaid;                  // what its meaning names: "side b", "angle A"
+  std::vector<DocumentedNeighbour> neighbours;          // beside its value in the documented questions
 };
 
 // The words an output's symbol names: the parts of the lower-case symbol

@@ -64,6 +64,7 @@ using KeyPositions = std::unordered_map<std::string, size_t, TextHash, std::equa
 struct DocumentedValues {
   std::vector<WordSet> context;
   std::vector<std::vector<DimVector>> units;
+  std::vector<std::vector<DocumentedNeighbour>> neighbours;
 };
 // Per procedure of the pack, in order.
 std::vector<DocumentedValues> documented_values(const Pack& pack, const std::vector<CompiledForm>& forms,

@@ -78,14 +78,16 @@ WordSet meaning_and_symbol_words(const std::vector<std::string>& meaning_words, 
 }
 
 InputTexts input_texts_from(const InputSpec& input, const ReadText& meaning, const WordSet* context,
-                            const std::vector<DimVector>* units) {
+                            const std::vector<DimVector>* units, const std::vector<DocumentedNeighbour>* neighbours) {
   InputTexts texts{meaning.words,
                    meaning_words(input.meaning, meaning),
                    {},
                    alike_words(meaning.words, input.symbol),
                    units ? *units : std::vector<DimVector>(),
                    meaning_and_symbol_words(meaning.words, input.symbol),
-                   {}};
+                   {},
+                   ValueKind::Unsaid,
+                   neighbours ? *neighbours : std::vector<DocumentedNeighbour>()};
   texts.number_words = word_set_from(texts.meaning.plain);
   word_set_extend(texts.number_words, ask_symbol_parts(input.symbol));
   if (context) texts.number_words.insert(context->begin(), context->end());
@@ -156,9 +158,9 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
                          {},
                          {}};
   for (size_t k = 0; k < procedure.inputs.size(); ++k) {
-    record.inputs.push_back(input_texts_from(procedure.inputs[k], *source.input_meanings[k],
-                                             documented ? &documented->context[k] : nullptr,
-                                             documented ? &documented->units[k] : nullptr));
+    record.inputs.push_back(input_texts_from(
+        procedure.inputs[k], *source.input_meanings[k], documented ? &documented->context[k] : nullptr,
+        documented ? &documented->units[k] : nullptr, documented ? &documented->neighbours[k] : nullptr));
   }
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts_from(procedure.outputs[k], *source.output_meanings[k]));
@@ -180,18 +182,53 @@ RelationRecord relation_record(const Relation& relation) {
 
 namespace {
 
+// The words beside a documented value with what joins them to it: the
+// first two words before it and the first after it (and its unit), up to a
+// number, a list, a mark that ends its context or "and".
+void add_neighbours(std::span<const Token> tokens, size_t position, size_t unit,
+                    std::vector<DocumentedNeighbour>& neighbours) {
+  auto ends_context = [&](const Token& t) {
+    return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
+           (t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+            std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos);
+  };
+  std::string joins;
+  size_t words = 0;
+  for (size_t i = position; i-- > 0 && words < 2;) {
+    const Token& t = tokens[i];
+    if (ends_context(t)) break;
+    if (t.kind == TokenKind::Word) {
+      ++words;
+      neighbours.push_back({ask_normalize_word(ask_remove_apostrophes(t.lower)), joins, true});
+    }
+    joins = joins.empty() ? t.lower : t.lower + " " + joins;
+  }
+  joins.clear();
+  for (size_t i = position + unit + 1; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (ends_context(t)) break;
+    if (t.kind == TokenKind::Word) {
+      neighbours.push_back({ask_normalize_word(ask_remove_apostrophes(t.lower)), joins, false});
+      break;
+    }
+    joins = joins.empty() ? t.lower : joins + " " + t.lower;
+  }
+}
+
 // The words nearest a documented value: the two before it and the one
-// after it (and its unit); and the dimension of its unit, when it has one.
-void add_documented_value(const CompiledForm& form, const PlacedSlot& placed, WordSet& context,
-                          std::vector<DimVector>& units) {
+// after it (and its unit), with what joins them to it; and the dimension
+// of its unit, when it has one.
+void add_documented_value(const CompiledForm& form, const PlacedSlot& placed, DocumentedValues& documented,
+                          size_t input) {
   size_t unit = std::holds_alternative<SlotPercent>(placed.slot) ? 1 : 0;
   if (auto span = read_unit_after(form.tokens, placed.position); span && unit == 0) {
     unit = span->tokens;
-    if (!dim_is_dimensionless(span->unit.dim)) units.push_back(span->unit.dim);
+    if (!dim_is_dimensionless(span->unit.dim)) documented.units[input].push_back(span->unit.dim);
   }
   for (const ContextWord& c : value_context_words(form.tokens, placed.position, unit)) {
-    if (c.weight >= 1.0f) context.insert(c.word);
+    if (c.weight >= 1.0f) documented.context[input].insert(c.word);
   }
+  add_neighbours(form.tokens, placed.position, unit, documented.neighbours[input]);
 }
 
 }  // namespace
@@ -200,8 +237,9 @@ std::vector<DocumentedValues> documented_values(const Pack& pack, const std::vec
                                                 const KeyPositions& procedures) {
   std::vector<DocumentedValues> values;
   for (const Procedure& procedure : pack.procedures)
-    values.push_back(
-        {std::vector<WordSet>(procedure.inputs.size()), std::vector<std::vector<DimVector>>(procedure.inputs.size())});
+    values.push_back({std::vector<WordSet>(procedure.inputs.size()),
+                      std::vector<std::vector<DimVector>>(procedure.inputs.size()),
+                      std::vector<std::vector<DocumentedNeighbour>>(procedure.inputs.size())});
   for (const CompiledForm& form : forms) {
     auto position = procedures.find(form.key);
     if (position == procedures.end()) continue;
@@ -211,8 +249,7 @@ std::vector<DocumentedValues> documented_values(const Pack& pack, const std::vec
       const PlacedSlot* placed = std::get_if<PlacedSlot>(&binding.value);
       if (!placed || form.tokens[placed->position].kind != TokenKind::Number) continue;
       for (size_t k = 0; k < inputs.size(); ++k) {
-        if (inputs[k].symbol == binding.name)
-          add_documented_value(form, *placed, documented.context[k], documented.units[k]);
+        if (inputs[k].symbol == binding.name) add_documented_value(form, *placed, documented, k);
       }
     }
   }

@@ -25,7 +25,10 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/lexicon.h"
+#include "ask/tokens/unit_tokens.h"
 #include "ask/words/words.h"
+#include "ask/words/value_kinds.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -150,6 +153,15 @@ bool names_symbol(const ProcedureRead& r, const Token& t) {
                      [&](const OutputSpec& output) { return matches(output.symbol); });
 }
 
+// A letter beside a value names it only as the symbol of the input the
+// value went into ("a = 5", "side b 8"); beside another value it is that
+// symbol's, not this one's: "500k" is no population.
+bool letter_names_anchor(const ProcedureRead& r, const Anchor& anchor, const Token& t) {
+  if (!anchor.input) return names_symbol(r, t);
+  const std::string& symbol = r.procedure.inputs[*anchor.input].symbol;
+  return symbol == t.text || (!r.record.letters_keep_case && text_lower(symbol) == t.lower);
+}
+
 bool names_choice(const ProcedureRead& r, const std::string& word) {
   for (const InputTexts& input : r.record.inputs) {
     for (const std::vector<std::string>& choice : input.choice_words) {
@@ -161,23 +173,24 @@ bool names_choice(const ProcedureRead& r, const std::string& word) {
 
 bool set_has_stem(const WordSet& set, const std::string& word) { return word_set_find_stem(set, word) != nullptr; }
 
-// What a word beside a value says of it when the reading does not account
-// for it: an operation, an order, a part or a fall changes the value
-// whatever stands on its other side ("the hypotenuse is 10 squared", "the
-// third term is 3", "3 thousandths", "falls at 2%"); a word the model gives
-// a meaning to names another quantity unless something else beside the
-// value names it ("a rectangle is 15 cm long"); any other word is the
-// story's.
-enum class Unread : uint8_t { None, ModelWord, Operation };
+// What a word beside a value is to the reading when the reading does not
+// account for it: a word the lexicon gives a class that leaves the value as
+// it is ("the", "bank", "please") is the story's; a word whose class
+// changes the value ("squared", "third", "thousandths", "over", "lakh",
+// "recurring", "falls") or a letter ("500k") says something the reading
+// does not read; a word the model gives a meaning names another quantity
+// unless something else beside the value names it ("a rectangle is 15 cm
+// long").
+enum class Unread : uint8_t { None, ModelWord, Letter, Changes };
 
-Unread word_kind(const ProcedureRead& r, const std::string& word) {
-  // A letter names a value ("a = (2, 3) and b = (-3, 2)"); which input it
-  // may name is the assignments' to say.
-  if (word.size() == 1) return Unread::None;
-  if (is_operation_word(word) || is_relation_word(word) || is_ordinal_word(word) || is_fraction_word(word) ||
-      is_decrease_word(word))
-    return Unread::Operation;
-  return r.index.described_words().contains(word) ? Unread::ModelWord : Unread::None;
+Unread word_kind(const ProcedureRead& r, const std::string& word, std::string_view written) {
+  const WordClasses classes = lexicon_word_classes(word) | lexicon_word_classes(written);
+  if (classes.has(kValueChanging)) return Unread::Changes;
+  if (!classes.empty() || is_search_stop_word(word)) return Unread::None;
+  if (text_length(word) == 1) return Unread::Letter;
+  // The capability's own words tell its story ("compounded", "scientific").
+  if (set_has_stem(r.record.words, word) || set_has_stem(r.record.description_words, word)) return Unread::None;
+  return Unread::ModelWord;
 }
 
 // Whether the word at `i` applies to the anchor's value by "of", with only
@@ -198,32 +211,126 @@ bool applies_by_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
 }
 
 // Whether the word at `i` applies to the anchor's value: written close to
-// it ("8 squared", "3 half-lives"), or by "of".
+// it ("8 squared", "3 half-lives", "over 1200"), or by "of".
 bool applies_to(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   return i + 1 == anchor.begin || i == anchor.end || applies_by_of(r, anchor, i);
 }
 
-// Whether the capability accounts for the word at `i` beside the anchor. A
-// word of the asked clause says what is asked, which the asked clause's own
-// tests read, unless it changes the value it applies to ("after 3
-// half-lives", "after half of 15 years"); an operation further off must be
-// one the capability names ("how long does it take to double"). "first" before a count ("the first
-// 10 terms") counts from the start, as the count does.
-bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word, bool asked_counts) {
-  if (names_symbol(r, r.tokens[i]) || names_choice(r, word)) return true;
-  if (word == "first" && i + 1 == anchor.begin) return true;
-  // Beside a value, a word that changes it is the same word or none:
-  // "quarters" is no "quarterly".
-  const bool operation = word_kind(r, word) == Unread::Operation;
-  // "the opposite of 5" is no side "opposite A": an operation applied by
-  // "of" to a number is an operation whatever the input's meaning says.
-  if (operation && anchor.input && applies_by_of(r, anchor, i)) return false;
-  auto holds = [&](const WordSet& set) { return operation ? set.contains(word) : set_has_stem(set, word); };
+// The words between the word at `i` and the anchor, lower case, as the
+// documented neighbours keep them.
+std::string joins_to(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  const size_t from = i < anchor.begin ? i + 1 : anchor.end;
+  const size_t to = i < anchor.begin ? anchor.begin : i;
+  std::string joins;
+  for (size_t k = from; k < to; ++k) joins += (joins.empty() ? "" : " ") + r.tokens[k].lower;
+  return joins;
+}
+
+// Whether a documented question writes the word beside the input's value,
+// on the same side, joined to it by the same words: "to double at 7%"
+// accounts for "double" in "double at 28%", never in "double 28".
+bool documented_neighbour(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word) {
+  if (!anchor.input) return false;
+  const std::string joins = joins_to(r, anchor, i);
+  const bool before = i < anchor.begin;
+  const std::vector<DocumentedNeighbour>& neighbours = input_texts(r, *anchor.input).neighbours;
+  return std::any_of(neighbours.begin(), neighbours.end(), [&](const DocumentedNeighbour& n) {
+    return n.before == before && n.joins == joins && same_word_stem(n.word, word);
+  });
+}
+
+// Whether the word names what the question asks: a word of the asked
+// clause that is a word of an output's meaning or symbol.
+bool names_asked(const ProcedureRead& r, size_t i, const std::string& word) {
   const auto [clause_begin, clause_end] = r.question.asked_clause;
-  if (asked_counts && i >= clause_begin && i < clause_end) {
-    if (!operation) return true;
-    if (!applies_to(r, anchor, i) && set_has_stem(r.record.description_words, word)) return true;
-  }
+  if (i < clause_begin || i >= clause_end) return false;
+  return std::any_of(r.record.outputs.begin(), r.record.outputs.end(),
+                     [&](const OutputTexts& output) { return set_has_stem(output.words, word); });
+}
+
+// A letter a read expression holds: "x" in "for what x is |2x + 5| > 9".
+bool expression_letter(const ProcedureRead& r, const Token& letter) {
+  return std::any_of(r.written.begin(), r.written.end(), [&](const WrittenExpr& e) {
+    for (size_t i = e.begin; i < e.end && i < r.tokens.size(); ++i) {
+      if (r.tokens[i].kind == TokenKind::Word && r.tokens[i].text == letter.text) return true;
+    }
+    return false;
+  });
+}
+
+// A letter of the asked clause that is a result's symbol: "find b and c".
+bool asks_by_letter(const ProcedureRead& r, size_t i) {
+  const auto [clause_begin, clause_end] = r.question.asked_clause;
+  if (i < clause_begin || i >= clause_end) return false;
+  return std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
+                     [&](const OutputSpec& output) { return output.symbol == r.tokens[i].text; });
+}
+
+// A name given to a value by "=" or ":": to this one ("v = <-2, -2>") or to
+// the value written after the name ("a = 3 and b = half of 8"), which is
+// that value's to account for.
+bool names_by_assignment(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  const std::string joins = i < anchor.begin ? joins_to(r, anchor, i) : std::string();
+  if (joins == "=" || joins == ":") return true;
+  return i + 1 < r.tokens.size() && (is_one_char(r.tokens[i + 1], '=') || is_one_char(r.tokens[i + 1], ':'));
+}
+
+// Whether the word is a whole word of the noun phrase the meaning of the
+// anchor's input opens with: "ratio" in "common ratio 0.4" names the
+// common ratio, and in "the ratio 3:5" the ratio a term of which the
+// input is; while "half" in "half 5" halves the value, though a
+// half-life's meaning writes "half-life".
+bool heads_input_meaning(const ProcedureRead& r, const Anchor& anchor, const std::string& word) {
+  if (!anchor.input) return false;
+  const std::vector<Token> meaning = ask_tokenize(r.procedure.inputs[*anchor.input].meaning);
+  const ContentWords phrase = read_content_words(meaning, 0, meaning.size());
+  auto names = [&](const std::string& w) { return ask_normalize_word(w) == word; };
+  return std::any_of(phrase.head.begin(), phrase.head.end(), names) ||
+         std::any_of(phrase.qualifiers.begin(), phrase.qualifiers.end(), names);
+}
+
+// A noun that names a value of the input's kind: "the two shorter sides
+// are 20 and 21" for the legs of a right triangle.
+bool names_kind_of_input(const ProcedureRead& r, const Anchor& anchor, const std::string& word) {
+  const ValueKind kind = noun_value_kind(word);
+  return anchor.input && kind != ValueKind::Unsaid && kind == input_texts(r, *anchor.input).kind;
+}
+
+// A figure named by its vertex letters: "triangle ABC", "PQR".
+bool names_vertices(const Token& t) {
+  const size_t letters = text_length(t.text);
+  return letters >= 2 && letters <= 4 &&
+         std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// Whether the capability accounts for the word at `i` beside the anchor. A
+// word that changes the value and is written close to it ("8 squared",
+// "half of 15", "over 1200") is accounted for only as the reading applies
+// it or as a documented question writes it there; further off it may be
+// one the input's meaning names ("the first term is 5"). "first" before a
+// count ("the first 10 terms") counts from the start, as the count does.
+bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word) {
+  const Token& t = r.tokens[i];
+  if (text_length(t.text) == 1)
+    return letter_names_anchor(r, anchor, t) || expression_letter(r, t) || asks_by_letter(r, i) ||
+           names_by_assignment(r, anchor, i);
+  if (names_symbol(r, t) || names_choice(r, word) || names_vertices(t)) return true;
+  if (word == "first" && i + 1 == anchor.begin) return true;
+  if (ask_is_unit_word(t.text) || names_kind_of_input(r, anchor, word)) return true;
+  const bool changes = word_kind(r, word, word) == Unread::Changes;
+  if (changes && documented_neighbour(r, anchor, i, word)) return true;
+  // "the opposite of 5" is no side "opposite A": an operation applied by
+  // "of" to a number is an operation whatever the input's meaning says;
+  // written close to it, it names the value only as the noun the meaning
+  // is of ("common ratio 0.4", never "half 5").
+  if (changes && anchor.input && applies_by_of(r, anchor, i)) return false;
+  if (changes && anchor.input && applies_to(r, anchor, i)) return heads_input_meaning(r, anchor, word);
+  if (names_asked(r, i, word)) return true;
+  // Further off, a word of the capability's name says what is done with
+  // the values: "share 120 in the ratio 3:5".
+  const std::vector<std::string>& name = r.record.name_words;
+  if (changes && std::find(name.begin(), name.end(), word) != name.end()) return true;
+  auto holds = [&](const WordSet& set) { return changes ? set.contains(word) : set_has_stem(set, word); };
   if (!anchor.input) return holds(r.record.description_words) || holds(r.record.words);
   const InputTexts& input = input_texts(r, *anchor.input);
   return holds(input.words) || holds(input.number_words);
@@ -235,6 +342,18 @@ struct Beside {
   std::vector<size_t> tokens;
 };
 
+// The words after a value that say what it is: the first word past the
+// function words, and after "per" the word it is per ("3 per mille").
+std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>& anchored, size_t end) {
+  std::vector<size_t> after;
+  std::optional<size_t> right = nearest(r, end, 1, anchored);
+  if (!right) return after;
+  after.push_back(*right);
+  if (r.tokens[*right].lower == "per" && *right + 1 < r.tokens.size() && !stops_scan(r, anchored, *right + 1))
+    after.push_back(*right + 1);
+  return after;
+}
+
 std::vector<Beside> tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
   std::vector<bool> anchored(r.tokens.size(), false);
   for (const Anchor& a : anchors) {
@@ -245,7 +364,7 @@ std::vector<Beside> tokens_beside(const ProcedureRead& r, const std::vector<Anch
     Beside b{&a, {}};
     if (std::optional<size_t> left = a.begin > 0 ? nearest(r, a.begin - 1, -1, anchored) : std::nullopt)
       b.tokens = r.tokens[*left].kind == TokenKind::Word ? phrase_before(r, anchored, *left) : std::vector{*left};
-    if (std::optional<size_t> right = nearest(r, a.end, 1, anchored)) b.tokens.push_back(*right);
+    for (size_t i : words_after(r, anchored, a.end)) b.tokens.push_back(i);
     beside.push_back(std::move(b));
   }
   return beside;
@@ -254,31 +373,41 @@ std::vector<Beside> tokens_beside(const ProcedureRead& r, const std::vector<Anch
 // A word between two values may say what either is: "first term 5 and
 // common ratio 0.4", "15 cm long and 6 cm wide"; but a word that applies to
 // a value says what that value is ("after 8 quarters at 3%").
-bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i, const std::string& word,
-                      bool asked_counts = true) {
+bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i, const std::string& word) {
   auto is_beside = [&](const Beside& b) { return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end(); };
   const bool close = std::any_of(beside.begin(), beside.end(),
                                  [&](const Beside& b) { return is_beside(b) && applies_to(r, *b.anchor, i); });
   return std::any_of(beside.begin(), beside.end(), [&](const Beside& b) {
-    return is_beside(b) && (!close || applies_to(r, *b.anchor, i)) && accounts_for(r, *b.anchor, i, word, asked_counts);
+    return is_beside(b) && (!close || applies_to(r, *b.anchor, i)) && accounts_for(r, *b.anchor, i, word);
   });
 }
 
-// What the token beside a value leaves unread.
-Unread unread_at(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
+// What the token beside a value leaves unread, and whether the reading
+// accounts for it outright (a word that names the value).
+struct TokenRead {
+  Unread unread = Unread::None;
+  bool names_value = false;
+};
+
+TokenRead read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
-  if (t.kind == TokenKind::Symbol) return Unread::Operation;
+  if (t.kind == TokenKind::Symbol) return {Unread::Changes, false};
   // A hyphened word the capability names whole is read whole: "the
   // half-life of 5 years" is no half, while "3 half-lives" may be.
   const std::string whole = word_of(t);
-  if (t.lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole, false)) return Unread::None;
-  Unread unread = Unread::None;
+  if (t.lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole)) return {Unread::None, true};
+  TokenRead read;
+  bool named = true;
   for (std::string_view part : ask_split_dashes(t.lower)) {
-    const std::string word = ask_normalize_word(ask_remove_apostrophes(part));
-    if (word.empty() || is_function_word(word) || accounted_beside(r, beside, i, word)) continue;
-    unread = std::max(unread, word_kind(r, word));
+    const std::string written = ask_remove_apostrophes(part);
+    const std::string word = ask_normalize_word(written);
+    if (word.empty() || is_function_word(word)) continue;
+    if (accounted_beside(r, beside, i, word)) continue;
+    named = false;
+    read.unread = std::max(read.unread, word_kind(r, word, written));
   }
-  return unread;
+  read.names_value = named;
+  return read;
 }
 
 std::string anchor_text(const ProcedureRead& r, const Anchor& anchor) {
@@ -292,17 +421,21 @@ std::string anchor_text(const ProcedureRead& r, const Anchor& anchor) {
 
 // The doubt of what stands beside one anchor, if any.
 std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const std::vector<Beside>& beside, const Beside& b) {
-  std::vector<Unread> unread;
+  std::vector<TokenRead> reads;
   bool named = false;  // a word beside the value says what it is
   for (size_t i : b.tokens) {
-    unread.push_back(unread_at(r, beside, i));
-    named = named || (unread.back() == Unread::None && r.tokens[i].kind == TokenKind::Word);
+    reads.push_back(read_beside(r, beside, i));
+    named = named || (reads.back().names_value && r.tokens[i].kind == TokenKind::Word);
   }
   for (size_t k = 0; k < b.tokens.size(); ++k) {
-    if (unread[k] == Unread::None || (unread[k] == Unread::ModelWord && named)) continue;
+    const Unread unread = reads[k].unread;
+    if (unread == Unread::None || (unread == Unread::ModelWord && named)) continue;
     const Token& t = r.tokens[b.tokens[k]];
-    return doubt(t.kind == TokenKind::Symbol ? DoubtId::MarkBesideValue : DoubtId::WordBesideValue,
-                 {t.text, anchor_text(r, *b.anchor)});
+    const std::string value = anchor_text(r, *b.anchor);
+    if (t.kind == TokenKind::Symbol) return doubt(DoubtId::MarkBesideValue, {t.text, value});
+    if (unread == Unread::Letter) return doubt(DoubtId::LetterAfterNumber, {t.text, value});
+    if (unread == Unread::Changes) return doubt(DoubtId::ChangingWordBesideValue, {t.text, value});
+    return doubt(DoubtId::WordBesideValue, {t.text, value});
   }
   return std::nullopt;
 }

@@ -14,24 +14,22 @@
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
 #include "ask/words/words.h"
 #include "qo/base/text.h"
-#include "qo/pack/units.h"
 
 namespace qo {
 
 namespace {
 
-bool is_unit_word(std::string_view text) {
-  return parse_quantity(text).has_value() || unit_name_lookup(text_lower(text)).has_value();
-}
-
 // A word of several letters, or one part of a hyphened word: itself, its
 // normal form or a form without its inflection ("moved", "masses").
 bool knows_word(const AskIndex& index, std::string_view word) {
-  if (word.empty() || is_search_stop_word(word) || is_unit_word(word)) return true;
+  if (word.empty() || is_search_stop_word(word) || ask_is_unit_word(word)) return true;
   const std::string normal = ask_normalize_word(word);
-  if (!lexicon_word_classes(word).empty() || !lexicon_word_classes(normal).empty()) return true;
+  for (std::string_view w : {word, std::string_view(normal)}) {
+    if (!lexicon_stem_classes(w).empty() || !lexicon_word_classes(w).empty()) return true;
+  }
   const StemSet& pack = index.pack_words();
   if (pack.holds_stem(normal) || pack.contains(ask_other_spelling(normal))) return true;
   const std::vector<std::string> lemmas = word_lemmas(word);
@@ -70,7 +68,7 @@ bool names_a_written_value(std::span<const Token> tokens, size_t i) {
 
 bool knows_letter(std::span<const Token> tokens, size_t i, const std::vector<std::string>& letters) {
   const Token& t = tokens[i];
-  if (!lexicon_classes(t.lower).empty() || is_unit_word(t.text) || names_a_written_value(tokens, i)) return true;
+  if (!lexicon_classes(t.lower).empty() || ask_is_unit_word(t.text) || names_a_written_value(tokens, i)) return true;
   return std::find(letters.begin(), letters.end(), t.text) != letters.end();
 }
 

@@ -709,6 +709,7 @@ constexpr auto kLexicon = std::to_array<LexiconWord>({
     {"ten", C::Number},
     {"tenfold", C::Operation},
     {"tenth", C::Order | C::Part},
+    {"terms", C::Talk},
     {"test", C::StatementOpener},
     {"than", C::Filler},
     {"thank", C::Politeness},
@@ -899,7 +900,7 @@ std::vector<std::string> word_lemmas(std::string_view word) {
 }
 
 WordClasses lexicon_word_classes(std::string_view word) {
-  WordClasses classes = lexicon_stem_classes(word);
+  WordClasses classes = lexicon_classes(word);
   for (const std::string& lemma : word_lemmas(word)) classes = classes | lexicon_classes(lemma);
   return classes;
 }

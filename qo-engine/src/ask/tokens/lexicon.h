@@ -100,8 +100,9 @@ WordClasses lexicon_stem_classes(std::string_view word);
 // The word's forms without one ending of its inflection, shortest last:
 // "moved" may be "move", "turned" "turn", "using" "use", "masses" "mass".
 std::vector<std::string> word_lemmas(std::string_view word);
-// The classes of the word by its stem or as an inflection of a lexicon word:
-// "moves", "moved" and "moving" are "move".
+// The classes of the word as written or as an inflection of a lexicon word:
+// "moves", "moved" and "moving" are "move", "decays" is "decay"; unlike the
+// stem, an inflection never makes "factorial" of "factor".
 WordClasses lexicon_word_classes(std::string_view word);
 // The power of ten of a scale word in the singular ("million": 6).
 std::optional<size_t> lexicon_scale_power(std::string_view word);

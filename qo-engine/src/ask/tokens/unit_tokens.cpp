@@ -157,4 +157,8 @@ std::optional<Json> ask_parse_list(std::string_view text) {
   return value;
 }
 
+bool ask_is_unit_word(std::string_view text) {
+  return parse_quantity(text).has_value() || unit_name_lookup(text_lower(text)).has_value();
+}
+
 }  // namespace qo

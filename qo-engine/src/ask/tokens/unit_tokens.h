@@ -38,6 +38,10 @@ bool ask_list_item_valid(const Json& item, int depth);
 // array, 1 for [] and [1, 2], 2 for [[1, 2], [3]] and [[]].
 size_t ask_list_depth(const Json& value);
 
+// Whether a word is a unit the unit table reads ("g", "km") or names one
+// written out ("grams", "feet").
+bool ask_is_unit_word(std::string_view text);
+
 bool dim_equal(const DimVector& a, const DimVector& b);
 bool dim_is_dimensionless(const DimVector& d);
 

@@ -83,22 +83,24 @@ TEST(Ledger, AWordBesideAValueIsReadOrTheReadingIsDoubted) {
   } cases[] = {
       {"legs", "If the legs are 7 and 3, how long is the hypotenuse?", {}},
       // An operation, written as a word or a mark, changes the value.
-      {"legs", "If the legs are \u221a7 and 3, what is the hypotenuse?", {"the word 'sqrt' beside '7' is not read"}},
+      {"legs",
+       "If the legs are \u221a7 and 3, what is the hypotenuse?",
+       {"the word 'sqrt' changes '7', and this reading does not apply it"}},
       {"legs",
        "A right triangle has legs 3 and 4 squared. Find the hypotenuse.",
-       {"the word 'squared' beside '4' is not read"}},
+       {"the word 'squared' changes '4', and this reading does not apply it"}},
       {"legs",
        "The legs are a = 3 and b = half of 8. Find the hypotenuse.",
-       {"the word 'half' beside '8' is not read"}},
+       {"the word 'half' changes '8', and this reading does not apply it"}},
       {"legs", "The legs are 3 and 4!. Find the hypotenuse.", {"the mark '!' beside '4' is not read"}},
       // The noun a phrase with "of" qualifies is what names the value.
       {"legs",
        "The square of the leg a is 9 and the leg b is 4. Find the hypotenuse.",
-       {"the word 'square' beside '9' is not read"}},
+       {"the word 'square' changes '9', and this reading does not apply it"}},
       // A fall changes the sign of a value.
       {"growth",
        "A population of 900 falls continuously at 2% per year. Find it after 5 years.",
-       {"the word 'falls' beside '2% per year' is not read"}},
+       {"the word 'falls' changes '2% per year', and this reading does not apply it"}},
       // A word of another quantity beside a value doubts it unless another
       // word beside the value names it; the story's nouns stay.
       {"rectangle", "A rectangle is 15 cm long and 6 cm wide. Find its perimeter.", {}},
