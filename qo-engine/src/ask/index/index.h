@@ -104,7 +104,7 @@ struct InputTexts {
   WordSet words;                                       // its meaning's index words and its symbol's parts
   std::vector<std::vector<std::string>> choice_words;  // symbol_words of each choice, in order
   ValueKind kind = ValueKind::Unsaid;                  // what its meaning names: "side b", "angle A"
-  std::vector<DocumentedNeighbour> neighbours;          // beside its value in the documented questions
+  std::vector<DocumentedNeighbour> neighbours;         // beside its value in the documented questions
 };
 
 // The words an output's symbol names: the parts of the lower-case symbol
