@@ -1,9 +1,11 @@
 // The token rewrites of a student's wording; see student_words.h.
+#include "ask/expressions/expression.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/student_words.h"
 #include "ask/words/words.h"
 #include "qo/base/ascii.h"
+#include "qo/base/text.h"
 
 #include <algorithm>
 #include <array>
@@ -365,6 +367,46 @@ std::vector<Token> compositions_as_calls(std::span<const Token> tokens) {
   return out;
 }
 
+// Whether a "-" written apart from both its neighbours, before a number,
+// is that number's sign: where no value stands before it to subtract the
+// number from, at the start of the question, after a mark that opens or
+// joins ("d = - 3", "(- 2", ", - 4") or after a word that names a value or
+// a task ("slope - 0.5", "round - 3.14159"). After a number, a closing
+// bracket or a letter of an expression it subtracts ("5 - 3", "x - 3",
+// "pi - 1"), and before a word it is a dash between clauses ("legs 7 and
+// 24 - how long").
+bool sign_written_apart(std::span<const Token> tokens, size_t i) {
+  if (!is_one_char(tokens[i], '-') || i + 1 >= tokens.size()) return false;
+  const Token& number = tokens[i + 1];
+  if (number.kind != TokenKind::Number || !number.space_before || (i > 0 && !tokens[i].space_before)) return false;
+  if (number.text.starts_with('-') || number.text.starts_with('+')) return false;
+  if (i == 0) return true;
+  const Token& before = tokens[i - 1];
+  if (before.kind == TokenKind::Symbol)
+    return before.text.size() == 1 && std::string_view("=:(,;[<>").find(before.text[0]) != std::string_view::npos;
+  return before.kind == TokenKind::Word && text_length(before.text) > 1 && !expr_reads_call_word(before);
+}
+
+// "d = - 3" and "round - 3.14159" write the numbers -3 and -3.14159.
+std::vector<Token> signs_as_numbers(std::span<const Token> tokens) {
+  std::vector<Token> out;
+  out.reserve(tokens.size());
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (!sign_written_apart(tokens, i)) {
+      out.push_back(tokens[i]);
+      continue;
+    }
+    Token number = tokens[i + 1];
+    number.text = "-" + number.text;
+    number.lower = "-" + number.lower;
+    number.value = -number.value;
+    number.space_before = tokens[i].space_before;
+    out.push_back(std::move(number));
+    ++i;
+  }
+  return out;
+}
+
 }  // namespace
 
 // The word after a number is its sign, not an operation the question asks
@@ -387,7 +429,8 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
 }
 
 std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
-  return fractions_as_numbers(operation_words_as_signs(compositions_as_calls(numbers_and_words_as_read(tokens))));
+  return fractions_as_numbers(
+      operation_words_as_signs(compositions_as_calls(numbers_and_words_as_read(signs_as_numbers(tokens)))));
 }
 
 }  // namespace qo
