@@ -546,4 +546,10 @@ AskReport read_question_report(const std::shared_ptr<const Pack>& pack, std::str
   return report;
 }
 
+std::vector<std::string_view> doubt_names() {
+  std::vector<std::string_view> names;
+  for (const DoubtRow& row : doubt_table()) names.push_back(row.name);
+  return names;
+}
+
 }  // namespace qo

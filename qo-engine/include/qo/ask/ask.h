@@ -37,6 +37,10 @@ struct AskReport {
 };
 AskReport read_question_report(const std::shared_ptr<const Pack>& pack, std::string_view question);
 
+// The ids of the reader's doubt table, in its order: every id a report's
+// `doubts` may hold.
+std::vector<std::string_view> doubt_names();
+
 // A run's outcome as the "answer" member writes it, its texts and values
 // moved in.
 Json ask_answer_json(Outcome outcome);

@@ -1,0 +1,179 @@
+// A question for every doubt of the reader's table: each row is shown by at
+// least one question a student could type, read as the program reads it,
+// and the doubts of the reading the report gives must hold the row's id. A
+// row no question raises is a rule nobody can see at work, and one whose
+// only raising reading always loses to another is a refusal the program
+// never gives for its own reason.
+//
+// The examples are asked of the model's own pack or of the relation test
+// model: the model has no relations and no quantity with a dimension, so
+// the relation route and the units of a dimensioned input are shown there.
+// A new row of the table needs one line here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qo/ask/ask.h"
+#include "qo/base/json.h"
+#include "qo/pack/pack.h"
+#include "relations_pack.h"
+#include "shared/ask_model.h"
+
+namespace {
+
+enum class AskedOf { Model, Relations };
+
+struct Example {
+  std::string_view doubt;
+  AskedOf pack;
+  std::string_view question;
+};
+
+constexpr AskedOf kModel = AskedOf::Model;
+constexpr AskedOf kRelations = AskedOf::Relations;
+
+// In the order of the doubt table.
+constexpr Example kExamples[] = {
+    // Placing assignments, lists and choices.
+    {"given_twice", kModel,
+     "$5000 is invested at 5% interest compounded quarterly for 6 years, n = 12. How much is in the account?"},
+    {"value_of_other_kind", kModel, "In triangle ABC, b = 8, c = 30\u00b0 and A = 60. Find a."},
+    {"needs_unit_of_kind", kRelations, "Find the momentum of a body with m = 3 and v = 4 m/s."},
+    {"unit_contradicts_meaning", kModel, "convert deg = 1.2 rad to radians"},
+    {"unit_on_pure_number", kModel, "In triangle ABC, b = 2 m, c = 150 cm and A = 60\u00b0. Find a"},
+    {"word_before_names_result", kModel, "right triangle with leg a = 5 and hypotenuse b = 13"},
+    {"assignment_not_read", kModel, "polar to rectangular: r = 4, theta = 60, unit = degrees please"},
+    {"lists_not_told", kModel, "divide the polynomials with coefficients 1, 2, -5, 1 and 1, 0, -1"},
+    {"several_values_written", kModel, "solve sin(x) + cos(x) = 1 for 0 <= x < 360"},
+    {"pairs_read_by_form", kModel, "find the area of the triangle with vertices (0,0), (4,0) and (0,3)"},
+    {"list_not_of_numbers", kModel, "find all x in [0, pi] with cos x = -0.5"},
+    {"choice_written_otherwise", kModel, "Solve 2cos(x) = 1 on [0, 2pi) in degrees."},
+    {"choice_is_asked", kModel,
+     "in a right triangle angle A is 40 degrees and the side beside it is 8, find the hypotenuse"},
+    // Written expressions. Two shapes of the parabola read "x^2 + 0x + 0"
+    // as different parabolas; the stray "2" keeps every other capability
+    // from placing all the question states, which would rank it first.
+    {"expression_read_two_ways", kModel, "Find the focus and directrix of the parabola x^2 + 0x + 0 (2 marks)."},
+    {"expression_units_differ", kModel, "solve 2x+y=7 kg and x-y=2 g"},
+    // Stated numbers and their units.
+    {"words_describe_result", kModel,
+     "right triangle with an angle of 25 degrees and adjacent side 10, find the opposite side"},
+    {"letter_names_result", kModel,
+     "In a right triangle, angle B is 30 degrees and the hypotenuse is 10. Find the side opposite A."},
+    {"asked_unit_named_otherwise", kModel,
+     "A right triangle has legs 3 and 4. Find the hypotenuse in centimeters if the legs are in meters."},
+    {"asked_unit_stated_otherwise", kModel,
+     "A rectangular garden is 12.5 m long and 4 m wide. How much fencing in cm goes around it?"},
+    // The asked output.
+    {"asked_is_input", kModel, "10 to what power is 1000"},
+    {"asked_as_symbol", kModel, "the x intercept of the line through (2, 3) and (4, 7)"},
+    {"asked_word_unknown", kModel, "what is the greatest common factor of 36 and 48"},
+    {"asked_result_of_word", kModel, "what is the slope of a line perpendicular to a line with slope 3/4"},
+    {"other_result_letter", kModel,
+     "In a right triangle, angle A is 30 degrees and the hypotenuse is 10. Find the side opposite B."},
+    {"no_result_named", kModel, "what is the derivative of x^2"},
+    {"other_qualified_result", kModel, "find the x-intercept of the line through (2,3) and (4,7)"},
+    {"telling_word_unsaid", kModel, "what is the perimeter of a square with area 36"},
+    {"asks_length", kModel, "how long is the line from (1,1) to (4,5)"},
+    {"asks_count", kModel, "how many solutions does 3x - 2 < 10 have"},
+    {"asked_form", kModel, "convert 5 miles to kilometers"},
+    {"asked_quantity_unsaid", kModel,
+     "with inflation of 3% per year, what will $100 be worth in today's money in 10 years"},
+    // Notes on words that point elsewhere.
+    {"word_unmentioned", kModel, "simplify sqrt(50)"},
+    {"optional_input_mentioned", kModel, "find the common ratio of 4, 12, 36, 108"},
+    {"conversion_other_way", kModel, "convert 3 radians to degrees and 2 degrees to radians"},
+    {"sibling_untold", kModel, "round 3.14159 with n = 2"},
+    // The ledger.
+    {"word_beside_value", kModel, "what percent of 80 is 20 more than 40"},
+    {"mark_beside_value", kModel, "find |A| for A = [[8, 1], [3, 2]]"},
+    {"power_not_read", kModel, "find the area under y = x^2 from 0 to 2"},
+    {"fall_unsigned", kModel,
+     "a population of 12,000 decays continuously at 2% per year. what is the population after 15 years"},
+    // Doubts on every reading of a question.
+    {"function_not_read", kModel, "sin^2 (45 degrees)"},
+    {"mark_not_read", kModel, "solve \u221bx = 3"},
+    {"meaning_change", kModel,
+     "If I invest $1000 at 6% interest compounded monthly, how much will I have after 2 years in thousands?"},
+    {"model_meaning_change", kModel, "How long does it take to double at 7% simple interest?"},
+    {"negation", kModel, "find the direction angle of <3,4> measured clockwise"},
+    {"percent_names_result", kModel, "old 80 new 100 percent change"},
+    {"real_restriction", kModel, "solve x^2 + 2x + 5 = 0, real solutions only"},
+    // The relation route.
+    {"wording_not_read", kRelations,
+     "A decelerating car has a mass of 3 kg and moves at 4 m/s. What is its kinetic energy?"},
+    {"state_wording", kRelations, "A car speeds up from 2 m/s to 6 m/s in 4 s. What is its acceleration?"},
+    {"list_of_values", kRelations, "The masses [1, 2] move at 4 m/s. What is their kinetic energy?"},
+    {"relation_asked_unnamed", kRelations, "A 3 kg object moves at 4 m/s. How big is it?"},
+    {"situation_unstated", kRelations, "A stone falls for 3 s. What height does it fall?"},
+    {"relation_asked_word", kRelations, "A 3 kg object moves at 4 m/s. What is its average kinetic energy?"},
+    // Why no capability reads a question: the model's procedures read every
+    // question its words find, so only a pack whose candidates are all
+    // relations that fail to read it is left with no reading.
+    {"operation_not_covered", kRelations,
+     "What is the derivative of the kinetic energy of a 3 kg object moving at 4 m/s?"},
+};
+
+// Rows no question can raise, each with why. A row leaves this list as soon
+// as an example raises it.
+struct Unshown {
+  std::string_view doubt;
+  std::string_view why;
+};
+
+constexpr Unshown kUnshown[] = {
+    {"expression_too_involved",
+     "the grammar reads no structure twice from one token, so a question of at most 399 tokens takes a few steps "
+     "a token, far under the budget of 16 a token"},
+};
+
+std::shared_ptr<const qo::Pack> pack_of(AskedOf pack) {
+  return pack == AskedOf::Model ? ask_model::model_pack() : qo::relations_pack();
+}
+
+bool holds(std::span<const std::string_view> names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool has_example(std::string_view doubt) {
+  return std::any_of(std::begin(kExamples), std::end(kExamples), [&](const Example& e) { return e.doubt == doubt; });
+}
+
+bool is_unshown(std::string_view doubt) {
+  return std::any_of(std::begin(kUnshown), std::end(kUnshown), [&](const Unshown& u) { return u.doubt == doubt; });
+}
+
+std::string joined(std::span<const std::string_view> names) {
+  std::string text;
+  for (std::string_view name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+  return "[" + text + "]";
+}
+
+TEST(DoubtExamples, EveryRowOfTheTableHasAnExample) {
+  for (std::string_view doubt : qo::doubt_names()) {
+    EXPECT_TRUE(has_example(doubt) || is_unshown(doubt)) << "no example question raises " << doubt;
+    EXPECT_FALSE(has_example(doubt) && is_unshown(doubt)) << doubt << " has an example, yet is listed as unshown";
+  }
+}
+
+TEST(DoubtExamples, EveryExampleNamesARowOfTheTable) {
+  const std::vector<std::string_view> rows = qo::doubt_names();
+  for (const Example& e : kExamples) EXPECT_TRUE(holds(rows, e.doubt)) << e.doubt << " is no row of the doubt table";
+  for (const Unshown& u : kUnshown) EXPECT_TRUE(holds(rows, u.doubt)) << u.doubt << " is no row of the doubt table";
+}
+
+TEST(DoubtExamples, EachExampleRaisesItsDoubtInTheReportedReading) {
+  for (const Example& e : kExamples) {
+    const qo::AskReport report = qo::read_question_report(pack_of(e.pack), e.question);
+    EXPECT_TRUE(holds(report.doubts, e.doubt))
+        << e.question << "\n    raises no " << e.doubt << ": its report has the doubts " << joined(report.doubts)
+        << " and the outcome " << qo::json_write(report.outcome);
+  }
+}
+
+}  // namespace
