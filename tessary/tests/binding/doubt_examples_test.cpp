@@ -90,12 +90,17 @@ constexpr Example kExamples[] = {
     {"conversion_other_way", kModel, "convert 3 radians to degrees and 2 degrees to radians"},
     {"sibling_untold", kModel, "round 3.14159 with n = 2"},
     // The ledger.
-    {"word_beside_value", kModel, "what percent of 80 is 20 more than 40"},
+    {"word_beside_value", kModel, "A right triangle has legs 3 and 4 slope. Find the hypotenuse."},
+    {"changing_word_beside_value", kModel, "what percent of 80 is 20 more than 40"},
+    {"letter_after_number", kModel,
+     "$1.5k is invested at 5% interest compounded quarterly for 6 years. How much is in the account?"},
     {"mark_beside_value", kModel, "find |A| for A = [[8, 1], [3, 2]]"},
     {"power_not_read", kModel, "find the area under y = x^2 from 0 to 2"},
     {"fall_unsigned", kModel,
      "a population of 12,000 decays continuously at 2% per year. what is the population after 15 years"},
     // Doubts on every reading of a question.
+    {"word_unknown", kModel,
+     "A population of 500 grows continuously at 3 pct per year. Find the population after 10 years."},
     {"function_not_read", kModel, "sin^2 (45 degrees)"},
     {"mark_not_read", kModel, "solve \u221bx = 3"},
     {"meaning_change", kModel,

@@ -289,11 +289,12 @@ bool heads_input_meaning(const ProcedureRead& r, const Anchor& anchor, const std
          std::any_of(phrase.qualifiers.begin(), phrase.qualifiers.end(), names);
 }
 
-// A noun that names a value of the input's kind: "the two shorter sides
-// are 20 and 21" for the legs of a right triangle.
+// The noun that names any value of the input's kind: "the two shorter
+// sides are 20 and 21" for the legs of a right triangle. A noun of one
+// length ("radius", "height") names that length alone.
 bool names_kind_of_input(const ProcedureRead& r, const Anchor& anchor, const std::string& word) {
-  const ValueKind kind = noun_value_kind(word);
-  return anchor.input && kind != ValueKind::Unsaid && kind == input_texts(r, *anchor.input).kind;
+  if (!anchor.input || (word != "side" && word != "angle")) return false;
+  return noun_value_kind(word) == input_texts(r, *anchor.input).kind;
 }
 
 // A figure named by its vertex letters: "triangle ABC", "PQR".
