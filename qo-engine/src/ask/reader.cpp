@@ -253,6 +253,16 @@ void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens,
   for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MarkNotRead, {*mark}));
 }
 
+// Dots after a number say that its digits go on ("0.111...", "0.3..."),
+// which no reading reads: every reading is without them.
+void add_number_dots_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+  for (size_t i = 1; i < tokens.size() && !readings.empty(); ++i) {
+    if (!is_number_dots(tokens, i) || is_number_dots(tokens, i - 1)) continue;
+    for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::DotsAfterNumber, {tokens[i - 1].text}));
+    return;
+  }
+}
+
 // A word the reader knows nowhere leaves every reading without it; a letter
 // the capability names is its own.
 void add_unknown_word_doubt(const Question& q, std::vector<Reading>& readings) {
@@ -500,6 +510,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const To
   add_unread_function_doubt(index, tokens, readings);
   add_unread_mark_doubt(index, tokens, readings);
   add_unknown_word_doubt(q, readings);
+  add_number_dots_doubt(tokens, readings);
   // An expression the grammar gave up on leaves every reading in doubt.
   if (steps.spent) {
     for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::ExpressionTooInvolved));

@@ -101,6 +101,7 @@ constexpr Example kExamples[] = {
     // Doubts on every reading of a question.
     {"word_unknown", kModel,
      "A population of 500 grows continuously at 3 pct per year. Find the population after 10 years."},
+    {"dots_after_number", kModel, "Find the sum of the infinite geometric series with first term 6 and ratio 0.111..."},
     {"function_not_read", kModel, "sin^2 (45 degrees)"},
     {"mark_not_read", kModel, "solve \u221bx = 3"},
     {"meaning_change", kModel,

@@ -111,6 +111,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "'decays at 2%' answered as a growth of 2%"},
     {D::WordUnknown, "word_unknown", "question", "the word '{}' is not known",
      "'a population of 2 lakh' answered as a population of 2, '3 pct' as a rate of 3"},
+    {D::DotsAfterNumber, "dots_after_number", "question", "the dots after '{}' are not read",
+     "'ratio 0.111...' answered with the ratio 0.111, '16.666...%' as 16.666"},
     {D::FunctionNotRead, "function_not_read", "question",
      "the question writes '{}' as a function this reader does not read", "'exp(x) = 5' answered as x = 5"},
     {D::MarkNotRead, "mark_not_read", "question", "the question writes '{}', which this reader does not read",

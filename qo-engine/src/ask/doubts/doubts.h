@@ -69,6 +69,7 @@ enum class DoubtId : uint8_t {
   FallUnsigned,
   // Doubts on every reading of a question.
   WordUnknown,
+  DotsAfterNumber,
   FunctionNotRead,
   MarkNotRead,
   MeaningChange,

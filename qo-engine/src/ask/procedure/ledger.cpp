@@ -71,9 +71,10 @@ std::vector<Anchor> reading_anchors(const ProcedureRead& r) {
   return anchors;
 }
 
-bool ends_clause(const Token& t) {
+bool ends_clause(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
   return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-         std::string_view(".?;").find(t.text[0]) != std::string_view::npos;
+         std::string_view(".?;").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i);
 }
 
 // A symbol that does something to a value: a power, a product, a quotient,
@@ -96,7 +97,8 @@ std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apost
 // some step read, or the end of a clause.
 bool stops_scan(const ProcedureRead& r, const std::vector<bool>& anchored, size_t i) {
   const Token& t = r.tokens[i];
-  return r.used[i] || anchored[i] || t.kind == TokenKind::Number || t.kind == TokenKind::List || ends_clause(t);
+  return r.used[i] || anchored[i] || t.kind == TokenKind::Number || t.kind == TokenKind::List ||
+         ends_clause(r.tokens, i);
 }
 
 // The first token from `from` in the direction `step` that says something of

@@ -347,4 +347,13 @@ void dedup_strings(std::vector<std::string>& list) { list.erase(std::unique(list
 
 bool is_one_char(const Token& token, char c) { return token.text.size() == 1 && token.text[0] == c; }
 
+bool is_number_dots(std::span<const Token> tokens, size_t i) {
+  auto dot = [&](size_t k) { return k < tokens.size() && is_one_char(tokens[k], '.'); };
+  if (!dot(i)) return false;
+  size_t first = i;
+  while (first > 0 && dot(first - 1) && !tokens[first].space_before) --first;
+  if (first == 0 || tokens[first].space_before || tokens[first - 1].kind != TokenKind::Number) return false;
+  return dot(first + 1) && !tokens[first + 1].space_before;
+}
+
 }  // namespace qo

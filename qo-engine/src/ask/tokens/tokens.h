@@ -59,6 +59,11 @@ void word_set_extend(WordSet& set, std::span<const std::string> words);
 // Whether the token is the one character `c`.
 bool is_one_char(const Token& token, char c);
 
+// Whether the token at `i` is one of two or more dots written right after a
+// number ("0.111...", "16.666...%", "…" as the marks fold it): the dots say
+// the digits go on, so they belong to the number and end no sentence.
+bool is_number_dots(std::span<const Token> tokens, size_t i);
+
 // Removes every string equal to the one just before it.
 void dedup_strings(std::vector<std::string>& list);
 

@@ -18,9 +18,12 @@ namespace {
 
 bool is_statement_opener(std::string_view word) { return word_has_class(word, WordClass::StatementOpener); }
 
-bool is_clause_mark(const Token& token) {
+// A mark that ends a sentence; the dots after a number are the number's.
+bool is_clause_mark(std::span<const Token> tokens, size_t i) {
+  const Token& token = tokens[i];
   return token.kind == TokenKind::Symbol &&
-         (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";");
+         (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";") &&
+         !is_number_dots(tokens, i);
 }
 
 bool is_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_question_verb(token.lower); }
@@ -53,7 +56,7 @@ std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
   }
   size_t end = tokens.size();
   for (size_t i = start + 1; i < tokens.size(); ++i) {
-    if (is_clause_mark(tokens[i])) {
+    if (is_clause_mark(tokens, i)) {
       end = i;
       break;
     }
@@ -145,7 +148,7 @@ std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
   if (task_verb_at(at)) return at;
   for (size_t i = tokens.size(); i-- > 1;) {
     if (is_verb_token(tokens[i])) return std::nullopt;
-    const bool opens = is_clause_mark(tokens[i - 1]) || is_one_char(tokens[i - 1], ',') ||
+    const bool opens = is_clause_mark(tokens, i - 1) || is_one_char(tokens[i - 1], ',') ||
                        is_one_char(tokens[i - 1], ':') || tokens[i - 1].lower == "to";
     if (opens && task_verb_at(i)) return i;
   }

@@ -30,7 +30,11 @@ void add_context_parts(const Token& t, float weight, std::vector<ContextWord>& o
 
 enum class Step { Stop, Skip, Word };
 
-Step classify(const Token& t) {
+// The dots written after a number are the number's ("0.111..."), passed
+// over as its unit is.
+Step classify(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  if (is_number_dots(tokens, i)) return Step::Skip;
   if (t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and")
     return Step::Stop;
   if (t.kind == TokenKind::Symbol) return Step::Skip;
@@ -73,7 +77,7 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size
   std::vector<ContextWord> out;
   size_t words = 0;
   for (size_t i = position; i-- > 0 && words < 6;) {
-    Step step = classify(tokens[i]);
+    Step step = classify(tokens, i);
     if (step == Step::Stop) break;
     if (step == Step::Skip) continue;
     add_context_parts(tokens[i], words < 2 ? 1.0f : 0.8f, out);
@@ -81,7 +85,7 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size
   }
   words = 0;
   for (size_t i = position + unit_tokens + 1; i < tokens.size() && words < 3; ++i) {
-    Step step = classify(tokens[i]);
+    Step step = classify(tokens, i);
     if (step == Step::Stop) break;
     if (step == Step::Skip) continue;
     add_context_parts(tokens[i], words == 0 ? 1.5f : 0.5f, out);
