@@ -484,9 +484,36 @@ bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
   return false;
 }
 
+// Whether a stated number has a role in the reading: a step read it, it is
+// the value an input keeps, or the reading says why it was left.
+bool number_has_role(const ProcedureRead& r, size_t position) {
+  if (r.used[position]) return true;
+  const auto unplaced = [&](const Unplaced& u) { return u.position == position; };
+  if (std::any_of(r.reading.unplaced.begin(), r.reading.unplaced.end(), unplaced)) return true;
+  for (auto [begin, end] : r.expression_spans) {
+    if (begin <= position && position < end) return true;
+  }
+  // The last number placed into an input is the one it keeps.
+  for (auto it = r.placed_numbers.rbegin(); it != r.placed_numbers.rend(); ++it) {
+    const bool kept =
+        std::none_of(r.placed_numbers.rbegin(), it, [&](const auto& later) { return later.first == it->first; });
+    if (it->second == position && kept && r.placed.contains(it->first)) return true;
+  }
+  return false;
+}
+
+// A number that no step placed, read or left with a cause would vanish from
+// the reading, and the question be answered without it: it is unplaced.
+void note_vanished_numbers(ProcedureRead& r) {
+  for (const StatedNumber& n : r.question.numbers) {
+    if (!number_has_role(r, n.position)) r.reading.unplaced.push_back({n.position, UnplacedCause::NoInputLeft});
+  }
+}
+
 }  // namespace
 
 void note_unread_neighbours(ProcedureRead& r) {
+  note_vanished_numbers(r);
   const std::vector<Anchor> anchors = reading_anchors(r);
   if (power_unread(r, anchors)) {
     r.reading.doubts.push_back(doubt(DoubtId::PowerNotRead));

@@ -10,6 +10,7 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/expressions/expression.h"
+#include "ask/forms/forms.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/tokens.h"
@@ -17,6 +18,7 @@
 #include "ask/words/value_context.h"
 #include "ask/words/value_kinds.h"
 #include "ask/words/words.h"
+#include "qo/ask/ask.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -338,6 +340,25 @@ bool words_name_a_result(const ProcedureRead& r, const FreeNumber& first, size_t
   });
 }
 
+// Whether a run fills a family an earlier run filled: "legs 3 and 4, or was
+// it 5 and 12" gives the legs twice, and the second run must not take the
+// place of the first. An input given a second, different value is doubted;
+// the run is placed nowhere, so its numbers stay unplaced.
+bool run_given_again(ProcedureRead& r, const std::vector<size_t>& family, const std::vector<const FreeNumber*>& numbers,
+                     const std::vector<size_t>& run) {
+  bool again = false;
+  for (size_t k = 0; k < run.size(); ++k) {
+    const InputSpec& input = r.procedure.inputs[family[k]];
+    auto placed = r.placed.find(input.symbol);
+    if (placed == r.placed.end()) continue;
+    again = true;
+    const InputValue value = number_value(r, *numbers[run[k]], input);
+    if (!ask_values_agree(ask_input_to_json(placed->second), ask_input_to_json(value), false))
+      r.reading.doubts.push_back(doubt(DoubtId::GivenTwice, {input.symbol}));
+  }
+  return again;
+}
+
 // A run of numbers as long as one family of alike inputs (not counting its
 // optional members left over) fills that family in order: "a triangle with
 // sides 7, 8 and 9" gives a 7, b 8 and c 9. A run that two families could
@@ -364,7 +385,7 @@ void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers,
       fits = &family;
       ++fitting;
     }
-    if (fitting != 1) continue;
+    if (fitting != 1 || run_given_again(r, *fits, numbers, run)) continue;
     for (size_t k = 0; k < run.size(); ++k) {
       const InputSpec& input = specs[(*fits)[k]];
       r.placed.insert_or_assign(input.symbol, number_value(r, *numbers[run[k]], input));
