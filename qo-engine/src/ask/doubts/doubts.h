@@ -55,6 +55,7 @@ enum class DoubtId : uint8_t {
   AsksCount,
   AskedForm,
   AskedQuantityUnsaid,
+  AskedNotGiven,
   // Notes on words that point elsewhere.
   WordUnmentioned,
   OptionalInputMentioned,

@@ -80,9 +80,12 @@ void assign_number(ProcedureRead& r, size_t position, size_t i) {
   if (unit && unit_named_by_meaning(texts, *unit)) {
     for (size_t k = v + 1; k <= v + unit->tokens && k < r.tokens.size(); ++k) r.used[k] = true;
   }
+  // "r = 3%" keeps its 3 where the input's meaning is in percent, as "3% per
+  // year" does: only an input of a decimal rate takes it as 0.03.
   const bool percent = v + 1 < r.tokens.size() && is_one_char(r.tokens[v + 1], '%');
   if (percent) r.used[v + 1] = true;
-  place_assigned(r, input, i, percent ? r.tokens[v].value / 100 : r.tokens[v].value);
+  const bool in_percent = input.meaning.find("percent") != std::string::npos;
+  place_assigned(r, input, i, percent && !in_percent ? r.tokens[v].value / 100 : r.tokens[v].value);
   note_placed_number(r, input.symbol, v);
 }
 

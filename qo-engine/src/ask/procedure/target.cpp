@@ -394,8 +394,157 @@ void check_asked_form(ProcedureRead& r) {
   }
 }
 
+namespace {
+
+// The noun of a phrase of asked words: its last word, normalised, with the
+// words before it joined to it as a hyphened noun is written ("y
+// intercepts" is the y-intercept); none for a phrase of plain words.
+struct AskedNoun {
+  std::string noun;
+  std::string hyphened;  // the last two words joined by '-', or empty
+};
+
+std::optional<AskedNoun> asked_noun(const std::vector<std::string>& head) {
+  std::vector<std::string> words;
+  for (const std::string& w : head) {
+    std::string v = ask_irregular_singular(ask_normalize_word(w));
+    if (!is_plain_word(v)) words.push_back(std::move(v));
+  }
+  if (words.empty()) return std::nullopt;
+  AskedNoun noun{words.back(), {}};
+  if (words.size() >= 2) noun.hyphened = words[words.size() - 2] + "-" + words.back();
+  return noun;
+}
+
+// The whole words an output is named by: each word of its meaning as
+// written (a hyphened word whole, "semi-perimeter" never "perimeter"),
+// normalised, and its symbol whole or by its parts ("y_intercept" is the
+// y-intercept and an intercept).
+bool output_named_whole(const OutputSpec& output, const AskedNoun& asked) {
+  auto is_asked = [&](const std::string& w) {
+    return w == asked.noun || w == asked.hyphened || ask_other_spelling(w) == asked.noun;
+  };
+  std::string symbol = text_lower(output.symbol);
+  if (is_asked(symbol)) return true;
+  const std::vector<std::string> parts = ask_symbol_parts(symbol);
+  if (std::any_of(parts.begin(), parts.end(), is_asked)) return true;
+  std::replace(symbol.begin(), symbol.end(), '_', '-');
+  if (is_asked(symbol)) return true;
+  for (const Token& t : ask_tokenize(output.meaning)) {
+    if (t.kind == TokenKind::Word && is_asked(ask_normalize_word(ask_remove_apostrophes(t.lower)))) return true;
+  }
+  return false;
+}
+
+// Whether a value stands after the phrase ending before `end`, past the
+// words that join a name to its value: "and width 5", "and width is 5"
+// state a value, which is given, not asked.
+bool value_follows(std::span<const Token> tokens, size_t end) {
+  size_t k = end;
+  // "and g(x) = x^3" defines g: what follows a name and its argument with
+  // "=" is given.
+  if (k + 2 < tokens.size() && is_one_char(tokens[k], '(') && is_one_char(tokens[k + 2], ')')) k += 3;
+  if (k < tokens.size() && (is_one_char(tokens[k], '=') || is_one_char(tokens[k], ':'))) return true;
+  while (k < tokens.size() && (tokens[k].lower == "is" || tokens[k].lower == "are" || is_one_char(tokens[k], '=') ||
+                               is_one_char(tokens[k], ':')))
+    ++k;
+  return k < tokens.size() && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List);
+}
+
+// The phrase of asked words read from `from`, and where it ends.
+std::pair<std::vector<std::string>, size_t> asked_phrase_at(std::span<const Token> tokens, size_t from, size_t to) {
+  size_t k = from;
+  while (k < to && tokens[k].kind == TokenKind::Word &&
+         (tokens[k].lower == "also" || is_function_word(tokens[k].lower)))
+    ++k;
+  std::vector<std::string> head = read_content_words(tokens, k, to).head;
+  size_t end = k;
+  for (size_t words = 0; end < to && words < head.size(); ++end) {
+    if (tokens[end].kind == TokenKind::Word && ask_remove_apostrophes(tokens[end].lower) == head[words]) ++words;
+  }
+  return {std::move(head), end};
+}
+
+// Where what the question verb at `v` asks ends: at the first mark that
+// ends a sentence after it or the next question verb, or at the end of the
+// question.
+size_t sentence_end(std::span<const Token> tokens, size_t v) {
+  for (size_t k = v + 1; k < tokens.size(); ++k) {
+    const Token& t = tokens[k];
+    if (t.kind == TokenKind::Word && is_question_verb(t.lower)) return k;
+    const bool mark = t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+                      std::string_view(".?!;").find(t.text[0]) != std::string_view::npos;
+    if (mark && !is_number_dots(tokens, k)) return k;
+  }
+  return tokens.size();
+}
+
+// Whether the question takes back what it asked before `end`: "how many
+// seconds are in a day? just kidding: what is 86400 ...".
+bool withdrawn(std::span<const Token> tokens, size_t end) {
+  for (size_t k = end + 1; k < tokens.size() && k <= end + 3; ++k) {
+    if (tokens[k].kind == TokenKind::Word && word_has_class(tokens[k].lower, WordClass::Retraction)) return true;
+  }
+  return false;
+}
+
+// Every noun a question asks for besides the one its asked clause opens
+// with: each one joined to it by "and" ("the area ... and also its
+// perimeter", "the foci and eccentricity"), and those asked by an earlier
+// question verb ("what is the 15th term, and what is the sum ...").
+std::vector<AskedNoun> further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+  std::vector<AskedNoun> nouns;
+  auto add = [&](size_t from, size_t to) {
+    auto [head, end] = asked_phrase_at(tokens, from, to);
+    if (value_follows(tokens, end)) return;
+    if (std::optional<AskedNoun> noun = asked_noun(head)) nouns.push_back(std::move(*noun));
+  };
+  for (size_t v = 0; v < tokens.size(); ++v) {
+    if (tokens[v].kind != TokenKind::Word || !is_question_verb(tokens[v].lower)) continue;
+    const size_t end = v == asked_clause.first ? asked_clause.second : sentence_end(tokens, v);
+    if (v != asked_clause.first && !withdrawn(tokens, end)) add(v + 1, end);
+    for (size_t k = v + 1; k < end; ++k) {
+      if (tokens[k].lower == "and") add(k + 1, end);
+    }
+  }
+  return nouns;
+}
+
+}  // namespace
+
+// A percentage asked of a capability that takes the percentage and gives
+// none ("what percent is 12? the whole is 80" of the percent of a number)
+// asks for what the capability is given.
+void check_percent_asked(ProcedureRead& r, const std::vector<std::string>& head) {
+  const std::optional<AskedNoun> asked = asked_noun(head);
+  if (!asked || (asked->noun != "percent" && asked->noun != "percentage")) return;
+  const Procedure& p = r.procedure;
+  if (std::any_of(p.outputs.begin(), p.outputs.end(),
+                  [&](const OutputSpec& o) { return output_named_whole(o, *asked); }))
+    return;
+  for (const InputSpec& input : p.inputs) {
+    if (input.meaning.find("percent") == std::string::npos) continue;
+    r.reading.doubts.push_back(doubt(DoubtId::AskedIsInput, {input.symbol}));
+    return;
+  }
+}
+
+// Every noun asked must be a result the capability gives, named by a whole
+// word of its meaning or its symbol: "and also its perimeter" is no result
+// of a capability that gives the area and the semi-perimeter.
+void check_further_asked(ProcedureRead& r) {
+  for (const AskedNoun& asked : further_asked_nouns(r.tokens, r.question.asked_clause)) {
+    const bool given = std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
+                                   [&](const OutputSpec& output) { return output_named_whole(output, asked); });
+    if (given) continue;
+    r.reading.doubts.push_back(doubt(DoubtId::AskedNotGiven, {asked.noun}));
+    return;
+  }
+}
+
 void check_asked_words(ProcedureRead& r) {
   check_asked_form(r);
+  check_further_asked(r);
   if (r.main_result || r.documented_ask) {
     score_target(r);
     return;
@@ -419,6 +568,7 @@ void check_asked_words(ProcedureRead& r) {
   check_input_instead(r, c, std::span<const std::string>(r.asked_words).first(head_words));
   check_head_words(r, asked.head);
   check_qualifier_words(r, asked.qualifiers);
+  check_percent_asked(r, asked.head);
 }
 
 }  // namespace qo

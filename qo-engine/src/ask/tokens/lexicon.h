@@ -47,6 +47,7 @@ enum class WordClass : uint32_t {
   Talk = 1u << 25,            // a word of talk around a question: "just", "kidding", "working"
   Comparative = 1u << 26,     // compares with another value: "3 more than", "longer"
   Measure = 1u << 27,         // what a length or size measures: "15 cm long", "how far"
+  Retraction = 1u << 28,      // takes back what was said before: "just kidding"
 };
 
 // A set of classes.

@@ -112,6 +112,17 @@ const std::string* word_set_find_stem(const WordSet& set, const std::string& wor
   return nullptr;
 }
 
+std::string ask_irregular_singular(std::string_view word) {
+  static constexpr std::pair<std::string_view, std::string_view> kPlurals[] = {
+      {"foci", "focus"},     {"loci", "locus"},        {"radii", "radius"},  {"vertices", "vertex"},
+      {"vertice", "vertex"}, {"matrices", "matrix"},   {"indices", "index"}, {"axes", "axis"},
+      {"axe", "axis"},       {"parabolae", "parabola"}};
+  for (auto [plural, singular] : kPlurals) {
+    if (word == plural) return std::string(singular);
+  }
+  return std::string(word);
+}
+
 std::string ask_other_spelling(std::string_view word) {
   static constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
       {"center", "centre"}, {"meter", "metre"}, {"liter", "litre"}, {"fiber", "fibre"}};

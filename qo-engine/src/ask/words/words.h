@@ -62,6 +62,9 @@ std::vector<std::string> text_head_words(std::string_view text);
 
 WordSet word_set_from(std::vector<std::string>&& words);
 WordSet word_set_from(std::span<const std::string> words);
+// The singular of a plural that does not end in "s" as the normal form
+// reads it ("foci" is "focus", "vertices" "vertex"), or the word itself.
+std::string ask_irregular_singular(std::string_view word);
 // The other spelling of a word spelt two ways ("center" and "centre"), or
 // the word itself.
 std::string ask_other_spelling(std::string_view word);
