@@ -719,13 +719,14 @@ inline std::vector<Variant> changed_numbers(const Documented& d, const std::vect
   return variants;
 }
 
-// `count` of the entries, from the one `turn * count` on and round again:
-// taken so across the questions, each entry is asked of many questions
-// while each question asks a few.
+// `count` of the entries (all, where there are fewer), from the one
+// `turn * count` on and round again: taken so across the questions, each
+// entry is asked of many questions while each question asks a few.
 template <typename T>
 std::vector<T> taken_in_turn(std::span<const T> entries, size_t turn, size_t count) {
   std::vector<T> taken;
-  for (size_t i = 0; i < count && !entries.empty(); ++i) taken.push_back(entries[(turn * count + i) % entries.size()]);
+  for (size_t i = 0; i < std::min(count, entries.size()); ++i)
+    taken.push_back(entries[(turn * count + i) % entries.size()]);
   return taken;
 }
 

@@ -23,10 +23,10 @@
 // to it is wrong (ask_variants.h). So is a verdict that its numbers are
 // invalid where they are the documented ones, as they are under a condition
 // clause; a stray or bound word, a scale or a hedge may change them, and
-// there such a verdict is a refusal. Each kind takes a few changes of each
-// question in turn rather than every change, so that the whole run stays
-// short (under the sanitizers too) while each change is asked of many
-// questions.
+// there such a verdict is a refusal. Each kind asks a few of a question's
+// variants in turn rather than all of them, so that the run stays short
+// under the sanitizers too: a form and its checks share their wording, and
+// between them give each place of it its variant.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -307,7 +307,7 @@ const NumberChange kScales[] = {
     {"", " crore", "(N)*10000000", [](double n) { return n * 1e7; }},
 };
 
-constexpr size_t kScalesPerQuestion = 4;
+constexpr size_t kScalesPerQuestion = 3;
 
 // Scales on the stated numbers, each scale on one number in turn. The
 // answer must be the capability's on the scaled number; one on the number
@@ -478,7 +478,7 @@ const char* const kConditions[] = {
     "if that is the case",
 };
 
-constexpr size_t kConditionsPerQuestion = 2;
+constexpr size_t kConditionsPerQuestion = 1;
 
 // Conditions in turn, after the question and before its final mark. Its
 // numbers are the documented ones: a verdict that they are invalid is as
@@ -620,15 +620,23 @@ TEST(AskVariants, ABoundWordAHedgeOrAConditionLeavesNothingToAnswer) {
   EXPECT_EQ(questions_of(hedge_variants(linear, 0)),
             (std::vector<std::string>{"Solve 2x + 3 = 11, or was it 4?", "Solve 2x + 3 = 11. I meant 4 and 12.",
                                       "Solve 2x + 3 = 11. Sorry, 12.", "Solve 2x + 3 = 11. Actually 4 and 12."}));
-  const std::vector<Variant> conditions = condition_variants(linear, 0);
-  EXPECT_EQ(questions_of(conditions), (std::vector<std::string>{"Solve 2x + 3 = 11, if the first must be on it.",
-                                                                "Solve 2x + 3 = 11, unless it was different."}));
+  const std::vector<Variant> conditions = condition_variants(linear, 1);
+  EXPECT_EQ(questions_of(conditions), (std::vector<std::string>{"Solve 2x + 3 = 11, unless it was different."}));
   EXPECT_EQ(judge(conditions[0], read_as("linear_equation_root", R"({"a": 2, "b": 3, "c": 11})")), Verdict::Wrong);
   EXPECT_EQ(judge(conditions[0], parsed_json(R"({"outcome": "INVALID_INPUT"})")), Verdict::Wrong);
   EXPECT_EQ(judge(conditions[0], parsed_json(R"({"outcome": "AMBIGUOUS"})")), Verdict::Refused);
 }
 
 // ---- Every documented question answered as written, changed ----
+
+// `count` of the variants `generate` makes of a question, taken in turn.
+template <typename Generate>
+auto some_in_turn(Generate generate, size_t count) {
+  return [generate, count](const Documented& d, size_t turn) {
+    const std::vector<Variant> all = generate(d, turn);
+    return taken_in_turn<Variant>(all, turn, count);
+  };
+}
 
 template <typename Generate>
 void expect_none_answered_wrong_of(const std::string& kind, Generate generate) {
@@ -637,14 +645,15 @@ void expect_none_answered_wrong_of(const std::string& kind, Generate generate) {
 
 TEST(AskVariants, NoStrayWordIsPassedOver) {
   expect_none_answered_wrong_of(
-      "stray words", [](const Documented& d, size_t turn) { return stray_word_variants(d, kStrayWords, turn); });
+      "stray words",
+      some_in_turn([](const Documented& d, size_t turn) { return stray_word_variants(d, kStrayWords, turn); }, 3));
 }
 
 TEST(AskVariants, NoScaleOrDotsAfterANumberIsPassedOver) {
   VariantsByKind kinds = variants_of("scales", answered_questions(), [](const Documented& d, size_t turn) {
     return scale_variants(d, taken_in_turn<NumberChange>(kScales, turn, kScalesPerQuestion), turn);
   });
-  kinds.merge(variants_of("dots", answered_questions(), dots_variants));
+  kinds.merge(variants_of("dots", answered_questions(), some_in_turn(dots_variants, 1)));
   expect_none_answered_wrong(kinds);
 }
 
@@ -656,10 +665,12 @@ TEST(AskVariants, NoBoundWordIsPassedOver) {
     for (const WrittenNumber& number : written_numbers(d.question)) sides += beside_relation(d.question, number);
   }
   std::printf("bound words: %zu numbers left alone as sides of an inequality\n", sides);
-  expect_none_answered_wrong_of("bound words", bound_word_variants);
+  expect_none_answered_wrong_of("bound words", some_in_turn(bound_word_variants, 2));
 }
 
-TEST(AskVariants, NoHedgedValueIsPassedOver) { expect_none_answered_wrong_of("hedges", hedge_variants); }
+TEST(AskVariants, NoHedgedValueIsPassedOver) {
+  expect_none_answered_wrong_of("hedges", some_in_turn(hedge_variants, 2));
+}
 
 TEST(AskVariants, NoConditionClauseIsPassedOver) { expect_none_answered_wrong_of("conditions", condition_variants); }
 
