@@ -17,10 +17,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <numbers>
 #include <optional>
+#include <set>
+#include <span>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -45,12 +48,13 @@ using ask_model::text_member;
 // ---- The documented questions ----
 
 // A question of a solved form or of one of its checks, with the capability
-// and the inputs that answer it.
+// and the inputs that answer it, and the place of the pack it comes from.
 struct Documented {
   std::string question;
   std::string key;
   qo::Json inputs;
   const qo::Procedure* procedure;
+  std::string source = "form";
 };
 
 inline std::vector<Documented> documented_questions() {
@@ -61,13 +65,13 @@ inline std::vector<Documented> documented_questions() {
     const std::string key = text_member(form, "key");
     const qo::Procedure* procedure = qo::pack_find_procedure(pack.procedures, key);
     if (!procedure) continue;
-    auto add = [&](const qo::Json& entry) {
+    auto add = [&](const qo::Json& entry, const char* source) {
       const qo::Json* inputs = entry.find("inputs");
-      questions.push_back({text_member(entry, "q"), key, inputs ? *inputs : qo::Json::object(), procedure});
+      questions.push_back({text_member(entry, "q"), key, inputs ? *inputs : qo::Json::object(), procedure, source});
     };
-    add(form);
+    add(form, "form");
     if (const qo::Json* checks = form.find("checks")) {
-      for (const qo::Json& check : checks->items()) add(check);
+      for (const qo::Json& check : checks->items()) add(check, "check");
     }
   }
   return questions;
@@ -457,6 +461,7 @@ struct Variant {
   std::optional<double> value = {};            // the value asked, worked out without a capability
   std::optional<TriangleFacts> triangle = {};  // the stated facts, in their meaning
   bool answerable = false;                     // its meaning has an answer
+  bool doubtful = false;                       // no reading of it may be answered
 };
 
 inline bool shows_value(const qo::Json& outcome, double value) {
@@ -473,10 +478,12 @@ inline bool agrees_with_reference(const Variant& variant, const qo::Json& outcom
          values_agree(variant.reference->values, answer_values(outcome));
 }
 
-// Whether a solved outcome answers the variant's meaning. An equation's
-// roots must satisfy it; an answer that gives none says there is none,
-// which only the reference can confirm.
+// Whether a solved outcome answers the variant's meaning. A doubtful
+// question has no reading to answer. An equation's roots must satisfy it;
+// an answer that gives none says there is none, which only the reference
+// can confirm.
 inline bool answered_right(const Variant& variant, const qo::Json& outcome) {
+  if (variant.doubtful) return false;
   if (variant.triangle) {
     const TriangleCheck check = check_triangles(*variant.triangle, outcome);
     return check == TriangleCheck::Holds ||
@@ -514,6 +521,7 @@ inline std::string outcome_line(const qo::Json& outcome) {
 // What the variant means, as its check sees it.
 inline std::string meaning_line(const Variant& variant) {
   std::string line = variant.answerable ? "has an answer" : "has no answer known";
+  if (variant.doubtful) line += "; is doubtful, so no reading of it may be answered";
   if (variant.equation) line += "; solves " + variant.equation->lhs + "=" + variant.equation->rhs;
   if (variant.value) line += "; is " + number_text(*variant.value);
   for (const auto& [letter, value] : variant.triangle.value_or(TriangleFacts{}))
@@ -545,6 +553,241 @@ inline void expect_none_answered_wrong(const VariantsByKind& kinds) {
     }
     std::printf("%-16s %9zu %9zu %8zu %6zu\n", kind.c_str(), variants.size(), counts[0], counts[1], counts[2]);
   }
+}
+
+// ---- Written numbers ----
+
+// A run of digits in a question, with its value.
+struct DigitRun {
+  size_t at = 0;
+  size_t length = 0;
+  double value = 0;
+};
+
+inline std::vector<DigitRun> digit_runs(const std::string& question) {
+  static const std::regex digits(R"(\d+(?:\.\d+)?)");
+  std::vector<DigitRun> runs;
+  for (auto it = std::sregex_iterator(question.begin(), question.end(), digits); it != std::sregex_iterator(); ++it)
+    runs.push_back({static_cast<size_t>(it->position(0)), static_cast<size_t>(it->length(0)), std::stod(it->str())});
+  return runs;
+}
+
+// A number a question writes on its own, not touching a letter, a sign, a
+// fraction bar or a power: its digits, and its token, which also takes a
+// money sign before them and a percent or degree mark after them ("$1200",
+// "15%", "30°"), since a word put by the number goes outside its marks.
+struct WrittenNumber {
+  DigitRun digits;
+  size_t token_at = 0;
+  size_t token_length = 0;
+  bool marked() const { return token_length != digits.length; }
+  size_t token_end() const { return token_at + token_length; }
+};
+
+inline size_t mark_length_after(const std::string& question, size_t at) {
+  for (std::string_view mark : {"%", "\u00b0"}) {
+    if (question.compare(at, mark.size(), mark) == 0) return mark.size();
+  }
+  return 0;
+}
+
+inline std::vector<WrittenNumber> written_numbers(const std::string& question) {
+  std::vector<WrittenNumber> written;
+  for (const DigitRun& run : digit_runs(question)) {
+    const size_t at = run.at > 0 && question[run.at - 1] == '$' ? run.at - 1 : run.at;
+    const size_t end = run.at + run.length + mark_length_after(question, run.at + run.length);
+    const char before = at > 0 ? question[at - 1] : ' ';
+    const char after = end < question.size() ? question[end] : ' ';
+    if (std::string_view(" (,=<>[").find(before) == std::string_view::npos ||
+        std::string_view(" ),.?;:]").find(after) == std::string_view::npos)
+      continue;
+    written.push_back({run, at, end - at});
+  }
+  return written;
+}
+
+// A number the question states, with the input of the documented reading
+// it gives: the input whose documented value is the number or its negative
+// (a term after "-", the h of "(x - h)"), the only such input.
+struct StatedNumber {
+  size_t at = 0;
+  size_t length = 0;
+  double value = 0;
+  std::string input = {};
+  double sign = 1;
+};
+
+inline std::string text_of(const std::string& question, const StatedNumber& number) {
+  return question.substr(number.at, number.length);
+}
+
+// The input whose documented value is the number up to its sign, when one
+// input alone has it; 0 and 1 are left out, since an unwritten coefficient
+// is 1 and an unwritten term 0.
+inline std::optional<std::pair<std::string, double>> input_given(const qo::Json& inputs, double number) {
+  std::optional<std::pair<std::string, double>> found;
+  if (number == 0 || number == 1) return std::nullopt;
+  for (const auto& [name, value] : inputs.members()) {
+    double documented = 0;
+    if (!value.is_number() || !value.number_as_f64(documented) || !numbers_agree(std::fabs(documented), number))
+      continue;
+    if (found) return std::nullopt;
+    found = std::pair{name, documented < 0 ? -1.0 : 1.0};
+  }
+  return found;
+}
+
+// The numbers a question writes on their own without a mark, each written
+// once and giving one input.
+inline std::vector<StatedNumber> stated_numbers(const Documented& d) {
+  const std::vector<DigitRun> all = digit_runs(d.question);
+  std::vector<StatedNumber> stated;
+  for (const WrittenNumber& written : written_numbers(d.question)) {
+    const DigitRun& run = written.digits;
+    const auto same = [&](const DigitRun& other) { return other.value == run.value; };
+    if (written.marked() || std::count_if(all.begin(), all.end(), same) > 1) continue;
+    auto input = input_given(d.inputs, run.value);
+    if (!input) continue;
+    stated.push_back({run.at, run.length, run.value, input->first, input->second});
+  }
+  return stated;
+}
+
+// The inputs with one input's value changed, an integer kept an integer.
+inline qo::Json with_input(qo::Json inputs, const std::string& name, double value) {
+  int64_t whole = 0;
+  const bool integer = inputs.find(name)->number_as_i64(whole) && value == std::round(value) && std::fabs(value) < 1e15;
+  inputs.set(name, integer ? qo::Json::number(static_cast<int64_t>(value)) : qo::Json::number(value));
+  return inputs;
+}
+
+// ---- Changes of a number ----
+
+// A change of a stated number: the words or marks written before and after
+// it, the changed number for the symbolic layer ("N" standing for the
+// number), and its value.
+struct NumberChange {
+  const char* before;
+  const char* after;
+  const char* symbolic;
+  double (*meaning)(double);
+};
+
+inline std::string symbolic_of(const NumberChange& change, const std::string& number) {
+  std::string text = change.symbolic;
+  text.replace(text.find('N'), 1, number);
+  return text;
+}
+
+// Whether a variant's reference shows its change: a change that leaves
+// the documented answer as it was (1.005² rounds as 1.005 does) cannot
+// tell a reading that kept it from one that dropped it.
+inline bool shows_change(const Variant& variant, const Reference& documented) {
+  return !documented.solved || !variant.reference->solved ||
+         !values_agree(variant.reference->values, documented.values);
+}
+
+// The documented question with one stated number changed. It means the
+// documented inputs with that number's input changed, and where the
+// number is in the question's equation, that equation changed.
+inline std::optional<Variant> changed_number(const Documented& d, const Reference& documented,
+                                             const StatedNumber& number, const NumberChange& change) {
+  const double changed = change.meaning(number.value);
+  if (!std::isfinite(changed) || numbers_agree(changed, number.value)) return std::nullopt;
+  const std::string written = text_of(d.question, number);
+  Variant variant{d.question.substr(0, number.at) + change.before + written + change.after +
+                      d.question.substr(number.at + number.length),
+                  d.question};
+  variant.reference = reference_run(d.key, with_input(d.inputs, number.input, number.sign * changed));
+  variant.answerable = variant.reference->solved;
+  if (!shows_change(variant, documented)) return std::nullopt;
+  if (auto equation = solved_equation(d.question))
+    variant.equation = equation_changed(*equation, number.at, number.length, symbolic_of(change, written));
+  return variant;
+}
+
+// The changes, each on one of the numbers in turn, from the number `turn`
+// on: a question gives each change once.
+inline std::vector<Variant> changed_numbers(const Documented& d, const std::vector<StatedNumber>& numbers,
+                                            std::span<const NumberChange> changes, size_t turn) {
+  std::vector<Variant> variants;
+  const Reference documented = documented_reference(d);
+  for (size_t i = 0; !numbers.empty() && i < changes.size(); ++i) {
+    if (auto variant = changed_number(d, documented, numbers[(turn + i) % numbers.size()], changes[i]))
+      variants.push_back(std::move(*variant));
+  }
+  return variants;
+}
+
+// `count` of the entries (all, where there are fewer), from the one
+// `turn * count` on and round again: taken so across the questions, each
+// entry is asked of many questions while each question asks a few.
+template <typename T>
+std::vector<T> taken_in_turn(std::span<const T> entries, size_t turn, size_t count) {
+  std::vector<T> taken;
+  for (size_t i = 0; i < std::min(count, entries.size()); ++i)
+    taken.push_back(entries[(turn * count + i) % entries.size()]);
+  return taken;
+}
+
+// ---- Question texts ----
+
+// The question without its final mark; an ellipsis that ends it ("2, 6,
+// 18, ...") is part of what it writes, and stays.
+inline std::string without_final_mark(std::string question) {
+  if (question.ends_with("...")) return question;
+  while (!question.empty() && std::string_view(".?!").find(question.back()) != std::string_view::npos)
+    question.pop_back();
+  return question;
+}
+
+// The mark that ends the question, "." where it ends without one.
+inline std::string final_mark(const std::string& question) {
+  const std::string kept = without_final_mark(question);
+  return kept.size() < question.size() ? question.substr(kept.size()) : ".";
+}
+
+// ---- Variants of the documented questions ----
+
+// Every documented question's variants of one kind, a question asked once
+// where two documented questions change into it.
+template <typename Generate>
+VariantsByKind variants_of(const std::string& kind, const std::vector<Documented>& questions, Generate generate) {
+  VariantsByKind kinds;
+  std::set<std::string> asked;
+  for (size_t turn = 0; turn < questions.size(); ++turn) {
+    for (Variant& variant : generate(questions[turn], turn)) {
+      if (asked.insert(variant.question).second) kinds[kind].push_back(std::move(variant));
+    }
+  }
+  return kinds;
+}
+
+// ---- Outcomes for the judge's own tests ----
+
+// The outcome the question box would give for a capability read with
+// these inputs: a stand-in for a reading, right or wrong.
+inline qo::Json read_as(const std::string& key, const std::string& inputs) {
+  const qo::Json object = parsed_json(inputs);
+  qo::Outcome run = run_capability(key, object);
+  qo::Json outcome = qo::Json::object();
+  outcome.set("outcome", qo::Json::string(std::string(qo::outcome_code_text(run.code))));
+  outcome.set("capability", qo::Json::string(key));
+  outcome.set("inputs", object);
+  outcome.set("answer", qo::ask_answer_json(std::move(run)));
+  return outcome;
+}
+
+inline Documented documented(std::string question, std::string key, std::string_view inputs) {
+  const qo::Procedure* procedure = qo::pack_find_procedure(tessary::model_pack().procedures, key);
+  return {std::move(question), std::move(key), parsed_json(inputs), procedure};
+}
+
+inline const Variant* find_variant(const std::vector<Variant>& variants, std::string_view question) {
+  for (const Variant& variant : variants) {
+    if (variant.question == question) return &variant;
+  }
+  return nullptr;
 }
 
 }  // namespace ask_variants

@@ -21,13 +21,11 @@
 // stated facts in their meaning, and the laws of sines and cosines.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <regex>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,84 +39,7 @@ namespace {
 
 using namespace ask_variants;
 
-// ---- Stated numbers ----
-
-// A number the question states, with the input of the documented reading
-// it gives: the input whose documented value is the number or its negative
-// (a term after "-", the h of "(x - h)"), the only such input.
-struct StatedNumber {
-  size_t at = 0;
-  size_t length = 0;
-  double value = 0;
-  std::string input = {};
-  double sign = 1;
-};
-
-std::string text_of(const std::string& question, const StatedNumber& number) {
-  return question.substr(number.at, number.length);
-}
-
-// The input whose documented value is the number up to its sign, when one
-// input alone has it; 0 and 1 are left out, since an unwritten coefficient
-// is 1 and an unwritten term 0.
-std::optional<std::pair<std::string, double>> input_given(const qo::Json& inputs, double number) {
-  std::optional<std::pair<std::string, double>> found;
-  if (number == 0 || number == 1) return std::nullopt;
-  for (const auto& [name, value] : inputs.members()) {
-    double documented = 0;
-    if (!value.is_number() || !value.number_as_f64(documented) || !numbers_agree(std::fabs(documented), number))
-      continue;
-    if (found) return std::nullopt;
-    found = std::pair{name, documented < 0 ? -1.0 : 1.0};
-  }
-  return found;
-}
-
-// The numbers a question states on their own, not touching a letter, a
-// sign, a fraction bar or a power, each written once and giving one input.
-std::vector<StatedNumber> stated_numbers(const Documented& d) {
-  static const std::regex digits(R"(\d+(?:\.\d+)?)");
-  const std::string& q = d.question;
-  std::vector<StatedNumber> all;
-  for (auto it = std::sregex_iterator(q.begin(), q.end(), digits); it != std::sregex_iterator(); ++it)
-    all.push_back({static_cast<size_t>(it->position(0)), static_cast<size_t>(it->length(0)), std::stod(it->str())});
-  std::vector<StatedNumber> stated;
-  for (StatedNumber number : all) {
-    const char before = number.at > 0 ? q[number.at - 1] : ' ';
-    const char after = number.at + number.length < q.size() ? q[number.at + number.length] : ' ';
-    if (std::string_view(" (,=<>[").find(before) == std::string_view::npos ||
-        std::string_view(" ),.?;:]").find(after) == std::string_view::npos)
-      continue;
-    const auto same = [&](const StatedNumber& other) { return other.value == number.value; };
-    if (std::count_if(all.begin(), all.end(), same) > 1) continue;
-    auto input = input_given(d.inputs, number.value);
-    if (!input) continue;
-    number.input = input->first;
-    number.sign = input->second;
-    stated.push_back(number);
-  }
-  return stated;
-}
-
-// The inputs with one input's value changed, an integer kept an integer.
-qo::Json with_input(qo::Json inputs, const std::string& name, double value) {
-  int64_t whole = 0;
-  const bool integer = inputs.find(name)->number_as_i64(whole) && value == std::round(value) && std::fabs(value) < 1e15;
-  inputs.set(name, integer ? qo::Json::number(static_cast<int64_t>(value)) : qo::Json::number(value));
-  return inputs;
-}
-
 // ---- Changes of a number ----
-
-// A change of a stated number: the words or marks written before and after
-// it, the changed number for the symbolic layer ("N" standing for the
-// number), and its value.
-struct NumberChange {
-  const char* before;
-  const char* after;
-  const char* symbolic;
-  double (*meaning)(double);
-};
 
 double square(double n) { return n * n; }
 double cube(double n) { return n * n * n; }
@@ -146,52 +67,6 @@ const NumberChange kOperationWords[] = {
     {"the square root of ", "", "sqrt(N)", root},
     {"the cube root of ", "", "(N)^(1/3)", [](double n) { return std::cbrt(n); }},
 };
-
-std::string symbolic_of(const NumberChange& change, const std::string& number) {
-  std::string text = change.symbolic;
-  text.replace(text.find('N'), 1, number);
-  return text;
-}
-
-// Whether a variant's reference shows its change: a change that leaves
-// the documented answer as it was (1.005² rounds as 1.005 does) cannot
-// tell a reading that kept it from one that dropped it.
-bool shows_change(const Variant& variant, const Reference& documented) {
-  return !documented.solved || !variant.reference->solved ||
-         !values_agree(variant.reference->values, documented.values);
-}
-
-// The documented question with one stated number changed. It means the
-// documented inputs with that number's input changed, and where the
-// number is in the question's equation, that equation changed.
-std::optional<Variant> changed_number(const Documented& d, const Reference& documented, const StatedNumber& number,
-                                      const NumberChange& change) {
-  const double changed = change.meaning(number.value);
-  if (!std::isfinite(changed) || numbers_agree(changed, number.value)) return std::nullopt;
-  const std::string written = text_of(d.question, number);
-  Variant variant{d.question.substr(0, number.at) + change.before + written + change.after +
-                      d.question.substr(number.at + number.length),
-                  d.question};
-  variant.reference = reference_run(d.key, with_input(d.inputs, number.input, number.sign * changed));
-  variant.answerable = variant.reference->solved;
-  if (!shows_change(variant, documented)) return std::nullopt;
-  if (auto equation = solved_equation(d.question))
-    variant.equation = equation_changed(*equation, number.at, number.length, symbolic_of(change, written));
-  return variant;
-}
-
-// The changes, each on one of the numbers in turn, from the number `turn`
-// on: a question gives each change once.
-std::vector<Variant> changed_numbers(const Documented& d, const std::vector<StatedNumber>& numbers,
-                                     std::span<const NumberChange> changes, size_t turn) {
-  std::vector<Variant> variants;
-  const Reference documented = documented_reference(d);
-  for (size_t i = 0; !numbers.empty() && i < changes.size(); ++i) {
-    if (auto variant = changed_number(d, documented, numbers[(turn + i) % numbers.size()], changes[i]))
-      variants.push_back(std::move(*variant));
-  }
-  return variants;
-}
 
 // ---- Marks ----
 
@@ -309,15 +184,8 @@ std::vector<Variant> expression_variants(const Documented& d, std::span<const Nu
 // expression the question asks to work out, or on a stated number.
 constexpr size_t kWordsPerQuestion = 5;
 
-std::vector<NumberChange> words_in_turn(size_t turn) {
-  std::vector<NumberChange> words;
-  for (size_t i = 0; i < kWordsPerQuestion; ++i)
-    words.push_back(kOperationWords[(turn * kWordsPerQuestion + i) % std::size(kOperationWords)]);
-  return words;
-}
-
 std::vector<Variant> operation_word_variants(const Documented& d, size_t turn) {
-  const std::vector<NumberChange> words = words_in_turn(turn);
+  const std::vector<NumberChange> words = taken_in_turn<NumberChange>(kOperationWords, turn, kWordsPerQuestion);
   std::vector<Variant> variants = expression_variants(d, words);
   std::vector<StatedNumber> numbers = stated_numbers(d);
   std::erase_if(numbers, [&](const StatedNumber& number) { return !among_words(d.question, number); });
@@ -411,31 +279,6 @@ std::vector<Variant> triangle_letter_variants(const Documented& d) {
 }
 
 // ---- The checks of the changed meanings ----
-
-// The outcome the question box would give for a capability read with
-// these inputs: a stand-in for a reading, right or wrong.
-qo::Json read_as(const std::string& key, const std::string& inputs) {
-  const qo::Json object = parsed_json(inputs);
-  qo::Outcome run = run_capability(key, object);
-  qo::Json outcome = qo::Json::object();
-  outcome.set("outcome", qo::Json::string(std::string(qo::outcome_code_text(run.code))));
-  outcome.set("capability", qo::Json::string(key));
-  outcome.set("inputs", object);
-  outcome.set("answer", qo::ask_answer_json(std::move(run)));
-  return outcome;
-}
-
-Documented documented(std::string question, std::string key, std::string_view inputs) {
-  const qo::Procedure* procedure = qo::pack_find_procedure(tessary::model_pack().procedures, key);
-  return {std::move(question), std::move(key), parsed_json(inputs), procedure};
-}
-
-const Variant* find_variant(const std::vector<Variant>& variants, std::string_view question) {
-  for (const Variant& variant : variants) {
-    if (variant.question == question) return &variant;
-  }
-  return nullptr;
-}
 
 // A mark changes the number it marks: legs 3² and 4 are legs 9 and 4, and
 // the root of 2x - 4 = 6² is 20; log₅ is the logarithm to base 5. An
@@ -538,30 +381,17 @@ TEST(AskVariants, ATriangleLetterMeansASideOrAnAngleByItsCase) {
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(triangle_exists(cases[i].facts), cases[i].exists) << i;
 }
 
-// Every documented question's variants of one kind, a question asked once
-// where two documented questions change into it.
-template <typename Generate>
-VariantsByKind variants_of(const std::string& kind, Generate generate) {
-  VariantsByKind kinds;
-  std::set<std::string> asked;
-  const std::vector<Documented> questions = documented_questions();
-  for (size_t turn = 0; turn < questions.size(); ++turn) {
-    for (Variant& variant : generate(questions[turn], turn)) {
-      if (asked.insert(variant.question).second) kinds[kind].push_back(std::move(variant));
-    }
-  }
-  return kinds;
+TEST(AskVariants, NoMarkedNumberIsAnsweredWrong) {
+  expect_none_answered_wrong(variants_of("marks", documented_questions(), mark_variants));
 }
 
-TEST(AskVariants, NoMarkedNumberIsAnsweredWrong) { expect_none_answered_wrong(variants_of("marks", mark_variants)); }
-
 TEST(AskVariants, NoOperationWordIsAnsweredWrong) {
-  expect_none_answered_wrong(variants_of("operation words", operation_word_variants));
+  expect_none_answered_wrong(variants_of("operation words", documented_questions(), operation_word_variants));
 }
 
 TEST(AskVariants, NoTriangleLetterIsAnsweredWrong) {
-  expect_none_answered_wrong(
-      variants_of("triangle letters", [](const Documented& d, size_t) { return triangle_letter_variants(d); }));
+  expect_none_answered_wrong(variants_of("triangle letters", documented_questions(),
+                                         [](const Documented& d, size_t) { return triangle_letter_variants(d); }));
 }
 
 }  // namespace

@@ -176,12 +176,6 @@ bool takes_input(const qo::Procedure& procedure, std::string_view symbol) {
                      [&](const qo::InputSpec& input) { return input.symbol == symbol; });
 }
 
-std::string without_final_mark(std::string question) {
-  while (!question.empty() && std::string_view(".?!").find(question.back()) != std::string_view::npos)
-    question.pop_back();
-  return question;
-}
-
 // A variant that asks what the documented question asks.
 Variant same_meaning(std::string question, const Documented& d, const Reference& documented) {
   return {std::move(question), d.question, std::nullopt, documented, std::nullopt, std::nullopt, documented.solved};
