@@ -299,6 +299,22 @@ bool names_kind_of_input(const ProcedureRead& r, const Anchor& anchor, const std
   return noun_value_kind(word) == input_texts(r, *anchor.input).kind;
 }
 
+// Whether the capability computes what the word does to the expressions it
+// reads: its name or an output names the word ("the roots of", "the
+// inverse of"), or the word joins two operands as the capability's own
+// words do ("divide ... by", "(x+1)/(x+2) times (x+3)/(x-4)"). A word that
+// changes one expression ("squared", "half") must be what the capability
+// computes.
+bool computes_of_expression(const ProcedureRead& r, const std::string& word) {
+  const std::vector<std::string>& name = r.record.name_words;
+  const bool named =
+      std::any_of(name.begin(), name.end(), [&](const std::string& w) { return same_word_stem(w, word); });
+  if (named || std::any_of(r.record.outputs.begin(), r.record.outputs.end(),
+                           [&](const OutputTexts& output) { return set_has_stem(output.words, word); }))
+    return true;
+  return lexicon_word_classes(word).has(WordClass::Joins) && set_has_stem(r.record.words, word);
+}
+
 // A figure named by its vertex letters: "triangle ABC", "PQR".
 bool names_vertices(const Token& t) {
   const size_t letters = text_length(t.text);
@@ -318,6 +334,8 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
     return letter_names_anchor(r, anchor, t) || expression_letter(r, t) || asks_by_letter(r, i) ||
            names_by_assignment(r, anchor, i);
   if (names_symbol(r, t) || names_choice(r, word) || names_vertices(t)) return true;
+  // "In triangle ABC": the figure the letters name.
+  if (i + 1 < r.tokens.size() && names_vertices(r.tokens[i + 1])) return true;
   if (word == "first" && i + 1 == anchor.begin) return true;
   if (ask_is_unit_word(t.text) || names_kind_of_input(r, anchor, word)) return true;
   const bool changes = word_kind(r, word, word) == Unread::Changes;
@@ -334,6 +352,11 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
   const std::vector<std::string>& name = r.record.name_words;
   if (changes && std::find(name.begin(), name.end(), word) != name.end()) return true;
   auto holds = [&](const WordSet& set) { return changes ? set.contains(word) : set_has_stem(set, word); };
+  // What the capability computes of an expression is named by its name or
+  // its outputs ("the roots of", "the inverse of"); a word of its inputs
+  // or its documented questions may stand anywhere ("the third known
+  // term"), but beside the expression it changes it.
+  if (!anchor.input && changes) return computes_of_expression(r, word);
   if (!anchor.input) return holds(r.record.description_words) || holds(r.record.words);
   const InputTexts& input = input_texts(r, *anchor.input);
   return holds(input.words) || holds(input.number_words);
@@ -385,32 +408,22 @@ bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside,
   });
 }
 
-// What the token beside a value leaves unread, and whether the reading
-// accounts for it outright (a word that names the value).
-struct TokenRead {
-  Unread unread = Unread::None;
-  bool names_value = false;
-};
-
-TokenRead read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
+// What the token beside a value leaves unread.
+Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
-  if (t.kind == TokenKind::Symbol) return {Unread::Changes, false};
+  if (t.kind == TokenKind::Symbol) return Unread::Changes;
   // A hyphened word the capability names whole is read whole: "the
   // half-life of 5 years" is no half, while "3 half-lives" may be.
   const std::string whole = word_of(t);
-  if (t.lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole)) return {Unread::None, true};
-  TokenRead read;
-  bool named = true;
+  if (t.lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole)) return Unread::None;
+  Unread unread = Unread::None;
   for (std::string_view part : ask_split_dashes(t.lower)) {
     const std::string written = ask_remove_apostrophes(part);
     const std::string word = ask_normalize_word(written);
-    if (word.empty() || is_function_word(word)) continue;
-    if (accounted_beside(r, beside, i, word)) continue;
-    named = false;
-    read.unread = std::max(read.unread, word_kind(r, word, written));
+    if (word.empty() || is_function_word(word) || accounted_beside(r, beside, i, word)) continue;
+    unread = std::max(unread, word_kind(r, word, written));
   }
-  read.names_value = named;
-  return read;
+  return unread;
 }
 
 std::string anchor_text(const ProcedureRead& r, const Anchor& anchor) {
@@ -424,15 +437,9 @@ std::string anchor_text(const ProcedureRead& r, const Anchor& anchor) {
 
 // The doubt of what stands beside one anchor, if any.
 std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const std::vector<Beside>& beside, const Beside& b) {
-  std::vector<TokenRead> reads;
-  bool named = false;  // a word beside the value says what it is
-  for (size_t i : b.tokens) {
-    reads.push_back(read_beside(r, beside, i));
-    named = named || (reads.back().names_value && r.tokens[i].kind == TokenKind::Word);
-  }
   for (size_t k = 0; k < b.tokens.size(); ++k) {
-    const Unread unread = reads[k].unread;
-    if (unread == Unread::None || (unread == Unread::ModelWord && named)) continue;
+    const Unread unread = read_beside(r, beside, b.tokens[k]);
+    if (unread == Unread::None) continue;
     const Token& t = r.tokens[b.tokens[k]];
     const std::string value = anchor_text(r, *b.anchor);
     if (t.kind == TokenKind::Symbol) return doubt(DoubtId::MarkBesideValue, {t.text, value});

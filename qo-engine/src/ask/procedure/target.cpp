@@ -488,6 +488,17 @@ bool withdrawn(std::span<const Token> tokens, size_t end) {
   return false;
 }
 
+// Whether the "and" at `k` joins another asked noun to the asked phrase
+// that ends at `head_end`: right after its head words ("the foci and
+// eccentricity"), after a comma, or with "also" or a question verb after
+// it ("..., and also its perimeter", "and what is the sum"). After the
+// words of a phrase of "of" it is that phrase's: "the sum of the side and
+// angle" asks for one sum.
+bool asks_another(std::span<const Token> tokens, size_t k, size_t head_end) {
+  if (k == head_end || (k > 0 && is_one_char(tokens[k - 1], ','))) return true;
+  return k + 1 < tokens.size() && (tokens[k + 1].lower == "also" || is_question_verb(tokens[k + 1].lower));
+}
+
 // Every noun a question asks for besides the one its asked clause opens
 // with: each one joined to it by "and" ("the area ... and also its
 // perimeter", "the foci and eccentricity"), and those asked by an earlier
@@ -503,8 +514,9 @@ std::vector<AskedNoun> further_asked_nouns(std::span<const Token> tokens, std::p
     if (tokens[v].kind != TokenKind::Word || !is_question_verb(tokens[v].lower)) continue;
     const size_t end = v == asked_clause.first ? asked_clause.second : sentence_end(tokens, v);
     if (v != asked_clause.first && !withdrawn(tokens, end)) add(v + 1, end);
+    const size_t head_end = asked_phrase_at(tokens, v + 1, end).second;
     for (size_t k = v + 1; k < end; ++k) {
-      if (tokens[k].lower == "and") add(k + 1, end);
+      if (tokens[k].lower == "and" && asks_another(tokens, k, head_end)) add(k + 1, end);
     }
   }
   return nouns;

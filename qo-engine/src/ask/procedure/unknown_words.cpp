@@ -27,9 +27,9 @@ namespace {
 bool knows_word(const AskIndex& index, std::string_view word) {
   if (word.empty() || is_search_stop_word(word) || ask_is_unit_word(word)) return true;
   const std::string normal = ask_normalize_word(word);
-  for (std::string_view w : {word, std::string_view(normal)}) {
-    if (!lexicon_stem_classes(w).empty() || !lexicon_word_classes(w).empty()) return true;
-  }
+  // The lexicon knows a word as written or by its inflection, never by a
+  // stem it shares with a longer word: "negated" is no "negative".
+  if (!lexicon_word_classes(word).empty() || !lexicon_word_classes(normal).empty()) return true;
   const StemSet& pack = index.pack_words();
   if (pack.holds_stem(normal) || pack.contains(ask_other_spelling(normal))) return true;
   const std::vector<std::string> lemmas = word_lemmas(word);

@@ -48,6 +48,7 @@ enum class WordClass : uint32_t {
   Comparative = 1u << 26,     // compares with another value: "3 more than", "longer"
   Measure = 1u << 27,         // what a length or size measures: "15 cm long", "how far"
   Retraction = 1u << 28,      // takes back what was said before: "just kidding"
+  Joins = 1u << 29,           // an operation that joins two operands: "plus", "divided", "product"
 };
 
 // A set of classes.
