@@ -142,8 +142,9 @@ std::vector<WordGroup> ask_query_words(std::span<const Token> tokens) {
   WordSet seen;
   for (const Token& token : tokens) {
     if (groups.size() == kMaxQueryGroups) break;
-    if (token.kind != TokenKind::Word) continue;
-    std::string word = ask_normalize_word(ask_remove_apostrophes(token.lower));
+    const std::string_view sign = degree_sign_word(token);
+    if (token.kind != TokenKind::Word && sign.empty()) continue;
+    std::string word = sign.empty() ? ask_normalize_word(ask_remove_apostrophes(token.lower)) : std::string(sign);
     if (is_search_stop_word(word) || word_set_insert(seen, word)) continue;
     groups.push_back({WordVariant{std::move(word), 1.0f}});
   }

@@ -1,10 +1,12 @@
 // The marks a student types for what ASCII writes otherwise, and the ASCII
 // each means: "4²" is 4^2, "log₂" is log_2, "√7" is sqrt 7, "π" is pi, "÷"
-// is /, "°" is deg, "½" is 1/2, "≤" is <=, a typographic dash or quotation
-// mark is the ASCII one. One table serves every reader of typed text, the
-// question tokenizer and the unit reader alike, so that a mark means the
-// same wherever it is read. A character the table does not fold keeps its
-// place, and the reader that meets it decides whether it reads it.
+// is /, "½" is 1/2, "≤" is <=, a typographic dash or quotation mark is the
+// ASCII one. One table serves every reader of typed text, the question
+// tokenizer and the unit reader alike, so that a mark means the same
+// wherever it is read. A character the table does not fold keeps its place,
+// and the reader that meets it decides whether it reads it: the degree sign
+// "°" is such a mark, a unit of its own that the unit reader reads ("30°",
+// "20 °C"), and "℃" folds to the "°C" a student types for it.
 #pragma once
 
 #include <string>

@@ -151,12 +151,12 @@ UnitValue base_unit(size_t dim, double factor, double offset) {
   return unit;
 }
 
-// The atoms known beside the table: degrees, revolutions, degrees Celsius
-// ("°" and "°C" as the typed marks fold them).
+// The atoms known beside the table: degrees ("°" or "deg"), revolutions,
+// degrees Celsius ("°C" or "degC"; "℃" is folded to "°C").
 std::optional<UnitValue> special_atom(std::string_view name) {
-  if (name == "deg") return base_unit(kAngleDim, 0.017453292519943295, 0);
+  if (name == "\u00B0" || name == "deg") return base_unit(kAngleDim, 0.017453292519943295, 0);
   if (name == "rev") return base_unit(kAngleDim, 6.283185307179586, 0);
-  if (name == "degC") return base_unit(kTemperatureDim, 1, kCelsiusOffset);
+  if (name == "\u00B0C" || name == "degC") return base_unit(kTemperatureDim, 1, kCelsiusOffset);
   return std::nullopt;
 }
 
@@ -190,7 +190,9 @@ std::optional<DimVector> dims_combine(const DimVector& a, const DimVector& b, in
 
 // ---- tokens --------------------------------------------------------------------
 
-bool is_name_char(char32_t c) { return is_ascii_letter(c) || c == U'\u00B5' || c == U'\u03BC' || c == U'\u03A9'; }
+bool is_name_char(char32_t c) {
+  return is_ascii_letter(c) || c == U'\u00B0' || c == U'\u00B5' || c == U'\u03BC' || c == U'\u03A9';
+}
 
 // Whether "1" at this position is a token of its own ('1/s'), not the start
 // of a number or a name ('10/s', '1.5', '1m').

@@ -35,7 +35,8 @@ TEST(TypedMarks, FoldEachMarkToTheAsciiItMeans) {
       {"e\u00b2\u02e3 2\u207f 2\u207d\u02e3\u207a\u00b9\u207e", "e^(2x)| 2^(n)| 2^(x+1)|"},
       // A subscript is a logarithm's base after log, else an index.
       {"log\u2082 Log\u2081\u2080 catalog\u2082 a\u2081", "log_2| Log_10| catalog2| a1|"},
-      {"\u221a7 2\u03c0 30\u00b0 \u2220A 5\u2103", "|sqrt|7 2|pi| 30|deg| |angle|A 5|degC|"},
+      // The degree sign is no mark to fold; "℃" is the "°C" typed for it.
+      {"\u221a7 2\u03c0 30\u00b0 \u2220A 5\u2103", "|sqrt|7 2|pi| 30\u00b0 |angle|A 5\u00b0C"},
       {"\u00bd \u2153 \u215e", "|1/2| |1/3| |7/8|"},
       {"6\u00f72 3\u00d74 2\u00b7x 1\u22c52 a\u2212b", "6 / 2 3*4 2*x 1*2 a-b"},
       {"x \u2264 1, y \u2265 2, z \u2a7d 3", "x <= 1, y >= 2, z <= 3"},
@@ -51,7 +52,8 @@ TEST(TypedMarks, FoldEachMarkToTheAsciiItMeans) {
 TEST(TypedMarks, UnitTextsFoldWithoutBoundaries) {
   EXPECT_EQ(fold_typed_text("m\u00b2"), "m^2");
   EXPECT_EQ(fold_typed_text("kg\u00b7m\u00b7s\u207b\u00b2"), "kg*m*s^-2");
-  EXPECT_EQ(fold_typed_text("\u00b0C"), "degC");
+  EXPECT_EQ(fold_typed_text("\u00b0C"), "\u00b0C");
+  EXPECT_EQ(fold_typed_text("\u2103"), "\u00b0C");
 }
 
 TEST(TypedMarks, PlainCharactersAreLettersSpaceAsciiAndCurrency) {

@@ -28,7 +28,7 @@ namespace {
 using Kind = ExprFactor::Kind;
 
 constexpr std::array<std::string_view, 3> kFunctionNames = {"f", "g", "h"};
-constexpr std::array<std::string_view, 3> kDegreeWords = {"degree", "degrees", "deg"};
+constexpr std::array<std::string_view, 4> kDegreeWords = {"degree", "degrees", "deg", "\u00b0"};
 constexpr std::array<std::string_view, 4> kConstantAndRootWords = {"pi", "sqrt", "ln", "log"};
 
 bool variable_word(const Token& t) { return t.kind == TokenKind::Word && expr_word_in(kExprVariables, t.text); }

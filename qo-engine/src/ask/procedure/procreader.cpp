@@ -64,8 +64,8 @@ bool fits_integer_input(double value) {
 
 std::string_view angle_unit_word(std::string_view text) {
   static constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
-      {"deg", "degree"}, {"degree", "degree"}, {"degrees", "degree"},
-      {"rad", "radian"}, {"radian", "radian"}, {"radians", "radian"}};
+      {"\u00b0", "degree"}, {"deg", "degree"},    {"degree", "degree"}, {"degrees", "degree"},
+      {"rad", "radian"},    {"radian", "radian"}, {"radians", "radian"}};
   for (auto [unit, word] : kUnitWords) {
     if (text == unit) return word;
   }

@@ -129,7 +129,7 @@ UnitScales scales_of_words(std::span<const Token> tokens, size_t i) {
   return scales_of(*per, tokens[i].text + " " + tokens[i + 1].text, 2);
 }
 
-bool is_atom_char(char32_t c) { return char_is_alphabetic(c) || c == U'\u00b5' || c == U'\u03a9'; }
+bool is_atom_char(char32_t c) { return char_is_alphabetic(c) || c == U'\u00b5' || c == U'\u03a9' || c == U'\u00b0'; }
 
 // Adds the scales of one atom of a unit text ("km" of "km/h").
 void add_atom(UnitScales& scales, std::string_view atom) {

@@ -1,10 +1,11 @@
 // The marks a question writes that no reader reads. The typed marks with an
 // ASCII meaning are folded where the question is tokenized ("²", "√", "π");
 // what is left beyond letters, white space, ASCII and currency signs is a
-// mark some reader must take. A mark the pack's own documented questions
-// write ("∘" of "(f ∘ g)(x)") is one its readings read; any other ("≠", "±",
-// "∛", "‰") is passed over by every reading, which would then answer the
-// question without it.
+// mark some reader must take. The degree sign is the unit reader's, which
+// reads it in every pack ("30°", "20 °C"); a mark the pack's own documented
+// questions write ("∘" of "(f ∘ g)(x)") is one its readings read; any other
+// ("≠", "±", "∛", "‰") is passed over by every reading, which would then
+// answer the question without it.
 #include "ask/tokens/marks.h"
 #include "ask/tokens/tokens.h"
 #include "base/typed_marks.h"
@@ -14,8 +15,12 @@ namespace qo {
 
 namespace {
 
-// The first character of the token that is no plain character, as text;
-// empty when there is none. Most tokens are ASCII throughout.
+// Whether the character is a mark the engine's own readers read in any pack.
+bool engine_reads(char32_t c) { return c == U'\u00b0'; }
+
+// The first character of the token that is no plain character and no mark
+// the engine reads, as text; empty when there is none. Most tokens are ASCII
+// throughout.
 std::string first_mark(const Token& token) {
   const std::string_view text = token.text;
   for (size_t pos = 0; pos < text.size();) {
@@ -24,7 +29,8 @@ std::string first_mark(const Token& token) {
       continue;
     }
     const size_t start = pos;
-    if (!typed_char_is_plain(text_next_char(text, pos))) return std::string(text.substr(start, pos - start));
+    const char32_t c = text_next_char(text, pos);
+    if (!typed_char_is_plain(c) && !engine_reads(c)) return std::string(text.substr(start, pos - start));
   }
   return {};
 }

@@ -314,9 +314,14 @@ std::string ask_remove_apostrophes(std::string_view text) {
 
 std::vector<std::string> index_words(std::string_view text) { return index_words(ask_tokenize(text)); }
 
+std::string_view degree_sign_word(const Token& token) {
+  return token.kind == TokenKind::Symbol && token.text == "\u00b0" ? "deg" : "";
+}
+
 std::vector<std::string> index_words(std::span<const Token> tokens) {
   std::vector<std::string> out;
   for (const Token& token : tokens) {
+    if (std::string_view sign = degree_sign_word(token); !sign.empty()) out.emplace_back(sign);
     if (token.kind != TokenKind::Word) continue;
     // Most words have no apostrophe and are their own normal form: they are
     // neither copied nor looked up twice.

@@ -38,8 +38,15 @@ bool is_search_stop_word(std::string_view word);
 // apostrophes.
 std::string ask_normalize_word(std::string_view word);
 
+// The word the degree sign says where a step takes the words of a text (its
+// index and search words, the words around a value, the asked words): "deg",
+// the unit table's name of the unit it writes, as "%" says percent. The sign
+// stays a symbol for the unit and expression readers. Empty for every other
+// token.
+std::string_view degree_sign_word(const Token& token);
+
 // The index words of a text, in text order, duplicates kept; and of the
-// tokens of one, read already.
+// tokens of one, read already. The degree sign gives its word.
 std::vector<std::string> index_words(std::string_view text);
 std::vector<std::string> index_words(std::span<const Token> tokens);
 

@@ -22,14 +22,17 @@ constexpr size_t kMaxUnitTokens = 7;
 constexpr size_t kMaxListElements = 2000;
 constexpr int kMaxLooseDepth = 3;
 
-// Whether the token may be the i-th (1-based) token of a unit.
+// Whether the token may be the i-th (1-based) token of a unit. The degree
+// sign is a symbol token of its own, a unit alone ("30°") or the first
+// token of one ("20 °C").
 bool unit_token_allowed(const Token& token, size_t i) {
   if (i >= 2 && token.space_before) return false;
   if (token.kind == TokenKind::List) return false;
-  if (token.kind == TokenKind::Symbol && std::string_view("/^*()%-").find(token.text) == std::string_view::npos) {
+  if (token.kind == TokenKind::Symbol && token.text != "\u00b0" &&
+      std::string_view("/^*()%-").find(token.text) == std::string_view::npos) {
     return false;
   }
-  if (i == 1 && token.kind == TokenKind::Symbol) return token.text == "%";
+  if (i == 1 && token.kind == TokenKind::Symbol) return token.text == "%" || token.text == "\u00b0";
   if (i == 1 && token.kind == TokenKind::Number) return false;
   return true;
 }

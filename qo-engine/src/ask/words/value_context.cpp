@@ -20,8 +20,13 @@ bool is_context_mark(const Token& token) {
          std::find(std::begin(kMarks), std::end(kMarks), token.text) != std::end(kMarks);
 }
 
-// Adds the parts of one word token with `weight`, stop words left out.
+// Adds the parts of one word token with `weight`, stop words left out; the
+// word of a degree sign.
 void add_context_parts(const Token& t, float weight, std::vector<ContextWord>& out) {
+  if (std::string_view sign = degree_sign_word(t); !sign.empty()) {
+    out.push_back({std::string(sign), weight});
+    return;
+  }
   for (std::string_view part : ask_split_dashes(t.lower)) {
     std::string v = ask_normalize_word(ask_remove_apostrophes(part));
     if (!is_search_stop_word(v)) out.push_back({std::move(v), weight});
@@ -37,7 +42,7 @@ Step classify(std::span<const Token> tokens, size_t i) {
   if (is_number_dots(tokens, i)) return Step::Skip;
   if (t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and")
     return Step::Stop;
-  if (t.kind == TokenKind::Symbol) return Step::Skip;
+  if (t.kind == TokenKind::Symbol && degree_sign_word(t).empty()) return Step::Skip;
   return Step::Word;
 }
 

@@ -78,15 +78,16 @@ ContentWords read_content_words(std::span<const Token> tokens, size_t from, size
   size_t i = from;
   for (; i < end; ++i) {
     const Token& t = tokens[i];
+    const std::string_view sign = degree_sign_word(t);
     if (out.head.empty()) {
       if (t.kind == TokenKind::Number || t.text == "'" || t.text == "%") continue;
-      if (t.kind != TokenKind::Word) break;
-      std::string w = ask_remove_apostrophes(t.lower);
+      if (t.kind != TokenKind::Word && sign.empty()) break;
+      std::string w = sign.empty() ? ask_remove_apostrophes(t.lower) : std::string(sign);
       if (!word_has_class(w, WordClass::LeadingSkip)) out.head.push_back(std::move(w));
       continue;
     }
-    if (t.kind != TokenKind::Word) break;
-    std::string w = ask_remove_apostrophes(t.lower);
+    if (t.kind != TokenKind::Word && sign.empty()) break;
+    std::string w = sign.empty() ? ask_remove_apostrophes(t.lower) : std::string(sign);
     if (word_has_class(w, WordClass::Filler)) break;
     out.head.push_back(std::move(w));
     if (out.head.size() == 8) {
@@ -180,6 +181,7 @@ std::vector<std::string> symbol_words(std::string_view text) {
 std::vector<std::string> ask_question_words(std::span<const Token> tokens) {
   std::vector<std::string> words;
   for (const Token& token : tokens) {
+    if (std::string_view sign = degree_sign_word(token); !sign.empty()) words.emplace_back(sign);
     if (token.kind != TokenKind::Word) continue;
     if (token.lower.find('-') == std::string::npos) {  // most words: one part, nothing to split
       if (!token.lower.empty()) words.push_back(ask_remove_apostrophes(token.lower));

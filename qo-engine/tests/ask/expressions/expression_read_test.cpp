@@ -107,6 +107,21 @@ TEST(WrittenExpressions, WhatAStructureThatFailedLeavesIsReadAsBefore) {
   for (const Case& c : cases) EXPECT_EQ(read_as_text(c.text), c.expressions) << c.text;
 }
 
+// A number in degrees is written with the degree sign or a word for it, and
+// reads alike either way.
+TEST(WrittenExpressions, ADegreeSignOrWordAfterANumberWritesDegrees) {
+  struct Case {
+    const char* text;
+    const char* expressions;
+  };
+  const Case cases[] = {
+      {"sin 30\u00b0", "funcsin(30deg\u00b0())"},          {"sin 30 degrees", "funcsin(30deg\u00b0())"},
+      {"cos(60\u00b0) + 1", "funccos(60deg\u00b0()) + 1"}, {"cos(60 deg) + 1", "funccos(60deg\u00b0()) + 1"},
+      {"tan 45 \u00b0 = 1", "functan(45deg\u00b0()) = 1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_as_text(c.text), c.expressions) << c.text;
+}
+
 // The longest text of `head`, `unit` repeated and `tail` that a question may
 // be: 2,000 characters and 399 tokens.
 std::string as_long_as_a_question(const std::string& head, const std::string& unit, const std::string& tail = "") {

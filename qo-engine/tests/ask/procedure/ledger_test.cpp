@@ -136,6 +136,7 @@ TEST(Ledger, TriangleLettersKeepTheirCaseAndTheirKind) {
        {"c is side c, but 30 is an angle"},
        1},
       {"sas", "In triangle ABC, b = 8, c = 5 and A = 60. Find a.", R"({"b":8.0,"c":5.0,"A":60.0})", {}, 0},
+      {"sas", "In triangle ABC, b = 8, c = 5 and A = 60\u00b0. Find a.", R"({"b":8.0,"c":5.0,"A":60.0})", {}, 0},
   };
   for (const Case& c : cases) {
     const Read r = read_with(c.key, c.question);
@@ -146,13 +147,17 @@ TEST(Ledger, TriangleLettersKeepTheirCaseAndTheirKind) {
 }
 
 // A mark that no reading reads leaves the question unread, naming the mark;
-// one the pack's documented questions write is the pack's to read.
+// one the pack's documented questions write is the pack's to read, and the
+// degree sign the unit reader's in every pack.
 TEST(Ledger, AMarkNoReadingReadsDoubtsEveryReading) {
   const Json outcome =
       read_question(triangle_pack(), "A right triangle has legs 3 and 4 \u2260 5. Find the hypotenuse.");
   const std::string message = outcome.find_string("message") ? *outcome.find_string("message") : "";
   EXPECT_NE(message.find("the question writes '\u2260', which this reader does not read"), std::string::npos)
       << json_write(outcome);
+  const Json degrees = read_question(triangle_pack(), "In triangle ABC, b = 8, c = 5 and A = 60\u00b0. Find a.");
+  const std::string read = degrees.find_string("message") ? *degrees.find_string("message") : "";
+  EXPECT_EQ(read.find("which this reader does not read"), std::string::npos) << json_write(degrees);
 }
 
 }  // namespace

@@ -57,6 +57,12 @@ TEST(RelationQuestions, AreAnsweredOrSayWhatTheyLack) {
        R"("Weight.")"},
       {"2 mol of gas fill 0.05 m^3. What is the pressure?", "SOLVED", R"("ideal_gas")",
        R"({"V":"0.05 m^3","n":"2 mol"})", "97495.388658668", R"("Ideal gas law.")"},
+      // A stated temperature keeps its unit as written, the degree sign and
+      // all; "℃" is written as the "°C" it stands for.
+      {"What is the pressure of 1 mol of gas in a volume of 22.4 L at 0 \u00b0C?", "SOLVED", R"("ideal_gas")",
+       "{\"V\":\"22.4 L\",\"n\":\"1 mol\",\"T\":\"0 \u00b0C\"}", "101388.19036190627", R"("Ideal gas law.")"},
+      {"What is the pressure of 1 mol of gas in a volume of 22.4 L at 0 \u2103?", "SOLVED", R"("ideal_gas")",
+       "{\"V\":\"22.4 L\",\"n\":\"1 mol\",\"T\":\"0 \u00b0C\"}", "101388.19036190627", R"("Ideal gas law.")"},
       // A situation the wording cancels the default of.
       {"2 mol of heated gas fill 0.05 m^3. What is the pressure?", "NEEDS_INPUT", R"("ideal_gas")",
        R"({"V":"0.05 m^3","n":"2 mol"})", "<absent>",

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ask/forms/forms.h"
 #include "ask/tokens/tokens.h"
@@ -26,14 +27,17 @@ TEST(UnitAfterNumber, LongestAcceptedRunOfAtMostSevenTokens) {
       {"5 m / s", 0, "m", 1, 1, 0},
       {"5 m/s", 0, "m/s", 3, 1, 0},
       {"9.8 m/s^2 down", 0, "m/s^2", 5, 1, 0},
-      {"20 \u00b0C", 0, "degC", 2, 1, 273.15},
+      {"20 \u00b0C", 0, "\u00b0C", 2, 1, 273.15},
+      {"20\u2103", 0, "\u00b0C", 2, 1, 273.15},
       {"5 m\u00b2 of", 0, "m^2", 3, 1, 0},
       {"12%", 0, "%", 1, 0.01, 0},
       {"12 %", 0, "%", 1, 0.01, 0},
       {"5 kg m", 0, "kg", 1, 1, 0},
       {"3 km.", 0, "km", 1, 1000, 0},
       {"5 m/(s)", 0, "m/(s)", 5, 1, 0},
-      {"7 \u00b0", 0, "deg", 1, 0.017453292519943295, 0},
+      {"7 \u00b0", 0, "\u00b0", 1, 0.017453292519943295, 0},
+      {"30\u00b0, 60\u00b0", 0, "\u00b0", 1, 0.017453292519943295, 0},
+      {"7 deg", 0, "deg", 1, 0.017453292519943295, 0},
       {"2 s^-1", 0, "s^-1", 4, 1, 0},
       {"5 apples", 0, std::nullopt, 0, 0, 0},
       {"5 -3", 0, std::nullopt, 0, 0, 0},
@@ -58,6 +62,20 @@ TEST(UnitAfterNumber, LongestAcceptedRunOfAtMostSevenTokens) {
     EXPECT_DOUBLE_EQ(span->unit.factor, c.factor) << c.text;
     EXPECT_EQ(span->unit.offset, c.offset) << c.text;
   }
+}
+
+// The degree sign alone measures a plane angle; with a C after it, a
+// temperature.
+TEST(UnitAfterNumber, TheDegreeSignIsAnAngleAndWithCATemperature) {
+  const std::vector<Token> angle = ask_tokenize("A = 30\u00b0");
+  const std::optional<UnitSpan> degrees = read_unit_after(angle, 2);
+  ASSERT_TRUE(degrees);
+  EXPECT_EQ(degrees->unit.dim, parse_quantity("rad")->dim);
+  const std::vector<Token> temperature = ask_tokenize("at 0 \u00b0C?");
+  const std::optional<UnitSpan> celsius = read_unit_after(temperature, 1);
+  ASSERT_TRUE(celsius);
+  EXPECT_EQ(celsius->unit.dim, parse_quantity("K")->dim);
+  EXPECT_EQ(celsius->text, "\u00b0C");
 }
 
 TEST(ListToken, StrictJsonThenLenientBrackets) {
