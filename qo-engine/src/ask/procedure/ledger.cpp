@@ -156,10 +156,12 @@ bool names_symbol(const ProcedureRead& r, const Token& t) {
 }
 
 // A letter beside a value names it only as the symbol of the input the
-// value went into ("a = 5", "side b 8"); beside another value it is that
-// symbol's, not this one's: "500k" is no population.
-bool letter_names_anchor(const ProcedureRead& r, const Anchor& anchor, const Token& t) {
-  if (!anchor.input) return names_symbol(r, t);
+// value went into, written before it ("a = 5", "side b 8"); beside another
+// value it is that symbol's, and after a number it scales it or is a unit
+// no step read: "500k" is no population, "48 k" no right-hand side k.
+bool letter_names_anchor(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  if (!anchor.input || i >= anchor.begin) return false;
+  const Token& t = r.tokens[i];
   const std::string& symbol = r.procedure.inputs[*anchor.input].symbol;
   return symbol == t.text || (!r.record.letters_keep_case && text_lower(symbol) == t.lower);
 }
@@ -331,7 +333,7 @@ bool names_vertices(const Token& t) {
 bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word) {
   const Token& t = r.tokens[i];
   if (text_length(t.text) == 1)
-    return letter_names_anchor(r, anchor, t) || expression_letter(r, t) || asks_by_letter(r, i) ||
+    return letter_names_anchor(r, anchor, i) || expression_letter(r, t) || asks_by_letter(r, i) ||
            names_by_assignment(r, anchor, i);
   if (names_symbol(r, t) || names_choice(r, word) || names_vertices(t)) return true;
   // "In triangle ABC": the figure the letters name.
