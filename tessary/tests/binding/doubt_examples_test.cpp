@@ -99,6 +99,8 @@ constexpr Example kExamples[] = {
     {"power_not_read", kModel, "find the area under y = x^2 from 0 to 2"},
     {"fall_unsigned", kModel,
      "a population of 12,000 decays continuously at 2% per year. what is the population after 15 years"},
+    {"condition_not_read", kModel,
+     "In how many ways can a committee of 3 be chosen from 8 people if Sam must be on it?"},
     // Doubts on every reading of a question.
     {"word_unknown", kModel,
      "A population of 500 grows continuously at 3 pct per year. Find the population after 10 years."},

@@ -112,6 +112,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "'the determinant of A^2' answered as the determinant of A"},
     {D::FallUnsigned, "fall_unsigned", "ledger", "the question says '{}', for which {} is negative",
      "'decays at 2%' answered as a growth of 2%"},
+    {D::ConditionNotRead, "condition_not_read", "ledger", "the condition '{}' holds no value this reading reads",
+     "'a committee of 3 from 8 people if Sam must be on it' answered as any committee of 3"},
     {D::WordUnknown, "word_unknown", "question", "the word '{}' is not known",
      "'a population of 2 lakh' answered as a population of 2, '3 pct' as a rate of 3"},
     {D::DotsAfterNumber, "dots_after_number", "question", "the dots after '{}' are not read",

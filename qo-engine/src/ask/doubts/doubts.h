@@ -68,6 +68,7 @@ enum class DoubtId : uint8_t {
   MarkBesideValue,
   PowerNotRead,
   FallUnsigned,
+  ConditionNotRead,
   // Doubts on every reading of a question.
   WordUnknown,
   DotsAfterNumber,

@@ -139,6 +139,7 @@ AskIndex ask_index_build(const Pack& pack) {
   index.marks_ = documented_marks(sources);
   index.shapes_ = std::make_shared<const std::vector<ExprShape>>(shapes.get());
   index.pack_words_ = pack_words(pack, texts);
+  index.word_prefixes_ = pack_word_prefixes(*index.relation_terms_);
   for (size_t s = 0; s < index.shapes_->size(); ++s)
     index.procedures_[(*index.shapes_)[s].procedure].shapes.push_back(s);
   return index;

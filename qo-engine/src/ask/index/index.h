@@ -212,8 +212,11 @@ class AskIndex {
   // names, inputs, outputs and keywords. A word of these that a reading
   // drops may be what the question asks.
   const WordSet& described_words() const { return described_words_; }
-  // Every word the pack's texts write (pack_words.cpp).
+  // Every word the pack's texts write (pack_words.cpp), and the one-word
+  // phrases of its term tables that the relation reader reads as the start
+  // of a word ("deceler" of "decelerating").
   const StemSet& pack_words() const { return pack_words_; }
+  const std::vector<std::string>& word_prefixes() const { return word_prefixes_; }
   // The pack's term tables and labels with the words of their phrases.
   const RelationTerms& relation_terms() const { return *relation_terms_; }
   // The wordings the model says change what its capabilities are asked.
@@ -245,6 +248,7 @@ class AskIndex {
   WordSet marks_;
   WordSet described_words_;
   StemSet pack_words_;
+  std::vector<std::string> word_prefixes_;
   std::shared_ptr<const RelationTerms> relation_terms_;
   std::shared_ptr<const std::vector<MeaningChangeTerm>> meaning_changes_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions_;

@@ -90,5 +90,7 @@ WordSet documented_marks(const std::vector<ProcedureSource>& sources);
 // Every word the pack's texts write, normalised, hyphened words whole and
 // by their parts: once every text of the index is read.
 StemSet pack_words(const Pack& pack, const PackTexts& texts);
+// The phrases of the term tables read as the start of a word.
+std::vector<std::string> pack_word_prefixes(const RelationTerms& terms);
 
 }  // namespace qo

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ask/index/index_build.h"
+#include "ask/index/term_tables.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
 #include "qo/base/json.h"
@@ -89,6 +90,17 @@ StemSet pack_words(const Pack& pack, const PackTexts& texts) {
   for (const auto& [name, kind] : pack.kinds) add_symbol_words(name, words);
   add_json_words(pack.terms, words);
   return StemSet(std::move(words));
+}
+
+std::vector<std::string> pack_word_prefixes(const RelationTerms& terms) {
+  std::vector<std::string> prefixes;
+  for (const auto* phrases : {&terms.tables.sign, &terms.tables.refine}) {
+    for (const std::string& phrase : *phrases) {
+      const std::vector<std::string>& words = terms.words(phrase);
+      if (words.size() == 1 && words[0].size() >= kShortestPrefixPhrase) prefixes.push_back(words[0]);
+    }
+  }
+  return prefixes;
 }
 
 }  // namespace qo

@@ -17,8 +17,6 @@ namespace qo {
 
 namespace {
 
-constexpr size_t kShortestPrefixPhrase = 6;  // bytes
-
 const Json* table(const Json& terms, std::string_view key, bool object) {
   if (!terms.is_object()) return nullptr;
   const Json* found = terms.find(key);

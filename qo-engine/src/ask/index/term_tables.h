@@ -41,6 +41,9 @@ struct TermTables {
 };
 TermTables term_tables_read(const Json& terms);
 
+// The shortest one-word phrase, in bytes, read as the start of a word.
+inline constexpr size_t kShortestPrefixPhrase = 6;
+
 // Whether a phrase's words (`symbol_words` of it) occur as a run in `words`;
 // with `prefix`, a one-word phrase of 6 bytes or more also occurs as the
 // start of a word.

@@ -57,6 +57,26 @@ void take_in_used(const ProcedureRead& r, Anchor& anchor) {
   while (anchor.end < r.used.size() && r.used[anchor.end]) ++anchor.end;
 }
 
+// A variable of the expressions read, named again outside them ("and t is
+// in quadrant II", "solve for x"): what stands beside it says what the
+// expression's variable is, as beside the expression itself.
+void add_variable_mentions(const ProcedureRead& r, std::vector<Anchor>& anchors) {
+  std::vector<bool> inside(r.tokens.size(), false);
+  std::vector<std::string_view> letters;
+  for (auto [begin, end] : r.expression_spans) {
+    for (size_t i = begin; i < end && i < r.tokens.size(); ++i) {
+      inside[i] = true;
+      if (r.tokens[i].kind == TokenKind::Word && r.tokens[i].text.size() == 1) letters.push_back(r.tokens[i].text);
+    }
+  }
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    const Token& t = r.tokens[i];
+    if (inside[i] || t.kind != TokenKind::Word || std::find(letters.begin(), letters.end(), t.text) == letters.end())
+      continue;
+    anchors.push_back({i, i + 1, std::nullopt});
+  }
+}
+
 std::vector<Anchor> reading_anchors(const ProcedureRead& r) {
   std::vector<Anchor> anchors;
   for (auto [begin, end] : r.expression_spans) anchors.push_back({begin, end, std::nullopt});
@@ -67,6 +87,7 @@ std::vector<Anchor> reading_anchors(const ProcedureRead& r) {
     anchors.push_back({position, end, input_position(r.procedure, symbol)});
   }
   for (const StatedList& list : r.lists) anchors.push_back({list.position, list.position + 1, std::nullopt});
+  add_variable_mentions(r, anchors);
   for (Anchor& anchor : anchors) take_in_used(r, anchor);
   return anchors;
 }
@@ -302,18 +323,14 @@ bool names_kind_of_input(const ProcedureRead& r, const Anchor& anchor, const std
 }
 
 // Whether the capability computes what the word does to the expressions it
-// reads: its name or an output names the word ("the roots of", "the
-// inverse of"), or the word joins two operands as the capability's own
-// words do ("divide ... by", "(x+1)/(x+2) times (x+3)/(x-4)"). A word that
-// changes one expression ("squared", "half") must be what the capability
-// computes.
+// reads: its name names the word ("the roots of", "the inverse of"), or
+// the word joins two operands as the capability's own words do ("divide
+// ... by", "(x+1)/(x+2) times (x+3)/(x-4)"). A word that changes one
+// expression ("squared", "half", "third") must be what the capability
+// computes, not a word that tells its results apart ("the third root").
 bool computes_of_expression(const ProcedureRead& r, const std::string& word) {
   const std::vector<std::string>& name = r.record.name_words;
-  const bool named =
-      std::any_of(name.begin(), name.end(), [&](const std::string& w) { return same_word_stem(w, word); });
-  if (named || std::any_of(r.record.outputs.begin(), r.record.outputs.end(),
-                           [&](const OutputTexts& output) { return set_has_stem(output.words, word); }))
-    return true;
+  if (std::any_of(name.begin(), name.end(), [&](const std::string& w) { return same_word_stem(w, word); })) return true;
   return lexicon_word_classes(word).has(WordClass::Joins) && set_has_stem(r.record.words, word);
 }
 
@@ -332,6 +349,9 @@ bool names_vertices(const Token& t) {
 // count ("the first 10 terms") counts from the start, as the count does.
 bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word) {
   const Token& t = r.tokens[i];
+  // A letter right after a value scales it or names a unit no step read
+  // ("5k", "48 K"); only an expression's own letter is read there.
+  if (text_length(t.text) == 1 && i == anchor.end) return expression_letter(r, t);
   if (text_length(t.text) == 1)
     return letter_names_anchor(r, anchor, i) || expression_letter(r, t) || asks_by_letter(r, i) ||
            names_by_assignment(r, anchor, i);
@@ -348,17 +368,19 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
   // is of ("common ratio 0.4", never "half 5").
   if (changes && anchor.input && applies_by_of(r, anchor, i)) return false;
   if (changes && anchor.input && applies_to(r, anchor, i)) return heads_input_meaning(r, anchor, word);
+  // Written close to an expression, what the capability computes of it is
+  // named by its name or an operation joining operands; a word that tells
+  // its results apart ("the third root", "inv_slope") changes it, and right
+  // after it no other word of the capability says what it is. By "of" it
+  // may name what is asked ("the nature of the roots of ...").
+  const bool close = i + 1 == anchor.begin || i == anchor.end;
+  if (!anchor.input && (changes || i == anchor.end) && close) return computes_of_expression(r, word);
   if (names_asked(r, i, word)) return true;
   // Further off, a word of the capability's name says what is done with
   // the values: "share 120 in the ratio 3:5".
   const std::vector<std::string>& name = r.record.name_words;
   if (changes && std::find(name.begin(), name.end(), word) != name.end()) return true;
   auto holds = [&](const WordSet& set) { return changes ? set.contains(word) : set_has_stem(set, word); };
-  // What the capability computes of an expression is named by its name or
-  // its outputs ("the roots of", "the inverse of"); a word of its inputs
-  // or its documented questions may stand anywhere ("the third known
-  // term"), but beside the expression it changes it.
-  if (!anchor.input && changes) return computes_of_expression(r, word);
   if (!anchor.input) return holds(r.record.description_words) || holds(r.record.words);
   const InputTexts& input = input_texts(r, *anchor.input);
   return holds(input.words) || holds(input.number_words);
@@ -377,8 +399,12 @@ std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>&
   std::optional<size_t> right = nearest(r, end, 1, anchored);
   if (!right) return after;
   after.push_back(*right);
-  if (r.tokens[*right].lower == "per" && *right + 1 < r.tokens.size() && !stops_scan(r, anchored, *right + 1))
-    after.push_back(*right + 1);
+  // "3 per mille": the word the value is per; "sin(t) = 4/5 and t
+  // thousandths": the word after the letter of the expression.
+  const bool per = r.tokens[*right].lower == "per";
+  if ((per || expression_letter(r, r.tokens[*right])) && *right + 1 < r.tokens.size()) {
+    if (std::optional<size_t> next = nearest(r, *right + 1, 1, anchored)) after.push_back(*next);
+  }
   return after;
 }
 
@@ -519,6 +545,56 @@ void note_vanished_numbers(ProcedureRead& r) {
   }
 }
 
+// Whether the token ends a clause of a condition: a mark that ends a
+// sentence or a comma.
+bool ends_condition(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  return (t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+          std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i));
+}
+
+// A condition word, or "as long as" and "so long as".
+bool opens_condition(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  if (t.kind != TokenKind::Word) return false;
+  if (word_has_class(t.lower, WordClass::Condition)) return true;
+  return (t.lower == "as" || t.lower == "so") && i + 2 < tokens.size() && tokens[i + 1].lower == "long" &&
+         tokens[i + 2].lower == "as";
+}
+
+// The clause a condition word stands in: from the word itself when it opens
+// the clause ("if", "unless", "provided"), else ("must", "only") from the
+// start of its clause, to the end of the clause.
+std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t i) {
+  size_t begin = i;
+  const std::string& w = tokens[i].lower;
+  if (w == "must" || w == "only") {
+    while (begin > 0 && !ends_condition(tokens, begin - 1)) --begin;
+  }
+  size_t end = i + 1;
+  while (end < tokens.size() && !ends_condition(tokens, end)) ++end;
+  return {begin, end};
+}
+
+// A condition no value of the reading stands in says something the reading
+// does not read: "if Sam must be on it", "unless it was different", "given
+// that x is positive". A condition that holds a value the reading placed
+// or an expression it read ("if a = 3", "x^2 - 1 if x >= 2") is read.
+std::optional<Doubt> unread_condition(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    const Token& t = r.tokens[i];
+    if (!opens_condition(r.tokens, i)) continue;
+    const auto [begin, end] = condition_clause(r.tokens, i);
+    bool holds_value = false;
+    for (size_t k = begin; k < end && !holds_value; ++k) {
+      holds_value = r.used[k] || std::any_of(anchors.begin(), anchors.end(),
+                                             [&](const Anchor& a) { return a.begin <= k && k < a.end; });
+    }
+    if (!holds_value) return doubt(DoubtId::ConditionNotRead, {t.text});
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void note_unread_neighbours(ProcedureRead& r) {
@@ -526,6 +602,10 @@ void note_unread_neighbours(ProcedureRead& r) {
   const std::vector<Anchor> anchors = reading_anchors(r);
   if (power_unread(r, anchors)) {
     r.reading.doubts.push_back(doubt(DoubtId::PowerNotRead));
+    return;
+  }
+  if (std::optional<Doubt> condition = unread_condition(r, anchors)) {
+    r.reading.doubts.push_back(std::move(*condition));
     return;
   }
   const std::vector<Beside> beside = tokens_beside(r, anchors);

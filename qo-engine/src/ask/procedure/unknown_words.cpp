@@ -23,17 +23,25 @@ namespace qo {
 namespace {
 
 // A word of several letters, or one part of a hyphened word: itself, its
-// normal form or a form without its inflection ("moved", "masses").
+// normal form, a form without its inflection ("moved", "masses",
+// "continuously") or its other spelling, in the lexicon or the pack's
+// texts, or a word the relation reader reads by its start ("decelerating").
+// Never by a stem it shares with a longer word: "negated" is no
+// "negative".
 bool knows_word(const AskIndex& index, std::string_view word) {
   if (word.empty() || is_search_stop_word(word) || ask_is_unit_word(word)) return true;
+  std::vector<std::string> forms = word_lemmas(word);
   const std::string normal = ask_normalize_word(word);
-  // The lexicon knows a word as written or by its inflection, never by a
-  // stem it shares with a longer word: "negated" is no "negative".
-  if (!lexicon_word_classes(word).empty() || !lexicon_word_classes(normal).empty()) return true;
-  const StemSet& pack = index.pack_words();
-  if (pack.holds_stem(normal) || pack.contains(ask_other_spelling(normal))) return true;
-  const std::vector<std::string> lemmas = word_lemmas(word);
-  return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) { return pack.contains(lemma); });
+  forms.push_back(std::string(word));
+  forms.push_back(normal);
+  forms.push_back(ask_other_spelling(normal));
+  forms.push_back(ask_irregular_singular(normal));
+  if (std::any_of(forms.begin(), forms.end(), [&](const std::string& form) {
+        return !lexicon_classes(form).empty() || index.pack_words().contains(form);
+      }))
+    return true;
+  const std::vector<std::string>& prefixes = index.word_prefixes();
+  return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); });
 }
 
 // A hyphened word is known whole ("half-life") or by its parts ("anti" and

@@ -60,8 +60,8 @@ constexpr auto kLexicon = std::to_array<LexiconWord>({
     {"arrive", C::Story},
     {"as", C::Filler | C::Function},
     {"assess", C::StatementOpener},
-    {"assume", C::StatementOpener},
-    {"assuming", C::Filler},
+    {"assume", C::StatementOpener | C::Condition},
+    {"assuming", C::Filler | C::Condition},
     {"at", C::Filler | C::StatementOpener | C::Function},
     {"atom", C::Story},
     {"bacteria", C::Story},
@@ -306,7 +306,7 @@ constexpr auto kLexicon = std::to_array<LexiconWord>({
     {"get", C::Function},
     {"girl", C::Story},
     {"give", C::QuestionVerb | C::Function},
-    {"given", C::DataNoun | C::Filler | C::StatementOpener | C::Function},
+    {"given", C::DataNoun | C::Filler | C::StatementOpener | C::Function | C::Condition},
     {"glass", C::Story},
     {"go", C::Story},
     {"goes", C::Story},
@@ -695,7 +695,8 @@ constexpr auto kLexicon = std::to_array<LexiconWord>({
     {"sugar", C::Story},
     {"supplement", C::Relation},
     {"supplementary", C::Relation},
-    {"suppose", C::StatementOpener | C::Function},
+    {"suppose", C::StatementOpener | C::Function | C::Condition},
+    {"supposing", C::Condition},
     {"sure", C::Talk},
     {"sweet", C::Story},
     {"swim", C::Story},
@@ -900,6 +901,7 @@ std::vector<std::string> word_lemmas(std::string_view word) {
   without("ed", "");
   without("ing", "");
   without("ing", "e");
+  without("ly", "");
   return lemmas;
 }
 

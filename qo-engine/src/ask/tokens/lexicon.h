@@ -100,7 +100,8 @@ inline bool word_has_class(std::string_view word, WordClasses c) { return lexico
 // "decays" has the classes of "decay", "investment" none of "invest".
 WordClasses lexicon_stem_classes(std::string_view word);
 // The word's forms without one ending of its inflection, shortest last:
-// "moved" may be "move", "turned" "turn", "using" "use", "masses" "mass".
+// "moved" may be "move", "turned" "turn", "using" "use", "masses" "mass",
+// "continuously" "continuous".
 std::vector<std::string> word_lemmas(std::string_view word);
 // The classes of the word as written or as an inflection of a lexicon word:
 // "moves", "moved" and "moving" are "move", "decays" is "decay"; unlike the
