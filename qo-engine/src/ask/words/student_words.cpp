@@ -378,10 +378,11 @@ std::vector<Token> compositions_as_calls(std::span<const Token> tokens) {
 bool sign_written_apart(std::span<const Token> tokens, size_t i) {
   if (!is_one_char(tokens[i], '-') || i + 1 >= tokens.size()) return false;
   const Token& number = tokens[i + 1];
-  if (number.kind != TokenKind::Number || !number.space_before || (i > 0 && !tokens[i].space_before)) return false;
+  if (number.kind != TokenKind::Number || !number.space_before) return false;
   if (number.text.starts_with('-') || number.text.starts_with('+')) return false;
   if (i == 0) return true;
   const Token& before = tokens[i - 1];
+  if (before.kind == TokenKind::Word && !tokens[i].space_before) return false;
   if (before.kind == TokenKind::Symbol)
     return before.text.size() == 1 && std::string_view("=:(,;[<>").find(before.text[0]) != std::string_view::npos;
   return before.kind == TokenKind::Word && text_length(before.text) > 1 && !expr_reads_call_word(before);

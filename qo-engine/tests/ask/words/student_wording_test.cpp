@@ -5,6 +5,7 @@
 // question, and a question whose operation no capability covers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,6 +246,16 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
       {"1/2 / 1/4", "1/2 / (1/4)"},
       {"1/2/1/4", "1/2/1/4"},
       {"(1/2) \u00f7 (1/4)", "(1/2) / (1/4)"},
+      // A minus written apart is the sign of the number after it where
+      // nothing stands before it to subtract from; else it subtracts, or
+      // dashes between clauses.
+      {"d = - 3 and n = 10", "d = -3 and n = 10"},
+      {"round - 3.14159", "round -3.14159"},
+      {"the slope - 0.5", "the slope -0.5"},
+      {"- 4 and (- 2", "-4 and (-2"},
+      {"x - 3 = 5 and 5 - 3", "x - 3 = 5 and 5 - 3"},
+      {"pi - 3", "pi - 3"},
+      {"legs 7 and 24 - how long", "legs 7 and 24 - how long"},
   };
   for (const Case& c : cases) EXPECT_EQ(joined(tokens_as_read(ask_tokenize(c.question))), c.read) << c.question;
   const std::vector<Token> numbers = tokens_as_read(ask_tokenize("6,020,000 and the 8th"));
@@ -255,6 +266,46 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
 
   EXPECT_EQ(joined(percent_words_as_signs(ask_tokenize("15 percent of 80 and 5 per cent"))), "15 % of 80 and 5 %");
   EXPECT_EQ(joined(percent_words_as_signs(ask_tokenize("the percent change"))), "the percent change");
+}
+
+// Every word of a question has a role in its reading, or the question is
+// not answered, and the report names the doubt: a word the reader knows
+// nowhere, a letter after a number, a word that changes a value, dots
+// after a number, a condition. Known words with no
+// value of their own ("please") and the words of the pack leave the
+// reading whole.
+TEST(StudentWording, EveryWordOfTheQuestionHasARoleInItsReading) {
+  const std::string in_account = " How much is in the account?";
+  struct Case {
+    std::string question;
+    const char* doubt;  // none: answered
+  };
+  const Case cases[] = {
+      {"$5000 is invested at 5% interest compounded quarterly for 6 years." + in_account, nullptr},
+      {"please, $5000 is invested at 5% interest compounded quarterly for 6 years." + in_account, nullptr},
+      {"solve 2x + 3 = 11 zork", "word_unknown"},
+      {"Solve 2x + 3 = 11 for y.", "word_unknown"},
+      {"$5000 is invested at 5 pct interest compounded quarterly for 6 years." + in_account, "word_unknown"},
+      {"$5k is invested at 5% interest compounded quarterly for 6 years." + in_account, "letter_after_number"},
+      {"$5000 is invested at 5% interest compounded quarterly for over 6 years." + in_account,
+       "changing_word_beside_value"},
+      {"$5000 is invested at 5% interest compounded quarterly for 6 thousandths of years." + in_account,
+       "changing_word_beside_value"},
+      {"$5000 is invested at 5.55...% interest compounded quarterly for 6 years." + in_account, "dots_after_number"},
+      {"$5000 is invested at 5% interest compounded quarterly for 6 years, unless it was different." + in_account,
+       "condition_not_read"},
+  };
+  for (const Case& c : cases) {
+    const AskReport report = read_question_report(student_pack(), c.question);
+    if (!c.doubt) {
+      EXPECT_EQ(text_member(report.outcome, "outcome"), "SOLVED") << c.question << "\n" << json_write(report.outcome);
+      continue;
+    }
+    EXPECT_EQ(report.outcome.find("answer"), nullptr) << c.question;
+    EXPECT_NE(std::find(report.doubts.begin(), report.doubts.end(), c.doubt), report.doubts.end())
+        << c.question << "\n"
+        << json_write(report.outcome);
+  }
 }
 
 }  // namespace
