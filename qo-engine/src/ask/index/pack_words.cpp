@@ -17,27 +17,25 @@ namespace {
 
 // A word token as its own words: whole and, when hyphened, each part; all
 // lower case, apostrophes removed, normalised.
-void add_token_words(std::span<const Token> tokens, std::vector<std::string>& words) {
+void add_token_words(std::span<const Token> tokens, WordSet& words) {
   for (const Token& t : tokens) {
     if (t.kind != TokenKind::Word) continue;
     const std::string lower = ask_remove_apostrophes(t.lower);
-    words.push_back(ask_normalize_word(lower));
+    words.insert(ask_normalize_word(lower));
     if (lower.find('-') == std::string::npos) continue;
     for (std::string_view part : ask_split_dashes(lower)) {
-      if (!part.empty()) words.push_back(ask_normalize_word(part));
+      if (!part.empty()) words.insert(ask_normalize_word(part));
     }
   }
 }
 
-void add_text_words(std::string_view text, std::vector<std::string>& words) {
-  add_token_words(ask_tokenize(text), words);
+void add_text_words(std::string_view text, WordSet& words) { add_token_words(ask_tokenize(text), words); }
+
+void add_symbol_words(std::string_view symbol, WordSet& words) {
+  for (const std::string& w : symbol_words(symbol)) words.insert(ask_normalize_word(w));
 }
 
-void add_symbol_words(std::string_view symbol, std::vector<std::string>& words) {
-  for (std::string& w : symbol_words(symbol)) words.push_back(ask_normalize_word(w));
-}
-
-void add_json_words(const Json& value, std::vector<std::string>& words) {
+void add_json_words(const Json& value, WordSet& words) {
   if (value.is_string()) add_text_words(value.text(), words);
   if (value.is_array()) {
     for (const Json& item : value.items()) add_json_words(item, words);
@@ -50,7 +48,7 @@ void add_json_words(const Json& value, std::vector<std::string>& words) {
   }
 }
 
-void add_relation_words(const Relation& relation, std::vector<std::string>& words) {
+void add_relation_words(const Relation& relation, WordSet& words) {
   add_symbol_words(relation.key, words);
   for (std::string_view text :
        {std::string_view(relation.name), std::string_view(relation.equation), std::string_view(relation.family)})
@@ -66,7 +64,7 @@ void add_relation_words(const Relation& relation, std::vector<std::string>& word
 }
 
 // What the texts read for the index leave out: keys, symbols and choices.
-void add_procedure_names(const Procedure& procedure, std::vector<std::string>& words) {
+void add_procedure_names(const Procedure& procedure, WordSet& words) {
   add_symbol_words(procedure.key, words);
   for (const InputSpec& input : procedure.inputs) {
     add_symbol_words(input.symbol, words);
@@ -78,7 +76,8 @@ void add_procedure_names(const Procedure& procedure, std::vector<std::string>& w
 }  // namespace
 
 StemSet pack_words(const Pack& pack, const PackTexts& texts) {
-  std::vector<std::string> words;
+  // Most words stand in many texts: a set keeps each once before sorting.
+  WordSet words;
   texts.each_text([&](std::span<const Token> tokens) { add_token_words(tokens, words); });
   for (const Procedure& procedure : pack.procedures) add_procedure_names(procedure, words);
   for (const Relation& relation : pack.relations) add_relation_words(relation, words);
@@ -89,7 +88,8 @@ StemSet pack_words(const Pack& pack, const PackTexts& texts) {
   }
   for (const auto& [name, kind] : pack.kinds) add_symbol_words(name, words);
   add_json_words(pack.terms, words);
-  return StemSet(std::move(words));
+  return StemSet(
+      std::vector<std::string>(std::make_move_iterator(words.begin()), std::make_move_iterator(words.end())));
 }
 
 std::vector<std::string> pack_word_prefixes(const RelationTerms& terms) {
