@@ -106,11 +106,46 @@ TEST(Ledger, AWordBesideAValueIsReadOrTheReadingIsDoubted) {
       {"rectangle", "A rectangle is 15 cm long and 6 cm wide. Find its perimeter.", {}},
       {"rectangle", "Sam's garden has length 15 and width 6. Find its perimeter.", {}},
       {"sequence", "The first term is 5 and the common ratio is 0.4. Find the 6th term.", {}},
+      // A bound, a scale or a letter after a number changes it; the word a
+      // value is per is read with "per".
+      {"legs",
+       "A right triangle has legs over 3 and 4. Find the hypotenuse.",
+       {"the word 'over' changes '3', and this reading does not apply it"}},
+      {"legs", "A right triangle has legs 3 and 4k. Find the hypotenuse.", {"the letter 'k' beside '4' is not read"}},
+      {"legs",
+       "A right triangle has legs 3 and 4 lakh. Find the hypotenuse.",
+       {"the word 'lakh' changes '4', and this reading does not apply it"}},
+      {"legs",
+       "A right triangle has legs 3 and 4 per mille. Find the hypotenuse.",
+       {"the word 'mille' beside '4' is not read"}},
+      // A word the documented questions write beside a value accounts for
+      // it only joined to it by the same words: "the common ratio is 2",
+      // never "the common ratio doubled 2".
+      {"sequence",
+       "The first term is 3 and the common ratio is double 2. Find the 6th term.",
+       {"the word 'double' changes '2', and this reading does not apply it"}},
+      // A condition that holds none of the reading's values says what the
+      // reading does not read; one that holds them is read.
+      {"legs",
+       "If the legs are 7 and 3, how long is the hypotenuse, unless it was different?",
+       {"the condition 'unless' holds no value this reading reads"}},
   };
   for (const Case& c : cases) {
     const Read r = read_with(c.key, c.question);
     EXPECT_EQ(r.doubts, c.doubts) << c.question << "\n  read " << r.inputs << ", unplaced " << r.unplaced;
   }
+}
+
+// Every number has a role: a second run of numbers for the inputs a run
+// filled gives them twice and is placed nowhere, so no value vanishes.
+TEST(Ledger, EveryNumberIsPlacedOnceOrLeftWithItsCause) {
+  const Read again = read_with("sss", "The sides are 13, 14 and 15, or was it 13, 14 and 30? Find C.");
+  EXPECT_EQ(again.inputs, R"({"a":13.0,"b":14.0,"c":15.0})");
+  EXPECT_EQ(again.doubts, std::vector<std::string>{"c is given twice"});
+  EXPECT_EQ(again.unplaced, 3u);
+  const Read same = read_with("legs", "A right triangle has legs 3 and 4, or was it 3 and 4? Find the hypotenuse.");
+  EXPECT_TRUE(same.doubts.empty()) << same.inputs;
+  EXPECT_EQ(same.unplaced, 2u);
 }
 
 // In triangle notation a capital letter is an angle and the small letter
