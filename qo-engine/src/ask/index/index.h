@@ -59,7 +59,7 @@ struct NameWords {
 // monthly" names monthly 12) and the words it writes after "per".
 struct MeaningWords {
   std::vector<std::string> plain;
-  std::vector<std::pair<std::string, double>> named;
+  std::vector<NamedValue> named;
   std::vector<std::string> per;
 };
 

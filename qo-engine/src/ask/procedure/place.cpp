@@ -221,13 +221,14 @@ bool written_in(const std::vector<std::string>& phrase, const std::vector<std::s
 // The value one word of the question names for the input, with the word's
 // position; a doubt and no value when its words name two values.
 std::optional<std::pair<double, size_t>> named_value(ProcedureRead& r, size_t input) {
-  const std::vector<std::pair<std::string, double>>& named = input_texts(r, input).meaning.named;
+  const std::vector<NamedValue>& named = input_texts(r, input).meaning.named;
   std::optional<std::pair<double, size_t>> found;
   for (size_t i = 0; i < r.tokens.size() && !named.empty(); ++i) {
     if (r.tokens[i].kind != TokenKind::Word || r.used[i]) continue;
     const std::string word = ask_normalize_word(ask_remove_apostrophes(r.tokens[i].lower));
-    for (const auto& [name, v] : named) {
-      if (word != name) continue;
+    const std::string next = i + 1 < r.tokens.size() ? ask_normalize_word(r.tokens[i + 1].lower) : std::string();
+    for (const auto& [name, v, name_next] : named) {
+      if (word != name || (!name_next.empty() && next != name_next)) continue;
       if (found && found->first != v) {
         r.reading.doubts.push_back(doubt(DoubtId::SeveralValuesWritten, {r.procedure.inputs[input].symbol}));
         return std::nullopt;

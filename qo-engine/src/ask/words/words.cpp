@@ -210,14 +210,16 @@ std::string ask_meaning_without_remarks(std::string_view meaning) {
   return out;
 }
 
-std::vector<std::pair<std::string, double>> ask_named_values(std::span<const Token> tokens) {
-  std::vector<std::pair<std::string, double>> named;
+std::vector<NamedValue> ask_named_values(std::span<const Token> tokens) {
+  std::vector<NamedValue> named;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Number) continue;
     const size_t w = i + 1 < tokens.size() && is_one_char(tokens[i + 1], '=') ? i + 2 : i + 1;
     if (w >= tokens.size() || tokens[w].kind != TokenKind::Word) continue;
     std::string word = ask_normalize_word(tokens[w].lower);
-    if (text_length(word) >= 3 && !is_search_stop_word(word)) named.emplace_back(std::move(word), tokens[i].value);
+    if (text_length(word) < 3 || is_search_stop_word(word)) continue;
+    const bool followed = w + 1 < tokens.size() && tokens[w + 1].kind == TokenKind::Word;
+    named.push_back({std::move(word), tokens[i].value, followed ? ask_normalize_word(tokens[w + 1].lower) : ""});
   }
   return named;
 }

@@ -103,7 +103,15 @@ std::vector<std::string> ask_symbol_parts(std::string_view symbol);
 // periods per year (1 yearly, 4 quarterly, 12 monthly)" names yearly 1,
 // quarterly 4 and monthly 12; "which roots (2 = square roots)" names
 // square 2.
-std::vector<std::pair<std::string, double>> ask_named_values(std::span<const Token> meaning);
+// A value named by a word, and the word the meaning writes after it, which
+// the question must write too ("square" names 2 only as "square roots",
+// never in "the square of 8i"); empty when none follows.
+struct NamedValue {
+  std::string word;
+  double value = 0;
+  std::string next;
+};
+std::vector<NamedValue> ask_named_values(std::span<const Token> meaning);
 // The words a meaning writes after "per": "compounding periods per year"
 // counts something in a year, so it is never a number of years.
 std::vector<std::string> ask_per_words(std::span<const Token> meaning);
