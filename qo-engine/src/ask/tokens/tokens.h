@@ -30,8 +30,8 @@ struct Token {
 // Reads at most the first 2000 characters and produces at most 400 tokens.
 std::vector<Token> ask_tokenize(std::string_view text);
 
-// The 110 search stop words, in their stored order.
-extern const std::vector<std::string_view> search_stop_words;
+// A word too common to tell one capability from another, which the search
+// passes over: a stop word of the lexicon ("the", "find", "value").
 bool is_search_stop_word(std::string_view word);
 
 // Crude singular and Greek-letter names for one lower-case word without
