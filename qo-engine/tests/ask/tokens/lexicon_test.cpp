@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/expressions/expression_parse.h"
+
 namespace qo {
 namespace {
 
@@ -144,6 +146,12 @@ TEST(Lexicon, OnlyAClassThatGivesAMeaningMakesAWordKnown) {
     EXPECT_FALSE(lexicon_classes(word).empty()) << word;
     EXPECT_EQ(lexicon_knows(word), word == "were") << word;
   }
+}
+
+// The expression grammar looks a word up only when its first letter may
+// begin a word read alone.
+TEST(Lexicon, EveryWordReadAloneBeginsWithALetterTheGrammarLooksUp) {
+  for (std::string_view word : words_of_class(WordClass::ReadsAlone)) EXPECT_TRUE(expr_may_read_alone(word)) << word;
 }
 
 }  // namespace
