@@ -74,14 +74,4 @@ bool is_number_dots(std::span<const Token> tokens, size_t i);
 // Removes every string equal to the one just before it.
 void dedup_strings(std::vector<std::string>& list);
 
-// Whether `word` is one of a short table of words (entries never empty).
-// Most words looked up are in none: the length and first byte rule nearly
-// every entry out without a call to compare the rest.
-inline bool word_in_table(std::span<const std::string_view> table, std::string_view word) {
-  for (std::string_view entry : table) {
-    if (entry.size() == word.size() && entry[0] == word[0] && entry == word) return true;
-  }
-  return false;
-}
-
 }  // namespace qo
