@@ -24,7 +24,6 @@
 // (shape_read.cpp, with shape_slots.cpp and shape_values.cpp).
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -48,10 +47,6 @@
 namespace qo {
 
 struct ExprSum;
-
-// The trigonometric functions the expression reader reads by name ("sin x",
-// "tan(2x)"); a power written on one ("sin^2 x") it does not read.
-inline constexpr std::array<std::string_view, 3> kTrigFunctions = {"sin", "cos", "tan"};
 
 // One factor of a term: a power of a variable, or a structure around sums.
 struct ExprFactor {

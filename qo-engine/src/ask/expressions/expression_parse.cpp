@@ -16,6 +16,7 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/expressions/expression_parse.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "qo/base/ascii.h"
@@ -27,9 +28,8 @@ namespace {
 
 using Kind = ExprFactor::Kind;
 
+// The letters read as function names when a call follows: "f(x)", "g^-1".
 constexpr std::array<std::string_view, 3> kFunctionNames = {"f", "g", "h"};
-constexpr std::array<std::string_view, 4> kDegreeWords = {"degree", "degrees", "deg", "\u00b0"};
-constexpr std::array<std::string_view, 4> kConstantAndRootWords = {"pi", "sqrt", "ln", "log"};
 
 bool variable_word(const Token& t) { return t.kind == TokenKind::Word && expr_word_in(kExprVariables, t.text); }
 
@@ -51,36 +51,20 @@ std::optional<double> log_word_base(const Token& t) {
   return base;
 }
 
-// The ASCII letters that begin the words read alone ("log_2" with "log");
-// the others ("θ", "π") begin beyond ASCII. Every word of the question is
-// asked whether it reads alone, and most begin with another letter.
-constexpr std::string_view kAloneFirstLetters = "cilpstxyz";
-
-template <size_t N>
-constexpr bool each_begins_in(const std::array<std::string_view, N>& words, std::string_view letters) {
-  return std::all_of(words.begin(), words.end(), [&](std::string_view w) {
-    return static_cast<unsigned char>(w[0]) >= 0x80 || letters.find(w[0]) != std::string_view::npos;
-  });
-}
-static_assert(each_begins_in(kExprVariables, kAloneFirstLetters) &&
-              each_begins_in(kTrigFunctions, kAloneFirstLetters) &&
-              each_begins_in(kConstantAndRootWords, kAloneFirstLetters));
-
-// Whether a word's first letter may begin a word read alone. A variable is
-// written in lower case, so its lower-case first letter is its own.
-bool may_read_alone(const Token& t) {
-  if (t.lower.empty()) return false;
-  const char first = t.lower[0];
-  return static_cast<unsigned char>(first) >= 0x80 || kAloneFirstLetters.find(first) != std::string_view::npos;
-}
+static_assert(std::all_of(kExprVariables.begin(), kExprVariables.end(), expr_may_read_alone));
 
 // The words that begin a primary whatever follows them: variables,
 // functions and constants. "e" is read only as a power's base and "f", "g"
 // and "h" only as calls, which the parser decides by what follows.
 bool word_reads_alone(const Token& t) {
-  if (!may_read_alone(t)) return false;
-  if (variable_word(t) || expr_word_in(kTrigFunctions, t.lower) || log_word_base(t)) return true;
-  return expr_word_in(kConstantAndRootWords, t.lower);
+  if (!expr_may_read_alone(t.lower)) return false;
+  return variable_word(t) || log_word_base(t) || word_has_class(t.lower, WordClass::ReadsAlone);
+}
+
+// A degree after a number: "30 degrees", "30 deg", "30°".
+bool is_degree_unit(const Token& t) {
+  const std::string_view sign = degree_sign_word(t);
+  return lexicon_form(sign.empty() ? std::string_view(t.lower) : sign, WordClass::AngleUnit) == "degree";
 }
 
 ExprSum number_sum(double value) {
@@ -417,7 +401,7 @@ class Parser {
     ExprTerm out{tokens_[pos_].value, {}};
     ++pos_;
     const Token* unit = peek();
-    if (unit && (expr_word_in(kDegreeWords, unit->lower))) {
+    if (unit && is_degree_unit(*unit)) {
       ++pos_;
       out.factors.push_back(structure(Kind::Degree, {}, "\u00b0"));
     }
@@ -465,7 +449,7 @@ class Parser {
       ++pos_;
       return wrapped(Kind::Root);
     }
-    if (expr_word_in(kTrigFunctions, t.lower)) {
+    if (word_has_class(t.lower, WordClass::Trigonometric)) {
       ++pos_;
       return function_of(Kind::Func, t.lower, {});
     }

@@ -21,6 +21,18 @@ namespace qo {
 // another letter, as the documented questions are read.
 inline constexpr std::array<std::string_view, 6> kExprVariables = {"x", "y", "z", "t", "\u03b8", "i"};
 
+// Whether a word's first letter may begin a word read alone: a variable, or
+// a word of the lexicon's ReadsAlone class ("log_2" with "log"). The ASCII
+// letters are those such words begin with; the others ("θ") begin beyond
+// ASCII. Every word of the question is asked whether it reads alone, and
+// most begin with another letter, so most are never looked up. A variable
+// is written in lower case, so its lower-case first letter is its own.
+constexpr bool expr_may_read_alone(std::string_view lower) {
+  constexpr std::string_view kAloneFirstLetters = "cilpstxyz";
+  if (lower.empty()) return false;
+  return static_cast<unsigned char>(lower[0]) >= 0x80 || kAloneFirstLetters.find(lower[0]) != std::string_view::npos;
+}
+
 template <size_t N>
 bool expr_word_in(const std::array<std::string_view, N>& list, std::string_view word) {
   return std::find(list.begin(), list.end(), word) != list.end();

@@ -4,33 +4,21 @@
 // expression after it is then read without it: "log2(x) = 5" or "sinh x = 1"
 // would read as "x = 5" and "x = 1". So such a word makes the expression no
 // reading at all, and the question is answered by no capability.
-#include <algorithm>
-#include <array>
-
 #include "ask/expressions/expression.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
-#include "qo/base/ascii.h"
 
 namespace qo {
 
 namespace {
 
-// Functions of school mathematics that no capability computes from a
-// written expression: their names are never prose, wherever they stand.
-constexpr std::array<std::string_view, 27> kFunctionsNotRead = {
-    "exp",    "sinh",   "cosh",   "tanh",   "coth",   "sech", "csch", "arcsin", "arccos",
-    "arctan", "arcsec", "arccsc", "arccot", "arsinh", "asin", "acos", "atan",   "sec",
-    "csc",    "cosec",  "cot",    "abs",    "floor",  "ceil", "sgn",  "signum", "cis"};
-
 // "log7" and "ln2": a logarithm named with a base the reader does not read
 // from a name ("log2" and "log10" it reads).
 bool names_another_logarithm(const Token& t) {
-  for (std::string_view name : {std::string_view("log"), std::string_view("ln")}) {
-    if (t.lower.size() <= name.size() || !t.lower.starts_with(name)) continue;
-    const std::string_view digits = std::string_view(t.lower).substr(name.size());
-    if (std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return !expr_reads_call_word(t);
-  }
-  return false;
+  const std::string_view lower = t.lower;
+  const size_t name_end = lower.find_last_not_of("0123456789") + 1;  // 0 when all are digits
+  if (name_end == lower.size() || !word_has_class(lower.substr(0, name_end), WordClass::Logarithm)) return false;
+  return !expr_reads_call_word(t);
 }
 
 bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
@@ -38,7 +26,8 @@ bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKi
 // "sin^2 (45 degrees)" asks a power of the sine: the reader reads the sine
 // and would pass over the power, answering sin 45 for sin^2 45.
 bool powers_a_trig_function(std::span<const Token> tokens, size_t i) {
-  return word_in_table(kTrigFunctions, tokens[i].lower) && i + 1 < tokens.size() && is_symbol(tokens[i + 1], "^");
+  return word_has_class(tokens[i].lower, WordClass::Trigonometric) && i + 1 < tokens.size() &&
+         is_symbol(tokens[i + 1], "^");
 }
 
 // What a function name can apply to: a number, a list, a bracket, a bar, a
@@ -78,7 +67,7 @@ std::optional<std::string> expr_unread_function(std::span<const Token> tokens, c
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
-    const bool named_not_read = word_in_table(kFunctionsNotRead, t.lower) || names_another_logarithm(t);
+    const bool named_not_read = word_has_class(t.lower, WordClass::FunctionNotRead) || names_another_logarithm(t);
     if (named_not_read && i + 1 < tokens.size() && applies_to(tokens[i + 1])) return t.text;
     if (powers_a_trig_function(tokens, i)) return t.text + "^";
     if (!before_parenthesis(tokens, i) || expr_reads_call_word(t) || pack_call_words.contains(t.lower)) continue;

@@ -12,32 +12,31 @@
 #include <cmath>
 #include <list>
 #include <memory>
-#include <unordered_map>
 
 #include "ask/expressions/expression.h"
 #include "ask/expressions/expression_outline.h"
 #include "ask/expressions/expression_path.h"
 #include "ask/expressions/shape_slots.h"
 #include "ask/forms/forms.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
 
 namespace {
 
-enum OperationBit : uint8_t { kAdd = 1, kSubtract = 2, kMultiply = 4, kDivide = 8 };
+// The operations the lexicon's operation words name, each with its bit.
+constexpr std::pair<std::string_view, uint8_t> kOperationBits[] = {
+    {"add", 1}, {"subtract", 2}, {"multiply", 4}, {"divide", 8}};
 
 }  // namespace
 
 uint8_t expr_operation_bit(std::string_view word) {
-  static const std::unordered_map<std::string_view, uint8_t> kWords = {
-      {"add", kAdd},        {"adding", kAdd},        {"added", kAdd},
-      {"plus", kAdd},       {"subtract", kSubtract}, {"subtracting", kSubtract},
-      {"minus", kSubtract}, {"multiply", kMultiply}, {"multiplied", kMultiply},
-      {"times", kMultiply}, {"product", kMultiply},  {"divide", kDivide},
-      {"divided", kDivide}, {"quotient", kDivide}};
-  auto it = kWords.find(word);
-  return it == kWords.end() ? 0 : it->second;
+  const std::string_view operation = lexicon_form(word, WordClass::Arithmetic);
+  for (const auto& [name, bit] : kOperationBits) {
+    if (operation == name) return bit;
+  }
+  return 0;
 }
 
 namespace {

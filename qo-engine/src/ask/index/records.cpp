@@ -13,6 +13,7 @@
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
 #include "ask/index/index_build.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/marks.h"
 #include "ask/tokens/pack_texts.h"
 #include "ask/tokens/tokens.h"
@@ -57,11 +58,10 @@ MeaningWords meaning_words(std::string_view meaning, const ReadText& read) {
 // term of the ratio (positive)" and "third term of the ratio (optional,
 // positive)". The other words, sorted, each once, make inputs alike.
 std::vector<std::string> alike_words(const std::vector<std::string>& meaning_words, std::string_view symbol) {
-  static constexpr std::string_view kApart[] = {"first", "second", "third", "fourth", "optional"};
   const std::string lower_symbol = text_lower(symbol);
   std::vector<std::string> words;
   for (const std::string& w : meaning_words) {
-    if (w == lower_symbol || std::find(std::begin(kApart), std::end(kApart), w) != std::end(kApart)) continue;
+    if (w == lower_symbol || word_has_class(w, WordClass::TellsApart)) continue;
     words.push_back(w);
   }
   std::sort(words.begin(), words.end());

@@ -199,8 +199,8 @@ bool names_choice(const ProcedureRead& r, const std::string& word) {
 bool set_has_stem(const WordSet& set, const std::string& word) { return word_set_find_stem(set, word) != nullptr; }
 
 // What a word beside a value is to the reading when the reading does not
-// account for it: a word the lexicon gives a class that leaves the value as
-// it is ("the", "bank", "please") is the story's; a word whose class
+// account for it: a word the lexicon knows by a class that leaves the value
+// as it is ("the", "bank", "please") is the story's; a word whose class
 // changes the value ("squared", "third", "thousandths", "over", "lakh",
 // "recurring", "falls") or a letter ("500k") says something the reading
 // does not read; a word the model gives a meaning names another quantity
@@ -211,7 +211,7 @@ enum class Unread : uint8_t { None, ModelWord, Letter, Changes };
 Unread word_kind(const ProcedureRead& r, const std::string& word, std::string_view written) {
   const WordClasses classes = lexicon_word_classes(word) | lexicon_word_classes(written);
   if (classes.has(kValueChanging)) return Unread::Changes;
-  if (!classes.empty() || is_search_stop_word(word)) return Unread::None;
+  if (classes.has(kKnownClasses) || is_search_stop_word(word)) return Unread::None;
   if (text_length(word) == 1) return Unread::Letter;
   // The capability's own words tell its story ("compounded", "scientific").
   if (set_has_stem(r.record.words, word) || set_has_stem(r.record.description_words, word)) return Unread::None;
@@ -228,7 +228,7 @@ bool applies_by_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
     const std::string& w = r.tokens[k].lower;
     if (w == "of" && !of) {
       of = true;
-    } else if (w != "the" && w != "a" && w != "an") {
+    } else if (!word_has_class(w, WordClass::Article)) {
       return false;
     }
   }

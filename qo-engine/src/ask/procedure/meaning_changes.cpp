@@ -14,10 +14,10 @@
 // if it did not say it; instead the reading is doubted, as the negation words
 // make it.
 #include <algorithm>
-#include <array>
 
 #include "ask/index/term_tables.h"
 #include "ask/procedure/procreader.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
 #include "qo/base/ascii.h"
@@ -26,26 +26,6 @@
 namespace qo {
 
 namespace {
-
-constexpr std::array<std::string_view, 4> kRoundWords = {"round", "rounded", "rounding", "rounds"};
-constexpr std::array<std::string_view, 6> kDirections = {"up", "down", "upward", "upwards", "downward", "downwards"};
-// Words that say how to cut a number short whatever is asked with them.
-constexpr std::array<std::string_view, 4> kCutWords = {"truncate", "truncated", "truncating", "chop"};
-// Units of temperature and of angle no capability reads from words.
-constexpr std::array<std::string_view, 15> kUnitsNotRead = {
-    "fahrenheit", "celsius", "centigrade", "kelvin",      "gradian", "gradians", "grad",     "grads",
-    "gon",        "gons",    "revolution", "revolutions", "rev",     "revs",     "arcminute"};
-// Words that keep the answers to one sign ("for positive x", "the negative
-// root only"), which no capability reads: each shows all its answers.
-constexpr std::array<std::string_view, 5> kSignWords = {"positive", "negative", "nonnegative", "non-negative",
-                                                        "nonpositive"};
-constexpr std::array<std::string_view, 4> kChangedWords = {"doubled", "tripled", "halved", "quadrupled"};
-constexpr std::array<std::string_view, 9> kChangeBefore = {"is",   "are",  "was", "were", "be",
-                                                           "been", "gets", "get", "got"};
-
-bool in(std::span<const std::string_view> table, std::string_view word) {
-  return std::find(table.begin(), table.end(), word) != table.end();
-}
 
 // The student words read "1.2 million" as one number; a scale word still
 // standing after a number ("2 dozen", "3 millions", "1e3 thousand") is one
@@ -60,16 +40,19 @@ std::optional<std::string> scale_after_number(std::span<const Token> tokens) {
 
 // The direction of a rounding: "up" or "down" in a question that rounds.
 std::optional<std::string> rounding_direction(const std::vector<std::string>& words) {
-  if (std::none_of(words.begin(), words.end(), [](const std::string& w) { return in(kRoundWords, w); }))
+  if (std::none_of(words.begin(), words.end(),
+                   [](const std::string& w) { return word_has_class(w, WordClass::Rounding); }))
     return std::nullopt;
-  auto direction = std::find_if(words.begin(), words.end(), [](const std::string& w) { return in(kDirections, w); });
+  auto direction = std::find_if(words.begin(), words.end(),
+                                [](const std::string& w) { return word_has_class(w, WordClass::RoundingDirection); });
   return direction == words.end() ? std::nullopt : std::optional<std::string>(*direction);
 }
 
 // "doubled" after a form of "be" or "get": a value the question changes.
 std::optional<std::string> changed_value(const std::vector<std::string>& words) {
   for (size_t i = 1; i < words.size(); ++i) {
-    if (in(kChangedWords, words[i]) && in(kChangeBefore, words[i - 1])) return words[i];
+    if (word_has_class(words[i], WordClass::ChangedValue) && word_has_class(words[i - 1], WordClass::ChangeLink))
+      return words[i];
   }
   return std::nullopt;
 }
@@ -87,9 +70,9 @@ std::optional<std::string> result_asked_scaled(std::span<const Token> tokens) {
 // "the vector from (3, 4) to the origin": a vector given by its ends, whose
 // components are no list the question writes.
 std::optional<std::string> vector_between_points(const std::vector<std::string>& words) {
-  static constexpr std::array<std::string_view, 5> kEnds = {"from", "joining", "between", "connecting", "to"};
   for (size_t i = 0; i + 1 < words.size(); ++i) {
-    if ((words[i] == "vector" || words[i] == "vectors") && in(kEnds, words[i + 1])) return words[i + 1];
+    if ((words[i] == "vector" || words[i] == "vectors") && word_has_class(words[i + 1], WordClass::VectorEnd))
+      return words[i + 1];
   }
   return std::nullopt;
 }
@@ -166,7 +149,7 @@ std::optional<std::string> term_found(const MeaningChangeTerm& term, std::span<c
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
   const std::vector<std::string> words = ask_question_words(tokens);
   for (const std::string& w : words) {
-    if (in(kCutWords, w) || in(kUnitsNotRead, w) || in(kSignWords, w)) return w;
+    if (word_has_class(w, WordClass::MeaningChange)) return w;
   }
   if (auto scale = scale_after_number(tokens)) return scale;
   if (auto direction = rounding_direction(words)) return direction;
@@ -193,11 +176,9 @@ bool meaning_change_applies(const MeaningChangeTerm& term, std::string_view key)
 
 // "over the reals", "for real x", "real roots": not "the real part".
 std::optional<std::string> ask_real_restriction(std::span<const Token> tokens) {
-  static constexpr std::array<std::string_view, 5> kPartsOfANumber = {"part", "parts", "axis", "component",
-                                                                      "components"};
   const std::vector<std::string> words = ask_question_words(tokens);
   for (size_t i = 0; i < words.size(); ++i) {
-    const bool part = i + 1 < words.size() && in(kPartsOfANumber, words[i + 1]);
+    const bool part = i + 1 < words.size() && word_has_class(words[i + 1], WordClass::NumberPart);
     if (words[i] == "reals" || (words[i] == "real" && !part)) return words[i];
   }
   return std::nullopt;

@@ -3,12 +3,12 @@
 // procedure never mentions, and the word that would tell it from a sibling
 // with the same inputs each keep the reading from being answered.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
 #include "qo/base/ascii.h"
@@ -94,9 +94,7 @@ bool telling_word_unmentioned(ProcedureRead& r, const SearchEntry& entry, const 
 // the word asks how much of the quantity the question names, and names
 // none itself.
 bool asks_how_much(std::span<const Token> tokens, size_t i) {
-  static constexpr std::array<std::string_view, 6> kHowWords = {"many", "much", "long", "far", "big", "large"};
-  return i > 0 && tokens[i - 1].lower == "how" &&
-         std::find(kHowWords.begin(), kHowWords.end(), tokens[i].lower) != kHowWords.end();
+  return i > 0 && tokens[i - 1].lower == "how" && word_has_class(tokens[i].lower, WordClass::HowMuch);
 }
 
 }  // namespace
@@ -154,9 +152,8 @@ namespace {
 
 // The word after "to", "into" or "from" at `i`, past an article.
 std::string direction_word(std::span<const Token> tokens, size_t i) {
-  static constexpr std::array<std::string_view, 3> kArticles = {"the", "a", "an"};
   size_t w = i + 1;
-  if (w < tokens.size() && word_in_table(kArticles, tokens[w].lower)) ++w;
+  if (w < tokens.size() && word_has_class(tokens[w].lower, WordClass::Article)) ++w;
   if (w >= tokens.size() || tokens[w].kind != TokenKind::Word) return {};
   return ask_normalize_word(ask_remove_apostrophes(tokens[w].lower));
 }
@@ -179,7 +176,7 @@ void note_conversion_direction(ProcedureRead& r) {
   const std::vector<std::string> to = index_words(std::string_view(name).substr(cut + 4));
   for (size_t i = 0; i < r.tokens.size(); ++i) {
     const std::string& lower = r.tokens[i].lower;
-    if (r.tokens[i].kind != TokenKind::Word || (lower != "to" && lower != "into" && lower != "from")) continue;
+    if (r.tokens[i].kind != TokenKind::Word || !word_has_class(lower, WordClass::ConversionDirection)) continue;
     const std::string w = direction_word(r.tokens, i);
     if (w.empty()) continue;
     const bool other_way = lower == "from" ? holds(to, w) && !holds(from, w) : holds(from, w) && !holds(to, w);

@@ -3,7 +3,6 @@
 // words around it, and placed only where it clearly wins. A number that no
 // input clearly takes is left unplaced, so the reading is not answered.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -42,14 +41,11 @@ size_t unit_length(const FreeNumber& n) { return n.percent ? 1 : (n.unit ? n.uni
 // "4 times a year" counts how often and "3 times [[1, 2], [3, 4]]"
 // multiplies: neither compares.
 bool states_through_another(std::span<const Token> tokens, size_t after) {
-  static constexpr std::string_view kOfAnother[] = {"as", "its", "his", "her", "their"};
   auto word = [&](size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word ? tokens[i].lower : ""; };
   const std::string first = word(after), second = word(after + 1);
-  auto in = [](std::span<const std::string_view> table, const std::string& w) {
-    return std::find(table.begin(), table.end(), w) != table.end();
-  };
   auto comparative = [](const std::string& w) { return word_has_class(w, WordClass::Comparative); };
-  if (first == "times") return in(kOfAnother, second) || (comparative(second) && word(after + 2) == "than");
+  if (first == "times")
+    return word_has_class(second, WordClass::OfAnother) || (comparative(second) && word(after + 2) == "than");
   return comparative(first) && second == "than";
 }
 
@@ -242,12 +238,17 @@ void note_result_words(ProcedureRead& r, const FreeNumber& n, const InputSpec& i
   }
 }
 
+// Whether a token stands between a letter and the number it names: "is"
+// in "angle B is 30", "=", ":".
+bool links_letter(const Token& t) {
+  return is_one_char(t, '=') || is_one_char(t, ':') || word_has_class(t.lower, WordClass::LetterLink);
+}
+
 // "angle B is 30" placed into the angle A of a procedure whose B is a
 // result: the letter before the number names that result, not the input.
 void note_result_letter(ProcedureRead& r, const FreeNumber& n, const InputSpec& input) {
-  static constexpr std::array<std::string_view, 5> kJoins = {"is", "was", "=", "of", ":"};
   size_t i = n.position;
-  while (i > 0 && std::find(kJoins.begin(), kJoins.end(), r.tokens[i - 1].lower) != kJoins.end()) --i;
+  while (i > 0 && links_letter(r.tokens[i - 1])) --i;
   if (i == 0 || r.tokens[i - 1].kind != TokenKind::Word || r.tokens[i - 1].text.size() != 1) return;
   const std::string& letter = r.tokens[i - 1].text;
   if (letter == input.symbol) return;
@@ -418,9 +419,8 @@ ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n
   // The noun that names it, before the joining words and the letter that
   // name it: "angle C = 70", "side b is 8", "the angle at B is 40", "the
   // hypotenuse is 10"; never a noun of another clause ("angle C if a = 4").
-  static constexpr std::string_view kJoins[] = {"=", ":", "is", "was", "equals", "measures"};
   auto is_join = [](const Token& t) {
-    return std::find(std::begin(kJoins), std::end(kJoins), t.lower) != std::end(kJoins);
+    return is_one_char(t, '=') || is_one_char(t, ':') || word_has_class(t.lower, WordClass::NounLink);
   };
   size_t i = n.position;
   while (i > 0 && is_join(tokens[i - 1])) --i;

@@ -10,6 +10,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
@@ -63,13 +64,8 @@ bool fits_integer_input(double value) {
 }
 
 std::string_view angle_unit_word(std::string_view text) {
-  static constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
-      {"\u00b0", "degree"}, {"deg", "degree"},    {"degree", "degree"}, {"degrees", "degree"},
-      {"rad", "radian"},    {"radian", "radian"}, {"radians", "radian"}};
-  for (auto [unit, word] : kUnitWords) {
-    if (text == unit) return word;
-  }
-  return {};
+  // The degree sign is read as the word it stands for ("deg").
+  return lexicon_form(text == "\u00b0" ? "deg" : text, WordClass::AngleUnit);
 }
 
 namespace {

@@ -20,6 +20,7 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/procedure/procreader.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "qo/base/text.h"
@@ -31,26 +32,8 @@ namespace {
 
 constexpr size_t kTimeBase = 2;
 
-// Words that make a number a rate per a time, and the unit of time each
-// names: "5% annually".
-struct RateWord {
-  std::string_view word;
-  std::string_view unit;
-};
-constexpr RateWord kRateWords[] = {{"hourly", "hour"},   {"daily", "day"},         {"weekly", "week"},
-                                   {"monthly", "month"}, {"quarterly", "quarter"}, {"yearly", "year"},
-                                   {"annual", "year"},   {"annually", "year"}};
-
-// Words that put a time after them per: "3% per year", "5% a year".
-constexpr std::string_view kPerWords[] = {"per", "a", "an", "each", "every"};
-
-// The unit of time a rate word names ("yearly" a year), or "".
-std::string_view rate_unit(std::string_view word) {
-  for (const RateWord& rate : kRateWords) {
-    if (rate.word == word) return rate.unit;
-  }
-  return {};
-}
+// The unit of time a rate word names ("5% annually": a year), or "".
+std::string_view rate_unit(std::string_view word) { return lexicon_form(word, WordClass::Rate); }
 
 double exponent_value(const Rational64& e) { return static_cast<double>(e.num) / static_cast<double>(e.den); }
 
@@ -106,9 +89,7 @@ bool is_inch(std::span<const Token> tokens, size_t i) {
   if (i + 1 >= tokens.size()) return true;
   const Token& next = tokens[i + 1];
   if (next.kind == TokenKind::Symbol) return next.text != "(" && next.text != "[";
-  static constexpr std::string_view kAfterInch[] = {"and", "by", "long", "wide", "tall", "high", "deep", "thick", "x"};
-  return next.kind == TokenKind::Word &&
-         std::find(std::begin(kAfterInch), std::end(kAfterInch), next.lower) != std::end(kAfterInch);
+  return next.kind == TokenKind::Word && word_has_class(next.lower, WordClass::AfterInch);
 }
 
 // The unit words at `i` after a number: a unit ("months", "feet",
@@ -123,7 +104,7 @@ UnitScales scales_of_words(std::span<const Token> tokens, size_t i) {
   if (unit) return scales_of(*unit, tokens[i].text);
   if (word == "right" && word_at(tokens, i + 1) == "angle")
     return one_base(kAngleBase, std::numbers::pi / 2, tokens[i].text + " " + tokens[i + 1].text, 2);
-  if (std::find(std::begin(kPerWords), std::end(kPerWords), word) == std::end(kPerWords)) return {};
+  if (!word_has_class(word, WordClass::PerTime)) return {};
   const std::optional<UnitValue> per = unit_name_lookup(name_at(tokens, i + 1));
   if (!per || per->dim.exps[kTimeBase].num == 0) return {};
   return scales_of(*per, tokens[i].text + " " + tokens[i + 1].text, 2);
@@ -301,7 +282,7 @@ void check_asked_unit(ProcedureRead& r) {
   // growth per year, in months": a rate's period is stated apart from it.
   for (size_t i = 0; i < r.tokens.size(); ++i) {
     const std::string word = word_at(r.tokens, i);
-    const bool per = std::find(std::begin(kPerWords), std::end(kPerWords), word) != std::end(kPerWords);
+    const bool per = word_has_class(word, WordClass::PerTime);
     if (word != "in" && !per) continue;
     const UnitScales named = per ? scales_of_words(r.tokens, i) : unit_after_in(r.tokens, i);
     if (!named.measures_any() || scales_agree(asked, named, kAngleBase)) continue;

@@ -2,13 +2,13 @@
 // score, and the tests of the asked words against the procedure. Each failed
 // test adds one doubt; none changes the score.
 #include <algorithm>
-#include <array>
 #include <span>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_kinds.h"
 #include "ask/words/words.h"
@@ -33,18 +33,12 @@ void add_asked_words(std::vector<std::string>& asked, const std::vector<std::str
   }
 }
 
-// "every" in "the slope of every line perpendicular to it" tells no output
-// from another.
-bool is_quantifier(const std::string& word) {
-  return word == "every" || word == "each" || word == "all" || word == "any" || word == "both";
-}
-
 std::optional<std::string> first_unsaid_part(std::span<const std::string> words, const QuestionFacts& question) {
   for (const std::string& word : words) {
     for (std::string_view part : ask_split_dashes(word)) {
       std::string v = ask_normalize_word(part);
-      if (text_length(v) >= 3 && !is_plain_word(v) && !is_quantifier(v) && !question_says_stem(question, v) &&
-          !question.normalized_words.contains(ask_other_spelling(v)))
+      if (text_length(v) >= 3 && !is_plain_word(v) && !word_has_class(v, WordClass::Quantifier) &&
+          !question_says_stem(question, v) && !question.normalized_words.contains(ask_other_spelling(v)))
         return v;
     }
   }
@@ -221,14 +215,7 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
   return telling;
 }
 
-// The verbs that ask for a value written in some form, and the words that
-// lead to the form: "write 4500 as a number", "express 0.25 in words".
-constexpr std::array<std::string_view, 6> kRewriteVerbs = {"write", "rewrite", "express", "convert", "change", "put"};
-constexpr std::array<std::string_view, 4> kFormLeads = {"as", "in", "into", "to"};
-
-bool word_among(const Token& t, std::span<const std::string_view> words) {
-  return t.kind == TokenKind::Word && std::find(words.begin(), words.end(), t.lower) != words.end();
-}
+bool word_of_class(const Token& t, WordClass c) { return t.kind == TokenKind::Word && word_has_class(t.lower, c); }
 
 bool ends_sentence(const Token& t) {
   return is_one_char(t, '?') || is_one_char(t, '.') || is_one_char(t, ',') || is_one_char(t, ';');
@@ -239,8 +226,8 @@ bool ends_sentence(const Token& t) {
 // no verb asks for a form.
 std::vector<std::string> asked_form_words(std::span<const Token> tokens) {
   size_t lead = 0;
-  while (lead < tokens.size() && !word_among(tokens[lead], kRewriteVerbs)) ++lead;
-  for (lead += 2; lead < tokens.size() && !word_among(tokens[lead], kFormLeads); ++lead) {
+  while (lead < tokens.size() && !word_of_class(tokens[lead], WordClass::RewriteVerb)) ++lead;
+  for (lead += 2; lead < tokens.size() && !word_of_class(tokens[lead], WordClass::FormLead); ++lead) {
     if (ends_sentence(tokens[lead])) return {};
   }
   // "in terms of pi" names the form by what follows "of".
@@ -267,18 +254,13 @@ std::optional<std::string> other_qualified_noun(const OutputTexts& texts, const 
 }
 
 // What "how many" counts when it counts what an equation or inequality
-// has: "how many solutions does 3x - 2 < 10 have" asks for a count, which
-// neither its boundary nor its direction is. The nouns are as normalised:
-// "zeroes" loses only its "s".
-constexpr std::array<std::string_view, 8> kCountedNouns = {"solution", "root",         "zero",  "zeroe",
-                                                           "answer",   "intersection", "value", "integer"};
-
+// has: "solutions" in "how many solutions does 3x - 2 < 10 have".
 std::optional<std::string> counted_noun(std::span<const Token> tokens) {
   for (size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].lower != "how" || tokens[i + 1].lower != "many") continue;
     for (size_t k = i + 2; k < tokens.size() && k < i + 5 && tokens[k].kind == TokenKind::Word; ++k) {
       std::string noun = ask_normalize_word(tokens[k].lower);
-      if (std::find(kCountedNouns.begin(), kCountedNouns.end(), noun) != kCountedNouns.end()) return noun;
+      if (word_has_class(noun, WordClass::CountedNoun)) return noun;
     }
   }
   return std::nullopt;
@@ -315,14 +297,14 @@ namespace {
 // target relative to it, which the reading does not read. A letter listed
 // ("find b and c", "find b and angle C") is one more result asked.
 void doubt_other_result_letter(ProcedureRead& r) {
-  static constexpr std::array<std::string_view, 5> kListing = {"and", ",", "angle", "side", "find"};
   auto symbol_of = [](const std::string& letter) { return [&letter](const auto& s) { return s.symbol == letter; }; };
   const Procedure& p = r.procedure;
   const auto [first, last] = r.question.asked_clause;
   for (size_t i = first; i < last && i < r.tokens.size(); ++i) {
     const Token& t = r.tokens[i];
     if (t.kind != TokenKind::Word || t.text.size() != 1 || t.text == *r.reading.target) continue;
-    if (i > 0 && std::find(kListing.begin(), kListing.end(), r.tokens[i - 1].lower) != kListing.end()) continue;
+    if (i > 0 && (is_one_char(r.tokens[i - 1], ',') || word_has_class(r.tokens[i - 1].lower, WordClass::Listing)))
+      continue;
     if (std::none_of(p.outputs.begin(), p.outputs.end(), symbol_of(t.text)) ||
         std::any_of(p.inputs.begin(), p.inputs.end(), symbol_of(t.text)))
       continue;

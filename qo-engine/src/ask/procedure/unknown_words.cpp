@@ -2,9 +2,9 @@
 // every word of the question or it is no reading: a word with no role in it
 // ("3 pct", "2 lakh", "if Sam must be on it", "for y") says something the
 // reading does not read, and answering what is left answers another
-// question. A word is known when the lexicon gives it a class, the pack's
-// texts write it, the unit table reads it, or an expression the reader read
-// holds it; a letter alone is known only as a letter of what it names: a
+// question. A word is known when the lexicon gives it a class that makes it
+// known (kKnownClasses), the pack's texts write it, the unit table reads it,
+// or an expression the reader read holds it; a letter alone is known only as a letter of what it names: a
 // variable of a read expression, a unit, a point written with its value
 // ("A(1, 2)", "v = <-2, -2>") or a symbol of the capability read.
 #include <algorithm>
@@ -36,9 +36,8 @@ bool knows_word(const AskIndex& index, std::string_view word) {
   forms.push_back(normal);
   forms.push_back(ask_other_spelling(normal));
   forms.push_back(ask_irregular_singular(normal));
-  if (std::any_of(forms.begin(), forms.end(), [&](const std::string& form) {
-        return !lexicon_classes(form).empty() || index.pack_words().contains(form);
-      }))
+  if (std::any_of(forms.begin(), forms.end(),
+                  [&](const std::string& form) { return lexicon_knows(form) || index.pack_words().contains(form); }))
     return true;
   const std::vector<std::string>& prefixes = index.word_prefixes();
   return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); });
@@ -76,7 +75,7 @@ bool names_a_written_value(std::span<const Token> tokens, size_t i) {
 
 bool knows_letter(std::span<const Token> tokens, size_t i, const std::vector<std::string>& letters) {
   const Token& t = tokens[i];
-  if (!lexicon_classes(t.lower).empty() || ask_is_unit_word(t.text) || names_a_written_value(tokens, i)) return true;
+  if (lexicon_knows(t.lower) || ask_is_unit_word(t.text) || names_a_written_value(tokens, i)) return true;
   return std::find(letters.begin(), letters.end(), t.text) != letters.end();
 }
 

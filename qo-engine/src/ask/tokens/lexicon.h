@@ -1,11 +1,14 @@
 // The reader's lexicon (lexicon.cpp): every English word the question
-// reader gives a role, each once, with its classes. A class is what the
-// readers ask of a word: whether it opens the asked clause, is passed over
-// before a noun phrase, carries no value of its own, changes a value written
-// beside it, opens a condition, or only tells the story a question is set
-// in. The fixed tables of the asked clause and of content words are classes
-// of this one table; a class is tested by exact membership, as those tables
-// are, unless a caller asks by stem.
+// reader gives a role or looks for, each once, with its classes. A class is
+// what the readers ask of a word: whether it opens the asked clause, is
+// passed over before a noun phrase, carries no value of its own, changes a
+// value written beside it, opens a condition, only tells the story a
+// question is set in, or is one a step looks for at its place ("were" after
+// "how long"). The word lists of the reader's steps are classes of this one
+// table, and what a list maps a word to is a column of it (a scale's power
+// of ten, the word a word stands for). A class is tested by exact
+// membership, as those lists were, unless a caller asks by stem or by
+// inflection.
 #pragma once
 
 #include <cstddef>
@@ -18,59 +21,187 @@
 
 namespace qo {
 
-enum class WordClass : uint32_t {
-  QuestionVerb = 1u << 0,     // opens the asked clause: "what", "find"
-  LeadingSkip = 1u << 1,      // passed over before the first head word: "the", "value"
-  QualifierOpener = 1u << 2,  // opens the phrase that qualifies head words: "of"
-  QualifierSkip = 1u << 3,    // passed over inside that phrase: "the", "each"
-  DataNoun = 1u << 4,         // a generic noun for given data: "set", "number"
-  Filler = 1u << 5,           // ends a run of head or qualifier words: "with", "is"
-  StatementOpener = 1u << 6,  // first word of a question that asks for no quantity: "verify", "is"
-  Operation = 1u << 7,        // an arithmetic operation: "squared", "half", "reciprocal"
-  TaskVerb = 1u << 8,         // sets a task on what is written: "solve", "factor"
-  Function = 1u << 9,         // carries no value of its own: "the", "of", "find"
-  Relation = 1u << 10,        // how one figure stands to another: "parallel"
-  Order = 1u << 11,           // a place in an order: "third", "last"
-  Part = 1u << 12,            // a part that scales the number before it: "thousandth"
-  Decrease = 1u << 13,        // a quantity goes down: "decay", "fall" (read by stem)
-  Negation = 1u << 14,        // negates what follows: "not", "without"
-  LeavesOut = 1u << 15,       // leaves a thing out or puts another in its place: "except"
-  Turning = 1u << 16,         // a direction of turning: "clockwise"
-  Scale = 1u << 17,           // multiplies the number before it: "thousand", "lakh"
-  Bound = 1u << 18,           // makes a number a bound or an estimate: "over", "least", "nearly"
-  Repetition = 1u << 19,      // a digit that repeats: "recurring"
-  Condition = 1u << 20,       // opens a condition: "if", "unless", "must"
-  Politeness = 1u << 21,      // "please", "pls", "thanks"
-  Question = 1u << 22,        // asks: "what", "why", "whether"
-  Number = 1u << 23,          // a number written as a word: "seven", "pair"
-  Story = 1u << 24,           // a noun or verb of the stories the questions tell: "bank", "bacteria"
-  Talk = 1u << 25,            // a word of talk around a question: "just", "kidding", "working"
-  Comparative = 1u << 26,     // compares with another value: "3 more than", "longer"
-  Measure = 1u << 27,         // what a length or size measures: "15 cm long", "how far"
-  Retraction = 1u << 28,      // takes back what was said before: "just kidding"
-  Joins = 1u << 29,           // an operation that joins two operands: "plus", "divided", "product"
+enum class WordClass : uint8_t {
+  // The classes that give a word a meaning wherever it stands: a word of one
+  // of them is known to the reader (kKnownClasses).
+  QuestionVerb,     // opens the asked clause: "what", "find"
+  LeadingSkip,      // passed over before the first head word: "the", "value"
+  QualifierOpener,  // opens the phrase that qualifies head words: "of"
+  QualifierSkip,    // passed over inside that phrase: "the", "each"
+  DataNoun,         // a generic noun for given data: "set", "number"
+  Filler,           // ends a run of head or qualifier words: "with", "is"
+  StatementOpener,  // first word of a question that asks for no quantity: "verify", "is"
+  Operation,        // an arithmetic operation: "squared", "half", "reciprocal"
+  TaskVerb,         // sets a task on what is written: "solve", "factor"
+  Function,         // carries no value of its own: "the", "of", "find"
+  Relation,         // how one figure stands to another: "parallel"
+  Order,            // a place in an order: "third", "last"
+  Part,             // a part that scales the number before it: "thousandth"
+  Decrease,         // a quantity goes down: "decay", "fall" (read by stem)
+  Negation,         // negates what follows: "not", "without"
+  LeavesOut,        // leaves a thing out or puts another in its place: "except"
+  Turning,          // a direction of turning: "clockwise"
+  Scale,            // multiplies the number before it: "thousand", "lakh"
+  Bound,            // makes a number a bound or an estimate: "over", "least", "nearly"
+  Repetition,       // a digit that repeats: "recurring"
+  Condition,        // opens a condition: "if", "unless", "must"
+  Politeness,       // "please", "pls", "thanks"
+  Question,         // asks: "what", "why", "whether"
+  Number,           // a number written as a word: "seven", "pair"
+  Story,            // a noun or verb of the stories the questions tell: "bank", "bacteria"
+  Talk,             // a word of talk around a question: "just", "kidding", "working"
+  Comparative,      // compares with another value: "3 more than", "longer"
+  Measure,          // what a length or size measures: "15 cm long", "how far"
+  Retraction,       // takes back what was said before: "just kidding"
+  Joins,            // an operation that joins two operands: "plus", "divided", "product"
+
+  // The classes that mark the words one step of the reader looks for at one
+  // place: "were" after "how long", "x" after an inch mark, "gon" as a unit
+  // no capability reads. Elsewhere that step does not read the word, so a
+  // word the lexicon holds for these classes alone is known only as the
+  // other steps know it (a unit, a word of the pack's texts, a stop word).
+  // Each is tested by exact membership, as written.
+
+  // Too common to tell one capability from another; the search passes over
+  // it and no asked noun is one: "the", "find", "value".
+  StopWord,
+  // After "how", a measure whose asked words follow it and its link: "how
+  // long is the hypotenuse" asks for the hypotenuse.
+  HowSize,
+  HowSizeLink,  // the link after such a measure: "is", "are", "was"
+  // After "how", a measure that asks for a length: "how tall is", "how deep
+  // were".
+  HowLength,
+  HowLengthLink,  // the link after it: "is", "are", "was", "were"
+  // After "how", a word that asks how much of the quantity the question
+  // names, and names none itself: "many" in "how many radians", "long" in
+  // "how long is the hypotenuse".
+  HowMuch,
+  Article,  // "the", "a", "an": passed over before the word they lead to
+  // After "times", the word that states a value through another: "4 times
+  // its width", "3 times as long".
+  OfAnother,
+  // Between a letter and the number it names, walked back over: "angle B is
+  // 30", "B of 30" (with "=" and ":").
+  LetterLink,
+  // Between a noun and the number it names: "side b is 8", "the angle
+  // measures 40" (with "=" and ":").
+  NounLink,
+  // Asks for a value written in some form: "write 4500 as a number",
+  // "express 0.25 in words".
+  RewriteVerb,
+  FormLead,  // leads from that verb and its value to the form: "as", "in", "into", "to"
+  // What "how many" counts when it counts what an equation or inequality
+  // has: "how many solutions does 3x - 2 < 10 have" asks for a count,
+  // which neither its boundary nor its direction is. The nouns are as
+  // normalised: "zeroes" loses only its "s", so "zeroe" is one.
+  CountedNoun,
+  // Before a letter in the asked clause, lists it as one more result asked:
+  // "find b and c", "find b and angle C" (with ",").
+  Listing,
+  // Tells no output from another: "every" in "the slope of every line
+  // perpendicular to it".
+  Quantifier,
+  Rounding,           // a question that rounds: "round", "rounded"
+  RoundingDirection,  // the direction of a rounding, which no reading reads: "up", "downwards"
+  // Changes what is asked in a way no reading reads, wherever it stands:
+  // a word that says how to cut a number short whatever is asked with it
+  // ("truncate", "chop"); a unit of temperature or of angle no capability
+  // reads from words ("fahrenheit", "gradians", "revolutions"); a word
+  // that keeps the answers to one sign ("for positive x", "the negative
+  // root only"), which no capability reads, as each shows all its answers.
+  MeaningChange,
+  // A value the question changes before the result is asked, after a
+  // change link: "if the length is doubled".
+  ChangedValue,
+  ChangeLink,  // a form of "be" or "get" before it: "is", "gets", "been"
+  // After "vector", what gives a vector by its ends, whose components are
+  // no list the question writes: "the vector from (3, 4) to the origin".
+  VectorEnd,
+  // After "real", a part of a number: "the real part" is no restriction to
+  // the real numbers.
+  NumberPart,
+  // Makes a number a rate per a time; its form is the unit of that time:
+  // "5% annually" ("year").
+  Rate,
+  // Puts a time after it per: "3% per year", "5% a year".
+  PerTime,
+  // After "in" written after a number, makes it an inch: "8 in by 10 in",
+  // "6 in x 4 in".
+  AfterInch,
+  // A noun that names a length: "side b = 8" is a length, never an angle.
+  LengthNoun,
+  // Tells alike inputs apart in their meanings, beside their symbols:
+  // "first term of the ratio" and "third term of the ratio (optional)".
+  TellsApart,
+  // A function of school mathematics that no capability computes from a
+  // written expression: its name is never prose, wherever it stands.
+  FunctionNotRead,
+  // Names a logarithm: "log", "ln"; written with a base ("log7") it names
+  // one the reader does not read, but for "log2" and "log10".
+  Logarithm,
+  // A trigonometric function the expression reader reads by name ("sin x",
+  // "tan(2x)"); a power written on one ("sin^2 x") it does not read.
+  Trigonometric,
+  // Begins a primary of an expression whatever follows it: a function, a
+  // root or a constant ("sin", "sqrt", "log", "pi").
+  ReadsAlone,
+  // Names a unit of angle; its form is the unit: "deg" ("degree"), "rad"
+  // ("radian").
+  AngleUnit,
+  // A word spelt two ways; its form is the other spelling: "center",
+  // "centre".
+  OtherSpelling,
+  // A plural that does not end in "s" as the normal form reads it; its form
+  // is the singular: "foci" ("focus"), "vertices" ("vertex").
+  IrregularPlural,
+  // Names an operation the shapes of expressions are told apart by; its
+  // form is the operation: "plus" ("add"), "quotient" ("divide").
+  Arithmetic,
+  // Says which way a conversion goes, before the word it converts from or
+  // to: "to polar", "from rectangular".
+  ConversionDirection,
 };
 
 // A set of classes.
 class WordClasses {
  public:
   constexpr WordClasses() = default;
-  constexpr WordClasses(WordClass c) : bits_(static_cast<uint32_t>(c)) {}  // NOLINT: a class is a set of one
-  constexpr WordClasses operator|(WordClasses other) const { return from_bits(bits_ | other.bits_); }
-  constexpr WordClasses operator&(WordClasses other) const { return from_bits(bits_ & other.bits_); }
-  constexpr bool has(WordClasses other) const { return (bits_ & other.bits_) != 0; }
-  constexpr bool empty() const { return bits_ == 0; }
+  constexpr WordClasses(WordClass c) {  // NOLINT: a class is a set of one
+    const auto bit = static_cast<size_t>(c);
+    bits_[bit / 64] = uint64_t{1} << (bit % 64);
+  }
+  // Every class before `c`.
+  static constexpr WordClasses before(WordClass c) {
+    WordClasses set;
+    for (size_t bit = 0; bit < static_cast<size_t>(c); ++bit) set = set | WordClasses(static_cast<WordClass>(bit));
+    return set;
+  }
+  constexpr WordClasses operator|(WordClasses other) const {
+    return from_bits(bits_[0] | other.bits_[0], bits_[1] | other.bits_[1]);
+  }
+  constexpr WordClasses operator&(WordClasses other) const {
+    return from_bits(bits_[0] & other.bits_[0], bits_[1] & other.bits_[1]);
+  }
+  constexpr bool has(WordClasses other) const { return !(*this & other).empty(); }
+  constexpr bool empty() const { return bits_[0] == 0 && bits_[1] == 0; }
 
  private:
-  static constexpr WordClasses from_bits(uint32_t bits) {
+  static constexpr WordClasses from_bits(uint64_t low, uint64_t high) {
     WordClasses c;
-    c.bits_ = bits;
+    c.bits_[0] = low;
+    c.bits_[1] = high;
     return c;
   }
-  uint32_t bits_ = 0;
+  uint64_t bits_[2] = {0, 0};
 };
+static_assert(static_cast<size_t>(WordClass::ConversionDirection) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
+
+// The classes that give a word a meaning wherever it stands: a word of one
+// of them is known to the reader.
+inline constexpr WordClasses kKnownClasses = WordClasses::before(WordClass::StopWord);
 
 // The classes whose words change the value written beside them ("8
 // squared", "the third term is 3", "3 thousandths", "over 1200", "0.3
@@ -82,11 +213,14 @@ inline constexpr WordClasses kValueChanging = WordClass::Operation | WordClass::
 
 // One word of the lexicon: lower case, as a question writes it; the power of
 // ten a scale word in the singular multiplies the number before it by (0:
-// none, as for a dozen).
+// none, as for a dozen); and the word it stands for in the class that says
+// so (the singular of an irregular plural, the other spelling, the unit of
+// a rate or of an angle, the operation an operation word names).
 struct LexiconWord {
   std::string_view word;
   WordClasses classes;
   uint8_t power_of_ten = 0;
+  std::string_view form = {};
 };
 
 // Every word, in byte order.
@@ -96,6 +230,8 @@ std::span<const LexiconWord> lexicon();
 // the lexicon does not hold.
 WordClasses lexicon_classes(std::string_view word);
 inline bool word_has_class(std::string_view word, WordClasses c) { return lexicon_classes(word).has(c); }
+// Whether the lexicon gives the word a class that makes it known.
+inline bool lexicon_knows(std::string_view word) { return word_has_class(word, kKnownClasses); }
 // The classes of every lexicon word that is the word or shares its stem:
 // "decays" has the classes of "decay", "investment" none of "invest".
 WordClasses lexicon_stem_classes(std::string_view word);
@@ -109,6 +245,9 @@ std::vector<std::string> word_lemmas(std::string_view word);
 WordClasses lexicon_word_classes(std::string_view word);
 // The power of ten of a scale word in the singular ("million": 6).
 std::optional<size_t> lexicon_scale_power(std::string_view word);
+// The word a word written exactly so stands for, when it has a class of
+// `c` ("foci" as an IrregularPlural: "focus"); empty otherwise.
+std::string_view lexicon_form(std::string_view word, WordClasses c);
 
 // The bytes two different words must begin with alike to share a stem: a
 // word shorter than this shares a stem with itself alone.

@@ -3,6 +3,7 @@
 // caps its work (2000 characters, 400 tokens) so that any input costs
 // bounded time.
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/lexicon.h"
 #include "base/decimal_text.h"
 #include "base/typed_marks.h"
 #include "qo/base/ascii.h"
@@ -10,7 +11,6 @@
 #include "qo/base/text.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <type_traits>
 
@@ -233,40 +233,7 @@ std::vector<Token> ask_tokenize(std::string_view text) {
   return Scanner<char32_t>(chars).run();
 }
 
-const std::vector<std::string_view> search_stop_words = {
-    "a",     "an",     "the",     "of",        "in",        "on",      "at",       "to",     "for",      "and",
-    "or",    "is",     "are",     "was",       "were",      "be",      "been",     "by",     "with",     "from",
-    "as",    "that",   "this",    "these",     "those",     "it",      "its",      "what",   "which",    "who",
-    "whom",  "find",   "compute", "calculate", "determine", "given",   "give",     "using",  "use",      "how",
-    "does",  "do",     "if",      "when",      "where",     "there",   "then",     "than",   "into",     "per",
-    "has",   "have",   "had",     "will",      "would",     "can",     "could",    "should", "must",     "we",
-    "you",   "your",   "our",     "i",         "me",        "my",      "they",     "their",  "he",       "she",
-    "his",   "her",    "them",    "so",        "such",      "each",    "any",      "all",    "some",     "about",
-    "after", "before", "over",    "under",     "between",   "through", "during",   "out",    "up",       "down",
-    "off",   "not",    "no",      "only",      "also",      "very",    "just",     "please", "evaluate", "obtain",
-    "get",   "whats",  "what's",  "let",       "suppose",   "assume",  "consider", "value",  "result",   "answer",
-};
-
-namespace {
-
-// The stop words by their first letter: every word of every text and
-// question is looked up, and most are looked up among a handful of words
-// of their letter, compared by length first, faster than hashed.
-using StopWordsByLetter = std::array<std::vector<std::string_view>, 26>;
-
-StopWordsByLetter stop_words_by_letter() {
-  StopWordsByLetter table;
-  for (std::string_view word : search_stop_words) table[static_cast<size_t>(word[0] - 'a')].push_back(word);
-  return table;
-}
-
-}  // namespace
-
-bool is_search_stop_word(std::string_view word) {
-  static const StopWordsByLetter table = stop_words_by_letter();
-  if (word.empty() || word[0] < 'a' || word[0] > 'z') return false;
-  return word_in_table(table[static_cast<size_t>(word[0] - 'a')], word);
-}
+bool is_search_stop_word(std::string_view word) { return word_has_class(word, WordClass::StopWord); }
 
 std::string ask_normalize_word(std::string_view word) {
   if (word == "times") return std::string(word);

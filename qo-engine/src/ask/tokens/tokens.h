@@ -30,8 +30,8 @@ struct Token {
 // Reads at most the first 2000 characters and produces at most 400 tokens.
 std::vector<Token> ask_tokenize(std::string_view text);
 
-// The 110 search stop words, in their stored order.
-extern const std::vector<std::string_view> search_stop_words;
+// A word too common to tell one capability from another, which the search
+// passes over: a stop word of the lexicon ("the", "find", "value").
 bool is_search_stop_word(std::string_view word);
 
 // Crude singular and Greek-letter names for one lower-case word without
@@ -73,15 +73,5 @@ bool is_number_dots(std::span<const Token> tokens, size_t i);
 
 // Removes every string equal to the one just before it.
 void dedup_strings(std::vector<std::string>& list);
-
-// Whether `word` is one of a short table of words (entries never empty).
-// Most words looked up are in none: the length and first byte rule nearly
-// every entry out without a call to compare the rest.
-inline bool word_in_table(std::span<const std::string_view> table, std::string_view word) {
-  for (std::string_view entry : table) {
-    if (entry.size() == word.size() && entry[0] == word[0] && entry == word) return true;
-  }
-  return false;
-}
 
 }  // namespace qo

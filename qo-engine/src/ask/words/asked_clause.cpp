@@ -2,7 +2,6 @@
 // that sentence, and the asked words at its head. Only the last verb counts,
 // so "Find the speed. Then compute the time." asks for the time.
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "ask/expressions/expression.h"
@@ -67,22 +66,19 @@ std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
 // "how long is the hypotenuse": the asked words follow "how", the measure
 // and the verb; none when the question asks otherwise.
 std::optional<size_t> after_how_measure(std::span<const Token> tokens, size_t start, size_t end) {
-  static constexpr std::array<std::string_view, 5> kMeasures = {"long", "big", "large", "tall", "high"};
-  static constexpr std::array<std::string_view, 3> kLinks = {"is", "are", "was"};
   if (start + 3 >= end || tokens[start].lower != "how") return std::nullopt;
-  if (!word_in_table(kMeasures, tokens[start + 1].lower) || !word_in_table(kLinks, tokens[start + 2].lower))
+  if (!word_has_class(tokens[start + 1].lower, WordClass::HowSize) ||
+      !word_has_class(tokens[start + 2].lower, WordClass::HowSizeLink))
     return std::nullopt;
   return start + 3;
 }
 
 bool asks_for_length(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
-  static constexpr std::array<std::string_view, 5> kLengths = {"long", "tall", "high", "wide", "deep"};
-  static constexpr std::array<std::string_view, 4> kLinks = {"is", "are", "was", "were"};
   const auto [start, end] = asked_clause;
   if (start + 1 >= end || tokens[start].lower != "how") return false;
   if (tokens[start + 1].lower == "far") return true;
-  return start + 2 < end && word_in_table(kLengths, tokens[start + 1].lower) &&
-         word_in_table(kLinks, tokens[start + 2].lower);
+  return start + 2 < end && word_has_class(tokens[start + 1].lower, WordClass::HowLength) &&
+         word_has_class(tokens[start + 2].lower, WordClass::HowLengthLink);
 }
 
 std::vector<std::string> read_asked_words(std::span<const Token> tokens) {

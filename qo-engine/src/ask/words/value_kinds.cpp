@@ -4,25 +4,15 @@
 // meaning ("the included angle A, degrees", "side b"), since the inputs of
 // a pure-number model carry no unit: "angle C = 70" is never the side c of
 // the law of cosines.
-#include <algorithm>
-#include <array>
-
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_kinds.h"
 
 namespace qo {
 
-namespace {
-
-constexpr auto kLengthNouns =
-    std::to_array<std::string_view>({"side", "leg", "hypotenuse", "length", "distance", "radius", "diameter", "width",
-                                     "height", "perimeter", "axis", "magnitude"});
-
-}  // namespace
-
 ValueKind noun_value_kind(std::string_view word) {
   if (word == "angle") return ValueKind::Angle;
-  return word_in_table(kLengthNouns, word) ? ValueKind::Length : ValueKind::Unsaid;
+  return word_has_class(word, WordClass::LengthNoun) ? ValueKind::Length : ValueKind::Unsaid;
 }
 
 ValueKind meaning_value_kind(std::span<const Token> meaning) {

@@ -4,7 +4,6 @@
 // model; every class but the falls is an exact membership test on
 // lower-case text, never a prefix match.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -114,24 +113,13 @@ const std::string* word_set_find_stem(const WordSet& set, const std::string& wor
 }
 
 std::string ask_irregular_singular(std::string_view word) {
-  static constexpr std::pair<std::string_view, std::string_view> kPlurals[] = {
-      {"foci", "focus"},     {"loci", "locus"},        {"radii", "radius"},  {"vertices", "vertex"},
-      {"vertice", "vertex"}, {"matrices", "matrix"},   {"indices", "index"}, {"axes", "axis"},
-      {"axe", "axis"},       {"parabolae", "parabola"}};
-  for (auto [plural, singular] : kPlurals) {
-    if (word == plural) return std::string(singular);
-  }
-  return std::string(word);
+  const std::string_view singular = lexicon_form(word, WordClass::IrregularPlural);
+  return std::string(singular.empty() ? word : singular);
 }
 
 std::string ask_other_spelling(std::string_view word) {
-  static constexpr std::pair<std::string_view, std::string_view> kSpellings[] = {
-      {"center", "centre"}, {"meter", "metre"}, {"liter", "litre"}, {"fiber", "fibre"}};
-  for (auto [us, uk] : kSpellings) {
-    if (word == us) return std::string(uk);
-    if (word == uk) return std::string(us);
-  }
-  return std::string(word);
+  const std::string_view other = lexicon_form(word, WordClass::OtherSpelling);
+  return std::string(other.empty() ? word : other);
 }
 
 WordSet word_set_from(std::vector<std::string>&& words) {

@@ -195,8 +195,7 @@ TEST(WordUtilities, SetsAndDedup) {
   V unsorted = {"b", "a", "b", "b"};
   dedup_strings(unsorted);
   EXPECT_EQ(unsorted, (V{"b", "a", "b"}));
-  EXPECT_EQ(search_stop_words.size(), 110u);
-  for (std::string_view word : search_stop_words) EXPECT_TRUE(is_search_stop_word(word)) << word;
+  for (std::string_view word : {"a", "the", "what's", "answer"}) EXPECT_TRUE(is_search_stop_word(word)) << word;
   for (std::string_view word : {"", "A", "The", "wha", "whatss", "zeta", "\u00e9t\u00e9", "_a", "9"})
     EXPECT_FALSE(is_search_stop_word(word)) << word;
 }

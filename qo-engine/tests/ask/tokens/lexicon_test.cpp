@@ -1,0 +1,158 @@
+// The reader's lexicon: the classes the content-word reader once kept as
+// fixed tables hold their words, no more and no fewer; a word is found as
+// written, or by its inflection, never by a stem it shares with a longer
+// word; and the words a step looks for make no word known by themselves.
+#include "ask/tokens/lexicon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "ask/expressions/expression_parse.h"
+
+namespace qo {
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+Words words_of_class(WordClass c) {
+  Words words;
+  for (const LexiconWord& w : lexicon()) {
+    if (w.classes.has(c)) words.push_back(w.word);
+  }
+  return words;
+}
+
+Words sorted(Words words) {
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+TEST(Lexicon, FixedClassesKeepTheirWords) {
+  struct Case {
+    const char* name;
+    WordClass c;
+    Words words;
+  } cases[] = {
+      {"question verbs",
+       WordClass::QuestionVerb,
+       {"how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict", "estimate",
+        "evaluate", "calculate", "determine"}},
+      {"leading skip words",
+       WordClass::LeadingSkip,
+       {"a",        "is",        "an",        "be",          "are",           "was",    "the",    "its",
+        "new",      "were",      "this",      "that",        "will",          "much",   "many",   "their",
+        "these",    "would",     "value",     "exact",       "total",         "values", "needed", "required",
+        "expected", "resulting", "numerical", "approximate", "corresponding", "all",    "both",   "every"}},
+      {"qualifier openers", WordClass::QualifierOpener, {"of", "in", "for", "about", "around"}},
+      {"qualifier skip words",
+       WordClass::QualifierSkip,
+       {"a", "an", "of", "the", "its", "for", "this", "each", "these", "their"}},
+      {"data nouns",
+       WordClass::DataNoun,
+       {"set",    "data",   "list",    "item",    "value",     "given",      "score",       "point",      "these",
+        "those",  "above",  "below",   "entry",   "group",     "sample",     "number",      "series",     "result",
+        "figure", "record", "dataset", "reading", "following", "collection", "observation", "measurement"}},
+      {"filler words",
+       WordClass::Filler,
+       {"given",  "with", "when",   "if",     "where",  "using", "that",   "which", "whose",  "assuming", "for",
+        "from",   "of",   "in",     "at",     "to",     "by",    "on",     "after", "before", "under",    "between",
+        "while",  "as",   "than",   "and",    "or",     "is",    "are",    "was",   "were",   "be",       "will",
+        "does",   "do",   "would",  "should", "can",    "could", "must",   "has",   "have",   "had",      "about",
+        "around", "over", "across", "among",  "within", "per",   "versus", "vs",    "into",   "onto",     "through"}},
+      {"statement openers",
+       WordClass::StatementOpener,
+       {"verify",   "check",  "show", "prove", "decide", "test",  "confirm", "is",    "are",     "does",
+        "do",       "can",    "will", "would", "should", "could", "if",      "given", "suppose", "assume",
+        "consider", "let",    "use",  "using", "with",   "for",   "in",      "a",     "an",      "there",
+        "we",       "i",      "you",  "they",  "it",     "here",  "this",    "that",  "these",   "those",
+        "imagine",  "assess", "tell", "say",   "on",     "at",    "after",   "when",  "two",     "three"}},
+      {"operation words",
+       WordClass::Operation,
+       {"divided",  "divide",     "ratio",     "times",       "plus",       "minus",    "multiplied", "multiply",
+        "product",  "squared",    "square",    "root",        "twice",      "double",   "triple",     "half",
+        "adding",   "add",        "subtract",  "subtracting", "difference", "quotient", "reciprocal", "inverse",
+        "percent",  "percentage", "fraction",  "proportion",  "total",      "combined", "sqrt",       "cube",
+        "cubed",    "doubled",    "tripled",   "quadruple",   "quadrupled", "halved",   "tenfold",    "negative",
+        "opposite", "absolute",   "factorial", "power"}},
+      {"stop words",
+       WordClass::StopWord,
+       {"a",     "an",     "the",     "of",        "in",        "on",      "at",       "to",     "for",      "and",
+        "or",    "is",     "are",     "was",       "were",      "be",      "been",     "by",     "with",     "from",
+        "as",    "that",   "this",    "these",     "those",     "it",      "its",      "what",   "which",    "who",
+        "whom",  "find",   "compute", "calculate", "determine", "given",   "give",     "using",  "use",      "how",
+        "does",  "do",     "if",      "when",      "where",     "there",   "then",     "than",   "into",     "per",
+        "has",   "have",   "had",     "will",      "would",     "can",     "could",    "should", "must",     "we",
+        "you",   "your",   "our",     "i",         "me",        "my",      "they",     "their",  "he",       "she",
+        "his",   "her",    "them",    "so",        "such",      "each",    "any",      "all",    "some",     "about",
+        "after", "before", "over",    "under",     "between",   "through", "during",   "out",    "up",       "down",
+        "off",   "not",    "no",      "only",      "also",      "very",    "just",     "please", "evaluate", "obtain",
+        "get",   "whats",  "what's",  "let",       "suppose",   "assume",  "consider", "value",  "result",   "answer"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(words_of_class(c.c), sorted(c.words)) << c.name;
+}
+
+TEST(Lexicon, AWordIsFoundAsWrittenOrByItsInflectionNeverByALongerWordsStem) {
+  struct Case {
+    std::string_view word;
+    WordClass c;
+    bool as_written;
+    bool by_inflection;
+  } cases[] = {
+      {"decay", WordClass::Decrease, true, true},       {"decays", WordClass::Decrease, false, true},
+      {"squared", WordClass::Operation, true, true},    {"factor", WordClass::TaskVerb, true, true},
+      {"factorial", WordClass::TaskVerb, false, false}, {"factorial", WordClass::Operation, true, true},
+      {"rounds", WordClass::Rounding, true, true},      {"roundly", WordClass::Rounding, false, true},
+      {"Round", WordClass::Rounding, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(word_has_class(c.word, c.c), c.as_written) << c.word;
+    EXPECT_EQ(lexicon_word_classes(c.word).has(c.c), c.by_inflection) << c.word;
+  }
+  for (std::string_view word : {"negated", "", "zeta", "decayz"}) {
+    EXPECT_TRUE(lexicon_classes(word).empty()) << word;
+    EXPECT_TRUE(lexicon_word_classes(word).empty()) << word;
+  }
+}
+
+TEST(Lexicon, AWordOfAFormClassStandsForItsForm) {
+  struct Case {
+    std::string_view word;
+    WordClass c;
+    std::string_view form;
+  } cases[] = {
+      {"foci", WordClass::IrregularPlural, "focus"},  {"vertices", WordClass::IrregularPlural, "vertex"},
+      {"focus", WordClass::IrregularPlural, ""},      {"foci", WordClass::OtherSpelling, ""},
+      {"center", WordClass::OtherSpelling, "centre"}, {"centre", WordClass::OtherSpelling, "center"},
+      {"annually", WordClass::Rate, "year"},          {"hourly", WordClass::Rate, "hour"},
+      {"deg", WordClass::AngleUnit, "degree"},        {"radians", WordClass::AngleUnit, "radian"},
+      {"quotient", WordClass::Arithmetic, "divide"},  {"added", WordClass::Arithmetic, "add"},
+      {"difference", WordClass::Arithmetic, ""},      {"billion", WordClass::Scale, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lexicon_form(c.word, c.c), c.form) << c.word;
+  EXPECT_EQ(lexicon_scale_power("billion"), 9u);
+  EXPECT_EQ(lexicon_scale_power("dozen"), std::nullopt);
+}
+
+// "x" after an inch mark, "gon" as a unit no capability reads and "what's"
+// as a stop word are looked for by one step each; that makes them no words
+// the reader knows wherever they stand.
+TEST(Lexicon, OnlyAClassThatGivesAMeaningMakesAWordKnown) {
+  for (std::string_view word : {"the", "bank", "squared", "please", "kidding"})
+    EXPECT_TRUE(lexicon_knows(word)) << word;
+  for (std::string_view word : {"x", "gon", "what's", "foci", "centre", "rad", "deg", "sinh", "were"}) {
+    EXPECT_FALSE(lexicon_classes(word).empty()) << word;
+    EXPECT_EQ(lexicon_knows(word), word == "were") << word;
+  }
+}
+
+// The expression grammar looks a word up only when its first letter may
+// begin a word read alone.
+TEST(Lexicon, EveryWordReadAloneBeginsWithALetterTheGrammarLooksUp) {
+  for (std::string_view word : words_of_class(WordClass::ReadsAlone)) EXPECT_TRUE(expr_may_read_alone(word)) << word;
+}
+
+}  // namespace
+}  // namespace qo
