@@ -101,6 +101,10 @@ constexpr Example kExamples[] = {
      "a population of 12,000 decays continuously at 2% per year. what is the population after 15 years"},
     {"condition_not_read", kModel,
      "In how many ways can a committee of 3 be chosen from 8 people if Sam must be on it?"},
+    {"sentence_not_read", kModel, "Find the midpoint of (2, -3) and (8, 5). Then take its distance from the origin."},
+    {"changing_word_repeated", kModel,
+     "What is the slope of a line perpendicular to a line perpendicular to a line with slope 4?"},
+    {"unit_not_read", kModel, "In cm, what is the perimeter of a rectangle 2 m long and 3 m wide?"},
     // Doubts on every reading of a question.
     {"word_unknown", kModel,
      "A population of 500 grows continuously at 3 pct per year. Find the population after 10 years."},

@@ -69,6 +69,9 @@ enum class DoubtId : uint8_t {
   PowerNotRead,
   FallUnsigned,
   ConditionNotRead,
+  SentenceNotRead,
+  ChangingWordRepeated,
+  UnitNotRead,
   // Doubts on every reading of a question.
   WordUnknown,
   DotsAfterNumber,

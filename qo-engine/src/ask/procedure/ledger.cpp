@@ -23,6 +23,7 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
+#include "ask/procedure/ledger.h"
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/lexicon.h"
@@ -35,13 +36,7 @@ namespace qo {
 
 namespace {
 
-// What a reading placed: the tokens [begin, end) of a value with its unit,
-// or of an expression or a list, and the input a stated number went into.
-struct Anchor {
-  size_t begin = 0;
-  size_t end = 0;
-  std::optional<size_t> input;
-};
+using Anchor = LedgerAnchor;
 
 std::optional<size_t> input_position(const Procedure& procedure, const std::string& symbol) {
   for (size_t k = 0; k < procedure.inputs.size(); ++k) {
@@ -77,7 +72,9 @@ void add_variable_mentions(const ProcedureRead& r, std::vector<Anchor>& anchors)
   }
 }
 
-std::vector<Anchor> reading_anchors(const ProcedureRead& r) {
+}  // namespace
+
+std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r) {
   std::vector<Anchor> anchors;
   for (auto [begin, end] : r.expression_spans) anchors.push_back({begin, end, std::nullopt});
   for (const auto& [symbol, position] : r.placed_numbers) {
@@ -91,6 +88,12 @@ std::vector<Anchor> reading_anchors(const ProcedureRead& r) {
   for (Anchor& anchor : anchors) take_in_used(r, anchor);
   return anchors;
 }
+
+bool ledger_anchored(const std::vector<LedgerAnchor>& anchors, size_t i) {
+  return std::any_of(anchors.begin(), anchors.end(), [&](const Anchor& a) { return a.begin <= i && i < a.end; });
+}
+
+namespace {
 
 bool ends_clause(std::span<const Token> tokens, size_t i) {
   const Token& t = tokens[i];
@@ -359,7 +362,9 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
   // "In triangle ABC": the figure the letters name.
   if (i + 1 < r.tokens.size() && names_vertices(r.tokens[i + 1])) return true;
   if (word == "first" && i + 1 == anchor.begin) return true;
-  if (ask_is_unit_word(t.text) || names_kind_of_input(r, anchor, word)) return true;
+  // A unit says what a number measures; beside an expression or a letter of
+  // one it measures nothing the capability reads ("x in degrees").
+  if ((anchor.input && ask_is_unit_word(t.text)) || names_kind_of_input(r, anchor, word)) return true;
   const bool changes = word_kind(r, word, word) == Unread::Changes;
   if (changes && documented_neighbour(r, anchor, i, word)) return true;
   // "the opposite of 5" is no side "opposite A": an operation applied by
@@ -372,9 +377,13 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
   // named by its name or an operation joining operands; a word that tells
   // its results apart ("the third root", "inv_slope") changes it, and right
   // after it no other word of the capability says what it is. By "of" it
-  // may name what is asked ("the nature of the roots of ...").
+  // may name what is asked ("the nature of the roots of ..."), though not
+  // what its documented questions write elsewhere ("the cube of 8i" is no
+  // "cube roots").
   const bool close = i + 1 == anchor.begin || i == anchor.end;
   if (!anchor.input && (changes || i == anchor.end) && close) return computes_of_expression(r, word);
+  if (!anchor.input && changes && applies_by_of(r, anchor, i))
+    return names_asked(r, i, word) || computes_of_expression(r, word);
   if (names_asked(r, i, word)) return true;
   // Further off, a word of the capability's name says what is done with
   // the values: "share 120 in the ratio 3:5".
@@ -511,10 +520,7 @@ std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor)
 // "the determinant of A^2" read as that of A.
 bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
   for (size_t i = 0; i < r.tokens.size(); ++i) {
-    if (!is_one_char(r.tokens[i], '^') || r.used[i]) continue;
-    const bool anchored =
-        std::any_of(anchors.begin(), anchors.end(), [&](const Anchor& a) { return a.begin <= i && i < a.end; });
-    if (!anchored) return true;
+    if (is_one_char(r.tokens[i], '^') && !r.used[i] && !ledger_anchored(anchors, i)) return true;
   }
   return false;
 }
@@ -545,70 +551,21 @@ void note_vanished_numbers(ProcedureRead& r) {
   }
 }
 
-// Whether the token ends a clause of a condition: a mark that ends a
-// sentence or a comma.
-bool ends_condition(std::span<const Token> tokens, size_t i) {
-  const Token& t = tokens[i];
-  return (t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-          std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i));
-}
-
-// A condition word, or "as long as" and "so long as".
-bool opens_condition(std::span<const Token> tokens, size_t i) {
-  const Token& t = tokens[i];
-  if (t.kind != TokenKind::Word) return false;
-  if (word_has_class(t.lower, WordClass::Condition)) return true;
-  return (t.lower == "as" || t.lower == "so") && i + 2 < tokens.size() && tokens[i + 1].lower == "long" &&
-         tokens[i + 2].lower == "as";
-}
-
-// The clause a condition word stands in: from the word itself when it opens
-// the clause ("if", "unless", "provided"), else ("must", "only") from the
-// start of its clause, to the end of the clause.
-std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t i) {
-  size_t begin = i;
-  const std::string& w = tokens[i].lower;
-  if (w == "must" || w == "only") {
-    while (begin > 0 && !ends_condition(tokens, begin - 1)) --begin;
-  }
-  size_t end = i + 1;
-  while (end < tokens.size() && !ends_condition(tokens, end)) ++end;
-  return {begin, end};
-}
-
-// A condition no value of the reading stands in says something the reading
-// does not read: "if Sam must be on it", "unless it was different", "given
-// that x is positive". A condition that holds a value the reading placed
-// or an expression it read ("if a = 3", "x^2 - 1 if x >= 2") is read.
-std::optional<Doubt> unread_condition(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
-  for (size_t i = 0; i < r.tokens.size(); ++i) {
-    const Token& t = r.tokens[i];
-    if (!opens_condition(r.tokens, i)) continue;
-    const auto [begin, end] = condition_clause(r.tokens, i);
-    bool holds_value = false;
-    for (size_t k = begin; k < end && !holds_value; ++k) {
-      holds_value = r.used[k] || std::any_of(anchors.begin(), anchors.end(),
-                                             [&](const Anchor& a) { return a.begin <= k && k < a.end; });
-    }
-    if (!holds_value) return doubt(DoubtId::ConditionNotRead, {t.text});
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 void note_unread_neighbours(ProcedureRead& r) {
   note_vanished_numbers(r);
-  const std::vector<Anchor> anchors = reading_anchors(r);
+  const std::vector<Anchor> anchors = ledger_anchors(r);
   if (power_unread(r, anchors)) {
     r.reading.doubts.push_back(doubt(DoubtId::PowerNotRead));
     return;
   }
-  if (std::optional<Doubt> condition = unread_condition(r, anchors)) {
+  if (std::optional<Doubt> condition = ledger_condition_doubt(r, anchors)) {
     r.reading.doubts.push_back(std::move(*condition));
     return;
   }
   const std::vector<Beside> beside = tokens_beside(r, anchors);
+  std::vector<bool> read_beside_value(r.tokens.size(), false);
   for (const Beside& b : beside) {
     std::optional<Doubt> doubt = anchor_doubt(r, beside, b);
     if (!doubt) doubt = unsigned_fall(r, *b.anchor);
@@ -616,7 +573,13 @@ void note_unread_neighbours(ProcedureRead& r) {
       r.reading.doubts.push_back(std::move(*doubt));
       return;
     }
+    for (size_t i : b.tokens) read_beside_value[i] = true;
   }
+  // The notes may have named the same word already.
+  std::optional<Doubt> away = ledger_away_doubt(r, anchors, read_beside_value);
+  const auto same = [&](const Doubt& d) { return away && d.id == away->id && d.args == away->args; };
+  if (away && std::none_of(r.reading.doubts.begin(), r.reading.doubts.end(), same))
+    r.reading.doubts.push_back(std::move(*away));
 }
 
 }  // namespace qo

@@ -149,7 +149,9 @@ std::optional<std::string> term_found(const MeaningChangeTerm& term, std::span<c
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
   const std::vector<std::string> words = ask_question_words(tokens);
   for (const std::string& w : words) {
-    if (word_has_class(w, WordClass::MeaningChange)) return w;
+    // A hedge takes what the question says in doubt or corrects it ("maybe",
+    // "sorry, I meant"), which no reading reads.
+    if (word_has_class(w, WordClass::MeaningChange | WordClass::Hedge)) return w;
   }
   if (auto scale = scale_after_number(tokens)) return scale;
   if (auto direction = rounding_direction(words)) return direction;

@@ -279,10 +279,11 @@ void check_asked_unit(ProcedureRead& r) {
   if (!asked.measures_any()) return;
   // "the hypotenuse in cm if the legs are in m": the values are stated in
   // another unit by words, not after the numbers; "the doubling time at 7%
-  // growth per year, in months": a rate's period is stated apart from it.
+  // growth per year, in months", "at 7% compounded annually, in months": a
+  // rate's period is stated apart from it.
   for (size_t i = 0; i < r.tokens.size(); ++i) {
     const std::string word = word_at(r.tokens, i);
-    const bool per = word_has_class(word, WordClass::PerTime);
+    const bool per = word_has_class(word, WordClass::PerTime) || !rate_unit(word).empty();
     if (word != "in" && !per) continue;
     const UnitScales named = per ? scales_of_words(r.tokens, i) : unit_after_in(r.tokens, i);
     if (!named.measures_any() || scales_agree(asked, named, kAngleBase)) continue;

@@ -10,6 +10,7 @@
 #include "ask/procedure/reading.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
 #include "ask/words/value_kinds.h"
 #include "ask/words/words.h"
 #include "qo/base/text.h"
@@ -473,11 +474,14 @@ bool withdrawn(std::span<const Token> tokens, size_t end) {
 // Whether the "and" at `k` joins another asked noun to the asked phrase
 // that ends at `head_end`: right after its head words ("the foci and
 // eccentricity"), after a comma, or with "also" or a question verb after
-// it ("..., and also its perimeter", "and what is the sum"). After the
+// it ("..., and also its perimeter", "and what is the sum"), or after the
+// last value ("with sides 3, 4 and 5 and the perimeter"). After the
 // words of a phrase of "of" it is that phrase's: "the sum of the side and
 // angle" asks for one sum.
 bool asks_another(std::span<const Token> tokens, size_t k, size_t head_end) {
   if (k == head_end || (k > 0 && is_one_char(tokens[k - 1], ','))) return true;
+  // After the last of the values ("sides 3, 4 and 5 metres and perimeter").
+  if (k > 0 && (tokens[k - 1].kind == TokenKind::Number || ask_is_unit_word(tokens[k - 1].text))) return true;
   return k + 1 < tokens.size() && (tokens[k + 1].lower == "also" || is_question_verb(tokens[k + 1].lower));
 }
 
@@ -492,14 +496,23 @@ std::vector<AskedNoun> further_asked_nouns(std::span<const Token> tokens, std::p
     if (value_follows(tokens, end)) return;
     if (std::optional<AskedNoun> noun = asked_noun(head)) nouns.push_back(std::move(*noun));
   };
+  // The nouns joined by "and" to the phrase asked from `from`.
+  auto add_joined = [&](size_t from, size_t end) {
+    const size_t head_end = asked_phrase_at(tokens, from, end).second;
+    for (size_t k = from; k < end; ++k) {
+      if (tokens[k].lower == "and" && asks_another(tokens, k, head_end)) add(k + 1, end);
+    }
+  };
+  const bool verb = asked_clause.first < tokens.size() && tokens[asked_clause.first].kind == TokenKind::Word &&
+                    is_question_verb(tokens[asked_clause.first].lower);
+  // Without a question verb the question asks from its first word: "area of
+  // a triangle with sides 7, 8, 9, and the perimeter".
+  if (!verb) add_joined(asked_clause.first, asked_clause.second);
   for (size_t v = 0; v < tokens.size(); ++v) {
     if (tokens[v].kind != TokenKind::Word || !is_question_verb(tokens[v].lower)) continue;
     const size_t end = v == asked_clause.first ? asked_clause.second : sentence_end(tokens, v);
     if (v != asked_clause.first && !withdrawn(tokens, end)) add(v + 1, end);
-    const size_t head_end = asked_phrase_at(tokens, v + 1, end).second;
-    for (size_t k = v + 1; k < end; ++k) {
-      if (tokens[k].lower == "and" && asks_another(tokens, k, head_end)) add(k + 1, end);
-    }
+    add_joined(v + 1, end);
   }
   return nouns;
 }

@@ -1,0 +1,36 @@
+// The reading's ledger (ledger.cpp, ledger_clauses.cpp): what a reading
+// placed and read, and the doubts on what it leaves unread beside its values
+// and away from them.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "ask/doubts/doubts.h"
+#include "ask/procedure/procreader.h"
+
+namespace qo {
+
+// What a reading placed or read: the tokens [begin, end) of a value with
+// its unit and the words a step read with it, of an expression, of a list,
+// or of a letter of an expression named again; and the input a stated
+// number went into.
+struct LedgerAnchor {
+  size_t begin = 0;
+  size_t end = 0;
+  std::optional<size_t> input;
+};
+std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r);
+bool ledger_anchored(const std::vector<LedgerAnchor>& anchors, size_t i);
+
+// A condition that holds none of the reading's values (ledger_clauses.cpp).
+std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors);
+// What the reading leaves unread away from its values: a sentence after
+// what is asked, a word that changes a value and that the capability never
+// names, an operation written twice, a unit with no value. `beside` marks
+// the tokens already read beside a value.
+std::optional<Doubt> ledger_away_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
+                                       const std::vector<bool>& beside);
+
+}  // namespace qo

@@ -1,0 +1,303 @@
+// What a reading leaves unread away from its values, the other half of the
+// ledger (ledger.cpp reads what stands beside them). A condition must hold
+// a value the reading placed ("if Sam must be on it" holds none); a
+// sentence after what is asked must hold one or be talk ("Multiply the
+// roots." after "solve x^2 - 5x + 6 = 0" asks for what the reading does not
+// give, "Show your working." does not); a word that changes a value must
+// be one the capability names wherever it stands ("a population shrinks
+// ... how long to double"), and written twice it is applied twice ("the
+// inverse of the inverse of f"), which no reading does; a unit must be a
+// value's, the asked one, or the capability's own ("... answer in cm").
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "ask/doubts/doubts.h"
+#include "ask/index/index.h"
+#include "ask/procedure/ledger.h"
+#include "ask/procedure/procreader.h"
+#include "ask/tokens/lexicon.h"
+#include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
+#include "ask/words/words.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+// Whether the token ends a clause of a condition: a mark that ends a
+// sentence or a comma.
+bool ends_condition(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  return (t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+          std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i));
+}
+
+// A condition word, or "as long as" and "so long as".
+bool opens_condition(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  if (t.kind != TokenKind::Word) return false;
+  if (word_has_class(t.lower, WordClass::Condition)) return true;
+  return (t.lower == "as" || t.lower == "so") && i + 2 < tokens.size() && tokens[i + 1].lower == "long" &&
+         tokens[i + 2].lower == "as";
+}
+
+// The clause a condition word stands in: from the word itself when it opens
+// the clause ("if", "unless", "provided"), else ("must", "only") from the
+// start of its clause, to the end of the clause.
+std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t i) {
+  size_t begin = i;
+  const std::string& w = tokens[i].lower;
+  if (w == "must" || w == "only") {
+    while (begin > 0 && !ends_condition(tokens, begin - 1)) --begin;
+  }
+  size_t end = i + 1;
+  while (end < tokens.size() && !ends_condition(tokens, end)) ++end;
+  return {begin, end};
+}
+
+// A condition no value of the reading stands in says something the reading
+// does not read: "if Sam must be on it", "unless it was different", "given
+// that x is positive". A condition that holds a value the reading placed
+// or an expression it read ("if a = 3", "x^2 - 1 if x >= 2") is read.
+std::optional<Doubt> unread_condition_in(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    const Token& t = r.tokens[i];
+    if (!opens_condition(r.tokens, i)) continue;
+    const auto [begin, end] = condition_clause(r.tokens, i);
+    bool holds_value = false;
+    for (size_t k = begin; k < end && !holds_value; ++k) {
+      holds_value = r.used[k] || ledger_anchored(anchors, k);
+    }
+    if (!holds_value) return doubt(DoubtId::ConditionNotRead, {t.text});
+  }
+  return std::nullopt;
+}
+
+// Whether the token ends a sentence: ".", "?", "!" or ";", but for the
+// dots after a number.
+bool ends_sentence(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+         std::string_view(".?!;").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i);
+}
+
+std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
+
+// The classes of a word as written or as normalised.
+WordClasses classes_of(const Token& t) {
+  const std::string written = ask_remove_apostrophes(t.lower);
+  return lexicon_word_classes(written) | lexicon_word_classes(ask_normalize_word(written));
+}
+
+// A word of talk that says nothing of what is asked: "show your working",
+// "thanks", "just kidding".
+constexpr WordClasses kTalk = WordClass::Talk | WordClass::Politeness | WordClass::Retraction;
+constexpr WordClasses kNoValue = kTalk | WordClass::Function | WordClass::StopWord;
+
+// A sentence after what is asked that holds none of the reading's values
+// and is not talk alone: its first word that is neither talk nor a word of
+// no value of its own.
+std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors, size_t begin,
+                                         size_t end) {
+  bool talk = false;
+  std::optional<size_t> other;
+  for (size_t i = begin; i < end; ++i) {
+    if (r.used[i] || ledger_anchored(anchors, i)) return std::nullopt;
+    const Token& t = r.tokens[i];
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return i;
+    if (t.kind != TokenKind::Word) continue;
+    const WordClasses classes = classes_of(t);
+    talk = talk || classes.has(kTalk);
+    if (!other && !classes.has(kNoValue)) other = i;
+  }
+  if (other) return other;
+  return talk || begin == end ? std::nullopt : std::optional<size_t>(begin);
+}
+
+// The sentences after the asked clause: "Solve x^2 - 5x + 6 = 0. Square each
+// root." is read for its roots alone.
+std::optional<Doubt> unread_sentence_after(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
+  size_t begin = r.question.asked_clause.second;
+  while (begin < r.tokens.size()) {
+    if (ends_sentence(r.tokens, begin)) {
+      ++begin;
+      continue;
+    }
+    size_t end = begin;
+    while (end < r.tokens.size() && !ends_sentence(r.tokens, end)) ++end;
+    if (std::optional<size_t> unread = unread_in_sentence(r, anchors, begin, end))
+      return doubt(DoubtId::SentenceNotRead, {r.tokens[*unread].text});
+    begin = end;
+  }
+  return std::nullopt;
+}
+
+bool set_has_stem(const WordSet& set, const std::string& word) { return word_set_find_stem(set, word) != nullptr; }
+
+// Whether the capability names the word: its description's or its
+// documented questions' words, as written or by an inflection.
+bool capability_names(const ProcedureRead& r, const Token& t) {
+  std::vector<std::string> forms = word_lemmas(ask_remove_apostrophes(t.lower));
+  forms.push_back(word_of(t));
+  return std::any_of(forms.begin(), forms.end(), [&](const std::string& w) {
+    return set_has_stem(r.record.description_words, w) || set_has_stem(r.record.words, w);
+  });
+}
+
+// Whether the capability describes itself with the word (its name,
+// inputs, outputs and keywords): "radians" of degrees to radians; the
+// units its documented questions write are theirs, not its own.
+bool describes(const ProcedureRead& r, const Token& t) { return set_has_stem(r.record.description_words, word_of(t)); }
+
+// The words that change a value wherever they stand.
+constexpr WordClasses kChangesAnywhere =
+    WordClass::Operation | WordClass::Relation | WordClass::Decrease | WordClass::Repetition;
+
+// Whether the token is a word the reading read nothing of: no step took it,
+// no value holds it, no expression writes it, and it stands beside no
+// value (whose words the ledger read there).
+bool away_from_values(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors, const std::vector<bool>& beside,
+                      size_t i) {
+  if (r.tokens[i].kind != TokenKind::Word || r.used[i] || beside[i] || ledger_anchored(anchors, i)) return false;
+  // The unit of a stated number is its own, whatever the reading did with
+  // the number (a number left unplaced already leaves the reading).
+  const std::vector<StatedNumber>& numbers = r.question.numbers;
+  if (std::any_of(numbers.begin(), numbers.end(), [&](const StatedNumber& n) { return n.position < i && i < n.end; }))
+    return false;
+  return std::none_of(r.written.begin(), r.written.end(),
+                      [&](const WrittenExpr& e) { return e.begin <= i && i < e.end; });
+}
+
+std::optional<Doubt> unnamed_change(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
+                                    const std::vector<bool>& beside) {
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    if (!away_from_values(r, anchors, beside, i) || i == r.question.task_verb) continue;
+    if (!classes_of(r.tokens[i]).has(kChangesAnywhere) || capability_names(r, r.tokens[i])) continue;
+    return doubt(DoubtId::WordUnmentioned, {r.tokens[i].lower});
+  }
+  return std::nullopt;
+}
+
+// The lexicon's word a written word is, as written or without its
+// inflection: "roots" is "root", "squared" stays "squared".
+std::string lexicon_word_of(const Token& t) {
+  const std::string written = ask_remove_apostrophes(t.lower);
+  if (!lexicon_classes(written).empty()) return written;
+  for (const std::string& lemma : word_lemmas(written)) {
+    if (!lexicon_classes(lemma).empty()) return lemma;
+  }
+  return written;
+}
+
+// How often the capability's name writes the word: "Area of a square of a
+// square" computes the square twice.
+size_t times_named(const ProcedureRead& r, const std::string& word) {
+  const std::vector<std::string>& name = r.record.name_words;
+  return static_cast<size_t>(std::count(name.begin(), name.end(), ask_normalize_word(word)));
+}
+
+// A noun asked of itself, "the modulus of the modulus of 3 - 4i", "the
+// reference angle of the reference angle of 150°": the capability gives
+// the noun once, unless its name writes the noun as often.
+std::optional<Doubt> noun_of_itself(const ProcedureRead& r) {
+  for (size_t k = 1; k + 1 < r.tokens.size(); ++k) {
+    const Token& before = r.tokens[k - 1];
+    if (r.tokens[k].lower != "of" || before.kind != TokenKind::Word || classes_of(before).has(kNoValue)) continue;
+    size_t after = k + 1;
+    while (after < r.tokens.size() && word_has_class(r.tokens[after].lower, WordClass::Article)) ++after;
+    for (size_t i = after; i < r.tokens.size() && i < after + 3 && r.tokens[i].kind == TokenKind::Word; ++i) {
+      if (word_of(r.tokens[i]) == word_of(before) && times_named(r, word_of(before)) < 2)
+        return doubt(DoubtId::ChangingWordRepeated, {before.lower});
+    }
+  }
+  return std::nullopt;
+}
+
+// An operation written twice applies twice: "perpendicular to a line
+// perpendicular to a line with slope 4", "the inverse of the inverse of
+// f(x)", unless the capability's name writes it as often. An operation
+// that joins operands may join several.
+std::optional<Doubt> operation_twice(const ProcedureRead& r) {
+  constexpr WordClasses kApplied = WordClass::Operation | WordClass::Relation;
+  std::map<std::string, size_t> seen;
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    const Token& t = r.tokens[i];
+    if (t.kind != TokenKind::Word) continue;
+    const bool in_expression = std::any_of(r.written.begin(), r.written.end(),
+                                           [&](const WrittenExpr& e) { return e.begin <= i && i < e.end; });
+    const WordClasses classes = classes_of(t);
+    if (in_expression || !classes.has(kApplied) || classes.has(WordClass::Joins)) continue;
+    const std::string word = lexicon_word_of(t);
+    if (++seen[word] > std::max<size_t>(1, times_named(r, word)))
+      return doubt(DoubtId::ChangingWordRepeated, {t.lower});
+  }
+  return noun_of_itself(r);
+}
+
+// Whether a choice of the capability is the word, as written or as
+// normalised ("radians" of the choice "radians").
+bool names_choice(const ProcedureRead& r, const Token& t) {
+  const std::string written = ask_remove_apostrophes(t.lower);
+  const std::string normal = ask_normalize_word(written);
+  return std::any_of(r.record.inputs.begin(), r.record.inputs.end(), [&](const InputTexts& input) {
+    return std::any_of(input.choice_words.begin(), input.choice_words.end(), [&](const std::vector<std::string>& c) {
+      return std::any_of(c.begin(), c.end(), [&](const std::string& w) { return w == written || w == normal; });
+    });
+  });
+}
+
+// A unit no value of the reading is written in, that is not the unit the
+// result is asked in nor one the capability names: "the perimeter of a
+// rectangle 2 m by 3 m, answer in cm" read in metres.
+std::optional<Doubt> unit_without_value(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
+                                        const std::vector<bool>& beside) {
+  const std::string asked = text_lower(r.question.asked_unit.text);
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    const Token& t = r.tokens[i];
+    if (!away_from_values(r, anchors, beside, i) || text_length(t.text) < 2 || !ask_is_unit_word(t.text)) continue;
+    if (classes_of(t).has(WordClass::Order | WordClass::Function | WordClass::StopWord)) continue;
+    if (!asked.empty() && asked.find(t.lower) != std::string::npos) continue;
+    if (describes(r, t) || names_choice(r, t)) continue;
+    return doubt(DoubtId::UnitNotRead, {t.text});
+  }
+  return std::nullopt;
+}
+
+// A sentence the question takes back is read as what was read beside the
+// values: "how many seconds are in a day? just kidding: what is 86400 in
+// scientific notation" asks nothing of seconds or days.
+std::vector<bool> with_withdrawn(std::span<const Token> tokens, std::vector<bool> read) {
+  size_t begin = 0;
+  for (size_t end = 0; end < tokens.size(); ++end) {
+    if (!ends_sentence(tokens, end)) continue;
+    bool withdrawn = false;
+    for (size_t k = end + 1; k < tokens.size() && k <= end + 3; ++k) {
+      const Token& t = tokens[k];
+      withdrawn = withdrawn || (t.kind == TokenKind::Word && word_has_class(t.lower, WordClass::Retraction));
+    }
+    if (withdrawn) {
+      for (size_t k = begin; k < end; ++k) read[k] = true;
+    }
+    begin = end + 1;
+  }
+  return read;
+}
+
+}  // namespace
+
+std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
+  return unread_condition_in(r, anchors);
+}
+
+std::optional<Doubt> ledger_away_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
+                                       const std::vector<bool>& read_beside) {
+  const std::vector<bool> beside = with_withdrawn(r.tokens, read_beside);
+  if (std::optional<Doubt> d = unit_without_value(r, anchors, beside)) return d;
+  if (std::optional<Doubt> d = unnamed_change(r, anchors, beside)) return d;
+  if (std::optional<Doubt> d = operation_twice(r)) return d;
+  return unread_sentence_after(r, anchors);
+}
+
+}  // namespace qo
