@@ -6,10 +6,12 @@
 
 "dict" writes the libFuzzer dictionary: the words of both packs (the
 model's and the relation test model's: their questions, names, meanings,
-labels and terms), the unit names of the engine's unit table and the
+labels and terms), the words of the reader's lexicon (those that change a
+value, bound it, scale it or open a condition among them), the unit names
+of the engine's unit table and the
 words and signs the expression reader knows (functions, log subscripts,
 powers, roots, comparison signs). Commit the dictionary after a change to a
-pack or to the unit table.
+pack, to the lexicon or to the unit table.
 
 "seeds" writes the seed corpus into DIR, one file per question: the
 documented questions of the model's pack (forms[].q and their checks,
@@ -25,6 +27,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 MODEL_PACK = os.path.join(ROOT, "tessary/data/tessary_pack.json")
 RELATIONS_PACK = os.path.join(ROOT, "qo-engine/tests/data/relations_pack.json")
 UNITS = os.path.join(ROOT, "qo-engine/src/pack/units.cpp")
+LEXICON = os.path.join(ROOT, "qo-engine/src/ask/tokens/lexicon.cpp")
 QUESTION_SETS = [os.path.join(ROOT, "tessary/tests/binding", name)
                  for name in ("question_set.tsv", "question_set_documented.tsv")]
 
@@ -48,7 +51,8 @@ MARKS = ["\u2070", "\u00b9", "\u2074", "\u2075", "\u2076", "\u2077", "\u2078", "
          "\u2103", "\u2010", "\u2013", "\u2014", "\u2018", "\u2019", "\u201c", "\u201d", "\u00ab",
          "\u2026", "\u00b1", "\u221e", "\u2032", "\u2030", "\ufdd0", "\uff13", "\uff0b", "\u00a3",
          "\u20ac", "reciprocal of", "squared", "cubed", "half of", "twice", "a third of", "the opposite of",
-         "thousandths", "angle", "side", "decays", "falls"]
+         "thousandths", "angle", "side", "decays", "falls", "k ", "M ", "...", "\u2026", "- ", "neg ", "or was it",
+         "I meant", "if", "unless", "over ", "at least", "up to", "recurring", "per mille", "and also its"]
 
 
 def load(path):
@@ -83,6 +87,13 @@ def unit_names():
     return {bytes(n, "ascii").decode("unicode_escape") if "\\u" in n else n for n in names}
 
 
+def lexicon_words():
+    """The words of the reader's lexicon: the words it gives a role."""
+    with open(LEXICON, encoding="utf-8") as f:
+        text = f.read()
+    return set(re.findall(r'^\s*\{"([^"]+)",', text, re.M))
+
+
 def dict_entry(text):
     out = []
     for byte in text.encode("utf-8"):
@@ -95,7 +106,7 @@ def dict_entry(text):
 
 def write_dict():
     words = pack_words(load(MODEL_PACK)) | pack_words(load(RELATIONS_PACK))
-    entries = sorted(words) + sorted(unit_names()) + FUNCTIONS + SIGNS + MARKS
+    entries = sorted(words) + sorted(lexicon_words()) + sorted(unit_names()) + FUNCTIONS + SIGNS + MARKS
     seen = set()
     print("# The question reader's fuzz dictionary; written by fuzz/gen_ask_inputs.py dict.")
     for entry in entries:
