@@ -136,6 +136,29 @@ TEST(Ledger, AWordBesideAValueIsReadOrTheReadingIsDoubted) {
   }
 }
 
+// What stands away from the values has a role too: a sentence after what
+// is asked holds a value or is talk, a unit is a value's, and a noun asked
+// of itself is asked twice.
+TEST(Ledger, WhatStandsAwayFromTheValuesHasARole) {
+  using D = std::vector<std::string>;
+  struct Case {
+    const char* question;
+    D doubts;
+  } cases[] = {
+      {"A right triangle has legs 3 and 4. Find the hypotenuse. Show your working please.", {}},
+      {"A right triangle has legs 3 and 4. Find the hypotenuse. Then the area.",
+       {"the words from 'area' after what is asked are not read"}},
+      {"In cm, a right triangle has legs 3 and 4. Find the hypotenuse.",
+       {"the unit 'cm' stands with no value this reading reads"}},
+      {"A right triangle has legs 3 and 4. Find the hypotenuse of the hypotenuse.",
+       {"the word 'hypotenuse' is written again, and this reading reads it once"}},
+  };
+  for (const Case& c : cases) {
+    const Read r = read_with("legs", c.question);
+    EXPECT_EQ(r.doubts, c.doubts) << c.question << "\n  read " << r.inputs;
+  }
+}
+
 // Every number has a role: a second run of numbers for the inputs a run
 // filled gives them twice and is placed nowhere, so no value vanishes.
 TEST(Ledger, EveryNumberIsPlacedOnceOrLeftWithItsCause) {
