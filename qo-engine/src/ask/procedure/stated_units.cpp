@@ -274,7 +274,34 @@ void keep_units_agreeing(ProcedureRead& r) {
   }
 }
 
+namespace {
+
+// An angle unit named after "in" or "to" asks the result in it: a
+// question that names two ("convert 60 degrees to radians in degrees")
+// asks for two answers, whichever one a capability gives.
+std::optional<Doubt> angle_asked_twice(std::span<const Token> tokens) {
+  std::optional<UnitScales> first;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::string word = word_at(tokens, i);
+    if (word != "in" && word != "to") continue;
+    UnitScales named = unit_after_in(tokens, i);
+    if (named.of[kAngleBase] == 0) continue;
+    if (!first) {
+      first = std::move(named);
+    } else if (!same_scale(first->of[kAngleBase], named.of[kAngleBase])) {
+      return doubt(DoubtId::AskedUnitNamedOtherwise, {first->text, named.text});
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void check_asked_unit(ProcedureRead& r) {
+  if (std::optional<Doubt> twice = angle_asked_twice(r.tokens)) {
+    r.reading.doubts.push_back(std::move(*twice));
+    return;
+  }
   const UnitScales& asked = r.question.asked_unit;
   if (!asked.measures_any()) return;
   // "the hypotenuse in cm if the legs are in m": the values are stated in
