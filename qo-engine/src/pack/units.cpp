@@ -355,6 +355,11 @@ class UnitParser {
 
 }  // namespace
 
+bool unit_atom(std::string_view text) {
+  if (unit_lookup(text) || special_atom(text)) return true;
+  return prefixed_atom(text_to_chars(text)).has_value();
+}
+
 std::optional<UnitInfo> unit_lookup(std::string_view symbol) {
   for (const auto& row : kUnitTable) {
     if (row.symbol == symbol) return row.info;

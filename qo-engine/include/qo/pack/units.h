@@ -45,6 +45,11 @@ std::optional<UnitInfo> unit_lookup(std::string_view symbol);
 // texts: parse_quantity reads none of them ("pound", "lb", "oz") but the
 // table's own symbols ("min", "yr").
 std::optional<UnitValue> unit_name_lookup(std::string_view name);
+// Whether a text is one atom of a unit as parse_quantity reads it: a symbol
+// of the table, with an SI prefix where it takes one ("km", "mA"), or one
+// of the atoms beside the table ("deg", "°C"). A question's words are
+// asked this one by one, without the parser's whole reading of a unit.
+bool unit_atom(std::string_view text);
 
 // Every exponent times p/q, reduced; none when a part leaves 64 bits.
 std::optional<DimVector> dims_times_rational(const DimVector& dims, int64_t p, int64_t q);

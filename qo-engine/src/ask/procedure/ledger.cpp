@@ -364,7 +364,7 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
   if (word == "first" && i + 1 == anchor.begin) return true;
   // A unit says what a number measures; beside an expression or a letter of
   // one it measures nothing the capability reads ("x in degrees").
-  if ((anchor.input && ask_is_unit_word(t.text)) || names_kind_of_input(r, anchor, word)) return true;
+  if ((anchor.input && r.question.unit_words[i]) || names_kind_of_input(r, anchor, word)) return true;
   const bool changes = word_kind(r, word, word) == Unread::Changes;
   if (changes && documented_neighbour(r, anchor, i, word)) return true;
   // "the opposite of 5" is no side "opposite A": an operation applied by

@@ -35,10 +35,11 @@ bool ends_condition(std::span<const Token> tokens, size_t i) {
 }
 
 // A condition word, or "as long as" and "so long as".
-bool opens_condition(std::span<const Token> tokens, size_t i) {
+bool opens_condition(const ProcedureRead& r, size_t i) {
+  std::span<const Token> tokens = r.tokens;
   const Token& t = tokens[i];
   if (t.kind != TokenKind::Word) return false;
-  if (word_has_class(t.lower, WordClass::Condition)) return true;
+  if (r.question.word_classes[i].has(WordClass::Condition)) return true;
   return (t.lower == "as" || t.lower == "so") && i + 2 < tokens.size() && tokens[i + 1].lower == "long" &&
          tokens[i + 2].lower == "as";
 }
@@ -64,7 +65,7 @@ std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t
 std::optional<Doubt> unread_condition_in(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
   for (size_t i = 0; i < r.tokens.size(); ++i) {
     const Token& t = r.tokens[i];
-    if (!opens_condition(r.tokens, i)) continue;
+    if (!opens_condition(r, i)) continue;
     const auto [begin, end] = condition_clause(r.tokens, i);
     bool holds_value = false;
     for (size_t k = begin; k < end && !holds_value; ++k) {
@@ -85,11 +86,8 @@ bool ends_sentence(std::span<const Token> tokens, size_t i) {
 
 std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
 
-// The classes of a word as written or as normalised.
-WordClasses classes_of(const Token& t) {
-  const std::string written = ask_remove_apostrophes(t.lower);
-  return lexicon_word_classes(written) | lexicon_word_classes(ask_normalize_word(written));
-}
+// The classes of the word at `i` as written or as normalised.
+WordClasses classes_at(const ProcedureRead& r, size_t i) { return r.question.word_classes[i]; }
 
 // A word of talk that says nothing of what is asked: "show your working",
 // "thanks", "just kidding".
@@ -108,7 +106,7 @@ std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const std::vect
     const Token& t = r.tokens[i];
     if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return i;
     if (t.kind != TokenKind::Word) continue;
-    const WordClasses classes = classes_of(t);
+    const WordClasses classes = classes_at(r, i);
     talk = talk || classes.has(kTalk);
     if (!other && !classes.has(kNoValue)) other = i;
   }
@@ -160,21 +158,17 @@ constexpr WordClasses kChangesAnywhere =
 // value (whose words the ledger read there).
 bool away_from_values(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors, const std::vector<bool>& beside,
                       size_t i) {
-  if (r.tokens[i].kind != TokenKind::Word || r.used[i] || beside[i] || ledger_anchored(anchors, i)) return false;
   // The unit of a stated number is its own, whatever the reading did with
   // the number (a number left unplaced already leaves the reading).
-  const std::vector<StatedNumber>& numbers = r.question.numbers;
-  if (std::any_of(numbers.begin(), numbers.end(), [&](const StatedNumber& n) { return n.position < i && i < n.end; }))
-    return false;
-  return std::none_of(r.written.begin(), r.written.end(),
-                      [&](const WrittenExpr& e) { return e.begin <= i && i < e.end; });
+  return r.tokens[i].kind == TokenKind::Word && !r.used[i] && !beside[i] && !r.question.written_or_unit[i] &&
+         !ledger_anchored(anchors, i);
 }
 
 std::optional<Doubt> unnamed_change(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
                                     const std::vector<bool>& beside) {
   for (size_t i = 0; i < r.tokens.size(); ++i) {
     if (!away_from_values(r, anchors, beside, i) || i == r.question.task_verb) continue;
-    if (!classes_of(r.tokens[i]).has(kChangesAnywhere) || capability_names(r, r.tokens[i])) continue;
+    if (!classes_at(r, i).has(kChangesAnywhere) || capability_names(r, r.tokens[i])) continue;
     return doubt(DoubtId::WordUnmentioned, {r.tokens[i].lower});
   }
   return std::nullopt;
@@ -204,7 +198,7 @@ size_t times_named(const ProcedureRead& r, const std::string& word) {
 std::optional<Doubt> noun_of_itself(const ProcedureRead& r) {
   for (size_t k = 1; k + 1 < r.tokens.size(); ++k) {
     const Token& before = r.tokens[k - 1];
-    if (r.tokens[k].lower != "of" || before.kind != TokenKind::Word || classes_of(before).has(kNoValue)) continue;
+    if (r.tokens[k].lower != "of" || before.kind != TokenKind::Word || classes_at(r, k - 1).has(kNoValue)) continue;
     size_t after = k + 1;
     while (after < r.tokens.size() && word_has_class(r.tokens[after].lower, WordClass::Article)) ++after;
     for (size_t i = after; i < r.tokens.size() && i < after + 3 && r.tokens[i].kind == TokenKind::Word; ++i) {
@@ -225,10 +219,8 @@ std::optional<Doubt> operation_twice(const ProcedureRead& r) {
   for (size_t i = 0; i < r.tokens.size(); ++i) {
     const Token& t = r.tokens[i];
     if (t.kind != TokenKind::Word) continue;
-    const bool in_expression = std::any_of(r.written.begin(), r.written.end(),
-                                           [&](const WrittenExpr& e) { return e.begin <= i && i < e.end; });
-    const WordClasses classes = classes_of(t);
-    if (in_expression || !classes.has(kApplied) || classes.has(WordClass::Joins)) continue;
+    const WordClasses classes = classes_at(r, i);
+    if (r.question.written_or_unit[i] || !classes.has(kApplied) || classes.has(WordClass::Joins)) continue;
     const std::string word = lexicon_word_of(t);
     if (++seen[word] > std::max<size_t>(1, times_named(r, word)))
       return doubt(DoubtId::ChangingWordRepeated, {t.lower});
@@ -256,8 +248,8 @@ std::optional<Doubt> unit_without_value(const ProcedureRead& r, const std::vecto
   const std::string asked = text_lower(r.question.asked_unit.text);
   for (size_t i = 0; i < r.tokens.size(); ++i) {
     const Token& t = r.tokens[i];
-    if (!away_from_values(r, anchors, beside, i) || text_length(t.text) < 2 || !ask_is_unit_word(t.text)) continue;
-    if (classes_of(t).has(WordClass::Order | WordClass::Function | WordClass::StopWord)) continue;
+    if (!away_from_values(r, anchors, beside, i) || text_length(t.text) < 2 || !r.question.unit_words[i]) continue;
+    if (classes_at(r, i).has(WordClass::Order | WordClass::Function | WordClass::StopWord)) continue;
     if (!asked.empty() && asked.find(t.lower) != std::string::npos) continue;
     if (describes(r, t) || names_choice(r, t)) continue;
     return doubt(DoubtId::UnitNotRead, {t.text});

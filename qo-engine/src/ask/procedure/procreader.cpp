@@ -126,6 +126,30 @@ bool question_says_stem(const QuestionFacts& question, const std::string& word) 
   return false;
 }
 
+namespace {
+
+void read_word_classes(QuestionFacts& q) {
+  for (const Token& t : q.tokens) {
+    const bool word = t.kind == TokenKind::Word;
+    const std::string written = word ? ask_remove_apostrophes(t.lower) : std::string();
+    q.word_classes.push_back(word ? lexicon_word_classes(written) | lexicon_word_classes(ask_normalize_word(written))
+                                  : WordClasses());
+    q.unit_words.push_back(word && ask_is_unit_word(t.text));
+  }
+}
+
+void read_written_or_unit(QuestionFacts& q) {
+  q.written_or_unit.assign(q.tokens.size(), false);
+  for (const WrittenExpr& e : q.written) {
+    for (size_t i = e.begin; i < e.end && i < q.tokens.size(); ++i) q.written_or_unit[i] = true;
+  }
+  for (const StatedNumber& n : q.numbers) {
+    for (size_t i = n.position + 1; i < n.end && i < q.tokens.size(); ++i) q.written_or_unit[i] = true;
+  }
+}
+
+}  // namespace
+
 QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> tokens,
                                   const std::vector<WrittenExpr>& written) {
   QuestionFacts q{tokens,
@@ -148,6 +172,10 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   {},
+                  {},
+                  {},
+                  {},
+                  {},
                   {}};
   auto [start, end] = q.asked_clause;
   q.question_verb =
@@ -165,6 +193,9 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   q.asks_plural = asks_plural(q.asked_words);
   q.asks_length = asks_for_length(tokens, q.asked_clause);
   q.numbers = stated_numbers(tokens);
+  read_word_classes(q);
+  read_written_or_unit(q);
+  q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   read_telling_words(index, q);
   return q;

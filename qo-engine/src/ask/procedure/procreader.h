@@ -69,6 +69,17 @@ struct StatedNumber {
   ValueKind kind = ValueKind::Unsaid;  // what its unit or the noun naming it says it is
 };
 
+// A noun asked, normalised, with the word before it joined to it as a
+// hyphened noun is written ("y intercepts" is the y-intercept), or empty.
+struct AskedNoun {
+  std::string noun;
+  std::string hyphened;
+};
+// Every noun a question asks for besides the one its asked clause opens
+// with: each joined to an asked phrase by "and" and each asked by an
+// earlier question verb (target.cpp).
+std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
+
 // What a question's tokens say whatever procedure reads them: its words, its
 // asked clause and asked words, its task and its stated numbers. Read once
 // per question and shared by every procedure reading of it, so that a
@@ -95,7 +106,18 @@ struct QuestionFacts {
   bool asks_plural = false;
   bool asks_length = false;           // the asked clause asks how long, far, tall or high something is
   std::vector<StatedNumber> numbers;  // every number that is no exponent, in order
-  UnitScales asked_unit;              // the unit the asked clause asks the result in, if any
+  // Per token, asked of every token by every reading's ledger: the classes
+  // the lexicon gives its word, as written or as normalised (none for a
+  // token that is no word), and whether it is a unit the unit table reads.
+  std::vector<WordClasses> word_classes;
+  std::vector<bool> unit_words;
+  // Per token, whether it is inside an expression the question writes or
+  // is the unit of a stated number: what the ledger reads apart from the
+  // words away from the values.
+  std::vector<bool> written_or_unit;
+  // The nouns asked besides the one the asked clause opens with (target.cpp).
+  std::vector<AskedNoun> further_asked;
+  UnitScales asked_unit;  // the unit the asked clause asks the result in, if any
   // The words every reading checks its procedure's words against: the
   // question's upper-case words that the index knows, normalised, in order;
   // and per token of the asked clause, its normalised parts that tell what

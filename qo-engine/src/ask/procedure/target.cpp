@@ -382,10 +382,6 @@ namespace {
 // The noun of a phrase of asked words: its last word, normalised, with the
 // words before it joined to it as a hyphened noun is written ("y
 // intercepts" is the y-intercept); none for a phrase of plain words.
-struct AskedNoun {
-  std::string noun;
-  std::string hyphened;  // the last two words joined by '-', or empty
-};
 
 std::optional<AskedNoun> asked_noun(const std::vector<std::string>& head) {
   std::vector<std::string> words;
@@ -489,7 +485,10 @@ bool asks_another(std::span<const Token> tokens, size_t k, size_t head_end) {
 // with: each one joined to it by "and" ("the area ... and also its
 // perimeter", "the foci and eccentricity"), and those asked by an earlier
 // question verb ("what is the 15th term, and what is the sum ...").
-std::vector<AskedNoun> further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+
+}  // namespace
+
+std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
   std::vector<AskedNoun> nouns;
   auto add = [&](size_t from, size_t to) {
     auto [head, end] = asked_phrase_at(tokens, from, to);
@@ -517,8 +516,6 @@ std::vector<AskedNoun> further_asked_nouns(std::span<const Token> tokens, std::p
   return nouns;
 }
 
-}  // namespace
-
 // A percentage asked of a capability that takes the percentage and gives
 // none ("what percent is 12? the whole is 80" of the percent of a number)
 // asks for what the capability is given.
@@ -540,7 +537,7 @@ void check_percent_asked(ProcedureRead& r, const std::vector<std::string>& head)
 // word of its meaning or its symbol: "and also its perimeter" is no result
 // of a capability that gives the area and the semi-perimeter.
 void check_further_asked(ProcedureRead& r) {
-  for (const AskedNoun& asked : further_asked_nouns(r.tokens, r.question.asked_clause)) {
+  for (const AskedNoun& asked : r.question.further_asked) {
     const bool given = std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
                                    [&](const OutputSpec& output) { return output_named_whole(output, asked); });
     if (given) continue;

@@ -29,7 +29,7 @@ namespace {
 // Never by a stem it shares with a longer word: "negated" is no
 // "negative".
 bool knows_word(const AskIndex& index, std::string_view word) {
-  if (word.empty() || is_search_stop_word(word) || ask_is_unit_word(word)) return true;
+  if (word.empty() || is_search_stop_word(word)) return true;
   std::vector<std::string> forms = word_lemmas(word);
   const std::string normal = ask_normalize_word(word);
   forms.push_back(std::string(word));
@@ -40,7 +40,10 @@ bool knows_word(const AskIndex& index, std::string_view word) {
                   [&](const std::string& form) { return lexicon_knows(form) || index.pack_words().contains(form); }))
     return true;
   const std::vector<std::string>& prefixes = index.word_prefixes();
-  return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); });
+  if (std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); }))
+    return true;
+  // Last, as the dearest: the unit reader's own symbols and names.
+  return ask_is_unit_word(word);
 }
 
 // A hyphened word is known whole ("half-life") or by its parts ("anti" and

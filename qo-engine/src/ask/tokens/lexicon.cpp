@@ -1,16 +1,13 @@
 // The reader's lexicon; see lexicon.h. One row per word, in byte order, so
-// that a word is found by a binary search and the words of one stem stand
-// together. The classes that a fixed table of the content-word reader once
-// held keep its members: the 14 question verbs, the 5 qualifier openers, the
-// 10 qualifier skip words, the 26 data nouns, the 55 filler words and the 50
-// statement openers. Two tables grew with the reader: the leading skip words
-// add "all", "both" and "every" to their 29, since they count the asked
-// quantities ("find all the roots") as "many" does; and the operation words
-// add 14 to their 30 ("sqrt", "cube", "cubed", "doubled", "tripled",
-// "quadruple", "quadrupled", "halved", "tenfold", "negative", "opposite",
-// "absolute", "factorial", "power"), each of which changes the value it is
-// written beside as "squared" does. The words only a step looks for came
-// from that step's own list, each list a class of its own.
+// that the words of one stem stand together; a word is found by a hash
+// table of the rows built when the program is compiled. The classes that a
+// fixed table of the content-word reader once held keep its members: the
+// 14 question verbs, the 5 qualifier openers, the 10 qualifier skip words, the 26 data nouns, the 55 filler words and
+// the 50 statement openers. Two tables grew with the reader: the leading skip words add "all", "both" and "every" to
+// their 29, since they count the asked quantities ("find all the roots") as "many" does; and the operation words add 14
+// to their 30 ("sqrt", "cube", "cubed", "doubled", "tripled", "quadruple", "quadrupled", "halved", "tenfold",
+// "negative", "opposite", "absolute", "factorial", "power"), each of which changes the value it is written beside as
+// "squared" does. The words only a step looks for came from that step's own list, each list a class of its own.
 #include "ask/tokens/lexicon.h"
 
 #include <algorithm>
@@ -978,23 +975,7 @@ constexpr bool in_byte_order() {
   }
   return true;
 }
-static_assert(in_byte_order(), "each word once, found by a binary search");
-
-// Where the words of each first byte begin in the table, and past the last
-// byte where the table ends. Every word of every question is looked up,
-// most of them several times, and most are in no class asked: the search
-// runs among the few dozen words of the word's first byte, not all of them.
-constexpr auto kFirstByteStarts = [] {
-  std::array<uint16_t, 257> starts{};
-  size_t at = 0;
-  for (size_t byte = 0; byte < 256; ++byte) {
-    starts[byte] = static_cast<uint16_t>(at);
-    while (at < kLexicon.size() && static_cast<unsigned char>(kLexicon[at].word[0]) == byte) ++at;
-  }
-  starts[256] = static_cast<uint16_t>(at);
-  return starts;
-}();
-static_assert(kFirstByteStarts[256] == kLexicon.size(), "every word under its first byte");
+static_assert(in_byte_order(), "each word once, and the words of one stem side by side");
 
 // A word of these classes stands for the word in its `form`, the only
 // column that says so: a word has a form when it has one of them, and one
@@ -1010,14 +991,34 @@ constexpr bool forms_as_said() {
 }
 static_assert(forms_as_said(), "each word of a form class has its form");
 
+// Every word of every question is looked up, many of them by every reading:
+// the words are found by a hash of their bytes in a table of their
+// positions, open-addressed and built when the program is compiled.
+constexpr uint32_t word_hash(std::string_view word) {
+  uint32_t hash = 2166136261u;
+  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+constexpr size_t kSlots = 4096;  // a power of two, over three times the words
+static_assert(kLexicon.size() * 3 < kSlots, "a sparse table finds a word in a probe or two");
+
+constexpr auto kSlotWords = [] {
+  std::array<uint16_t, kSlots> slots{};  // a word's position + 1; 0 for an empty slot
+  for (size_t w = 0; w < kLexicon.size(); ++w) {
+    size_t slot = word_hash(kLexicon[w].word) & (kSlots - 1);
+    while (slots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+    slots[slot] = static_cast<uint16_t>(w + 1);
+  }
+  return slots;
+}();
+
 const LexiconWord* find_word(std::string_view word) {
-  if (word.empty()) return nullptr;
-  const auto byte = static_cast<unsigned char>(word[0]);
-  const LexiconWord* first = kLexicon.data() + kFirstByteStarts[byte];
-  const LexiconWord* last = kLexicon.data() + kFirstByteStarts[byte + 1];
-  const LexiconWord* at =
-      std::lower_bound(first, last, word, [](const LexiconWord& w, std::string_view key) { return w.word < key; });
-  return at != last && at->word == word ? at : nullptr;
+  for (size_t slot = word_hash(word) & (kSlots - 1); kSlotWords[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
+    const LexiconWord& found = kLexicon[kSlotWords[slot] - 1];
+    if (found.word == word) return &found;
+  }
+  return nullptr;
 }
 
 // The word without one ending of those that make a verb or an adverb of

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "qo/base/ascii.h"
@@ -161,7 +162,10 @@ std::optional<Json> ask_parse_list(std::string_view text) {
 }
 
 bool ask_is_unit_word(std::string_view text) {
-  return parse_quantity(text).has_value() || unit_name_lookup(text_lower(text)).has_value();
+  if (unit_name_lookup(text_lower(text))) return true;
+  // A unit symbol, prefixed or not, is no English word the reader knows
+  // ("in", "am").
+  return !lexicon_knows(text_lower(text)) && unit_atom(text);
 }
 
 }  // namespace qo
