@@ -3,6 +3,8 @@
 // documented questions, read once for the index already, and those of the
 // relations, labels and term tables, which only the relation reader reads.
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "ask/index/index_build.h"
@@ -16,10 +18,12 @@ namespace qo {
 namespace {
 
 // A word token as its own words: whole and, when hyphened, each part; all
-// lower case, apostrophes removed, normalised.
-void add_token_words(std::span<const Token> tokens, WordSet& words) {
+// lower case, apostrophes removed, normalised. The texts write the same
+// words again and again: each is normalised once, the first time `seen`
+// meets it.
+void add_token_words(std::span<const Token> tokens, WordSet& words, std::unordered_set<std::string_view>& seen) {
   for (const Token& t : tokens) {
-    if (t.kind != TokenKind::Word) continue;
+    if (t.kind != TokenKind::Word || !seen.insert(t.lower).second) continue;
     const std::string lower = ask_remove_apostrophes(t.lower);
     words.insert(ask_normalize_word(lower));
     if (lower.find('-') == std::string::npos) continue;
@@ -29,7 +33,10 @@ void add_token_words(std::span<const Token> tokens, WordSet& words) {
   }
 }
 
-void add_text_words(std::string_view text, WordSet& words) { add_token_words(ask_tokenize(text), words); }
+void add_text_words(std::string_view text, WordSet& words) {
+  std::unordered_set<std::string_view> seen;
+  add_token_words(ask_tokenize(text), words, seen);
+}
 
 void add_symbol_words(std::string_view symbol, WordSet& words) {
   for (const std::string& w : symbol_words(symbol)) words.insert(ask_normalize_word(w));
@@ -78,7 +85,9 @@ void add_procedure_names(const Procedure& procedure, WordSet& words) {
 StemSet pack_words(const Pack& pack, const PackTexts& texts) {
   // Most words stand in many texts: a set keeps each once before sorting.
   WordSet words;
-  texts.each_text([&](std::span<const Token> tokens) { add_token_words(tokens, words); });
+  // The texts' tokens outlive the build, and with them the words seen.
+  std::unordered_set<std::string_view> seen;
+  texts.each_text([&](std::span<const Token> tokens) { add_token_words(tokens, words, seen); });
   for (const Procedure& procedure : pack.procedures) add_procedure_names(procedure, words);
   for (const Relation& relation : pack.relations) add_relation_words(relation, words);
   for (const auto& [phrase, label] : pack.labels) {

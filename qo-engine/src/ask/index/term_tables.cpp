@@ -7,6 +7,7 @@
 // error.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "ask/index/term_tables.h"
@@ -125,6 +126,10 @@ std::vector<MeaningChangeTerm> meaning_changes_read(const Json& terms) {
     int64_t count = 0;
     if (within != nullptr && within->is_number() && within->number_as_i64(count) && count > 0)
       term.negated_within = static_cast<size_t>(count);
+    for (const std::string& word : term.after) term.opener_hashes.push_back(std::hash<std::string>{}(word));
+    for (const std::vector<std::string>& words : term.phrases) {
+      if (term.after.empty() && !words.empty()) term.opener_hashes.push_back(std::hash<std::string>{}(words.front()));
+    }
     table_read.push_back(std::move(term));
   }
   return table_read;

@@ -91,6 +91,10 @@ struct MeaningChangeTerm {
   std::vector<std::string> unless_stated;
   std::vector<std::string> with_any_of;
   std::vector<std::string> capabilities;  // keys
+  // The hashes of the words a wording of the term begins with: its `after`
+  // words, or without them the first word of each phrase. A question that
+  // writes none of them holds no wording of the term.
+  std::vector<size_t> opener_hashes;
 };
 // The table, in its order; an element or field of the wrong JSON type reads
 // as empty, a phrase of no words never occurs.

@@ -201,8 +201,9 @@ std::optional<Doubt> noun_of_itself(const ProcedureRead& r) {
     if (r.tokens[k].lower != "of" || before.kind != TokenKind::Word || classes_at(r, k - 1).has(kNoValue)) continue;
     size_t after = k + 1;
     while (after < r.tokens.size() && word_has_class(r.tokens[after].lower, WordClass::Article)) ++after;
+    const std::string noun = word_of(before);
     for (size_t i = after; i < r.tokens.size() && i < after + 3 && r.tokens[i].kind == TokenKind::Word; ++i) {
-      if (word_of(r.tokens[i]) == word_of(before) && times_named(r, word_of(before)) < 2)
+      if (word_of(r.tokens[i]) == noun && times_named(r, noun) < 2)
         return doubt(DoubtId::ChangingWordRepeated, {before.lower});
     }
   }
@@ -248,7 +249,7 @@ std::optional<Doubt> unit_without_value(const ProcedureRead& r, const std::vecto
   const std::string asked = text_lower(r.question.asked_unit.text);
   for (size_t i = 0; i < r.tokens.size(); ++i) {
     const Token& t = r.tokens[i];
-    if (!away_from_values(r, anchors, beside, i) || text_length(t.text) < 2 || !r.question.unit_words[i]) continue;
+    if (!r.question.unit_words[i] || !away_from_values(r, anchors, beside, i) || text_length(t.text) < 2) continue;
     if (classes_at(r, i).has(WordClass::Order | WordClass::Function | WordClass::StopWord)) continue;
     if (!asked.empty() && asked.find(t.lower) != std::string::npos) continue;
     if (describes(r, t) || names_choice(r, t)) continue;
@@ -260,15 +261,14 @@ std::optional<Doubt> unit_without_value(const ProcedureRead& r, const std::vecto
 // A sentence the question takes back is read as what was read beside the
 // values: "how many seconds are in a day? just kidding: what is 86400 in
 // scientific notation" asks nothing of seconds or days.
-std::vector<bool> with_withdrawn(std::span<const Token> tokens, std::vector<bool> read) {
+std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read) {
+  std::span<const Token> tokens = r.tokens;
   size_t begin = 0;
   for (size_t end = 0; end < tokens.size(); ++end) {
     if (!ends_sentence(tokens, end)) continue;
     bool withdrawn = false;
-    for (size_t k = end + 1; k < tokens.size() && k <= end + 3; ++k) {
-      const Token& t = tokens[k];
-      withdrawn = withdrawn || (t.kind == TokenKind::Word && word_has_class(t.lower, WordClass::Retraction));
-    }
+    for (size_t k = end + 1; k < tokens.size() && k <= end + 3; ++k)
+      withdrawn = withdrawn || r.question.word_classes[k].has(WordClass::Retraction);
     if (withdrawn) {
       for (size_t k = begin; k < end; ++k) read[k] = true;
     }
@@ -285,7 +285,7 @@ std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::v
 
 std::optional<Doubt> ledger_away_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
                                        const std::vector<bool>& read_beside) {
-  const std::vector<bool> beside = with_withdrawn(r.tokens, read_beside);
+  const std::vector<bool> beside = with_withdrawn(r, read_beside);
   if (std::optional<Doubt> d = unit_without_value(r, anchors, beside)) return d;
   if (std::optional<Doubt> d = unnamed_change(r, anchors, beside)) return d;
   if (std::optional<Doubt> d = operation_twice(r)) return d;

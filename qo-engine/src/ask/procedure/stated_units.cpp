@@ -282,8 +282,7 @@ namespace {
 std::optional<Doubt> angle_asked_twice(std::span<const Token> tokens) {
   std::optional<UnitScales> first;
   for (size_t i = 0; i < tokens.size(); ++i) {
-    const std::string word = word_at(tokens, i);
-    if (word != "in" && word != "to") continue;
+    if (tokens[i].kind != TokenKind::Word || (tokens[i].lower != "in" && tokens[i].lower != "to")) continue;
     UnitScales named = unit_after_in(tokens, i);
     if (named.of[kAngleBase] == 0) continue;
     if (!first) {

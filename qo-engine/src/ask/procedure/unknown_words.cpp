@@ -29,7 +29,8 @@ namespace {
 // Never by a stem it shares with a longer word: "negated" is no
 // "negative".
 bool knows_word(const AskIndex& index, std::string_view word) {
-  if (word.empty() || is_search_stop_word(word)) return true;
+  // Most words of a question are the lexicon's as written: one probe.
+  if (word.empty() || lexicon_knows(word) || is_search_stop_word(word)) return true;
   std::vector<std::string> forms = word_lemmas(word);
   const std::string normal = ask_normalize_word(word);
   forms.push_back(std::string(word));
