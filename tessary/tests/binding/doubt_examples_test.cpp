@@ -43,6 +43,7 @@ constexpr Example kExamples[] = {
     {"given_twice", kModel,
      "$5000 is invested at 5% interest compounded quarterly for 6 years, n = 12. How much is in the account?"},
     {"value_of_other_kind", kModel, "In triangle ABC, b = 8, c = 30\u00b0 and A = 60. Find a."},
+    {"rate_form_unsaid", kModel, "What is the doubling time at a growth rate of 0.05 per year?"},
     {"needs_unit_of_kind", kRelations, "Find the momentum of a body with m = 3 and v = 4 m/s."},
     {"unit_contradicts_meaning", kModel, "convert deg = 1.2 rad to radians"},
     {"unit_on_pure_number", kModel, "In triangle ABC, b = 2 m, c = 150 cm and A = 60\u00b0. Find a"},
@@ -105,6 +106,8 @@ constexpr Example kExamples[] = {
     {"changing_word_repeated", kModel,
      "What is the slope of a line perpendicular to a line perpendicular to a line with slope 4?"},
     {"unit_not_read", kModel, "In cm, what is the perimeter of a rectangle 2 m long and 3 m wide?"},
+    {"number_word_not_read", kModel,
+     "$5000 is invested at 5% interest compounded four times yearly for 6 years. How much is in the account?"},
     // Doubts on every reading of a question.
     {"word_unknown", kModel,
      "A population of 500 grows continuously at 3 pct per year. Find the population after 10 years."},

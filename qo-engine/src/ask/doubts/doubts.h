@@ -22,6 +22,7 @@ enum class DoubtId : uint8_t {
   // Placing assignments, lists and choices.
   GivenTwice,
   ValueOfOtherKind,
+  RateFormUnsaid,
   NeedsUnitOfKind,
   UnitContradictsMeaning,
   UnitOnPureNumber,
@@ -72,6 +73,7 @@ enum class DoubtId : uint8_t {
   SentenceNotRead,
   ChangingWordRepeated,
   UnitNotRead,
+  NumberWordNotRead,
   // Doubts on every reading of a question.
   WordUnknown,
   DotsAfterNumber,

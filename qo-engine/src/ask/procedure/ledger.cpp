@@ -359,13 +359,21 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
     return letter_names_anchor(r, anchor, i) || expression_letter(r, t) || asks_by_letter(r, i) ||
            names_by_assignment(r, anchor, i);
   if (names_symbol(r, t) || names_choice(r, word) || names_vertices(t)) return true;
+  // Before a value a comparative tells which of two it is ("the shorter
+  // leg is 5"); after it, it states the value through another ("a leg 7
+  // shorter").
+  if (i < anchor.begin && (lexicon_word_classes(word) & kValueChanging) == WordClasses(WordClass::Comparative))
+    return true;
   // "In triangle ABC": the figure the letters name.
   if (i + 1 < r.tokens.size() && names_vertices(r.tokens[i + 1])) return true;
   if (word == "first" && i + 1 == anchor.begin) return true;
-  // A unit says what a number measures; beside an expression or a letter of
-  // one it measures nothing the capability reads ("x in degrees").
-  if ((anchor.input && r.question.unit_words[i]) || names_kind_of_input(r, anchor, word)) return true;
   const bool changes = word_kind(r, word, word) == Unread::Changes;
+  // A unit says what a number measures; beside an expression or a letter of
+  // one it measures nothing the capability reads ("x in degrees"). Before
+  // the number a word that is both is the part it takes ("a quarter of 360
+  // degrees").
+  const bool unit = r.question.unit_words[i] && !(changes && i < anchor.begin);
+  if ((anchor.input && unit) || names_kind_of_input(r, anchor, word)) return true;
   if (changes && documented_neighbour(r, anchor, i, word)) return true;
   // "the opposite of 5" is no side "opposite A": an operation applied by
   // "of" to a number is an operation whatever the input's meaning says;

@@ -151,7 +151,7 @@ bool describes(const ProcedureRead& r, const Token& t) { return set_has_stem(r.r
 
 // The words that change a value wherever they stand.
 constexpr WordClasses kChangesAnywhere =
-    WordClass::Operation | WordClass::Relation | WordClass::Decrease | WordClass::Repetition;
+    WordClass::Operation | WordClass::Relation | WordClass::Decrease | WordClass::Repetition | WordClass::Position;
 
 // Whether the token is a word the reading read nothing of: no step took it,
 // no value holds it, no expression writes it, and it stands beside no
@@ -258,6 +258,21 @@ std::optional<Doubt> unit_without_value(const ProcedureRead& r, const std::vecto
   return std::nullopt;
 }
 
+// A number written in words that counts something the capability reads,
+// how often ("compounded four times yearly") or how much of a unit ("for
+// six years"): no reading reads it, so the value it states goes unread.
+std::optional<Doubt> number_word_unread(const ProcedureRead& r) {
+  for (size_t i = 0; i + 1 < r.tokens.size(); ++i) {
+    const WordClasses classes = classes_at(r, i);
+    if (!classes.has(WordClass::Number) || classes.has(WordClass::Function | WordClass::LeadingSkip)) continue;
+    const Token& next = r.tokens[i + 1];
+    const bool counts = next.lower == "times" || r.question.unit_words[i + 1] || is_one_char(next, '%') ||
+                        classes_at(r, i + 1).has(WordClass::Rate | WordClass::PerTime);
+    if (counts) return doubt(DoubtId::NumberWordNotRead, {r.tokens[i].text});
+  }
+  return std::nullopt;
+}
+
 // A sentence the question takes back is read as what was read beside the
 // values: "how many seconds are in a day? just kidding: what is 86400 in
 // scientific notation" asks nothing of seconds or days.
@@ -289,6 +304,7 @@ std::optional<Doubt> ledger_away_doubt(const ProcedureRead& r, const std::vector
   if (std::optional<Doubt> d = unit_without_value(r, anchors, beside)) return d;
   if (std::optional<Doubt> d = unnamed_change(r, anchors, beside)) return d;
   if (std::optional<Doubt> d = operation_twice(r)) return d;
+  if (std::optional<Doubt> d = number_word_unread(r)) return d;
   return unread_sentence_after(r, anchors);
 }
 

@@ -220,6 +220,10 @@ void place_named_values(ProcedureRead& r);
 void place_numbers(ProcedureRead& r);
 // Leaves unplaced each number whose unit disagrees with a unit placed
 // before it or named by its input's meaning.
+// A rate placed without its sign whose size says the other form than the
+// input takes: "a growth rate of 0.05" into a rate in percent, "r = 5"
+// into a decimal rate (stated_units.cpp).
+void check_rates_written(ProcedureRead& r);
 void keep_units_agreeing(ProcedureRead& r);
 void place_choices(ProcedureRead& r);
 void note_optional_input(ProcedureRead& r, size_t input);

@@ -220,10 +220,24 @@ UnitScales rate_period_before(std::span<const Token> tokens, size_t position) {
   return scales;
 }
 
+// The period of a rate written after the noun of what it is a rate of:
+// "3% interest per month", "2% growth a year". A period word of its own
+// after the noun ("5% compounded monthly") says how often, not per what.
+// The noun is no unit: the words count for no tokens after the number,
+// whose neighbours are read as any others.
+UnitScales period_after_rate_noun(std::span<const Token> tokens, size_t noun) {
+  if (noun >= tokens.size() || tokens[noun].kind != TokenKind::Word) return {};
+  if (!word_has_class(word_at(tokens, noun + 1), WordClass::PerTime)) return {};
+  UnitScales period = scales_of_words(tokens, noun + 1);
+  period.words = 0;
+  return period;
+}
+
 UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n) {
   if (n.unit && !dim_is_dimensionless(n.unit->unit.dim)) return scales_of_unit(*n.unit);
   const size_t after = n.position + 1 + (n.percent ? 1 : (n.unit ? n.unit->tokens : 0));
   UnitScales words = scales_of_words(tokens, after);
+  if (!words.measures_any() && n.percent) words = period_after_rate_noun(tokens, after);
   return words.measures_any() ? words : rate_period_before(tokens, n.position);
 }
 
@@ -271,6 +285,21 @@ void keep_units_agreeing(ProcedureRead& r) {
     }
     r.placed.erase(symbol);
     r.reading.unplaced.push_back({position, UnplacedCause::UnitDisagrees});
+  }
+}
+
+void check_rates_written(ProcedureRead& r) {
+  for (const auto& [symbol, position] : r.placed_numbers) {
+    const InputSpec* input = input_named(r.procedure, symbol);
+    const StatedNumber* n = stated_number_at(r.question, position);
+    if (!input || !n || n->percent) continue;
+    const double size = std::fabs(r.tokens[position].value);
+    const bool in_percent = input->meaning.find("percent") != std::string::npos;
+    const bool decimal = input->meaning.find("as a decimal") != std::string::npos;
+    if ((in_percent && size > 0 && size < 1) || (decimal && size >= 1)) {
+      r.reading.doubts.push_back(doubt(DoubtId::RateFormUnsaid, {r.tokens[position].text, symbol}));
+      return;
+    }
   }
 }
 

@@ -55,6 +55,7 @@ enum class WordClass : uint8_t {
   Retraction,       // takes back what was said before: "just kidding"
   Joins,            // an operation that joins two operands: "plus", "divided", "product"
   Hedge,            // takes what was said in doubt or corrects it: "maybe", "sorry", "I meant"
+  Position,         // a place relative to another: "the term after the 6th", "the one before"
 
   // The classes that mark the words one step of the reader looks for at one
   // place: "were" after "how long", "x" after an inch mark, "gon" as a unit
@@ -186,6 +187,7 @@ class WordClasses {
   }
   constexpr bool has(WordClasses other) const { return !(*this & other).empty(); }
   constexpr bool empty() const { return bits_[0] == 0 && bits_[1] == 0; }
+  constexpr bool operator==(const WordClasses&) const = default;
 
  private:
   static constexpr WordClasses from_bits(uint64_t low, uint64_t high) {
@@ -206,11 +208,11 @@ inline constexpr WordClasses kKnownClasses = WordClasses::before(WordClass::Stop
 
 // The classes whose words change the value written beside them ("8
 // squared", "the third term is 3", "3 thousandths", "over 1200", "0.3
-// recurring", "falls at 2%"): a reading that places the value and does not
-// apply the word answers another question.
-inline constexpr WordClasses kValueChanging = WordClass::Operation | WordClass::Relation | WordClass::Order |
-                                              WordClass::Part | WordClass::Scale | WordClass::Bound |
-                                              WordClass::Repetition | WordClass::Decrease;
+// recurring", "falls at 2%", "a leg 7 shorter"): a reading that places the
+// value and does not apply the word answers another question.
+inline constexpr WordClasses kValueChanging =
+    WordClass::Operation | WordClass::Relation | WordClass::Order | WordClass::Part | WordClass::Scale |
+    WordClass::Bound | WordClass::Repetition | WordClass::Decrease | WordClass::Comparative | WordClass::Position;
 
 // One word of the lexicon: lower case, as a question writes it; the power of
 // ten a scale word in the singular multiplies the number before it by (0:
