@@ -323,6 +323,22 @@ std::optional<Doubt> angle_asked_twice(std::span<const Token> tokens) {
   return std::nullopt;
 }
 
+bool names_angle_unit(std::string_view text) { return scales_named_by(text).of[kAngleBase] != 0; }
+
+// Whether the capability gives an angle or takes the unit of one: an
+// output that is an angle or is named in an angle unit, an input in one or
+// a choice of one.
+bool deals_in_angles(const ProcedureRead& r) {
+  const Procedure& p = r.procedure;
+  for (size_t k = 0; k < p.outputs.size(); ++k) {
+    if (r.record.outputs[k].kind == ValueKind::Angle || names_angle_unit(p.outputs[k].meaning)) return true;
+  }
+  return std::any_of(p.inputs.begin(), p.inputs.end(), [](const InputSpec& input) {
+    return names_angle_unit(input.meaning) || std::any_of(input.choices.begin(), input.choices.end(),
+                                                          [](const std::string& c) { return names_angle_unit(c); });
+  });
+}
+
 }  // namespace
 
 void check_asked_unit(ProcedureRead& r) {
@@ -332,6 +348,12 @@ void check_asked_unit(ProcedureRead& r) {
   }
   const UnitScales& asked = r.question.asked_unit;
   if (!asked.measures_any()) return;
+  // "the slope of a line perpendicular to ..., in degrees": no angle to
+  // give in them.
+  if (asked.of[kAngleBase] != 0 && !deals_in_angles(r)) {
+    r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {asked.text}));
+    return;
+  }
   // "the hypotenuse in cm if the legs are in m": the values are stated in
   // another unit by words, not after the numbers; "the doubling time at 7%
   // growth per year, in months", "at 7% compounded annually, in months": a
