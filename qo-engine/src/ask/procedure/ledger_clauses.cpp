@@ -99,6 +99,10 @@ constexpr WordClasses kNoValue = kTalk | WordClass::Function | WordClass::StopWo
 // no value of its own.
 std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors, size_t begin,
                                          size_t end) {
+  // The sentence that sets the task asks as the asked clause does: "In
+  // triangle ABC, A = 41 degrees and a = 11. Solve the triangle."
+  const std::optional<size_t> task = r.question.task_verb;
+  if (task && begin <= *task && *task < end) return std::nullopt;
   bool talk = false;
   std::optional<size_t> other;
   for (size_t i = begin; i < end; ++i) {
