@@ -212,7 +212,8 @@ bool set_has_stem(const WordSet& set, const std::string& word) { return word_set
 enum class Unread : uint8_t { None, ModelWord, Letter, Changes };
 
 Unread word_kind(const ProcedureRead& r, const std::string& word, std::string_view written) {
-  const WordClasses classes = lexicon_word_classes(word) | lexicon_word_classes(written);
+  const WordClasses classes =
+      written == word ? lexicon_word_classes(word) : lexicon_word_classes(word) | lexicon_word_classes(written);
   if (classes.has(kValueChanging)) return Unread::Changes;
   if (classes.has(kKnownClasses) || is_search_stop_word(word)) return Unread::None;
   if (text_length(word) == 1) return Unread::Letter;

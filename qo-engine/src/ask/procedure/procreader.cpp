@@ -176,6 +176,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   {},
+                  {},
                   {}};
   auto [start, end] = q.asked_clause;
   q.question_verb =
@@ -197,6 +198,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   read_written_or_unit(q);
   q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
+  q.angles_asked = question_angles_asked(tokens);
   read_telling_words(index, q);
   return q;
 }

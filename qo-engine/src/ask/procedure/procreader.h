@@ -118,6 +118,10 @@ struct QuestionFacts {
   // The nouns asked besides the one the asked clause opens with (target.cpp).
   std::vector<AskedNoun> further_asked;
   UnitScales asked_unit;  // the unit the asked clause asks the result in, if any
+  // Two angle units the question asks the result in after "in" or "to",
+  // which differ ("convert 60 degrees to radians in degrees"): it asks for
+  // two answers, whichever one a capability gives. Empty when it names one.
+  std::vector<std::string> angles_asked;
   // The words every reading checks its procedure's words against: the
   // question's upper-case words that the index knows, normalised, in order;
   // and per token of the asked clause, its normalised parts that tell what
@@ -208,6 +212,7 @@ bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>
 UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n);
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
+std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
 // Records that the input's value was read from the number at `position`.
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position);
 

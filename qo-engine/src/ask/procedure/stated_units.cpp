@@ -305,24 +305,6 @@ void check_rates_written(ProcedureRead& r) {
 
 namespace {
 
-// An angle unit named after "in" or "to" asks the result in it: a
-// question that names two ("convert 60 degrees to radians in degrees")
-// asks for two answers, whichever one a capability gives.
-std::optional<Doubt> angle_asked_twice(std::span<const Token> tokens) {
-  std::optional<UnitScales> first;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word || (tokens[i].lower != "in" && tokens[i].lower != "to")) continue;
-    UnitScales named = unit_after_in(tokens, i);
-    if (named.of[kAngleBase] == 0) continue;
-    if (!first) {
-      first = std::move(named);
-    } else if (!same_scale(first->of[kAngleBase], named.of[kAngleBase])) {
-      return doubt(DoubtId::AskedUnitNamedOtherwise, {first->text, named.text});
-    }
-  }
-  return std::nullopt;
-}
-
 bool names_angle_unit(std::string_view text) { return scales_named_by(text).of[kAngleBase] != 0; }
 
 // Whether the capability gives an angle or takes the unit of one: an
@@ -341,9 +323,24 @@ bool deals_in_angles(const ProcedureRead& r) {
 
 }  // namespace
 
+std::vector<std::string> question_angles_asked(std::span<const Token> tokens) {
+  std::optional<UnitScales> first;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || (tokens[i].lower != "in" && tokens[i].lower != "to")) continue;
+    UnitScales named = unit_after_in(tokens, i);
+    if (named.of[kAngleBase] == 0) continue;
+    if (!first) {
+      first = std::move(named);
+    } else if (!same_scale(first->of[kAngleBase], named.of[kAngleBase])) {
+      return {first->text, named.text};
+    }
+  }
+  return {};
+}
+
 void check_asked_unit(ProcedureRead& r) {
-  if (std::optional<Doubt> twice = angle_asked_twice(r.tokens)) {
-    r.reading.doubts.push_back(std::move(*twice));
+  if (const std::vector<std::string>& twice = r.question.angles_asked; !twice.empty()) {
+    r.reading.doubts.push_back(doubt(DoubtId::AskedUnitNamedOtherwise, {twice[0], twice[1]}));
     return;
   }
   const UnitScales& asked = r.question.asked_unit;

@@ -1007,19 +1007,31 @@ constexpr uint32_t word_hash(std::string_view word) {
 constexpr size_t kSlots = 4096;  // a power of two, over three times the words
 static_assert(kLexicon.size() * 3 < kSlots, "a sparse table finds a word in a probe or two");
 
+// A slot holds a word's position + 1 (0 for an empty slot) and the high
+// bits of its hash, which turn most words of another slot away unread.
+struct Slot {
+  uint16_t word = 0;
+  uint16_t tag = 0;
+};
+
+constexpr uint16_t hash_tag(uint32_t hash) { return static_cast<uint16_t>(hash >> 16); }
+
 constexpr auto kSlotWords = [] {
-  std::array<uint16_t, kSlots> slots{};  // a word's position + 1; 0 for an empty slot
+  std::array<Slot, kSlots> slots{};
   for (size_t w = 0; w < kLexicon.size(); ++w) {
-    size_t slot = word_hash(kLexicon[w].word) & (kSlots - 1);
-    while (slots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
-    slots[slot] = static_cast<uint16_t>(w + 1);
+    const uint32_t hash = word_hash(kLexicon[w].word);
+    size_t slot = hash & (kSlots - 1);
+    while (slots[slot].word != 0) slot = (slot + 1) & (kSlots - 1);
+    slots[slot] = {static_cast<uint16_t>(w + 1), hash_tag(hash)};
   }
   return slots;
 }();
 
 const LexiconWord* find_word(std::string_view word) {
-  for (size_t slot = word_hash(word) & (kSlots - 1); kSlotWords[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
-    const LexiconWord& found = kLexicon[kSlotWords[slot] - 1];
+  const uint32_t hash = word_hash(word);
+  for (size_t slot = hash & (kSlots - 1); kSlotWords[slot].word != 0; slot = (slot + 1) & (kSlots - 1)) {
+    if (kSlotWords[slot].tag != hash_tag(hash)) continue;
+    const LexiconWord& found = kLexicon[kSlotWords[slot].word - 1];
     if (found.word == word) return &found;
   }
   return nullptr;
