@@ -129,6 +129,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "the question writes '{}' as a function this reader does not read", "'exp(x) = 5' answered as x = 5"},
     {D::MarkNotRead, "mark_not_read", "question", "the question writes '{}', which this reader does not read",
      "'x ≠ 3' answered as x = 3"},
+    {D::RootReachUnclear, "root_reach_unclear", "question", "the root sign before '{}' does not say how far it reaches",
+     "'√2x' answered as √(2x) where √2·x may be meant"},
     {D::MeaningChange, "meaning_change", "question",
      "the word '{}' changes the meaning in a way this reader does not read",
      "'round 2.71 up', 'is doubled', '2 dozen' answered as if the word were not there"},

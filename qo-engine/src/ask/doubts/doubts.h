@@ -77,6 +77,7 @@ enum class DoubtId : uint8_t {
   DotsAfterNumber,
   FunctionNotRead,
   MarkNotRead,
+  RootReachUnclear,
   MeaningChange,
   ModelMeaningChange,
   Negation,

@@ -645,6 +645,10 @@ bool expr_reads_call_word(const Token& word) {
   return word.kind == TokenKind::Word && (word_reads_alone(word) || expr_word_in(kFunctionNames, word.lower));
 }
 
+bool expr_factor_word(const Token& word) {
+  return variable_word(word) || (word.kind == TokenKind::Word && (word.lower == "pi" || word.lower == "e"));
+}
+
 std::optional<WrittenExpr> expr_parse(std::span<const Token> tokens, const std::vector<bool>& skip, size_t& pos,
                                       ExprParseWork& work) {
   Parser parser(tokens, skip, pos, work);

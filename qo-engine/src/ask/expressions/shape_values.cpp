@@ -104,6 +104,26 @@ std::string written_with(const ExprFactor& f) {
   }
 }
 
+// The tokens [first, second) of an argument.
+using TokenSpan = std::pair<size_t, size_t>;
+
+// The arguments of the functions in the sum that are written without
+// parentheses ("sqrt x", "√x", "sin 2x"): a capability reads a function's
+// argument in parentheses alone, so their text gives each the parentheses
+// the grammar read it with, and "√x + 1" is never the name "sqrtx".
+void add_bare_arguments(std::span<const Token> tokens, const ExprSum& sum, std::vector<TokenSpan>& bare) {
+  for (const ExprTerm& t : sum.terms) {
+    for (const ExprFactor& f : t.factors) {
+      const bool function = f.kind == Kind::Root || f.kind == Kind::Func || f.kind == Kind::Log;
+      const ExprSum* argument = function && !f.args.empty() ? &f.args.back() : nullptr;
+      if (argument && argument->end > argument->begin && argument->begin < tokens.size() &&
+          (argument->begin == 0 || !is_one_char(tokens[argument->begin - 1], '(')))
+        bare.emplace_back(argument->begin, argument->end);
+      for (const ExprSum& arg : f.args) add_bare_arguments(tokens, arg, bare);
+    }
+  }
+}
+
 std::optional<LocatedValue> located_number(double v) {
   if (!std::isfinite(v)) return std::nullopt;
   LocatedValue out;
@@ -178,10 +198,25 @@ std::optional<LocatedValue> shape_locate(const ExprLocator& l, ShapedExprs exprs
 }
 
 std::string expr_written_text(std::span<const Token> tokens, const ExprSum& sum) {
+  std::vector<TokenSpan> bare;
+  add_bare_arguments(tokens, sum, bare);
+  auto opening = [&](size_t i) {
+    return std::count_if(bare.begin(), bare.end(), [&](auto s) { return s.first == i; });
+  };
+  auto closing = [&](size_t i) {
+    return std::count_if(bare.begin(), bare.end(), [&](auto s) { return s.second == i; });
+  };
   std::string text;
   for (size_t i = sum.begin; i < sum.end && i < tokens.size(); ++i) {
-    if (!text.empty() && tokens[i].space_before) text += ' ';
+    const auto opens = opening(i);
+    if (i > sum.begin && expr_factor_word(tokens[i - 1]) && tokens[i].kind == TokenKind::Word) {
+      text += '*';
+    } else if (!text.empty() && tokens[i].space_before && opens == 0) {
+      text += ' ';
+    }
+    text.append(static_cast<size_t>(opens), '(');
     text += tokens[i].text;
+    text.append(static_cast<size_t>(closing(i + 1)), ')');
   }
   return text;
 }
