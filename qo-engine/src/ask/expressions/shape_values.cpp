@@ -69,9 +69,13 @@ bool add_list_items(const ExprSum& sum, NumberList& list) {
 }
 
 // One row per relation a x + b y + c z = d, in the variables given: every
-// other number of the relations must be 0.
+// other number of the relations must be 0, and every variable written in
+// one of them at least. A variable no relation writes is no unknown of the
+// question: "2x + 3y = 13, 4x + 5y = 23, x - y = -1" is three equations in
+// two unknowns, never a system in x, y and z whose z is free.
 std::optional<NumberList> relation_rows(std::span<const WrittenExpr> exprs, const std::vector<std::string>& variables) {
   NumberList rows{{true, static_cast<uint32_t>(exprs.size()), 0.0}};
+  std::vector<bool> written(variables.size(), false);
   const std::optional<ExprSum> none;
   for (const WrittenExpr& e : exprs) {
     if (e.relations != std::vector<std::string>{"="}) return std::nullopt;
@@ -83,8 +87,13 @@ std::optional<NumberList> relation_rows(std::span<const WrittenExpr> exprs, cons
       if (n.value != 0.0 && std::find(read.begin(), read.end(), n.path) == read.end()) return std::nullopt;
     }
     rows.push_back({true, static_cast<uint32_t>(read.size()), 0.0});
-    for (const ExprPath& path : read) rows.push_back({false, 0, expr_place(relation, path).number.value_or(0.0)});
+    for (size_t k = 0; k < read.size(); ++k) {
+      const std::optional<double> number = expr_place(relation, read[k]).number;
+      if (k < written.size() && number) written[k] = true;
+      rows.push_back({false, 0, number.value_or(0.0)});
+    }
   }
+  if (std::find(written.begin(), written.end(), false) != written.end()) return std::nullopt;
   return rows;
 }
 
