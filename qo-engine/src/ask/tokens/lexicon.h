@@ -55,6 +55,7 @@ enum class WordClass : uint8_t {
   Retraction,       // takes back what was said before: "just kidding"
   Joins,            // an operation that joins two operands: "plus", "divided", "product"
   Hedge,            // takes what was said in doubt or corrects it: "maybe", "sorry", "I meant"
+  Truth,            // says whether a statement holds: "3x + 2 < 14 is false", "correct", "untrue"
 
   // The classes that mark the words one step of the reader looks for at one
   // place: "were" after "how long", "x" after an inch mark, "gon" as a unit
