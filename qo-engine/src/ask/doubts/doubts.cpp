@@ -131,6 +131,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "'x ≠ 3' answered as x = 3"},
     {D::RootReachUnclear, "root_reach_unclear", "question", "the root sign before '{}' does not say how far it reaches",
      "'√2x' answered as √(2x) where √2·x may be meant"},
+    {D::RelationNotRead, "relation_not_read", "question", "'{}' beside '{}' is a relation this reader does not read",
+     "'solve x^2 - 5x + 6 is x' answered with the roots of x^2 - 5x + 6"},
     {D::MeaningChange, "meaning_change", "question",
      "the word '{}' changes the meaning in a way this reader does not read",
      "'round 2.71 up', 'is doubled', '2 dozen' answered as if the word were not there"},

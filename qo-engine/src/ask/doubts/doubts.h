@@ -78,6 +78,7 @@ enum class DoubtId : uint8_t {
   FunctionNotRead,
   MarkNotRead,
   RootReachUnclear,
+  RelationNotRead,
   MeaningChange,
   ModelMeaningChange,
   Negation,

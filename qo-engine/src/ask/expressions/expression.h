@@ -152,6 +152,16 @@ std::optional<std::string> expr_unread_function(std::span<const Token> tokens, c
 // root reaches over, so the root may cover the rest of it. None when every
 // such root is followed by a sign, a space or the end of its expression.
 std::optional<std::string> expr_unclear_root(std::span<const Token> tokens);
+// A written expression related by a word or marks the grammar does not
+// read to a value beside it ("x^2 - 5x + 6 is x", ":= x", "= = x",
+// "(the quadratic) = x", "0 is x^2 - 5x + 6"): the link with that value,
+// and the expression. None when every expression stands alone.
+struct UnreadRelation {
+  std::string link;
+  std::string expression;
+};
+std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens,
+                                                   const std::vector<WrittenExpr>& written);
 // The words the texts write right before "(", lower-cased: how a pack writes
 // its own functions; and those of the tokens of one text, added to `words`.
 WordSet expr_call_words(const std::vector<std::string>& texts);

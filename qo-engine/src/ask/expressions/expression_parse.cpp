@@ -218,8 +218,9 @@ class Parser {
     if (t->kind != TokenKind::Symbol || (t->text != "=" && t->text != "<" && t->text != ">")) return std::nullopt;
     std::string op = t->text;
     ++pos_;
-    if (op != "=" && next_is("=") && !tokens_[pos_].space_before) {
-      op += "=";
+    // "==" states the equation "=" does, as a programmer writes it.
+    if (next_is("=") && !tokens_[pos_].space_before) {
+      if (op != "=") op += "=";
       ++pos_;
     }
     return op;

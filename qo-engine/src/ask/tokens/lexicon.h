@@ -163,6 +163,9 @@ enum class WordClass : uint8_t {
   // Says which way a conversion goes, before the word it converts from or
   // to: "to polar", "from rectangular".
   ConversionDirection,
+  // Says what a written expression equals, between it and another value:
+  // "x^2 - 5x + 6 is x", "gives 0", "makes 12".
+  Equates,
 };
 
 // A set of classes.
@@ -197,7 +200,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::ConversionDirection) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::Equates) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 
