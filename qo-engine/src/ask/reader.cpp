@@ -254,6 +254,27 @@ void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens,
   for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MarkNotRead, {*mark}));
 }
 
+// A root written bare before a term that goes on ("√2x") may cover the
+// factor after it or the whole term, and no reading can tell which.
+void add_unclear_root_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<std::string> covered = expr_unclear_root(tokens);
+  if (!covered) return;
+  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::RootReachUnclear, {*covered}));
+}
+
+// An expression related by words or marks to a value no expression reads
+// with it ("x^2 - 5x + 6 is x") is read by no reading as the relation it
+// writes: every reading would answer one side of it.
+void add_unread_relation_doubt(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
+                               std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<UnreadRelation> relation = expr_unread_relation(tokens, exprs);
+  if (!relation) return;
+  for (Reading& r : readings)
+    r.doubts.push_back(doubt(DoubtId::RelationNotRead, {relation->link, relation->expression}));
+}
+
 // Dots after a number say that its digits go on ("0.111...", "0.3..."),
 // which no reading reads: every reading is without them.
 void add_number_dots_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
@@ -510,6 +531,8 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const To
   sort_readings(readings);
   add_unread_function_doubt(index, tokens, readings);
   add_unread_mark_doubt(index, tokens, readings);
+  add_unclear_root_doubt(tokens, readings);
+  add_unread_relation_doubt(tokens, exprs, readings);
   add_unknown_word_doubt(q, readings);
   add_number_dots_doubt(tokens, readings);
   // An expression the grammar gave up on leaves every reading in doubt.

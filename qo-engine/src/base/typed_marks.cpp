@@ -12,29 +12,77 @@ namespace qo {
 
 namespace {
 
-// One mark and its ASCII. A mark folded to letters or digits (`word`)
-// stands between boundaries: "2π" is no word "2pi", nor "√7" a word "sqrt7".
+// How a mark's ASCII stands among its neighbours. A mark folded to letters
+// or digits stands between boundaries: "2π" is no word "2pi", nor "√7" a
+// word "sqrt7". A vulgar fraction is one value besides: written bare, "9^½"
+// would be 9^1/2 and "x/½" x/1/2.
+enum class Stands : uint8_t { Joined, Apart, Grouped };
+
+// One mark and its ASCII.
 struct Fold {
   char32_t mark;
   std::u32string_view ascii;
-  bool word = false;
+  Stands stands = Stands::Joined;
 };
 
+constexpr Stands kApart = Stands::Apart;
+constexpr Stands kGrouped = Stands::Grouped;
+
 constexpr std::array kFolds = std::to_array<Fold>({
-    {U'\u00A0', U" "},         {U'\u00AB', U"\""},         {U'\u00B7', U"*"},          {U'\u00BB', U"\""},
-    {U'\u00BC', U"1/4", true}, {U'\u00BD', U"1/2", true},  {U'\u00BE', U"3/4", true},  {U'\u00D7', U"*"},
-    {U'\u00F7', U" / "},       {U'\u03C0', U"pi", true},   {U'\u2010', U"-"},          {U'\u2011', U"-"},
-    {U'\u2012', U"-"},         {U'\u2013', U"-"},          {U'\u2014', U"-"},          {U'\u2015', U"-"},
-    {U'\u2018', U"'"},         {U'\u2019', U"'"},          {U'\u201A', U"'"},          {U'\u201B', U"'"},
-    {U'\u201C', U"\""},        {U'\u201D', U"\""},         {U'\u201E', U"\""},         {U'\u201F', U"\""},
-    {U'\u2026', U"..."},       {U'\u2044', U"/"},          {U'\u2103', U"\u00B0C"},    {U'\u2150', U"1/7", true},
-    {U'\u2151', U"1/9", true}, {U'\u2152', U"1/10", true}, {U'\u2153', U"1/3", true},  {U'\u2154', U"2/3", true},
-    {U'\u2155', U"1/5", true}, {U'\u2156', U"2/5", true},  {U'\u2157', U"3/5", true},  {U'\u2158', U"4/5", true},
-    {U'\u2159', U"1/6", true}, {U'\u215A', U"5/6", true},  {U'\u215B', U"1/8", true},  {U'\u215C', U"3/8", true},
-    {U'\u215D', U"5/8", true}, {U'\u215E', U"7/8", true},  {U'\u2212', U"-"},          {U'\u2215', U"/"},
-    {U'\u2217', U"*"},         {U'\u2219', U"*"},          {U'\u221A', U"sqrt", true}, {U'\u2220', U"angle", true},
-    {U'\u2264', U"<="},        {U'\u2265', U">="},         {U'\u22C5', U"*"},          {U'\u2A7D', U"<="},
-    {U'\u2A7E', U">="},        {U'\uFE63', U"-"},
+    {U'\u00A0', U" "},
+    {U'\u00AB', U"\""},
+    {U'\u00B7', U"*"},
+    {U'\u00BB', U"\""},
+    {U'\u00BC', U"1/4", kGrouped},
+    {U'\u00BD', U"1/2", kGrouped},
+    {U'\u00BE', U"3/4", kGrouped},
+    {U'\u00D7', U"*"},
+    {U'\u00F7', U" / "},
+    {U'\u03C0', U"pi", kApart},
+    {U'\u2010', U"-"},
+    {U'\u2011', U"-"},
+    {U'\u2012', U"-"},
+    {U'\u2013', U"-"},
+    {U'\u2014', U"-"},
+    {U'\u2015', U"-"},
+    {U'\u2018', U"'"},
+    {U'\u2019', U"'"},
+    {U'\u201A', U"'"},
+    {U'\u201B', U"'"},
+    {U'\u201C', U"\""},
+    {U'\u201D', U"\""},
+    {U'\u201E', U"\""},
+    {U'\u201F', U"\""},
+    {U'\u2026', U"..."},
+    {U'\u2044', U"/"},
+    {U'\u2103', U"\u00B0C"},
+    {U'\u2150', U"1/7", kGrouped},
+    {U'\u2151', U"1/9", kGrouped},
+    {U'\u2152', U"1/10", kGrouped},
+    {U'\u2153', U"1/3", kGrouped},
+    {U'\u2154', U"2/3", kGrouped},
+    {U'\u2155', U"1/5", kGrouped},
+    {U'\u2156', U"2/5", kGrouped},
+    {U'\u2157', U"3/5", kGrouped},
+    {U'\u2158', U"4/5", kGrouped},
+    {U'\u2159', U"1/6", kGrouped},
+    {U'\u215A', U"5/6", kGrouped},
+    {U'\u215B', U"1/8", kGrouped},
+    {U'\u215C', U"3/8", kGrouped},
+    {U'\u215D', U"5/8", kGrouped},
+    {U'\u215E', U"7/8", kGrouped},
+    {U'\u2212', U"-"},
+    {U'\u2215', U"/"},
+    {U'\u2217', U"*"},
+    {U'\u2219', U"*"},
+    {U'\u221A', U"sqrt", kApart},
+    {U'\u2220', U"angle", kApart},
+    {U'\u2264', U"<="},
+    {U'\u2265', U">="},
+    {U'\u22C5', U"*"},
+    {U'\u2A7D', U"<="},
+    {U'\u2A7E', U">="},
+    {U'\uFE63', U"-"},
 });
 
 const Fold* fold_of(char32_t c) {
@@ -123,6 +171,31 @@ size_t fold_subscripts(std::u32string_view in, size_t i, std::u32string& out) {
 
 bool is_fullwidth_ascii(char32_t c) { return c >= U'\uFF01' && c <= U'\uFF5E'; }
 
+// Whether the characters folded so far end in a digit, white space and
+// boundaries aside.
+bool ends_in_digit(const std::u32string& out) {
+  for (auto c = out.rbegin(); c != out.rend(); ++c) {
+    if (*c != kFoldBoundary && !char_is_white_space(*c)) return is_ascii_digit(*c);
+  }
+  return false;
+}
+
+// A vulgar fraction in parentheses: "9^½" is 9^(1/2). After a number it is
+// the fraction of a mixed number, written as a student types one ("2 1/2"):
+// in parentheses, "2½" would be read as 2 times a half.
+void fold_mark(const Fold& fold, std::u32string& out) {
+  if (fold.stands == Stands::Joined) {
+    out += fold.ascii;
+    return;
+  }
+  const bool grouped = fold.stands == Stands::Grouped && !ends_in_digit(out);
+  out.push_back(kFoldBoundary);
+  if (grouped) out.push_back(U'(');
+  out += fold.ascii;
+  if (grouped) out.push_back(U')');
+  out.push_back(kFoldBoundary);
+}
+
 }  // namespace
 
 std::u32string fold_typed_marks(std::u32string_view in) {
@@ -144,9 +217,7 @@ std::u32string fold_typed_marks(std::u32string_view in) {
       } else if (is_fullwidth_ascii(c)) {
         out.push_back(c - (U'\uFF01' - U'!'));
       } else if (const Fold* fold = fold_of(c)) {
-        if (fold->word) out.push_back(kFoldBoundary);
-        out += fold->ascii;
-        if (fold->word) out.push_back(kFoldBoundary);
+        fold_mark(*fold, out);
       } else {
         out.push_back(c);
       }

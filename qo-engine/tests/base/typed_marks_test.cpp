@@ -37,7 +37,11 @@ TEST(TypedMarks, FoldEachMarkToTheAsciiItMeans) {
       {"log\u2082 Log\u2081\u2080 catalog\u2082 a\u2081", "log_2| Log_10| catalog2| a1|"},
       // The degree sign is no mark to fold; "℃" is the "°C" typed for it.
       {"\u221a7 2\u03c0 30\u00b0 \u2220A 5\u2103", "|sqrt|7 2|pi| 30\u00b0 |angle|A 5\u00b0C"},
-      {"\u00bd \u2153 \u215e", "|1/2| |1/3| |7/8|"},
+      // A vulgar fraction is one value wherever it stands, but after a
+      // number, where it is the fraction of a mixed number as ASCII writes it.
+      {"\u00bd \u2153 \u215e", "|(1/2)| |(1/3)| |(7/8)|"},
+      {"9^\u00bd 9^-\u00bd x/\u00be", "9^|(1/2)| 9^-|(1/2)| x/|(3/4)|"},
+      {"2\u00bd 2 \u2153 x\u00b2\u00bd", "2|1/2| 2 |1/3| x^2||1/2|"},
       {"6\u00f72 3\u00d74 2\u00b7x 1\u22c52 a\u2212b", "6 / 2 3*4 2*x 1*2 a-b"},
       {"x \u2264 1, y \u2265 2, z \u2a7d 3", "x <= 1, y >= 2, z <= 3"},
       {"\u2018a\u2019 \u201cb\u201d \u00abc\u00bb a\u2013b\u2014c \u2026", "'a' \"b\" \"c\" a-b-c ..."},

@@ -79,6 +79,8 @@ enum class DoubtId : uint8_t {
   DotsAfterNumber,
   FunctionNotRead,
   MarkNotRead,
+  RootReachUnclear,
+  RelationNotRead,
   MeaningChange,
   ModelMeaningChange,
   Negation,

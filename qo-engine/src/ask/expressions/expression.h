@@ -132,6 +132,10 @@ bool expr_states_relation(const WrittenExpr& expr);
 // Whether the expression reader reads the word when "(" follows it: a
 // function it computes ("sin(", "log_2(", "f("), or a factor ("x(", "pi(").
 bool expr_reads_call_word(const Token& word);
+// Whether the word is a factor of its own, a variable or a constant ("x",
+// "pi"), which takes no argument: a word written right after it is another
+// factor.
+bool expr_factor_word(const Token& word);
 // The first word the question applies as a function that the expression
 // reader does not read: a word written right before "(" that the reader
 // does not read there and the pack's documented questions do not write so
@@ -143,6 +147,21 @@ bool expr_reads_call_word(const Token& word);
 // such a word stands in is read by no capability. None when there is none.
 std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words,
                                                 const std::unordered_map<std::string, float>& pack_words);
+// What follows a root written without parentheses whose reach the question
+// does not say, "2x" of "√2x": the term goes on right after the factor the
+// root reaches over, so the root may cover the rest of it. None when every
+// such root is followed by a sign, a space or the end of its expression.
+std::optional<std::string> expr_unclear_root(std::span<const Token> tokens);
+// A written expression related by a word or marks the grammar does not
+// read to a value beside it ("x^2 - 5x + 6 is x", ":= x", "= = x",
+// "(the quadratic) = x", "0 is x^2 - 5x + 6"): the link with that value,
+// and the expression. None when every expression stands alone.
+struct UnreadRelation {
+  std::string link;
+  std::string expression;
+};
+std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens,
+                                                   const std::vector<WrittenExpr>& written);
 // The words the texts write right before "(", lower-cased: how a pack writes
 // its own functions; and those of the tokens of one text, added to `words`.
 WordSet expr_call_words(const std::vector<std::string>& texts);

@@ -218,8 +218,9 @@ class Parser {
     if (t->kind != TokenKind::Symbol || (t->text != "=" && t->text != "<" && t->text != ">")) return std::nullopt;
     std::string op = t->text;
     ++pos_;
-    if (op != "=" && next_is("=") && !tokens_[pos_].space_before) {
-      op += "=";
+    // "==" states the equation "=" does, as a programmer writes it.
+    if (next_is("=") && !tokens_[pos_].space_before) {
+      if (op != "=") op += "=";
       ++pos_;
     }
     return op;
@@ -643,6 +644,10 @@ bool expr_is_monomial(const ExprTerm& term) { return is_monomial(term); }
 
 bool expr_reads_call_word(const Token& word) {
   return word.kind == TokenKind::Word && (word_reads_alone(word) || expr_word_in(kFunctionNames, word.lower));
+}
+
+bool expr_factor_word(const Token& word) {
+  return variable_word(word) || (word.kind == TokenKind::Word && (word.lower == "pi" || word.lower == "e"));
 }
 
 std::optional<WrittenExpr> expr_parse(std::span<const Token> tokens, const std::vector<bool>& skip, size_t& pos,

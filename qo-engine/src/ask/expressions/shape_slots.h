@@ -114,7 +114,11 @@ std::optional<LocatedValue> shape_locate(const ExprLocator& l, ShapedExprs exprs
 // The number a Number locator reads from `x`: scaled, or `scale` over it.
 double locator_scaled(double x, double scale, bool inverse);
 
-// The tokens of the sum as written, one space where one was.
+// The tokens of the sum as written, one space where one was, and as a
+// capability reads them: a function's argument written bare in the
+// parentheses the grammar read it with ("√x + 1" is sqrt(x) + 1), and a
+// word after a variable or a constant joined to it by "*", as the other
+// factor it is ("x√x" is x*sqrt(x), never the name "xsqrt").
 std::string expr_written_text(std::span<const Token> tokens, const ExprSum& sum);
 // The list a sum writes; none when it writes none.
 std::optional<NumberList> expr_list_value(const ExprSum& sum);

@@ -69,9 +69,13 @@ bool add_list_items(const ExprSum& sum, NumberList& list) {
 }
 
 // One row per relation a x + b y + c z = d, in the variables given: every
-// other number of the relations must be 0.
+// other number of the relations must be 0, and every variable written in
+// one of them at least. A variable no relation writes is no unknown of the
+// question: "2x + 3y = 13, 4x + 5y = 23, x - y = -1" is three equations in
+// two unknowns, never a system in x, y and z whose z is free.
 std::optional<NumberList> relation_rows(std::span<const WrittenExpr> exprs, const std::vector<std::string>& variables) {
   NumberList rows{{true, static_cast<uint32_t>(exprs.size()), 0.0}};
+  std::vector<bool> written(variables.size(), false);
   const std::optional<ExprSum> none;
   for (const WrittenExpr& e : exprs) {
     if (e.relations != std::vector<std::string>{"="}) return std::nullopt;
@@ -83,8 +87,13 @@ std::optional<NumberList> relation_rows(std::span<const WrittenExpr> exprs, cons
       if (n.value != 0.0 && std::find(read.begin(), read.end(), n.path) == read.end()) return std::nullopt;
     }
     rows.push_back({true, static_cast<uint32_t>(read.size()), 0.0});
-    for (const ExprPath& path : read) rows.push_back({false, 0, expr_place(relation, path).number.value_or(0.0)});
+    for (size_t k = 0; k < read.size(); ++k) {
+      const std::optional<double> number = expr_place(relation, read[k]).number;
+      if (k < written.size() && number) written[k] = true;
+      rows.push_back({false, 0, number.value_or(0.0)});
+    }
   }
+  if (std::find(written.begin(), written.end(), false) != written.end()) return std::nullopt;
   return rows;
 }
 
@@ -101,6 +110,26 @@ std::string written_with(const ExprFactor& f) {
     case Kind::Constant: return f.name;
     case Kind::Degree: return "deg";
     default: return "";
+  }
+}
+
+// The tokens [first, second) of an argument.
+using TokenSpan = std::pair<size_t, size_t>;
+
+// The arguments of the functions in the sum that are written without
+// parentheses ("sqrt x", "√x", "sin 2x"): a capability reads a function's
+// argument in parentheses alone, so their text gives each the parentheses
+// the grammar read it with, and "√x + 1" is never the name "sqrtx".
+void add_bare_arguments(std::span<const Token> tokens, const ExprSum& sum, std::vector<TokenSpan>& bare) {
+  for (const ExprTerm& t : sum.terms) {
+    for (const ExprFactor& f : t.factors) {
+      const bool function = f.kind == Kind::Root || f.kind == Kind::Func || f.kind == Kind::Log;
+      const ExprSum* argument = function && !f.args.empty() ? &f.args.back() : nullptr;
+      if (argument && argument->end > argument->begin && argument->begin < tokens.size() &&
+          (argument->begin == 0 || !is_one_char(tokens[argument->begin - 1], '(')))
+        bare.emplace_back(argument->begin, argument->end);
+      for (const ExprSum& arg : f.args) add_bare_arguments(tokens, arg, bare);
+    }
   }
 }
 
@@ -178,10 +207,25 @@ std::optional<LocatedValue> shape_locate(const ExprLocator& l, ShapedExprs exprs
 }
 
 std::string expr_written_text(std::span<const Token> tokens, const ExprSum& sum) {
+  std::vector<TokenSpan> bare;
+  add_bare_arguments(tokens, sum, bare);
+  auto opening = [&](size_t i) {
+    return std::count_if(bare.begin(), bare.end(), [&](auto s) { return s.first == i; });
+  };
+  auto closing = [&](size_t i) {
+    return std::count_if(bare.begin(), bare.end(), [&](auto s) { return s.second == i; });
+  };
   std::string text;
   for (size_t i = sum.begin; i < sum.end && i < tokens.size(); ++i) {
-    if (!text.empty() && tokens[i].space_before) text += ' ';
+    const auto opens = opening(i);
+    if (i > sum.begin && expr_factor_word(tokens[i - 1]) && tokens[i].kind == TokenKind::Word) {
+      text += '*';
+    } else if (!text.empty() && tokens[i].space_before && opens == 0) {
+      text += ' ';
+    }
+    text.append(static_cast<size_t>(opens), '(');
     text += tokens[i].text;
+    text.append(static_cast<size_t>(closing(i + 1)), ')');
   }
   return text;
 }

@@ -145,14 +145,25 @@ std::optional<std::string> term_found(const MeaningChangeTerm& term, std::span<c
   return std::nullopt;
 }
 
+// A word that says whether a statement holds: "solve 3x + 2 < 14 is
+// false" asks for where it fails, "2x - 4 = 6 is incorrect" for no root,
+// and each reading would answer the statement as if it held. Before "to"
+// the word says how exact a value is ("correct to 3 s.f."), as a rounding
+// reads it.
+bool says_truth(const std::vector<std::string>& words, size_t k) {
+  return word_has_class(words[k], WordClass::Truth) && (k + 1 == words.size() || words[k + 1] != "to");
+}
+
 }  // namespace
 
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
   const std::vector<std::string> words = ask_question_words(tokens);
-  for (const std::string& w : words) {
+  for (size_t k = 0; k < words.size(); ++k) {
+    const std::string& w = words[k];
     // A hedge takes what the question says in doubt or corrects it ("maybe",
     // "sorry, I meant"), which no reading reads.
     if (word_has_class(w, WordClass::MeaningChange | WordClass::Hedge)) return w;
+    if (says_truth(words, k)) return w;
   }
   if (auto scale = scale_after_number(tokens)) return scale;
   if (auto direction = rounding_direction(words)) return direction;

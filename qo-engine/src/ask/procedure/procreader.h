@@ -250,8 +250,9 @@ void note_unread_neighbours(ProcedureRead& r);
 // "revolutions"), a word that keeps answers to one sign ("positive"), a
 // scale word left after a number ("2 dozen"), a rounding's direction
 // ("round 2.71 up"), a value changed before the result is asked ("is
-// doubled"), a result asked scaled ("in thousands") and a vector given by
-// its ends ("the vector from (3, 4)").
+// doubled"), a result asked scaled ("in thousands"), a vector given by
+// its ends ("the vector from (3, 4)") and a word that says whether a
+// statement holds ("3x + 2 < 14 is false").
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens);
 // The wordings of the model's "meaning_changes" table the question writes:
 // per term that finds one, in the table's order, the word its doubt names.

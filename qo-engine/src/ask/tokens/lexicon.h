@@ -56,6 +56,7 @@ enum class WordClass : uint8_t {
   Joins,            // an operation that joins two operands: "plus", "divided", "product"
   Hedge,            // takes what was said in doubt or corrects it: "maybe", "sorry", "I meant"
   Position,         // a place relative to another: "the term after the 6th", "the one before"
+  Truth,            // says whether a statement holds: "3x + 2 < 14 is false", "correct", "untrue"
 
   // The classes that mark the words one step of the reader looks for at one
   // place: "were" after "how long", "x" after an inch mark, "gon" as a unit
@@ -163,6 +164,9 @@ enum class WordClass : uint8_t {
   // Says which way a conversion goes, before the word it converts from or
   // to: "to polar", "from rectangular".
   ConversionDirection,
+  // Says what a written expression equals, between it and another value:
+  // "x^2 - 5x + 6 is x", "gives 0", "makes 12".
+  Equates,
 };
 
 // A set of classes.
@@ -198,7 +202,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::ConversionDirection) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::Equates) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

@@ -1,5 +1,6 @@
 // The token rewrites of a student's wording; see student_words.h.
 #include "ask/expressions/expression.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/student_words.h"
@@ -367,43 +368,92 @@ std::vector<Token> compositions_as_calls(std::span<const Token> tokens) {
   return out;
 }
 
-// Whether a "-" written apart from both its neighbours, before a number,
-// is that number's sign: where no value stands before it to subtract the
-// number from, at the start of the question, after a mark that opens or
-// joins ("d = - 3", "(- 2", ", - 4") or after a word that names a value or
-// a task ("slope - 0.5", "round - 3.14159"). After a number, a closing
+// Whether nothing stands before the token at `i` to subtract from: it
+// starts the question, follows a mark that opens or joins ("d = - 3", "(-
+// 2", ", - 4") or a word that names a value or a task ("slope - 0.5",
+// "round - 3.14159", "solve minus 13 = ..."). After a number, a closing
 // bracket or a letter of an expression it subtracts ("5 - 3", "x - 3",
-// "pi - 1"), and before a word it is a dash between clauses ("legs 7 and
-// 24 - how long").
-bool sign_written_apart(std::span<const Token> tokens, size_t i) {
-  if (!is_one_char(tokens[i], '-') || i + 1 >= tokens.size()) return false;
-  const Token& number = tokens[i + 1];
-  if (number.kind != TokenKind::Number || !number.space_before) return false;
-  if (number.text.starts_with('-') || number.text.starts_with('+')) return false;
+// "pi - 1").
+bool nothing_to_subtract_from(std::span<const Token> tokens, size_t i) {
   if (i == 0) return true;
   const Token& before = tokens[i - 1];
-  if (before.kind == TokenKind::Word && !tokens[i].space_before) return false;
   if (before.kind == TokenKind::Symbol)
     return before.text.size() == 1 && std::string_view("=:(,;[<>").find(before.text[0]) != std::string_view::npos;
   return before.kind == TokenKind::Word && text_length(before.text) > 1 && !expr_reads_call_word(before);
 }
 
-// "d = - 3" and "round - 3.14159" write the numbers -3 and -3.14159.
+// Whether the number token is one a sign may be written into: a number
+// written apart from what stands before it, with no sign of its own.
+bool unsigned_number(const Token& t) {
+  return t.kind == TokenKind::Number && t.space_before && !t.text.starts_with('-') && !t.text.starts_with('+');
+}
+
+// Whether a "-" written apart from both its neighbours, before a number,
+// is that number's sign: where nothing stands before it to subtract the
+// number from. Written close after a word ("x-") it joins the word, and
+// before a word it is a dash between clauses ("legs 7 and 24 - how long").
+bool sign_written_apart(std::span<const Token> tokens, size_t i) {
+  if (!is_one_char(tokens[i], '-') || i + 1 >= tokens.size() || !unsigned_number(tokens[i + 1])) return false;
+  if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !tokens[i].space_before) return false;
+  return nothing_to_subtract_from(tokens, i);
+}
+
+// Whether the operand that starts at `k` ends after its first token: at
+// the end, at a mark that ends or relates it, or at a word that neither
+// goes on with an expression nor changes the value.
+bool operand_ends_after(std::span<const Token> tokens, size_t k) {
+  if (k + 1 >= tokens.size()) return true;
+  const Token& next = tokens[k + 1];
+  if (next.kind == TokenKind::Symbol)
+    return next.text.size() == 1 && std::string_view(",.;:?!)]=<>").find(next.text[0]) != std::string_view::npos;
+  return next.kind == TokenKind::Word && !expr_reads_call_word(next) && !word_has_class(next.lower, kValueChanging);
+}
+
+// The sign a word writes where nothing stands before it to subtract from
+// ("solve minus 13 = 2x + 3y", "b = negative 5", "minus x + 3 = 5"), or
+// none: "minus" and "plus" before a number, a letter of an expression or a
+// bracket, as the signs they say; "negative" before a number that stands
+// alone, as "negative 3/4 + 5/8" may negate the sum and "for negative x"
+// keeps the answers to one sign. Left a word, the sign was passed over and
+// the side it begins read without it.
+std::optional<char> sign_word(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  if (t.kind != TokenKind::Word || i + 1 >= tokens.size() || !nothing_to_subtract_from(tokens, i)) return std::nullopt;
+  const Token& next = tokens[i + 1];
+  const bool number = unsigned_number(next);
+  if (t.lower == "negative")
+    return number && operand_ends_after(tokens, i + 1) ? std::optional<char>('-') : std::nullopt;
+  if (t.lower != "minus" && t.lower != "plus") return std::nullopt;
+  if (!number && !is_one_char(next, '(') && !(next.kind == TokenKind::Word && expr_reads_call_word(next)))
+    return std::nullopt;
+  return t.lower == "minus" ? '-' : '+';
+}
+
+// The number with the sign written into it.
+Token signed_number(const Token& number, char sign, uint8_t space_before) {
+  Token out = number;
+  out.text = sign + number.text;
+  out.lower = sign + number.lower;
+  if (sign == '-') out.value = -number.value;
+  out.space_before = space_before;
+  return out;
+}
+
+// "d = - 3" and "round - 3.14159" write the numbers -3 and -3.14159, "minus
+// 13" the number -13 and "minus x" the sign of x.
 std::vector<Token> signs_as_numbers(std::span<const Token> tokens) {
   std::vector<Token> out;
   out.reserve(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (!sign_written_apart(tokens, i)) {
+    const std::optional<char> sign = sign_written_apart(tokens, i) ? std::optional<char>('-') : sign_word(tokens, i);
+    if (!sign) {
       out.push_back(tokens[i]);
-      continue;
+    } else if (unsigned_number(tokens[i + 1])) {
+      out.push_back(signed_number(tokens[i + 1], *sign, tokens[i].space_before));
+      ++i;
+    } else {
+      out.push_back(sign_token(*sign, tokens[i].space_before));
     }
-    Token number = tokens[i + 1];
-    number.text = "-" + number.text;
-    number.lower = "-" + number.lower;
-    number.value = -number.value;
-    number.space_before = tokens[i].space_before;
-    out.push_back(std::move(number));
-    ++i;
   }
   return out;
 }

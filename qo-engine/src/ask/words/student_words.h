@@ -16,7 +16,8 @@ namespace qo {
 std::vector<Token> percent_words_as_signs(std::span<const Token> tokens);
 
 // A sign written apart from its number where nothing stands before it to
-// subtract from ("d = - 3", "round - 3.14159") is the number's, "6,020,000" is one number, "8th" the number 8 written
+// subtract from ("d = - 3", "round - 3.14159"), or written as a word there
+// ("minus 13 = 2x + 3y", "b = negative 5"), is the number's, "6,020,000" is one number, "8th" the number 8 written
 // as an ordinal (its text keeps the suffix), "what's" is "what is", a composition is the calls it makes ("(g ∘ f)(x)"
 // and "g of f of x" are "g(f(x))"), and an operation written in words between two operands is its sign: "add 3/4 and
 // 5/6" is "3/4 + 5/6", "subtract 5/12 from 3/4" is "3/4 - 5/12", "5/6 divided by 2/3" is "5/6 / 2/3". Applied after the

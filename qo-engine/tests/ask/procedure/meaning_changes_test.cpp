@@ -37,6 +37,13 @@ TEST(MeaningChanges, TheWordThatChangesWhatIsAskedIsFound) {
       {"how many eggs are in 2 dozen boxes", "dozen"},
       {"a town of 3 millions", "millions"},
       {"what is the profit in thousands", "thousands"},
+      // Whether a statement holds, said of it: the reading would answer it
+      // as if it held. How exact a value is, said before "to", is a rounding.
+      {"solve 3x + 2 < 14 is false", "false"},
+      {"solve (3x + 2 < 14) = false", "false"},
+      {"2x - 4 = 6 is incorrect, solve it", "incorrect"},
+      {"is it true that 3 + 4 = 7", "true"},
+      {"write 9.996 correct to 3 s.f.", ""},
       // What a model lacks is the model's to say, not the reader's.
       {"what is the simple interest on 500 at 4% for 3 years", ""},
       {"how many ways can 3 letters be chosen with replacement", ""},

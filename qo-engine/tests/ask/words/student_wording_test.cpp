@@ -256,6 +256,15 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
       {"x - 3 = 5 and 5 - 3", "x - 3 = 5 and 5 - 3"},
       {"pi - 3", "pi - 3"},
       {"legs 7 and 24 - how long", "legs 7 and 24 - how long"},
+      // A sign written as a word there is the same sign: a side of an
+      // equation begins with it as with the mark. "negative" signs a number
+      // that stands alone; before a sum it may negate the whole sum.
+      {"solve minus 13 = 2x + 3y and minus 23 = 4x + 5y", "solve -13 = 2x + 3y and -23 = 4x + 5y"},
+      {"2x + 3y = minus 13, b = negative 5.", "2x + 3y = -13, b = -5."},
+      {"solve minus x + 3 = 5 and plus (x - 1) = 2", "solve - x + 3 = 5 and + (x - 1) = 2"},
+      {"round negative 3.14159 to 2 places", "round -3.14159 to 2 places"},
+      {"negative 3/4 + 5/8 and negative 2 squared", "negative 3/4 + 5/8 and negative 2 squared"},
+      {"for negative x and 5 minus 3", "for negative x and 5 - 3"},
   };
   for (const Case& c : cases) EXPECT_EQ(joined(tokens_as_read(ask_tokenize(c.question))), c.read) << c.question;
   const std::vector<Token> numbers = tokens_as_read(ask_tokenize("6,020,000 and the 8th"));

@@ -1,0 +1,129 @@
+// A written expression related by words or marks to a value that no
+// expression reads with it: "solve x^2 - 5x + 6 is x" is the equation
+// x^2 - 5x + 6 = x, and "sqrt(2x + 3) := x" or "x^2 - 5x + 6 (the
+// quadratic) = x" are equations too, but the grammar reads "=" alone
+// between two sides and ends the expression before such a link. A reading
+// of what it read would answer the left side alone as if it were the whole
+// question (its roots, its factors, its inverse), so every reading is
+// refused. The same holds of a value written before an expression that
+// states no relation ("0 is x^2 - 5x + 6").
+#include <algorithm>
+#include <string_view>
+
+#include "ask/expressions/expression.h"
+#include "ask/tokens/lexicon.h"
+#include "ask/tokens/tokens.h"
+
+namespace qo {
+
+namespace {
+
+bool is_symbol(const Token& t, char c) { return t.kind == TokenKind::Symbol && is_one_char(t, c); }
+
+// A mark a relation is written with: "=", "<", ">", and the ":" and "!"
+// of ":=" and "!=".
+bool relation_mark(const Token& t) {
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+         std::string_view("=<>:!").find(t.text[0]) != std::string_view::npos;
+}
+
+// The end of the link that starts at `k`: a word that says what an
+// expression equals ("is", "gives"), or a run of relation marks that holds
+// "=", "<" or ">" (":=", "= =", "!="). `k` itself when none starts there.
+size_t link_end(std::span<const Token> tokens, size_t k) {
+  if (k >= tokens.size()) return k;
+  if (tokens[k].kind == TokenKind::Word) return word_has_class(tokens[k].lower, WordClass::Equates) ? k + 1 : k;
+  size_t end = k;
+  bool relates = false;
+  while (end < tokens.size() && relation_mark(tokens[end])) {
+    relates = relates || (!is_symbol(tokens[end], ':') && !is_symbol(tokens[end], '!'));
+    ++end;
+  }
+  return relates ? end : k;
+}
+
+// The start of the link that ends at `end`, walking back as link_end walks
+// on; `end` itself when none ends there.
+size_t link_begin(std::span<const Token> tokens, size_t end) {
+  if (end == 0) return end;
+  if (tokens[end - 1].kind == TokenKind::Word)
+    return word_has_class(tokens[end - 1].lower, WordClass::Equates) ? end - 1 : end;
+  size_t begin = end;
+  while (begin > 0 && relation_mark(tokens[begin - 1])) --begin;
+  return link_end(tokens, begin) == end ? begin : end;
+}
+
+// Whether a value or an expression starts at `k`: a number, a list, a
+// word the grammar reads (a variable, a function, a constant), a sign or a
+// bracket.
+bool value_starts(std::span<const Token> tokens, size_t k) {
+  if (k >= tokens.size()) return false;
+  const Token& t = tokens[k];
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
+  if (t.kind == TokenKind::Word) return expr_reads_call_word(t);
+  return t.text.size() == 1 && std::string_view("(-+|[").find(t.text[0]) != std::string_view::npos;
+}
+
+// Whether a value or an expression ends before `end`: a number, a list, a
+// word the grammar reads, or a closing bracket.
+bool value_ends(std::span<const Token> tokens, size_t end) {
+  if (end == 0) return false;
+  const Token& t = tokens[end - 1];
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
+  if (t.kind == TokenKind::Word) return expr_reads_call_word(t);
+  return t.text.size() == 1 && std::string_view(")|]").find(t.text[0]) != std::string_view::npos;
+}
+
+// Past the brackets the expression leaves unread after it: brackets it
+// closes without having opened them ("(3x + 2 < 14) = 0"), and one remark
+// in brackets ("x^2 - 5x + 6 (the quadratic) = x").
+size_t past_brackets_after(std::span<const Token> tokens, size_t k) {
+  while (k < tokens.size() && is_symbol(tokens[k], ')')) ++k;
+  if (k >= tokens.size() || !is_symbol(tokens[k], '(')) return k;
+  int depth = 0;
+  for (size_t i = k; i < tokens.size(); ++i) {
+    if (is_symbol(tokens[i], '(')) ++depth;
+    if (is_symbol(tokens[i], ')') && --depth == 0) return i + 1;
+  }
+  return k;
+}
+
+std::string written(std::span<const Token> tokens, size_t begin, size_t end) {
+  std::string text;
+  for (size_t i = begin; i < end && i < tokens.size(); ++i) {
+    if (i > begin && tokens[i].space_before) text += ' ';
+    text += tokens[i].text;
+  }
+  return text;
+}
+
+// The link and what follows it, after the expression: "is x".
+std::optional<std::string> related_after(std::span<const Token> tokens, const WrittenExpr& e) {
+  const size_t link = past_brackets_after(tokens, e.end);
+  const size_t end = link_end(tokens, link);
+  if (end == link || !value_starts(tokens, end)) return std::nullopt;
+  return written(tokens, link, end + 1);
+}
+
+// What stands before the link before an expression that states no
+// relation, and the link: "0 is".
+std::optional<std::string> related_before(std::span<const Token> tokens, const WrittenExpr& e) {
+  if (!e.relations.empty() || !e.defines.empty()) return std::nullopt;
+  const size_t begin = link_begin(tokens, e.begin);
+  if (begin == e.begin || !value_ends(tokens, begin)) return std::nullopt;
+  return written(tokens, begin - 1, e.begin);
+}
+
+}  // namespace
+
+std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens,
+                                                   const std::vector<WrittenExpr>& written_exprs) {
+  for (const WrittenExpr& e : written_exprs) {
+    std::optional<std::string> link = related_after(tokens, e);
+    if (!link) link = related_before(tokens, e);
+    if (link) return UnreadRelation{std::move(*link), written(tokens, e.begin, e.end)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace qo

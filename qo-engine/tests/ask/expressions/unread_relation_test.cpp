@@ -1,0 +1,73 @@
+// A written expression related by words or marks to a value no expression
+// reads with it: the grammar ends the expression before the link, so a
+// reading of what it read would answer one side of the relation alone.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ask/expressions/expression.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/student_words.h"
+
+namespace qo {
+namespace {
+
+std::vector<Token> read_tokens(const char* text) { return tokens_as_read(ask_tokenize(text)); }
+
+TEST(UnreadRelation, AnExpressionLinkedToAValueTheGrammarDoesNotReadWithItIsFound) {
+  struct Case {
+    const char* question;
+    const char* link;        // "" for none
+    const char* expression;  // "" for none
+  };
+  const Case cases[] = {
+      // A word that says what the expression equals, after it or before it.
+      {"solve x^2 - 5x + 6 is x", "is x", "x^2 - 5x + 6"},
+      {"x^2 - 5x + 6 is x, solve it", "is x", "x^2 - 5x + 6"},
+      {"solve 2x + 3 gives 7", "gives 7", "2x + 3"},
+      {"0 is x^2 - 5x + 6", "0 is", "x^2 - 5x + 6"},
+      {"12 is 2x + 4, find x", "12 is", "2x + 4"},
+      // Marks the grammar does not read as one relation.
+      {"sqrt(2x + 3) := x", ":= x", "sqrt(2x + 3)"},
+      {"solve x^2 - 5x + 6 = = x", "= = x", "x^2 - 5x + 6"},
+      {"solve x^2 - 5x + 6 != x", "!= x", "x^2 - 5x + 6"},
+      // A remark in brackets between the expression and its relation, and
+      // brackets the expression closes without opening them.
+      {"x^2 - 5x + 6 (the quadratic) = x", "= x", "x^2 - 5x + 6"},
+      {"(3x + 2 < 14) = 0", "= 0", "3x + 2 < 14"},
+      // The relation read, and "is" where it links no value to an expression.
+      {"solve x^2 - 5x + 6 = 0", "", ""},
+      {"solve x^2 - 5x + 6 == x", "", ""},
+      {"x = 3 is a root of x^2 - 5x + 6?", "", ""},
+      {"What is the slope of the line through (1, 2) and (3, 6)?", "", ""},
+      {"What is the slope of y = 2x + 3?", "", ""},
+      {"f(x) = 2x + 1 is a function, find f(3)", "", ""},
+      {"y = 2x + 1 is a line, find its slope", "", ""},
+      {"10 to what power is 1000", "", ""},
+      {"5 is what percent of 20", "", ""},
+      {"factor x^2 - 5x + 6 (2 marks)", "", ""},
+      {"solve x + y = 5 (1) and x - y = 1 (2)", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Token> tokens = read_tokens(c.question);
+    const std::optional<UnreadRelation> relation = expr_unread_relation(tokens, read_written_expressions(tokens));
+    EXPECT_EQ(relation ? relation->link : "", c.link) << c.question;
+    EXPECT_EQ(relation ? relation->expression : "", c.expression) << c.question;
+  }
+}
+
+// "==" states the equation "=" does, as a programmer writes it.
+TEST(UnreadRelation, TwoEqualsSignsWrittenTogetherAreOneEquation) {
+  for (const char* written : {"x^2 - 5x + 6 == x", "x^2 - 5x + 6 = x"}) {
+    const std::vector<Token> tokens = read_tokens(written);
+    const std::vector<WrittenExpr> exprs = read_written_expressions(tokens);
+    ASSERT_EQ(exprs.size(), 1u) << written;
+    EXPECT_EQ(exprs[0].relations, std::vector<std::string>{"="}) << written;
+    EXPECT_EQ(exprs[0].end, tokens.size()) << written;
+  }
+}
+
+}  // namespace
+}  // namespace qo
