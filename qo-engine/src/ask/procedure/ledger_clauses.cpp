@@ -277,6 +277,47 @@ std::optional<Doubt> number_word_unread(const ProcedureRead& r) {
   return std::nullopt;
 }
 
+// The noun a figure's kind is said of, after the kind and an "-angled":
+// "right triangle", "right-angled triangle", "obtuse angle".
+std::optional<size_t> figure_noun_after(std::span<const Token> tokens, size_t kind) {
+  size_t k = kind + 1;
+  while (k < tokens.size() && (is_one_char(tokens[k], '-') || tokens[k].lower == "angled")) ++k;
+  if (k < tokens.size() && tokens[k].kind == TokenKind::Word) return k;
+  return std::nullopt;
+}
+
+// Whether one of the capability's own texts says the kind of the figure as
+// the question does: "right triangle" of the right triangle's legs.
+bool texts_say(const Procedure& procedure, const std::string& kind, const Token& noun) {
+  std::vector<std::string> nouns = word_lemmas(noun.lower);
+  nouns.push_back(noun.lower);
+  auto says = [&](const std::string& text) {
+    std::string lower = text_lower(text);
+    for (size_t at; (at = lower.find("-angled")) != std::string::npos;) lower.erase(at, 7);
+    return std::any_of(nouns.begin(), nouns.end(),
+                       [&](const std::string& n) { return lower.find(kind + " " + n) != std::string::npos; });
+  };
+  auto meaning_says = [&](const auto& spec) { return says(spec.meaning); };
+  return says(procedure.name) || std::any_of(procedure.keywords.begin(), procedure.keywords.end(), says) ||
+         std::any_of(procedure.questions.begin(), procedure.questions.end(), says) ||
+         std::any_of(procedure.outputs.begin(), procedure.outputs.end(), meaning_says) ||
+         std::any_of(procedure.inputs.begin(), procedure.inputs.end(), meaning_says);
+}
+
+// A kind of figure the capability does not compute with: "an obtuse
+// triangle has legs 3 and 4" or "the right triangle with sides 13, 14 and
+// 15" states what the data contradict, and a reading of the data alone
+// answers of another figure than the one asked about.
+std::optional<Doubt> unnamed_figure_kind(const ProcedureRead& r) {
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    if (!classes_at(r, i).has(WordClass::FigureKind)) continue;
+    const std::optional<size_t> noun = figure_noun_after(r.tokens, i);
+    if (!noun || texts_say(r.procedure, r.tokens[i].lower, r.tokens[*noun])) continue;
+    return doubt(DoubtId::WordUnmentioned, {r.tokens[i].lower + " " + r.tokens[*noun].lower});
+  }
+  return std::nullopt;
+}
+
 // A sentence the question takes back is read as what was read beside the
 // values: "how many seconds are in a day? just kidding: what is 86400 in
 // scientific notation" asks nothing of seconds or days.
@@ -309,6 +350,7 @@ std::optional<Doubt> ledger_away_doubt(const ProcedureRead& r, const std::vector
   if (std::optional<Doubt> d = unnamed_change(r, anchors, beside)) return d;
   if (std::optional<Doubt> d = operation_twice(r)) return d;
   if (std::optional<Doubt> d = number_word_unread(r)) return d;
+  if (std::optional<Doubt> d = unnamed_figure_kind(r)) return d;
   return unread_sentence_after(r, anchors);
 }
 

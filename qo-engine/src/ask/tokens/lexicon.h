@@ -57,6 +57,7 @@ enum class WordClass : uint8_t {
   Hedge,            // takes what was said in doubt or corrects it: "maybe", "sorry", "I meant"
   Position,         // a place relative to another: "the term after the 6th", "the one before"
   Truth,            // says whether a statement holds: "3x + 2 < 14 is false", "correct", "untrue"
+  FigureKind,       // the kind of a figure, before its noun: "right triangle", "obtuse angle"
 
   // The classes that mark the words one step of the reader looks for at one
   // place: "were" after "how long", "x" after an inch mark, "gon" as a unit
