@@ -60,6 +60,7 @@ constexpr Example kExamples[] = {
     // from placing all the question states, which would rank it first.
     {"expression_read_two_ways", kModel, "Find the focus and directrix of the parabola x^2 + 0x + 0 (2 marks)."},
     {"expression_units_differ", kModel, "solve 2x+y=7 kg and x-y=2 g"},
+    {"division_order_unsaid", kModel, "Divide x^2 + 1 and 2x^3 + 3x^2 - x + 5."},
     // Stated numbers and their units.
     {"words_describe_result", kModel,
      "right triangle with an angle of 25 degrees and adjacent side 10, find the opposite side"},

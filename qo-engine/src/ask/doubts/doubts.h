@@ -37,6 +37,7 @@ enum class DoubtId : uint8_t {
   ExpressionReadTwoWays,
   ExpressionTooInvolved,
   ExpressionUnitsDiffer,
+  DivisionOrderUnsaid,
   // Stated numbers and their units.
   WordsDescribeResult,
   LetterNamesResult,
