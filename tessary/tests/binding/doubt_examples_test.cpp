@@ -91,6 +91,7 @@ constexpr Example kExamples[] = {
     {"optional_input_mentioned", kModel, "find the common ratio of 4, 12, 36, 108"},
     {"conversion_other_way", kModel, "convert 3 radians to degrees and 2 degrees to radians"},
     {"sibling_untold", kModel, "round 3.14159 with n = 2"},
+    {"matrix_by_columns", kModel, "Find the inverse of the matrix with row (4, 7) and column (2, 6)."},
     // The ledger.
     {"word_beside_value", kModel, "A right triangle has legs 3 and 4 slope. Find the hypotenuse."},
     {"changing_word_beside_value", kModel, "what percent of 80 is 20 more than 40"},

@@ -62,6 +62,7 @@ enum class DoubtId : uint8_t {
   OptionalInputMentioned,
   ConversionOtherWay,
   SiblingUntold,
+  MatrixByColumns,
   // The ledger.
   WordBesideValue,
   ChangingWordBesideValue,

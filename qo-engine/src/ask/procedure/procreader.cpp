@@ -232,6 +232,7 @@ constexpr ReadStep kReadSteps[] = {place_expressions,
                                    check_asked_unit,
                                    note_unmentioned_words,
                                    note_conversion_direction,
+                                   note_matrix_columns,
                                    note_sibling_words,
                                    check_asked_words,
                                    note_unread_neighbours};

@@ -230,6 +230,8 @@ void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);
 // Doubts a conversion asked the other way from the capability's own.
 void note_conversion_direction(ProcedureRead& r);
+// Doubts a matrix given by its columns to a capability that reads rows.
+void note_matrix_columns(ProcedureRead& r);
 void check_asked_words(ProcedureRead& r);
 // Doubts a word or a mark beside a value placed or an expression read that
 // the reading does not account for.

@@ -5,6 +5,7 @@
 #include "ask/words/student_words.h"
 #include "ask/words/words.h"
 #include "qo/base/ascii.h"
+#include "qo/base/num.h"
 #include "qo/base/text.h"
 
 #include <algorithm>
@@ -408,6 +409,96 @@ std::vector<Token> signs_as_numbers(std::span<const Token> tokens) {
   return out;
 }
 
+// ---- A matrix given by its columns ----
+
+bool names_a_matrix(std::span<const Token> tokens) {
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word && (t.lower == "matrix" || t.lower == "matrices");
+  });
+}
+
+bool names_rows(std::span<const Token> tokens) {
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word && (t.lower == "row" || t.lower == "rows");
+  });
+}
+
+// The numbers of a list of numbers as written ("(4, 7)", "[4, 7]"); none for
+// a list of lists.
+std::optional<std::vector<std::string>> list_numbers(const Token& t) {
+  if (t.kind != TokenKind::List || t.text.size() < 2) return std::nullopt;
+  const std::string_view inner = std::string_view(t.text).substr(1, t.text.size() - 2);
+  std::vector<std::string> numbers;
+  for (size_t start = 0; start <= inner.size();) {
+    const size_t comma = std::min(inner.find(',', start), inner.size());
+    const std::string_view item = text_trim(inner.substr(start, comma - start));
+    double value = 0;
+    if (!decimal_text_to_double(item, value) || !std::isfinite(value)) return std::nullopt;
+    numbers.emplace_back(item);
+    start = comma + 1;
+  }
+  return numbers;
+}
+
+// Whether the tokens [from, to) join two lists: ",", "and" or ", and".
+bool joins_lists(std::span<const Token> tokens, size_t from, size_t to) {
+  if (to == from + 1) return is_one_char(tokens[from], ',') || word_at(tokens, from, "and");
+  return to == from + 2 && is_one_char(tokens[from], ',') && word_at(tokens, from + 1, "and");
+}
+
+// The lists written after "columns" at `i` ("columns (4, 7) and (2, 6)",
+// "columns are [1, 2, 3], [4, 5, 6] and [7, 8, 9]"), when they are the
+// columns of a square matrix: as many lists as each has numbers. Their
+// positions, in order.
+std::optional<std::vector<size_t>> square_columns_after(std::span<const Token> tokens, size_t i) {
+  size_t k = i + 1;
+  if (word_at(tokens, k, "are") || (k < tokens.size() && (is_one_char(tokens[k], ':') || is_one_char(tokens[k], '='))))
+    ++k;
+  std::vector<size_t> lists;
+  while (k < tokens.size() && list_numbers(tokens[k])) {
+    lists.push_back(k);
+    size_t next = k + 1;
+    while (next < tokens.size() && next <= k + 3 && !list_numbers(tokens[next])) ++next;
+    if (next >= tokens.size() || !list_numbers(tokens[next]) || !joins_lists(tokens, k + 1, next)) break;
+    k = next;
+  }
+  if (lists.size() < 2) return std::nullopt;
+  for (size_t list : lists) {
+    if (list_numbers(tokens[list])->size() != lists.size()) return std::nullopt;
+  }
+  return lists;
+}
+
+Token list_token(const Token& written, const std::vector<std::string>& numbers) {
+  std::string text(1, written.text.front());
+  text += join_texts(numbers, ", ");
+  text += written.text.back();
+  return {text, text, std::nan(""), written.space_before, TokenKind::List};
+}
+
+// A matrix given by its columns, "the matrix with columns (4, 7) and (2, 6)",
+// is the matrix whose rows they are read down: "the matrix with rows (4, 2)
+// and (7, 6)". The capabilities read a matrix by its rows, and a matrix
+// read from its columns as rows is its transpose, another matrix. A
+// question that names rows as well says something of both, which is not
+// rewritten.
+std::vector<Token> columns_as_rows(std::span<const Token> tokens) {
+  std::vector<Token> out(tokens.begin(), tokens.end());
+  if (!names_a_matrix(tokens) || names_rows(tokens)) return out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (!word_at(tokens, i, "columns")) continue;
+    const std::optional<std::vector<size_t>> columns = square_columns_after(tokens, i);
+    if (!columns) continue;
+    out[i] = word_token(tokens[i].text.front() == 'C' ? "Rows" : "rows", tokens[i].space_before);
+    for (size_t row = 0; row < columns->size(); ++row) {
+      std::vector<std::string> numbers;
+      for (size_t column : *columns) numbers.push_back((*list_numbers(tokens[column]))[row]);
+      out[(*columns)[row]] = list_token(tokens[(*columns)[row]], numbers);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // The word after a number is its sign, not an operation the question asks
@@ -430,8 +521,8 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
 }
 
 std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
-  return fractions_as_numbers(
-      operation_words_as_signs(compositions_as_calls(numbers_and_words_as_read(signs_as_numbers(tokens)))));
+  return fractions_as_numbers(operation_words_as_signs(
+      compositions_as_calls(numbers_and_words_as_read(signs_as_numbers(columns_as_rows(tokens))))));
 }
 
 }  // namespace qo

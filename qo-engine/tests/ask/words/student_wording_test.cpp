@@ -256,6 +256,16 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
       {"x - 3 = 5 and 5 - 3", "x - 3 = 5 and 5 - 3"},
       {"pi - 3", "pi - 3"},
       {"legs 7 and 24 - how long", "legs 7 and 24 - how long"},
+      // A square matrix given by its columns is the matrix of the rows they
+      // make; columns of no square matrix, a matrix that names rows too, or
+      // columns of no matrix are left as written.
+      {"the matrix with columns (4, 7) and (2, 6)", "the matrix with rows (4, 2) and (7, 6)"},
+      {"Columns: [1, 2, 3], [4, 5, 6], and [7, 8, 9.5] of a matrix",
+       "Rows: [1, 4, 7], [2, 5, 8], and [3, 6, 9.5] of a matrix"},
+      {"the matrix with columns (1, 2, 3) and (4, 5, 6)", "the matrix with columns (1, 2, 3) and (4, 5, 6)"},
+      {"the matrix with row (4, 7) and columns (2, 6) and (1, 1)",
+       "the matrix with row (4, 7) and columns (2, 6) and (1, 1)"},
+      {"the points in columns (4, 7) and (2, 6)", "the points in columns (4, 7) and (2, 6)"},
   };
   for (const Case& c : cases) EXPECT_EQ(joined(tokens_as_read(ask_tokenize(c.question))), c.read) << c.question;
   const std::vector<Token> numbers = tokens_as_read(ask_tokenize("6,020,000 and the 8th"));
