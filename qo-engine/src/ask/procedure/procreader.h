@@ -221,6 +221,11 @@ void place_numbers(ProcedureRead& r);
 // Leaves unplaced each number whose unit disagrees with a unit placed
 // before it or named by its input's meaning.
 void keep_units_agreeing(ProcedureRead& r);
+// Whether the input at `input` takes a time: its meaning names time, a unit
+// or a rate of time ("elapsed time", "in years", "per year"), or its
+// documented questions write a unit of time after its value ("after 10
+// years").
+bool input_takes_time(const ProcedureRead& r, size_t input);
 void place_choices(ProcedureRead& r);
 void note_optional_input(ProcedureRead& r, size_t input);
 void read_target(ProcedureRead& r);
