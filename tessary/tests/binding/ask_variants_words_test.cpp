@@ -9,6 +9,8 @@
 // - scales: a scale letter or word after a number ("8k", "8 lakh"): answered
 //   only with the number scaled; dots: "8..." or "8…", which make the number
 //   a recurring decimal that no capability reads: never answered;
+// - spoken parts: a part spoken after a number ("8 and a half", "8 point
+//   five"): answered only with the whole value;
 // - signs apart: a negative number written "- 5" or "neg 5", stated so by
 //   the documented question or turned from one of its positive numbers:
 //   answered only with the negative value;
@@ -333,6 +335,19 @@ std::vector<Variant> dots_variants(const Documented& d, size_t turn) {
   return variants;
 }
 
+// ---- Spoken parts ----
+
+const NumberChange kSpokenParts[] = {
+    {"", " and a half", "(N+1/2)", [](double n) { return n + 0.5; }},
+    {"", " and a quarter", "(N+1/4)", [](double n) { return n + 0.25; }},
+    {"", " and three quarters", "(N+3/4)", [](double n) { return n + 0.75; }},
+    {"", " and two thirds", "(N+2/3)", [](double n) { return n + 2.0 / 3.0; }},
+    {"", " point five", "(N+1/2)", [](double n) { return n + 0.5; }},
+    {"", " point 2 5", "(N+1/4)", [](double n) { return n + 0.25; }},
+};
+
+constexpr size_t kSpokenPartsPerQuestion = 2;
+
 // ---- Signs apart ----
 
 const NumberChange kSignsApart[] = {
@@ -586,6 +601,22 @@ TEST(AskVariants, AScaledNumberMeansTheScaledValue) {
   EXPECT_EQ(judge(dots[0], parsed_json(R"({"outcome": "UNRECOGNIZED_FORMAT"})")), Verdict::Refused);
 }
 
+// "8 and a half" and "8 point five" are 8.5: an answer for 8 is wrong.
+TEST(AskVariants, ASpokenPartMeansTheWholeValue) {
+  const Documented rectangle = documented("What is the perimeter of a rectangle with length 8 and width 5?",
+                                          "perimeter_of_rectangle", R"({"l": 8.0, "w": 5.0})");
+  const std::vector<Variant> spoken = changed_numbers(rectangle, stated_numbers(rectangle), kSpokenParts, 0);
+  const Variant* half =
+      find_variant(spoken, "What is the perimeter of a rectangle with length 8 and a half and width 5?");
+  ASSERT_NE(half, nullptr);
+  EXPECT_EQ(judge(*half, read_as("perimeter_of_rectangle", R"({"l": 8.5, "w": 5})")), Verdict::Answered);
+  EXPECT_EQ(judge(*half, read_as("perimeter_of_rectangle", R"({"l": 8, "w": 5})")), Verdict::Wrong);
+  const Variant* point =
+      find_variant(spoken, "What is the perimeter of a rectangle with length 8 point five and width 5?");
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(judge(*point, read_as("perimeter_of_rectangle", R"({"l": 8, "w": 5})")), Verdict::Wrong);
+}
+
 // "- 2.5" and "neg 2.5" are -2.5; "= neg 6" is -6 and "- - 4" is +4. An
 // answer for the number without its sign is wrong.
 TEST(AskVariants, ANegativeNumberWrittenApartKeepsItsSign) {
@@ -655,6 +686,13 @@ TEST(AskVariants, NoScaleOrDotsAfterANumberIsPassedOver) {
   });
   kinds.merge(variants_of("dots", answered_questions(), some_in_turn(dots_variants, 1)));
   expect_none_answered_wrong(kinds);
+}
+
+TEST(AskVariants, NoSpokenPartOfANumberIsDropped) {
+  expect_none_answered_wrong_of("spoken parts", [](const Documented& d, size_t turn) {
+    const std::vector<NumberChange> parts = taken_in_turn<NumberChange>(kSpokenParts, turn, kSpokenPartsPerQuestion);
+    return changed_numbers(d, stated_numbers(d), parts, turn);
+  });
 }
 
 TEST(AskVariants, NoSignWrittenApartIsDropped) { expect_none_answered_wrong_of("signs apart", signs_apart_variants); }

@@ -61,6 +61,7 @@ constexpr Example kExamples[] = {
     // from placing all the question states, which would rank it first.
     {"expression_read_two_ways", kModel, "Find the focus and directrix of the parabola x^2 + 0x + 0 (2 marks)."},
     {"expression_units_differ", kModel, "solve 2x+y=7 kg and x-y=2 g"},
+    {"division_order_unsaid", kModel, "Divide x^2 + 1 and 2x^3 + 3x^2 - x + 5."},
     // Stated numbers and their units.
     {"words_describe_result", kModel,
      "right triangle with an angle of 25 degrees and adjacent side 10, find the opposite side"},
@@ -91,6 +92,7 @@ constexpr Example kExamples[] = {
     {"optional_input_mentioned", kModel, "find the common ratio of 4, 12, 36, 108"},
     {"conversion_other_way", kModel, "convert 3 radians to degrees and 2 degrees to radians"},
     {"sibling_untold", kModel, "round 3.14159 with n = 2"},
+    {"matrix_by_columns", kModel, "Find the inverse of the matrix with row (4, 7) and column (2, 6)."},
     // The ledger.
     {"word_beside_value", kModel, "A right triangle has legs 3 and 4 slope. Find the hypotenuse."},
     {"changing_word_beside_value", kModel, "what percent of 80 is 20 more than 40"},

@@ -38,6 +38,7 @@ enum class DoubtId : uint8_t {
   ExpressionReadTwoWays,
   ExpressionTooInvolved,
   ExpressionUnitsDiffer,
+  DivisionOrderUnsaid,
   // Stated numbers and their units.
   WordsDescribeResult,
   LetterNamesResult,
@@ -62,6 +63,7 @@ enum class DoubtId : uint8_t {
   OptionalInputMentioned,
   ConversionOtherWay,
   SiblingUntold,
+  MatrixByColumns,
   // The ledger.
   WordBesideValue,
   ChangingWordBesideValue,

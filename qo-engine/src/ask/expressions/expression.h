@@ -176,6 +176,21 @@ double expr_constant_value(const ExprSum& sum);
 // Whether a constant sum is written with pi.
 bool expr_uses_pi(const ExprSum& sum);
 
+// Which way round the words of a question divide its two written
+// expressions: "divide A by B", "A is divided by B" and "the quotient of A
+// by B" divide A by B; "divide A into B", "A divided into B" and "A divides
+// B" divide B by A. Any other wording ("divide A and B", "the quotient of A
+// and B") leaves it unsaid.
+enum class DivisionOrder : uint8_t { Unsaid, AsWritten, Reversed };
+
+// What the words outside the written expressions join them by: one bit per
+// kind of operation word (adding, subtracting, multiplying, dividing), and
+// the order of a division of two expressions.
+struct ExprJoins {
+  uint8_t operations = 0;
+  DivisionOrder division = DivisionOrder::Unsaid;
+};
+
 // Where a shape finds one input's value.
 struct ExprLocator {
   enum class Kind : uint8_t {
@@ -226,6 +241,11 @@ struct ExprShape {
   std::vector<ExprOutline> pattern_outlines;
   uint8_t operations = 0;          // the operation words of the documented questions, one bit per kind
   bool operations_decide = false;  // whether they decide a fixed choice, so a question must use the same
+  // Which way round the first documented question divides its two
+  // expressions, for a shape whose documented questions divide one by the
+  // other: the question's own words then put its dividend and divisor in
+  // the pattern's places.
+  DivisionOrder division = DivisionOrder::Unsaid;
 };
 
 // What a shape read from a question: the inputs, and the tokens of the
@@ -234,19 +254,22 @@ struct ExprReading {
   std::vector<NamedInput> inputs;
   std::vector<std::pair<size_t, size_t>> spans;
   bool rewritten = false;  // read after writing "P" as "P = 0" (or back), or a matrix row by row
-  bool whole = false;      // the shape reads whole texts or values only, no number in its place
-  size_t fixed = 0;        // how many numbers the shape fixes: the more, the more it says of the question
+  // Read by a shape that divides one expression by the other, from a
+  // question whose words do not say which is the divisor.
+  bool division_unsaid = false;
+  bool whole = false;  // the shape reads whole texts or values only, no number in its place
+  size_t fixed = 0;    // how many numbers the shape fixes: the more, the more it says of the question
 };
 
 // The reading of the written expressions by one shape, or none when the
-// question writes no expression of this shape. `operations` is the set of
-// operation words of the question (`expr_operation_words`); `as_written`,
+// question writes no expression of this shape. `joins` are the question's
+// words between its expressions (`expr_joins`); `as_written`,
 // when given, keeps what the shapes read of `written` in its written order
 // as the shape reads relations, for the next shape that reads it so.
 struct WrittenAsShaped;
 std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedure& procedure,
                                            std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                           uint8_t operations, WrittenAsShaped* as_written = nullptr);
+                                           const ExprJoins& joins, WrittenAsShaped* as_written = nullptr);
 // The readings of one question's written expressions by the pack's shapes,
 // each read when first asked for and kept for the question: the search for
 // the procedures whose shapes the question writes and each procedure
@@ -265,7 +288,7 @@ class ShapeReadings {
   const std::vector<ExprShape>& shapes_;
   std::span<const Token> tokens_;
   const std::vector<WrittenExpr>& written_;
-  uint8_t operations_;
+  ExprJoins joins_;
   std::vector<bool> read_;  // per shape: whether `readings_` holds its reading yet
   std::vector<std::optional<ExprReading>> readings_;
   // The written expressions as the shapes read them, relations as written
@@ -275,10 +298,10 @@ class ShapeReadings {
   WrittenAsShaped& as_written(bool difference);
 };
 
-// The bit of an operation word ("plus", "times", "divided"), or 0.
+// The bit of an operation word ("plus", "times", "divided", "divides"), or 0.
 uint8_t expr_operation_bit(std::string_view word);
-// One bit per kind of operation word in the tokens outside the expressions:
-// adding, subtracting, multiplying, dividing.
-uint8_t expr_operation_words(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+// The operation words of the tokens outside the expressions and the order
+// of the division they write (expression_joins.cpp).
+ExprJoins expr_joins(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
 
 }  // namespace qo

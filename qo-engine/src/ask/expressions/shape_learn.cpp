@@ -238,7 +238,9 @@ class ShapeLearner {
       if (!outlines_alike(shape.pattern_outlines, m.outlines())) return std::nullopt;
     }
     const DocumentedQuestion& first = *group_.members[0];
-    shape.operations = expr_operation_words(first.tokens, first.exprs);
+    const ExprJoins joins = expr_joins(first.tokens, first.exprs);
+    shape.operations = joins.operations;
+    shape.division = joins.division;
     shape.operations_decide = std::any_of(shape.fixed.begin(), shape.fixed.end(), [&](const NamedInput& f) {
       const std::optional<size_t> input = input_position(f.name);
       return input && procedure_.inputs[*input].type == "choice";

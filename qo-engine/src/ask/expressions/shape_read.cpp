@@ -18,26 +18,9 @@
 #include "ask/expressions/expression_path.h"
 #include "ask/expressions/shape_slots.h"
 #include "ask/forms/forms.h"
-#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
-
-namespace {
-
-// The operations the lexicon's operation words name, each with its bit.
-constexpr std::pair<std::string_view, uint8_t> kOperationBits[] = {
-    {"add", 1}, {"subtract", 2}, {"multiply", 4}, {"divide", 8}};
-
-}  // namespace
-
-uint8_t expr_operation_bit(std::string_view word) {
-  const std::string_view operation = lexicon_form(word, WordClass::Arithmetic);
-  for (const auto& [name, bit] : kOperationBits) {
-    if (operation == name) return bit;
-  }
-  return 0;
-}
 
 namespace {
 
@@ -311,13 +294,35 @@ ArrangedAsShaped& arranged_as_shaped(const ExprShape& shape, const std::vector<W
   return formed;
 }
 
+// The orders a shape may read the written expressions in: any, or the one
+// the words of a division say.
+enum class Orders : uint8_t { Any, AsWritten, Reversed };
+
+bool order_allowed(Orders orders, std::span<const size_t> order) {
+  switch (orders) {
+    case Orders::Any: return true;
+    case Orders::AsWritten: return std::is_sorted(order.begin(), order.end());
+    case Orders::Reversed: return std::is_sorted(order.rbegin(), order.rend());
+  }
+  return false;
+}
+
+// A shape that divides one expression by the other reads them in the order
+// the question's words divide them, as its documented question's words put
+// them in its pattern; a question whose words do not say reads in any order
+// and is marked for it.
+Orders division_orders(const ExprShape& shape, const ExprJoins& joins) {
+  if (shape.division == DivisionOrder::Unsaid || joins.division == DivisionOrder::Unsaid) return Orders::Any;
+  return joins.division == shape.division ? Orders::AsWritten : Orders::Reversed;
+}
+
 // The expressions in the written order, or, when that order does not read,
 // in the one other order that does: "if f(x) = 2x + 1, find f(3)" asks what
 // "find f(3) for f(x) = 2x + 1" asks. Two orders that read differently give
-// no reading.
+// no reading. Only the orders `orders` allows are tried.
 std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedure& procedure,
                                           std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                          WrittenAsShaped* as_written) {
+                                          WrittenAsShaped* as_written, Orders orders) {
   const size_t n = written.size();
   // Per pattern expression, the written expression arranged there and how
   // it is written as the pattern: on the stack for the few a question
@@ -335,6 +340,7 @@ std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedur
   for (size_t i = 0; i < n; ++i) order[i] = i;
   std::optional<ExprReading> found;
   do {
+    if (!order_allowed(orders, order)) continue;
     bool fits = true;
     bool rewritten = false;
     for (size_t k = 0; k < n && fits; ++k) {
@@ -364,35 +370,31 @@ std::optional<ExprReading> read_any_order(const ExprShape& shape, const Procedur
 
 }  // namespace
 
-uint8_t expr_operation_words(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
-  std::vector<bool> inside = expr_token_marks(tokens.size(), written);
-  uint8_t bits = 0;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (!inside[i] && tokens[i].kind == TokenKind::Word) bits |= expr_operation_bit(tokens[i].lower);
-  }
-  return bits;
-}
-
 std::optional<ExprReading> read_with_shape(const ExprShape& shape, const Procedure& procedure,
                                            std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                           uint8_t operations, WrittenAsShaped* as_written) {
-  if (shape.operations_decide && operations != shape.operations) return std::nullopt;
+                                           const ExprJoins& joins, WrittenAsShaped* as_written) {
+  if (shape.operations_decide && joins.operations != shape.operations) return std::nullopt;
   // Expressions its documented questions join by an operation word ("divide
   // A by B") a question must join by one too: "the angles are x, 2x and 3x"
   // divides nothing.
-  if (shape.pattern.size() >= 2 && shape.operations != 0 && (operations & shape.operations) == 0) return std::nullopt;
-  if (written.size() == shape.pattern.size()) return read_any_order(shape, procedure, tokens, written, as_written);
+  if (shape.pattern.size() >= 2 && shape.operations != 0 && (joins.operations & shape.operations) == 0)
+    return std::nullopt;
+  const Orders orders = division_orders(shape, joins);
   std::optional<ExprReading> reading;
-  if (as_written) {
+  if (written.size() == shape.pattern.size()) {
+    reading = read_any_order(shape, procedure, tokens, written, as_written, orders);
+  } else if (as_written) {
     MatrixAsShaped* matrix = matrix_as_shaped(written, shape.difference, *as_written);
     if (!matrix || matrix->rows.size() != shape.pattern.size()) return std::nullopt;
-    reading = read_any_order(shape, procedure, tokens, matrix->rows, &matrix->read);
+    reading = read_any_order(shape, procedure, tokens, matrix->rows, &matrix->read, orders);
+    if (reading) reading->rewritten = true;
   } else {
     std::optional<std::vector<WrittenExpr>> rows = matrix_rows(written);
     if (!rows || rows->size() != shape.pattern.size()) return std::nullopt;
-    reading = read_any_order(shape, procedure, tokens, *rows, nullptr);
+    reading = read_any_order(shape, procedure, tokens, *rows, nullptr, orders);
+    if (reading) reading->rewritten = true;
   }
-  if (reading) reading->rewritten = true;
+  if (reading) reading->division_unsaid = shape.division != DivisionOrder::Unsaid && orders == Orders::Any;
   return reading;
 }
 
@@ -402,14 +404,14 @@ ShapeReadings::ShapeReadings(const Pack& pack, const std::vector<ExprShape>& sha
       shapes_(shapes),
       tokens_(tokens),
       written_(written),
-      operations_(written.empty() ? 0 : expr_operation_words(tokens, written)),
+      joins_(written.empty() ? ExprJoins{} : expr_joins(tokens, written)),
       read_(shapes.size(), false),
       readings_(shapes.size()) {}
 
 const std::optional<ExprReading>& ShapeReadings::of(size_t position) {
   if (!read_[position]) {
     const ExprShape& shape = shapes_[position];
-    readings_[position] = read_with_shape(shape, pack_.procedures[shape.procedure], tokens_, written_, operations_,
+    readings_[position] = read_with_shape(shape, pack_.procedures[shape.procedure], tokens_, written_, joins_,
                                           &as_written(shape.difference));
     read_[position] = true;
   }

@@ -27,21 +27,21 @@ namespace {
 // The shape's reading, as the question's reader kept it when the shape was
 // learned for this very procedure. Only a reading of the shape here needs
 // the question's operation words: they are found at the first one.
-std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position, std::optional<uint8_t>& operations) {
+std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position, std::optional<ExprJoins>& joins) {
   const ExprShape& shape = r.index.shapes()[position];
   if (r.question.shape_readings && shape.procedure == r.position) return r.question.shape_readings->of(position);
-  if (!operations) operations = expr_operation_words(r.tokens, r.written);
-  return read_with_shape(shape, r.procedure, r.tokens, r.written, *operations);
+  if (!joins) joins = expr_joins(r.tokens, r.written);
+  return read_with_shape(shape, r.procedure, r.tokens, r.written, *joins);
 }
 
 }  // namespace
 
 void place_expressions(ProcedureRead& r) {
   if (r.written.empty()) return;
-  std::optional<uint8_t> operations;
+  std::optional<ExprJoins> joins;
   std::optional<ExprReading> read;
   for (size_t position : r.record.shapes) {
-    std::optional<ExprReading> reading = shape_reading(r, position, operations);
+    std::optional<ExprReading> reading = shape_reading(r, position, joins);
     if (!reading) continue;
     if (read && !same_inputs(read->inputs, reading->inputs)) {
       r.reading.doubts.push_back(doubt(DoubtId::ExpressionReadTwoWays));
@@ -50,6 +50,7 @@ void place_expressions(ProcedureRead& r) {
     read = std::move(reading);
   }
   if (!read) return;
+  if (read->division_unsaid) r.reading.doubts.push_back(doubt(DoubtId::DivisionOrderUnsaid));
   r.reading.written = read->rewritten ? 1
                       : read->whole   ? 2
                                       : static_cast<uint8_t>(3 + std::min<size_t>(read->fixed, 200));

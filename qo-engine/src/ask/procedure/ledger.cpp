@@ -454,10 +454,28 @@ bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside,
   });
 }
 
+// Whether the word at `i` speaks a second part of the anchor's value, joined
+// to it by "and" and a count: "6 years and a month", "6 years and three
+// months", "6 and a quarter of an hour". The reading placed the first part
+// alone, which is another value.
+bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  if (i <= anchor.end || r.tokens[anchor.end].lower != "and") return false;
+  auto counts = [](const std::string& w) { return w == "a" || w == "an" || word_has_class(w, WordClass::Digits); };
+  for (size_t k = anchor.end + 1; k < i; ++k) {
+    if (!counts(r.tokens[k].lower)) return false;
+  }
+  if (i == anchor.end + 1) return word_has_class(r.tokens[i].lower, WordClass::Digits);
+  return r.question.unit_words[i] || r.question.word_classes[i].has(kValueChanging);
+}
+
 // What the token beside a value leaves unread.
 Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
   if (t.kind == TokenKind::Symbol) return Unread::Changes;
+  const auto second_part = [&](const Beside& b) {
+    return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() && second_part_of(r, *b.anchor, i);
+  };
+  if (std::any_of(beside.begin(), beside.end(), second_part)) return Unread::Changes;
   // A hyphened word the capability names whole is read whole: "the
   // half-life of 5 years" is no half, while "3 half-lives" may be.
   const std::string whole = word_of(t);
@@ -525,6 +543,23 @@ std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor)
   return std::nullopt;
 }
 
+// A number that counts parts of one in the plural ("a ratio of 3
+// quarters", "3 halves") speaks a fraction, of which the reading placed the
+// count alone. A part that names a unit of time too counts periods into an
+// input that takes time: "after 8 quarters" is 2 years. (A rate "per
+// quarter" names its period, which the units agree on.)
+std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor) {
+  const bool takes_time = anchor.input && input_takes_time(r, *anchor.input);
+  for (const StatedNumber& n : r.question.numbers) {
+    const size_t counted = n.position + 1;
+    if (n.position < anchor.begin || n.position >= anchor.end || counted >= r.tokens.size()) continue;
+    const std::optional<PartWord> part = ask_part_word(r.tokens[counted].lower);
+    if (!part || !part->plural || (takes_time && r.question.unit_words[counted])) continue;
+    return doubt(DoubtId::ChangingWordBesideValue, {r.tokens[counted].text, r.tokens[n.position].text});
+  }
+  return std::nullopt;
+}
+
 // A power sign that no value, unit or expression of the reading took:
 // "the determinant of A^2" read as that of A.
 bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
@@ -578,6 +613,7 @@ void note_unread_neighbours(ProcedureRead& r) {
   for (const Beside& b : beside) {
     std::optional<Doubt> doubt = anchor_doubt(r, beside, b);
     if (!doubt) doubt = unsigned_fall(r, *b.anchor);
+    if (!doubt) doubt = parts_counted(r, *b.anchor);
     if (doubt) {
       r.reading.doubts.push_back(std::move(*doubt));
       return;

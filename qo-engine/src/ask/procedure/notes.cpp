@@ -186,6 +186,22 @@ void note_conversion_direction(ProcedureRead& r) {
   }
 }
 
+// A capability whose inputs are a matrix's entries by rows ("row 1, column
+// 2", "one row ... per equation") reads a matrix given by its columns as its
+// transpose, another matrix. A square matrix written as its columns is read
+// as the rows they make before any reading (student_words.cpp); a column
+// the question names still is one no reading places.
+void note_matrix_columns(ProcedureRead& r) {
+  const bool by_rows = std::any_of(r.record.inputs.begin(), r.record.inputs.end(),
+                                   [](const InputTexts& input) { return holds(input.meaning_words, "row"); });
+  if (!by_rows) return;
+  for (const Token& t : r.tokens) {
+    if (t.kind != TokenKind::Word || ask_normalize_word(t.lower) != "column") continue;
+    r.reading.doubts.push_back(doubt(DoubtId::MatrixByColumns, {t.text}));
+    return;
+  }
+}
+
 // A written expression shaped as this procedure's documented ones tells it
 // from its siblings itself; a sibling that reads it as well is a rival.
 void note_sibling_words(ProcedureRead& r) {

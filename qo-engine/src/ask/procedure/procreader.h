@@ -230,6 +230,11 @@ void place_numbers(ProcedureRead& r);
 // into a decimal rate (stated_units.cpp).
 void check_rates_written(ProcedureRead& r);
 void keep_units_agreeing(ProcedureRead& r);
+// Whether the input at `input` takes a time: its meaning names time, a unit
+// or a rate of time ("elapsed time", "in years", "per year"), or its
+// documented questions write a unit of time after its value ("after 10
+// years").
+bool input_takes_time(const ProcedureRead& r, size_t input);
 void place_choices(ProcedureRead& r);
 void note_optional_input(ProcedureRead& r, size_t input);
 void read_target(ProcedureRead& r);
@@ -239,6 +244,8 @@ void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);
 // Doubts a conversion asked the other way from the capability's own.
 void note_conversion_direction(ProcedureRead& r);
+// Doubts a matrix given by its columns to a capability that reads rows.
+void note_matrix_columns(ProcedureRead& r);
 void check_asked_words(ProcedureRead& r);
 // Doubts a word or a mark beside a value placed or an expression read that
 // the reading does not account for.

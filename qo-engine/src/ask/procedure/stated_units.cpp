@@ -19,6 +19,7 @@
 #include <numbers>
 
 #include "ask/doubts/doubts.h"
+#include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -243,6 +244,18 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
 
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
   return asked_unit_of(tokens, asked_clause);
+}
+
+bool input_takes_time(const ProcedureRead& r, size_t input) {
+  if (scales_named_by(r.procedure.inputs[input].meaning).of[kTimeBase] != 0) return true;
+  const InputTexts& texts = input_texts(r, input);
+  const std::vector<std::string>& meaning = texts.meaning_words;
+  if (std::find(meaning.begin(), meaning.end(), "time") != meaning.end()) return true;
+  const std::vector<DocumentedNeighbour>& neighbours = texts.neighbours;
+  return std::any_of(neighbours.begin(), neighbours.end(), [](const DocumentedNeighbour& n) {
+    const std::optional<UnitValue> unit = n.before ? std::nullopt : unit_name_lookup(n.word);
+    return unit && unit->dim.exps[kTimeBase].num != 0;
+  });
 }
 
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position) {

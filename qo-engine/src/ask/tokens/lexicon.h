@@ -168,6 +168,13 @@ enum class WordClass : uint8_t {
   // Says what a written expression equals, between it and another value:
   // "x^2 - 5x + 6 is x", "gives 0", "makes 12".
   Equates,
+  // A number word a spoken number is read with: "6 point five", "three
+  // quarters"; its form is its digits: "three" ("3").
+  Digits,
+  // Names a part of a whole that a number counts, as a spoken number writes
+  // it: "a half", "three quarters", "6 and a third"; its form is how many of
+  // the part make the whole: "quarter" ("4").
+  Denominator,
 };
 
 // A set of classes.
@@ -203,7 +210,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::Equates) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::Denominator) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 
@@ -223,7 +230,8 @@ inline constexpr WordClasses kValueChanging =
 // ten a scale word in the singular multiplies the number before it by (0:
 // none, as for a dozen); and the word it stands for in the class that says
 // so (the singular of an irregular plural, the other spelling, the unit of
-// a rate or of an angle, the operation an operation word names).
+// a rate or of an angle, the operation an operation word names, the digits
+// of a number word, how many of a part make a whole).
 struct LexiconWord {
   std::string_view word;
   WordClasses classes;

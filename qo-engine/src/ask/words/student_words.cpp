@@ -2,11 +2,14 @@
 #include "ask/expressions/expression.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/student_words.h"
 #include "ask/words/words.h"
 #include "qo/base/ascii.h"
+#include "qo/base/num.h"
 #include "qo/base/text.h"
+#include "qo/pack/units.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +21,17 @@
 namespace qo {
 
 namespace {
+
+bool word_at(std::span<const Token> tokens, size_t k, std::string_view word) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].lower == word;
+}
+
+Token word_token(std::string text, uint8_t space_before) {
+  std::string lower = ascii_lower(text);
+  return {std::move(lower), std::move(text), std::nan(""), space_before, TokenKind::Word};
+}
+
+Token symbol_token(char c) { return {std::string(1, c), std::string(1, c), std::nan(""), 0, TokenKind::Symbol}; }
 
 // Whether the token is the digits of a thousands group: "000" in "6,020,000".
 bool thousands_group(const Token& t) {
@@ -100,6 +114,226 @@ std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
   return out;
 }
 
+// ---- Numbers spoken with their parts ----
+
+// A whole number written in digits, with its sign: "6", "-12".
+bool whole_number(const Token& t) {
+  const std::string_view digits = std::string_view(t.text).substr(t.text.starts_with('-') ? 1 : 0);
+  return t.kind == TokenKind::Number && !digits.empty() && std::all_of(digits.begin(), digits.end(), is_ascii_digit);
+}
+
+// How many parts a word counts: "a" and "an" one, a number word its digits.
+std::optional<int> word_count(std::string_view word) {
+  if (word == "a" || word == "an") return 1;
+  return ask_form_number(word, WordClass::Digits);
+}
+
+// How many parts the token counts: a word's count or, where `digits`
+// allows, a whole number written in digits ("6 and 3 quarters").
+std::optional<int> part_count(const Token& t, bool digits) {
+  if (t.kind == TokenKind::Word) return word_count(t.lower);
+  if (!digits || !whole_number(t) || t.text.starts_with('-') || t.text.size() > 2) return std::nullopt;
+  return static_cast<int>(t.value);
+}
+
+// A fraction spoken: how many of the part it counts, the part, where its
+// words end and, in "6 years and a quarter", the unit written between.
+struct Spoken {
+  int count = 0;
+  PartWord part;
+  size_t end = 0;
+  std::optional<size_t> unit;
+  double value() const { return static_cast<double>(count) / part.parts; }
+};
+
+// The fraction spoken at `i`: a count and a part, "a half", "one third",
+// "three quarters", "three-quarters"; a part written singular counts one,
+// a part written plural more than one ("one halves" counts nothing).
+std::optional<Spoken> spoken_fraction(std::span<const Token> tokens, size_t i, bool digits) {
+  if (i >= tokens.size()) return std::nullopt;
+  const std::vector<std::string_view> dashed = ask_split_dashes(tokens[i].lower);
+  const bool one_word = tokens[i].kind == TokenKind::Word && dashed.size() == 2;
+  const std::optional<int> count = one_word ? word_count(dashed[0]) : part_count(tokens[i], digits);
+  const size_t part_at = one_word ? i : i + 1;
+  if (!count || *count < 1 || part_at >= tokens.size() || tokens[part_at].kind != TokenKind::Word) return std::nullopt;
+  std::optional<PartWord> part = ask_part_word(one_word ? dashed[1] : std::string_view(tokens[part_at].lower));
+  if (!part || part->plural != (*count > 1)) return std::nullopt;
+  return Spoken{*count, std::move(*part), part_at + 1, std::nullopt};
+}
+
+// Whether a spoken number ends at `k`: nothing follows it, or a mark, a
+// unit where `unit` allows one, or a word that carries no value ("and",
+// "at", "is"); but not "of", which takes a part of another value ("a third
+// of 900"), nor a noun the part words count ("a third side").
+bool spoken_number_ends(std::span<const Token> tokens, size_t k, bool unit) {
+  if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return true;
+  if (tokens[k].lower == "of") return false;
+  if (unit && ask_is_unit_word(tokens[k].text)) return true;
+  return is_function_word(ask_normalize_word(tokens[k].lower));
+}
+
+// A part that names a unit as well ("a quarter" of a year) says the same
+// after a value in one unit only where that unit is the whole the part is
+// of: "6 years and a quarter" is 6.25 years either way, while "6 months and
+// a quarter" may add a quarter of a month or of a year.
+bool part_agrees_with_unit(const PartWord& part, const Token& unit) {
+  const std::optional<UnitValue> as_unit = unit_name_lookup(part.singular);
+  if (!as_unit) return true;
+  const std::optional<UnitValue> whole = unit_name_lookup(unit.lower);
+  return whole && whole->dim == as_unit->dim && whole->factor == as_unit->factor * part.parts;
+}
+
+// The part spoken after the whole number at `i`: "6 and a half", "6 and 3
+// quarters" (and a unit after: "6 and a half years"), or, after a unit of
+// the value, "6 years and a quarter".
+std::optional<Spoken> spoken_part_after(std::span<const Token> tokens, size_t i) {
+  if (word_at(tokens, i + 1, "and")) {
+    std::optional<Spoken> part = spoken_fraction(tokens, i + 2, true);
+    return part && spoken_number_ends(tokens, part->end, true) ? part : std::nullopt;
+  }
+  if (i + 1 >= tokens.size() || !ask_is_unit_word(tokens[i + 1].text) || !word_at(tokens, i + 2, "and"))
+    return std::nullopt;
+  std::optional<Spoken> part = spoken_fraction(tokens, i + 3, true);
+  if (!part || !spoken_number_ends(tokens, part->end, false) || !part_agrees_with_unit(part->part, tokens[i + 1]))
+    return std::nullopt;
+  part->unit = i + 1;
+  return part;
+}
+
+// The digits spoken after "point" at `i` ("five", "one four", "25"), and
+// where they end.
+std::pair<std::string, size_t> spoken_digits(std::span<const Token> tokens, size_t i) {
+  std::string digits;
+  size_t k = i;
+  for (; k < tokens.size(); ++k) {
+    const Token& t = tokens[k];
+    const std::optional<int> digit =
+        t.kind == TokenKind::Word ? ask_form_number(t.lower, WordClass::Digits) : std::nullopt;
+    if (digit && *digit < 10) {
+      digits += static_cast<char>('0' + *digit);
+    } else if (whole_number(t) && !t.text.starts_with('-') && t.space_before) {
+      digits += t.text;
+    } else {
+      break;
+    }
+  }
+  return {digits, k};
+}
+
+Token number_token(std::string text, double value, uint8_t space_before) {
+  std::string lower = text;
+  return {std::move(lower), std::move(text), value, space_before, TokenKind::Number};
+}
+
+std::string shortest_text(double value) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+// A spoken number read whole: its tokens as read, and where its words end.
+struct SpokenNumber {
+  std::vector<Token> read;
+  size_t end = 0;
+};
+
+// "6 point five" as 6.5: a whole number and the digits spoken after it. A
+// second point ("6 point 5 point 2") makes no number.
+std::optional<SpokenNumber> spoken_decimal_at(std::span<const Token> tokens, size_t i) {
+  if (!word_at(tokens, i + 1, "point")) return std::nullopt;
+  const auto [digits, end] = spoken_digits(tokens, i + 2);
+  const std::string text = tokens[i].text + "." + digits;
+  double value = 0;
+  if (digits.empty() || word_at(tokens, end, "point") || !decimal_text_to_double(text, value)) return std::nullopt;
+  return SpokenNumber{{number_token(text, value, tokens[i].space_before)}, end};
+}
+
+// "6 and a half" as 6.5 and "6 years and a quarter" as 6.25 years: a whole
+// number and the part spoken after it.
+std::optional<SpokenNumber> spoken_mixed_at(std::span<const Token> tokens, size_t i) {
+  const std::optional<Spoken> part = spoken_part_after(tokens, i);
+  if (!part) return std::nullopt;
+  const Token& whole = tokens[i];
+  const double value = whole.text.starts_with('-') ? whole.value - part->value() : whole.value + part->value();
+  SpokenNumber spoken{{number_token(shortest_text(value), value, whole.space_before)}, part->end};
+  if (part->unit) spoken.read.push_back(tokens[*part->unit]);
+  return spoken;
+}
+
+// Whether the token at `i` may be an item of a list: it follows a comma
+// or "and". The part spoken after such a number may be an item too: "legs
+// 3, 4 and a half" may be 4.5, or 4 and a half.
+bool list_item(std::span<const Token> tokens, size_t i) {
+  return i > 0 && (is_one_char(tokens[i - 1], ',') || word_at(tokens, i - 1, "and"));
+}
+
+// Whether the token at `i` follows a number, right after it or after "and":
+// a part spoken there may be that number's part ("5 and two thirds").
+bool after_number(std::span<const Token> tokens, size_t i) {
+  if (i > 0 && tokens[i - 1].kind == TokenKind::Number) return true;
+  return i > 1 && word_at(tokens, i - 1, "and") && tokens[i - 2].kind == TokenKind::Number;
+}
+
+// The number a whole number and the words after it speak; none when they
+// speak no part of it. A whole number that is part of a written value
+// ("3/4", "2^3"), or of a spoken one no number was read from ("6 point 5
+// point 2"), speaks none.
+std::optional<SpokenNumber> spoken_number_at(std::span<const Token> tokens, size_t i) {
+  const bool part_of_value =
+      i > 0 && (is_one_char(tokens[i - 1], '/') || is_one_char(tokens[i - 1], '^') || word_at(tokens, i - 1, "point"));
+  if (!whole_number(tokens[i]) || part_of_value) return std::nullopt;
+  if (std::optional<SpokenNumber> decimal = spoken_decimal_at(tokens, i)) return decimal;
+  if (list_item(tokens, i)) return std::nullopt;
+  return spoken_mixed_at(tokens, i);
+}
+
+// Whether a fraction written in place of the words from `i` to `end` keeps
+// its bar as the spoken words have it: no sign before or after them binds
+// closer than the bar ("5/two thirds", "2^two thirds", "two thirds^2").
+bool bar_stays(std::span<const Token> tokens, size_t i, size_t end) {
+  if (i > 0 && (is_one_char(tokens[i - 1], '/') || is_one_char(tokens[i - 1], '^'))) return false;
+  if (end >= tokens.size() || tokens[end].kind != TokenKind::Symbol) return true;
+  return tokens[end].text.size() == 1 &&
+         std::string_view(",.;:?)+-*/=<>").find(tokens[end].text[0]) != std::string_view::npos;
+}
+
+// "two thirds", "one half", "three-fifths" spoken alone, with no number
+// before it whose part it may be, read as the fraction a student writes:
+// "2/3". A part that names a unit as well ("three quarters") may count
+// periods as much as parts, and is left as written.
+std::optional<SpokenNumber> spoken_fraction_at(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  if (t.kind != TokenKind::Word || t.lower == "a" || t.lower == "an" || after_number(tokens, i)) return std::nullopt;
+  const std::optional<Spoken> part = spoken_fraction(tokens, i, false);
+  if (!part || !spoken_number_ends(tokens, part->end, true) || unit_name_lookup(part->part.singular) ||
+      !bar_stays(tokens, i, part->end))
+    return std::nullopt;
+  const double count = part->count;
+  const double parts = part->part.parts;
+  return SpokenNumber{{number_token(std::to_string(part->count), count, t.space_before), symbol_token('/'),
+                       number_token(std::to_string(part->part.parts), parts, 0)},
+                      part->end};
+}
+
+// Numbers spoken with their parts are read whole, never by the whole part
+// alone: "6 years and a quarter" is 6.25 years, "6 point five" 6.5 and
+// "two thirds" 2/3.
+std::vector<Token> spoken_numbers_as_numbers(std::span<const Token> tokens) {
+  std::vector<Token> out;
+  out.reserve(tokens.size());
+  for (size_t i = 0; i < tokens.size();) {
+    std::optional<SpokenNumber> spoken = spoken_number_at(tokens, i);
+    if (!spoken) spoken = spoken_fraction_at(tokens, i);
+    if (!spoken) {
+      out.push_back(tokens[i++]);
+      continue;
+    }
+    for (Token& t : spoken->read) out.push_back(std::move(t));
+    i = spoken->end;
+  }
+  return out;
+}
+
 // The end of a power written after the token before `k`: "^2", "^-1".
 size_t past_power(std::span<const Token> tokens, size_t k) {
   if (k >= tokens.size() || !is_one_char(tokens[k], '^')) return k;
@@ -160,10 +394,6 @@ constexpr std::array<Operation, 11> kOperations = {{
     {"", "divided", "by", '/', false},
     {"", "multiplied", "by", '*', false},
 }};
-
-bool word_at(std::span<const Token> tokens, size_t k, std::string_view word) {
-  return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].lower == word;
-}
 
 // The operation words between two operands from `x`: the sign and where the
 // second operand starts.
@@ -299,13 +529,6 @@ bool is_function_letter(std::span<const Token> tokens, size_t k) {
   return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].text.size() == 1 &&
          is_ascii_letter(static_cast<unsigned char>(tokens[k].text[0]));
 }
-
-Token word_token(std::string text, uint8_t space_before) {
-  std::string lower = ascii_lower(text);
-  return {std::move(lower), std::move(text), std::nan(""), space_before, TokenKind::Word};
-}
-
-Token symbol_token(char c) { return {std::string(1, c), std::string(1, c), std::nan(""), 0, TokenKind::Symbol}; }
 
 // The end of the argument written "(arg)" at `k`: one word or number in
 // parentheses; `k` itself when none is written there.
@@ -458,6 +681,96 @@ std::vector<Token> signs_as_numbers(std::span<const Token> tokens) {
   return out;
 }
 
+// ---- A matrix given by its columns ----
+
+bool names_a_matrix(std::span<const Token> tokens) {
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word && (t.lower == "matrix" || t.lower == "matrices");
+  });
+}
+
+bool names_rows(std::span<const Token> tokens) {
+  return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word && (t.lower == "row" || t.lower == "rows");
+  });
+}
+
+// The numbers of a list of numbers as written ("(4, 7)", "[4, 7]"); none for
+// a list of lists.
+std::optional<std::vector<std::string>> list_numbers(const Token& t) {
+  if (t.kind != TokenKind::List || t.text.size() < 2) return std::nullopt;
+  const std::string_view inner = std::string_view(t.text).substr(1, t.text.size() - 2);
+  std::vector<std::string> numbers;
+  for (size_t start = 0; start <= inner.size();) {
+    const size_t comma = std::min(inner.find(',', start), inner.size());
+    const std::string_view item = text_trim(inner.substr(start, comma - start));
+    double value = 0;
+    if (!decimal_text_to_double(item, value) || !std::isfinite(value)) return std::nullopt;
+    numbers.emplace_back(item);
+    start = comma + 1;
+  }
+  return numbers;
+}
+
+// Whether the tokens [from, to) join two lists: ",", "and" or ", and".
+bool joins_lists(std::span<const Token> tokens, size_t from, size_t to) {
+  if (to == from + 1) return is_one_char(tokens[from], ',') || word_at(tokens, from, "and");
+  return to == from + 2 && is_one_char(tokens[from], ',') && word_at(tokens, from + 1, "and");
+}
+
+// The lists written after "columns" at `i` ("columns (4, 7) and (2, 6)",
+// "columns are [1, 2, 3], [4, 5, 6] and [7, 8, 9]"), when they are the
+// columns of a square matrix: as many lists as each has numbers. Their
+// positions, in order.
+std::optional<std::vector<size_t>> square_columns_after(std::span<const Token> tokens, size_t i) {
+  size_t k = i + 1;
+  if (word_at(tokens, k, "are") || (k < tokens.size() && (is_one_char(tokens[k], ':') || is_one_char(tokens[k], '='))))
+    ++k;
+  std::vector<size_t> lists;
+  while (k < tokens.size() && list_numbers(tokens[k])) {
+    lists.push_back(k);
+    size_t next = k + 1;
+    while (next < tokens.size() && next <= k + 3 && !list_numbers(tokens[next])) ++next;
+    if (next >= tokens.size() || !list_numbers(tokens[next]) || !joins_lists(tokens, k + 1, next)) break;
+    k = next;
+  }
+  if (lists.size() < 2) return std::nullopt;
+  for (size_t list : lists) {
+    if (list_numbers(tokens[list])->size() != lists.size()) return std::nullopt;
+  }
+  return lists;
+}
+
+Token list_token(const Token& written, const std::vector<std::string>& numbers) {
+  std::string text(1, written.text.front());
+  text += join_texts(numbers, ", ");
+  text += written.text.back();
+  return {text, text, std::nan(""), written.space_before, TokenKind::List};
+}
+
+// A matrix given by its columns, "the matrix with columns (4, 7) and (2, 6)",
+// is the matrix whose rows they are read down: "the matrix with rows (4, 2)
+// and (7, 6)". The capabilities read a matrix by its rows, and a matrix
+// read from its columns as rows is its transpose, another matrix. A
+// question that names rows as well says something of both, which is not
+// rewritten.
+std::vector<Token> columns_as_rows(std::span<const Token> tokens) {
+  std::vector<Token> out(tokens.begin(), tokens.end());
+  if (!names_a_matrix(tokens) || names_rows(tokens)) return out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (!word_at(tokens, i, "columns")) continue;
+    const std::optional<std::vector<size_t>> columns = square_columns_after(tokens, i);
+    if (!columns) continue;
+    out[i] = word_token(tokens[i].text.front() == 'C' ? "Rows" : "rows", tokens[i].space_before);
+    for (size_t row = 0; row < columns->size(); ++row) {
+      std::vector<std::string> numbers;
+      for (size_t column : *columns) numbers.push_back((*list_numbers(tokens[column]))[row]);
+      out[(*columns)[row]] = list_token(tokens[(*columns)[row]], numbers);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // The word after a number is its sign, not an operation the question asks
@@ -480,8 +793,8 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
 }
 
 std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
-  return fractions_as_numbers(
-      operation_words_as_signs(compositions_as_calls(numbers_and_words_as_read(signs_as_numbers(tokens)))));
+  return fractions_as_numbers(operation_words_as_signs(compositions_as_calls(
+      spoken_numbers_as_numbers(numbers_and_words_as_read(signs_as_numbers(columns_as_rows(tokens)))))));
 }
 
 }  // namespace qo

@@ -4,6 +4,7 @@
 // model; every class but the falls is an exact membership test on
 // lower-case text, never a prefix match.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -115,6 +116,24 @@ const std::string* word_set_find_stem(const WordSet& set, const std::string& wor
 std::string ask_irregular_singular(std::string_view word) {
   const std::string_view singular = lexicon_form(word, WordClass::IrregularPlural);
   return std::string(singular.empty() ? word : singular);
+}
+
+std::optional<int> ask_form_number(std::string_view word, WordClass c) {
+  const std::string_view form = lexicon_form(word, c);
+  int value = 0;
+  const auto [end, error] = std::from_chars(form.data(), form.data() + form.size(), value);
+  if (form.empty() || error != std::errc() || end != form.data() + form.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<PartWord> ask_part_word(std::string_view word) {
+  if (const std::optional<int> parts = ask_form_number(word, WordClass::Denominator))
+    return PartWord{std::string(word), *parts, false};
+  std::string singular = ask_irregular_singular(word);
+  if (singular == word && word.ends_with('s')) singular.pop_back();
+  const std::optional<int> parts = singular == word ? std::nullopt : ask_form_number(singular, WordClass::Denominator);
+  if (!parts) return std::nullopt;
+  return PartWord{std::move(singular), *parts, true};
 }
 
 std::string ask_other_spelling(std::string_view word) {

@@ -65,6 +65,18 @@ WordSet word_set_from(std::span<const std::string> words);
 // The singular of a plural that does not end in "s" as the normal form
 // reads it ("foci" is "focus", "vertices" "vertex"), or the word itself.
 std::string ask_irregular_singular(std::string_view word);
+// The number a word of the class stands for in its form: "three" as Digits
+// is 3, "quarter" as a Denominator 4; none for a word without that form.
+std::optional<int> ask_form_number(std::string_view word, WordClass c);
+// A part of a whole as a word names it ("quarter", "thirds", "halves"): the
+// word in the singular, how many of it make the whole, and whether it is
+// written plural.
+struct PartWord {
+  std::string singular;
+  int parts = 0;
+  bool plural = false;
+};
+std::optional<PartWord> ask_part_word(std::string_view word);
 // The other spelling of a word spelt two ways ("center" and "centre"), or
 // the word itself.
 std::string ask_other_spelling(std::string_view word);

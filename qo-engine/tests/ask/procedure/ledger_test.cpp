@@ -118,6 +118,25 @@ TEST(Ledger, AWordBesideAValueIsReadOrTheReadingIsDoubted) {
       {"legs",
        "A right triangle has legs 3 and 4 per mille. Find the hypotenuse.",
        {"the word 'mille' beside '4' is not read"}},
+      // A value spoken in two parts is read whole or doubted, never read by
+      // its first part alone, nor a fraction by its count; a part that is a
+      // unit of time too counts periods only of a time.
+      {"growth",
+       "The initial amount is 900, the rate is 2% per year and the elapsed time is 5 years and a month.",
+       {"the word 'month' changes '5 years', and this reading does not apply it"}},
+      {"growth",
+       "The initial amount is 900, the rate is 2% per year and the elapsed time is 5 years and three months.",
+       {"the word 'three' changes '5 years', and this reading does not apply it"}},
+      {"sequence",
+       "The first term is 5 and the common ratio is 3 quarters. Find the 6th term.",
+       {"the word 'quarters' changes '3', and this reading does not apply it"}},
+      {"sequence",
+       "The first term is 5 and the common ratio is 3 halves. Find the 6th term.",
+       {"the word 'halves' changes '3', and this reading does not apply it"}},
+      {"growth", "The initial amount is 900, the rate is 2% per year and the elapsed time is 8 quarters.", {}},
+      {"legs",
+       "A right triangle has legs 3, 4 and a half. Find the hypotenuse.",
+       {"the word 'half' changes '4', and this reading does not apply it"}},
       // A word the documented questions write beside a value accounts for
       // it only joined to it by the same words: "the common ratio is 2",
       // never "the common ratio doubled 2".

@@ -123,13 +123,24 @@ TEST(Lexicon, AWordOfAFormClassStandsForItsForm) {
     WordClass c;
     std::string_view form;
   } cases[] = {
-      {"foci", WordClass::IrregularPlural, "focus"},  {"vertices", WordClass::IrregularPlural, "vertex"},
-      {"focus", WordClass::IrregularPlural, ""},      {"foci", WordClass::OtherSpelling, ""},
-      {"center", WordClass::OtherSpelling, "centre"}, {"centre", WordClass::OtherSpelling, "center"},
-      {"annually", WordClass::Rate, "year"},          {"hourly", WordClass::Rate, "hour"},
-      {"deg", WordClass::AngleUnit, "degree"},        {"radians", WordClass::AngleUnit, "radian"},
-      {"quotient", WordClass::Arithmetic, "divide"},  {"added", WordClass::Arithmetic, "add"},
-      {"difference", WordClass::Arithmetic, ""},      {"billion", WordClass::Scale, ""},
+      {"foci", WordClass::IrregularPlural, "focus"},
+      {"vertices", WordClass::IrregularPlural, "vertex"},
+      {"focus", WordClass::IrregularPlural, ""},
+      {"foci", WordClass::OtherSpelling, ""},
+      {"center", WordClass::OtherSpelling, "centre"},
+      {"centre", WordClass::OtherSpelling, "center"},
+      {"annually", WordClass::Rate, "year"},
+      {"hourly", WordClass::Rate, "hour"},
+      {"deg", WordClass::AngleUnit, "degree"},
+      {"radians", WordClass::AngleUnit, "radian"},
+      {"quotient", WordClass::Arithmetic, "divide"},
+      {"added", WordClass::Arithmetic, "add"},
+      {"difference", WordClass::Arithmetic, ""},
+      {"billion", WordClass::Scale, ""},
+      {"seven", WordClass::Digits, "7"},
+      {"quarter", WordClass::Denominator, "4"},
+      {"halves", WordClass::IrregularPlural, "half"},
+      {"thirds", WordClass::Denominator, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(lexicon_form(c.word, c.c), c.form) << c.word;
   EXPECT_EQ(lexicon_scale_power("billion"), 9u);

@@ -172,6 +172,43 @@ TEST(StudentWording, ANumberGoesOnlyWhereItsNeighboursAgree) {
   EXPECT_EQ(inputs_of(named), R"({"t":10.0})");
 }
 
+// A number spoken with its part is answered by its whole value, and two
+// values joined by "and" stay two; where the part may be a value of its own
+// ("3, 4 and a half"), or counts parts that the reading would drop ("3
+// halves") or periods that are no time ("a ratio of 3 quarters"), or a
+// second part is no fraction ("10 years and a month"), nothing is answered.
+TEST(StudentWording, ASpokenNumberIsReadWholeOrNotAtAll) {
+  const Expected answered[] = {
+      {"find the hypotenuse of a right triangle with legs 3 and 4", "right_triangle_legs", R"({"a":3,"b":4})"},
+      {"find the hypotenuse of a right triangle with legs 6 and a quarter and 4", "right_triangle_legs",
+       R"({"a":6.25,"b":4})"},
+      {"find the hypotenuse of a right triangle with legs 6 point five and 4", "right_triangle_legs",
+       R"({"a":6.5,"b":4})"},
+      {"find the hypotenuse of a right triangle with legs 4 and three quarters and 3", "right_triangle_legs",
+       R"({"a":4.75,"b":3})"},
+      {"solve 2x + 3 = 11 and a half", "linear_root", R"({"a":2,"b":3,"c":11.5})"},
+      {"solve 2x - 3 and a half = 11", "linear_root", R"({"a":2,"b":-3.5,"c":11})"},
+      {"$1000 is invested at 5% interest compounded yearly for 10 years and a half. How much is in the account?",
+       "compound_interest", R"({"P":1000,"r":0.05,"n":1,"t":10.5})"},
+      {"$1000 is invested at 5% interest compounded yearly for 10 and a quarter years. How much is in the account?",
+       "compound_interest", R"({"P":1000,"r":0.05,"n":1,"t":10.25})"},
+  };
+  expect_answers(answered);
+  const char* const refused[] = {
+      "find the hypotenuse of a right triangle with legs 3, 4 and a half",
+      "find the hypotenuse of a right triangle with legs 3 and 4 and a half",
+      "find the hypotenuse of a right triangle with legs 3 halves and 4",
+      "find the hypotenuse of a right triangle with legs 3 quarters and 4",
+      "find the hypotenuse of a right triangle with legs 6 point 5 point 2 and 4",
+      "$1000 is invested at 5% interest compounded yearly for 10 years and a month. How much is in the account?",
+      "$1000 is invested at 5% interest compounded yearly for 10 months and a quarter. How much is in the account?",
+  };
+  for (const char* question : refused) {
+    const Json outcome = read_question(student_pack(), question);
+    EXPECT_EQ(outcome.find("answer"), nullptr) << question << "\n" << json_write(outcome);
+  }
+}
+
 // A word that names a value of an input given by an assignment as well
 // gives the input twice, and a question that does so is not answered.
 TEST(StudentWording, AValueAssignedAndNamedByAWordIsGivenTwice) {
@@ -265,6 +302,37 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
       {"round negative 3.14159 to 2 places", "round -3.14159 to 2 places"},
       {"negative 3/4 + 5/8 and negative 2 squared", "negative 3/4 + 5/8 and negative 2 squared"},
       {"for negative x and 5 minus 3", "for negative x and 5 - 3"},
+      // A number spoken with its part is one number, its unit kept after
+      // it, and a fraction spoken alone is the fraction a student writes;
+      // a part of another value ("of"), a part that may be a quarter of a
+      // year or of the value's unit, a part alone that may count periods,
+      // an ordinal before a noun, a second point, a part after a number
+      // that may be an item of a list, and a fraction whose bar a sign
+      // beside it would split are left as written.
+      {"for 6 years and a quarter.", "for 6.25 years."},
+      {"6 and three quarters years or -2 and one-half", "6.75 years or -2.5"},
+      {"6 and 3 quarters or 1 and a third", "6.75 or 1.3333333333333333"},
+      {"6 point five and 0 point 2 5", "6.5 and 0.25"},
+      {"ratio two thirds and three-fifths", "ratio 2/3 and 3/5"},
+      {"6 months and a quarter", "6 months and a quarter"},
+      {"two thirds of 900 and a third of 900", "two thirds of 900 and a third of 900"},
+      {"ratio three quarters and a half", "ratio three quarters and a half"},
+      {"sides 6 and a third side", "sides 6 and a third side"},
+      {"6 point 5 point 2", "6 point 5 point 2"},
+      {"legs 3, 4 and a half", "legs 3, 4 and a half"},
+      {"legs 3 and 4 and two thirds", "legs 3 and 4 and two thirds"},
+      {"1 - two thirds", "1 - 2/3"},
+      {"5/two thirds, 2^two thirds, two thirds^2", "5/two thirds, 2^two thirds, two thirds^2"},
+      // A square matrix given by its columns is the matrix of the rows they
+      // make; columns of no square matrix, a matrix that names rows too, or
+      // columns of no matrix are left as written.
+      {"the matrix with columns (4, 7) and (2, 6)", "the matrix with rows (4, 2) and (7, 6)"},
+      {"Columns: [1, 2, 3], [4, 5, 6], and [7, 8, 9.5] of a matrix",
+       "Rows: [1, 4, 7], [2, 5, 8], and [3, 6, 9.5] of a matrix"},
+      {"the matrix with columns (1, 2, 3) and (4, 5, 6)", "the matrix with columns (1, 2, 3) and (4, 5, 6)"},
+      {"the matrix with row (4, 7) and columns (2, 6) and (1, 1)",
+       "the matrix with row (4, 7) and columns (2, 6) and (1, 1)"},
+      {"the points in columns (4, 7) and (2, 6)", "the points in columns (4, 7) and (2, 6)"},
   };
   for (const Case& c : cases) EXPECT_EQ(joined(tokens_as_read(ask_tokenize(c.question))), c.read) << c.question;
   const std::vector<Token> numbers = tokens_as_read(ask_tokenize("6,020,000 and the 8th"));
