@@ -16,7 +16,9 @@
 // units written out ("8 feet", "60 inches") as the units they name.
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <unordered_map>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
@@ -156,7 +158,7 @@ bool scales_agree(const UnitScales& a, const UnitScales& b, size_t skipped = kDi
 // in years", "compounding periods per year", "the annual interest rate",
 // "the angle in degrees". Other unit words in meanings are symbols ("the
 // slope m"), not units.
-UnitScales scales_named_by(std::string_view meaning) {
+UnitScales read_scales_named_by(std::string_view meaning) {
   const std::vector<Token> tokens = ask_tokenize(meaning);
   UnitScales named;
   for (size_t i = 0; i < tokens.size(); ++i) {
@@ -168,6 +170,18 @@ UnitScales scales_named_by(std::string_view meaning) {
     }
   }
   return named;
+}
+
+// The pack's meanings and choices are few and every reading asks them
+// again, so each text is read once per process; an entry is never removed,
+// so the reference stays valid once the lock is released.
+const UnitScales& scales_named_by(std::string_view meaning) {
+  static std::mutex lock;
+  static std::unordered_map<std::string, UnitScales> read;
+  const std::lock_guard<std::mutex> guard(lock);
+  auto found = read.find(std::string(meaning));
+  if (found == read.end()) found = read.emplace(std::string(meaning), read_scales_named_by(meaning)).first;
+  return found->second;
 }
 
 const InputSpec* input_named(const Procedure& procedure, const std::string& symbol) {
