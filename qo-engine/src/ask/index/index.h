@@ -151,6 +151,10 @@ struct ProcedureRecord {
   // Whether its inputs and outputs use both cases of a letter (side a and
   // angle A): a letter of a question then names the symbol of its own case.
   bool letters_keep_case = false;
+  // The verbs (and operations) its documented questions ask with of an
+  // expression that relates its letters to nothing ("factor x^2 - 9",
+  // "simplify ..."): what it gives of such an expression.
+  WordSet open_expression_verbs;
 };
 
 // The record of a procedure on its own, for one that no index was built

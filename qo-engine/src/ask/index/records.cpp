@@ -143,6 +143,16 @@ WordSet documented_asked(const ProcedureSource& source) {
   return phrases;
 }
 
+WordSet open_expression_verbs(const ProcedureSource& source) {
+  WordSet verbs;
+  for (const ReadText* text : source.documented) {
+    const std::optional<OpenExpressionAsk> asked =
+        ask_open_expression(text->tokens, read_written_expressions(text->tokens));
+    if (asked) word_set_extend(verbs, asked->verbs);
+  }
+  return verbs;
+}
+
 }  // namespace
 
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
@@ -156,7 +166,9 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
                          description_words(procedure, source),
                          documented_asked(source),
                          {},
-                         {}};
+                         {},
+                         procedure_letters_keep_case(procedure),
+                         open_expression_verbs(source)};
   for (size_t k = 0; k < procedure.inputs.size(); ++k) {
     record.inputs.push_back(input_texts_from(
         procedure.inputs[k], *source.input_meanings[k], documented ? &documented->context[k] : nullptr,
@@ -164,7 +176,6 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
   }
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts_from(procedure.outputs[k], *source.output_meanings[k]));
-  record.letters_keep_case = procedure_letters_keep_case(procedure);
   return record;
 }
 

@@ -131,6 +131,9 @@ struct QuestionFacts {
   // The shapes' readings of the written expressions, kept for the question
   // by its reader; none when a procedure is read on its own.
   ShapeReadings* shape_readings = nullptr;
+  // What the question asks of an expression with no relation and no value
+  // of its letters, if it asks so.
+  std::optional<OpenExpressionAsk> open_expression;
 };
 
 // The base dimensions that the unit words after a number measure.
@@ -233,6 +236,9 @@ void keep_units_agreeing(ProcedureRead& r);
 void place_choices(ProcedureRead& r);
 void note_optional_input(ProcedureRead& r, size_t input);
 void read_target(ProcedureRead& r);
+// Doubts an expression with no relation and no value of its letters asked
+// with a verb this capability is not documented to be asked so with.
+void check_open_expression(ProcedureRead& r);
 // Doubts a result asked in another unit than the values are written in.
 void check_asked_unit(ProcedureRead& r);
 void note_unmentioned_words(ProcedureRead& r);

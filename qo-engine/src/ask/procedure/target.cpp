@@ -366,6 +366,22 @@ void read_target(ProcedureRead& r) {
   r.reading.doubts.push_back(doubt(DoubtId::AsksCount, {*noun}));
 }
 
+// An expression that relates its letters to nothing and gives them no
+// value has no value to give and no equation to solve: "evaluate 2^x - 8"
+// answered with x = 3, "what is x^2 - 5x + 6?" with its factors or "solve
+// 3x + 6" with its inverse shows what was not asked. A capability that
+// gives what such a verb asks is documented to be asked so ("simplify
+// (4x - 1)/(x + 3) + ...", "what is (x + 10)(x - 3) multiplied out?").
+void check_open_expression(ProcedureRead& r) {
+  const std::optional<OpenExpressionAsk>& asked = r.question.open_expression;
+  if (!asked || !word_has_class(asked->verbs.front(), WordClass::AsksValue)) return;
+  const WordSet& documented = r.record.open_expression_verbs;
+  if (std::any_of(asked->verbs.begin(), asked->verbs.end(),
+                  [&](const std::string& verb) { return documented.contains(verb); }))
+    return;
+  r.reading.doubts.push_back(doubt(DoubtId::OpenExpressionAsked, {asked->verbs.front(), asked->letter}));
+}
+
 // A value asked in a form the capability does not write ("write 4500 as a
 // number", "in words") is not answered by the capability's own form.
 void check_asked_form(ProcedureRead& r) {
