@@ -178,6 +178,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   {},
+                  {},
                   nullptr,
                   {}};
   auto [start, end] = q.asked_clause;
@@ -201,6 +202,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   q.angles_asked = question_angles_asked(tokens);
+  q.angle_asked = question_angle_asked(tokens);
   read_telling_words(index, q);
   q.open_expression = ask_open_expression(tokens, written);
   return q;

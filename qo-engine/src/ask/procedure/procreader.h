@@ -122,6 +122,9 @@ struct QuestionFacts {
   // which differ ("convert 60 degrees to radians in degrees"): it asks for
   // two answers, whichever one a capability gives. Empty when it names one.
   std::vector<std::string> angles_asked;
+  // The first angle unit the question asks the result in: after "in",
+  // "into" or "to", or "how many"; none when it names none.
+  UnitScales angle_asked;
   // The words every reading checks its procedure's words against: the
   // question's upper-case words that the index knows, normalised, in order;
   // and per token of the asked clause, its normalised parts that tell what
@@ -216,6 +219,7 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
+UnitScales question_angle_asked(std::span<const Token> tokens);
 // Records that the input's value was read from the number at `position`.
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position);
 
@@ -239,7 +243,9 @@ void read_target(ProcedureRead& r);
 // Doubts an expression with no relation and no value of its letters asked
 // with a verb this capability is not documented to be asked so with.
 void check_open_expression(ProcedureRead& r);
-// Doubts a result asked in another unit than the values are written in.
+// Doubts a result asked in another unit than the values are written in or
+// the capability gives it in, and a number with no unit converted between
+// angle units where the question asks the result in neither.
 void check_asked_unit(ProcedureRead& r);
 void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);
