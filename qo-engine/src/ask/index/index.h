@@ -155,6 +155,11 @@ struct ProcedureRecord {
   // expression that relates its letters to nothing ("factor x^2 - 9",
   // "simplify ..."): what it gives of such an expression.
   WordSet open_expression_verbs;
+  // The letters it gives a result solved for: its outputs' letters ("x" of
+  // "x1") and those its documented questions solve for ("as y = mx + b");
+  // and the names of the forms they ask for ("slope intercept").
+  WordSet solved_letters;
+  WordSet form_names;
 };
 
 // The record of a procedure on its own, for one that no index was built

@@ -180,6 +180,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   nullptr,
+                  {},
                   {}};
   auto [start, end] = q.asked_clause;
   q.question_verb =
@@ -205,6 +206,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   q.angle_asked = question_angle_asked(tokens);
   read_telling_words(index, q);
   q.open_expression = ask_open_expression(tokens, written);
+  q.asked_writing = ask_asked_writing(tokens, written);
   return q;
 }
 

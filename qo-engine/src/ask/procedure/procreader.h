@@ -16,6 +16,7 @@
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
+#include "ask/words/asked_writing.h"
 #include "ask/words/value_context.h"
 #include "ask/words/value_kinds.h"
 #include "ask/words/words.h"
@@ -137,6 +138,7 @@ struct QuestionFacts {
   // What the question asks of an expression with no relation and no value
   // of its letters, if it asks so.
   std::optional<OpenExpressionAsk> open_expression;
+  AskedWriting asked_writing;  // the letter the result is solved for and the form asked
 };
 
 // The base dimensions that the unit words after a number measure.

@@ -395,6 +395,26 @@ void check_asked_form(ProcedureRead& r) {
 
 namespace {
 
+// "solve 3x + 2y = 8 for x", "x in terms of y", "in the form x = ..." or
+// "in standard form" asked of a capability that gives y = mx + b: the
+// result would be shown solved for another letter, or in another form.
+// The letters a capability solves for are its outputs' and those its
+// documented questions solve for; the forms, those they name.
+void check_asked_writing(ProcedureRead& r) {
+  const AskedWriting& asked = r.question.asked_writing;
+  if (asked.in_terms_of_only) {
+    r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {"in terms of a letter"}));
+    return;
+  }
+  if (!asked.solved_for.empty() && !r.record.solved_letters.contains(asked.solved_for)) {
+    r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {asked.solved_for + " = ..."}));
+    return;
+  }
+  const WordSet& forms = r.record.form_names;
+  if (!asked.form_name.empty() && !forms.empty() && !forms.contains(asked.form_name))
+    r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {asked.form_name + " form"}));
+}
+
 // The noun of a phrase of asked words: its last word, normalised, with the
 // words before it joined to it as a hyphened noun is written ("y
 // intercepts" is the y-intercept); none for a phrase of plain words.
@@ -564,6 +584,7 @@ void check_further_asked(ProcedureRead& r) {
 
 void check_asked_words(ProcedureRead& r) {
   check_asked_form(r);
+  check_asked_writing(r);
   check_further_asked(r);
   if (r.main_result || r.documented_ask) {
     score_target(r);

@@ -174,15 +174,6 @@ bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenEx
 
 namespace {
 
-void add_letters(const ExprSum& sum, std::vector<std::string>& letters) {
-  for (const ExprTerm& term : sum.terms) {
-    for (const ExprFactor& factor : term.factors) {
-      if (factor.kind == ExprFactor::Kind::Var && factor.name != "i") letters.push_back(factor.name);
-      for (const ExprSum& arg : factor.args) add_letters(arg, letters);
-    }
-  }
-}
-
 bool is_relation_mark(const Token& token) {
   return token.kind == TokenKind::Symbol && token.text.size() == 1 &&
          std::string_view("=<>").find(token.text[0]) != std::string_view::npos;
@@ -194,7 +185,7 @@ std::vector<std::string> open_letters(const std::vector<WrittenExpr>& written) {
   std::vector<std::string> letters;
   for (const WrittenExpr& e : written) {
     if (!e.relations.empty() || !e.defines.empty()) return {};
-    for (const ExprSum& side : e.sides) add_letters(side, letters);
+    for (const ExprSum& side : e.sides) expr_add_letters(side, letters);
   }
   return letters;
 }
