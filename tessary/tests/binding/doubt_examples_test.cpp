@@ -87,6 +87,7 @@ constexpr Example kExamples[] = {
     {"asked_quantity_unsaid", kModel,
      "with inflation of 3% per year, what will $100 be worth in today's money in 10 years"},
     {"asked_not_given", kModel, "Find the area of a triangle with sides 5, 5 and 6, and also its perimeter."},
+    {"open_expression_asked", kModel, "Evaluate 2^x - 8."},
     // Notes on words that point elsewhere.
     {"word_unmentioned", kModel, "simplify sqrt(50)"},
     {"optional_input_mentioned", kModel, "find the common ratio of 4, 12, 36, 108"},

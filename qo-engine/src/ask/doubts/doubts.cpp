@@ -95,6 +95,11 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
     {D::AskedNotGiven, "asked_not_given", "target",
      "the question also asks for the {}, which this capability does not give",
      "'the area ... and also its perimeter' answered with the area alone"},
+    {D::OpenExpressionAsked, "open_expression_asked", "target",
+     "'{}' asks about an expression in {} that states no relation and no value of it, which this capability does "
+     "not read",
+     "'evaluate 2^x - 8' answered with x = 3, 'what is x^2 - 5x + 6?' with its factors, 'solve 3x + 6' with its "
+     "inverse"},
     {D::WordUnmentioned, "word_unmentioned", "notes",
      "the question asks about '{}', which this capability does not mention",
      "a telling word of the asked clause that the capability never uses asks another capability"},

@@ -58,6 +58,7 @@ enum class DoubtId : uint8_t {
   AskedForm,
   AskedQuantityUnsaid,
   AskedNotGiven,
+  OpenExpressionAsked,
   // Notes on words that point elsewhere.
   WordUnmentioned,
   OptionalInputMentioned,

@@ -119,6 +119,10 @@ struct ExprSteps {
 std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip = {},
                                                   ExprSteps* steps = nullptr);
 
+// Adds the letters of the sum to `letters` as written, "i" apart, which is
+// the imaginary unit: "x" and "y" of "3x + 2y^2".
+void expr_add_letters(const ExprSum& sum, std::vector<std::string>& letters);
+
 // The outline of the expression (expression_outline.h), read as its
 // difference when it has one; the sums at the paths in `free`, paths in
 // expression k, are read whole.

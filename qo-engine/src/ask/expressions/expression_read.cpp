@@ -236,4 +236,13 @@ std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens,
   return found;
 }
 
+void expr_add_letters(const ExprSum& sum, std::vector<std::string>& letters) {
+  for (const ExprTerm& term : sum.terms) {
+    for (const ExprFactor& factor : term.factors) {
+      if (factor.kind == ExprFactor::Kind::Var && factor.name != "i") letters.push_back(factor.name);
+      for (const ExprSum& arg : factor.args) expr_add_letters(arg, letters);
+    }
+  }
+}
+
 }  // namespace qo

@@ -151,6 +151,15 @@ struct ProcedureRecord {
   // Whether its inputs and outputs use both cases of a letter (side a and
   // angle A): a letter of a question then names the symbol of its own case.
   bool letters_keep_case = false;
+  // The verbs (and operations) its documented questions ask with of an
+  // expression that relates its letters to nothing ("factor x^2 - 9",
+  // "simplify ..."): what it gives of such an expression.
+  WordSet open_expression_verbs;
+  // The letters it gives a result solved for: its outputs' letters ("x" of
+  // "x1") and those its documented questions solve for ("as y = mx + b");
+  // and the names of the forms they ask for ("slope intercept").
+  WordSet solved_letters;
+  WordSet form_names;
 };
 
 // The record of a procedure on its own, for one that no index was built

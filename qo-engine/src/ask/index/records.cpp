@@ -19,6 +19,7 @@
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
+#include "ask/words/asked_writing.h"
 #include "ask/words/value_context.h"
 #include "ask/words/value_kinds.h"
 #include "ask/words/words.h"
@@ -143,6 +144,26 @@ WordSet documented_asked(const ProcedureSource& source) {
   return phrases;
 }
 
+// What the documented questions ask of the expressions they write: the
+// verbs that ask about an expression relating its letters to nothing, the
+// letters they solve for and the forms they name. Each question's
+// expressions are read once for all three.
+void read_documented_asks(const ProcedureSource& source, ProcedureRecord& record) {
+  for (const ReadText* text : source.documented) {
+    const std::vector<WrittenExpr> written = read_written_expressions(text->tokens);
+    if (std::optional<OpenExpressionAsk> asked = ask_open_expression(text->tokens, written))
+      word_set_extend(record.open_expression_verbs, std::move(asked->verbs));
+    AskedWriting writing = ask_asked_writing(text->tokens, written);
+    if (!writing.solved_for.empty()) record.solved_letters.insert(std::move(writing.solved_for));
+    if (!writing.form_name.empty()) record.form_names.insert(std::move(writing.form_name));
+  }
+  for (const OutputTexts& output : record.outputs) {
+    for (const std::string& part : output.symbol_words.parts) {
+      if (part.size() == 1) record.solved_letters.insert(part);
+    }
+  }
+}
+
 }  // namespace
 
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
@@ -156,6 +177,10 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
                          description_words(procedure, source),
                          documented_asked(source),
                          {},
+                         {},
+                         procedure_letters_keep_case(procedure),
+                         {},
+                         {},
                          {}};
   for (size_t k = 0; k < procedure.inputs.size(); ++k) {
     record.inputs.push_back(input_texts_from(
@@ -164,7 +189,7 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
   }
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts_from(procedure.outputs[k], *source.output_meanings[k]));
-  record.letters_keep_case = procedure_letters_keep_case(procedure);
+  read_documented_asks(source, record);
   return record;
 }
 

@@ -177,6 +177,10 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   {},
+                  {},
+                  {},
+                  nullptr,
+                  {},
                   {}};
   auto [start, end] = q.asked_clause;
   q.question_verb =
@@ -199,7 +203,10 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   q.angles_asked = question_angles_asked(tokens);
+  q.angle_asked = question_angle_asked(tokens);
   read_telling_words(index, q);
+  q.open_expression = ask_open_expression(tokens, written);
+  q.asked_writing = ask_asked_writing(tokens, written);
   return q;
 }
 
@@ -221,10 +228,11 @@ using ReadStep = void (*)(ProcedureRead&);
 
 // The steps of a procedure reading, in order.
 constexpr ReadStep kReadSteps[] = {
-    place_expressions,   read_main_result,   place_assignments,   find_stated_lists,      place_lists,
-    place_named_values,  place_numbers,      keep_units_agreeing, check_rates_written,    place_choices,
-    collect_inputs,      read_target,        check_asked_unit,    note_unmentioned_words, note_conversion_direction,
-    note_matrix_columns, note_sibling_words, check_asked_words,   note_unread_neighbours};
+    place_expressions,     read_main_result,   place_assignments,      find_stated_lists,
+    place_lists,           place_named_values, place_numbers,          keep_units_agreeing,
+    check_rates_written,   place_choices,      collect_inputs,         read_target,
+    check_open_expression, check_asked_unit,   note_unmentioned_words, note_conversion_direction,
+    note_matrix_columns,   note_sibling_words, check_asked_words,      note_unread_neighbours};
 
 ProcedureRead start_reading(const AskIndex& index, const Pack& pack, size_t procedure, const QuestionFacts& question) {
   ProcedureRead r{index,

@@ -16,6 +16,7 @@
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
+#include "ask/words/asked_writing.h"
 #include "ask/words/value_context.h"
 #include "ask/words/value_kinds.h"
 #include "ask/words/words.h"
@@ -122,6 +123,9 @@ struct QuestionFacts {
   // which differ ("convert 60 degrees to radians in degrees"): it asks for
   // two answers, whichever one a capability gives. Empty when it names one.
   std::vector<std::string> angles_asked;
+  // The first angle unit the question asks the result in: after "in",
+  // "into" or "to", or "how many"; none when it names none.
+  UnitScales angle_asked;
   // The words every reading checks its procedure's words against: the
   // question's upper-case words that the index knows, normalised, in order;
   // and per token of the asked clause, its normalised parts that tell what
@@ -131,6 +135,10 @@ struct QuestionFacts {
   // The shapes' readings of the written expressions, kept for the question
   // by its reader; none when a procedure is read on its own.
   ShapeReadings* shape_readings = nullptr;
+  // What the question asks of an expression with no relation and no value
+  // of its letters, if it asks so.
+  std::optional<OpenExpressionAsk> open_expression;
+  AskedWriting asked_writing;  // the letter the result is solved for and the form asked
 };
 
 // The base dimensions that the unit words after a number measure.
@@ -213,6 +221,7 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
+UnitScales question_angle_asked(std::span<const Token> tokens);
 // Records that the input's value was read from the number at `position`.
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position);
 
@@ -238,7 +247,12 @@ bool input_takes_time(const ProcedureRead& r, size_t input);
 void place_choices(ProcedureRead& r);
 void note_optional_input(ProcedureRead& r, size_t input);
 void read_target(ProcedureRead& r);
-// Doubts a result asked in another unit than the values are written in.
+// Doubts an expression with no relation and no value of its letters asked
+// with a verb this capability is not documented to be asked so with.
+void check_open_expression(ProcedureRead& r);
+// Doubts a result asked in another unit than the values are written in or
+// the capability gives it in, and a number with no unit converted between
+// angle units where the question asks the result in neither.
 void check_asked_unit(ProcedureRead& r);
 void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);

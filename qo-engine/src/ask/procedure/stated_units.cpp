@@ -23,6 +23,7 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
+#include "ask/procedure/reading.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
@@ -365,9 +366,69 @@ std::vector<std::string> question_angles_asked(std::span<const Token> tokens) {
   return {};
 }
 
+UnitScales question_angle_asked(std::span<const Token> tokens) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::string word = word_at(tokens, i);
+    UnitScales named;
+    if (word == "in" || word == "into" || word == "to") named = unit_after_in(tokens, i);
+    if (word == "how" && word_at(tokens, i + 1) == "many") named = scales_of_words(tokens, i + 2);
+    if (named.of[kAngleBase] != 0) return named;
+  }
+  return {};
+}
+
+namespace {
+
+double angle_scale_named(std::string_view meaning) { return scales_named_by(meaning).of[kAngleBase]; }
+
+// The scale of angle the asked output is given in by its meaning ("the
+// angle in radians"); 0 when it names none.
+double result_angle_scale(const ProcedureRead& r) {
+  const std::optional<size_t> output =
+      r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
+  return output ? angle_scale_named(r.procedure.outputs[*output].meaning) : 0;
+}
+
+// "what is 180 in radians?" read by the capability that gives degrees: the
+// unit named after "in", "to" or "how many" is the result's, never the
+// value's.
+bool result_in_other_angle_unit(const ProcedureRead& r) {
+  const double asked = r.question.angle_asked.of[kAngleBase];
+  const double given = result_angle_scale(r);
+  return asked != 0 && given != 0 && !same_scale(asked, given);
+}
+
+// An input of a conversion between angle units placed from a number with
+// no unit ("convert 2.5"). Where the question asks the result in the unit
+// the capability gives ("express 2.5 in degrees"), the number is in the
+// other one, the unit its input takes; asked in neither, it could be in
+// either.
+std::optional<std::string> conversion_unit_unsaid(const ProcedureRead& r) {
+  const double given = result_angle_scale(r);
+  if (given == 0 || r.question.angle_asked.of[kAngleBase] != 0) return std::nullopt;
+  for (const auto& [symbol, position] : r.placed_numbers) {
+    const InputSpec* input = input_named(r.procedure, symbol);
+    const StatedNumber* n = stated_number_at(r.question, position);
+    if (!input || !n || n->scales.measures_any() || !r.placed.contains(symbol)) continue;
+    const double takes = angle_scale_named(input->meaning);
+    if (takes != 0 && !same_scale(takes, given)) return symbol;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void check_asked_unit(ProcedureRead& r) {
   if (const std::vector<std::string>& twice = r.question.angles_asked; !twice.empty()) {
     r.reading.doubts.push_back(doubt(DoubtId::AskedUnitNamedOtherwise, {twice[0], twice[1]}));
+    return;
+  }
+  if (result_in_other_angle_unit(r)) {
+    r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {r.question.angle_asked.text}));
+    return;
+  }
+  if (const std::optional<std::string> input = conversion_unit_unsaid(r)) {
+    r.reading.doubts.push_back(doubt(DoubtId::NeedsUnitOfKind, {*input}));
     return;
   }
   const UnitScales& asked = r.question.asked_unit;

@@ -366,6 +366,22 @@ void read_target(ProcedureRead& r) {
   r.reading.doubts.push_back(doubt(DoubtId::AsksCount, {*noun}));
 }
 
+// An expression that relates its letters to nothing and gives them no
+// value has no value to give and no equation to solve: "evaluate 2^x - 8"
+// answered with x = 3, "what is x^2 - 5x + 6?" with its factors or "solve
+// 3x + 6" with its inverse shows what was not asked. A capability that
+// gives what such a verb asks is documented to be asked so ("simplify
+// (4x - 1)/(x + 3) + ...", "what is (x + 10)(x - 3) multiplied out?").
+void check_open_expression(ProcedureRead& r) {
+  const std::optional<OpenExpressionAsk>& asked = r.question.open_expression;
+  if (!asked || !word_has_class(asked->verbs.front(), WordClass::AsksValue)) return;
+  const WordSet& documented = r.record.open_expression_verbs;
+  if (std::any_of(asked->verbs.begin(), asked->verbs.end(),
+                  [&](const std::string& verb) { return documented.contains(verb); }))
+    return;
+  r.reading.doubts.push_back(doubt(DoubtId::OpenExpressionAsked, {asked->verbs.front(), asked->letter}));
+}
+
 // A value asked in a form the capability does not write ("write 4500 as a
 // number", "in words") is not answered by the capability's own form.
 void check_asked_form(ProcedureRead& r) {
@@ -378,6 +394,26 @@ void check_asked_form(ProcedureRead& r) {
 }
 
 namespace {
+
+// "solve 3x + 2y = 8 for x", "x in terms of y", "in the form x = ..." or
+// "in standard form" asked of a capability that gives y = mx + b: the
+// result would be shown solved for another letter, or in another form.
+// The letters a capability solves for are its outputs' and those its
+// documented questions solve for; the forms, those they name.
+void check_asked_writing(ProcedureRead& r) {
+  const AskedWriting& asked = r.question.asked_writing;
+  if (asked.in_terms_of_only) {
+    r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {"in terms of a letter"}));
+    return;
+  }
+  if (!asked.solved_for.empty() && !r.record.solved_letters.contains(asked.solved_for)) {
+    r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {asked.solved_for + " = ..."}));
+    return;
+  }
+  const WordSet& forms = r.record.form_names;
+  if (!asked.form_name.empty() && !forms.empty() && !forms.contains(asked.form_name))
+    r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {asked.form_name + " form"}));
+}
 
 // The noun of a phrase of asked words: its last word, normalised, with the
 // words before it joined to it as a hyphened noun is written ("y
@@ -548,6 +584,7 @@ void check_further_asked(ProcedureRead& r) {
 
 void check_asked_words(ProcedureRead& r) {
   check_asked_form(r);
+  check_asked_writing(r);
   check_further_asked(r);
   if (r.main_result || r.documented_ask) {
     score_target(r);

@@ -175,6 +175,12 @@ enum class WordClass : uint8_t {
   // it: "a half", "three quarters", "6 and a third"; its form is how many of
   // the part make the whole: "quarter" ("4").
   Denominator,
+  // Asks what a written expression comes to, or solves it: "evaluate 2^x -
+  // 8", "what is x^2 - 5x + 6", "solve 3x + 6". Of an expression that
+  // relates its letters to nothing and gives them no value, such a verb asks
+  // for a value no capability can give without one; only a capability
+  // documented to be asked so reads what it means.
+  AsksValue,
 };
 
 // A set of classes.
@@ -210,7 +216,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::Denominator) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::AsksValue) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

@@ -172,4 +172,66 @@ bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenEx
   return verb || !written.empty();
 }
 
+namespace {
+
+bool is_relation_mark(const Token& token) {
+  return token.kind == TokenKind::Symbol && token.text.size() == 1 &&
+         std::string_view("=<>").find(token.text[0]) != std::string_view::npos;
+}
+
+// The letters of the expressions, none when one of them states a relation
+// or a definition.
+std::vector<std::string> open_letters(const std::vector<WrittenExpr>& written) {
+  std::vector<std::string> letters;
+  for (const WrittenExpr& e : written) {
+    if (!e.relations.empty() || !e.defines.empty()) return {};
+    for (const ExprSum& side : e.sides) expr_add_letters(side, letters);
+  }
+  return letters;
+}
+
+// The verb that asks: the question verb the asked clause opens with, else
+// the task verb.
+std::optional<size_t> asking_verb(std::span<const Token> tokens, std::pair<size_t, size_t> clause) {
+  if (clause.first < tokens.size() && is_asking_verb_token(tokens[clause.first])) return clause.first;
+  return ask_task_verb(tokens);
+}
+
+// Whether a word of the asked clause after the verb, outside the
+// expressions, names a quantity other than one of their letters: "the
+// roots" in "find the roots of x^2 - 9" asks for them, "x" in "find x in
+// x^2 - 9" for the letter's value.
+bool names_other_quantity(std::span<const Token> tokens, size_t from, size_t to,
+                          const std::vector<WrittenExpr>& written, const std::vector<std::string>& letters) {
+  auto inside = [&](size_t i) {
+    return std::any_of(written.begin(), written.end(), [i](const WrittenExpr& e) { return e.begin <= i && i < e.end; });
+  };
+  for (size_t i = from; i < to && i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word || inside(i)) continue;
+    const std::string w = ask_remove_apostrophes(tokens[i].lower);
+    if (std::find(letters.begin(), letters.end(), w) == letters.end() && names_a_quantity(w)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<OpenExpressionAsk> ask_open_expression(std::span<const Token> tokens,
+                                                     const std::vector<WrittenExpr>& written) {
+  if (std::any_of(tokens.begin(), tokens.end(), is_relation_mark)) return std::nullopt;
+  const std::vector<std::string> letters = open_letters(written);
+  if (letters.empty()) return std::nullopt;
+  const std::pair<size_t, size_t> clause = read_asked_clause(tokens);
+  const std::optional<size_t> verb = asking_verb(tokens, clause);
+  if (!verb || names_other_quantity(tokens, *verb + 1, clause.second, written, letters)) return std::nullopt;
+  // "what's" asks as "what" does.
+  const std::string& written_verb = tokens[*verb].lower;
+  OpenExpressionAsk asked{{written_verb == "what's" || written_verb == "whats" ? "what" : written_verb}, letters[0]};
+  for (const Token& t : tokens) {
+    const std::string_view operation = t.kind == TokenKind::Word ? lexicon_form(t.lower, WordClass::Arithmetic) : "";
+    if (!operation.empty()) asked.verbs.emplace_back(operation);
+  }
+  return asked;
+}
+
 }  // namespace qo

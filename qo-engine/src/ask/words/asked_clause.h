@@ -41,4 +41,19 @@ std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, con
 // alone ("(4 + 3i) + (2 - 5i)").
 bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
 
+// An expression asked about with no relation and no value of its letters:
+// "evaluate 2^x - 8", "what is x^2 - 5x + 6?", "factor x^2 - 9", "find x in
+// x^2 - 5x + 6". The words that ask, as the lexicon writes them: the verb
+// first, then each operation the question names ("divided by": "divide");
+// and a letter of the expression.
+struct OpenExpressionAsk {
+  std::vector<std::string> verbs;
+  std::string letter;
+};
+// None when the question writes a relation or an "=", its expressions hold
+// no letter ("i" is the imaginary unit), no verb asks, or the asked clause
+// names a quantity besides the expression's letters.
+std::optional<OpenExpressionAsk> ask_open_expression(std::span<const Token> tokens,
+                                                     const std::vector<WrittenExpr>& written);
+
 }  // namespace qo

@@ -1,0 +1,119 @@
+// How a question asks its result to be written; see asked_writing.h. A
+// capability that gives y = mx + b answers "solve 3x + 2y = 8 for y", not
+// "for x", "x in terms of y" or "in standard form": what the question says
+// of the writing is compared with what the capability gives by the
+// procedure reader (target.cpp).
+#include "ask/words/asked_writing.h"
+
+#include <algorithm>
+
+#include "ask/tokens/lexicon.h"
+#include "qo/base/text.h"
+
+namespace qo {
+
+namespace {
+
+bool is_letter_word(const Token& t) { return t.kind == TokenKind::Word && t.lower.size() == 1 && t.lower != "i"; }
+
+// The letter an expression gives a value: "x = 3" in "... when x = 3".
+std::optional<std::string> assigned_letter(const WrittenExpr& e) {
+  if (e.sides.size() != 2 || e.relations.size() != 1 || e.relations[0] != "=") return std::nullopt;
+  const ExprSum& left = e.sides[0];
+  const ExprSum& right = e.sides[1];
+  const bool lone = left.terms.size() == 1 && left.terms[0].coef == 1.0 && left.terms[0].factors.size() == 1 &&
+                    left.terms[0].factors[0].kind == ExprFactor::Kind::Var && left.terms[0].factors[0].power == 1;
+  const bool number = right.terms.size() == 1 && right.terms[0].factors.empty();
+  return lone && number ? std::optional<std::string>(left.terms[0].factors[0].name) : std::nullopt;
+}
+
+// The letters the expressions leave without a value, each once.
+std::vector<std::string> free_letters(const std::vector<WrittenExpr>& written) {
+  std::vector<std::string> letters;
+  std::vector<std::string> assigned;
+  for (const WrittenExpr& e : written) {
+    if (std::optional<std::string> letter = assigned_letter(e)) {
+      assigned.push_back(std::move(*letter));
+      continue;
+    }
+    for (const ExprSum& side : e.sides) expr_add_letters(side, letters);
+  }
+  std::sort(letters.begin(), letters.end());
+  dedup_strings(letters);
+  std::erase_if(letters,
+                [&](const std::string& l) { return std::find(assigned.begin(), assigned.end(), l) != assigned.end(); });
+  return letters;
+}
+
+bool word_at(std::span<const Token> tokens, size_t i, std::string_view word) {
+  return i < tokens.size() && tokens[i].kind == TokenKind::Word && tokens[i].lower == word;
+}
+
+// "x in terms of y": the letter before "in terms of", or empty; none when
+// the question writes no "in terms of" a letter.
+std::optional<std::string> in_terms_of(std::span<const Token> tokens) {
+  for (size_t k = 0; k + 3 < tokens.size(); ++k) {
+    if (!word_at(tokens, k, "in") || !word_at(tokens, k + 1, "terms") || !word_at(tokens, k + 2, "of") ||
+        !is_letter_word(tokens[k + 3]))
+      continue;
+    return k > 0 && is_letter_word(tokens[k - 1]) ? tokens[k - 1].lower : std::string();
+  }
+  return std::nullopt;
+}
+
+// "as y = mx + b", "into y = mx + b form", "in the form x = ...": the letter
+// a form written out is solved for.
+std::string form_written_for(std::span<const Token> tokens) {
+  for (size_t k = 2; k < tokens.size(); ++k) {
+    if (!is_one_char(tokens[k], '=') || !is_letter_word(tokens[k - 1])) continue;
+    const std::string& before = tokens[k - 2].lower;
+    if (before == "as" || before == "into" || before == "form") return tokens[k - 1].lower;
+  }
+  return {};
+}
+
+// "for x" of an expression in x and y.
+std::string solved_for_letter(std::span<const Token> tokens, const std::vector<std::string>& letters) {
+  for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (!word_at(tokens, k, "for") || !is_letter_word(tokens[k + 1])) continue;
+    if (std::find(letters.begin(), letters.end(), tokens[k + 1].lower) != letters.end()) return tokens[k + 1].lower;
+  }
+  return {};
+}
+
+// The words right before "form" that name it: "slope intercept" of "in
+// slope-intercept form", none of "in the form" or "y = mx + b form".
+std::string form_name(std::span<const Token> tokens) {
+  for (size_t k = 1; k < tokens.size(); ++k) {
+    if (!word_at(tokens, k, "form")) continue;
+    std::vector<std::string> parts;
+    for (size_t i = k; i-- > 0;) {
+      const Token& t = tokens[i];
+      if (t.kind != TokenKind::Word || t.lower.size() < 2 || is_search_stop_word(t.lower)) break;
+      std::vector<std::string> word;
+      for (std::string_view part : ask_split_dashes(t.lower)) word.push_back(ask_normalize_word(part));
+      parts.insert(parts.begin(), word.begin(), word.end());
+    }
+    if (!parts.empty()) return join_texts(parts, " ");
+  }
+  return {};
+}
+
+}  // namespace
+
+AskedWriting ask_asked_writing(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+  AskedWriting asked;
+  asked.form_name = form_name(tokens);
+  asked.solved_for = form_written_for(tokens);
+  if (!asked.solved_for.empty()) return asked;
+  if (std::optional<std::string> before = in_terms_of(tokens)) {
+    asked.solved_for = *before;
+    asked.in_terms_of_only = before->empty();
+    return asked;
+  }
+  const std::vector<std::string> letters = free_letters(written);
+  if (letters.size() >= 2) asked.solved_for = solved_for_letter(tokens, letters);
+  return asked;
+}
+
+}  // namespace qo

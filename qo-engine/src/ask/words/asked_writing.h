@@ -1,0 +1,31 @@
+// How a question asks its result to be written (asked_writing.cpp): the
+// letter it is solved for ("solve 3x + 2y = 8 for x", "x in terms of y",
+// "in the form x = ...") and the name of the form ("standard" of "in
+// standard form").
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ask/expressions/expression.h"
+#include "ask/tokens/tokens.h"
+
+namespace qo {
+
+struct AskedWriting {
+  // The letter the result is solved for, among two or more letters the
+  // expressions leave without a value; empty when the question names none.
+  std::string solved_for;
+  // "in terms of y" with no letter named before it: the result is written
+  // in a letter, and which one it is solved for is not said.
+  bool in_terms_of_only = false;
+  // The words before "form", each part of a hyphened word apart and
+  // normalised, joined by spaces: "slope intercept" of "in slope-intercept
+  // form"; empty when the question names no form so.
+  std::string form_name;
+};
+
+AskedWriting ask_asked_writing(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+
+}  // namespace qo
