@@ -254,6 +254,15 @@ void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens,
   for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MarkNotRead, {*mark}));
 }
 
+// A prime mark after a value ("f(2)'", "30'", "8'") is a derivative, a
+// minute or a foot that no reading reads: every reading is without it.
+void add_prime_mark_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<PrimeMark> prime = ask_prime_mark(tokens);
+  if (!prime) return;
+  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::PrimeMarkNotRead, {prime->mark, prime->after}));
+}
+
 // A root written bare before a term that goes on ("√2x") may cover the
 // factor after it or the whole term, and no reading can tell which.
 void add_unclear_root_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
@@ -531,6 +540,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const To
   sort_readings(readings);
   add_unread_function_doubt(index, tokens, readings);
   add_unread_mark_doubt(index, tokens, readings);
+  add_prime_mark_doubt(tokens, readings);
   add_unclear_root_doubt(tokens, readings);
   add_unread_relation_doubt(tokens, exprs, readings);
   add_unknown_word_doubt(q, readings);

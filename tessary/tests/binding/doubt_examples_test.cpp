@@ -114,6 +114,7 @@ constexpr Example kExamples[] = {
     {"dots_after_number", kModel, "Find the sum of the infinite geometric series with first term 6 and ratio 0.111..."},
     {"function_not_read", kModel, "sin^2 (45 degrees)"},
     {"mark_not_read", kModel, "solve \u221bx = 3"},
+    {"prime_mark_not_read", kModel, "Convert 30' to radians."},
     {"root_reach_unclear", kModel, "Find f(9) when f(x) = \u221a2x."},
     {"relation_not_read", kModel, "solve x^2 - 5x + 6 is x"},
     {"meaning_change", kModel,

@@ -135,6 +135,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "the question writes '{}' as a function this reader does not read", "'exp(x) = 5' answered as x = 5"},
     {D::MarkNotRead, "mark_not_read", "question", "the question writes '{}', which this reader does not read",
      "'x ≠ 3' answered as x = 3"},
+    {D::PrimeMarkNotRead, "prime_mark_not_read", "question", "the prime mark '{}' after '{}' is not read",
+     "'f(2)'' answered as f(2), '30'' to radians as 30 degrees, 'length 8'' as a length of 8"},
     {D::RootReachUnclear, "root_reach_unclear", "question", "the root sign before '{}' does not say how far it reaches",
      "'√2x' answered as √(2x) where √2·x may be meant"},
     {D::RelationNotRead, "relation_not_read", "question", "'{}' beside '{}' is a relation this reader does not read",

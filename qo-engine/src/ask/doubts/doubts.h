@@ -79,6 +79,7 @@ enum class DoubtId : uint8_t {
   DotsAfterNumber,
   FunctionNotRead,
   MarkNotRead,
+  PrimeMarkNotRead,
   RootReachUnclear,
   RelationNotRead,
   MeaningChange,
