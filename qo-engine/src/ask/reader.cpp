@@ -272,6 +272,15 @@ void add_unclear_root_doubt(std::span<const Token> tokens, std::vector<Reading>&
   for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::RootReachUnclear, {*covered}));
 }
 
+// A bracket or a bar without its partner leaves where an expression reaches
+// unwritten: every reading would answer the part before it alone.
+void add_unmatched_bracket_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<std::string> bracket = expr_unmatched_bracket(tokens);
+  if (!bracket) return;
+  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::BracketUnmatched, {*bracket}));
+}
+
 // An expression related by words or marks to a value no expression reads
 // with it ("x^2 - 5x + 6 is x") is read by no reading as the relation it
 // writes: every reading would answer one side of it.
@@ -542,6 +551,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const To
   add_unread_mark_doubt(index, tokens, readings);
   add_prime_mark_doubt(tokens, readings);
   add_unclear_root_doubt(tokens, readings);
+  add_unmatched_bracket_doubt(tokens, readings);
   add_unread_relation_doubt(tokens, exprs, readings);
   add_unknown_word_doubt(q, readings);
   add_number_dots_doubt(tokens, readings);

@@ -116,6 +116,7 @@ constexpr Example kExamples[] = {
     {"mark_not_read", kModel, "solve \u221bx = 3"},
     {"prime_mark_not_read", kModel, "Convert 30' to radians."},
     {"root_reach_unclear", kModel, "Find f(9) when f(x) = \u221a2x."},
+    {"bracket_unmatched", kModel, "Solve 2x - 4 = 6(x."},
     {"relation_not_read", kModel, "solve x^2 - 5x + 6 is x"},
     {"meaning_change", kModel,
      "If I invest $1000 at 6% interest compounded monthly, how much will I have after 2 years in thousands?"},

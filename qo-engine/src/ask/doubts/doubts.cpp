@@ -139,6 +139,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "'f(2)'' answered as f(2), '30'' to radians as 30 degrees, 'length 8'' as a length of 8"},
     {D::RootReachUnclear, "root_reach_unclear", "question", "the root sign before '{}' does not say how far it reaches",
      "'√2x' answered as √(2x) where √2·x may be meant"},
+    {D::BracketUnmatched, "bracket_unmatched", "question", "the bracket '{}' is not matched",
+     "'solve 2x - 4 = 6(x' answered as 2x - 4 = 6, 'sqrt(2x + 3)) = x' without its right side"},
     {D::RelationNotRead, "relation_not_read", "question", "'{}' beside '{}' is a relation this reader does not read",
      "'solve x^2 - 5x + 6 is x' answered with the roots of x^2 - 5x + 6"},
     {D::MeaningChange, "meaning_change", "question",

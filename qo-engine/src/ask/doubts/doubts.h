@@ -81,6 +81,7 @@ enum class DoubtId : uint8_t {
   MarkNotRead,
   PrimeMarkNotRead,
   RootReachUnclear,
+  BracketUnmatched,
   RelationNotRead,
   MeaningChange,
   ModelMeaningChange,
