@@ -254,6 +254,15 @@ void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens,
   for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MarkNotRead, {*mark}));
 }
 
+// A prime mark after a value ("f(2)'", "30'", "8'") is a derivative, a
+// minute or a foot that no reading reads: every reading is without it.
+void add_prime_mark_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<PrimeMark> prime = ask_prime_mark(tokens);
+  if (!prime) return;
+  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::PrimeMarkNotRead, {prime->mark, prime->after}));
+}
+
 // A root written bare before a term that goes on ("√2x") may cover the
 // factor after it or the whole term, and no reading can tell which.
 void add_unclear_root_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
@@ -261,6 +270,15 @@ void add_unclear_root_doubt(std::span<const Token> tokens, std::vector<Reading>&
   const std::optional<std::string> covered = expr_unclear_root(tokens);
   if (!covered) return;
   for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::RootReachUnclear, {*covered}));
+}
+
+// A bracket or a bar without its partner leaves where an expression reaches
+// unwritten: every reading would answer the part before it alone.
+void add_unmatched_bracket_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<std::string> bracket = expr_unmatched_bracket(tokens);
+  if (!bracket) return;
+  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::BracketUnmatched, {*bracket}));
 }
 
 // An expression related by words or marks to a value no expression reads
@@ -531,7 +549,9 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const To
   sort_readings(readings);
   add_unread_function_doubt(index, tokens, readings);
   add_unread_mark_doubt(index, tokens, readings);
+  add_prime_mark_doubt(tokens, readings);
   add_unclear_root_doubt(tokens, readings);
+  add_unmatched_bracket_doubt(tokens, readings);
   add_unread_relation_doubt(tokens, exprs, readings);
   add_unknown_word_doubt(q, readings);
   add_number_dots_doubt(tokens, readings);

@@ -156,6 +156,12 @@ std::optional<std::string> expr_unread_function(std::span<const Token> tokens, c
 // root reaches over, so the root may cover the rest of it. None when every
 // such root is followed by a sign, a space or the end of its expression.
 std::optional<std::string> expr_unclear_root(std::span<const Token> tokens);
+// The first bracket the question does not match: one closed that was never
+// opened, else the outermost one left open; else "|" when a bar has no
+// partner. An opening bracket of any kind is matched by a closing one of
+// any kind, as an interval writes them ("[0, 2pi)"). None when every bracket
+// is matched.
+std::optional<std::string> expr_unmatched_bracket(std::span<const Token> tokens);
 // A written expression related by a word or marks the grammar does not
 // read to a value beside it ("x^2 - 5x + 6 is x", ":= x", "= = x",
 // "(the quadratic) = x", "0 is x^2 - 5x + 6"): the link with that value,

@@ -54,9 +54,8 @@ void assign_number(ProcedureRead& r, size_t position, size_t i) {
   const InputTexts& texts = input_texts(r, position);
   const size_t v = i + 2;
   if (const StatedNumber* n = stated_number_at(r.question, v); n && !value_fits_kind(n->kind, texts.kind)) {
-    r.reading.doubts.push_back(
-        doubt(DoubtId::ValueOfOtherKind,
-              {input.symbol, input.meaning, r.tokens[v].text, n->kind == ValueKind::Angle ? "an angle" : "a length"}));
+    r.reading.doubts.push_back(doubt(DoubtId::ValueOfOtherKind, {input.symbol, input.meaning, r.tokens[v].text,
+                                                                 std::string(value_kind_name(n->kind))}));
     return;
   }
   std::optional<UnitSpan> unit = read_unit_after(r.tokens, v);

@@ -15,6 +15,7 @@
 // as units of time, words of angle ("60 degrees") as units of angle, and
 // units written out ("8 feet", "60 inches") as the units they name.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <numbers>
@@ -218,6 +219,25 @@ UnitScales asked_unit_of(std::span<const Token> tokens, std::pair<size_t, size_t
   return {};
 }
 
+// Whether a number's unit measures none of what the input measures: "45
+// seconds" for an angle, "8 feet" for a time. An input measures the bases
+// of the units its meaning names and that of the kind it names ("side b",
+// "the included angle A"); an input that measures none takes any unit the
+// other rules let it.
+bool of_other_dimension(const UnitScales& stated, const UnitScales& named, ValueKind kind) {
+  std::array<bool, kDimCount> measures{};
+  for (size_t b = 0; b < kDimCount; ++b) measures[b] = named.of[b] != 0;
+  if (kind == ValueKind::Angle) measures[kAngleBase] = true;
+  if (kind == ValueKind::Length) measures[kLengthBase] = true;
+  bool any = false;
+  for (size_t b = 0; b < kDimCount; ++b) {
+    if (!measures[b]) continue;
+    if (stated.of[b] != 0) return false;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
 bool UnitScales::measures_any() const {
@@ -304,7 +324,9 @@ void keep_units_agreeing(ProcedureRead& r) {
     const StatedNumber* n = stated_number_at(r.question, position);
     // A dimensioned input takes the unit with the number and is converted.
     if (!input || !n || !n->scales.measures_any() || dimensioned_kind(r.pack, *input)) continue;
-    const bool agrees = scales_agree(n->scales, scales_named_by(input->meaning)) &&
+    const UnitScales named = scales_named_by(input->meaning);
+    const ValueKind kind = input_texts(r, static_cast<size_t>(input - r.procedure.inputs.data())).kind;
+    const bool agrees = scales_agree(n->scales, named) && !of_other_dimension(n->scales, named, kind) &&
                         std::all_of(r.stated_units.begin(), r.stated_units.end(),
                                     [&](const UnitScales* stated) { return scales_agree(n->scales, *stated); });
     if (agrees) {

@@ -6,6 +6,12 @@
 // questions write ("∘" of "(f ∘ g)(x)") is one its readings read; any other
 // ("≠", "±", "∛", "‰") is passed over by every reading, which would then
 // answer the question without it.
+//
+// A prime mark after a value is read by no reading either: no capability
+// takes a derivative, and the unit reader has no minute, second, foot or
+// inch written as a mark, so "30'" would be read as 30 degrees and "f(2)'"
+// as f(2). Quotes are told from primes by their pairs: a quote opens apart
+// from what stands before it and closes against what it quotes.
 #include "ask/tokens/marks.h"
 #include "ask/tokens/tokens.h"
 #include "base/typed_marks.h"
@@ -35,6 +41,56 @@ std::string first_mark(const Token& token) {
   return {};
 }
 
+bool is_prime_mark(const Token& t) { return t.kind == TokenKind::Symbol && (t.text == "'" || t.text == "\""); }
+
+bool opens_bracket(const Token& t) { return t.kind == TokenKind::Symbol && (t.text == "(" || t.text == "["); }
+
+// A quote opens written apart from what stands before it and close to the
+// word or value it quotes.
+bool may_open_quote(std::span<const Token> tokens, size_t i) {
+  const bool apart = i == 0 || tokens[i].space_before || opens_bracket(tokens[i - 1]);
+  return apart && i + 1 < tokens.size() && !tokens[i + 1].space_before && !is_prime_mark(tokens[i + 1]);
+}
+
+// "the students' marks": an apostrophe closes a plural written close before it.
+bool plural_possessive(std::span<const Token> tokens, size_t i) {
+  if (i == 0 || tokens[i].space_before || tokens[i].text != "'") return false;
+  const Token& word = tokens[i - 1];
+  return word.kind == TokenKind::Word && text_length(word.text) > 1 && word.lower.ends_with('s');
+}
+
+bool closes_bracket(const Token& t) { return t.kind == TokenKind::Symbol && (t.text == ")" || t.text == "]"); }
+
+// The bracket that opens the one that closes at `k`, or `k` itself when it
+// closes none.
+size_t bracket_start(std::span<const Token> tokens, size_t k) {
+  if (!closes_bracket(tokens[k])) return k;
+  int depth = 0;
+  for (size_t j = k + 1; j-- > 0;) {
+    if (closes_bracket(tokens[j])) ++depth;
+    if (opens_bracket(tokens[j]) && --depth == 0) return j;
+  }
+  return k;
+}
+
+// The value written close before the token at `i`, its brackets whole:
+// "f(2)", "x^3", "(x^2 + x)", "30".
+std::string written_before(std::span<const Token> tokens, size_t i) {
+  size_t begin = i;
+  while (begin > 0) {
+    begin = bracket_start(tokens, begin - 1);
+    if (tokens[begin].space_before) break;
+  }
+  std::string text;
+  for (size_t k = begin; k < i; ++k) {
+    if (k > begin && tokens[k].space_before) text += ' ';
+    text += tokens[k].text;
+  }
+  return text;
+}
+
+PrimeMark prime_at(std::span<const Token> tokens, size_t i) { return {tokens[i].text, written_before(tokens, i)}; }
+
 }  // namespace
 
 void add_written_marks(std::span<const Token> tokens, WordSet& marks) {
@@ -47,6 +103,29 @@ std::optional<std::string> ask_unread_mark(std::span<const Token> tokens, const 
   for (const Token& token : tokens) {
     std::string mark = first_mark(token);
     if (!mark.empty() && !pack_marks.contains(mark)) return mark;
+  }
+  return std::nullopt;
+}
+
+std::optional<PrimeMark> ask_prime_mark(std::span<const Token> tokens) {
+  // The quote each of the two marks has open, if any.
+  std::optional<size_t> open_single, open_double;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (!is_prime_mark(tokens[i])) continue;
+    std::optional<size_t>& open = tokens[i].text == "'" ? open_single : open_double;
+    if (open && !tokens[i].space_before) {
+      open.reset();
+      continue;
+    }
+    if (open) return prime_at(tokens, *open);
+    if (may_open_quote(tokens, i)) {
+      open = i;
+      continue;
+    }
+    if (!plural_possessive(tokens, i)) return prime_at(tokens, i);
+  }
+  for (const std::optional<size_t>& open : {open_single, open_double}) {
+    if (open) return prime_at(tokens, *open);
   }
   return std::nullopt;
 }

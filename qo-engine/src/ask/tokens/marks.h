@@ -17,4 +17,16 @@ namespace qo {
 void add_written_marks(std::span<const Token> tokens, WordSet& marks);
 std::optional<std::string> ask_unread_mark(std::span<const Token> tokens, const WordSet& pack_marks);
 
+// A prime mark, "'" or "\"" (the typed marks folded to them), written after
+// a value rather than around words as a quotation: the derivative of
+// "f(2)'" and "(x^2)'", the minutes and seconds of "30'" and "30\"", the
+// feet and inches of "8'" and "5\"". The mark, and what is written close
+// before it; none when every such mark quotes or is a plural's possessive
+// ("the students' marks").
+struct PrimeMark {
+  std::string mark;
+  std::string after;
+};
+std::optional<PrimeMark> ask_prime_mark(std::span<const Token> tokens);
+
 }  // namespace qo

@@ -3,7 +3,9 @@
 // goes only into an input of its kind, and an input's kind comes from its
 // meaning ("the included angle A, degrees", "side b"), since the inputs of
 // a pure-number model carry no unit: "angle C = 70" is never the side c of
-// the law of cosines.
+// the law of cosines. A percentage ("30%", "A = 49%") is a share, so it
+// goes into no angle or length: "convert 30% to radians" is no conversion of
+// 0.3 degrees.
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_kinds.h"
@@ -24,6 +26,19 @@ ValueKind meaning_value_kind(std::span<const Token> meaning) {
   return ValueKind::Unsaid;
 }
 
-bool value_fits_kind(ValueKind value, ValueKind input) { return value == ValueKind::Unsaid || value == input; }
+bool value_fits_kind(ValueKind value, ValueKind input) {
+  if (value == ValueKind::Percentage) return input == ValueKind::Unsaid;
+  return value == ValueKind::Unsaid || value == input;
+}
+
+std::string_view value_kind_name(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Angle: return "an angle";
+    case ValueKind::Length: return "a length";
+    case ValueKind::Percentage: return "a percentage";
+    case ValueKind::Unsaid: break;
+  }
+  return "a number";
+}
 
 }  // namespace qo

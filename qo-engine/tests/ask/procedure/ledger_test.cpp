@@ -223,6 +223,38 @@ TEST(Ledger, TriangleLettersKeepTheirCaseAndTheirKind) {
   }
 }
 
+// A percentage is a share of some whole: it is no angle and no length,
+// while a rate takes it.
+TEST(Ledger, APercentageGoesIntoNoAngleOrLength) {
+  using D = std::vector<std::string>;
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* inputs;
+    D doubts;
+    size_t unplaced;
+  } cases[] = {
+      {"sas",
+       "In triangle ABC, b = 8, c = 5 and A = 49%. Find a.",
+       R"({"b":8.0,"c":5.0})",
+       {"A is the included angle A, degrees, but 49 is a percentage"},
+       1},
+      {"rectangle", "A rectangle has length 8% and width 5%. Find the perimeter.", "{}", {}, 2},
+      {"rectangle", "A rectangle has length 8 and width 5. Find the perimeter.", R"({"l":8.0,"w":5.0})", {}, 0},
+      {"growth",
+       "A population grows continuously with n0 = 500, k = 5% and t = 3. Find the amount.",
+       R"({"n0":500.0,"k":0.05,"t":3.0})",
+       {},
+       0},
+  };
+  for (const Case& c : cases) {
+    const Read r = read_with(c.key, c.question);
+    EXPECT_EQ(r.inputs, c.inputs) << c.question;
+    EXPECT_EQ(r.doubts, c.doubts) << c.question;
+    EXPECT_EQ(r.unplaced, c.unplaced) << c.question;
+  }
+}
+
 // A mark that no reading reads leaves the question unread, naming the mark;
 // one the pack's documented questions write is the pack's to read, and the
 // degree sign the unit reader's in every pack.
