@@ -19,6 +19,16 @@ bool is_mark_in(const Token& t, std::string_view marks) {
   return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos;
 }
 
+// A face a student types after the question, ":)", ";(" or ":-)": the
+// bracket is its mouth, no bracket of an expression.
+bool is_face_mouth(std::span<const Token> tokens, size_t i) {
+  size_t k = i;
+  if (k > 0 && !tokens[k].space_before && is_mark_in(tokens[k - 1], "-")) --k;
+  const bool eyes = k > 0 && !tokens[k].space_before && is_mark_in(tokens[k - 1], ":;");
+  const bool ends = i + 1 == tokens.size() || tokens[i + 1].space_before;
+  return eyes && ends;
+}
+
 }  // namespace
 
 std::optional<std::string> expr_unmatched_bracket(std::span<const Token> tokens) {
@@ -28,6 +38,7 @@ std::optional<std::string> expr_unmatched_bracket(std::span<const Token> tokens)
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (is_mark_in(t, "|")) ++bars;
+    if (is_face_mouth(tokens, i)) continue;
     if (is_mark_in(t, "([{")) {
       if (depth++ == 0) first_open = i;
     } else if (is_mark_in(t, ")]}")) {

@@ -33,6 +33,11 @@ TEST(UnmatchedBracket, ABracketOrBarWithoutItsPartnerIsFound) {
       {"x in (0, 5] and [1, 2]", ""},
       {"the line through (2, 3) and (4, 7)", ""},
       {"Solve |2x - 3| = |x + 1|", ""},
+      // A face typed after the question has a mouth, not a bracket; one
+      // written against the value is still a bracket.
+      {"solve x^2-5x+6=0 :)", ""},
+      {"factor x^2 - 9 pls ;-(", ""},
+      {"Solve 2x - 4 = 6 :(x", "("},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> bracket = expr_unmatched_bracket(ask_tokenize(c.question));
