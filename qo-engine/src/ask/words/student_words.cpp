@@ -318,19 +318,24 @@ std::optional<SpokenNumber> spoken_fraction_at(std::span<const Token> tokens, si
 // Numbers spoken with their parts are read whole, never by the whole part
 // alone: "6 years and a quarter" is 6.25 years, "6 point five" 6.5 and
 // "two thirds" 2/3.
-std::vector<Token> spoken_numbers_as_numbers(std::span<const Token> tokens) {
+std::vector<Token> spoken_numbers_as_numbers(std::vector<Token> tokens) {
+  // Few questions speak a number: the tokens are copied only for one that does.
   std::vector<Token> out;
-  out.reserve(tokens.size());
+  size_t kept = 0;  // the tokens before it are in `out`
   for (size_t i = 0; i < tokens.size();) {
     std::optional<SpokenNumber> spoken = spoken_number_at(tokens, i);
     if (!spoken) spoken = spoken_fraction_at(tokens, i);
     if (!spoken) {
-      out.push_back(tokens[i++]);
+      ++i;
       continue;
     }
+    out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(kept),
+               tokens.begin() + static_cast<std::ptrdiff_t>(i));
     for (Token& t : spoken->read) out.push_back(std::move(t));
-    i = spoken->end;
+    i = kept = spoken->end;
   }
+  if (kept == 0) return tokens;
+  out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(kept), tokens.end());
   return out;
 }
 
@@ -754,9 +759,9 @@ Token list_token(const Token& written, const std::vector<std::string>& numbers) 
 // read from its columns as rows is its transpose, another matrix. A
 // question that names rows as well says something of both, which is not
 // rewritten.
-std::vector<Token> columns_as_rows(std::span<const Token> tokens) {
-  std::vector<Token> out(tokens.begin(), tokens.end());
-  if (!names_a_matrix(tokens) || names_rows(tokens)) return out;
+std::vector<Token> columns_as_rows(std::vector<Token> tokens) {
+  if (!names_a_matrix(tokens) || names_rows(tokens)) return tokens;
+  std::vector<Token> out = tokens;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (!word_at(tokens, i, "columns")) continue;
     const std::optional<std::vector<size_t>> columns = square_columns_after(tokens, i);
@@ -793,8 +798,9 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
 }
 
 std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
-  return fractions_as_numbers(operation_words_as_signs(compositions_as_calls(
-      spoken_numbers_as_numbers(numbers_and_words_as_read(signs_as_numbers(columns_as_rows(tokens)))))));
+  return fractions_as_numbers(
+      operation_words_as_signs(compositions_as_calls(spoken_numbers_as_numbers(numbers_and_words_as_read(
+          signs_as_numbers(columns_as_rows(std::vector<Token>(tokens.begin(), tokens.end()))))))));
 }
 
 }  // namespace qo
