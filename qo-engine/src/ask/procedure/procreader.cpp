@@ -181,6 +181,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   nullptr,
                   {},
+                  {},
                   {}};
   auto [start, end] = q.asked_clause;
   q.question_verb =
@@ -203,6 +204,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   q.angles_asked = question_angles_asked(tokens);
+  q.asked_form = question_asked_form_words(tokens);
   q.angle_asked = question_angle_asked(tokens);
   read_telling_words(index, q);
   q.open_expression = ask_open_expression(tokens, written);

@@ -139,6 +139,9 @@ struct QuestionFacts {
   // of its letters, if it asks so.
   std::optional<OpenExpressionAsk> open_expression;
   AskedWriting asked_writing;  // the letter the result is solved for and the form asked
+  // The words of the form a value is asked to be written in ("write 4500
+  // in scientific notation"), each long enough and no stop word.
+  std::vector<std::string> asked_form;
 };
 
 // The base dimensions that the unit words after a number measure.
@@ -221,6 +224,7 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
+std::vector<std::string> question_asked_form_words(std::span<const Token> tokens);
 UnitScales question_angle_asked(std::span<const Token> tokens);
 // Records that the input's value was read from the number at `position`.
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position);

@@ -225,7 +225,7 @@ bool ends_sentence(const Token& t) {
 // The words of the form a value is asked to be written in, from the first
 // lead after the verb and its value to the end of the sentence; none when
 // no verb asks for a form.
-std::vector<std::string> asked_form_words(std::span<const Token> tokens) {
+std::vector<std::string> form_words(std::span<const Token> tokens) {
   size_t lead = 0;
   while (lead < tokens.size() && !word_of_class(tokens[lead], WordClass::RewriteVerb)) ++lead;
   for (lead += 2; lead < tokens.size() && !word_of_class(tokens[lead], WordClass::FormLead); ++lead) {
@@ -384,10 +384,17 @@ void check_open_expression(ProcedureRead& r) {
 
 // A value asked in a form the capability does not write ("write 4500 as a
 // number", "in words") is not answered by the capability's own form.
+std::vector<std::string> question_asked_form_words(std::span<const Token> tokens) {
+  std::vector<std::string> words = form_words(tokens);
+  std::erase_if(words, [](const std::string& w) { return text_length(w) < 3 || is_search_stop_word(w); });
+  return words;
+}
+
 void check_asked_form(ProcedureRead& r) {
+  if (r.question.asked_form.empty()) return;
   const ProcedureWords p = procedure_words(r);
-  for (const std::string& w : asked_form_words(r.tokens)) {
-    if (text_length(w) < 3 || is_search_stop_word(w) || p.contains(w) || p.contains(ask_other_spelling(w))) continue;
+  for (const std::string& w : r.question.asked_form) {
+    if (p.contains(w) || p.contains(ask_other_spelling(w))) continue;
     r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {w}));
     return;
   }
