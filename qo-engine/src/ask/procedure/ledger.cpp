@@ -481,11 +481,9 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
   const std::string whole = word_of(t);
   if (t.lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole)) return Unread::None;
   Unread unread = Unread::None;
-  for (std::string_view part : ask_split_dashes(t.lower)) {
-    const std::string written = ask_remove_apostrophes(part);
-    const std::string word = ask_normalize_word(written);
-    if (word.empty() || is_function_word(word) || accounted_beside(r, beside, i, word)) continue;
-    unread = std::max(unread, word_kind(r, word, written));
+  for (const WordPart& part : r.question.word_parts[i]) {
+    if (part.normal.empty() || part.function_word || accounted_beside(r, beside, i, part.normal)) continue;
+    unread = std::max(unread, word_kind(r, part.normal, part.written));
   }
   return unread;
 }

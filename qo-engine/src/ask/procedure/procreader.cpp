@@ -135,6 +135,14 @@ void read_word_classes(QuestionFacts& q) {
     q.word_classes.push_back(word ? lexicon_word_classes(written) | lexicon_word_classes(ask_normalize_word(written))
                                   : WordClasses());
     q.unit_words.push_back(word && ask_is_unit_word(t.text));
+    std::vector<WordPart>& parts = q.word_parts.emplace_back();
+    if (!word) continue;
+    for (std::string_view part : ask_split_dashes(t.lower)) {
+      std::string part_written = ask_remove_apostrophes(part);
+      std::string normal = ask_normalize_word(part_written);
+      const bool function_word = !normal.empty() && is_function_word(normal);
+      parts.push_back({std::move(part_written), std::move(normal), function_word});
+    }
   }
 }
 
@@ -180,6 +188,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   nullptr,
+                  {},
                   {},
                   {},
                   {}};

@@ -85,6 +85,15 @@ std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, st
 // asked clause and asked words, its task and its stated numbers. Read once
 // per question and shared by every procedure reading of it, so that a
 // reading re-reads only what depends on its procedure.
+// A part of a word between its dashes, as the ledger reads it beside a
+// value: as written without apostrophes, normalised, and whether it is a
+// function word ("and", "of"), which says nothing of the value.
+struct WordPart {
+  std::string written;
+  std::string normal;
+  bool function_word = false;
+};
+
 struct QuestionFacts {
   std::span<const Token> tokens;
   const std::vector<WrittenExpr>& written;  // the expressions the question writes
@@ -142,6 +151,9 @@ struct QuestionFacts {
   // The words of the form a value is asked to be written in ("write 4500
   // in scientific notation"), each long enough and no stop word.
   std::vector<std::string> asked_form;
+  // Per word token, the parts of its word between dashes (none for a
+  // token that is no word): every reading's ledger reads them.
+  std::vector<std::vector<WordPart>> word_parts;
 };
 
 // The base dimensions that the unit words after a number measure.
