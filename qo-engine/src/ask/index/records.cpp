@@ -148,9 +148,26 @@ WordSet documented_asked(const ProcedureSource& source) {
 // verbs that ask about an expression relating its letters to nothing, the
 // letters they solve for and the forms they name. Each question's
 // expressions are read once for all three.
+// Reading the expressions is the dearest step of building the index, and a
+// documented question needs them only where it may ask of an expression
+// that relates nothing (it writes no "=", "<" or ">") or solve "for" a
+// letter; the form it names is read from its words alone.
+bool asks_of_expressions(std::span<const Token> tokens) {
+  bool relates = false;
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const Token& t = tokens[k];
+    if (t.kind == TokenKind::Word && t.lower == "for" && k + 1 < tokens.size() && tokens[k + 1].text.size() == 1)
+      return true;
+    relates = relates || (t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+                          std::string_view("=<>").find(t.text[0]) != std::string_view::npos);
+  }
+  return !relates;
+}
+
 void read_documented_asks(const ProcedureSource& source, ProcedureRecord& record) {
   for (const ReadText* text : source.documented) {
-    const std::vector<WrittenExpr> written = read_written_expressions(text->tokens);
+    const std::vector<WrittenExpr> written =
+        asks_of_expressions(text->tokens) ? read_written_expressions(text->tokens) : std::vector<WrittenExpr>();
     if (std::optional<OpenExpressionAsk> asked = ask_open_expression(text->tokens, written))
       word_set_extend(record.open_expression_verbs, std::move(asked->verbs));
     AskedWriting writing = ask_asked_writing(text->tokens, written);
