@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,25 @@ Read read_with(std::string_view key, std::string_view question) {
     return doubt_row(d.id).step == "placing" || doubt_row(d.id).step == "ledger";
   };
   return {read_inputs_json(reading), doubt_texts_kept(reading, placing_or_ledger), reading.unplaced.size()};
+}
+
+// A question read by one capability, with the inputs it must place, the
+// doubts it must raise and how many stated values it must leave unplaced.
+struct PlacedCase {
+  const char* key;
+  const char* question;
+  const char* inputs;
+  std::vector<std::string> doubts;
+  size_t unplaced;
+};
+
+void expect_placed(std::span<const PlacedCase> cases) {
+  for (const PlacedCase& c : cases) {
+    const Read r = read_with(c.key, c.question);
+    EXPECT_EQ(r.inputs, c.inputs) << c.question;
+    EXPECT_EQ(r.doubts, c.doubts) << c.question;
+    EXPECT_EQ(r.unplaced, c.unplaced) << c.question;
+  }
 }
 
 TEST(Ledger, AWordBesideAValueIsReadOrTheReadingIsDoubted) {
@@ -195,14 +215,7 @@ TEST(Ledger, EveryNumberIsPlacedOnceOrLeftWithItsCause) {
 // 60" never reaches the side c, and a number named an angle goes only into
 // an angle.
 TEST(Ledger, TriangleLettersKeepTheirCaseAndTheirKind) {
-  using D = std::vector<std::string>;
-  struct Case {
-    const char* key;
-    const char* question;
-    const char* inputs;
-    D doubts;
-    size_t unplaced;
-  } cases[] = {
+  const PlacedCase cases[] = {
       {"sss", "In triangle ABC, a = 7, b = 9 and c = 8. Find C.", R"({"a":7.0,"b":9.0,"c":8.0})", {}, 0},
       {"sss", "In triangle ABC, a = 7, b = 9, C = 60 degrees, find c", R"({"a":7.0,"b":9.0})", {}, 1},
       {"sss", "In triangle ABC, side a is 7, side b is 9 and angle C is 60, find c", R"({"b":9.0})", {}, 2},
@@ -215,25 +228,13 @@ TEST(Ledger, TriangleLettersKeepTheirCaseAndTheirKind) {
       {"sas", "In triangle ABC, b = 8, c = 5 and A = 60. Find a.", R"({"b":8.0,"c":5.0,"A":60.0})", {}, 0},
       {"sas", "In triangle ABC, b = 8, c = 5 and A = 60\u00b0. Find a.", R"({"b":8.0,"c":5.0,"A":60.0})", {}, 0},
   };
-  for (const Case& c : cases) {
-    const Read r = read_with(c.key, c.question);
-    EXPECT_EQ(r.inputs, c.inputs) << c.question;
-    EXPECT_EQ(r.doubts, c.doubts) << c.question;
-    EXPECT_EQ(r.unplaced, c.unplaced) << c.question;
-  }
+  expect_placed(cases);
 }
 
 // A percentage is a share of some whole: it is no angle and no length,
 // while a rate takes it.
 TEST(Ledger, APercentageGoesIntoNoAngleOrLength) {
-  using D = std::vector<std::string>;
-  struct Case {
-    const char* key;
-    const char* question;
-    const char* inputs;
-    D doubts;
-    size_t unplaced;
-  } cases[] = {
+  const PlacedCase cases[] = {
       {"sas",
        "In triangle ABC, b = 8, c = 5 and A = 49%. Find a.",
        R"({"b":8.0,"c":5.0})",
@@ -247,12 +248,7 @@ TEST(Ledger, APercentageGoesIntoNoAngleOrLength) {
        {},
        0},
   };
-  for (const Case& c : cases) {
-    const Read r = read_with(c.key, c.question);
-    EXPECT_EQ(r.inputs, c.inputs) << c.question;
-    EXPECT_EQ(r.doubts, c.doubts) << c.question;
-    EXPECT_EQ(r.unplaced, c.unplaced) << c.question;
-  }
+  expect_placed(cases);
 }
 
 // A mark that no reading reads leaves the question unread, naming the mark;
