@@ -191,8 +191,8 @@ std::optional<Spoken> spoken_part_after(std::span<const Token> tokens, size_t i)
     std::optional<Spoken> part = spoken_fraction(tokens, i + 2, true);
     return part && spoken_number_ends(tokens, part->end, true) ? part : std::nullopt;
   }
-  if (i + 1 >= tokens.size() || !ask_is_unit_word(tokens[i + 1].text) || !word_at(tokens, i + 2, "and"))
-    return std::nullopt;
+  // The unit reader, the dearest test, only where "and" follows.
+  if (!word_at(tokens, i + 2, "and") || !ask_is_unit_word(tokens[i + 1].text)) return std::nullopt;
   std::optional<Spoken> part = spoken_fraction(tokens, i + 3, true);
   if (!part || !spoken_number_ends(tokens, part->end, false) || !part_agrees_with_unit(part->part, tokens[i + 1]))
     return std::nullopt;
