@@ -97,9 +97,17 @@ std::string written(std::span<const Token> tokens, size_t begin, size_t end) {
   return text;
 }
 
+// Past a comma and a relative word that lead to the link: "x^2 - 5x + 6,
+// which is x" relates the expression as "x^2 - 5x + 6 is x" does.
+size_t past_relative(std::span<const Token> tokens, size_t k) {
+  if (k < tokens.size() && is_symbol(tokens[k], ',')) ++k;
+  if (k < tokens.size() && (tokens[k].lower == "which" || tokens[k].lower == "that")) ++k;
+  return k;
+}
+
 // The link and what follows it, after the expression: "is x".
 std::optional<std::string> related_after(std::span<const Token> tokens, const WrittenExpr& e) {
-  const size_t link = past_brackets_after(tokens, e.end);
+  const size_t link = past_relative(tokens, past_brackets_after(tokens, e.end));
   const size_t end = link_end(tokens, link);
   if (end == link || !value_starts(tokens, end)) return std::nullopt;
   return written(tokens, link, end + 1);

@@ -29,6 +29,10 @@ TEST(UnreadRelation, AnExpressionLinkedToAValueTheGrammarDoesNotReadWithItIsFoun
       {"solve 2x + 3 gives 7", "gives 7", "2x + 3"},
       {"0 is x^2 - 5x + 6", "0 is", "x^2 - 5x + 6"},
       {"12 is 2x + 4, find x", "12 is", "2x + 4"},
+      // A comma and a relative word may lead to the link.
+      {"find the roots of x^2 - 5x + 6 which is x", "is x", "x^2 - 5x + 6"},
+      {"find the roots of x^2 - 5x + 6, which equals x", "equals x", "x^2 - 5x + 6"},
+      {"factor x^2 - 5x + 6, which is a quadratic", "", ""},
       // Marks the grammar does not read as one relation.
       {"sqrt(2x + 3) := x", ":= x", "sqrt(2x + 3)"},
       {"solve x^2 - 5x + 6 = = x", "= = x", "x^2 - 5x + 6"},
