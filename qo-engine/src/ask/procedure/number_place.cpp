@@ -416,6 +416,7 @@ ValueKind unit_kind(const StatedNumber& n) {
 
 ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n) {
   if (n.percent) return ValueKind::Percentage;
+  if (written_as_money(tokens, n.position)) return ValueKind::Money;
   if (const ValueKind kind = unit_kind(n); kind != ValueKind::Unsaid) return kind;
   // The noun that names it, before the joining words and the letter that
   // name it: "angle C = 70", "side b is 8", "the angle at B is 40", "the

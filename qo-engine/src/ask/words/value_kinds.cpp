@@ -5,7 +5,7 @@
 // a pure-number model carry no unit: "angle C = 70" is never the side c of
 // the law of cosines. A percentage ("30%", "A = 49%") is a share, so it
 // goes into no angle or length: "convert 30% to radians" is no conversion of
-// 0.3 degrees.
+// 0.3 degrees; nor does a sum of money ("convert $30 to radians").
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_kinds.h"
@@ -27,7 +27,7 @@ ValueKind meaning_value_kind(std::span<const Token> meaning) {
 }
 
 bool value_fits_kind(ValueKind value, ValueKind input) {
-  if (value == ValueKind::Percentage) return input == ValueKind::Unsaid;
+  if (value == ValueKind::Percentage || value == ValueKind::Money) return input == ValueKind::Unsaid;
   return value == ValueKind::Unsaid || value == input;
 }
 
@@ -36,9 +36,26 @@ std::string_view value_kind_name(ValueKind kind) {
     case ValueKind::Angle: return "an angle";
     case ValueKind::Length: return "a length";
     case ValueKind::Percentage: return "a percentage";
+    case ValueKind::Money: return "a sum of money";
     case ValueKind::Unsaid: break;
   }
   return "a number";
+}
+
+namespace {
+
+bool is_currency_mark(const Token& t) {
+  return t.kind == TokenKind::Symbol &&
+         (t.text == "$" || t.text == "\u20ac" || t.text == "\u00a3" || t.text == "\u00a2" || t.text == "\u00a5");
+}
+
+}  // namespace
+
+bool written_as_money(std::span<const Token> tokens, size_t position) {
+  const bool before = position > 0 && is_currency_mark(tokens[position - 1]) && !tokens[position].space_before;
+  const bool after =
+      position + 1 < tokens.size() && is_currency_mark(tokens[position + 1]) && !tokens[position + 1].space_before;
+  return before || after;
 }
 
 }  // namespace qo

@@ -10,19 +10,23 @@
 namespace qo {
 
 // The kind of quantity a value is, where its words say. A percentage is a
-// share of some whole, never an angle or a length itself.
-enum class ValueKind : uint8_t { Unsaid, Angle, Length, Percentage };
+// share of some whole and a sum of money ("$30", "30€") an amount, never
+// an angle or a length itself.
+enum class ValueKind : uint8_t { Unsaid, Angle, Length, Percentage, Money };
 
 // The kind a normalised noun names: "angle", or a length ("side",
 // "radius"), or none.
 ValueKind noun_value_kind(std::string_view word);
 // The kind an input's meaning names ("side b", "the included angle A"),
 // and whether a value of one kind goes into an input of another: a number
-// whose kind is unsaid goes anywhere, a percentage only into an input of no
-// kind.
+// whose kind is unsaid goes anywhere, a percentage or a sum of money only
+// into an input of no kind.
 ValueKind meaning_value_kind(std::span<const Token> meaning);
 bool value_fits_kind(ValueKind value, ValueKind input);
 // The kind as a message names it: "an angle", "a length", "a percentage".
 std::string_view value_kind_name(ValueKind kind);
+// Whether a currency sign is written against the number at `position`:
+// "$30", "30€".
+bool written_as_money(std::span<const Token> tokens, size_t position);
 
 }  // namespace qo

@@ -231,9 +231,9 @@ TEST(Ledger, TriangleLettersKeepTheirCaseAndTheirKind) {
   expect_placed(cases);
 }
 
-// A percentage is a share of some whole: it is no angle and no length,
-// while a rate takes it.
-TEST(Ledger, APercentageGoesIntoNoAngleOrLength) {
+// A percentage is a share of some whole and a sum of money an amount:
+// neither is an angle or a length, while a rate takes a percentage.
+TEST(Ledger, APercentageOrASumOfMoneyGoesIntoNoAngleOrLength) {
   const PlacedCase cases[] = {
       {"sas",
        "In triangle ABC, b = 8, c = 5 and A = 49%. Find a.",
@@ -241,6 +241,12 @@ TEST(Ledger, APercentageGoesIntoNoAngleOrLength) {
        {"A is the included angle A, degrees, but 49 is a percentage"},
        1},
       {"rectangle", "A rectangle has length 8% and width 5%. Find the perimeter.", "{}", {}, 2},
+      {"sas",
+       "In triangle ABC, b = 8, c = 5 and A = 49$. Find a.",
+       R"({"b":8.0,"c":5.0})",
+       {"A is the included angle A, degrees, but 49 is a sum of money"},
+       1},
+      {"rectangle", "A rectangle has length $8 and width 5\u20ac. Find the perimeter.", "{}", {}, 2},
       {"rectangle", "A rectangle has length 8 and width 5. Find the perimeter.", R"({"l":8.0,"w":5.0})", {}, 0},
       {"growth",
        "A population grows continuously with n0 = 500, k = 5% and t = 3. Find the amount.",
