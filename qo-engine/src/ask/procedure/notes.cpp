@@ -192,14 +192,13 @@ void note_conversion_direction(ProcedureRead& r) {
 // as the rows they make before any reading (student_words.cpp); a column
 // the question names still is one no reading places.
 void note_matrix_columns(ProcedureRead& r) {
+  const auto column = std::find_if(r.tokens.begin(), r.tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word && t.lower.starts_with("column") && ask_normalize_word(t.lower) == "column";
+  });
+  if (column == r.tokens.end()) return;
   const bool by_rows = std::any_of(r.record.inputs.begin(), r.record.inputs.end(),
                                    [](const InputTexts& input) { return holds(input.meaning_words, "row"); });
-  if (!by_rows) return;
-  for (const Token& t : r.tokens) {
-    if (t.kind != TokenKind::Word || ask_normalize_word(t.lower) != "column") continue;
-    r.reading.doubts.push_back(doubt(DoubtId::MatrixByColumns, {t.text}));
-    return;
-  }
+  if (by_rows) r.reading.doubts.push_back(doubt(DoubtId::MatrixByColumns, {column->text}));
 }
 
 // A written expression shaped as this procedure's documented ones tells it

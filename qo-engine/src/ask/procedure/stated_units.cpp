@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <mutex>
 #include <numbers>
 #include <unordered_map>
 
@@ -175,17 +174,15 @@ UnitScales read_scales_named_by(std::string_view meaning) {
 }
 
 // The pack's meanings and choices are few and every reading asks them
-// again, so each text is read once per process; an entry is never removed,
-// so the reference stays valid once the lock is released.
+// again, so each text is read once per thread, which needs no lock; an
+// entry is never removed, so the reference stays valid.
 struct TextHash {
   using is_transparent = void;
   size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
 const UnitScales& scales_named_by(std::string_view meaning) {
-  static std::mutex lock;
-  static std::unordered_map<std::string, UnitScales, TextHash, std::equal_to<>> read;
-  const std::lock_guard<std::mutex> guard(lock);
+  thread_local std::unordered_map<std::string, UnitScales, TextHash, std::equal_to<>> read;
   auto found = read.find(meaning);
   if (found == read.end()) found = read.emplace(std::string(meaning), read_scales_named_by(meaning)).first;
   return found->second;
