@@ -1082,11 +1082,22 @@ WordClasses lexicon_stem_classes(std::string_view word) {
   return classes;
 }
 
-std::vector<std::string> word_lemmas(std::string_view word) {
-  std::vector<std::string> lemmas;
+namespace {
+
+// Calls `f` with the word without each ending of an inflection, in order:
+// "roots" gives "root", "compounding" "compound" and "compounde". Most of
+// the forms are a view of the word itself; every reading asks this of
+// every word beside its values, so none is copied where it need not be.
+template <typename F>
+void each_lemma(std::string_view word, F&& f) {
+  std::string with_e;
   auto without = [&](std::string_view ending, std::string_view added) {
     if (word.size() < ending.size() + 2 || !word.ends_with(ending)) return;
-    lemmas.push_back(std::string(word.substr(0, word.size() - ending.size())) + std::string(added));
+    const std::string_view stem = word.substr(0, word.size() - ending.size());
+    if (added.empty()) return f(stem);
+    with_e.assign(stem);
+    with_e += added;
+    f(std::string_view(with_e));
   };
   without("s", "");
   without("es", "");
@@ -1095,12 +1106,19 @@ std::vector<std::string> word_lemmas(std::string_view word) {
   without("ing", "");
   without("ing", "e");
   without("ly", "");
+}
+
+}  // namespace
+
+std::vector<std::string> word_lemmas(std::string_view word) {
+  std::vector<std::string> lemmas;
+  each_lemma(word, [&](std::string_view lemma) { lemmas.emplace_back(lemma); });
   return lemmas;
 }
 
 WordClasses lexicon_word_classes(std::string_view word) {
   WordClasses classes = lexicon_classes(word);
-  for (const std::string& lemma : word_lemmas(word)) classes = classes | lexicon_classes(lemma);
+  each_lemma(word, [&](std::string_view lemma) { classes = classes | lexicon_classes(lemma); });
   return classes;
 }
 
