@@ -196,14 +196,6 @@ void fold_mark(const Fold& fold, std::u32string& out) {
   out.push_back(kFoldBoundary);
 }
 
-// A middle dot between two digits, "1·5", is a decimal point where it is
-// written so and a product elsewhere: it is left as typed, a mark the reader
-// does not read, rather than folded to either.
-bool decimal_middle_dot(std::u32string_view in, size_t i) {
-  auto digit = [&](size_t k) { return k < in.size() && in[k] >= U'0' && in[k] <= U'9'; };
-  return in[i] == U'\u00B7' && i > 0 && digit(i - 1) && digit(i + 1);
-}
-
 }  // namespace
 
 std::u32string fold_typed_marks(std::u32string_view in) {
@@ -224,8 +216,6 @@ std::u32string fold_typed_marks(std::u32string_view in) {
         out.push_back(U'\uFFFD');
       } else if (is_fullwidth_ascii(c)) {
         out.push_back(c - (U'\uFF01' - U'!'));
-      } else if (decimal_middle_dot(in, i - 1)) {
-        out.push_back(c);
       } else if (const Fold* fold = fold_of(c)) {
         fold_mark(*fold, out);
       } else {

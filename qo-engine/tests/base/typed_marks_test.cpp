@@ -43,8 +43,6 @@ TEST(TypedMarks, FoldEachMarkToTheAsciiItMeans) {
       {"9^\u00bd 9^-\u00bd x/\u00be", "9^|(1/2)| 9^-|(1/2)| x/|(3/4)|"},
       {"2\u00bd 2 \u2153 x\u00b2\u00bd", "2|1/2| 2 |1/3| x^2||1/2|"},
       {"6\u00f72 3\u00d74 2\u00b7x 1\u22c52 a\u2212b", "6 / 2 3*4 2*x 1*2 a-b"},
-      // A middle dot between digits may be a decimal point: left as typed.
-      {"1\u00b75 2 \u00b7 3", "1\u00b75 2 * 3"},
       {"x \u2264 1, y \u2265 2, z \u2a7d 3", "x <= 1, y >= 2, z <= 3"},
       {"\u2018a\u2019 \u201cb\u201d \u00abc\u00bb a\u2013b\u2014c \u2026", "'a' \"b\" \"c\" a-b-c ..."},
       {"\uff12\uff58\uff0b\uff11", "2x+1"},
