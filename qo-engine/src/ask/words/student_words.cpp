@@ -776,6 +776,18 @@ std::vector<Token> columns_as_rows(std::vector<Token> tokens) {
   return out;
 }
 
+// Each step copies every token it passes, and most questions give a step
+// nothing to rewrite: it runs only where a token may start what it
+// rewrites.
+template <typename Starts>
+std::vector<Token> where_it_starts(std::vector<Token> tokens, std::vector<Token> (*step)(std::span<const Token>),
+                                   Starts starts) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (starts(std::span<const Token>(tokens), i)) return step(tokens);
+  }
+  return tokens;
+}
+
 }  // namespace
 
 // The word after a number is its sign, not an operation the question asks
@@ -798,9 +810,16 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
 }
 
 std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
-  return fractions_as_numbers(
-      operation_words_as_signs(compositions_as_calls(spoken_numbers_as_numbers(numbers_and_words_as_read(
-          signs_as_numbers(columns_as_rows(std::vector<Token>(tokens.begin(), tokens.end()))))))));
+  std::vector<Token> read = columns_as_rows(std::vector<Token>(tokens.begin(), tokens.end()));
+  read = where_it_starts(std::move(read), signs_as_numbers, [](std::span<const Token> t, size_t i) {
+    return sign_written_apart(t, i) || sign_word(t, i).has_value();
+  });
+  read = spoken_numbers_as_numbers(numbers_and_words_as_read(read));
+  read = where_it_starts(std::move(read), compositions_as_calls,
+                         [](std::span<const Token> t, size_t i) { return composition_at(t, i).has_value(); });
+  read = operation_words_as_signs(read);
+  // A fraction is read whole only after a division written apart.
+  return where_it_starts(std::move(read), fractions_as_numbers, divides_apart);
 }
 
 }  // namespace qo
