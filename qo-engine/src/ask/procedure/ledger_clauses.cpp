@@ -171,8 +171,8 @@ bool away_from_values(const ProcedureRead& r, const std::vector<LedgerAnchor>& a
 std::optional<Doubt> unnamed_change(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
                                     const std::vector<bool>& beside) {
   for (size_t i = 0; i < r.tokens.size(); ++i) {
-    if (!away_from_values(r, anchors, beside, i) || i == r.question.task_verb) continue;
-    if (!classes_at(r, i).has(kChangesAnywhere) || capability_names(r, r.tokens[i])) continue;
+    if (!classes_at(r, i).has(kChangesAnywhere) || i == r.question.task_verb) continue;
+    if (!away_from_values(r, anchors, beside, i) || capability_names(r, r.tokens[i])) continue;
     return doubt(DoubtId::WordUnmentioned, {r.tokens[i].lower});
   }
   return std::nullopt;
@@ -321,6 +321,11 @@ std::optional<Doubt> unnamed_figure_kind(const ProcedureRead& r) {
 // A sentence the question takes back is read as what was read beside the
 // values: "how many seconds are in a day? just kidding: what is 86400 in
 // scientific notation" asks nothing of seconds or days.
+bool takes_back(const ProcedureRead& r) {
+  const std::vector<WordClasses>& classes = r.question.word_classes;
+  return std::any_of(classes.begin(), classes.end(), [](WordClasses c) { return c.has(WordClass::Retraction); });
+}
+
 std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read) {
   std::span<const Token> tokens = r.tokens;
   size_t begin = 0;
@@ -345,7 +350,9 @@ std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::v
 
 std::optional<Doubt> ledger_away_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
                                        const std::vector<bool>& read_beside) {
-  const std::vector<bool> beside = with_withdrawn(r, read_beside);
+  std::vector<bool> withdrawn;
+  if (takes_back(r)) withdrawn = with_withdrawn(r, read_beside);
+  const std::vector<bool>& beside = withdrawn.empty() ? read_beside : withdrawn;
   if (std::optional<Doubt> d = unit_without_value(r, anchors, beside)) return d;
   if (std::optional<Doubt> d = unnamed_change(r, anchors, beside)) return d;
   if (std::optional<Doubt> d = operation_twice(r)) return d;
