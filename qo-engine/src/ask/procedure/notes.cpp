@@ -192,13 +192,11 @@ void note_conversion_direction(ProcedureRead& r) {
 // as the rows they make before any reading (student_words.cpp); a column
 // the question names still is one no reading places.
 void note_matrix_columns(ProcedureRead& r) {
-  const auto column = std::find_if(r.tokens.begin(), r.tokens.end(), [](const Token& t) {
-    return t.kind == TokenKind::Word && t.lower.starts_with("column") && ask_normalize_word(t.lower) == "column";
-  });
-  if (column == r.tokens.end()) return;
+  const std::optional<size_t> column = r.question.column_word;
+  if (!column) return;
   const bool by_rows = std::any_of(r.record.inputs.begin(), r.record.inputs.end(),
                                    [](const InputTexts& input) { return holds(input.meaning_words, "row"); });
-  if (by_rows) r.reading.doubts.push_back(doubt(DoubtId::MatrixByColumns, {column->text}));
+  if (by_rows) r.reading.doubts.push_back(doubt(DoubtId::MatrixByColumns, {r.tokens[*column].text}));
 }
 
 // A written expression shaped as this procedure's documented ones tells it

@@ -191,6 +191,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   {},
+                  {},
                   {}};
   auto [start, end] = q.asked_clause;
   q.question_verb =
@@ -214,6 +215,10 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   q.angles_asked = question_angles_asked(tokens);
   q.asked_form = question_asked_form_words(tokens);
+  const auto column = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word && ask_normalize_word(t.lower) == "column";
+  });
+  if (column != tokens.end()) q.column_word = static_cast<size_t>(column - tokens.begin());
   q.angle_asked = question_angle_asked(tokens);
   read_telling_words(index, q);
   q.open_expression = ask_open_expression(tokens, written);

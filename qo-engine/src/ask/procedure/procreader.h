@@ -154,6 +154,8 @@ struct QuestionFacts {
   // Per word token, the parts of its word between dashes (none for a
   // token that is no word): every reading's ledger reads them.
   std::vector<std::vector<WordPart>> word_parts;
+  // The first word that names a column ("columns (4, 7) and (2, 6)"), if any.
+  std::optional<size_t> column_word;
 };
 
 // The base dimensions that the unit words after a number measure.
