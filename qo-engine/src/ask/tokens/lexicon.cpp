@@ -1039,12 +1039,21 @@ constexpr auto kSlotWords = [] {
   return slots;
 }();
 
+// The words are short: compared byte by byte, a word costs no call.
+bool same_bytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 const LexiconWord* find_word(std::string_view word) {
   const uint32_t hash = word_hash(word);
   for (size_t slot = hash & (kSlots - 1); kSlotWords[slot].word != 0; slot = (slot + 1) & (kSlots - 1)) {
     if (kSlotWords[slot].tag != hash_tag(hash)) continue;
     const LexiconWord& found = kLexicon[kSlotWords[slot].word - 1];
-    if (found.word == word) return &found;
+    if (same_bytes(found.word, word)) return &found;
   }
   return nullptr;
 }
