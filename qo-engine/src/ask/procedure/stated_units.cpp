@@ -418,8 +418,9 @@ double result_angle_scale(const ProcedureRead& r) {
 // value's.
 bool result_in_other_angle_unit(const ProcedureRead& r) {
   const double asked = r.question.angle_asked.of[kAngleBase];
+  if (asked == 0) return false;
   const double given = result_angle_scale(r);
-  return asked != 0 && given != 0 && !same_scale(asked, given);
+  return given != 0 && !same_scale(asked, given);
 }
 
 // An input of a conversion between angle units placed from a number with
@@ -428,8 +429,9 @@ bool result_in_other_angle_unit(const ProcedureRead& r) {
 // other one, the unit its input takes; asked in neither, it could be in
 // either.
 std::optional<std::string> conversion_unit_unsaid(const ProcedureRead& r) {
+  if (r.question.angle_asked.of[kAngleBase] != 0) return std::nullopt;
   const double given = result_angle_scale(r);
-  if (given == 0 || r.question.angle_asked.of[kAngleBase] != 0) return std::nullopt;
+  if (given == 0) return std::nullopt;
   for (const auto& [symbol, position] : r.placed_numbers) {
     const InputSpec* input = input_named(r.procedure, symbol);
     const StatedNumber* n = stated_number_at(r.question, position);

@@ -563,6 +563,11 @@ std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, st
 // none ("what percent is 12? the whole is 80" of the percent of a number)
 // asks for what the capability is given.
 void check_percent_asked(ProcedureRead& r, const std::vector<std::string>& head) {
+  // The head words are lower case: one that does not write "percent" asks
+  // for none.
+  if (std::none_of(head.begin(), head.end(),
+                   [](const std::string& w) { return w.find("percent") != std::string::npos; }))
+    return;
   const std::optional<AskedNoun> asked = asked_noun(head);
   if (!asked || (asked->noun != "percent" && asked->noun != "percentage")) return;
   const Procedure& p = r.procedure;
