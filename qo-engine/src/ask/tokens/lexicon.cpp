@@ -1016,44 +1016,43 @@ constexpr uint32_t word_hash(std::string_view word) {
   return hash;
 }
 
-constexpr size_t kSlots = 4096;  // a power of two, over three times the words
-static_assert(kLexicon.size() * 3 < kSlots, "a sparse table finds a word in a probe or two");
+constexpr size_t kSlots = 2048;  // a power of two, over twice the words
+static_assert(kLexicon.size() * 2 < kSlots, "a sparse table finds a word in a probe or two");
 
-// A slot holds a word's position + 1 (0 for an empty slot) and the high
-// bits of its hash, which turn most words of another slot away unread.
+// A slot holds a word's position + 1 (0 for an empty slot) and the word's
+// bytes themselves, so that a probe reads one place in a table that stays
+// in the cache rather than the word's entry and its text elsewhere.
+constexpr size_t kSlotText = 16;
 struct Slot {
   uint16_t word = 0;
-  uint16_t tag = 0;
+  uint8_t size = 0;
+  char text[kSlotText] = {};
 };
 
-constexpr uint16_t hash_tag(uint32_t hash) { return static_cast<uint16_t>(hash >> 16); }
+constexpr bool words_fit_slots() {
+  return std::all_of(kLexicon.begin(), kLexicon.end(),
+                     [](const LexiconWord& w) { return !w.word.empty() && w.word.size() <= kSlotText; });
+}
+static_assert(words_fit_slots(), "each word fits its slot");
 
 constexpr auto kSlotWords = [] {
   std::array<Slot, kSlots> slots{};
   for (size_t w = 0; w < kLexicon.size(); ++w) {
-    const uint32_t hash = word_hash(kLexicon[w].word);
-    size_t slot = hash & (kSlots - 1);
+    const std::string_view word = kLexicon[w].word;
+    size_t slot = word_hash(word) & (kSlots - 1);
     while (slots[slot].word != 0) slot = (slot + 1) & (kSlots - 1);
-    slots[slot] = {static_cast<uint16_t>(w + 1), hash_tag(hash)};
+    slots[slot].word = static_cast<uint16_t>(w + 1);
+    slots[slot].size = static_cast<uint8_t>(word.size());
+    for (size_t i = 0; i < word.size(); ++i) slots[slot].text[i] = word[i];
   }
   return slots;
 }();
 
-// The words are short: compared byte by byte, a word costs no call.
-bool same_bytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 const LexiconWord* find_word(std::string_view word) {
-  const uint32_t hash = word_hash(word);
-  for (size_t slot = hash & (kSlots - 1); kSlotWords[slot].word != 0; slot = (slot + 1) & (kSlots - 1)) {
-    if (kSlotWords[slot].tag != hash_tag(hash)) continue;
-    const LexiconWord& found = kLexicon[kSlotWords[slot].word - 1];
-    if (same_bytes(found.word, word)) return &found;
+  if (word.empty() || word.size() > kSlotText) return nullptr;
+  for (size_t slot = word_hash(word) & (kSlots - 1); kSlotWords[slot].word != 0; slot = (slot + 1) & (kSlots - 1)) {
+    const Slot& found = kSlotWords[slot];
+    if (found.size == word.size() && std::equal(word.begin(), word.end(), found.text)) return &kLexicon[found.word - 1];
   }
   return nullptr;
 }
