@@ -27,7 +27,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 MODEL_PACK = os.path.join(ROOT, "tessary/data/tessary_pack.json")
 RELATIONS_PACK = os.path.join(ROOT, "qo-engine/tests/data/relations_pack.json")
 UNITS = os.path.join(ROOT, "qo-engine/src/pack/units.cpp")
-LEXICON = os.path.join(ROOT, "qo-engine/src/ask/tokens/lexicon.cpp")
+LEXICON = [os.path.join(ROOT, "qo-engine/src/ask/tokens", name)
+           for name in ("lexicon_words_a_to_l.h", "lexicon_words_m_to_z.h")]
 QUESTION_SETS = [os.path.join(ROOT, "tessary/tests/binding", name)
                  for name in ("question_set.tsv", "question_set_documented.tsv")]
 
@@ -89,9 +90,11 @@ def unit_names():
 
 def lexicon_words():
     """The words of the reader's lexicon: the words it gives a role."""
-    with open(LEXICON, encoding="utf-8") as f:
-        text = f.read()
-    return set(re.findall(r'^\s*\{"([^"]+)",', text, re.M))
+    words = set()
+    for path in LEXICON:
+        with open(path, encoding="utf-8") as f:
+            words |= set(re.findall(r'^\s*\{"([^"]+)",', f.read(), re.M))
+    return words
 
 
 def dict_entry(text):

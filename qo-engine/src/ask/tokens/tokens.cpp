@@ -319,6 +319,12 @@ void dedup_strings(std::vector<std::string>& list) { list.erase(std::unique(list
 
 bool is_one_char(const Token& token, char c) { return token.text.size() == 1 && token.text[0] == c; }
 
+bool word_at(std::span<const Token> tokens, size_t k, std::string_view word) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].lower == word;
+}
+
+Token symbol_token(char c) { return {std::string(1, c), std::string(1, c), std::nan(""), 0, TokenKind::Symbol}; }
+
 bool is_number_dots(std::span<const Token> tokens, size_t i) {
   auto dot = [&](size_t k) { return k < tokens.size() && is_one_char(tokens[k], '.'); };
   if (!dot(i)) return false;

@@ -65,6 +65,11 @@ void word_set_extend(WordSet& set, std::span<const std::string> words);
 
 // Whether the token is the one character `c`.
 bool is_one_char(const Token& token, char c);
+// Whether the token at `k` is the word written `word` in lower case; false
+// past the end.
+bool word_at(std::span<const Token> tokens, size_t k, std::string_view word);
+// A token of the one character `c`, with no space before it.
+Token symbol_token(char c);
 
 // Whether the token at `i` is one of two or more dots written right after a
 // number ("0.111...", "16.666...%", "…" as the marks fold it): the dots say

@@ -45,10 +45,6 @@ std::vector<std::string> free_letters(const std::vector<WrittenExpr>& written) {
   return letters;
 }
 
-bool word_at(std::span<const Token> tokens, size_t i, std::string_view word) {
-  return i < tokens.size() && tokens[i].kind == TokenKind::Word && tokens[i].lower == word;
-}
-
 // "x in terms of y": the letter before "in terms of", or empty; none when
 // the question writes no "in terms of" a letter.
 std::optional<std::string> in_terms_of(std::span<const Token> tokens) {
