@@ -33,8 +33,6 @@ constexpr std::array<std::string_view, 3> kFunctionNames = {"f", "g", "h"};
 
 bool variable_word(const Token& t) { return t.kind == TokenKind::Word && expr_word_in(kExprVariables, t.text); }
 
-bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
-
 // A base written into a word: "log_2" is 2, "log_10" is 10, and the two
 // logarithms named with their base, "log2" and "log10". A base too large
 // for a double is no base this reader can compute with.

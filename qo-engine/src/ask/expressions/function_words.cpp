@@ -21,8 +21,6 @@ bool names_another_logarithm(const Token& t) {
   return !expr_reads_call_word(t);
 }
 
-bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
-
 // "sin^2 (45 degrees)" asks a power of the sine: the reader reads the sine
 // and would pass over the power, answering sin 45 for sin^2 45.
 bool powers_a_trig_function(std::span<const Token> tokens, size_t i) {

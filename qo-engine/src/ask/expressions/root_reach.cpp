@@ -12,8 +12,6 @@ namespace qo {
 
 namespace {
 
-bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
-
 // Past the bracket that opens at `k`, or `k` itself when none does.
 size_t past_brackets(std::span<const Token> tokens, size_t k) {
   if (k >= tokens.size() || !is_symbol(tokens[k], "(")) return k;

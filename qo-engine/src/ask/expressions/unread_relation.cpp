@@ -18,8 +18,6 @@ namespace qo {
 
 namespace {
 
-bool is_symbol(const Token& t, char c) { return t.kind == TokenKind::Symbol && is_one_char(t, c); }
-
 // A mark a relation is written with: "=", "<", ">", and the ":" and "!"
 // of ":=" and "!=".
 bool relation_mark(const Token& t) {
@@ -36,7 +34,7 @@ size_t link_end(std::span<const Token> tokens, size_t k) {
   size_t end = k;
   bool relates = false;
   while (end < tokens.size() && relation_mark(tokens[end])) {
-    relates = relates || (!is_symbol(tokens[end], ':') && !is_symbol(tokens[end], '!'));
+    relates = relates || (!is_symbol(tokens[end], ":") && !is_symbol(tokens[end], "!"));
     ++end;
   }
   return relates ? end : k;
@@ -78,12 +76,12 @@ bool value_ends(std::span<const Token> tokens, size_t end) {
 // closes without having opened them ("(3x + 2 < 14) = 0"), and one remark
 // in brackets ("x^2 - 5x + 6 (the quadratic) = x").
 size_t past_brackets_after(std::span<const Token> tokens, size_t k) {
-  while (k < tokens.size() && is_symbol(tokens[k], ')')) ++k;
-  if (k >= tokens.size() || !is_symbol(tokens[k], '(')) return k;
+  while (k < tokens.size() && is_symbol(tokens[k], ")")) ++k;
+  if (k >= tokens.size() || !is_symbol(tokens[k], "(")) return k;
   int depth = 0;
   for (size_t i = k; i < tokens.size(); ++i) {
-    if (is_symbol(tokens[i], '(')) ++depth;
-    if (is_symbol(tokens[i], ')') && --depth == 0) return i + 1;
+    if (is_symbol(tokens[i], "(")) ++depth;
+    if (is_symbol(tokens[i], ")") && --depth == 0) return i + 1;
   }
   return k;
 }
@@ -100,7 +98,7 @@ std::string written(std::span<const Token> tokens, size_t begin, size_t end) {
 // Past a comma and a relative word that lead to the link: "x^2 - 5x + 6,
 // which is x" relates the expression as "x^2 - 5x + 6 is x" does.
 size_t past_relative(std::span<const Token> tokens, size_t k) {
-  if (k < tokens.size() && is_symbol(tokens[k], ',')) ++k;
+  if (k < tokens.size() && is_symbol(tokens[k], ",")) ++k;
   if (k < tokens.size() && (tokens[k].lower == "which" || tokens[k].lower == "that")) ++k;
   return k;
 }

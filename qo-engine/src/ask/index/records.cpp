@@ -158,8 +158,7 @@ bool asks_of_expressions(std::span<const Token> tokens) {
     const Token& t = tokens[k];
     if (t.kind == TokenKind::Word && t.lower == "for" && k + 1 < tokens.size() && tokens[k + 1].text.size() == 1)
       return true;
-    relates = relates || (t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-                          std::string_view("=<>").find(t.text[0]) != std::string_view::npos);
+    relates = relates || is_relation_mark(t);
   }
   return !relates;
 }

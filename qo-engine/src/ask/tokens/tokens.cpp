@@ -323,6 +323,8 @@ bool word_at(std::span<const Token> tokens, size_t k, std::string_view word) {
   return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].lower == word;
 }
 
+bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
+
 Token symbol_token(char c) { return {std::string(1, c), std::string(1, c), std::nan(""), 0, TokenKind::Symbol}; }
 
 bool is_number_dots(std::span<const Token> tokens, size_t i) {

@@ -68,6 +68,8 @@ bool is_one_char(const Token& token, char c);
 // Whether the token at `k` is the word written `word` in lower case; false
 // past the end.
 bool word_at(std::span<const Token> tokens, size_t k, std::string_view word);
+// Whether the token is the symbol written `text`.
+bool is_symbol(const Token& t, std::string_view text);
 // A token of the one character `c`, with no space before it.
 Token symbol_token(char c);
 

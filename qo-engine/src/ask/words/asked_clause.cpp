@@ -172,12 +172,12 @@ bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenEx
   return verb || !written.empty();
 }
 
-namespace {
-
 bool is_relation_mark(const Token& token) {
   return token.kind == TokenKind::Symbol && token.text.size() == 1 &&
          std::string_view("=<>").find(token.text[0]) != std::string_view::npos;
 }
+
+namespace {
 
 // The letters of the expressions, none when one of them states a relation
 // or a definition.

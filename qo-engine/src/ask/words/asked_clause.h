@@ -41,6 +41,8 @@ std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, con
 // alone ("(4 + 3i) + (2 - 5i)").
 bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
 
+// Whether the token is a mark that states a relation: "=", "<" or ">".
+bool is_relation_mark(const Token& token);
 // An expression asked about with no relation and no value of its letters:
 // "evaluate 2^x - 8", "what is x^2 - 5x + 6?", "factor x^2 - 9", "find x in
 // x^2 - 5x + 6". The words that ask, as the lexicon writes them: the verb
