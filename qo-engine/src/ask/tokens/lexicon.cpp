@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "ask/tokens/lexicon_words_a_to_l.h"
 #include "ask/tokens/lexicon_words_m_to_z.h"
@@ -55,25 +57,45 @@ constexpr bool forms_as_said() {
 static_assert(forms_as_said(), "each word of a form class has its form");
 
 // Every word of every question is looked up, many of them by every reading:
-// the words are found by a hash of their bytes in a table of their
-// positions, open-addressed and built when the program is compiled.
-constexpr uint32_t word_hash(std::string_view word) {
-  uint32_t hash = 2166136261u;
-  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
+// the words are found in an open-addressed table of their positions, built
+// when the program is compiled. A word of at most 16 bytes is two 64-bit
+// halves, zero-padded: the hash mixes the halves and a probe compares them
+// and the length, with no loop over the bytes whose end the processor would
+// have to guess.
+constexpr size_t kSlotText = 16;
+
+struct Halves {
+  uint64_t low = 0, high = 0;
+};
+
+// The halves as a little-endian load of the padded bytes reads them.
+constexpr Halves halves_of(std::string_view word) {
+  Halves h;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const uint64_t byte = static_cast<unsigned char>(word[i]);
+    if (i < 8)
+      h.low |= byte << (8 * i);
+    else
+      h.high |= byte << (8 * (i - 8));
+  }
+  return h;
 }
 
-constexpr size_t kSlots = 2048;  // a power of two, over twice the words
-static_assert(kLexicon.size() * 2 < kSlots, "a sparse table finds a word in a probe or two");
+constexpr size_t kSlots = 4096;  // a power of two, over four times the words
+static_assert(kLexicon.size() * 4 < kSlots, "a sparse table finds a word, or no word, in its first slot");
 
-// A slot holds a word's position + 1 (0 for an empty slot) and the word's
-// bytes themselves, so that a probe reads one place in a table that stays
-// in the cache rather than the word's entry and its text elsewhere.
-constexpr size_t kSlotText = 16;
+constexpr size_t slot_of(const Halves& h) {
+  const uint64_t mixed = (h.low * 0x9E3779B97F4A7C15ull) ^ (h.high * 0xC2B2AE3D27D4EB4Full);
+  return static_cast<size_t>(mixed >> 52) & (kSlots - 1);
+}
+
+// A slot holds a word's halves, its length and its position + 1 (0 for an
+// empty slot), so that a probe reads one place in a table that stays in the
+// cache.
 struct Slot {
+  Halves text;
   uint16_t word = 0;
   uint8_t size = 0;
-  char text[kSlotText] = {};
 };
 
 constexpr bool words_fit_slots() {
@@ -85,23 +107,30 @@ static_assert(words_fit_slots(), "each word fits its slot");
 constexpr auto kSlotWords = [] {
   std::array<Slot, kSlots> slots{};
   for (size_t w = 0; w < kLexicon.size(); ++w) {
-    const std::string_view word = kLexicon[w].word;
-    size_t slot = word_hash(word) & (kSlots - 1);
+    const Halves text = halves_of(kLexicon[w].word);
+    size_t slot = slot_of(text);
     while (slots[slot].word != 0) slot = (slot + 1) & (kSlots - 1);
-    slots[slot].word = static_cast<uint16_t>(w + 1);
-    slots[slot].size = static_cast<uint8_t>(word.size());
-    for (size_t i = 0; i < word.size(); ++i) slots[slot].text[i] = word[i];
+    slots[slot] = {text, static_cast<uint16_t>(w + 1), static_cast<uint8_t>(kLexicon[w].word.size())};
   }
   return slots;
 }();
 
 const LexiconWord* find_word(std::string_view word) {
+  static_assert(std::endian::native == std::endian::little, "the halves are read as the table was built");
   if (word.empty() || word.size() > kSlotText) return nullptr;
-  for (size_t slot = word_hash(word) & (kSlots - 1); kSlotWords[slot].word != 0; slot = (slot + 1) & (kSlots - 1)) {
+  char padded[kSlotText] = {};
+  std::memcpy(padded, word.data(), word.size());
+  Halves text;
+  std::memcpy(&text.low, padded, 8);
+  std::memcpy(&text.high, padded + 8, 8);
+  // Whether a word is the lexicon's or not is anyone's guess: the probe
+  // ends on a match or an empty slot by one test, which in a sparse table
+  // the first slot decides.
+  for (size_t slot = slot_of(text);; slot = (slot + 1) & (kSlots - 1)) {
     const Slot& found = kSlotWords[slot];
-    if (found.size == word.size() && std::equal(word.begin(), word.end(), found.text)) return &kLexicon[found.word - 1];
+    const bool match = (found.size == word.size()) & (found.text.low == text.low) & (found.text.high == text.high);
+    if (match | (found.word == 0)) return match ? &kLexicon[found.word - 1] : nullptr;
   }
-  return nullptr;
 }
 
 // The word without one ending of those that make a verb or an adverb of
