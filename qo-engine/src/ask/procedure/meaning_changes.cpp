@@ -14,6 +14,7 @@
 // if it did not say it; instead the reading is doubted, as the negation words
 // make it.
 #include <algorithm>
+#include <bitset>
 #include <functional>
 
 #include "ask/index/term_tables.h"
@@ -178,11 +179,18 @@ std::vector<MeaningChangeFound> ask_model_meaning_changes(std::span<const Meanin
   if (table.empty()) return found;
   const std::vector<std::string> words = ask_question_words(tokens);
   // A term none of whose openers the question writes is passed by their
-  // hashes; one that shares a hash is read in full.
+  // hashes; one that shares a hash is read in full. A bit per hash answers
+  // most openers at once, the sorted hashes the few whose bit a word shares.
   std::vector<size_t> written;
-  for (const std::string& w : words) written.push_back(std::hash<std::string>{}(w));
+  std::bitset<512> written_bits;
+  for (const std::string& w : words) {
+    written.push_back(std::hash<std::string>{}(w));
+    written_bits.set(written.back() % written_bits.size());
+  }
   std::sort(written.begin(), written.end());
-  auto opens = [&](size_t hash) { return std::binary_search(written.begin(), written.end(), hash); };
+  auto opens = [&](size_t hash) {
+    return written_bits.test(hash % written_bits.size()) && std::binary_search(written.begin(), written.end(), hash);
+  };
   for (const MeaningChangeTerm& term : table) {
     if (std::none_of(term.opener_hashes.begin(), term.opener_hashes.end(), opens)) continue;
     if (std::optional<std::string> word = term_found(term, tokens, words)) found.push_back({&term, std::move(*word)});
