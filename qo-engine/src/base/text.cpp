@@ -5,6 +5,7 @@
 
 #include "qo/base/ascii.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -157,6 +158,9 @@ std::string utf8_sanitize(std::string_view text) {
 }
 
 size_t text_length(std::string_view text) {
+  // Most texts the reader measures are words in ASCII, a character a byte.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return text.size();
   size_t n = 0;
   for (size_t i = 0; i < text.size(); ++n) decode_one(text, i);
   return n;
