@@ -38,12 +38,22 @@ void collect_inputs(ProcedureRead& r) {
 
 const InputTexts& input_texts(const ProcedureRead& r, size_t input) { return r.record.inputs[input]; }
 
+namespace {
+
+// Every reading asks these of every input, many times: the first byte tells
+// most types apart before their texts are compared.
+bool type_is(const std::string& type, std::string_view name) {
+  return !type.empty() && type.front() == name.front() && type == name;
+}
+
+}  // namespace
+
 bool is_list_input(const InputSpec& input) {
-  return input.type == "vector" || input.type == "matrix" || input.type == "edges";
+  return type_is(input.type, "vector") || type_is(input.type, "matrix") || type_is(input.type, "edges");
 }
 
 bool is_number_input(const InputSpec& input) {
-  return input.type == "number" || input.type == "integer" || input.type.empty();
+  return input.type.empty() || type_is(input.type, "number") || type_is(input.type, "integer");
 }
 
 const QuantityKind* dimensioned_kind(const Pack& pack, const InputSpec& input) {
