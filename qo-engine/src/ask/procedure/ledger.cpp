@@ -482,8 +482,12 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
   if (t.lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole)) return Unread::None;
   Unread unread = Unread::None;
   for (const WordPart& part : r.question.word_parts[i]) {
-    if (part.normal.empty() || part.function_word || accounted_beside(r, beside, i, part.normal)) continue;
-    unread = std::max(unread, word_kind(r, part.normal, part.written));
+    if (part.normal.empty() || part.function_word) continue;
+    // What the word would leave unread first: most words beside a value
+    // leave nothing, and asking the capability to account for them is the
+    // ledger's dearest step.
+    const Unread kind = word_kind(r, part.normal, part.written);
+    if (kind > unread && !accounted_beside(r, beside, i, part.normal)) unread = kind;
   }
   return unread;
 }
