@@ -31,14 +31,14 @@ namespace {
 bool knows_word(const AskIndex& index, std::string_view word) {
   // Most words of a question are the lexicon's as written: one probe.
   if (word.empty() || lexicon_knows(word) || is_search_stop_word(word)) return true;
-  std::vector<std::string> forms = word_lemmas(word);
+  auto known = [&](const std::string& form) { return lexicon_knows(form) || index.pack_words().contains(form); };
+  // The pack's texts write most of the rest as written or normalised: the
+  // other forms are made only for the words they do not.
   const std::string normal = ask_normalize_word(word);
-  forms.push_back(std::string(word));
-  forms.push_back(normal);
-  forms.push_back(ask_other_spelling(normal));
-  forms.push_back(ask_irregular_singular(normal));
-  if (std::any_of(forms.begin(), forms.end(),
-                  [&](const std::string& form) { return lexicon_knows(form) || index.pack_words().contains(form); }))
+  if (known(std::string(word)) || known(normal)) return true;
+  const std::vector<std::string> lemmas = word_lemmas(word);
+  if (std::any_of(lemmas.begin(), lemmas.end(), known) || known(ask_other_spelling(normal)) ||
+      known(ask_irregular_singular(normal)))
     return true;
   const std::vector<std::string>& prefixes = index.word_prefixes();
   if (std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); }))

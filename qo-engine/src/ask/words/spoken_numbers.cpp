@@ -57,8 +57,11 @@ struct Spoken {
 // a part written plural more than one ("one halves" counts nothing).
 std::optional<Spoken> spoken_fraction(std::span<const Token> tokens, size_t i, bool digits) {
   if (i >= tokens.size()) return std::nullopt;
-  const std::vector<std::string_view> dashed = ask_split_dashes(tokens[i].lower);
-  const bool one_word = tokens[i].kind == TokenKind::Word && dashed.size() == 2;
+  // Asked of every word: only a hyphened one ("three-fifths") is split.
+  const bool hyphened = tokens[i].kind == TokenKind::Word && tokens[i].lower.find('-') != std::string::npos;
+  const std::vector<std::string_view> dashed =
+      hyphened ? ask_split_dashes(tokens[i].lower) : std::vector<std::string_view>();
+  const bool one_word = dashed.size() == 2;
   const std::optional<int> count = one_word ? word_count(dashed[0]) : part_count(tokens[i], digits);
   const size_t part_at = one_word ? i : i + 1;
   if (!count || *count < 1 || part_at >= tokens.size() || tokens[part_at].kind != TokenKind::Word) return std::nullopt;
