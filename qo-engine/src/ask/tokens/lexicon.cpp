@@ -115,22 +115,63 @@ constexpr auto kSlotWords = [] {
   return slots;
 }();
 
-const LexiconWord* find_word(std::string_view word) {
-  static_assert(std::endian::native == std::endian::little, "the halves are read as the table was built");
-  if (word.empty() || word.size() > kSlotText) return nullptr;
-  char padded[kSlotText] = {};
-  std::memcpy(padded, word.data(), word.size());
-  Halves text;
-  std::memcpy(&text.low, padded, 8);
-  std::memcpy(&text.high, padded + 8, 8);
+const LexiconWord* probe_table(const Halves& text, size_t size) {
   // Whether a word is the lexicon's or not is anyone's guess: the probe
   // ends on a match or an empty slot by one test, which in a sparse table
   // the first slot decides.
   for (size_t slot = slot_of(text);; slot = (slot + 1) & (kSlots - 1)) {
     const Slot& found = kSlotWords[slot];
-    const bool match = (found.size == word.size()) & (found.text.low == text.low) & (found.text.high == text.high);
+    const bool match = (found.size == size) & (found.text.low == text.low) & (found.text.high == text.high);
     if (match | (found.word == 0)) return match ? &kLexicon[found.word - 1] : nullptr;
   }
+}
+
+// The words a thread looked up last, by their halves, with what the table
+// gave for them. A question asks of the same few words again and again,
+// reading after reading, and the table is too large to stay in the nearest
+// cache between them; this stays there.
+struct Recent {
+  Halves text;
+  const LexiconWord* found = nullptr;
+  uint8_t size = 0;  // 0: no word yet
+};
+constexpr size_t kRecent = 256;
+thread_local std::array<Recent, kRecent> recent_words{};
+
+template <typename T>
+T load(const char* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// The halves of a word of 1 to 16 bytes, read in place by loads of whole
+// words that overlap rather than by a copy into a padded buffer, which the
+// processor could not forward to the loads that read it back.
+Halves halves_in_place(std::string_view word) {
+  const char* p = word.data();
+  const size_t n = word.size();
+  Halves h;
+  if (n >= 8) {
+    h.low = load<uint64_t>(p);
+    if (n > 8) h.high = load<uint64_t>(p + n - 8) >> (8 * (16 - n));
+  } else if (n >= 4) {
+    h.low = load<uint32_t>(p) | (static_cast<uint64_t>(load<uint32_t>(p + n - 4)) << (8 * (n - 4)));
+  } else {
+    const auto byte = [&](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i); };
+    h.low = byte(0) | byte(n / 2) | byte(n - 1);
+  }
+  return h;
+}
+
+const LexiconWord* find_word(std::string_view word) {
+  static_assert(std::endian::native == std::endian::little, "the halves are read as the table was built");
+  if (word.empty() || word.size() > kSlotText) return nullptr;
+  const Halves text = halves_in_place(word);
+  Recent& recent = recent_words[slot_of(text) & (kRecent - 1)];
+  if (recent.size == word.size() && recent.text.low == text.low && recent.text.high == text.high) return recent.found;
+  recent = {text, probe_table(text, word.size()), static_cast<uint8_t>(word.size())};
+  return recent.found;
 }
 
 // The word without one ending of those that make a verb or an adverb of

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -115,6 +116,32 @@ TEST(Lexicon, AWordIsFoundAsWrittenOrByItsInflectionNeverByALongerWordsStem) {
     EXPECT_TRUE(lexicon_classes(word).empty()) << word;
     EXPECT_TRUE(lexicon_word_classes(word).empty()) << word;
   }
+}
+
+// Every word of every length is found by its own bytes, wherever they
+// stand, and a word that differs from it by its last byte, by one byte
+// more or by a byte less is found only as the word it is; asked twice over
+// the whole lexicon, so that the words a thread looked up last answer as
+// the table does.
+TEST(Lexicon, EveryWordIsFoundByItsBytesAndNoWordByAnother) {
+  auto expected = [&](const std::string& text) {
+    auto it = std::find_if(lexicon().begin(), lexicon().end(), [&](const LexiconWord& w) { return w.word == text; });
+    return it == lexicon().end() ? WordClasses() : it->classes;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const LexiconWord& w : lexicon()) {
+      // A copy on the heap, so that no byte past the word is read unseen.
+      const std::string word(w.word);
+      EXPECT_TRUE(lexicon_classes(word) == w.classes) << word;
+      for (std::string other : {word.substr(0, word.size() - 1), word + "s", word + std::string(1, '\0')}) {
+        EXPECT_TRUE(lexicon_classes(other) == expected(other)) << other;
+      }
+      std::string changed = word;
+      changed.back() = changed.back() == 'q' ? 'z' : 'q';
+      EXPECT_TRUE(lexicon_classes(changed) == expected(changed)) << changed;
+    }
+  }
+  EXPECT_TRUE(lexicon_classes("abcdefghijklmnopq").empty());
 }
 
 TEST(Lexicon, AWordOfAFormClassStandsForItsForm) {
