@@ -127,6 +127,11 @@ struct OutputTexts {
   std::vector<std::string> meaning_qualifiers;
   WordSet words;
   ValueKind kind = ValueKind::Unsaid;  // what its meaning names: "the hypotenuse", "angle C"
+  // The whole words the output is named by, each with its other spelling:
+  // its symbol, lower case, whole, by its parts and hyphened ("y_intercept"
+  // is the y-intercept and an intercept), and each word of its meaning as
+  // written, normalised ("semi-perimeter" never "perimeter").
+  std::vector<std::pair<std::string, std::string>> whole_names;
 };
 
 // Everything the index derives from one procedure of the pack, built once:

@@ -97,6 +97,24 @@ InputTexts input_texts_from(const InputSpec& input, const ReadText& meaning, con
   return texts;
 }
 
+std::vector<std::pair<std::string, std::string>> output_whole_names(const OutputSpec& output) {
+  std::vector<std::string> names;
+  std::string symbol = text_lower(output.symbol);
+  names.push_back(symbol);
+  for (std::string& part : ask_symbol_parts(symbol)) names.push_back(std::move(part));
+  std::replace(symbol.begin(), symbol.end(), '_', '-');
+  names.push_back(std::move(symbol));
+  for (const Token& t : ask_tokenize(output.meaning)) {
+    if (t.kind == TokenKind::Word) names.push_back(ask_normalize_word(ask_remove_apostrophes(t.lower)));
+  }
+  std::vector<std::pair<std::string, std::string>> whole;
+  for (std::string& name : names) {
+    std::string other = ask_other_spelling(name);
+    whole.emplace_back(std::move(name), std::move(other));
+  }
+  return whole;
+}
+
 OutputTexts output_texts_from(const OutputSpec& output, const ReadText& meaning) {
   ContentWords content = read_content_words(meaning.tokens, 0, meaning.tokens.size());
   const std::string lower_symbol = text_lower(output.symbol);
@@ -106,7 +124,8 @@ OutputTexts output_texts_from(const OutputSpec& output, const ReadText& meaning)
                     std::move(content.head),
                     std::move(content.qualifiers),
                     meaning_and_symbol_words(meaning.words, output.symbol),
-                    meaning_value_kind(meaning.tokens)};
+                    meaning_value_kind(meaning.tokens),
+                    output_whole_names(output)};
   return texts;
 }
 

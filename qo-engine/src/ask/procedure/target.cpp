@@ -438,24 +438,13 @@ std::optional<AskedNoun> asked_noun(const std::vector<std::string>& head) {
   return noun;
 }
 
-// The whole words an output is named by: each word of its meaning as
-// written (a hyphened word whole, "semi-perimeter" never "perimeter"),
-// normalised, and its symbol whole or by its parts ("y_intercept" is the
-// y-intercept and an intercept).
-bool output_named_whole(const OutputSpec& output, const AskedNoun& asked) {
-  auto is_asked = [&](const std::string& w) {
-    return w == asked.noun || w == asked.hyphened || ask_other_spelling(w) == asked.noun;
-  };
-  std::string symbol = text_lower(output.symbol);
-  if (is_asked(symbol)) return true;
-  const std::vector<std::string> parts = ask_symbol_parts(symbol);
-  if (std::any_of(parts.begin(), parts.end(), is_asked)) return true;
-  std::replace(symbol.begin(), symbol.end(), '_', '-');
-  if (is_asked(symbol)) return true;
-  for (const Token& t : ask_tokenize(output.meaning)) {
-    if (t.kind == TokenKind::Word && is_asked(ask_normalize_word(ask_remove_apostrophes(t.lower)))) return true;
-  }
-  return false;
+// Whether the output is named by the asked noun as a whole word of its
+// meaning or its symbol (OutputTexts::whole_names): "and also its
+// perimeter" is no result of a capability that gives the semi-perimeter.
+bool output_named_whole(const OutputTexts& output, const AskedNoun& asked) {
+  return std::any_of(output.whole_names.begin(), output.whole_names.end(), [&](const auto& name) {
+    return name.first == asked.noun || name.first == asked.hyphened || name.second == asked.noun;
+  });
 }
 
 // Whether a value stands after the phrase ending before `end`, past the
@@ -570,11 +559,10 @@ void check_percent_asked(ProcedureRead& r, const std::vector<std::string>& head)
     return;
   const std::optional<AskedNoun> asked = asked_noun(head);
   if (!asked || (asked->noun != "percent" && asked->noun != "percentage")) return;
-  const Procedure& p = r.procedure;
-  if (std::any_of(p.outputs.begin(), p.outputs.end(),
-                  [&](const OutputSpec& o) { return output_named_whole(o, *asked); }))
+  if (std::any_of(r.record.outputs.begin(), r.record.outputs.end(),
+                  [&](const OutputTexts& o) { return output_named_whole(o, *asked); }))
     return;
-  for (const InputSpec& input : p.inputs) {
+  for (const InputSpec& input : r.procedure.inputs) {
     if (input.meaning.find("percent") == std::string::npos) continue;
     r.reading.doubts.push_back(doubt(DoubtId::AskedIsInput, {input.symbol}));
     return;
@@ -586,8 +574,8 @@ void check_percent_asked(ProcedureRead& r, const std::vector<std::string>& head)
 // of a capability that gives the area and the semi-perimeter.
 void check_further_asked(ProcedureRead& r) {
   for (const AskedNoun& asked : r.question.further_asked) {
-    const bool given = std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
-                                   [&](const OutputSpec& output) { return output_named_whole(output, asked); });
+    const bool given = std::any_of(r.record.outputs.begin(), r.record.outputs.end(),
+                                   [&](const OutputTexts& output) { return output_named_whole(output, asked); });
     if (given) continue;
     r.reading.doubts.push_back(doubt(DoubtId::AskedNotGiven, {asked.noun}));
     return;
