@@ -281,10 +281,6 @@ std::string ask_remove_apostrophes(std::string_view text) {
 
 std::vector<std::string> index_words(std::string_view text) { return index_words(ask_tokenize(text)); }
 
-std::string_view degree_sign_word(const Token& token) {
-  return token.kind == TokenKind::Symbol && token.text == "\u00b0" ? "deg" : "";
-}
-
 std::vector<std::string> index_words(std::span<const Token> tokens) {
   std::vector<std::string> out;
   for (const Token& token : tokens) {
@@ -316,14 +312,6 @@ void word_set_extend(WordSet& set, std::span<const std::string> words) {
 }
 
 void dedup_strings(std::vector<std::string>& list) { list.erase(std::unique(list.begin(), list.end()), list.end()); }
-
-bool is_one_char(const Token& token, char c) { return token.text.size() == 1 && token.text[0] == c; }
-
-bool word_at(std::span<const Token> tokens, size_t k, std::string_view word) {
-  return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].lower == word;
-}
-
-bool is_symbol(const Token& t, std::string_view text) { return t.kind == TokenKind::Symbol && t.text == text; }
 
 Token symbol_token(char c) { return {std::string(1, c), std::string(1, c), std::nan(""), 0, TokenKind::Symbol}; }
 

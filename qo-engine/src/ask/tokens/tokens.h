@@ -43,7 +43,7 @@ std::string ask_normalize_word(std::string_view word);
 // the unit table's name of the unit it writes, as "%" says percent. The sign
 // stays a symbol for the unit and expression readers. Empty for every other
 // token.
-std::string_view degree_sign_word(const Token& token);
+inline std::string_view degree_sign_word(const Token& token);
 
 // The index words of a text, in text order, duplicates kept; and of the
 // tokens of one, read already. The degree sign gives its word.
@@ -63,13 +63,32 @@ bool word_set_insert(WordSet& set, std::string word);
 void word_set_extend(WordSet& set, std::vector<std::string>&& words);
 void word_set_extend(WordSet& set, std::span<const std::string> words);
 
+// The tests below are asked of every token by every step, many times a
+// reading: they stand here, inline, and compare the few bytes of a short
+// text themselves rather than calling the library to.
+
+// Whether two texts are the same bytes.
+inline bool same_bytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // Whether the token is the one character `c`.
-bool is_one_char(const Token& token, char c);
+inline bool is_one_char(const Token& token, char c) { return token.text.size() == 1 && token.text[0] == c; }
 // Whether the token at `k` is the word written `word` in lower case; false
 // past the end.
-bool word_at(std::span<const Token> tokens, size_t k, std::string_view word);
+inline bool word_at(std::span<const Token> tokens, size_t k, std::string_view word) {
+  return k < tokens.size() && tokens[k].kind == TokenKind::Word && same_bytes(tokens[k].lower, word);
+}
 // Whether the token is the symbol written `text`.
-bool is_symbol(const Token& t, std::string_view text);
+inline bool is_symbol(const Token& t, std::string_view text) {
+  return t.kind == TokenKind::Symbol && same_bytes(t.text, text);
+}
+
+inline std::string_view degree_sign_word(const Token& token) { return is_symbol(token, "\u00b0") ? "deg" : ""; }
 // A token of the one character `c`, with no space before it.
 Token symbol_token(char c);
 

@@ -15,9 +15,8 @@ namespace qo {
 namespace {
 
 bool is_context_mark(const Token& token) {
-  static constexpr std::string_view kMarks[] = {".", "?", "!", ";", ","};
-  return token.kind == TokenKind::Symbol &&
-         std::find(std::begin(kMarks), std::end(kMarks), token.text) != std::end(kMarks);
+  return token.kind == TokenKind::Symbol && token.text.size() == 1 &&
+         std::string_view(".?!;,").find(token.text[0]) != std::string_view::npos;
 }
 
 // Adds the parts of one word token with `weight`, stop words left out; the
