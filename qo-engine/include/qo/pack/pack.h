@@ -39,6 +39,7 @@ struct Rational64 {
 // (m), time (s), electric current (A), temperature (K), amount of substance
 // (mol), luminous intensity (cd), plane angle (rad).
 constexpr size_t kDimCount = 8;
+constexpr size_t kTimeDim = 2;  // the position of time among them
 struct DimVector {
   std::array<Rational64, kDimCount> exps{};
   friend bool operator==(const DimVector&, const DimVector&) = default;

@@ -105,6 +105,9 @@ struct InputTexts {
   std::vector<std::vector<std::string>> choice_words;  // symbol_words of each choice, in order
   ValueKind kind = ValueKind::Unsaid;                  // what its meaning names: "side b", "angle A"
   std::vector<DocumentedNeighbour> neighbours;         // beside its value in the documented questions
+  // Its meaning says "time", or a documented question writes a unit of time
+  // after its value.
+  bool time_named = false;
 };
 
 // The words an output's symbol names: the parts of the lower-case symbol

@@ -25,6 +25,7 @@
 #include "ask/words/words.h"
 #include "qo/base/ascii.h"
 #include "qo/base/text.h"
+#include "qo/pack/units.h"
 
 namespace qo {
 
@@ -94,6 +95,12 @@ InputTexts input_texts_from(const InputSpec& input, const ReadText& meaning, con
   if (context) texts.number_words.insert(context->begin(), context->end());
   for (const std::string& choice : input.choices) texts.choice_words.push_back(symbol_words(choice));
   texts.kind = meaning_value_kind(meaning.tokens);
+  const std::vector<std::string>& words = texts.meaning_words;
+  texts.time_named = std::find(words.begin(), words.end(), "time") != words.end() ||
+                     std::any_of(texts.neighbours.begin(), texts.neighbours.end(), [](const DocumentedNeighbour& n) {
+                       const std::optional<UnitValue> unit = n.before ? std::nullopt : unit_name_lookup(n.word);
+                       return unit && unit->dim.exps[kTimeDim].num != 0;
+                     });
   return texts;
 }
 

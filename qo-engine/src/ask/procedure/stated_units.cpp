@@ -34,7 +34,7 @@ namespace qo {
 
 namespace {
 
-constexpr size_t kTimeBase = 2;
+constexpr size_t kTimeBase = kTimeDim;
 
 // The unit of time a rate word names ("5% annually": a year), or "".
 std::string_view rate_unit(std::string_view word) { return lexicon_form(word, WordClass::Rate); }
@@ -284,15 +284,7 @@ UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, 
 }
 
 bool input_takes_time(const ProcedureRead& r, size_t input) {
-  if (scales_named_by(r.procedure.inputs[input].meaning).of[kTimeBase] != 0) return true;
-  const InputTexts& texts = input_texts(r, input);
-  const std::vector<std::string>& meaning = texts.meaning_words;
-  if (std::find(meaning.begin(), meaning.end(), "time") != meaning.end()) return true;
-  const std::vector<DocumentedNeighbour>& neighbours = texts.neighbours;
-  return std::any_of(neighbours.begin(), neighbours.end(), [](const DocumentedNeighbour& n) {
-    const std::optional<UnitValue> unit = n.before ? std::nullopt : unit_name_lookup(n.word);
-    return unit && unit->dim.exps[kTimeBase].num != 0;
-  });
+  return input_texts(r, input).time_named || scales_named_by(r.procedure.inputs[input].meaning).of[kTimeBase] != 0;
 }
 
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position) {
