@@ -81,12 +81,12 @@ constexpr Halves halves_of(std::string_view word) {
   return h;
 }
 
-constexpr size_t kSlots = 4096;  // a power of two, over four times the words
-static_assert(kLexicon.size() * 4 < kSlots, "a sparse table finds a word, or no word, in its first slot");
+constexpr size_t kSlots = 2048;  // a power of two, over twice the words
+static_assert(kLexicon.size() * 2 < kSlots, "a sparse table finds a word, or no word, in a probe or two");
 
 constexpr size_t slot_of(const Halves& h) {
   const uint64_t mixed = (h.low * 0x9E3779B97F4A7C15ull) ^ (h.high * 0xC2B2AE3D27D4EB4Full);
-  return static_cast<size_t>(mixed >> 52) & (kSlots - 1);
+  return static_cast<size_t>(mixed >> 53) & (kSlots - 1);
 }
 
 // A slot holds a word's halves, its length and its position + 1 (0 for an
@@ -118,7 +118,7 @@ constexpr auto kSlotWords = [] {
 const LexiconWord* probe_table(const Halves& text, size_t size) {
   // Whether a word is the lexicon's or not is anyone's guess: the probe
   // ends on a match or an empty slot by one test, which in a sparse table
-  // the first slot decides.
+  // the first slot mostly decides.
   for (size_t slot = slot_of(text);; slot = (slot + 1) & (kSlots - 1)) {
     const Slot& found = kSlotWords[slot];
     const bool match = (found.size == size) & (found.text.low == text.low) & (found.text.high == text.high);
@@ -133,7 +133,8 @@ const LexiconWord* probe_table(const Halves& text, size_t size) {
 struct Recent {
   Halves text;
   const LexiconWord* found = nullptr;
-  uint8_t size = 0;  // 0: no word yet
+  WordClasses classes;  // the found word's, read here rather than from its row
+  uint8_t size = 0;     // 0: no word yet
 };
 constexpr size_t kRecent = 256;
 thread_local std::array<Recent, kRecent> recent_words{};
@@ -164,14 +165,21 @@ Halves halves_in_place(std::string_view word) {
   return h;
 }
 
-const LexiconWord* find_word(std::string_view word) {
+// What the lexicon has of a word of 1 to 16 bytes, through the words this
+// thread looked up last.
+const Recent& recent_lookup(std::string_view word) {
   static_assert(std::endian::native == std::endian::little, "the halves are read as the table was built");
-  if (word.empty() || word.size() > kSlotText) return nullptr;
   const Halves text = halves_in_place(word);
   Recent& recent = recent_words[slot_of(text) & (kRecent - 1)];
-  if (recent.size == word.size() && recent.text.low == text.low && recent.text.high == text.high) return recent.found;
-  recent = {text, probe_table(text, word.size()), static_cast<uint8_t>(word.size())};
-  return recent.found;
+  if (recent.size == word.size() && recent.text.low == text.low && recent.text.high == text.high) return recent;
+  const LexiconWord* found = probe_table(text, word.size());
+  recent = {text, found, found ? found->classes : WordClasses(), static_cast<uint8_t>(word.size())};
+  return recent;
+}
+
+const LexiconWord* find_word(std::string_view word) {
+  if (word.empty() || word.size() > kSlotText) return nullptr;
+  return recent_lookup(word).found;
 }
 
 // The word without one ending of those that make a verb or an adverb of
@@ -190,8 +198,8 @@ std::string_view word_stem(std::string_view word) {
 std::span<const LexiconWord> lexicon() { return kLexicon; }
 
 WordClasses lexicon_classes(std::string_view word) {
-  const LexiconWord* found = find_word(word);
-  return found ? found->classes : WordClasses();
+  if (word.empty() || word.size() > kSlotText) return WordClasses();
+  return recent_lookup(word).classes;
 }
 
 WordClasses lexicon_stem_classes(std::string_view word) {
