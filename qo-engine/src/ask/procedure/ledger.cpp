@@ -56,6 +56,7 @@ void take_in_used(const ProcedureRead& r, Anchor& anchor) {
 // in quadrant II", "solve for x"): what stands beside it says what the
 // expression's variable is, as beside the expression itself.
 void add_variable_mentions(const ProcedureRead& r, std::vector<Anchor>& anchors) {
+  if (r.expression_spans.empty()) return;
   std::vector<bool> inside(r.tokens.size(), false);
   std::vector<std::string_view> letters;
   for (auto [begin, end] : r.expression_spans) {

@@ -17,8 +17,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <numbers>
-#include <unordered_map>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
@@ -174,18 +175,24 @@ UnitScales read_scales_named_by(std::string_view meaning) {
 }
 
 // The pack's meanings and choices are few and every reading asks them
-// again, so each text is read once per thread, which needs no lock; an
-// entry is never removed, so the reference stays valid.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+// again, so each text is read once per thread, which needs no lock. The
+// texts are the pack's own and stay where they are: a text is found by
+// where it stands, and its bytes are compared only there, since another
+// pack may have put another text at the same place. The scales a call
+// gives stand until the next call.
+struct NamedScales {
+  const char* at = nullptr;
+  std::string text;
+  UnitScales scales;
 };
 
 const UnitScales& scales_named_by(std::string_view meaning) {
-  thread_local std::unordered_map<std::string, UnitScales, TextHash, std::equal_to<>> read;
-  auto found = read.find(meaning);
-  if (found == read.end()) found = read.emplace(std::string(meaning), read_scales_named_by(meaning)).first;
-  return found->second;
+  constexpr size_t kTexts = 256;
+  thread_local std::array<NamedScales, kTexts> read;
+  NamedScales& entry = read[(reinterpret_cast<uintptr_t>(meaning.data()) / alignof(std::max_align_t)) % kTexts];
+  if (entry.at != meaning.data() || entry.text != meaning)
+    entry = {meaning.data(), std::string(meaning), read_scales_named_by(meaning)};
+  return entry.scales;
 }
 
 const InputSpec* input_named(const Procedure& procedure, const std::string& symbol) {
