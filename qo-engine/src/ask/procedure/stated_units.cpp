@@ -17,9 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <numbers>
+#include <unordered_map>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
@@ -181,17 +180,19 @@ UnitScales read_scales_named_by(std::string_view meaning) {
 // pack may have put another text at the same place. The scales a call
 // gives stand until the next call.
 struct NamedScales {
-  const char* at = nullptr;
   std::string text;
   UnitScales scales;
 };
 
 const UnitScales& scales_named_by(std::string_view meaning) {
-  constexpr size_t kTexts = 256;
-  thread_local std::array<NamedScales, kTexts> read;
-  NamedScales& entry = read[(reinterpret_cast<uintptr_t>(meaning.data()) / alignof(std::max_align_t)) % kTexts];
-  if (entry.at != meaning.data() || entry.text != meaning)
-    entry = {meaning.data(), std::string(meaning), read_scales_named_by(meaning)};
+  // More places than any pack has texts: the packs loaded before.
+  constexpr size_t kMostPlaces = 4096;
+  thread_local std::unordered_map<const char*, NamedScales> read;
+  auto found = read.find(meaning.data());
+  if (found != read.end() && found->second.text == meaning) return found->second.scales;
+  if (found == read.end() && read.size() >= kMostPlaces) read.clear();
+  NamedScales& entry = read[meaning.data()];
+  entry = {std::string(meaning), read_scales_named_by(meaning)};
   return entry.scales;
 }
 
