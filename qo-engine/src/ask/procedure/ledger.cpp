@@ -137,7 +137,7 @@ std::optional<size_t> nearest(const ProcedureRead& r, size_t from, int step, con
       if (is_operation_mark(r.tokens, i)) return i;
       continue;
     }
-    if (!is_function_word(word_of(t))) return i;
+    if (!r.question.function_words[i]) return i;
   }
   return std::nullopt;
 }
@@ -153,15 +153,13 @@ std::vector<size_t> phrase_before(const ProcedureRead& r, const std::vector<bool
   size_t k = i;
   while (k > 0 && phrase.size() < kPhraseWords) {
     --k;
-    if (stops_scan(r, anchored, k) || r.tokens[k].kind != TokenKind::Word || is_function_word(word_of(r.tokens[k])))
-      break;
+    if (stops_scan(r, anchored, k) || r.tokens[k].kind != TokenKind::Word || r.question.function_words[k]) break;
     phrase.push_back(k);
   }
   // Past the articles between the phrase and "of", the noun before "of".
-  while (k > 0 && r.tokens[k].kind == TokenKind::Word && word_of(r.tokens[k]) != "of" &&
-         is_function_word(word_of(r.tokens[k])))
-    --k;
-  if (k == 0 || word_of(r.tokens[k]) != "of") return phrase;
+  const std::vector<std::string>& words = r.question.normal_words;
+  while (k > 0 && r.tokens[k].kind == TokenKind::Word && words[k] != "of" && r.question.function_words[k]) --k;
+  if (k == 0 || words[k] != "of") return phrase;
   if (std::optional<size_t> head = nearest(r, k - 1, -1, anchored); head && r.tokens[*head].kind == TokenKind::Word)
     phrase.push_back(*head);
   return phrase;
@@ -212,14 +210,13 @@ bool set_has_stem(const WordSet& set, const std::string& word) { return word_set
 // long").
 enum class Unread : uint8_t { None, ModelWord, Letter, Changes };
 
-Unread word_kind(const ProcedureRead& r, const std::string& word, std::string_view written) {
-  const WordClasses classes =
-      written == word ? lexicon_word_classes(word) : lexicon_word_classes(word) | lexicon_word_classes(written);
-  if (classes.has(kValueChanging)) return Unread::Changes;
-  if (classes.has(kKnownClasses) || is_search_stop_word(word)) return Unread::None;
-  if (text_length(word) == 1) return Unread::Letter;
+Unread word_kind(const ProcedureRead& r, const WordPart& part) {
+  if (part.classes.has(kValueChanging)) return Unread::Changes;
+  if (part.classes.has(kKnownClasses) || part.stop_word) return Unread::None;
+  if (text_length(part.normal) == 1) return Unread::Letter;
   // The capability's own words tell its story ("compounded", "scientific").
-  if (set_has_stem(r.record.words, word) || set_has_stem(r.record.description_words, word)) return Unread::None;
+  if (set_has_stem(r.record.words, part.normal) || set_has_stem(r.record.description_words, part.normal))
+    return Unread::None;
   return Unread::ModelWord;
 }
 
@@ -369,7 +366,7 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
   // "In triangle ABC": the figure the letters name.
   if (i + 1 < r.tokens.size() && names_vertices(r.tokens[i + 1])) return true;
   if (word == "first" && i + 1 == anchor.begin) return true;
-  const bool changes = word_kind(r, word, word) == Unread::Changes;
+  const bool changes = lexicon_word_classes(word).has(kValueChanging);
   // A unit says what a number measures; beside an expression or a letter of
   // one it measures nothing the capability reads ("x in degrees"). Before
   // the number a word that is both is the part it takes ("a quarter of 360
@@ -479,7 +476,7 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
   if (std::any_of(beside.begin(), beside.end(), second_part)) return Unread::Changes;
   // A hyphened word the capability names whole is read whole: "the
   // half-life of 5 years" is no half, while "3 half-lives" may be.
-  const std::string whole = word_of(t);
+  const std::string& whole = r.question.normal_words[i];
   if (t.lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole)) return Unread::None;
   Unread unread = Unread::None;
   for (const WordPart& part : r.question.word_parts[i]) {
@@ -487,7 +484,7 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
     // What the word would leave unread first: most words beside a value
     // leave nothing, and asking the capability to account for them is the
     // ledger's dearest step.
-    const Unread kind = word_kind(r, part.normal, part.written);
+    const Unread kind = word_kind(r, part);
     if (kind > unread && !accounted_beside(r, beside, i, part.normal)) unread = kind;
   }
   return unread;

@@ -142,16 +142,22 @@ void read_word_classes(QuestionFacts& q) {
   for (const Token& t : q.tokens) {
     const bool word = t.kind == TokenKind::Word;
     const std::string written = word ? ask_remove_apostrophes(t.lower) : std::string();
-    q.word_classes.push_back(word ? lexicon_word_classes(written) | lexicon_word_classes(ask_normalize_word(written))
-                                  : WordClasses());
+    std::string normal = word ? ask_normalize_word(written) : std::string();
+    q.word_classes.push_back(word ? lexicon_word_classes(written) | lexicon_word_classes(normal) : WordClasses());
     q.unit_words.push_back(word && ask_is_unit_word(t.text));
+    q.function_words.push_back(word && is_function_word(normal));
+    q.normal_words.push_back(std::move(normal));
     std::vector<WordPart>& parts = q.word_parts.emplace_back();
     if (!word) continue;
     for (std::string_view part : ask_split_dashes(t.lower)) {
       std::string part_written = ask_remove_apostrophes(part);
-      std::string normal = ask_normalize_word(part_written);
-      const bool function_word = !normal.empty() && is_function_word(normal);
-      parts.push_back({std::move(part_written), std::move(normal), function_word});
+      std::string part_normal = ask_normalize_word(part_written);
+      const bool function_word = !part_normal.empty() && is_function_word(part_normal);
+      const WordClasses classes = part_written == part_normal
+                                      ? lexicon_word_classes(part_normal)
+                                      : lexicon_word_classes(part_normal) | lexicon_word_classes(part_written);
+      const bool stop_word = is_search_stop_word(part_normal);
+      parts.push_back({std::move(part_written), std::move(part_normal), function_word, classes, stop_word});
     }
   }
 }
@@ -198,6 +204,8 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   nullptr,
+                  {},
+                  {},
                   {},
                   {},
                   {},

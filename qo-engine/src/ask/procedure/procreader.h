@@ -86,12 +86,15 @@ std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, st
 // per question and shared by every procedure reading of it, so that a
 // reading re-reads only what depends on its procedure.
 // A part of a word between its dashes, as the ledger reads it beside a
-// value: as written without apostrophes, normalised, and whether it is a
-// function word ("and", "of"), which says nothing of the value.
+// value: as written without apostrophes, normalised, whether it is a
+// function word ("and", "of"), which says nothing of the value, the classes
+// the lexicon gives it either way, and whether it is a stop word.
 struct WordPart {
   std::string written;
   std::string normal;
   bool function_word = false;
+  WordClasses classes;
+  bool stop_word = false;
 };
 
 struct QuestionFacts {
@@ -156,6 +159,11 @@ struct QuestionFacts {
   std::vector<std::vector<WordPart>> word_parts;
   // The first word that names a column ("columns (4, 7) and (2, 6)"), if any.
   std::optional<size_t> column_word;
+  // Per token, its word with apostrophes removed, normalised ("" for a
+  // token that is no word), and whether that is a function word: what the
+  // ledger's scans beside each value of each reading pass over.
+  std::vector<std::string> normal_words;
+  std::vector<bool> function_words;
 };
 
 // The base dimensions that the unit words after a number measure.
