@@ -38,22 +38,12 @@ void collect_inputs(ProcedureRead& r) {
 
 const InputTexts& input_texts(const ProcedureRead& r, size_t input) { return r.record.inputs[input]; }
 
-namespace {
-
-// Every reading asks these of every input, many times: the first byte tells
-// most types apart before their texts are compared.
-bool type_is(const std::string& type, std::string_view name) {
-  return !type.empty() && type.front() == name.front() && type == name;
-}
-
-}  // namespace
-
 bool is_list_input(const InputSpec& input) {
-  return type_is(input.type, "vector") || type_is(input.type, "matrix") || type_is(input.type, "edges");
+  return input.type == "vector" || input.type == "matrix" || input.type == "edges";
 }
 
 bool is_number_input(const InputSpec& input) {
-  return input.type.empty() || type_is(input.type, "number") || type_is(input.type, "integer");
+  return input.type == "number" || input.type == "integer" || input.type.empty();
 }
 
 const QuantityKind* dimensioned_kind(const Pack& pack, const InputSpec& input) {
@@ -138,27 +128,38 @@ bool question_says_stem(const QuestionFacts& question, const std::string& word) 
 
 namespace {
 
+// A word or a part of one as the ledger reads it, from its text without
+// apostrophes.
+WordPart word_part(std::string written) {
+  std::string normal = ask_normalize_word(written);
+  const WordClasses classes =
+      written == normal ? lexicon_word_classes(normal) : lexicon_word_classes(normal) | lexicon_word_classes(written);
+  const bool function_word = !normal.empty() && is_function_word(normal);
+  const bool stop_word = is_search_stop_word(normal);
+  return {std::move(written), std::move(normal), function_word, classes, stop_word};
+}
+
 void read_word_classes(QuestionFacts& q) {
   for (const Token& t : q.tokens) {
-    const bool word = t.kind == TokenKind::Word;
-    const std::string written = word ? ask_remove_apostrophes(t.lower) : std::string();
-    std::string normal = word ? ask_normalize_word(written) : std::string();
-    q.word_classes.push_back(word ? lexicon_word_classes(written) | lexicon_word_classes(normal) : WordClasses());
-    q.unit_words.push_back(word && ask_is_unit_word(t.text));
-    q.function_words.push_back(word && is_function_word(normal));
-    q.normal_words.push_back(std::move(normal));
     std::vector<WordPart>& parts = q.word_parts.emplace_back();
-    if (!word) continue;
-    for (std::string_view part : ask_split_dashes(t.lower)) {
-      std::string part_written = ask_remove_apostrophes(part);
-      std::string part_normal = ask_normalize_word(part_written);
-      const bool function_word = !part_normal.empty() && is_function_word(part_normal);
-      const WordClasses classes = part_written == part_normal
-                                      ? lexicon_word_classes(part_normal)
-                                      : lexicon_word_classes(part_normal) | lexicon_word_classes(part_written);
-      const bool stop_word = is_search_stop_word(part_normal);
-      parts.push_back({std::move(part_written), std::move(part_normal), function_word, classes, stop_word});
+    if (t.kind != TokenKind::Word) {
+      q.word_classes.emplace_back();
+      q.unit_words.push_back(false);
+      q.function_words.push_back(false);
+      q.normal_words.emplace_back();
+      continue;
     }
+    WordPart whole = word_part(ask_remove_apostrophes(t.lower));
+    q.word_classes.push_back(whole.classes);
+    q.unit_words.push_back(ask_is_unit_word(t.text));
+    q.function_words.push_back(whole.function_word);
+    q.normal_words.push_back(whole.normal);
+    // A word with no dash is its one part.
+    if (t.lower.find('-') == std::string::npos) {
+      parts.push_back(std::move(whole));
+      continue;
+    }
+    for (std::string_view part : ask_split_dashes(t.lower)) parts.push_back(word_part(ask_remove_apostrophes(part)));
   }
 }
 

@@ -81,10 +81,6 @@ struct AskedNoun {
 // earlier question verb (target.cpp).
 std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 
-// What a question's tokens say whatever procedure reads them: its words, its
-// asked clause and asked words, its task and its stated numbers. Read once
-// per question and shared by every procedure reading of it, so that a
-// reading re-reads only what depends on its procedure.
 // A part of a word between its dashes, as the ledger reads it beside a
 // value: as written without apostrophes, normalised, whether it is a
 // function word ("and", "of"), which says nothing of the value, the classes
@@ -97,6 +93,10 @@ struct WordPart {
   bool stop_word = false;
 };
 
+// What a question's tokens say whatever procedure reads them: its words, its
+// asked clause and asked words, its task and its stated numbers. Read once
+// per question and shared by every procedure reading of it, so that a
+// reading re-reads only what depends on its procedure.
 struct QuestionFacts {
   std::span<const Token> tokens;
   const std::vector<WrittenExpr>& written;  // the expressions the question writes

@@ -90,8 +90,7 @@ constexpr size_t slot_of(const Halves& h) {
 }
 
 // A slot holds a word's halves, its length and its position + 1 (0 for an
-// empty slot), so that a probe reads one place in a table that stays in the
-// cache.
+// empty slot), so that a probe reads one place.
 struct Slot {
   Halves text;
   uint16_t word = 0;
@@ -165,10 +164,12 @@ Halves halves_in_place(std::string_view word) {
   return h;
 }
 
-// What the lexicon has of a word of 1 to 16 bytes, through the words this
-// thread looked up last.
+// What the lexicon has of a word, through the words this thread looked up
+// last: nothing for a word of no byte or of more than a slot holds.
 const Recent& recent_lookup(std::string_view word) {
   static_assert(std::endian::native == std::endian::little, "the halves are read as the table was built");
+  static constexpr Recent kNoWord{};
+  if (word.empty() || word.size() > kSlotText) return kNoWord;
   const Halves text = halves_in_place(word);
   Recent& recent = recent_words[slot_of(text) & (kRecent - 1)];
   if (recent.size == word.size() && recent.text.low == text.low && recent.text.high == text.high) return recent;
@@ -177,10 +178,7 @@ const Recent& recent_lookup(std::string_view word) {
   return recent;
 }
 
-const LexiconWord* find_word(std::string_view word) {
-  if (word.empty() || word.size() > kSlotText) return nullptr;
-  return recent_lookup(word).found;
-}
+const LexiconWord* find_word(std::string_view word) { return recent_lookup(word).found; }
 
 // The word without one ending of those that make a verb or an adverb of
 // it: "compounded" and "compounding" are "compound", "continuously"
@@ -197,10 +195,7 @@ std::string_view word_stem(std::string_view word) {
 
 std::span<const LexiconWord> lexicon() { return kLexicon; }
 
-WordClasses lexicon_classes(std::string_view word) {
-  if (word.empty() || word.size() > kSlotText) return WordClasses();
-  return recent_lookup(word).classes;
-}
+WordClasses lexicon_classes(std::string_view word) { return recent_lookup(word).classes; }
 
 WordClasses lexicon_stem_classes(std::string_view word) {
   WordClasses classes = lexicon_classes(word);

@@ -38,13 +38,6 @@ bool is_search_stop_word(std::string_view word);
 // apostrophes.
 std::string ask_normalize_word(std::string_view word);
 
-// The word the degree sign says where a step takes the words of a text (its
-// index and search words, the words around a value, the asked words): "deg",
-// the unit table's name of the unit it writes, as "%" says percent. The sign
-// stays a symbol for the unit and expression readers. Empty for every other
-// token.
-inline std::string_view degree_sign_word(const Token& token);
-
 // The index words of a text, in text order, duplicates kept; and of the
 // tokens of one, read already. The degree sign gives its word.
 std::vector<std::string> index_words(std::string_view text);
@@ -88,6 +81,11 @@ inline bool is_symbol(const Token& t, std::string_view text) {
   return t.kind == TokenKind::Symbol && same_bytes(t.text, text);
 }
 
+// The word the degree sign says where a step takes the words of a text (its
+// index and search words, the words around a value, the asked words): "deg",
+// the unit table's name of the unit it writes, as "%" says percent. The sign
+// stays a symbol for the unit and expression readers. Empty for every other
+// token.
 inline std::string_view degree_sign_word(const Token& token) { return is_symbol(token, "\u00b0") ? "deg" : ""; }
 // A token of the one character `c`, with no space before it.
 Token symbol_token(char c);
