@@ -122,6 +122,12 @@ struct SymbolWords {
 // qualifiers of its meaning, not normalised, which tell it from the outputs
 // of the same noun; and its meaning's words with its symbol's parts as
 // written, which the words around a number are scored against.
+// A whole word an output is named by, and its other spelling.
+struct WholeName {
+  std::string name;
+  std::string other_spelling;
+};
+
 struct OutputTexts {
   std::vector<std::string> meaning_words;
   std::string head_word;  // the meaning's normalised last head word
@@ -134,7 +140,7 @@ struct OutputTexts {
   // its symbol, lower case, whole, by its parts and hyphened ("y_intercept"
   // is the y-intercept and an intercept), and each word of its meaning as
   // written, normalised ("semi-perimeter" never "perimeter").
-  std::vector<std::pair<std::string, std::string>> whole_names;
+  std::vector<WholeName> whole_names;
 };
 
 // Everything the index derives from one procedure of the pack, built once:

@@ -104,20 +104,20 @@ InputTexts input_texts_from(const InputSpec& input, const ReadText& meaning, con
   return texts;
 }
 
-std::vector<std::pair<std::string, std::string>> output_whole_names(const OutputSpec& output) {
+std::vector<WholeName> output_whole_names(const OutputSpec& output, std::span<const Token> meaning) {
   std::vector<std::string> names;
   std::string symbol = text_lower(output.symbol);
   names.push_back(symbol);
   for (std::string& part : ask_symbol_parts(symbol)) names.push_back(std::move(part));
   std::replace(symbol.begin(), symbol.end(), '_', '-');
   names.push_back(std::move(symbol));
-  for (const Token& t : ask_tokenize(output.meaning)) {
+  for (const Token& t : meaning) {
     if (t.kind == TokenKind::Word) names.push_back(ask_normalize_word(ask_remove_apostrophes(t.lower)));
   }
-  std::vector<std::pair<std::string, std::string>> whole;
+  std::vector<WholeName> whole;
   for (std::string& name : names) {
     std::string other = ask_other_spelling(name);
-    whole.emplace_back(std::move(name), std::move(other));
+    whole.push_back({std::move(name), std::move(other)});
   }
   return whole;
 }
@@ -132,7 +132,7 @@ OutputTexts output_texts_from(const OutputSpec& output, const ReadText& meaning)
                     std::move(content.qualifiers),
                     meaning_and_symbol_words(meaning.words, output.symbol),
                     meaning_value_kind(meaning.tokens),
-                    output_whole_names(output)};
+                    output_whole_names(output, meaning.tokens)};
   return texts;
 }
 

@@ -246,6 +246,8 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
+// The words of the form a value is asked to be written in, each long
+// enough and no stop word (target.cpp).
 std::vector<std::string> question_asked_form_words(std::span<const Token> tokens);
 UnitScales question_angle_asked(std::span<const Token> tokens);
 // Records that the input's value was read from the number at `position`.

@@ -382,14 +382,14 @@ void check_open_expression(ProcedureRead& r) {
   r.reading.doubts.push_back(doubt(DoubtId::OpenExpressionAsked, {asked->verbs.front(), asked->letter}));
 }
 
-// A value asked in a form the capability does not write ("write 4500 as a
-// number", "in words") is not answered by the capability's own form.
 std::vector<std::string> question_asked_form_words(std::span<const Token> tokens) {
   std::vector<std::string> words = form_words(tokens);
   std::erase_if(words, [](const std::string& w) { return text_length(w) < 3 || is_search_stop_word(w); });
   return words;
 }
 
+// A value asked in a form the capability does not write ("write 4500 as a
+// number", "in words") is not answered by the capability's own form.
 void check_asked_form(ProcedureRead& r) {
   if (r.question.asked_form.empty()) return;
   const ProcedureWords p = procedure_words(r);
@@ -442,8 +442,8 @@ std::optional<AskedNoun> asked_noun(const std::vector<std::string>& head) {
 // meaning or its symbol (OutputTexts::whole_names): "and also its
 // perimeter" is no result of a capability that gives the semi-perimeter.
 bool output_named_whole(const OutputTexts& output, const AskedNoun& asked) {
-  return std::any_of(output.whole_names.begin(), output.whole_names.end(), [&](const auto& name) {
-    return name.first == asked.noun || name.first == asked.hyphened || name.second == asked.noun;
+  return std::any_of(output.whole_names.begin(), output.whole_names.end(), [&](const WholeName& whole) {
+    return whole.name == asked.noun || whole.name == asked.hyphened || whole.other_spelling == asked.noun;
   });
 }
 
