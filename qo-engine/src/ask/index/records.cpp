@@ -170,10 +170,6 @@ WordSet documented_asked(const ProcedureSource& source) {
   return phrases;
 }
 
-// What the documented questions ask of the expressions they write: the
-// verbs that ask about an expression relating its letters to nothing, the
-// letters they solve for and the forms they name. Each question's
-// expressions are read once for all three.
 // Reading the expressions is the dearest step of building the index, and a
 // documented question needs them only where it may ask of an expression
 // that relates nothing (it writes no "=", "<" or ">") or solve "for" a
@@ -189,6 +185,10 @@ bool asks_of_expressions(std::span<const Token> tokens) {
   return !relates;
 }
 
+// What the documented questions ask of the expressions they write: the
+// verbs that ask about an expression relating its letters to nothing, the
+// letters they solve for and the forms they name. Each question's
+// expressions are read once for all three.
 void read_documented_asks(const ProcedureSource& source, ProcedureRecord& record) {
   for (const ReadText* text : source.documented) {
     const std::vector<WrittenExpr> written =
