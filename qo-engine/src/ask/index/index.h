@@ -238,7 +238,7 @@ class AskIndex {
   // Every word the pack's texts write (pack_words.cpp), and the one-word
   // phrases of its term tables that the relation reader reads as the start
   // of a word ("deceler" of "decelerating").
-  const StemSet& pack_words() const { return pack_words_; }
+  const WordSet& pack_words() const { return pack_words_; }
   const std::vector<std::string>& word_prefixes() const { return word_prefixes_; }
   // The pack's term tables and labels with the words of their phrases.
   const RelationTerms& relation_terms() const { return *relation_terms_; }
@@ -270,7 +270,7 @@ class AskIndex {
   WordSet call_words_;
   WordSet marks_;
   WordSet described_words_;
-  StemSet pack_words_;
+  WordSet pack_words_;
   std::vector<std::string> word_prefixes_;
   std::shared_ptr<const RelationTerms> relation_terms_;
   std::shared_ptr<const std::vector<MeaningChangeTerm>> meaning_changes_;

@@ -82,8 +82,7 @@ void add_procedure_names(const Procedure& procedure, WordSet& words) {
 
 }  // namespace
 
-StemSet pack_words(const Pack& pack, const PackTexts& texts) {
-  // Most words stand in many texts: a set keeps each once before sorting.
+WordSet pack_words(const Pack& pack, const PackTexts& texts) {
   WordSet words;
   // The texts' tokens outlive the build, and with them the words seen.
   std::unordered_set<std::string_view> seen;
@@ -97,8 +96,7 @@ StemSet pack_words(const Pack& pack, const PackTexts& texts) {
   }
   for (const auto& [name, kind] : pack.kinds) add_symbol_words(name, words);
   add_json_words(pack.terms, words);
-  return StemSet(
-      std::vector<std::string>(std::make_move_iterator(words.begin()), std::make_move_iterator(words.end())));
+  return words;
 }
 
 std::vector<std::string> pack_word_prefixes(const RelationTerms& terms) {

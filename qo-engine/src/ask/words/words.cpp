@@ -160,24 +160,6 @@ size_t word_set_overlap(const WordSet& a, const WordSet& b) {
       std::count_if(small.begin(), small.end(), [&](const std::string& w) { return large.contains(w); }));
 }
 
-StemSet::StemSet(std::vector<std::string> words) : words_(std::move(words)) {
-  std::sort(words_.begin(), words_.end());
-  words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
-}
-
-bool StemSet::contains(std::string_view word) const { return std::binary_search(words_.begin(), words_.end(), word); }
-
-bool StemSet::holds_stem(std::string_view word) const {
-  if (contains(word)) return true;
-  if (word.size() < kStemLength) return false;
-  const std::string_view head = word.substr(0, kStemLength);
-  for (auto at = std::lower_bound(words_.begin(), words_.end(), head); at != words_.end() && at->starts_with(head);
-       ++at) {
-    if (same_word_stem(*at, word)) return true;
-  }
-  return false;
-}
-
 std::vector<std::string> symbol_words(std::string_view text) {
   std::string spaced = text_lower(text);
   std::replace(spaced.begin(), spaced.end(), '-', ' ');

@@ -84,21 +84,6 @@ std::string ask_other_spelling(std::string_view word);
 const std::string* word_set_find_stem(const WordSet& set, const std::string& word);
 size_t word_set_overlap(const WordSet& a, const WordSet& b);
 
-// Words kept in byte order, so that a word and the words of its stem, which
-// begin alike, are found by a binary search: the reader asks of every word
-// of a question whether a pack's texts hold it.
-class StemSet {
- public:
-  StemSet() = default;
-  explicit StemSet(std::vector<std::string> words);
-  bool contains(std::string_view word) const;
-  // Whether the set holds the word or a word of its stem (same_word_stem).
-  bool holds_stem(std::string_view word) const;
-  size_t size() const { return words_.size(); }
-
- private:
-  std::vector<std::string> words_;
-};
 // The meaning without its remarks in parentheses: "the hypotenuse (longer
 // than the leg)" names the hypotenuse, not a leg. A parenthesis that names
 // the input again ("the principal (the amount invested)") is kept.
