@@ -549,12 +549,12 @@ std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor)
 // input that takes time: "after 8 quarters" is 2 years. (A rate "per
 // quarter" names its period, which the units agree on.)
 std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor) {
-  const bool takes_time = anchor.input && input_takes_time(r, *anchor.input);
   for (const StatedNumber& n : r.question.numbers) {
     const size_t counted = n.position + 1;
     if (n.position < anchor.begin || n.position >= anchor.end || counted >= r.tokens.size()) continue;
     const std::optional<PartWord> part = ask_part_word(r.tokens[counted].lower);
-    if (!part || !part->plural || (takes_time && r.question.unit_words[counted])) continue;
+    if (!part || !part->plural) continue;
+    if (r.question.unit_words[counted] && anchor.input && input_takes_time(r, *anchor.input)) continue;
     return doubt(DoubtId::ChangingWordBesideValue, {r.tokens[counted].text, r.tokens[n.position].text});
   }
   return std::nullopt;
@@ -563,10 +563,8 @@ std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor)
 // A power sign that no value, unit or expression of the reading took:
 // "the determinant of A^2" read as that of A.
 bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
-  for (size_t i = 0; i < r.tokens.size(); ++i) {
-    if (is_one_char(r.tokens[i], '^') && !r.used[i] && !ledger_anchored(anchors, i)) return true;
-  }
-  return false;
+  const std::vector<size_t>& signs = r.question.ledger_marks.power_signs;
+  return std::any_of(signs.begin(), signs.end(), [&](size_t i) { return !r.used[i] && !ledger_anchored(anchors, i); });
 }
 
 // Whether a stated number has a role in the reading: a step read it, it is

@@ -24,6 +24,9 @@ struct LedgerAnchor {
 std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r);
 bool ledger_anchored(const std::vector<LedgerAnchor>& anchors, size_t i);
 
+// The question's ledger marks, from its tokens and their word classes
+// (ledger_clauses.cpp).
+LedgerMarks read_ledger_marks(const QuestionFacts& question);
 // A condition that holds none of the reading's values (ledger_clauses.cpp).
 std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors);
 // What the reading leaves unread away from its values: a sentence after

@@ -9,7 +9,6 @@
 // inverse of the inverse of f"), which no reading does; a unit must be a
 // value's, the asked one, or the capability's own ("... answer in cm").
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "ask/doubts/doubts.h"
@@ -35,11 +34,11 @@ bool ends_condition(std::span<const Token> tokens, size_t i) {
 }
 
 // A condition word, or "as long as" and "so long as".
-bool opens_condition(const ProcedureRead& r, size_t i) {
-  std::span<const Token> tokens = r.tokens;
+bool opens_condition(const QuestionFacts& q, size_t i) {
+  std::span<const Token> tokens = q.tokens;
   const Token& t = tokens[i];
   if (t.kind != TokenKind::Word) return false;
-  if (r.question.word_classes[i].has(WordClass::Condition)) return true;
+  if (q.word_classes[i].has(WordClass::Condition)) return true;
   return (t.lower == "as" || t.lower == "so") && i + 2 < tokens.size() && tokens[i + 1].lower == "long" &&
          tokens[i + 2].lower == "as";
 }
@@ -63,15 +62,12 @@ std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t
 // that x is positive". A condition that holds a value the reading placed
 // or an expression it read ("if a = 3", "x^2 - 1 if x >= 2") is read.
 std::optional<Doubt> unread_condition_in(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
-  for (size_t i = 0; i < r.tokens.size(); ++i) {
-    const Token& t = r.tokens[i];
-    if (!opens_condition(r, i)) continue;
-    const auto [begin, end] = condition_clause(r.tokens, i);
+  for (const LedgerMarks::Condition& condition : r.question.ledger_marks.conditions) {
     bool holds_value = false;
-    for (size_t k = begin; k < end && !holds_value; ++k) {
+    for (size_t k = condition.begin; k < condition.end && !holds_value; ++k) {
       holds_value = r.used[k] || ledger_anchored(anchors, k);
     }
-    if (!holds_value) return doubt(DoubtId::ConditionNotRead, {t.text});
+    if (!holds_value) return doubt(DoubtId::ConditionNotRead, {r.tokens[condition.word].text});
   }
   return std::nullopt;
 }
@@ -87,7 +83,8 @@ bool ends_sentence(std::span<const Token> tokens, size_t i) {
 std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
 
 // The classes of the word at `i` as written or as normalised.
-WordClasses classes_at(const ProcedureRead& r, size_t i) { return r.question.word_classes[i]; }
+WordClasses classes_at(const QuestionFacts& q, size_t i) { return q.word_classes[i]; }
+WordClasses classes_at(const ProcedureRead& r, size_t i) { return classes_at(r.question, i); }
 
 // A word of talk that says nothing of what is asked: "show your working",
 // "thanks", "just kidding".
@@ -170,8 +167,7 @@ bool away_from_values(const ProcedureRead& r, const std::vector<LedgerAnchor>& a
 
 std::optional<Doubt> unnamed_change(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
                                     const std::vector<bool>& beside) {
-  for (size_t i = 0; i < r.tokens.size(); ++i) {
-    if (!classes_at(r, i).has(kChangesAnywhere) || i == r.question.task_verb) continue;
+  for (size_t i : r.question.ledger_marks.changing_words) {
     if (!away_from_values(r, anchors, beside, i) || capability_names(r, r.tokens[i])) continue;
     return doubt(DoubtId::WordUnmentioned, {r.tokens[i].lower});
   }
@@ -200,18 +196,30 @@ size_t times_named(const ProcedureRead& r, const std::string& word) {
 // reference angle of the reference angle of 150°": the capability gives
 // the noun once, unless its name writes the noun as often.
 std::optional<Doubt> noun_of_itself(const ProcedureRead& r) {
-  for (size_t k = 1; k + 1 < r.tokens.size(); ++k) {
-    const Token& before = r.tokens[k - 1];
-    if (r.tokens[k].lower != "of" || before.kind != TokenKind::Word || classes_at(r, k - 1).has(kNoValue)) continue;
-    size_t after = k + 1;
-    while (after < r.tokens.size() && word_has_class(r.tokens[after].lower, WordClass::Article)) ++after;
-    const std::string noun = word_of(before);
-    for (size_t i = after; i < r.tokens.size() && i < after + 3 && r.tokens[i].kind == TokenKind::Word; ++i) {
-      if (word_of(r.tokens[i]) == noun && times_named(r, noun) < 2)
-        return doubt(DoubtId::ChangingWordRepeated, {before.lower});
-    }
+  for (const auto& [position, noun] : r.question.ledger_marks.nouns_of_themselves) {
+    if (times_named(r, noun) < 2) return doubt(DoubtId::ChangingWordRepeated, {r.tokens[position].lower});
   }
   return std::nullopt;
+}
+
+// The nouns written before "of" and again within three words after it and
+// its articles.
+std::vector<std::pair<size_t, std::string>> nouns_of_themselves(const QuestionFacts& q) {
+  std::span<const Token> tokens = q.tokens;
+  std::vector<std::pair<size_t, std::string>> nouns;
+  for (size_t k = 1; k + 1 < tokens.size(); ++k) {
+    const Token& before = tokens[k - 1];
+    if (tokens[k].lower != "of" || before.kind != TokenKind::Word || classes_at(q, k - 1).has(kNoValue)) continue;
+    size_t after = k + 1;
+    while (after < tokens.size() && word_has_class(tokens[after].lower, WordClass::Article)) ++after;
+    const std::string noun = word_of(before);
+    for (size_t i = after; i < tokens.size() && i < after + 3 && tokens[i].kind == TokenKind::Word; ++i) {
+      if (word_of(tokens[i]) != noun) continue;
+      nouns.emplace_back(k - 1, noun);
+      break;
+    }
+  }
+  return nouns;
 }
 
 // An operation written twice applies twice: "perpendicular to a line
@@ -219,18 +227,28 @@ std::optional<Doubt> noun_of_itself(const ProcedureRead& r) {
 // f(x)", unless the capability's name writes it as often. An operation
 // that joins operands may join several.
 std::optional<Doubt> operation_twice(const ProcedureRead& r) {
-  constexpr WordClasses kApplied = WordClass::Operation | WordClass::Relation;
-  std::map<std::string, size_t> seen;
-  for (size_t i = 0; i < r.tokens.size(); ++i) {
-    const Token& t = r.tokens[i];
-    if (t.kind != TokenKind::Word) continue;
-    const WordClasses classes = classes_at(r, i);
-    if (r.question.written_or_unit[i] || !classes.has(kApplied) || classes.has(WordClass::Joins)) continue;
-    const std::string word = lexicon_word_of(t);
-    if (++seen[word] > std::max<size_t>(1, times_named(r, word)))
-      return doubt(DoubtId::ChangingWordRepeated, {t.lower});
+  const std::vector<std::pair<size_t, std::string>>& applied = r.question.ledger_marks.applied_words;
+  for (auto at = applied.begin(); at != applied.end(); ++at) {
+    const std::string& word = at->second;
+    const auto same = [&](const auto& other) { return other.second == word; };
+    const size_t seen = static_cast<size_t>(std::count_if(applied.begin(), at + 1, same));
+    if (seen > std::max<size_t>(1, times_named(r, word)))
+      return doubt(DoubtId::ChangingWordRepeated, {r.tokens[at->first].lower});
   }
   return noun_of_itself(r);
+}
+
+std::vector<std::pair<size_t, std::string>> applied_words(const QuestionFacts& q) {
+  constexpr WordClasses kApplied = WordClass::Operation | WordClass::Relation;
+  std::vector<std::pair<size_t, std::string>> applied;
+  for (size_t i = 0; i < q.tokens.size(); ++i) {
+    const WordClasses classes = classes_at(q, i);
+    if (q.tokens[i].kind != TokenKind::Word || q.written_or_unit[i] || !classes.has(kApplied) ||
+        classes.has(WordClass::Joins))
+      continue;
+    applied.emplace_back(i, lexicon_word_of(q.tokens[i]));
+  }
+  return applied;
 }
 
 // Whether a choice of the capability is the word, as written or as
@@ -250,11 +268,12 @@ bool names_choice(const ProcedureRead& r, const Token& t) {
 // rectangle 2 m by 3 m, answer in cm" read in metres.
 std::optional<Doubt> unit_without_value(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
                                         const std::vector<bool>& beside) {
+  const std::vector<size_t>& units = r.question.ledger_marks.unit_words;
+  if (units.empty()) return std::nullopt;
   const std::string asked = text_lower(r.question.asked_unit.text);
-  for (size_t i = 0; i < r.tokens.size(); ++i) {
+  for (size_t i : units) {
     const Token& t = r.tokens[i];
-    if (!r.question.unit_words[i] || !away_from_values(r, anchors, beside, i) || text_length(t.text) < 2) continue;
-    if (classes_at(r, i).has(WordClass::Order | WordClass::Function | WordClass::StopWord)) continue;
+    if (!away_from_values(r, anchors, beside, i)) continue;
     if (!asked.empty() && asked.find(t.lower) != std::string::npos) continue;
     if (describes(r, t) || names_choice(r, t)) continue;
     return doubt(DoubtId::UnitNotRead, {t.text});
@@ -265,14 +284,14 @@ std::optional<Doubt> unit_without_value(const ProcedureRead& r, const std::vecto
 // A number written in words that counts something the capability reads,
 // how often ("compounded four times yearly") or how much of a unit ("for
 // six years"): no reading reads it, so the value it states goes unread.
-std::optional<Doubt> number_word_unread(const ProcedureRead& r) {
-  for (size_t i = 0; i + 1 < r.tokens.size(); ++i) {
-    const WordClasses classes = classes_at(r, i);
+std::optional<size_t> counting_number_word(const QuestionFacts& q) {
+  for (size_t i = 0; i + 1 < q.tokens.size(); ++i) {
+    const WordClasses classes = classes_at(q, i);
     if (!classes.has(WordClass::Number) || classes.has(WordClass::Function | WordClass::LeadingSkip)) continue;
-    const Token& next = r.tokens[i + 1];
-    const bool counts = next.lower == "times" || r.question.unit_words[i + 1] || is_one_char(next, '%') ||
-                        classes_at(r, i + 1).has(WordClass::Rate | WordClass::PerTime);
-    if (counts) return doubt(DoubtId::NumberWordNotRead, {r.tokens[i].text});
+    const Token& next = q.tokens[i + 1];
+    const bool counts = next.lower == "times" || q.unit_words[i + 1] || is_one_char(next, '%') ||
+                        classes_at(q, i + 1).has(WordClass::Rate | WordClass::PerTime);
+    if (counts) return i;
   }
   return std::nullopt;
 }
@@ -309,22 +328,22 @@ bool texts_say(const Procedure& procedure, const std::string& kind, const Token&
 // 15" states what the data contradict, and a reading of the data alone
 // answers of another figure than the one asked about.
 std::optional<Doubt> unnamed_figure_kind(const ProcedureRead& r) {
-  for (size_t i = 0; i < r.tokens.size(); ++i) {
-    if (!classes_at(r, i).has(WordClass::FigureKind)) continue;
-    const std::optional<size_t> noun = figure_noun_after(r.tokens, i);
-    if (!noun || texts_say(r.procedure, r.tokens[i].lower, r.tokens[*noun])) continue;
-    return doubt(DoubtId::WordUnmentioned, {r.tokens[i].lower + " " + r.tokens[*noun].lower});
+  for (const auto& [kind, noun] : r.question.ledger_marks.figure_kinds) {
+    if (texts_say(r.procedure, r.tokens[kind].lower, r.tokens[noun])) continue;
+    return doubt(DoubtId::WordUnmentioned, {r.tokens[kind].lower + " " + r.tokens[noun].lower});
   }
   return std::nullopt;
 }
 
-// A sentence the question takes back is read as what was read beside the
-// values: "how many seconds are in a day? just kidding: what is 86400 in
-// scientific notation" asks nothing of seconds or days.
-bool takes_back(const ProcedureRead& r) {
-  const std::vector<WordClasses>& classes = r.question.word_classes;
-  return std::any_of(classes.begin(), classes.end(), [](WordClasses c) { return c.has(WordClass::Retraction); });
+std::vector<std::pair<size_t, size_t>> figure_kinds(const QuestionFacts& q) {
+  std::vector<std::pair<size_t, size_t>> kinds;
+  for (size_t i = 0; i < q.tokens.size(); ++i) {
+    if (!classes_at(q, i).has(WordClass::FigureKind)) continue;
+    if (const std::optional<size_t> noun = figure_noun_after(q.tokens, i)) kinds.emplace_back(i, *noun);
+  }
+  return kinds;
 }
+
 
 std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read) {
   std::span<const Token> tokens = r.tokens;
@@ -344,6 +363,31 @@ std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read)
 
 }  // namespace
 
+LedgerMarks read_ledger_marks(const QuestionFacts& q) {
+  LedgerMarks marks;
+  for (size_t i = 0; i < q.tokens.size(); ++i) {
+    if (opens_condition(q, i)) {
+      const auto [begin, end] = condition_clause(q.tokens, i);
+      marks.conditions.push_back({i, begin, end});
+    }
+    const WordClasses classes = classes_at(q, i);
+    if (classes.has(kChangesAnywhere) && i != q.task_verb) marks.changing_words.push_back(i);
+    if (q.unit_words[i] && text_length(q.tokens[i].text) >= 2 &&
+        !classes.has(WordClass::Order | WordClass::Function | WordClass::StopWord))
+      marks.unit_words.push_back(i);
+    if (is_one_char(q.tokens[i], '^')) marks.power_signs.push_back(i);
+    // A sentence the question takes back is read as what was read beside
+    // the values: "how many seconds are in a day? just kidding: what is
+    // 86400 in scientific notation" asks nothing of seconds or days.
+    marks.takes_back = marks.takes_back || classes.has(WordClass::Retraction);
+  }
+  marks.applied_words = applied_words(q);
+  marks.nouns_of_themselves = nouns_of_themselves(q);
+  marks.counting_number_word = counting_number_word(q);
+  marks.figure_kinds = figure_kinds(q);
+  return marks;
+}
+
 std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
   return unread_condition_in(r, anchors);
 }
@@ -351,12 +395,13 @@ std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::v
 std::optional<Doubt> ledger_away_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
                                        const std::vector<bool>& read_beside) {
   std::vector<bool> withdrawn;
-  if (takes_back(r)) withdrawn = with_withdrawn(r, read_beside);
+  if (r.question.ledger_marks.takes_back) withdrawn = with_withdrawn(r, read_beside);
   const std::vector<bool>& beside = withdrawn.empty() ? read_beside : withdrawn;
   if (std::optional<Doubt> d = unit_without_value(r, anchors, beside)) return d;
   if (std::optional<Doubt> d = unnamed_change(r, anchors, beside)) return d;
   if (std::optional<Doubt> d = operation_twice(r)) return d;
-  if (std::optional<Doubt> d = number_word_unread(r)) return d;
+  if (const std::optional<size_t> counting = r.question.ledger_marks.counting_number_word)
+    return doubt(DoubtId::NumberWordNotRead, {r.tokens[*counting].text});
   if (std::optional<Doubt> d = unnamed_figure_kind(r)) return d;
   return unread_sentence_after(r, anchors);
 }

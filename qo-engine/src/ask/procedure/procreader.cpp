@@ -8,6 +8,7 @@
 #include "ask/doubts/doubts.h"
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
+#include "ask/procedure/ledger.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
 #include "ask/tokens/lexicon.h"
@@ -211,6 +212,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   {},
+                  {},
                   {}};
   auto [start, end] = q.asked_clause;
   q.question_verb =
@@ -230,6 +232,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   q.numbers = stated_numbers(tokens);
   read_word_classes(q);
   read_written_or_unit(q);
+  q.ledger_marks = read_ledger_marks(q);
   q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   q.angles_asked = question_angles_asked(tokens);

@@ -97,6 +97,38 @@ struct WordPart {
 // asked clause and asked words, its task and its stated numbers. Read once
 // per question and shared by every procedure reading of it, so that a
 // reading re-reads only what depends on its procedure.
+// Where any reading's ledger may find a word unread away from the values,
+// found once for the question (ledger_clauses.cpp): each reading asks only
+// of these places whether it read them.
+struct LedgerMarks {
+  // A condition word ("if", "unless", "must") and the clause it stands in.
+  struct Condition {
+    size_t word = 0;
+    size_t begin = 0;
+    size_t end = 0;
+  };
+  std::vector<Condition> conditions;
+  // The words that change a value wherever they stand, the task verb apart.
+  std::vector<size_t> changing_words;
+  // An operation or a relation applied to what follows it, with its word
+  // as the lexicon has it ("roots" is "root"), in question order.
+  std::vector<std::pair<size_t, std::string>> applied_words;
+  // A noun asked of itself ("the modulus of the modulus of ..."): where it
+  // is first written, and the noun normalised.
+  std::vector<std::pair<size_t, std::string>> nouns_of_themselves;
+  // A number written in words that counts what a capability reads ("four
+  // times yearly", "six years").
+  std::optional<size_t> counting_number_word;
+  // A kind of figure written before its noun ("right triangle"): the kind
+  // and the noun.
+  std::vector<std::pair<size_t, size_t>> figure_kinds;
+  // The units written as words of two or more letters that are no order,
+  // function or stop word.
+  std::vector<size_t> unit_words;
+  std::vector<size_t> power_signs;  // every "^"
+  bool takes_back = false;          // a sentence says it takes back what was said ("just kidding")
+};
+
 struct QuestionFacts {
   std::span<const Token> tokens;
   const std::vector<WrittenExpr>& written;  // the expressions the question writes
@@ -164,6 +196,7 @@ struct QuestionFacts {
   // ledger's scans beside each value of each reading pass over.
   std::vector<std::string> normal_words;
   std::vector<bool> function_words;
+  LedgerMarks ledger_marks;
 };
 
 // The base dimensions that the unit words after a number measure.
