@@ -344,7 +344,6 @@ std::vector<std::pair<size_t, size_t>> figure_kinds(const QuestionFacts& q) {
   return kinds;
 }
 
-
 std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read) {
   std::span<const Token> tokens = r.tokens;
   size_t begin = 0;

@@ -40,21 +40,29 @@ std::optional<std::string> scale_after_number(std::span<const Token> tokens) {
   return std::nullopt;
 }
 
+// The question's words with the classes the lexicon gives each.
+struct ClassedWords {
+  std::vector<std::string> words;
+  std::vector<WordClasses> classes;
+};
+
+// The index of the first word of a class, if any.
+std::optional<size_t> first_of(const ClassedWords& q, WordClasses c) {
+  const auto at = std::find_if(q.classes.begin(), q.classes.end(), [&](WordClasses w) { return w.has(c); });
+  return at == q.classes.end() ? std::nullopt : std::optional<size_t>(at - q.classes.begin());
+}
+
 // The direction of a rounding: "up" or "down" in a question that rounds.
-std::optional<std::string> rounding_direction(const std::vector<std::string>& words) {
-  if (std::none_of(words.begin(), words.end(),
-                   [](const std::string& w) { return word_has_class(w, WordClass::Rounding); }))
-    return std::nullopt;
-  auto direction = std::find_if(words.begin(), words.end(),
-                                [](const std::string& w) { return word_has_class(w, WordClass::RoundingDirection); });
-  return direction == words.end() ? std::nullopt : std::optional<std::string>(*direction);
+std::optional<std::string> rounding_direction(const ClassedWords& q) {
+  if (!first_of(q, WordClass::Rounding)) return std::nullopt;
+  const std::optional<size_t> direction = first_of(q, WordClass::RoundingDirection);
+  return direction ? std::optional<std::string>(q.words[*direction]) : std::nullopt;
 }
 
 // "doubled" after a form of "be" or "get": a value the question changes.
-std::optional<std::string> changed_value(const std::vector<std::string>& words) {
-  for (size_t i = 1; i < words.size(); ++i) {
-    if (word_has_class(words[i], WordClass::ChangedValue) && word_has_class(words[i - 1], WordClass::ChangeLink))
-      return words[i];
+std::optional<std::string> changed_value(const ClassedWords& q) {
+  for (size_t i = 1; i < q.words.size(); ++i) {
+    if (q.classes[i].has(WordClass::ChangedValue) && q.classes[i - 1].has(WordClass::ChangeLink)) return q.words[i];
   }
   return std::nullopt;
 }
@@ -71,10 +79,10 @@ std::optional<std::string> result_asked_scaled(std::span<const Token> tokens) {
 
 // "the vector from (3, 4) to the origin": a vector given by its ends, whose
 // components are no list the question writes.
-std::optional<std::string> vector_between_points(const std::vector<std::string>& words) {
-  for (size_t i = 0; i + 1 < words.size(); ++i) {
-    if ((words[i] == "vector" || words[i] == "vectors") && word_has_class(words[i + 1], WordClass::VectorEnd))
-      return words[i + 1];
+std::optional<std::string> vector_between_points(const ClassedWords& q) {
+  for (size_t i = 0; i + 1 < q.words.size(); ++i) {
+    if ((q.words[i] == "vector" || q.words[i] == "vectors") && q.classes[i + 1].has(WordClass::VectorEnd))
+      return q.words[i + 1];
   }
   return std::nullopt;
 }
@@ -151,26 +159,26 @@ std::optional<std::string> term_found(const MeaningChangeTerm& term, std::span<c
 // and each reading would answer the statement as if it held. Before "to"
 // the word says how exact a value is ("correct to 3 s.f."), as a rounding
 // reads it.
-bool says_truth(const std::vector<std::string>& words, size_t k) {
-  return word_has_class(words[k], WordClass::Truth) && (k + 1 == words.size() || words[k + 1] != "to");
+bool says_truth(const ClassedWords& q, size_t k) {
+  return q.classes[k].has(WordClass::Truth) && (k + 1 == q.words.size() || q.words[k + 1] != "to");
 }
 
 }  // namespace
 
 std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
-  const std::vector<std::string> words = ask_question_words(tokens);
-  for (size_t k = 0; k < words.size(); ++k) {
-    const std::string& w = words[k];
+  ClassedWords q{ask_question_words(tokens), {}};
+  q.classes.reserve(q.words.size());
+  for (const std::string& w : q.words) q.classes.push_back(lexicon_classes(w));
+  for (size_t k = 0; k < q.words.size(); ++k) {
     // A hedge takes what the question says in doubt or corrects it ("maybe",
     // "sorry, I meant"), which no reading reads.
-    if (word_has_class(w, WordClass::MeaningChange | WordClass::Hedge)) return w;
-    if (says_truth(words, k)) return w;
+    if (q.classes[k].has(WordClass::MeaningChange | WordClass::Hedge) || says_truth(q, k)) return q.words[k];
   }
   if (auto scale = scale_after_number(tokens)) return scale;
-  if (auto direction = rounding_direction(words)) return direction;
-  if (auto changed = changed_value(words)) return changed;
+  if (auto direction = rounding_direction(q)) return direction;
+  if (auto changed = changed_value(q)) return changed;
   if (auto scaled = result_asked_scaled(tokens)) return scaled;
-  return vector_between_points(words);
+  return vector_between_points(q);
 }
 
 std::vector<MeaningChangeFound> ask_model_meaning_changes(std::span<const MeaningChangeTerm> table,

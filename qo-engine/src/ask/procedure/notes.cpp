@@ -58,7 +58,7 @@ bool entry_has_stem(const SearchEntry& entry, const std::string& verb) {
   if (entry_has_word(entry, verb)) return true;
   return std::any_of(entry.fields.begin(), entry.fields.end(), [&](const SearchField& f) {
     return std::any_of(f.words.begin(), f.words.end(), [&](const std::string& w) {
-      return text_length(w) >= kStemLength && (verb.starts_with(w) || w.starts_with(verb));
+      return (verb.starts_with(w) || w.starts_with(verb)) && text_length(w) >= kStemLength;
     });
   });
 }

@@ -33,7 +33,8 @@ bool is_task_verb_token(const Token& token) { return token.kind == TokenKind::Wo
 // verb nor an operation ("divided by").
 bool names_a_quantity(const std::string& word) {
   const std::string v = ask_normalize_word(word);
-  return !is_search_stop_word(v) && !is_data_noun(v) && !is_task_verb(v) && expr_operation_bit(v) == 0;
+  return !word_has_class(v, WordClass::StopWord | WordClass::DataNoun | WordClass::TaskVerb) &&
+         expr_operation_bit(v) == 0;
 }
 
 // A question verb, or "what's", which asks as "what" does.
@@ -123,7 +124,7 @@ std::string ask_asked_phrase(const std::vector<std::string>& asked) {
   std::vector<std::string> nouns;
   for (const std::string& word : asked) {
     std::string v = ask_normalize_word(word);
-    if (!is_search_stop_word(v) && !is_data_noun(v)) nouns.push_back(std::move(v));
+    if (!word_has_class(v, WordClass::StopWord | WordClass::DataNoun)) nouns.push_back(std::move(v));
   }
   std::sort(nouns.begin(), nouns.end());
   dedup_strings(nouns);

@@ -414,12 +414,12 @@ bool operand_ends_after(std::span<const Token> tokens, size_t k) {
 // the side it begins read without it.
 std::optional<char> sign_word(std::span<const Token> tokens, size_t i) {
   const Token& t = tokens[i];
-  if (t.kind != TokenKind::Word || i + 1 >= tokens.size() || !nothing_to_subtract_from(tokens, i)) return std::nullopt;
+  const bool negative = t.lower == "negative";
+  if (t.kind != TokenKind::Word || (!negative && t.lower != "minus" && t.lower != "plus")) return std::nullopt;
+  if (i + 1 >= tokens.size() || !nothing_to_subtract_from(tokens, i)) return std::nullopt;
   const Token& next = tokens[i + 1];
   const bool number = unsigned_number(next);
-  if (t.lower == "negative")
-    return number && operand_ends_after(tokens, i + 1) ? std::optional<char>('-') : std::nullopt;
-  if (t.lower != "minus" && t.lower != "plus") return std::nullopt;
+  if (negative) return number && operand_ends_after(tokens, i + 1) ? std::optional<char>('-') : std::nullopt;
   if (!number && !is_one_char(next, '(') && !(next.kind == TokenKind::Word && expr_reads_call_word(next)))
     return std::nullopt;
   return t.lower == "minus" ? '-' : '+';
