@@ -214,6 +214,16 @@ std::string text_lower(std::string_view text) {
   return from_unicode_string(u.toLower(icu::Locale::getRoot()));
 }
 
+bool text_lower_is(std::string_view text, std::string_view lower) {
+  if (!is_ascii_text(text)) return text_lower(text) == lower;
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) return false;
+  }
+  return true;
+}
+
 std::string text_upper(std::string_view text) {
   if (is_ascii_text(text)) return ascii_mapped(text, 'a', 'z');
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));

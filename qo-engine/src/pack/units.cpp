@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "base/typed_marks.h"
 #include "qo/base/num.h"
@@ -367,16 +368,34 @@ std::optional<UnitInfo> unit_lookup(std::string_view symbol) {
   return std::nullopt;
 }
 
+namespace {
+
+// The unit each name of kUnitNames names, read once: the question reader
+// asks of nearly every word whether it names a unit.
+const std::unordered_map<std::string_view, std::optional<UnitValue>>& units_by_name() {
+  static const auto units = [] {
+    std::unordered_map<std::string_view, std::optional<UnitValue>> by_name;
+    for (const UnitName& row : kUnitNames) {
+      std::optional<UnitValue> unit;
+      if (auto parsed = parse_quantity(row.unit)) {
+        unit = *parsed;
+        unit->factor = unit->factor * row.times / row.per;
+      }
+      for (std::string_view name : row.names) {
+        if (!name.empty()) by_name.emplace(name, unit);  // the first row to name it keeps it
+      }
+    }
+    return by_name;
+  }();
+  return units;
+}
+
+}  // namespace
+
 std::optional<UnitValue> unit_name_lookup(std::string_view name) {
-  if (name.empty()) return std::nullopt;
-  for (const UnitName& row : kUnitNames) {
-    if (std::find(row.names.begin(), row.names.end(), name) == row.names.end()) continue;
-    auto unit = parse_quantity(row.unit);
-    if (!unit) return std::nullopt;
-    unit->factor = unit->factor * row.times / row.per;
-    return *unit;
-  }
-  return std::nullopt;
+  const auto& units = units_by_name();
+  const auto found = units.find(name);
+  return found == units.end() ? std::nullopt : found->second;
 }
 
 std::optional<DimVector> dims_times_rational(const DimVector& dims, int64_t p, int64_t q) {

@@ -43,6 +43,19 @@ TEST(CaseMapping, FullAndLocaleIndependent) {
   EXPECT_EQ(char_lower(U'I'), U'i');
 }
 
+TEST(CaseMapping, LowerIsAgreesWithTextLower) {
+  const struct {
+    const char* text;
+    const char* lower;
+  } cases[] = {
+      {"Ab", "ab"},     {"ab", "ab"},          {"AB", "aB"},         {"A", "ab"},          {"", ""},
+      {"@[`{", "@[`{"}, {"\u0130", "i\u0307"}, {"\u0394", "\u03b4"}, {"\u0394", "\u0394"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text_lower_is(c.text, c.lower), text_lower(c.text) == c.lower) << c.text;
+  EXPECT_TRUE(text_lower_is("TITLE \u0394", "title \u03b4"));
+  EXPECT_FALSE(text_lower_is("Side", "side "));
+}
+
 TEST(TextHelpers, TrimJoinReplace) {
   EXPECT_EQ(text_trim("\u3000 a b\u2003\n"), "a b");
   EXPECT_EQ(text_trim(" \t"), "");

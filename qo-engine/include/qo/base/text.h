@@ -46,6 +46,9 @@ int char_decimal_value(char32_t c);
 // Full default case mappings of a whole text (ß upper-cases to SS, İ
 // lower-cases to i + U+0307), independent of any locale.
 std::string text_lower(std::string_view text);
+// Whether text_lower(text) is `lower`, without making it where the text is
+// ASCII.
+bool text_lower_is(std::string_view text, std::string_view lower);
 std::string text_upper(std::string_view text);
 // Simple (one-to-one) mapping of one character.
 char32_t char_lower(char32_t c);

@@ -170,7 +170,7 @@ std::vector<size_t> phrase_before(const ProcedureRead& r, const std::vector<bool
 // in either case elsewhere.
 bool names_symbol(const ProcedureRead& r, const Token& t) {
   auto matches = [&](const std::string& symbol) {
-    return symbol == t.text || (!r.record.letters_keep_case && text_lower(symbol) == t.lower);
+    return symbol == t.text || (!r.record.letters_keep_case && text_lower_is(symbol, t.lower));
   };
   return std::any_of(r.procedure.inputs.begin(), r.procedure.inputs.end(),
                      [&](const InputSpec& input) { return matches(input.symbol); }) ||
@@ -186,7 +186,7 @@ bool letter_names_anchor(const ProcedureRead& r, const Anchor& anchor, size_t i)
   if (!anchor.input || i >= anchor.begin) return false;
   const Token& t = r.tokens[i];
   const std::string& symbol = r.procedure.inputs[*anchor.input].symbol;
-  return symbol == t.text || (!r.record.letters_keep_case && text_lower(symbol) == t.lower);
+  return symbol == t.text || (!r.record.letters_keep_case && text_lower_is(symbol, t.lower));
 }
 
 bool names_choice(const ProcedureRead& r, const std::string& word) {

@@ -112,7 +112,7 @@ ProcedureWords procedure_words(const ProcedureRead& r) {
 // ("find r and theta" of a conversion to polar coordinates).
 bool names_an_output(const Procedure& procedure, const std::string& symbol) {
   return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
-                     [&](const OutputSpec& o) { return text_lower(o.symbol) == symbol; });
+                     [&](const OutputSpec& o) { return text_lower_is(o.symbol, symbol); });
 }
 
 bool hyphen_parts_pass(const std::string& head, const ProcedureWords& p) {

@@ -17,6 +17,7 @@
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/words.h"
 #include "qo/base/text.h"
+#include "qo/pack/units.h"
 
 namespace qo {
 
@@ -30,12 +31,13 @@ namespace {
 // "negative".
 bool knows_word(const AskIndex& index, std::string_view word) {
   // Most words of a question are the lexicon's as written: one probe.
-  if (word.empty() || lexicon_knows(word) || is_search_stop_word(word)) return true;
-  auto known = [&](const std::string& form) { return lexicon_knows(form) || index.pack_words().contains(form); };
+  if (word.empty() || word_has_class(word, kKnownClasses | WordClass::StopWord)) return true;
+  const WordSet& pack_words = index.pack_words();
+  auto known = [&](const std::string& form) { return lexicon_knows(form) || pack_words.contains(form); };
   // The pack's texts write most of the rest as written or normalised: the
   // other forms are made only for the words they do not.
   const std::string normal = ask_normalize_word(word);
-  if (known(std::string(word)) || known(normal)) return true;
+  if (pack_words.contains(std::string(word)) || known(normal) || unit_name_lookup(word)) return true;
   const std::vector<std::string> lemmas = word_lemmas(word);
   if (std::any_of(lemmas.begin(), lemmas.end(), known) || known(ask_other_spelling(normal)) ||
       known(ask_irregular_singular(normal)))
@@ -105,7 +107,7 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
 
 bool capability_names_word(const Pack& pack, const AskIndex& index, std::string_view key, const Token& word) {
   auto matches = [&](const std::string& symbol, bool keep_case) {
-    return symbol == word.text || (!keep_case && text_lower(symbol) == word.lower);
+    return symbol == word.text || (!keep_case && text_lower_is(symbol, word.lower));
   };
   if (const std::optional<size_t> p = index.procedure_position(key)) {
     const Procedure& procedure = pack.procedures[*p];

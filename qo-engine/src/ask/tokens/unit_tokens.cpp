@@ -162,10 +162,11 @@ std::optional<Json> ask_parse_list(std::string_view text) {
 }
 
 bool ask_is_unit_word(std::string_view text) {
-  if (unit_name_lookup(text_lower(text))) return true;
+  const std::string lower = text_lower(text);
+  if (unit_name_lookup(lower)) return true;
   // A unit symbol, prefixed or not, is no English word the reader knows
   // ("in", "am").
-  return !lexicon_knows(text_lower(text)) && unit_atom(text);
+  return !lexicon_knows(lower) && unit_atom(text);
 }
 
 }  // namespace qo
