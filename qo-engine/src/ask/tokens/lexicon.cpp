@@ -91,9 +91,13 @@ constexpr size_t slot_of(const Halves& h) {
 
 // A slot holds a word's halves, its length and its position + 1 (0 for an
 // empty slot), so that a probe reads one place.
+// A word of the table with its classes, which a lookup reads here rather
+// than from the word's row: most lookups want nothing else, and the slots
+// alone are the table's part that stays in the processor's caches.
 struct Slot {
   Halves text;
-  uint16_t word = 0;
+  WordClasses classes;
+  uint16_t word = 0;  // 1 + the word's row; 0 for an empty slot
   uint8_t size = 0;
 };
 
@@ -109,34 +113,22 @@ constexpr auto kSlotWords = [] {
     const Halves text = halves_of(kLexicon[w].word);
     size_t slot = slot_of(text);
     while (slots[slot].word != 0) slot = (slot + 1) & (kSlots - 1);
-    slots[slot] = {text, static_cast<uint16_t>(w + 1), static_cast<uint8_t>(kLexicon[w].word.size())};
+    slots[slot] = {text, kLexicon[w].classes, static_cast<uint16_t>(w + 1),
+                   static_cast<uint8_t>(kLexicon[w].word.size())};
   }
   return slots;
 }();
 
-const LexiconWord* probe_table(const Halves& text, size_t size) {
+const Slot* probe_table(const Halves& text, size_t size) {
   // Whether a word is the lexicon's or not is anyone's guess: the probe
   // ends on a match or an empty slot by one test, which in a sparse table
   // the first slot mostly decides.
   for (size_t slot = slot_of(text);; slot = (slot + 1) & (kSlots - 1)) {
     const Slot& found = kSlotWords[slot];
     const bool match = (found.size == size) & (found.text.low == text.low) & (found.text.high == text.high);
-    if (match | (found.word == 0)) return match ? &kLexicon[found.word - 1] : nullptr;
+    if (match | (found.word == 0)) return match ? &found : nullptr;
   }
 }
-
-// The words a thread looked up last, by their halves, with what the table
-// gave for them. A question asks of the same few words again and again,
-// reading after reading, and the table is too large to stay in the nearest
-// cache between them; this stays there.
-struct Recent {
-  Halves text;
-  const LexiconWord* found = nullptr;
-  WordClasses classes;  // the found word's, read here rather than from its row
-  uint8_t size = 0;     // 0: no word yet
-};
-constexpr size_t kRecent = 256;
-thread_local std::array<Recent, kRecent> recent_words{};
 
 template <typename T>
 T load(const char* at) {
@@ -164,21 +156,18 @@ Halves halves_in_place(std::string_view word) {
   return h;
 }
 
-// What the lexicon has of a word, through the words this thread looked up
-// last: nothing for a word of no byte or of more than a slot holds.
-const Recent& recent_lookup(std::string_view word) {
+// The word's slot: none for a word the lexicon does not hold, of no byte
+// or of more than a slot holds.
+const Slot* find_slot(std::string_view word) {
   static_assert(std::endian::native == std::endian::little, "the halves are read as the table was built");
-  static constexpr Recent kNoWord{};
-  if (word.empty() || word.size() > kSlotText) return kNoWord;
-  const Halves text = halves_in_place(word);
-  Recent& recent = recent_words[slot_of(text) & (kRecent - 1)];
-  if (recent.size == word.size() && recent.text.low == text.low && recent.text.high == text.high) return recent;
-  const LexiconWord* found = probe_table(text, word.size());
-  recent = {text, found, found ? found->classes : WordClasses(), static_cast<uint8_t>(word.size())};
-  return recent;
+  if (word.empty() || word.size() > kSlotText) return nullptr;
+  return probe_table(halves_in_place(word), word.size());
 }
 
-const LexiconWord* find_word(std::string_view word) { return recent_lookup(word).found; }
+const LexiconWord* find_word(std::string_view word) {
+  const Slot* slot = find_slot(word);
+  return slot ? &kLexicon[slot->word - 1] : nullptr;
+}
 
 // The word without one ending of those that make a verb or an adverb of
 // it: "compounded" and "compounding" are "compound", "continuously"
@@ -195,7 +184,10 @@ std::string_view word_stem(std::string_view word) {
 
 std::span<const LexiconWord> lexicon() { return kLexicon; }
 
-WordClasses lexicon_classes(std::string_view word) { return recent_lookup(word).classes; }
+WordClasses lexicon_classes(std::string_view word) {
+  const Slot* slot = find_slot(word);
+  return slot ? slot->classes : WordClasses();
+}
 
 WordClasses lexicon_stem_classes(std::string_view word) {
   WordClasses classes = lexicon_classes(word);
