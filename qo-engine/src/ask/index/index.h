@@ -174,6 +174,10 @@ struct ProcedureRecord {
   // and the names of the forms they ask for ("slope intercept").
   WordSet solved_letters;
   WordSet form_names;
+  // Its name, keywords, documented questions and the meanings of its
+  // inputs and outputs, lower case, one a line: what the question's words
+  // are looked for in as phrases ("right triangle").
+  std::string lower_texts;
 };
 
 // The record of a procedure on its own, for one that no index was built

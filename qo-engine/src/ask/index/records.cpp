@@ -185,6 +185,16 @@ bool asks_of_expressions(std::span<const Token> tokens) {
   return !relates;
 }
 
+std::string lower_texts(const Procedure& procedure) {
+  std::string texts = text_lower(procedure.name);
+  auto add = [&](const std::string& text) { texts += '\n' + text_lower(text); };
+  std::for_each(procedure.keywords.begin(), procedure.keywords.end(), add);
+  std::for_each(procedure.questions.begin(), procedure.questions.end(), add);
+  for (const OutputSpec& output : procedure.outputs) add(output.meaning);
+  for (const InputSpec& input : procedure.inputs) add(input.meaning);
+  return texts;
+}
+
 // The letters its outputs give a result solved for: "x" of "x1".
 void add_output_letters(ProcedureRecord& record) {
   for (const OutputTexts& output : record.outputs) {
@@ -211,7 +221,8 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
                          procedure_letters_keep_case(procedure),
                          {},
                          {},
-                         {}};
+                         {},
+                         lower_texts(procedure)};
   for (size_t k = 0; k < procedure.inputs.size(); ++k) {
     record.inputs.push_back(input_texts_from(
         procedure.inputs[k], *source.input_meanings[k], documented ? &documented->context[k] : nullptr,

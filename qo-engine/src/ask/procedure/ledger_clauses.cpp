@@ -306,21 +306,15 @@ std::optional<size_t> figure_noun_after(std::span<const Token> tokens, size_t ki
 }
 
 // Whether one of the capability's own texts says the kind of the figure as
-// the question does: "right triangle" of the right triangle's legs.
-bool texts_say(const Procedure& procedure, const std::string& kind, const Token& noun) {
+// the question does, with or without "-angled": "right triangle" of the
+// right triangle's legs.
+bool texts_say(const ProcedureRecord& record, const std::string& kind, const Token& noun) {
   std::vector<std::string> nouns = word_lemmas(noun.lower);
   nouns.push_back(noun.lower);
-  auto says = [&](const std::string& text) {
-    std::string lower = text_lower(text);
-    for (size_t at; (at = lower.find("-angled")) != std::string::npos;) lower.erase(at, 7);
-    return std::any_of(nouns.begin(), nouns.end(),
-                       [&](const std::string& n) { return lower.find(kind + " " + n) != std::string::npos; });
-  };
-  auto meaning_says = [&](const auto& spec) { return says(spec.meaning); };
-  return says(procedure.name) || std::any_of(procedure.keywords.begin(), procedure.keywords.end(), says) ||
-         std::any_of(procedure.questions.begin(), procedure.questions.end(), says) ||
-         std::any_of(procedure.outputs.begin(), procedure.outputs.end(), meaning_says) ||
-         std::any_of(procedure.inputs.begin(), procedure.inputs.end(), meaning_says);
+  return std::any_of(nouns.begin(), nouns.end(), [&](const std::string& n) {
+    return record.lower_texts.find(kind + " " + n) != std::string::npos ||
+           record.lower_texts.find(kind + "-angled " + n) != std::string::npos;
+  });
 }
 
 // A kind of figure the capability does not compute with: "an obtuse
@@ -329,7 +323,7 @@ bool texts_say(const Procedure& procedure, const std::string& kind, const Token&
 // answers of another figure than the one asked about.
 std::optional<Doubt> unnamed_figure_kind(const ProcedureRead& r) {
   for (const auto& [kind, noun] : r.question.ledger_marks.figure_kinds) {
-    if (texts_say(r.procedure, r.tokens[kind].lower, r.tokens[noun])) continue;
+    if (texts_say(r.record, r.tokens[kind].lower, r.tokens[noun])) continue;
     return doubt(DoubtId::WordUnmentioned, {r.tokens[kind].lower + " " + r.tokens[noun].lower});
   }
   return std::nullopt;
