@@ -65,19 +65,11 @@ std::vector<ProcedureRecord> procedure_records(const Pack& pack, const std::vect
   return records;
 }
 
-// The pack's words and what each procedure's documented questions ask of
-// expressions.
-struct DocumentedWords {
+// What the build learns beside the rest of it.
+struct LearnedBeside {
+  std::vector<ExprShape> shapes;
   WordSet pack_words;
-  std::vector<DocumentedAsks> asks;  // per procedure
 };
-
-DocumentedWords documented_words(const Pack& pack, const PackTexts& texts,
-                                 const std::vector<ProcedureSource>& sources) {
-  DocumentedWords words{pack_words(pack, texts), {}};
-  for (const ProcedureSource& source : sources) words.asks.push_back(documented_asks(source));
-  return words;
-}
 
 // An index that is built, or being built by the thread that first missed.
 using PendingIndex = std::shared_future<std::shared_ptr<const AskIndex>>;
@@ -123,14 +115,11 @@ AskIndex ask_index_build(const Pack& pack) {
   for (const ProcedureSource& source : sources) names.push_back(source.name);
   for (const Json& form : pack.forms) texts.read_form(form);
   // Every text is read: learning the shapes, near half of the build, and
-  // the pack's words with what the documented questions ask of expressions
-  // read nothing the rest makes, so they run beside it, each on another
-  // thread when one can start.
-  constexpr auto kBeside = std::launch::async | std::launch::deferred;
-  std::future<std::vector<ExprShape>> shapes =
-      std::async(kBeside, [&pack, &texts] { return learn_expression_shapes(pack, texts); });
-  std::future<DocumentedWords> words =
-      std::async(kBeside, [&pack, &texts, &sources] { return documented_words(pack, texts, sources); });
+  // gathering the pack's words read nothing the rest makes, so they run
+  // beside it, on another thread when one can start.
+  std::future<LearnedBeside> beside = std::async(std::launch::async | std::launch::deferred, [&pack, &texts] {
+    return LearnedBeside{learn_expression_shapes(pack, texts), pack_words(pack, texts)};
+  });
   for (size_t r = 0; r < pack.relations.size(); ++r)
     index.entries_.push_back(relation_entry(pack.relations[r], *names[r]));
   for (size_t p = 0; p < pack.procedures.size(); ++p)
@@ -155,11 +144,9 @@ AskIndex ask_index_build(const Pack& pack) {
   index.meaning_changes_ = std::make_shared<const std::vector<MeaningChangeTerm>>(meaning_changes_read(pack.terms));
   index.call_words_ = documented_call_words(sources);
   index.marks_ = documented_marks(sources);
-  index.shapes_ = std::make_shared<const std::vector<ExprShape>>(shapes.get());
-  DocumentedWords documented = words.get();
-  index.pack_words_ = std::move(documented.pack_words);
-  for (size_t p = 0; p < index.procedures_.size(); ++p)
-    add_documented_asks(index.procedures_[p], std::move(documented.asks[p]));
+  LearnedBeside learned = beside.get();
+  index.shapes_ = std::make_shared<const std::vector<ExprShape>>(std::move(learned.shapes));
+  index.pack_words_ = std::move(learned.pack_words);
   index.word_prefixes_ = pack_word_prefixes(*index.relation_terms_);
   for (size_t s = 0; s < index.shapes_->size(); ++s)
     index.procedures_[(*index.shapes_)[s].procedure].shapes.push_back(s);

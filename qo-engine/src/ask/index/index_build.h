@@ -72,22 +72,10 @@ std::vector<DocumentedValues> documented_values(const Pack& pack, const std::vec
 
 // The record of a procedure from its texts read and what its documented
 // questions write around its values (none for a procedure on its own); its
-// entry, siblings, shapes and what its documented questions ask of
-// expressions are the index's to set.
+// entry, siblings and shapes are the index's to set.
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
                                  const DocumentedValues* documented);
 RelationRecord relation_record(const Relation& relation);
-// What a procedure's documented questions ask of the expressions they
-// write: the verbs that ask about an expression relating its letters to
-// nothing, the letters they solve for and the forms they name. Each
-// question's expressions are read once for all three.
-struct DocumentedAsks {
-  WordSet open_expression_verbs;
-  WordSet solved_letters;
-  WordSet form_names;
-};
-DocumentedAsks documented_asks(const ProcedureSource& source);
-void add_documented_asks(ProcedureRecord& record, DocumentedAsks asks);
 // Per procedure of the pack, its siblings: the procedures with its inputs,
 // and the words of its name that tell it from each.
 std::vector<SiblingTable> sibling_tables(const Pack& pack, const std::vector<ProcedureRecord>& records,

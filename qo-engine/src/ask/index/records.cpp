@@ -195,8 +195,20 @@ std::string lower_texts(const Procedure& procedure) {
   return texts;
 }
 
-// The letters its outputs give a result solved for: "x" of "x1".
-void add_output_letters(ProcedureRecord& record) {
+// What the documented questions ask of the expressions they write: the
+// verbs that ask about an expression relating its letters to nothing, the
+// letters they solve for and the forms they name. Each question's
+// expressions are read once for all three.
+void read_documented_asks(const ProcedureSource& source, ProcedureRecord& record) {
+  for (const ReadText* text : source.documented) {
+    const std::vector<WrittenExpr> written =
+        asks_of_expressions(text->tokens) ? read_written_expressions(text->tokens) : std::vector<WrittenExpr>();
+    if (std::optional<OpenExpressionAsk> asked = ask_open_expression(text->tokens, written))
+      word_set_extend(record.open_expression_verbs, std::move(asked->verbs));
+    AskedWriting writing = ask_asked_writing(text->tokens, written);
+    if (!writing.solved_for.empty()) record.solved_letters.insert(std::move(writing.solved_for));
+    if (!writing.form_name.empty()) record.form_names.insert(std::move(writing.form_name));
+  }
   for (const OutputTexts& output : record.outputs) {
     for (const std::string& part : output.symbol_words.parts) {
       if (part.size() == 1) record.solved_letters.insert(part);
@@ -230,36 +242,13 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
   }
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts_from(procedure.outputs[k], *source.output_meanings[k]));
-  add_output_letters(record);
+  read_documented_asks(source, record);
   return record;
-}
-
-DocumentedAsks documented_asks(const ProcedureSource& source) {
-  DocumentedAsks asks;
-  for (const ReadText* text : source.documented) {
-    const std::vector<WrittenExpr> written =
-        asks_of_expressions(text->tokens) ? read_written_expressions(text->tokens) : std::vector<WrittenExpr>();
-    if (std::optional<OpenExpressionAsk> asked = ask_open_expression(text->tokens, written))
-      word_set_extend(asks.open_expression_verbs, std::move(asked->verbs));
-    AskedWriting writing = ask_asked_writing(text->tokens, written);
-    if (!writing.solved_for.empty()) asks.solved_letters.insert(std::move(writing.solved_for));
-    if (!writing.form_name.empty()) asks.form_names.insert(std::move(writing.form_name));
-  }
-  return asks;
-}
-
-void add_documented_asks(ProcedureRecord& record, DocumentedAsks asks) {
-  record.open_expression_verbs.merge(asks.open_expression_verbs);
-  record.solved_letters.merge(asks.solved_letters);
-  record.form_names.merge(asks.form_names);
 }
 
 ProcedureRecord ask_procedure_record(const Procedure& procedure) {
   PackTexts texts;
-  const ProcedureSource source = read_procedure_source(procedure, texts);
-  ProcedureRecord record = procedure_record(procedure, source, nullptr);
-  add_documented_asks(record, documented_asks(source));
-  return record;
+  return procedure_record(procedure, read_procedure_source(procedure, texts), nullptr);
 }
 
 RelationRecord relation_record(const Relation& relation) {
