@@ -23,9 +23,8 @@ bool names_another_logarithm(const Token& t) {
 
 // "sin^2 (45 degrees)" asks a power of the sine: the reader reads the sine
 // and would pass over the power, answering sin 45 for sin^2 45.
-bool powers_a_trig_function(std::span<const Token> tokens, size_t i) {
-  return word_has_class(tokens[i].lower, WordClass::Trigonometric) && i + 1 < tokens.size() &&
-         is_symbol(tokens[i + 1], "^");
+bool powers_a_trig_function(std::span<const Token> tokens, size_t i, WordClasses classes) {
+  return classes.has(WordClass::Trigonometric) && i + 1 < tokens.size() && is_symbol(tokens[i + 1], "^");
 }
 
 // What a function name can apply to: a number, a list, a bracket, a bar, a
@@ -65,9 +64,10 @@ std::optional<std::string> expr_unread_function(std::span<const Token> tokens, c
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
-    const bool named_not_read = word_has_class(t.lower, WordClass::FunctionNotRead) || names_another_logarithm(t);
+    const WordClasses classes = lexicon_classes(t.lower);
+    const bool named_not_read = classes.has(WordClass::FunctionNotRead) || names_another_logarithm(t);
     if (named_not_read && i + 1 < tokens.size() && applies_to(tokens[i + 1])) return t.text;
-    if (powers_a_trig_function(tokens, i)) return t.text + "^";
+    if (powers_a_trig_function(tokens, i, classes)) return t.text + "^";
     if (!before_parenthesis(tokens, i) || expr_reads_call_word(t) || pack_call_words.contains(t.lower)) continue;
     if (!tokens[i + 1].space_before || !knows_word(pack_words, t)) return t.text;
   }
