@@ -133,11 +133,11 @@ namespace {
 // apostrophes.
 WordPart word_part(std::string written) {
   std::string normal = ask_normalize_word(written);
-  const WordClasses classes =
-      written == normal ? lexicon_word_classes(normal) : lexicon_word_classes(normal) | lexicon_word_classes(written);
-  const bool function_word = !normal.empty() && is_function_word(normal);
-  const bool stop_word = is_search_stop_word(normal);
-  return {std::move(written), std::move(normal), function_word, classes, stop_word};
+  const WordClasses own = lexicon_classes(normal);
+  WordClasses classes = own | lexicon_inflection_classes(normal);
+  if (written != normal) classes = classes | lexicon_word_classes(written);
+  const bool function_word = !normal.empty() && own.has(WordClass::Function);
+  return {std::move(written), std::move(normal), function_word, classes, own.has(WordClass::StopWord)};
 }
 
 void read_word_classes(QuestionFacts& q) {

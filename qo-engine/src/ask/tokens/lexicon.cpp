@@ -236,10 +236,14 @@ std::vector<std::string> word_lemmas(std::string_view word) {
   return lemmas;
 }
 
-WordClasses lexicon_word_classes(std::string_view word) {
-  WordClasses classes = lexicon_classes(word);
+WordClasses lexicon_inflection_classes(std::string_view word) {
+  WordClasses classes;
   each_lemma(word, [&](std::string_view lemma) { classes = classes | lexicon_classes(lemma); });
   return classes;
+}
+
+WordClasses lexicon_word_classes(std::string_view word) {
+  return lexicon_classes(word) | lexicon_inflection_classes(word);
 }
 
 std::optional<size_t> lexicon_scale_power(std::string_view word) {

@@ -265,6 +265,9 @@ std::vector<std::string> word_lemmas(std::string_view word);
 // "moves", "moved" and "moving" are "move", "decays" is "decay"; unlike the
 // stem, an inflection never makes "factorial" of "factor".
 WordClasses lexicon_word_classes(std::string_view word);
+// The classes of the lexicon words the word is an inflection of, without
+// its own: lexicon_word_classes is these and lexicon_classes.
+WordClasses lexicon_inflection_classes(std::string_view word);
 // The power of ten of a scale word in the singular ("million": 6).
 std::optional<size_t> lexicon_scale_power(std::string_view word);
 // The word a word written exactly so stands for, when it has a class of
