@@ -222,15 +222,15 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_one_char(t, '%'); }))
     q.normalized_words.insert("percent");
   sort_long_words(q);
-  for (const Token& t : tokens) {
-    if (t.kind == TokenKind::Word) q.token_words.push_back(ask_normalize_word(ask_remove_apostrophes(t.lower)));
-  }
   q.asked_phrase = ask_asked_phrase(q.asked_words);
   if (!q.asked_words.empty()) q.asked_content = read_content_words(tokens, start + (q.question_verb ? 1 : 0), end);
   q.asks_plural = asks_plural(q.asked_words);
   q.asks_length = asks_for_length(tokens, q.asked_clause);
   q.numbers = stated_numbers(tokens);
   read_word_classes(q);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Word) q.token_words.push_back(q.normal_words[i]);
+  }
   read_written_or_unit(q);
   q.ledger_marks = read_ledger_marks(q);
   q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
