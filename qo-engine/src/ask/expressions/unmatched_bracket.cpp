@@ -38,10 +38,11 @@ std::optional<std::string> expr_unmatched_bracket(std::span<const Token> tokens)
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (is_mark_in(t, "|")) ++bars;
-    if (is_face_mouth(tokens, i)) continue;
-    if (is_mark_in(t, "([{")) {
+    const bool opens = is_mark_in(t, "([{");
+    if ((!opens && !is_mark_in(t, ")]}")) || is_face_mouth(tokens, i)) continue;
+    if (opens) {
       if (depth++ == 0) first_open = i;
-    } else if (is_mark_in(t, ")]}")) {
+    } else {
       if (depth == 0) return t.text;
       --depth;
     }
