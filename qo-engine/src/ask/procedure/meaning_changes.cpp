@@ -213,6 +213,12 @@ bool meaning_change_applies(const MeaningChangeTerm& term, std::string_view key)
 
 // "over the reals", "for real x", "real roots": not "the real part".
 std::optional<std::string> ask_real_restriction(std::span<const Token> tokens) {
+  // Most questions write no "real": their words are not made.
+  const bool may_say = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+    return t.kind == TokenKind::Word &&
+           (t.lower.find("real") != std::string::npos || t.lower.find('\'') != std::string::npos);
+  });
+  if (!may_say) return std::nullopt;
   const std::vector<std::string> words = ask_question_words(tokens);
   for (size_t i = 0; i < words.size(); ++i) {
     const bool part = i + 1 < words.size() && word_has_class(words[i + 1], WordClass::NumberPart);
@@ -222,9 +228,10 @@ std::optional<std::string> ask_real_restriction(std::span<const Token> tokens) {
 }
 
 std::optional<std::string> percent_naming_result(std::span<const Token> tokens, const Procedure& procedure) {
-  const std::string name = text_lower(procedure.name);
+  std::string name;
   // The name says "percent" and the word: "Percent change".
   auto named = [&](const std::string& word) {
+    if (name.empty()) name = text_lower(procedure.name);
     const std::string phrase = "percent " + word;
     for (size_t at = name.find(phrase); at != std::string::npos; at = name.find(phrase, at + 1)) {
       const size_t end = at + phrase.size();
