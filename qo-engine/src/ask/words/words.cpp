@@ -107,8 +107,12 @@ std::vector<std::string> text_head_words(std::string_view text) {
 const std::string* word_set_find_stem(const WordSet& set, const std::string& word) {
   if (auto it = set.find(word); it != set.end()) return &*it;
   if (word.size() < kStemLength) return nullptr;
+  // The set holds no word equal to it: a word of its stem begins with the
+  // same stem, which is compared here before the rest of the rule.
+  const std::string_view stem(word.data(), kStemLength);
   for (const std::string& w : set) {
-    if (same_word_stem(w, word)) return &w;
+    if (w.size() >= kStemLength && std::string_view(w.data(), kStemLength) == stem && same_word_stem(w, word))
+      return &w;
   }
   return nullptr;
 }
