@@ -178,6 +178,8 @@ void read_written_or_unit(QuestionFacts& q) {
 
 QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> tokens,
                                   const std::vector<WrittenExpr>& written) {
+  const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
+  const std::optional<size_t> task_verb = ask_task_verb(tokens);
   QuestionFacts q{tokens,
                   written,
                   ask_question_words(tokens),
@@ -186,13 +188,13 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   {},
-                  read_asked_clause(tokens),
+                  asked_clause,
                   false,
-                  read_asked_words(tokens),
+                  read_asked_words(tokens, asked_clause),
                   {},
                   {},
-                  ask_task_verb(tokens),
-                  asks_main_result(tokens, written),
+                  task_verb,
+                  asks_main_result(tokens, written, asked_clause, task_verb),
                   false,
                   false,
                   {},

@@ -153,7 +153,12 @@ std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
 }
 
 bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
-  if (ask_task_verb(tokens)) return true;
+  return asks_main_result(tokens, written, read_asked_clause(tokens), ask_task_verb(tokens));
+}
+
+bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                      std::pair<size_t, size_t> asked_clause, std::optional<size_t> task_verb) {
+  if (task_verb) return true;
   std::vector<bool> inside(tokens.size(), false);
   std::vector<std::string> variables;
   for (const WrittenExpr& e : written) {
@@ -162,7 +167,7 @@ bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenEx
       if (tokens[i].kind == TokenKind::Word) variables.push_back(tokens[i].lower);
     }
   }
-  auto [start, end] = read_asked_clause(tokens);
+  auto [start, end] = asked_clause;
   const bool verb = start < tokens.size() && is_asking_verb_token(tokens[start]);
   for (size_t i = verb ? start + 1 : 0; i < end; ++i) {
     if (tokens[i].kind != TokenKind::Word || inside[i]) continue;

@@ -40,6 +40,9 @@ std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, con
 // question verb with no asked noun ("what is 2/3 + 1/4?"), or expressions
 // alone ("(4 + 3i) + (2 - 5i)").
 bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+// The same, of a question whose asked clause and task verb are read.
+bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                      std::pair<size_t, size_t> asked_clause, std::optional<size_t> task_verb);
 
 // Whether the token is a mark that states a relation: "=", "<" or ">".
 bool is_relation_mark(const Token& token);
