@@ -117,17 +117,17 @@ struct SymbolWords {
   std::string normalized;
 };
 
-// The words of an output that the readings compare: its meaning's index
-// words and last head word, its symbol's words, and the head words and
-// qualifiers of its meaning, not normalised, which tell it from the outputs
-// of the same noun; and its meaning's words with its symbol's parts as
-// written, which the words around a number are scored against.
 // A whole word an output is named by, and its other spelling.
 struct WholeName {
   std::string name;
   std::string other_spelling;
 };
 
+// The words of an output that the readings compare: its meaning's index
+// words and last head word, its symbol's words, and the head words and
+// qualifiers of its meaning, not normalised, which tell it from the outputs
+// of the same noun; and its meaning's words with its symbol's parts as
+// written, which the words around a number are scored against.
 struct OutputTexts {
   std::vector<std::string> meaning_words;
   std::string head_word;  // the meaning's normalised last head word

@@ -8,7 +8,6 @@
 
 #include "ask/index/index.h"
 #include "ask/procedure/reading.h"
-#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/words.h"
@@ -48,7 +47,7 @@ std::string pack_spelling(const ProcedureWords& words, const std::string& word) 
   return other_spelt ? other : word;
 }
 
-bool is_asked_noun(const std::string& word) { return !word_has_class(word, WordClass::StopWord | WordClass::DataNoun); }
+bool is_asked_noun(const std::string& word) { return !is_plain_word(word); }
 
 // The asked nouns, each as the pack spells it ("center" as "centre" when
 // its outputs say "centre").

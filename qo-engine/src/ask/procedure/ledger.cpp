@@ -358,15 +358,15 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
     return letter_names_anchor(r, anchor, i) || expression_letter(r, t) || asks_by_letter(r, i) ||
            names_by_assignment(r, anchor, i);
   if (names_symbol(r, t) || names_choice(r, word) || names_vertices(t)) return true;
+  const WordClasses changing = lexicon_word_classes(word) & kValueChanging;
   // Before a value a comparative tells which of two it is ("the shorter
   // leg is 5"); after it, it states the value through another ("a leg 7
   // shorter").
-  if (i < anchor.begin && (lexicon_word_classes(word) & kValueChanging) == WordClasses(WordClass::Comparative))
-    return true;
+  if (i < anchor.begin && changing == WordClasses(WordClass::Comparative)) return true;
   // "In triangle ABC": the figure the letters name.
   if (i + 1 < r.tokens.size() && names_vertices(r.tokens[i + 1])) return true;
   if (word == "first" && i + 1 == anchor.begin) return true;
-  const bool changes = lexicon_word_classes(word).has(kValueChanging);
+  const bool changes = !changing.empty();
   // A unit says what a number measures; beside an expression or a letter of
   // one it measures nothing the capability reads ("x in degrees"). Before
   // the number a word that is both is the part it takes ("a quarter of 360

@@ -93,10 +93,6 @@ struct WordPart {
   bool stop_word = false;
 };
 
-// What a question's tokens say whatever procedure reads them: its words, its
-// asked clause and asked words, its task and its stated numbers. Read once
-// per question and shared by every procedure reading of it, so that a
-// reading re-reads only what depends on its procedure.
 // Where any reading's ledger may find a word unread away from the values,
 // found once for the question (ledger_clauses.cpp): each reading asks only
 // of these places whether it read them.
@@ -129,6 +125,10 @@ struct LedgerMarks {
   bool takes_back = false;          // a sentence says it takes back what was said ("just kidding")
 };
 
+// What a question's tokens say whatever procedure reads them: its words, its
+// asked clause and asked words, its task and its stated numbers. Read once
+// per question and shared by every procedure reading of it, so that a
+// reading re-reads only what depends on its procedure.
 struct QuestionFacts {
   std::span<const Token> tokens;
   const std::vector<WrittenExpr>& written;  // the expressions the question writes

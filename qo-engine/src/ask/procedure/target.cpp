@@ -19,8 +19,6 @@ namespace qo {
 
 namespace {
 
-bool is_plain_word(const std::string& word) { return word_has_class(word, WordClass::StopWord | WordClass::DataNoun); }
-
 bool has_word(const std::vector<std::string>& words, const std::string& word) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }

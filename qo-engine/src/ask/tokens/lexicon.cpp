@@ -89,11 +89,11 @@ constexpr size_t slot_of(const Halves& h) {
   return static_cast<size_t>(mixed >> 53) & (kSlots - 1);
 }
 
-// A slot holds a word's halves, its length and its position + 1 (0 for an
-// empty slot), so that a probe reads one place.
-// A word of the table with its classes, which a lookup reads here rather
-// than from the word's row: most lookups want nothing else, and the slots
-// alone are the table's part that stays in the processor's caches.
+// A slot holds a word's halves, its length, its position + 1 (0 for an
+// empty slot) and its classes, so that a probe reads one place: most
+// lookups want the classes alone, and the slots are the table's part that
+// stays in the processor's caches, while the rows are read only for a
+// word's form or scale.
 struct Slot {
   Halves text;
   WordClasses classes;

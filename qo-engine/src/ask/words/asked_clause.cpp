@@ -124,7 +124,7 @@ std::string ask_asked_phrase(const std::vector<std::string>& asked) {
   std::vector<std::string> nouns;
   for (const std::string& word : asked) {
     std::string v = ask_normalize_word(word);
-    if (!word_has_class(v, WordClass::StopWord | WordClass::DataNoun)) nouns.push_back(std::move(v));
+    if (!is_plain_word(v)) nouns.push_back(std::move(v));
   }
   std::sort(nouns.begin(), nouns.end());
   dedup_strings(nouns);

@@ -20,6 +20,9 @@ bool is_question_verb(std::string_view word);
 bool is_task_verb(std::string_view word);
 
 bool is_data_noun(std::string_view word);
+// A stop word or a data noun: it names no quantity that could be asked
+// ("the", "value", "number").
+bool is_plain_word(std::string_view word);
 bool is_operation_word(std::string_view word);
 bool is_relation_word(std::string_view word);
 // A word that carries no value of its own ("the", "of", "is", "find"): what
