@@ -54,12 +54,14 @@ struct Question {
   // documented forms.
   std::optional<QuestionFacts>* facts = nullptr;
   ShapeReadings* shape_readings = nullptr;
+  std::vector<size_t> story_subjects = {};  // ask_story_subjects, which no reading reads
 };
 
 const QuestionFacts& question_facts(const Question& q) {
   if (!*q.facts) {
     q.facts->emplace(read_question_facts(q.index, q.tokens, q.exprs));
     (*q.facts)->shape_readings = q.shape_readings;
+    (*q.facts)->story_subjects = q.story_subjects;
   }
   return **q.facts;
 }
@@ -307,7 +309,7 @@ void add_number_dots_doubt(std::span<const Token> tokens, std::vector<Reading>& 
 // the capability names is its own.
 void add_unknown_word_doubt(const Question& q, std::vector<Reading>& readings) {
   if (readings.empty()) return;
-  const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, q.tokens, q.exprs);
+  const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, q.tokens, q.exprs, q.story_subjects);
   if (unknown.empty()) return;
   for (Reading& r : readings) {
     for (const UnknownWord& word : unknown) {
@@ -532,8 +534,8 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const To
   const std::vector<WrittenExpr> exprs = read_written_expressions(tokens, {}, &steps);
   std::optional<QuestionFacts> facts;
   ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
-  const Question q{pack,  index,  tokens,         std::span<const Token>(tokens).subspan(start, end - start),
-                   exprs, &facts, &shape_readings};
+  const Question q{pack,  index,  tokens,          std::span<const Token>(tokens).subspan(start, end - start),
+                   exprs, &facts, &shape_readings, ask_story_subjects(index, tokens)};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
   const std::vector<size_t> shaped = shaped_procedures(q);
   if (candidates.empty() && shaped.empty()) {
