@@ -23,6 +23,7 @@
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/marks.h"
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/wrapper.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/student_words.h"
 #include "ask/words/words.h"
@@ -522,10 +523,14 @@ std::vector<Doubt> not_covered_remarks(const Question& q, std::vector<Doubt> rem
   return remarks;
 }
 
-Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token> written) {
+Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token> typed) {
+  // The formatting around the question is taken off before anything reads
+  // it, the documented forms too: "**What is 20% of 150?**" is that
+  // documented question, whose "?" the filler trims.
+  const std::vector<Token> written = ask_unwrapped(std::move(typed));
   auto [start, end] = form_trim_filler(written);
   const std::vector<WrittenExpr> none;  // documented forms are matched token by token
-  const Question documented{pack, index, written, written.subspan(start, end - start), none};
+  const Question documented{pack, index, written, std::span<const Token>(written).subspan(start, end - start), none};
   std::vector<FormMatch> matches = match_forms(documented);
   if (!matches.empty()) return {form_outcome(documented, matches)};
   const std::vector<Token> tokens = tokens_as_read(written);
