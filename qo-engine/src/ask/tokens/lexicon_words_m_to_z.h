@@ -116,6 +116,7 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"out", C::Talk | C::StopWord},
     {"over", C::Filler | C::Bound | C::StopWord},
     {"owe", C::Story},
+    {"p.a.", C::Story | C::Rate, 0, "year"},
     {"page", C::Story},
     {"paid", C::Story},
     {"paint", C::Story},
