@@ -1,0 +1,96 @@
+// The formatting around a whole question is taken off, layer by layer, and
+// nothing else: the same marks inside the question, a mark at an end that
+// the term before it may take ("x&sup2;", "f'"), a number at the start that
+// is the question's own, and a wrapper with nothing inside stay as written.
+#include "ask/tokens/wrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/tokens/tokens.h"
+
+namespace qo {
+namespace {
+
+// The tokens' texts, a space where one stood before a token.
+std::string joined(const std::vector<Token>& tokens) {
+  std::string text;
+  for (const Token& t : tokens) text += (text.empty() || !t.space_before ? "" : " ") + t.text;
+  return text;
+}
+
+std::string unwrapped(std::string_view question) { return joined(ask_unwrapped(ask_tokenize(question))); }
+
+TEST(Wrapper, TheFormattingAroundTheWholeQuestionIsTakenOff) {
+  struct Case {
+    const char* question;
+    const char* read;
+  } cases[] = {
+      {"**What is 20% of 150?**", "What is 20% of 150?"},
+      {"**What is 20% of 150**?", "What is 20% of 150?"},
+      {"*Find 2*3.*", "Find 2*3."},
+      {"_What is 20% of 150?_", "What is 20% of 150?"},
+      {"__What is 20% of 150__", "What is 20% of 150"},
+      {"`What is 20% of 150`", "What is 20% of 150"},
+      {"\"What is 20% of 150?\"", "What is 20% of 150?"},
+      {"\u201cWhat is 20% of 150?\u201d", "What is 20% of 150?"},
+      {"'What is 20% of 150?'", "What is 20% of 150?"},
+      {"Q3. A population of 800 grows.", "A population of 800 grows."},
+      {"q12: Find 5!", "Find 5!"},
+      {"Question 3: Find 5!", "Find 5!"},
+      {"3) Find 5!", "Find 5!"},
+      {"1. Find 5!", "Find 5!"},
+      {"<p>What is 20% of 150?</p>", "What is 20% of 150?"},
+      {"What is 20% of 150?</p>", "What is 20% of 150?"},
+      {"What is 20% of 150?&nbsp;", "What is 20% of 150?"},
+      {"&nbsp;What is 20% of 150? &amp;", "What is 20% of 150?"},
+      {"<p>**Q3. Find 5!**</p>", "Find 5!"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(unwrapped(c.question), c.read) << c.question;
+}
+
+TEST(Wrapper, MarksThatMayBeTheQuestionsOwnStay) {
+  const char* const kept[] = {
+      // The same marks inside the question, or at one end only.
+      "Solve x&sup2; - 8x + 12 = 0.",
+      "What is **20% of 150?",
+      "*What is 20% of 150?**",
+      "What is 20% of 150**",
+      // A bar writes an absolute value.
+      "|2x - 3|",
+      // A term may take what is written close after it: a power, a
+      // prime, feet or inches, a tag of an element opened inside.
+      "Solve 4 = x&sup2;",
+      "'f(x) = x^2, find f'",
+      "\"a side of 8\"",
+      "Solve 4 = x<sup>2</sup>",
+      // Numbers that are the question's: a decimal, a number before no
+      // word, a bracket opened before it.
+      "1.5 is what percent of 6?",
+      "1. 5 is what percent of 6?",
+      "(3) Find 5!",
+      "3:5 is what ratio",
+      // A wrapper around nothing.
+      "**",
+      "Q3.",
+  };
+  for (const char* question : kept) EXPECT_EQ(unwrapped(question), joined(ask_tokenize(question))) << question;
+}
+
+// What a wrapper leaves begins the question, as if typed there, and a word
+// cut from its underscores is a word like any other.
+TEST(Wrapper, WhatIsLeftStandsAtTheStart) {
+  const std::vector<Token> tokens = ask_unwrapped(ask_tokenize("**Find 5!**"));
+  ASSERT_FALSE(tokens.empty());
+  EXPECT_EQ(tokens.front().text, "Find");
+  EXPECT_EQ(tokens.front().space_before, 1);
+  const std::vector<Token> cut = ask_unwrapped(ask_tokenize("_What is 2 + 2?_"));
+  EXPECT_EQ(cut.front().text, "What");
+  EXPECT_EQ(cut.front().lower, "what");
+}
+
+}  // namespace
+}  // namespace qo
