@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -127,14 +129,31 @@ void erase_tokens(Tokens& t, size_t begin, size_t end) {
   t.erase(t.begin() + static_cast<std::ptrdiff_t>(begin), t.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
+// Reads the texts of the tokens [begin, end), written close together, again
+// as the tokenizer reads them with nothing before them.
+void read_again(Tokens& t, size_t begin, size_t end) {
+  end = std::min(end, t.size());
+  std::string text;
+  for (size_t i = begin; i < end; ++i) {
+    if (i > begin && t[i].space_before) return;
+    text += t[i].text;
+  }
+  std::vector<Token> read = ask_tokenize(text);
+  read.front().space_before = t[begin].space_before;
+  erase_tokens(t, begin, end);
+  t.insert(t.begin() + static_cast<std::ptrdiff_t>(begin), std::make_move_iterator(read.begin()),
+           std::make_move_iterator(read.end()));
+}
+
 // Takes `front` bytes off the start of the token at `i` and `back` off its
-// end; a token left empty goes.
+// end; a token left empty goes. The underscore that opened a word took what
+// was written close after it into the word: "_18" leaves the number 18.
 void cut_token(Tokens& t, size_t i, size_t front, size_t back) {
   Token& token = t[i];
   const size_t kept = token.text.size() - front - back;
   if (kept == 0) return erase_tokens(t, i, i + 1);
   token.text = token.text.substr(front, kept);
-  token.lower = token.lower.substr(front, kept);
+  read_again(t, i, i + 1);
 }
 
 // Takes the first `length` tokens off, where the question goes on after
@@ -205,8 +224,13 @@ bool take_outer_layer(Tokens& t) {
 }  // namespace
 
 std::vector<Token> ask_unwrapped(std::vector<Token> tokens) {
-  // What is left stands at the start of the question, as if typed there.
-  while (take_outer_layer(tokens)) tokens.front().space_before = 1;
+  bool taken = false;
+  while (take_outer_layer(tokens)) taken = true;
+  if (!taken) return tokens;
+  // What is left stands at the start of the question, as if typed there: a
+  // sign written close before a number belongs to it ("**-5 + 3i**").
+  if (is_symbol(tokens[0], "-") || is_symbol(tokens[0], "+")) read_again(tokens, 0, 2);
+  tokens.front().space_before = 1;
   return tokens;
 }
 

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ask/tokens/tokens.h"
+#include "qo/base/text.h"
 
 namespace qo {
 namespace {
@@ -80,16 +82,32 @@ TEST(Wrapper, MarksThatMayBeTheQuestionsOwnStay) {
   for (const char* question : kept) EXPECT_EQ(unwrapped(question), joined(ask_tokenize(question))) << question;
 }
 
-// What a wrapper leaves begins the question, as if typed there, and a word
-// cut from its underscores is a word like any other.
-TEST(Wrapper, WhatIsLeftStandsAtTheStart) {
-  const std::vector<Token> tokens = ask_unwrapped(ask_tokenize("**Find 5!**"));
-  ASSERT_FALSE(tokens.empty());
-  EXPECT_EQ(tokens.front().text, "Find");
-  EXPECT_EQ(tokens.front().space_before, 1);
-  const std::vector<Token> cut = ask_unwrapped(ask_tokenize("_What is 2 + 2?_"));
-  EXPECT_EQ(cut.front().text, "What");
-  EXPECT_EQ(cut.front().lower, "what");
+// What a wrapper leaves is read as if typed at the start of the question:
+// a sign written close before a number belongs to it, and a word the
+// underscore opened is read for what it is.
+TEST(Wrapper, WhatIsLeftIsReadAsTheStartOfAQuestion) {
+  struct Case {
+    const char* question;
+    TokenKind kind;
+    const char* text;
+    double value;
+  } cases[] = {
+      {"**-5 + 3i**", TokenKind::Number, "-5", -5},
+      {"*+.5 of 8*", TokenKind::Number, "+.5", 0.5},
+      {"_18 is 40% of what number?_", TokenKind::Number, "18", 18},
+      {"__Find 5!__", TokenKind::Word, "Find", std::nan("")},
+      {"Q3. - 5 + 3i", TokenKind::Symbol, "-", std::nan("")},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Token> tokens = ask_unwrapped(ask_tokenize(c.question));
+    ASSERT_FALSE(tokens.empty()) << c.question;
+    const Token& first = tokens.front();
+    EXPECT_EQ(first.kind, c.kind) << c.question;
+    EXPECT_EQ(first.text, c.text) << c.question;
+    EXPECT_EQ(first.lower, text_lower(c.text)) << c.question;
+    EXPECT_TRUE(first.value == c.value || (std::isnan(first.value) && std::isnan(c.value))) << c.question;
+    EXPECT_EQ(first.space_before, 1) << c.question;
+  }
 }
 
 }  // namespace
