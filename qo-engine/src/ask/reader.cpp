@@ -23,6 +23,7 @@
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/marks.h"
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/wrapper.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/student_words.h"
 #include "ask/words/words.h"
@@ -54,12 +55,14 @@ struct Question {
   // documented forms.
   std::optional<QuestionFacts>* facts = nullptr;
   ShapeReadings* shape_readings = nullptr;
+  std::vector<size_t> story_subjects = {};  // ask_story_subjects, which no reading reads
 };
 
 const QuestionFacts& question_facts(const Question& q) {
   if (!*q.facts) {
     q.facts->emplace(read_question_facts(q.index, q.tokens, q.exprs));
     (*q.facts)->shape_readings = q.shape_readings;
+    (*q.facts)->story_subjects = q.story_subjects;
   }
   return **q.facts;
 }
@@ -307,7 +310,7 @@ void add_number_dots_doubt(std::span<const Token> tokens, std::vector<Reading>& 
 // the capability names is its own.
 void add_unknown_word_doubt(const Question& q, std::vector<Reading>& readings) {
   if (readings.empty()) return;
-  const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, q.tokens, q.exprs);
+  const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, q.tokens, q.exprs, q.story_subjects);
   if (unknown.empty()) return;
   for (Reading& r : readings) {
     for (const UnknownWord& word : unknown) {
@@ -520,10 +523,14 @@ std::vector<Doubt> not_covered_remarks(const Question& q, std::vector<Doubt> rem
   return remarks;
 }
 
-Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const Token> written) {
+Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token> typed) {
+  // The formatting around the question is taken off before anything reads
+  // it, the documented forms too: "**What is 20% of 150?**" is that
+  // documented question, whose "?" the filler trims.
+  const std::vector<Token> written = ask_unwrapped(std::move(typed));
   auto [start, end] = form_trim_filler(written);
   const std::vector<WrittenExpr> none;  // documented forms are matched token by token
-  const Question documented{pack, index, written, written.subspan(start, end - start), none};
+  const Question documented{pack, index, written, std::span<const Token>(written).subspan(start, end - start), none};
   std::vector<FormMatch> matches = match_forms(documented);
   if (!matches.empty()) return {form_outcome(documented, matches)};
   const std::vector<Token> tokens = tokens_as_read(written);
@@ -532,8 +539,8 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const To
   const std::vector<WrittenExpr> exprs = read_written_expressions(tokens, {}, &steps);
   std::optional<QuestionFacts> facts;
   ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
-  const Question q{pack,  index,  tokens,         std::span<const Token>(tokens).subspan(start, end - start),
-                   exprs, &facts, &shape_readings};
+  const Question q{pack,  index,  tokens,          std::span<const Token>(tokens).subspan(start, end - start),
+                   exprs, &facts, &shape_readings, ask_story_subjects(index, tokens)};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
   const std::vector<size_t> shaped = shaped_procedures(q);
   if (candidates.empty() && shaped.empty()) {

@@ -749,6 +749,22 @@ inline std::string final_mark(const std::string& question) {
 
 // ---- Variants of the documented questions ----
 
+// A variant that no reading may answer.
+inline Variant doubtful(std::string question, const Documented& d) {
+  Variant variant{std::move(question), d.question};
+  variant.doubtful = true;
+  return variant;
+}
+
+// `count` of the variants `generate` makes of a question, taken in turn.
+template <typename Generate>
+auto some_in_turn(Generate generate, size_t count) {
+  return [generate, count](const Documented& d, size_t turn) {
+    const std::vector<Variant> all = generate(d, turn);
+    return taken_in_turn<Variant>(all, turn, count);
+  };
+}
+
 // Every documented question's variants of one kind, a question asked once
 // where two documented questions change into it.
 template <typename Generate>
@@ -764,6 +780,12 @@ VariantsByKind variants_of(const std::string& kind, const std::vector<Documented
 }
 
 // ---- Outcomes for the judge's own tests ----
+
+inline std::vector<std::string> questions_of(const std::vector<Variant>& variants) {
+  std::vector<std::string> questions;
+  for (const Variant& variant : variants) questions.push_back(variant.question);
+  return questions;
+}
 
 // The outcome the question box would give for a capability read with
 // these inputs: a stand-in for a reading, right or wrong.

@@ -120,12 +120,6 @@ const std::vector<Documented>& answered_questions() {
   return questions;
 }
 
-Variant doubtful(std::string question, const Documented& d) {
-  Variant variant{std::move(question), d.question};
-  variant.doubtful = true;
-  return variant;
-}
-
 // ---- Written expressions ----
 
 // A part of a question.
@@ -511,12 +505,6 @@ std::vector<Variant> condition_variants(const Documented& d, size_t turn) {
 
 // ---- The generators and the judge on small cases ----
 
-std::vector<std::string> questions_of(const std::vector<Variant>& variants) {
-  std::vector<std::string> questions;
-  for (const Variant& variant : variants) questions.push_back(variant.question);
-  return questions;
-}
-
 std::vector<std::string> texts_of(const std::string& question, const std::vector<Span>& spans) {
   std::vector<std::string> texts;
   for (const Span& span : spans) texts.push_back(question.substr(span.at, span.length));
@@ -659,15 +647,6 @@ TEST(AskVariants, ABoundWordAHedgeOrAConditionLeavesNothingToAnswer) {
 }
 
 // ---- Every documented question answered as written, changed ----
-
-// `count` of the variants `generate` makes of a question, taken in turn.
-template <typename Generate>
-auto some_in_turn(Generate generate, size_t count) {
-  return [generate, count](const Documented& d, size_t turn) {
-    const std::vector<Variant> all = generate(d, turn);
-    return taken_in_turn<Variant>(all, turn, count);
-  };
-}
 
 template <typename Generate>
 void expect_none_answered_wrong_of(const std::string& kind, Generate generate) {

@@ -470,6 +470,9 @@ bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
 Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
   if (t.kind == TokenKind::Symbol) return Unread::Changes;
+  // The one the story is about says nothing of a value: "Tom invests $2000".
+  const std::vector<size_t>& subjects = r.question.story_subjects;
+  if (std::find(subjects.begin(), subjects.end(), i) != subjects.end()) return Unread::None;
   const auto second_part = [&](const Beside& b) {
     return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() && second_part_of(r, *b.anchor, i);
   };

@@ -197,6 +197,10 @@ struct QuestionFacts {
   std::vector<std::string> normal_words;
   std::vector<bool> function_words;
   LedgerMarks ledger_marks;
+  // Where the story's subject is named (ask_story_subjects), which no
+  // reading reads; found by the question's reader, none when a procedure
+  // is read on its own.
+  std::vector<size_t> story_subjects = {};
 };
 
 // The base dimensions that the unit words after a number measure.
@@ -354,7 +358,12 @@ struct UnknownWord {
   std::string text;
 };
 std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<const Token> tokens,
-                                           const std::vector<WrittenExpr>& written);
+                                           const std::vector<WrittenExpr>& written,
+                                           std::span<const size_t> story_subjects);
+// The positions of the story's subject: a word of two or more letters, the
+// first a capital, that no table knows, that opens a sentence and is
+// followed at once by a story verb ("Tom invests", "Ann has").
+std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens);
 // Whether the word is a symbol of the capability `key` (a procedure or a
 // relation): "find b" names the side b of a triangle.
 bool capability_names_word(const Pack& pack, const AskIndex& index, std::string_view key, const Token& word);

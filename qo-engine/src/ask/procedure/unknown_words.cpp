@@ -6,7 +6,11 @@
 // known (kKnownClasses), the pack's texts write it, the unit table reads it,
 // or an expression the reader read holds it; a letter alone is known only as a letter of what it names: a
 // variable of a read expression, a unit, a point written with its value
-// ("A(1, 2)", "v = <-2, -2>") or a symbol of the capability read.
+// ("A(1, 2)", "v = <-2, -2>") or a symbol of the capability read. A name
+// no table knows that opens a sentence, followed at once by a story verb
+// ("Tom invests"), says only whom the story is about: it is the story's
+// subject, which no reading reads; written anywhere else ("Invest Tom",
+// "2 Tom", "tom invests") it is a word like any other.
 #include <algorithm>
 
 #include "ask/expressions/expression.h"
@@ -85,10 +89,45 @@ bool knows_letter(std::span<const Token> tokens, size_t i, const std::vector<std
   return std::find(letters.begin(), letters.end(), t.text) != letters.end();
 }
 
+// Whether the token at `i` opens a sentence: the question's first token, or
+// one after a sentence's end mark (the dots of "0.111..." end none).
+bool opens_sentence(std::span<const Token> tokens, size_t i) {
+  if (i == 0) return true;
+  const Token& before = tokens[i - 1];
+  const bool end_mark = is_one_char(before, '.') || is_one_char(before, '?') || is_one_char(before, '!');
+  return before.kind == TokenKind::Symbol && end_mark && !is_number_dots(tokens, i - 1);
+}
+
+// A name as a story writes it: two or more letters, the first a capital.
+bool written_as_name(const Token& t) {
+  const std::u32string chars = text_to_chars(t.text);
+  return chars.size() >= 2 && char_is_uppercase(chars[0]) &&
+         std::all_of(chars.begin(), chars.end(), char_is_alphabetic);
+}
+
+// A word that no table knows, by any class of the lexicon, as a unit as
+// written, or as a word of the pack's texts.
+bool known_to_no_table(const AskIndex& index, const Token& t) {
+  const std::string word = ask_remove_apostrophes(t.lower);
+  return lexicon_word_classes(word).empty() && !ask_is_unit_word(t.text) && !knows_parts(index, word);
+}
+
 }  // namespace
 
+std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens) {
+  std::vector<size_t> subjects;
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const Token& next = tokens[i + 1];
+    if (tokens[i].kind != TokenKind::Word || next.kind != TokenKind::Word || !opens_sentence(tokens, i)) continue;
+    if (!lexicon_word_classes(next.lower).has(WordClass::StoryVerb) || !written_as_name(tokens[i])) continue;
+    if (known_to_no_table(index, tokens[i])) subjects.push_back(i);
+  }
+  return subjects;
+}
+
 std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<const Token> tokens,
-                                           const std::vector<WrittenExpr>& written) {
+                                           const std::vector<WrittenExpr>& written,
+                                           std::span<const size_t> story_subjects) {
   std::vector<bool> inside(tokens.size(), false);
   for (const WrittenExpr& e : written) {
     for (size_t i = e.begin; i < e.end && i < tokens.size(); ++i) inside[i] = true;
@@ -97,7 +136,9 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
   std::vector<UnknownWord> unknown;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
-    if (t.kind != TokenKind::Word || inside[i]) continue;
+    if (t.kind != TokenKind::Word || inside[i] ||
+        std::find(story_subjects.begin(), story_subjects.end(), i) != story_subjects.end())
+      continue;
     const bool known = text_length(t.text) == 1 ? knows_letter(tokens, i, letters)
                                                 : knows_parts(index, ask_remove_apostrophes(t.lower));
     if (!known) unknown.push_back({i, t.text});

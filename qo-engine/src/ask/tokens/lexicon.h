@@ -91,6 +91,10 @@ enum class WordClass : uint8_t {
   // Between a noun and the number it names: "side b is 8", "the angle
   // measures 40" (with "=" and ":").
   NounLink,
+  // Says what the one a story is about does, right after that one's name,
+  // which opens a sentence: "Tom invests", "Ann has", "Raj travels" (with
+  // the inflections the lexicon reads).
+  StoryVerb,
   // Asks for a value written in some form: "write 4500 as a number",
   // "express 0.25 in words".
   RewriteVerb,

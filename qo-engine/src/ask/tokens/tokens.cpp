@@ -35,6 +35,11 @@ std::u32string folded_characters(std::string_view text) {
 bool is_white_space(char32_t c) { return c < 0x80 ? c == U' ' || (c >= 0x09 && c <= 0x0d) : char_is_white_space(c); }
 bool is_alphabetic(char32_t c) { return c < 0x80 ? is_ascii_letter(c) : char_is_alphabetic(c); }
 bool is_numeric(char32_t c) { return c < 0x80 ? is_ascii_digit(c) : char_is_numeric(c); }
+// The ordinal indicator "º", a letter, is typed for the degree sign it looks
+// like: right after a number it is that sign ("135º"), elsewhere a letter
+// of a word no table knows ("xº").
+constexpr char32_t kOrdinalIndicator = U'\u00ba';
+constexpr const char* kDegreeSign = "\u00b0";
 // The characters after which a sign starts a number.
 bool opens_signed_number(char32_t c) { return std::u32string_view(U"([{,=:;<>").find(c) != std::u32string_view::npos; }
 
@@ -120,6 +125,10 @@ class Scanner {
       if (size_t end = try_bracket_list(p, space_before)) return end;
     }
     if (number_starts(p)) return scan_number(p, space_before);
+    if (c(p) == kOrdinalIndicator && follows_number(space_before)) {
+      tokens_.push_back(Token{kDegreeSign, kDegreeSign, std::nan(""), space_before, TokenKind::Symbol});
+      return p + 1;
+    }
     if (is_alphabetic(c(p)) || c(p) == U'_') return scan_word(p, space_before);
     emit(p, p + 1, TokenKind::Symbol, space_before);
     return p + 1;
@@ -158,6 +167,11 @@ class Scanner {
     text += ")";
     tokens_.push_back(Token{text, text, std::nan(""), space_before, TokenKind::List});
     return close + 1;
+  }
+
+  // Whether the token at hand is written close after a number.
+  bool follows_number(uint8_t space_before) const {
+    return !space_before && !tokens_.empty() && tokens_.back().kind == TokenKind::Number;
   }
 
   bool sign_belongs(size_t p) const {

@@ -68,6 +68,26 @@ std::optional<Token> scaled_number(const Token& number, const Token& word) {
   return scaled;
 }
 
+// The tokens of "p.a." (per annum) from `i`, which the tokenizer splits at
+// its dots: 4, or 0 where it is not written there.
+size_t per_annum_at(std::span<const Token> tokens, size_t i) {
+  auto dot_at = [&](size_t k) { return k < tokens.size() && is_one_char(tokens[k], '.') && !tokens[k].space_before; };
+  const bool a = word_at(tokens, i + 2, "a") && !tokens[i + 2].space_before;
+  return word_at(tokens, i, "p") && dot_at(i + 1) && a && dot_at(i + 3) ? 4 : 0;
+}
+
+// "p.a." as one word, read as "annually" is; its last dot ends the
+// sentence too where nothing follows or a capital opens the next one ("at
+// 5% p.a. How much ...").
+void add_per_annum(std::span<const Token> tokens, size_t i, std::vector<Token>& out) {
+  std::string text;
+  for (size_t k = i; k < i + 4; ++k) text += tokens[k].text;
+  out.push_back(word_token(std::move(text), tokens[i].space_before));
+  const bool ends_sentence =
+      i + 4 == tokens.size() || (tokens[i + 4].kind == TokenKind::Word && is_ascii_upper(tokens[i + 4].text[0]));
+  if (ends_sentence) out.push_back(symbol_token('.'));
+}
+
 std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
   std::vector<Token> out;
   out.reserve(tokens.size());
@@ -95,6 +115,11 @@ std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
     if (after_number && !t.space_before && (t.lower == "st" || t.lower == "nd" || t.lower == "rd" || t.lower == "th")) {
       out.back().text += t.lower;
       out.back().lower = out.back().text;
+      continue;
+    }
+    if (per_annum_at(tokens, i) > 0) {
+      add_per_annum(tokens, i, out);
+      i += 3;
       continue;
     }
     if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {

@@ -61,7 +61,9 @@ TEST(Tokenizer, SplitsQuestionsAsStudentsWriteThem) {
 
 // A typed mark is read as the ASCII it means, and a mark folded to a word
 // stays a token of its own: "2π" is 2 and pi, never a word "2pi", and "x²y"
-// is x^2 then y. What a mark stands between keeps the spacing it had.
+// is x^2 then y. What a mark stands between keeps the spacing it had. The
+// ordinal sign typed right after a number is the degree sign it looks like
+// ("135º"); elsewhere it is a letter ("xº").
 TEST(Tokenizer, ReadsTypedMarksAsTheAsciiTheyMean) {
   struct Case {
     const char* text;
@@ -82,6 +84,8 @@ TEST(Tokenizer, ReadsTypedMarksAsTheAsciiTheyMean) {
       {"9^\u00bd", {"N:9", "S:^_", "S:(_", "N:1_", "S:/_", "N:2_", "S:)_"}},
       {"\u201cx\u201d \u2010 \uff13", {"S:\"", "W:x_", "S:\"_", "S:-", "N:3"}},
       {"x \u2260 3 \ufdd0", {"W:x", "S:\u2260", "N:3", "S:\ufffd"}},
+      {"135\u00ba, x\u00ba and \u00ba 2.5 2.5\u00ba",
+       {"N:135", "S:\u00b0_", "S:,_", "W:x\u00ba", "W:and", "W:\u00ba", "N:2.5", "N:2.5", "S:\u00b0_"}},
   };
   for (const auto& c : cases) EXPECT_EQ(describe(c.text), c.tokens) << c.text;
 }

@@ -349,8 +349,8 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
 // not answered, and the report names the doubt: a word the reader knows
 // nowhere, a letter after a number, a word that changes a value, dots
 // after a number, a condition. Known words with no
-// value of their own ("please") and the words of the pack leave the
-// reading whole.
+// value of their own ("please"), the words of the pack and the name a
+// story opens with leave the reading whole.
 TEST(StudentWording, EveryWordOfTheQuestionHasARoleInItsReading) {
   const std::string in_account = " How much is in the account?";
   struct Case {
@@ -371,6 +371,20 @@ TEST(StudentWording, EveryWordOfTheQuestionHasARoleInItsReading) {
       {"$5000 is invested at 5.55...% interest compounded quarterly for 6 years." + in_account, "dots_after_number"},
       {"$5000 is invested at 5% interest compounded quarterly for 6 years, unless it was different." + in_account,
        "condition_not_read"},
+      // "p.a." says per year, as "annually" does; its letters apart are
+      // letters after a number.
+      {"$5000 is invested at 5% p.a. compounded quarterly for 6 years." + in_account, nullptr},
+      {"$5000 is invested at 5% P.A. compounded quarterly for 6 years." + in_account, nullptr},
+      {"$5000 is invested at 5% p. a. compounded quarterly for 6 years." + in_account, "letter_after_number"},
+      // The name the story opens with says whom it is about; written
+      // anywhere else, it is a word no table knows.
+      {"Tom invests $5000 at 5% interest compounded quarterly for 6 years." + in_account, nullptr},
+      {"Blorf invested $5000 at 5% interest compounded quarterly for 6 years." + in_account, nullptr},
+      {"tom invests $5000 at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
+      {"Invest Tom $5000 at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
+      {"Then Tom invests $5000 at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
+      {"Tom $5000 is invested at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
+      {"Tom, $5000 is invested at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
   };
   for (const Case& c : cases) {
     const AskReport report = read_question_report(student_pack(), c.question);
