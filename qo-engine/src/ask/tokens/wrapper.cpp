@@ -211,6 +211,9 @@ bool take_emphasis(Tokens& t) {
   if (end < 2) return false;
   const size_t opening = underscores_at_start(t[0]);
   if (opening == 0 || opening > kMostUnderscores || underscores_at_end(t[end - 1]) != opening) return false;
+  // Underscores around nothing ("_ _") wrap no question.
+  const bool inside = end > 2 || t[0].text.size() > opening || t[end - 1].text.size() > opening;
+  if (!inside) return false;
   cut_token(t, end - 1, 0, opening);
   cut_token(t, 0, opening, 0);
   return true;

@@ -78,6 +78,8 @@ TEST(Wrapper, MarksThatMayBeTheQuestionsOwnStay) {
       // A wrapper around nothing.
       "**",
       "Q3.",
+      "_ _",
+      "__ __?",
   };
   for (const char* question : kept) EXPECT_EQ(unwrapped(question), joined(ask_tokenize(question))) << question;
 }
