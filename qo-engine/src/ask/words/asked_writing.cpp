@@ -95,7 +95,20 @@ std::string form_name(std::span<const Token> tokens) {
   return {};
 }
 
+bool inside_expression(const std::vector<WrittenExpr>& written, size_t i) {
+  return std::any_of(written.begin(), written.end(), [i](const WrittenExpr& e) { return e.begin <= i && i < e.end; });
+}
+
 }  // namespace
+
+bool letter_names_value_after(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
+  if (i + 1 >= tokens.size()) return false;
+  if (is_one_char(tokens[i + 1], '=')) return true;
+  if (!is_one_char(tokens[i + 1], ':') || i + 2 >= tokens.size()) return false;
+  const Token& value = tokens[i + 2];
+  const bool stated = value.kind == TokenKind::Number || value.kind == TokenKind::List;
+  return stated && !inside_expression(written, i + 2);
+}
 
 AskedWriting ask_asked_writing(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
   AskedWriting asked;
