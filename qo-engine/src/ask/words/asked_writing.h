@@ -25,6 +25,11 @@ struct AskedWriting {
   // normalised, joined by spaces: "slope intercept" of "in slope-intercept
   // form"; empty when the question names no form so.
   std::string form_name;
+  // The positions of the letters the question asks for by name, outside
+  // its expressions: after "for" or "find" ("solve for y: 2x + 3 = 11",
+  // "solve 3x - 4 = 11 for m"), after "what is" ("what is y when ..."), and
+  // each listed after one ("find x and y", "find x, y, z").
+  std::vector<size_t> asked_letters;
 };
 
 AskedWriting ask_asked_writing(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
