@@ -463,10 +463,13 @@ bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   return r.question.unit_words[i] || r.question.word_classes[i].has(kValueChanging);
 }
 
-// What the token beside a value leaves unread.
+// What the token beside a value leaves unread. Talk before the task ("can
+// u find 8^(2/3)") says nothing of the value.
 Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
   if (t.kind == TokenKind::Symbol) return Unread::Changes;
+  const std::vector<size_t>& talk = r.question.talk_words;
+  if (std::find(talk.begin(), talk.end(), i) != talk.end()) return Unread::None;
   const auto second_part = [&](const Beside& b) {
     return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() && second_part_of(r, *b.anchor, i);
   };

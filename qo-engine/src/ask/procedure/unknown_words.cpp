@@ -6,7 +6,8 @@
 // known (kKnownClasses), the pack's texts write it, the unit table reads it,
 // or an expression the reader read holds it; a letter alone is known only as a letter of what it names: a
 // variable of a read expression, a unit, a point written with its value
-// ("A(1, 2)", "v = <-2, -2>") or a symbol of the capability read.
+// ("A(1, 2)", "v = <-2, -2>") or a symbol of the capability read. A word of
+// chat is known only as talk before the task ("can u find 8^(2/3)").
 #include <algorithm>
 
 #include "ask/expressions/expression.h"
@@ -15,6 +16,7 @@
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
+#include "ask/words/asked_clause.h"
 #include "ask/words/words.h"
 #include "qo/base/text.h"
 #include "qo/pack/units.h"
@@ -102,7 +104,7 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
     if (t.kind != TokenKind::Word || inside[i]) continue;
     const bool known = text_length(t.text) == 1 ? knows_letter(tokens, i, written, letters)
                                                 : knows_parts(index, ask_remove_apostrophes(t.lower));
-    if (!known) unknown.push_back({i, t.text});
+    if (!known && !is_talk_before_task(tokens, i, written)) unknown.push_back({i, t.text});
   }
   return unknown;
 }
