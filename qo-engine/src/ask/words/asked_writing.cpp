@@ -100,6 +100,15 @@ bool inside_expression(const std::vector<WrittenExpr>& written, size_t i) {
   return std::any_of(written.begin(), written.end(), [i](const WrittenExpr& e) { return e.begin <= i && i < e.end; });
 }
 
+// Whether the token at `i` is a value written alone: a number or a list
+// ("(1, 2)", which may be read as an expression of its own), and no part
+// of a longer expression ("2" of "2x + 3 = 11").
+bool value_alone(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
+  if (tokens[i].kind != TokenKind::Number && tokens[i].kind != TokenKind::List) return false;
+  return std::none_of(written.begin(), written.end(),
+                      [i](const WrittenExpr& e) { return e.begin <= i && i < e.end && e.end - e.begin > 1; });
+}
+
 // A word that asks for the letter after it: "for", "find", or "is" after
 // "what".
 bool asks_letter_after(std::span<const Token> tokens, size_t i) {
@@ -147,10 +156,7 @@ std::vector<size_t> asked_letters(std::span<const Token> tokens, const std::vect
 bool letter_names_value_after(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
   if (i + 1 >= tokens.size()) return false;
   if (is_one_char(tokens[i + 1], '=')) return true;
-  if (!is_one_char(tokens[i + 1], ':') || i + 2 >= tokens.size()) return false;
-  const Token& value = tokens[i + 2];
-  const bool stated = value.kind == TokenKind::Number || value.kind == TokenKind::List;
-  return stated && !inside_expression(written, i + 2);
+  return is_one_char(tokens[i + 1], ':') && i + 2 < tokens.size() && value_alone(tokens, i + 2, written);
 }
 
 AskedWriting ask_asked_writing(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
