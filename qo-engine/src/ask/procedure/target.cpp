@@ -402,12 +402,11 @@ namespace {
 
 // The first letter the question asks for that is neither a letter of the
 // expressions the reading reads nor a result the capability names by it
-// ("find c for the hyperbola ..."): "solve for y: 2x + 3 = 11" or "solve
-// for a: 2x + 3 = 11" answered with x = 4 shows what was not asked. A
-// reading that reads no expression names its letters by its symbols, which
-// the target's checks hold it to.
+// ("find c for the hyperbola ...", "find r and theta for the point ..."):
+// "solve for y: 2x + 3 = 11" or "solve for a: 2x + 3 = 11" answered with x
+// = 4, or "solve for m: the right triangle with legs a = 5 and b = 12"
+// answered with its hypotenuse, shows what was not asked.
 std::optional<std::string> asked_letter_unread(const ProcedureRead& r) {
-  if (r.expression_spans.empty()) return std::nullopt;
   auto read = [&](const std::string& letter) {
     return std::any_of(r.expression_spans.begin(), r.expression_spans.end(), [&](std::pair<size_t, size_t> span) {
       for (size_t i = span.first; i < span.second && i < r.tokens.size(); ++i) {
