@@ -109,11 +109,13 @@ bool value_alone(std::span<const Token> tokens, size_t i, const std::vector<Writ
                       [i](const WrittenExpr& e) { return e.begin <= i && i < e.end && e.end - e.begin > 1; });
 }
 
-// A word that asks for the letter after it: "for", "find", or "is" after
-// "what".
+// A word that asks for the letter after it: "for", "find", "what's", or
+// "is" or "are" after "what".
 bool asks_letter_after(std::span<const Token> tokens, size_t i) {
-  return word_at(tokens, i - 1, "for") || word_at(tokens, i - 1, "find") ||
-         (i >= 2 && word_at(tokens, i - 1, "is") && word_at(tokens, i - 2, "what"));
+  if (word_at(tokens, i - 1, "for") || word_at(tokens, i - 1, "find") || word_at(tokens, i - 1, "what's") ||
+      word_at(tokens, i - 1, "whats"))
+    return true;
+  return i >= 2 && (word_at(tokens, i - 1, "is") || word_at(tokens, i - 1, "are")) && word_at(tokens, i - 2, "what");
 }
 
 // Whether the letter at `i` is listed after the asked letter before it,
