@@ -158,8 +158,7 @@ size_t task_opening_end(std::span<const Token> tokens) {
 
 bool is_value_or_expression(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
   const TokenKind kind = tokens[i].kind;
-  return kind == TokenKind::Number || kind == TokenKind::List ||
-         std::any_of(written.begin(), written.end(), [i](const WrittenExpr& e) { return e.begin <= i && i < e.end; });
+  return kind == TokenKind::Number || kind == TokenKind::List || expr_holds_token(written, i);
 }
 
 }  // namespace

@@ -96,10 +96,6 @@ std::string form_name(std::span<const Token> tokens) {
   return {};
 }
 
-bool inside_expression(const std::vector<WrittenExpr>& written, size_t i) {
-  return std::any_of(written.begin(), written.end(), [i](const WrittenExpr& e) { return e.begin <= i && i < e.end; });
-}
-
 // Whether the token at `i` is a value written alone: a number or a list
 // ("(1, 2)", which may be read as an expression of its own), and no part
 // of a longer expression ("2" of "2x + 3 = 11").
@@ -145,7 +141,7 @@ bool stands_as_letter(std::span<const Token> tokens, size_t i) {
 std::vector<size_t> asked_letters(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
   std::vector<size_t> asked;
   for (size_t i = 1; i < tokens.size(); ++i) {
-    if (!is_letter_word(tokens[i]) || inside_expression(written, i) || letter_names_value_after(tokens, i, written))
+    if (!is_letter_word(tokens[i]) || expr_holds_token(written, i) || letter_names_value_after(tokens, i, written))
       continue;
     if ((asks_letter_after(tokens, i) || listed_after(tokens, i, asked)) && stands_as_letter(tokens, i))
       asked.push_back(i);
