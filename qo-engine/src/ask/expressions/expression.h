@@ -123,6 +123,9 @@ std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens,
 // the imaginary unit: "x" and "y" of "3x + 2y^2".
 void expr_add_letters(const ExprSum& sum, std::vector<std::string>& letters);
 
+// Whether one of the expressions holds the token at `i`.
+bool expr_holds_token(const std::vector<WrittenExpr>& written, size_t i);
+
 // The outline of the expression (expression_outline.h), read as its
 // difference when it has one; the sums at the paths in `free`, paths in
 // expression k, are read whole.

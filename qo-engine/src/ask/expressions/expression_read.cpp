@@ -245,4 +245,8 @@ void expr_add_letters(const ExprSum& sum, std::vector<std::string>& letters) {
   }
 }
 
+bool expr_holds_token(const std::vector<WrittenExpr>& written, size_t i) {
+  return std::any_of(written.begin(), written.end(), [i](const WrittenExpr& e) { return e.begin <= i && i < e.end; });
+}
+
 }  // namespace qo

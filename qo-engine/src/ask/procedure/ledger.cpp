@@ -295,12 +295,9 @@ bool asks_by_letter(const ProcedureRead& r, size_t i) {
 
 // A name given to a value by "=" or ":": to this one ("v = <-2, -2>") or to
 // the value written after the name ("a = 3 and b = half of 8"), which is
-// that value's to account for.
-bool names_by_assignment(const ProcedureRead& r, const Anchor& anchor, size_t i) {
-  const std::string joins = i < anchor.begin ? joins_to(r, anchor, i) : std::string();
-  if (joins == "=" || joins == ":") return true;
-  return i + 1 < r.tokens.size() && (is_one_char(r.tokens[i + 1], '=') || is_one_char(r.tokens[i + 1], ':'));
-}
+// that value's to account for. An expression after ":" is no value of the
+// letter before it: "y" in "solve for y: 2x + 3 = 11" is asked.
+bool names_by_assignment(const ProcedureRead& r, size_t i) { return letter_names_value_after(r.tokens, i, r.written); }
 
 // Whether the word is a whole word of the noun phrase the meaning of the
 // anchor's input opens with: "ratio" in "common ratio 0.4" names the
@@ -356,7 +353,7 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
   if (text_length(t.text) == 1 && i == anchor.end) return expression_letter(r, t);
   if (text_length(t.text) == 1)
     return letter_names_anchor(r, anchor, i) || expression_letter(r, t) || asks_by_letter(r, i) ||
-           names_by_assignment(r, anchor, i);
+           names_by_assignment(r, i);
   if (names_symbol(r, t) || names_choice(r, word) || names_vertices(t)) return true;
   const WordClasses changing = lexicon_word_classes(word) & kValueChanging;
   // Before a value a comparative tells which of two it is ("the shorter
@@ -466,13 +463,18 @@ bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   return r.question.unit_words[i] || r.question.word_classes[i].has(kValueChanging);
 }
 
-// What the token beside a value leaves unread.
+// What the token beside a value leaves unread. Talk before the task ("can
+// u find 8^(2/3)") says nothing of the value.
 Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
   if (t.kind == TokenKind::Symbol) return Unread::Changes;
-  // The one the story is about says nothing of a value: "Tom invests $2000".
+  // The one the story is about says nothing of a value ("Tom invests
+  // $2000"), nor does talk before the task ("can u find 8^(2/3)").
   const std::vector<size_t>& subjects = r.question.story_subjects;
-  if (std::find(subjects.begin(), subjects.end(), i) != subjects.end()) return Unread::None;
+  const std::vector<size_t>& talk = r.question.talk_words;
+  if (std::find(subjects.begin(), subjects.end(), i) != subjects.end() ||
+      std::find(talk.begin(), talk.end(), i) != talk.end())
+    return Unread::None;
   const auto second_part = [&](const Beside& b) {
     return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() && second_part_of(r, *b.anchor, i);
   };

@@ -194,6 +194,7 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
                   {},
                   {},
                   task_verb,
+                  {},
                   asks_main_result(tokens, written, asked_clause, task_verb),
                   false,
                   false,
@@ -232,6 +233,8 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   read_word_classes(q);
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind == TokenKind::Word) q.token_words.push_back(q.normal_words[i]);
+    if (q.word_classes[i].has(WordClass::TalkBeforeTask) && is_talk_before_task(tokens, i, written))
+      q.talk_words.push_back(i);
   }
   read_written_or_unit(q);
   q.ledger_marks = read_ledger_marks(q);

@@ -147,6 +147,9 @@ struct QuestionFacts {
   std::string asked_phrase;
   ContentWords asked_content;  // the content words of the asked clause after its verb, when it asks
   std::optional<size_t> task_verb;
+  // The words of talk before the task ("u" of "can u find 8^(2/3)"), which
+  // the ledger passes over beside a value.
+  std::vector<size_t> talk_words;
   bool asks_main_result = false;
   bool asks_plural = false;
   bool asks_length = false;           // the asked clause asks how long, far, tall or high something is

@@ -400,6 +400,28 @@ void check_asked_form(ProcedureRead& r) {
 
 namespace {
 
+// The first letter the question asks for that is neither a letter of the
+// expressions the reading reads nor a result the capability names by it
+// ("find c for the hyperbola ...", "find r and theta for the point ..."):
+// "solve for y: 2x + 3 = 11" or "solve for a: 2x + 3 = 11" answered with x
+// = 4, or "solve for m: the right triangle with legs a = 5 and b = 12"
+// answered with its hypotenuse, shows what was not asked.
+std::optional<std::string> asked_letter_unread(const ProcedureRead& r) {
+  auto read = [&](const std::string& letter) {
+    return std::any_of(r.expression_spans.begin(), r.expression_spans.end(), [&](std::pair<size_t, size_t> span) {
+      for (size_t i = span.first; i < span.second && i < r.tokens.size(); ++i) {
+        if (r.tokens[i].kind == TokenKind::Word && r.tokens[i].text == letter) return true;
+      }
+      return false;
+    });
+  };
+  for (size_t asked : r.question.asked_writing.asked_letters) {
+    const Token& letter = r.tokens[asked];
+    if (!read(letter.text) && !names_an_output(r.procedure, letter.lower)) return letter.text;
+  }
+  return std::nullopt;
+}
+
 // "solve 3x + 2y = 8 for x", "x in terms of y", "in the form x = ..." or
 // "in standard form" asked of a capability that gives y = mx + b: the
 // result would be shown solved for another letter, or in another form.
@@ -413,6 +435,10 @@ void check_asked_writing(ProcedureRead& r) {
   }
   if (!asked.solved_for.empty() && !r.record.solved_letters.contains(asked.solved_for)) {
     r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {asked.solved_for + " = ..."}));
+    return;
+  }
+  if (const std::optional<std::string> letter = asked_letter_unread(r)) {
+    r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {*letter + " = ..."}));
     return;
   }
   const WordSet& forms = r.record.form_names;

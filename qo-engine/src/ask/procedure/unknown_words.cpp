@@ -10,7 +10,8 @@
 // no table knows that opens a sentence, followed at once by a story verb
 // ("Tom invests"), says only whom the story is about: it is the story's
 // subject, which no reading reads; written anywhere else ("Invest Tom",
-// "2 Tom", "tom invests") it is a word like any other.
+// "2 Tom", "tom invests") it is a word like any other. A word of chat is
+// known only as talk before the task ("can u find 8^(2/3)").
 #include <algorithm>
 
 #include "ask/expressions/expression.h"
@@ -19,6 +20,7 @@
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
+#include "ask/words/asked_clause.h"
 #include "ask/words/words.h"
 #include "qo/base/text.h"
 #include "qo/pack/units.h"
@@ -75,17 +77,19 @@ std::vector<std::string> expression_letters(std::span<const Token> tokens, const
   return letters;
 }
 
-// A letter that names a value written with it: "A(1, 2)", "v = <-2, -2>".
-bool names_a_written_value(std::span<const Token> tokens, size_t i) {
+// A letter that names a value written with it: "A(1, 2)", "v = <-2, -2>",
+// "r: 5"; never "y" in "solve for y: 2x + 3 = 11".
+bool names_a_written_value(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
+  if (letter_names_value_after(tokens, i, written)) return true;
   if (i + 1 >= tokens.size()) return false;
   const Token& next = tokens[i + 1];
-  if (is_one_char(next, '=') || is_one_char(next, ':')) return true;
   return !next.space_before && (next.kind == TokenKind::List || is_one_char(next, '('));
 }
 
-bool knows_letter(std::span<const Token> tokens, size_t i, const std::vector<std::string>& letters) {
+bool knows_letter(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written,
+                  const std::vector<std::string>& letters) {
   const Token& t = tokens[i];
-  if (lexicon_knows(t.lower) || ask_is_unit_word(t.text) || names_a_written_value(tokens, i)) return true;
+  if (lexicon_knows(t.lower) || ask_is_unit_word(t.text) || names_a_written_value(tokens, i, written)) return true;
   return std::find(letters.begin(), letters.end(), t.text) != letters.end();
 }
 
@@ -139,9 +143,9 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
     if (t.kind != TokenKind::Word || inside[i] ||
         std::find(story_subjects.begin(), story_subjects.end(), i) != story_subjects.end())
       continue;
-    const bool known = text_length(t.text) == 1 ? knows_letter(tokens, i, letters)
+    const bool known = text_length(t.text) == 1 ? knows_letter(tokens, i, written, letters)
                                                 : knows_parts(index, ask_remove_apostrophes(t.lower));
-    if (!known) unknown.push_back({i, t.text});
+    if (!known && !is_talk_before_task(tokens, i, written)) unknown.push_back({i, t.text});
   }
   return unknown;
 }

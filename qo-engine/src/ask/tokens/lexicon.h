@@ -110,6 +110,10 @@ enum class WordClass : uint8_t {
   // Tells no output from another: "every" in "the slope of every line
   // perpendicular to it".
   Quantifier,
+  // Chat a student types before the task, read as talk only there, before
+  // the question's first value and with a task or question verb after it:
+  // "can u find 8^(2/3)", "sum1 pls help: solve ..." (asked_clause.cpp).
+  TalkBeforeTask,
   Rounding,           // a question that rounds: "round", "rounded"
   RoundingDirection,  // the direction of a rounding, which no reading reads: "up", "downwards"
   // Changes what is asked in a way no reading reads, wherever it stands:

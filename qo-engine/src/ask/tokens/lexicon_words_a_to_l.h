@@ -74,6 +74,7 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"axe", C::IrregularPlural, 0, "axis"},
     {"axes", C::IrregularPlural, 0, "axis"},
     {"axis", C::NumberPart | C::LengthNoun},
+    {"b4", C::TalkBeforeTask},
     {"bacteria", C::Story},
     {"bacterium", C::Story},
     {"bag", C::Story},

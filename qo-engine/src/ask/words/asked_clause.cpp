@@ -131,17 +131,58 @@ std::string ask_asked_phrase(const std::vector<std::string>& asked) {
   return join_texts(nouns, " ");
 }
 
-// The task verb that sets the question's task: its first word ("solve 2x + 3
-// = 11"), the first word after "how do I" or "how do you" ("how do I factor
-// x^2 - 9"), or else the first word of its last clause when no question verb
-// follows ("given A = 40°, B = 45° and a = 20, solve the triangle") or the
-// verb after "to" ("use the quadratic formula to solve ..."); none otherwise.
-std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
-  auto task_verb_at = [&](size_t i) { return i < tokens.size() && is_task_verb_token(tokens[i]); };
+namespace {
+
+bool is_talk_word(const Token& token) {
+  return token.kind == TokenKind::Word && word_has_class(token.lower, WordClass::TalkBeforeTask);
+}
+
+// A word of politeness or of talk, which a task verb may follow: "pls",
+// "kindly", "u".
+bool opens_a_task(const Token& token) {
+  return token.kind == TokenKind::Word &&
+         word_has_class(token.lower, WordClass::Politeness | WordClass::TalkBeforeTask);
+}
+
+// Where the words that open a question before its task verb end: "how do
+// I", "how do you" or "how do u", then the words of politeness and talk
+// ("pls", "sum1").
+size_t task_opening_end(std::span<const Token> tokens) {
   size_t at = 0;
   if (tokens.size() > 3 && tokens[0].lower == "how" && tokens[1].lower == "do" &&
-      (tokens[2].lower == "i" || tokens[2].lower == "you"))
+      (tokens[2].lower == "i" || tokens[2].lower == "you" || is_talk_word(tokens[2])))
     at = 3;
+  while (at < tokens.size() && opens_a_task(tokens[at])) ++at;
+  return at;
+}
+
+bool is_value_or_expression(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
+  const TokenKind kind = tokens[i].kind;
+  return kind == TokenKind::Number || kind == TokenKind::List || expr_holds_token(written, i);
+}
+
+}  // namespace
+
+bool is_talk_before_task(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
+  if (i >= tokens.size() || !is_talk_word(tokens[i])) return false;
+  for (size_t k = 0; k <= i; ++k) {
+    if (is_value_or_expression(tokens, k, written)) return false;
+  }
+  for (size_t k = i + 1; k < tokens.size() && !is_value_or_expression(tokens, k, written); ++k) {
+    if (is_verb_token(tokens[k]) || is_task_verb_token(tokens[k])) return true;
+  }
+  return false;
+}
+
+// The task verb that sets the question's task: its first word ("solve 2x + 3
+// = 11"), the first word after "how do I" or "how do you" and the words of
+// politeness or talk ("how do I factor x^2 - 9", "pls solve ..."), or else
+// the first word of its last clause when no question verb follows ("given A
+// = 40°, B = 45° and a = 20, solve the triangle") or the verb after "to"
+// ("use the quadratic formula to solve ..."); none otherwise.
+std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
+  auto task_verb_at = [&](size_t i) { return i < tokens.size() && is_task_verb_token(tokens[i]); };
+  const size_t at = task_opening_end(tokens);
   if (task_verb_at(at)) return at;
   for (size_t i = tokens.size(); i-- > 1;) {
     if (is_verb_token(tokens[i])) return std::nullopt;

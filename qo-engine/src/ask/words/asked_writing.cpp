@@ -6,6 +6,7 @@
 #include "ask/words/asked_writing.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "ask/tokens/lexicon.h"
 #include "qo/base/text.h"
@@ -95,10 +96,70 @@ std::string form_name(std::span<const Token> tokens) {
   return {};
 }
 
+// Whether the token at `i` is a value written alone: a number or a list
+// ("(1, 2)", which may be read as an expression of its own), and no part
+// of a longer expression ("2" of "2x + 3 = 11").
+bool value_alone(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
+  if (tokens[i].kind != TokenKind::Number && tokens[i].kind != TokenKind::List) return false;
+  return std::none_of(written.begin(), written.end(),
+                      [i](const WrittenExpr& e) { return e.begin <= i && i < e.end && e.end - e.begin > 1; });
+}
+
+// A word that asks for the letter after it: "for", "find", "what's", or
+// "is" or "are" after "what".
+bool asks_letter_after(std::span<const Token> tokens, size_t i) {
+  if (word_at(tokens, i - 1, "for") || word_at(tokens, i - 1, "find") || word_at(tokens, i - 1, "what's") ||
+      word_at(tokens, i - 1, "whats"))
+    return true;
+  return i >= 2 && (word_at(tokens, i - 1, "is") || word_at(tokens, i - 1, "are")) && word_at(tokens, i - 2, "what");
+}
+
+// Whether the letter at `i` is listed after the asked letter before it,
+// apart or after "," or "and": "x y z", "x and y", "x, y, and z".
+bool listed_after(std::span<const Token> tokens, size_t i, const std::vector<size_t>& asked) {
+  if (asked.empty()) return false;
+  size_t k = i - 1;
+  for (size_t joins = 0; joins < 2 && k > asked.back() && (is_one_char(tokens[k], ',') || word_at(tokens, k, "and"));
+       ++joins)
+    --k;
+  return k == asked.back();
+}
+
+// Whether what follows the letter at `i` leaves it a letter: the end, a
+// mark that ends it, a value or an expression ("for y 2x + 3 = 11"),
+// another letter, or a word that ends a noun phrase ("find x in ...",
+// "what is y when ..."). Before any other word it leads to that word: "for
+// a triangle", "find a number".
+bool stands_as_letter(std::span<const Token> tokens, size_t i) {
+  if (i + 1 >= tokens.size()) return true;
+  const Token& next = tokens[i + 1];
+  if (next.kind == TokenKind::Number || next.kind == TokenKind::List || is_letter_word(next)) return true;
+  if (next.kind == TokenKind::Word) return word_has_class(next.lower, WordClass::Filler);
+  return next.text.size() == 1 && std::string_view(":.,;?!").find(next.text[0]) != std::string_view::npos;
+}
+
+std::vector<size_t> asked_letters(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+  std::vector<size_t> asked;
+  for (size_t i = 1; i < tokens.size(); ++i) {
+    if (!is_letter_word(tokens[i]) || expr_holds_token(written, i) || letter_names_value_after(tokens, i, written))
+      continue;
+    if ((asks_letter_after(tokens, i) || listed_after(tokens, i, asked)) && stands_as_letter(tokens, i))
+      asked.push_back(i);
+  }
+  return asked;
+}
+
 }  // namespace
+
+bool letter_names_value_after(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
+  if (i + 1 >= tokens.size()) return false;
+  if (is_one_char(tokens[i + 1], '=')) return true;
+  return is_one_char(tokens[i + 1], ':') && i + 2 < tokens.size() && value_alone(tokens, i + 2, written);
+}
 
 AskedWriting ask_asked_writing(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
   AskedWriting asked;
+  asked.asked_letters = asked_letters(tokens, written);
   asked.form_name = form_name(tokens);
   asked.solved_for = form_written_for(tokens);
   if (!asked.solved_for.empty()) return asked;

@@ -1,7 +1,8 @@
 // How a question asks its result to be written (asked_writing.cpp): the
 // letter it is solved for ("solve 3x + 2y = 8 for x", "x in terms of y",
 // "in the form x = ...") and the name of the form ("standard" of "in
-// standard form").
+// standard form"); and whether a letter names a value written after it
+// ("r: 5") rather than asks for one ("solve for y: 2x + 3 = 11").
 #pragma once
 
 #include <span>
@@ -24,8 +25,19 @@ struct AskedWriting {
   // normalised, joined by spaces: "slope intercept" of "in slope-intercept
   // form"; empty when the question names no form so.
   std::string form_name;
+  // The positions of the letters the question asks for by name, outside
+  // its expressions: after "for" or "find" ("solve for y: 2x + 3 = 11",
+  // "solve 3x - 4 = 11 for m"), after "what is" ("what is y when ..."), and
+  // each listed after one ("find x and y", "find x, y, z").
+  std::vector<size_t> asked_letters;
 };
 
 AskedWriting ask_asked_writing(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+
+// Whether the letter at `i` names the value written after it: anything
+// after "=" ("v = <-2, -2>", "y = 2x + 1"), and after ":" a number, a list
+// or a point ("r: 5", "A: (1, 2)"). After ":" an expression is no value of
+// the letter: "solve for y: 2x + 3 = 11" asks for y.
+bool letter_names_value_after(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written);
 
 }  // namespace qo

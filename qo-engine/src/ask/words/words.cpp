@@ -34,7 +34,9 @@ void read_qualifiers(std::span<const Token> tokens, size_t opener, size_t end, C
 bool is_question_verb(std::string_view word) { return word_has_class(word, WordClass::QuestionVerb); }
 bool is_task_verb(std::string_view word) { return word_has_class(word, WordClass::TaskVerb); }
 bool is_data_noun(std::string_view word) { return word_has_class(word, WordClass::DataNoun); }
-bool is_plain_word(std::string_view word) { return word_has_class(word, WordClass::StopWord | WordClass::DataNoun); }
+bool is_plain_word(std::string_view word) {
+  return word_has_class(word, WordClass::StopWord | WordClass::DataNoun | WordClass::Politeness);
+}
 bool is_operation_word(std::string_view word) { return word_has_class(word, WordClass::Operation); }
 bool is_relation_word(std::string_view word) { return word_has_class(word, WordClass::Relation); }
 bool is_function_word(std::string_view word) { return word_has_class(word, WordClass::Function); }

@@ -20,8 +20,9 @@ bool is_question_verb(std::string_view word);
 bool is_task_verb(std::string_view word);
 
 bool is_data_noun(std::string_view word);
-// A stop word or a data noun: it names no quantity that could be asked
-// ("the", "value", "number").
+// A stop word, a data noun or a word of politeness: it names no quantity
+// that could be asked ("the", "value", "number", "pls"). The search's stop
+// words are the stop words alone.
 bool is_plain_word(std::string_view word);
 bool is_operation_word(std::string_view word);
 bool is_relation_word(std::string_view word);

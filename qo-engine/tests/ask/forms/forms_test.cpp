@@ -84,6 +84,7 @@ TEST(FormFiller, LeadingPhrasesAndClosingPunctuation) {
       {"find", 0, 1},
       {"Find the percent change from 80 to 100.", 2, 8},
       {"Please can you tell me the sum?!", 6, 7},
+      {"can u find 15% of 80", 3, 7},
       {"What's 2 + 2", 1, 4},
       {"What is the the area", 4, 5},
       {". Solve x.", 0, 3},

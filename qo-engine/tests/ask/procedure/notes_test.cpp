@@ -104,6 +104,7 @@ TEST(ReaderNotes, EachDoubtWithItsText) {
        kSides + "What is x?",
        std::nullopt,
        {"the question does not name a result this capability gives", area_sibling,
+        "the question asks for the value as 'x = ...', which this capability does not give",
         "the asked quantity is written as the symbol 'x'"}},
       {"rect_area",
        kSides + "What is the rectangle width area?",
