@@ -363,6 +363,14 @@ void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& rea
   }
 }
 
+// Relations written with no separator between them whose side between the
+// signs may end at more than one place ("= 13 x 4x + 5y = 23") are read
+// one way by the grammar, and the question says no one of them.
+void add_split_unsaid_doubt(const std::vector<WrittenExpr>& exprs, std::vector<Reading>& readings) {
+  if (std::none_of(exprs.begin(), exprs.end(), [](const WrittenExpr& e) { return e.split_unsaid; })) return;
+  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::ExpressionReadTwoWays));
+}
+
 // ---- Trace ----
 
 std::string quoted_entry(std::string_view text) {
@@ -561,6 +569,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const To
   }
   add_meaning_change_doubts(q, readings);
   add_negation_doubt(tokens, readings);
+  add_split_unsaid_doubt(exprs, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
   if (readings.empty()) return decide(q, readings, candidates, not_covered_remarks(q, std::move(relations.remarks)));

@@ -95,6 +95,10 @@ struct WrittenExpr {
   std::string defines;
   size_t begin = 0;
   size_t end = 0;
+  // Written after another relation with no separator between them, where
+  // the side between their signs may end at more than one place: where
+  // one relation ends and the other begins is not said.
+  bool split_unsaid = false;
 };
 
 // The steps the grammar may take to read one question's expressions,
@@ -113,7 +117,10 @@ struct ExprSteps {
 
 // The expressions written in the tokens, in order. Tokens marked in `skip`
 // (when it is not empty) are not read. A lone number, with or without a unit
-// or "%", is no expression: the readers of stated numbers take it. When the
+// or "%", is no expression: the readers of stated numbers take it. An
+// expression whose relation meets another with no separator between them,
+// where the side between their signs may end at more than one place, is
+// marked `split_unsaid` (relation_split.cpp). When the
 // budget of `steps` (the default one when none is given) runs out, the
 // expression being read and those after it are not read.
 std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip = {},
