@@ -371,6 +371,18 @@ void add_split_unsaid_doubt(const std::vector<WrittenExpr>& exprs, std::vector<R
   for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::ExpressionReadTwoWays));
 }
 
+// A relation sign with nothing after it, after a side in a letter or a
+// relation stated before ("solve 4x + 1 =", "x + y = 10, x - y ="), leaves
+// out the side an equation needs: every reading would answer without it.
+void add_one_sided_relation_doubt(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
+                                  std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<UnreadRelation> relation = expr_one_sided_relation(tokens, exprs);
+  if (!relation) return;
+  for (Reading& r : readings)
+    r.doubts.push_back(doubt(DoubtId::RelationOneSided, {relation->link, relation->expression}));
+}
+
 // ---- Trace ----
 
 std::string quoted_entry(std::string_view text) {
@@ -570,6 +582,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::span<const To
   add_meaning_change_doubts(q, readings);
   add_negation_doubt(tokens, readings);
   add_split_unsaid_doubt(exprs, readings);
+  add_one_sided_relation_doubt(tokens, exprs, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
   if (readings.empty()) return decide(q, readings, candidates, not_covered_remarks(q, std::move(relations.remarks)));

@@ -179,6 +179,14 @@ struct UnreadRelation {
 };
 std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens,
                                                    const std::vector<WrittenExpr>& written);
+// A relation sign with nothing after it but the end of the question or of
+// its sentence, after a written expression whose side before it holds a
+// letter or after a relation stated before ("solve 4x + 1 =", "x + y = 10,
+// x - y ="): the sign as the link, and the expression. None when every
+// such sign asks for the value of a side with no letter ("1/2 + 1/3 = ?")
+// or of a lone letter, or there is none.
+std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
+                                                      const std::vector<WrittenExpr>& written);
 // The words the texts write right before "(", lower-cased: how a pack writes
 // its own functions; and those of the tokens of one text, added to `words`.
 WordSet expr_call_words(const std::vector<std::string>& texts);

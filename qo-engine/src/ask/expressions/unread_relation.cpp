@@ -7,6 +7,15 @@
 // question (its roots, its factors, its inverse), so every reading is
 // refused. The same holds of a value written before an expression that
 // states no relation ("0 is x^2 - 5x + 6").
+//
+// A relation sign with nothing after it but the end of the question or of
+// its sentence ("solve 4x + 1 =", "x + y = 10, x - y = .") is a relation
+// with one side, which the grammar steps back before. After a side in a
+// letter, or after a relation already stated, it leaves out the side that
+// an equation or a system needs, and a reading of the rest would answer
+// the expression alone, or read the missing side as 0. After a side with no
+// letter it asks for that side's value ("1/2 + 1/3 = ?"), and a lone letter
+// asks for the letter's ("... x = ?").
 #include <algorithm>
 #include <string_view>
 
@@ -120,7 +129,43 @@ std::optional<std::string> related_before(std::span<const Token> tokens, const W
   return written(tokens, begin - 1, e.begin);
 }
 
+// Whether nothing follows but the end of the question or of its sentence.
+bool nothing_after(std::span<const Token> tokens, size_t k) {
+  return k >= tokens.size() || is_symbol(tokens[k], "?") || is_symbol(tokens[k], ".");
+}
+
+// The end of the relation marks that stand right after the expression with
+// nothing after them ("=", "<=", "= ?"), or none.
+std::optional<size_t> one_sided_sign_end(std::span<const Token> tokens, const WrittenExpr& e) {
+  if (e.end >= tokens.size() || tokens[e.end].kind != TokenKind::Symbol) return std::nullopt;
+  const size_t end = link_end(tokens, e.end);
+  if (end == e.end || !nothing_after(tokens, end)) return std::nullopt;
+  return end;
+}
+
+bool last_side_has_letter(const WrittenExpr& e) {
+  std::vector<std::string> letters;
+  expr_add_letters(e.sides.back(), letters);
+  return !letters.empty();
+}
+
+// Whether the expression states a relation in a letter; a definition
+// ("f(x) = 2x + 1") states none, it names what it defines.
+bool states_relation(const WrittenExpr& e) { return !e.relations.empty() && expr_states_relation(e); }
+
 }  // namespace
+
+std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
+                                                      const std::vector<WrittenExpr>& written_exprs) {
+  bool stated = false;  // a relation in a letter stands before
+  for (const WrittenExpr& e : written_exprs) {
+    stated = stated || states_relation(e);
+    const std::optional<size_t> sign_end = one_sided_sign_end(tokens, e);
+    if (sign_end && (stated || last_side_has_letter(e)))
+      return UnreadRelation{written(tokens, e.end, *sign_end), written(tokens, e.begin, e.end)};
+  }
+  return std::nullopt;
+}
 
 std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens,
                                                    const std::vector<WrittenExpr>& written_exprs) {
