@@ -85,11 +85,14 @@ TEST(UnreadRelation, ASignWithNothingAfterItLeavesOutASideAfterALetterOrARelatio
       {"Solve x + y = 10, x - y =", "=", "x - y"},
       {"Solve x + y = 10 =", "=", "x + y = 10"},
       {"Solve x + y = 10, 1/2 + 1/3 = ?", "=", "1/2 + 1/3"},
+      {"Solve sin(x) = 0.5 for 0 <=", "<=", "0"},
       // A side with no letter asks for its value, a lone letter for its own.
       {"1/2 + 1/3 = ?", "", ""},
       {"What is 3/4 + 1/8 =", "", ""},
       {"Simplify (2 - 3i) + (4 + i) = ?", "", ""},
       {"Solve 2x + 3 = 11. x = ?", "", ""},
+      {"Rewrite 5x + 2y = 8 as y =", "", ""},
+      {"What is 5 =", "", ""},
       {"1 + 2 + 3 + ... + 100 =", "", ""},
       // A definition relates no letter to a side; a vector closes its ">".
       {"If f(x) = 2x + 1, what is f(3) = ?", "", ""},
