@@ -181,10 +181,11 @@ std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens
                                                    const std::vector<WrittenExpr>& written);
 // A relation sign with nothing after it but the end of the question or of
 // its sentence, after a written expression whose side before it holds a
-// letter or after a relation stated before ("solve 4x + 1 =", "x + y = 10,
-// x - y ="): the sign as the link, and the expression. None when every
-// such sign asks for the value of a side with no letter ("1/2 + 1/3 = ?")
-// or of a lone letter, or there is none.
+// letter, or after an expression or a lone number where a relation in a
+// letter is stated before ("solve 4x + 1 =", "x + y = 10, x - y =", "x + y
+// = 10, 4 ="): the sign as the link, and what stands before it. None when
+// every such sign asks for the value of a side with no letter ("1/2 + 1/3
+// = ?") or of a lone letter ("x = ?"), or there is none.
 std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
                                                       const std::vector<WrittenExpr>& written);
 // The words the texts write right before "(", lower-cased: how a pack writes
