@@ -366,6 +366,26 @@ void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& rea
   }
 }
 
+// Relations written with no separator between them whose side between the
+// signs may end at more than one place ("= 13 x 4x + 5y = 23") are read
+// one way by the grammar, and the question says no one of them.
+void add_split_unsaid_doubt(const std::vector<WrittenExpr>& exprs, std::vector<Reading>& readings) {
+  if (std::none_of(exprs.begin(), exprs.end(), [](const WrittenExpr& e) { return e.split_unsaid; })) return;
+  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::ExpressionReadTwoWays));
+}
+
+// A relation sign with nothing after it, after a side in a letter or a
+// relation stated before ("solve 4x + 1 =", "x + y = 10, x - y ="), leaves
+// out the side an equation needs: every reading would answer without it.
+void add_one_sided_relation_doubt(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
+                                  std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<UnreadRelation> relation = expr_one_sided_relation(tokens, exprs);
+  if (!relation) return;
+  for (Reading& r : readings)
+    r.doubts.push_back(doubt(DoubtId::RelationOneSided, {relation->link, relation->expression}));
+}
+
 // ---- Trace ----
 
 std::string quoted_entry(std::string_view text) {
@@ -568,6 +588,8 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   }
   add_meaning_change_doubts(q, readings);
   add_negation_doubt(tokens, readings);
+  add_split_unsaid_doubt(exprs, readings);
+  add_one_sided_relation_doubt(tokens, exprs, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
   if (readings.empty()) return decide(q, readings, candidates, not_covered_remarks(q, std::move(relations.remarks)));

@@ -121,6 +121,7 @@ constexpr Example kExamples[] = {
     {"root_reach_unclear", kModel, "Find f(9) when f(x) = \u221a2x."},
     {"bracket_unmatched", kModel, "Solve 2x - 4 = 6(x."},
     {"relation_not_read", kModel, "solve x^2 - 5x + 6 is x"},
+    {"relation_one_sided", kModel, "Solve x + y = 10, x - y ="},
     {"meaning_change", kModel,
      "If I invest $1000 at 6% interest compounded monthly, how much will I have after 2 years in thousands?"},
     {"model_meaning_change", kModel, "How long does it take to double at 7% simple interest?"},

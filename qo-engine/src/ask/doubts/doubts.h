@@ -86,6 +86,7 @@ enum class DoubtId : uint8_t {
   RootReachUnclear,
   BracketUnmatched,
   RelationNotRead,
+  RelationOneSided,
   MeaningChange,
   ModelMeaningChange,
   Negation,

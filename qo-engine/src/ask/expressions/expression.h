@@ -95,6 +95,10 @@ struct WrittenExpr {
   std::string defines;
   size_t begin = 0;
   size_t end = 0;
+  // Written after another relation with no separator between them, where
+  // the side between their signs may end at more than one place: where
+  // one relation ends and the other begins is not said.
+  bool split_unsaid = false;
 };
 
 // The steps the grammar may take to read one question's expressions,
@@ -113,7 +117,10 @@ struct ExprSteps {
 
 // The expressions written in the tokens, in order. Tokens marked in `skip`
 // (when it is not empty) are not read. A lone number, with or without a unit
-// or "%", is no expression: the readers of stated numbers take it. When the
+// or "%", is no expression: the readers of stated numbers take it. An
+// expression whose relation meets another with no separator between them,
+// where the side between their signs may end at more than one place, is
+// marked `split_unsaid` (relation_split.cpp). When the
 // budget of `steps` (the default one when none is given) runs out, the
 // expression being read and those after it are not read.
 std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens, const std::vector<bool>& skip = {},
@@ -175,6 +182,15 @@ struct UnreadRelation {
 };
 std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens,
                                                    const std::vector<WrittenExpr>& written);
+// A relation sign with nothing after it but the end of the question or of
+// its sentence, after a written expression whose side before it holds a
+// letter, or after an expression or a lone number where a relation in a
+// letter is stated before ("solve 4x + 1 =", "x + y = 10, x - y =", "x + y
+// = 10, 4 ="): the sign as the link, and what stands before it. None when
+// every such sign asks for the value of a side with no letter ("1/2 + 1/3
+// = ?") or of a lone letter ("x = ?"), or there is none.
+std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
+                                                      const std::vector<WrittenExpr>& written);
 // The words the texts write right before "(", lower-cased: how a pack writes
 // its own functions; and those of the tokens of one text, added to `words`.
 WordSet expr_call_words(const std::vector<std::string>& texts);

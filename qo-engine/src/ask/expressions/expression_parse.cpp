@@ -660,4 +660,12 @@ std::optional<WrittenExpr> expr_parse(std::span<const Token> tokens, const std::
   return expr;
 }
 
+std::optional<WrittenExpr> expr_parse_before(std::span<const Token> tokens, const std::vector<bool>& skip, size_t& pos,
+                                             size_t end, ExprSteps& steps) {
+  // The budget is the whole question's, so that the steps already taken
+  // are measured against it.
+  ExprParseWork work(tokens.size(), steps);
+  return expr_parse(tokens.first(std::min(end, tokens.size())), skip, pos, work);
+}
+
 }  // namespace qo

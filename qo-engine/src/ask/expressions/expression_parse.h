@@ -1,6 +1,7 @@
 // The grammar of a written expression (expression_parse.cpp), as the reader
 // of a question's expressions (expression_read.cpp) asks it for one
-// expression at a time.
+// expression at a time, and asks where relations written with no separator
+// between them split (relation_split.cpp).
 #pragma once
 
 #include <algorithm>
@@ -76,5 +77,27 @@ class ExprParseWork {
 // is read.
 std::optional<WrittenExpr> expr_parse(std::span<const Token> tokens, const std::vector<bool>& skip, size_t& pos,
                                       ExprParseWork& work);
+// The same, as if the tokens ended at `end`: a part of the question read
+// apart from the rest, with a work of its own, since what fails to read
+// from a token before the cut may read when the tokens go on. Its steps
+// count against the question's budget in `steps`.
+std::optional<WrittenExpr> expr_parse_before(std::span<const Token> tokens, const std::vector<bool>& skip, size_t& pos,
+                                             size_t end, ExprSteps& steps);
+
+// The last relation of an expression as the grammar read it: where its left
+// side begins, where its right side begins, and where the expression ends.
+struct RelationTail {
+  size_t left = 0;
+  size_t side = 0;
+  size_t end = 0;
+};
+std::optional<RelationTail> expr_relation_tail(const WrittenExpr& expr);
+
+// Whether relations written with no separator between them may split at
+// another place than the one the grammar read (relation_split.cpp): a side
+// between two of their signs may end at more than one place. `before` is
+// the last relation of the expression read just before `expr`.
+bool expr_split_unsaid(std::span<const Token> tokens, const std::vector<bool>& skip,
+                       const std::optional<RelationTail>& before, const WrittenExpr& expr, ExprSteps& steps);
 
 }  // namespace qo

@@ -213,8 +213,10 @@ std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens,
   const std::span<const Token> read = splits ? std::span<const Token>(split) : tokens;
   const std::vector<bool>& read_skip = splits ? split_skip : skip;
   ExprSteps own_steps;
-  ExprParseWork work(read.size(), steps ? *steps : own_steps);
+  ExprSteps& taken = steps ? *steps : own_steps;
+  ExprParseWork work(read.size(), taken);
   std::vector<WrittenExpr> found;
+  std::optional<RelationTail> before;
   for (size_t p = 0; p < read.size() && !work.spent();) {
     if ((!read_skip.empty() && read_skip[p]) || !can_start(read, p)) {
       ++p;
@@ -226,6 +228,8 @@ std::vector<WrittenExpr> read_written_expressions(std::span<const Token> tokens,
       ++p;
       continue;
     }
+    expr->split_unsaid = expr_split_unsaid(read, read_skip, before, *expr, taken);
+    before = expr_relation_tail(*expr);
     p = end;
     for (ExprSum& side : expr->sides) unwrap_group(side);
     read_definition(*expr);

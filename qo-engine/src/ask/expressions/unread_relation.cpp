@@ -7,6 +7,16 @@
 // question (its roots, its factors, its inverse), so every reading is
 // refused. The same holds of a value written before an expression that
 // states no relation ("0 is x^2 - 5x + 6").
+//
+// A relation sign with nothing after it but the end of the question or of
+// its sentence ("solve 4x + 1 =", "x + y = 10, x - y = .") is a relation
+// with one side, which the grammar steps back before. After a side in a
+// letter, or after a relation already stated, it leaves out the side that
+// an equation or a system needs, and a reading of the rest would answer
+// the expression alone, or read the missing side as 0. After a side with no
+// letter it asks for that side's value ("1/2 + 1/3 = ?"), unless it is a
+// lone number after a relation ("x + y = 10, 4 ="), and a lone letter asks
+// for the letter's ("... x = ?", "rewrite 5x + 2y = 8 as y =").
 #include <algorithm>
 #include <string_view>
 
@@ -120,7 +130,49 @@ std::optional<std::string> related_before(std::span<const Token> tokens, const W
   return written(tokens, begin - 1, e.begin);
 }
 
+// The end of the relation marks that begin at `k` with nothing after them
+// but the end of the question or of its sentence ("=", "<=", "= ?"), or
+// none.
+std::optional<size_t> one_sided_sign_end(std::span<const Token> tokens, size_t k) {
+  if (tokens[k].kind != TokenKind::Symbol || relation_mark(tokens[k - 1])) return std::nullopt;
+  const size_t end = link_end(tokens, k);
+  if (end == k) return std::nullopt;
+  if (end < tokens.size() && !is_symbol(tokens[end], "?") && !is_symbol(tokens[end], ".")) return std::nullopt;
+  return end;
+}
+
+bool last_side_has_letter(const WrittenExpr& e) {
+  std::vector<std::string> letters;
+  expr_add_letters(e.sides.back(), letters);
+  return !letters.empty();
+}
+
+// Whether the expression states a relation in a letter; a definition
+// ("f(x) = 2x + 1") states none, it names what it defines.
+bool states_relation(const WrittenExpr& e) { return !e.relations.empty() && expr_states_relation(e); }
+
 }  // namespace
+
+std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
+                                                      const std::vector<WrittenExpr>& written_exprs) {
+  size_t passed = 0;    // the expressions that end before the sign
+  bool stated = false;  // whether one of them states a relation in a letter
+  for (size_t k = 1; k < tokens.size(); ++k) {
+    const std::optional<size_t> sign_end = one_sided_sign_end(tokens, k);
+    if (!sign_end) continue;
+    for (; passed < written_exprs.size() && written_exprs[passed].end <= k; ++passed)
+      stated = stated || states_relation(written_exprs[passed]);
+    // A mark inside an expression is its own: a vector's ">".
+    if (passed < written_exprs.size() && written_exprs[passed].begin < k) continue;
+    const WrittenExpr* side = passed > 0 && written_exprs[passed - 1].end == k ? &written_exprs[passed - 1] : nullptr;
+    const std::string link = written(tokens, k, *sign_end);
+    if (side && (stated || last_side_has_letter(*side)))
+      return UnreadRelation{link, written(tokens, side->begin, side->end)};
+    // A lone number after a relation: a later relation of a system.
+    if (!side && stated && tokens[k - 1].kind == TokenKind::Number) return UnreadRelation{link, tokens[k - 1].text};
+  }
+  return std::nullopt;
+}
 
 std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens,
                                                    const std::vector<WrittenExpr>& written_exprs) {

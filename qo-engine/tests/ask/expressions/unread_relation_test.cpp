@@ -62,6 +62,51 @@ TEST(UnreadRelation, AnExpressionLinkedToAValueTheGrammarDoesNotReadWithItIsFoun
   }
 }
 
+// A relation sign with nothing after it but the end of the question or of
+// its sentence has one side: after a side in a letter, or after a relation
+// stated before, the side an equation needs is missing; after a side with
+// no letter, or a lone letter, it asks for that side's value.
+TEST(UnreadRelation, ASignWithNothingAfterItLeavesOutASideAfterALetterOrARelation) {
+  struct Case {
+    const char* question;
+    const char* link;        // "" for none
+    const char* expression;  // "" for none
+  };
+  const Case cases[] = {
+      {"Solve 4x + 1 =", "=", "4x + 1"},
+      {"Solve sqrt(2x + 3) =", "=", "sqrt(2x + 3)"},
+      {"Solve 2x + 3 = .", "=", "2x + 3"},
+      {"Solve 2x + 3 =.", "=", "2x + 3"},
+      {"Solve 2x + 3 = ? Show your work.", "=", "2x + 3"},
+      {"Solve 2x + 3 <=", "<=", "2x + 3"},
+      {"Solve 2x - 4 >", ">", "2x - 4"},
+      // A later relation of a system, or of the expression's own chain,
+      // whatever its side.
+      {"Solve x + y = 10, x - y =", "=", "x - y"},
+      {"Solve x + y = 10 =", "=", "x + y = 10"},
+      {"Solve x + y = 10, 1/2 + 1/3 = ?", "=", "1/2 + 1/3"},
+      {"Solve sin(x) = 0.5 for 0 <=", "<=", "0"},
+      // A side with no letter asks for its value, a lone letter for its own.
+      {"1/2 + 1/3 = ?", "", ""},
+      {"What is 3/4 + 1/8 =", "", ""},
+      {"Simplify (2 - 3i) + (4 + i) = ?", "", ""},
+      {"Solve 2x + 3 = 11. x = ?", "", ""},
+      {"Rewrite 5x + 2y = 8 as y =", "", ""},
+      {"What is 5 =", "", ""},
+      {"1 + 2 + 3 + ... + 100 =", "", ""},
+      // A definition relates no letter to a side; a vector closes its ">".
+      {"If f(x) = 2x + 1, what is f(3) = ?", "", ""},
+      {"Find the angle between u = <3, 4> and v = <4, -3>.", "", ""},
+      {"Solve 2x + 3 = 11.", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Token> tokens = read_tokens(c.question);
+    const std::optional<UnreadRelation> relation = expr_one_sided_relation(tokens, read_written_expressions(tokens));
+    EXPECT_EQ(relation ? relation->link : "", c.link) << c.question;
+    EXPECT_EQ(relation ? relation->expression : "", c.expression) << c.question;
+  }
+}
+
 // "==" states the equation "=" does, as a programmer writes it.
 TEST(UnreadRelation, TwoEqualsSignsWrittenTogetherAreOneEquation) {
   for (const char* written : {"x^2 - 5x + 6 == x", "x^2 - 5x + 6 = x"}) {
