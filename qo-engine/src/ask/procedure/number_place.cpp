@@ -488,7 +488,8 @@ void place_numbers(ProcedureRead& r) {
   std::vector<const WordSet*> words;
   std::vector<const QuantityKind*> kinds;
   for (size_t input : inputs) {
-    words.push_back(&input_texts(r, input).number_words);
+    const InputTexts& texts = input_texts(r, input);
+    words.push_back(specs[input].required ? &texts.number_words : &texts.own_words);
     kinds.push_back(dimensioned_kind(r.pack, specs[input]));
   }
   const std::vector<std::string> name_words = written_name_words(r);

@@ -165,16 +165,27 @@ TEST(Placing, AssignmentsListsAndChoices) {
       {"take_number", "Take y = x + 7.", "{}", {}, 1},
       // A run of numbers fills alike inputs in order, unless one of them is
       // already given: "3:5" is then no rest of a three-term ratio.
+      {"ratio_split", "Share the quantity 120 in the ratio 3:5.", R"({"total":120.0,"a":3.0,"b":5.0})", {}, 0},
+      {"ratio_split", "Share the quantity 120 in the ratio 3:5, a = 7.", R"({"total":120.0,"a":7.0,"b":3.0})", {}, 1},
+      // An optional input takes a free number only where the question names
+      // it by a word its meaning alone has, or writes it in its own form:
+      // "ratio" names the first and second terms as much as the third.
+      {"ratio_split", "Share the quantity 120 (week 4) in the ratio 3:5.", R"({"total":120.0,"a":3.0,"b":5.0})", {}, 1},
       {"ratio_split",
-       "Share the quantity 120 in the ratio 3:5.",
+       "Share the quantity 120 in the ratio 3:5, in week 4.",
        R"({"total":120.0,"a":3.0,"b":5.0})",
-       {"the question mentions 'ratio' of the optional input c, which is not read"},
+       {},
+       1},
+      {"ratio_split",
+       "Share the quantity 120 in the ratio 3:5 with a third term of 4.",
+       R"({"total":120.0,"a":3.0,"b":5.0,"c":4.0})",
+       {},
        0},
       {"ratio_split",
-       "Share the quantity 120 in the ratio 3:5, a = 7.",
-       R"({"total":120.0,"a":7.0})",
-       {"the question mentions 'ratio' of the optional input c, which is not read"},
-       2},
+       "Share the quantity 120 in the ratio 3:5:4.",
+       R"({"total":120.0,"a":3.0,"b":5.0,"c":4.0})",
+       {},
+       0},
       // A number stated through another is no value of an input.
       {"rectangle", "The perimeter: the length is 12 and the width is 4.", R"({"l":12.0,"w":4.0})", {}, 0},
       {"rectangle", "The perimeter: the length is 3 more than the width of 4.", R"({"w":4.0})", {}, 1},
