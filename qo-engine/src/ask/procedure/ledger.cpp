@@ -469,7 +469,7 @@ bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
 // What the token beside a value leaves unread.
 Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
-  if (t.kind == TokenKind::Symbol) return Unread::Changes;
+  if (t.kind == TokenKind::Symbol || per_joins_nothing(r.question, i)) return Unread::Changes;
   const auto second_part = [&](const Beside& b) {
     return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() && second_part_of(r, *b.anchor, i);
   };

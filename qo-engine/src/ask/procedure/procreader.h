@@ -37,6 +37,9 @@ struct UnitScales {
   std::array<double, kDimCount> of{};
   std::string text;  // as written
   size_t words = 0;  // the tokens of the words that name it ("months", "per year"); 0 for a unit
+  // Two units joined by "per" ("metres per second", "m per s"): a unit of
+  // its own, which neither of them measures alone.
+  bool per = false;
   bool measures_any() const;
 };
 
@@ -274,8 +277,13 @@ bool angle_word_contradicts(const InputTexts& input, std::string_view word);
 bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b);
 
 // The unit written after a stated number, read from its unit or from the
-// words of time, rate or angle after it.
+// words of time, rate or angle after it, with a second unit "per" joins to
+// it.
 UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n);
+// Whether the token at `i` is a "per" right after a stated number's unit or
+// rate that joins no unit to it ("6 years per dollar", "2% per year per
+// gram"): it says per what the value is, which no reading reads.
+bool per_joins_nothing(const QuestionFacts& question, size_t i);
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_angles_asked(std::span<const Token> tokens);

@@ -190,6 +190,16 @@ TEST(Placing, AssignmentsListsAndChoices) {
       {"rectangle", "The perimeter: the length is 12 and the width is 4.", R"({"l":12.0,"w":4.0})", {}, 0},
       {"rectangle", "The perimeter: the length is 3 more than the width of 4.", R"({"w":4.0})", {}, 1},
       {"rectangle", "The perimeter: the length is 4 times the width of 3.", R"({"w":3.0})", {}, 1},
+      // A value in a unit of two bases is no length, and takes a pure number
+      // only where its unit is written out, as a value in one unit does.
+      {"rectangle", "The perimeter: the length is 12 metres per second and the width is 4.", R"({"w":4.0})", {}, 1},
+      {"rectangle",
+       "The perimeter: w = 4, l = 12 metres per second.",
+       R"({"w":4.0})",
+       {"l is the length, but 12 is a quantity in a unit of two bases"},
+       1},
+      {"take_number", "Take 7 metres per second.", R"({"x":7.0})", {}, 0},
+      {"take_number", "Take 7 m per s.", "{}", {}, 1},
       // A run written as a ratio fills no sides.
       {"triangle", "The sides are 3, 4 and 5.", R"({"a":3.0,"b":4.0,"c":5.0})", {}, 0},
       {"triangle", "The sides are in the ratio 3:4:5.", "{}", {}, 3},
