@@ -172,7 +172,7 @@ bool compatible(const ProcedureRead& r, const FreeNumber& n, size_t position, co
   const InputSpec& input = r.procedure.inputs[position];
   if (!unit_fits(r, n, position, kind) || angle_word_contradicts(input_texts(r, position), n.angle_unit)) return false;
   if (!value_fits_kind(n.kind, input_texts(r, position).kind)) return false;
-  if (n.kind == ValueKind::CompoundUnit && input_takes_time(r, position)) return false;
+  if (compound_unit_as_time(r, n, position)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
   if (is_ordinal_number(r.tokens[n.position]) && !ordinal_fits(r, n, position)) return false;
   if (!n.follower.empty()) {

@@ -313,6 +313,9 @@ void keep_units_agreeing(ProcedureRead& r);
 // documented questions write a unit of time after its value ("after 10
 // years").
 bool input_takes_time(const ProcedureRead& r, size_t input);
+// Whether a value in a unit of two bases would go into an input that takes
+// a time: "10 years per gram" measures a time and is none.
+bool compound_unit_as_time(const ProcedureRead& r, const StatedNumber& n, size_t input);
 void place_choices(ProcedureRead& r);
 void note_optional_input(ProcedureRead& r, size_t input);
 void read_target(ProcedureRead& r);

@@ -348,6 +348,10 @@ bool input_takes_time(const ProcedureRead& r, size_t input) {
   return input_texts(r, input).time_named || scales_named_by(r.procedure.inputs[input].meaning).of[kTimeBase] != 0;
 }
 
+bool compound_unit_as_time(const ProcedureRead& r, const StatedNumber& n, size_t input) {
+  return n.kind == ValueKind::CompoundUnit && input_takes_time(r, input);
+}
+
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position) {
   std::erase_if(r.placed_numbers, [&](const auto& placed) { return placed.first == symbol; });
   r.placed_numbers.emplace_back(symbol, position);
@@ -380,8 +384,10 @@ void keep_units_agreeing(ProcedureRead& r) {
     // A dimensioned input takes the unit with the number and is converted.
     if (!input || !n || !n->scales.measures_any() || dimensioned_kind(r.pack, *input)) continue;
     const UnitScales named = scales_named_by(input->meaning);
-    const ValueKind kind = input_texts(r, static_cast<size_t>(input - r.procedure.inputs.data())).kind;
+    const size_t k = static_cast<size_t>(input - r.procedure.inputs.data());
+    const ValueKind kind = input_texts(r, k).kind;
     const bool agrees = scales_agree(n->scales, named) && !of_other_dimension(n->scales, named, kind) &&
+                        !compound_unit_as_time(r, *n, k) &&
                         std::all_of(r.stated_units.begin(), r.stated_units.end(),
                                     [&](const UnitScales* stated) { return scales_agree(n->scales, *stated); });
     if (agrees) {
