@@ -9,11 +9,12 @@
 //   the number in the optional input is wrong;
 // - "per" and a unit ("per second") or a word that is no unit ("per
 //   dollar") after each value's unit ("6 years per second", "80 g per
-//   dollar", "3% per year per gram"): the value is then in a unit of two
-//   bases, or per something no reading reads. The model's inputs are pure
-//   numbers, each documented with values of one unit or none (lengths,
-//   angles, times, amounts), so a unit of two bases fits none of them, and
-//   any answer is wrong.
+//   dollar", "3% per year per gram"), and a word that is no unit after a
+//   percentage or a sum of money ("15% per box"): the value is then in a
+//   unit of two bases, or per something no reading reads. The model's
+//   inputs are pure numbers, each documented with values of one unit or
+//   none (lengths, angles, times, amounts), so a unit of two bases fits
+//   none of them, and any answer is wrong.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,30 +121,44 @@ std::string_view word_after(const std::string& question, size_t at) {
   return std::string_view(question).substr(at + 1, end - at - 1);
 }
 
-// Where the unit written after a number ends: after its degree sign
-// ("210°"), its unit's word ("6 years", "80 g") or the rate it is per
-// ("3% per year"); none where it has no unit.
-std::optional<size_t> unit_end(const std::string& question, const WrittenNumber& number) {
+// Where "per" goes after a number: after its unit, a degree sign ("210°")
+// or a unit's word ("6 years", "80 g"), or after the rate it is per ("3%
+// per year"), where a unit or a word may follow it; after a percentage or
+// a sum of money, which is per a time only as a rate, where only a word
+// that is no unit may ("15% per box"). None where it has neither.
+struct PerPlace {
+  size_t at = 0;
+  bool unit = false;
+};
+
+std::optional<PerPlace> per_place(const std::string& question, const WrittenNumber& number) {
   size_t at = number.token_end();
-  if (question.compare(number.digits.at + number.digits.length, 2, "\u00b0") == 0) return at;
-  if (const std::string_view word = word_after(question, at); word == "per") at += 1 + word.size();
+  const bool degrees = question.compare(number.digits.at + number.digits.length, 2, "\u00b0") == 0;
+  if (const std::string_view word = word_after(question, at); word == "per") {
+    at += 1 + word.size();
+  } else if (number.marked()) {
+    return PerPlace{at, degrees};
+  }
   const std::string_view unit = word_after(question, at);
   if (unit.empty() || !is_unit(unit)) return std::nullopt;
-  return at + 1 + unit.size();
+  return PerPlace{at + 1 + unit.size(), true};
 }
 
-// What "per" goes before: units, and words that are no unit.
+// What "per" goes before: units and words that are no unit, in turn, and
+// words alone.
 const char* const kPerWhat[] = {"second", "dollar", "gram", "box", "hour", "person", "metre", "page"};
+const char* const kPerWord[] = {"dollar", "box", "person", "page"};
 
 // "per" and a unit or a word after each value's unit, taken in turn.
 std::vector<Variant> per_variants(const Documented& d, size_t turn) {
   std::vector<Variant> variants;
   size_t i = turn;
   for (const WrittenNumber& number : written_numbers(d.question)) {
-    const std::optional<size_t> end = unit_end(d.question, number);
-    if (!end) continue;
-    const std::string per = std::string(" per ") + kPerWhat[i++ % std::size(kPerWhat)];
-    Variant variant{d.question.substr(0, *end) + per + d.question.substr(*end), d.question};
+    const std::optional<PerPlace> place = per_place(d.question, number);
+    if (!place) continue;
+    const char* what = place->unit ? kPerWhat[i % std::size(kPerWhat)] : kPerWord[i % std::size(kPerWord)];
+    ++i;
+    Variant variant{d.question.substr(0, place->at) + " per " + what + d.question.substr(place->at), d.question};
     variant.doubtful = true;
     variants.push_back(std::move(variant));
   }
@@ -179,8 +194,9 @@ TEST(AskVariants, ANumberInAStoryGoesBesideEachNumberAndBeforeTheFinalMark) {
           .empty());
 }
 
-// "per" goes after each unit, a degree sign and a rate's unit: never after
-// a number without one. Any answer is wrong.
+// "per" goes after each unit, a degree sign and a rate's unit, and before a
+// word alone after a percentage or a sum of money: never after a number
+// without one. Any answer is wrong.
 TEST(AskVariants, APerGoesAfterEachValuesUnit) {
   const Documented decay = documented("An 80 g sample has a half-life of 5 years. How much remains after 15 years?",
                                       "half_life_remaining", R"({"n0": 80, "half_life": 5, "t": 15})");
@@ -197,7 +213,9 @@ TEST(AskVariants, APerGoesAfterEachValuesUnit) {
       (std::vector<std::string>{"What is 210\u00b0 per box in radians? Grow 3% per year for 2 days.",
                                 "What is 210\u00b0 in radians? Grow 3% per year per hour for 2 days.",
                                 "What is 210\u00b0 in radians? Grow 3% per year for 2 days per person."}));
-  EXPECT_TRUE(per_variants(documented("What is 15% of 80 in total?", "", "{}"), 0).empty());
+  EXPECT_EQ(questions_of(per_variants(documented("What is 15% of $80, and 3 more?", "", "{}"), 0)),
+            (std::vector<std::string>{"What is 15% per dollar of $80, and 3 more?",
+                                      "What is 15% of $80 per box, and 3 more?"}));
 }
 
 // ---- Every documented question, changed ----

@@ -280,9 +280,10 @@ bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>
 // words of time, rate or angle after it, with a second unit "per" joins to
 // it.
 UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n);
-// Whether the token at `i` is a "per" right after a stated number's unit or
-// rate that joins no unit to it ("6 years per dollar", "2% per year per
-// gram"): it says per what the value is, which no reading reads.
+// Whether the token at `i` is a "per" right after a stated number's unit,
+// rate, percentage or sum of money, or before a unit, that joins no unit to
+// it ("6 years per dollar", "2% per year per gram", "2% per gram"): it says
+// per what the value is, which no reading reads.
 bool per_joins_nothing(const QuestionFacts& question, size_t i);
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);

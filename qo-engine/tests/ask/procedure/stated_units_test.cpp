@@ -122,8 +122,9 @@ TEST(StatedUnits, NumbersOfOneDimensionArePlacedOnlyInOneUnit) {
 }
 
 // "per" after a value's unit and before a unit makes one unit of the two,
-// which no input of a length or a time takes; after a rate, or before what
-// is no unit, it says per what the value is, which no reading reads.
+// which no input of a length or a time takes; after a rate, after a
+// percentage but for a rate of time, or before what is no unit, it says per
+// what the value is, which no reading reads.
 TEST(StatedUnits, PerJoinsAUnitToTheUnitBeforeIt) {
   struct Case {
     const char* key;
@@ -163,6 +164,11 @@ TEST(StatedUnits, PerJoinsAUnitToTheUnitBeforeIt) {
        R"({"r":0.05,"t":6.0})",
        0,
        {"the word 'per' changes '5% per year', and this reading does not apply it"}},
+      {"interest",
+       "The interest rate is 5% per gram. What is the interest after 6 years?",
+       R"({"r":0.05,"t":6.0})",
+       0,
+       {"the word 'per' changes '5%', and this reading does not apply it"}},
       // A percentage or a bare number before "per" and a unit of time is a
       // rate.
       {"interest",
