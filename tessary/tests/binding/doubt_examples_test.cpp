@@ -90,7 +90,7 @@ constexpr Example kExamples[] = {
     {"open_expression_asked", kModel, "Evaluate 2^x - 8."},
     // Notes on words that point elsewhere.
     {"word_unmentioned", kModel, "simplify sqrt(50)"},
-    {"optional_input_mentioned", kModel, "find the common ratio of 4, 12, 36, 108"},
+    {"optional_input_mentioned", kModel, "Divide 120 in the ratio 3:5 with a third term."},
     {"conversion_other_way", kModel, "convert 3 radians to degrees and 2 degrees to radians"},
     {"sibling_untold", kModel, "round 3.14159 with n = 2"},
     {"matrix_by_columns", kModel, "Find the inverse of the matrix with row (4, 7) and column (2, 6)."},

@@ -108,6 +108,11 @@ struct InputTexts {
   // Its meaning says "time", or a documented question writes a unit of time
   // after its value.
   bool time_named = false;
+  // An optional input's words that name it alone, what a free number is
+  // scored against for it: its symbol's parts and the words of its plain
+  // meaning that no required input's meaning has ("third" of the third term
+  // of a ratio, never "ratio" or "term"). Empty for a required input.
+  WordSet own_words;
 };
 
 // The words an output's symbol names: the parts of the lower-case symbol

@@ -89,7 +89,9 @@ InputTexts input_texts_from(const InputSpec& input, const ReadText& meaning, con
                    meaning_and_symbol_words(meaning.words, input.symbol),
                    {},
                    ValueKind::Unsaid,
-                   neighbours ? *neighbours : std::vector<DocumentedNeighbour>()};
+                   neighbours ? *neighbours : std::vector<DocumentedNeighbour>(),
+                   false,
+                   {}};
   texts.number_words = word_set_from(texts.meaning.plain);
   word_set_extend(texts.number_words, ask_symbol_parts(input.symbol));
   if (context) texts.number_words.insert(context->begin(), context->end());
@@ -216,6 +218,24 @@ void read_documented_asks(const ProcedureSource& source, ProcedureRecord& record
   }
 }
 
+// A free number is no value of an optional input unless the question
+// names that input: a word the required inputs share with it ("ratio",
+// "term") names them as much, and a number near it ("Divide 120 (week 4)
+// in the ratio 3:5") would otherwise become the third term.
+void add_optional_own_words(const Procedure& procedure, std::vector<InputTexts>& inputs) {
+  WordSet required;
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    if (procedure.inputs[k].required) word_set_extend(required, inputs[k].meaning_words);
+  }
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    if (procedure.inputs[k].required) continue;
+    for (const std::string& word : inputs[k].meaning.plain) {
+      if (!required.contains(word)) inputs[k].own_words.insert(word);
+    }
+    word_set_extend(inputs[k].own_words, ask_symbol_parts(procedure.inputs[k].symbol));
+  }
+}
+
 }  // namespace
 
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
@@ -240,6 +260,7 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
         procedure.inputs[k], *source.input_meanings[k], documented ? &documented->context[k] : nullptr,
         documented ? &documented->units[k] : nullptr, documented ? &documented->neighbours[k] : nullptr));
   }
+  add_optional_own_words(procedure, record.inputs);
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts_from(procedure.outputs[k], *source.output_meanings[k]));
   read_documented_asks(source, record);

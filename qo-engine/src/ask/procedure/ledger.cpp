@@ -463,11 +463,10 @@ bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   return r.question.unit_words[i] || r.question.word_classes[i].has(kValueChanging);
 }
 
-// What the token beside a value leaves unread. Talk before the task ("can
-// u find 8^(2/3)") says nothing of the value.
+// What the token beside a value leaves unread.
 Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
-  if (t.kind == TokenKind::Symbol) return Unread::Changes;
+  if (t.kind == TokenKind::Symbol || per_joins_nothing(r.question, i)) return Unread::Changes;
   // The one the story is about says nothing of a value ("Tom invests
   // $2000"), nor does talk before the task ("can u find 8^(2/3)").
   const std::vector<size_t>& subjects = r.question.story_subjects;

@@ -120,10 +120,15 @@ void read_telling_words(const AskIndex& index, QuestionFacts& question) {
   }
 }
 
+// Only a word that names the optional input alone mentions it: "ratio"
+// names the first and second terms of a ratio as much as the third.
 void note_optional_input(ProcedureRead& r, size_t position) {
   const InputSpec& input = r.procedure.inputs[position];
-  for (const std::string& word : input_texts(r, position).meaning_words) {
-    if (is_data_noun(word) || !r.question_words.contains(word) || !word_is_significant(r.index, word)) continue;
+  const InputTexts& texts = input_texts(r, position);
+  for (const std::string& word : texts.meaning_words) {
+    if (is_data_noun(word) || !texts.own_words.contains(word) || !r.question_words.contains(word) ||
+        !word_is_significant(r.index, word))
+      continue;
     r.reading.doubts.push_back(doubt(DoubtId::OptionalInputMentioned, {word, input.symbol}));
     return;
   }

@@ -149,21 +149,30 @@ std::vector<ContextWord> without_words(const std::vector<ContextWord>& context, 
   return out;
 }
 
+// Whether the number's unit fits the input: the input's kind, or for a
+// pure-number input no unit, a unit its meaning names or one its
+// documented questions write. A unit joined to another by "per" ("8 m per
+// s") is none of these: its own unit measures only the first.
+bool unit_fits(const ProcedureRead& r, const FreeNumber& n, size_t position, const QuantityKind* kind) {
+  if (n.scales.per && n.unit) return false;
+  if (kind) return n.unit && dim_equal(n.unit->unit.dim, kind->dim);
+  return is_plain(n) || unit_named_by_meaning(input_texts(r, position), *n.unit) || unit_documented(r, n, position);
+}
+
 // A number goes only into an input that can hold it: its unit fits the
 // input's kind, a whole number for an integer input; and its neighbours do
 // not contradict the input's words. When the question writes a percentage
 // and some input takes percentages, percentages go into those inputs and
-// other numbers into the others; "10 years" is no count per year.
+// other numbers into the others; "10 years" is no count per year, nor "10
+// years per gram" a time.
 // `kind` is the input's dimensioned_kind, found once per input by the
 // caller, which asks this of every number.
 bool compatible(const ProcedureRead& r, const FreeNumber& n, size_t position, const QuantityKind* kind,
                 bool percentages) {
   const InputSpec& input = r.procedure.inputs[position];
-  const bool unit_fits =
-      kind ? n.unit && dim_equal(n.unit->unit.dim, kind->dim)
-           : is_plain(n) || unit_named_by_meaning(input_texts(r, position), *n.unit) || unit_documented(r, n, position);
-  if (!unit_fits || angle_word_contradicts(input_texts(r, position), n.angle_unit)) return false;
+  if (!unit_fits(r, n, position, kind) || angle_word_contradicts(input_texts(r, position), n.angle_unit)) return false;
   if (!value_fits_kind(n.kind, input_texts(r, position).kind)) return false;
+  if (compound_unit_as_time(r, n, position)) return false;
   if (percentages && takes_percentage(input) != n.percent) return false;
   if (is_ordinal_number(r.tokens[n.position]) && !ordinal_fits(r, n, position)) return false;
   if (!n.follower.empty()) {
@@ -402,12 +411,13 @@ void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers,
 bool is_letter(const Token& t) { return t.kind == TokenKind::Word && t.text.size() == 1; }
 
 // The kind the unit or the unit words after a number measure: an angle or a
-// length alone ("m/s" is a speed).
+// length alone, or a unit of two bases ("m/s" and "metres per second" are
+// speeds).
 ValueKind unit_kind(const StatedNumber& n) {
   const auto& of = n.scales.of;
-  if (std::count_if(of.begin(), of.end(), [](double scale) { return scale != 0; }) != 1) {
-    return n.angle_unit.empty() ? ValueKind::Unsaid : ValueKind::Angle;
-  }
+  const auto bases = std::count_if(of.begin(), of.end(), [](double scale) { return scale != 0; });
+  if (n.scales.per || bases > 1) return ValueKind::CompoundUnit;
+  if (bases == 0) return n.angle_unit.empty() ? ValueKind::Unsaid : ValueKind::Angle;
   if (of[kAngleBase] != 0) return ValueKind::Angle;
   return of[kLengthBase] != 0 ? ValueKind::Length : ValueKind::Unsaid;
 }
@@ -488,7 +498,8 @@ void place_numbers(ProcedureRead& r) {
   std::vector<const WordSet*> words;
   std::vector<const QuantityKind*> kinds;
   for (size_t input : inputs) {
-    words.push_back(&input_texts(r, input).number_words);
+    const InputTexts& texts = input_texts(r, input);
+    words.push_back(specs[input].required ? &texts.number_words : &texts.own_words);
     kinds.push_back(dimensioned_kind(r.pack, specs[input]));
   }
   const std::vector<std::string> name_words = written_name_words(r);

@@ -37,6 +37,9 @@ struct UnitScales {
   std::array<double, kDimCount> of{};
   std::string text;  // as written
   size_t words = 0;  // the tokens of the words that name it ("months", "per year"); 0 for a unit
+  // Two units joined by "per" ("metres per second", "m per s"): a unit of
+  // its own, which neither of them measures alone.
+  bool per = false;
   bool measures_any() const;
 };
 
@@ -281,8 +284,14 @@ bool angle_word_contradicts(const InputTexts& input, std::string_view word);
 bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b);
 
 // The unit written after a stated number, read from its unit or from the
-// words of time, rate or angle after it.
+// words of time, rate or angle after it, with a second unit "per" joins to
+// it.
 UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n);
+// Whether the token at `i` is a "per" right after a stated number's unit,
+// rate, percentage or sum of money, or before a unit, that joins no unit to
+// it ("6 years per dollar", "2% per year per gram", "2% per gram"): it says
+// per what the value is, which no reading reads.
+bool per_joins_nothing(const QuestionFacts& question, size_t i);
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
@@ -312,6 +321,9 @@ void keep_units_agreeing(ProcedureRead& r);
 // documented questions write a unit of time after its value ("after 10
 // years").
 bool input_takes_time(const ProcedureRead& r, size_t input);
+// Whether a value in a unit of two bases would go into an input that takes
+// a time: "10 years per gram" measures a time and is none.
+bool compound_unit_as_time(const ProcedureRead& r, const StatedNumber& n, size_t input);
 void place_choices(ProcedureRead& r);
 void note_optional_input(ProcedureRead& r, size_t input);
 void read_target(ProcedureRead& r);

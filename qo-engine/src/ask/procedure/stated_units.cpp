@@ -279,12 +279,74 @@ UnitScales period_after_rate_noun(std::span<const Token> tokens, size_t noun) {
   return period;
 }
 
-UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n) {
-  if (n.unit && !dim_is_dimensionless(n.unit->unit.dim)) return scales_of_unit(*n.unit);
-  const size_t after = n.position + 1 + (n.percent ? 1 : (n.unit ? n.unit->tokens : 0));
+namespace {
+
+bool has_unit(const StatedNumber& n) { return n.unit && !dim_is_dimensionless(n.unit->unit.dim); }
+
+// The unit after the number at `after`, its unit's tokens past: its unit,
+// or the words of time, rate or angle after it.
+UnitScales written_unit_scales(std::span<const Token> tokens, const StatedNumber& n, size_t after) {
+  if (has_unit(n)) return scales_of_unit(*n.unit);
   UnitScales words = scales_of_words(tokens, after);
   if (!words.measures_any() && n.percent) words = period_after_rate_noun(tokens, after);
   return words.measures_any() ? words : rate_period_before(tokens, n.position);
+}
+
+// The unit after a "per" at `i`: a unit's name ("second", "hours") or a
+// unit the unit reader reads ("s", "km"), with its tokens; none before a
+// number ("per 2 s") or a word that is no unit.
+UnitScales unit_after_per(std::span<const Token> tokens, size_t i) {
+  if (std::optional<UnitValue> named = unit_name_lookup(name_at(tokens, i + 1)))
+    return scales_of(*named, tokens[i + 1].text);
+  const std::optional<UnitSpan> unit = read_unit_after(tokens, i);
+  if (!unit || dim_is_dimensionless(unit->unit.dim)) return {};
+  UnitScales scales = scales_of_unit(*unit);
+  scales.words = unit->tokens;
+  return scales;
+}
+
+// "per" right after a number's unit ("8 m per s") or its unit's name ("8
+// metres per second") and before a unit makes one unit of the two, which
+// measures both. A rate ("3% per year", "0.35 per hour") is no unit a
+// second one joins.
+UnitScales joined_by_per(std::span<const Token> tokens, const StatedNumber& n, size_t after, UnitScales first) {
+  const bool named = !has_unit(n) && first.words == 1 && unit_name_lookup(name_at(tokens, after));
+  if (!has_unit(n) && !named) return first;
+  const size_t per = after + first.words;
+  if (word_at(tokens, per) != "per") return first;
+  const UnitScales second = unit_after_per(tokens, per);
+  if (!second.measures_any()) return first;
+  for (size_t b = 0; b < kDimCount; ++b) {
+    if (second.of[b] == 0) continue;
+    // "years per second": a base both measure is said by neither.
+    first.of[b] = first.of[b] == 0 ? second.of[b] : std::nan("");
+  }
+  first.text += " " + tokens[per].text + " " + second.text;
+  first.words = per + 1 + second.words - after;
+  first.per = true;
+  return first;
+}
+
+}  // namespace
+
+UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n) {
+  const size_t after = n.position + 1 + (n.percent ? 1 : (n.unit ? n.unit->tokens : 0));
+  return joined_by_per(tokens, n, after, written_unit_scales(tokens, n, after));
+}
+
+// A percentage or a bare number is per a time only ("3% per year", "0.35
+// per hour"), which its unit words take in: a percentage or a sum of money
+// per anything else ("2% per gram", "$8000 per dollar"), or a bare number
+// per another unit ("0.02 per gram"), is no value any reading reads either.
+// After a bare number the word it is per is the ledger's to read ("3 per
+// mille").
+bool per_joins_nothing(const QuestionFacts& question, size_t i) {
+  if (question.tokens[i].lower != "per") return false;
+  const bool unit_after = i + 1 < question.tokens.size() && question.unit_words[i + 1];
+  return std::any_of(question.numbers.begin(), question.numbers.end(), [&](const StatedNumber& n) {
+    const bool bare = !n.scales.measures_any() && !n.percent && n.kind != ValueKind::Money;
+    return n.end == i && (!bare || unit_after);
+  });
 }
 
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
@@ -293,6 +355,10 @@ UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, 
 
 bool input_takes_time(const ProcedureRead& r, size_t input) {
   return input_texts(r, input).time_named || scales_named_by(r.procedure.inputs[input].meaning).of[kTimeBase] != 0;
+}
+
+bool compound_unit_as_time(const ProcedureRead& r, const StatedNumber& n, size_t input) {
+  return n.kind == ValueKind::CompoundUnit && input_takes_time(r, input);
 }
 
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position) {
@@ -327,8 +393,10 @@ void keep_units_agreeing(ProcedureRead& r) {
     // A dimensioned input takes the unit with the number and is converted.
     if (!input || !n || !n->scales.measures_any() || dimensioned_kind(r.pack, *input)) continue;
     const UnitScales named = scales_named_by(input->meaning);
-    const ValueKind kind = input_texts(r, static_cast<size_t>(input - r.procedure.inputs.data())).kind;
+    const size_t k = static_cast<size_t>(input - r.procedure.inputs.data());
+    const ValueKind kind = input_texts(r, k).kind;
     const bool agrees = scales_agree(n->scales, named) && !of_other_dimension(n->scales, named, kind) &&
+                        !compound_unit_as_time(r, *n, k) &&
                         std::all_of(r.stated_units.begin(), r.stated_units.end(),
                                     [&](const UnitScales* stated) { return scales_agree(n->scales, *stated); });
     if (agrees) {

@@ -5,7 +5,9 @@
 // a pure-number model carry no unit: "angle C = 70" is never the side c of
 // the law of cosines. A percentage ("30%", "A = 49%") is a share, so it
 // goes into no angle or length: "convert 30% to radians" is no conversion of
-// 0.3 degrees; nor does a sum of money ("convert $30 to radians").
+// 0.3 degrees; nor does a sum of money ("convert $30 to radians"), nor a
+// value in a unit of two bases: "a length of 8 metres per second" is a
+// speed.
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_kinds.h"
@@ -27,7 +29,8 @@ ValueKind meaning_value_kind(std::span<const Token> meaning) {
 }
 
 bool value_fits_kind(ValueKind value, ValueKind input) {
-  if (value == ValueKind::Percentage || value == ValueKind::Money) return input == ValueKind::Unsaid;
+  if (value == ValueKind::Percentage || value == ValueKind::Money || value == ValueKind::CompoundUnit)
+    return input == ValueKind::Unsaid;
   return value == ValueKind::Unsaid || value == input;
 }
 
@@ -37,6 +40,7 @@ std::string_view value_kind_name(ValueKind kind) {
     case ValueKind::Length: return "a length";
     case ValueKind::Percentage: return "a percentage";
     case ValueKind::Money: return "a sum of money";
+    case ValueKind::CompoundUnit: return "a quantity in a unit of two bases";
     case ValueKind::Unsaid: break;
   }
   return "a number";

@@ -11,16 +11,17 @@ namespace qo {
 
 // The kind of quantity a value is, where its words say. A percentage is a
 // share of some whole and a sum of money ("$30", "30€") an amount, never
-// an angle or a length itself.
-enum class ValueKind : uint8_t { Unsaid, Angle, Length, Percentage, Money };
+// an angle or a length itself; nor is a value in a unit of two bases ("8
+// m/s", "8 metres per second").
+enum class ValueKind : uint8_t { Unsaid, Angle, Length, Percentage, Money, CompoundUnit };
 
 // The kind a normalised noun names: "angle", or a length ("side",
 // "radius"), or none.
 ValueKind noun_value_kind(std::string_view word);
 // The kind an input's meaning names ("side b", "the included angle A"),
 // and whether a value of one kind goes into an input of another: a number
-// whose kind is unsaid goes anywhere, a percentage or a sum of money only
-// into an input of no kind.
+// whose kind is unsaid goes anywhere, a percentage, a sum of money or a
+// value in a unit of two bases only into an input of no kind.
 ValueKind meaning_value_kind(std::span<const Token> meaning);
 bool value_fits_kind(ValueKind value, ValueKind input);
 // The kind as a message names it: "an angle", "a length", "a percentage".

@@ -165,20 +165,41 @@ TEST(Placing, AssignmentsListsAndChoices) {
       {"take_number", "Take y = x + 7.", "{}", {}, 1},
       // A run of numbers fills alike inputs in order, unless one of them is
       // already given: "3:5" is then no rest of a three-term ratio.
+      {"ratio_split", "Share the quantity 120 in the ratio 3:5.", R"({"total":120.0,"a":3.0,"b":5.0})", {}, 0},
+      {"ratio_split", "Share the quantity 120 in the ratio 3:5, a = 7.", R"({"total":120.0,"a":7.0,"b":3.0})", {}, 1},
+      // An optional input takes a free number only where the question names
+      // it by a word its meaning alone has, or writes it in its own form:
+      // "ratio" names the first and second terms as much as the third.
+      {"ratio_split", "Share the quantity 120 (week 4) in the ratio 3:5.", R"({"total":120.0,"a":3.0,"b":5.0})", {}, 1},
       {"ratio_split",
-       "Share the quantity 120 in the ratio 3:5.",
+       "Share the quantity 120 in the ratio 3:5, in week 4.",
        R"({"total":120.0,"a":3.0,"b":5.0})",
-       {"the question mentions 'ratio' of the optional input c, which is not read"},
+       {},
+       1},
+      {"ratio_split",
+       "Share the quantity 120 in the ratio 3:5 with a third term of 4.",
+       R"({"total":120.0,"a":3.0,"b":5.0,"c":4.0})",
+       {},
        0},
       {"ratio_split",
-       "Share the quantity 120 in the ratio 3:5, a = 7.",
-       R"({"total":120.0,"a":7.0})",
-       {"the question mentions 'ratio' of the optional input c, which is not read"},
-       2},
+       "Share the quantity 120 in the ratio 3:5:4.",
+       R"({"total":120.0,"a":3.0,"b":5.0,"c":4.0})",
+       {},
+       0},
       // A number stated through another is no value of an input.
       {"rectangle", "The perimeter: the length is 12 and the width is 4.", R"({"l":12.0,"w":4.0})", {}, 0},
       {"rectangle", "The perimeter: the length is 3 more than the width of 4.", R"({"w":4.0})", {}, 1},
       {"rectangle", "The perimeter: the length is 4 times the width of 3.", R"({"w":3.0})", {}, 1},
+      // A value in a unit of two bases is no length, and takes a pure number
+      // only where its unit is written out, as a value in one unit does.
+      {"rectangle", "The perimeter: the length is 12 metres per second and the width is 4.", R"({"w":4.0})", {}, 1},
+      {"rectangle",
+       "The perimeter: w = 4, l = 12 metres per second.",
+       R"({"w":4.0})",
+       {"l is the length, but 12 is a quantity in a unit of two bases"},
+       1},
+      {"take_number", "Take 7 metres per second.", R"({"x":7.0})", {}, 0},
+      {"take_number", "Take 7 m per s.", "{}", {}, 1},
       // A run written as a ratio fills no sides.
       {"triangle", "The sides are 3, 4 and 5.", R"({"a":3.0,"b":4.0,"c":5.0})", {}, 0},
       {"triangle", "The sides are in the ratio 3:4:5.", "{}", {}, 3},

@@ -121,6 +121,72 @@ TEST(StatedUnits, NumbersOfOneDimensionArePlacedOnlyInOneUnit) {
   }
 }
 
+// "per" after a value's unit and before a unit makes one unit of the two,
+// which no input of a length or a time takes; after a rate, after a
+// percentage but for a rate of time, or before what is no unit, it says per
+// what the value is, which no reading reads.
+TEST(StatedUnits, PerJoinsAUnitToTheUnitBeforeIt) {
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* inputs;
+    size_t unplaced;
+    std::vector<std::string> doubts;
+  };
+  const Case cases[] = {
+      {"rectangle_perimeter",
+       "A garden is 12 metres per second long and 4 m wide. What is its perimeter?",
+       R"({"w":4.0})",
+       1,
+       {}},
+      {"rectangle_perimeter",
+       "A garden is 12 m per s long and 4 m wide. What is its perimeter?",
+       R"({"w":4.0})",
+       1,
+       {}},
+      {"interest",
+       "The interest rate is 5% per year. What is the interest after 6 years per gram?",
+       R"({"r":0.05})",
+       1,
+       {}},
+      {"interest",
+       "The interest rate is 5% per year. What is the interest when t = 6 years per gram?",
+       R"({"r":0.05})",
+       1,
+       {}},
+      {"interest",
+       "The interest rate is 5% per year. What is the interest after 6 years per dollar?",
+       R"({"r":0.05,"t":6.0})",
+       0,
+       {"the word 'per' changes '6 years', and this reading does not apply it"}},
+      {"interest",
+       "The interest rate is 5% per year per gram. What is the interest after 6 years?",
+       R"({"r":0.05,"t":6.0})",
+       0,
+       {"the word 'per' changes '5% per year', and this reading does not apply it"}},
+      {"interest",
+       "The interest rate is 5% per gram. What is the interest after 6 years?",
+       R"({"r":0.05,"t":6.0})",
+       0,
+       {"the word 'per' changes '5%', and this reading does not apply it"}},
+      // A percentage or a bare number before "per" and a unit of time is a
+      // rate.
+      {"interest",
+       "The interest rate is 0.05 per year. What is the interest after 6 years?",
+       R"({"r":0.05,"t":6.0})",
+       0,
+       {}},
+  };
+  for (const Case& c : cases) {
+    static const std::shared_ptr<const Pack> pack = load_test_pack(kUnitsPack);
+    const Reading reading = read_capability(pack, c.key, c.question);
+    EXPECT_EQ(read_inputs_json(reading), c.inputs) << c.question;
+    EXPECT_EQ(reading.unplaced.size(), c.unplaced) << c.question;
+    auto per = [](const Doubt& d) { return d.id == DoubtId::ChangingWordBesideValue && d.args[0] == "per"; };
+    EXPECT_EQ(doubt_texts_kept(reading, per), c.doubts) << c.question;
+  }
+}
+
 TEST(StatedUnits, AResultAskedInAnotherUnitThanTheValuesIsDoubted) {
   struct Case {
     const char* question;
