@@ -96,12 +96,6 @@ bool ledger_anchored(const std::vector<LedgerAnchor>& anchors, size_t i) {
 
 namespace {
 
-bool ends_clause(std::span<const Token> tokens, size_t i) {
-  const Token& t = tokens[i];
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-         std::string_view(".?;").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i);
-}
-
 // A symbol that does something to a value: a power, a product, a quotient,
 // a sign, a bar, a factorial ("5!", written close to its number). Commas,
 // brackets, quotes, "=", ":", "%" and currency signs only join or name.
