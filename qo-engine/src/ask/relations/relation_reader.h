@@ -22,6 +22,7 @@
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
 #include "ask/procedure/reading.h"
+#include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
 
@@ -31,6 +32,7 @@ struct StatedValue {
   std::string text;  // "3 kg", or the number as written
   std::vector<ContextWord> context;
   DimVector dimension;
+  ValueSpan tokens;  // its number and its unit
 };
 
 struct AskedLabel {
@@ -48,6 +50,7 @@ struct QuestionAnalysis {
   WordSet asked_set;
   AskedLabel label;
   std::vector<std::string> leftover;                // sorted
+  std::vector<StoryThing> things;                   // what the story's quantities are of
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
 };
@@ -62,6 +65,9 @@ std::optional<Reading> read_relation(size_t relation, float score, const Questio
 struct RelationReadings {
   std::vector<Reading> readings;
   std::vector<Doubt> remarks;
+  // The tokens of the nouns the story makes known ("a 3 kg rock"): no word
+  // of a relation reading's doubt, whatever table holds them.
+  std::vector<size_t> known_nouns;
 };
 RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
                                  const std::vector<Candidate>& candidates);

@@ -112,10 +112,14 @@ void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, 
   }
 }
 
-bool default_applies(const RelationSymbol& symbol, const WordSet& situations) {
+// A default stands in unless a situation cancels it, or the story is of
+// another body than the one it is for: water's specific heat is no oil's.
+bool default_applies(const RelationSymbol& symbol, const QuestionAnalysis& a) {
   if (!symbol.default_value) return false;
   const auto& unless = symbol.default_value->unless;
-  return std::none_of(unless.begin(), unless.end(), [&](const std::string& tag) { return situations.contains(tag); });
+  if (std::any_of(unless.begin(), unless.end(), [&](const std::string& tag) { return a.situations.contains(tag); }))
+    return false;
+  return symbol.default_value->body.empty() || things_are_body(a.things, symbol.default_value->body);
 }
 
 // Each non-empty part of a kind or role between '_' characters, normalised.
@@ -168,7 +172,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   for (const Given& given : givens) {
     const RelationSymbol& symbol = *given.symbol;
     if (placed.contains(symbol.name)) continue;
-    if (!default_applies(symbol, a.situations)) reading.needs.push_back(symbol.name);
+    if (!default_applies(symbol, a)) reading.needs.push_back(symbol.name);
   }
   for (const RelationSymbol& symbol : relation.symbols) {
     auto value = placed.find(symbol.name);
