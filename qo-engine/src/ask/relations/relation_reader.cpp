@@ -38,8 +38,11 @@ void remark_wordings(QuestionAnalysis& a) {
 }
 
 void situations_from_context(QuestionAnalysis& a) {
-  for (const ContextTerm& term : a.terms->tables.context) {
-    if (phrase_occurs(a.terms->words(term.phrase), a.question_words)) a.situations.insert(term.tag);
+  const std::vector<ContextTerm>& context = a.terms->tables.context;
+  for (size_t k = 0; k < context.size(); ++k) {
+    if (!phrase_occurs(a.terms->words(context[k].phrase), a.question_words)) continue;
+    a.situations.insert(context[k].tag);
+    a.contexts.push_back(k);
   }
 }
 
@@ -68,10 +71,13 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
   }
 }
 
-void read_things(QuestionAnalysis& a, std::span<const Token> tokens) {
+// What is read around the values: the things the story names and the
+// words that change a value.
+void read_around_values(QuestionAnalysis& a, std::span<const Token> tokens) {
   std::vector<ValueSpan> values;
   for (const StatedValue& value : a.stated) values.push_back(value.tokens);
   a.things = read_story_things(tokens, values, a.terms->label_words);
+  a.ledger = read_relation_ledger(tokens, values);
 }
 
 void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {
@@ -154,7 +160,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::
   remark_wordings(a);
   situations_from_context(a);
   read_stated_values(a, tokens);
-  read_things(a, tokens);
+  read_around_values(a, tokens);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens);

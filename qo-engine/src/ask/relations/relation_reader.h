@@ -6,7 +6,8 @@
 // their units, the asked quantity named by a label) and then reads each
 // candidate relation from that analysis: which quantity is asked, which
 // stated value goes to which given, which givens a wording implies and which
-// are still needed. It holds no domain words of its own: every phrase comes
+// are still needed, and which words that change a value (relation_ledger.cpp)
+// it leaves unread. It holds no domain words of its own: every phrase comes
 // from the pack. It never fails and keeps nothing between calls.
 #pragma once
 
@@ -22,6 +23,7 @@
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
 #include "ask/procedure/reading.h"
+#include "ask/relations/relation_ledger.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
@@ -51,6 +53,8 @@ struct QuestionAnalysis {
   AskedLabel label;
   std::vector<std::string> leftover;                // sorted
   std::vector<StoryThing> things;                   // what the story's quantities are of
+  std::vector<size_t> contexts;                     // the "context" terms the question writes, by their place
+  std::vector<RelationLedgerWord> ledger;           // the words that change a value
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
 };

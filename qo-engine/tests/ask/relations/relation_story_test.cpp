@@ -50,8 +50,9 @@ void expect_answered(const std::vector<Answered>& cases) {
 
 struct Refused {
   std::string question;
-  std::string inputs;  // JSON
-  std::string why;     // the first doubt's id, or "needs: <symbols>"
+  std::string inputs;       // JSON
+  std::string why;          // the first doubt's id, or "needs: <symbols>"
+  std::string quoted = {};  // a word the message quotes, if any is checked
 };
 
 std::string why_refused(const AskReport& report) {
@@ -66,6 +67,9 @@ void expect_refused(const std::vector<Refused>& cases) {
     EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")") << c.question;
     EXPECT_EQ(member(report.outcome, "inputs"), c.inputs) << c.question;
     EXPECT_EQ(why_refused(report), c.why) << c.question;
+    if (!c.quoted.empty()) {
+      EXPECT_NE(member(report.outcome, "message").find("'" + c.quoted + "'"), std::string::npos) << c.question;
+    }
   }
 }
 
@@ -170,6 +174,43 @@ TEST(RelationStory, ADefaultIsTakenOnlyForItsBody) {
       {"What is the weight of a 70 kg rock?", R"("weight")", R"({"m":"70 kg"})", "686.7"},
       {"2 mol of oil fill 0.05 m^3. What is the pressure?", R"("ideal_gas")", R"({"V":"0.05 m^3","n":"2 mol"})",
        "97495.388658668"},
+  });
+}
+
+// A relation reading places each value as written: a word that changes a
+// value beside it or away from the values is one its relation applies, or
+// the reading is refused.
+TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
+  const std::string ball = R"({"m":"3 kg","v":"4 m/s"})";
+  expect_refused({
+      {"A ball of 3 kg moves at more than 4 m/s. What is its kinetic energy?", ball, "changing_word_beside_value",
+       "more"},
+      {"A 3 kg ball moves at twice 4 m/s. What is its kinetic energy?", ball, "changing_word_beside_value", "twice"},
+      {"A 3 kg ball moves at 4 m/s and a half. What is its kinetic energy?", ball, "changing_word_beside_value",
+       "half"},
+      {"A 3 kg ball moves at 4 m/s and a gram. What is its kinetic energy?", ball, "changing_word_beside_value",
+       "gram"},
+      {"A stone is dropped and falls for half of 4 s. How far does it fall?", R"({"t":"4 s"})",
+       "changing_word_beside_value", "half"},
+      {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of a dozen such balls?", ball, "word_unmentioned",
+       "dozen"},
+      {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of a ball twice as heavy?", ball, "word_unmentioned",
+       "twice"},
+      {"A 3 kg ball moves at 4 m/s k. What is its kinetic energy?", ball, "letter_after_number", "k"},
+      // A wording of the term tables is applied only by the relations that
+      // read its situation: a fall is none of kinetic energy's.
+      {"A 3 kg ball is dropped and moves at 4 m/s. What is its kinetic energy?", ball, "word_unmentioned", "dropped"},
+  });
+  expect_answered({
+      // "falls" and "fall" are the free fall's own words, and "dropped" and
+      // "on the moon" the wordings it reads.
+      {"A stone is dropped and falls for 3 s. How far does it fall?", R"("free_fall")", R"({"t":"3 s"})", "44.145"},
+      {"A stone is dropped on the moon and falls for 3 s. How far does it fall?", R"("free_fall")",
+       R"({"g":"1.62 m/s^2","t":"3 s"})", "7.290000000000001"},
+      // "up" is the particle of the verb the heating relation's example
+      // writes before its mass: "warms 2 kg".
+      {"How much heat is needed to warm up 2 kg of water by 10 K?", R"("heating")", R"({"m":"2 kg","dT":"10 K"})",
+       "83720.0"},
   });
 }
 

@@ -1,0 +1,42 @@
+// The relation route's ledger (relation_ledger.cpp): the words of a question
+// that change a value, which a relation reading reads only where the
+// relation applies them. Found once per question; each reading asks only
+// whether its relation applies them.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ask/doubts/doubts.h"
+#include "ask/index/index.h"
+#include "ask/relations/story_things.h"
+#include "ask/tokens/tokens.h"
+
+namespace qo {
+
+// A word that changes a value ("more than 4 m/s", "half of 4 s", "4 m/s and
+// a half", "a dozen such balls"), or a letter after a value ("4 m/s k").
+struct RelationLedgerWord {
+  std::string text;                // as written
+  std::vector<std::string> forms;  // normalised, and without its inflections
+  std::string value;               // the value it stands beside, as written; empty away from the values
+  bool letter = false;             // a letter right after the value, which no relation reads
+  // The forms of the word before it, where it is a stop word right before
+  // the value ("warm" of "warm up 3 kg"); empty otherwise.
+  std::vector<std::string> verb;
+};
+
+// The words beside each value, value by value, then those away from the
+// values, in question order.
+std::vector<RelationLedgerWord> read_relation_ledger(std::span<const Token> tokens, std::span<const ValueSpan> values);
+
+// The doubt on the first word the relation does not apply: none of its own
+// texts writes it, no phrase of the term tables the reading applies holds
+// it (`applied`, normalised), and no verb its examples write before a value
+// takes it as its particle.
+std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,
+                                           const WordSet& applied);
+
+}  // namespace qo
