@@ -16,6 +16,7 @@
 // discount, ...") and a stop word is a preposition ("rolls over a table"):
 // neither changes a value there.
 #include <algorithm>
+#include <array>
 
 #include "ask/relations/relation_ledger.h"
 #include "ask/tokens/lexicon.h"
@@ -38,25 +39,60 @@ constexpr size_t kPhraseWords = 3;
 
 struct Scan {
   std::span<const Token> tokens;
-  std::vector<std::vector<WordPart>> parts;  // per token, its word's parts; none for a token that is no word
-  std::vector<bool> in_value;                // per token, a value's number or unit
+  std::vector<bool> in_value;  // per token, a value's number or unit
+  // Per token, the classes the lexicon gives its word as written: one
+  // probe, which passes the function and stop words every scan meets most.
+  std::vector<WordClasses> own;
 };
 
 Scan read_scan(std::span<const Token> tokens, std::span<const ValueSpan> values) {
-  Scan s{tokens, std::vector<std::vector<WordPart>>(tokens.size()), std::vector<bool>(tokens.size(), false)};
+  Scan s{tokens, std::vector<bool>(tokens.size(), false), std::vector<WordClasses>(tokens.size())};
   for (const ValueSpan& v : values) {
     for (size_t i = v.begin; i < v.end && i < tokens.size(); ++i) s.in_value[i] = true;
   }
   for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& lower = tokens[i].lower;
     if (tokens[i].kind != TokenKind::Word) continue;
-    const std::string written = ask_remove_apostrophes(tokens[i].lower);
-    for (std::string_view part : ask_split_dashes(written)) s.parts[i].push_back(read_word_part(std::string(part)));
+    s.own[i] =
+        lower.find('\'') == std::string::npos ? lexicon_classes(lower) : lexicon_classes(ask_remove_apostrophes(lower));
   }
   return s;
 }
 
-bool is_word(const Scan& s, size_t i) { return !s.parts[i].empty(); }
-bool function_word(const Scan& s, size_t i) { return s.parts[i].size() == 1 && s.parts[i].front().function_word; }
+bool is_word(const Scan& s, size_t i) { return s.tokens[i].kind == TokenKind::Word; }
+// The word at `i` read whole, read where a scan comes to it: a few beside
+// each value, and away from the values those that are no stop word.
+WordPart word_read(const Scan& s, size_t i) { return read_word_part(ask_remove_apostrophes(s.tokens[i].lower)); }
+bool function_word(const Scan& s, size_t i) { return s.own[i].has(WordClass::Function); }
+bool stop_word(const Scan& s, size_t i) { return s.own[i].has(WordClass::StopWord); }
+
+// Whether the word at `i` may change a value: the lexicon gives it, as
+// written or without an inflection, a class that changes one. Its own
+// classes and a probe or two pass most words, which reading them whole
+// would copy; a plural in "-ies" ("multiplies"), a hyphened word and one
+// with an apostrophe are read whole.
+bool may_change(const Scan& s, size_t i) {
+  const std::string& lower = s.tokens[i].lower;
+  if (lower.ends_with("ies") || lower.find_first_of("-'") != std::string::npos) return true;
+  return (s.own[i] | lexicon_inflection_classes(lower)).has(kChangesBeside);
+}
+
+// The first part of the word at `i` that `wanted` takes: the word itself, or
+// one between its dashes ("half-full").
+std::optional<WordPart> changing_part(const Scan& s, size_t i, bool (*wanted)(const WordPart&)) {
+  WordPart whole = word_read(s, i);
+  if (whole.written.find('-') == std::string::npos)
+    return wanted(whole) ? std::optional(std::move(whole)) : std::nullopt;
+  for (std::string_view part : ask_split_dashes(whole.written)) {
+    WordPart read = read_word_part(std::string(part));
+    if (wanted(read)) return read;
+  }
+  return std::nullopt;
+}
+
+bool changes_beside(const WordPart& part) { return part.classes.has(kChangesBeside); }
+bool changes_away(const WordPart& part) { return !part.stop_word && part.classes.has(kChangesAway); }
+bool any_part(const WordPart&) { return true; }
 
 // Whether the words beside a value end at the token: another value, a
 // number, a list or the end of a clause.
@@ -75,28 +111,30 @@ std::optional<size_t> nearest(const Scan& s, size_t from, int step) {
   return std::nullopt;
 }
 
+// The tokens beside a value, the nearest on its left first where there is
+// one: at most the phrase before it, the word after it and a second part.
+struct BesideTokens {
+  std::array<size_t, kPhraseWords + 2> at{};
+  size_t size = 0;
+  void add(size_t i) { at[size++] = i; }
+};
+
 // The word nearest the value on its left and the words written close
 // before it: "more than 4 m/s".
-std::vector<size_t> phrase_before(const Scan& s, size_t value) {
+void add_phrase_before(const Scan& s, size_t value, BesideTokens& beside) {
   std::optional<size_t> nearest_left = value > 0 ? nearest(s, value - 1, -1) : std::nullopt;
-  if (!nearest_left) return {};
-  std::vector<size_t> phrase = {*nearest_left};
-  for (size_t k = *nearest_left; k > 0 && phrase.size() < kPhraseWords;) {
+  if (!nearest_left) return;
+  beside.add(*nearest_left);
+  for (size_t k = *nearest_left; k > 0 && beside.size < kPhraseWords;) {
     --k;
     if (stops(s, k) || !is_word(s, k) || function_word(s, k)) break;
-    phrase.push_back(k);
+    beside.add(k);
   }
-  return phrase;
 }
 
 bool counts_part(const Scan& s, size_t i) {
   const std::string& w = s.tokens[i].lower;
   return w == "a" || w == "an" || word_has_class(w, WordClass::Digits);
-}
-
-bool changes_beside(const Scan& s, size_t i) {
-  return std::any_of(s.parts[i].begin(), s.parts[i].end(),
-                     [](const WordPart& part) { return part.classes.has(kChangesBeside); });
 }
 
 // The word that speaks a second part of the value, joined to it by "and"
@@ -107,13 +145,17 @@ std::optional<size_t> second_part(const Scan& s, const ValueSpan& value) {
   while (k < s.tokens.size() && counts_part(s, k)) ++k;
   if (k == value.end + 2 && word_has_class(s.tokens[value.end + 1].lower, WordClass::Digits)) return value.end + 1;
   if (k == value.end + 1 || k >= s.tokens.size() || !is_word(s, k)) return std::nullopt;
-  if (ask_is_unit_word(s.tokens[k].text) || changes_beside(s, k)) return k;
+  if (ask_is_unit_word(s.tokens[k].text) || (may_change(s, k) && changing_part(s, k, changes_beside))) return k;
   return std::nullopt;
 }
 
+// The word normalised, then its other forms without an inflection, each
+// once: "falls" is "fall", "dropped" "dropped" and "dropp".
 std::vector<std::string> forms_of(const WordPart& part) {
-  std::vector<std::string> forms = word_lemmas(part.written);
-  forms.insert(forms.begin(), part.normal);
+  std::vector<std::string> forms = {part.normal};
+  for (std::string& lemma : word_lemmas(part.written)) {
+    if (std::find(forms.begin(), forms.end(), lemma) == forms.end()) forms.push_back(std::move(lemma));
+  }
   return forms;
 }
 
@@ -129,19 +171,19 @@ std::string value_text(std::span<const Token> tokens, const ValueSpan& value) {
 // The word a stop word nearest the value on its left follows: "warm" of
 // "warm up 3 kg", "warm up a 3 kg ball".
 std::vector<std::string> verb_before(const Scan& s, size_t i) {
-  if (!s.parts[i].front().stop_word || i == 0 || !is_word(s, i - 1) || function_word(s, i - 1)) return {};
-  return forms_of(s.parts[i - 1].front());
+  if (!stop_word(s, i) || i == 0 || !is_word(s, i - 1) || function_word(s, i - 1)) return {};
+  return forms_of(word_read(s, i - 1));
 }
 
-// The ledger's word for the token beside a value, where it changes it.
+// The ledger's word for the token beside a value, where it changes it: a
+// second part whatever it is.
 std::optional<RelationLedgerWord> beside_word(const Scan& s, size_t i, const ValueSpan& value, bool second,
                                               bool nearest_left) {
-  for (const WordPart& part : s.parts[i]) {
-    if (!second && !part.classes.has(kChangesBeside)) continue;
-    return RelationLedgerWord{s.tokens[i].text, forms_of(part), value_text(s.tokens, value), false,
-                              nearest_left ? verb_before(s, i) : std::vector<std::string>{}};
-  }
-  return std::nullopt;
+  if (!second && !may_change(s, i)) return std::nullopt;
+  const std::optional<WordPart> part = changing_part(s, i, second ? any_part : changes_beside);
+  if (!part) return std::nullopt;
+  return RelationLedgerWord{s.tokens[i].text, forms_of(*part), value_text(s.tokens, value), false,
+                            nearest_left ? verb_before(s, i) : std::vector<std::string>{}};
 }
 
 // A letter right after the value: "4 m/s k" is no speed a relation reads.
@@ -155,13 +197,14 @@ std::optional<RelationLedgerWord> letter_after(const Scan& s, const ValueSpan& v
 void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& beside,
                  std::vector<RelationLedgerWord>& ledger) {
   if (std::optional<RelationLedgerWord> letter = letter_after(s, value)) ledger.push_back(std::move(*letter));
-  std::vector<size_t> tokens = phrase_before(s, value.begin);
-  const bool left = !tokens.empty();  // the first of them is the nearest on the left
-  if (std::optional<size_t> right = nearest(s, value.end, 1)) tokens.push_back(*right);
+  BesideTokens tokens;
+  add_phrase_before(s, value.begin, tokens);
+  const bool left = tokens.size > 0;
+  if (std::optional<size_t> right = nearest(s, value.end, 1)) tokens.add(*right);
   const std::optional<size_t> second = second_part(s, value);
-  if (second) tokens.push_back(*second);
-  for (size_t k = 0; k < tokens.size(); ++k) {
-    const size_t i = tokens[k];
+  if (second) tokens.add(*second);
+  for (size_t k = 0; k < tokens.size; ++k) {
+    const size_t i = tokens.at[k];
     if (beside[i]) continue;
     beside[i] = true;
     const bool second_at = second && *second == i;
@@ -171,21 +214,32 @@ void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& besid
 }
 
 std::optional<RelationLedgerWord> away_word(const Scan& s, size_t i) {
-  for (const WordPart& part : s.parts[i]) {
-    if (part.stop_word || !part.classes.has(kChangesAway)) continue;
-    return RelationLedgerWord{s.tokens[i].lower, forms_of(part), {}, false, {}};
-  }
-  return std::nullopt;
+  if (!may_change(s, i)) return std::nullopt;
+  const std::optional<WordPart> part = changing_part(s, i, changes_away);
+  if (!part) return std::nullopt;
+  return RelationLedgerWord{s.tokens[i].lower, forms_of(*part), {}, false, {}};
 }
 
+// Whether the words hold one of the forms, or a word of the normal form's
+// stem ("falling" of "fall"): every reading of the question asks this, and
+// most words it asks of are held as written or not at all.
 bool names(const WordSet& words, const std::vector<std::string>& forms) {
-  return std::any_of(forms.begin(), forms.end(),
-                     [&](const std::string& form) { return word_set_find_stem(words, form) != nullptr; });
+  if (std::any_of(forms.begin(), forms.end(), [&](const std::string& form) { return words.contains(form); }))
+    return true;
+  return word_set_find_stem(words, forms.front()) != nullptr;
 }
 
-bool applies(const RelationLedgerWord& word, const RelationRecord& record, const WordSet& applied) {
+bool in_phrases(const std::string& word, std::span<const std::vector<std::string>* const> phrases) {
+  return std::any_of(phrases.begin(), phrases.end(), [&](const std::vector<std::string>* phrase) {
+    return std::any_of(phrase->begin(), phrase->end(),
+                       [&](const std::string& w) { return ask_normalize_word(w) == word; });
+  });
+}
+
+bool applies(const RelationLedgerWord& word, const RelationRecord& record,
+             std::span<const std::vector<std::string>* const> applied) {
   if (word.letter) return false;
-  if (names(record.words, word.forms) || applied.contains(word.forms.front())) return true;
+  if (in_phrases(word.forms.front(), applied) || names(record.words, word.forms)) return true;
   return !word.verb.empty() && names(record.value_verbs, word.verb);
 }
 
@@ -197,14 +251,16 @@ std::vector<RelationLedgerWord> read_relation_ledger(std::span<const Token> toke
   std::vector<bool> beside(tokens.size(), false);
   for (const ValueSpan& value : values) read_beside(s, value, beside, ledger);
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (beside[i] || s.in_value[i] || !is_word(s, i)) continue;
+    // Most words of a question are stop words, which change no value away
+    // from the values: one probe passes them.
+    if (beside[i] || s.in_value[i] || !is_word(s, i) || stop_word(s, i)) continue;
     if (std::optional<RelationLedgerWord> word = away_word(s, i)) ledger.push_back(std::move(*word));
   }
   return ledger;
 }
 
 std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,
-                                           const WordSet& applied) {
+                                           std::span<const std::vector<std::string>* const> applied) {
   for (const RelationLedgerWord& word : ledger) {
     if (applies(word, record, applied)) continue;
     if (word.letter) return doubt(DoubtId::LetterAfterNumber, {word.text, word.value});

@@ -34,9 +34,9 @@ std::vector<RelationLedgerWord> read_relation_ledger(std::span<const Token> toke
 
 // The doubt on the first word the relation does not apply: none of its own
 // texts writes it, no phrase of the term tables the reading applies holds
-// it (`applied`, normalised), and no verb its examples write before a value
-// takes it as its particle.
+// it (`applied`: the words of each), and no verb its examples write before
+// a value takes it as its particle.
 std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,
-                                           const WordSet& applied);
+                                           std::span<const std::vector<std::string>* const> applied);
 
 }  // namespace qo

@@ -99,21 +99,20 @@ ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& giv
 
 using Placed = std::unordered_map<std::string, InputValue>;
 
-void add_phrase_words(const QuestionAnalysis& a, const std::string& phrase, WordSet& applied) {
-  for (const std::string& word : a.terms->words(phrase)) applied.insert(ask_normalize_word(word));
-}
+using AppliedPhrases = std::vector<const std::vector<std::string>*>;
 
 // A wording that implies a value fills the first matching given still
 // empty, and the reading applies its words. A value the pack gives as no
 // finite number is no value at all.
-void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed, WordSet& applied) {
+void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed,
+                   AppliedPhrases& applied) {
   for (const ImpliedTerm& term : a.terms->tables.implied) {
     if (!std::isfinite(term.value) || !phrase_occurs(a.terms->words(term.phrase), a.question_words)) continue;
     for (const Given& given : givens) {
       const RelationSymbol& symbol = *given.symbol;
       if (symbol.kind != term.kind || symbol.role != term.role || placed.contains(symbol.name)) continue;
       placed.emplace(symbol.name, InputValue(float_repr(term.value) + " " + term.unit));
-      add_phrase_words(a, term.phrase, applied);
+      applied.push_back(&a.terms->words(term.phrase));
       break;
     }
   }
@@ -134,10 +133,10 @@ bool reads_situation(const Relation& relation, const std::string& tag) {
 
 // The reading applies the words of a wording that states a situation its
 // relation reads: "dropped" of a free fall.
-void add_situation_words(const QuestionAnalysis& a, const Relation& relation, WordSet& applied) {
+void add_situation_words(const QuestionAnalysis& a, const Relation& relation, AppliedPhrases& applied) {
   for (size_t k : a.contexts) {
     const ContextTerm& term = a.terms->tables.context[k];
-    if (reads_situation(relation, term.tag)) add_phrase_words(a, term.phrase, applied);
+    if (reads_situation(relation, term.tag)) applied.push_back(&a.terms->words(term.phrase));
   }
 }
 
@@ -197,7 +196,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   Placed placed;
   for (const auto& [row, column] : assignment.pairs)
     placed.emplace(givens[column].symbol->name, InputValue(a.stated[row].text));
-  WordSet applied;
+  AppliedPhrases applied;
   place_implied(a, givens, placed, applied);
   add_situation_words(a, relation, applied);
   for (const Given& given : givens) {

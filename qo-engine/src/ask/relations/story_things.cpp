@@ -11,7 +11,6 @@
 #include "ask/relations/story_things.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
-#include "ask/tokens/unit_tokens.h"
 #include "ask/words/words.h"
 #include "qo/base/text.h"
 
@@ -28,10 +27,9 @@ struct Story {
 bool has_class(const Token& t, WordClasses c) { return t.kind == TokenKind::Word && word_has_class(t.lower, c); }
 
 // A word that may be a thing's: no function or stop word ("of", "by",
-// "up"), and no unit ("3 kg of gas in a litre").
+// "up").
 bool thing_word(const Token& t) {
-  return t.kind == TokenKind::Word && !has_class(t, WordClass::Function | WordClass::StopWord) &&
-         !ask_is_unit_word(t.text);
+  return !has_class(t, WordClass::Function | WordClass::StopWord) && t.kind == TokenKind::Word;
 }
 
 std::string lower_word(const Token& t) { return ask_remove_apostrophes(t.lower); }
