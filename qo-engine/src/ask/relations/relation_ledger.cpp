@@ -5,8 +5,11 @@
 // every word of the question that changes a value, beside a value or away
 // from the values, is doubted unless the relation applies it: its own texts
 // write it ("falls" of the free fall), a phrase of the pack's term tables
-// that the reading applies holds it ("dropped"), or it is the particle of a
-// verb its examples write before a value ("warm up 3 kg" of "warms 2 kg").
+// that the reading applies holds it ("dropped"), or it is the direction a
+// verb its examples write before a value takes ("warm up 3 kg" of "warms 2
+// kg"). Its own texts write it as the same word only where it changes a
+// value there too: "fall" of "falls", never "time" of "three times". A
+// letter after a value and a mark beside one no relation reads.
 //
 // Beside a value stand the word nearest it on its left past the function
 // words, with the words written close before that one ("more than"), the
@@ -20,6 +23,7 @@
 
 #include "ask/relations/relation_ledger.h"
 #include "ask/tokens/lexicon.h"
+#include "ask/tokens/marks.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/words.h"
@@ -101,12 +105,13 @@ bool stops(const Scan& s, size_t i) {
   return s.in_value[i] || t.kind == TokenKind::Number || t.kind == TokenKind::List || ends_clause(s.tokens, i);
 }
 
-// The first word from `from` in the direction `step` past the function words
-// and the marks, if the words beside the value reach it.
+// The first token from `from` in the direction `step` that says something of
+// the value, if the words beside it reach one: a word past the function
+// words, or a mark that does something to it.
 std::optional<size_t> nearest(const Scan& s, size_t from, int step) {
   for (size_t i = from; i < s.tokens.size(); i += static_cast<size_t>(step)) {
     if (stops(s, i)) return std::nullopt;
-    if (is_word(s, i) && !function_word(s, i)) return i;
+    if (is_word(s, i) ? !function_word(s, i) : is_operation_mark(s.tokens, i)) return i;
   }
   return std::nullopt;
 }
@@ -125,6 +130,7 @@ void add_phrase_before(const Scan& s, size_t value, BesideTokens& beside) {
   std::optional<size_t> nearest_left = value > 0 ? nearest(s, value - 1, -1) : std::nullopt;
   if (!nearest_left) return;
   beside.add(*nearest_left);
+  if (!is_word(s, *nearest_left)) return;
   for (size_t k = *nearest_left; k > 0 && beside.size < kPhraseWords;) {
     --k;
     if (stops(s, k) || !is_word(s, k) || function_word(s, k)) break;
@@ -168,22 +174,28 @@ std::string value_text(std::span<const Token> tokens, const ValueSpan& value) {
   return text;
 }
 
-// The word a stop word nearest the value on its left follows: "warm" of
-// "warm up 3 kg", "warm up a 3 kg ball".
-std::vector<std::string> verb_before(const Scan& s, size_t i) {
-  if (!stop_word(s, i) || i == 0 || !is_word(s, i - 1) || function_word(s, i - 1)) return {};
+// The verb a direction word right before the value follows, or before its
+// article: "warm" of "warm up 3 kg", "warm up a 3 kg ball"; never of "fill
+// up to 3 litres", which bounds it.
+std::vector<std::string> verb_before(const Scan& s, size_t i, const ValueSpan& value) {
+  if (!s.own[i].has(WordClass::RoundingDirection) || i == 0 || !is_word(s, i - 1) || function_word(s, i - 1)) return {};
+  for (size_t k = i + 1; k < value.begin; ++k) {
+    if (!s.own[k].has(WordClass::Article)) return {};
+  }
   return forms_of(word_read(s, i - 1));
 }
 
 // The ledger's word for the token beside a value, where it changes it: a
-// second part whatever it is.
-std::optional<RelationLedgerWord> beside_word(const Scan& s, size_t i, const ValueSpan& value, bool second,
-                                              bool nearest_left) {
+// mark that does something to it, and a second part whatever it is.
+std::optional<RelationLedgerWord> beside_word(const Scan& s, size_t i, const ValueSpan& value, bool second) {
+  if (!is_word(s, i))
+    return RelationLedgerWord{DoubtId::MarkBesideValue, s.tokens[i].text, value_text(s.tokens, value)};
   if (!second && !may_change(s, i)) return std::nullopt;
   const std::optional<WordPart> part = changing_part(s, i, second ? any_part : changes_beside);
   if (!part) return std::nullopt;
-  return RelationLedgerWord{s.tokens[i].text, forms_of(*part), value_text(s.tokens, value), false,
-                            nearest_left ? verb_before(s, i) : std::vector<std::string>{}};
+  return RelationLedgerWord{DoubtId::ChangingWordBesideValue, s.tokens[i].text,
+                            value_text(s.tokens, value),      forms_of(*part),
+                            part->classes & kChangesBeside,   verb_before(s, i, value)};
 }
 
 // A letter right after the value: "4 m/s k" is no speed a relation reads.
@@ -191,7 +203,7 @@ std::optional<RelationLedgerWord> letter_after(const Scan& s, const ValueSpan& v
   if (value.end >= s.tokens.size() || !is_word(s, value.end) || function_word(s, value.end)) return std::nullopt;
   const Token& t = s.tokens[value.end];
   if (text_length(t.text) != 1) return std::nullopt;
-  return RelationLedgerWord{t.text, {}, value_text(s.tokens, value), true, {}};
+  return RelationLedgerWord{DoubtId::LetterAfterNumber, t.text, value_text(s.tokens, value)};
 }
 
 void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& beside,
@@ -199,7 +211,6 @@ void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& besid
   if (std::optional<RelationLedgerWord> letter = letter_after(s, value)) ledger.push_back(std::move(*letter));
   BesideTokens tokens;
   add_phrase_before(s, value.begin, tokens);
-  const bool left = tokens.size > 0;
   if (std::optional<size_t> right = nearest(s, value.end, 1)) tokens.add(*right);
   const std::optional<size_t> second = second_part(s, value);
   if (second) tokens.add(*second);
@@ -207,8 +218,7 @@ void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& besid
     const size_t i = tokens.at[k];
     if (beside[i]) continue;
     beside[i] = true;
-    const bool second_at = second && *second == i;
-    if (std::optional<RelationLedgerWord> word = beside_word(s, i, value, second_at, left && k == 0))
+    if (std::optional<RelationLedgerWord> word = beside_word(s, i, value, second && *second == i))
       ledger.push_back(std::move(*word));
   }
 }
@@ -217,16 +227,21 @@ std::optional<RelationLedgerWord> away_word(const Scan& s, size_t i) {
   if (!may_change(s, i)) return std::nullopt;
   const std::optional<WordPart> part = changing_part(s, i, changes_away);
   if (!part) return std::nullopt;
-  return RelationLedgerWord{s.tokens[i].lower, forms_of(*part), {}, false, {}};
+  return RelationLedgerWord{
+      DoubtId::WordUnmentioned, s.tokens[i].lower, {}, forms_of(*part), part->classes & kChangesAway};
 }
 
 // Whether the words hold one of the forms, or a word of the normal form's
 // stem ("falling" of "fall"): every reading of the question asks this, and
-// most words it asks of are held as written or not at all.
-bool names(const WordSet& words, const std::vector<std::string>& forms) {
-  if (std::any_of(forms.begin(), forms.end(), [&](const std::string& form) { return words.contains(form); }))
+// most words it asks of are held as written or not at all. With `changes`,
+// only a word that changes a value by one of those classes counts.
+bool names(const WordSet& words, const std::vector<std::string>& forms, WordClasses changes = {}) {
+  auto counts = [&](std::string_view word) { return changes.empty() || lexicon_word_classes(word).has(changes); };
+  if (std::any_of(forms.begin(), forms.end(),
+                  [&](const std::string& form) { return words.contains(form) && counts(form); }))
     return true;
-  return word_set_find_stem(words, forms.front()) != nullptr;
+  const std::string* stem = word_set_find_stem(words, forms.front());
+  return stem != nullptr && counts(*stem);
 }
 
 bool in_phrases(const std::string& word, std::span<const std::vector<std::string>* const> phrases) {
@@ -238,8 +253,8 @@ bool in_phrases(const std::string& word, std::span<const std::vector<std::string
 
 bool applies(const RelationLedgerWord& word, const RelationRecord& record,
              std::span<const std::vector<std::string>* const> applied) {
-  if (word.letter) return false;
-  if (in_phrases(word.forms.front(), applied) || names(record.words, word.forms)) return true;
+  if (word.forms.empty()) return false;
+  if (in_phrases(word.forms.front(), applied) || names(record.words, word.forms, word.changes)) return true;
   return !word.verb.empty() && names(record.value_verbs, word.verb);
 }
 
@@ -263,9 +278,8 @@ std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> l
                                            std::span<const std::vector<std::string>* const> applied) {
   for (const RelationLedgerWord& word : ledger) {
     if (applies(word, record, applied)) continue;
-    if (word.letter) return doubt(DoubtId::LetterAfterNumber, {word.text, word.value});
-    if (word.value.empty()) return doubt(DoubtId::WordUnmentioned, {word.text});
-    return doubt(DoubtId::ChangingWordBesideValue, {word.text, word.value});
+    if (word.value.empty()) return doubt(word.id, {word.text});
+    return doubt(word.id, {word.text, word.value});
   }
   return std::nullopt;
 }

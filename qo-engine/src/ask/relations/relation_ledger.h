@@ -12,20 +12,24 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/relations/story_things.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
 
 // A word that changes a value ("more than 4 m/s", "half of 4 s", "4 m/s and
-// a half", "a dozen such balls"), or a letter after a value ("4 m/s k").
+// a half", "a dozen such balls"), a letter after a value ("4 m/s k") or a
+// mark beside one ("3 * 4 m/s"), with the doubt it raises where the
+// relation does not apply it. A relation applies no letter and no mark.
 struct RelationLedgerWord {
-  std::string text;                // as written
-  std::vector<std::string> forms;  // normalised, and without its inflections
-  std::string value;               // the value it stands beside, as written; empty away from the values
-  bool letter = false;             // a letter right after the value, which no relation reads
-  // The forms of the word before it, where it is a stop word right before
-  // the value ("warm" of "warm up 3 kg"); empty otherwise.
-  std::vector<std::string> verb;
+  DoubtId id;
+  std::string text;                     // as written
+  std::string value;                    // the value it stands beside, as written; empty away from the values
+  std::vector<std::string> forms = {};  // a word's: normalised, and without its inflections
+  WordClasses changes = {};             // the classes by which the word changes a value
+  // The forms of the verb a direction word follows right before the value
+  // ("warm" of "warm up 3 kg"); empty otherwise.
+  std::vector<std::string> verb = {};
 };
 
 // The words beside each value, value by value, then those away from the

@@ -6,6 +6,7 @@
 // is for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,62 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       {"How much heat is needed to warm up 2 kg of water by 10 K?", R"("heating")", R"({"m":"2 kg","dT":"10 K"})",
        "83720.0"},
   });
+}
+
+std::vector<std::string> split_at_spaces(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+std::string joined_by_spaces(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// The words with `inserted` written after the word at `i`, before the mark
+// that ends its sentence.
+std::string written_after(std::vector<std::string> words, size_t i, const std::string& inserted) {
+  std::string& word = words[i];
+  const bool ends = word.ends_with('.') || word.ends_with('?');
+  const std::string mark = ends ? word.substr(word.size() - 1) : "";
+  if (ends) word.pop_back();
+  word += " " + inserted + mark;
+  return joined_by_spaces(words);
+}
+
+std::string written_before(std::vector<std::string> words, size_t i, const std::string& inserted) {
+  words[i] = inserted + " " + words[i];
+  return joined_by_spaces(words);
+}
+
+// Each relation example with a word or a mark that changes one of its values
+// written beside it, before its number or after its unit: the question is
+// refused, never answered as the example was.
+TEST(RelationStory, EveryExampleWithAChangedValueIsRefused) {
+  const std::vector<std::string> before = {"more than", "twice",  "half of", "nearly",      "at least",
+                                           "over",      "almost", "up to",   "three times", "3 *"};
+  const std::vector<std::string> after = {"squared", "k", "or more", "and a gram"};
+  for (const Relation& relation : relations_pack()->relations) {
+    for (const std::string& example : relation.examples) {
+      const std::vector<std::string> words = split_at_spaces(example);
+      for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i].empty() || words[i][0] < '0' || words[i][0] > '9') continue;
+        std::vector<std::string> questions;
+        for (const std::string& word : before) questions.push_back(written_before(words, i, word));
+        for (const std::string& word : after) questions.push_back(written_after(words, i + 1, word));
+        for (const std::string& question : questions) {
+          const std::string outcome = member(read_question(relations_pack(), question), "outcome");
+          EXPECT_TRUE(outcome == R"("NEEDS_INPUT")" || outcome == R"("OUT_OF_SCOPE")") << question << ": " << outcome;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
