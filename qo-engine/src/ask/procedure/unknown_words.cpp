@@ -52,7 +52,7 @@ bool knows_word(const AskIndex& index, std::string_view word, std::string_view w
 
 // A hyphened word is known whole ("half-life") or by its parts ("anti" and
 // "clockwise"); a letter is a part like any other there ("y-intercept").
-bool knows_parts(const AskIndex& index, const std::string& word, const std::string& written) {
+bool knows_parts(const AskIndex& index, const std::string& word, std::string_view written) {
   if (knows_word(index, word, written)) return true;
   const std::vector<std::string_view> parts = ask_split_dashes(word);
   const std::vector<std::string_view> written_parts = ask_split_dashes(written);
@@ -102,9 +102,8 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word || inside[i]) continue;
-    const bool known = text_length(t.text) == 1
-                           ? knows_letter(tokens, i, letters)
-                           : knows_parts(index, ask_remove_apostrophes(t.lower), ask_remove_apostrophes(t.text));
+    const bool known = text_length(t.text) == 1 ? knows_letter(tokens, i, letters)
+                                                : knows_parts(index, ask_remove_apostrophes(t.lower), t.text);
     if (!known) unknown.push_back({i, t.text});
   }
   return unknown;

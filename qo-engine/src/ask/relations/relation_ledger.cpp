@@ -43,22 +43,16 @@ constexpr size_t kPhraseWords = 3;
 
 struct Scan {
   std::span<const Token> tokens;
+  // Per token, the classes the lexicon gives its word as written, which pass
+  // the function and stop words every scan meets most.
+  std::span<const WordClasses> own;
   std::vector<bool> in_value;  // per token, a value's number or unit
-  // Per token, the classes the lexicon gives its word as written: one
-  // probe, which passes the function and stop words every scan meets most.
-  std::vector<WordClasses> own;
 };
 
-Scan read_scan(std::span<const Token> tokens, std::span<const ValueSpan> values) {
-  Scan s{tokens, std::vector<bool>(tokens.size(), false), std::vector<WordClasses>(tokens.size())};
+Scan read_scan(std::span<const Token> tokens, std::span<const WordClasses> classes, std::span<const ValueSpan> values) {
+  Scan s{tokens, classes, std::vector<bool>(tokens.size(), false)};
   for (const ValueSpan& v : values) {
     for (size_t i = v.begin; i < v.end && i < tokens.size(); ++i) s.in_value[i] = true;
-  }
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const std::string& lower = tokens[i].lower;
-    if (tokens[i].kind != TokenKind::Word) continue;
-    s.own[i] =
-        lower.find('\'') == std::string::npos ? lexicon_classes(lower) : lexicon_classes(ask_remove_apostrophes(lower));
   }
   return s;
 }
@@ -260,8 +254,10 @@ bool applies(const RelationLedgerWord& word, const RelationRecord& record,
 
 }  // namespace
 
-std::vector<RelationLedgerWord> read_relation_ledger(std::span<const Token> tokens, std::span<const ValueSpan> values) {
-  const Scan s = read_scan(tokens, values);
+std::vector<RelationLedgerWord> read_relation_ledger(std::span<const Token> tokens,
+                                                     std::span<const WordClasses> classes,
+                                                     std::span<const ValueSpan> values) {
+  const Scan s = read_scan(tokens, classes, values);
   std::vector<RelationLedgerWord> ledger;
   std::vector<bool> beside(tokens.size(), false);
   for (const ValueSpan& value : values) read_beside(s, value, beside, ledger);

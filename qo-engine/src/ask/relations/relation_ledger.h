@@ -34,7 +34,10 @@ struct RelationLedgerWord {
 
 // The words beside each value, value by value, then those away from the
 // values, in question order.
-std::vector<RelationLedgerWord> read_relation_ledger(std::span<const Token> tokens, std::span<const ValueSpan> values);
+// `classes` are the tokens' own (own_word_classes).
+std::vector<RelationLedgerWord> read_relation_ledger(std::span<const Token> tokens,
+                                                     std::span<const WordClasses> classes,
+                                                     std::span<const ValueSpan> values);
 
 // The doubt on the first word the relation does not apply: none of its own
 // texts writes it, no phrase of the term tables the reading applies holds

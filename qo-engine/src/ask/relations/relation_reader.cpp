@@ -76,8 +76,9 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
 void read_around_values(QuestionAnalysis& a, std::span<const Token> tokens) {
   std::vector<ValueSpan> values;
   for (const StatedValue& value : a.stated) values.push_back(value.tokens);
-  a.things = read_story_things(tokens, values, a.terms->label_words);
-  a.ledger = read_relation_ledger(tokens, values);
+  const std::vector<WordClasses> classes = own_word_classes(tokens);
+  a.things = read_story_things(tokens, classes, values, a.terms->label_words);
+  a.ledger = read_relation_ledger(tokens, classes, values);
 }
 
 void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {

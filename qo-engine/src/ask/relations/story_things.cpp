@@ -20,16 +20,17 @@ namespace {
 
 struct Story {
   std::span<const Token> tokens;
+  std::span<const WordClasses> classes;
   std::span<const ValueSpan> values;
   const WordSet& quantities;
 };
 
-bool has_class(const Token& t, WordClasses c) { return t.kind == TokenKind::Word && word_has_class(t.lower, c); }
+bool has_class(const Story& s, size_t i, WordClasses c) { return s.classes[i].has(c); }
 
 // A word that may be a thing's: no function or stop word ("of", "by",
 // "up").
-bool thing_word(const Token& t) {
-  return !has_class(t, WordClass::Function | WordClass::StopWord) && t.kind == TokenKind::Word;
+bool thing_word(const Story& s, size_t i) {
+  return s.tokens[i].kind == TokenKind::Word && !has_class(s, i, WordClass::Function | WordClass::StopWord);
 }
 
 std::string lower_word(const Token& t) { return ask_remove_apostrophes(t.lower); }
@@ -53,17 +54,17 @@ std::optional<StoryThing> thing_of_words(const Story& s, size_t begin, size_t en
 
 // The words from `begin`, past its articles, up to the first that may be no
 // thing's.
-std::pair<size_t, size_t> thing_words_from(std::span<const Token> tokens, size_t begin) {
-  while (begin < tokens.size() && has_class(tokens[begin], WordClass::Article)) ++begin;
+std::pair<size_t, size_t> thing_words_from(const Story& s, size_t begin, size_t limit) {
+  while (begin < limit && has_class(s, begin, WordClass::Article)) ++begin;
   size_t end = begin;
-  while (end < tokens.size() && thing_word(tokens[end])) ++end;
+  while (end < limit && thing_word(s, end)) ++end;
   return {begin, end};
 }
 
 // "a 3 kg rock": the noun right after a value an article leads.
 std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
-  if (value.begin == 0 || !has_class(s.tokens[value.begin - 1], WordClass::Article)) return std::nullopt;
-  if (value.end >= s.tokens.size() || !thing_word(s.tokens[value.end])) return std::nullopt;
+  if (value.begin == 0 || !has_class(s, value.begin - 1, WordClass::Article)) return std::nullopt;
+  if (value.end >= s.tokens.size() || !thing_word(s, value.end)) return std::nullopt;
   return thing_of_words(s, value.end, value.end + 1, true);
 }
 
@@ -71,7 +72,7 @@ std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
 // them the noun.
 std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
   if (!word_at(s.tokens, value.end, "of")) return std::nullopt;
-  const auto [begin, end] = thing_words_from(s.tokens, value.end + 1);
+  const auto [begin, end] = thing_words_from(s, value.end + 1, s.tokens.size());
   return thing_of_words(s, begin, end, true);
 }
 
@@ -81,8 +82,8 @@ std::optional<StoryThing> thing_before(const Story& s, const ValueSpan& value) {
   if (value.begin < 2 || !word_at(s.tokens, value.begin - 1, "of")) return std::nullopt;
   const size_t end = value.begin - 1;
   size_t begin = end;
-  while (begin > 0 && thing_word(s.tokens[begin - 1])) --begin;
-  if (begin == 0 || !has_class(s.tokens[begin - 1], WordClass::Article)) return std::nullopt;
+  while (begin > 0 && thing_word(s, begin - 1)) --begin;
+  if (begin == 0 || !has_class(s, begin - 1, WordClass::Article)) return std::nullopt;
   return thing_of_words(s, begin, end, true);
 }
 
@@ -94,9 +95,9 @@ bool states_value(const Story& s, size_t begin, size_t end) {
 // A word the lexicon knows, if at all, as the noun or verb of a story
 // ("oil", "water"): what a sentence may open with for its thing, where a
 // question opens with "How", "If" or "Its".
-bool story_noun(const Token& t) {
-  const WordClasses classes = lexicon_classes(t.lower) & kKnownClasses;
-  return thing_word(t) && (classes.empty() || classes == WordClasses(WordClass::Story));
+bool story_noun(const Story& s, size_t i) {
+  const WordClasses classes = s.classes[i] & kKnownClasses;
+  return thing_word(s, i) && (classes.empty() || classes == WordClasses(WordClass::Story));
 }
 
 // The thing a sentence [begin, end) opens with: the words after its
@@ -106,16 +107,16 @@ bool story_noun(const Token& t) {
 // is 2 kg".
 std::optional<StoryThing> opening_thing(const Story& s, size_t begin, size_t end) {
   if (begin >= end) return std::nullopt;
-  const bool article = has_class(s.tokens[begin], WordClass::Article);
+  const bool article = has_class(s, begin, WordClass::Article);
   const size_t noun = article ? begin + 1 : begin;
-  if (noun >= end || !(article ? thing_word(s.tokens[noun]) : story_noun(s.tokens[noun]))) return std::nullopt;
+  if (noun >= end || !(article ? thing_word(s, noun) : story_noun(s, noun))) return std::nullopt;
   size_t words_end = noun;
-  while (words_end < end && thing_word(s.tokens[words_end])) ++words_end;
+  while (words_end < end && thing_word(s, words_end)) ++words_end;
   bool quantity = false;
   for (size_t k = noun; k < words_end; ++k) quantity = quantity || names_quantity(s, k);
   if (!quantity) return thing_at(s, noun, words_end, noun, article && states_value(s, begin, end));
   if (!word_at(s.tokens, words_end, "of")) return std::nullopt;
-  const auto [of_begin, of_end] = thing_words_from(s.tokens.first(end), words_end + 1);
+  const auto [of_begin, of_end] = thing_words_from(s, words_end + 1, end);
   return thing_of_words(s, of_begin, of_end, false);
 }
 
@@ -132,9 +133,20 @@ void add_thing(std::optional<StoryThing> thing, std::vector<StoryThing>& things)
 
 }  // namespace
 
-std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::span<const ValueSpan> values,
-                                          const WordSet& quantities) {
-  const Story s{tokens, values, quantities};
+std::vector<WordClasses> own_word_classes(std::span<const Token> tokens) {
+  std::vector<WordClasses> classes(tokens.size());
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& lower = tokens[i].lower;
+    if (tokens[i].kind != TokenKind::Word) continue;
+    classes[i] =
+        lower.find('\'') == std::string::npos ? lexicon_classes(lower) : lexicon_classes(ask_remove_apostrophes(lower));
+  }
+  return classes;
+}
+
+std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::span<const WordClasses> classes,
+                                          std::span<const ValueSpan> values, const WordSet& quantities) {
+  const Story s{tokens, classes, values, quantities};
   std::vector<StoryThing> things;
   for (const ValueSpan& value : values) {
     add_thing(thing_after(s, value), things);

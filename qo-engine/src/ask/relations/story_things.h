@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
@@ -32,10 +33,16 @@ struct ValueSpan {
   size_t end = 0;
 };
 
+// Per token, the classes the lexicon gives its word as written, apostrophes
+// aside; none for a token that is no word. Read once, for the things and
+// the ledger.
+std::vector<WordClasses> own_word_classes(std::span<const Token> tokens);
+
 // The things named around the values and at the opening of each sentence;
-// `quantities` are the words that name a quantity, never a thing.
-std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::span<const ValueSpan> values,
-                                          const WordSet& quantities);
+// `classes` are the tokens' own, `quantities` the words that name a
+// quantity, never a thing.
+std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::span<const WordClasses> classes,
+                                          std::span<const ValueSpan> values, const WordSet& quantities);
 
 // Whether every word of every thing is one of `body`'s: a default for a body
 // ("liquid", "water") is for no other. No thing, no other body.
