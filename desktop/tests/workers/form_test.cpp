@@ -134,7 +134,7 @@ qo::Pack fixture_pack() {
   relation.lhs = "d";
   relation.symbols = {{"d", "length_travelled", "plain", "any", "", std::nullopt},
                       {"v", "speed", "plain", "any", "the speed", std::nullopt},
-                      {"t", "number", "plain", "any", "", qo::SymbolDefault{1, "s", std::nullopt, {}}}};
+                      {"t", "number", "plain", "any", "", qo::SymbolDefault{1, "s", std::nullopt, {}, {}}}};
   pack.relations.push_back(relation);
   qo::Procedure same_key;
   same_key.key = "motion";

@@ -307,13 +307,19 @@ void add_number_dots_doubt(std::span<const Token> tokens, std::vector<Reading>& 
 }
 
 // A word the reader knows nowhere leaves every reading without it; a letter
-// the capability names is its own.
-void add_unknown_word_doubt(const Question& q, std::vector<Reading>& readings) {
+// the capability names is its own, and a relation reads the quantities of
+// the thing a story's noun names ("a 3 kg rock"), whatever that noun is.
+void add_unknown_word_doubt(const Question& q, const std::vector<size_t>& known_nouns, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, q.tokens, q.exprs, q.story_subjects);
   if (unknown.empty()) return;
+  auto story_noun = [&](const UnknownWord& word) {
+    return std::find(known_nouns.begin(), known_nouns.end(), word.position) != known_nouns.end();
+  };
   for (Reading& r : readings) {
+    const bool relation = pack_find_procedure(q.pack.relations, r.key) != nullptr;
     for (const UnknownWord& word : unknown) {
+      if (relation && story_noun(word)) continue;
       if (capability_names_word(q.pack, q.index, r.key, q.tokens[word.position])) continue;
       r.doubts.push_back(doubt(DoubtId::WordUnknown, {word.text}));
       break;
@@ -580,7 +586,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   add_unclear_root_doubt(tokens, readings);
   add_unmatched_bracket_doubt(tokens, readings);
   add_unread_relation_doubt(tokens, exprs, readings);
-  add_unknown_word_doubt(q, readings);
+  add_unknown_word_doubt(q, relations.known_nouns, readings);
   add_number_dots_doubt(tokens, readings);
   // An expression the grammar gave up on leaves every reading in doubt.
   if (steps.spent) {

@@ -246,6 +246,7 @@ constexpr Field<SymbolDefault> kDefaultFields[] = {
     {"unit", text<&SymbolDefault::unit>},
     {"assumption", optional_text<&SymbolDefault::assumption>},
     {"unless", texts<&SymbolDefault::unless>},
+    {"body", texts<&SymbolDefault::body>},
 };
 
 // The value's message names the relation, which the default does not hold.

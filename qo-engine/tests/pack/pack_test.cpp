@@ -167,6 +167,20 @@ TEST(PackLoad, RelationsReadSymbolsDefaultsAndForms) {
   EXPECT_TRUE(r.dimensions_consistent);
 }
 
+// A default may say the body it is for; a default that does not is for any.
+TEST(PackLoad, ADefaultSaysItsBody) {
+  Pack pack = load_ok(R"j({"kinds": {}, "relations": [{"key": "heating", "name": "Heating", "order": ["c", "m"],
+      "symbols": {"c": {"kind": "specific_heat", "default": {"value": 4186, "unit": "J/(kg*K)",
+                                                             "body": ["liquid", 2, "water"]}},
+                  "m": {"kind": "mass", "default": {"value": 1, "unit": "kg", "body": "water"}}},
+      "forms": {}, "residual_terms": [], "residual_bounded": [], "dimensions_consistent": true}]})j");
+  const Relation& r = pack.relations.at(0);
+  ASSERT_TRUE(r.symbols[0].default_value);
+  EXPECT_EQ(r.symbols[0].default_value->body, (std::vector<std::string>{"liquid", "water"}));
+  ASSERT_TRUE(r.symbols[1].default_value);
+  EXPECT_TRUE(r.symbols[1].default_value->body.empty());
+}
+
 TEST(PackFind, KeysMatchByteForByteAndFirstWins) {
   Pack pack =
       load_ok(wrap_pack(R"(, "procedures": [{"key": "area", "name": "first"}, {"key": "area", "name": "second"}])"));

@@ -151,6 +151,9 @@ struct SymbolDefault {
   std::string unit;
   std::optional<std::string> assumption;
   std::vector<std::string> unless;
+  // The words of the body the default is for ("liquid", "water"); empty
+  // when it is for any body.
+  std::vector<std::string> body;
 };
 
 // One quantity of a relation.

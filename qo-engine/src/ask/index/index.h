@@ -192,9 +192,14 @@ struct ProcedureRecord {
 ProcedureRecord ask_procedure_record(const Procedure& procedure);
 
 // What the index derives from one relation: the index words of each of its
-// symbols' descriptions, in the relation's order.
+// symbols' descriptions, in the relation's order; the index words of its own
+// texts (its name, its symbols' descriptions and its examples), which say
+// what words a reading of it applies ("falls" of a fall); and the words its
+// examples write right before a value ("warms 2 kg").
 struct RelationRecord {
   std::vector<WordSet> description_words;
+  WordSet words;
+  WordSet value_verbs;
 };
 
 // Hashing that finds a std::string key by a std::string_view.

@@ -272,10 +272,32 @@ ProcedureRecord ask_procedure_record(const Procedure& procedure) {
   return procedure_record(procedure, read_procedure_source(procedure, texts), nullptr);
 }
 
+namespace {
+
+// The words an example writes right before a value, no function word
+// between.
+void add_value_verbs(std::span<const Token> tokens, WordSet& verbs) {
+  for (size_t i = 1; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Number) continue;
+    std::vector<std::string> words = index_words(tokens.subspan(i - 1, 1));
+    if (!words.empty() && !is_function_word(tokens[i - 1].lower)) verbs.insert(std::move(words.front()));
+  }
+}
+
+}  // namespace
+
 RelationRecord relation_record(const Relation& relation) {
   RelationRecord record;
-  for (const RelationSymbol& symbol : relation.symbols)
+  word_set_extend(record.words, index_words(relation.name));
+  for (const RelationSymbol& symbol : relation.symbols) {
     record.description_words.push_back(word_set_from(index_words(symbol.desc)));
+    word_set_extend(record.words, index_words(symbol.desc));
+  }
+  for (const std::string& example : relation.examples) {
+    const std::vector<Token> tokens = ask_tokenize(example);
+    word_set_extend(record.words, index_words(tokens));
+    add_value_verbs(tokens, record.value_verbs);
+  }
   return record;
 }
 

@@ -136,7 +136,10 @@ std::vector<MeaningChangeTerm> meaning_changes_read(const Json& terms) {
 }
 
 RelationTerms relation_terms_read(const Pack& pack) {
-  RelationTerms terms{term_tables_read(pack.terms), {}, labels_in_order(pack)};
+  RelationTerms terms{term_tables_read(pack.terms), {}, labels_in_order(pack), {}};
+  for (const LabelEntry& label : terms.labels) {
+    for (const std::string& word : label.words) terms.label_words.insert(ask_normalize_word(word));
+  }
   auto add = [&terms](const std::string& phrase) {
     if (!terms.phrase_words.contains(phrase)) terms.phrase_words.emplace(phrase, symbol_words(phrase));
   };

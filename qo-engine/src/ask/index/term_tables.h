@@ -65,6 +65,9 @@ struct RelationTerms {
   TermTables tables;
   std::unordered_map<std::string, std::vector<std::string>> phrase_words;
   std::vector<LabelEntry> labels;
+  // Every word of the labels' phrases, normalised: the words that name a
+  // quantity ("mass", "temperature"), never the thing it is of.
+  WordSet label_words;
 
   // The words of a phrase of the tables.
   const std::vector<std::string>& words(const std::string& phrase) const;

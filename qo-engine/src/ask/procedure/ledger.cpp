@@ -27,6 +27,7 @@
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/lexicon.h"
+#include "ask/tokens/marks.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/words.h"
 #include "ask/words/value_kinds.h"
@@ -95,26 +96,6 @@ bool ledger_anchored(const std::vector<LedgerAnchor>& anchors, size_t i) {
 }
 
 namespace {
-
-bool ends_clause(std::span<const Token> tokens, size_t i) {
-  const Token& t = tokens[i];
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-         std::string_view(".?;").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i);
-}
-
-// A symbol that does something to a value: a power, a product, a quotient,
-// a sign, a bar, a factorial ("5!", written close to its number). Commas,
-// brackets, quotes, "=", ":", "%" and currency signs only join or name.
-bool is_operation_mark(std::span<const Token> tokens, size_t i) {
-  const Token& t = tokens[i];
-  if (t.kind != TokenKind::Symbol || t.text.size() != 1) return false;
-  if (t.text == "!") return !t.space_before && i > 0 && tokens[i - 1].kind == TokenKind::Number;
-  // A sign with space on both sides is a dash between clauses: "legs 7 and
-  // 24 - how long is the hypotenuse".
-  const bool dash = t.space_before && (i + 1 == tokens.size() || tokens[i + 1].space_before);
-  if ((t.text == "-" || t.text == "+") && dash) return false;
-  return std::string_view("^*/+-<>|~&#@\\`").find(t.text[0]) != std::string_view::npos;
-}
 
 std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
 

@@ -129,17 +129,6 @@ bool question_says_stem(const QuestionFacts& question, const std::string& word) 
 
 namespace {
 
-// A word or a part of one as the ledger reads it, from its text without
-// apostrophes.
-WordPart word_part(std::string written) {
-  std::string normal = ask_normalize_word(written);
-  const WordClasses own = lexicon_classes(normal);
-  WordClasses classes = own | lexicon_inflection_classes(normal);
-  if (written != normal) classes = classes | lexicon_word_classes(written);
-  const bool function_word = !normal.empty() && own.has(WordClass::Function);
-  return {std::move(written), std::move(normal), function_word, classes, own.has(WordClass::StopWord)};
-}
-
 void read_word_classes(QuestionFacts& q) {
   for (const Token& t : q.tokens) {
     std::vector<WordPart>& parts = q.word_parts.emplace_back();
@@ -150,7 +139,7 @@ void read_word_classes(QuestionFacts& q) {
       q.normal_words.emplace_back();
       continue;
     }
-    WordPart whole = word_part(ask_remove_apostrophes(t.lower));
+    WordPart whole = read_word_part(ask_remove_apostrophes(t.lower));
     q.word_classes.push_back(whole.classes);
     q.unit_words.push_back(ask_is_unit_word(t.text));
     q.function_words.push_back(whole.function_word);
@@ -160,7 +149,8 @@ void read_word_classes(QuestionFacts& q) {
       parts.push_back(std::move(whole));
       continue;
     }
-    for (std::string_view part : ask_split_dashes(t.lower)) parts.push_back(word_part(ask_remove_apostrophes(part)));
+    for (std::string_view part : ask_split_dashes(t.lower))
+      parts.push_back(read_word_part(ask_remove_apostrophes(part)));
   }
 }
 

@@ -84,18 +84,6 @@ struct AskedNoun {
 // earlier question verb (target.cpp).
 std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 
-// A part of a word between its dashes, as the ledger reads it beside a
-// value: as written without apostrophes, normalised, whether it is a
-// function word ("and", "of"), which says nothing of the value, the classes
-// the lexicon gives it either way, and whether it is a stop word.
-struct WordPart {
-  std::string written;
-  std::string normal;
-  bool function_word = false;
-  WordClasses classes;
-  bool stop_word = false;
-};
-
 // Where any reading's ledger may find a word unread away from the values,
 // found once for the question (ledger_clauses.cpp): each reading asks only
 // of these places whether it read them.

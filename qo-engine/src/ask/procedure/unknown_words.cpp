@@ -34,8 +34,9 @@ namespace {
 // "continuously") or its other spelling, in the lexicon or the pack's
 // texts, or a word the relation reader reads by its start ("decelerating").
 // Never by a stem it shares with a longer word: "negated" is no
-// "negative".
-bool knows_word(const AskIndex& index, std::string_view word) {
+// "negative". A unit is known as `written`, case kept: the unit reader
+// reads "mA" and "kΩ", never "ma" and "kω".
+bool knows_word(const AskIndex& index, std::string_view word, std::string_view written) {
   // Most words of a question are the lexicon's as written: one probe.
   if (word.empty() || word_has_class(word, kKnownClasses | WordClass::StopWord)) return true;
   const WordSet& pack_words = index.pack_words();
@@ -52,17 +53,20 @@ bool knows_word(const AskIndex& index, std::string_view word) {
   if (std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); }))
     return true;
   // Last, as the dearest: the unit reader's own symbols and names.
-  return ask_is_unit_word(word);
+  return ask_is_unit_word(written);
 }
 
 // A hyphened word is known whole ("half-life") or by its parts ("anti" and
 // "clockwise"); a letter is a part like any other there ("y-intercept").
-bool knows_parts(const AskIndex& index, const std::string& word) {
-  if (knows_word(index, word)) return true;
+bool knows_parts(const AskIndex& index, const std::string& word, std::string_view written) {
+  if (knows_word(index, word, written)) return true;
   const std::vector<std::string_view> parts = ask_split_dashes(word);
-  if (parts.size() < 2) return false;
-  return std::all_of(parts.begin(), parts.end(),
-                     [&](std::string_view part) { return text_length(part) == 1 || knows_word(index, part); });
+  const std::vector<std::string_view> written_parts = ask_split_dashes(written);
+  if (parts.size() < 2 || written_parts.size() != parts.size()) return false;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (text_length(parts[k]) != 1 && !knows_word(index, parts[k], written_parts[k])) return false;
+  }
+  return true;
 }
 
 // The letters the read expressions hold as variables or constants: "x" in
@@ -113,7 +117,7 @@ bool written_as_name(const Token& t) {
 // written, or as a word of the pack's texts.
 bool known_to_no_table(const AskIndex& index, const Token& t) {
   const std::string word = ask_remove_apostrophes(t.lower);
-  return lexicon_word_classes(word).empty() && !ask_is_unit_word(t.text) && !knows_parts(index, word);
+  return lexicon_word_classes(word).empty() && !ask_is_unit_word(t.text) && !knows_parts(index, word, t.text);
 }
 
 }  // namespace
@@ -144,7 +148,7 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
         std::find(story_subjects.begin(), story_subjects.end(), i) != story_subjects.end())
       continue;
     const bool known = text_length(t.text) == 1 ? knows_letter(tokens, i, written, letters)
-                                                : knows_parts(index, ask_remove_apostrophes(t.lower));
+                                                : knows_parts(index, ask_remove_apostrophes(t.lower), t.text);
     if (!known && !is_talk_before_task(tokens, i, written)) unknown.push_back({i, t.text});
   }
   return unknown;

@@ -38,8 +38,11 @@ void remark_wordings(QuestionAnalysis& a) {
 }
 
 void situations_from_context(QuestionAnalysis& a) {
-  for (const ContextTerm& term : a.terms->tables.context) {
-    if (phrase_occurs(a.terms->words(term.phrase), a.question_words)) a.situations.insert(term.tag);
+  const std::vector<ContextTerm>& context = a.terms->tables.context;
+  for (size_t k = 0; k < context.size(); ++k) {
+    if (!phrase_occurs(a.terms->words(context[k].phrase), a.question_words)) continue;
+    a.situations.insert(context[k].tag);
+    a.contexts.push_back(k);
   }
 }
 
@@ -54,17 +57,28 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
       ++i;
       continue;
     }
-    StatedValue value{token.text, {}, DimVector{}};
+    StatedValue value{token.text, {}, DimVector{}, {i, i + 1}};
     size_t unit_tokens = 0;
     if (auto unit = read_unit_after(tokens, i)) {
       value.text = token.text + " " + unit->text;
       value.dimension = unit->unit.dim;
       unit_tokens = unit->tokens;
     }
+    value.tokens.end += unit_tokens;
     value.context = value_context_words(tokens, i, unit_tokens);
     a.stated.push_back(std::move(value));
     i += unit_tokens + 1;
   }
+}
+
+// What is read around the values: the things the story names and the
+// words that change a value.
+void read_around_values(QuestionAnalysis& a, std::span<const Token> tokens) {
+  std::vector<ValueSpan> values;
+  for (const StatedValue& value : a.stated) values.push_back(value.tokens);
+  const std::vector<WordClasses> classes = own_word_classes(tokens);
+  a.things = read_story_things(tokens, classes, values, a.terms->label_words);
+  a.ledger = read_relation_ledger(tokens, classes, values);
 }
 
 void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {
@@ -147,6 +161,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::
   remark_wordings(a);
   situations_from_context(a);
   read_stated_values(a, tokens);
+  read_around_values(a, tokens);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens);
@@ -168,6 +183,9 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::s
   }
   if (!analysis.label.kind) analysis.remarks.push_back(doubt(DoubtId::RelationAskedUnnamed));
   out.remarks = std::move(analysis.remarks);
+  for (const StoryThing& thing : analysis.things) {
+    if (thing.known) out.known_nouns.push_back(thing.noun);
+  }
   return out;
 }
 

@@ -6,7 +6,8 @@
 // their units, the asked quantity named by a label) and then reads each
 // candidate relation from that analysis: which quantity is asked, which
 // stated value goes to which given, which givens a wording implies and which
-// are still needed. It holds no domain words of its own: every phrase comes
+// are still needed, and which words that change a value (relation_ledger.cpp)
+// it leaves unread. It holds no domain words of its own: every phrase comes
 // from the pack. It never fails and keeps nothing between calls.
 #pragma once
 
@@ -22,6 +23,8 @@
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
 #include "ask/procedure/reading.h"
+#include "ask/relations/relation_ledger.h"
+#include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
 
@@ -31,6 +34,7 @@ struct StatedValue {
   std::string text;  // "3 kg", or the number as written
   std::vector<ContextWord> context;
   DimVector dimension;
+  ValueSpan tokens;  // its number and its unit
 };
 
 struct AskedLabel {
@@ -48,6 +52,9 @@ struct QuestionAnalysis {
   WordSet asked_set;
   AskedLabel label;
   std::vector<std::string> leftover;                // sorted
+  std::vector<StoryThing> things;                   // what the story's quantities are of
+  std::vector<size_t> contexts;                     // the "context" terms the question writes, by their place
+  std::vector<RelationLedgerWord> ledger;           // the words that change a value
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
 };
@@ -62,6 +69,9 @@ std::optional<Reading> read_relation(size_t relation, float score, const Questio
 struct RelationReadings {
   std::vector<Reading> readings;
   std::vector<Doubt> remarks;
+  // The tokens of the nouns the story makes known ("a 3 kg rock"): no word
+  // of a relation reading's doubt, whatever table holds them.
+  std::vector<size_t> known_nouns;
 };
 RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
                                  const std::vector<Candidate>& candidates);

@@ -2,8 +2,9 @@
 // analysis of the question. It chooses the asked quantity, places every
 // stated value into a given by its dimension and the words around it, fills
 // givens that a wording implies, and lists what is still needed and what
-// keeps the reading from being complete. It places texts ("3 kg") and leaves
-// their units to the runner.
+// keeps the reading from being complete, a word that changes a value it does
+// not apply among it. It places texts ("3 kg") and leaves their units to the
+// runner.
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -98,24 +99,55 @@ ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& giv
 
 using Placed = std::unordered_map<std::string, InputValue>;
 
+using AppliedPhrases = std::vector<const std::vector<std::string>*>;
+
 // A wording that implies a value fills the first matching given still
-// empty. A value the pack gives as no finite number is no value at all.
-void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed) {
+// empty, and the reading applies its words. A value the pack gives as no
+// finite number is no value at all.
+void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed,
+                   AppliedPhrases& applied) {
   for (const ImpliedTerm& term : a.terms->tables.implied) {
     if (!std::isfinite(term.value) || !phrase_occurs(a.terms->words(term.phrase), a.question_words)) continue;
     for (const Given& given : givens) {
       const RelationSymbol& symbol = *given.symbol;
       if (symbol.kind != term.kind || symbol.role != term.role || placed.contains(symbol.name)) continue;
       placed.emplace(symbol.name, InputValue(float_repr(term.value) + " " + term.unit));
+      applied.push_back(&a.terms->words(term.phrase));
       break;
     }
   }
 }
 
-bool default_applies(const RelationSymbol& symbol, const WordSet& situations) {
+bool holds_tag(const std::vector<std::string>& tags, const std::string& tag) {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+// Whether the relation reads the situation: it assumes it, rules it out or
+// cancels a default by it.
+bool reads_situation(const Relation& relation, const std::string& tag) {
+  if (holds_tag(relation.requires_, tag) || holds_tag(relation.excludes, tag)) return true;
+  return std::any_of(relation.symbols.begin(), relation.symbols.end(), [&](const RelationSymbol& symbol) {
+    return symbol.default_value && holds_tag(symbol.default_value->unless, tag);
+  });
+}
+
+// The reading applies the words of a wording that states a situation its
+// relation reads: "dropped" of a free fall.
+void add_situation_words(const QuestionAnalysis& a, const Relation& relation, AppliedPhrases& applied) {
+  for (size_t k : a.contexts) {
+    const ContextTerm& term = a.terms->tables.context[k];
+    if (reads_situation(relation, term.tag)) applied.push_back(&a.terms->words(term.phrase));
+  }
+}
+
+// A default stands in unless a situation cancels it, or the story is of
+// another body than the one it is for: water's specific heat is no oil's.
+bool default_applies(const RelationSymbol& symbol, const QuestionAnalysis& a) {
   if (!symbol.default_value) return false;
   const auto& unless = symbol.default_value->unless;
-  return std::none_of(unless.begin(), unless.end(), [&](const std::string& tag) { return situations.contains(tag); });
+  if (std::any_of(unless.begin(), unless.end(), [&](const std::string& tag) { return a.situations.contains(tag); }))
+    return false;
+  return symbol.default_value->body.empty() || things_are_body(a.things, symbol.default_value->body);
 }
 
 // Each non-empty part of a kind or role between '_' characters, normalised.
@@ -164,11 +196,13 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   Placed placed;
   for (const auto& [row, column] : assignment.pairs)
     placed.emplace(givens[column].symbol->name, InputValue(a.stated[row].text));
-  place_implied(a, givens, placed);
+  AppliedPhrases applied;
+  place_implied(a, givens, placed, applied);
+  add_situation_words(a, relation, applied);
   for (const Given& given : givens) {
     const RelationSymbol& symbol = *given.symbol;
     if (placed.contains(symbol.name)) continue;
-    if (!default_applies(symbol, a.situations)) reading.needs.push_back(symbol.name);
+    if (!default_applies(symbol, a)) reading.needs.push_back(symbol.name);
   }
   for (const RelationSymbol& symbol : relation.symbols) {
     auto value = placed.find(symbol.name);
@@ -179,6 +213,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   reading.doubts.insert(reading.doubts.end(), a.remarks.begin(), a.remarks.end());
   if (auto doubt = asked_word_doubt(*target, record.description_words[*target_position], a))
     reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = relation_ledger_doubt(a.ledger, record, applied)) reading.doubts.push_back(std::move(*doubt));
   return reading;
 }
 

@@ -130,4 +130,15 @@ std::optional<PrimeMark> ask_prime_mark(std::span<const Token> tokens) {
   return std::nullopt;
 }
 
+bool is_operation_mark(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  if (t.kind != TokenKind::Symbol || t.text.size() != 1) return false;
+  if (t.text == "!") return !t.space_before && i > 0 && tokens[i - 1].kind == TokenKind::Number;
+  // A sign with space on both sides is a dash between clauses: "legs 7 and
+  // 24 - how long is the hypotenuse".
+  const bool dash = t.space_before && (i + 1 == tokens.size() || tokens[i + 1].space_before);
+  if ((t.text == "-" || t.text == "+") && dash) return false;
+  return std::string_view("^*/+-<>|~&#@\\`").find(t.text[0]) != std::string_view::npos;
+}
+
 }  // namespace qo

@@ -29,4 +29,10 @@ struct PrimeMark {
 };
 std::optional<PrimeMark> ask_prime_mark(std::span<const Token> tokens);
 
+// Whether the token at `i` is a symbol that does something to a value: a
+// power, a product, a quotient, a sign, a bar, a factorial ("5!", written
+// close to its number). Commas, brackets, quotes, "=", ":", "%" and
+// currency signs only join or name.
+bool is_operation_mark(std::span<const Token> tokens, size_t i);
+
 }  // namespace qo

@@ -338,4 +338,10 @@ bool is_number_dots(std::span<const Token> tokens, size_t i) {
   return dot(first + 1) && !tokens[first + 1].space_before;
 }
 
+bool ends_clause(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+         std::string_view(".?;").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i);
+}
+
 }  // namespace qo

@@ -94,6 +94,9 @@ Token symbol_token(char c);
 // number ("0.111...", "16.666...%", "…" as the marks fold it): the dots say
 // the digits go on, so they belong to the number and end no sentence.
 bool is_number_dots(std::span<const Token> tokens, size_t i);
+// Whether the token at `i` ends a clause: ".", "?" or ";", but for the dots
+// after a number.
+bool ends_clause(std::span<const Token> tokens, size_t i);
 
 // Removes every string equal to the one just before it.
 void dedup_strings(std::vector<std::string>& list);

@@ -43,6 +43,15 @@ bool is_function_word(std::string_view word) { return word_has_class(word, WordC
 bool is_ordinal_word(std::string_view word) { return word_has_class(word, WordClass::Order); }
 bool is_fraction_word(std::string_view word) { return word_has_class(word, WordClass::Part); }
 
+WordPart read_word_part(std::string written) {
+  std::string normal = ask_normalize_word(written);
+  const WordClasses own = lexicon_classes(normal);
+  WordClasses classes = own | lexicon_inflection_classes(normal);
+  if (written != normal) classes = classes | lexicon_word_classes(written);
+  const bool function_word = !normal.empty() && own.has(WordClass::Function);
+  return {std::move(written), std::move(normal), function_word, classes, own.has(WordClass::StopWord)};
+}
+
 bool is_negation_word(std::string_view word) {
   return word_has_class(word, WordClass::Negation | WordClass::LeavesOut | WordClass::Turning);
 }

@@ -29,6 +29,20 @@ bool is_relation_word(std::string_view word);
 // A word that carries no value of its own ("the", "of", "is", "find"): what
 // stands beyond it beside a value is what says what the value is.
 bool is_function_word(std::string_view word);
+
+// A part of a word between its dashes, as the ledgers read it beside a
+// value: as written without apostrophes, normalised, whether it is a
+// function word ("and", "of"), which says nothing of the value, the classes
+// the lexicon gives it either way, and whether it is a stop word.
+struct WordPart {
+  std::string written;
+  std::string normal;
+  bool function_word = false;
+  WordClasses classes;
+  bool stop_word = false;
+};
+// The part written so, without apostrophes.
+WordPart read_word_part(std::string written);
 // "third", "last"; "thousandths", "quarters"; "decays", "falls".
 bool is_ordinal_word(std::string_view word);
 bool is_fraction_word(std::string_view word);

@@ -1,0 +1,275 @@
+// Questions of the relation model that tell a story around their values:
+// every word of it has a role in a relation reading, or the reading is in
+// doubt. Units are known as written, the story's thing is known where a
+// value names it, a word that changes a value is one the relation applies
+// or the reading is refused, and a default is taken only for the body it
+// is for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ask/index/index.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/tokens/tokens.h"
+#include "qo/ask/ask.h"
+#include "qo/base/json.h"
+#include "relations_pack.h"
+
+namespace qo {
+namespace {
+
+std::string member(const Json& outcome, std::string_view key) {
+  const Json* found = outcome.find(key);
+  return found == nullptr ? "<absent>" : json_write(*found);
+}
+
+std::string joined(const std::vector<std::string_view>& names) {
+  std::string text;
+  for (std::string_view name : names) text += (text.empty() ? "" : ",") + std::string(name);
+  return text;
+}
+
+struct Answered {
+  std::string question;
+  std::string capability;  // JSON
+  std::string inputs;      // JSON
+  std::string value;       // JSON of answer.value
+};
+
+void expect_answered(const std::vector<Answered>& cases) {
+  for (const Answered& c : cases) {
+    const AskReport report = read_question_report(relations_pack(), c.question);
+    EXPECT_EQ(member(report.outcome, "outcome"), R"("SOLVED")") << c.question << ": " << joined(report.doubts);
+    EXPECT_EQ(member(report.outcome, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(report.outcome, "inputs"), c.inputs) << c.question;
+    const Json* answer = report.outcome.find("answer");
+    EXPECT_EQ(answer == nullptr ? "<absent>" : member(*answer, "value"), c.value) << c.question;
+  }
+}
+
+struct Refused {
+  std::string question;
+  std::string inputs;       // JSON
+  std::string why;          // the first doubt's id, or "needs: <symbols>"
+  std::string quoted = {};  // a word the message quotes, if any is checked
+};
+
+std::string why_refused(const AskReport& report) {
+  if (!report.doubts.empty()) return std::string(report.doubts.front());
+  const Json* needs = report.outcome.find("needs");
+  return "needs: " + (needs == nullptr ? std::string("<absent>") : json_write(*needs));
+}
+
+void expect_refused(const std::vector<Refused>& cases) {
+  for (const Refused& c : cases) {
+    const AskReport report = read_question_report(relations_pack(), c.question);
+    EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")") << c.question;
+    EXPECT_EQ(member(report.outcome, "inputs"), c.inputs) << c.question;
+    EXPECT_EQ(why_refused(report), c.why) << c.question;
+    if (!c.quoted.empty()) {
+      EXPECT_NE(member(report.outcome, "message").find("'" + c.quoted + "'"), std::string::npos) << c.question;
+    }
+  }
+}
+
+// A unit is read as written: "mA" and "kΩ" are units, as the unit reader
+// reads them, though "ma" and "kω" are none.
+TEST(RelationStory, UnitsAreKnownAsWritten) {
+  expect_answered({
+      {"A current of 20 mA flows through a 2 k\u03a9 resistor. What is the voltage?", R"("ohms_law")",
+       "{\"I\":\"20 mA\",\"R\":\"2 k\u03a9\"}", "40.0"},
+  });
+}
+
+// Each thing as its words joined by spaces, "*" after a thing the story
+// makes known.
+std::vector<std::string> things_of(const std::string& question) {
+  const std::vector<Token> tokens = ask_tokenize(question);
+  const QuestionAnalysis a = analyse_question(*relations_pack(), *ask_index_get(relations_pack()), tokens);
+  std::vector<std::string> things;
+  for (const StoryThing& thing : a.things) {
+    std::string words;
+    for (const std::string& word : thing.words) words += (words.empty() ? "" : " ") + word;
+    things.push_back(words + (thing.known ? "*" : ""));
+  }
+  return things;
+}
+
+TEST(RelationStory, ThingsAreNamedBesideValuesAndWhereASentenceOpens) {
+  struct Case {
+    const char* question;
+    std::vector<std::string> things;
+  };
+  const Case cases[] = {
+      {"A 3 kg rock moves at 4 m/s.", {"rock*"}},
+      {"A heavy rock of 3 kg moves at 4 m/s.", {"heavy rock*"}},
+      {"2 kg of salt water is heated by 10 K.", {"salt water*"}},
+      {"A rock is dropped from rest and falls for 3 s.", {"rock*"}},
+      // No value in its sentence: the thing is not made known.
+      {"A rock is dropped.", {"rock"}},
+      {"Oil is heated by 10 K.", {"oil"}},
+      // A quantity is of the thing after it.
+      {"The mass of the oil is 2 kg.", {"oil"}},
+      {"The temperature of 2 kg of water is raised by 10 K.", {"water*"}},
+      {"A net force of 10 N acts on a 2 kg body.", {"body*"}},
+      // No article before the value, nothing after "of", no noun.
+      {"3 kg rock moves at 4 m/s.", {}},
+      {"How much heat warms 2 kg by 10 K?", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(things_of(c.question), c.things) << c.question;
+}
+
+// The story's thing is known where a value's phrase names it, or the
+// article that opens a sentence stating a value: a relation reads its
+// quantities whatever its noun.
+TEST(RelationStory, TheThingAValueNamesIsKnown) {
+  expect_answered({
+      {"A 3 kg rock moves at 4 m/s. What is its kinetic energy?", R"("kinetic_energy")", R"({"m":"3 kg","v":"4 m/s"})",
+       "24.0"},
+      {"A rock of 3 kg moves at 4 m/s. What is its kinetic energy?", R"("kinetic_energy")",
+       R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
+      {"A rock is dropped from rest and falls for 3 s. How far does it fall?", R"("free_fall")", R"({"t":"3 s"})",
+       "44.145"},
+      {"What is the weight of a 70 kg rock on the Moon?", R"("weight")", R"({"m":"70 kg","g":"1.62 m/s^2"})", "113.4"},
+  });
+  // Elsewhere a word no table holds is still unknown: not the noun of a
+  // value's phrase, or after no article, or in a sentence that states no
+  // value.
+  expect_refused({
+      {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of a wagon?", R"({"m":"3 kg","v":"4 m/s"})",
+       "word_unknown"},
+      {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of a ball thrice as heavy?",
+       R"({"m":"3 kg","v":"4 m/s"})", "word_unknown"},
+      {"3 kg rock moves at 4 m/s. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})", "word_unknown"},
+      {"A rock falls. A stone is dropped and falls for 3 s. How far does it fall?", R"({"t":"3 s"})", "word_unknown"},
+  });
+}
+
+// A default for one body stands in only where every thing the story names
+// is that body: water's specific heat is no oil's, no iron's and no ball's.
+TEST(RelationStory, ADefaultIsTakenOnlyForItsBody) {
+  expect_refused({
+      {"How much heat is needed to warm up 3 kg of oil by 10 K?", R"({"m":"3 kg","dT":"10 K"})", R"(needs: ["c"])"},
+      {"How much heat is needed to warm up 3 kg of salt water by 10 K?", R"({"m":"3 kg","dT":"10 K"})",
+       R"(needs: ["c"])"},
+      {"How much heat is needed to warm up 3 kg of iron by 10 K?", R"({"m":"3 kg","dT":"10 K"})", R"(needs: ["c"])"},
+      {"How much heat is needed to warm up a 3 kg ball by 10 K?", R"({"m":"3 kg","dT":"10 K"})", R"(needs: ["c"])"},
+      {"2 kg of oil is heated by 10 K. How much heat is needed?", R"({"m":"2 kg","dT":"10 K"})", R"(needs: ["c"])"},
+      // A quantity's noun is of the thing after it.
+      {"The mass of the oil is 2 kg. How much heat is needed to warm it by 10 K?", R"({"m":"2 kg","dT":"10 K"})",
+       R"(needs: ["c"])"},
+      {"Oil is heated by 10 K. Its mass is 2 kg. How much heat is needed?", R"({"m":"2 kg","dT":"10 K"})",
+       R"(needs: ["c"])"},
+  });
+  expect_answered({
+      {"How much heat is needed to warm up 3 kg of water by 10 K?", R"("heating")", R"({"m":"3 kg","dT":"10 K"})",
+       "125580.0"},
+      {"How much heat is needed to warm up 3 kg by 10 K?", R"("heating")", R"({"m":"3 kg","dT":"10 K"})", "125580.0"},
+      {"How much heat is needed to raise the temperature of 2 kg of water by 5 K?", R"("heating")",
+       R"({"m":"2 kg","dT":"5 K"})", "41860.0"},
+      {"How much heat is needed to warm up 3 kg of iron by 10 K? Its specific heat is 450 J/(kg*K).", R"("heating")",
+       R"j({"m":"3 kg","c":"450 J/(kg*K)","dT":"10 K"})j", "13500.0"},
+      // A default for any body is taken whatever the story is of.
+      {"What is the weight of a 70 kg rock?", R"("weight")", R"({"m":"70 kg"})", "686.7"},
+      {"2 mol of oil fill 0.05 m^3. What is the pressure?", R"("ideal_gas")", R"({"V":"0.05 m^3","n":"2 mol"})",
+       "97495.388658668"},
+  });
+}
+
+// A relation reading places each value as written: a word that changes a
+// value beside it or away from the values is one its relation applies, or
+// the reading is refused.
+TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
+  const std::string ball = R"({"m":"3 kg","v":"4 m/s"})";
+  expect_refused({
+      {"A ball of 3 kg moves at more than 4 m/s. What is its kinetic energy?", ball, "changing_word_beside_value",
+       "more"},
+      {"A 3 kg ball moves at twice 4 m/s. What is its kinetic energy?", ball, "changing_word_beside_value", "twice"},
+      {"A 3 kg ball moves at 4 m/s and a half. What is its kinetic energy?", ball, "changing_word_beside_value",
+       "half"},
+      {"A 3 kg ball moves at 4 m/s and a gram. What is its kinetic energy?", ball, "changing_word_beside_value",
+       "gram"},
+      {"A stone is dropped and falls for half of 4 s. How far does it fall?", R"({"t":"4 s"})",
+       "changing_word_beside_value", "half"},
+      {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of a dozen such balls?", ball, "word_unmentioned",
+       "dozen"},
+      {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of a ball twice as heavy?", ball, "word_unmentioned",
+       "twice"},
+      {"A 3 kg ball moves at 4 m/s k. What is its kinetic energy?", ball, "letter_after_number", "k"},
+      // A wording of the term tables is applied only by the relations that
+      // read its situation: a fall is none of kinetic energy's.
+      {"A 3 kg ball is dropped and moves at 4 m/s. What is its kinetic energy?", ball, "word_unmentioned", "dropped"},
+  });
+  expect_answered({
+      // "falls" and "fall" are the free fall's own words, and "dropped" and
+      // "on the moon" the wordings it reads.
+      {"A stone is dropped and falls for 3 s. How far does it fall?", R"("free_fall")", R"({"t":"3 s"})", "44.145"},
+      {"A stone is dropped on the moon and falls for 3 s. How far does it fall?", R"("free_fall")",
+       R"({"g":"1.62 m/s^2","t":"3 s"})", "7.290000000000001"},
+      // "up" is the particle of the verb the heating relation's example
+      // writes before its mass: "warms 2 kg".
+      {"How much heat is needed to warm up 2 kg of water by 10 K?", R"("heating")", R"({"m":"2 kg","dT":"10 K"})",
+       "83720.0"},
+  });
+}
+
+std::vector<std::string> split_at_spaces(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+std::string joined_by_spaces(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// The words with `inserted` written after the word at `i`, before the mark
+// that ends its sentence.
+std::string written_after(std::vector<std::string> words, size_t i, const std::string& inserted) {
+  std::string& word = words[i];
+  const bool ends = word.ends_with('.') || word.ends_with('?');
+  const std::string mark = ends ? word.substr(word.size() - 1) : "";
+  if (ends) word.pop_back();
+  word += " " + inserted + mark;
+  return joined_by_spaces(words);
+}
+
+std::string written_before(std::vector<std::string> words, size_t i, const std::string& inserted) {
+  words[i] = inserted + " " + words[i];
+  return joined_by_spaces(words);
+}
+
+// Each relation example with a word or a mark that changes one of its values
+// written beside it, before its number or after its unit: the question is
+// refused, never answered as the example was.
+TEST(RelationStory, EveryExampleWithAChangedValueIsRefused) {
+  const std::vector<std::string> before = {"more than", "twice",  "half of", "nearly",      "at least",
+                                           "over",      "almost", "up to",   "three times", "3 *"};
+  const std::vector<std::string> after = {"squared", "k", "or more", "and a gram"};
+  for (const Relation& relation : relations_pack()->relations) {
+    for (const std::string& example : relation.examples) {
+      const std::vector<std::string> words = split_at_spaces(example);
+      for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i].empty() || words[i][0] < '0' || words[i][0] > '9') continue;
+        std::vector<std::string> questions;
+        for (const std::string& word : before) questions.push_back(written_before(words, i, word));
+        for (const std::string& word : after) questions.push_back(written_after(words, i + 1, word));
+        for (const std::string& question : questions) {
+          const std::string outcome = member(read_question(relations_pack(), question), "outcome");
+          EXPECT_TRUE(outcome == R"("NEEDS_INPUT")" || outcome == R"("OUT_OF_SCOPE")") << question << ": " << outcome;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qo
