@@ -179,12 +179,19 @@ std::vector<std::string> verb_before(const Scan& s, size_t i, const ValueSpan& v
   return forms_of(word_read(s, i - 1));
 }
 
+// "after" written right before a time says when, which is the time a
+// relation reads: "its final speed after 4 s" is its speed at 4 s. Before
+// any other value ("after 3 kg") it places the value in an order.
+bool says_when(const Scan& s, size_t i, const ValueSpan& value) {
+  return value.of_time && i + 1 == value.begin && s.tokens[i].lower == "after";
+}
+
 // The ledger's word for the token beside a value, where it changes it: a
 // mark that does something to it, and a second part whatever it is.
 std::optional<RelationLedgerWord> beside_word(const Scan& s, size_t i, const ValueSpan& value, bool second) {
   if (!is_word(s, i))
     return RelationLedgerWord{DoubtId::MarkBesideValue, s.tokens[i].text, value_text(s.tokens, value)};
-  if (!second && !may_change(s, i)) return std::nullopt;
+  if (!second && (!may_change(s, i) || says_when(s, i, value))) return std::nullopt;
   const std::optional<WordPart> part = changing_part(s, i, second ? any_part : changes_beside);
   if (!part) return std::nullopt;
   return RelationLedgerWord{DoubtId::ChangingWordBesideValue, s.tokens[i].text,

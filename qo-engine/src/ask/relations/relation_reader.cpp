@@ -46,6 +46,14 @@ void situations_from_context(QuestionAnalysis& a) {
   }
 }
 
+bool dim_is_time(const DimVector& dimension) {
+  for (size_t base = 0; base < kDimCount; ++base) {
+    const Rational64 wanted = base == kTimeDim ? Rational64{1, 1} : Rational64{};
+    if (dimension.exps[base] != wanted) return false;
+  }
+  return true;
+}
+
 bool is_exponent(std::span<const Token> tokens, size_t i) { return i > 0 && tokens[i - 1].text == "^"; }
 
 void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
@@ -65,6 +73,7 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
       unit_tokens = unit->tokens;
     }
     value.tokens.end += unit_tokens;
+    value.tokens.of_time = dim_is_time(value.dimension);
     value.context = value_context_words(tokens, i, unit_tokens);
     a.stated.push_back(std::move(value));
     i += unit_tokens + 1;

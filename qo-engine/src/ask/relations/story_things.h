@@ -31,6 +31,7 @@ struct StoryThing {
 struct ValueSpan {
   size_t begin = 0;
   size_t end = 0;
+  bool of_time = false;  // its unit measures a time alone: "4 s", "2 h"
 };
 
 // Per token, the classes the lexicon gives its word as written, apostrophes

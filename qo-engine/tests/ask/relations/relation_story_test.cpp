@@ -201,6 +201,9 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       // A wording of the term tables is applied only by the relations that
       // read its situation: a fall is none of kinetic energy's.
       {"A 3 kg ball is dropped and moves at 4 m/s. What is its kinetic energy?", ball, "word_unmentioned", "dropped"},
+      // "after" says when only of a time: of a mass it places it in an
+      // order.
+      {"A ball moves at 4 m/s after 3 kg. What is its kinetic energy?", ball, "changing_word_beside_value", "after"},
   });
   expect_answered({
       // "falls" and "fall" are the free fall's own words, and "dropped" and
@@ -212,6 +215,9 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       // writes before its mass: "warms 2 kg".
       {"How much heat is needed to warm up 2 kg of water by 10 K?", R"("heating")", R"({"m":"2 kg","dT":"10 K"})",
        "83720.0"},
+      // "after 4 s" is the time at which the speed is asked.
+      {"A cart starts at 2 m/s and accelerates at 3 m/s^2. What is its final speed after 4 s?",
+       R"("accelerated_motion")", R"({"u":"2 m/s","a":"3 m/s^2","t":"4 s"})", "14.0"},
   });
 }
 
