@@ -39,6 +39,89 @@ namespace {
 
 using Anchor = LedgerAnchor;
 
+// An anchor and the tokens beside it that say what it is.
+struct Beside {
+  const Anchor* anchor;
+  std::vector<size_t> tokens;
+};
+
+// The ledger's steps, in the order note_unread_neighbours takes them, each
+// defined below in that order with what it alone uses.
+void note_vanished_numbers(ProcedureRead& r);
+bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors);
+std::vector<Beside> tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors);
+std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const std::vector<Beside>& beside, const Beside& b);
+std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor);
+std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor);
+
+}  // namespace
+
+void note_unread_neighbours(ProcedureRead& r) {
+  note_vanished_numbers(r);
+  const std::vector<Anchor> anchors = ledger_anchors(r);
+  if (power_unread(r, anchors)) {
+    r.reading.doubts.push_back(doubt(DoubtId::PowerNotRead));
+    return;
+  }
+  if (std::optional<Doubt> condition = ledger_condition_doubt(r, anchors)) {
+    r.reading.doubts.push_back(std::move(*condition));
+    return;
+  }
+  const std::vector<Beside> beside = tokens_beside(r, anchors);
+  std::vector<bool> read_beside_value(r.tokens.size(), false);
+  for (const Beside& b : beside) {
+    std::optional<Doubt> doubt = anchor_doubt(r, beside, b);
+    if (!doubt) doubt = unsigned_fall(r, *b.anchor);
+    if (!doubt) doubt = parts_counted(r, *b.anchor);
+    if (doubt) {
+      r.reading.doubts.push_back(std::move(*doubt));
+      return;
+    }
+    for (size_t i : b.tokens) read_beside_value[i] = true;
+  }
+  // The notes may have named the same word already.
+  std::optional<Doubt> away = ledger_away_doubt(r, anchors, read_beside_value);
+  const auto same = [&](const Doubt& d) { return away && d.id == away->id && d.args == away->args; };
+  if (away && std::none_of(r.reading.doubts.begin(), r.reading.doubts.end(), same))
+    r.reading.doubts.push_back(std::move(*away));
+}
+
+// ---- Numbers with no role ----
+
+namespace {
+
+// Whether a stated number has a role in the reading: a step read it, it is
+// the value an input keeps, or the reading says why it was left.
+bool number_has_role(const ProcedureRead& r, size_t position) {
+  if (r.used[position]) return true;
+  const auto unplaced = [&](const Unplaced& u) { return u.position == position; };
+  if (std::any_of(r.reading.unplaced.begin(), r.reading.unplaced.end(), unplaced)) return true;
+  for (auto [begin, end] : r.expression_spans) {
+    if (begin <= position && position < end) return true;
+  }
+  // The last number placed into an input is the one it keeps.
+  for (auto it = r.placed_numbers.rbegin(); it != r.placed_numbers.rend(); ++it) {
+    const bool kept =
+        std::none_of(r.placed_numbers.rbegin(), it, [&](const auto& later) { return later.first == it->first; });
+    if (it->second == position && kept && r.placed.contains(it->first)) return true;
+  }
+  return false;
+}
+
+// A number that no step placed, read or left with a cause would vanish from
+// the reading, and the question be answered without it: it is unplaced.
+void note_vanished_numbers(ProcedureRead& r) {
+  for (const StatedNumber& n : r.question.numbers) {
+    if (!number_has_role(r, n.position)) r.reading.unplaced.push_back({n.position, UnplacedCause::NoInputLeft});
+  }
+}
+
+}  // namespace
+
+// ---- What the reading placed and read ----
+
+namespace {
+
 std::optional<size_t> input_position(const Procedure& procedure, const std::string& symbol) {
   for (size_t k = 0; k < procedure.inputs.size(); ++k) {
     if (procedure.inputs[k].symbol == symbol) return k;
@@ -95,9 +178,26 @@ bool ledger_anchored(const std::vector<LedgerAnchor>& anchors, size_t i) {
   return std::any_of(anchors.begin(), anchors.end(), [&](const Anchor& a) { return a.begin <= i && i < a.end; });
 }
 
+// ---- A power sign no step took ----
+
+namespace {
+
+// A power sign that no value, unit or expression of the reading took:
+// "the determinant of A^2" read as that of A.
+bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
+  const std::vector<size_t>& signs = r.question.ledger_marks.power_signs;
+  return std::any_of(signs.begin(), signs.end(), [&](size_t i) { return !r.used[i] && !ledger_anchored(anchors, i); });
+}
+
+}  // namespace
+
+// ---- The tokens beside each anchor ----
+
 namespace {
 
 std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
+
+bool set_has_stem(const WordSet& set, const std::string& word) { return word_set_find_stem(set, word) != nullptr; }
 
 // Whether the scan beside a value stops at the token: a value, a token
 // some step read, or the end of a clause.
@@ -146,6 +246,54 @@ std::vector<size_t> phrase_before(const ProcedureRead& r, const std::vector<bool
   return phrase;
 }
 
+// A letter a read expression holds: "x" in "for what x is |2x + 5| > 9".
+bool expression_letter(const ProcedureRead& r, const Token& letter) {
+  return std::any_of(r.written.begin(), r.written.end(), [&](const WrittenExpr& e) {
+    for (size_t i = e.begin; i < e.end && i < r.tokens.size(); ++i) {
+      if (r.tokens[i].kind == TokenKind::Word && r.tokens[i].text == letter.text) return true;
+    }
+    return false;
+  });
+}
+
+// The words after a value that say what it is: the first word past the
+// function words, and after "per" the word it is per ("3 per mille").
+std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>& anchored, size_t end) {
+  std::vector<size_t> after;
+  std::optional<size_t> right = nearest(r, end, 1, anchored);
+  if (!right) return after;
+  after.push_back(*right);
+  // "3 per mille": the word the value is per; "sin(t) = 4/5 and t
+  // thousandths": the word after the letter of the expression.
+  const bool per = r.tokens[*right].lower == "per";
+  if ((per || expression_letter(r, r.tokens[*right])) && *right + 1 < r.tokens.size()) {
+    if (std::optional<size_t> next = nearest(r, *right + 1, 1, anchored)) after.push_back(*next);
+  }
+  return after;
+}
+
+std::vector<Beside> tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
+  std::vector<bool> anchored(r.tokens.size(), false);
+  for (const Anchor& a : anchors) {
+    for (size_t i = a.begin; i < a.end && i < anchored.size(); ++i) anchored[i] = true;
+  }
+  std::vector<Beside> beside;
+  for (const Anchor& a : anchors) {
+    Beside b{&a, {}};
+    if (std::optional<size_t> left = a.begin > 0 ? nearest(r, a.begin - 1, -1, anchored) : std::nullopt)
+      b.tokens = r.tokens[*left].kind == TokenKind::Word ? phrase_before(r, anchored, *left) : std::vector{*left};
+    for (size_t i : words_after(r, anchored, a.end)) b.tokens.push_back(i);
+    beside.push_back(std::move(b));
+  }
+  return beside;
+}
+
+}  // namespace
+
+// ---- What the reading leaves unread beside an anchor ----
+
+namespace {
+
 // Whether a letter of the question is a symbol of the capability: as
 // written where its symbols use both cases of a letter (side b, angle B),
 // in either case elsewhere.
@@ -170,16 +318,17 @@ bool letter_names_anchor(const ProcedureRead& r, const Anchor& anchor, size_t i)
   return symbol == t.text || (!r.record.letters_keep_case && text_lower_is(symbol, t.lower));
 }
 
-bool names_choice(const ProcedureRead& r, const std::string& word) {
-  for (const InputTexts& input : r.record.inputs) {
-    for (const std::vector<std::string>& choice : input.choice_words) {
-      if (std::find(choice.begin(), choice.end(), word) != choice.end()) return true;
-    }
-  }
-  return false;
+}  // namespace
+
+bool ledger_names_choice(const ProcedureRead& r, std::string_view word) {
+  return std::any_of(r.record.inputs.begin(), r.record.inputs.end(), [&](const InputTexts& input) {
+    return std::any_of(input.choice_words.begin(), input.choice_words.end(), [&](const std::vector<std::string>& c) {
+      return std::find(c.begin(), c.end(), word) != c.end();
+    });
+  });
 }
 
-bool set_has_stem(const WordSet& set, const std::string& word) { return word_set_find_stem(set, word) != nullptr; }
+namespace {
 
 // What a word beside a value is to the reading when the reading does not
 // account for it: a word the lexicon knows by a class that leaves the value
@@ -256,16 +405,6 @@ bool names_asked(const ProcedureRead& r, size_t i, const std::string& word) {
                      [&](const OutputTexts& output) { return set_has_stem(output.words, word); });
 }
 
-// A letter a read expression holds: "x" in "for what x is |2x + 5| > 9".
-bool expression_letter(const ProcedureRead& r, const Token& letter) {
-  return std::any_of(r.written.begin(), r.written.end(), [&](const WrittenExpr& e) {
-    for (size_t i = e.begin; i < e.end && i < r.tokens.size(); ++i) {
-      if (r.tokens[i].kind == TokenKind::Word && r.tokens[i].text == letter.text) return true;
-    }
-    return false;
-  });
-}
-
 // A letter of the asked clause that is a result's symbol: "find b and c".
 bool asks_by_letter(const ProcedureRead& r, size_t i) {
   const auto [clause_begin, clause_end] = r.question.asked_clause;
@@ -335,7 +474,7 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
   if (text_length(t.text) == 1)
     return letter_names_anchor(r, anchor, i) || expression_letter(r, t) || asks_by_letter(r, i) ||
            names_by_assignment(r, i);
-  if (names_symbol(r, t) || names_choice(r, word) || names_vertices(t)) return true;
+  if (names_symbol(r, t) || ledger_names_choice(r, word) || names_vertices(t)) return true;
   const WordClasses changing = lexicon_word_classes(word) & kValueChanging;
   // Before a value a comparative tells which of two it is ("the shorter
   // leg is 5"); after it, it states the value through another ("a leg 7
@@ -378,44 +517,6 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
   if (!anchor.input) return holds(r.record.description_words) || holds(r.record.words);
   const InputTexts& input = input_texts(r, *anchor.input);
   return holds(input.words) || holds(input.number_words);
-}
-
-// An anchor and the tokens beside it that say what it is.
-struct Beside {
-  const Anchor* anchor;
-  std::vector<size_t> tokens;
-};
-
-// The words after a value that say what it is: the first word past the
-// function words, and after "per" the word it is per ("3 per mille").
-std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>& anchored, size_t end) {
-  std::vector<size_t> after;
-  std::optional<size_t> right = nearest(r, end, 1, anchored);
-  if (!right) return after;
-  after.push_back(*right);
-  // "3 per mille": the word the value is per; "sin(t) = 4/5 and t
-  // thousandths": the word after the letter of the expression.
-  const bool per = r.tokens[*right].lower == "per";
-  if ((per || expression_letter(r, r.tokens[*right])) && *right + 1 < r.tokens.size()) {
-    if (std::optional<size_t> next = nearest(r, *right + 1, 1, anchored)) after.push_back(*next);
-  }
-  return after;
-}
-
-std::vector<Beside> tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
-  std::vector<bool> anchored(r.tokens.size(), false);
-  for (const Anchor& a : anchors) {
-    for (size_t i = a.begin; i < a.end && i < anchored.size(); ++i) anchored[i] = true;
-  }
-  std::vector<Beside> beside;
-  for (const Anchor& a : anchors) {
-    Beside b{&a, {}};
-    if (std::optional<size_t> left = a.begin > 0 ? nearest(r, a.begin - 1, -1, anchored) : std::nullopt)
-      b.tokens = r.tokens[*left].kind == TokenKind::Word ? phrase_before(r, anchored, *left) : std::vector{*left};
-    for (size_t i : words_after(r, anchored, a.end)) b.tokens.push_back(i);
-    beside.push_back(std::move(b));
-  }
-  return beside;
 }
 
 // A word between two values may say what either is: "first term 5 and
@@ -499,6 +600,12 @@ std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const std::vector<Besi
   return std::nullopt;
 }
 
+}  // namespace
+
+// ---- A fall without its sign, parts counted ----
+
+namespace {
+
 // The word after "negative for" in an input's meaning ("continuous rate ...
 // (negative for decay)"): the capability takes the value of such a quantity
 // as negative, so the question's sign must say it.
@@ -545,69 +652,6 @@ std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor)
   return std::nullopt;
 }
 
-// A power sign that no value, unit or expression of the reading took:
-// "the determinant of A^2" read as that of A.
-bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
-  const std::vector<size_t>& signs = r.question.ledger_marks.power_signs;
-  return std::any_of(signs.begin(), signs.end(), [&](size_t i) { return !r.used[i] && !ledger_anchored(anchors, i); });
-}
-
-// Whether a stated number has a role in the reading: a step read it, it is
-// the value an input keeps, or the reading says why it was left.
-bool number_has_role(const ProcedureRead& r, size_t position) {
-  if (r.used[position]) return true;
-  const auto unplaced = [&](const Unplaced& u) { return u.position == position; };
-  if (std::any_of(r.reading.unplaced.begin(), r.reading.unplaced.end(), unplaced)) return true;
-  for (auto [begin, end] : r.expression_spans) {
-    if (begin <= position && position < end) return true;
-  }
-  // The last number placed into an input is the one it keeps.
-  for (auto it = r.placed_numbers.rbegin(); it != r.placed_numbers.rend(); ++it) {
-    const bool kept =
-        std::none_of(r.placed_numbers.rbegin(), it, [&](const auto& later) { return later.first == it->first; });
-    if (it->second == position && kept && r.placed.contains(it->first)) return true;
-  }
-  return false;
-}
-
-// A number that no step placed, read or left with a cause would vanish from
-// the reading, and the question be answered without it: it is unplaced.
-void note_vanished_numbers(ProcedureRead& r) {
-  for (const StatedNumber& n : r.question.numbers) {
-    if (!number_has_role(r, n.position)) r.reading.unplaced.push_back({n.position, UnplacedCause::NoInputLeft});
-  }
-}
-
 }  // namespace
-
-void note_unread_neighbours(ProcedureRead& r) {
-  note_vanished_numbers(r);
-  const std::vector<Anchor> anchors = ledger_anchors(r);
-  if (power_unread(r, anchors)) {
-    r.reading.doubts.push_back(doubt(DoubtId::PowerNotRead));
-    return;
-  }
-  if (std::optional<Doubt> condition = ledger_condition_doubt(r, anchors)) {
-    r.reading.doubts.push_back(std::move(*condition));
-    return;
-  }
-  const std::vector<Beside> beside = tokens_beside(r, anchors);
-  std::vector<bool> read_beside_value(r.tokens.size(), false);
-  for (const Beside& b : beside) {
-    std::optional<Doubt> doubt = anchor_doubt(r, beside, b);
-    if (!doubt) doubt = unsigned_fall(r, *b.anchor);
-    if (!doubt) doubt = parts_counted(r, *b.anchor);
-    if (doubt) {
-      r.reading.doubts.push_back(std::move(*doubt));
-      return;
-    }
-    for (size_t i : b.tokens) read_beside_value[i] = true;
-  }
-  // The notes may have named the same word already.
-  std::optional<Doubt> away = ledger_away_doubt(r, anchors, read_beside_value);
-  const auto same = [&](const Doubt& d) { return away && d.id == away->id && d.args == away->args; };
-  if (away && std::none_of(r.reading.doubts.begin(), r.reading.doubts.end(), same))
-    r.reading.doubts.push_back(std::move(*away));
-}
 
 }  // namespace qo

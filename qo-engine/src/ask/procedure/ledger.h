@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "ask/doubts/doubts.h"
@@ -23,6 +24,10 @@ struct LedgerAnchor {
 };
 std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r);
 bool ledger_anchored(const std::vector<LedgerAnchor>& anchors, size_t i);
+
+// Whether a choice of the capability is the word, as its choices write it:
+// "radians" of the choice "radians".
+bool ledger_names_choice(const ProcedureRead& r, std::string_view word);
 
 // The question's ledger marks, from its tokens and their word classes
 // (ledger_clauses.cpp).

@@ -251,18 +251,6 @@ std::vector<std::pair<size_t, std::string>> applied_words(const QuestionFacts& q
   return applied;
 }
 
-// Whether a choice of the capability is the word, as written or as
-// normalised ("radians" of the choice "radians").
-bool names_choice(const ProcedureRead& r, const Token& t) {
-  const std::string written = ask_remove_apostrophes(t.lower);
-  const std::string normal = ask_normalize_word(written);
-  return std::any_of(r.record.inputs.begin(), r.record.inputs.end(), [&](const InputTexts& input) {
-    return std::any_of(input.choice_words.begin(), input.choice_words.end(), [&](const std::vector<std::string>& c) {
-      return std::any_of(c.begin(), c.end(), [&](const std::string& w) { return w == written || w == normal; });
-    });
-  });
-}
-
 // A unit no value of the reading is written in, that is not the unit the
 // result is asked in nor one the capability names: "the perimeter of a
 // rectangle 2 m by 3 m, answer in cm" read in metres.
@@ -275,7 +263,9 @@ std::optional<Doubt> unit_without_value(const ProcedureRead& r, const std::vecto
     const Token& t = r.tokens[i];
     if (!away_from_values(r, anchors, beside, i)) continue;
     if (!asked.empty() && asked.find(t.lower) != std::string::npos) continue;
-    if (describes(r, t) || names_choice(r, t)) continue;
+    const std::string written = ask_remove_apostrophes(t.lower);
+    if (describes(r, t) || ledger_names_choice(r, written) || ledger_names_choice(r, ask_normalize_word(written)))
+      continue;
     return doubt(DoubtId::UnitNotRead, {t.text});
   }
   return std::nullopt;
