@@ -240,21 +240,25 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
   }
 }
 
+// A doubt on what the question writes, which no reading reads: every reading
+// is without it.
+void doubt_every_reading(std::vector<Reading>& readings, const Doubt& found) {
+  for (Reading& r : readings) r.doubts.push_back(found);
+}
+
 // An expression that applies a function the reader does not read is read
 // by no capability: every reading of the question is incomplete.
 void add_unread_function_doubt(const AskIndex& index, std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   const std::optional<std::string> word = expr_unread_function(tokens, index.call_words(), index.idf());
-  if (!word) return;
-  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::FunctionNotRead, {*word}));
+  if (word) doubt_every_reading(readings, doubt(DoubtId::FunctionNotRead, {*word}));
 }
 
 // A mark no reading reads ("≠", "±", "∛") leaves every reading without it.
 void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   const std::optional<std::string> mark = ask_unread_mark(tokens, index.marks());
-  if (!mark) return;
-  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MarkNotRead, {*mark}));
+  if (mark) doubt_every_reading(readings, doubt(DoubtId::MarkNotRead, {*mark}));
 }
 
 // A prime mark after a value ("f(2)'", "30'", "8'") is a derivative, a
@@ -262,8 +266,7 @@ void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens,
 void add_prime_mark_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   const std::optional<PrimeMark> prime = ask_prime_mark(tokens);
-  if (!prime) return;
-  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::PrimeMarkNotRead, {prime->mark, prime->after}));
+  if (prime) doubt_every_reading(readings, doubt(DoubtId::PrimeMarkNotRead, {prime->mark, prime->after}));
 }
 
 // A root written bare before a term that goes on ("√2x") may cover the
@@ -271,8 +274,7 @@ void add_prime_mark_doubt(std::span<const Token> tokens, std::vector<Reading>& r
 void add_unclear_root_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   const std::optional<std::string> covered = expr_unclear_root(tokens);
-  if (!covered) return;
-  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::RootReachUnclear, {*covered}));
+  if (covered) doubt_every_reading(readings, doubt(DoubtId::RootReachUnclear, {*covered}));
 }
 
 // A bracket or a bar without its partner leaves where an expression reaches
@@ -280,8 +282,7 @@ void add_unclear_root_doubt(std::span<const Token> tokens, std::vector<Reading>&
 void add_unmatched_bracket_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   const std::optional<std::string> bracket = expr_unmatched_bracket(tokens);
-  if (!bracket) return;
-  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::BracketUnmatched, {*bracket}));
+  if (bracket) doubt_every_reading(readings, doubt(DoubtId::BracketUnmatched, {*bracket}));
 }
 
 // An expression related by words or marks to a value no expression reads
@@ -291,9 +292,7 @@ void add_unread_relation_doubt(std::span<const Token> tokens, const std::vector<
                                std::vector<Reading>& readings) {
   if (readings.empty()) return;
   const std::optional<UnreadRelation> relation = expr_unread_relation(tokens, exprs);
-  if (!relation) return;
-  for (Reading& r : readings)
-    r.doubts.push_back(doubt(DoubtId::RelationNotRead, {relation->link, relation->expression}));
+  if (relation) doubt_every_reading(readings, doubt(DoubtId::RelationNotRead, {relation->link, relation->expression}));
 }
 
 // Dots after a number say that its digits go on ("0.111...", "0.3..."),
@@ -301,7 +300,7 @@ void add_unread_relation_doubt(std::span<const Token> tokens, const std::vector<
 void add_number_dots_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
   for (size_t i = 1; i < tokens.size() && !readings.empty(); ++i) {
     if (!is_number_dots(tokens, i) || is_number_dots(tokens, i - 1)) continue;
-    for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::DotsAfterNumber, {tokens[i - 1].text}));
+    doubt_every_reading(readings, doubt(DoubtId::DotsAfterNumber, {tokens[i - 1].text}));
     return;
   }
 }
@@ -345,7 +344,7 @@ void add_model_meaning_doubts(const Question& q, std::vector<Reading>& readings)
 void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings) {
   if (readings.empty()) return;
   if (auto word = ask_meaning_change(q.tokens)) {
-    for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::MeaningChange, {*word}));
+    doubt_every_reading(readings, doubt(DoubtId::MeaningChange, {*word}));
   } else {
     add_model_meaning_doubts(q, readings);
   }
@@ -367,7 +366,7 @@ void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& rea
   if (readings.empty()) return;
   for (const std::string& word : ask_question_words(tokens)) {
     if (!is_negation_word(word)) continue;
-    for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::Negation, {word}));
+    doubt_every_reading(readings, doubt(DoubtId::Negation, {word}));
     return;
   }
 }
@@ -377,7 +376,7 @@ void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& rea
 // one way by the grammar, and the question says no one of them.
 void add_split_unsaid_doubt(const std::vector<WrittenExpr>& exprs, std::vector<Reading>& readings) {
   if (std::none_of(exprs.begin(), exprs.end(), [](const WrittenExpr& e) { return e.split_unsaid; })) return;
-  for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::ExpressionReadTwoWays));
+  doubt_every_reading(readings, doubt(DoubtId::ExpressionReadTwoWays));
 }
 
 // A relation sign with nothing after it, after a side in a letter or a
@@ -387,9 +386,7 @@ void add_one_sided_relation_doubt(std::span<const Token> tokens, const std::vect
                                   std::vector<Reading>& readings) {
   if (readings.empty()) return;
   const std::optional<UnreadRelation> relation = expr_one_sided_relation(tokens, exprs);
-  if (!relation) return;
-  for (Reading& r : readings)
-    r.doubts.push_back(doubt(DoubtId::RelationOneSided, {relation->link, relation->expression}));
+  if (relation) doubt_every_reading(readings, doubt(DoubtId::RelationOneSided, {relation->link, relation->expression}));
 }
 
 // ---- Trace ----
@@ -590,7 +587,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   add_number_dots_doubt(tokens, readings);
   // An expression the grammar gave up on leaves every reading in doubt.
   if (steps.spent) {
-    for (Reading& r : readings) r.doubts.push_back(doubt(DoubtId::ExpressionTooInvolved));
+    doubt_every_reading(readings, doubt(DoubtId::ExpressionTooInvolved));
   }
   add_meaning_change_doubts(q, readings);
   add_negation_doubt(tokens, readings);
