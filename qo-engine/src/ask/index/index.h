@@ -113,6 +113,10 @@ struct InputTexts {
   // meaning that no required input's meaning has ("third" of the third term
   // of a ratio, never "ratio" or "term"). Empty for a required input.
   WordSet own_words;
+  // The words a text of the capability writes on both sides of the input's
+  // symbol, normalised, where each says something of its own: "first" and
+  // "term" of "the sum of the first n terms".
+  std::vector<std::pair<std::string, std::string>> frames;
 };
 
 // The words an output's symbol names: the parts of the lower-case symbol

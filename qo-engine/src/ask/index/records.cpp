@@ -91,6 +91,7 @@ InputTexts input_texts_from(const InputSpec& input, const ReadText& meaning, con
                    ValueKind::Unsaid,
                    neighbours ? *neighbours : std::vector<DocumentedNeighbour>(),
                    false,
+                   {},
                    {}};
   texts.number_words = word_set_from(texts.meaning.plain);
   word_set_extend(texts.number_words, ask_symbol_parts(input.symbol));
@@ -236,6 +237,36 @@ void add_optional_own_words(const Procedure& procedure, std::vector<InputTexts>&
   }
 }
 
+// Whether a word of a capability's text says something of its own beside a
+// symbol: never a stop word, a function word or a letter ("after t
+// years", "the new value", "a1 x + b1 y").
+bool frames_symbol(const Token& t) {
+  if (t.kind != TokenKind::Word || text_length(t.text) < 2) return false;
+  const std::string word = ask_remove_apostrophes(t.lower);
+  return !word_has_class(word, WordClass::Function | WordClass::StopWord) &&
+         !is_search_stop_word(ask_normalize_word(word));
+}
+
+// The words the capability's meanings write on both sides of each input's
+// symbol: a number the question writes between the same two words ("the
+// first 12 terms" of "the sum of the first n terms") is that input's value,
+// in the capability's own words.
+void add_symbol_frames(const Procedure& procedure, const ProcedureSource& source, std::vector<InputTexts>& inputs) {
+  std::vector<const ReadText*> texts(source.input_meanings.begin(), source.input_meanings.end());
+  texts.insert(texts.end(), source.output_meanings.begin(), source.output_meanings.end());
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    for (const ReadText* text : texts) {
+      const std::vector<Token>& t = text->tokens;
+      for (size_t i = 1; i + 1 < t.size(); ++i) {
+        if (t[i].kind != TokenKind::Word || t[i].text != procedure.inputs[k].symbol) continue;
+        if (!frames_symbol(t[i - 1]) || !frames_symbol(t[i + 1])) continue;
+        inputs[k].frames.emplace_back(ask_normalize_word(ask_remove_apostrophes(t[i - 1].lower)),
+                                      ask_normalize_word(ask_remove_apostrophes(t[i + 1].lower)));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
@@ -261,6 +292,7 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
         documented ? &documented->units[k] : nullptr, documented ? &documented->neighbours[k] : nullptr));
   }
   add_optional_own_words(procedure, record.inputs);
+  add_symbol_frames(procedure, source, record.inputs);
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts_from(procedure.outputs[k], *source.output_meanings[k]));
   read_documented_asks(source, record);

@@ -284,6 +284,42 @@ void place_named_values(ProcedureRead& r) {
   }
 }
 
+namespace {
+
+// The one unplaced number input whose frame is the two words; none where no
+// input or two have it.
+std::optional<size_t> framed_input(const ProcedureRead& r, const std::string& before, const std::string& after) {
+  std::optional<size_t> framed;
+  for (size_t k = 0; k < r.procedure.inputs.size(); ++k) {
+    const InputSpec& input = r.procedure.inputs[k];
+    if (!is_number_input(input) || r.placed.contains(input.symbol)) continue;
+    const auto& frames = input_texts(r, k).frames;
+    if (std::find(frames.begin(), frames.end(), std::pair{before, after}) == frames.end()) continue;
+    if (framed) return std::nullopt;
+    framed = k;
+  }
+  return framed;
+}
+
+}  // namespace
+
+// "the first term is 10 ... the sum of the first 12 terms": the words
+// around 12 are those the capability writes around n, and "first" before it
+// says where the count starts, not that 12 is the first term.
+void place_framed_numbers(ProcedureRead& r) {
+  const std::vector<std::string>& words = r.question.normal_words;
+  for (size_t p = 1; p + 1 < r.tokens.size(); ++p) {
+    if (r.tokens[p].kind != TokenKind::Number || r.used[p - 1] || r.used[p] || r.used[p + 1]) continue;
+    if (words[p - 1].empty() || words[p + 1].empty()) continue;
+    const std::optional<size_t> input = framed_input(r, words[p - 1], words[p + 1]);
+    if (!input) continue;
+    const InputSpec& spec = r.procedure.inputs[*input];
+    r.placed.emplace(spec.symbol, named_input_value(spec, r.tokens[p].value));
+    note_placed_number(r, spec.symbol, p);
+    r.used[p - 1] = r.used[p] = r.used[p + 1] = true;
+  }
+}
+
 void place_assignments(ProcedureRead& r) {
   for (size_t i = 0; i + 2 < r.tokens.size(); ++i) {
     if (r.tokens[i].kind != TokenKind::Word || r.used[i] || r.used[i + 2]) continue;

@@ -260,12 +260,27 @@ void read_main_result(ProcedureRead& r) {
 using ReadStep = void (*)(ProcedureRead&);
 
 // The steps of a procedure reading, in order.
-constexpr ReadStep kReadSteps[] = {
-    place_expressions,     read_main_result,   place_assignments,      find_stated_lists,
-    place_lists,           place_named_values, place_numbers,          keep_units_agreeing,
-    check_rates_written,   place_choices,      collect_inputs,         read_target,
-    check_open_expression, check_asked_unit,   note_unmentioned_words, note_conversion_direction,
-    note_matrix_columns,   note_sibling_words, check_asked_words,      note_unread_neighbours};
+constexpr ReadStep kReadSteps[] = {place_expressions,
+                                   read_main_result,
+                                   place_assignments,
+                                   find_stated_lists,
+                                   place_lists,
+                                   place_named_values,
+                                   place_framed_numbers,
+                                   place_numbers,
+                                   keep_units_agreeing,
+                                   check_rates_written,
+                                   place_choices,
+                                   collect_inputs,
+                                   read_target,
+                                   check_open_expression,
+                                   check_asked_unit,
+                                   note_unmentioned_words,
+                                   note_conversion_direction,
+                                   note_matrix_columns,
+                                   note_sibling_words,
+                                   check_asked_words,
+                                   note_unread_neighbours};
 
 ProcedureRead start_reading(const AskIndex& index, const Pack& pack, size_t procedure, const QuestionFacts& question) {
   ProcedureRead r{index,

@@ -296,6 +296,10 @@ void place_assignments(ProcedureRead& r);
 void find_stated_lists(ProcedureRead& r);
 void place_lists(ProcedureRead& r);
 void place_named_values(ProcedureRead& r);
+// Places a number the question writes between the words a text of the
+// capability writes around an input's symbol: "the first 12 terms" of "the
+// sum of the first n terms".
+void place_framed_numbers(ProcedureRead& r);
 void place_numbers(ProcedureRead& r);
 // Leaves unplaced each number whose unit disagrees with a unit placed
 // before it or named by its input's meaning.

@@ -61,6 +61,12 @@ const char* const kPlacingPack = R"pack({
               {"symbol": "b", "kind": "number", "type": "number", "meaning": "side b"},
               {"symbol": "c", "kind": "number", "type": "number", "meaning": "side c"}],
    "outputs": [{"symbol": "A", "meaning": "angle A"}]},
+  {"key": "sequence", "name": "Term and partial sum of a sequence", "primary": "an",
+   "inputs": [{"symbol": "a1", "kind": "number", "type": "number", "meaning": "the first term a1"},
+              {"symbol": "d", "kind": "number", "type": "number", "meaning": "the common difference d"},
+              {"symbol": "n", "kind": "number", "type": "integer", "meaning": "the term number n"}],
+   "outputs": [{"symbol": "an", "meaning": "the n-th term a_n"},
+               {"symbol": "sn", "meaning": "the sum of the first n terms S_n"}]},
   {"key": "items", "name": "Count items", "primary": "c",
    "inputs": [{"symbol": "n", "kind": "number", "type": "integer", "meaning": "the item count"}],
    "outputs": [{"symbol": "c", "meaning": "the total"}]}]
@@ -184,6 +190,19 @@ TEST(Placing, AssignmentsListsAndChoices) {
       {"ratio_split",
        "Share the quantity 120 in the ratio 3:5:4.",
        R"({"total":120.0,"a":3.0,"b":5.0,"c":4.0})",
+       {},
+       0},
+      // A number written between the words the capability writes around a
+      // symbol is that input's: "first" before a count of terms says where
+      // the count starts, and names no first term.
+      {"sequence",
+       "The first term is 10 and the common difference is -3. Find the sum of the first 12 terms.",
+       R"({"a1":10.0,"d":-3.0,"n":12})",
+       {},
+       0},
+      {"sequence",
+       "Find the sum of the first 12 terms with first term 10 and common difference -3.",
+       R"({"a1":10.0,"d":-3.0,"n":12})",
        {},
        0},
       // A number stated through another is no value of an input.
