@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "ask/forms/forms.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/pack_texts.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
@@ -30,9 +31,10 @@ namespace {
 constexpr double kTolerance = 1e-9;
 constexpr size_t kMaxChecks = 32;
 
-// "u" is talk for "you" before the task ("can u find 15% of 80").
+// "u" is talk for "you" before the task ("can u find 15% of 80"); a word of
+// politeness ("pls", "kindly") is filler as "please" is (politeness_at).
 const std::vector<std::vector<std::string_view>> kFillerPhrases = {
-    {"please"}, {"can", "you"}, {"could", "you"}, {"can", "u"},   {"could", "u"},  {"what", "is"}, {"what", "are"},
+    {"can", "you"}, {"could", "you"}, {"can", "u"},   {"could", "u"},  {"what", "is"}, {"what", "are"},
     {"what's"}, {"whats"},      {"find"},         {"compute"},    {"calculate"},   {"determine"},  {"evaluate"},
     {"give"},   {"get"},        {"obtain"},       {"tell", "me"}, {"work", "out"}, {"me"},         {"the"},
 };
@@ -410,12 +412,26 @@ std::string string_member(const Json& form, std::string_view name) {
   return text == nullptr ? std::string() : *text;
 }
 
+// How many tokens a word of politeness takes at `start`, with the comma
+// after it: "please, what is 15% of 80?", "kindly find 15% of 80"; 0 where
+// none stands there or nothing would be left after it.
+size_t politeness_at(std::span<const Token> tokens, size_t start) {
+  const Token& word = tokens[start];
+  if (word.kind != TokenKind::Word || !word_has_class(word.lower, WordClass::Politeness)) return 0;
+  const size_t taken = start + 1 < tokens.size() && is_one_char(tokens[start + 1], ',') ? 2 : 1;
+  return tokens.size() - start > taken ? taken : 0;
+}
+
 }  // namespace
 
 std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
   size_t start = 0;
   bool removed = true;
   while (removed && start < tokens.size()) {
+    if (const size_t polite = politeness_at(tokens, start); polite > 0) {
+      start += polite;
+      continue;
+    }
     removed = false;
     for (const auto& phrase : kFillerPhrases) {
       if (!phrase_at(tokens, start, phrase)) continue;

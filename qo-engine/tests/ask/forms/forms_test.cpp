@@ -88,6 +88,11 @@ TEST(FormFiller, LeadingPhrasesAndClosingPunctuation) {
       {"What's 2 + 2", 1, 4},
       {"What is the the area", 4, 5},
       {". Solve x.", 0, 3},
+      // Any word of politeness is filler, with the comma after it.
+      {"kindly find 15% of 80", 2, 6},
+      {"please, what is 15% of 80?", 4, 8},
+      {"pls", 0, 1},
+      {"thanks, ?", 2, 2},
   };
   for (const auto& c : cases) {
     auto tokens = ask_tokenize(c.text);
