@@ -34,9 +34,9 @@ constexpr size_t kMaxChecks = 32;
 // "u" is talk for "you" before the task ("can u find 15% of 80"); a word of
 // politeness ("pls", "kindly") is filler as "please" is (politeness_at).
 const std::vector<std::vector<std::string_view>> kFillerPhrases = {
-    {"can", "you"}, {"could", "you"}, {"can", "u"},   {"could", "u"},  {"what", "is"}, {"what", "are"},
-    {"what's"}, {"whats"},      {"find"},         {"compute"},    {"calculate"},   {"determine"},  {"evaluate"},
-    {"give"},   {"get"},        {"obtain"},       {"tell", "me"}, {"work", "out"}, {"me"},         {"the"},
+    {"can", "you"}, {"could", "you"}, {"can", "u"},   {"could", "u"},  {"what", "is"}, {"what", "are"}, {"what's"},
+    {"whats"},      {"find"},         {"compute"},    {"calculate"},   {"determine"},  {"evaluate"},    {"give"},
+    {"get"},        {"obtain"},       {"tell", "me"}, {"work", "out"}, {"me"},         {"the"},
 };
 
 bool phrase_at(std::span<const Token> tokens, size_t start, const std::vector<std::string_view>& phrase) {
