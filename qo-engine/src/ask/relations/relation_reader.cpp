@@ -56,7 +56,7 @@ bool dim_is_time(const DimVector& dimension) {
 
 bool is_exponent(std::span<const Token> tokens, size_t i) { return i > 0 && tokens[i - 1].text == "^"; }
 
-void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
+void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
   size_t i = 0;
   while (i < tokens.size()) {
     const Token& token = tokens[i];
@@ -74,6 +74,7 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
     }
     value.tokens.end += unit_tokens;
     value.tokens.of_time = dim_is_time(value.dimension);
+    value.tokens.asked = asked_clause.first <= i && i < asked_clause.second;
     value.context = value_context_words(tokens, i, unit_tokens);
     a.stated.push_back(std::move(value));
     i += unit_tokens + 1;
@@ -106,10 +107,10 @@ void remark_role_wordings(QuestionAnalysis& a) {
   }
 }
 
-void read_asked(QuestionAnalysis& a, std::span<const Token> tokens) {
-  const size_t start = read_asked_clause(tokens).first;
+void read_asked(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+  const size_t start = asked_clause.first;
   if (start < tokens.size() && tokens[start].lower == "how") a.asked_list.push_back("how");
-  for (const std::string& word : read_asked_words(tokens)) {
+  for (const std::string& word : read_asked_words(tokens, asked_clause)) {
     for (std::string_view part : ask_split_dashes(word)) {
       if (!part.empty()) a.asked_list.emplace_back(part);
     }
@@ -169,11 +170,12 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::
   a.question_words = ask_question_words(tokens);
   remark_wordings(a);
   situations_from_context(a);
-  read_stated_values(a, tokens);
+  const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
+  read_stated_values(a, tokens, asked_clause);
   read_around_values(a, tokens);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
-  read_asked(a, tokens);
+  read_asked(a, tokens, asked_clause);
   find_asked_label(a);
   find_leftover_words(a);
   return a;

@@ -204,6 +204,28 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       // "after" says when only of a time: of a mass it places it in an
       // order.
       {"A ball moves at 4 m/s after 3 kg. What is its kinetic energy?", ball, "changing_word_beside_value", "after"},
+      // ... and of a time only where the time is asked at: in a statement
+      // it says when the story starts.
+      {"After 4 s, a stone is dropped. What height does it fall?", R"({"t":"4 s"})", "changing_word_beside_value",
+       "After"},
+      {"A stone is dropped from rest after 3 s. What height does it fall?", R"({"t":"3 s"})",
+       "changing_word_beside_value", "after"},
+      // A "per" its unit did not take in makes the value another.
+      {"A force of 10 N per kg acts on a 2 kg body. What is its acceleration?", R"({"F":"10 N","m":"2 kg"})",
+       "word_beside_value", "per"},
+      {"A net force of 10 N per second acts on a 2 kg body. What is its acceleration?", R"({"F":"10 N","m":"2 kg"})",
+       "word_beside_value", "per"},
+      {"2 kg per litre of water is heated by 10 K. How much heat is supplied?", R"({"m":"2 kg","dT":"10 K"})",
+       "word_beside_value", "per"},
+      {"A 3 kg rock moves at 4 m/s per hour. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})",
+       "word_beside_value", "per"},
+      // An average is no speed the relation reads: the model lists it.
+      {"A 3 kg rock moves at 4 m/s on average. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})",
+       "wording_not_read", "average"},
+      {"A 3 kg rock moves at a 4 m/s average. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})",
+       "wording_not_read", "average"},
+      {"A 3 kg rock moves at a mean speed of 4 m/s. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})",
+       "wording_not_read", "mean"},
   });
   expect_answered({
       // "falls" and "fall" are the free fall's own words, and "dropped" and
@@ -218,6 +240,25 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       // "after 4 s" is the time at which the speed is asked.
       {"A cart starts at 2 m/s and accelerates at 3 m/s^2. What is its final speed after 4 s?",
        R"("accelerated_motion")", R"({"u":"2 m/s","a":"3 m/s^2","t":"4 s"})", "14.0"},
+  });
+}
+
+// A condition is read where it holds a value the reading places or a
+// wording it applies; one that holds neither says what no relation reads.
+TEST(RelationStory, AConditionHoldsAValueOrAWordingTheRelationReads) {
+  expect_refused({
+      {"How much heat is needed to warm 2 kg of water by 10 K if it is oil?", R"({"m":"2 kg","dT":"10 K"})",
+       "condition_not_read", "if"},
+      {"Unless it is oil, how much heat is needed to warm 2 kg of water by 10 K?", R"({"m":"2 kg","dT":"10 K"})",
+       "condition_not_read", "Unless"},
+  });
+  expect_answered({
+      {"If a 3 kg ball moves at 4 m/s, what is its kinetic energy?", R"("kinetic_energy")",
+       R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
+      {"What is the kinetic energy of a 3 kg ball if it moves at 4 m/s?", R"("kinetic_energy")",
+       R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
+      {"What is the weight of a 70 kg astronaut if he is on the moon?", R"("weight")",
+       R"({"m":"70 kg","g":"1.62 m/s^2"})", "113.4"},
   });
 }
 
