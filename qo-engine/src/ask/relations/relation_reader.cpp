@@ -83,11 +83,12 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std:
 
 // What is read around the values: the things the story names and the
 // words that change a value.
-void read_around_values(QuestionAnalysis& a, std::span<const Token> tokens) {
+void read_around_values(QuestionAnalysis& a, std::span<const Token> tokens, std::span<const size_t> story_subjects) {
   std::vector<ValueSpan> values;
   for (const StatedValue& value : a.stated) values.push_back(value.tokens);
   const std::vector<WordClasses> classes = own_word_classes(tokens);
-  a.things = read_story_things(tokens, classes, values, a.terms->label_words);
+  a.things = read_story_things(tokens, classes, values, a.terms->label_words, story_subjects);
+  if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
   a.ledger = read_relation_ledger(tokens, classes, values);
 }
 
@@ -163,7 +164,8 @@ void find_leftover_words(QuestionAnalysis& a) {
 
 }  // namespace
 
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens) {
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
+                                  std::span<const size_t> story_subjects) {
   QuestionAnalysis a;
   a.terms = &index.relation_terms();
   a.labels = &a.terms->labels;
@@ -172,7 +174,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::
   situations_from_context(a);
   const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
   read_stated_values(a, tokens, asked_clause);
-  read_around_values(a, tokens);
+  read_around_values(a, tokens, story_subjects);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens, asked_clause);
@@ -182,8 +184,8 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::
 }
 
 RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
-                                 const std::vector<Candidate>& candidates) {
-  QuestionAnalysis analysis = analyse_question(pack, index, tokens);
+                                 const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects) {
+  QuestionAnalysis analysis = analyse_question(pack, index, tokens, story_subjects);
   RelationReadings out;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (!analysis.label.kind) break;
