@@ -195,8 +195,7 @@ std::optional<StoryThing> joined_thing(const Story& s, const StoryThing& thing) 
   return thing_of_words(s, begin, words_end, false);
 }
 
-// Whether a thing found already holds the token: "A heavy rock of 3 kg"
-// opens its sentence with the thing its value names.
+// Whether a thing found already holds the token.
 bool found_at(const std::vector<StoryThing>& things, size_t token) {
   return std::any_of(things.begin(), things.end(),
                      [&](const StoryThing& t) { return t.begin <= token && token < t.begin + t.words.size(); });
@@ -212,7 +211,8 @@ void add_new_thing(std::optional<StoryThing> thing, std::vector<StoryThing>& thi
   if (thing && !found_at(things, thing->noun)) things.push_back(std::move(*thing));
 }
 
-std::string noun_of(const StoryThing& thing) { return ask_normalize_word(thing.words[thing.noun - thing.begin]); }
+const std::string& noun_word(const StoryThing& thing) { return thing.words[thing.noun - thing.begin]; }
+std::string noun_of(const StoryThing& thing) { return ask_normalize_word(noun_word(thing)); }
 
 bool holds_word(const StoryThing& thing, const std::string& normal) {
   return std::any_of(thing.words.begin(), thing.words.end(),
@@ -292,8 +292,7 @@ std::optional<std::pair<std::string, std::string>> two_things(std::span<const St
   for (size_t a = 0; a < things.size(); ++a) {
     for (size_t b = a + 1; b < things.size(); ++b) {
       if (things[a].refers || things[b].refers || same_thing(things[a], things[b])) continue;
-      return std::pair(things[a].words[things[a].noun - things[a].begin],
-                       things[b].words[things[b].noun - things[b].begin]);
+      return std::pair(noun_word(things[a]), noun_word(things[b]));
     }
   }
   return std::nullopt;

@@ -55,10 +55,10 @@ std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::sp
                                           std::span<const ValueSpan> values, const WordSet& quantities,
                                           std::span<const size_t> subjects);
 
-// Whether every thing is `body` ("liquid", "water"), whose noun is its last
-// word: its noun is the body's and every word of it one of the body's. A
-// default for a body is for no other. No thing, no other body; a thing
-// named elsewhere and nowhere is none the default is for.
+// Whether every thing is `body` ("liquid", "water"; never empty), whose
+// noun is its last word: its noun is the body's and every word of it one
+// of the body's. A default for a body is for no other. No thing, no other
+// body; a thing named elsewhere and nowhere is none the default is for.
 bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body);
 
 // Two things the story names by different nouns, if it names two: "a cart"
