@@ -78,8 +78,8 @@ size_t space_entity_at(const Tokens& t, size_t at) {
 }
 
 // Whether the token at `at` is written close after a term, a word, a number
-// or a closing bracket, which may take it as its own: "x&sup2;" writes a
-// power of x, "f'" a derivative.
+// or a closing bracket, which may take it as its own: "f'" writes a
+// derivative, "30'" minutes.
 bool taken_by_the_term_before(const Tokens& t, size_t at) {
   if (at == 0 || t[at].space_before) return false;
   const Token& before = t[at - 1];
@@ -190,7 +190,8 @@ bool take_space_entity_at_end(Tokens& t) {
   constexpr size_t kLength = 3;  // "&", the word, ";"
   if (t.size() <= kLength) return false;
   const size_t at = t.size() - kLength;
-  if (space_entity_at(t, at) != kLength || taken_by_the_term_before(t, at)) return false;
+  // White space is no term's, even written close after one: "60&nbsp;".
+  if (space_entity_at(t, at) != kLength) return false;
   erase_tokens(t, at, t.size());
   return true;
 }

@@ -51,6 +51,7 @@ TEST(Wrapper, TheFormattingAroundTheWholeQuestionIsTakenOff) {
       {"What is 20% of 150?&nbsp;", "What is 20% of 150?"},
       {"&nbsp;What is 20% of 150? &ensp;", "What is 20% of 150?"},
       {"&thinsp;What is 20% of 150?&emsp;", "What is 20% of 150?"},
+      {"What is 25% of 60&nbsp;", "What is 25% of 60"},
       {"<p>**Q3. Find 5!**</p>", "Find 5!"},
   };
   for (const Case& c : cases) EXPECT_EQ(unwrapped(c.question), c.read) << c.question;
