@@ -156,13 +156,20 @@ std::optional<StoryThing> opening_thing(const Story& s, size_t begin, size_t end
   return phrase_thing(s, noun, end, article && states_value(s, begin, end));
 }
 
+// A word that may be a verb acting on what follows: a thing's word that is
+// no preposition, which the lexicon holds as a filler ("across", "within")
+// or a bound ("above", "under").
+bool may_act_on(const Story& s, size_t i) {
+  return thing_word(s, i) && !has_class(s, i, WordClass::Filler | WordClass::Bound | WordClass::Negation);
+}
+
 // "makes a cart move", "warm the oil": the thing a verb acts on, after its
-// article. A place after a preposition ("on the moon", "through a
-// resistor") is none.
+// article. A place after a preposition ("on the moon", "across a table")
+// is none.
 std::optional<StoryThing> object_at(const Story& s, size_t article, size_t end) {
   if (article == 0 || !has_class(s, article, WordClass::Article)) return std::nullopt;
   const size_t verb = article - 1;
-  if (!thing_word(s, verb) || in_value(s, verb) || is_subject(s, verb)) return std::nullopt;
+  if (!may_act_on(s, verb) || in_value(s, verb) || is_subject(s, verb)) return std::nullopt;
   if (article + 1 >= end || !thing_word(s, article + 1)) return std::nullopt;
   return phrase_thing(s, article + 1, end, false);
 }

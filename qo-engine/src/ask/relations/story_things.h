@@ -56,8 +56,8 @@ std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::sp
                                           std::span<const size_t> subjects);
 
 // Whether every thing is `body` ("liquid", "water"; never empty), whose
-// noun is its last word: its noun is the body's and every word of it one
-// of the body's. A default for a body is for no other. No thing, no other
+// noun is its last word: each word of the thing is one of the body's, and
+// the body's noun one of them. A default for a body is for no other. No thing, no other
 // body; a thing named elsewhere and nowhere is none the default is for.
 bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body);
 

@@ -126,6 +126,7 @@ TEST(RelationStory, ThingsAreNamedBesideValuesAndWhereASentenceOpens) {
       {"A 3 kg load moves. What is the kinetic energy of the cart?", {"load*", "cart"}},
       {"A stone is dropped on the moon and falls for 3 s.", {"stone*"}},
       {"A current of 2 A flows through a 5 ohm resistor.", {"resistor*"}},
+      {"A 3 kg ball rolls across a table, above a floor.", {"ball*"}},
       // A noun joined to a thing, by a word or in a list.
       {"2 kg of water and oil is heated.", {"water*", "oil"}},
       {"2 kg of water, then oil, is heated.", {"water*", "oil"}},
