@@ -127,6 +127,19 @@ bool story_noun(const Story& s, size_t i) {
   return thing_word(s, i) && (classes.empty() || classes == WordClasses(WordClass::Story));
 }
 
+// A story's noun the lexicon holds as one: "oil", "cart"; not a word it
+// holds for nothing ("moves").
+bool known_story_noun(const Story& s, size_t i) { return story_noun(s, i) && has_class(s, i, WordClass::Story); }
+
+// The thing a quantity is of, after the "of" at `of` and before `end`,
+// named by a story's noun: "the mass of the oil", never "the height of the
+// fall", which a relation reads of the thing.
+std::optional<StoryThing> thing_after_of(const Story& s, size_t of, size_t end) {
+  const auto [begin, words_end] = thing_words_from(s, of + 1, end);
+  if (begin == words_end || !story_noun(s, words_end - 1)) return std::nullopt;
+  return thing_of_words(s, begin, words_end, false);
+}
+
 // The thing a phrase names from its noun, before `end`: the noun and the
 // words after it. A quantity it names is of the thing after "of": "the mass
 // of the oil".
@@ -137,8 +150,7 @@ std::optional<StoryThing> phrase_thing(const Story& s, size_t noun, size_t end, 
   for (size_t k = noun; k < words_end; ++k) quantity = quantity || names_quantity(s, k);
   if (!quantity) return thing_at(s, noun, words_end, noun, known);
   if (!word_at(s.tokens, words_end, "of")) return std::nullopt;
-  const auto [of_begin, of_end] = thing_words_from(s, words_end + 1, end);
-  return thing_of_words(s, of_begin, of_end, false);
+  return thing_after_of(s, words_end, end);
 }
 
 // The thing a sentence [begin, end) opens with: the words after its
@@ -163,6 +175,9 @@ bool may_act_on(const Story& s, size_t i) {
   return thing_word(s, i) && !has_class(s, i, WordClass::Filler | WordClass::Bound | WordClass::Negation);
 }
 
+// Away from the values a thing is named by a story's noun ("the cart",
+// "the oil"), never by a word of another class.
+
 // "makes a cart move", "warm the oil": the thing a verb acts on, after its
 // article. A place after a preposition ("on the moon", "across a table")
 // is none.
@@ -170,16 +185,26 @@ std::optional<StoryThing> object_at(const Story& s, size_t article, size_t end) 
   if (article == 0 || !has_class(s, article, WordClass::Article)) return std::nullopt;
   const size_t verb = article - 1;
   if (!may_act_on(s, verb) || in_value(s, verb) || is_subject(s, verb)) return std::nullopt;
-  if (article + 1 >= end || !thing_word(s, article + 1)) return std::nullopt;
+  if (article + 1 >= end || !story_noun(s, article + 1)) return std::nullopt;
   return phrase_thing(s, article + 1, end, false);
+}
+
+// "It is oil", "the liquid is an oil": the thing a link says something is,
+// after an article or a story's noun the lexicon holds.
+std::optional<StoryThing> predicate_at(const Story& s, size_t link, size_t end) {
+  if (!has_class(s, link, WordClass::ChangeLink)) return std::nullopt;
+  const bool article = link + 1 < end && has_class(s, link + 1, WordClass::Article);
+  const size_t noun = article ? link + 2 : link + 1;
+  if (noun >= end || !story_noun(s, noun)) return std::nullopt;
+  if (!article && !known_story_noun(s, noun)) return std::nullopt;
+  return phrase_thing(s, noun, end, false);
 }
 
 // "the kinetic energy of the cart": the thing a quantity is of.
 std::optional<StoryThing> thing_a_quantity_is_of(const Story& s, size_t of, size_t end) {
   if (of == 0 || !word_at(s.tokens, of, "of") || s.tokens[of - 1].kind != TokenKind::Word || !names_quantity(s, of - 1))
     return std::nullopt;
-  const auto [begin, words_end] = thing_words_from(s, of + 1, end);
-  return thing_of_words(s, begin, words_end, false);
+  return thing_after_of(s, of, end);
 }
 
 // A mark or a word that joins one thing to the next: "water and oil",
@@ -189,8 +214,9 @@ bool joins_things(const Token& t) {
 }
 
 // The thing joined right after the noun of `thing`, past the joining words
-// and an article, where a story's noun follows them: "2 kg of water and
-// oil". After a verb ("A rock falls and ...") they join what is said.
+// and an article, where a story's noun the lexicon holds follows them: "2
+// kg of water and oil". After a verb ("A rock falls and ...") or before
+// one ("a 3 kg ball and moves") they join what is said.
 std::optional<StoryThing> joined_thing(const Story& s, const StoryThing& thing) {
   const size_t end = thing.begin + thing.words.size();
   if (thing.noun + 1 != end) return std::nullopt;
@@ -198,7 +224,7 @@ std::optional<StoryThing> joined_thing(const Story& s, const StoryThing& thing) 
   while (k < s.tokens.size() && joins_things(s.tokens[k])) ++k;
   if (k == end) return std::nullopt;
   const auto [begin, words_end] = thing_words_from(s, k, s.tokens.size());
-  if (begin == words_end || !story_noun(s, begin)) return std::nullopt;
+  if (begin == words_end || !known_story_noun(s, begin)) return std::nullopt;
   return thing_of_words(s, begin, words_end, false);
 }
 
@@ -274,6 +300,7 @@ std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::sp
     add_new_thing(opening_thing(s, begin, i), things);
     for (size_t k = begin; k < i; ++k) {
       add_new_thing(object_at(s, k, i), things);
+      add_new_thing(predicate_at(s, k, i), things);
       add_new_thing(thing_a_quantity_is_of(s, k, i), things);
     }
     begin = i + 1;

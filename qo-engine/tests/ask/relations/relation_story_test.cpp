@@ -127,6 +127,13 @@ TEST(RelationStory, ThingsAreNamedBesideValuesAndWhereASentenceOpens) {
       {"A stone is dropped on the moon and falls for 3 s.", {"stone*"}},
       {"A current of 2 A flows through a 5 ohm resistor.", {"resistor*"}},
       {"A 3 kg ball rolls across a table, above a floor.", {"ball*"}},
+      // What a link says a thing is: a story's noun, or one after an
+      // article.
+      {"It is oil. 2 kg is heated.", {"oil"}},
+      {"The liquid is an oil.", {"liquid", "oil"}},
+      {"A stone is dropped.", {"stone"}},
+      // A quantity is of a story's noun, never of what a relation reads.
+      {"A stone falls for 3 s. What is the height of the fall?", {"stone falls*"}},
       // A noun joined to a thing, by a word or in a list.
       {"2 kg of water and oil is heated.", {"water*", "oil"}},
       {"2 kg of water, then oil, is heated.", {"water*", "oil"}},
@@ -135,6 +142,7 @@ TEST(RelationStory, ThingsAreNamedBesideValuesAndWhereASentenceOpens) {
       {"Water and oil: how much heat warms 2 kg?", {"water", "oil"}},
       // ... never to a verb, nor a sentence's opening word a comma sets off.
       {"A rock falls and hits 3 m below.", {"rock falls*"}},
+      {"The ball is a 3 kg ball and moves.", {"ball*", "ball*"}},
       {"Earlier, a 3 kg object moved.", {"object*"}},
       // A pronoun after a value's "of" refers to a thing; the story's
       // subject is none.
@@ -235,10 +243,15 @@ TEST(RelationStory, AStoryOfTwoThingsIsRefused) {
       {"How much heat is needed to warm 2 kg of water with oil by 10 K?", heat, "things_untold", "oil"},
       {"Water and oil: how much heat is needed to warm 2 kg by 10 K?", heat, "things_untold", "oil"},
       {"2 kg of water, then oil, is heated by 10 K. How much heat is supplied?", heat, "things_untold", "oil"},
+      {"How much heat is needed to warm 2 kg of water by 10 K when it is oil?", heat, "things_untold", "oil"},
+      {"How much heat is needed to warm 2 kg of water by 10 K? It is oil.", heat, "things_untold", "oil"},
   });
   expect_answered({
       {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of the ball?", R"("kinetic_energy")", cart, "24.0"},
       {"Earlier, a 3 kg object moved at 4 m/s. What was its kinetic energy?", R"("kinetic_energy")", cart, "24.0"},
+      {"The ball is a 3 kg ball and moves at 4 m/s. What is its kinetic energy?", R"("kinetic_energy")", cart, "24.0"},
+      {"A stone is dropped and falls for 3 s. What is the height of the fall?", R"("free_fall")", R"({"t":"3 s"})",
+       "44.145"},
       {"How much heat is needed to warm 2 kg of salt water? It warms the salt water by 10 K. Its specific heat is "
        "3900 J/(kg*K).",
        R"("heating")", R"j({"m":"2 kg","c":"3900 J/(kg*K)","dT":"10 K"})j", "78000.0"},
