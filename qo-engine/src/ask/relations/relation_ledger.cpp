@@ -248,7 +248,8 @@ std::optional<RelationLedgerWord> unread_condition(const Scan& s, size_t i) {
     if (s.in_value[k]) return std::nullopt;
   }
   const std::span<const Token> clause = s.tokens.subspan(condition->begin, condition->end - condition->begin);
-  return RelationLedgerWord{DoubtId::ConditionNotRead, s.tokens[i].text, {}, {}, {}, {}, ask_question_words(clause)};
+  return RelationLedgerWord{
+      .id = DoubtId::ConditionNotRead, .text = s.tokens[i].text, .value = {}, .clause = ask_question_words(clause)};
 }
 
 std::optional<RelationLedgerWord> away_word(const Scan& s, size_t i) {
