@@ -572,7 +572,8 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
                          "documented examples.")};
   }
   RelationReadings relations;
-  if (!pack.relations.empty() && !candidates.empty()) relations = read_with_terms(pack, index, tokens, candidates);
+  if (!pack.relations.empty() && !candidates.empty())
+    relations = read_with_terms(pack, index, tokens, candidates, q.story_subjects);
   std::vector<Reading> readings = std::move(relations.readings);
   read_candidates(q, candidates, shaped, relations.remarks, readings);
   settle_sibling_doubts(q, readings);

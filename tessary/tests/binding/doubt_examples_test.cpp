@@ -136,6 +136,7 @@ constexpr Example kExamples[] = {
     {"relation_asked_unnamed", kRelations, "A 3 kg object moves at 4 m/s. How big is it?"},
     {"situation_unstated", kRelations, "A stone falls for 3 s. What height does it fall?"},
     {"relation_asked_word", kRelations, "A 3 kg object moves at 4 m/s. What is its average kinetic energy?"},
+    {"things_untold", kRelations, "A cart carries a 3 kg load and moves at 4 m/s. What is its kinetic energy?"},
     // Why no capability reads a question: the model's procedures read every
     // question its words find, so only a pack whose candidates are all
     // relations that fail to read it is left with no reading.

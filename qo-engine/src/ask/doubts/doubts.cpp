@@ -181,6 +181,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "a relation that holds only in a situation would be run outside it"},
     {D::RelationAskedWord, "relation_asked_word", "relations", "the asked '{}' is not part of {}",
      "the question asks for more than the quantity the relation gives"},
+    {D::ThingsUntold, "things_untold", "relations", "the story names '{}' and '{}', and its values are read as one's",
+     "the value of one thing would be read as another's: a 3 kg load's mass as the cart's"},
     {D::OperationNotCovered, "operation_not_covered", "question",
      "'{}' is not an operation any capability of this model covers",
      "says why no capability reads a question that asks for an operation"},

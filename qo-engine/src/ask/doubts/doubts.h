@@ -99,6 +99,7 @@ enum class DoubtId : uint8_t {
   RelationAskedUnnamed,
   SituationUnstated,
   RelationAskedWord,
+  ThingsUntold,
   // Why no capability reads a question.
   OperationNotCovered,
 };

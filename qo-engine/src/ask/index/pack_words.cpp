@@ -64,6 +64,11 @@ void add_relation_words(const Relation& relation, WordSet& words) {
     add_symbol_words(symbol.name, words);
     add_symbol_words(symbol.kind, words);
     add_text_words(symbol.desc, words);
+    // A default's body is written as the question writes it: "2 kg of
+    // liquid water".
+    if (symbol.default_value) {
+      for (const std::string& word : symbol.default_value->body) add_text_words(word, words);
+    }
   }
   for (const auto* texts : {&relation.assumptions, &relation.examples, &relation.requires_, &relation.excludes}) {
     for (const std::string& text : *texts) add_text_words(text, words);

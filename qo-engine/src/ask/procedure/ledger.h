@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,11 @@ bool ledger_names_choice(const ProcedureRead& r, std::string_view word);
 // The question's ledger marks, from its tokens and their word classes
 // (ledger_clauses.cpp).
 LedgerMarks read_ledger_marks(const QuestionFacts& question);
+// The condition the word at `i` opens, with the clause it stands in, if it
+// opens one ("if", "unless", "as long as"); `classes` are the tokens' word
+// classes (ledger_clauses.cpp).
+std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens,
+                                                          std::span<const WordClasses> classes, size_t i);
 // A condition that holds none of the reading's values (ledger_clauses.cpp).
 std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors);
 // What the reading leaves unread away from its values: a sentence after

@@ -34,11 +34,10 @@ bool ends_condition(std::span<const Token> tokens, size_t i) {
 }
 
 // A condition word, or "as long as" and "so long as".
-bool opens_condition(const QuestionFacts& q, size_t i) {
-  std::span<const Token> tokens = q.tokens;
+bool opens_condition(std::span<const Token> tokens, std::span<const WordClasses> classes, size_t i) {
   const Token& t = tokens[i];
   if (t.kind != TokenKind::Word) return false;
-  if (q.word_classes[i].has(WordClass::Condition)) return true;
+  if (classes[i].has(WordClass::Condition)) return true;
   return (t.lower == "as" || t.lower == "so") && i + 2 < tokens.size() && tokens[i + 1].lower == "long" &&
          tokens[i + 2].lower == "as";
 }
@@ -346,13 +345,18 @@ std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read)
 
 }  // namespace
 
+std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens,
+                                                          std::span<const WordClasses> classes, size_t i) {
+  if (!opens_condition(tokens, classes, i)) return std::nullopt;
+  const auto [begin, end] = condition_clause(tokens, i);
+  return LedgerMarks::Condition{i, begin, end};
+}
+
 LedgerMarks read_ledger_marks(const QuestionFacts& q) {
   LedgerMarks marks;
   for (size_t i = 0; i < q.tokens.size(); ++i) {
-    if (opens_condition(q, i)) {
-      const auto [begin, end] = condition_clause(q.tokens, i);
-      marks.conditions.push_back({i, begin, end});
-    }
+    if (std::optional<LedgerMarks::Condition> condition = ledger_condition_at(q.tokens, q.word_classes, i))
+      marks.conditions.push_back(*condition);
     const WordClasses classes = classes_at(q, i);
     if (classes.has(kChangesAnywhere) && i != q.task_verb) marks.changing_words.push_back(i);
     if (q.unit_words[i] && text_length(q.tokens[i].text) >= 2 &&

@@ -9,7 +9,9 @@
 // verb its examples write before a value takes ("warm up 3 kg" of "warms 2
 // kg"). Its own texts write it as the same word only where it changes a
 // value there too: "fall" of "falls", never "time" of "three times". A
-// letter after a value and a mark beside one no relation reads.
+// letter after a value, a mark beside one and a "per" its unit did not take
+// in no relation reads; a condition is read where it holds a value or a
+// wording the reading applies.
 //
 // Beside a value stand the word nearest it on its left past the function
 // words, with the words written close before that one ("more than"), the
@@ -21,6 +23,8 @@
 #include <algorithm>
 #include <array>
 
+#include "ask/index/term_tables.h"
+#include "ask/procedure/ledger.h"
 #include "ask/relations/relation_ledger.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/marks.h"
@@ -179,11 +183,13 @@ std::vector<std::string> verb_before(const Scan& s, size_t i, const ValueSpan& v
   return forms_of(word_read(s, i - 1));
 }
 
-// "after" written right before a time says when, which is the time a
-// relation reads: "its final speed after 4 s" is its speed at 4 s. Before
-// any other value ("after 3 kg") it places the value in an order.
+// "after" written right before a time in the asked clause says when, which
+// is the time a relation reads: "its final speed after 4 s" is its speed at
+// 4 s. In a statement it says when the story starts ("After 4 s, a stone is
+// dropped"), and before any other value ("after 3 kg") it places the value
+// in an order.
 bool says_when(const Scan& s, size_t i, const ValueSpan& value) {
-  return value.of_time && i + 1 == value.begin && s.tokens[i].lower == "after";
+  return value.of_time && value.asked && i + 1 == value.begin && s.tokens[i].lower == "after";
 }
 
 // The ledger's word for the token beside a value, where it changes it: a
@@ -199,6 +205,13 @@ std::optional<RelationLedgerWord> beside_word(const Scan& s, size_t i, const Val
                             part->classes & kChangesBeside,   verb_before(s, i, value)};
 }
 
+// "per" right after a value, which its unit did not take in: "10 N per kg"
+// and "2 kg per litre" are no value a relation reads as written.
+std::optional<RelationLedgerWord> per_after(const Scan& s, const ValueSpan& value) {
+  if (!word_at(s.tokens, value.end, "per")) return std::nullopt;
+  return RelationLedgerWord{DoubtId::WordBesideValue, s.tokens[value.end].text, value_text(s.tokens, value)};
+}
+
 // A letter right after the value: "4 m/s k" is no speed a relation reads.
 std::optional<RelationLedgerWord> letter_after(const Scan& s, const ValueSpan& value) {
   if (value.end >= s.tokens.size() || !is_word(s, value.end) || function_word(s, value.end)) return std::nullopt;
@@ -210,6 +223,7 @@ std::optional<RelationLedgerWord> letter_after(const Scan& s, const ValueSpan& v
 void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& beside,
                  std::vector<RelationLedgerWord>& ledger) {
   if (std::optional<RelationLedgerWord> letter = letter_after(s, value)) ledger.push_back(std::move(*letter));
+  if (std::optional<RelationLedgerWord> per = per_after(s, value)) ledger.push_back(std::move(*per));
   BesideTokens tokens;
   add_phrase_before(s, value.begin, tokens);
   if (std::optional<size_t> right = nearest(s, value.end, 1)) tokens.add(*right);
@@ -222,6 +236,20 @@ void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& besid
     if (std::optional<RelationLedgerWord> word = beside_word(s, i, value, second && *second == i))
       ledger.push_back(std::move(*word));
   }
+}
+
+// A condition that holds no value says what the relation does not read:
+// "if it is oil" of the heat to warm 2 kg of water. One that holds a value
+// is read with it ("if it moves at 4 m/s").
+std::optional<RelationLedgerWord> unread_condition(const Scan& s, size_t i) {
+  const std::optional<LedgerMarks::Condition> condition = ledger_condition_at(s.tokens, s.own, i);
+  if (!condition) return std::nullopt;
+  for (size_t k = condition->begin; k < condition->end; ++k) {
+    if (s.in_value[k]) return std::nullopt;
+  }
+  const std::span<const Token> clause = s.tokens.subspan(condition->begin, condition->end - condition->begin);
+  return RelationLedgerWord{
+      .id = DoubtId::ConditionNotRead, .text = s.tokens[i].text, .value = {}, .clause = ask_question_words(clause)};
 }
 
 std::optional<RelationLedgerWord> away_word(const Scan& s, size_t i) {
@@ -252,8 +280,14 @@ bool in_phrases(const std::string& word, std::span<const std::vector<std::string
   });
 }
 
+bool holds_phrase(const std::vector<std::string>& words, std::span<const std::vector<std::string>* const> phrases) {
+  return std::any_of(phrases.begin(), phrases.end(),
+                     [&](const std::vector<std::string>* phrase) { return phrase_occurs(*phrase, words); });
+}
+
 bool applies(const RelationLedgerWord& word, const RelationRecord& record,
              std::span<const std::vector<std::string>* const> applied) {
+  if (!word.clause.empty()) return holds_phrase(word.clause, applied);
   if (word.forms.empty()) return false;
   if (in_phrases(word.forms.front(), applied) || names(record.words, word.forms, word.changes)) return true;
   return !word.verb.empty() && names(record.value_verbs, word.verb);
@@ -269,6 +303,7 @@ std::vector<RelationLedgerWord> read_relation_ledger(std::span<const Token> toke
   std::vector<bool> beside(tokens.size(), false);
   for (const ValueSpan& value : values) read_beside(s, value, beside, ledger);
   for (size_t i = 0; i < tokens.size(); ++i) {
+    if (std::optional<RelationLedgerWord> condition = unread_condition(s, i)) ledger.push_back(std::move(*condition));
     // Most words of a question are stop words, which change no value away
     // from the values: one probe passes them.
     if (beside[i] || s.in_value[i] || !is_word(s, i) || stop_word(s, i)) continue;

@@ -18,9 +18,12 @@
 namespace qo {
 
 // A word that changes a value ("more than 4 m/s", "half of 4 s", "4 m/s and
-// a half", "a dozen such balls"), a letter after a value ("4 m/s k") or a
-// mark beside one ("3 * 4 m/s"), with the doubt it raises where the
-// relation does not apply it. A relation applies no letter and no mark.
+// a half", "a dozen such balls"), a letter after a value ("4 m/s k"), a
+// mark beside one ("3 * 4 m/s"), a "per" after one ("10 N per kg") or a
+// condition that holds none ("if it is oil"), with the doubt it raises
+// where the relation does not apply it. A relation applies no letter, no
+// mark and no "per"; a condition it reads where it applies a wording the
+// condition holds ("if it is on the moon").
 struct RelationLedgerWord {
   DoubtId id;
   std::string text;                     // as written
@@ -30,6 +33,9 @@ struct RelationLedgerWord {
   // The forms of the verb a direction word follows right before the value
   // ("warm" of "warm up 3 kg"); empty otherwise.
   std::vector<std::string> verb = {};
+  // A condition's words, as the term tables' phrases are matched; empty
+  // otherwise.
+  std::vector<std::string> clause = {};
 };
 
 // The words beside each value, value by value, then those away from the

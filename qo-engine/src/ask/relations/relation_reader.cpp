@@ -56,7 +56,7 @@ bool dim_is_time(const DimVector& dimension) {
 
 bool is_exponent(std::span<const Token> tokens, size_t i) { return i > 0 && tokens[i - 1].text == "^"; }
 
-void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
+void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
   size_t i = 0;
   while (i < tokens.size()) {
     const Token& token = tokens[i];
@@ -74,6 +74,7 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
     }
     value.tokens.end += unit_tokens;
     value.tokens.of_time = dim_is_time(value.dimension);
+    value.tokens.asked = asked_clause.first <= i && i < asked_clause.second;
     value.context = value_context_words(tokens, i, unit_tokens);
     a.stated.push_back(std::move(value));
     i += unit_tokens + 1;
@@ -82,11 +83,12 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens) {
 
 // What is read around the values: the things the story names and the
 // words that change a value.
-void read_around_values(QuestionAnalysis& a, std::span<const Token> tokens) {
+void read_around_values(QuestionAnalysis& a, std::span<const Token> tokens, std::span<const size_t> story_subjects) {
   std::vector<ValueSpan> values;
   for (const StatedValue& value : a.stated) values.push_back(value.tokens);
   const std::vector<WordClasses> classes = own_word_classes(tokens);
-  a.things = read_story_things(tokens, classes, values, a.terms->label_words);
+  a.things = read_story_things(tokens, classes, values, a.terms->label_words, story_subjects);
+  if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
   a.ledger = read_relation_ledger(tokens, classes, values);
 }
 
@@ -106,10 +108,10 @@ void remark_role_wordings(QuestionAnalysis& a) {
   }
 }
 
-void read_asked(QuestionAnalysis& a, std::span<const Token> tokens) {
-  const size_t start = read_asked_clause(tokens).first;
+void read_asked(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+  const size_t start = asked_clause.first;
   if (start < tokens.size() && tokens[start].lower == "how") a.asked_list.push_back("how");
-  for (const std::string& word : read_asked_words(tokens)) {
+  for (const std::string& word : read_asked_words(tokens, asked_clause)) {
     for (std::string_view part : ask_split_dashes(word)) {
       if (!part.empty()) a.asked_list.emplace_back(part);
     }
@@ -162,26 +164,28 @@ void find_leftover_words(QuestionAnalysis& a) {
 
 }  // namespace
 
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens) {
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
+                                  std::span<const size_t> story_subjects) {
   QuestionAnalysis a;
   a.terms = &index.relation_terms();
   a.labels = &a.terms->labels;
   a.question_words = ask_question_words(tokens);
   remark_wordings(a);
   situations_from_context(a);
-  read_stated_values(a, tokens);
-  read_around_values(a, tokens);
+  const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
+  read_stated_values(a, tokens, asked_clause);
+  read_around_values(a, tokens, story_subjects);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
-  read_asked(a, tokens);
+  read_asked(a, tokens, asked_clause);
   find_asked_label(a);
   find_leftover_words(a);
   return a;
 }
 
 RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
-                                 const std::vector<Candidate>& candidates) {
-  QuestionAnalysis analysis = analyse_question(pack, index, tokens);
+                                 const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects) {
+  QuestionAnalysis analysis = analyse_question(pack, index, tokens, story_subjects);
   RelationReadings out;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (!analysis.label.kind) break;

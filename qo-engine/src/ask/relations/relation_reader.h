@@ -53,13 +53,17 @@ struct QuestionAnalysis {
   AskedLabel label;
   std::vector<std::string> leftover;                // sorted
   std::vector<StoryThing> things;                   // what the story's quantities are of
+  std::optional<Doubt> things_untold;               // the story names two things
   std::vector<size_t> contexts;                     // the "context" terms the question writes, by their place
   std::vector<RelationLedgerWord> ledger;           // the words that change a value
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
 };
 
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens);
+// `story_subjects` are where the story's subject is named ("Tom invests"),
+// who is no thing of the story.
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
+                                  std::span<const size_t> story_subjects = {});
 
 // One relation read from the analysis, or none.
 // `relation` is the position of the relation in the pack's relations.
@@ -74,7 +78,7 @@ struct RelationReadings {
   std::vector<size_t> known_nouns;
 };
 RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
-                                 const std::vector<Candidate>& candidates);
+                                 const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects);
 
 // Keeps only the readings of relations.
 void readings_keep_relations(std::vector<Reading>& readings, const std::vector<Relation>& relations);

@@ -214,6 +214,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   if (auto doubt = asked_word_doubt(*target, record.description_words[*target_position], a))
     reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = relation_ledger_doubt(a.ledger, record, applied)) reading.doubts.push_back(std::move(*doubt));
+  if (a.things_untold) reading.doubts.push_back(*a.things_untold);
   return reading;
 }
 

@@ -1,11 +1,17 @@
 // The things a question's story names. A relation reads the quantities of a
 // body, and the question says which body by the noun beside a value or the
-// noun its sentence opens with. Two rules read them: a word no table holds
-// is known where the story names a thing by it ("a 3 kg rock"), and a
-// default that is for one body ("liquid water") is taken only where every
-// thing the story names is that body. A noun that names a quantity ("the
-// temperature of 2 kg of water", "the mass of the oil") names no thing: the
-// thing is what it is of.
+// noun its sentence opens with. Three rules read them: a word no table holds
+// is known where the story names a thing by it ("a 3 kg rock"); a default
+// that is for one body ("liquid water") is taken only where every thing the
+// story names is that body; and a story of two things ("a cart carries a 3
+// kg load") leaves a relation, which reads one body's quantities, not
+// knowing whose value is whose. So every thing counts, not only those named
+// beside a value: what a verb acts on ("makes a cart move"), what a quantity
+// is of ("the kinetic energy of the cart") and a noun joined to a thing
+// ("water and oil", "water with salt", "water, then oil"). A noun that names
+// a quantity ("the temperature of 2 kg of water", "the mass of the oil")
+// names no thing: the thing is what it is of. The story's subject ("Tom
+// invests") is whom the story is about, no body of it.
 #include <algorithm>
 
 #include "ask/relations/story_things.h"
@@ -23,6 +29,7 @@ struct Story {
   std::span<const WordClasses> classes;
   std::span<const ValueSpan> values;
   const WordSet& quantities;
+  std::span<const size_t> subjects;
 };
 
 bool has_class(const Story& s, size_t i, WordClasses c) { return s.classes[i].has(c); }
@@ -34,6 +41,14 @@ bool thing_word(const Story& s, size_t i) {
 }
 
 std::string lower_word(const Token& t) { return ask_remove_apostrophes(t.lower); }
+
+bool in_value(const Story& s, size_t i) {
+  return std::any_of(s.values.begin(), s.values.end(), [&](const ValueSpan& v) { return v.begin <= i && i < v.end; });
+}
+
+bool is_subject(const Story& s, size_t i) {
+  return std::find(s.subjects.begin(), s.subjects.end(), i) != s.subjects.end();
+}
 
 bool names_quantity(const Story& s, size_t noun) {
   return s.quantities.contains(ask_normalize_word(lower_word(s.tokens[noun])));
@@ -68,11 +83,23 @@ std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
   return thing_of_words(s, value.end, value.end + 1, true);
 }
 
+// A word of no value of its own that is no article, after "of": "2 kg of
+// it", "of this" refer to a thing.
+bool refers(const Story& s, size_t i) {
+  return i < s.tokens.size() && has_class(s, i, WordClass::Function) && !has_class(s, i, WordClass::Article);
+}
+
 // "2 kg of salt water": the words after "of" and its article, the last of
-// them the noun.
+// them the noun; "2 kg of it": the thing the pronoun refers to.
 std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
   if (!word_at(s.tokens, value.end, "of")) return std::nullopt;
-  const auto [begin, end] = thing_words_from(s, value.end + 1, s.tokens.size());
+  const size_t after = value.end + 1;
+  if (refers(s, after)) {
+    StoryThing thing = thing_at(s, after, after + 1, after, false);
+    thing.refers = true;
+    return thing;
+  }
+  const auto [begin, end] = thing_words_from(s, after, s.tokens.size());
   return thing_of_words(s, begin, end, true);
 }
 
@@ -100,28 +127,108 @@ bool story_noun(const Story& s, size_t i) {
   return thing_word(s, i) && (classes.empty() || classes == WordClasses(WordClass::Story));
 }
 
-// The thing a sentence [begin, end) opens with: the words after its
-// article, its noun the first, known or not ("A rock is dropped"); without
-// an article, a story's noun and the words after it ("Oil is heated"). A
-// quantity it opens with is of the thing after "of": "The mass of the oil
-// is 2 kg".
-std::optional<StoryThing> opening_thing(const Story& s, size_t begin, size_t end) {
-  if (begin >= end) return std::nullopt;
-  const bool article = has_class(s, begin, WordClass::Article);
-  const size_t noun = article ? begin + 1 : begin;
-  if (noun >= end || !(article ? thing_word(s, noun) : story_noun(s, noun))) return std::nullopt;
+// A story's noun the lexicon holds as one: "oil", "cart"; not a word it
+// holds for nothing ("moves").
+bool known_story_noun(const Story& s, size_t i) { return story_noun(s, i) && has_class(s, i, WordClass::Story); }
+
+// The thing a quantity is of, after the "of" at `of` and before `end`,
+// named by a story's noun: "the mass of the oil", never "the height of the
+// fall", which a relation reads of the thing.
+std::optional<StoryThing> thing_after_of(const Story& s, size_t of, size_t end) {
+  const auto [begin, words_end] = thing_words_from(s, of + 1, end);
+  if (begin == words_end || !story_noun(s, words_end - 1)) return std::nullopt;
+  return thing_of_words(s, begin, words_end, false);
+}
+
+// The thing a phrase names from its noun, before `end`: the noun and the
+// words after it. A quantity it names is of the thing after "of": "the mass
+// of the oil".
+std::optional<StoryThing> phrase_thing(const Story& s, size_t noun, size_t end, bool known) {
   size_t words_end = noun;
   while (words_end < end && thing_word(s, words_end)) ++words_end;
   bool quantity = false;
   for (size_t k = noun; k < words_end; ++k) quantity = quantity || names_quantity(s, k);
-  if (!quantity) return thing_at(s, noun, words_end, noun, article && states_value(s, begin, end));
+  if (!quantity) return thing_at(s, noun, words_end, noun, known);
   if (!word_at(s.tokens, words_end, "of")) return std::nullopt;
-  const auto [of_begin, of_end] = thing_words_from(s, words_end + 1, end);
-  return thing_of_words(s, of_begin, of_end, false);
+  return thing_after_of(s, words_end, end);
 }
 
-// Whether a thing found already holds the token: "A heavy rock of 3 kg"
-// opens its sentence with the thing its value names.
+// The thing a sentence [begin, end) opens with: the words after its
+// article, its noun the first, known or not ("A rock is dropped"); without
+// an article, a story's noun and the words after it ("Oil is heated"), but
+// for the story's subject ("Tom has ...") and a word a comma sets off
+// before the sentence ("Earlier, a ..."). A quantity it opens with is of
+// the thing after "of": "The mass of the oil is 2 kg".
+std::optional<StoryThing> opening_thing(const Story& s, size_t begin, size_t end) {
+  if (begin >= end || is_subject(s, begin)) return std::nullopt;
+  const bool article = has_class(s, begin, WordClass::Article);
+  const size_t noun = article ? begin + 1 : begin;
+  if (noun >= end || !(article ? thing_word(s, noun) : story_noun(s, noun))) return std::nullopt;
+  if (!article && noun + 1 < end && is_one_char(s.tokens[noun + 1], ',')) return std::nullopt;
+  return phrase_thing(s, noun, end, article && states_value(s, begin, end));
+}
+
+// A word that may be a verb acting on what follows: a thing's word that is
+// no preposition, which the lexicon holds as a filler ("across", "within")
+// or a bound ("above", "under").
+bool may_act_on(const Story& s, size_t i) {
+  return thing_word(s, i) && !has_class(s, i, WordClass::Filler | WordClass::Bound | WordClass::Negation);
+}
+
+// Away from the values a thing is named by a story's noun ("the cart",
+// "the oil"), never by a word of another class.
+
+// "makes a cart move", "warm the oil": the thing a verb acts on, after its
+// article. A place after a preposition ("on the moon", "across a table")
+// is none.
+std::optional<StoryThing> object_at(const Story& s, size_t article, size_t end) {
+  if (article == 0 || !has_class(s, article, WordClass::Article)) return std::nullopt;
+  const size_t verb = article - 1;
+  if (!may_act_on(s, verb) || in_value(s, verb) || is_subject(s, verb)) return std::nullopt;
+  if (article + 1 >= end || !story_noun(s, article + 1)) return std::nullopt;
+  return phrase_thing(s, article + 1, end, false);
+}
+
+// "It is oil", "the liquid is an oil": the thing a link says something is,
+// after an article or a story's noun the lexicon holds.
+std::optional<StoryThing> predicate_at(const Story& s, size_t link, size_t end) {
+  if (!has_class(s, link, WordClass::ChangeLink)) return std::nullopt;
+  const bool article = link + 1 < end && has_class(s, link + 1, WordClass::Article);
+  const size_t noun = article ? link + 2 : link + 1;
+  if (noun >= end || !story_noun(s, noun)) return std::nullopt;
+  if (!article && !known_story_noun(s, noun)) return std::nullopt;
+  return phrase_thing(s, noun, end, false);
+}
+
+// "the kinetic energy of the cart": the thing a quantity is of.
+std::optional<StoryThing> thing_a_quantity_is_of(const Story& s, size_t of, size_t end) {
+  if (of == 0 || !word_at(s.tokens, of, "of") || s.tokens[of - 1].kind != TokenKind::Word || !names_quantity(s, of - 1))
+    return std::nullopt;
+  return thing_after_of(s, of, end);
+}
+
+// A mark or a word that joins one thing to the next: "water and oil",
+// "water or oil", "water with salt", "water, then oil".
+bool joins_things(const Token& t) {
+  return is_one_char(t, ',') || t.lower == "and" || t.lower == "or" || t.lower == "with" || t.lower == "then";
+}
+
+// The thing joined right after the noun of `thing`, past the joining words
+// and an article, where a story's noun the lexicon holds follows them: "2
+// kg of water and oil". After a verb ("A rock falls and ...") or before
+// one ("a 3 kg ball and moves") they join what is said.
+std::optional<StoryThing> joined_thing(const Story& s, const StoryThing& thing) {
+  const size_t end = thing.begin + thing.words.size();
+  if (thing.noun + 1 != end) return std::nullopt;
+  size_t k = end;
+  while (k < s.tokens.size() && joins_things(s.tokens[k])) ++k;
+  if (k == end) return std::nullopt;
+  const auto [begin, words_end] = thing_words_from(s, k, s.tokens.size());
+  if (begin == words_end || !known_story_noun(s, begin)) return std::nullopt;
+  return thing_of_words(s, begin, words_end, false);
+}
+
+// Whether a thing found already holds the token.
 bool found_at(const std::vector<StoryThing>& things, size_t token) {
   return std::any_of(things.begin(), things.end(),
                      [&](const StoryThing& t) { return t.begin <= token && token < t.begin + t.words.size(); });
@@ -129,6 +236,39 @@ bool found_at(const std::vector<StoryThing>& things, size_t token) {
 
 void add_thing(std::optional<StoryThing> thing, std::vector<StoryThing>& things) {
   if (thing) things.push_back(std::move(*thing));
+}
+
+// A thing not found already: "A heavy rock of 3 kg" opens its sentence
+// with the thing its value names.
+void add_new_thing(std::optional<StoryThing> thing, std::vector<StoryThing>& things) {
+  if (thing && !found_at(things, thing->noun)) things.push_back(std::move(*thing));
+}
+
+const std::string& noun_word(const StoryThing& thing) { return thing.words[thing.noun - thing.begin]; }
+std::string noun_of(const StoryThing& thing) { return ask_normalize_word(noun_word(thing)); }
+
+bool holds_word(const StoryThing& thing, const std::string& normal) {
+  return std::any_of(thing.words.begin(), thing.words.end(),
+                     [&](const std::string& word) { return ask_normalize_word(word) == normal; });
+}
+
+// Two things are one where either's noun is a word of the other: "salt
+// water" and "the water", "a 3 kg ball" and "the balls".
+bool same_thing(const StoryThing& a, const StoryThing& b) {
+  return holds_word(b, noun_of(a)) || holds_word(a, noun_of(b));
+}
+
+// Whether the thing is the body: each of its words is one of the body's,
+// and the body's noun, its last word, is one of them ("liquid water",
+// "water"; never "liquid", "salt water").
+bool is_body(const StoryThing& thing, std::span<const std::string> body) {
+  auto of_body = [&](const std::string& word) {
+    const std::string normal = ask_normalize_word(word);
+    return std::any_of(body.begin(), body.end(),
+                       [&](const std::string& b) { return ask_normalize_word(text_lower(b)) == normal; });
+  };
+  return std::all_of(thing.words.begin(), thing.words.end(), of_body) &&
+         holds_word(thing, ask_normalize_word(text_lower(body.back())));
 }
 
 }  // namespace
@@ -145,8 +285,9 @@ std::vector<WordClasses> own_word_classes(std::span<const Token> tokens) {
 }
 
 std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::span<const WordClasses> classes,
-                                          std::span<const ValueSpan> values, const WordSet& quantities) {
-  const Story s{tokens, classes, values, quantities};
+                                          std::span<const ValueSpan> values, const WordSet& quantities,
+                                          std::span<const size_t> subjects) {
+  const Story s{tokens, classes, values, quantities, subjects};
   std::vector<StoryThing> things;
   for (const ValueSpan& value : values) {
     add_thing(thing_after(s, value), things);
@@ -156,21 +297,39 @@ std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::sp
   size_t begin = 0;
   for (size_t i = 0; i <= tokens.size(); ++i) {
     if (i < tokens.size() && !ends_clause(tokens, i)) continue;
-    std::optional<StoryThing> opening = opening_thing(s, begin, i);
-    if (opening && !found_at(things, opening->noun)) things.push_back(std::move(*opening));
+    add_new_thing(opening_thing(s, begin, i), things);
+    for (size_t k = begin; k < i; ++k) {
+      add_new_thing(object_at(s, k, i), things);
+      add_new_thing(predicate_at(s, k, i), things);
+      add_new_thing(thing_a_quantity_is_of(s, k, i), things);
+    }
     begin = i + 1;
   }
+  // A thing joined to one found is found in its turn: "water, oil and salt".
+  for (size_t k = 0; k < things.size(); ++k) add_new_thing(joined_thing(s, things[k]), things);
   return things;
 }
 
 bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body) {
-  auto of_body = [&](const std::string& word) {
-    const std::string normal = ask_normalize_word(word);
-    return std::any_of(body.begin(), body.end(),
-                       [&](const std::string& b) { return ask_normalize_word(text_lower(b)) == normal; });
-  };
-  return std::all_of(things.begin(), things.end(),
-                     [&](const StoryThing& t) { return std::all_of(t.words.begin(), t.words.end(), of_body); });
+  bool named = false;
+  bool referred = false;
+  for (const StoryThing& thing : things) {
+    referred = referred || thing.refers;
+    if (thing.refers) continue;
+    if (!is_body(thing, body)) return false;
+    named = true;
+  }
+  return named || !referred;
+}
+
+std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things) {
+  for (size_t a = 0; a < things.size(); ++a) {
+    for (size_t b = a + 1; b < things.size(); ++b) {
+      if (things[a].refers || things[b].refers || same_thing(things[a], things[b])) continue;
+      return std::pair(noun_word(things[a]), noun_word(things[b]));
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace qo

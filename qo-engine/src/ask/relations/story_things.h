@@ -1,13 +1,17 @@
 // The things a question's story names (story_things.cpp): the bodies whose
 // quantities a relation reads. A thing is named by a value's phrase, "a 3 kg
-// rock", "a rock of 3 kg", "2 kg of salt water", or by the noun that opens a
-// sentence, "A rock is dropped ...", "Oil is heated ...". Read once per
-// question; the relation readings look them up.
+// rock", "a rock of 3 kg", "2 kg of salt water", by the noun that opens a
+// sentence, "A rock is dropped ...", "Oil is heated ...", by what a verb acts
+// on or a quantity is of, "makes a cart move", "the kinetic energy of the
+// cart", and by a noun joined to a thing, "water and oil", "water with
+// salt". Read once per question; the relation readings look them up.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ask/tokens/lexicon.h"
@@ -24,6 +28,9 @@ struct StoryThing {
   // sentence stating a value. A sentence's other opening noun only says
   // what the story is of.
   bool known = false;
+  // A pronoun after a value's "of" ("2 kg of it"): the thing is one the
+  // question names elsewhere, if it names one at all.
+  bool refers = false;
 };
 
 // The tokens [begin, end) of a value the question states: its number and
@@ -32,6 +39,7 @@ struct ValueSpan {
   size_t begin = 0;
   size_t end = 0;
   bool of_time = false;  // its unit measures a time alone: "4 s", "2 h"
+  bool asked = false;    // it stands in the asked clause: "its speed after 4 s?"
 };
 
 // Per token, the classes the lexicon gives its word as written, apostrophes
@@ -39,14 +47,23 @@ struct ValueSpan {
 // the ledger.
 std::vector<WordClasses> own_word_classes(std::span<const Token> tokens);
 
-// The things named around the values and at the opening of each sentence;
-// `classes` are the tokens' own, `quantities` the words that name a
-// quantity, never a thing.
+// The things named around the values, at the opening of each sentence, by
+// a verb or a quantity, and joined to those; `classes` are the tokens' own,
+// `quantities` the words that name a quantity, never a thing, and
+// `subjects` the story's subjects ("Tom invests"), who are no thing.
 std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::span<const WordClasses> classes,
-                                          std::span<const ValueSpan> values, const WordSet& quantities);
+                                          std::span<const ValueSpan> values, const WordSet& quantities,
+                                          std::span<const size_t> subjects);
 
-// Whether every word of every thing is one of `body`'s: a default for a body
-// ("liquid", "water") is for no other. No thing, no other body.
+// Whether every thing is `body` ("liquid", "water"; never empty), whose
+// noun is its last word: each word of the thing is one of the body's, and
+// the body's noun one of them. A default for a body is for no other. No thing, no other
+// body; a thing named elsewhere and nowhere is none the default is for.
 bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body);
+
+// Two things the story names by different nouns, if it names two: "a cart"
+// and "a 3 kg load". A relation reads the quantities of one body, and does
+// not know whose value is whose.
+std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things);
 
 }  // namespace qo

@@ -11,7 +11,9 @@
 // takes a derivative, and the unit reader has no minute, second, foot or
 // inch written as a mark, so "30'" would be read as 30 degrees and "f(2)'"
 // as f(2). Quotes are told from primes by their pairs: a quote opens apart
-// from what stands before it and closes against what it quotes.
+// from what stands before it and closes against what it quotes, but for a
+// pair around the whole question that closes on a letter or a bracket,
+// which may as well be a prime ("'... find f'").
 #include "ask/tokens/marks.h"
 #include "ask/tokens/tokens.h"
 #include "base/typed_marks.h"
@@ -91,6 +93,23 @@ std::string written_before(std::span<const Token> tokens, size_t i) {
 
 PrimeMark prime_at(std::span<const Token> tokens, size_t i) { return {tokens[i].text, written_before(tokens, i)}; }
 
+bool is_end_mark(const Token& t) {
+  return t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!");
+}
+
+// A quote that closes one opened at the question's start, at its end and
+// close after a letter or a bracket, is as likely the prime the question
+// ends with: "'f(x) = 2x + 3, find f'" asks for a derivative, or quotes the
+// question.
+bool may_close_on_a_prime(std::span<const Token> tokens, size_t open, size_t i) {
+  if (open != 0) return false;
+  for (size_t k = i + 1; k < tokens.size(); ++k) {
+    if (!is_end_mark(tokens[k])) return false;
+  }
+  const Token& before = tokens[i - 1];
+  return (before.kind == TokenKind::Word && text_length(before.text) == 1) || closes_bracket(before);
+}
+
 }  // namespace
 
 void add_written_marks(std::span<const Token> tokens, WordSet& marks) {
@@ -114,6 +133,7 @@ std::optional<PrimeMark> ask_prime_mark(std::span<const Token> tokens) {
     if (!is_prime_mark(tokens[i])) continue;
     std::optional<size_t>& open = tokens[i].text == "'" ? open_single : open_double;
     if (open && !tokens[i].space_before) {
+      if (may_close_on_a_prime(tokens, *open, i)) return prime_at(tokens, i);
       open.reset();
       continue;
     }

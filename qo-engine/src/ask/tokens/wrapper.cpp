@@ -2,8 +2,8 @@
 // on the tokens at the question's ends, where the question's own marks
 // cannot stand or say nothing there: no product opens a question, and a
 // question number is followed by the question. Where a mark at an end may
-// be the question's own ("x&sup2;" after a letter, "</sup>" after "<sup>2"
-// inside), it is left for the readers.
+// be the question's own ("x&sup2;" after a letter, "&minus;" before a
+// term, "</sup>" after "<sup>2" inside), it is left for the readers.
 #include "ask/tokens/wrapper.h"
 
 #include <algorithm>
@@ -57,18 +57,29 @@ bool tag_written_elsewhere(const Tokens& t, const std::string& word, size_t exce
   return false;
 }
 
-// The tokens of an HTML entity from `at`: "&", one word and ";", written
-// close; 0 where none is there.
-size_t entity_at(const Tokens& t, size_t at) {
+// The HTML entities that write white space, which says nothing at an end.
+// Every other entity writes a character of the question ("&minus;3x",
+// "2 &pi;", "80 &sup2;", "&frac12;x", "&amp;"), wherever it stands.
+constexpr std::string_view kSpaceEntities[] = {"nbsp",           "ensp",    "emsp",        "thinsp",    "hairsp",
+                                               "numsp",          "puncsp",  "mediumspace", "thinspace", "verythinspace",
+                                               "zerowidthspace", "newline", "tab"};
+
+bool writes_space(const Token& word) {
+  return std::find(std::begin(kSpaceEntities), std::end(kSpaceEntities), word.lower) != std::end(kSpaceEntities);
+}
+
+// The tokens of an HTML entity of white space from `at`: "&", its word and
+// ";", written close; 0 where none is there.
+size_t space_entity_at(const Tokens& t, size_t at) {
   if (at >= t.size() || !is_symbol(t[at], "&")) return 0;
   if (!glued(t, at + 1) || t[at + 1].kind != TokenKind::Word || !glued(t, at + 2) || !is_symbol(t[at + 2], ";"))
     return 0;
-  return 3;
+  return writes_space(t[at + 1]) ? 3 : 0;
 }
 
 // Whether the token at `at` is written close after a term, a word, a number
-// or a closing bracket, which may take it as its own: "x&sup2;" writes a
-// power of x, "f'" a derivative.
+// or a closing bracket, which may take it as its own: "f'" writes a
+// derivative, "30'" minutes.
 bool taken_by_the_term_before(const Tokens& t, size_t at) {
   if (at == 0 || t[at].space_before) return false;
   const Token& before = t[at - 1];
@@ -175,11 +186,12 @@ bool take_tag_at_end(Tokens& t) {
   return false;
 }
 
-bool take_entity_at_end(Tokens& t) {
+bool take_space_entity_at_end(Tokens& t) {
   constexpr size_t kLength = 3;  // "&", the word, ";"
   if (t.size() <= kLength) return false;
   const size_t at = t.size() - kLength;
-  if (entity_at(t, at) != kLength || taken_by_the_term_before(t, at)) return false;
+  // White space is no term's, even written close after one: "60&nbsp;".
+  if (space_entity_at(t, at) != kLength) return false;
   erase_tokens(t, at, t.size());
   return true;
 }
@@ -220,8 +232,8 @@ bool take_emphasis(Tokens& t) {
 }
 
 bool take_outer_layer(Tokens& t) {
-  return take_start(t, tag_at(t, 0)) || take_tag_at_end(t) || take_start(t, entity_at(t, 0)) || take_entity_at_end(t) ||
-         take_start(t, question_number_length(t)) || take_emphasis(t);
+  return take_start(t, tag_at(t, 0)) || take_tag_at_end(t) || take_start(t, space_entity_at(t, 0)) ||
+         take_space_entity_at_end(t) || take_start(t, question_number_length(t)) || take_emphasis(t);
 }
 
 }  // namespace

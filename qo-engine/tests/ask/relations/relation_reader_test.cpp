@@ -79,7 +79,7 @@ TEST(RelationQuestions, AreAnsweredOrSayWhatTheyLack) {
       {"What is the average speed of a car that drives 100 m in 20 s?", "NEEDS_INPUT", R"("uniform_motion")",
        R"({"d":"100 m","t":"20 s"})", "<absent>",
        R"("This looks like Distance at constant speed, but the question could not be read completely (the wording )"
-       R"('average speed' is not read by this reader; the asked 'average' is not part of constant speed). Check )"
+       R"('average' is not read by this reader; the asked 'average' is not part of constant speed). Check )"
        R"(the inputs and solve it from the form.")"},
       {"A decelerating car has a mass of 3 kg and moves at 4 m/s. What is its kinetic energy?", "NEEDS_INPUT",
        R"("kinetic_energy")", R"({"m":"3 kg","v":"4 m/s"})", "<absent>",

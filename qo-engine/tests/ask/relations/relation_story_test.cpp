@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ask/index/index.h"
+#include "ask/procedure/procreader.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
@@ -84,15 +85,16 @@ TEST(RelationStory, UnitsAreKnownAsWritten) {
 }
 
 // Each thing as its words joined by spaces, "*" after a thing the story
-// makes known.
+// makes known, "?" after one it refers to.
 std::vector<std::string> things_of(const std::string& question) {
   const std::vector<Token> tokens = ask_tokenize(question);
-  const QuestionAnalysis a = analyse_question(*relations_pack(), *ask_index_get(relations_pack()), tokens);
+  const AskIndex& index = *ask_index_get(relations_pack());
+  const QuestionAnalysis a = analyse_question(*relations_pack(), index, tokens, ask_story_subjects(index, tokens));
   std::vector<std::string> things;
   for (const StoryThing& thing : a.things) {
     std::string words;
     for (const std::string& word : thing.words) words += (words.empty() ? "" : " ") + word;
-    things.push_back(words + (thing.known ? "*" : ""));
+    things.push_back(words + (thing.known ? "*" : "") + (thing.refers ? "?" : ""));
   }
   return things;
 }
@@ -117,6 +119,35 @@ TEST(RelationStory, ThingsAreNamedBesideValuesAndWhereASentenceOpens) {
       // No article before the value, nothing after "of", no noun.
       {"3 kg rock moves at 4 m/s.", {}},
       {"How much heat warms 2 kg by 10 K?", {}},
+      // What a verb acts on, what a quantity is of, never a place after a
+      // preposition.
+      {"A 3 kg increase makes a cart move at 4 m/s.", {"increase*", "cart move"}},
+      {"How much heat warms the oil by 10 K?", {"oil"}},
+      {"A 3 kg load moves. What is the kinetic energy of the cart?", {"load*", "cart"}},
+      {"A stone is dropped on the moon and falls for 3 s.", {"stone*"}},
+      {"A current of 2 A flows through a 5 ohm resistor.", {"resistor*"}},
+      {"A 3 kg ball rolls across a table, above a floor.", {"ball*"}},
+      // What a link says a thing is: a story's noun, or one after an
+      // article.
+      {"It is oil. 2 kg is heated.", {"oil"}},
+      {"The liquid is an oil.", {"liquid", "oil"}},
+      {"A stone is dropped.", {"stone"}},
+      // A quantity is of a story's noun, never of what a relation reads.
+      {"A stone falls for 3 s. What is the height of the fall?", {"stone falls*"}},
+      // A noun joined to a thing, by a word or in a list.
+      {"2 kg of water and oil is heated.", {"water*", "oil"}},
+      {"2 kg of water, then oil, is heated.", {"water*", "oil"}},
+      {"2 kg of water with salt is heated.", {"water*", "salt"}},
+      {"2 kg of water, oil and salt is heated.", {"water*", "oil", "salt"}},
+      {"Water and oil: how much heat warms 2 kg?", {"water", "oil"}},
+      // ... never to a verb, nor a sentence's opening word a comma sets off.
+      {"A rock falls and hits 3 m below.", {"rock falls*"}},
+      {"The ball is a 3 kg ball and moves.", {"ball*", "ball*"}},
+      {"Earlier, a 3 kg object moved.", {"object*"}},
+      // A pronoun after a value's "of" refers to a thing; the story's
+      // subject is none.
+      {"How much heat warms 2 kg of it?", {"it?"}},
+      {"Tom has a 3 kg object.", {"object*"}},
   };
   for (const Case& c : cases) EXPECT_EQ(things_of(c.question), c.things) << c.question;
 }
@@ -136,14 +167,19 @@ TEST(RelationStory, TheThingAValueNamesIsKnown) {
   });
   // Elsewhere a word no table holds is still unknown: not the noun of a
   // value's phrase, or after no article, or in a sentence that states no
-  // value.
+  // value. Named as a second thing, it is doubted as that first.
   expect_refused({
-      {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of a wagon?", R"({"m":"3 kg","v":"4 m/s"})",
-       "word_unknown"},
+      {"A 3 kg ball moves at 4 m/s in a wagon. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})",
+       "word_unknown", "wagon"},
       {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of a ball thrice as heavy?",
        R"({"m":"3 kg","v":"4 m/s"})", "word_unknown"},
       {"3 kg rock moves at 4 m/s. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})", "word_unknown"},
-      {"A rock falls. A stone is dropped and falls for 3 s. How far does it fall?", R"({"t":"3 s"})", "word_unknown"},
+      {"A stone is dropped and falls for 3 s onto rock. How far does it fall?", R"({"t":"3 s"})", "word_unknown",
+       "rock"},
+      {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of a wagon?", R"({"m":"3 kg","v":"4 m/s"})",
+       "things_untold", "wagon"},
+      {"A rock falls. A stone is dropped and falls for 3 s. How far does it fall?", R"({"t":"3 s"})", "things_untold",
+       "rock"},
   });
 }
 
@@ -152,6 +188,15 @@ TEST(RelationStory, TheThingAValueNamesIsKnown) {
 TEST(RelationStory, ADefaultIsTakenOnlyForItsBody) {
   expect_refused({
       {"How much heat is needed to warm up 3 kg of oil by 10 K?", R"({"m":"3 kg","dT":"10 K"})", R"(needs: ["c"])"},
+      // A liquid is not said to be water: the thing's noun is the body's.
+      {"How much heat is needed to warm 2 kg of liquid by 10 K?", R"({"m":"2 kg","dT":"10 K"})", R"(needs: ["c"])"},
+      {"How much heat is needed to warm 2 kg of the liquid by 10 K?", R"({"m":"2 kg","dT":"10 K"})", R"(needs: ["c"])"},
+      {"How much heat is needed to warm 2 kg of a liquid by 10 K?", R"({"m":"2 kg","dT":"10 K"})", R"(needs: ["c"])"},
+      // A thing the question refers to and never names, and one a verb
+      // acts on.
+      {"How much heat is needed to warm 2 kg of it by 10 K?", R"({"m":"2 kg","dT":"10 K"})", R"(needs: ["c"])"},
+      {"How much heat is needed to warm the oil if it is 2 kg and warms by 10 K?", R"({"m":"2 kg","dT":"10 K"})",
+       R"(needs: ["c"])"},
       {"How much heat is needed to warm up 3 kg of salt water by 10 K?", R"({"m":"3 kg","dT":"10 K"})",
        R"(needs: ["c"])"},
       {"How much heat is needed to warm up 3 kg of iron by 10 K?", R"({"m":"3 kg","dT":"10 K"})", R"(needs: ["c"])"},
@@ -167,6 +212,10 @@ TEST(RelationStory, ADefaultIsTakenOnlyForItsBody) {
       {"How much heat is needed to warm up 3 kg of water by 10 K?", R"("heating")", R"({"m":"3 kg","dT":"10 K"})",
        "125580.0"},
       {"How much heat is needed to warm up 3 kg by 10 K?", R"("heating")", R"({"m":"3 kg","dT":"10 K"})", "125580.0"},
+      {"How much heat is needed to warm 2 kg of liquid water by 10 K?", R"("heating")", R"({"m":"2 kg","dT":"10 K"})",
+       "83720.0"},
+      {"Water is heated. How much heat is needed to warm 2 kg of it by 10 K?", R"("heating")",
+       R"({"m":"2 kg","dT":"10 K"})", "83720.0"},
       {"How much heat is needed to raise the temperature of 2 kg of water by 5 K?", R"("heating")",
        R"({"m":"2 kg","dT":"5 K"})", "41860.0"},
       {"How much heat is needed to warm up 3 kg of iron by 10 K? Its specific heat is 450 J/(kg*K).", R"("heating")",
@@ -175,6 +224,37 @@ TEST(RelationStory, ADefaultIsTakenOnlyForItsBody) {
       {"What is the weight of a 70 kg rock?", R"("weight")", R"({"m":"70 kg"})", "686.7"},
       {"2 mol of oil fill 0.05 m^3. What is the pressure?", R"("ideal_gas")", R"({"V":"0.05 m^3","n":"2 mol"})",
        "97495.388658668"},
+  });
+}
+
+// A relation reads the quantities of one body: a story of two things
+// leaves it not knowing whose value is whose, however the second is named.
+TEST(RelationStory, AStoryOfTwoThingsIsRefused) {
+  const std::string cart = R"({"m":"3 kg","v":"4 m/s"})";
+  const std::string heat = R"({"m":"2 kg","dT":"10 K"})";
+  expect_refused({
+      {"A cart carries a 3 kg load and moves at 4 m/s. What is its kinetic energy?", cart, "things_untold", "load"},
+      {"A cart with a 3 kg load moves at 4 m/s. What is its kinetic energy?", cart, "things_untold", "load"},
+      {"A 3 kg increase makes a cart move at 4 m/s. What is its kinetic energy?", cart, "things_untold", "cart"},
+      {"A 3 kg load moves at 4 m/s. What is the kinetic energy of the cart?", cart, "things_untold", "cart"},
+      {"How much heat is needed to warm 2 kg of water and oil by 10 K?", heat, "things_untold", "oil"},
+      {"How much heat is needed to warm 2 kg of water or oil by 10 K?", heat, "things_untold", "oil"},
+      {"How much heat is needed to warm 2 kg of water with salt by 10 K?", heat, "things_untold", "salt"},
+      {"How much heat is needed to warm 2 kg of water with oil by 10 K?", heat, "things_untold", "oil"},
+      {"Water and oil: how much heat is needed to warm 2 kg by 10 K?", heat, "things_untold", "oil"},
+      {"2 kg of water, then oil, is heated by 10 K. How much heat is supplied?", heat, "things_untold", "oil"},
+      {"How much heat is needed to warm 2 kg of water by 10 K when it is oil?", heat, "things_untold", "oil"},
+      {"How much heat is needed to warm 2 kg of water by 10 K? It is oil.", heat, "things_untold", "oil"},
+  });
+  expect_answered({
+      {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of the ball?", R"("kinetic_energy")", cart, "24.0"},
+      {"Earlier, a 3 kg object moved at 4 m/s. What was its kinetic energy?", R"("kinetic_energy")", cart, "24.0"},
+      {"The ball is a 3 kg ball and moves at 4 m/s. What is its kinetic energy?", R"("kinetic_energy")", cart, "24.0"},
+      {"A stone is dropped and falls for 3 s. What is the height of the fall?", R"("free_fall")", R"({"t":"3 s"})",
+       "44.145"},
+      {"How much heat is needed to warm 2 kg of salt water? It warms the salt water by 10 K. Its specific heat is "
+       "3900 J/(kg*K).",
+       R"("heating")", R"j({"m":"2 kg","c":"3900 J/(kg*K)","dT":"10 K"})j", "78000.0"},
   });
 }
 
@@ -204,6 +284,28 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       // "after" says when only of a time: of a mass it places it in an
       // order.
       {"A ball moves at 4 m/s after 3 kg. What is its kinetic energy?", ball, "changing_word_beside_value", "after"},
+      // ... and of a time only where the time is asked at: in a statement
+      // it says when the story starts.
+      {"After 4 s, a stone is dropped. What height does it fall?", R"({"t":"4 s"})", "changing_word_beside_value",
+       "After"},
+      {"A stone is dropped from rest after 3 s. What height does it fall?", R"({"t":"3 s"})",
+       "changing_word_beside_value", "after"},
+      // A "per" its unit did not take in makes the value another.
+      {"A force of 10 N per kg acts on a 2 kg body. What is its acceleration?", R"({"F":"10 N","m":"2 kg"})",
+       "word_beside_value", "per"},
+      {"A net force of 10 N per second acts on a 2 kg body. What is its acceleration?", R"({"F":"10 N","m":"2 kg"})",
+       "word_beside_value", "per"},
+      {"2 kg per litre of water is heated by 10 K. How much heat is supplied?", R"({"m":"2 kg","dT":"10 K"})",
+       "word_beside_value", "per"},
+      {"A 3 kg rock moves at 4 m/s per hour. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})",
+       "word_beside_value", "per"},
+      // An average is no speed the relation reads: the model lists it.
+      {"A 3 kg rock moves at 4 m/s on average. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})",
+       "wording_not_read", "average"},
+      {"A 3 kg rock moves at a 4 m/s average. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})",
+       "wording_not_read", "average"},
+      {"A 3 kg rock moves at a mean speed of 4 m/s. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})",
+       "wording_not_read", "mean"},
   });
   expect_answered({
       // "falls" and "fall" are the free fall's own words, and "dropped" and
@@ -218,6 +320,25 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       // "after 4 s" is the time at which the speed is asked.
       {"A cart starts at 2 m/s and accelerates at 3 m/s^2. What is its final speed after 4 s?",
        R"("accelerated_motion")", R"({"u":"2 m/s","a":"3 m/s^2","t":"4 s"})", "14.0"},
+  });
+}
+
+// A condition is read where it holds a value the reading places or a
+// wording it applies; one that holds neither says what no relation reads.
+TEST(RelationStory, AConditionHoldsAValueOrAWordingTheRelationReads) {
+  expect_refused({
+      {"How much heat is needed to warm 2 kg of water by 10 K if it is oil?", R"({"m":"2 kg","dT":"10 K"})",
+       "condition_not_read", "if"},
+      {"Unless it is oil, how much heat is needed to warm 2 kg of water by 10 K?", R"({"m":"2 kg","dT":"10 K"})",
+       "condition_not_read", "Unless"},
+  });
+  expect_answered({
+      {"If a 3 kg ball moves at 4 m/s, what is its kinetic energy?", R"("kinetic_energy")",
+       R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
+      {"What is the kinetic energy of a 3 kg ball if it moves at 4 m/s?", R"("kinetic_energy")",
+       R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
+      {"What is the weight of a 70 kg astronaut if he is on the moon?", R"("weight")",
+       R"({"m":"70 kg","g":"1.62 m/s^2"})", "113.4"},
   });
 }
 

@@ -40,6 +40,13 @@ TEST(PrimeMark, AMarkAfterAValueIsAPrimeAndQuotesArePairs) {
       {"say \u2018f(2)\u2019 please", ""},
       {"The students' garden is 8 m long", ""},
       {"what's 2 + 2", ""},
+      // A pair around the whole question that closes on a letter or a
+      // bracket may close on a prime; on a word or a number it quotes.
+      {"'f(x) = 2x + 3, find f'", "' after f"},
+      {"'f(x) = 2x + 3, find f'?", "' after f"},
+      {"\"Evaluate g(2)\"", "\" after g(2)"},
+      {"'What is 20% of 150'", ""},
+      {"'Find the slope of y = 2x + 3, please'", ""},
       // A quote left open is no quote.
       {"the 'perimeter of a rectangle", "' after the"},
   };

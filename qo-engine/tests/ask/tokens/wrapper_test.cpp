@@ -1,7 +1,8 @@
 // The formatting around a whole question is taken off, layer by layer, and
-// nothing else: the same marks inside the question, a mark at an end that
-// the term before it may take ("x&sup2;", "f'"), a number at the start that
-// is the question's own, and a wrapper with nothing inside stay as written.
+// nothing else: the same marks inside the question, an entity that writes
+// a character ("&minus;", "&pi;"), a mark at an end that the term before it
+// may take ("x&sup2;", "f'"), a number at the start that is the question's
+// own, and a wrapper with nothing inside stay as written.
 #include "ask/tokens/wrapper.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ TEST(Wrapper, TheFormattingAroundTheWholeQuestionIsTakenOff) {
       {"<p>What is 20% of 150?</p>", "What is 20% of 150?"},
       {"What is 20% of 150?</p>", "What is 20% of 150?"},
       {"What is 20% of 150?&nbsp;", "What is 20% of 150?"},
-      {"&nbsp;What is 20% of 150? &amp;", "What is 20% of 150?"},
+      {"&nbsp;What is 20% of 150? &ensp;", "What is 20% of 150?"},
+      {"&thinsp;What is 20% of 150?&emsp;", "What is 20% of 150?"},
+      {"What is 25% of 60&nbsp;", "What is 25% of 60"},
       {"<p>**Q3. Find 5!**</p>", "Find 5!"},
   };
   for (const Case& c : cases) EXPECT_EQ(unwrapped(c.question), c.read) << c.question;
@@ -63,10 +66,22 @@ TEST(Wrapper, MarksThatMayBeTheQuestionsOwnStay) {
       "What is 20% of 150**",
       // A bar writes an absolute value.
       "|2x - 3|",
+      // An entity that writes a character is the question's at either end:
+      // a sign, a constant, a root, a fraction, a power, a mark.
+      "&minus;3x + 6 = 0",
+      "&radic;(x + 1) = 3, solve for x",
+      "&pi;x = 6, solve for x",
+      "&frac12;x + 3 = 7",
+      "Convert to degrees: 2 &pi;",
+      "What is 15% of 80 &sup2;",
+      "What is 20% of 150? &amp;",
+      "&lt;3, 4&gt;",
       // A term may take what is written close after it: a power, a
       // prime, feet or inches, a tag of an element opened inside.
       "Solve 4 = x&sup2;",
       "'f(x) = x^2, find f'",
+      "'f(x) = 2x + 3, find f'?",
+      "'Find g(2)'",
       "\"a side of 8\"",
       "Solve 4 = x<sup>2</sup>",
       // Numbers that are the question's: a decimal, a number before no
