@@ -369,7 +369,8 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
                                            std::span<const size_t> story_subjects);
 // The positions of the story's subject: a word of two or more letters, the
 // first a capital, that no table knows, that opens a sentence and is
-// followed at once by a story verb ("Tom invests", "Ann has").
+// followed at once by a story verb ("Tom invests", "Ann has"); none where
+// two different names open sentences so, as a story has one subject.
 std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens);
 // Whether the word is a symbol of the capability `key` (a procedure or a
 // relation): "find b" names the side b of a triangle.
