@@ -15,10 +15,12 @@
 // write beside that input's value (for an expression, a word of the
 // capability's own texts), or a word of the asked clause that changes no
 // value. A word left over doubts the reading when it changes the value (an
-// operation, an order, a part, a fall), or when the model gives it a
-// meaning and nothing beside the value names it; a story's nouns ("5
-// apples", "a car costs") may stay. A mark beside a value that no step read
-// ("^", "!", "/") doubts the reading whatever it is.
+// operation, an order, a part, a fall, a rate's period the reading did not
+// read as the value's: "$2000 annually", "3% per month p.a."), or when the
+// model gives it a meaning and nothing beside the value names it; a
+// story's nouns ("5 apples", "a car costs") may stay. A mark beside a
+// value that no step read ("^", "!", "/") doubts the reading whatever it
+// is.
 #include <algorithm>
 
 #include "ask/doubts/doubts.h"
@@ -157,16 +159,25 @@ void add_variable_mentions(const ProcedureRead& r, std::vector<Anchor>& anchors)
   }
 }
 
+// Where the value at `position` and its unit end. The words of a rate's
+// period written after them are the value's only where the reading read
+// them as its period, and marked them used ("5% annually"): "$2000
+// annually" leaves "annually" beside the value.
+size_t value_end(const ProcedureRead& r, size_t position) {
+  const StatedNumber* n = stated_number_at(r.question, position);
+  if (!n) return position + 1;
+  const size_t period = n->scales.period.first;
+  return std::max(period > position ? std::min(period, n->end) : n->end, position + 1);
+}
+
 }  // namespace
 
 std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r) {
   std::vector<Anchor> anchors;
   for (auto [begin, end] : r.expression_spans) anchors.push_back({begin, end, std::nullopt});
   for (const auto& [symbol, position] : r.placed_numbers) {
-    if (!r.placed.contains(symbol)) continue;
-    const StatedNumber* n = stated_number_at(r.question, position);
-    const size_t end = n ? std::max(n->end, position + 1) : position + 1;
-    anchors.push_back({position, end, input_position(r.procedure, symbol)});
+    if (r.placed.contains(symbol))
+      anchors.push_back({position, value_end(r, position), input_position(r.procedure, symbol)});
   }
   for (const StatedList& list : r.lists) anchors.push_back({list.position, list.position + 1, std::nullopt});
   add_variable_mentions(r, anchors);
@@ -521,14 +532,46 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
 
 // A word between two values may say what either is: "first term 5 and
 // common ratio 0.4", "15 cm long and 6 cm wide"; but a word that applies to
-// a value says what that value is ("after 8 quarters at 3%").
-bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i, const std::string& word) {
+// a value says what that value is ("after 8 quarters at 3%"). `accounts`
+// says whether the reading accounts for the word beside one anchor.
+template <typename Accounts>
+bool accounted_beside_by(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i,
+                         const Accounts& accounts) {
   auto is_beside = [&](const Beside& b) { return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end(); };
   const bool close = std::any_of(beside.begin(), beside.end(),
                                  [&](const Beside& b) { return is_beside(b) && applies_to(r, *b.anchor, i); });
   return std::any_of(beside.begin(), beside.end(), [&](const Beside& b) {
-    return is_beside(b) && (!close || applies_to(r, *b.anchor, i)) && accounts_for(r, *b.anchor, i, word);
+    return is_beside(b) && (!close || applies_to(r, *b.anchor, i)) && accounts(*b.anchor);
   });
+}
+
+bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i, const std::string& word) {
+  return accounted_beside_by(r, beside, i, [&](const Anchor& anchor) { return accounts_for(r, anchor, i, word); });
+}
+
+bool within(std::pair<size_t, size_t> span, size_t i) { return span.first <= i && i < span.second; }
+
+// Whether the word at `i` names a rate's period: a rate word ("annually",
+// "p.a."), the time of the words a value's unit was read from as a period
+// ("a year" of "$2000 a year"), or of such words right after a value's
+// ("3% per hour a year"). A period the reading read with its rate is used,
+// and never beside a value.
+bool names_period(const QuestionFacts& q, size_t i) {
+  if (word_has_class(q.normal_words[i], WordClass::Rate)) return true;
+  if (i == 0 || !word_has_class(q.normal_words[i - 1], WordClass::PerTime) || !q.unit_words[i]) return false;
+  return std::any_of(q.numbers.begin(), q.numbers.end(),
+                     [&](const StatedNumber& n) { return within(n.scales.period, i) || n.end + 1 == i; });
+}
+
+// A rate's period beside a value that the reading did not read as its
+// period ("$2000 annually", "3% per month p.a.") says the value is paid or
+// grows per that time, which the reading does not read, unless a
+// documented question writes it beside the input's value or the input's
+// meaning names it ("the annual interest rate is 5%").
+bool period_accounted(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  const std::string& word = r.question.normal_words[i];
+  return anchor.input &&
+         (documented_neighbour(r, anchor, i, word) || input_texts(r, *anchor.input).words.contains(word));
 }
 
 // Whether the word at `i` speaks a second part of the anchor's value, joined
@@ -560,6 +603,11 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
     return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() && second_part_of(r, *b.anchor, i);
   };
   if (std::any_of(beside.begin(), beside.end(), second_part)) return Unread::Changes;
+  // A rate's period the reading did not read with the value before it.
+  if (names_period(r.question, i)) {
+    const auto accounted = [&](const Anchor& anchor) { return period_accounted(r, anchor, i); };
+    return accounted_beside_by(r, beside, i, accounted) ? Unread::None : Unread::Changes;
+  }
   // A hyphened word the capability names whole is read whole: "the
   // half-life of 5 years" is no half, while "3 half-lives" may be.
   const std::string& whole = r.question.normal_words[i];

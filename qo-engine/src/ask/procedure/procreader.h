@@ -40,6 +40,10 @@ struct UnitScales {
   // Two units joined by "per" ("metres per second", "m per s"): a unit of
   // its own, which neither of them measures alone.
   bool per = false;
+  // The tokens [first, second) of the words that name it as a rate's
+  // period ("annually", "per year", "a year", the "quarterly" of "a
+  // quarterly rate of 3%"); empty for a unit.
+  std::pair<size_t, size_t> period{};
   bool measures_any() const;
 };
 
