@@ -15,12 +15,12 @@
 // write beside that input's value (for an expression, a word of the
 // capability's own texts), or a word of the asked clause that changes no
 // value. A word left over doubts the reading when it changes the value (an
-// operation, an order, a part, a fall, a rate's period the reading did not
-// read as the value's: "$2000 annually", "3% per month p.a."), or when the
-// model gives it a meaning and nothing beside the value names it; a
-// story's nouns ("5 apples", "a car costs") may stay. A mark beside a
-// value that no step read ("^", "!", "/") doubts the reading whatever it
-// is.
+// operation, an order, a part, a fall, the time it is offset by in "a
+// year after 3 years", a rate's period the reading did not read as the
+// value's in "$2000 annually" or "3% per month p.a."), or when the model
+// gives it a meaning and nothing beside the value names it; a story's
+// nouns ("5 apples", "a car costs") may stay. A mark beside a value that
+// no step read ("^", "!", "/") doubts the reading whatever it is.
 #include <algorithm>
 
 #include "ask/doubts/doubts.h"
@@ -34,6 +34,7 @@
 #include "ask/words/words.h"
 #include "ask/words/value_kinds.h"
 #include "qo/base/text.h"
+#include "qo/pack/units.h"
 
 namespace qo {
 
@@ -588,6 +589,17 @@ bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   return r.question.unit_words[i] || r.question.word_classes[i].has(kValueChanging);
 }
 
+// Whether the word at `i` is a unit of time written right before "after"
+// or "before" and the anchor: "the amount a year after 3 years" asks of
+// another time than the value, which the reading does not add to it.
+bool offsets_time(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  if (i + 2 != anchor.begin) return false;
+  const std::string& link = r.question.normal_words[i + 1];
+  if (link != "after" && link != "before") return false;
+  const std::optional<UnitValue> unit = unit_name_lookup(r.question.normal_words[i]);
+  return unit && unit->dim.exps[kTimeDim].num != 0;
+}
+
 // What the token beside a value leaves unread.
 Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
@@ -599,10 +611,11 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
   if (std::find(subjects.begin(), subjects.end(), i) != subjects.end() ||
       std::find(talk.begin(), talk.end(), i) != talk.end())
     return Unread::None;
-  const auto second_part = [&](const Beside& b) {
-    return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() && second_part_of(r, *b.anchor, i);
+  const auto changes_value = [&](const Beside& b) {
+    return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() &&
+           (second_part_of(r, *b.anchor, i) || offsets_time(r, *b.anchor, i));
   };
-  if (std::any_of(beside.begin(), beside.end(), second_part)) return Unread::Changes;
+  if (std::any_of(beside.begin(), beside.end(), changes_value)) return Unread::Changes;
   // A rate's period the reading did not read with the value before it.
   if (names_period(r.question, i)) {
     const auto accounted = [&](const Anchor& anchor) { return period_accounted(r, anchor, i); };
