@@ -269,7 +269,8 @@ bool expression_letter(const ProcedureRead& r, const Token& letter) {
 }
 
 // The words after a value that say what it is: the first word past the
-// function words, and after "per" the word it is per ("3 per mille").
+// function words, and after "per" or "each" the word it is per ("3 per
+// mille", "6 years each month").
 std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>& anchored, size_t end) {
   std::vector<size_t> after;
   std::optional<size_t> right = nearest(r, end, 1, anchored);
@@ -277,7 +278,7 @@ std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>&
   after.push_back(*right);
   // "3 per mille": the word the value is per; "sin(t) = 4/5 and t
   // thousandths": the word after the letter of the expression.
-  const bool per = r.tokens[*right].lower == "per";
+  const bool per = word_has_class(r.question.normal_words[*right], WordClass::PerTime);
   if ((per || expression_letter(r, r.tokens[*right])) && *right + 1 < r.tokens.size()) {
     if (std::optional<size_t> next = nearest(r, *right + 1, 1, anchored)) after.push_back(*next);
   }
@@ -395,17 +396,25 @@ std::string joins_to(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   return joins;
 }
 
-// Whether a documented question writes the word beside the input's value,
-// on the same side, joined to it by the same words: "to double at 7%"
-// accounts for "double" in "double at 28%", never in "double 28".
-bool documented_neighbour(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word) {
+// Whether a documented question writes a word `same` takes for the word at
+// `i` beside the input's value, on the same side, joined to it by the same
+// words.
+template <typename Same>
+bool documented_beside(const ProcedureRead& r, const Anchor& anchor, size_t i, const Same& same) {
   if (!anchor.input) return false;
   const std::string joins = joins_to(r, anchor, i);
   const bool before = i < anchor.begin;
   const std::vector<DocumentedNeighbour>& neighbours = input_texts(r, *anchor.input).neighbours;
   return std::any_of(neighbours.begin(), neighbours.end(), [&](const DocumentedNeighbour& n) {
-    return n.before == before && n.joins == joins && same_word_stem(n.word, word);
+    return n.before == before && n.joins == joins && same(n.word);
   });
+}
+
+// Whether a documented question writes the word or a word of its stem
+// there: "to double at 7%" accounts for "double" in "double at 28%", never
+// in "double 28".
+bool documented_neighbour(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word) {
+  return documented_beside(r, anchor, i, [&](const std::string& w) { return same_word_stem(w, word); });
 }
 
 // Whether the word names what the question asks: a word of the asked
@@ -567,12 +576,15 @@ bool names_period(const QuestionFacts& q, size_t i) {
 // A rate's period beside a value that the reading did not read as its
 // period ("$2000 annually", "3% per month p.a.") says the value is paid or
 // grows per that time, which the reading does not read, unless a
-// documented question writes it beside the input's value or the input's
-// meaning names it ("the annual interest rate is 5%").
+// documented question writes that word there or the input is a rate whose
+// meaning names it ("the annual interest rate is 5%"). A unit of the
+// stem is no period: "after 8 hours" writes no "hourly", nor "the time in
+// years" a yearly time.
 bool period_accounted(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  if (!anchor.input) return false;
   const std::string& word = r.question.normal_words[i];
-  return anchor.input &&
-         (documented_neighbour(r, anchor, i, word) || input_texts(r, *anchor.input).words.contains(word));
+  if (documented_beside(r, anchor, i, [&](const std::string& w) { return w == word; })) return true;
+  return input_is_rate(r, *anchor.input) && input_texts(r, *anchor.input).words.contains(word);
 }
 
 // Whether the word at `i` speaks a second part of the anchor's value, joined

@@ -317,6 +317,12 @@ void keep_units_agreeing(ProcedureRead& r);
 // documented questions write a unit of time after its value ("after 10
 // years").
 bool input_takes_time(const ProcedureRead& r, size_t input);
+// Whether the input is a rate, which a period follows ("3% per year", "5%
+// annually", "0.35 per hour"): its meaning says per what ("compounding
+// periods per year", "per unit time") or names its period ("the annual
+// interest rate"). The principal of "$2000 annually" is none: a sum put in
+// every year is no principal.
+bool input_is_rate(const ProcedureRead& r, size_t input);
 // Whether a value in a unit of two bases would go into an input that takes
 // a time: "10 years per gram" measures a time and is none.
 bool compound_unit_as_time(const ProcedureRead& r, const StatedNumber& n, size_t input);

@@ -374,18 +374,13 @@ void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t posi
   r.placed_numbers.emplace_back(symbol, position);
 }
 
-namespace {
-
-// Whether the input is a rate, which a period follows ("3% per year", "5%
-// annually", "0.35 per hour"): its meaning says per what ("compounding
-// periods per year", "per unit time") or names its period ("the annual
-// interest rate"). The principal of "$2000 annually" is none: a sum put
-// in every year is no principal.
 bool input_is_rate(const ProcedureRead& r, size_t input) {
   const InputTexts& texts = input_texts(r, input);
   return !texts.meaning.per.empty() || std::any_of(texts.meaning_words.begin(), texts.meaning_words.end(),
                                                    [](const std::string& w) { return !rate_unit(w).empty(); });
 }
+
+namespace {
 
 // The words of a rate's period are read with the rate placed into an input
 // that is one; beside any other value, the ledger reads them.
