@@ -14,7 +14,14 @@
 //   unit of two bases, or per something no reading reads. The model's
 //   inputs are pure numbers, each documented with values of one unit or
 //   none (lengths, angles, times, amounts), so a unit of two bases fits
-//   none of them, and any answer is wrong.
+//   none of them, and any answer is wrong;
+// - a rate's period ("annually", "p.a.", "a year") after each value that
+//   is no rate (a sum of money, a value with its unit) or after the period
+//   of a rate ("3% per year p.a."): a sum paid every year, or a rate with
+//   two periods, which no reading reads, so any answer is wrong;
+// - a time before "after" or "before" a number ("a year after 15 years"):
+//   another time than the number, which no reading adds, so any answer is
+//   wrong.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +172,69 @@ std::vector<Variant> per_variants(const Documented& d, size_t turn) {
   return variants;
 }
 
+// ---- A rate's period after a value that is no rate ----
+
+// Where a rate's period goes after a number: after the period of the rate
+// it is ("3% per year", "0.35 per hour"), a second one; after a sum of
+// money, a degree sign or a unit's word ("$80", "210°", "6 years", "80 g"),
+// which no period makes a rate of any input. None after a percentage or a
+// bare number alone, which a period makes a rate ("5% annually").
+std::optional<size_t> period_place(const std::string& question, const WrittenNumber& number) {
+  const size_t at = number.token_end();
+  if (const std::string_view word = word_after(question, at); word == "per") {
+    const std::string_view unit = word_after(question, at + 1 + word.size());
+    if (unit.empty() || !is_unit(unit)) return std::nullopt;
+    return at + 1 + word.size() + 1 + unit.size();
+  }
+  const bool money = question[number.token_at] == '$';
+  if (money || question.compare(number.digits.at + number.digits.length, 2, "\u00b0") == 0) return at;
+  if (number.marked()) return std::nullopt;
+  const std::string_view unit = word_after(question, at);
+  if (unit.empty() || !is_unit(unit)) return std::nullopt;
+  return at + 1 + unit.size();
+}
+
+// The periods put after a value, in turn: words of a rate that no input
+// names a value of ("yearly" is a compounding of once a year).
+const char* const kPeriods[] = {"annually", "p.a.", "a year", "each month", "hourly", "every week"};
+
+// A rate's period after each value that is no rate, or after a rate's own
+// period, taken in turn: "$5000 annually" is a sum paid every year, "3% per
+// year p.a." a rate with two periods, and any answer is wrong.
+std::vector<Variant> period_variants(const Documented& d, size_t turn) {
+  std::vector<Variant> variants;
+  size_t i = turn;
+  for (const WrittenNumber& number : written_numbers(d.question)) {
+    const std::optional<size_t> at = period_place(d.question, number);
+    if (!at) continue;
+    const std::string period = kPeriods[i++ % std::size(kPeriods)];
+    variants.push_back(doubtful(d.question.substr(0, *at) + " " + period + d.question.substr(*at), d));
+  }
+  return variants;
+}
+
+// ---- A time before "after" a time ----
+
+// The times put before "after" or "before" a number, in turn.
+const char* const kOffsets[] = {"a year", "the month", "a day", "the week"};
+
+// A time before each "after" or "before" right before a number: "a year
+// after 15 years" is another time than 15 years, and any answer is wrong.
+std::vector<Variant> offset_variants(const Documented& d, size_t turn) {
+  std::vector<Variant> variants;
+  size_t i = turn;
+  for (const WrittenNumber& number : written_numbers(d.question)) {
+    for (std::string_view link : {"after ", "before "}) {
+      if (number.token_at < link.size() || d.question.compare(number.token_at - link.size(), link.size(), link) != 0)
+        continue;
+      const size_t at = number.token_at - link.size();
+      const std::string offset = kOffsets[i++ % std::size(kOffsets)];
+      variants.push_back(doubtful(d.question.substr(0, at) + offset + " " + d.question.substr(at), d));
+    }
+  }
+  return variants;
+}
+
 // ---- The generators and the judge on small cases ----
 
 // A number goes in brackets after each number and after a story word
@@ -212,6 +282,45 @@ TEST(AskVariants, APerGoesAfterEachValuesUnit) {
                                       "What is 15% of $80 per box, and 3 more?"}));
 }
 
+// A period goes after a rate's period, a sum of money, a degree sign and a
+// unit's word; never after a percentage or a number alone, which it makes
+// a rate. Any answer is wrong.
+TEST(AskVariants, APeriodGoesAfterEachValueThatIsNoRate) {
+  const Documented decay = documented("An 80 g sample has a half-life of 5 years. How much remains after 15 years?",
+                                      "half_life_remaining", R"({"n0": 80, "half_life": 5, "t": 15})");
+  const std::vector<Variant> variants = period_variants(decay, 0);
+  EXPECT_EQ(
+      questions_of(variants),
+      (std::vector<std::string>{"An 80 g annually sample has a half-life of 5 years. How much remains after 15 years?",
+                                "An 80 g sample has a half-life of 5 years p.a.. How much remains after 15 years?",
+                                "An 80 g sample has a half-life of 5 years. How much remains after 15 years a year?"}));
+  EXPECT_EQ(judge(variants[1], read_as("half_life_remaining", R"({"n0": 80, "half_life": 5, "t": 15})")),
+            Verdict::Wrong);
+  EXPECT_EQ(
+      questions_of(period_variants(
+          documented("What is 15% of $80 at 210\u00b0? Grow 3% per year, 0.35 per hour for 2.", "", "{}"), 3)),
+      (std::vector<std::string>{"What is 15% of $80 each month at 210\u00b0? Grow 3% per year, 0.35 per hour for 2.",
+                                "What is 15% of $80 at 210\u00b0 hourly? Grow 3% per year, 0.35 per hour for 2.",
+                                "What is 15% of $80 at 210\u00b0? Grow 3% per year every week, 0.35 per hour for 2.",
+                                "What is 15% of $80 at 210\u00b0? Grow 3% per year, 0.35 per hour annually for 2."}));
+}
+
+// A time goes before "after" or "before" a number, never elsewhere. Any
+// answer is wrong.
+TEST(AskVariants, ATimeGoesBeforeAfterANumber) {
+  const Documented decay = documented("An 80 g sample has a half-life of 5 years. How much remains after 15 years?",
+                                      "half_life_remaining", R"({"n0": 80, "half_life": 5, "t": 15})");
+  const std::vector<Variant> variants = offset_variants(decay, 1);
+  EXPECT_EQ(questions_of(variants),
+            (std::vector<std::string>{
+                "An 80 g sample has a half-life of 5 years. How much remains the month after 15 years?"}));
+  EXPECT_EQ(judge(variants[0], read_as("half_life_remaining", R"({"n0": 80, "half_life": 5, "t": 15})")),
+            Verdict::Wrong);
+  EXPECT_EQ(questions_of(offset_variants(documented("Solve 2x + 3 = 11 before 5 pm.", "", "{}"), 0)),
+            (std::vector<std::string>{"Solve 2x + 3 = 11 a year before 5 pm."}));
+  EXPECT_TRUE(offset_variants(documented("What is the value of x after solving 2x + 3 = 11?", "", "{}"), 0).empty());
+}
+
 // ---- Every documented question, changed ----
 
 TEST(AskVariants, NoNumberTakesAnOptionalInputByItsPlace) {
@@ -220,6 +329,14 @@ TEST(AskVariants, NoNumberTakesAnOptionalInputByItsPlace) {
 
 TEST(AskVariants, NoPerAfterAUnitIsPassedOver) {
   expect_none_answered_wrong(variants_of("per after a unit", documented_questions(), per_variants));
+}
+
+TEST(AskVariants, NoPeriodAfterAValueThatIsNoRateIsPassedOver) {
+  expect_none_answered_wrong(variants_of("periods", documented_questions(), period_variants));
+}
+
+TEST(AskVariants, NoTimeBeforeAfterATimeIsPassedOver) {
+  expect_none_answered_wrong(variants_of("time offsets", documented_questions(), offset_variants));
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 // write beside that input's value (for an expression, a word of the
 // capability's own texts), or a word of the asked clause that changes no
 // value. A word left over doubts the reading when it changes the value (an
-// operation, an order, a part, a fall), or when the model gives it a
-// meaning and nothing beside the value names it; a story's nouns ("5
-// apples", "a car costs") may stay. A mark beside a value that no step read
-// ("^", "!", "/") doubts the reading whatever it is.
+// operation, an order, a part, a fall, the time it is offset by in "a
+// year after 3 years", a rate's period the reading did not read as the
+// value's in "$2000 annually" or "3% per month p.a."), or when the model
+// gives it a meaning and nothing beside the value names it; a story's
+// nouns ("5 apples", "a car costs") may stay. A mark beside a value that
+// no step read ("^", "!", "/") doubts the reading whatever it is.
 #include <algorithm>
 
 #include "ask/doubts/doubts.h"
@@ -32,6 +34,7 @@
 #include "ask/words/words.h"
 #include "ask/words/value_kinds.h"
 #include "qo/base/text.h"
+#include "qo/pack/units.h"
 
 namespace qo {
 
@@ -157,16 +160,25 @@ void add_variable_mentions(const ProcedureRead& r, std::vector<Anchor>& anchors)
   }
 }
 
+// Where the value at `position` and its unit end. The words of a rate's
+// period written after them are the value's only where the reading read
+// them as its period, and marked them used ("5% annually"): "$2000
+// annually" leaves "annually" beside the value.
+size_t value_end(const ProcedureRead& r, size_t position) {
+  const StatedNumber* n = stated_number_at(r.question, position);
+  if (!n) return position + 1;
+  const size_t period = n->scales.period.first;
+  return std::max(period > position ? std::min(period, n->end) : n->end, position + 1);
+}
+
 }  // namespace
 
 std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r) {
   std::vector<Anchor> anchors;
   for (auto [begin, end] : r.expression_spans) anchors.push_back({begin, end, std::nullopt});
   for (const auto& [symbol, position] : r.placed_numbers) {
-    if (!r.placed.contains(symbol)) continue;
-    const StatedNumber* n = stated_number_at(r.question, position);
-    const size_t end = n ? std::max(n->end, position + 1) : position + 1;
-    anchors.push_back({position, end, input_position(r.procedure, symbol)});
+    if (r.placed.contains(symbol))
+      anchors.push_back({position, value_end(r, position), input_position(r.procedure, symbol)});
   }
   for (const StatedList& list : r.lists) anchors.push_back({list.position, list.position + 1, std::nullopt});
   add_variable_mentions(r, anchors);
@@ -257,7 +269,8 @@ bool expression_letter(const ProcedureRead& r, const Token& letter) {
 }
 
 // The words after a value that say what it is: the first word past the
-// function words, and after "per" the word it is per ("3 per mille").
+// function words, and after "per" or "each" the word it is per ("3 per
+// mille", "6 years each month").
 std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>& anchored, size_t end) {
   std::vector<size_t> after;
   std::optional<size_t> right = nearest(r, end, 1, anchored);
@@ -265,7 +278,7 @@ std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>&
   after.push_back(*right);
   // "3 per mille": the word the value is per; "sin(t) = 4/5 and t
   // thousandths": the word after the letter of the expression.
-  const bool per = r.tokens[*right].lower == "per";
+  const bool per = word_has_class(r.question.normal_words[*right], WordClass::PerTime);
   if ((per || expression_letter(r, r.tokens[*right])) && *right + 1 < r.tokens.size()) {
     if (std::optional<size_t> next = nearest(r, *right + 1, 1, anchored)) after.push_back(*next);
   }
@@ -383,17 +396,25 @@ std::string joins_to(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   return joins;
 }
 
-// Whether a documented question writes the word beside the input's value,
-// on the same side, joined to it by the same words: "to double at 7%"
-// accounts for "double" in "double at 28%", never in "double 28".
-bool documented_neighbour(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word) {
+// Whether a documented question writes a word `same` takes for the word at
+// `i` beside the input's value, on the same side, joined to it by the same
+// words.
+template <typename Same>
+bool documented_beside(const ProcedureRead& r, const Anchor& anchor, size_t i, const Same& same) {
   if (!anchor.input) return false;
   const std::string joins = joins_to(r, anchor, i);
   const bool before = i < anchor.begin;
   const std::vector<DocumentedNeighbour>& neighbours = input_texts(r, *anchor.input).neighbours;
   return std::any_of(neighbours.begin(), neighbours.end(), [&](const DocumentedNeighbour& n) {
-    return n.before == before && n.joins == joins && same_word_stem(n.word, word);
+    return n.before == before && n.joins == joins && same(n.word);
   });
+}
+
+// Whether a documented question writes the word or a word of its stem
+// there: "to double at 7%" accounts for "double" in "double at 28%", never
+// in "double 28".
+bool documented_neighbour(const ProcedureRead& r, const Anchor& anchor, size_t i, const std::string& word) {
+  return documented_beside(r, anchor, i, [&](const std::string& w) { return same_word_stem(w, word); });
 }
 
 // Whether the word names what the question asks: a word of the asked
@@ -521,14 +542,49 @@ bool accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i, const 
 
 // A word between two values may say what either is: "first term 5 and
 // common ratio 0.4", "15 cm long and 6 cm wide"; but a word that applies to
-// a value says what that value is ("after 8 quarters at 3%").
-bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i, const std::string& word) {
+// a value says what that value is ("after 8 quarters at 3%"). `accounts`
+// says whether the reading accounts for the word beside one anchor.
+template <typename Accounts>
+bool accounted_beside_by(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i,
+                         const Accounts& accounts) {
   auto is_beside = [&](const Beside& b) { return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end(); };
   const bool close = std::any_of(beside.begin(), beside.end(),
                                  [&](const Beside& b) { return is_beside(b) && applies_to(r, *b.anchor, i); });
   return std::any_of(beside.begin(), beside.end(), [&](const Beside& b) {
-    return is_beside(b) && (!close || applies_to(r, *b.anchor, i)) && accounts_for(r, *b.anchor, i, word);
+    return is_beside(b) && (!close || applies_to(r, *b.anchor, i)) && accounts(*b.anchor);
   });
+}
+
+bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i, const std::string& word) {
+  return accounted_beside_by(r, beside, i, [&](const Anchor& anchor) { return accounts_for(r, anchor, i, word); });
+}
+
+bool within(std::pair<size_t, size_t> span, size_t i) { return span.first <= i && i < span.second; }
+
+// Whether the word at `i` names a rate's period: a rate word ("annually",
+// "p.a."), the time of the words a value's unit was read from as a period
+// ("a year" of "$2000 a year"), or of such words right after a value's
+// ("3% per hour a year"). A period the reading read with its rate is used,
+// and never beside a value.
+bool names_period(const QuestionFacts& q, size_t i) {
+  if (word_has_class(q.normal_words[i], WordClass::Rate)) return true;
+  if (i == 0 || !word_has_class(q.normal_words[i - 1], WordClass::PerTime) || !q.unit_words[i]) return false;
+  return std::any_of(q.numbers.begin(), q.numbers.end(),
+                     [&](const StatedNumber& n) { return within(n.scales.period, i) || n.end + 1 == i; });
+}
+
+// A rate's period beside a value that the reading did not read as its
+// period ("$2000 annually", "3% per month p.a.") says the value is paid or
+// grows per that time, which the reading does not read, unless a
+// documented question writes that word there or the input is a rate whose
+// meaning names it ("the annual interest rate is 5%"). A unit of the
+// stem is no period: "after 8 hours" writes no "hourly", nor "the time in
+// years" a yearly time.
+bool period_accounted(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  if (!anchor.input) return false;
+  const std::string& word = r.question.normal_words[i];
+  if (documented_beside(r, anchor, i, [&](const std::string& w) { return w == word; })) return true;
+  return input_is_rate(r, *anchor.input) && input_texts(r, *anchor.input).words.contains(word);
 }
 
 // Whether the word at `i` speaks a second part of the anchor's value, joined
@@ -545,6 +601,17 @@ bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   return r.question.unit_words[i] || r.question.word_classes[i].has(kValueChanging);
 }
 
+// Whether the word at `i` is a unit of time written right before "after"
+// or "before" and the anchor: "the amount a year after 3 years" asks of
+// another time than the value, which the reading does not add to it.
+bool offsets_time(const ProcedureRead& r, const Anchor& anchor, size_t i) {
+  if (i + 2 != anchor.begin) return false;
+  const std::string& link = r.question.normal_words[i + 1];
+  if (link != "after" && link != "before") return false;
+  const std::optional<UnitValue> unit = unit_name_lookup(r.question.normal_words[i]);
+  return unit && unit->dim.exps[kTimeDim].num != 0;
+}
+
 // What the token beside a value leaves unread.
 Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
   const Token& t = r.tokens[i];
@@ -556,10 +623,16 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
   if (std::find(subjects.begin(), subjects.end(), i) != subjects.end() ||
       std::find(talk.begin(), talk.end(), i) != talk.end())
     return Unread::None;
-  const auto second_part = [&](const Beside& b) {
-    return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() && second_part_of(r, *b.anchor, i);
+  const auto changes_value = [&](const Beside& b) {
+    return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() &&
+           (second_part_of(r, *b.anchor, i) || offsets_time(r, *b.anchor, i));
   };
-  if (std::any_of(beside.begin(), beside.end(), second_part)) return Unread::Changes;
+  if (std::any_of(beside.begin(), beside.end(), changes_value)) return Unread::Changes;
+  // A rate's period the reading did not read with the value before it.
+  if (names_period(r.question, i)) {
+    const auto accounted = [&](const Anchor& anchor) { return period_accounted(r, anchor, i); };
+    return accounted_beside_by(r, beside, i, accounted) ? Unread::None : Unread::Changes;
+  }
   // A hyphened word the capability names whole is read whole: "the
   // half-life of 5 years" is no half, while "3 half-lives" may be.
   const std::string& whole = r.question.normal_words[i];

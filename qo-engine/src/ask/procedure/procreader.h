@@ -40,6 +40,10 @@ struct UnitScales {
   // Two units joined by "per" ("metres per second", "m per s"): a unit of
   // its own, which neither of them measures alone.
   bool per = false;
+  // The tokens [first, second) of the words that name it as a rate's
+  // period ("annually", "per year", "a year", the "quarterly" of "a
+  // quarterly rate of 3%"); empty for a unit.
+  std::pair<size_t, size_t> period{};
   bool measures_any() const;
 };
 
@@ -313,6 +317,12 @@ void keep_units_agreeing(ProcedureRead& r);
 // documented questions write a unit of time after its value ("after 10
 // years").
 bool input_takes_time(const ProcedureRead& r, size_t input);
+// Whether the input is a rate, which a period follows ("3% per year", "5%
+// annually", "0.35 per hour"): its meaning says per what ("compounding
+// periods per year", "per unit time") or names its period ("the annual
+// interest rate"). The principal of "$2000 annually" is none: a sum put in
+// every year is no principal.
+bool input_is_rate(const ProcedureRead& r, size_t input);
 // Whether a value in a unit of two bases would go into an input that takes
 // a time: "10 years per gram" measures a time and is none.
 bool compound_unit_as_time(const ProcedureRead& r, const StatedNumber& n, size_t input);
@@ -369,7 +379,8 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
                                            std::span<const size_t> story_subjects);
 // The positions of the story's subject: a word of two or more letters, the
 // first a capital, that no table knows, that opens a sentence and is
-// followed at once by a story verb ("Tom invests", "Ann has").
+// followed at once by a story verb ("Tom invests", "Ann has"); none where
+// two different names open sentences so, as a story has one subject.
 std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens);
 // Whether the word is a symbol of the capability `key` (a procedure or a
 // relation): "find b" names the side b of a triangle.

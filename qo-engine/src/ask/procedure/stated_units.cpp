@@ -13,7 +13,9 @@
 // "3% per year" and "after 10 years" agree, and "per year" and "after 18
 // months" do not. Words of time ("15 months", "per year", "yearly") count
 // as units of time, words of angle ("60 degrees") as units of angle, and
-// units written out ("8 feet", "60 inches") as the units they name.
+// units written out ("8 feet", "60 inches") as the units they name. The
+// words of a rate's period are read, and marked used, only with a value
+// that goes into a rate: "$2000 annually" is no principal.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -97,21 +99,27 @@ bool is_inch(std::span<const Token> tokens, size_t i) {
 }
 
 // The unit words at `i` after a number: a unit ("months", "feet",
-// "degrees") or a rate ("yearly", "per year"); nothing when the words there
-// name none.
+// "degrees") or a rate's period ("yearly", "per year"), with where its
+// words stand; nothing when the words there name none.
 UnitScales scales_of_words(std::span<const Token> tokens, size_t i) {
   const std::string word = word_at(tokens, i);
   if (word.empty()) return {};
   std::optional<UnitValue> unit = unit_name_lookup(name_at(tokens, i));
-  if (!unit) unit = unit_name_lookup(rate_unit(word));
   if (!unit && word == "in" && is_inch(tokens, i)) unit = unit_name_lookup("inch");
   if (unit) return scales_of(*unit, tokens[i].text);
   if (word == "right" && word_at(tokens, i + 1) == "angle")
     return one_base(kAngleBase, std::numbers::pi / 2, tokens[i].text + " " + tokens[i + 1].text, 2);
+  if (const std::optional<UnitValue> period = unit_name_lookup(rate_unit(word))) {
+    UnitScales scales = scales_of(*period, tokens[i].text);
+    scales.period = {i, i + 1};
+    return scales;
+  }
   if (!word_has_class(word, WordClass::PerTime)) return {};
   const std::optional<UnitValue> per = unit_name_lookup(name_at(tokens, i + 1));
   if (!per || per->dim.exps[kTimeBase].num == 0) return {};
-  return scales_of(*per, tokens[i].text + " " + tokens[i + 1].text, 2);
+  UnitScales scales = scales_of(*per, tokens[i].text + " " + tokens[i + 1].text, 2);
+  scales.period = {i, i + 2};
+  return scales;
 }
 
 bool is_atom_char(char32_t c) { return char_is_alphabetic(c) || c == U'\u00b5' || c == U'\u03a9' || c == U'\u00b0'; }
@@ -366,6 +374,24 @@ void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t posi
   r.placed_numbers.emplace_back(symbol, position);
 }
 
+bool input_is_rate(const ProcedureRead& r, size_t input) {
+  const InputTexts& texts = input_texts(r, input);
+  return !texts.meaning.per.empty() || std::any_of(texts.meaning_words.begin(), texts.meaning_words.end(),
+                                                   [](const std::string& w) { return !rate_unit(w).empty(); });
+}
+
+namespace {
+
+// The words of a rate's period are read with the rate placed into an input
+// that is one; beside any other value, the ledger reads them.
+void read_period(ProcedureRead& r, const StatedNumber& n, size_t input) {
+  const auto [begin, end] = n.scales.period;
+  if (begin == end || !input_is_rate(r, input)) return;
+  for (size_t i = begin; i < end && i < r.used.size(); ++i) r.used[i] = true;
+}
+
+}  // namespace
+
 // The numbers of the written expressions a shape read take no unit apart
 // from each other: when their units disagree, the reading doubts them all.
 void keep_expression_units_agreeing(ProcedureRead& r) {
@@ -401,6 +427,7 @@ void keep_units_agreeing(ProcedureRead& r) {
                                     [&](const UnitScales* stated) { return scales_agree(n->scales, *stated); });
     if (agrees) {
       r.stated_units.push_back(&n->scales);
+      read_period(r, *n, k);
       continue;
     }
     r.placed.erase(symbol);

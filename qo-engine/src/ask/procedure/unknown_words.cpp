@@ -10,7 +10,8 @@
 // no table knows that opens a sentence, followed at once by a story verb
 // ("Tom invests"), says only whom the story is about: it is the story's
 // subject, which no reading reads; written anywhere else ("Invest Tom",
-// "2 Tom", "tom invests") it is a word like any other. A word of chat is
+// "2 Tom", "tom invests"), or beside another name that opens a sentence so
+// ("Tom has ... Ann has ..."), it is a word like any other. A word of chat is
 // known only as talk before the task ("can u find 8^(2/3)").
 #include <algorithm>
 
@@ -122,13 +123,19 @@ bool known_to_no_table(const AskIndex& index, const Token& t) {
 
 }  // namespace
 
+// A story has one subject: where its sentences open with two different
+// names ("Tom has a rectangle 14 cm long. Ann has one 9 cm wide."), each
+// states values of their own, and reading them as one story's answers
+// neither. Then no name is the subject; the same name twice is one.
 std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens) {
   std::vector<size_t> subjects;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     const Token& next = tokens[i + 1];
     if (tokens[i].kind != TokenKind::Word || next.kind != TokenKind::Word || !opens_sentence(tokens, i)) continue;
     if (!lexicon_word_classes(next.lower).has(WordClass::StoryVerb) || !written_as_name(tokens[i])) continue;
-    if (known_to_no_table(index, tokens[i])) subjects.push_back(i);
+    if (!known_to_no_table(index, tokens[i])) continue;
+    if (!subjects.empty() && tokens[subjects.front()].text != tokens[i].text) return {};
+    subjects.push_back(i);
   }
   return subjects;
 }

@@ -385,6 +385,17 @@ TEST(StudentWording, EveryWordOfTheQuestionHasARoleInItsReading) {
       {"Then Tom invests $5000 at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
       {"Tom $5000 is invested at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
       {"Tom, $5000 is invested at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
+      // A story has one subject: two names that open sentences are two
+      // people, and neither is passed over; the same name twice is one.
+      {"Tom invests $5000. Ann invests at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
+      {"Tom invests $5000 at 5% interest compounded quarterly for 6 years. Tom has it all." + in_account, nullptr},
+      // A rate's period is the rate's; after a sum of money it is a sum
+      // paid every period, which no reading reads.
+      {"$5000 is invested at 5% annually compounded quarterly for 6 years." + in_account, nullptr},
+      {"$5000 annually is invested at 5% interest compounded quarterly for 6 years." + in_account,
+       "changing_word_beside_value"},
+      {"$5000 is invested at 5% interest compounded quarterly for 6 years p.a." + in_account,
+       "changing_word_beside_value"},
   };
   for (const Case& c : cases) {
     const AskReport report = read_question_report(student_pack(), c.question);
