@@ -9,6 +9,7 @@
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/value_context.h"
@@ -217,6 +218,30 @@ bool written_in(const std::vector<std::string>& phrase, const std::vector<std::s
   return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
 }
 
+// Whether a word beside the one at `i` is a word of the input's meaning:
+// "compounded" beside "annually" for "compounding periods per year".
+bool beside_meaning_word(const ProcedureRead& r, size_t input, size_t i) {
+  const std::vector<std::string>& meaning = input_texts(r, input).meaning_words;
+  auto of_meaning = [&](size_t k) {
+    return k < r.tokens.size() && std::any_of(meaning.begin(), meaning.end(), [&](const std::string& w) {
+             return same_word_stem(w, r.question.normal_words[k]);
+           });
+  };
+  return (i > 0 && of_meaning(i - 1)) || of_meaning(i + 1);
+}
+
+// Whether the question's word at `i` is the word the input's meaning names
+// a value by, or a rate word of the same period written beside a word of
+// that meaning: "compounded annually" names what "1 yearly" names, while
+// "invested annually" says how often money is put in, and "5% annually"
+// is the rate's period.
+bool names_as(const ProcedureRead& r, size_t input, size_t i, const std::string& normal, const std::string& name) {
+  if (normal == name) return true;
+  if (i > 0 && (r.tokens[i - 1].kind == TokenKind::Number || is_one_char(r.tokens[i - 1], '%'))) return false;
+  const std::string_view period = lexicon_form(r.tokens[i].lower, WordClass::Rate);
+  return !period.empty() && period == lexicon_form(name, WordClass::Rate) && beside_meaning_word(r, input, i);
+}
+
 // The value one word of the question names for the input, with the word's
 // position; a doubt and no value when its words name two values.
 std::optional<std::pair<double, size_t>> named_value(ProcedureRead& r, size_t input) {
@@ -227,7 +252,7 @@ std::optional<std::pair<double, size_t>> named_value(ProcedureRead& r, size_t in
     const std::string word = ask_normalize_word(ask_remove_apostrophes(r.tokens[i].lower));
     const std::string next = i + 1 < r.tokens.size() ? ask_normalize_word(r.tokens[i + 1].lower) : std::string();
     for (const auto& [name, v, name_next] : named) {
-      if (word != name || (!name_next.empty() && next != name_next)) continue;
+      if (!names_as(r, input, i, word, name) || (!name_next.empty() && next != name_next)) continue;
       if (found && found->first != v) {
         r.reading.doubts.push_back(doubt(DoubtId::SeveralValuesWritten, {r.procedure.inputs[input].symbol}));
         return std::nullopt;
