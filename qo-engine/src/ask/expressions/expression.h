@@ -186,9 +186,13 @@ std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens
 // its sentence, after a written expression whose side before it holds a
 // letter, or after an expression or a lone number where a relation in a
 // letter is stated before ("solve 4x + 1 =", "x + y = 10, x - y =", "x + y
-// = 10, 4 ="): the sign as the link, and what stands before it. None when
-// every such sign asks for the value of a side with no letter ("1/2 + 1/3
-// = ?") or of a lone letter ("x = ?"), or there is none.
+// = 10, 4 ="): the sign as the link, and what stands before it; or a
+// relation sign with nothing before it but the start of the question or a
+// word that is no side, a verb that sets the task or asks, a word that
+// opens a statement or a condition, an article ("solve = 2x + 3", "if =
+// 2x + 3"): the sign, and what stands after it. None when every sign with nothing after it asks for the value of a
+// side with no letter ("1/2 + 1/3 = ?") or of a lone letter ("x = ?"), and
+// every other sign has a side before it.
 std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
                                                       const std::vector<WrittenExpr>& written);
 // The words the texts write right before "(", lower-cased: how a pack writes

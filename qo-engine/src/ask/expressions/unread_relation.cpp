@@ -17,6 +17,13 @@
 // letter it asks for that side's value ("1/2 + 1/3 = ?"), unless it is a
 // lone number after a relation ("x + y = 10, 4 ="), and a lone letter asks
 // for the letter's ("... x = ?", "rewrite 5x + 2y = 8 as y =").
+//
+// A relation sign that opens the question, or stands right after a word
+// that is no side (the verb that sets its task or asks, a word that opens
+// a statement or a condition: "solve = 2x + 3", "if = 2x + 3"), has one
+// side too: a reading of the side after it would answer that expression
+// alone (its inverse, its roots). A noun before the sign is a side ("with
+// side = 5").
 #include <algorithm>
 #include <string_view>
 
@@ -151,13 +158,39 @@ bool last_side_has_letter(const WrittenExpr& e) {
 // ("f(x) = 2x + 1") states none, it names what it defines.
 bool states_relation(const WrittenExpr& e) { return !e.relations.empty() && expr_states_relation(e); }
 
+// The words that are no side of a relation written after them: a verb
+// that sets the task or asks ("solve", "find") and a word that opens a
+// statement or a condition ("if", "given", "let"). A letter is a side
+// whatever else it is ("a = 6", "A = 50°").
+constexpr WordClasses kNoSide =
+    WordClass::TaskVerb | WordClass::QuestionVerb | WordClass::StatementOpener | WordClass::Condition;
+
+bool no_side(const Token& word) {
+  return word.kind == TokenKind::Word && word.lower.size() > 1 && word_has_class(word.lower, kNoSide);
+}
+
+// The relation marks at `k` with nothing before them but the start of the
+// question or a word that is no side ("solve = 2x + 3", "if = 2x + 3", "=
+// 2x + 3"): the link, and what follows it. A mark an expression reads is
+// its own (a vector's "<").
+std::optional<UnreadRelation> sign_opening_side(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
+                                                size_t k) {
+  if (k > 0 && !no_side(tokens[k - 1])) return std::nullopt;
+  const size_t end = tokens[k].kind == TokenKind::Symbol ? link_end(tokens, k) : k;
+  if (end == k || end == tokens.size() || expr_holds_token(exprs, k)) return std::nullopt;
+  auto side = std::find_if(exprs.begin(), exprs.end(), [end](const WrittenExpr& e) { return e.begin == end; });
+  return UnreadRelation{written(tokens, k, end), written(tokens, end, side == exprs.end() ? end + 1 : side->end)};
+}
+
 }  // namespace
 
 std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
                                                       const std::vector<WrittenExpr>& written_exprs) {
   size_t passed = 0;    // the expressions that end before the sign
   bool stated = false;  // whether one of them states a relation in a letter
-  for (size_t k = 1; k < tokens.size(); ++k) {
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (std::optional<UnreadRelation> opening = sign_opening_side(tokens, written_exprs, k)) return opening;
+    if (k == 0) continue;
     const std::optional<size_t> sign_end = one_sided_sign_end(tokens, k);
     if (!sign_end) continue;
     for (; passed < written_exprs.size() && written_exprs[passed].end <= k; ++passed)
