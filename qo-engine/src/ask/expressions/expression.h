@@ -195,6 +195,13 @@ std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens
 // every other sign has a side before it.
 std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
                                                       const std::vector<WrittenExpr>& written);
+// Whether a value or an expression starts at `k`: a number, a list, a word
+// the grammar reads (a variable, a function, a constant), a sign or an
+// opening bracket or bar.
+bool expr_value_starts(std::span<const Token> tokens, size_t k);
+// Whether a value or an expression ends before `end`: a number, a list, a
+// word the grammar reads, or a closing bracket or bar.
+bool expr_value_ends(std::span<const Token> tokens, size_t end);
 // The words the texts write right before "(", lower-cased: how a pack writes
 // its own functions; and those of the tokens of one text, added to `words`.
 WordSet expr_call_words(const std::vector<std::string>& texts);

@@ -68,27 +68,6 @@ size_t link_begin(std::span<const Token> tokens, size_t end) {
   return link_end(tokens, begin) == end ? begin : end;
 }
 
-// Whether a value or an expression starts at `k`: a number, a list, a
-// word the grammar reads (a variable, a function, a constant), a sign or a
-// bracket.
-bool value_starts(std::span<const Token> tokens, size_t k) {
-  if (k >= tokens.size()) return false;
-  const Token& t = tokens[k];
-  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
-  if (t.kind == TokenKind::Word) return expr_reads_call_word(t);
-  return t.text.size() == 1 && std::string_view("(-+|[").find(t.text[0]) != std::string_view::npos;
-}
-
-// Whether a value or an expression ends before `end`: a number, a list, a
-// word the grammar reads, or a closing bracket.
-bool value_ends(std::span<const Token> tokens, size_t end) {
-  if (end == 0) return false;
-  const Token& t = tokens[end - 1];
-  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
-  if (t.kind == TokenKind::Word) return expr_reads_call_word(t);
-  return t.text.size() == 1 && std::string_view(")|]").find(t.text[0]) != std::string_view::npos;
-}
-
 // Past the brackets the expression leaves unread after it: brackets it
 // closes without having opened them ("(3x + 2 < 14) = 0"), and one remark
 // in brackets ("x^2 - 5x + 6 (the quadratic) = x").
@@ -103,15 +82,6 @@ size_t past_brackets_after(std::span<const Token> tokens, size_t k) {
   return k;
 }
 
-std::string written(std::span<const Token> tokens, size_t begin, size_t end) {
-  std::string text;
-  for (size_t i = begin; i < end && i < tokens.size(); ++i) {
-    if (i > begin && tokens[i].space_before) text += ' ';
-    text += tokens[i].text;
-  }
-  return text;
-}
-
 // Past a comma and a relative word that lead to the link: "x^2 - 5x + 6,
 // which is x" relates the expression as "x^2 - 5x + 6 is x" does.
 size_t past_relative(std::span<const Token> tokens, size_t k) {
@@ -124,8 +94,8 @@ size_t past_relative(std::span<const Token> tokens, size_t k) {
 std::optional<std::string> related_after(std::span<const Token> tokens, const WrittenExpr& e) {
   const size_t link = past_relative(tokens, past_brackets_after(tokens, e.end));
   const size_t end = link_end(tokens, link);
-  if (end == link || !value_starts(tokens, end)) return std::nullopt;
-  return written(tokens, link, end + 1);
+  if (end == link || !expr_value_starts(tokens, end)) return std::nullopt;
+  return tokens_written(tokens, link, end + 1);
 }
 
 // What stands before the link before an expression that states no
@@ -133,8 +103,8 @@ std::optional<std::string> related_after(std::span<const Token> tokens, const Wr
 std::optional<std::string> related_before(std::span<const Token> tokens, const WrittenExpr& e) {
   if (!e.relations.empty() || !e.defines.empty()) return std::nullopt;
   const size_t begin = link_begin(tokens, e.begin);
-  if (begin == e.begin || !value_ends(tokens, begin)) return std::nullopt;
-  return written(tokens, begin - 1, e.begin);
+  if (begin == e.begin || !expr_value_ends(tokens, begin)) return std::nullopt;
+  return tokens_written(tokens, begin - 1, e.begin);
 }
 
 // The end of the relation marks that begin at `k` with nothing after them
@@ -179,10 +149,27 @@ std::optional<UnreadRelation> sign_opening_side(std::span<const Token> tokens, c
   const size_t end = tokens[k].kind == TokenKind::Symbol ? link_end(tokens, k) : k;
   if (end == k || end == tokens.size() || expr_holds_token(exprs, k)) return std::nullopt;
   auto side = std::find_if(exprs.begin(), exprs.end(), [end](const WrittenExpr& e) { return e.begin == end; });
-  return UnreadRelation{written(tokens, k, end), written(tokens, end, side == exprs.end() ? end + 1 : side->end)};
+  return UnreadRelation{tokens_written(tokens, k, end),
+                        tokens_written(tokens, end, side == exprs.end() ? end + 1 : side->end)};
 }
 
 }  // namespace
+
+bool expr_value_starts(std::span<const Token> tokens, size_t k) {
+  if (k >= tokens.size()) return false;
+  const Token& t = tokens[k];
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
+  if (t.kind == TokenKind::Word) return expr_reads_call_word(t);
+  return t.text.size() == 1 && std::string_view("(-+|[").find(t.text[0]) != std::string_view::npos;
+}
+
+bool expr_value_ends(std::span<const Token> tokens, size_t end) {
+  if (end == 0) return false;
+  const Token& t = tokens[end - 1];
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
+  if (t.kind == TokenKind::Word) return expr_reads_call_word(t);
+  return t.text.size() == 1 && std::string_view(")|]").find(t.text[0]) != std::string_view::npos;
+}
 
 std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
                                                       const std::vector<WrittenExpr>& written_exprs) {
@@ -198,9 +185,9 @@ std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tok
     // A mark inside an expression is its own: a vector's ">".
     if (passed < written_exprs.size() && written_exprs[passed].begin < k) continue;
     const WrittenExpr* side = passed > 0 && written_exprs[passed - 1].end == k ? &written_exprs[passed - 1] : nullptr;
-    const std::string link = written(tokens, k, *sign_end);
+    const std::string link = tokens_written(tokens, k, *sign_end);
     if (side && (stated || last_side_has_letter(*side)))
-      return UnreadRelation{link, written(tokens, side->begin, side->end)};
+      return UnreadRelation{link, tokens_written(tokens, side->begin, side->end)};
     // A lone number after a relation: a later relation of a system.
     if (!side && stated && tokens[k - 1].kind == TokenKind::Number) return UnreadRelation{link, tokens[k - 1].text};
   }
@@ -212,7 +199,7 @@ std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens
   for (const WrittenExpr& e : written_exprs) {
     std::optional<std::string> link = related_after(tokens, e);
     if (!link) link = related_before(tokens, e);
-    if (link) return UnreadRelation{std::move(*link), written(tokens, e.begin, e.end)};
+    if (link) return UnreadRelation{std::move(*link), tokens_written(tokens, e.begin, e.end)};
   }
   return std::nullopt;
 }
