@@ -195,6 +195,23 @@ std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens
 // every other sign has a side before it.
 std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
                                                       const std::vector<WrittenExpr>& written);
+// A word standing inside what would be one expression without it, cutting
+// it apart: the grammar reads the pieces on its two sides apart, and a
+// reading of them answers with a term or a sign dropped ("(x pls 4)(x -
+// 9)", "sqrt(2x + 3) pls = x", "2x + 3 = kindly x", "3 - pls x"). A run of
+// words that no expression holds and the grammar does not read (a unit
+// after a number apart) cuts an expression where a sign stands on one side
+// of it with a term on its other side and a term beyond the sign, or where
+// it stands between two terms, not both numbers, inside a pair of round
+// brackets. Words between values ("x = 5 and y = 3", "between 3 and 5",
+// "15% of 80"), a word in brackets that is no maths ("(optional)") and talk
+// after the question ("... = -31 thx") cut nothing. The first word of the
+// run, and the maths around it; none when no word cuts an expression.
+struct WordInside {
+  std::string word;
+  std::string expression;
+};
+std::optional<WordInside> expr_word_inside(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
 // Whether a value or an expression starts at `k`: a number, a list, a word
 // the grammar reads (a variable, a function, a constant), a sign or an
 // opening bracket or bar.
