@@ -204,9 +204,11 @@ std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tok
 // of it with a term on its other side and a term beyond the sign, or where
 // it stands between two terms, not both numbers, inside a pair of round
 // brackets. Words between values ("x = 5 and y = 3", "between 3 and 5",
-// "15% of 80"), a word in brackets that is no maths ("(optional)") and talk
-// after the question ("... = -31 thx") cut nothing. The first word of the
-// run, and the maths around it; none when no word cuts an expression.
+// "15% of 80"), a word in brackets that is no maths ("(optional)"), talk
+// after the question ("... = -31 thx") and a word that names a thing right
+// before a relation sign, which is its side ("and width = 5"), cut
+// nothing. The first word of the run, and the maths around it; none when
+// no word cuts an expression.
 struct WordInside {
   std::string word;
   std::string expression;

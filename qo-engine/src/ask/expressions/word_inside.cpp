@@ -51,17 +51,15 @@ bool free_word(std::span<const Token> tokens, const std::vector<WrittenExpr>& wr
   return t.kind == TokenKind::Word && !expr_reads_call_word(t) && !expr_holds_token(written, i);
 }
 
-bool relation_sign(const Token& t) {
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-         std::string_view("=<>").find(t.text[0]) != std::string_view::npos;
+bool mark_in(const Token& t, std::string_view marks) {
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos;
 }
+
+bool relation_sign(const Token& t) { return mark_in(t, "=<>"); }
 
 // Whether the token is a sign that joins what stands on its two sides: an
 // operation or a mark of a relation.
-bool joining_sign(const Token& t) {
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-         std::string_view("+-*/^=<>").find(t.text[0]) != std::string_view::npos;
-}
+bool joining_sign(const Token& t) { return mark_in(t, "+-*/^=<>"); }
 
 // Whether the "+" or "-" at `k` opens the value after it: written close to
 // it and apart from what stands before it.
@@ -76,9 +74,8 @@ bool term_starts(std::span<const Token> tokens, size_t k) {
   return expr_value_starts(tokens, k) && (!joining_sign(tokens[k]) || opens_value(tokens, k));
 }
 
-// Whether the signs that end before `end` (a relation may take two: "<=")
-// join a term before them to what follows: where those signs begin, or
-// none.
+// Where the signs that end before `end` begin (a relation may take two:
+// "<="), when a term stands before them; none otherwise.
 std::optional<size_t> signs_after_term(std::span<const Token> tokens, size_t end) {
   size_t begin = end;
   while (begin > 0 && joining_sign(tokens[begin - 1])) --begin;
@@ -86,8 +83,8 @@ std::optional<size_t> signs_after_term(std::span<const Token> tokens, size_t end
   return begin;
 }
 
-// Whether the signs that begin at `k` join what stands before them to a
-// term after them: where that term begins, or none.
+// Where the term after the signs that begin at `k` begins, when they join
+// what stands before them to a term; none otherwise.
 std::optional<size_t> signs_before_term(std::span<const Token> tokens, size_t k) {
   if (k >= tokens.size() || opens_value(tokens, k)) return std::nullopt;
   size_t end = k;
