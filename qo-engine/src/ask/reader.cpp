@@ -389,6 +389,16 @@ void add_one_sided_relation_doubt(std::span<const Token> tokens, const std::vect
   if (relation) doubt_every_reading(readings, doubt(DoubtId::RelationOneSided, {relation->link, relation->expression}));
 }
 
+// A word standing inside an expression ("(x pls 4)", "2x + 3 = kindly x")
+// cuts it into pieces that the readings read apart: every reading would
+// answer with a term or a sign dropped.
+void add_word_inside_doubt(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
+                           std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<WordInside> inside = expr_word_inside(tokens, exprs);
+  if (inside) doubt_every_reading(readings, doubt(DoubtId::WordInsideExpression, {inside->word, inside->expression}));
+}
+
 // ---- Trace ----
 
 std::string quoted_entry(std::string_view text) {
@@ -594,6 +604,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   add_negation_doubt(tokens, readings);
   add_split_unsaid_doubt(exprs, readings);
   add_one_sided_relation_doubt(tokens, exprs, readings);
+  add_word_inside_doubt(tokens, exprs, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
   if (readings.empty()) return decide(q, readings, candidates, not_covered_remarks(q, std::move(relations.remarks)));

@@ -9,6 +9,11 @@
 //   before it: an equation or a system without a side, which is never
 //   answered (an answer reads the missing side as 0, or answers the side
 //   before it alone);
+// - no side before: the side before the first relation sign taken out
+//   where one word stands before it, a task verb or a word that opens a
+//   statement ("Solve = 11.", "If = 2x + 3, find f(4)."), or the question
+//   opened at the sign ("= 11."): the side after the sign alone is no
+//   equation, so no reading of it is answered;
 // - a letter between equations: the separator between two equations of a
 //   system written as a letter ("2x + 3y = 13 x 4x + 5y = 23"), which a
 //   student may write for "and" and the grammar may take as a factor of
@@ -125,6 +130,34 @@ TEST(AskVariants, ARelationIsCutOffAfterEachSignWithALetterBeforeIt) {
 
 TEST(AskVariants, NoRelationWithOneSideIsAnswered) {
   expect_none_answered_wrong(variants_of("one side", documented_questions(), one_side_variants));
+}
+
+// ---- No side before ----
+
+// The question without the side before its first relation sign, where one
+// word stands before that side ("Solve", "If"), and the question opened at
+// that sign.
+std::vector<Variant> no_side_before_variants(const Documented& d, size_t) {
+  const std::vector<Sign> signs = relation_signs(d.question);
+  if (signs.empty()) return {};
+  const size_t side = signs[0].at - side_before(d.question, signs[0].at).size();
+  const std::string verb = d.question.substr(0, side);
+  if (verb.empty() || verb.find(' ') != verb.size() - 1) return {};
+  return {doubtful(verb + d.question.substr(signs[0].at), d), doubtful(d.question.substr(signs[0].at), d)};
+}
+
+TEST(AskVariants, TheSideBeforeARelationSignIsTakenOut) {
+  const Documented system = documented("Solve x + y = 10, x - y = 2.", "linear_system_2x2", "{}");
+  EXPECT_EQ(questions_of(no_side_before_variants(system, 0)),
+            (std::vector<std::string>{"Solve = 10, x - y = 2.", "= 10, x - y = 2."}));
+  EXPECT_EQ(questions_of(no_side_before_variants(documented("If f(x) = 2x + 3, find f(4).", "", "{}"), 0)),
+            (std::vector<std::string>{"If = 2x + 3, find f(4).", "= 2x + 3, find f(4)."}));
+  EXPECT_TRUE(no_side_before_variants(documented("Solve the system x + y = 10, x - y = 2.", "", "{}"), 0).empty());
+  EXPECT_TRUE(no_side_before_variants(documented("What is 15% of 80?", "", "{}"), 0).empty());
+}
+
+TEST(AskVariants, NoRelationWithNoSideBeforeItIsAnswered) {
+  expect_none_answered_wrong(variants_of("no side before", documented_questions(), no_side_before_variants));
 }
 
 // ---- A letter between equations ----

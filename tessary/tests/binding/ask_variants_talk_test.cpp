@@ -12,12 +12,20 @@
 //   class can u "): the question asks what the documented one asks, and is
 //   answered as it is or refused, never answered otherwise.
 //
+// A word the lexicon knows that names nothing, a word of politeness or a
+// stop word ("pls", "kindly", "the"), is put into the equation a question
+// solves the same ways as talk is ("2x pls + 3 = 11", "2x + 3 = kindly
+// 11"), and into a bracket in place of its sign ("(x pls 4)(x - 9)"): the
+// grammar would read the pieces on its two sides apart, so any answer is
+// wrong.
+//
 // Each kind asks a few of a question's variants in turn, the words and
 // the openings taken in turn across the questions (ask_variants.h judges
 // each answer).
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +40,8 @@ using namespace ask_variants;
 const char* const kTalkWords[] = {"u", "ur", "b4", "sum1"};
 
 const char* const kOpenings[] = {"can u ", "how do u ", "sum1 pls help: ", "b4 class can u "};
+
+const char* const kWordsNamingNothing[] = {"pls", "kindly", "the", "thx", "please"};
 
 constexpr size_t kAfterNumbersPerQuestion = 2;
 
@@ -52,23 +62,49 @@ std::vector<Variant> talk_after_numbers(const Documented& d, size_t turn) {
   return variants;
 }
 
-// A word of talk inside the equation a question solves: after the first
-// chunk of its left side and before its right side.
-std::vector<Variant> talk_in_equation(const Documented& d, size_t turn) {
+// A word inside the equation a question solves: the first word after the
+// first chunk of its left side, the second before its right side.
+std::vector<Variant> words_in_equation(const Documented& d, const std::string& first, const std::string& second) {
   std::vector<Variant> variants;
   const std::optional<Equation> equation = solved_equation(d.question);
   if (!equation) return variants;
   const size_t space = equation->lhs.find(' ');
   if (space != std::string::npos && space + 1 < equation->lhs.size())
-    variants.push_back(doubtful(inserted(d.question, equation->lhs_at + space, " " + talk_word(turn)), d));
+    variants.push_back(doubtful(inserted(d.question, equation->lhs_at + space, " " + first), d));
   const size_t rhs = d.question.find_first_not_of(' ', equation->rhs_at);
-  if (rhs != std::string::npos) variants.push_back(doubtful(inserted(d.question, rhs, talk_word(turn + 1) + " "), d));
+  if (rhs != std::string::npos) variants.push_back(doubtful(inserted(d.question, rhs, second + " "), d));
   return variants;
+}
+
+// A word of talk inside the equation a question solves.
+std::vector<Variant> talk_in_equation(const Documented& d, size_t turn) {
+  return words_in_equation(d, talk_word(turn), talk_word(turn + 1));
 }
 
 // A word of talk after the last value, before the final mark.
 std::vector<Variant> talk_at_the_end(const Documented& d, size_t turn) {
   return {doubtful(without_final_mark(d.question) + " " + talk_word(turn) + final_mark(d.question), d)};
+}
+
+// ---- Words that name nothing inside an expression ----
+
+std::string word_naming_nothing(size_t turn) { return kWordsNamingNothing[turn % std::size(kWordsNamingNothing)]; }
+
+// A word that names nothing inside the equation a question solves.
+std::vector<Variant> known_word_in_equation(const Documented& d, size_t turn) {
+  return words_in_equation(d, word_naming_nothing(turn), word_naming_nothing(turn + 1));
+}
+
+// A word that names nothing in place of the sign of the first bracket that
+// adds or subtracts two terms: "(x + 4)" becomes "(x pls 4)".
+std::vector<Variant> known_word_for_sign(const Documented& d, size_t turn) {
+  static const std::regex signed_bracket(R"(\([^()\s]+( [+-] )[^()\s]+\))");
+  std::smatch m;
+  if (!std::regex_search(d.question, m, signed_bracket)) return {};
+  const size_t sign = static_cast<size_t>(m.position(1));
+  return {doubtful(d.question.substr(0, sign) + " " + word_naming_nothing(turn) + " " +
+                       d.question.substr(sign + static_cast<size_t>(m.length(1))),
+                   d)};
 }
 
 // ---- Talk before the task ----
@@ -103,6 +139,19 @@ TEST(AskVariants, TalkGoesWhereItIsNoTalk) {
   EXPECT_EQ(judge(stray, parsed_json(R"({"outcome": "NEEDS_INPUT"})")), Verdict::Refused);
 }
 
+// A word that names nothing goes into the equation as talk does, and into
+// a bracket in place of its sign; any answer is wrong.
+TEST(AskVariants, AWordNamingNothingGoesInsideTheExpression) {
+  const Documented linear = documented("Solve 2x + 3 = 11.", "linear_equation_root", R"({"a": 2, "b": 3, "c": 11})");
+  EXPECT_EQ(questions_of(known_word_in_equation(linear, 0)),
+            (std::vector<std::string>{"Solve 2x pls + 3 = 11.", "Solve 2x + 3 = kindly 11."}));
+  const Documented product = documented("Expand (x + 4)(x - 9).", "binomial_product", R"({"a": 4, "b": -9})");
+  const std::vector<Variant> cut = known_word_for_sign(product, 2);
+  EXPECT_EQ(questions_of(cut), (std::vector<std::string>{"Expand (x the 4)(x - 9)."}));
+  EXPECT_EQ(judge(cut[0], read_as("binomial_product", R"({"a": 4, "b": -9})")), Verdict::Wrong);
+  EXPECT_TRUE(known_word_for_sign(documented("Solve 2x + 3 = 11.", "", "{}"), 0).empty());
+}
+
 // Before the task talk asks what the documented question asks: its
 // answer is right, another one wrong.
 TEST(AskVariants, TalkBeforeTheTaskAsksWhatTheQuestionAsks) {
@@ -122,6 +171,12 @@ TEST(AskVariants, NoTalkWhereItIsNoTalkIsPassedOver) {
   });
   kinds.merge(variants_of("talk in equations", documented_questions(), talk_in_equation));
   kinds.merge(variants_of("talk at the end", documented_questions(), talk_at_the_end));
+  expect_none_answered_wrong(kinds);
+}
+
+TEST(AskVariants, NoWordNamingNothingInsideAnExpressionIsPassedOver) {
+  VariantsByKind kinds = variants_of("words in equation", documented_questions(), known_word_in_equation);
+  kinds.merge(variants_of("words for a sign", documented_questions(), known_word_for_sign));
   expect_none_answered_wrong(kinds);
 }
 

@@ -154,8 +154,11 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "'solve 2x - 4 = 6(x' answered as 2x - 4 = 6, 'sqrt(2x + 3)) = x' without its right side"},
     {D::RelationNotRead, "relation_not_read", "question", "'{}' beside '{}' is a relation this reader does not read",
      "'solve x^2 - 5x + 6 is x' answered with the roots of x^2 - 5x + 6"},
-    {D::RelationOneSided, "relation_one_sided", "question", "'{}' after '{}' has nothing on its other side",
-     "'solve 4x + 1 =' answered with the inverse of 4x + 1, 'x + y = 10, x - y =' as if x - y were 0"},
+    {D::RelationOneSided, "relation_one_sided", "question", "'{}' beside '{}' has nothing on its other side",
+     "'solve 4x + 1 =' or 'solve = 4x + 1' answered with the inverse of 4x + 1, 'x + y = 10, x - y =' as if x - y "
+     "were 0"},
+    {D::WordInsideExpression, "word_inside_expression", "question", "the word '{}' stands inside '{}'",
+     "'expand (x pls 4)(x - 9)' answered as (x + 4)(x - 9), 'solve 2x + 3 = kindly x' with the inverse of 2x + 3"},
     {D::MeaningChange, "meaning_change", "question",
      "the word '{}' changes the meaning in a way this reader does not read",
      "'round 2.71 up', 'is doubled', '2 dozen' answered as if the word were not there"},

@@ -186,11 +186,41 @@ std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens
 // its sentence, after a written expression whose side before it holds a
 // letter, or after an expression or a lone number where a relation in a
 // letter is stated before ("solve 4x + 1 =", "x + y = 10, x - y =", "x + y
-// = 10, 4 ="): the sign as the link, and what stands before it. None when
-// every such sign asks for the value of a side with no letter ("1/2 + 1/3
-// = ?") or of a lone letter ("x = ?"), or there is none.
+// = 10, 4 ="): the sign as the link, and what stands before it; or a
+// relation sign with nothing before it but the start of the question or a
+// word that is no side, a verb that sets the task or asks, a word that
+// opens a statement or a condition, an article ("solve = 2x + 3", "if =
+// 2x + 3"): the sign, and what stands after it. None when every sign with nothing after it asks for the value of a
+// side with no letter ("1/2 + 1/3 = ?") or of a lone letter ("x = ?"), and
+// every other sign has a side before it.
 std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
                                                       const std::vector<WrittenExpr>& written);
+// A word standing inside what would be one expression without it, cutting
+// it apart: the grammar reads the pieces on its two sides apart, and a
+// reading of them answers with a term or a sign dropped ("(x pls 4)(x -
+// 9)", "sqrt(2x + 3) pls = x", "2x + 3 = kindly x", "3 - pls x"). A run of
+// words that no expression holds and the grammar does not read (a unit
+// after a number apart) cuts an expression where a sign stands on one side
+// of it with a term on its other side and a term beyond the sign, or where
+// it stands between two terms, not both numbers, inside a pair of round
+// brackets. Words between values ("x = 5 and y = 3", "between 3 and 5",
+// "15% of 80"), a word in brackets that is no maths ("(optional)"), talk
+// after the question ("... = -31 thx") and a word that names a thing right
+// before a relation sign, which is its side ("and width = 5"), cut
+// nothing. The first word of the run, and the maths around it; none when
+// no word cuts an expression.
+struct WordInside {
+  std::string word;
+  std::string expression;
+};
+std::optional<WordInside> expr_word_inside(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+// Whether a value or an expression starts at `k`: a number, a list, a word
+// the grammar reads (a variable, a function, a constant), a sign or an
+// opening bracket or bar.
+bool expr_value_starts(std::span<const Token> tokens, size_t k);
+// Whether a value or an expression ends before `end`: a number, a list, a
+// word the grammar reads, or a closing bracket or bar.
+bool expr_value_ends(std::span<const Token> tokens, size_t end);
 // The words the texts write right before "(", lower-cased: how a pack writes
 // its own functions; and those of the tokens of one text, added to `words`.
 WordSet expr_call_words(const std::vector<std::string>& texts);

@@ -45,15 +45,6 @@ bool continues_term(const Token& t) {
   return !t.space_before && (is_symbol(t, "(") || (t.kind == TokenKind::Word && expr_reads_call_word(t)));
 }
 
-std::string written(std::span<const Token> tokens, size_t begin, size_t end) {
-  std::string text;
-  for (size_t i = begin; i < end; ++i) {
-    if (i > begin && tokens[i].space_before) text += ' ';
-    text += tokens[i].text;
-  }
-  return text;
-}
-
 }  // namespace
 
 std::optional<std::string> expr_unclear_root(std::span<const Token> tokens) {
@@ -61,7 +52,7 @@ std::optional<std::string> expr_unclear_root(std::span<const Token> tokens) {
     if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "sqrt") continue;
     const size_t end = factor_end(tokens, i + 1);
     if (end == i + 1 || end >= tokens.size() || !continues_term(tokens[end])) continue;
-    return written(tokens, i + 1, is_symbol(tokens[end], "(") ? past_brackets(tokens, end) : end + 1);
+    return tokens_written(tokens, i + 1, is_symbol(tokens[end], "(") ? past_brackets(tokens, end) : end + 1);
   }
   return std::nullopt;
 }

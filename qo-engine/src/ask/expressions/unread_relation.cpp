@@ -17,6 +17,13 @@
 // letter it asks for that side's value ("1/2 + 1/3 = ?"), unless it is a
 // lone number after a relation ("x + y = 10, 4 ="), and a lone letter asks
 // for the letter's ("... x = ?", "rewrite 5x + 2y = 8 as y =").
+//
+// A relation sign that opens the question, or stands right after a word
+// that is no side (the verb that sets its task or asks, a word that opens
+// a statement or a condition: "solve = 2x + 3", "if = 2x + 3"), has one
+// side too: a reading of the side after it would answer that expression
+// alone (its inverse, its roots). A noun before the sign is a side ("with
+// side = 5").
 #include <algorithm>
 #include <string_view>
 
@@ -61,27 +68,6 @@ size_t link_begin(std::span<const Token> tokens, size_t end) {
   return link_end(tokens, begin) == end ? begin : end;
 }
 
-// Whether a value or an expression starts at `k`: a number, a list, a
-// word the grammar reads (a variable, a function, a constant), a sign or a
-// bracket.
-bool value_starts(std::span<const Token> tokens, size_t k) {
-  if (k >= tokens.size()) return false;
-  const Token& t = tokens[k];
-  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
-  if (t.kind == TokenKind::Word) return expr_reads_call_word(t);
-  return t.text.size() == 1 && std::string_view("(-+|[").find(t.text[0]) != std::string_view::npos;
-}
-
-// Whether a value or an expression ends before `end`: a number, a list, a
-// word the grammar reads, or a closing bracket.
-bool value_ends(std::span<const Token> tokens, size_t end) {
-  if (end == 0) return false;
-  const Token& t = tokens[end - 1];
-  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
-  if (t.kind == TokenKind::Word) return expr_reads_call_word(t);
-  return t.text.size() == 1 && std::string_view(")|]").find(t.text[0]) != std::string_view::npos;
-}
-
 // Past the brackets the expression leaves unread after it: brackets it
 // closes without having opened them ("(3x + 2 < 14) = 0"), and one remark
 // in brackets ("x^2 - 5x + 6 (the quadratic) = x").
@@ -96,15 +82,6 @@ size_t past_brackets_after(std::span<const Token> tokens, size_t k) {
   return k;
 }
 
-std::string written(std::span<const Token> tokens, size_t begin, size_t end) {
-  std::string text;
-  for (size_t i = begin; i < end && i < tokens.size(); ++i) {
-    if (i > begin && tokens[i].space_before) text += ' ';
-    text += tokens[i].text;
-  }
-  return text;
-}
-
 // Past a comma and a relative word that lead to the link: "x^2 - 5x + 6,
 // which is x" relates the expression as "x^2 - 5x + 6 is x" does.
 size_t past_relative(std::span<const Token> tokens, size_t k) {
@@ -117,8 +94,8 @@ size_t past_relative(std::span<const Token> tokens, size_t k) {
 std::optional<std::string> related_after(std::span<const Token> tokens, const WrittenExpr& e) {
   const size_t link = past_relative(tokens, past_brackets_after(tokens, e.end));
   const size_t end = link_end(tokens, link);
-  if (end == link || !value_starts(tokens, end)) return std::nullopt;
-  return written(tokens, link, end + 1);
+  if (end == link || !expr_value_starts(tokens, end)) return std::nullopt;
+  return tokens_written(tokens, link, end + 1);
 }
 
 // What stands before the link before an expression that states no
@@ -126,8 +103,8 @@ std::optional<std::string> related_after(std::span<const Token> tokens, const Wr
 std::optional<std::string> related_before(std::span<const Token> tokens, const WrittenExpr& e) {
   if (!e.relations.empty() || !e.defines.empty()) return std::nullopt;
   const size_t begin = link_begin(tokens, e.begin);
-  if (begin == e.begin || !value_ends(tokens, begin)) return std::nullopt;
-  return written(tokens, begin - 1, e.begin);
+  if (begin == e.begin || !expr_value_ends(tokens, begin)) return std::nullopt;
+  return tokens_written(tokens, begin - 1, e.begin);
 }
 
 // The end of the relation marks that begin at `k` with nothing after them
@@ -151,13 +128,56 @@ bool last_side_has_letter(const WrittenExpr& e) {
 // ("f(x) = 2x + 1") states none, it names what it defines.
 bool states_relation(const WrittenExpr& e) { return !e.relations.empty() && expr_states_relation(e); }
 
+// The words that are no side of a relation written after them: a verb
+// that sets the task or asks ("solve", "find") and a word that opens a
+// statement or a condition ("if", "given", "let"). A letter is a side
+// whatever else it is ("a = 6", "A = 50°").
+constexpr WordClasses kNoSide =
+    WordClass::TaskVerb | WordClass::QuestionVerb | WordClass::StatementOpener | WordClass::Condition;
+
+bool no_side(const Token& word) {
+  return word.kind == TokenKind::Word && word.lower.size() > 1 && word_has_class(word.lower, kNoSide);
+}
+
+// The relation marks at `k` with nothing before them but the start of the
+// question or a word that is no side ("solve = 2x + 3", "if = 2x + 3", "=
+// 2x + 3"): the link, and what follows it. A mark an expression reads is
+// its own (a vector's "<").
+std::optional<UnreadRelation> sign_opening_side(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
+                                                size_t k) {
+  if (k > 0 && !no_side(tokens[k - 1])) return std::nullopt;
+  const size_t end = tokens[k].kind == TokenKind::Symbol ? link_end(tokens, k) : k;
+  if (end == k || end == tokens.size() || expr_holds_token(exprs, k)) return std::nullopt;
+  auto side = std::find_if(exprs.begin(), exprs.end(), [end](const WrittenExpr& e) { return e.begin == end; });
+  return UnreadRelation{tokens_written(tokens, k, end),
+                        tokens_written(tokens, end, side == exprs.end() ? end + 1 : side->end)};
+}
+
 }  // namespace
+
+bool expr_value_starts(std::span<const Token> tokens, size_t k) {
+  if (k >= tokens.size()) return false;
+  const Token& t = tokens[k];
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
+  if (t.kind == TokenKind::Word) return expr_reads_call_word(t);
+  return t.text.size() == 1 && std::string_view("(-+|[").find(t.text[0]) != std::string_view::npos;
+}
+
+bool expr_value_ends(std::span<const Token> tokens, size_t end) {
+  if (end == 0) return false;
+  const Token& t = tokens[end - 1];
+  if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
+  if (t.kind == TokenKind::Word) return expr_reads_call_word(t);
+  return t.text.size() == 1 && std::string_view(")|]").find(t.text[0]) != std::string_view::npos;
+}
 
 std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
                                                       const std::vector<WrittenExpr>& written_exprs) {
   size_t passed = 0;    // the expressions that end before the sign
   bool stated = false;  // whether one of them states a relation in a letter
-  for (size_t k = 1; k < tokens.size(); ++k) {
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (std::optional<UnreadRelation> opening = sign_opening_side(tokens, written_exprs, k)) return opening;
+    if (k == 0) continue;
     const std::optional<size_t> sign_end = one_sided_sign_end(tokens, k);
     if (!sign_end) continue;
     for (; passed < written_exprs.size() && written_exprs[passed].end <= k; ++passed)
@@ -165,9 +185,9 @@ std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tok
     // A mark inside an expression is its own: a vector's ">".
     if (passed < written_exprs.size() && written_exprs[passed].begin < k) continue;
     const WrittenExpr* side = passed > 0 && written_exprs[passed - 1].end == k ? &written_exprs[passed - 1] : nullptr;
-    const std::string link = written(tokens, k, *sign_end);
+    const std::string link = tokens_written(tokens, k, *sign_end);
     if (side && (stated || last_side_has_letter(*side)))
-      return UnreadRelation{link, written(tokens, side->begin, side->end)};
+      return UnreadRelation{link, tokens_written(tokens, side->begin, side->end)};
     // A lone number after a relation: a later relation of a system.
     if (!side && stated && tokens[k - 1].kind == TokenKind::Number) return UnreadRelation{link, tokens[k - 1].text};
   }
@@ -179,7 +199,7 @@ std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens
   for (const WrittenExpr& e : written_exprs) {
     std::optional<std::string> link = related_after(tokens, e);
     if (!link) link = related_before(tokens, e);
-    if (link) return UnreadRelation{std::move(*link), written(tokens, e.begin, e.end)};
+    if (link) return UnreadRelation{std::move(*link), tokens_written(tokens, e.begin, e.end)};
   }
   return std::nullopt;
 }

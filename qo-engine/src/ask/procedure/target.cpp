@@ -400,12 +400,20 @@ void check_asked_form(ProcedureRead& r) {
 
 namespace {
 
+// Whether the question defines the letter as a function: "f" of "f(x) =
+// 2x + 3".
+bool defines_function(const ProcedureRead& r, const std::string& letter) {
+  return std::any_of(r.written.begin(), r.written.end(), [&](const WrittenExpr& e) { return e.defines == letter; });
+}
+
 // The first letter the question asks for that is neither a letter of the
 // expressions the reading reads nor a result the capability names by it
 // ("find c for the hyperbola ...", "find r and theta for the point ..."):
 // "solve for y: 2x + 3 = 11" or "solve for a: 2x + 3 = 11" answered with x
 // = 4, or "solve for m: the right triangle with legs a = 5 and b = 12"
-// answered with its hypotenuse, shows what was not asked.
+// answered with its hypotenuse, shows what was not asked. The name of a
+// function the question defines is no letter of its expressions: "f(x) =
+// 2x + 3, find f" asks for what the question gives, not for its inverse.
 std::optional<std::string> asked_letter_unread(const ProcedureRead& r) {
   auto read = [&](const std::string& letter) {
     return std::any_of(r.expression_spans.begin(), r.expression_spans.end(), [&](std::pair<size_t, size_t> span) {
@@ -417,7 +425,8 @@ std::optional<std::string> asked_letter_unread(const ProcedureRead& r) {
   };
   for (size_t asked : r.question.asked_writing.asked_letters) {
     const Token& letter = r.tokens[asked];
-    if (!read(letter.text) && !names_an_output(r.procedure, letter.lower)) return letter.text;
+    if (names_an_output(r.procedure, letter.lower)) continue;
+    if (!read(letter.text) || defines_function(r, letter.lower)) return letter.text;
   }
   return std::nullopt;
 }

@@ -327,6 +327,15 @@ void word_set_extend(WordSet& set, std::span<const std::string> words) {
 
 void dedup_strings(std::vector<std::string>& list) { list.erase(std::unique(list.begin(), list.end()), list.end()); }
 
+std::string tokens_written(std::span<const Token> tokens, size_t begin, size_t end) {
+  std::string text;
+  for (size_t i = begin; i < end && i < tokens.size(); ++i) {
+    if (i > begin && tokens[i].space_before) text += ' ';
+    text += tokens[i].text;
+  }
+  return text;
+}
+
 Token symbol_token(char c) { return {std::string(1, c), std::string(1, c), std::nan(""), 0, TokenKind::Symbol}; }
 
 bool is_number_dots(std::span<const Token> tokens, size_t i) {

@@ -98,6 +98,10 @@ bool is_number_dots(std::span<const Token> tokens, size_t i);
 // after a number.
 bool ends_clause(std::span<const Token> tokens, size_t i);
 
+// The tokens [begin, end) as written, a space between two where one was
+// typed: how a doubt quotes a piece of the question.
+std::string tokens_written(std::span<const Token> tokens, size_t begin, size_t end);
+
 // Removes every string equal to the one just before it.
 void dedup_strings(std::vector<std::string>& list);
 

@@ -125,24 +125,43 @@ bool listed_after(std::span<const Token> tokens, size_t i, const std::vector<siz
   return k == asked.back();
 }
 
+bool ends_letter(const Token& t) {
+  return t.text.size() == 1 && std::string_view(":.,;?!").find(t.text[0]) != std::string_view::npos;
+}
+
 // Whether what follows the letter at `i` leaves it a letter: the end, a
-// mark that ends it, a value or an expression ("for y 2x + 3 = 11"),
-// another letter, or a word that ends a noun phrase ("find x in ...",
-// "what is y when ..."). Before any other word it leads to that word: "for
-// a triangle", "find a number".
+// mark that ends it, a quote that closes the question or its sentence
+// ("'f(x) = 2x + 3, find f'"), a value or an expression ("for y 2x + 3 =
+// 11"), another letter, or a word that ends a noun phrase ("find x in
+// ...", "what is y when ..."). Before any other word it leads to that
+// word: "for a triangle", "find a number".
 bool stands_as_letter(std::span<const Token> tokens, size_t i) {
   if (i + 1 >= tokens.size()) return true;
   const Token& next = tokens[i + 1];
   if (next.kind == TokenKind::Number || next.kind == TokenKind::List || is_letter_word(next)) return true;
   if (next.kind == TokenKind::Word) return word_has_class(next.lower, WordClass::Filler);
-  return next.text.size() == 1 && std::string_view(":.,;?!").find(next.text[0]) != std::string_view::npos;
+  if (is_one_char(next, '\'') || is_one_char(next, '"')) return i + 2 >= tokens.size() || ends_letter(tokens[i + 2]);
+  return ends_letter(next);
+}
+
+// Whether what follows the letter at `i` asks for its value: "= ?", "=
+// what" or "is what" ("u = ? solve 2x + 3 = 11", "y is what?").
+bool asked_by_what_follows(std::span<const Token> tokens, size_t i) {
+  if (i + 2 >= tokens.size()) return false;
+  const bool equals = is_one_char(tokens[i + 1], '=');
+  if (!equals && !word_at(tokens, i + 1, "is")) return false;
+  return word_at(tokens, i + 2, "what") || (equals && is_one_char(tokens[i + 2], '?'));
 }
 
 std::vector<size_t> asked_letters(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
   std::vector<size_t> asked;
-  for (size_t i = 1; i < tokens.size(); ++i) {
-    if (!is_letter_word(tokens[i]) || expr_holds_token(written, i) || letter_names_value_after(tokens, i, written))
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (!is_letter_word(tokens[i]) || expr_holds_token(written, i)) continue;
+    if (asked_by_what_follows(tokens, i)) {
+      asked.push_back(i);
       continue;
+    }
+    if (i == 0 || letter_names_value_after(tokens, i, written)) continue;
     if ((asks_letter_after(tokens, i) || listed_after(tokens, i, asked)) && stands_as_letter(tokens, i))
       asked.push_back(i);
   }

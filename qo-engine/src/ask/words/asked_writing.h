@@ -27,8 +27,9 @@ struct AskedWriting {
   std::string form_name;
   // The positions of the letters the question asks for by name, outside
   // its expressions: after "for" or "find" ("solve for y: 2x + 3 = 11",
-  // "solve 3x - 4 = 11 for m"), after "what is" ("what is y when ..."), and
-  // each listed after one ("find x and y", "find x, y, z").
+  // "solve 3x - 4 = 11 for m"), after "what is" ("what is y when ..."),
+  // before "= ?" or "is what" ("y = ? solve 2x + 3 = 11"), and each listed
+  // after one ("find x and y", "find x, y, z").
   std::vector<size_t> asked_letters;
 };
 

@@ -65,7 +65,8 @@ TEST(UnreadRelation, AnExpressionLinkedToAValueTheGrammarDoesNotReadWithItIsFoun
 // A relation sign with nothing after it but the end of the question or of
 // its sentence has one side: after a side in a letter, or after a relation
 // stated before, the side an equation needs is missing; after a side with
-// no letter, or a lone letter, it asks for that side's value.
+// no letter, or a lone letter, it asks for that side's value. A sign with
+// nothing before it has one side too.
 TEST(UnreadRelation, ASignWithNothingAfterItLeavesOutASideAfterALetterOrARelation) {
   struct Case {
     const char* question;
@@ -98,6 +99,17 @@ TEST(UnreadRelation, ASignWithNothingAfterItLeavesOutASideAfterALetterOrARelatio
       {"If f(x) = 2x + 1, what is f(3) = ?", "", ""},
       {"Find the angle between u = <3, 4> and v = <4, -3>.", "", ""},
       {"Solve 2x + 3 = 11.", "", ""},
+      // A sign with nothing before it but the start of the question, a task
+      // or question verb or a word that opens a statement; a noun or a
+      // letter before it is its side.
+      {"solve = 2x + 3", "=", "2x + 3"},
+      {"= 2x + 3", "=", "2x + 3"},
+      {"find = x^2 - 5x + 6", "=", "x^2 - 5x + 6"},
+      {"If = 2x + 3, find f(4).", "=", "2x + 3"},
+      {"Solve < 2x + 3", "<", "2x + 3"},
+      {"What is the area of a square with side = 5?", "", ""},
+      {"In triangle ABC, a = 7, b = 8 and c = 9.", "", ""},
+      {"A = 50 degrees and a = 12, find b", "", ""},
   };
   for (const Case& c : cases) {
     const std::vector<Token> tokens = read_tokens(c.question);

@@ -1,6 +1,7 @@
 // What a letter and a word of chat are to a question: a letter before "="
 // or ":" names the value after it only where that value is one, a letter
-// after "for", "find" or "what is" is asked, and "u", "b4" or "sum1" are
+// after "for", "find" or "what is", or before "= ?" or "is what", is asked,
+// and "u", "b4" or "sum1" are
 // talk only before the question's first value, with a verb after them that
 // sets the task.
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(AskedLetters, ALetterNamesTheValueAfterItOnlyWhereThatIsAValue) {
   }
 }
 
-TEST(AskedLetters, ALetterAfterForFindOrWhatIsIsAsked) {
+TEST(AskedLetters, ALetterAfterForFindOrWhatIsOrBeforeEqualsWhatIsAsked) {
   struct Case {
     const char* text;
     Words asked;
@@ -75,6 +76,13 @@ TEST(AskedLetters, ALetterAfterForFindOrWhatIsIsAsked) {
       {"find x, y, and z: x + y + z = 6; x - y = 0; 2x + z = 5", {"x", "y", "z"}},
       {"find x in x^2 - 5x + 6", {"x"}},
       {"find a and b if a + b = 5 and a - b = 1", {"a", "b"}},
+      // Before "= ?", "= what" or "is what", at the start too.
+      {"u = ? solve 2x + 3 = 11", {"u"}},
+      {"Y = ? solve 2x + 3 = 11", {"Y"}},
+      {"y is what? solve 2x + 3 = 11", {"y"}},
+      {"2x + 3 = 11, x = what?", {"x"}},
+      {"f(x) = 2x + 3, find f", {"f"}},
+      {"'f(x) = 2x + 3, find f'", {"f"}},
       // An article, a letter given a value, a function's name and a letter
       // written in the expression are none.
       {"use heron's formula for a triangle with side lengths 6, 10, 12", {}},
@@ -82,6 +90,8 @@ TEST(AskedLetters, ALetterAfterForFindOrWhatIsIsAsked) {
       {"Evaluate 2x + 1 for x = 3", {}},
       {"Evaluate f(4) for f(x) = x^2", {}},
       {"Solve x^2 = 4", {}},
+      {"u = <3, 4>, find |u|", {}},
+      {"y = 2x + 1, what is y when x = 3", {"y"}},
   };
   for (const Case& c : cases) {
     const std::vector<Token> tokens = ask_tokenize(c.text);
