@@ -183,8 +183,8 @@ std::vector<std::string> verb_before(const Scan& s, size_t i, const ValueSpan& v
   return forms_of(word_read(s, i - 1));
 }
 
-// "after" written right before a time in the asked clause says when, which
-// is the time a relation reads: "its final speed after 4 s" is its speed at
+// "after" written right before a time in the sentence that asks says when,
+// the time a relation reads: "its final speed after 4 s" is its speed at
 // 4 s. In a statement it says when the story starts ("After 4 s, a stone is
 // dropped"), and before any other value ("after 3 kg") it places the value
 // in an order.

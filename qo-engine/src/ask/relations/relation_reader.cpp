@@ -56,7 +56,15 @@ bool dim_is_time(const DimVector& dimension) {
 
 bool is_exponent(std::span<const Token> tokens, size_t i) { return i > 0 && tokens[i - 1].text == "^"; }
 
-void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+// The sentence that asks, from its start to the end of the asked clause:
+// "After 30 s, how far has it gone?".
+std::pair<size_t, size_t> asked_sentence(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+  size_t begin = std::min(asked_clause.first, tokens.size());
+  while (begin > 0 && !ends_clause(tokens, begin - 1)) --begin;
+  return {begin, asked_clause.second};
+}
+
+void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<size_t, size_t> asked) {
   size_t i = 0;
   while (i < tokens.size()) {
     const Token& token = tokens[i];
@@ -74,7 +82,7 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std:
     }
     value.tokens.end += unit_tokens;
     value.tokens.of_time = dim_is_time(value.dimension);
-    value.tokens.asked = asked_clause.first <= i && i < asked_clause.second;
+    value.tokens.asked = asked.first <= i && i < asked.second;
     value.context = value_context_words(tokens, i, unit_tokens);
     a.stated.push_back(std::move(value));
     i += unit_tokens + 1;
@@ -88,6 +96,7 @@ void read_around_values(QuestionAnalysis& a, std::span<const Token> tokens, std:
   for (const StatedValue& value : a.stated) values.push_back(value.tokens);
   const std::vector<WordClasses> classes = own_word_classes(tokens);
   a.things = read_story_things(tokens, classes, values, a.terms->label_words, story_subjects);
+  a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
   a.ledger = read_relation_ledger(tokens, classes, values);
 }
@@ -173,7 +182,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::
   remark_wordings(a);
   situations_from_context(a);
   const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
-  read_stated_values(a, tokens, asked_clause);
+  read_stated_values(a, tokens, asked_sentence(tokens, asked_clause));
   read_around_values(a, tokens, story_subjects);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);

@@ -142,12 +142,15 @@ void add_situation_words(const QuestionAnalysis& a, const Relation& relation, Ap
 
 // A default stands in unless a situation cancels it, or the story is of
 // another body than the one it is for: water's specific heat is no oil's.
+// A name the story is told of may be that body ("Mercury has a mass of 2
+// kg"), which no table says: a default for one body is not taken there.
 bool default_applies(const RelationSymbol& symbol, const QuestionAnalysis& a) {
   if (!symbol.default_value) return false;
   const auto& unless = symbol.default_value->unless;
   if (std::any_of(unless.begin(), unless.end(), [&](const std::string& tag) { return a.situations.contains(tag); }))
     return false;
-  return symbol.default_value->body.empty() || things_are_body(a.things, symbol.default_value->body);
+  const std::vector<std::string>& body = symbol.default_value->body;
+  return body.empty() || (!a.names_subject && things_are_body(a.things, body));
 }
 
 // Each non-empty part of a kind or role between '_' characters, normalised.

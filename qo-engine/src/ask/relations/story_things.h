@@ -39,7 +39,7 @@ struct ValueSpan {
   size_t begin = 0;
   size_t end = 0;
   bool of_time = false;  // its unit measures a time alone: "4 s", "2 h"
-  bool asked = false;    // it stands in the asked clause: "its speed after 4 s?"
+  bool asked = false;    // it stands in the sentence that asks: "After 4 s, how far ...?"
 };
 
 // Per token, the classes the lexicon gives its word as written, apostrophes

@@ -45,6 +45,17 @@ size_t tag_at(const Tokens& t, size_t at) {
 // The word of the tag at `at`, lower case.
 const std::string& tag_word(const Tokens& t, size_t at, size_t length) { return t[at + length - 2].lower; }
 
+// The tokens of a tag at the end that may close a wrapper: a tag that
+// closes, or a line break. A tag that opens at the end ("log 8<sub>") wraps
+// nothing: it is the question's own, cut short. (At the start any tag may
+// be formatting: "<b>Q3.</b> Solve ...".)
+size_t closing_tag_at(const Tokens& t, size_t at) {
+  const size_t length = tag_at(t, at);
+  if (length == 0) return 0;
+  const std::string& word = tag_word(t, at, length);
+  return is_symbol(t[at + 1], "/") || word == "br" || word == "hr" ? length : 0;
+}
+
 // Whether the question writes a tag of this word anywhere but at `except`:
 // an element that opens inside the question ("x<sup>2</sup>") is written
 // in it, and a tag of it at an end is the question's.
@@ -179,7 +190,7 @@ bool take_tag_at_end(Tokens& t) {
   constexpr size_t kLongest = 4;  // "<", "/", the word, ">"
   for (size_t length = kLongest - 1; length <= kLongest && length < t.size(); ++length) {
     const size_t at = t.size() - length;
-    if (tag_at(t, at) != length || tag_written_elsewhere(t, tag_word(t, at, length), at)) continue;
+    if (closing_tag_at(t, at) != length || tag_written_elsewhere(t, tag_word(t, at, length), at)) continue;
     erase_tokens(t, at, t.size());
     return true;
   }

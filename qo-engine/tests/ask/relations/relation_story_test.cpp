@@ -207,6 +207,10 @@ TEST(RelationStory, ADefaultIsTakenOnlyForItsBody) {
        R"(needs: ["c"])"},
       {"Oil is heated by 10 K. Its mass is 2 kg. How much heat is needed?", R"({"m":"2 kg","dT":"10 K"})",
        R"(needs: ["c"])"},
+      // A name the story is told of may be the body: no table says it is
+      // water.
+      {"Mercury has a mass of 2 kg. How much heat is needed to warm it by 10 K?", R"({"m":"2 kg","dT":"10 K"})",
+       R"(needs: ["c"])"},
   });
   expect_answered({
       {"How much heat is needed to warm up 3 kg of water by 10 K?", R"("heating")", R"({"m":"3 kg","dT":"10 K"})",
@@ -320,6 +324,9 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       // "after 4 s" is the time at which the speed is asked.
       {"A cart starts at 2 m/s and accelerates at 3 m/s^2. What is its final speed after 4 s?",
        R"("accelerated_motion")", R"({"u":"2 m/s","a":"3 m/s^2","t":"4 s"})", "14.0"},
+      // The sentence that asks may open with it.
+      {"A car drives at 20 m/s. After 30 s, how far has it gone?", R"("uniform_motion")",
+       R"({"v":"20 m/s","t":"30 s"})", "600.0"},
   });
 }
 

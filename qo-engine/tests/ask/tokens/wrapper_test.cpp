@@ -93,6 +93,9 @@ TEST(Wrapper, MarksThatMayBeTheQuestionsOwnStay) {
       // A wrapper around nothing.
       "**",
       "Q3.",
+      // A tag that opens at the end wraps nothing: the question is cut
+      // short there.
+      "Evaluate log 8<sub>",
       "_ _",
       "__ __?",
   };
