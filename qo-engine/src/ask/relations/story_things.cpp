@@ -61,9 +61,13 @@ StoryThing thing_at(const Story& s, size_t begin, size_t end, size_t noun, bool 
 }
 
 // The thing whose words are the tokens [begin, end), its noun the last; none
-// where there are none or the noun names a quantity.
+// where there are none or one of them names a quantity: "42000 J of heat
+// warms 2 kg" names heat, and no thing "heat warms".
 std::optional<StoryThing> thing_of_words(const Story& s, size_t begin, size_t end, bool known) {
-  if (begin >= end || names_quantity(s, end - 1)) return std::nullopt;
+  if (begin >= end) return std::nullopt;
+  for (size_t k = begin; k < end; ++k) {
+    if (names_quantity(s, k)) return std::nullopt;
+  }
   return thing_at(s, begin, end, end - 1, known);
 }
 

@@ -222,6 +222,10 @@ TEST(RelationStory, ADefaultIsTakenOnlyForItsBody) {
        R"({"m":"2 kg","dT":"10 K"})", "83720.0"},
       {"How much heat is needed to raise the temperature of 2 kg of water by 5 K?", R"("heating")",
        R"({"m":"2 kg","dT":"5 K"})", "41860.0"},
+      // A quantity is no thing: "of heat warms" names none, and the specific
+      // heat asked needs no default.
+      {"42000 J of heat warms 2 kg of a liquid by 5 K. What is its specific heat?", R"("heating")",
+       R"({"Q":"42000 J","m":"2 kg","dT":"5 K"})", "4200.0"},
       {"How much heat is needed to warm up 3 kg of iron by 10 K? Its specific heat is 450 J/(kg*K).", R"("heating")",
        R"j({"m":"3 kg","c":"450 J/(kg*K)","dT":"10 K"})j", "13500.0"},
       // A default for any body is taken whatever the story is of.
