@@ -128,12 +128,22 @@ size_t piece_end(const std::vector<WrittenExpr>& written, size_t i) {
   return i + 1;
 }
 
+// Whether the one sign before the word at `begin`, written apart from both
+// its sides, is a dash that opens a clause asking something: "3x + y + 2z
+// = 11 - find x, y and z" (the tokenizer writes "—" as "-").
+bool dash_before_task(std::span<const Token> tokens, size_t signs, size_t begin) {
+  constexpr WordClasses kAsks = WordClass::QuestionVerb | WordClass::TaskVerb | WordClass::Question;
+  return signs + 1 == begin && (is_symbol(tokens[signs], "-") || is_symbol(tokens[signs], "+")) &&
+         tokens[signs].space_before && tokens[begin].space_before && word_has_class(tokens[begin].lower, kAsks);
+}
+
 // The maths the words [begin, end) cut apart, as written, or none.
 std::optional<std::string> maths_cut(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
                                      size_t begin, size_t end) {
   // A sign an expression holds is its own: a vector's ">".
   if (const std::optional<size_t> signs = signs_after_term(tokens, begin);
-      signs && !expr_holds_token(written, begin - 1) && term_starts(tokens, end))
+      signs && !expr_holds_token(written, begin - 1) && !dash_before_task(tokens, *signs, begin) &&
+      term_starts(tokens, end))
     return tokens_written(tokens, piece_begin(written, *signs - 1), piece_end(written, end));
   if (!expr_value_ends(tokens, begin)) return std::nullopt;
   // A unit after a number is the number's own.

@@ -50,6 +50,10 @@ TEST(WordInside, AWordBetweenMathsThatWouldJoinCutsTheExpression) {
       {"Divide 120 in the ratio 3:5 (optional)", "", ""},
       {"solve 9x + 5 = -31 thx", "", ""},
       {"Find the angle the vector <1, 1> makes with the x axis", "", ""},
+      // A dash that opens a clause asking something, typed "—" or " - ".
+      {"x+2y+3z=14, 2x+y+z=7, 3x+y+2z=11 \u2014 find x, y and z", "", ""},
+      {"Solve 2x + 3 = 11 - what is x?", "", ""},
+      {"Solve 2x + 3 = 11 - pls x", "pls", "2x + 3 = 11 - pls x"},
   };
   for (const Case& c : cases) {
     const std::vector<Token> tokens = tokens_as_read(ask_tokenize(c.question));
