@@ -372,10 +372,13 @@ void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& rea
 }
 
 // Relations written with no separator between them whose side between the
-// signs may end at more than one place ("= 13 x 4x + 5y = 23") are read
-// one way by the grammar, and the question says no one of them.
-void add_split_unsaid_doubt(const std::vector<WrittenExpr>& exprs, std::vector<Reading>& readings) {
-  if (std::none_of(exprs.begin(), exprs.end(), [](const WrittenExpr& e) { return e.split_unsaid; })) return;
+// signs may end at more than one place ("= 13 x 4x + 5y = 23"), and a
+// quotient whose divisor may be one factor or the product written close
+// after it ("x/2x"), are read one way by the grammar, and the question says
+// no one of them.
+void add_read_two_ways_doubt(const std::vector<WrittenExpr>& exprs, std::vector<Reading>& readings) {
+  const auto two_ways = [](const WrittenExpr& e) { return e.split_unsaid || e.division_unsaid; };
+  if (std::none_of(exprs.begin(), exprs.end(), two_ways)) return;
   doubt_every_reading(readings, doubt(DoubtId::ExpressionReadTwoWays));
 }
 
@@ -602,7 +605,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   }
   add_meaning_change_doubts(q, readings);
   add_negation_doubt(tokens, readings);
-  add_split_unsaid_doubt(exprs, readings);
+  add_read_two_ways_doubt(exprs, readings);
   add_one_sided_relation_doubt(tokens, exprs, readings);
   add_word_inside_doubt(tokens, exprs, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);

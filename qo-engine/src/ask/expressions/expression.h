@@ -99,6 +99,12 @@ struct WrittenExpr {
   // the side between their signs may end at more than one place: where
   // one relation ends and the other begins is not said.
   bool split_unsaid = false;
+  // A quotient whose numerator holds a letter or a bracket and whose
+  // divisor is a factor written close to another ("x/2x", "(x + 1)/2(x -
+  // 1)"): whether the divisor is the one factor or the product is not said.
+  // A number over it ("1/2x") is the number's part of what follows, as
+  // written.
+  bool division_unsaid = false;
 };
 
 // The steps the grammar may take to read one question's expressions,

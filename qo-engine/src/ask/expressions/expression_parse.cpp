@@ -187,6 +187,8 @@ class Parser {
     }
     expr.begin = begin;
     expr.end = pos_;
+    expr.division_unsaid = std::any_of(unsaid_divisions_.begin(), unsaid_divisions_.end(),
+                                       [&](size_t at) { return begin <= at && at < pos_; });
     return expr;
   }
 
@@ -195,6 +197,9 @@ class Parser {
   const std::vector<bool>& skip_;
   size_t pos_;
   ExprParseWork& work_;
+  // Where a factor written close after a divisor was read into a quotient
+  // whose numerator holds a letter or a bracket ("x/2x").
+  std::vector<size_t> unsaid_divisions_;
 
   const Token* peek(size_t ahead = 0) const {
     const size_t at = pos_ + ahead;
@@ -259,6 +264,7 @@ class Parser {
   std::optional<ExprTerm> term() {
     ExprTerm out;
     if (!factor_into(out)) return std::nullopt;
+    bool divided_letters = false;  // the last step divided a numerator with a letter or a bracket
     while (true) {
       const size_t before = pos_;
       if (next_is("*")) {
@@ -267,15 +273,21 @@ class Parser {
           pos_ = before;
           break;
         }
+        divided_letters = false;
       } else if (next_is("/")) {
+        const bool letters = !out.factors.empty();
         ++pos_;
         if (!divide(out)) {
           pos_ = before;
           break;
         }
+        divided_letters = letters;
       } else if (!implicit_factor_next() || !factor_into(out)) {
         pos_ = before;
         break;
+      } else {
+        if (divided_letters && !tokens_[before].space_before) unsaid_divisions_.push_back(before);
+        divided_letters = false;
       }
     }
     return out;

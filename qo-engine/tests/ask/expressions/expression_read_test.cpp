@@ -5,6 +5,7 @@
 // structure that fails to read from a token is not read again from it, so
 // however a question is written its expressions take a few steps of the
 // grammar a token; a budget of steps spent reads no further expression.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -180,6 +181,34 @@ TEST(WrittenExpressions, ASpentBudgetReadsNoFurtherExpression) {
     ExprSteps steps{.per_token = 0};  // the steps every question has, and no more
     EXPECT_EQ(read_as_text(c.text, &steps), c.expressions) << c.text;
     EXPECT_EQ(steps.spent, c.spent) << c.text;
+  }
+}
+
+// A factor written close after a divisor may be the divisor's or the
+// quotient's: "x/2x" is x/(2x) to most students and (x/2)x to the grammar.
+// Over a number alone ("1/2x") it is the number's part of what follows,
+// and a space or a sign before it says where the divisor ends.
+TEST(WrittenExpressions, AFactorWrittenCloseAfterADivisorOfLettersIsReadTwoWays) {
+  struct Case {
+    const char* question;
+    bool unsaid;
+  };
+  const Case cases[] = {
+      {"If f(x) = x/2x, find f(5)", true},
+      {"If f(x) = x^2/2x, find f(4)", true},
+      {"If f(x) = (x + 1)/2(x - 1), find f(3)", true},
+      {"f(x) = x/3x and g(x) = x + 1", true},
+      {"f(x) = 1/2x, find f(4)", false},
+      {"f(x) = 3x/4, find f(4)", false},
+      {"If f(x) = x/2 x, find f(4)", false},
+      {"Simplify (x - 1)/(x + 5) * (x + 3)/(x - 2)", false},
+      {"Solve (3x + 5)/(x^2 - x - 2) = 1", false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<WrittenExpr> written = read_written_expressions(ask_tokenize(c.question));
+    const bool unsaid =
+        std::any_of(written.begin(), written.end(), [](const WrittenExpr& e) { return e.division_unsaid; });
+    EXPECT_EQ(unsaid, c.unsaid) << c.question;
   }
 }
 
