@@ -11,6 +11,7 @@
 #include "ask/index/index.h"
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
+#include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
@@ -187,6 +188,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens, asked_clause);
+  for (const AskedNoun& noun : ask_further_asked_nouns(tokens, asked_clause)) a.further_asked.push_back(noun.noun);
   find_asked_label(a);
   find_leftover_words(a);
   return a;

@@ -57,6 +57,7 @@ struct QuestionAnalysis {
   bool names_subject = false;                       // a name says whose story it is ("Tom has")
   std::vector<size_t> contexts;                     // the "context" terms the question writes, by their place
   std::vector<RelationLedgerWord> ledger;           // the words that change a value
+  std::vector<std::string> further_asked;           // nouns asked besides the first: "... and its momentum"
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
 };

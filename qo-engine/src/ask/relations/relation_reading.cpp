@@ -54,7 +54,26 @@ std::string with_spaces(std::string_view text) { return text_replace(text, "_", 
 struct Given {
   const RelationSymbol* symbol;
   WordSet words;
+  // Of a quantity with a default and a role of its own (gravity), the words
+  // that name the role apart from the kind ("gravity", "gravitational", its
+  // symbol "g"): a stated value of the kind fills it only where the words
+  // around the value say so. "a body accelerating at 3 m/s^2" states the
+  // body's acceleration, no gravity.
+  WordSet role_words = {};
 };
+
+WordSet role_words_of(const RelationSymbol& symbol, const WordSet& described, const std::vector<LabelEntry>& labels) {
+  WordSet words = described;
+  for (const LabelEntry& label : labels) {
+    if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, label.index_words);
+  }
+  for (const LabelEntry& label : labels) {
+    if (label.kind != symbol.kind || label.role != "plain") continue;
+    for (const std::string& word : label.index_words) words.erase(word);
+  }
+  words.insert(text_lower(symbol.name));
+  return words;
+}
 
 std::vector<Given> givens_of(const Relation& relation, const RelationRecord& record, const RelationSymbol& target,
                              const std::vector<LabelEntry>& labels) {
@@ -66,9 +85,22 @@ std::vector<Given> givens_of(const Relation& relation, const RelationRecord& rec
     for (const LabelEntry& label : labels) {
       if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, label.index_words);
     }
-    givens.push_back({&symbol, std::move(words)});
+    Given given{&symbol, std::move(words)};
+    if (symbol.default_value && symbol.role != "plain")
+      given.role_words = role_words_of(symbol, record.description_words[k], labels);
+    givens.push_back(std::move(given));
   }
   return givens;
+}
+
+// Whether every stated value placed into a quantity with a role of its own
+// and a default is said to be of that role by the words around it.
+bool roles_stated(const QuestionAnalysis& a, const std::vector<Given>& givens, const Assignment& assignment,
+                  const AskIndex& index) {
+  return std::all_of(assignment.pairs.begin(), assignment.pairs.end(), [&](const auto& pair) {
+    const WordSet& role = givens[pair.second].role_words;
+    return role.empty() || context_match_score(a.stated[pair.first].context, role, index.idf()) > 0;
+  });
 }
 
 const QuantityKind* kind_of(const Pack& pack, const RelationSymbol& symbol) {
@@ -163,14 +195,22 @@ void add_underscore_parts(WordSet& words, std::string_view symbol) {
   }
 }
 
+// An asked word that is none of the target's own, and a second quantity
+// asked ("its kinetic energy and its momentum"): a relation gives its one
+// target alone. A verb the relation's examples write before a value is no
+// quantity ("... if it is 2 kg and warms by 10 K").
 std::optional<Doubt> asked_word_doubt(const RelationSymbol& target, const WordSet& description,
-                                      const QuestionAnalysis& a) {
-  if (a.leftover.empty()) return std::nullopt;
+                                      const WordSet& value_verbs, const QuestionAnalysis& a) {
+  if (a.leftover.empty() && a.further_asked.empty()) return std::nullopt;
   WordSet own = description;
   add_underscore_parts(own, target.kind);
   add_underscore_parts(own, target.role);
   for (const std::string& word : a.leftover) {
     if (!own.contains(word) && !is_data_noun(word)) return doubt(DoubtId::RelationAskedWord, {word, target.desc});
+  }
+  for (const std::string& noun : a.further_asked) {
+    if (own.contains(noun) || word_set_find_stem(value_verbs, noun) != nullptr) continue;
+    return doubt(DoubtId::AskedNotGiven, {noun});
   }
   return std::nullopt;
 }
@@ -195,7 +235,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   }
   const std::vector<Given> givens = givens_of(relation, record, *target, *a.labels);
   const Assignment assignment = assign_by_margin(score_table(a, givens, pack, index), kAssignmentMargin);
-  if (!assignment.unassigned_rows.empty()) return std::nullopt;
+  if (!assignment.unassigned_rows.empty() || !roles_stated(a, givens, assignment, index)) return std::nullopt;
   Placed placed;
   for (const auto& [row, column] : assignment.pairs)
     placed.emplace(givens[column].symbol->name, InputValue(a.stated[row].text));
@@ -214,7 +254,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   reading.score = score;
   reading.reader_score = 0;
   reading.doubts.insert(reading.doubts.end(), a.remarks.begin(), a.remarks.end());
-  if (auto doubt = asked_word_doubt(*target, record.description_words[*target_position], a))
+  if (auto doubt = asked_word_doubt(*target, record.description_words[*target_position], record.value_verbs, a))
     reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = relation_ledger_doubt(a.ledger, record, applied)) reading.doubts.push_back(std::move(*doubt));
   if (a.things_untold) reading.doubts.push_back(*a.things_untold);

@@ -385,6 +385,36 @@ std::string written_before(std::vector<std::string> words, size_t i, const std::
   return joined_by_spaces(words);
 }
 
+// A relation gives its one target: a second quantity asked is refused,
+// though the story's own verb joined by "and" asks nothing.
+TEST(RelationStory, ASecondQuantityAskedIsRefused) {
+  const std::string ball = R"({"m":"3 kg","v":"4 m/s"})";
+  expect_refused({
+      {"A 3 kg ball moves at 4 m/s. What is its kinetic energy and its momentum?", ball, "asked_not_given"},
+      {"A 3 kg ball moves at 4 m/s. What is its kinetic energy and speed?", ball, "asked_not_given"},
+      {"A block of 2 kg has a volume of 0.001 m^3. What is its density and its weight?",
+       R"({"m":"2 kg","V":"0.001 m^3"})", "asked_not_given"},
+  });
+}
+
+// A value fills a quantity of a role of its own that has a default (the
+// gravity of the weight) only where the words around it name that role:
+// a body's own acceleration is no gravity.
+TEST(RelationStory, AValueFillsARoleOnlyWhereItsWordsNameIt) {
+  for (const char* question : {"What is the weight of a 2 kg body accelerating at 3 m/s^2?",
+                               "A 2 kg body accelerates at 3 m/s^2. What is its weight?"}) {
+    const AskReport report = read_question_report(relations_pack(), question);
+    EXPECT_NE(member(report.outcome, "outcome"), R"("SOLVED")") << question;
+  }
+  expect_answered({
+      {"What is the weight of a 2 kg body where the gravity is 3.7 m/s^2?", R"("weight")",
+       R"({"m":"2 kg","g":"3.7 m/s^2"})", "7.4"},
+      {"What is the weight of a 2 kg body if g = 3.7 m/s^2?", R"("weight")", R"({"m":"2 kg","g":"3.7 m/s^2"})", "7.4"},
+      {"A stone falls freely for 2 s with a gravitational acceleration of 9.8 m/s^2. How far does it fall?",
+       R"("free_fall")", R"({"g":"9.8 m/s^2","t":"2 s"})", "19.6"},
+  });
+}
+
 // Each relation example with a word or a mark that changes one of its values
 // written beside it, before its number or after its unit: the question is
 // refused, never answered as the example was.
