@@ -556,6 +556,8 @@ bool asks_another(std::span<const Token> tokens, size_t k, size_t head_end) {
 std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
   std::vector<AskedNoun> nouns;
   auto add = [&](size_t from, size_t to) {
+    // "... at 100 kPa and 300 K": a value after "and" is stated, not asked.
+    if (from < to && tokens[from].kind == TokenKind::Number) return;
     auto [head, end] = asked_phrase_at(tokens, from, to);
     if (value_follows(tokens, end)) return;
     if (std::optional<AskedNoun> noun = asked_noun(head)) nouns.push_back(std::move(*noun));

@@ -195,21 +195,28 @@ void add_underscore_parts(WordSet& words, std::string_view symbol) {
   }
 }
 
-// An asked word that is none of the target's own, and a second quantity
-// asked ("its kinetic energy and its momentum"): a relation gives its one
-// target alone. A verb the relation's examples write before a value is no
-// quantity ("... if it is 2 kg and warms by 10 K").
-std::optional<Doubt> asked_word_doubt(const RelationSymbol& target, const WordSet& description,
-                                      const WordSet& value_verbs, const QuestionAnalysis& a) {
-  if (a.leftover.empty() && a.further_asked.empty()) return std::nullopt;
+WordSet target_words(const RelationSymbol& target, const WordSet& description) {
   WordSet own = description;
   add_underscore_parts(own, target.kind);
   add_underscore_parts(own, target.role);
+  return own;
+}
+
+std::optional<Doubt> asked_word_doubt(const RelationSymbol& target, const WordSet& own, const QuestionAnalysis& a) {
   for (const std::string& word : a.leftover) {
     if (!own.contains(word) && !is_data_noun(word)) return doubt(DoubtId::RelationAskedWord, {word, target.desc});
   }
+  return std::nullopt;
+}
+
+// A relation gives its one target: a second quantity asked ("its kinetic
+// energy and its momentum") is given only where the story states it ("its
+// kinetic energy and its speed"), and a verb the relation's examples write
+// before a value is no quantity ("... if it is 2 kg and warms by 10 K").
+std::optional<Doubt> second_asked_doubt(const WordSet& own, const WordSet& stated, const WordSet& value_verbs,
+                                        const QuestionAnalysis& a) {
   for (const std::string& noun : a.further_asked) {
-    if (own.contains(noun) || word_set_find_stem(value_verbs, noun) != nullptr) continue;
+    if (own.contains(noun) || stated.contains(noun) || word_set_find_stem(value_verbs, noun) != nullptr) continue;
     return doubt(DoubtId::AskedNotGiven, {noun});
   }
   return std::nullopt;
@@ -254,8 +261,12 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   reading.score = score;
   reading.reader_score = 0;
   reading.doubts.insert(reading.doubts.end(), a.remarks.begin(), a.remarks.end());
-  if (auto doubt = asked_word_doubt(*target, record.description_words[*target_position], record.value_verbs, a))
-    reading.doubts.push_back(std::move(*doubt));
+  const WordSet own = target_words(*target, record.description_words[*target_position]);
+  if (auto doubt = asked_word_doubt(*target, own, a)) reading.doubts.push_back(std::move(*doubt));
+  WordSet stated;
+  for (const auto& [row, column] : assignment.pairs)
+    stated.insert(givens[column].words.begin(), givens[column].words.end());
+  if (auto doubt = second_asked_doubt(own, stated, record.value_verbs, a)) reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = relation_ledger_doubt(a.ledger, record, applied)) reading.doubts.push_back(std::move(*doubt));
   if (a.things_untold) reading.doubts.push_back(*a.things_untold);
   return reading;

@@ -386,14 +386,19 @@ std::string written_before(std::vector<std::string> words, size_t i, const std::
 }
 
 // A relation gives its one target: a second quantity asked is refused,
-// though the story's own verb joined by "and" asks nothing.
+// unless the story states it, and the story's own verb joined by "and" asks
+// nothing.
 TEST(RelationStory, ASecondQuantityAskedIsRefused) {
   const std::string ball = R"({"m":"3 kg","v":"4 m/s"})";
   expect_refused({
       {"A 3 kg ball moves at 4 m/s. What is its kinetic energy and its momentum?", ball, "asked_not_given"},
-      {"A 3 kg ball moves at 4 m/s. What is its kinetic energy and speed?", ball, "asked_not_given"},
       {"A block of 2 kg has a volume of 0.001 m^3. What is its density and its weight?",
        R"({"m":"2 kg","V":"0.001 m^3"})", "asked_not_given"},
+  });
+  expect_answered({
+      {"A 3 kg object moves at 4 m/s. What are its kinetic energy and its speed?", R"("kinetic_energy")", ball, "24.0"},
+      {"What volume do 3 mol of an ideal gas occupy at 100 kPa and 300 K?", R"("ideal_gas")",
+       R"({"p":"100 kPa","n":"3 mol","T":"300 K"})", "0.07483016356200001"},
   });
 }
 
