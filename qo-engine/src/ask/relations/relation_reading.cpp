@@ -211,12 +211,13 @@ std::optional<Doubt> asked_word_doubt(const RelationSymbol& target, const WordSe
 
 // A relation gives its one target: a second quantity asked ("its kinetic
 // energy and its momentum") is given only where the story states it ("its
-// kinetic energy and its speed"), and a verb the relation's examples write
-// before a value is no quantity ("... if it is 2 kg and warms by 10 K").
-std::optional<Doubt> second_asked_doubt(const WordSet& own, const WordSet& stated, const WordSet& value_verbs,
+// kinetic energy and its speed"), and a word of the relation's own texts
+// joined by "and" tells its story ("... and accelerates at 3 m/s^2", "...
+// if it is 2 kg and warms by 10 K").
+std::optional<Doubt> second_asked_doubt(const WordSet& own, const WordSet& stated, const WordSet& relation_words,
                                         const QuestionAnalysis& a) {
   for (const std::string& noun : a.further_asked) {
-    if (own.contains(noun) || stated.contains(noun) || word_set_find_stem(value_verbs, noun) != nullptr) continue;
+    if (own.contains(noun) || stated.contains(noun) || word_set_find_stem(relation_words, noun) != nullptr) continue;
     return doubt(DoubtId::AskedNotGiven, {noun});
   }
   return std::nullopt;
@@ -266,7 +267,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   WordSet stated;
   for (const auto& [row, column] : assignment.pairs)
     stated.insert(givens[column].words.begin(), givens[column].words.end());
-  if (auto doubt = second_asked_doubt(own, stated, record.value_verbs, a)) reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = second_asked_doubt(own, stated, record.words, a)) reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = relation_ledger_doubt(a.ledger, record, applied)) reading.doubts.push_back(std::move(*doubt));
   if (a.things_untold) reading.doubts.push_back(*a.things_untold);
   return reading;

@@ -399,6 +399,8 @@ TEST(RelationStory, ASecondQuantityAskedIsRefused) {
       {"A 3 kg object moves at 4 m/s. What are its kinetic energy and its speed?", R"("kinetic_energy")", ball, "24.0"},
       {"What volume do 3 mol of an ideal gas occupy at 100 kPa and 300 K?", R"("ideal_gas")",
        R"({"p":"100 kPa","n":"3 mol","T":"300 K"})", "0.07483016356200001"},
+      {"can u find the final speed of a cart that starts at 2 m/s and accelerates at 3 m/s^2 for 4 s?",
+       R"("accelerated_motion")", R"({"u":"2 m/s","a":"3 m/s^2","t":"4 s"})", "14.0"},
   });
 }
 
