@@ -1,4 +1,4 @@
-// The reading's ledger (ledger.cpp, ledger_clauses.cpp): what a reading
+// The reading's ledger (ledger.cpp, ledger_accounts.cpp, ledger_clauses.cpp): what a reading
 // placed and read, and the doubts on what it leaves unread beside its values
 // and away from them.
 #pragma once
@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +28,20 @@ std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r);
 bool ledger_anchored(const std::vector<LedgerAnchor>& anchors, size_t i);
 
 // Whether a choice of the capability is the word, as its choices write it:
-// "radians" of the choice "radians".
+// "radians" of the choice "radians" (ledger_accounts.cpp).
 bool ledger_names_choice(const ProcedureRead& r, std::string_view word);
+
+// What a reading accounts for beside a value (ledger_accounts.cpp):
+// whether the capability accounts for the word at `i` beside the anchor;
+// whether the word at `i` applies to the anchor's value, written close to
+// it or by "of"; whether a letter is one a read expression holds; whether
+// the word at `i` names a rate's period, and whether the anchor's input
+// accounts for such a period there.
+bool ledger_accounts_for(const ProcedureRead& r, const LedgerAnchor& anchor, size_t i, const std::string& word);
+bool ledger_applies_to(const ProcedureRead& r, const LedgerAnchor& anchor, size_t i);
+bool ledger_expression_letter(const ProcedureRead& r, const Token& letter);
+bool ledger_names_period(const QuestionFacts& q, size_t i);
+bool ledger_period_accounted(const ProcedureRead& r, const LedgerAnchor& anchor, size_t i);
 
 // The question's ledger marks, from its tokens and their word classes
 // (ledger_clauses.cpp).

@@ -132,22 +132,22 @@ std::optional<Doubt> unread_sentence_after(const ProcedureRead& r, const std::ve
   return std::nullopt;
 }
 
-bool set_has_stem(const WordSet& set, const std::string& word) { return word_set_find_stem(set, word) != nullptr; }
-
 // Whether the capability names the word: its description's or its
 // documented questions' words, as written or by an inflection.
 bool capability_names(const ProcedureRead& r, const Token& t) {
   std::vector<std::string> forms = word_lemmas(ask_remove_apostrophes(t.lower));
   forms.push_back(word_of(t));
   return std::any_of(forms.begin(), forms.end(), [&](const std::string& w) {
-    return set_has_stem(r.record.description_words, w) || set_has_stem(r.record.words, w);
+    return word_set_has_stem(r.record.description_words, w) || word_set_has_stem(r.record.words, w);
   });
 }
 
 // Whether the capability describes itself with the word (its name,
 // inputs, outputs and keywords): "radians" of degrees to radians; the
 // units its documented questions write are theirs, not its own.
-bool describes(const ProcedureRead& r, const Token& t) { return set_has_stem(r.record.description_words, word_of(t)); }
+bool describes(const ProcedureRead& r, const Token& t) {
+  return word_set_has_stem(r.record.description_words, word_of(t));
+}
 
 // The words that change a value wherever they stand.
 constexpr WordClasses kChangesAnywhere =

@@ -100,6 +100,9 @@ std::optional<PartWord> ask_part_word(std::string_view word);
 std::string ask_other_spelling(std::string_view word);
 // The word of the set that is `word`, or has its stem; none when none is.
 const std::string* word_set_find_stem(const WordSet& set, const std::string& word);
+inline bool word_set_has_stem(const WordSet& set, const std::string& word) {
+  return word_set_find_stem(set, word) != nullptr;
+}
 size_t word_set_overlap(const WordSet& a, const WordSet& b);
 
 // The meaning without its remarks in parentheses: "the hypotenuse (longer
