@@ -336,9 +336,8 @@ bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside,
 // alone, which is another value.
 bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   if (i <= anchor.end || r.tokens[anchor.end].lower != "and") return false;
-  auto counts = [](const std::string& w) { return w == "a" || w == "an" || word_has_class(w, WordClass::Digits); };
   for (size_t k = anchor.end + 1; k < i; ++k) {
-    if (!counts(r.tokens[k].lower)) return false;
+    if (!ask_counts_part(r.tokens[k].lower)) return false;
   }
   if (i == anchor.end + 1) return word_has_class(r.tokens[i].lower, WordClass::Digits);
   return r.question.unit_words[i] || r.question.word_classes[i].has(kValueChanging);
@@ -392,22 +391,13 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
   return unread;
 }
 
-std::string anchor_text(const ProcedureRead& r, const Anchor& anchor) {
-  std::string text;
-  for (size_t i = anchor.begin; i < anchor.end && i < r.tokens.size(); ++i) {
-    if (i > anchor.begin && r.tokens[i].space_before) text += ' ';
-    text += r.tokens[i].text;
-  }
-  return text;
-}
-
 // The doubt of what stands beside one anchor, if any.
 std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const std::vector<Beside>& beside, const Beside& b) {
   for (size_t k = 0; k < b.tokens.size(); ++k) {
     const Unread unread = read_beside(r, beside, b.tokens[k]);
     if (unread == Unread::None) continue;
     const Token& t = r.tokens[b.tokens[k]];
-    const std::string value = anchor_text(r, *b.anchor);
+    const std::string value = tokens_written(r.tokens, b.anchor->begin, b.anchor->end);
     if (t.kind == TokenKind::Symbol) return doubt(DoubtId::MarkBesideValue, {t.text, value});
     if (unread == Unread::Letter) return doubt(DoubtId::LetterAfterNumber, {t.text, value});
     if (unread == Unread::Changes) return doubt(DoubtId::ChangingWordBesideValue, {t.text, value});

@@ -136,17 +136,12 @@ void add_phrase_before(const Scan& s, size_t value, BesideTokens& beside) {
   }
 }
 
-bool counts_part(const Scan& s, size_t i) {
-  const std::string& w = s.tokens[i].lower;
-  return w == "a" || w == "an" || word_has_class(w, WordClass::Digits);
-}
-
 // The word that speaks a second part of the value, joined to it by "and"
 // and a count: "4 m/s and a half", "3 kg and a gram", "4 m/s and three".
 std::optional<size_t> second_part(const Scan& s, const ValueSpan& value) {
   if (!word_at(s.tokens, value.end, "and")) return std::nullopt;
   size_t k = value.end + 1;
-  while (k < s.tokens.size() && counts_part(s, k)) ++k;
+  while (k < s.tokens.size() && ask_counts_part(s.tokens[k].lower)) ++k;
   if (k == value.end + 2 && word_has_class(s.tokens[value.end + 1].lower, WordClass::Digits)) return value.end + 1;
   if (k == value.end + 1 || k >= s.tokens.size() || !is_word(s, k)) return std::nullopt;
   if (ask_is_unit_word(s.tokens[k].text) || (may_change(s, k) && changing_part(s, k, changes_beside))) return k;
@@ -161,15 +156,6 @@ std::vector<std::string> forms_of(const WordPart& part) {
     if (std::find(forms.begin(), forms.end(), lemma) == forms.end()) forms.push_back(std::move(lemma));
   }
   return forms;
-}
-
-std::string value_text(std::span<const Token> tokens, const ValueSpan& value) {
-  std::string text;
-  for (size_t i = value.begin; i < value.end && i < tokens.size(); ++i) {
-    if (i > value.begin && tokens[i].space_before) text += ' ';
-    text += tokens[i].text;
-  }
-  return text;
 }
 
 // The verb a direction word right before the value follows, or before its
@@ -196,20 +182,25 @@ bool says_when(const Scan& s, size_t i, const ValueSpan& value) {
 // mark that does something to it, and a second part whatever it is.
 std::optional<RelationLedgerWord> beside_word(const Scan& s, size_t i, const ValueSpan& value, bool second) {
   if (!is_word(s, i))
-    return RelationLedgerWord{DoubtId::MarkBesideValue, s.tokens[i].text, value_text(s.tokens, value)};
+    return RelationLedgerWord{DoubtId::MarkBesideValue, s.tokens[i].text,
+                              tokens_written(s.tokens, value.begin, value.end)};
   if (!second && (!may_change(s, i) || says_when(s, i, value))) return std::nullopt;
   const std::optional<WordPart> part = changing_part(s, i, second ? any_part : changes_beside);
   if (!part) return std::nullopt;
-  return RelationLedgerWord{DoubtId::ChangingWordBesideValue, s.tokens[i].text,
-                            value_text(s.tokens, value),      forms_of(*part),
-                            part->classes & kChangesBeside,   verb_before(s, i, value)};
+  return RelationLedgerWord{DoubtId::ChangingWordBesideValue,
+                            s.tokens[i].text,
+                            tokens_written(s.tokens, value.begin, value.end),
+                            forms_of(*part),
+                            part->classes & kChangesBeside,
+                            verb_before(s, i, value)};
 }
 
 // "per" right after a value, which its unit did not take in: "10 N per kg"
 // and "2 kg per litre" are no value a relation reads as written.
 std::optional<RelationLedgerWord> per_after(const Scan& s, const ValueSpan& value) {
   if (!word_at(s.tokens, value.end, "per")) return std::nullopt;
-  return RelationLedgerWord{DoubtId::WordBesideValue, s.tokens[value.end].text, value_text(s.tokens, value)};
+  return RelationLedgerWord{DoubtId::WordBesideValue, s.tokens[value.end].text,
+                            tokens_written(s.tokens, value.begin, value.end)};
 }
 
 // A letter right after the value: "4 m/s k" is no speed a relation reads.
@@ -217,7 +208,7 @@ std::optional<RelationLedgerWord> letter_after(const Scan& s, const ValueSpan& v
   if (value.end >= s.tokens.size() || !is_word(s, value.end) || function_word(s, value.end)) return std::nullopt;
   const Token& t = s.tokens[value.end];
   if (text_length(t.text) != 1) return std::nullopt;
-  return RelationLedgerWord{DoubtId::LetterAfterNumber, t.text, value_text(s.tokens, value)};
+  return RelationLedgerWord{DoubtId::LetterAfterNumber, t.text, tokens_written(s.tokens, value.begin, value.end)};
 }
 
 void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& beside,

@@ -83,12 +83,7 @@ std::string written_before(std::span<const Token> tokens, size_t i) {
     begin = bracket_start(tokens, begin - 1);
     if (tokens[begin].space_before) break;
   }
-  std::string text;
-  for (size_t k = begin; k < i; ++k) {
-    if (k > begin && tokens[k].space_before) text += ' ';
-    text += tokens[k].text;
-  }
-  return text;
+  return tokens_written(tokens, begin, i);
 }
 
 PrimeMark prime_at(std::span<const Token> tokens, size_t i) { return {tokens[i].text, written_before(tokens, i)}; }
