@@ -62,11 +62,9 @@ struct Given {
   WordSet role_words = {};
 };
 
-WordSet role_words_of(const RelationSymbol& symbol, const WordSet& described, const std::vector<LabelEntry>& labels) {
-  WordSet words = described;
-  for (const LabelEntry& label : labels) {
-    if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, label.index_words);
-  }
+// The given's words without those of its kind's plain labels, and its
+// symbol: what names its role apart from its kind.
+WordSet role_words_of(const RelationSymbol& symbol, WordSet words, const std::vector<LabelEntry>& labels) {
   for (const LabelEntry& label : labels) {
     if (label.kind != symbol.kind || label.role != "plain") continue;
     for (const std::string& word : label.index_words) words.erase(word);
@@ -86,8 +84,7 @@ std::vector<Given> givens_of(const Relation& relation, const RelationRecord& rec
       if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, label.index_words);
     }
     Given given{&symbol, std::move(words)};
-    if (symbol.default_value && symbol.role != "plain")
-      given.role_words = role_words_of(symbol, record.description_words[k], labels);
+    if (symbol.default_value && symbol.role != "plain") given.role_words = role_words_of(symbol, given.words, labels);
     givens.push_back(std::move(given));
   }
   return givens;
