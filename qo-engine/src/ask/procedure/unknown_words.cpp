@@ -118,7 +118,7 @@ bool written_as_name(const Token& t) {
 // written, or as a word of the pack's texts.
 bool known_to_no_table(const AskIndex& index, const Token& t) {
   const std::string word = ask_remove_apostrophes(t.lower);
-  return lexicon_word_classes(word).empty() && !ask_is_unit_word(t.text) && !knows_parts(index, word, t.text);
+  return lexicon_word_classes(word).empty() && !knows_parts(index, word, t.text);
 }
 
 }  // namespace
