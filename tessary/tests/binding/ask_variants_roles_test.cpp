@@ -128,15 +128,17 @@ std::string_view word_after(const std::string& question, size_t at) {
   return std::string_view(question).substr(at + 1, end - at - 1);
 }
 
+// Where words go after a number, and whether a unit may follow them there.
+struct PerPlace {
+  size_t at = 0;
+  bool unit = false;
+};
+
 // Where "per" goes after a number: after its unit, a degree sign ("210°")
 // or a unit's word ("6 years", "80 g"), or after the rate it is per ("3%
 // per year"), where a unit or a word may follow it; after a percentage or
 // a sum of money, which is per a time only as a rate, where only a word
 // that is no unit may ("15% per box"). None where it has neither.
-struct PerPlace {
-  size_t at = 0;
-  bool unit = false;
-};
 
 std::optional<PerPlace> per_place(const std::string& question, const WrittenNumber& number) {
   size_t at = number.token_end();
@@ -156,20 +158,28 @@ std::optional<PerPlace> per_place(const std::string& question, const WrittenNumb
 const char* const kPerWhat[] = {"second", "dollar", "gram", "box", "hour", "person", "metre", "page"};
 const char* const kPerWord[] = {"dollar", "box", "person", "page"};
 
-// "per" and a unit or a word after each value's unit, taken in turn.
-std::vector<Variant> per_variants(const Documented& d, size_t turn) {
+// A doubtful variant for each written number that `place` finds a place
+// after, with what `inserted` makes of that place and the turn written
+// there: any answer to such a question is wrong.
+template <typename Place, typename Inserted>
+std::vector<Variant> inserted_after_numbers(const Documented& d, size_t turn, const Place& place,
+                                            const Inserted& inserted) {
   std::vector<Variant> variants;
   size_t i = turn;
   for (const WrittenNumber& number : written_numbers(d.question)) {
-    const std::optional<PerPlace> place = per_place(d.question, number);
-    if (!place) continue;
-    const char* what = place->unit ? kPerWhat[i % std::size(kPerWhat)] : kPerWord[i % std::size(kPerWord)];
-    ++i;
-    Variant variant{d.question.substr(0, place->at) + " per " + what + d.question.substr(place->at), d.question};
-    variant.doubtful = true;
-    variants.push_back(std::move(variant));
+    const std::optional<PerPlace> at = place(d.question, number);
+    if (!at) continue;
+    const std::string text = inserted(*at, i++);
+    variants.push_back(doubtful(d.question.substr(0, at->at) + text + d.question.substr(at->at), d));
   }
   return variants;
+}
+
+// "per" and a unit or a word after each value's unit, taken in turn.
+std::vector<Variant> per_variants(const Documented& d, size_t turn) {
+  return inserted_after_numbers(d, turn, per_place, [](const PerPlace& place, size_t i) {
+    return std::string(" per ") + (place.unit ? kPerWhat[i % std::size(kPerWhat)] : kPerWord[i % std::size(kPerWord)]);
+  });
 }
 
 // ---- A rate's period after a value that is no rate ----
@@ -179,19 +189,19 @@ std::vector<Variant> per_variants(const Documented& d, size_t turn) {
 // money, a degree sign or a unit's word ("$80", "210°", "6 years", "80 g"),
 // which no period makes a rate of any input. None after a percentage or a
 // bare number alone, which a period makes a rate ("5% annually").
-std::optional<size_t> period_place(const std::string& question, const WrittenNumber& number) {
+std::optional<PerPlace> period_place(const std::string& question, const WrittenNumber& number) {
   const size_t at = number.token_end();
   if (const std::string_view word = word_after(question, at); word == "per") {
     const std::string_view unit = word_after(question, at + 1 + word.size());
     if (unit.empty() || !is_unit(unit)) return std::nullopt;
-    return at + 1 + word.size() + 1 + unit.size();
+    return PerPlace{at + 1 + word.size() + 1 + unit.size()};
   }
   const bool money = question[number.token_at] == '$';
-  if (money || question.compare(number.digits.at + number.digits.length, 2, "\u00b0") == 0) return at;
+  if (money || question.compare(number.digits.at + number.digits.length, 2, "\u00b0") == 0) return PerPlace{at};
   if (number.marked()) return std::nullopt;
   const std::string_view unit = word_after(question, at);
   if (unit.empty() || !is_unit(unit)) return std::nullopt;
-  return at + 1 + unit.size();
+  return PerPlace{at + 1 + unit.size()};
 }
 
 // The periods put after a value, in turn: words of a rate that no input
@@ -202,15 +212,9 @@ const char* const kPeriods[] = {"annually", "p.a.", "a year", "each month", "hou
 // period, taken in turn: "$5000 annually" is a sum paid every year, "3% per
 // year p.a." a rate with two periods, and any answer is wrong.
 std::vector<Variant> period_variants(const Documented& d, size_t turn) {
-  std::vector<Variant> variants;
-  size_t i = turn;
-  for (const WrittenNumber& number : written_numbers(d.question)) {
-    const std::optional<size_t> at = period_place(d.question, number);
-    if (!at) continue;
-    const std::string period = kPeriods[i++ % std::size(kPeriods)];
-    variants.push_back(doubtful(d.question.substr(0, *at) + " " + period + d.question.substr(*at), d));
-  }
-  return variants;
+  return inserted_after_numbers(d, turn, period_place, [](const PerPlace&, size_t i) {
+    return std::string(" ") + kPeriods[i % std::size(kPeriods)];
+  });
 }
 
 // ---- A time before "after" a time ----
