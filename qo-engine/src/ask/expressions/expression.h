@@ -7,8 +7,8 @@
 // "-4 + 2x = 6" read alike, and a coefficient of 1 or a missing term reads as
 // the number it stands for. Parentheses, bars, roots, fractions and function
 // calls are kept as written, so that "(2 - 3i) + (4 + i)" is still two
-// numbers added (expression_parse.cpp reads the grammar, expression_read.cpp
-// a question's expressions).
+// numbers added (expression_parse.cpp and expression_primaries.cpp read the
+// grammar, expression_read.cpp a question's expressions).
 //
 // An expression shape is learned from the documented questions of one
 // capability that write their expressions alike: their outlines
@@ -17,7 +17,8 @@
 // (expression_path.h), the steps from the expression down to it; the shape
 // locates each input at the path that holds its value in every one of them,
 // confirmed by the documented questions that change it, and fixes the
-// numbers that are always the same (shape_documented.cpp, shape_learn.cpp).
+// numbers that are always the same (shape_documented.cpp, shape_place.cpp,
+// shape_learn.cpp).
 // A shape reads a question only when the question writes expressions of its
 // outline; every number of them must then be either an input's value, found
 // by following the input's path, or the number the shape fixes

@@ -1,7 +1,8 @@
-// The grammar of a written expression (expression_parse.cpp), as the reader
-// of a question's expressions (expression_read.cpp) asks it for one
-// expression at a time, and asks where relations written with no separator
-// between them split (relation_split.cpp).
+// The grammar of a written expression (expression_parse.cpp, with its
+// primaries in expression_primaries.cpp), as the reader of a question's
+// expressions (expression_read.cpp) asks it for one expression at a time,
+// and asks where relations written with no separator between them split
+// (relation_split.cpp).
 #pragma once
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-// What learning the expression shapes (shape_learn.cpp) and reading a
-// question with them (shape_read.cpp) share: written expressions as a shape
-// reads them, what a path leads to in them, every number, sum and name they
-// hold, whether two lists of them are written alike, and the values a
-// shape's locators read there.
+// What learning the expression shapes (shape_place.cpp, shape_learn.cpp)
+// and reading a question with them (shape_read.cpp) share: written
+// expressions as a shape reads them, what a path leads to in them, every
+// number, sum and name they hold, whether two lists of them are written
+// alike, and the values a shape's locators read there.
 #pragma once
 
 #include <algorithm>
