@@ -269,6 +269,7 @@ void doubt_every_reading(const WholeQuestion& w, std::vector<Reading>& readings)
   if (const std::optional<Doubt> found = find(w)) add_to_every_reading(readings, *found);
 }
 
+// The doubt naming what a rule found, or none where it found nothing.
 std::optional<Doubt> doubt_naming(DoubtId id, const std::optional<std::string>& found) {
   if (!found) return std::nullopt;
   return doubt(id, {*found});
