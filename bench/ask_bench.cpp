@@ -195,7 +195,11 @@ std::string filled(std::string_view head, std::string_view unit, std::string_vie
 // longest on, each as long as a question may be: towers of powers whose
 // bars never close, brackets and bars opened deep and closed or never,
 // functions of functions, chains of powers and relations, long lists and
-// runs of numbers, and words and marks repeated.
+// runs of numbers, and words and marks repeated: one hyphened word of
+// one-letter parts beside a value, talk before the task, a relation
+// chained by words, conditions that run to the end of one clause, a
+// function of a function written bare, a letter before each of many
+// numbers and a unit asked for again and again.
 std::vector<std::string> worst_questions() {
   std::vector<std::string> questions = {
       filled("Solve x", "^9^9^||9^9^9", " = 1"),
@@ -221,6 +225,13 @@ std::vector<std::string> worst_questions() {
       std::string(2000, 'a'),
       filled("what is x", "\u00b2"),
       filled("what is ", "x\u0301"),
+      filled("Solve ", "n-", "n = 1"),
+      filled("", "u ", "solve x = 1"),
+      filled("find the mean of 5", " equals 5"),
+      filled("", "assume ", "solve x = 1"),
+      filled("what is 5", " ln", " 3"),
+      filled("what is ", "x 5 "),
+      filled("solve x = 1", " in"),
   };
   return questions;
 }

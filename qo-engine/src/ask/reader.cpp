@@ -240,80 +240,95 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
   }
 }
 
+// ---- Question-wide steps ----
+
+// What the question-wide steps read: the question, the positions of the
+// nouns of a story whose things a relation reads, and whether the grammar
+// gave up on an expression.
+struct WholeQuestion {
+  const Question& question;
+  const std::vector<size_t>& story_nouns;
+  bool expression_spent;
+};
+
+// What the question writes that no reading reads: the doubt it leaves every
+// reading with, or none.
+using UnreadWriting = std::optional<Doubt> (*)(const WholeQuestion&);
+
+// A step on the question's readings, once they are sorted.
+using QuestionStep = void (*)(const WholeQuestion&, std::vector<Reading>&);
+
+void add_to_every_reading(std::vector<Reading>& readings, const Doubt& found) {
+  for (Reading& r : readings) r.doubts.push_back(found);
+}
+
 // A doubt on what the question writes, which no reading reads: every reading
 // is without it.
-void doubt_every_reading(std::vector<Reading>& readings, const Doubt& found) {
-  for (Reading& r : readings) r.doubts.push_back(found);
+template <UnreadWriting find>
+void doubt_every_reading(const WholeQuestion& w, std::vector<Reading>& readings) {
+  if (const std::optional<Doubt> found = find(w)) add_to_every_reading(readings, *found);
+}
+
+// The doubt naming what a rule found, or none where it found nothing.
+std::optional<Doubt> doubt_naming(DoubtId id, const std::optional<std::string>& found) {
+  if (!found) return std::nullopt;
+  return doubt(id, {*found});
+}
+
+std::optional<Doubt> doubt_naming(DoubtId id, const std::optional<UnreadRelation>& found) {
+  if (!found) return std::nullopt;
+  return doubt(id, {found->link, found->expression});
 }
 
 // An expression that applies a function the reader does not read is read
 // by no capability: every reading of the question is incomplete.
-void add_unread_function_doubt(const AskIndex& index, std::span<const Token> tokens, std::vector<Reading>& readings) {
-  if (readings.empty()) return;
-  const std::optional<std::string> word = expr_unread_function(tokens, index.call_words(), index.idf());
-  if (word) doubt_every_reading(readings, doubt(DoubtId::FunctionNotRead, {*word}));
+std::optional<Doubt> unread_function(const WholeQuestion& w) {
+  const AskIndex& index = w.question.index;
+  return doubt_naming(DoubtId::FunctionNotRead,
+                      expr_unread_function(w.question.tokens, index.call_words(), index.idf()));
 }
 
 // A mark no reading reads ("≠", "±", "∛") leaves every reading without it.
-void add_unread_mark_doubt(const AskIndex& index, std::span<const Token> tokens, std::vector<Reading>& readings) {
-  if (readings.empty()) return;
-  const std::optional<std::string> mark = ask_unread_mark(tokens, index.marks());
-  if (mark) doubt_every_reading(readings, doubt(DoubtId::MarkNotRead, {*mark}));
+std::optional<Doubt> unread_mark(const WholeQuestion& w) {
+  return doubt_naming(DoubtId::MarkNotRead, ask_unread_mark(w.question.tokens, w.question.index.marks()));
 }
 
 // A prime mark after a value ("f(2)'", "30'", "8'") is a derivative, a
 // minute or a foot that no reading reads: every reading is without it.
-void add_prime_mark_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
-  if (readings.empty()) return;
-  const std::optional<PrimeMark> prime = ask_prime_mark(tokens);
-  if (prime) doubt_every_reading(readings, doubt(DoubtId::PrimeMarkNotRead, {prime->mark, prime->after}));
+std::optional<Doubt> prime_mark(const WholeQuestion& w) {
+  const std::optional<PrimeMark> prime = ask_prime_mark(w.question.tokens);
+  if (!prime) return std::nullopt;
+  return doubt(DoubtId::PrimeMarkNotRead, {prime->mark, prime->after});
 }
 
 // A root written bare before a term that goes on ("√2x") may cover the
 // factor after it or the whole term, and no reading can tell which.
-void add_unclear_root_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
-  if (readings.empty()) return;
-  const std::optional<std::string> covered = expr_unclear_root(tokens);
-  if (covered) doubt_every_reading(readings, doubt(DoubtId::RootReachUnclear, {*covered}));
+std::optional<Doubt> unclear_root(const WholeQuestion& w) {
+  return doubt_naming(DoubtId::RootReachUnclear, expr_unclear_root(w.question.tokens));
 }
 
 // A bracket or a bar without its partner leaves where an expression reaches
 // unwritten: every reading would answer the part before it alone.
-void add_unmatched_bracket_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
-  if (readings.empty()) return;
-  const std::optional<std::string> bracket = expr_unmatched_bracket(tokens);
-  if (bracket) doubt_every_reading(readings, doubt(DoubtId::BracketUnmatched, {*bracket}));
+std::optional<Doubt> unmatched_bracket(const WholeQuestion& w) {
+  return doubt_naming(DoubtId::BracketUnmatched, expr_unmatched_bracket(w.question.tokens));
 }
 
 // An expression related by words or marks to a value no expression reads
 // with it ("x^2 - 5x + 6 is x") is read by no reading as the relation it
 // writes: every reading would answer one side of it.
-void add_unread_relation_doubt(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
-                               std::vector<Reading>& readings) {
-  if (readings.empty()) return;
-  const std::optional<UnreadRelation> relation = expr_unread_relation(tokens, exprs);
-  if (relation) doubt_every_reading(readings, doubt(DoubtId::RelationNotRead, {relation->link, relation->expression}));
-}
-
-// Dots after a number say that its digits go on ("0.111...", "0.3..."),
-// which no reading reads: every reading is without them.
-void add_number_dots_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
-  for (size_t i = 1; i < tokens.size() && !readings.empty(); ++i) {
-    if (!is_number_dots(tokens, i) || is_number_dots(tokens, i - 1)) continue;
-    doubt_every_reading(readings, doubt(DoubtId::DotsAfterNumber, {tokens[i - 1].text}));
-    return;
-  }
+std::optional<Doubt> unread_relation(const WholeQuestion& w) {
+  return doubt_naming(DoubtId::RelationNotRead, expr_unread_relation(w.question.tokens, w.question.exprs));
 }
 
 // A word the reader knows nowhere leaves every reading without it; a letter
 // the capability names is its own, and a relation reads the quantities of
 // the thing a story's noun names ("a 3 kg rock"), whatever that noun is.
-void add_unknown_word_doubt(const Question& q, const std::vector<size_t>& known_nouns, std::vector<Reading>& readings) {
-  if (readings.empty()) return;
+void doubt_unknown_words(const WholeQuestion& w, std::vector<Reading>& readings) {
+  const Question& q = w.question;
   const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, q.tokens, q.exprs, q.story_subjects);
   if (unknown.empty()) return;
   auto story_noun = [&](const UnknownWord& word) {
-    return std::find(known_nouns.begin(), known_nouns.end(), word.position) != known_nouns.end();
+    return std::find(w.story_nouns.begin(), w.story_nouns.end(), word.position) != w.story_nouns.end();
   };
   for (Reading& r : readings) {
     const bool relation = pack_find_procedure(q.pack.relations, r.key) != nullptr;
@@ -324,6 +339,23 @@ void add_unknown_word_doubt(const Question& q, const std::vector<size_t>& known_
       break;
     }
   }
+}
+
+// Dots after a number say that its digits go on ("0.111...", "0.3..."),
+// which no reading reads: every reading is without them.
+std::optional<Doubt> dots_after_number(const WholeQuestion& w) {
+  const std::span<const Token> tokens = w.question.tokens;
+  for (size_t i = 1; i < tokens.size(); ++i) {
+    if (is_number_dots(tokens, i) && !is_number_dots(tokens, i - 1))
+      return doubt(DoubtId::DotsAfterNumber, {tokens[i - 1].text});
+  }
+  return std::nullopt;
+}
+
+// An expression the grammar gave up on leaves every reading in doubt.
+std::optional<Doubt> expression_too_involved(const WholeQuestion& w) {
+  if (!w.expression_spent) return std::nullopt;
+  return doubt(DoubtId::ExpressionTooInvolved);
 }
 
 void add_model_meaning_doubts(const Question& q, std::vector<Reading>& readings) {
@@ -341,10 +373,10 @@ void add_model_meaning_doubts(const Question& q, std::vector<Reading>& readings)
 // the model lists makes the readings of its capabilities so (one such word
 // is said); a question that keeps to the real numbers does so for the
 // readings whose results may be complex.
-void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings) {
-  if (readings.empty()) return;
+void doubt_meaning_changes(const WholeQuestion& w, std::vector<Reading>& readings) {
+  const Question& q = w.question;
   if (auto word = ask_meaning_change(q.tokens)) {
-    doubt_every_reading(readings, doubt(DoubtId::MeaningChange, {*word}));
+    add_to_every_reading(readings, doubt(DoubtId::MeaningChange, {*word}));
   } else {
     add_model_meaning_doubts(q, readings);
   }
@@ -362,13 +394,13 @@ void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings
   }
 }
 
-void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
-  if (readings.empty()) return;
-  for (const std::string& word : ask_question_words(tokens)) {
-    if (!is_negation_word(word)) continue;
-    doubt_every_reading(readings, doubt(DoubtId::Negation, {word}));
-    return;
+// A word that turns what is asked round ("not", "except", "clockwise") asks
+// what no reading answers.
+std::optional<Doubt> negation(const WholeQuestion& w) {
+  for (const std::string& word : ask_question_words(w.question.tokens)) {
+    if (is_negation_word(word)) return doubt(DoubtId::Negation, {word});
   }
+  return std::nullopt;
 }
 
 // Relations written with no separator between them whose side between the
@@ -376,30 +408,50 @@ void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& rea
 // quotient whose divisor may be one factor or the product written close
 // after it ("x/2x"), are read one way by the grammar, and the question says
 // no one of them.
-void add_read_two_ways_doubt(const std::vector<WrittenExpr>& exprs, std::vector<Reading>& readings) {
+std::optional<Doubt> read_two_ways(const WholeQuestion& w) {
   const auto two_ways = [](const WrittenExpr& e) { return e.split_unsaid || e.division_unsaid; };
-  if (std::none_of(exprs.begin(), exprs.end(), two_ways)) return;
-  doubt_every_reading(readings, doubt(DoubtId::ExpressionReadTwoWays));
+  if (std::none_of(w.question.exprs.begin(), w.question.exprs.end(), two_ways)) return std::nullopt;
+  return doubt(DoubtId::ExpressionReadTwoWays);
 }
 
 // A relation sign with nothing after it, after a side in a letter or a
 // relation stated before ("solve 4x + 1 =", "x + y = 10, x - y ="), leaves
 // out the side an equation needs: every reading would answer without it.
-void add_one_sided_relation_doubt(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
-                                  std::vector<Reading>& readings) {
-  if (readings.empty()) return;
-  const std::optional<UnreadRelation> relation = expr_one_sided_relation(tokens, exprs);
-  if (relation) doubt_every_reading(readings, doubt(DoubtId::RelationOneSided, {relation->link, relation->expression}));
+std::optional<Doubt> one_sided_relation(const WholeQuestion& w) {
+  return doubt_naming(DoubtId::RelationOneSided, expr_one_sided_relation(w.question.tokens, w.question.exprs));
 }
 
 // A word standing inside an expression ("(x pls 4)", "2x + 3 = kindly x")
 // cuts it into pieces that the readings read apart: every reading would
 // answer with a term or a sign dropped.
-void add_word_inside_doubt(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
-                           std::vector<Reading>& readings) {
+std::optional<Doubt> word_inside(const WholeQuestion& w) {
+  const std::optional<WordInside> inside = expr_word_inside(w.question.tokens, w.question.exprs);
+  if (!inside) return std::nullopt;
+  return doubt(DoubtId::WordInsideExpression, {inside->word, inside->expression});
+}
+
+// The question-wide steps, in order: a reading's doubts are reported in the
+// order its steps raise them.
+constexpr QuestionStep kQuestionSteps[] = {doubt_every_reading<unread_function>,
+                                           doubt_every_reading<unread_mark>,
+                                           doubt_every_reading<prime_mark>,
+                                           doubt_every_reading<unclear_root>,
+                                           doubt_every_reading<unmatched_bracket>,
+                                           doubt_every_reading<unread_relation>,
+                                           doubt_unknown_words,
+                                           doubt_every_reading<dots_after_number>,
+                                           doubt_every_reading<expression_too_involved>,
+                                           doubt_meaning_changes,
+                                           doubt_every_reading<negation>,
+                                           doubt_every_reading<read_two_ways>,
+                                           doubt_every_reading<one_sided_relation>,
+                                           doubt_every_reading<word_inside>};
+
+// No step makes or drops a reading: with none, there is nothing to doubt and
+// nothing needs to be looked for.
+void read_question_wide(const WholeQuestion& w, std::vector<Reading>& readings) {
   if (readings.empty()) return;
-  const std::optional<WordInside> inside = expr_word_inside(tokens, exprs);
-  if (inside) doubt_every_reading(readings, doubt(DoubtId::WordInsideExpression, {inside->word, inside->expression}));
+  for (QuestionStep step : kQuestionSteps) step(w, readings);
 }
 
 // ---- Trace ----
@@ -591,23 +643,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   read_candidates(q, candidates, shaped, relations.remarks, readings);
   settle_sibling_doubts(q, readings);
   sort_readings(readings);
-  add_unread_function_doubt(index, tokens, readings);
-  add_unread_mark_doubt(index, tokens, readings);
-  add_prime_mark_doubt(tokens, readings);
-  add_unclear_root_doubt(tokens, readings);
-  add_unmatched_bracket_doubt(tokens, readings);
-  add_unread_relation_doubt(tokens, exprs, readings);
-  add_unknown_word_doubt(q, relations.known_nouns, readings);
-  add_number_dots_doubt(tokens, readings);
-  // An expression the grammar gave up on leaves every reading in doubt.
-  if (steps.spent) {
-    doubt_every_reading(readings, doubt(DoubtId::ExpressionTooInvolved));
-  }
-  add_meaning_change_doubts(q, readings);
-  add_negation_doubt(tokens, readings);
-  add_read_two_ways_doubt(exprs, readings);
-  add_one_sided_relation_doubt(tokens, exprs, readings);
-  add_word_inside_doubt(tokens, exprs, readings);
+  read_question_wide({q, relations.known_nouns, steps.spent}, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
   if (readings.empty()) return decide(q, readings, candidates, not_covered_remarks(q, std::move(relations.remarks)));

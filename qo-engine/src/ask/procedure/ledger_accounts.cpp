@@ -157,12 +157,18 @@ bool computes_of_expression(const ProcedureRead& r, const std::string& word) {
   return lexicon_word_classes(word).has(WordClass::Joins) && word_set_has_stem(r.record.words, word);
 }
 
-// A figure named by its vertex letters: "triangle ABC", "PQR".
+// A figure named by its vertex letters: "triangle ABC", "PQR". The letters
+// are a byte each, so a word of more bytes is no such name before any of it
+// is read: a hyphened word of many parts ("k-k-...-k") is one token, tested
+// once for each of its parts.
 bool names_vertices(const Token& t) {
-  const size_t letters = text_length(t.text);
-  return letters >= 2 && letters <= 4 &&
+  return t.text.size() >= 2 && t.text.size() <= 4 &&
          std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
+
+// Whether the token is one character, which is at most four bytes: a long
+// token is not measured whole for each of its parts.
+bool one_character(const Token& t) { return t.text.size() <= 4 && text_length(t.text) == 1; }
 
 bool within(std::pair<size_t, size_t> span, size_t i) { return span.first <= i && i < span.second; }
 
@@ -202,8 +208,8 @@ bool ledger_accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i,
   const Token& t = r.tokens[i];
   // A letter right after a value scales it or names a unit no step read
   // ("5k", "48 K"); only an expression's own letter is read there.
-  if (text_length(t.text) == 1 && i == anchor.end) return ledger_expression_letter(r, t);
-  if (text_length(t.text) == 1)
+  if (one_character(t) && i == anchor.end) return ledger_expression_letter(r, t);
+  if (one_character(t))
     return letter_names_anchor(r, anchor, i) || ledger_expression_letter(r, t) || asks_by_letter(r, i) ||
            names_by_assignment(r, i);
   if (names_symbol(r, t) || ledger_names_choice(r, word) || names_vertices(t)) return true;

@@ -61,12 +61,20 @@ std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t
 // that x is positive". A condition that holds a value the reading placed
 // or an expression it read ("if a = 3", "x^2 - 1 if x >= 2") is read.
 std::optional<Doubt> unread_condition_in(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
-  for (const LedgerMarks::Condition& condition : r.question.ledger_marks.conditions) {
-    bool holds_value = false;
-    for (size_t k = condition.begin; k < condition.end && !holds_value; ++k) {
-      holds_value = r.used[k] || ledger_anchored(anchors, k);
-    }
-    if (!holds_value) return doubt(DoubtId::ConditionNotRead, {r.tokens[condition.word].text});
+  const std::vector<LedgerMarks::Condition>& conditions = r.question.ledger_marks.conditions;
+  if (conditions.empty()) return std::nullopt;
+  // The values before each position, counted once for every condition: the
+  // conditions of one long clause each run to its end ("assume ... assume
+  // ... x = 1").
+  std::vector<bool> held(r.used.begin(), r.used.end());
+  for (const LedgerAnchor& a : anchors) {
+    for (size_t k = a.begin; k < a.end && k < held.size(); ++k) held[k] = true;
+  }
+  std::vector<size_t> values_before(held.size() + 1, 0);
+  for (size_t k = 0; k < held.size(); ++k) values_before[k + 1] = values_before[k] + (held[k] ? 1 : 0);
+  for (const LedgerMarks::Condition& condition : conditions) {
+    if (values_before[condition.end] == values_before[condition.begin])
+      return doubt(DoubtId::ConditionNotRead, {r.tokens[condition.word].text});
   }
   return std::nullopt;
 }

@@ -73,17 +73,24 @@ bool times_an_input(const ProcedureRead& r, const FreeNumber& n) {
   return false;
 }
 
-bool inside_relation(const ProcedureRead& r, size_t position) {
-  return std::any_of(r.written.begin(), r.written.end(), [&](const WrittenExpr& e) {
-    return e.begin <= position && position < e.end && expr_states_relation(e);
-  });
+// The positions of the question's equations and inequalities: each
+// expression is asked once whether it states one, not once for each number
+// it holds ("5 = 5 = ... = 5").
+std::vector<bool> relation_positions(const ProcedureRead& r) {
+  std::vector<bool> inside(r.tokens.size(), false);
+  for (const WrittenExpr& e : r.written) {
+    if (!expr_states_relation(e)) continue;
+    for (size_t k = e.begin; k < e.end && k < inside.size(); ++k) inside[k] = true;
+  }
+  return inside;
 }
 
 // Why a stated number is no free number, if it is none.
-std::optional<UnplacedCause> not_free(const ProcedureRead& r, const FreeNumber& n) {
+std::optional<UnplacedCause> not_free(const ProcedureRead& r, const FreeNumber& n,
+                                      const std::vector<bool>& inside_relation) {
   if (n.relative || times_an_input(r, n)) return UnplacedCause::StatedThroughAnother;
   if (n.partial) return UnplacedCause::PartOfWrittenValue;
-  if (inside_relation(r, n.position)) return UnplacedCause::InsideRelation;
+  if (inside_relation[n.position]) return UnplacedCause::InsideRelation;
   return std::nullopt;
 }
 
@@ -94,9 +101,10 @@ std::optional<UnplacedCause> not_free(const ProcedureRead& r, const FreeNumber& 
 // are left unplaced.
 std::vector<const FreeNumber*> free_numbers(ProcedureRead& r) {
   std::vector<const FreeNumber*> numbers;
+  const std::vector<bool> inside_relation = relation_positions(r);
   for (const FreeNumber& n : r.question.numbers) {
     if (r.used[n.position]) continue;
-    if (const std::optional<UnplacedCause> cause = not_free(r, n)) {
+    if (const std::optional<UnplacedCause> cause = not_free(r, n, inside_relation)) {
       r.reading.unplaced.push_back({n.position, *cause});
       continue;
     }

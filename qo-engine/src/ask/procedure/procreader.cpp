@@ -223,8 +223,9 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   read_word_classes(q);
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind == TokenKind::Word) q.token_words.push_back(q.normal_words[i]);
-    if (q.word_classes[i].has(WordClass::TalkBeforeTask) && is_talk_before_task(tokens, i, written))
-      q.talk_words.push_back(i);
+  }
+  for (size_t i : ask_talk_before_task(tokens, written)) {
+    if (q.word_classes[i].has(WordClass::TalkBeforeTask)) q.talk_words.push_back(i);
   }
   read_written_or_unit(q);
   q.ledger_marks = read_ledger_marks(q);

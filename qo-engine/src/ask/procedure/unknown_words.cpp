@@ -148,6 +148,7 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
     for (size_t i = e.begin; i < e.end && i < tokens.size(); ++i) inside[i] = true;
   }
   const std::vector<std::string> letters = expression_letters(tokens, written);
+  const std::vector<size_t> talk = ask_talk_before_task(tokens, written);
   std::vector<UnknownWord> unknown;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
@@ -156,7 +157,7 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
       continue;
     const bool known = text_length(t.text) == 1 ? knows_letter(tokens, i, written, letters)
                                                 : knows_parts(index, ask_remove_apostrophes(t.lower), t.text);
-    if (!known && !is_talk_before_task(tokens, i, written)) unknown.push_back({i, t.text});
+    if (!known && !std::binary_search(talk.begin(), talk.end(), i)) unknown.push_back({i, t.text});
   }
   return unknown;
 }

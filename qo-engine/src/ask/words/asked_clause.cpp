@@ -156,22 +156,34 @@ size_t task_opening_end(std::span<const Token> tokens) {
   return at;
 }
 
-bool is_value_or_expression(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
-  const TokenKind kind = tokens[i].kind;
-  return kind == TokenKind::Number || kind == TokenKind::List || expr_holds_token(written, i);
+// Where the question's first value or expression stands, or its end.
+size_t first_value(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+  size_t first = tokens.size();
+  for (const WrittenExpr& e : written) {
+    if (e.begin < e.end) first = std::min(first, e.begin);
+  }
+  for (size_t k = 0; k < first; ++k) {
+    if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return k;
+  }
+  return first;
 }
 
 }  // namespace
 
-bool is_talk_before_task(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written) {
-  if (i >= tokens.size() || !is_talk_word(tokens[i])) return false;
-  for (size_t k = 0; k <= i; ++k) {
-    if (is_value_or_expression(tokens, k, written)) return false;
+// A word of chat is talk when a verb follows it before the first value: it
+// stands before the last verb ahead of that value. The question is measured
+// once, not once for each such word ("u u u ... solve x = 1").
+std::vector<size_t> ask_talk_before_task(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+  const size_t value = first_value(tokens, written);
+  size_t last_verb = 0;
+  for (size_t k = 0; k < value; ++k) {
+    if (is_verb_token(tokens[k]) || is_task_verb_token(tokens[k])) last_verb = k;
   }
-  for (size_t k = i + 1; k < tokens.size() && !is_value_or_expression(tokens, k, written); ++k) {
-    if (is_verb_token(tokens[k]) || is_task_verb_token(tokens[k])) return true;
+  std::vector<size_t> talk;
+  for (size_t i = 0; i < last_verb; ++i) {
+    if (is_talk_word(tokens[i])) talk.push_back(i);
   }
-  return false;
+  return talk;
 }
 
 // The task verb that sets the question's task: its first word ("solve 2x + 3

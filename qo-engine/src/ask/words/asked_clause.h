@@ -22,12 +22,12 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens, std::pa
 // The position of the task verb the question opens with ("solve 2x + 3 =
 // 11", "how do I factor x^2 - 9", "pls solve ..."), or none.
 std::optional<size_t> ask_task_verb(std::span<const Token> tokens);
-// Whether the word at `i` is talk before the task ("u" of "can u find
-// 8^(2/3)", "sum1" of "sum1 pls help: solve 9x + 5 = -31"): a word of chat
-// before the question's first value or expression, with a task or question
-// verb after it and before that value. Elsewhere it is no word the reader
-// knows: "solve 9x + u = -31", "find 8^(2/3) u".
-bool is_talk_before_task(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written);
+// The positions of the words of talk before the task, in order ("u" of
+// "can u find 8^(2/3)", "sum1" of "sum1 pls help: solve 9x + 5 = -31"): a
+// word of chat before the question's first value or expression, with a task
+// or question verb after it and before that value. Elsewhere it is no word
+// the reader knows: "solve 9x + u = -31", "find 8^(2/3) u".
+std::vector<size_t> ask_talk_before_task(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
 // The nouns of asked words, normalised, without stop words and data nouns,
 // sorted and joined by spaces: "the rational roots" gives "rational root".
 std::string ask_asked_phrase(const std::vector<std::string>& asked);

@@ -110,6 +110,9 @@ TEST(TalkBeforeTask, IsTalkOnlyBeforeTheFirstValueWithAVerbAfterIt) {
       {"how do u factor x^2 + 5x + 6", {"u"}, 3},
       {"sum1 pls help: solve 9x + 5 = -31", {"sum1"}, 4},
       {"b4 class can u find the distance between (-2, -1) and (10, -10)", {"b4", "u"}, std::nullopt},
+      // Only the chat before the last verb ahead of the first value: the
+      // second "u" has no verb after it.
+      {"u can u find u 8^(2/3)", {"u", "u"}, std::nullopt},
       {"pls solve x^2 - 5x + 6 = 0", {}, 1},
       {"kindly solve x^2 - 5x + 6 = 0", {}, 1},
       {"how do you factor x^2 + 5x + 6", {}, 3},
@@ -125,11 +128,7 @@ TEST(TalkBeforeTask, IsTalkOnlyBeforeTheFirstValueWithAVerbAfterIt) {
   for (const Case& c : cases) {
     const std::vector<Token> tokens = ask_tokenize(c.text);
     const std::vector<WrittenExpr> written = read_written_expressions(tokens);
-    std::vector<size_t> talk;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-      if (is_talk_before_task(tokens, i, written)) talk.push_back(i);
-    }
-    EXPECT_EQ(texts_at(tokens, talk), c.talk) << c.text;
+    EXPECT_EQ(texts_at(tokens, ask_talk_before_task(tokens, written)), c.talk) << c.text;
     EXPECT_EQ(ask_task_verb(tokens), c.task_verb) << c.text;
   }
 }
