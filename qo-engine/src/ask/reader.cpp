@@ -392,6 +392,16 @@ void add_one_sided_relation_doubt(std::span<const Token> tokens, const std::vect
   if (relation) doubt_every_reading(readings, doubt(DoubtId::RelationOneSided, {relation->link, relation->expression}));
 }
 
+// A sign, a separator or a joining word after a value with nothing after it
+// ("solve 2x + 3 = 11 -", "the ratio 3:5:", "the ratio 3:5 and") may have
+// had a term cut off: every reading would answer without it.
+void add_one_sided_mark_doubt(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
+                              std::vector<Reading>& readings) {
+  if (readings.empty()) return;
+  const std::optional<OneSidedMark> mark = expr_one_sided_mark(tokens, exprs);
+  if (mark) doubt_every_reading(readings, doubt(DoubtId::MarkOneSided, {mark->mark, mark->before}));
+}
+
 // A word standing inside an expression ("(x pls 4)", "2x + 3 = kindly x")
 // cuts it into pieces that the readings read apart: every reading would
 // answer with a term or a sign dropped.
@@ -607,6 +617,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   add_negation_doubt(tokens, readings);
   add_read_two_ways_doubt(exprs, readings);
   add_one_sided_relation_doubt(tokens, exprs, readings);
+  add_one_sided_mark_doubt(tokens, exprs, readings);
   add_word_inside_doubt(tokens, exprs, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);

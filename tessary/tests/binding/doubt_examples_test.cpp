@@ -122,6 +122,7 @@ constexpr Example kExamples[] = {
     {"bracket_unmatched", kModel, "Solve 2x - 4 = 6(x."},
     {"relation_not_read", kModel, "solve x^2 - 5x + 6 is x"},
     {"relation_one_sided", kModel, "Solve x + y = 10, x - y ="},
+    {"mark_one_sided", kModel, "Divide 120 in the ratio 3:5:"},
     {"word_inside_expression", kModel, "Expand (x pls 4)(x - 9)"},
     {"meaning_change", kModel,
      "If I invest $1000 at 6% interest compounded monthly, how much will I have after 2 years in thousands?"},

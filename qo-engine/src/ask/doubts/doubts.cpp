@@ -157,6 +157,9 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
     {D::RelationOneSided, "relation_one_sided", "question", "'{}' beside '{}' has nothing on its other side",
      "'solve 4x + 1 =' or 'solve = 4x + 1' answered with the inverse of 4x + 1, 'x + y = 10, x - y =' as if x - y "
      "were 0"},
+    {D::MarkOneSided, "mark_one_sided", "question", "'{}' after '{}' has nothing on its other side",
+     "'solve 2x + 3 = 11 -' answered as x = 4 and 'the ratio 3:5:' or 'the ratio 3:5 and' as 3:5, where a term "
+     "may be cut off"},
     {D::WordInsideExpression, "word_inside_expression", "question", "the word '{}' stands inside '{}'",
      "'expand (x pls 4)(x - 9)' answered as (x + 4)(x - 9), 'solve 2x + 3 = kindly x' with the inverse of 2x + 3"},
     {D::MeaningChange, "meaning_change", "question",

@@ -87,6 +87,7 @@ enum class DoubtId : uint8_t {
   BracketUnmatched,
   RelationNotRead,
   RelationOneSided,
+  MarkOneSided,
   WordInsideExpression,
   MeaningChange,
   ModelMeaningChange,

@@ -34,7 +34,7 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"among", C::Filler},
     {"an",
      C::LeadingSkip | C::QualifierSkip | C::StatementOpener | C::Function | C::StopWord | C::Article | C::PerTime},
-    {"and", C::Filler | C::Function | C::StopWord | C::Listing | C::AfterInch},
+    {"and", C::Filler | C::Function | C::StopWord | C::Listing | C::AfterInch | C::Joining},
     {"angle", C::Listing},
     {"animal", C::Story},
     {"annual", C::Story | C::Rate, 0, "year"},
