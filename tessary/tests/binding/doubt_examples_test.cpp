@@ -44,6 +44,7 @@ constexpr Example kExamples[] = {
      "$5000 is invested at 5% interest compounded quarterly for 6 years, n = 12. How much is in the account?"},
     {"value_of_other_kind", kModel, "In triangle ABC, b = 8, c = 30\u00b0 and A = 60. Find a."},
     {"rate_form_unsaid", kModel, "What is the doubling time at a growth rate of 0.05 per year?"},
+    {"money_point_unsaid", kModel, "Divide 1.200 \u20ac in the ratio 2:3."},
     {"needs_unit_of_kind", kRelations, "Find the momentum of a body with m = 3 and v = 4 m/s."},
     {"unit_contradicts_meaning", kModel, "convert deg = 1.2 rad to radians"},
     {"unit_on_pure_number", kModel, "In triangle ABC, b = 2 m, c = 150 cm and A = 60\u00b0. Find a"},

@@ -23,6 +23,7 @@ enum class DoubtId : uint8_t {
   GivenTwice,
   ValueOfOtherKind,
   RateFormUnsaid,
+  MoneyPointUnsaid,
   NeedsUnitOfKind,
   UnitContradictsMeaning,
   UnitOnPureNumber,

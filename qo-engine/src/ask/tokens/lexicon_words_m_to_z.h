@@ -165,7 +165,7 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"population", C::Story},
     {"positive", C::MeaningChange},
     {"possibly", C::Hedge},
-    {"pound", C::Story},
+    {"pound", C::Story | C::Currency},
     {"pour", C::Story},
     {"power", C::Operation},
     {"preceding", C::Position},
