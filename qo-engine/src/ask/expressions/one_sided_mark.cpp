@@ -7,10 +7,13 @@
 // may have been cut off. What is cut off is never read as 0 or as no term:
 // every reading is refused.
 //
-// A relation sign with one side is a rule of its own (unread_relation.cpp):
-// a side left out there is read as 0 or asks for the value of the other
-// ("1/2 + 1/3 = ?"), while a sign of an operation or a run has no such
-// reading, and a term cut off after it changes a sum, a ratio or a list.
+// A relation sign with one side is a rule of its own (unread_relation.cpp),
+// and its doubt is not this one's: a side left out of an equation is read
+// as 0 or leaves an expression answered alone, and a side with no letter
+// before the sign asks for its value ("1/2 + 1/3 = ?"), while a sign of an
+// operation or a run asks for nothing and has no side to stand for; what
+// is cut off after it is a term of a sum, a ratio or a list. The two are
+// told apart by their ids, relation_one_sided and mark_one_sided.
 //
 // The marks are an operation sign ("+", "-", "*", "/", "^", and "×", "·",
 // "÷" as typed, which the tokens fold to "*" and "/") and a separator of a
