@@ -421,6 +421,15 @@ std::optional<Doubt> one_sided_relation(const WholeQuestion& w) {
   return doubt_naming(DoubtId::RelationOneSided, expr_one_sided_relation(w.question.tokens, w.question.exprs));
 }
 
+// A sign, a separator or a joining word after a value with nothing after it
+// ("solve 2x + 3 = 11 -", "the ratio 3:5:", "the ratio 3:5 and") may have
+// had a term cut off: every reading would answer without it.
+std::optional<Doubt> one_sided_mark(const WholeQuestion& w) {
+  const std::optional<OneSidedMark> mark = expr_one_sided_mark(w.question.tokens, w.question.exprs);
+  if (!mark) return std::nullopt;
+  return doubt(DoubtId::MarkOneSided, {mark->mark, mark->before});
+}
+
 // A word standing inside an expression ("(x pls 4)", "2x + 3 = kindly x")
 // cuts it into pieces that the readings read apart: every reading would
 // answer with a term or a sign dropped.
@@ -445,6 +454,7 @@ constexpr QuestionStep kQuestionSteps[] = {doubt_every_reading<unread_function>,
                                            doubt_every_reading<negation>,
                                            doubt_every_reading<read_two_ways>,
                                            doubt_every_reading<one_sided_relation>,
+                                           doubt_every_reading<one_sided_mark>,
                                            doubt_every_reading<word_inside>};
 
 // No step makes or drops a reading: with none, there is nothing to doubt and

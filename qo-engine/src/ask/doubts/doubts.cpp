@@ -20,6 +20,9 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
     {D::RateFormUnsaid, "rate_form_unsaid", "placing",
      "'{}' does not say whether the rate {} is a percentage or a decimal",
      "'a growth rate of 0.05' read as 0.05%, 'r = 5' as 500%"},
+    {D::MoneyPointUnsaid, "money_point_unsaid", "placing",
+     "the point in the sum of money '{}' may separate thousands, not the cents",
+     "'divide 1.200 € in the ratio 2:3' answered as the parts of 1.2 euros where 1200 euros may be meant"},
     {D::NeedsUnitOfKind, "needs_unit_of_kind", "placing", "{} needs a unit of its kind",
      "a quantity with a dimension cannot take a bare number"},
     {D::UnitContradictsMeaning, "unit_contradicts_meaning", "placing", "{} is {}, but {} is written after it",
@@ -157,6 +160,9 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
     {D::RelationOneSided, "relation_one_sided", "question", "'{}' beside '{}' has nothing on its other side",
      "'solve 4x + 1 =' or 'solve = 4x + 1' answered with the inverse of 4x + 1, 'x + y = 10, x - y =' as if x - y "
      "were 0"},
+    {D::MarkOneSided, "mark_one_sided", "question", "'{}' after '{}' has nothing on its other side",
+     "'solve 2x + 3 = 11 -' answered as x = 4 and 'the ratio 3:5:' or 'the ratio 3:5 and' as 3:5, where a term "
+     "may be cut off"},
     {D::WordInsideExpression, "word_inside_expression", "question", "the word '{}' stands inside '{}'",
      "'expand (x pls 4)(x - 9)' answered as (x + 4)(x - 9), 'solve 2x + 3 = kindly x' with the inverse of 2x + 3"},
     {D::MeaningChange, "meaning_change", "question",

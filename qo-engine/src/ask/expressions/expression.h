@@ -202,6 +202,21 @@ std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens
 // every other sign has a side before it.
 std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
                                                       const std::vector<WrittenExpr>& written);
+// An operation sign ("+", "-", "*", "/", "^"), a separator of a run (":",
+// ",", ";") or a joining word ("and", "or", "then") written after a value,
+// with nothing after it that a reading reads: the end of the question or
+// of its sentence, past any marks and joining words, or after a sign a word
+// no expression reads ("solve 2x + 3 = 11 -", "the ratio 3:5:", "the ratio
+// 3:5 and", "= 11 - a"): the mark, and what stands before it. A dash before
+// a clause of words ("= 11 - what is x?"), a separator before one, a
+// hyphen ("5-year", "x- and y-intercepts"), dots after the mark ("1, 2, 3,
+// ...") and a mark of a unit or of an expression have their other side.
+// None when every mark has both sides.
+struct OneSidedMark {
+  std::string mark;
+  std::string before;
+};
+std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
 // A word standing inside what would be one expression without it, cutting
 // it apart: the grammar reads the pieces on its two sides apart, and a
 // reading of them answers with a term or a sign dropped ("(x pls 4)(x -

@@ -101,13 +101,16 @@ bool fixed_tokens_fit(const CompiledForm& form, std::span<const Token> question)
   return true;
 }
 
-// The slots' tokens, once the fixed tokens fit.
+// The slots' tokens, once the fixed tokens fit. A sum of money whose point
+// may separate thousands ("€1.500") fills no slot: which amount it is, no
+// documented question says.
 bool slot_tokens_fit(const CompiledForm& form, std::span<const Token> question, const std::vector<SlotsAt>& slots) {
   for (size_t p = 0; p < question.size(); ++p) {
     const Token& f = form.tokens[p];
     const Token& q = question[p];
     if (!slots[p].any) continue;
     if (f.kind != q.kind) return false;
+    if (q.kind == TokenKind::Number && money_point_unsaid(question, p)) return false;
     // The sign written into a number before a power is the power's: -2^x
     // is -(2^x), whose base is 2, not -2.
     const bool signed_base = q.kind == TokenKind::Number && (q.text[0] == '-' || q.text[0] == '+') &&

@@ -311,6 +311,11 @@ void place_numbers(ProcedureRead& r);
 // input takes: "a growth rate of 0.05" into a rate in percent, "r = 5"
 // into a decimal rate (stated_units.cpp).
 void check_rates_written(ProcedureRead& r);
+// A sum of money placed whose point may separate thousands: "divide 1.200
+// € in the ratio 2:3" (stated_units.cpp). The documented questions take no
+// such sum into a slot (form_match.cpp), and the relation route reads its
+// values by the unit table, which holds no currency.
+void check_money_points(ProcedureRead& r);
 void keep_units_agreeing(ProcedureRead& r);
 // Whether the input at `input` takes a time: its meaning names time, a unit
 // or a rate of time ("elapsed time", "in years", "per year"), or its

@@ -15,7 +15,9 @@
 // as units of time, words of angle ("60 degrees") as units of angle, and
 // units written out ("8 feet", "60 inches") as the units they name. The
 // words of a rate's period are read, and marked used, only with a value
-// that goes into a rate: "$2000 annually" is no principal.
+// that goes into a rate: "$2000 annually" is no principal. A sum of money
+// is read in its currency's own unit, and one whose point may separate
+// thousands ("1.200 €", unit_tokens.cpp) is doubted wherever it is placed.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -445,6 +447,15 @@ void check_rates_written(ProcedureRead& r) {
     const bool decimal = input->meaning.find("as a decimal") != std::string::npos;
     if ((in_percent && size > 0 && size < 1) || (decimal && size >= 1)) {
       r.reading.doubts.push_back(doubt(DoubtId::RateFormUnsaid, {r.tokens[position].text, symbol}));
+      return;
+    }
+  }
+}
+
+void check_money_points(ProcedureRead& r) {
+  for (const auto& [symbol, position] : r.placed_numbers) {
+    if (std::optional<std::string> money = money_point_unsaid(r.tokens, position)) {
+      r.reading.doubts.push_back(doubt(DoubtId::MoneyPointUnsaid, {std::move(*money)}));
       return;
     }
   }

@@ -189,6 +189,13 @@ enum class WordClass : uint8_t {
   // for a value no capability can give without one; only a capability
   // documented to be asked so reads what it means.
   AsksValue,
+  // Joins what follows it to what stands before it, so that a question
+  // ending on it after a value is cut off there: "the ratio 3:5 and",
+  // "x + y = 10 or".
+  Joining,
+  // Names a currency after a sum of money, as "$", "€", "£" and "¥" do
+  // before or after one: "1.200 euros", "5 dollars", "20 pounds".
+  Currency,
 };
 
 // A set of classes.
@@ -224,7 +231,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::AsksValue) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::Currency) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

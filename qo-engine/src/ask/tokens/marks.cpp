@@ -75,18 +75,7 @@ size_t bracket_start(std::span<const Token> tokens, size_t k) {
   return k;
 }
 
-// The value written close before the token at `i`, its brackets whole:
-// "f(2)", "x^3", "(x^2 + x)", "30".
-std::string written_before(std::span<const Token> tokens, size_t i) {
-  size_t begin = i;
-  while (begin > 0) {
-    begin = bracket_start(tokens, begin - 1);
-    if (tokens[begin].space_before) break;
-  }
-  return tokens_written(tokens, begin, i);
-}
-
-PrimeMark prime_at(std::span<const Token> tokens, size_t i) { return {tokens[i].text, written_before(tokens, i)}; }
+PrimeMark prime_at(std::span<const Token> tokens, size_t i) { return {tokens[i].text, ask_written_before(tokens, i)}; }
 
 bool is_end_mark(const Token& t) {
   return t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!");
@@ -106,6 +95,15 @@ bool may_close_on_a_prime(std::span<const Token> tokens, size_t open, size_t i) 
 }
 
 }  // namespace
+
+std::string ask_written_before(std::span<const Token> tokens, size_t i) {
+  size_t begin = i;
+  while (begin > 0) {
+    begin = bracket_start(tokens, begin - 1);
+    if (tokens[begin].space_before) break;
+  }
+  return tokens_written(tokens, begin, i);
+}
 
 void add_written_marks(std::span<const Token> tokens, WordSet& marks) {
   for (const Token& token : tokens) {

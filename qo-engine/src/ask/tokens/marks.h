@@ -29,6 +29,10 @@ struct PrimeMark {
 };
 std::optional<PrimeMark> ask_prime_mark(std::span<const Token> tokens);
 
+// The value written close before the token at `i`, its brackets whole:
+// "f(2)", "x^3", "(x^2 + x)", "30", "3:5".
+std::string ask_written_before(std::span<const Token> tokens, size_t i);
+
 // Whether the token at `i` is a symbol that does something to a value: a
 // power, a product, a quotient, a sign, a bar, a factorial ("5!", written
 // close to its number). Commas, brackets, quotes, "=", ":", "%" and

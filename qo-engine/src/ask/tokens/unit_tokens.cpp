@@ -1,10 +1,19 @@
-// Readers of the unit written after a number token and of list tokens.
+// Readers of the unit written after a number token, of the currency written
+// around one and of list tokens.
 //
-// Both turn question tokens into values and report nothing: a failure is
+// They turn question tokens into values and report nothing: a failure is
 // "no value", and the caller decides what it means. The unit reader asks the
 // engine's unit parser about ever longer texts and keeps the longest it
 // accepts; the list reader tries strict JSON first and a lenient bracket
 // reader second, and bounds depth and length so any text costs little.
+//
+// A sum of money is written with a point between its thousands where a
+// comma opens its cents ("1.200,50 €"), so a point with three digits after
+// it says no one amount: "1.200 €" is 1200 euros or 1.2. Three decimals of
+// money are written only to be rounded ("round $2.675 to the nearest
+// cent"), and there the point is a decimal one.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -60,7 +69,50 @@ void skip_white_space(std::u32string_view chars, size_t& pos) {
   while (pos < chars.size() && char_is_white_space(chars[pos])) ++pos;
 }
 
+bool is_currency_word(const Token& t) {
+  return t.kind == TokenKind::Word && word_has_class(ask_normalize_word(t.lower), WordClass::Currency);
+}
+
+// A number with one point, a digit before it and exactly three after it:
+// "1.200", "2.675".
+bool three_digits_after_point(std::string_view text) {
+  const size_t point = text.find('.');
+  if (point == std::string_view::npos || point == 0 || !is_ascii_digit(text[point - 1])) return false;
+  const std::string_view after = text.substr(point + 1);
+  return after.size() == 3 && std::all_of(after.begin(), after.end(), [](char c) { return is_ascii_digit(c); });
+}
+
+// The words a rounding keeps a sum of money to its cents by: "to 2 decimal
+// places", "to the nearest cent".
+constexpr std::array<std::string_view, 2> kCentsKept = {"cent", "decimal"};
+
+bool rounds_to_cents(std::span<const Token> tokens) {
+  bool rounds = false;
+  bool to_cents = false;
+  for (const Token& t : tokens) {
+    if (t.kind != TokenKind::Word) continue;
+    rounds = rounds || word_has_class(t.lower, WordClass::Rounding);
+    const std::string word = ask_normalize_word(t.lower);
+    to_cents = to_cents || std::find(kCentsKept.begin(), kCentsKept.end(), word) != kCentsKept.end();
+  }
+  return rounds && to_cents;
+}
+
 }  // namespace
+
+bool is_currency_sign(const Token& token) {
+  return token.kind == TokenKind::Symbol && (token.text == "$" || token.text == "\u20ac" || token.text == "\u00a3" ||
+                                             token.text == "\u00a2" || token.text == "\u00a5");
+}
+
+std::optional<std::string> money_point_unsaid(std::span<const Token> tokens, size_t position) {
+  if (!three_digits_after_point(tokens[position].text)) return std::nullopt;
+  const bool sign_before = position > 0 && is_currency_sign(tokens[position - 1]);
+  const bool named_after = position + 1 < tokens.size() &&
+                           (is_currency_sign(tokens[position + 1]) || is_currency_word(tokens[position + 1]));
+  if ((!sign_before && !named_after) || rounds_to_cents(tokens)) return std::nullopt;
+  return tokens_written(tokens, sign_before ? position - 1 : position, named_after ? position + 2 : position + 1);
+}
 
 std::optional<UnitSpan> read_unit_after(std::span<const Token> tokens, size_t index) {
   std::optional<UnitSpan> result;

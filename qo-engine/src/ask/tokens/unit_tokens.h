@@ -1,5 +1,6 @@
-// A unit written after a number and a list token, read from a question's
-// tokens (unit_tokens.cpp): each reader gives a value or none.
+// A unit written after a number, the currency written around one and a
+// list token, read from a question's tokens (unit_tokens.cpp): each reader
+// gives a value or none.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,16 @@ struct UnitSpan {
 // The longest run of at most 7 tokens after the number at `index` that reads
 // as a unit, or none.
 std::optional<UnitSpan> read_unit_after(std::span<const Token> tokens, size_t index);
+
+// Whether the token is a currency sign: "$", "€", "£", "¢", "¥".
+bool is_currency_sign(const Token& token);
+// The sum of money at `position` as written, with its currency sign or
+// word, where its one point has exactly three digits after it ("1.200 €",
+// "€1.500", "1.200 euros"): the point may separate thousands, as it does
+// where a comma writes the cents, or open the cents. None for any other
+// number, and in a question that rounds to decimal places or cents ("round
+// $2.675 to 2 decimal places"), which writes a decimal point.
+std::optional<std::string> money_point_unsaid(std::span<const Token> tokens, size_t position);
 
 // A list token's text ("[1, 2]", "(4, -5)", "[[1, 2], [3, 4]]") as a JSON
 // array of numbers and arrays (at most three levels, 2000 elements each), or

@@ -10,6 +10,7 @@
 // speed.
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
 #include "ask/words/value_kinds.h"
 
 namespace qo {
@@ -46,19 +47,10 @@ std::string_view value_kind_name(ValueKind kind) {
   return "a number";
 }
 
-namespace {
-
-bool is_currency_mark(const Token& t) {
-  return t.kind == TokenKind::Symbol &&
-         (t.text == "$" || t.text == "\u20ac" || t.text == "\u00a3" || t.text == "\u00a2" || t.text == "\u00a5");
-}
-
-}  // namespace
-
 bool written_as_money(std::span<const Token> tokens, size_t position) {
-  const bool before = position > 0 && is_currency_mark(tokens[position - 1]) && !tokens[position].space_before;
+  const bool before = position > 0 && is_currency_sign(tokens[position - 1]) && !tokens[position].space_before;
   const bool after =
-      position + 1 < tokens.size() && is_currency_mark(tokens[position + 1]) && !tokens[position + 1].space_before;
+      position + 1 < tokens.size() && is_currency_sign(tokens[position + 1]) && !tokens[position + 1].space_before;
   return before || after;
 }
 

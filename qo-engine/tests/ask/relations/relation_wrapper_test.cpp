@@ -1,9 +1,10 @@
 // The relation route reads a question as the procedure route does: the
 // formatting around the whole question is taken off before either reads it,
-// and the name a story opens with, before its verb, is the story's subject
-// there too.
+// the name a story opens with, before its verb, is the story's subject
+// there too, and a mark with one side after a value doubts its readings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,29 @@ TEST(RelationQuestions, OnlyTheNameAStoryOpensWithIsItsSubject) {
     const AskReport report = read_question_report(relations_pack(), c.question);
     const std::string* outcome = report.outcome.find_string("outcome");
     EXPECT_EQ(outcome ? *outcome : "", c.outcome) << c.question << "\n" << json_write(report.outcome);
+  }
+}
+
+// A sign or a joining word after a value with its unit may have had a term
+// cut off after it; a dash before a clause, and a mark with no value before
+// it, cut nothing off.
+TEST(RelationQuestions, AMarkWithOneSideAfterAValueDoubtsTheReading) {
+  struct Case {
+    const char* question;
+    bool one_sided;
+  } cases[] = {
+      {"A 3 kg object moves at 4 m/s -. What is its kinetic energy?", true},
+      {"A 3 kg object moves at 4 m/s and. What is its kinetic energy?", true},
+      {"A 3 kg object moves at 4 m/s - what is its kinetic energy?", false},
+      {"A 3 kg object moves at 4 m/s, and what is its kinetic energy?", false},
+      {"A current of 2 A flows through a 5 ohm resistor. What is the voltage? -", false},
+  };
+  for (const Case& c : cases) {
+    const AskReport report = read_question_report(relations_pack(), c.question);
+    const std::string* outcome = report.outcome.find_string("outcome");
+    const bool doubted = std::find(report.doubts.begin(), report.doubts.end(), "mark_one_sided") != report.doubts.end();
+    EXPECT_EQ(doubted, c.one_sided) << c.question;
+    EXPECT_EQ(outcome && *outcome == "SOLVED", !c.one_sided) << c.question << "\n" << json_write(report.outcome);
   }
 }
 

@@ -2,6 +2,7 @@
 // questions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -76,6 +77,48 @@ TEST(UnitAfterNumber, TheDegreeSignIsAnAngleAndWithCATemperature) {
   ASSERT_TRUE(celsius);
   EXPECT_EQ(celsius->unit.dim, parse_quantity("K")->dim);
   EXPECT_EQ(celsius->text, "\u00b0C");
+}
+
+// A sum of money with a point and three digits after it may be written with
+// a point between its thousands: the first number of each question, with
+// its currency, or none.
+TEST(MoneyPoint, ThreeDigitsAfterThePointOfASumOfMoneyMaySeparateThousands) {
+  struct Case {
+    const char* question;
+    const char* money;  // "" for none
+  };
+  const Case cases[] = {
+      {"Divide 1.200 \u20ac in the ratio 2:3.", "1.200 \u20ac"},
+      {"Divide \u20ac1.500 in the ratio 2:3.", "\u20ac1.500"},
+      {"Divide \u20ac 1.500 in the ratio 2:3.", "\u20ac 1.500"},
+      {"Divide 1.200\u00a3 in the ratio 2:3.", "1.200\u00a3"},
+      {"Divide \u00a51.200 in the ratio 2:3.", "\u00a51.200"},
+      {"Divide $1.200 in the ratio 2:3.", "$1.200"},
+      {"Divide 1.200 euros in the ratio 2:3.", "1.200 euros"},
+      {"Divide 1.200 euro in the ratio 2:3.", "1.200 euro"},
+      {"Divide 1.200 dollars in the ratio 2:3.", "1.200 dollars"},
+      {"Divide 1.200 pounds in the ratio 2:3.", "1.200 pounds"},
+      {"Round 1.200 \u20ac to the nearest hundred.", "1.200 \u20ac"},
+      // Another number of digits, no currency, or a rounding to the cents.
+      {"Divide $1.25 in the ratio 2:3.", ""},
+      {"Divide 1.5 \u20ac in the ratio 2:3.", ""},
+      {"Divide $1.2000 in the ratio 2:3.", ""},
+      {"Divide $1200 in the ratio 2:3.", ""},
+      {"Divide 1.200 kg in the ratio 2:3.", ""},
+      {"Divide 1.200 in the ratio 2:3.", ""},
+      {"Round $2.675 to 2 decimal places.", ""},
+      {"To 2 decimal places, round $2.675.", ""},
+      {"Round $2.675 to the nearest cent.", ""},
+      {"What is $2.675 rounded to the nearest cents?", ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Token> tokens = ask_tokenize(c.question);
+    const auto number =
+        std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == TokenKind::Number; });
+    ASSERT_NE(number, tokens.end()) << c.question;
+    const std::optional<std::string> money = money_point_unsaid(tokens, static_cast<size_t>(number - tokens.begin()));
+    EXPECT_EQ(money.value_or(""), c.money) << c.question;
+  }
 }
 
 TEST(ListToken, StrictJsonThenLenientBrackets) {
