@@ -10,10 +10,10 @@
 // no table knows that opens a sentence, followed at once by a story verb
 // ("Tom invests", "Omar solves", "Omar works out"), says only whom the
 // story is about: it is the story's subject, which no reading reads;
-// written anywhere else ("Invest Tom",
-// "2 Tom", "tom invests"), or beside another name that opens a sentence so
-// ("Tom has ... Ann has ..."), it is a word like any other. A word of chat is
-// known only as talk before the task ("can u find 8^(2/3)").
+// written anywhere else ("Invest Tom", "2 Tom", "tom invests"), or beside
+// another name that opens a sentence so ("Tom has ... Ann has ..."), it is
+// a word like any other. A word of chat is known only as talk before the
+// task ("can u find 8^(2/3)").
 #include <algorithm>
 
 #include "ask/expressions/expression.h"

@@ -62,9 +62,9 @@ enum class WordClass : uint8_t {
   // current flows", "a lamp glows", "a pendulum swings", "warm 2 kg of
   // water". A model's texts cannot be expected to write every harmless verb
   // of a story, so the reader holds these few itself, for any model; a verb
-  // that changes a value ("cools", "slows") is no word of this class, and
-  // stays the model's to apply. Read as a story's verb, never as a thing or
-  // a value of it.
+  // that changes a value ("cools") is none of them, and stays the model's to
+  // apply. None names a thing or a value, though one may open a thing's
+  // words as a word of the model's texts may ("warm oil").
   PhysicalVerb,
 
   // The classes that mark the words one step of the reader looks for at one
