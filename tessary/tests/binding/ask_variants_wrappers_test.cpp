@@ -12,7 +12,9 @@
 //   ("Solve Tom has 2x + 3 = 11."): never answered, as only a name that
 //   opens a sentence before its verb is the story's subject;
 // - "º" after a word rather than a number ("Convert xº 60 to radians"):
-//   never answered.
+//   never answered;
+// - an equation to solve told of the one who solves it ("Omar solves 2x +
+//   3 = 11. What is x?", "Omar works out ..."): read as the task itself.
 //
 // A question that must never be answered is a doubtful variant: any answer
 // to it is wrong (ask_variants.h). Each kind asks a few of a question's
@@ -109,17 +111,22 @@ std::optional<std::string> with_ordinal_signs(std::string question) {
   return changed ? std::optional(question) : std::nullopt;
 }
 
-// Asks each changed text of each question, and fails where its outcome is
-// not the question's own; prints how many were asked and read alike.
+std::string whole_outcome(const qo::Json& outcome) { return qo::json_write(outcome); }
+
+// Asks each changed text of each question, and fails where its outcome, as
+// `shown` writes it (the whole outcome, unless a change may tell how it was
+// read), is not the question's own; prints how many were asked and read
+// alike.
 void expect_read_as_written(const char* kind,
-                            std::vector<std::string> (*changed)(const std::string& question, size_t turn)) {
+                            std::vector<std::string> (*changed)(const std::string& question, size_t turn),
+                            std::string (*shown)(const qo::Json& outcome) = whole_outcome) {
   size_t asked = 0, alike = 0;
   const std::vector<Answered>& answered = answered_as_written();
   for (size_t turn = 0; turn < answered.size(); ++turn) {
-    const std::string written = qo::json_write(answered[turn].outcome);
+    const std::string written = shown(answered[turn].outcome);
     for (const std::string& question : changed(answered[turn].documented.question, turn)) {
       ++asked;
-      const std::string read = qo::json_write(qo::read_question(model_pack(), question));
+      const std::string read = shown(qo::read_question(model_pack(), question));
       if (read == written) {
         ++alike;
         continue;
@@ -144,6 +151,21 @@ std::vector<std::string> ordinal_sign_questions(const std::string& question, siz
   return typed ? std::vector<std::string>{*typed} : std::vector<std::string>{};
 }
 
+// ---- The one who solves it ----
+
+// The task of "Solve 2x + 3 = 11." told of the one who does it: "Omar
+// solves 2x + 3 = 11. What is x?", or with a verb and its particle, "Omar
+// works out ...". The name opens the question before its verb, so it is
+// the story's subject, and the task is the same: the same capability,
+// inputs and answer, though read by the reader rather than matched as a
+// documented question, and asked for x.
+std::vector<std::string> subject_questions(const std::string& question, size_t turn) {
+  const std::string task = "Solve ";
+  if (!question.starts_with(task) || !question.ends_with('.') || !solved_equation(question)) return {};
+  const char* const verb = turn % 2 == 0 ? "Omar solves " : "Omar works out ";
+  return {verb + question.substr(task.size()) + " What is x?"};
+}
+
 // ---- Marks and names where they are no wrapper ----
 
 // A mark or a word put close before or after a written number, or after the
@@ -159,7 +181,8 @@ const Insert kInsideMarks[] = {{"**", true}, {"*", true},   {"`", true},     {"<
                                {"_", false}, {"**", false}, {"</p>", false}, {"&nbsp;", false}};
 
 // Capitalised words no table knows, alone and before a story verb.
-const char* const kNames[] = {"Tom", "Priya", "Blorf", "Zork", "Tom has", "Priya invests", "Blorf travels"};
+const char* const kNames[] = {"Tom",           "Priya",         "Blorf",       "Zork",          "Tom has",
+                              "Priya invests", "Blorf travels", "Omar solves", "Omar works out"};
 
 // Marks by each number inside the question: at its start or end they may
 // be a wrapper's half.
@@ -236,8 +259,8 @@ TEST(AskVariants, MarksAndNamesGoBesideANumberOrAfterTheFirstWord) {
             (std::vector<std::string>{"What is **15% of 80?", "What is 15% of *80?"}));
   EXPECT_EQ(questions_of(name_variants(percent, 4)),
             (std::vector<std::string>{"What Tom has is 15% of 80?", "What is Priya invests 15% of 80?",
-                                      "What is 15% Blorf travels of 80?", "What is 15% of Tom 80?",
-                                      "What is 15% of 80 Priya?"}));
+                                      "What is 15% Blorf travels of 80?", "What is 15% of Omar solves 80?",
+                                      "What is 15% of 80 Omar works out?"}));
   EXPECT_EQ(questions_of(misplaced_ordinal_variants(
                 documented("Convert 135 degrees to radians.", "deg_to_rad", R"({"deg": 135})"), 0)),
             (std::vector<std::string>{"Convert\u00ba 135 degrees to radians."}));
@@ -248,6 +271,14 @@ TEST(AskVariants, AWrappedQuestionIsReadAsTheQuestionItself) { expect_read_as_wr
 
 TEST(AskVariants, AnOrdinalSignAfterANumberIsReadAsTheDegreeSign) {
   expect_read_as_written("ordinal signs", ordinal_sign_questions);
+}
+
+TEST(AskVariants, ATaskToldOfItsSolverIsTheTaskItself) {
+  EXPECT_EQ(subject_questions("Solve 2x + 3 = 11.", 0),
+            std::vector<std::string>{"Omar solves 2x + 3 = 11. What is x?"});
+  EXPECT_EQ(subject_questions("Solve 2x + 3 = 11.", 1),
+            std::vector<std::string>{"Omar works out 2x + 3 = 11. What is x?"});
+  expect_read_as_written("subjects", subject_questions, outcome_line);
 }
 
 TEST(AskVariants, NoMarkOrNameWhereItIsNoWrapperIsPassedOver) {

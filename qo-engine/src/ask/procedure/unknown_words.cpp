@@ -8,11 +8,12 @@
 // variable of a read expression, a unit, a point written with its value
 // ("A(1, 2)", "v = <-2, -2>") or a symbol of the capability read. A name
 // no table knows that opens a sentence, followed at once by a story verb
-// ("Tom invests"), says only whom the story is about: it is the story's
-// subject, which no reading reads; written anywhere else ("Invest Tom",
-// "2 Tom", "tom invests"), or beside another name that opens a sentence so
-// ("Tom has ... Ann has ..."), it is a word like any other. A word of chat is
-// known only as talk before the task ("can u find 8^(2/3)").
+// ("Tom invests", "Omar solves", "Omar works out"), says only whom the
+// story is about: it is the story's subject, which no reading reads;
+// written anywhere else ("Invest Tom", "2 Tom", "tom invests"), or beside
+// another name that opens a sentence so ("Tom has ... Ann has ..."), it is
+// a word like any other. A word of chat is known only as talk before the
+// task ("can u find 8^(2/3)").
 #include <algorithm>
 
 #include "ask/expressions/expression.h"
@@ -121,6 +122,20 @@ bool known_to_no_table(const AskIndex& index, const Token& t) {
   return lexicon_word_classes(word).empty() && !knows_parts(index, word, t.text);
 }
 
+// Whether a story verb stands at `i`: a word the lexicon holds as one, as
+// written or without its inflection ("invests", "solves"), or a verb with
+// the particle after it ("works out"), whose verb alone says nothing of
+// whom the story is about ("Omar works 5 hours").
+bool story_verb_at(std::span<const Token> tokens, size_t i) {
+  if (lexicon_word_classes(tokens[i].lower).has(WordClass::StoryVerb)) return true;
+  if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word) return false;
+  auto with_particle = [&](std::string_view verb) {
+    return word_has_class(std::string(verb) + " " + tokens[i + 1].lower, WordClass::StoryVerb);
+  };
+  const std::vector<std::string> lemmas = word_lemmas(tokens[i].lower);
+  return with_particle(tokens[i].lower) || std::any_of(lemmas.begin(), lemmas.end(), with_particle);
+}
+
 }  // namespace
 
 // A story has one subject: where its sentences open with two different
@@ -132,7 +147,7 @@ std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const To
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     const Token& next = tokens[i + 1];
     if (tokens[i].kind != TokenKind::Word || next.kind != TokenKind::Word || !opens_sentence(tokens, i)) continue;
-    if (!lexicon_word_classes(next.lower).has(WordClass::StoryVerb) || !written_as_name(tokens[i])) continue;
+    if (!story_verb_at(tokens, i + 1) || !written_as_name(tokens[i])) continue;
     if (!known_to_no_table(index, tokens[i])) continue;
     if (!subjects.empty() && tokens[subjects.front()].text != tokens[i].text) return {};
     subjects.push_back(i);

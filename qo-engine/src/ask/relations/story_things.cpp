@@ -124,11 +124,14 @@ bool states_value(const Story& s, size_t begin, size_t end) {
 }
 
 // A word the lexicon knows, if at all, as the noun or verb of a story
-// ("oil", "water"): what a sentence may open with for its thing, where a
-// question opens with "How", "If" or "Its".
+// ("oil", "water", "warm"): what a sentence may open with for its thing,
+// where a question opens with "How", "If" or "Its". A physical story's verb
+// counts as the words of the model's texts do: "Warm oil is heated" names
+// warm oil, which is no water, on any model.
 bool story_noun(const Story& s, size_t i) {
+  constexpr WordClasses kStoryWords = WordClass::Story | WordClass::PhysicalVerb;
   const WordClasses classes = s.classes[i] & kKnownClasses;
-  return thing_word(s, i) && (classes.empty() || classes == WordClasses(WordClass::Story));
+  return thing_word(s, i) && (classes & kStoryWords) == classes;
 }
 
 // A story's noun the lexicon holds as one: "oil", "cart"; not a word it

@@ -58,6 +58,14 @@ enum class WordClass : uint8_t {
   Position,         // a place relative to another: "the term after the 6th", "the one before"
   Truth,            // says whether a statement holds: "3x + 2 < 14 is false", "correct", "untrue"
   FigureKind,       // the kind of a figure, before its noun: "right triangle", "obtuse angle"
+  // What a body does in a physical story, which changes no value: "a
+  // current flows", "a lamp glows", "a pendulum swings", "warm 2 kg of
+  // water". A model's texts cannot be expected to write every harmless verb
+  // of a story, so the reader holds these few itself, for any model; a verb
+  // that changes a value ("cools") is none of them, and stays the model's to
+  // apply. None names a thing or a value, though one may open a thing's
+  // words as a word of the model's texts may ("warm oil").
+  PhysicalVerb,
 
   // The classes that mark the words one step of the reader looks for at one
   // place: "were" after "how long", "x" after an inch mark, "gon" as a unit
@@ -92,8 +100,10 @@ enum class WordClass : uint8_t {
   // measures 40" (with "=" and ":").
   NounLink,
   // Says what the one a story is about does, right after that one's name,
-  // which opens a sentence: "Tom invests", "Ann has", "Raj travels" (with
-  // the inflections the lexicon reads).
+  // which opens a sentence: "Tom invests", "Ann has", "Raj travels", "Omar
+  // solves" (with the inflections the lexicon reads). A verb said with its
+  // particle is one row, the two words apart by a space, so that the verb
+  // alone is none: "Omar works out", never "Omar works".
   StoryVerb,
   // Asks for a value written in some form: "write 4500 as a number",
   // "express 0.25 in words".

@@ -7,15 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/relations/relation_reader.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
 #include "qo/base/json.h"
+#include "qo/base/text.h"
 #include "relations_pack.h"
 
 namespace qo {
@@ -39,9 +44,9 @@ struct Answered {
   std::string value;       // JSON of answer.value
 };
 
-void expect_answered(const std::vector<Answered>& cases) {
+void expect_answered(const std::vector<Answered>& cases, const std::shared_ptr<const Pack>& pack = relations_pack()) {
   for (const Answered& c : cases) {
-    const AskReport report = read_question_report(relations_pack(), c.question);
+    const AskReport report = read_question_report(pack, c.question);
     EXPECT_EQ(member(report.outcome, "outcome"), R"("SOLVED")") << c.question << ": " << joined(report.doubts);
     EXPECT_EQ(member(report.outcome, "capability"), c.capability) << c.question;
     EXPECT_EQ(member(report.outcome, "inputs"), c.inputs) << c.question;
@@ -63,9 +68,9 @@ std::string why_refused(const AskReport& report) {
   return "needs: " + (needs == nullptr ? std::string("<absent>") : json_write(*needs));
 }
 
-void expect_refused(const std::vector<Refused>& cases) {
+void expect_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack = relations_pack()) {
   for (const Refused& c : cases) {
-    const AskReport report = read_question_report(relations_pack(), c.question);
+    const AskReport report = read_question_report(pack, c.question);
     EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")") << c.question;
     EXPECT_EQ(member(report.outcome, "inputs"), c.inputs) << c.question;
     EXPECT_EQ(why_refused(report), c.why) << c.question;
@@ -126,6 +131,8 @@ TEST(RelationStory, ThingsAreNamedBesideValuesAndWhereASentenceOpens) {
       {"A 3 kg load moves. What is the kinetic energy of the cart?", {"load*", "cart"}},
       {"A stone is dropped on the moon and falls for 3 s.", {"stone*"}},
       {"A current of 2 A flows through a 5 ohm resistor.", {"resistor*"}},
+      // A verb of a physical story may open a sentence with its thing.
+      {"Warm oil is heated by 10 K.", {"warm oil"}},
       {"A 3 kg ball rolls across a table, above a floor.", {"ball*"}},
       // What a link says a thing is: a story's noun, or one after an
       // article.
@@ -200,6 +207,7 @@ TEST(RelationStory, ADefaultIsTakenOnlyForItsBody) {
       {"How much heat is needed to warm up 3 kg of salt water by 10 K?", R"({"m":"3 kg","dT":"10 K"})",
        R"(needs: ["c"])"},
       {"How much heat is needed to warm up 3 kg of iron by 10 K?", R"({"m":"3 kg","dT":"10 K"})", R"(needs: ["c"])"},
+      {"Warm oil: how much heat is needed to warm 2 kg by 10 K?", R"({"m":"2 kg","dT":"10 K"})", R"(needs: ["c"])"},
       {"How much heat is needed to warm up a 3 kg ball by 10 K?", R"({"m":"3 kg","dT":"10 K"})", R"(needs: ["c"])"},
       {"2 kg of oil is heated by 10 K. How much heat is needed?", R"({"m":"2 kg","dT":"10 K"})", R"(needs: ["c"])"},
       // A quantity's noun is of the thing after it.
@@ -332,6 +340,100 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       {"A car drives at 20 m/s. After 30 s, how far has it gone?", R"("uniform_motion")",
        R"({"v":"20 m/s","t":"30 s"})", "600.0"},
   });
+}
+
+std::shared_ptr<const Pack> loaded(const std::string& text) {
+  auto pack = pack_load(text);
+  EXPECT_TRUE(pack) << (pack ? "" : pack.error());
+  return std::make_shared<const Pack>(pack ? std::move(*pack) : Pack{});
+}
+
+// The relation model with the texts that write "flows" and "warm" told
+// another way.
+std::shared_ptr<const Pack> model_told_without_story_verbs() {
+  std::string text(relations_pack_text());
+  const std::pair<std::string_view, std::string_view> retold[] = {
+      {"A current of 2 A flows through a 5 ohm resistor.", "A 5 ohm resistor carries a current of 2 A."},
+      {"Heat to warm a body", "Heat for a temperature change"},
+      {"How much heat warms 2 kg of water by 10 K?",
+       "How much heat does 2 kg of water take for a temperature change of 10 K?"},
+  };
+  for (const auto& [was, is] : retold) {
+    const size_t at = text.find(was);
+    EXPECT_NE(at, std::string::npos) << was;
+    if (at != std::string::npos) text.replace(at, was.size(), is);
+  }
+  for (std::string_view verb : {"flow", "warm"}) EXPECT_EQ(text_lower(text).find(verb), std::string::npos) << verb;
+  return loaded(text);
+}
+
+// Ohm's law alone, whose texts write no verb of a physical story but
+// "carries".
+std::shared_ptr<const Pack> ohms_law_alone() {
+  return loaded(R"({"kinds": {"number": {"dim": [], "unit": "1"},
+      "electric_current": {"dim": ["0", "0", "0", "1"], "unit": "A"},
+      "voltage": {"dim": ["1", "2", "-3", "-1"], "unit": "V"},
+      "resistance": {"dim": ["1", "2", "-3", "-2"], "unit": "ohm"}},
+    "labels": {"current": ["electric_current", "plain"], "voltage": ["voltage", "plain"],
+               "resistance": ["resistance", "plain"]},
+    "relations": [{"key": "ohms_law", "name": "Ohm's law", "equation": "V = I*R", "lhs": "V",
+      "dimensions_consistent": true, "examples": ["A 5 ohm resistor carries a current of 2 A. What is the voltage?"],
+      "order": ["V", "I", "R"],
+      "symbols": {"V": {"kind": "voltage", "desc": "voltage across the resistor"},
+                  "I": {"kind": "electric_current", "desc": "current through the resistor"},
+                  "R": {"kind": "resistance", "sign": "positive", "desc": "resistance of the resistor"}},
+      "residual_terms": [{"s": "V"}, {"*": [{"n": -1}, {"s": "I"}, {"s": "R"}]}], "residual_bounded": [],
+      "forms": {"V": [{"form": {"*": [{"s": "I"}, {"s": "R"}]}, "terms": [], "bounded_terms": []}],
+                "I": [{"form": {"*": [{"s": "V"}, {"^": [{"s": "R"}, {"n": -1}]}]}, "terms": [], "bounded_terms": []}],
+                "R": [{"form": {"*": [{"s": "V"}, {"^": [{"s": "I"}, {"n": -1}]}]}, "terms": [],
+                       "bounded_terms": []}]}}]})");
+}
+
+// A model's texts cannot be expected to write every harmless verb of a
+// story: the reader knows them on any model, as it knows "the" or "bank".
+// A verb that changes a value ("cools") is still the relation's to apply,
+// and a verb no table knows is still unknown.
+TEST(RelationStory, PhysicalStoryVerbsAreKnownOnAnyModel) {
+  const std::string resistor = "{\"I\":\"20 mA\",\"R\":\"2 k\u03a9\"}";
+  expect_answered(
+      {
+          {"A current of 20 mA flows through a 2 k\u03a9 resistor. What is the voltage?", R"("ohms_law")", resistor,
+           "40.0"},
+          {"How much heat is needed to warm 2 kg of water by 10 \u00b0C?", R"("heating")",
+           "{\"m\":\"2 kg\",\"dT\":\"10 \u00b0C\"}", "83720.0"},
+      },
+      model_told_without_story_verbs());
+  expect_answered(
+      {
+          {"A current of 20 mA passes through a 2 k\u03a9 resistor and heats it. What is the voltage?", R"("ohms_law")",
+           resistor, "40.0"},
+          {"A 2 k\u03a9 resistor glows as a current of 20 mA flows through it. What is the voltage?", R"("ohms_law")",
+           resistor, "40.0"},
+      },
+      ohms_law_alone());
+  expect_refused(
+      {
+          {"A current of 20 mA flows through a 2 k\u03a9 resistor as it cools. What is the voltage?", resistor,
+           "word_unmentioned", "cools"},
+          {"A 2 k\u03a9 resistor cools as 20 mA flows through it. What is the voltage?", resistor,
+           "changing_word_beside_value", "cools"},
+          {"A current of 20 mA blorfs through a 2 k\u03a9 resistor. What is the voltage?", resistor, "word_unknown",
+           "blorfs"},
+      },
+      ohms_law_alone());
+}
+
+// Each verb of a physical story, said of the story's thing, is neither a
+// second thing nor a change to a value: the question is answered as
+// without it.
+TEST(RelationStory, APhysicalStoryVerbIsNoThingAndNoValue) {
+  const std::shared_ptr<const Pack> pack = ohms_law_alone();
+  for (const LexiconWord& w : lexicon()) {
+    if (!w.classes.has(WordClass::PhysicalVerb)) continue;
+    const std::string question = "The resistor " + std::string(w.word) +
+                                 " as a current of 20 mA flows through a 2 k\u03a9 resistor. What is the voltage?";
+    expect_answered({{question, R"("ohms_law")", "{\"I\":\"20 mA\",\"R\":\"2 k\u03a9\"}", "40.0"}}, pack);
+  }
 }
 
 // A condition is read where it holds a value the reading places or a

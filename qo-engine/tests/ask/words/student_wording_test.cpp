@@ -385,6 +385,12 @@ TEST(StudentWording, EveryWordOfTheQuestionHasARoleInItsReading) {
       {"Then Tom invests $5000 at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
       {"Tom $5000 is invested at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
       {"Tom, $5000 is invested at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
+      // The one who does the task is the story's subject too; a verb said
+      // with its particle is a story verb only with it.
+      {"Omar solves 2x + 3 = 11. What is x?", nullptr},
+      {"Omar works out 2x + 3 = 11. What is x?", nullptr},
+      {"Omar works 2x + 3 = 11. What is x?", "word_unknown"},
+      {"Omar out 2x + 3 = 11. What is x?", "word_unknown"},
       // A story has one subject: two names that open sentences are two
       // people, and neither is passed over; the same name twice is one.
       {"Tom invests $5000. Ann invests at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
