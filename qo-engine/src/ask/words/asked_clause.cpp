@@ -40,7 +40,7 @@ bool names_a_quantity(const std::string& word) {
 // A question verb, or "what's", which asks as "what" does.
 bool is_asking_verb_token(const Token& token) {
   if (token.kind != TokenKind::Word) return false;
-  return is_question_verb(token.lower) || token.lower == "what's" || token.lower == "whats";
+  return is_question_verb(token.lower) || word_has_class(token.lower, WordClass::WhatIs);
 }
 
 }  // namespace
@@ -115,7 +115,8 @@ std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, con
   std::erase_if(head, [&](const std::string& w) { return inside.contains(w); });
   if (head.empty()) return std::nullopt;
   const std::string& noun = head.back();
-  if (text_length(noun) < 3 || !names_a_quantity(noun) || noun == "whats" || is_statement_opener(noun))
+  if (text_length(noun) < 3 || !names_a_quantity(noun) || word_has_class(noun, WordClass::WhatIs) ||
+      is_statement_opener(noun))
     return std::nullopt;
   return noun;
 }
@@ -273,7 +274,7 @@ std::optional<OpenExpressionAsk> ask_open_expression(std::span<const Token> toke
   if (!verb || names_other_quantity(tokens, *verb + 1, clause.second, written, letters)) return std::nullopt;
   // "what's" asks as "what" does.
   const std::string& written_verb = tokens[*verb].lower;
-  OpenExpressionAsk asked{{written_verb == "what's" || written_verb == "whats" ? "what" : written_verb}, letters[0]};
+  OpenExpressionAsk asked{{word_has_class(written_verb, WordClass::WhatIs) ? "what" : written_verb}, letters[0]};
   for (const Token& t : tokens) {
     const std::string_view operation = t.kind == TokenKind::Word ? lexicon_form(t.lower, WordClass::Arithmetic) : "";
     if (!operation.empty()) asked.verbs.emplace_back(operation);

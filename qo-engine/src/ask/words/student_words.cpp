@@ -122,7 +122,7 @@ std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
       i += 3;
       continue;
     }
-    if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {
+    if (t.kind == TokenKind::Word && word_has_class(t.lower, WordClass::WhatIs)) {
       out.push_back({"what", t.text.substr(0, 4), std::nan(""), t.space_before, TokenKind::Word});
       out.push_back({"is", "is", std::nan(""), 1, TokenKind::Word});
       continue;
