@@ -449,14 +449,7 @@ std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
   // The dots after a number are the number's ("to 100...."), and a "!"
   // written close after one is its factorial ("15% of 4!"), not the end of
   // the question: a question that writes them is no documented one.
-  auto factorial = [&](size_t k) {
-    return tokens[k].text == "!" && !tokens[k].space_before && k > 0 && tokens[k - 1].kind == TokenKind::Number;
-  };
-  while (end > start && tokens[end - 1].kind == TokenKind::Symbol && tokens[end - 1].text.size() == 1 &&
-         std::string_view(".?!").find(tokens[end - 1].text) != std::string_view::npos &&
-         !is_number_dots(tokens, end - 1) && !factorial(end - 1)) {
-    --end;
-  }
+  while (end > start && ends_clause(tokens, end - 1)) --end;
   return {start, end};
 }
 

@@ -25,14 +25,6 @@ namespace qo {
 
 namespace {
 
-// Whether the token ends a clause of a condition: a mark that ends a
-// sentence or a comma.
-bool ends_condition(std::span<const Token> tokens, size_t i) {
-  const Token& t = tokens[i];
-  return (t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-          std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i));
-}
-
 // A condition word, or "as long as" and "so long as".
 bool opens_condition(std::span<const Token> tokens, std::span<const WordClasses> classes, size_t i) {
   const Token& t = tokens[i];
@@ -49,10 +41,10 @@ std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t
   size_t begin = i;
   const std::string& w = tokens[i].lower;
   if (w == "must" || w == "only") {
-    while (begin > 0 && !ends_condition(tokens, begin - 1)) --begin;
+    while (begin > 0 && !ends_context(tokens, begin - 1)) --begin;
   }
   size_t end = i + 1;
-  while (end < tokens.size() && !ends_condition(tokens, end)) ++end;
+  while (end < tokens.size() && !ends_context(tokens, end)) ++end;
   return {begin, end};
 }
 
@@ -69,14 +61,6 @@ std::optional<Doubt> unread_condition_in(const ProcedureRead& r, const std::vect
     if (!holds_value) return doubt(DoubtId::ConditionNotRead, {r.tokens[condition.word].text});
   }
   return std::nullopt;
-}
-
-// Whether the token ends a sentence: ".", "?", "!" or ";", but for the
-// dots after a number.
-bool ends_sentence(std::span<const Token> tokens, size_t i) {
-  const Token& t = tokens[i];
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-         std::string_view(".?!;").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i);
 }
 
 std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
@@ -119,12 +103,12 @@ std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const std::vect
 std::optional<Doubt> unread_sentence_after(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
   size_t begin = r.question.asked_clause.second;
   while (begin < r.tokens.size()) {
-    if (ends_sentence(r.tokens, begin)) {
+    if (ends_clause(r.tokens, begin)) {
       ++begin;
       continue;
     }
     size_t end = begin;
-    while (end < r.tokens.size() && !ends_sentence(r.tokens, end)) ++end;
+    while (end < r.tokens.size() && !ends_clause(r.tokens, end)) ++end;
     if (std::optional<size_t> unread = unread_in_sentence(r, anchors, begin, end))
       return doubt(DoubtId::SentenceNotRead, {r.tokens[*unread].text});
     begin = end;
@@ -331,7 +315,7 @@ std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read)
   std::span<const Token> tokens = r.tokens;
   size_t begin = 0;
   for (size_t end = 0; end < tokens.size(); ++end) {
-    if (!ends_sentence(tokens, end)) continue;
+    if (!ends_clause(tokens, end)) continue;
     bool withdrawn = false;
     for (size_t k = end + 1; k < tokens.size() && k <= end + 3; ++k)
       withdrawn = withdrawn || r.question.word_classes[k].has(WordClass::Retraction);

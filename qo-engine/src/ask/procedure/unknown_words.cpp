@@ -100,12 +100,7 @@ bool knows_letter(std::span<const Token> tokens, size_t i, const std::vector<Wri
 
 // Whether the token at `i` opens a sentence: the question's first token, or
 // one after a sentence's end mark (the dots of "0.111..." end none).
-bool opens_sentence(std::span<const Token> tokens, size_t i) {
-  if (i == 0) return true;
-  const Token& before = tokens[i - 1];
-  const bool end_mark = is_one_char(before, '.') || is_one_char(before, '?') || is_one_char(before, '!');
-  return before.kind == TokenKind::Symbol && end_mark && !is_number_dots(tokens, i - 1);
-}
+bool opens_sentence(std::span<const Token> tokens, size_t i) { return i == 0 || ends_clause(tokens, i - 1); }
 
 // A name as a story writes it: two or more letters, the first a capital.
 bool written_as_name(const Token& t) {

@@ -94,9 +94,15 @@ Token symbol_token(char c);
 // number ("0.111...", "16.666...%", "…" as the marks fold it): the dots say
 // the digits go on, so they belong to the number and end no sentence.
 bool is_number_dots(std::span<const Token> tokens, size_t i);
-// Whether the token at `i` ends a clause: ".", "?" or ";", but for the dots
-// after a number.
+// Whether the token at `i` is a "!" written close after a number: its
+// factorial ("5!", "15% of 4!"), a mark of the value that ends no sentence.
+bool is_number_factorial(std::span<const Token> tokens, size_t i);
+// Whether the token at `i` ends a clause: ".", "?", "!" or ";", but for the
+// dots and the factorial written after a number ("0.111...", "5!").
 bool ends_clause(std::span<const Token> tokens, size_t i);
+// Whether the token at `i` ends the words read as a value's context: a
+// mark that ends a clause, or a comma ("if x = 3, find y").
+bool ends_context(std::span<const Token> tokens, size_t i);
 
 // The tokens [begin, end) as written, a space between two where one was
 // typed: how a doubt quotes a piece of the question.

@@ -17,14 +17,6 @@ namespace {
 
 bool is_statement_opener(std::string_view word) { return word_has_class(word, WordClass::StatementOpener); }
 
-// A mark that ends a sentence; the dots after a number are the number's.
-bool is_clause_mark(std::span<const Token> tokens, size_t i) {
-  const Token& token = tokens[i];
-  return token.kind == TokenKind::Symbol &&
-         (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";") &&
-         !is_number_dots(tokens, i);
-}
-
 bool is_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_question_verb(token.lower); }
 
 bool is_task_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_task_verb(token.lower); }
@@ -56,7 +48,7 @@ std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
   }
   size_t end = tokens.size();
   for (size_t i = start + 1; i < tokens.size(); ++i) {
-    if (is_clause_mark(tokens, i)) {
+    if (ends_clause(tokens, i)) {
       end = i;
       break;
     }
@@ -187,8 +179,7 @@ std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
   if (task_verb_at(at)) return at;
   for (size_t i = tokens.size(); i-- > 1;) {
     if (is_verb_token(tokens[i])) return std::nullopt;
-    const bool opens = is_clause_mark(tokens, i - 1) || is_one_char(tokens[i - 1], ',') ||
-                       is_one_char(tokens[i - 1], ':') || tokens[i - 1].lower == "to";
+    const bool opens = ends_context(tokens, i - 1) || is_one_char(tokens[i - 1], ':') || tokens[i - 1].lower == "to";
     if (opens && task_verb_at(i)) return i;
   }
   return std::nullopt;

@@ -224,8 +224,11 @@ void append_operand(std::vector<Token>& out, std::span<const Token> tokens, size
   out.push_back({")", ")", std::nan(""), 0, TokenKind::Symbol});
 }
 
+// Where the operands of "add X and Y" must end: at the end of the question
+// or of its clause, or at the dots after the last operand ("add 1/0 and
+// 1/2.."), which a doubt of their own says no reading reads.
 bool ends_question(std::span<const Token> tokens, size_t k) {
-  return k == tokens.size() || is_one_char(tokens[k], '?') || is_one_char(tokens[k], '.');
+  return k == tokens.size() || ends_clause(tokens, k) || is_number_dots(tokens, k);
 }
 
 // "add X and Y" from the task verb at `i` to the end of the question: X + Y
