@@ -16,6 +16,7 @@
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
 #include "ask/index/search.h"
+#include "ask/ledger/question_tokens.h"
 #include "ask/outcome.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
@@ -56,11 +57,14 @@ struct Question {
   std::optional<QuestionFacts>* facts = nullptr;
   ShapeReadings* shape_readings = nullptr;
   std::vector<size_t> story_subjects = {};  // ask_story_subjects, which no reading reads
+  // The tokens with the facts of their words, read once for every reader;
+  // none for documented forms.
+  const QuestionTokens* read = nullptr;
 };
 
 const QuestionFacts& question_facts(const Question& q) {
   if (!*q.facts) {
-    q.facts->emplace(read_question_facts(q.index, q.tokens, q.exprs));
+    q.facts->emplace(read_question_facts(q.index, *q.read, q.exprs));
     (*q.facts)->shape_readings = q.shape_readings;
     (*q.facts)->story_subjects = q.story_subjects;
   }
@@ -327,7 +331,7 @@ void add_unknown_word_doubt(const Question& q, const std::vector<size_t>& known_
 }
 
 void add_model_meaning_doubts(const Question& q, std::vector<Reading>& readings) {
-  const std::vector<MeaningChangeFound> found = ask_model_meaning_changes(q.index.meaning_changes(), q.tokens);
+  const std::vector<MeaningChangeFound> found = ask_model_meaning_changes(q.index.meaning_changes(), *q.read);
   if (found.empty()) return;
   for (Reading& r : readings) {
     auto applies = [&](const MeaningChangeFound& m) { return meaning_change_applies(*m.term, r.key); };
@@ -343,7 +347,7 @@ void add_model_meaning_doubts(const Question& q, std::vector<Reading>& readings)
 // readings whose results may be complex.
 void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings) {
   if (readings.empty()) return;
-  if (auto word = ask_meaning_change(q.tokens)) {
+  if (auto word = ask_meaning_change(*q.read)) {
     doubt_every_reading(readings, doubt(DoubtId::MeaningChange, {*word}));
   } else {
     add_model_meaning_doubts(q, readings);
@@ -353,7 +357,7 @@ void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings
     const auto word = procedure ? percent_naming_result(q.tokens, q.pack.procedures[*procedure]) : std::nullopt;
     if (word) r.doubts.push_back(doubt(DoubtId::PercentNamesResult, {*word}));
   }
-  const std::optional<std::string> real = ask_real_restriction(q.tokens);
+  const std::optional<std::string> real = ask_real_restriction(*q.read);
   if (!real) return;
   for (Reading& r : readings) {
     const std::optional<size_t> procedure = q.index.procedure_position(r.key);
@@ -362,9 +366,9 @@ void add_meaning_change_doubts(const Question& q, std::vector<Reading>& readings
   }
 }
 
-void add_negation_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+void add_negation_doubt(const QuestionTokens& question, std::vector<Reading>& readings) {
   if (readings.empty()) return;
-  for (const std::string& word : ask_question_words(tokens)) {
+  for (const std::string& word : question.words) {
     if (!is_negation_word(word)) continue;
     doubt_every_reading(readings, doubt(DoubtId::Negation, {word}));
     return;
@@ -569,14 +573,16 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   const Question documented{pack, index, written, std::span<const Token>(written).subspan(start, end - start), none};
   std::vector<FormMatch> matches = match_forms(documented);
   if (!matches.empty()) return {form_outcome(documented, matches)};
-  const std::vector<Token> tokens = tokens_as_read(written);
+  const QuestionTokens question = read_question_tokens(tokens_as_read(written));
+  const std::span<const Token> tokens = question.tokens;
   std::tie(start, end) = form_trim_filler(tokens);
   ExprSteps steps;
   const std::vector<WrittenExpr> exprs = read_written_expressions(tokens, {}, &steps);
   std::optional<QuestionFacts> facts;
   ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
-  const Question q{pack,  index,  tokens,          std::span<const Token>(tokens).subspan(start, end - start),
-                   exprs, &facts, &shape_readings, ask_story_subjects(index, tokens)};
+  const Question q{pack,     index,  tokens,          tokens.subspan(start, end - start),
+                   exprs,    &facts, &shape_readings, ask_story_subjects(index, tokens),
+                   &question};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
   const std::vector<size_t> shaped = shaped_procedures(q);
   if (candidates.empty() && shaped.empty()) {
@@ -586,7 +592,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   }
   RelationReadings relations;
   if (!pack.relations.empty() && !candidates.empty())
-    relations = read_with_terms(pack, index, tokens, candidates, q.story_subjects);
+    relations = read_with_terms(pack, index, question, candidates, q.story_subjects);
   std::vector<Reading> readings = std::move(relations.readings);
   read_candidates(q, candidates, shaped, relations.remarks, readings);
   settle_sibling_doubts(q, readings);
@@ -604,7 +610,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
     doubt_every_reading(readings, doubt(DoubtId::ExpressionTooInvolved));
   }
   add_meaning_change_doubts(q, readings);
-  add_negation_doubt(tokens, readings);
+  add_negation_doubt(question, readings);
   add_read_two_ways_doubt(exprs, readings);
   add_one_sided_relation_doubt(tokens, exprs, readings);
   add_word_inside_doubt(tokens, exprs, readings);

@@ -26,10 +26,10 @@ namespace qo {
 namespace {
 
 // A condition word, or "as long as" and "so long as".
-bool opens_condition(std::span<const Token> tokens, std::span<const WordClasses> classes, size_t i) {
+bool opens_condition(std::span<const Token> tokens, size_t i, bool condition_word) {
   const Token& t = tokens[i];
   if (t.kind != TokenKind::Word) return false;
-  if (classes[i].has(WordClass::Condition)) return true;
+  if (condition_word) return true;
   return (t.lower == "as" || t.lower == "so") && i + 2 < tokens.size() && tokens[i + 1].lower == "long" &&
          tokens[i + 2].lower == "as";
 }
@@ -66,7 +66,7 @@ std::optional<Doubt> unread_condition_in(const ProcedureRead& r, const std::vect
 std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
 
 // The classes of the word at `i` as written or as normalised.
-WordClasses classes_at(const QuestionFacts& q, size_t i) { return q.word_classes[i]; }
+WordClasses classes_at(const QuestionFacts& q, size_t i) { return q.word(i).classes; }
 WordClasses classes_at(const ProcedureRead& r, size_t i) { return classes_at(r.question, i); }
 
 // A word of talk that says nothing of what is asked: "show your working",
@@ -262,7 +262,7 @@ std::optional<size_t> counting_number_word(const QuestionFacts& q) {
     const WordClasses classes = classes_at(q, i);
     if (!classes.has(WordClass::Number) || classes.has(WordClass::Function | WordClass::LeadingSkip)) continue;
     const Token& next = q.tokens[i + 1];
-    const bool counts = next.lower == "times" || q.unit_words[i + 1] || is_one_char(next, '%') ||
+    const bool counts = next.lower == "times" || q.word(i + 1).unit || is_one_char(next, '%') ||
                         classes_at(q, i + 1).has(WordClass::Rate | WordClass::PerTime);
     if (counts) return i;
   }
@@ -318,7 +318,7 @@ std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read)
     if (!ends_clause(tokens, end)) continue;
     bool withdrawn = false;
     for (size_t k = end + 1; k < tokens.size() && k <= end + 3; ++k)
-      withdrawn = withdrawn || r.question.word_classes[k].has(WordClass::Retraction);
+      withdrawn = withdrawn || classes_at(r, k).has(WordClass::Retraction);
     if (withdrawn) {
       for (size_t k = begin; k < end; ++k) read[k] = true;
     }
@@ -329,9 +329,9 @@ std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read)
 
 }  // namespace
 
-std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens,
-                                                          std::span<const WordClasses> classes, size_t i) {
-  if (!opens_condition(tokens, classes, i)) return std::nullopt;
+std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens, size_t i,
+                                                          bool condition_word) {
+  if (!opens_condition(tokens, i, condition_word)) return std::nullopt;
   const auto [begin, end] = condition_clause(tokens, i);
   return LedgerMarks::Condition{i, begin, end};
 }
@@ -339,11 +339,12 @@ std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token>
 LedgerMarks read_ledger_marks(const QuestionFacts& q) {
   LedgerMarks marks;
   for (size_t i = 0; i < q.tokens.size(); ++i) {
-    if (std::optional<LedgerMarks::Condition> condition = ledger_condition_at(q.tokens, q.word_classes, i))
-      marks.conditions.push_back(*condition);
     const WordClasses classes = classes_at(q, i);
+    if (std::optional<LedgerMarks::Condition> condition =
+            ledger_condition_at(q.tokens, i, classes.has(WordClass::Condition)))
+      marks.conditions.push_back(*condition);
     if (classes.has(kChangesAnywhere) && i != q.task_verb) marks.changing_words.push_back(i);
-    if (q.unit_words[i] && text_length(q.tokens[i].text) >= 2 &&
+    if (q.word(i).unit && text_length(q.tokens[i].text) >= 2 &&
         !classes.has(WordClass::Order | WordClass::Function | WordClass::StopWord))
       marks.unit_words.push_back(i);
     if (is_one_char(q.tokens[i], '^')) marks.power_signs.push_back(i);

@@ -141,7 +141,7 @@ void note_unread_neighbours(ProcedureRead& r);
 // doubled"), a result asked scaled ("in thousands"), a vector given by
 // its ends ("the vector from (3, 4)") and a word that says whether a
 // statement holds ("3x + 2 < 14 is false").
-std::optional<std::string> ask_meaning_change(std::span<const Token> tokens);
+std::optional<std::string> ask_meaning_change(const QuestionTokens& question);
 // The wordings of the model's "meaning_changes" table the question writes:
 // per term that finds one, in the table's order, the word its doubt names.
 struct MeaningChangeFound {
@@ -149,7 +149,7 @@ struct MeaningChangeFound {
   std::string word;
 };
 std::vector<MeaningChangeFound> ask_model_meaning_changes(std::span<const MeaningChangeTerm> table,
-                                                          std::span<const Token> tokens);
+                                                          const QuestionTokens& question);
 // Whether a term of the table doubts the readings of the capability `key`.
 bool meaning_change_applies(const MeaningChangeTerm& term, std::string_view key);
 // A word of the question that no lexicon class, text of the pack, unit or
@@ -172,7 +172,7 @@ std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const To
 bool capability_names_word(const Pack& pack, const AskIndex& index, std::string_view key, const Token& word);
 // The word by which a question keeps to the real numbers ("over the
 // reals"), and whether a procedure's results may be complex numbers.
-std::optional<std::string> ask_real_restriction(std::span<const Token> tokens);
+std::optional<std::string> ask_real_restriction(const QuestionTokens& question);
 bool procedure_may_give_complex(const Procedure& procedure);
 // The word after a percentage that the procedure's name uses: in "new 100
 // percent change" the sign may belong to the result the name says ("Percent

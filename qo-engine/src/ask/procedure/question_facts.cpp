@@ -54,31 +54,6 @@ bool question_says_stem(const QuestionFacts& question, const std::string& word) 
 
 namespace {
 
-void read_word_classes(QuestionFacts& q) {
-  for (const Token& t : q.tokens) {
-    std::vector<WordPart>& parts = q.word_parts.emplace_back();
-    if (t.kind != TokenKind::Word) {
-      q.word_classes.emplace_back();
-      q.unit_words.push_back(false);
-      q.function_words.push_back(false);
-      q.normal_words.emplace_back();
-      continue;
-    }
-    WordPart whole = read_word_part(ask_remove_apostrophes(t.lower));
-    q.word_classes.push_back(whole.classes);
-    q.unit_words.push_back(ask_is_unit_word(t.text));
-    q.function_words.push_back(whole.function_word);
-    q.normal_words.push_back(whole.normal);
-    // A word with no dash is its one part.
-    if (t.lower.find('-') == std::string::npos) {
-      parts.push_back(std::move(whole));
-      continue;
-    }
-    for (std::string_view part : ask_split_dashes(t.lower))
-      parts.push_back(read_word_part(ask_remove_apostrophes(part)));
-  }
-}
-
 void read_written_or_unit(QuestionFacts& q) {
   q.written_or_unit.assign(q.tokens.size(), false);
   for (const WrittenExpr& e : q.written) {
@@ -91,52 +66,23 @@ void read_written_or_unit(QuestionFacts& q) {
 
 }  // namespace
 
-QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> tokens,
+QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& read,
                                   const std::vector<WrittenExpr>& written) {
+  const std::span<const Token> tokens = read.tokens;
   const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
   const std::optional<size_t> task_verb = ask_task_verb(tokens);
-  QuestionFacts q{tokens,
-                  written,
-                  ask_question_words(tokens),
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  asked_clause,
-                  false,
-                  read_asked_words(tokens, asked_clause),
-                  {},
-                  {},
-                  task_verb,
-                  {},
-                  asks_main_result(tokens, written, asked_clause, task_verb),
-                  false,
-                  false,
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  nullptr,
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {}};
+  QuestionFacts q{.read = read,
+                  .tokens = tokens,
+                  .written = written,
+                  .asked_clause = asked_clause,
+                  .asked_words = read_asked_words(tokens, asked_clause),
+                  .task_verb = task_verb,
+                  .asks_main_result = asks_main_result(tokens, written, asked_clause, task_verb)};
   auto [start, end] = q.asked_clause;
   q.question_verb =
       start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower);
-  q.given_words = ask_question_words(tokens.first(q.question_verb ? start : 0));
-  for (const std::string& word : q.words) q.normalized_words.insert(ask_normalize_word(word));
+  q.given_words = read.words_of(0, q.question_verb ? start : 0);
+  for (const std::string& word : read.words) q.normalized_words.insert(ask_normalize_word(word));
   if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_one_char(t, '%'); }))
     q.normalized_words.insert("percent");
   sort_long_words(q);
@@ -145,10 +91,8 @@ QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> 
   q.asks_plural = asks_plural(q.asked_words);
   q.asks_length = asks_for_length(tokens, q.asked_clause);
   q.numbers = stated_numbers(tokens);
-  read_word_classes(q);
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Word) q.token_words.push_back(q.normal_words[i]);
-    if (q.word_classes[i].has(WordClass::TalkBeforeTask) && is_talk_before_task(tokens, i, written))
+    if (q.word(i).classes.has(WordClass::TalkBeforeTask) && is_talk_before_task(tokens, i, written))
       q.talk_words.push_back(i);
   }
   read_written_or_unit(q);

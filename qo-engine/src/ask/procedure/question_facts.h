@@ -16,6 +16,7 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
+#include "ask/ledger/question_tokens.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
@@ -122,80 +123,72 @@ struct LedgerMarks {
 // per question and shared by every procedure reading of it, so that a
 // reading re-reads only what depends on its procedure.
 struct QuestionFacts {
+  // The question's tokens with the facts of their words and its words,
+  // read once for every reader of the question.
+  const QuestionTokens& read;
   std::span<const Token> tokens;
-  const std::vector<WrittenExpr>& written;  // the expressions the question writes
-  std::vector<std::string> words;           // ask_question_words
-  std::vector<std::string> given_words;     // the words before an asked clause that opens with a question verb
-  std::vector<std::string> token_words;     // every word token, apostrophes removed, normalised
-  WordSet normalized_words;                 // the question's words normalised, "percent" for a '%'
+  const std::vector<WrittenExpr>& written;        // the expressions the question writes
+  std::span<const std::string> given_words = {};  // the words before an asked clause that opens with a question verb
+  WordSet normalized_words = {};                  // the question's words normalised, "percent" for a '%'
   // The normalised words at least a stem long (kStemLength), sorted by
   // their first stem's bytes read as one number, and those numbers: only
   // such words can share a stem.
-  std::vector<std::string> long_words;
-  std::vector<uint32_t> long_word_heads;
+  std::vector<std::string> long_words = {};
+  std::vector<uint32_t> long_word_heads = {};
   std::pair<size_t, size_t> asked_clause;
   bool question_verb = false;            // the asked clause opens with a question verb
   std::vector<std::string> asked_words;  // read_asked_words
-  std::string asked_phrase;
-  ContentWords asked_content;  // the content words of the asked clause after its verb, when it asks
+  std::string asked_phrase = {};
+  ContentWords asked_content = {};  // the content words of the asked clause after its verb, when it asks
   std::optional<size_t> task_verb;
   // The words of talk before the task ("u" of "can u find 8^(2/3)"), which
   // the ledger passes over beside a value.
-  std::vector<size_t> talk_words;
+  std::vector<size_t> talk_words = {};
   bool asks_main_result = false;
   bool asks_plural = false;
-  bool asks_length = false;           // the asked clause asks how long, far, tall or high something is
-  std::vector<StatedNumber> numbers;  // every number that is no exponent, in order
-  // Per token, asked of every token by every reading's ledger: the classes
-  // the lexicon gives its word, as written or as normalised (none for a
-  // token that is no word), and whether it is a unit the unit table reads.
-  std::vector<WordClasses> word_classes;
-  std::vector<bool> unit_words;
+  bool asks_length = false;                // the asked clause asks how long, far, tall or high something is
+  std::vector<StatedNumber> numbers = {};  // every number that is no exponent, in order
   // Per token, whether it is inside an expression the question writes or
   // is the unit of a stated number: what the ledger reads apart from the
   // words away from the values.
-  std::vector<bool> written_or_unit;
+  std::vector<bool> written_or_unit = {};
   // The nouns asked besides the one the asked clause opens with (target.cpp).
-  std::vector<AskedNoun> further_asked;
-  UnitScales asked_unit;  // the unit the asked clause asks the result in, if any
+  std::vector<AskedNoun> further_asked = {};
+  UnitScales asked_unit = {};  // the unit the asked clause asks the result in, if any
   // Two angle units the question asks the result in after "in" or "to",
   // which differ ("convert 60 degrees to radians in degrees"): it asks for
   // two answers, whichever one a capability gives. Empty when it names one.
-  std::vector<std::string> angles_asked;
+  std::vector<std::string> angles_asked = {};
   // The first angle unit the question asks the result in: after "in",
   // "into" or "to", or "how many"; none when it names none.
-  UnitScales angle_asked;
+  UnitScales angle_asked = {};
   // The words every reading checks its procedure's words against: the
   // question's upper-case words that the index knows, normalised, in order;
   // and per token of the asked clause, its normalised parts that tell what
   // is asked (upper-case, operation or significant words), in order.
-  std::vector<std::string> known_upper_case;
-  std::vector<std::vector<std::string>> telling_parts;
+  std::vector<std::string> known_upper_case = {};
+  std::vector<std::vector<std::string>> telling_parts = {};
   // The shapes' readings of the written expressions, kept for the question
   // by its reader; none when a procedure is read on its own.
   ShapeReadings* shape_readings = nullptr;
   // What the question asks of an expression with no relation and no value
   // of its letters, if it asks so.
-  std::optional<OpenExpressionAsk> open_expression;
-  AskedWriting asked_writing;  // the letter the result is solved for and the form asked
+  std::optional<OpenExpressionAsk> open_expression = {};
+  AskedWriting asked_writing = {};  // the letter the result is solved for and the form asked
   // The words of the form a value is asked to be written in ("write 4500
   // in scientific notation"), each long enough and no stop word.
-  std::vector<std::string> asked_form;
-  // Per word token, the parts of its word between dashes (none for a
-  // token that is no word): every reading's ledger reads them.
-  std::vector<std::vector<WordPart>> word_parts;
+  std::vector<std::string> asked_form = {};
   // The first word that names a column ("columns (4, 7) and (2, 6)"), if any.
-  std::optional<size_t> column_word;
-  // Per token, its word with apostrophes removed, normalised ("" for a
-  // token that is no word), and whether that is a function word: what the
-  // ledger's scans beside each value of each reading pass over.
-  std::vector<std::string> normal_words;
-  std::vector<bool> function_words;
-  LedgerMarks ledger_marks;
+  std::optional<size_t> column_word = {};
+  LedgerMarks ledger_marks = {};
   // Where the story's subject is named (ask_story_subjects), which no
   // reading reads; found by the question's reader, none when a procedure
   // is read on its own.
   std::vector<size_t> story_subjects = {};
+
+  // The facts of the word of the token at `i`, asked of every token by
+  // every reading's ledger.
+  const TokenWord& word(size_t i) const { return read.token_words[i]; }
 };
 
 // The base dimensions that the unit words after a number measure.
@@ -218,7 +211,7 @@ bool asks_plural(const std::vector<std::string>& asked_words);
 // Whether the question says the word or a word of its stem: whether
 // word_set_find_stem finds it among the question's normalised words.
 bool question_says_stem(const QuestionFacts& question, const std::string& word);
-QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> tokens,
+QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& read,
                                   const std::vector<WrittenExpr>& written);
 // Fills the question's known upper-case words and telling parts.
 void read_telling_words(const AskIndex& index, QuestionFacts& question);
