@@ -144,14 +144,16 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
 
 // ---- Capability readings ----
 
-std::vector<WordGroup> ask_query_words(std::span<const Token> tokens) {
+// The words of the tokens [begin, end) the search scores, each once.
+std::vector<WordGroup> ask_query_words(const QuestionTokens& question, size_t begin, size_t end) {
   std::vector<WordGroup> groups;
   WordSet seen;
-  for (const Token& token : tokens) {
+  for (size_t i = begin; i < end; ++i) {
     if (groups.size() == kMaxQueryGroups) break;
+    const Token& token = question.tokens[i];
     const std::string_view sign = degree_sign_word(token);
     if (token.kind != TokenKind::Word && sign.empty()) continue;
-    std::string word = sign.empty() ? ask_normalize_word(ask_remove_apostrophes(token.lower)) : std::string(sign);
+    std::string word = sign.empty() ? question.token_words[i].normal : std::string(sign);
     if (is_search_stop_word(word) || word_set_insert(seen, word)) continue;
     groups.push_back({WordVariant{std::move(word), 1.0f}});
   }
@@ -314,7 +316,7 @@ void add_number_dots_doubt(std::span<const Token> tokens, std::vector<Reading>& 
 // the thing a story's noun names ("a 3 kg rock"), whatever that noun is.
 void add_unknown_word_doubt(const Question& q, const std::vector<size_t>& known_nouns, std::vector<Reading>& readings) {
   if (readings.empty()) return;
-  const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, q.tokens, q.exprs, q.story_subjects);
+  const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, *q.read, q.exprs, q.story_subjects);
   if (unknown.empty()) return;
   auto story_noun = [&](const UnknownWord& word) {
     return std::find(known_nouns.begin(), known_nouns.end(), word.position) != known_nouns.end();
@@ -583,7 +585,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   const Question q{pack,     index,  tokens,          tokens.subspan(start, end - start),
                    exprs,    &facts, &shape_readings, ask_story_subjects(index, tokens),
                    &question};
-  std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
+  std::vector<Candidate> candidates = search_score(index, ask_query_words(question, start, end));
   const std::vector<size_t> shaped = shaped_procedures(q);
   if (candidates.empty() && shaped.empty()) {
     return {base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),

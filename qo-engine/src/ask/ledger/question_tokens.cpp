@@ -12,21 +12,23 @@ namespace qo {
 
 namespace {
 
-// Adds the word of the token at `i` to the question's words, with its
-// classes as written, and reads its parts between dashes.
-void read_word(QuestionTokens& q, size_t i) {
-  const Token& t = q.tokens[i];
-  TokenWord& word = q.token_words[i];
+// The word of a word token, added to the question's words with its classes
+// as written, its parts between dashes added to the question's dashed
+// parts.
+TokenWord read_word(QuestionTokens& q, const Token& t) {
+  // Filled member by member: a word braced whole is zeroed byte by byte
+  // first, on every word of every question.
+  TokenWord word;
   static_cast<WordPart&>(word) = read_word_part(ask_remove_apostrophes(t.lower));
   word.own = lexicon_classes(word.written);
-  word.unit = ask_is_unit_word(t.text);
+  word.unit = ask_is_unit_word(t);
   word.dashed_begin = word.dashed_end = static_cast<uint32_t>(q.dashed_parts.size());
   // Most words have no dash: the word whole is their one word.
   if (t.lower.find('-') == std::string::npos) {
-    if (t.lower.empty()) return;
+    if (t.lower.empty()) return word;
     q.words.push_back(word.written);
     q.word_classes.push_back(word.own);
-    return;
+    return word;
   }
   for (std::string_view part : ask_split_dashes(t.lower)) {
     WordPart read = read_word_part(ask_remove_apostrophes(part));
@@ -37,13 +39,16 @@ void read_word(QuestionTokens& q, size_t i) {
     q.dashed_parts.push_back(std::move(read));
   }
   word.dashed_end = static_cast<uint32_t>(q.dashed_parts.size());
+  return word;
 }
 
 }  // namespace
 
 QuestionTokens read_question_tokens(std::vector<Token> tokens) {
   QuestionTokens q{std::move(tokens), {}, {}, {}, {}, {}};
-  q.token_words.resize(q.tokens.size());
+  q.token_words.reserve(q.tokens.size());
+  q.words.reserve(q.tokens.size());
+  q.word_classes.reserve(q.tokens.size());
   q.words_from.reserve(q.tokens.size() + 1);
   for (size_t i = 0; i < q.tokens.size(); ++i) {
     q.words_from.push_back(static_cast<uint32_t>(q.words.size()));
@@ -52,7 +57,7 @@ QuestionTokens read_question_tokens(std::vector<Token> tokens) {
       q.words.emplace_back(sign);
       q.word_classes.push_back(lexicon_classes(sign));
     }
-    if (t.kind == TokenKind::Word) read_word(q, i);
+    q.token_words.push_back(t.kind == TokenKind::Word ? read_word(q, t) : TokenWord{});
   }
   q.words_from.push_back(static_cast<uint32_t>(q.words.size()));
   return q;

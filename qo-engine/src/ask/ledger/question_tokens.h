@@ -27,7 +27,7 @@ namespace qo {
 struct TokenWord : WordPart {
   // The classes the lexicon gives it as written, apostrophes aside: none of
   // an inflection or of its normal form ("roots" is no "root").
-  WordClasses own;
+  WordClasses own = {};
   bool unit = false;  // a unit the unit table reads as written ("cm", "hours")
   // Its parts between dashes ("half-full"), in the question's dashed parts;
   // none for a word with no dash, whose one part is the word whole.

@@ -159,7 +159,7 @@ struct UnknownWord {
   size_t position = 0;
   std::string text;
 };
-std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<const Token> tokens,
+std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, const QuestionTokens& question,
                                            const std::vector<WrittenExpr>& written,
                                            std::span<const size_t> story_subjects);
 // The positions of the story's subject: a word of two or more letters, the

@@ -351,20 +351,4 @@ bool is_number_factorial(std::span<const Token> tokens, size_t i) {
   return is_symbol(tokens[i], "!") && !tokens[i].space_before && i > 0 && tokens[i - 1].kind == TokenKind::Number;
 }
 
-namespace {
-
-// Whether the token at `i` is one of the one-character `marks` that end a
-// piece of the question, and no mark of the number before it.
-bool ends_at(std::span<const Token> tokens, size_t i, std::string_view marks) {
-  const Token& t = tokens[i];
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos &&
-         !is_number_dots(tokens, i) && !is_number_factorial(tokens, i);
-}
-
-}  // namespace
-
-bool ends_clause(std::span<const Token> tokens, size_t i) { return ends_at(tokens, i, ".?!;"); }
-
-bool ends_context(std::span<const Token> tokens, size_t i) { return ends_at(tokens, i, ".?!;,"); }
-
 }  // namespace qo
