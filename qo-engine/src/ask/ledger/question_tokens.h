@@ -2,10 +2,10 @@
 // (question_tokens.cpp) after the student's wording is read, with the facts
 // of each token's word that the readers ask of it token by token and
 // reading by reading, and the question's words. The procedure readings,
-// the relation reader and the question-wide rules all read these, so that
-// no reader looks a word up again or splits the question into words anew.
-// It holds no fact of a capability or of a pack, and reads nothing but the
-// tokens, the lexicon and the unit table.
+// the relation reader and the question-wide rules read these facts here
+// rather than each reading them again. It holds no fact of a capability or
+// of a pack, and reads nothing but the tokens, the lexicon and the unit
+// table.
 #pragma once
 
 #include <cstddef>
