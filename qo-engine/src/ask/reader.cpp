@@ -16,6 +16,7 @@
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
 #include "ask/index/search.h"
+#include "ask/ledger/question_tokens.h"
 #include "ask/outcome.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
@@ -56,11 +57,14 @@ struct Question {
   std::optional<QuestionFacts>* facts = nullptr;
   ShapeReadings* shape_readings = nullptr;
   std::vector<size_t> story_subjects = {};  // ask_story_subjects, which no reading reads
+  // The tokens with the facts of their words, read once for every reader;
+  // none for documented forms.
+  const QuestionTokens* read = nullptr;
 };
 
 const QuestionFacts& question_facts(const Question& q) {
   if (!*q.facts) {
-    q.facts->emplace(read_question_facts(q.index, q.tokens, q.exprs));
+    q.facts->emplace(read_question_facts(q.index, *q.read, q.exprs));
     (*q.facts)->shape_readings = q.shape_readings;
     (*q.facts)->story_subjects = q.story_subjects;
   }
@@ -140,14 +144,16 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
 
 // ---- Capability readings ----
 
-std::vector<WordGroup> ask_query_words(std::span<const Token> tokens) {
+// The words of the tokens [begin, end) the search scores, each once.
+std::vector<WordGroup> ask_query_words(const QuestionTokens& question, size_t begin, size_t end) {
   std::vector<WordGroup> groups;
   WordSet seen;
-  for (const Token& token : tokens) {
+  for (size_t i = begin; i < end; ++i) {
     if (groups.size() == kMaxQueryGroups) break;
+    const Token& token = question.tokens[i];
     const std::string_view sign = degree_sign_word(token);
     if (token.kind != TokenKind::Word && sign.empty()) continue;
-    std::string word = sign.empty() ? ask_normalize_word(ask_remove_apostrophes(token.lower)) : std::string(sign);
+    std::string word = sign.empty() ? question.token_words[i].normal : std::string(sign);
     if (is_search_stop_word(word) || word_set_insert(seen, word)) continue;
     groups.push_back({WordVariant{std::move(word), 1.0f}});
   }
@@ -325,7 +331,7 @@ std::optional<Doubt> unread_relation(const WholeQuestion& w) {
 // the thing a story's noun names ("a 3 kg rock"), whatever that noun is.
 void doubt_unknown_words(const WholeQuestion& w, std::vector<Reading>& readings) {
   const Question& q = w.question;
-  const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, q.tokens, q.exprs, q.story_subjects);
+  const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, *q.read, q.exprs, q.story_subjects);
   if (unknown.empty()) return;
   auto story_noun = [&](const UnknownWord& word) {
     return std::find(w.story_nouns.begin(), w.story_nouns.end(), word.position) != w.story_nouns.end();
@@ -359,7 +365,7 @@ std::optional<Doubt> expression_too_involved(const WholeQuestion& w) {
 }
 
 void add_model_meaning_doubts(const Question& q, std::vector<Reading>& readings) {
-  const std::vector<MeaningChangeFound> found = ask_model_meaning_changes(q.index.meaning_changes(), q.tokens);
+  const std::vector<MeaningChangeFound> found = ask_model_meaning_changes(q.index.meaning_changes(), *q.read);
   if (found.empty()) return;
   for (Reading& r : readings) {
     auto applies = [&](const MeaningChangeFound& m) { return meaning_change_applies(*m.term, r.key); };
@@ -375,7 +381,7 @@ void add_model_meaning_doubts(const Question& q, std::vector<Reading>& readings)
 // readings whose results may be complex.
 void doubt_meaning_changes(const WholeQuestion& w, std::vector<Reading>& readings) {
   const Question& q = w.question;
-  if (auto word = ask_meaning_change(q.tokens)) {
+  if (auto word = ask_meaning_change(*q.read)) {
     add_to_every_reading(readings, doubt(DoubtId::MeaningChange, {*word}));
   } else {
     add_model_meaning_doubts(q, readings);
@@ -385,7 +391,7 @@ void doubt_meaning_changes(const WholeQuestion& w, std::vector<Reading>& reading
     const auto word = procedure ? percent_naming_result(q.tokens, q.pack.procedures[*procedure]) : std::nullopt;
     if (word) r.doubts.push_back(doubt(DoubtId::PercentNamesResult, {*word}));
   }
-  const std::optional<std::string> real = ask_real_restriction(q.tokens);
+  const std::optional<std::string> real = ask_real_restriction(*q.read);
   if (!real) return;
   for (Reading& r : readings) {
     const std::optional<size_t> procedure = q.index.procedure_position(r.key);
@@ -397,7 +403,7 @@ void doubt_meaning_changes(const WholeQuestion& w, std::vector<Reading>& reading
 // A word that turns what is asked round ("not", "except", "clockwise") asks
 // what no reading answers.
 std::optional<Doubt> negation(const WholeQuestion& w) {
-  for (const std::string& word : ask_question_words(w.question.tokens)) {
+  for (const std::string& word : w.question.read->words) {
     if (is_negation_word(word)) return doubt(DoubtId::Negation, {word});
   }
   return std::nullopt;
@@ -631,15 +637,17 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   const Question documented{pack, index, written, std::span<const Token>(written).subspan(start, end - start), none};
   std::vector<FormMatch> matches = match_forms(documented);
   if (!matches.empty()) return {form_outcome(documented, matches)};
-  const std::vector<Token> tokens = tokens_as_read(written);
+  const QuestionTokens question = read_question_tokens(tokens_as_read(written));
+  const std::span<const Token> tokens = question.tokens;
   std::tie(start, end) = form_trim_filler(tokens);
   ExprSteps steps;
   const std::vector<WrittenExpr> exprs = read_written_expressions(tokens, {}, &steps);
   std::optional<QuestionFacts> facts;
   ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
-  const Question q{pack,  index,  tokens,          std::span<const Token>(tokens).subspan(start, end - start),
-                   exprs, &facts, &shape_readings, ask_story_subjects(index, tokens)};
-  std::vector<Candidate> candidates = search_score(index, ask_query_words(q.trimmed));
+  const Question q{pack,     index,  tokens,          tokens.subspan(start, end - start),
+                   exprs,    &facts, &shape_readings, ask_story_subjects(index, tokens),
+                   &question};
+  std::vector<Candidate> candidates = search_score(index, ask_query_words(question, start, end));
   const std::vector<size_t> shaped = shaped_procedures(q);
   if (candidates.empty() && shaped.empty()) {
     return {base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
@@ -648,7 +656,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   }
   RelationReadings relations;
   if (!pack.relations.empty() && !candidates.empty())
-    relations = read_with_terms(pack, index, tokens, candidates, q.story_subjects);
+    relations = read_with_terms(pack, index, question, candidates, q.story_subjects);
   std::vector<Reading> readings = std::move(relations.readings);
   read_candidates(q, candidates, shaped, relations.remarks, readings);
   settle_sibling_doubts(q, readings);

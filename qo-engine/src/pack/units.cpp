@@ -358,6 +358,13 @@ class UnitParser {
 
 bool unit_atom(std::string_view text) {
   if (unit_lookup(text) || special_atom(text)) return true;
+  // The question reader asks this of every word it does not know: one that
+  // opens with an ASCII letter no prefix is ("ball", "resistor") is no
+  // prefixed unit, and is not decoded to be compared letter by letter.
+  const auto prefix_letter = [&](const Prefix& prefix) { return prefix.letter == static_cast<char32_t>(text[0]); };
+  if (!text.empty() && static_cast<unsigned char>(text[0]) < 0x80 &&
+      std::none_of(std::begin(kPrefixes), std::end(kPrefixes), prefix_letter))
+    return false;
   return prefixed_atom(text_to_chars(text)).has_value();
 }
 

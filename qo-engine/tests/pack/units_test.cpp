@@ -152,6 +152,16 @@ TEST(UnitLookup, TableRows) {
   EXPECT_FALSE(unit_lookup("deg"));
 }
 
+// A unit atom is a unit of the table, prefixed or not, whatever letter the
+// prefix is; a word that opens with a letter no prefix is, or with a prefix
+// before no prefixable unit, is none.
+TEST(UnitAtom, PrefixedUnitsAndWords) {
+  for (const char* atom : {"m", "km", "mA", "GHz", "nm", "fs", "\u00b5m", "\u03bcs", "k\u03a9", "deg"})
+    EXPECT_TRUE(unit_atom(atom)) << atom;
+  for (const char* word : {"", "ball", "resistor", "kilo", "mkg", "\u00b5", "\u00e9t\u00e9", "xm"})
+    EXPECT_FALSE(unit_atom(word)) << word;
+}
+
 // A unit written out is the multiple of a table unit that defines it: the
 // names agree with the symbols ("feet" and "ft"), and the units the table
 // has no symbol for are exact to their definitions (the inch is 0.0254 m,

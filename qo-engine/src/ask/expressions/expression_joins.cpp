@@ -32,11 +32,6 @@ uint8_t operation_bit_as_written(std::string_view word) {
 
 bool is_divide_word(const Token& t) { return t.kind == TokenKind::Word && expr_operation_bit(t.lower) == kDivideBit; }
 
-bool ends_sentence(const Token& t) {
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-         std::string_view(".?!;").find(t.text[0]) != std::string_view::npos;
-}
-
 // The last word between the two expressions, and whether a word that
 // divides stands there or before the first, in its sentence.
 struct DivisionWords {
@@ -51,7 +46,7 @@ DivisionWords division_words(std::span<const Token> tokens, const WrittenExpr& f
     words.last = tokens[i].lower;
     words.divides = words.divides || is_divide_word(tokens[i]);
   }
-  for (size_t i = std::min(first.begin, tokens.size()); i-- > 0 && !ends_sentence(tokens[i]);)
+  for (size_t i = std::min(first.begin, tokens.size()); i-- > 0 && !ends_clause(tokens, i);)
     words.divides = words.divides || is_divide_word(tokens[i]);
   return words;
 }

@@ -114,7 +114,7 @@ std::optional<size_t> one_sided_sign_end(std::span<const Token> tokens, size_t k
   if (tokens[k].kind != TokenKind::Symbol || relation_mark(tokens[k - 1])) return std::nullopt;
   const size_t end = link_end(tokens, k);
   if (end == k) return std::nullopt;
-  if (end < tokens.size() && !is_symbol(tokens[end], "?") && !is_symbol(tokens[end], ".")) return std::nullopt;
+  if (end < tokens.size() && !ends_clause(tokens, end)) return std::nullopt;
   return end;
 }
 

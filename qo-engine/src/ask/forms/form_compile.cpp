@@ -32,10 +32,10 @@ constexpr double kTolerance = 1e-9;
 constexpr size_t kMaxChecks = 32;
 
 // "u" is talk for "you" before the task ("can u find 15% of 80"); a word of
-// politeness ("pls", "kindly") is filler as "please" is (politeness_at).
+// politeness ("pls", "kindly") is filler as "please" is (filler_word_at).
 const std::vector<std::vector<std::string_view>> kFillerPhrases = {
-    {"can", "you"}, {"could", "you"}, {"can", "u"},   {"could", "u"},  {"what", "is"}, {"what", "are"}, {"what's"},
-    {"whats"},      {"find"},         {"compute"},    {"calculate"},   {"determine"},  {"evaluate"},    {"give"},
+    {"can", "you"}, {"could", "you"}, {"can", "u"},   {"could", "u"},  {"what", "is"}, {"what", "are"},
+    {"find"},       {"compute"},      {"calculate"},  {"determine"},   {"evaluate"},   {"give"},
     {"get"},        {"obtain"},       {"tell", "me"}, {"work", "out"}, {"me"},         {"the"},
 };
 
@@ -412,13 +412,18 @@ std::string string_member(const Json& form, std::string_view name) {
   return text == nullptr ? std::string() : *text;
 }
 
-// How many tokens a word of politeness takes at `start`, with the comma
-// after it: "please, what is 15% of 80?", "kindly find 15% of 80"; 0 where
-// none stands there or nothing would be left after it.
-size_t politeness_at(std::span<const Token> tokens, size_t start) {
+// How many tokens a filler word takes at `start`: a word of politeness
+// with the comma after it ("please, what is 15% of 80?", "kindly find 15%
+// of 80"), or one word that reads as "what is" ("what's 15% of 80?"); 0
+// where none stands there or nothing would be left after it.
+size_t filler_word_at(std::span<const Token> tokens, size_t start) {
   const Token& word = tokens[start];
-  if (word.kind != TokenKind::Word || !word_has_class(word.lower, WordClass::Politeness)) return 0;
-  const size_t taken = start + 1 < tokens.size() && is_one_char(tokens[start + 1], ',') ? 2 : 1;
+  if (word.kind != TokenKind::Word) return 0;
+  const WordClasses classes = lexicon_classes(word.lower);
+  if (!classes.has(WordClass::Politeness | WordClass::WhatIs)) return 0;
+  const bool comma =
+      classes.has(WordClass::Politeness) && start + 1 < tokens.size() && is_one_char(tokens[start + 1], ',');
+  const size_t taken = comma ? 2 : 1;
   return tokens.size() - start > taken ? taken : 0;
 }
 
@@ -428,8 +433,8 @@ std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
   size_t start = 0;
   bool removed = true;
   while (removed && start < tokens.size()) {
-    if (const size_t polite = politeness_at(tokens, start); polite > 0) {
-      start += polite;
+    if (const size_t filler = filler_word_at(tokens, start); filler > 0) {
+      start += filler;
       continue;
     }
     removed = false;
@@ -443,15 +448,10 @@ std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
   size_t end = tokens.size();
   // The dots after a number are the number's ("to 100...."), and a "!"
   // written close after one is its factorial ("15% of 4!"), not the end of
-  // the question: a question that writes them is no documented one.
-  auto factorial = [&](size_t k) {
-    return tokens[k].text == "!" && !tokens[k].space_before && k > 0 && tokens[k - 1].kind == TokenKind::Number;
-  };
-  while (end > start && tokens[end - 1].kind == TokenKind::Symbol && tokens[end - 1].text.size() == 1 &&
-         std::string_view(".?!").find(tokens[end - 1].text) != std::string_view::npos &&
-         !is_number_dots(tokens, end - 1) && !factorial(end - 1)) {
-    --end;
-  }
+  // the question: a question that writes them is no documented one. Nor is
+  // one that ends in ";", which separates a run's terms and may have lost
+  // the term after it ("Solve x + y = 10;").
+  while (end > start && ends_clause(tokens, end - 1) && !is_symbol(tokens[end - 1], ";")) --end;
   return {start, end};
 }
 

@@ -76,7 +76,8 @@ struct FormMatch {
 };
 
 // The range [start, end) of `tokens` left after leading filler phrases
-// ("please", "what is", "find", "the", ...) and trailing ".", "?", "!".
+// ("please", "what is", "find", "the", ...) and the marks that end a clause
+// at its end (".", "?", "!"; never ";", which may have lost what follows).
 std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens);
 std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form);
 // The inputs of `question` (already trimmed) read by `form`, or none.

@@ -340,16 +340,11 @@ namespace {
 // number, a list, a mark that ends its context or "and".
 void add_neighbours(std::span<const Token> tokens, size_t position, size_t unit,
                     std::vector<DocumentedNeighbour>& neighbours) {
-  auto ends_context = [&](const Token& t) {
-    return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
-           (t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-            std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos);
-  };
   std::string joins;
   size_t words = 0;
   for (size_t i = position; i-- > 0 && words < 2;) {
     const Token& t = tokens[i];
-    if (ends_context(t)) break;
+    if (stops_value_context(tokens, i)) break;
     if (t.kind == TokenKind::Word) {
       ++words;
       neighbours.push_back({ask_normalize_word(ask_remove_apostrophes(t.lower)), joins, true});
@@ -359,7 +354,7 @@ void add_neighbours(std::span<const Token> tokens, size_t position, size_t unit,
   joins.clear();
   for (size_t i = position + unit + 1; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
-    if (ends_context(t)) break;
+    if (stops_value_context(tokens, i)) break;
     if (t.kind == TokenKind::Word) {
       neighbours.push_back({ask_normalize_word(ask_remove_apostrophes(t.lower)), joins, false});
       break;

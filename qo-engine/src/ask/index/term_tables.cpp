@@ -50,7 +50,7 @@ double implied_value(const Json& element) {
   return x;
 }
 
-bool words_at(const std::vector<std::string>& phrase, const std::vector<std::string>& words, size_t start) {
+bool words_at(const std::vector<std::string>& phrase, std::span<const std::string> words, size_t start) {
   for (size_t k = 0; k < phrase.size(); ++k) {
     if (words[start + k] != phrase[k]) return false;
   }
@@ -86,7 +86,7 @@ TermTables term_tables_read(const Json& terms) {
   return tables;
 }
 
-bool phrase_occurs(const std::vector<std::string>& parts, const std::vector<std::string>& words, bool prefix) {
+bool phrase_occurs(const std::vector<std::string>& parts, std::span<const std::string> words, bool prefix) {
   if (parts.empty() || parts.size() > words.size()) return false;
   for (size_t start = 0; start + parts.size() <= words.size(); ++start) {
     if (words_at(parts, words, start)) return true;

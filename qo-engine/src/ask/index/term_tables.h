@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,7 +48,7 @@ inline constexpr size_t kShortestPrefixPhrase = 6;
 // Whether a phrase's words (`symbol_words` of it) occur as a run in `words`;
 // with `prefix`, a one-word phrase of 6 bytes or more also occurs as the
 // start of a word.
-bool phrase_occurs(const std::vector<std::string>& parts, const std::vector<std::string>& words, bool prefix = false);
+bool phrase_occurs(const std::vector<std::string>& parts, std::span<const std::string> words, bool prefix = false);
 
 struct LabelEntry {
   std::string phrase;

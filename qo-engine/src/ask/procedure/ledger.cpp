@@ -223,7 +223,7 @@ std::optional<size_t> nearest(const ProcedureRead& r, size_t from, int step, con
       if (is_operation_mark(r.tokens, i)) return i;
       continue;
     }
-    if (!r.question.function_words[i]) return i;
+    if (!r.question.word(i).function_word) return i;
   }
   return std::nullopt;
 }
@@ -239,13 +239,13 @@ std::vector<size_t> phrase_before(const ProcedureRead& r, const std::vector<bool
   size_t k = i;
   while (k > 0 && phrase.size() < kPhraseWords) {
     --k;
-    if (stops_scan(r, anchored, k) || r.tokens[k].kind != TokenKind::Word || r.question.function_words[k]) break;
+    if (stops_scan(r, anchored, k) || r.tokens[k].kind != TokenKind::Word || r.question.word(k).function_word) break;
     phrase.push_back(k);
   }
   // Past the articles between the phrase and "of", the noun before "of".
-  const std::vector<std::string>& words = r.question.normal_words;
-  while (k > 0 && r.tokens[k].kind == TokenKind::Word && words[k] != "of" && r.question.function_words[k]) --k;
-  if (k == 0 || words[k] != "of") return phrase;
+  const auto of = [&](size_t w) { return r.question.word(w).normal == "of"; };
+  while (k > 0 && r.tokens[k].kind == TokenKind::Word && !of(k) && r.question.word(k).function_word) --k;
+  if (k == 0 || !of(k)) return phrase;
   if (std::optional<size_t> head = nearest(r, k - 1, -1, anchored); head && r.tokens[*head].kind == TokenKind::Word)
     phrase.push_back(*head);
   return phrase;
@@ -261,7 +261,7 @@ std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>&
   after.push_back(*right);
   // "3 per mille": the word the value is per; "sin(t) = 4/5 and t
   // thousandths": the word after the letter of the expression.
-  const bool per = word_has_class(r.question.normal_words[*right], WordClass::PerTime);
+  const bool per = word_has_class(r.question.word(*right).normal, WordClass::PerTime);
   if ((per || ledger_expression_letter(r, r.tokens[*right])) && *right + 1 < r.tokens.size()) {
     if (std::optional<size_t> next = nearest(r, *right + 1, 1, anchored)) after.push_back(*next);
   }
@@ -340,7 +340,7 @@ bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
     if (!ask_counts_part(r.tokens[k].lower)) return false;
   }
   if (i == anchor.end + 1) return word_has_class(r.tokens[i].lower, WordClass::Digits);
-  return r.question.unit_words[i] || r.question.word_classes[i].has(kValueChanging);
+  return r.question.word(i).unit || r.question.word(i).classes.has(kValueChanging);
 }
 
 // Whether the word at `i` is a unit of time written right before "after"
@@ -348,9 +348,9 @@ bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
 // another time than the value, which the reading does not add to it.
 bool offsets_time(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   if (i + 2 != anchor.begin) return false;
-  const std::string& link = r.question.normal_words[i + 1];
+  const std::string& link = r.question.word(i + 1).normal;
   if (link != "after" && link != "before") return false;
-  const std::optional<UnitValue> unit = unit_name_lookup(r.question.normal_words[i]);
+  const std::optional<UnitValue> unit = unit_name_lookup(r.question.word(i).normal);
   return unit && unit->dim.exps[kTimeDim].num != 0;
 }
 
@@ -377,10 +377,10 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
   }
   // A hyphened word the capability names whole is read whole: "the
   // half-life of 5 years" is no half, while "3 half-lives" may be.
-  const std::string& whole = r.question.normal_words[i];
+  const std::string& whole = r.question.word(i).normal;
   if (t.lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole)) return Unread::None;
   Unread unread = Unread::None;
-  for (const WordPart& part : r.question.word_parts[i]) {
+  for (const WordPart& part : r.question.read.parts(i)) {
     if (part.normal.empty() || part.function_word) continue;
     // What the word would leave unread first: most words beside a value
     // leave nothing, and asking the capability to account for them is the
@@ -452,7 +452,7 @@ std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor)
     if (n.position < anchor.begin || n.position >= anchor.end || counted >= r.tokens.size()) continue;
     const std::optional<PartWord> part = ask_part_word(r.tokens[counted].lower);
     if (!part || !part->plural) continue;
-    if (r.question.unit_words[counted] && anchor.input && input_takes_time(r, *anchor.input)) continue;
+    if (r.question.word(counted).unit && anchor.input && input_takes_time(r, *anchor.input)) continue;
     return doubt(DoubtId::ChangingWordBesideValue, {r.tokens[counted].text, r.tokens[n.position].text});
   }
   return std::nullopt;

@@ -47,10 +47,10 @@ bool ledger_period_accounted(const ProcedureRead& r, const LedgerAnchor& anchor,
 // (ledger_clauses.cpp).
 LedgerMarks read_ledger_marks(const QuestionFacts& question);
 // The condition the word at `i` opens, with the clause it stands in, if it
-// opens one ("if", "unless", "as long as"); `classes` are the tokens' word
+// opens one ("if", "unless", "as long as"); `condition_word` is whether the
+// lexicon gives the word the class of one, as the caller reads the word's
 // classes (ledger_clauses.cpp).
-std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens,
-                                                          std::span<const WordClasses> classes, size_t i);
+std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens, size_t i, bool condition_word);
 // A condition that holds none of the reading's values (ledger_clauses.cpp).
 std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors);
 // What the reading leaves unread away from its values: a sentence after

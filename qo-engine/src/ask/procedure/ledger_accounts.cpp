@@ -226,7 +226,7 @@ bool ledger_accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i,
   // one it measures nothing the capability reads ("x in degrees"). Before
   // the number a word that is both is the part it takes ("a quarter of 360
   // degrees").
-  const bool unit = r.question.unit_words[i] && !(changes && i < anchor.begin);
+  const bool unit = r.question.word(i).unit && !(changes && i < anchor.begin);
   if ((anchor.input && unit) || names_kind_of_input(r, anchor, word)) return true;
   if (changes && documented_neighbour(r, anchor, i, word)) return true;
   // "the opposite of 5" is no side "opposite A": an operation applied by
@@ -263,8 +263,8 @@ bool ledger_accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i,
 // ("3% per hour a year"). A period the reading read with its rate is used,
 // and never beside a value.
 bool ledger_names_period(const QuestionFacts& q, size_t i) {
-  if (word_has_class(q.normal_words[i], WordClass::Rate)) return true;
-  if (i == 0 || !word_has_class(q.normal_words[i - 1], WordClass::PerTime) || !q.unit_words[i]) return false;
+  if (word_has_class(q.word(i).normal, WordClass::Rate)) return true;
+  if (i == 0 || !word_has_class(q.word(i - 1).normal, WordClass::PerTime) || !q.word(i).unit) return false;
   return std::any_of(q.numbers.begin(), q.numbers.end(),
                      [&](const StatedNumber& n) { return within(n.scales.period, i) || n.end + 1 == i; });
 }
@@ -278,7 +278,7 @@ bool ledger_names_period(const QuestionFacts& q, size_t i) {
 // years" a yearly time.
 bool ledger_period_accounted(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   if (!anchor.input) return false;
-  const std::string& word = r.question.normal_words[i];
+  const std::string& word = r.question.word(i).normal;
   if (documented_beside(r, anchor, i, [&](const std::string& w) { return w == word; })) return true;
   return input_is_rate(r, *anchor.input) && input_texts(r, *anchor.input).words.contains(word);
 }

@@ -25,19 +25,11 @@ namespace qo {
 
 namespace {
 
-// Whether the token ends a clause of a condition: a mark that ends a
-// sentence or a comma.
-bool ends_condition(std::span<const Token> tokens, size_t i) {
-  const Token& t = tokens[i];
-  return (t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-          std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i));
-}
-
 // A condition word, or "as long as" and "so long as".
-bool opens_condition(std::span<const Token> tokens, std::span<const WordClasses> classes, size_t i) {
+bool opens_condition(std::span<const Token> tokens, size_t i, bool condition_word) {
   const Token& t = tokens[i];
   if (t.kind != TokenKind::Word) return false;
-  if (classes[i].has(WordClass::Condition)) return true;
+  if (condition_word) return true;
   return (t.lower == "as" || t.lower == "so") && i + 2 < tokens.size() && tokens[i + 1].lower == "long" &&
          tokens[i + 2].lower == "as";
 }
@@ -49,10 +41,10 @@ std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t
   size_t begin = i;
   const std::string& w = tokens[i].lower;
   if (w == "must" || w == "only") {
-    while (begin > 0 && !ends_condition(tokens, begin - 1)) --begin;
+    while (begin > 0 && !ends_context(tokens, begin - 1)) --begin;
   }
   size_t end = i + 1;
-  while (end < tokens.size() && !ends_condition(tokens, end)) ++end;
+  while (end < tokens.size() && !ends_context(tokens, end)) ++end;
   return {begin, end};
 }
 
@@ -79,18 +71,10 @@ std::optional<Doubt> unread_condition_in(const ProcedureRead& r, const std::vect
   return std::nullopt;
 }
 
-// Whether the token ends a sentence: ".", "?", "!" or ";", but for the
-// dots after a number.
-bool ends_sentence(std::span<const Token> tokens, size_t i) {
-  const Token& t = tokens[i];
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-         std::string_view(".?!;").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i);
-}
-
 std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
 
 // The classes of the word at `i` as written or as normalised.
-WordClasses classes_at(const QuestionFacts& q, size_t i) { return q.word_classes[i]; }
+WordClasses classes_at(const QuestionFacts& q, size_t i) { return q.word(i).classes; }
 WordClasses classes_at(const ProcedureRead& r, size_t i) { return classes_at(r.question, i); }
 
 // A word of talk that says nothing of what is asked: "show your working",
@@ -127,12 +111,12 @@ std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const std::vect
 std::optional<Doubt> unread_sentence_after(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
   size_t begin = r.question.asked_clause.second;
   while (begin < r.tokens.size()) {
-    if (ends_sentence(r.tokens, begin)) {
+    if (ends_clause(r.tokens, begin)) {
       ++begin;
       continue;
     }
     size_t end = begin;
-    while (end < r.tokens.size() && !ends_sentence(r.tokens, end)) ++end;
+    while (end < r.tokens.size() && !ends_clause(r.tokens, end)) ++end;
     if (std::optional<size_t> unread = unread_in_sentence(r, anchors, begin, end))
       return doubt(DoubtId::SentenceNotRead, {r.tokens[*unread].text});
     begin = end;
@@ -286,7 +270,7 @@ std::optional<size_t> counting_number_word(const QuestionFacts& q) {
     const WordClasses classes = classes_at(q, i);
     if (!classes.has(WordClass::Number) || classes.has(WordClass::Function | WordClass::LeadingSkip)) continue;
     const Token& next = q.tokens[i + 1];
-    const bool counts = next.lower == "times" || q.unit_words[i + 1] || is_one_char(next, '%') ||
+    const bool counts = next.lower == "times" || q.word(i + 1).unit || is_one_char(next, '%') ||
                         classes_at(q, i + 1).has(WordClass::Rate | WordClass::PerTime);
     if (counts) return i;
   }
@@ -339,10 +323,10 @@ std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read)
   std::span<const Token> tokens = r.tokens;
   size_t begin = 0;
   for (size_t end = 0; end < tokens.size(); ++end) {
-    if (!ends_sentence(tokens, end)) continue;
+    if (!ends_clause(tokens, end)) continue;
     bool withdrawn = false;
     for (size_t k = end + 1; k < tokens.size() && k <= end + 3; ++k)
-      withdrawn = withdrawn || r.question.word_classes[k].has(WordClass::Retraction);
+      withdrawn = withdrawn || classes_at(r, k).has(WordClass::Retraction);
     if (withdrawn) {
       for (size_t k = begin; k < end; ++k) read[k] = true;
     }
@@ -353,9 +337,9 @@ std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read)
 
 }  // namespace
 
-std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens,
-                                                          std::span<const WordClasses> classes, size_t i) {
-  if (!opens_condition(tokens, classes, i)) return std::nullopt;
+std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens, size_t i,
+                                                          bool condition_word) {
+  if (!opens_condition(tokens, i, condition_word)) return std::nullopt;
   const auto [begin, end] = condition_clause(tokens, i);
   return LedgerMarks::Condition{i, begin, end};
 }
@@ -363,11 +347,12 @@ std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token>
 LedgerMarks read_ledger_marks(const QuestionFacts& q) {
   LedgerMarks marks;
   for (size_t i = 0; i < q.tokens.size(); ++i) {
-    if (std::optional<LedgerMarks::Condition> condition = ledger_condition_at(q.tokens, q.word_classes, i))
-      marks.conditions.push_back(*condition);
     const WordClasses classes = classes_at(q, i);
+    if (std::optional<LedgerMarks::Condition> condition =
+            ledger_condition_at(q.tokens, i, classes.has(WordClass::Condition)))
+      marks.conditions.push_back(*condition);
     if (classes.has(kChangesAnywhere) && i != q.task_verb) marks.changing_words.push_back(i);
-    if (q.unit_words[i] && text_length(q.tokens[i].text) >= 2 &&
+    if (q.word(i).unit && text_length(q.tokens[i].text) >= 2 &&
         !classes.has(WordClass::Order | WordClass::Function | WordClass::StopWord))
       marks.unit_words.push_back(i);
     if (is_one_char(q.tokens[i], '^')) marks.power_signs.push_back(i);

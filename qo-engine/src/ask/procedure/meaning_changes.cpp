@@ -40,29 +40,25 @@ std::optional<std::string> scale_after_number(std::span<const Token> tokens) {
   return std::nullopt;
 }
 
-// The question's words with the classes the lexicon gives each.
-struct ClassedWords {
-  std::vector<std::string> words;
-  std::vector<WordClasses> classes;
-};
-
-// The index of the first word of a class, if any.
-std::optional<size_t> first_of(const ClassedWords& q, WordClasses c) {
-  const auto at = std::find_if(q.classes.begin(), q.classes.end(), [&](WordClasses w) { return w.has(c); });
-  return at == q.classes.end() ? std::nullopt : std::optional<size_t>(at - q.classes.begin());
+// The index of the first of the question's words of a class as written,
+// if any.
+std::optional<size_t> first_of(const QuestionTokens& q, WordClasses c) {
+  const auto at = std::find_if(q.word_classes.begin(), q.word_classes.end(), [&](WordClasses w) { return w.has(c); });
+  return at == q.word_classes.end() ? std::nullopt : std::optional<size_t>(at - q.word_classes.begin());
 }
 
 // The direction of a rounding: "up" or "down" in a question that rounds.
-std::optional<std::string> rounding_direction(const ClassedWords& q) {
+std::optional<std::string> rounding_direction(const QuestionTokens& q) {
   if (!first_of(q, WordClass::Rounding)) return std::nullopt;
   const std::optional<size_t> direction = first_of(q, WordClass::RoundingDirection);
   return direction ? std::optional<std::string>(q.words[*direction]) : std::nullopt;
 }
 
 // "doubled" after a form of "be" or "get": a value the question changes.
-std::optional<std::string> changed_value(const ClassedWords& q) {
+std::optional<std::string> changed_value(const QuestionTokens& q) {
   for (size_t i = 1; i < q.words.size(); ++i) {
-    if (q.classes[i].has(WordClass::ChangedValue) && q.classes[i - 1].has(WordClass::ChangeLink)) return q.words[i];
+    if (q.word_classes[i].has(WordClass::ChangedValue) && q.word_classes[i - 1].has(WordClass::ChangeLink))
+      return q.words[i];
   }
   return std::nullopt;
 }
@@ -79,9 +75,9 @@ std::optional<std::string> result_asked_scaled(std::span<const Token> tokens) {
 
 // "the vector from (3, 4) to the origin": a vector given by its ends, whose
 // components are no list the question writes.
-std::optional<std::string> vector_between_points(const ClassedWords& q) {
+std::optional<std::string> vector_between_points(const QuestionTokens& q) {
   for (size_t i = 0; i + 1 < q.words.size(); ++i) {
-    if ((q.words[i] == "vector" || q.words[i] == "vectors") && q.classes[i + 1].has(WordClass::VectorEnd))
+    if ((q.words[i] == "vector" || q.words[i] == "vectors") && q.word_classes[i + 1].has(WordClass::VectorEnd))
       return q.words[i + 1];
   }
   return std::nullopt;
@@ -159,33 +155,30 @@ std::optional<std::string> term_found(const MeaningChangeTerm& term, std::span<c
 // and each reading would answer the statement as if it held. Before "to"
 // the word says how exact a value is ("correct to 3 s.f."), as a rounding
 // reads it.
-bool says_truth(const ClassedWords& q, size_t k) {
-  return q.classes[k].has(WordClass::Truth) && (k + 1 == q.words.size() || q.words[k + 1] != "to");
+bool says_truth(const QuestionTokens& q, size_t k) {
+  return q.word_classes[k].has(WordClass::Truth) && (k + 1 == q.words.size() || q.words[k + 1] != "to");
 }
 
 }  // namespace
 
-std::optional<std::string> ask_meaning_change(std::span<const Token> tokens) {
-  ClassedWords q{ask_question_words(tokens), {}};
-  q.classes.reserve(q.words.size());
-  for (const std::string& w : q.words) q.classes.push_back(lexicon_classes(w));
+std::optional<std::string> ask_meaning_change(const QuestionTokens& q) {
   for (size_t k = 0; k < q.words.size(); ++k) {
     // A hedge takes what the question says in doubt or corrects it ("maybe",
     // "sorry, I meant"), which no reading reads.
-    if (q.classes[k].has(WordClass::MeaningChange | WordClass::Hedge) || says_truth(q, k)) return q.words[k];
+    if (q.word_classes[k].has(WordClass::MeaningChange | WordClass::Hedge) || says_truth(q, k)) return q.words[k];
   }
-  if (auto scale = scale_after_number(tokens)) return scale;
+  if (auto scale = scale_after_number(q.tokens)) return scale;
   if (auto direction = rounding_direction(q)) return direction;
   if (auto changed = changed_value(q)) return changed;
-  if (auto scaled = result_asked_scaled(tokens)) return scaled;
+  if (auto scaled = result_asked_scaled(q.tokens)) return scaled;
   return vector_between_points(q);
 }
 
 std::vector<MeaningChangeFound> ask_model_meaning_changes(std::span<const MeaningChangeTerm> table,
-                                                          std::span<const Token> tokens) {
+                                                          const QuestionTokens& question) {
   std::vector<MeaningChangeFound> found;
   if (table.empty()) return found;
-  const std::vector<std::string> words = ask_question_words(tokens);
+  const std::vector<std::string>& words = question.words;
   // A term none of whose openers the question writes is passed by their
   // hashes; one that shares a hash is read in full. A bit per hash answers
   // most openers at once, the sorted hashes the few whose bit a word shares.
@@ -201,7 +194,8 @@ std::vector<MeaningChangeFound> ask_model_meaning_changes(std::span<const Meanin
   };
   for (const MeaningChangeTerm& term : table) {
     if (std::none_of(term.opener_hashes.begin(), term.opener_hashes.end(), opens)) continue;
-    if (std::optional<std::string> word = term_found(term, tokens, words)) found.push_back({&term, std::move(*word)});
+    if (std::optional<std::string> word = term_found(term, question.tokens, words))
+      found.push_back({&term, std::move(*word)});
   }
   return found;
 }
@@ -212,14 +206,8 @@ bool meaning_change_applies(const MeaningChangeTerm& term, std::string_view key)
 }
 
 // "over the reals", "for real x", "real roots": not "the real part".
-std::optional<std::string> ask_real_restriction(std::span<const Token> tokens) {
-  // Most questions write no "real": their words are not made.
-  const bool may_say = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
-    return t.kind == TokenKind::Word &&
-           (t.lower.find("real") != std::string::npos || t.lower.find('\'') != std::string::npos);
-  });
-  if (!may_say) return std::nullopt;
-  const std::vector<std::string> words = ask_question_words(tokens);
+std::optional<std::string> ask_real_restriction(const QuestionTokens& question) {
+  const std::vector<std::string>& words = question.words;
   for (size_t i = 0; i < words.size(); ++i) {
     const bool part = i + 1 < words.size() && word_has_class(words[i + 1], WordClass::NumberPart);
     if (words[i] == "reals" || (words[i] == "real" && !part)) return words[i];

@@ -173,8 +173,9 @@ bool holds(const std::vector<std::string>& words, const std::string& w) {
 // converts one way: a question that converts "from rectangular" or "to
 // polar" asks for the other.
 void note_conversion_direction(ProcedureRead& r) {
-  const std::vector<WordClasses>& classes = r.question.word_classes;
-  if (std::none_of(classes.begin(), classes.end(), [](WordClasses c) { return c.has(WordClass::ConversionDirection); }))
+  const std::vector<TokenWord>& words = r.question.read.token_words;
+  if (std::none_of(words.begin(), words.end(),
+                   [](const TokenWord& w) { return w.classes.has(WordClass::ConversionDirection); }))
     return;
   const std::string name = text_lower(r.procedure.name);
   const size_t cut = name.find(" to ");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <ranges>
 
 #include "ask/doubts/doubts.h"
 #include "ask/expressions/expression.h"
@@ -144,8 +145,12 @@ bool ordinal_fits(const ProcedureRead& r, const FreeNumber& n, size_t input) {
 std::vector<std::string> written_name_words(const ProcedureRead& r) {
   const std::vector<std::string>& name = r.record.name_words;
   if (name.size() < 2) return {};
-  const std::vector<std::string>& words = r.question.token_words;
-  if (std::search(words.begin(), words.end(), name.begin(), name.end()) == words.end()) return {};
+  // The words the question writes, normalised, in order, its marks left
+  // out.
+  auto words = std::views::iota(size_t{0}, r.tokens.size()) |
+               std::views::filter([&](size_t i) { return r.tokens[i].kind == TokenKind::Word; }) |
+               std::views::transform([&](size_t i) -> const std::string& { return r.question.word(i).normal; });
+  if (std::ranges::search(words, name).empty()) return {};
   return name;
 }
 

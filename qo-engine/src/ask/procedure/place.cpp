@@ -213,7 +213,7 @@ void place_lists_in_order(ProcedureRead& r, const std::vector<size_t>& inputs) {
   }
 }
 
-bool written_in(const std::vector<std::string>& phrase, const std::vector<std::string>& words) {
+bool written_in(const std::vector<std::string>& phrase, std::span<const std::string> words) {
   if (phrase.empty()) return false;
   return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
 }
@@ -224,7 +224,7 @@ bool beside_meaning_word(const ProcedureRead& r, size_t input, size_t i) {
   const std::vector<std::string>& meaning = input_texts(r, input).meaning_words;
   auto of_meaning = [&](size_t k) {
     return k < r.tokens.size() && std::any_of(meaning.begin(), meaning.end(), [&](const std::string& w) {
-             return same_word_stem(w, r.question.normal_words[k]);
+             return same_word_stem(w, r.question.word(k).normal);
            });
   };
   return (i > 0 && of_meaning(i - 1)) || of_meaning(i + 1);
@@ -285,7 +285,7 @@ void place_named_value(ProcedureRead& r, size_t position) {
 }
 
 std::vector<const std::string*> written_choices(const ProcedureRead& r, size_t input,
-                                                const std::vector<std::string>& words) {
+                                                std::span<const std::string> words) {
   const std::vector<std::vector<std::string>>& choice_words = input_texts(r, input).choice_words;
   const std::vector<std::string>& choices = r.procedure.inputs[input].choices;
   std::vector<const std::string*> written;
@@ -332,11 +332,12 @@ std::optional<size_t> framed_input(const ProcedureRead& r, const std::string& be
 // around 12 are those the capability writes around n, and "first" before it
 // says where the count starts, not that 12 is the first term.
 void place_framed_numbers(ProcedureRead& r) {
-  const std::vector<std::string>& words = r.question.normal_words;
   for (size_t p = 1; p + 1 < r.tokens.size(); ++p) {
     if (r.tokens[p].kind != TokenKind::Number || r.used[p - 1] || r.used[p] || r.used[p + 1]) continue;
-    if (words[p - 1].empty() || words[p + 1].empty()) continue;
-    const std::optional<size_t> input = framed_input(r, words[p - 1], words[p + 1]);
+    const std::string& before = r.question.word(p - 1).normal;
+    const std::string& after = r.question.word(p + 1).normal;
+    if (before.empty() || after.empty()) continue;
+    const std::optional<size_t> input = framed_input(r, before, after);
     if (!input) continue;
     const InputSpec& spec = r.procedure.inputs[*input];
     r.placed.emplace(spec.symbol, named_input_value(spec, r.tokens[p].value));
@@ -396,7 +397,7 @@ void doubt_choices_written_otherwise(ProcedureRead& r) {
     auto placed = r.placed.find(inputs[input].symbol);
     if (inputs[input].type != "choice" || placed == r.placed.end()) continue;
     const std::string* value = std::get_if<std::string>(&placed->second);
-    for (const std::string* written : written_choices(r, input, r.question.words)) {
+    for (const std::string* written : written_choices(r, input, r.question.read.words)) {
       if (value && *written != *value && !names_an_output(r, *written)) {
         r.reading.doubts.push_back(doubt(DoubtId::ChoiceWrittenOtherwise, {inputs[input].symbol, *value, *written}));
         return;
@@ -411,9 +412,9 @@ void doubt_choices_written_otherwise(ProcedureRead& r) {
 // is also a result, written only where the question asks, is what is asked:
 // "the side next to it is 10, find the opposite side" gives no side.
 void place_choices(ProcedureRead& r) {
-  const std::vector<std::string>& words = r.question.words;
+  const std::span<const std::string> words = r.question.read.words;
   const bool verb = r.question.question_verb;
-  const std::vector<std::string>& given = r.question.given_words;
+  const std::span<const std::string> given = r.question.given_words;
   for (size_t input : unplaced_inputs(r, [](const InputSpec& i) { return i.type == "choice"; })) {
     const std::string& symbol = r.procedure.inputs[input].symbol;
     std::vector<const std::string*> written = written_choices(r, input, words);

@@ -8,15 +8,10 @@
 #include "ask/doubts/doubts.h"
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
-#include "ask/procedure/ledger.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
-#include "ask/tokens/unit_tokens.h"
-#include "ask/words/asked_clause.h"
-#include "ask/words/words.h"
-#include "qo/base/text.h"
 
 namespace qo {
 
@@ -92,161 +87,10 @@ bool angle_word_contradicts(const InputTexts& input, std::string_view word) {
   return meaning_names(input, word == "degree" ? "radian" : "degree");
 }
 
-namespace {
-
-// The first stem's length of bytes of a word at least that long, most
-// significant first: words that begin alike have equal heads.
-static_assert(kStemLength <= sizeof(uint32_t), "a stem's bytes fit a word head");
-uint32_t word_head(std::string_view word) {
-  uint32_t head = 0;
-  for (size_t i = 0; i < kStemLength; ++i) head = head << 8 | static_cast<unsigned char>(word[i]);
-  return head;
-}
-
-void sort_long_words(QuestionFacts& q) {
-  for (const std::string& w : q.normalized_words) {
-    if (w.size() >= kStemLength) q.long_words.push_back(w);
-  }
-  std::sort(q.long_words.begin(), q.long_words.end(),
-            [](const std::string& a, const std::string& b) { return word_head(a) < word_head(b); });
-  for (const std::string& w : q.long_words) q.long_word_heads.push_back(word_head(w));
-}
-
-}  // namespace
-
-bool question_says_stem(const QuestionFacts& question, const std::string& word) {
-  // Two different words share a stem only when both are at least a stem
-  // long and begin with the same stem, and a word equals only a word that
-  // begins as it does: a word that long is compared with those alone.
-  if (word.size() < kStemLength) return question.normalized_words.contains(word);
-  const uint32_t head = word_head(word);
-  const auto& heads = question.long_word_heads;
-  for (auto h = std::lower_bound(heads.begin(), heads.end(), head); h != heads.end() && *h == head; ++h) {
-    if (same_word_stem(question.long_words[static_cast<size_t>(h - heads.begin())], word)) return true;
-  }
-  return false;
-}
-
-namespace {
-
-void read_word_classes(QuestionFacts& q) {
-  for (const Token& t : q.tokens) {
-    std::vector<WordPart>& parts = q.word_parts.emplace_back();
-    if (t.kind != TokenKind::Word) {
-      q.word_classes.emplace_back();
-      q.unit_words.push_back(false);
-      q.function_words.push_back(false);
-      q.normal_words.emplace_back();
-      continue;
-    }
-    WordPart whole = read_word_part(ask_remove_apostrophes(t.lower));
-    q.word_classes.push_back(whole.classes);
-    q.unit_words.push_back(ask_is_unit_word(t.text));
-    q.function_words.push_back(whole.function_word);
-    q.normal_words.push_back(whole.normal);
-    // A word with no dash is its one part.
-    if (t.lower.find('-') == std::string::npos) {
-      parts.push_back(std::move(whole));
-      continue;
-    }
-    for (std::string_view part : ask_split_dashes(t.lower))
-      parts.push_back(read_word_part(ask_remove_apostrophes(part)));
-  }
-}
-
-void read_written_or_unit(QuestionFacts& q) {
-  q.written_or_unit.assign(q.tokens.size(), false);
-  for (const WrittenExpr& e : q.written) {
-    for (size_t i = e.begin; i < e.end && i < q.tokens.size(); ++i) q.written_or_unit[i] = true;
-  }
-  for (const StatedNumber& n : q.numbers) {
-    for (size_t i = n.position + 1; i < n.end && i < q.tokens.size(); ++i) q.written_or_unit[i] = true;
-  }
-}
-
-}  // namespace
-
-QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> tokens,
-                                  const std::vector<WrittenExpr>& written) {
-  const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
-  const std::optional<size_t> task_verb = ask_task_verb(tokens);
-  QuestionFacts q{tokens,
-                  written,
-                  ask_question_words(tokens),
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  asked_clause,
-                  false,
-                  read_asked_words(tokens, asked_clause),
-                  {},
-                  {},
-                  task_verb,
-                  {},
-                  asks_main_result(tokens, written, asked_clause, task_verb),
-                  false,
-                  false,
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  nullptr,
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {}};
-  auto [start, end] = q.asked_clause;
-  q.question_verb =
-      start < tokens.size() && tokens[start].kind == TokenKind::Word && is_question_verb(tokens[start].lower);
-  q.given_words = ask_question_words(tokens.first(q.question_verb ? start : 0));
-  for (const std::string& word : q.words) q.normalized_words.insert(ask_normalize_word(word));
-  if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return is_one_char(t, '%'); }))
-    q.normalized_words.insert("percent");
-  sort_long_words(q);
-  q.asked_phrase = ask_asked_phrase(q.asked_words);
-  if (!q.asked_words.empty()) q.asked_content = read_content_words(tokens, start + (q.question_verb ? 1 : 0), end);
-  q.asks_plural = asks_plural(q.asked_words);
-  q.asks_length = asks_for_length(tokens, q.asked_clause);
-  q.numbers = stated_numbers(tokens);
-  read_word_classes(q);
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Word) q.token_words.push_back(q.normal_words[i]);
-  }
-  for (size_t i : ask_talk_before_task(tokens, written)) {
-    if (q.word_classes[i].has(WordClass::TalkBeforeTask)) q.talk_words.push_back(i);
-  }
-  read_written_or_unit(q);
-  q.ledger_marks = read_ledger_marks(q);
-  q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
-  q.asked_unit = question_asked_unit(tokens, q.asked_clause);
-  q.angles_asked = question_angles_asked(tokens);
-  q.asked_form = question_asked_form_words(tokens);
-  const auto column = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) {
-    return t.kind == TokenKind::Word && ask_normalize_word(t.lower) == "column";
-  });
-  if (column != tokens.end()) q.column_word = static_cast<size_t>(column - tokens.begin());
-  q.angle_asked = question_angle_asked(tokens);
-  read_telling_words(index, q);
-  q.open_expression = ask_open_expression(tokens, written);
-  q.asked_writing = ask_asked_writing(tokens, written);
-  return q;
-}
-
 Reading read_procedure(const AskIndex& index, const Pack& pack, size_t procedure, std::span<const Token> tokens) {
-  const std::vector<WrittenExpr> written = read_written_expressions(tokens);
-  return read_procedure_written(index, pack, procedure, read_question_facts(index, tokens, written));
+  const QuestionTokens read = read_question_tokens({tokens.begin(), tokens.end()});
+  const std::vector<WrittenExpr> written = read_written_expressions(read.tokens);
+  return read_procedure_written(index, pack, procedure, read_question_facts(index, read, written));
 }
 
 namespace {

@@ -3,23 +3,21 @@
 // call of `read_procedure` and is dropped when the reading is returned.
 #pragma once
 
-#include <array>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
+#include "ask/procedure/question_facts.h"
 #include "ask/procedure/reading.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
-#include "ask/words/asked_clause.h"
-#include "ask/words/asked_writing.h"
-#include "ask/words/value_context.h"
-#include "ask/words/value_kinds.h"
-#include "ask/words/words.h"
 
 namespace qo {
 
@@ -28,203 +26,6 @@ struct StatedList {
   size_t position = 0;
   Json value;
 };
-
-// The scale of each base dimension a unit measures, in base units: "cm"
-// measures length by 0.01, "years" and "per year" measure time by the
-// seconds of a year. 0 where it measures none; NaN where its text does not
-// say (a derived unit with a factor of its own).
-struct UnitScales {
-  std::array<double, kDimCount> of{};
-  std::string text;  // as written
-  size_t words = 0;  // the tokens of the words that name it ("months", "per year"); 0 for a unit
-  // Two units joined by "per" ("metres per second", "m per s"): a unit of
-  // its own, which neither of them measures alone.
-  bool per = false;
-  // The tokens [first, second) of the words that name it as a rate's
-  // period ("annually", "per year", "a year", the "quarterly" of "a
-  // quarterly rate of 3%"); empty for a unit.
-  std::pair<size_t, size_t> period{};
-  bool measures_any() const;
-};
-
-// A number the question states, with what stands around it: read once per
-// question, whichever procedure places it.
-struct StatedNumber {
-  size_t position = 0;
-  std::optional<UnitSpan> unit;
-  bool percent = false;
-  std::vector<ContextWord> context;
-  std::string follower;  // the word right after the number and its unit, normalised
-  // The angle unit its unit or, without a unit, the word after it names:
-  // "degree", "radian" or empty.
-  std::string_view angle_unit;
-  // Its unit, or the words of time, rate or angle after it ("15 months",
-  // "3% per year", "60 degrees").
-  UnitScales scales;
-  // Whether the words after it state it through another value ("3 more
-  // than the width", "4 times its width"): it is then no value of an input.
-  // And the noun of "4 times the width", normalised, which states it through
-  // another value only where that noun names an input ("4 times the matrix"
-  // multiplies).
-  bool relative = false;
-  std::string times_the;
-  // Whether the words beside it make it one part of the value written ("5
-  // pi", "5 over 6", "pi over 6"): the number alone is no value of an input.
-  bool partial = false;
-  // The position just past it and what writes its unit: "%", a unit, or
-  // the words of time, rate or angle after it.
-  size_t end = 0;
-  ValueKind kind = ValueKind::Unsaid;  // what its unit or the noun naming it says it is
-};
-
-// A noun asked, normalised, with the word before it joined to it as a
-// hyphened noun is written ("y intercepts" is the y-intercept), or empty.
-struct AskedNoun {
-  std::string noun;
-  std::string hyphened;
-};
-// Every noun a question asks for besides the one its asked clause opens
-// with: each joined to an asked phrase by "and" and each asked by an
-// earlier question verb (target.cpp).
-std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
-
-// Where any reading's ledger may find a word unread away from the values,
-// found once for the question (ledger_clauses.cpp): each reading asks only
-// of these places whether it read them.
-struct LedgerMarks {
-  // A condition word ("if", "unless", "must") and the clause it stands in.
-  struct Condition {
-    size_t word = 0;
-    size_t begin = 0;
-    size_t end = 0;
-  };
-  std::vector<Condition> conditions;
-  // The words that change a value wherever they stand, the task verb apart.
-  std::vector<size_t> changing_words;
-  // An operation or a relation applied to what follows it, with its word
-  // as the lexicon has it ("roots" is "root"), in question order.
-  std::vector<std::pair<size_t, std::string>> applied_words;
-  // A noun asked of itself ("the modulus of the modulus of ..."): where it
-  // is first written, and the noun normalised.
-  std::vector<std::pair<size_t, std::string>> nouns_of_themselves;
-  // A number written in words that counts what a capability reads ("four
-  // times yearly", "six years").
-  std::optional<size_t> counting_number_word;
-  // A kind of figure written before its noun ("right triangle"): the kind
-  // and the noun.
-  std::vector<std::pair<size_t, size_t>> figure_kinds;
-  // The units written as words of two or more letters that are no order,
-  // function or stop word.
-  std::vector<size_t> unit_words;
-  std::vector<size_t> power_signs;  // every "^"
-  bool takes_back = false;          // a sentence says it takes back what was said ("just kidding")
-};
-
-// What a question's tokens say whatever procedure reads them: its words, its
-// asked clause and asked words, its task and its stated numbers. Read once
-// per question and shared by every procedure reading of it, so that a
-// reading re-reads only what depends on its procedure.
-struct QuestionFacts {
-  std::span<const Token> tokens;
-  const std::vector<WrittenExpr>& written;  // the expressions the question writes
-  std::vector<std::string> words;           // ask_question_words
-  std::vector<std::string> given_words;     // the words before an asked clause that opens with a question verb
-  std::vector<std::string> token_words;     // every word token, apostrophes removed, normalised
-  WordSet normalized_words;                 // the question's words normalised, "percent" for a '%'
-  // The normalised words at least a stem long (kStemLength), sorted by
-  // their first stem's bytes read as one number, and those numbers: only
-  // such words can share a stem.
-  std::vector<std::string> long_words;
-  std::vector<uint32_t> long_word_heads;
-  std::pair<size_t, size_t> asked_clause;
-  bool question_verb = false;            // the asked clause opens with a question verb
-  std::vector<std::string> asked_words;  // read_asked_words
-  std::string asked_phrase;
-  ContentWords asked_content;  // the content words of the asked clause after its verb, when it asks
-  std::optional<size_t> task_verb;
-  // The words of talk before the task ("u" of "can u find 8^(2/3)"), which
-  // the ledger passes over beside a value.
-  std::vector<size_t> talk_words;
-  bool asks_main_result = false;
-  bool asks_plural = false;
-  bool asks_length = false;           // the asked clause asks how long, far, tall or high something is
-  std::vector<StatedNumber> numbers;  // every number that is no exponent, in order
-  // Per token, asked of every token by every reading's ledger: the classes
-  // the lexicon gives its word, as written or as normalised (none for a
-  // token that is no word), and whether it is a unit the unit table reads.
-  std::vector<WordClasses> word_classes;
-  std::vector<bool> unit_words;
-  // Per token, whether it is inside an expression the question writes or
-  // is the unit of a stated number: what the ledger reads apart from the
-  // words away from the values.
-  std::vector<bool> written_or_unit;
-  // The nouns asked besides the one the asked clause opens with (target.cpp).
-  std::vector<AskedNoun> further_asked;
-  UnitScales asked_unit;  // the unit the asked clause asks the result in, if any
-  // Two angle units the question asks the result in after "in" or "to",
-  // which differ ("convert 60 degrees to radians in degrees"): it asks for
-  // two answers, whichever one a capability gives. Empty when it names one.
-  std::vector<std::string> angles_asked;
-  // The first angle unit the question asks the result in: after "in",
-  // "into" or "to", or "how many"; none when it names none.
-  UnitScales angle_asked;
-  // The words every reading checks its procedure's words against: the
-  // question's upper-case words that the index knows, normalised, in order;
-  // and per token of the asked clause, its normalised parts that tell what
-  // is asked (upper-case, operation or significant words), in order.
-  std::vector<std::string> known_upper_case;
-  std::vector<std::vector<std::string>> telling_parts;
-  // The shapes' readings of the written expressions, kept for the question
-  // by its reader; none when a procedure is read on its own.
-  ShapeReadings* shape_readings = nullptr;
-  // What the question asks of an expression with no relation and no value
-  // of its letters, if it asks so.
-  std::optional<OpenExpressionAsk> open_expression;
-  AskedWriting asked_writing;  // the letter the result is solved for and the form asked
-  // The words of the form a value is asked to be written in ("write 4500
-  // in scientific notation"), each long enough and no stop word.
-  std::vector<std::string> asked_form;
-  // Per word token, the parts of its word between dashes (none for a
-  // token that is no word): every reading's ledger reads them.
-  std::vector<std::vector<WordPart>> word_parts;
-  // The first word that names a column ("columns (4, 7) and (2, 6)"), if any.
-  std::optional<size_t> column_word;
-  // Per token, its word with apostrophes removed, normalised ("" for a
-  // token that is no word), and whether that is a function word: what the
-  // ledger's scans beside each value of each reading pass over.
-  std::vector<std::string> normal_words;
-  std::vector<bool> function_words;
-  LedgerMarks ledger_marks;
-  // Where the story's subject is named (ask_story_subjects), which no
-  // reading reads; found by the question's reader, none when a procedure
-  // is read on its own.
-  std::vector<size_t> story_subjects = {};
-};
-
-// The base dimensions that the unit words after a number measure.
-inline constexpr size_t kLengthBase = 1;
-inline constexpr size_t kAngleBase = 7;
-
-// The kind a stated number's unit or naming noun says: "angle C = 70",
-// "30°", "side b = 8".
-ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n);
-
-// The numbers the tokens state, each with its unit, its context words and
-// the word after it.
-std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens);
-// The stated number at `position`, or none (an exponent is no stated
-// number).
-const StatedNumber* stated_number_at(const QuestionFacts& question, size_t position);
-// Whether an asked noun is written in the plural ("the roots"): the question
-// then asks for every output the noun names.
-bool asks_plural(const std::vector<std::string>& asked_words);
-// Whether the question says the word or a word of its stem: whether
-// word_set_find_stem finds it among the question's normalised words.
-bool question_says_stem(const QuestionFacts& question, const std::string& word);
-QuestionFacts read_question_facts(const AskIndex& index, std::span<const Token> tokens,
-                                  const std::vector<WrittenExpr>& written);
-// Fills the question's known upper-case words and telling parts.
-void read_telling_words(const AskIndex& index, QuestionFacts& question);
 
 struct ProcedureRead {
   const AskIndex& index;
@@ -275,22 +76,6 @@ bool angle_word_contradicts(const InputTexts& input, std::string_view word);
 // values.
 bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b);
 
-// The unit written after a stated number, read from its unit or from the
-// words of time, rate or angle after it, with a second unit "per" joins to
-// it.
-UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n);
-// Whether the token at `i` is a "per" right after a stated number's unit,
-// rate, percentage or sum of money, or before a unit, that joins no unit to
-// it ("6 years per dollar", "2% per year per gram", "2% per gram"): it says
-// per what the value is, which no reading reads.
-bool per_joins_nothing(const QuestionFacts& question, size_t i);
-// The unit the asked clause asks the result in ("in m", "how many months").
-UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
-std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
-// The words of the form a value is asked to be written in, each long
-// enough and no stop word (target.cpp).
-std::vector<std::string> question_asked_form_words(std::span<const Token> tokens);
-UnitScales question_angle_asked(std::span<const Token> tokens);
 // Records that the input's value was read from the number at `position`.
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position);
 
@@ -361,7 +146,7 @@ void note_unread_neighbours(ProcedureRead& r);
 // doubled"), a result asked scaled ("in thousands"), a vector given by
 // its ends ("the vector from (3, 4)") and a word that says whether a
 // statement holds ("3x + 2 < 14 is false").
-std::optional<std::string> ask_meaning_change(std::span<const Token> tokens);
+std::optional<std::string> ask_meaning_change(const QuestionTokens& question);
 // The wordings of the model's "meaning_changes" table the question writes:
 // per term that finds one, in the table's order, the word its doubt names.
 struct MeaningChangeFound {
@@ -369,7 +154,7 @@ struct MeaningChangeFound {
   std::string word;
 };
 std::vector<MeaningChangeFound> ask_model_meaning_changes(std::span<const MeaningChangeTerm> table,
-                                                          std::span<const Token> tokens);
+                                                          const QuestionTokens& question);
 // Whether a term of the table doubts the readings of the capability `key`.
 bool meaning_change_applies(const MeaningChangeTerm& term, std::string_view key);
 // A word of the question that no lexicon class, text of the pack, unit or
@@ -379,7 +164,7 @@ struct UnknownWord {
   size_t position = 0;
   std::string text;
 };
-std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<const Token> tokens,
+std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, const QuestionTokens& question,
                                            const std::vector<WrittenExpr>& written,
                                            std::span<const size_t> story_subjects);
 // The positions of the story's subject: a word of two or more letters, the
@@ -392,7 +177,7 @@ std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const To
 bool capability_names_word(const Pack& pack, const AskIndex& index, std::string_view key, const Token& word);
 // The word by which a question keeps to the real numbers ("over the
 // reals"), and whether a procedure's results may be complex numbers.
-std::optional<std::string> ask_real_restriction(std::span<const Token> tokens);
+std::optional<std::string> ask_real_restriction(const QuestionTokens& question);
 bool procedure_may_give_complex(const Procedure& procedure);
 // The word after a percentage that the procedure's name uses: in "new 100
 // percent change" the sign may belong to the result the name says ("Percent

@@ -352,7 +352,7 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
 // mille").
 bool per_joins_nothing(const QuestionFacts& question, size_t i) {
   if (question.tokens[i].lower != "per") return false;
-  const bool unit_after = i + 1 < question.tokens.size() && question.unit_words[i + 1];
+  const bool unit_after = i + 1 < question.tokens.size() && question.word(i + 1).unit;
   return std::any_of(question.numbers.begin(), question.numbers.end(), [&](const StatedNumber& n) {
     const bool bare = !n.scales.measures_any() && !n.percent && n.kind != ValueKind::Money;
     return n.end == i && (!bare || unit_after);

@@ -216,8 +216,11 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
 
 bool word_of_class(const Token& t, WordClass c) { return t.kind == TokenKind::Word && word_has_class(t.lower, c); }
 
-bool ends_sentence(const Token& t) {
-  return is_one_char(t, '?') || is_one_char(t, '.') || is_one_char(t, ',') || is_one_char(t, ';');
+// Where the words of a form asked end: at a mark that ends a context, and at
+// the dots after a number, which say the value goes on past what is written
+// ("write 21... in vertex form"): no form is read of a value not written.
+bool ends_form_words(std::span<const Token> tokens, size_t k) {
+  return ends_context(tokens, k) || is_number_dots(tokens, k);
 }
 
 // The words of the form a value is asked to be written in, from the first
@@ -227,11 +230,11 @@ std::vector<std::string> form_words(std::span<const Token> tokens) {
   size_t lead = 0;
   while (lead < tokens.size() && !word_of_class(tokens[lead], WordClass::RewriteVerb)) ++lead;
   for (lead += 2; lead < tokens.size() && !word_of_class(tokens[lead], WordClass::FormLead); ++lead) {
-    if (ends_sentence(tokens[lead])) return {};
+    if (ends_form_words(tokens, lead)) return {};
   }
   // "in terms of pi" names the form by what follows "of".
   std::vector<std::string> words;
-  for (size_t k = lead + 1; k < tokens.size() && !ends_sentence(tokens[k]); ++k) {
+  for (size_t k = lead + 1; k < tokens.size() && !ends_form_words(tokens, k); ++k) {
     const bool before_of = k + 1 < tokens.size() && tokens[k + 1].lower == "of";
     if (tokens[k].kind == TokenKind::Word && !before_of) words.push_back(ask_normalize_word(tokens[k].lower));
   }
@@ -515,10 +518,7 @@ std::pair<std::vector<std::string>, size_t> asked_phrase_at(std::span<const Toke
 size_t sentence_end(std::span<const Token> tokens, size_t v) {
   for (size_t k = v + 1; k < tokens.size(); ++k) {
     const Token& t = tokens[k];
-    if (t.kind == TokenKind::Word && is_question_verb(t.lower)) return k;
-    const bool mark = t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-                      std::string_view(".?!;").find(t.text[0]) != std::string_view::npos;
-    if (mark && !is_number_dots(tokens, k)) return k;
+    if ((t.kind == TokenKind::Word && is_question_verb(t.lower)) || ends_clause(tokens, k)) return k;
   }
   return tokens.size();
 }

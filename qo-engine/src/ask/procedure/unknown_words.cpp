@@ -36,9 +36,9 @@ namespace {
 // "continuously") or its other spelling, in the lexicon or the pack's
 // texts, or a word the relation reader reads by its start ("decelerating").
 // Never by a stem it shares with a longer word: "negated" is no
-// "negative". A unit is known as `written`, case kept: the unit reader
-// reads "mA" and "kΩ", never "ma" and "kω".
-bool knows_word(const AskIndex& index, std::string_view word, std::string_view written) {
+// "negative". A unit is known as written, case kept, which the caller asks
+// (knows_parts): the unit reader reads "mA" and "kΩ", never "ma" and "kω".
+bool knows_word(const AskIndex& index, std::string_view word) {
   // Most words of a question are the lexicon's as written: one probe.
   if (word.empty() || word_has_class(word, kKnownClasses | WordClass::StopWord)) return true;
   const WordSet& pack_words = index.pack_words();
@@ -52,21 +52,21 @@ bool knows_word(const AskIndex& index, std::string_view word, std::string_view w
       known(ask_irregular_singular(normal)))
     return true;
   const std::vector<std::string>& prefixes = index.word_prefixes();
-  if (std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); }))
-    return true;
-  // Last, as the dearest: the unit reader's own symbols and names.
-  return ask_is_unit_word(written);
+  return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); });
 }
 
 // A hyphened word is known whole ("half-life") or by its parts ("anti" and
 // "clockwise"); a letter is a part like any other there ("y-intercept").
-bool knows_parts(const AskIndex& index, const std::string& word, std::string_view written) {
-  if (knows_word(index, word, written)) return true;
+// `unit` is whether the unit reader reads the word whole as written; a part
+// is asked so last, as the dearest.
+bool knows_parts(const AskIndex& index, const std::string& word, std::string_view written, bool unit) {
+  if (unit || knows_word(index, word)) return true;
   const std::vector<std::string_view> parts = ask_split_dashes(word);
   const std::vector<std::string_view> written_parts = ask_split_dashes(written);
   if (parts.size() < 2 || written_parts.size() != parts.size()) return false;
   for (size_t k = 0; k < parts.size(); ++k) {
-    if (text_length(parts[k]) != 1 && !knows_word(index, parts[k], written_parts[k])) return false;
+    if (text_length(parts[k]) == 1 || knows_word(index, parts[k]) || ask_is_unit_word(written_parts[k])) continue;
+    return false;
   }
   return true;
 }
@@ -93,20 +93,15 @@ bool names_a_written_value(std::span<const Token> tokens, size_t i, const std::v
 }
 
 bool knows_letter(std::span<const Token> tokens, size_t i, const std::vector<WrittenExpr>& written,
-                  const std::vector<std::string>& letters) {
+                  const std::vector<std::string>& letters, bool unit) {
   const Token& t = tokens[i];
-  if (lexicon_knows(t.lower) || ask_is_unit_word(t.text) || names_a_written_value(tokens, i, written)) return true;
+  if (lexicon_knows(t.lower) || unit || names_a_written_value(tokens, i, written)) return true;
   return std::find(letters.begin(), letters.end(), t.text) != letters.end();
 }
 
 // Whether the token at `i` opens a sentence: the question's first token, or
 // one after a sentence's end mark (the dots of "0.111..." end none).
-bool opens_sentence(std::span<const Token> tokens, size_t i) {
-  if (i == 0) return true;
-  const Token& before = tokens[i - 1];
-  const bool end_mark = is_one_char(before, '.') || is_one_char(before, '?') || is_one_char(before, '!');
-  return before.kind == TokenKind::Symbol && end_mark && !is_number_dots(tokens, i - 1);
-}
+bool opens_sentence(std::span<const Token> tokens, size_t i) { return i == 0 || ends_clause(tokens, i - 1); }
 
 // A name as a story writes it: two or more letters, the first a capital.
 bool written_as_name(const Token& t) {
@@ -119,7 +114,7 @@ bool written_as_name(const Token& t) {
 // written, or as a word of the pack's texts.
 bool known_to_no_table(const AskIndex& index, const Token& t) {
   const std::string word = ask_remove_apostrophes(t.lower);
-  return lexicon_word_classes(word).empty() && !knows_parts(index, word, t.text);
+  return lexicon_word_classes(word).empty() && !knows_parts(index, word, t.text, ask_is_unit_word(t));
 }
 
 // Whether a story verb stands at `i`: a word the lexicon holds as one, as
@@ -155,9 +150,10 @@ std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const To
   return subjects;
 }
 
-std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<const Token> tokens,
+std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, const QuestionTokens& question,
                                            const std::vector<WrittenExpr>& written,
                                            std::span<const size_t> story_subjects) {
+  const std::span<const Token> tokens = question.tokens;
   std::vector<bool> inside(tokens.size(), false);
   for (const WrittenExpr& e : written) {
     for (size_t i = e.begin; i < e.end && i < tokens.size(); ++i) inside[i] = true;
@@ -170,8 +166,11 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, std::span<cons
     if (t.kind != TokenKind::Word || inside[i] ||
         std::find(story_subjects.begin(), story_subjects.end(), i) != story_subjects.end())
       continue;
-    const bool known = text_length(t.text) == 1 ? knows_letter(tokens, i, written, letters)
-                                                : knows_parts(index, ask_remove_apostrophes(t.lower), t.text);
+    // Most words of a question are the lexicon's as written.
+    const TokenWord& word = question.token_words[i];
+    const bool known = text_length(t.text) == 1 ? knows_letter(tokens, i, written, letters, word.unit)
+                                                : word.own.has(kKnownClasses | WordClass::StopWord) ||
+                                                      knows_parts(index, word.written, t.text, word.unit);
     if (!known && !std::binary_search(talk.begin(), talk.end(), i)) unknown.push_back({i, t.text});
   }
   return unknown;

@@ -46,50 +46,43 @@ constexpr WordClasses kChangesAway = WordClass::Operation | WordClass::Relation 
 constexpr size_t kPhraseWords = 3;
 
 struct Scan {
+  const QuestionTokens& question;
   std::span<const Token> tokens;
-  // Per token, the classes the lexicon gives its word as written, which pass
-  // the function and stop words every scan meets most.
-  std::span<const WordClasses> own;
   std::vector<bool> in_value;  // per token, a value's number or unit
 };
 
-Scan read_scan(std::span<const Token> tokens, std::span<const WordClasses> classes, std::span<const ValueSpan> values) {
-  Scan s{tokens, classes, std::vector<bool>(tokens.size(), false)};
+Scan read_scan(const QuestionTokens& question, std::span<const ValueSpan> values) {
+  Scan s{question, question.tokens, std::vector<bool>(question.tokens.size(), false)};
   for (const ValueSpan& v : values) {
-    for (size_t i = v.begin; i < v.end && i < tokens.size(); ++i) s.in_value[i] = true;
+    for (size_t i = v.begin; i < v.end && i < s.tokens.size(); ++i) s.in_value[i] = true;
   }
   return s;
 }
 
 bool is_word(const Scan& s, size_t i) { return s.tokens[i].kind == TokenKind::Word; }
-// The word at `i` read whole, read where a scan comes to it: a few beside
-// each value, and away from the values those that are no stop word.
-WordPart word_read(const Scan& s, size_t i) { return read_word_part(ask_remove_apostrophes(s.tokens[i].lower)); }
-bool function_word(const Scan& s, size_t i) { return s.own[i].has(WordClass::Function); }
-bool stop_word(const Scan& s, size_t i) { return s.own[i].has(WordClass::StopWord); }
+// The classes the lexicon gives the word at `i` as written, which pass the
+// function and stop words every scan meets most.
+WordClasses own(const Scan& s, size_t i) { return s.question.token_words[i].own; }
+bool function_word(const Scan& s, size_t i) { return own(s, i).has(WordClass::Function); }
+bool stop_word(const Scan& s, size_t i) { return own(s, i).has(WordClass::StopWord); }
 
 // Whether the word at `i` may change a value: the lexicon gives it, as
-// written or without an inflection, a class that changes one. Its own
-// classes and a probe or two pass most words, which reading them whole
-// would copy; a plural in "-ies" ("multiplies"), a hyphened word and one
-// with an apostrophe are read whole.
+// written or without an inflection, a class that changes one. A plural in
+// "-ies" ("multiplies"), a hyphened word and one with an apostrophe may
+// change one by their normal form or a part, which their parts say.
 bool may_change(const Scan& s, size_t i) {
   const std::string& lower = s.tokens[i].lower;
   if (lower.ends_with("ies") || lower.find_first_of("-'") != std::string::npos) return true;
-  return (s.own[i] | lexicon_inflection_classes(lower)).has(kChangesBeside);
+  return (own(s, i) | lexicon_inflection_classes(lower)).has(kChangesBeside);
 }
 
 // The first part of the word at `i` that `wanted` takes: the word itself, or
 // one between its dashes ("half-full").
-std::optional<WordPart> changing_part(const Scan& s, size_t i, bool (*wanted)(const WordPart&)) {
-  WordPart whole = word_read(s, i);
-  if (whole.written.find('-') == std::string::npos)
-    return wanted(whole) ? std::optional(std::move(whole)) : std::nullopt;
-  for (std::string_view part : ask_split_dashes(whole.written)) {
-    WordPart read = read_word_part(std::string(part));
-    if (wanted(read)) return read;
+const WordPart* changing_part(const Scan& s, size_t i, bool (*wanted)(const WordPart&)) {
+  for (const WordPart& part : s.question.parts(i)) {
+    if (wanted(part)) return &part;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 bool changes_beside(const WordPart& part) { return part.classes.has(kChangesBeside); }
@@ -144,7 +137,7 @@ std::optional<size_t> second_part(const Scan& s, const ValueSpan& value) {
   while (k < s.tokens.size() && ask_counts_part(s.tokens[k].lower)) ++k;
   if (k == value.end + 2 && word_has_class(s.tokens[value.end + 1].lower, WordClass::Digits)) return value.end + 1;
   if (k == value.end + 1 || k >= s.tokens.size() || !is_word(s, k)) return std::nullopt;
-  if (ask_is_unit_word(s.tokens[k].text) || (may_change(s, k) && changing_part(s, k, changes_beside))) return k;
+  if (s.question.token_words[k].unit || (may_change(s, k) && changing_part(s, k, changes_beside))) return k;
   return std::nullopt;
 }
 
@@ -162,11 +155,12 @@ std::vector<std::string> forms_of(const WordPart& part) {
 // article: "warm" of "warm up 3 kg", "warm up a 3 kg ball"; never of "fill
 // up to 3 litres", which bounds it.
 std::vector<std::string> verb_before(const Scan& s, size_t i, const ValueSpan& value) {
-  if (!s.own[i].has(WordClass::RoundingDirection) || i == 0 || !is_word(s, i - 1) || function_word(s, i - 1)) return {};
+  if (!own(s, i).has(WordClass::RoundingDirection) || i == 0 || !is_word(s, i - 1) || function_word(s, i - 1))
+    return {};
   for (size_t k = i + 1; k < value.begin; ++k) {
-    if (!s.own[k].has(WordClass::Article)) return {};
+    if (!own(s, k).has(WordClass::Article)) return {};
   }
-  return forms_of(word_read(s, i - 1));
+  return forms_of(s.question.token_words[i - 1]);
 }
 
 // "after" written right before a time in the sentence that asks says when,
@@ -185,7 +179,7 @@ std::optional<RelationLedgerWord> beside_word(const Scan& s, size_t i, const Val
     return RelationLedgerWord{DoubtId::MarkBesideValue, s.tokens[i].text,
                               tokens_written(s.tokens, value.begin, value.end)};
   if (!second && (!may_change(s, i) || says_when(s, i, value))) return std::nullopt;
-  const std::optional<WordPart> part = changing_part(s, i, second ? any_part : changes_beside);
+  const WordPart* part = changing_part(s, i, second ? any_part : changes_beside);
   if (!part) return std::nullopt;
   return RelationLedgerWord{DoubtId::ChangingWordBesideValue,
                             s.tokens[i].text,
@@ -233,19 +227,21 @@ void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& besid
 // "if it is oil" of the heat to warm 2 kg of water. One that holds a value
 // is read with it ("if it moves at 4 m/s").
 std::optional<RelationLedgerWord> unread_condition(const Scan& s, size_t i) {
-  const std::optional<LedgerMarks::Condition> condition = ledger_condition_at(s.tokens, s.own, i);
+  const std::optional<LedgerMarks::Condition> condition =
+      ledger_condition_at(s.tokens, i, own(s, i).has(WordClass::Condition));
   if (!condition) return std::nullopt;
   for (size_t k = condition->begin; k < condition->end; ++k) {
     if (s.in_value[k]) return std::nullopt;
   }
-  const std::span<const Token> clause = s.tokens.subspan(condition->begin, condition->end - condition->begin);
-  return RelationLedgerWord{
-      .id = DoubtId::ConditionNotRead, .text = s.tokens[i].text, .value = {}, .clause = ask_question_words(clause)};
+  return RelationLedgerWord{.id = DoubtId::ConditionNotRead,
+                            .text = s.tokens[i].text,
+                            .value = {},
+                            .clause = s.question.words_of(condition->begin, condition->end)};
 }
 
 std::optional<RelationLedgerWord> away_word(const Scan& s, size_t i) {
   if (!may_change(s, i)) return std::nullopt;
-  const std::optional<WordPart> part = changing_part(s, i, changes_away);
+  const WordPart* part = changing_part(s, i, changes_away);
   if (!part) return std::nullopt;
   return RelationLedgerWord{
       DoubtId::WordUnmentioned, s.tokens[i].lower, {}, forms_of(*part), part->classes & kChangesAway};
@@ -271,7 +267,7 @@ bool in_phrases(const std::string& word, std::span<const std::vector<std::string
   });
 }
 
-bool holds_phrase(const std::vector<std::string>& words, std::span<const std::vector<std::string>* const> phrases) {
+bool holds_phrase(std::span<const std::string> words, std::span<const std::vector<std::string>* const> phrases) {
   return std::any_of(phrases.begin(), phrases.end(),
                      [&](const std::vector<std::string>* phrase) { return phrase_occurs(*phrase, words); });
 }
@@ -286,10 +282,10 @@ bool applies(const RelationLedgerWord& word, const RelationRecord& record,
 
 }  // namespace
 
-std::vector<RelationLedgerWord> read_relation_ledger(std::span<const Token> tokens,
-                                                     std::span<const WordClasses> classes,
+std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question,
                                                      std::span<const ValueSpan> values) {
-  const Scan s = read_scan(tokens, classes, values);
+  const Scan s = read_scan(question, values);
+  const std::span<const Token> tokens = s.tokens;
   std::vector<RelationLedgerWord> ledger;
   std::vector<bool> beside(tokens.size(), false);
   for (const ValueSpan& value : values) read_beside(s, value, beside, ledger);

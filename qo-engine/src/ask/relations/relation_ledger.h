@@ -11,6 +11,7 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
+#include "ask/ledger/question_tokens.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -33,17 +34,15 @@ struct RelationLedgerWord {
   // The forms of the verb a direction word follows right before the value
   // ("warm" of "warm up 3 kg"); empty otherwise.
   std::vector<std::string> verb = {};
-  // A condition's words, as the term tables' phrases are matched; empty
-  // otherwise.
-  std::vector<std::string> clause = {};
+  // A condition's words among the question's, as the term tables' phrases
+  // are matched; empty otherwise.
+  std::span<const std::string> clause = {};
 };
 
 // The words beside each value, value by value, then those away from the
-// values, in question order.
-// `classes` are the tokens' own (own_word_classes).
-std::vector<RelationLedgerWord> read_relation_ledger(std::span<const Token> tokens,
-                                                     std::span<const WordClasses> classes,
-                                                     std::span<const ValueSpan> values);
+// values, in question order, read by the classes the lexicon gives each
+// word as written.
+std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values);
 
 // The doubt on the first word the relation does not apply: none of its own
 // texts writes it, no phrase of the term tables the reading applies holds

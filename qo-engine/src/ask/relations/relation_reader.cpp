@@ -92,14 +92,13 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std:
 
 // What is read around the values: the things the story names and the
 // words that change a value.
-void read_around_values(QuestionAnalysis& a, std::span<const Token> tokens, std::span<const size_t> story_subjects) {
+void read_around_values(QuestionAnalysis& a, const QuestionTokens& question, std::span<const size_t> story_subjects) {
   std::vector<ValueSpan> values;
   for (const StatedValue& value : a.stated) values.push_back(value.tokens);
-  const std::vector<WordClasses> classes = own_word_classes(tokens);
-  a.things = read_story_things(tokens, classes, values, a.terms->label_words, story_subjects);
+  a.things = read_story_things(question, values, a.terms->label_words, story_subjects);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
-  a.ledger = read_relation_ledger(tokens, classes, values);
+  a.ledger = read_relation_ledger(question, values);
 }
 
 void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {
@@ -174,17 +173,18 @@ void find_leftover_words(QuestionAnalysis& a) {
 
 }  // namespace
 
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
                                   std::span<const size_t> story_subjects) {
+  const std::span<const Token> tokens = question.tokens;
   QuestionAnalysis a;
   a.terms = &index.relation_terms();
   a.labels = &a.terms->labels;
-  a.question_words = ask_question_words(tokens);
+  a.question_words = question.words;
   remark_wordings(a);
   situations_from_context(a);
   const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
   read_stated_values(a, tokens, asked_sentence(tokens, asked_clause));
-  read_around_values(a, tokens, story_subjects);
+  read_around_values(a, question, story_subjects);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens, asked_clause);
@@ -194,9 +194,9 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::
   return a;
 }
 
-RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
+RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
                                  const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects) {
-  QuestionAnalysis analysis = analyse_question(pack, index, tokens, story_subjects);
+  QuestionAnalysis analysis = analyse_question(pack, index, question, story_subjects);
   RelationReadings out;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (!analysis.label.kind) break;

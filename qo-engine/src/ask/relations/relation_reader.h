@@ -22,6 +22,7 @@
 #include "ask/index/index.h"
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
+#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/reading.h"
 #include "ask/relations/relation_ledger.h"
 #include "ask/relations/story_things.h"
@@ -44,7 +45,7 @@ struct AskedLabel {
 };
 
 struct QuestionAnalysis {
-  std::vector<std::string> question_words;
+  std::span<const std::string> question_words;  // the question's words, as read with its tokens
   std::vector<Doubt> remarks;
   WordSet situations;
   std::vector<StatedValue> stated;
@@ -63,8 +64,9 @@ struct QuestionAnalysis {
 };
 
 // `story_subjects` are where the story's subject is named ("Tom invests"),
-// who is no thing of the story.
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
+// who is no thing of the story. The analysis reads the question's words
+// where `question` holds them, and lives no longer than it.
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
                                   std::span<const size_t> story_subjects = {});
 
 // One relation read from the analysis, or none.
@@ -79,7 +81,7 @@ struct RelationReadings {
   // of a relation reading's doubt, whatever table holds them.
   std::vector<size_t> known_nouns;
 };
-RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, std::span<const Token> tokens,
+RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
                                  const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects);
 
 // Keeps only the readings of relations.

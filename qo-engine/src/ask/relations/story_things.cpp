@@ -26,13 +26,13 @@ namespace {
 
 struct Story {
   std::span<const Token> tokens;
-  std::span<const WordClasses> classes;
+  std::span<const TokenWord> words;  // the facts of each token's word, of which a story reads the classes as written
   std::span<const ValueSpan> values;
   const WordSet& quantities;
   std::span<const size_t> subjects;
 };
 
-bool has_class(const Story& s, size_t i, WordClasses c) { return s.classes[i].has(c); }
+bool has_class(const Story& s, size_t i, WordClasses c) { return s.words[i].own.has(c); }
 
 // A word that may be a thing's: no function or stop word ("of", "by",
 // "up").
@@ -130,7 +130,7 @@ bool states_value(const Story& s, size_t begin, size_t end) {
 // warm oil, which is no water, on any model.
 bool story_noun(const Story& s, size_t i) {
   constexpr WordClasses kStoryWords = WordClass::Story | WordClass::PhysicalVerb;
-  const WordClasses classes = s.classes[i] & kKnownClasses;
+  const WordClasses classes = s.words[i].own & kKnownClasses;
   return thing_word(s, i) && (classes & kStoryWords) == classes;
 }
 
@@ -280,21 +280,10 @@ bool is_body(const StoryThing& thing, std::span<const std::string> body) {
 
 }  // namespace
 
-std::vector<WordClasses> own_word_classes(std::span<const Token> tokens) {
-  std::vector<WordClasses> classes(tokens.size());
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const std::string& lower = tokens[i].lower;
-    if (tokens[i].kind != TokenKind::Word) continue;
-    classes[i] =
-        lower.find('\'') == std::string::npos ? lexicon_classes(lower) : lexicon_classes(ask_remove_apostrophes(lower));
-  }
-  return classes;
-}
-
-std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::span<const WordClasses> classes,
-                                          std::span<const ValueSpan> values, const WordSet& quantities,
-                                          std::span<const size_t> subjects) {
-  const Story s{tokens, classes, values, quantities, subjects};
+std::vector<StoryThing> read_story_things(const QuestionTokens& question, std::span<const ValueSpan> values,
+                                          const WordSet& quantities, std::span<const size_t> subjects) {
+  const std::span<const Token> tokens = question.tokens;
+  const Story s{tokens, question.token_words, values, quantities, subjects};
   std::vector<StoryThing> things;
   for (const ValueSpan& value : values) {
     add_thing(thing_after(s, value), things);

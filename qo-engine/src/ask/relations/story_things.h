@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ask/tokens/lexicon.h"
+#include "ask/ledger/question_tokens.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
@@ -42,18 +42,13 @@ struct ValueSpan {
   bool asked = false;    // it stands in the sentence that asks: "After 4 s, how far ...?"
 };
 
-// Per token, the classes the lexicon gives its word as written, apostrophes
-// aside; none for a token that is no word. Read once, for the things and
-// the ledger.
-std::vector<WordClasses> own_word_classes(std::span<const Token> tokens);
-
 // The things named around the values, at the opening of each sentence, by
-// a verb or a quantity, and joined to those; `classes` are the tokens' own,
-// `quantities` the words that name a quantity, never a thing, and
-// `subjects` the story's subjects ("Tom invests"), who are no thing.
-std::vector<StoryThing> read_story_things(std::span<const Token> tokens, std::span<const WordClasses> classes,
-                                          std::span<const ValueSpan> values, const WordSet& quantities,
-                                          std::span<const size_t> subjects);
+// a verb or a quantity, and joined to those, read by the classes the
+// lexicon gives each word as written; `quantities` are the words that name
+// a quantity, never a thing, and `subjects` the story's subjects ("Tom
+// invests"), who are no thing.
+std::vector<StoryThing> read_story_things(const QuestionTokens& question, std::span<const ValueSpan> values,
+                                          const WordSet& quantities, std::span<const size_t> subjects);
 
 // Whether every thing is `body` ("liquid", "water"; never empty), whose
 // noun is its last word: each word of the thing is one of the body's, and

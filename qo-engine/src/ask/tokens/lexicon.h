@@ -124,6 +124,9 @@ enum class WordClass : uint8_t {
   // the question's first value and with a task or question verb after it:
   // "can u find 8^(2/3)", "sum1 pls help: solve ..." (asked_clause.cpp).
   TalkBeforeTask,
+  // Opens a question as "what is" does, in one word: "what's", "whats"
+  // ("what's 15% of 80?"), which the student words write as "what is".
+  WhatIs,
   Rounding,           // a question that rounds: "round", "rounded"
   RoundingDirection,  // the direction of a rounding, which no reading reads: "up", "downwards"
   // Changes what is asked in a way no reading reads, wherever it stands:

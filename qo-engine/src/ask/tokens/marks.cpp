@@ -77,10 +77,6 @@ size_t bracket_start(std::span<const Token> tokens, size_t k) {
 
 PrimeMark prime_at(std::span<const Token> tokens, size_t i) { return {tokens[i].text, ask_written_before(tokens, i)}; }
 
-bool is_end_mark(const Token& t) {
-  return t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!");
-}
-
 // A quote that closes one opened at the question's start, at its end and
 // close after a letter or a bracket, is as likely the prime the question
 // ends with: "'f(x) = 2x + 3, find f'" asks for a derivative, or quotes the
@@ -88,7 +84,7 @@ bool is_end_mark(const Token& t) {
 bool may_close_on_a_prime(std::span<const Token> tokens, size_t open, size_t i) {
   if (open != 0) return false;
   for (size_t k = i + 1; k < tokens.size(); ++k) {
-    if (!is_end_mark(tokens[k])) return false;
+    if (!ends_clause(tokens, k)) return false;
   }
   const Token& before = tokens[i - 1];
   return (before.kind == TokenKind::Word && text_length(before.text) == 1) || closes_bracket(before);
@@ -146,7 +142,7 @@ std::optional<PrimeMark> ask_prime_mark(std::span<const Token> tokens) {
 bool is_operation_mark(std::span<const Token> tokens, size_t i) {
   const Token& t = tokens[i];
   if (t.kind != TokenKind::Symbol || t.text.size() != 1) return false;
-  if (t.text == "!") return !t.space_before && i > 0 && tokens[i - 1].kind == TokenKind::Number;
+  if (t.text == "!") return is_number_factorial(tokens, i);
   // A sign with space on both sides is a dash between clauses: "legs 7 and
   // 24 - how long is the hypotenuse".
   const bool dash = t.space_before && (i + 1 == tokens.size() || tokens[i + 1].space_before);

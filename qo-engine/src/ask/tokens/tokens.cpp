@@ -347,10 +347,8 @@ bool is_number_dots(std::span<const Token> tokens, size_t i) {
   return dot(first + 1) && !tokens[first + 1].space_before;
 }
 
-bool ends_clause(std::span<const Token> tokens, size_t i) {
-  const Token& t = tokens[i];
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-         std::string_view(".?;").find(t.text[0]) != std::string_view::npos && !is_number_dots(tokens, i);
+bool is_number_factorial(std::span<const Token> tokens, size_t i) {
+  return is_symbol(tokens[i], "!") && !tokens[i].space_before && i > 0 && tokens[i - 1].kind == TokenKind::Number;
 }
 
 }  // namespace qo

@@ -94,9 +94,23 @@ Token symbol_token(char c);
 // number ("0.111...", "16.666...%", "…" as the marks fold it): the dots say
 // the digits go on, so they belong to the number and end no sentence.
 bool is_number_dots(std::span<const Token> tokens, size_t i);
-// Whether the token at `i` ends a clause: ".", "?" or ";", but for the dots
-// after a number.
-bool ends_clause(std::span<const Token> tokens, size_t i);
+// Whether the token at `i` is a "!" written close after a number: its
+// factorial ("5!", "15% of 4!"), a mark of the value that ends no sentence.
+bool is_number_factorial(std::span<const Token> tokens, size_t i);
+// Whether the token at `i` is one of the one-character `marks` that end a
+// piece of the question, and no mark of the number before it. Every scan
+// asks it of each token it meets, nearly all of which are no such mark.
+inline bool ends_piece(std::span<const Token> tokens, size_t i, std::string_view marks) {
+  const Token& t = tokens[i];
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos &&
+         !is_number_dots(tokens, i) && !is_number_factorial(tokens, i);
+}
+// Whether the token at `i` ends a clause: ".", "?", "!" or ";", but for the
+// dots and the factorial written after a number ("0.111...", "5!").
+inline bool ends_clause(std::span<const Token> tokens, size_t i) { return ends_piece(tokens, i, ".?!;"); }
+// Whether the token at `i` ends the words read as a value's context: a
+// mark that ends a clause, or a comma ("if x = 3, find y").
+inline bool ends_context(std::span<const Token> tokens, size_t i) { return ends_piece(tokens, i, ".?!;,"); }
 
 // The tokens [begin, end) as written, a space between two where one was
 // typed: how a doubt quotes a piece of the question.

@@ -213,12 +213,19 @@ std::optional<Json> ask_parse_list(std::string_view text) {
   return value;
 }
 
-bool ask_is_unit_word(std::string_view text) {
-  const std::string lower = text_lower(text);
+namespace {
+
+bool unit_word(std::string_view text, std::string_view lower) {
   if (unit_name_lookup(lower)) return true;
   // A unit symbol, prefixed or not, is no English word the reader knows
   // ("in", "am").
   return !lexicon_knows(lower) && unit_atom(text);
 }
+
+}  // namespace
+
+bool ask_is_unit_word(std::string_view text) { return unit_word(text, text_lower(text)); }
+
+bool ask_is_unit_word(const Token& word) { return unit_word(word.text, word.lower); }
 
 }  // namespace qo

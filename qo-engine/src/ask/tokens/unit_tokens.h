@@ -52,6 +52,8 @@ size_t ask_list_depth(const Json& value);
 // Whether a word is a unit the unit table reads ("g", "km") or names one
 // written out ("grams", "feet").
 bool ask_is_unit_word(std::string_view text);
+// The same of a word token, read from the lower case it holds.
+bool ask_is_unit_word(const Token& word);
 
 bool dim_equal(const DimVector& a, const DimVector& b);
 bool dim_is_dimensionless(const DimVector& d);

@@ -23,10 +23,6 @@ using Tokens = std::vector<Token>;
 
 bool glued(const Tokens& t, size_t i) { return i < t.size() && !t[i].space_before; }
 
-bool is_sentence_mark(const Token& t) {
-  return t.kind == TokenKind::Symbol && (is_one_char(t, '.') || is_one_char(t, '?') || is_one_char(t, '!'));
-}
-
 bool all_digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), is_ascii_digit);
 }
@@ -121,7 +117,7 @@ size_t question_number_length(const Tokens& t) {
 // may close around them ("**...?**") or before them ("**...**?").
 size_t end_before_marks(const Tokens& t) {
   size_t end = t.size();
-  while (end > 0 && is_sentence_mark(t[end - 1])) --end;
+  while (end > 0 && ends_clause(t, end - 1)) --end;
   return end;
 }
 

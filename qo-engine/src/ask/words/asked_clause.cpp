@@ -17,14 +17,6 @@ namespace {
 
 bool is_statement_opener(std::string_view word) { return word_has_class(word, WordClass::StatementOpener); }
 
-// A mark that ends a sentence; the dots after a number are the number's.
-bool is_clause_mark(std::span<const Token> tokens, size_t i) {
-  const Token& token = tokens[i];
-  return token.kind == TokenKind::Symbol &&
-         (token.text == "." || token.text == "?" || token.text == "!" || token.text == ";") &&
-         !is_number_dots(tokens, i);
-}
-
 bool is_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_question_verb(token.lower); }
 
 bool is_task_verb_token(const Token& token) { return token.kind == TokenKind::Word && is_task_verb(token.lower); }
@@ -40,7 +32,7 @@ bool names_a_quantity(const std::string& word) {
 // A question verb, or "what's", which asks as "what" does.
 bool is_asking_verb_token(const Token& token) {
   if (token.kind != TokenKind::Word) return false;
-  return is_question_verb(token.lower) || token.lower == "what's" || token.lower == "whats";
+  return is_question_verb(token.lower) || word_has_class(token.lower, WordClass::WhatIs);
 }
 
 }  // namespace
@@ -56,7 +48,7 @@ std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
   }
   size_t end = tokens.size();
   for (size_t i = start + 1; i < tokens.size(); ++i) {
-    if (is_clause_mark(tokens, i)) {
+    if (ends_clause(tokens, i)) {
       end = i;
       break;
     }
@@ -115,7 +107,8 @@ std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, con
   std::erase_if(head, [&](const std::string& w) { return inside.contains(w); });
   if (head.empty()) return std::nullopt;
   const std::string& noun = head.back();
-  if (text_length(noun) < 3 || !names_a_quantity(noun) || noun == "whats" || is_statement_opener(noun))
+  if (text_length(noun) < 3 || !names_a_quantity(noun) || word_has_class(noun, WordClass::WhatIs) ||
+      is_statement_opener(noun))
     return std::nullopt;
   return noun;
 }
@@ -198,8 +191,7 @@ std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
   if (task_verb_at(at)) return at;
   for (size_t i = tokens.size(); i-- > 1;) {
     if (is_verb_token(tokens[i])) return std::nullopt;
-    const bool opens = is_clause_mark(tokens, i - 1) || is_one_char(tokens[i - 1], ',') ||
-                       is_one_char(tokens[i - 1], ':') || tokens[i - 1].lower == "to";
+    const bool opens = ends_context(tokens, i - 1) || is_one_char(tokens[i - 1], ':') || tokens[i - 1].lower == "to";
     if (opens && task_verb_at(i)) return i;
   }
   return std::nullopt;
@@ -285,7 +277,7 @@ std::optional<OpenExpressionAsk> ask_open_expression(std::span<const Token> toke
   if (!verb || names_other_quantity(tokens, *verb + 1, clause.second, written, letters)) return std::nullopt;
   // "what's" asks as "what" does.
   const std::string& written_verb = tokens[*verb].lower;
-  OpenExpressionAsk asked{{written_verb == "what's" || written_verb == "whats" ? "what" : written_verb}, letters[0]};
+  OpenExpressionAsk asked{{word_has_class(written_verb, WordClass::WhatIs) ? "what" : written_verb}, letters[0]};
   for (const Token& t : tokens) {
     const std::string_view operation = t.kind == TokenKind::Word ? lexicon_form(t.lower, WordClass::Arithmetic) : "";
     if (!operation.empty()) asked.verbs.emplace_back(operation);

@@ -108,8 +108,8 @@ bool value_alone(std::span<const Token> tokens, size_t i, const std::vector<Writ
 // A word that asks for the letter after it: "for", "find", "what's", or
 // "is" or "are" after "what".
 bool asks_letter_after(std::span<const Token> tokens, size_t i) {
-  if (word_at(tokens, i - 1, "for") || word_at(tokens, i - 1, "find") || word_at(tokens, i - 1, "what's") ||
-      word_at(tokens, i - 1, "whats"))
+  if (word_at(tokens, i - 1, "for") || word_at(tokens, i - 1, "find")) return true;
+  if (i > 0 && tokens[i - 1].kind == TokenKind::Word && word_has_class(tokens[i - 1].lower, WordClass::WhatIs))
     return true;
   return i >= 2 && (word_at(tokens, i - 1, "is") || word_at(tokens, i - 1, "are")) && word_at(tokens, i - 2, "what");
 }

@@ -122,7 +122,7 @@ std::vector<Token> numbers_and_words_as_read(std::span<const Token> tokens) {
       i += 3;
       continue;
     }
-    if (t.kind == TokenKind::Word && (t.lower == "what's" || t.lower == "whats")) {
+    if (t.kind == TokenKind::Word && word_has_class(t.lower, WordClass::WhatIs)) {
       out.push_back({"what", t.text.substr(0, 4), std::nan(""), t.space_before, TokenKind::Word});
       out.push_back({"is", "is", std::nan(""), 1, TokenKind::Word});
       continue;
@@ -224,8 +224,11 @@ void append_operand(std::vector<Token>& out, std::span<const Token> tokens, size
   out.push_back({")", ")", std::nan(""), 0, TokenKind::Symbol});
 }
 
+// Where the operands of "add X and Y" must end: at the end of the question
+// or of its clause, or at the dots after the last operand ("add 1/0 and
+// 1/2.."), which a doubt of their own says no reading reads.
 bool ends_question(std::span<const Token> tokens, size_t k) {
-  return k == tokens.size() || is_one_char(tokens[k], '?') || is_one_char(tokens[k], '.');
+  return k == tokens.size() || ends_clause(tokens, k) || is_number_dots(tokens, k);
 }
 
 // "add X and Y" from the task verb at `i` to the end of the question: X + Y

@@ -14,11 +14,6 @@ namespace qo {
 
 namespace {
 
-bool is_context_mark(const Token& token) {
-  return token.kind == TokenKind::Symbol && token.text.size() == 1 &&
-         std::string_view(".?!;,").find(token.text[0]) != std::string_view::npos;
-}
-
 // Adds the parts of one word token with `weight`, stop words left out; the
 // word of a degree sign.
 void add_context_parts(const Token& t, float weight, std::vector<ContextWord>& out) {
@@ -35,12 +30,10 @@ void add_context_parts(const Token& t, float weight, std::vector<ContextWord>& o
 enum class Step { Stop, Skip, Word };
 
 // The dots written after a number are the number's ("0.111..."), passed
-// over as its unit is.
+// over as its unit is, as is any other mark but the degree sign's word.
 Step classify(std::span<const Token> tokens, size_t i) {
   const Token& t = tokens[i];
-  if (is_number_dots(tokens, i)) return Step::Skip;
-  if (t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and")
-    return Step::Stop;
+  if (stops_value_context(tokens, i)) return Step::Stop;
   if (t.kind == TokenKind::Symbol && degree_sign_word(t).empty()) return Step::Skip;
   return Step::Word;
 }
@@ -76,6 +69,11 @@ float column_rival(const ScoreMatrix& scores, size_t column, size_t except, cons
 }
 
 }  // namespace
+
+bool stops_value_context(std::span<const Token> tokens, size_t i) {
+  const Token& t = tokens[i];
+  return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" || ends_context(tokens, i);
+}
 
 std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size_t position, size_t unit_tokens) {
   std::vector<ContextWord> out;

@@ -17,6 +17,9 @@ struct ContextWord {
   float weight = 0;
 };
 
+// Whether the words read around a value stop at the token at `i`: a
+// number, a list, "and" or a mark that ends a context.
+bool stops_value_context(std::span<const Token> tokens, size_t i);
 // The words near the value at `position` whose unit takes `unit_tokens`
 // tokens after it: before it nearest first, then after it nearest first.
 std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size_t position, size_t unit_tokens);

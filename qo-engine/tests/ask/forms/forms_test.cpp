@@ -86,6 +86,8 @@ TEST(FormFiller, LeadingPhrasesAndClosingPunctuation) {
       {"Please can you tell me the sum?!", 6, 7},
       {"can u find 15% of 80", 3, 7},
       {"What's 2 + 2", 1, 4},
+      {"whats 2 + 2", 1, 4},
+      {"what's", 0, 1},
       {"What is the the area", 4, 5},
       {". Solve x.", 0, 3},
       // Any word of politeness is filler, with the comma after it.

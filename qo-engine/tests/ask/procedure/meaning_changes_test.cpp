@@ -11,6 +11,7 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
+#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
 #include "ask/tokens/tokens.h"
@@ -50,7 +51,7 @@ TEST(MeaningChanges, TheWordThatChangesWhatIsAskedIsFound) {
       {"after a 20% discount a shirt costs 40 dollars, what was the original price", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ask_meaning_change(ask_tokenize(c.question)).value_or(""), c.word) << c.question;
+    EXPECT_EQ(ask_meaning_change(read_question_tokens(ask_tokenize(c.question))).value_or(""), c.word) << c.question;
 }
 
 // A model's own wordings, read from its "meaning_changes" table by rules
@@ -106,7 +107,7 @@ TEST(MeaningChanges, TheModelsWordingsAreFoundByTheirTablesRules) {
   };
   for (const Case& c : cases) {
     std::string found;
-    for (const MeaningChangeFound& m : ask_model_meaning_changes(table, ask_tokenize(c.question)))
+    for (const MeaningChangeFound& m : ask_model_meaning_changes(table, read_question_tokens(ask_tokenize(c.question))))
       found += (found.empty() ? "" : "|") + m.word;
     EXPECT_EQ(found, c.found) << c.question;
   }
@@ -115,9 +116,11 @@ TEST(MeaningChanges, TheModelsWordingsAreFoundByTheirTablesRules) {
 }
 
 TEST(MeaningChanges, AQuestionKeepsToTheRealNumbersButNotTheRealPart) {
-  EXPECT_EQ(ask_real_restriction(ask_tokenize("solve x^2 + 1 = 0 over the reals")).value_or(""), "reals");
-  EXPECT_EQ(ask_real_restriction(ask_tokenize("solve x^2 = -4 for real x")).value_or(""), "real");
-  EXPECT_EQ(ask_real_restriction(ask_tokenize("find the real part of (2+3i)(1-i)")), std::nullopt);
+  EXPECT_EQ(ask_real_restriction(read_question_tokens(ask_tokenize("solve x^2 + 1 = 0 over the reals"))).value_or(""),
+            "reals");
+  EXPECT_EQ(ask_real_restriction(read_question_tokens(ask_tokenize("solve x^2 = -4 for real x"))).value_or(""), "real");
+  EXPECT_EQ(ask_real_restriction(read_question_tokens(ask_tokenize("find the real part of (2+3i)(1-i)"))),
+            std::nullopt);
 }
 
 // Two conversions named one way each, a figure's relation and a hyphened

@@ -13,6 +13,7 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
+#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/reading.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
@@ -329,8 +330,9 @@ std::shared_ptr<const Pack> analysis_pack() {
 
 TEST(RelationAnalysis, StatedValuesAndTheirUnits) {
   auto pack = analysis_pack();
-  QuestionAnalysis a =
-      analyse_question(*pack, *ask_index_get(pack), ask_tokenize("What is x^2 where x is 3 and the mass is 2.5 kg?"));
+  const QuestionTokens question =
+      read_question_tokens(ask_tokenize("What is x^2 where x is 3 and the mass is 2.5 kg?"));
+  QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), question);
   ASSERT_EQ(a.stated.size(), 2u);
   EXPECT_EQ(a.stated[0].text, "3");
   EXPECT_TRUE(dim_is_dimensionless(a.stated[0].dimension));
@@ -363,11 +365,13 @@ TEST(RelationAnalysis, TheLongestLabelNamesTheAskedQuantity) {
       {"How heavy is it?", std::nullopt, {"heavy"}},
   };
   for (const Case& c : cases) {
-    QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), ask_tokenize(c.question));
+    const QuestionTokens question = read_question_tokens(ask_tokenize(c.question));
+    QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), question);
     EXPECT_EQ(a.label.role, c.role) << c.question;
     EXPECT_EQ(a.leftover, c.leftover) << c.question;
   }
-  QuestionAnalysis how = analyse_question(*pack, *ask_index_get(pack), ask_tokenize("How heavy is it?"));
+  const QuestionTokens how_heavy = read_question_tokens(ask_tokenize("How heavy is it?"));
+  QuestionAnalysis how = analyse_question(*pack, *ask_index_get(pack), how_heavy);
   ASSERT_FALSE(how.asked_list.empty());
   EXPECT_EQ(how.asked_list.front(), "how");
 }
@@ -397,7 +401,8 @@ std::optional<Reading> read_energies(const std::string& question) {
   auto pack = pack_load(kTwoEnergies);
   EXPECT_TRUE(pack) << (pack ? "" : pack.error());
   auto shared = std::make_shared<const Pack>(std::move(*pack));
-  QuestionAnalysis a = analyse_question(*shared, *ask_index_get(shared), ask_tokenize(question));
+  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
+  QuestionAnalysis a = analyse_question(*shared, *ask_index_get(shared), read);
   if (!a.label.kind) return std::nullopt;
   return read_relation(0, 1.5f, a, *shared, *ask_index_get(shared));
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ask/index/index.h"
+#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/procreader.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/lexicon.h"
@@ -92,9 +93,9 @@ TEST(RelationStory, UnitsAreKnownAsWritten) {
 // Each thing as its words joined by spaces, "*" after a thing the story
 // makes known, "?" after one it refers to.
 std::vector<std::string> things_of(const std::string& question) {
-  const std::vector<Token> tokens = ask_tokenize(question);
+  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
   const AskIndex& index = *ask_index_get(relations_pack());
-  const QuestionAnalysis a = analyse_question(*relations_pack(), index, tokens, ask_story_subjects(index, tokens));
+  const QuestionAnalysis a = analyse_question(*relations_pack(), index, read, ask_story_subjects(index, read.tokens));
   std::vector<std::string> things;
   for (const StoryThing& thing : a.things) {
     std::string words;

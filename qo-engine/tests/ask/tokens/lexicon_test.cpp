@@ -174,13 +174,13 @@ TEST(Lexicon, AWordOfAFormClassStandsForItsForm) {
   EXPECT_EQ(lexicon_scale_power("dozen"), std::nullopt);
 }
 
-// "x" after an inch mark, "gon" as a unit no capability reads and "what's"
+// "x" after an inch mark, "gon" as a unit no capability reads and "during"
 // as a stop word are looked for by one step each; that makes them no words
 // the reader knows wherever they stand.
 TEST(Lexicon, OnlyAClassThatGivesAMeaningMakesAWordKnown) {
   for (std::string_view word : {"the", "bank", "squared", "please", "kidding"})
     EXPECT_TRUE(lexicon_knows(word)) << word;
-  for (std::string_view word : {"x", "gon", "what's", "foci", "centre", "rad", "deg", "sinh", "were"}) {
+  for (std::string_view word : {"x", "gon", "during", "foci", "centre", "rad", "deg", "sinh", "were"}) {
     EXPECT_FALSE(lexicon_classes(word).empty()) << word;
     EXPECT_EQ(lexicon_knows(word), word == "were") << word;
   }

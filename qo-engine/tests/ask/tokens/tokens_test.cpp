@@ -188,6 +188,42 @@ TEST(IndexWords, NormalisesAndDropsStopWords) {
   for (const auto& c : cases) EXPECT_EQ(index_words(c.text), c.words) << c.text;
 }
 
+// The tokens of the text at which `ends` holds, each as its text and its
+// place: "?@5".
+V ends_in(std::string_view text, bool (*ends)(std::span<const Token>, size_t)) {
+  const std::vector<Token> tokens = ask_tokenize(text);
+  V out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (ends(tokens, i)) out.push_back(tokens[i].text + "@" + std::to_string(i));
+  }
+  return out;
+}
+
+TEST(SentenceEnds, AClauseEndsAtItsMarksAndAContextAtACommaTooButNoMarkOfANumberEndsEither) {
+  struct Case {
+    const char* text;
+    V clause;
+    V context;
+  } cases[] = {
+      // A "!" written close after a number is its factorial; after a word,
+      // or apart from the number, it ends the sentence.
+      {"Solve x^2 - 5x + 6 = 0!", {}, {}},
+      {"Is 4! > 20? Yes!", {"?@5", "!@7"}, {"?@5", "!@7"}},
+      {"Find 4 !", {"!@2"}, {"!@2"}},
+      // The dots written after a number say its digits go on; after a word
+      // they end a sentence as one dot does.
+      {"Write 0.111... as a fraction.", {".@8"}, {".@8"}},
+      {"Write 16.666...% as a fraction", {}, {}},
+      {"Wait... x = 3", {".@1", ".@2", ".@3"}, {".@1", ".@2", ".@3"}},
+      // A comma ends a context and no clause.
+      {"If x = 3, find y; then stop.", {";@7", ".@10"}, {",@4", ";@7", ".@10"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ends_in(c.text, ends_clause), c.clause) << c.text;
+    EXPECT_EQ(ends_in(c.text, ends_context), c.context) << c.text;
+  }
+}
+
 TEST(WordUtilities, SetsAndDedup) {
   WordSet set;
   EXPECT_FALSE(word_set_insert(set, "root"));

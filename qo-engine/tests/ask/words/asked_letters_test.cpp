@@ -71,6 +71,7 @@ TEST(AskedLetters, ALetterAfterForFindOrWhatIsOrBeforeEqualsWhatIsAsked) {
       {"Solve 3x - 4 = 11 for m", {"m"}},
       {"What is y when 2x + 3 = 11?", {"y"}},
       {"what's y if 2x + 3 = 11", {"y"}},
+      {"whats y if 2x + 3 = 11", {"y"}},
       {"what are x and y when x + y = 10 and x - y = 2", {"x", "y"}},
       {"find x and y: 5x - 3y = 1; 2x + y = 7", {"x", "y"}},
       {"find x, y, and z: x + y + z = 6; x - y = 0; 2x + z = 5", {"x", "y", "z"}},

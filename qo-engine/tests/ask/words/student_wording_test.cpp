@@ -266,6 +266,7 @@ TEST(StudentWording, WordsReadAsTheSignsAndNumbersTheyStandFor) {
       // Complex operands stay two numbers: unwrapped, "7-4i + -2+9i" read as one.
       {"add 7-4i and -2+9i", "(7-4i) + (-2+9i)"},
       {"what's 7 times 8", "what is 7 * 8"},
+      {"Whats 7 times 8", "What is 7 * 8"},
       // No operand on one side, or no verb opening the task: left as written.
       {"compounded 4 times per year", "compounded 4 times per year"},
       {"divide 120 in the ratio 3:5", "divide 120 in the ratio 3:5"},

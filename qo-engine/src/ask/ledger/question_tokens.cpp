@@ -1,0 +1,78 @@
+// The question's tokens read once; see question_tokens.h. Each word is
+// looked up in the lexicon whole and, where it has dashes, part by part,
+// and the question's words are the parts so read: a word is split and its
+// apostrophes removed once, whichever reader asks.
+#include "ask/ledger/question_tokens.h"
+
+#include <utility>
+
+#include "ask/tokens/unit_tokens.h"
+
+namespace qo {
+
+namespace {
+
+// The word of a word token, added to the question's words with its classes
+// as written, its parts between dashes added to the question's dashed
+// parts.
+TokenWord read_word(QuestionTokens& q, const Token& t) {
+  // Filled member by member: a word braced whole is zeroed byte by byte
+  // first, on every word of every question.
+  TokenWord word;
+  static_cast<WordPart&>(word) = read_word_part(ask_remove_apostrophes(t.lower));
+  word.own = lexicon_classes(word.written);
+  word.unit = ask_is_unit_word(t);
+  word.dashed_begin = word.dashed_end = static_cast<uint32_t>(q.dashed_parts.size());
+  // Most words have no dash: the word whole is their one word.
+  if (t.lower.find('-') == std::string::npos) {
+    if (t.lower.empty()) return word;
+    q.words.push_back(word.written);
+    q.word_classes.push_back(word.own);
+    return word;
+  }
+  for (std::string_view part : ask_split_dashes(t.lower)) {
+    WordPart read = read_word_part(ask_remove_apostrophes(part));
+    if (!part.empty()) {
+      q.words.push_back(read.written);
+      q.word_classes.push_back(lexicon_classes(read.written));
+    }
+    q.dashed_parts.push_back(std::move(read));
+  }
+  word.dashed_end = static_cast<uint32_t>(q.dashed_parts.size());
+  return word;
+}
+
+}  // namespace
+
+QuestionTokens read_question_tokens(std::vector<Token> tokens) {
+  QuestionTokens q{std::move(tokens), {}, {}, {}, {}, {}};
+  q.token_words.reserve(q.tokens.size());
+  q.words.reserve(q.tokens.size());
+  q.word_classes.reserve(q.tokens.size());
+  q.words_from.reserve(q.tokens.size() + 1);
+  for (size_t i = 0; i < q.tokens.size(); ++i) {
+    q.words_from.push_back(static_cast<uint32_t>(q.words.size()));
+    const Token& t = q.tokens[i];
+    if (const std::string_view sign = degree_sign_word(t); !sign.empty()) {
+      q.words.emplace_back(sign);
+      q.word_classes.push_back(lexicon_classes(sign));
+    }
+    q.token_words.push_back(t.kind == TokenKind::Word ? read_word(q, t) : TokenWord{});
+  }
+  q.words_from.push_back(static_cast<uint32_t>(q.words.size()));
+  return q;
+}
+
+std::span<const WordPart> QuestionTokens::parts(size_t i) const {
+  const TokenWord& word = token_words[i];
+  if (word.dashed_begin != word.dashed_end)
+    return std::span<const WordPart>(dashed_parts).subspan(word.dashed_begin, word.dashed_end - word.dashed_begin);
+  if (tokens[i].kind != TokenKind::Word) return {};
+  return std::span<const WordPart>(static_cast<const WordPart*>(&word), 1);
+}
+
+std::span<const std::string> QuestionTokens::words_of(size_t begin, size_t end) const {
+  return std::span<const std::string>(words).subspan(words_from[begin], words_from[end] - words_from[begin]);
+}
+
+}  // namespace qo

@@ -1,0 +1,59 @@
+// The question's tokens as the readers read them, made once per question
+// (question_tokens.cpp) after the student's wording is read, with the facts
+// of each token's word that the readers ask of it token by token and
+// reading by reading, and the question's words. The procedure readings,
+// the relation reader and the question-wide rules read these facts here
+// rather than each reading them again. It holds no fact of a capability or
+// of a pack, and reads nothing but the tokens, the lexicon and the unit
+// table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ask/tokens/lexicon.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/words.h"
+
+namespace qo {
+
+// The facts of one token's word; all empty or false for a token that is no
+// word. It is the word whole, apostrophes removed, read as its parts
+// between dashes are: its normal form, the classes the lexicon gives it as
+// written or as normalised, whether it is a function word or a stop word.
+struct TokenWord : WordPart {
+  // The classes the lexicon gives it as written, apostrophes aside: none of
+  // an inflection or of its normal form ("roots" is no "root").
+  WordClasses own = {};
+  bool unit = false;  // a unit the unit table reads as written ("cm", "hours")
+  // Its parts between dashes ("half-full"), in the question's dashed parts;
+  // none for a word with no dash, whose one part is the word whole.
+  uint32_t dashed_begin = 0;
+  uint32_t dashed_end = 0;
+};
+
+struct QuestionTokens {
+  std::vector<Token> tokens;
+  std::vector<TokenWord> token_words;  // per token: the facts of its word
+  std::vector<WordPart> dashed_parts;  // the parts of every word with a dash, in order
+  // The question's words: each word token's word split at its dashes,
+  // apostrophes removed, empty parts left out, and the degree sign's word
+  // ("deg"); with the classes the lexicon gives each as written, and per
+  // token and one past the last, where its words begin.
+  std::vector<std::string> words;
+  std::vector<WordClasses> word_classes;
+  std::vector<uint32_t> words_from;
+
+  // The parts of the word at `i` between its dashes, the word whole for a
+  // word with no dash; none for a token that is no word.
+  std::span<const WordPart> parts(size_t i) const;
+  // The words of the tokens [begin, end).
+  std::span<const std::string> words_of(size_t begin, size_t end) const;
+};
+
+QuestionTokens read_question_tokens(std::vector<Token> tokens);
+
+}  // namespace qo

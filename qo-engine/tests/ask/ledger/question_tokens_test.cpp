@@ -1,0 +1,92 @@
+// The question's tokens read once: the facts of each token's word and the
+// question's words, which every reader asks instead of reading them again.
+#include "ask/ledger/question_tokens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ask/tokens/lexicon.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/words.h"
+
+namespace qo {
+namespace {
+
+using Words = std::vector<std::string>;
+
+Words texts(std::span<const std::string> words) { return Words(words.begin(), words.end()); }
+
+Words normal_parts(const QuestionTokens& q, size_t i) {
+  Words normals;
+  for (const WordPart& part : q.parts(i)) normals.push_back(part.normal);
+  return normals;
+}
+
+// A hyphened word is one token whose word is read whole, for what the
+// capability names whole ("the half-life of 5 years"), and by its parts,
+// for what each part says ("half").
+TEST(QuestionTokens, AHyphenedWordIsReadWholeAndByItsParts) {
+  const QuestionTokens q = read_question_tokens(ask_tokenize("3 half-lives go anti-clockwise"));
+  const TokenWord& lives = q.token_words[1];
+  EXPECT_EQ(lives.written, "half-lives");
+  EXPECT_EQ(normal_parts(q, 1), (Words{"half", "live"}));
+  EXPECT_TRUE(q.parts(1)[0].classes.has(WordClass::Operation));
+  EXPECT_FALSE(lives.classes.has(WordClass::Operation));
+  EXPECT_TRUE(q.parts(3)[1].classes.has(WordClass::Turning));
+  EXPECT_FALSE(q.token_words[3].own.has(WordClass::Turning));
+  EXPECT_EQ(texts(q.words_of(1, 2)), (Words{"half", "lives"}));
+  EXPECT_EQ(texts(q.words_of(3, 4)), (Words{"anti", "clockwise"}));
+  // A word with no dash is its one part; a number has none.
+  EXPECT_EQ(normal_parts(q, 2), (Words{"go"}));
+  EXPECT_TRUE(q.parts(0).empty());
+}
+
+// "what's" and "whats" are one word: each reads as "what is" does, with
+// the classes of a function word that asks.
+TEST(QuestionTokens, WhatsIsOneWordWithOrWithoutItsApostrophe) {
+  for (const char* question : {"what's 15% of 80", "whats 15% of 80"}) {
+    const QuestionTokens q = read_question_tokens(ask_tokenize(question));
+    const TokenWord& whats = q.token_words[0];
+    EXPECT_EQ(whats.written, "whats") << question;
+    EXPECT_TRUE(whats.own.has(WordClass::WhatIs)) << question;
+    EXPECT_TRUE(whats.classes.has(WordClass::WhatIs | WordClass::Question)) << question;
+    EXPECT_TRUE(whats.function_word) << question;
+    EXPECT_TRUE(whats.stop_word) << question;
+    EXPECT_EQ(q.words.front(), "whats") << question;
+    EXPECT_TRUE(q.word_classes.front().has(WordClass::WhatIs)) << question;
+  }
+}
+
+// The classes as written are the word's own; as written or normalised they
+// take its singular and its inflections too. A unit is the unit table's,
+// as written.
+TEST(QuestionTokens, AWordsClassesAsWrittenAndAsNormalised) {
+  const QuestionTokens q = read_question_tokens(ask_tokenize("the roots after 3 hours"));
+  EXPECT_TRUE(q.token_words[0].function_word);
+  EXPECT_EQ(q.token_words[1].normal, "root");
+  EXPECT_TRUE(q.token_words[1].own.empty());
+  EXPECT_FALSE(q.token_words[1].classes.empty());
+  EXPECT_TRUE(q.token_words[4].unit);
+  EXPECT_FALSE(q.token_words[2].unit);
+}
+
+// The question's words are each word token's word split at its dashes,
+// apostrophes removed, and the degree sign's word, as any text's words are
+// read; each token's own are found without reading them again.
+TEST(QuestionTokens, TheQuestionsWordsAreTheWordsOfItsTokensInOrder) {
+  for (const char* question : {"Don't go anti-clockwise", "turn 30\u00b0 left", "a--b - c", "x' = 'y'", "",
+                               "What's the half-life, in years?"}) {
+    const std::vector<Token> tokens = ask_tokenize(question);
+    const QuestionTokens q = read_question_tokens(tokens);
+    EXPECT_EQ(q.words, ask_question_words(tokens)) << question;
+    ASSERT_EQ(q.words_from.size(), tokens.size() + 1) << question;
+    ASSERT_EQ(q.word_classes.size(), q.words.size()) << question;
+    for (size_t i = 0; i < tokens.size(); ++i)
+      EXPECT_EQ(texts(q.words_of(i, i + 1)), ask_question_words(std::span(tokens).subspan(i, 1))) << question;
+  }
+}
+
+}  // namespace
+}  // namespace qo
