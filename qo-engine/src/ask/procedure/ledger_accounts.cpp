@@ -172,6 +172,9 @@ bool one_character(const Token& t) { return t.text.size() <= 4 && text_length(t.
 
 bool within(std::pair<size_t, size_t> span, size_t i) { return span.first <= i && i < span.second; }
 
+// A letter a read expression holds: "x" in "for what x is |2x + 5| > 9".
+bool expression_letter(const ProcedureRead& r, size_t i) { return r.question.expression_words[i]; }
+
 }  // namespace
 
 bool ledger_names_choice(const ProcedureRead& r, std::string_view word) {
@@ -188,16 +191,6 @@ bool ledger_applies_to(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   return i + 1 == anchor.begin || i == anchor.end || applies_by_of(r, anchor, i);
 }
 
-// A letter a read expression holds: "x" in "for what x is |2x + 5| > 9".
-bool ledger_expression_letter(const ProcedureRead& r, const Token& letter) {
-  return std::any_of(r.written.begin(), r.written.end(), [&](const WrittenExpr& e) {
-    for (size_t i = e.begin; i < e.end && i < r.tokens.size(); ++i) {
-      if (r.tokens[i].kind == TokenKind::Word && r.tokens[i].text == letter.text) return true;
-    }
-    return false;
-  });
-}
-
 // Whether the capability accounts for the word at `i` beside the anchor. A
 // word that changes the value and is written close to it ("8 squared",
 // "half of 15", "over 1200") is accounted for only as the reading applies
@@ -208,9 +201,9 @@ bool ledger_accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i,
   const Token& t = r.tokens[i];
   // A letter right after a value scales it or names a unit no step read
   // ("5k", "48 K"); only an expression's own letter is read there.
-  if (one_character(t) && i == anchor.end) return ledger_expression_letter(r, t);
+  if (one_character(t) && i == anchor.end) return expression_letter(r, i);
   if (one_character(t))
-    return letter_names_anchor(r, anchor, i) || ledger_expression_letter(r, t) || asks_by_letter(r, i) ||
+    return letter_names_anchor(r, anchor, i) || expression_letter(r, i) || asks_by_letter(r, i) ||
            names_by_assignment(r, i);
   if (names_symbol(r, t) || ledger_names_choice(r, word) || names_vertices(t)) return true;
   const WordClasses changing = lexicon_word_classes(word) & kValueChanging;

@@ -64,6 +64,23 @@ void read_written_or_unit(QuestionFacts& q) {
   }
 }
 
+// The words the written expressions write, and per token whether its text
+// is one of them; sorted, so that a long expression is not searched once
+// for every token.
+void read_expression_words(QuestionFacts& q) {
+  std::vector<std::string_view> words;
+  for (const WrittenExpr& e : q.written) {
+    for (size_t i = e.begin; i < e.end && i < q.tokens.size(); ++i) {
+      if (q.tokens[i].kind == TokenKind::Word) words.push_back(q.tokens[i].text);
+    }
+  }
+  q.expression_words.assign(q.tokens.size(), false);
+  if (words.empty()) return;
+  std::sort(words.begin(), words.end());
+  for (size_t i = 0; i < q.tokens.size(); ++i)
+    q.expression_words[i] = std::binary_search(words.begin(), words.end(), std::string_view(q.tokens[i].text));
+}
+
 }  // namespace
 
 QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& read,
@@ -95,6 +112,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
     if (q.word(i).classes.has(WordClass::TalkBeforeTask)) q.talk_words.push_back(i);
   }
   read_written_or_unit(q);
+  read_expression_words(q);
   q.ledger_marks = read_ledger_marks(q);
   q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);

@@ -16,6 +16,8 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
+#include "ask/ledger/away.h"
+#include "ask/ledger/condition.h"
 #include "ask/ledger/question_tokens.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
@@ -90,15 +92,14 @@ std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, st
 // found once for the question (ledger_clauses.cpp): each reading asks only
 // of these places whether it read them.
 struct LedgerMarks {
-  // A condition word ("if", "unless", "must") and the clause it stands in.
-  struct Condition {
-    size_t word = 0;
-    size_t begin = 0;
-    size_t end = 0;
-  };
-  std::vector<Condition> conditions;
-  // The words that change a value wherever they stand, the task verb apart.
-  std::vector<size_t> changing_words;
+  // The condition words ("if", "unless", "must") with the clauses they
+  // stand in, and the words that change a value wherever they stand, the
+  // task verb apart, as the question's ledger finds them.
+  std::vector<LedgerCondition> conditions;
+  std::vector<ChangingWord> changing_words;
+  // Per token, a "per" after a stated number's unit that joins nothing to
+  // it ("2% per gram").
+  std::vector<bool> pers_joining_nothing;
   // An operation or a relation applied to what follows it, with its word
   // as the lexicon has it ("roots" is "root"), in question order.
   std::vector<std::pair<size_t, std::string>> applied_words;
@@ -152,6 +153,9 @@ struct QuestionFacts {
   // is the unit of a stated number: what the ledger reads apart from the
   // words away from the values.
   std::vector<bool> written_or_unit = {};
+  // Per token, whether a written expression writes a word of its text: "x"
+  // in "for what x is |2x + 5| > 9", which names the expression's letter.
+  std::vector<bool> expression_words = {};
   // The nouns asked besides the one the asked clause opens with (target.cpp).
   std::vector<AskedNoun> further_asked = {};
   UnitScales asked_unit = {};  // the unit the asked clause asks the result in, if any
@@ -220,11 +224,6 @@ void read_telling_words(const AskIndex& index, QuestionFacts& question);
 // words of time, rate or angle after it, with a second unit "per" joins to
 // it.
 UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n);
-// Whether the token at `i` is a "per" right after a stated number's unit,
-// rate, percentage or sum of money, or before a unit, that joins no unit to
-// it ("6 years per dollar", "2% per year per gram", "2% per gram"): it says
-// per what the value is, which no reading reads.
-bool per_joins_nothing(const QuestionFacts& question, size_t i);
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_angles_asked(std::span<const Token> tokens);

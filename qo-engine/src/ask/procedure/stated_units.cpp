@@ -344,21 +344,6 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
   return joined_by_per(tokens, n, after, written_unit_scales(tokens, n, after));
 }
 
-// A percentage or a bare number is per a time only ("3% per year", "0.35
-// per hour"), which its unit words take in: a percentage or a sum of money
-// per anything else ("2% per gram", "$8000 per dollar"), or a bare number
-// per another unit ("0.02 per gram"), is no value any reading reads either.
-// After a bare number the word it is per is the ledger's to read ("3 per
-// mille").
-bool per_joins_nothing(const QuestionFacts& question, size_t i) {
-  if (question.tokens[i].lower != "per") return false;
-  const bool unit_after = i + 1 < question.tokens.size() && question.word(i + 1).unit;
-  return std::any_of(question.numbers.begin(), question.numbers.end(), [&](const StatedNumber& n) {
-    const bool bare = !n.scales.measures_any() && !n.percent && n.kind != ValueKind::Money;
-    return n.end == i && (!bare || unit_after);
-  });
-}
-
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
   return asked_unit_of(tokens, asked_clause);
 }

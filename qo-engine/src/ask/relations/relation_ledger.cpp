@@ -24,6 +24,7 @@
 #include <array>
 
 #include "ask/index/term_tables.h"
+#include "ask/ledger/condition.h"
 #include "ask/procedure/ledger.h"
 #include "ask/relations/relation_ledger.h"
 #include "ask/tokens/lexicon.h"
@@ -226,17 +227,14 @@ void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& besid
 // A condition that holds no value says what the relation does not read:
 // "if it is oil" of the heat to warm 2 kg of water. One that holds a value
 // is read with it ("if it moves at 4 m/s").
-std::optional<RelationLedgerWord> unread_condition(const Scan& s, size_t i) {
-  const std::optional<LedgerMarks::Condition> condition =
-      ledger_condition_at(s.tokens, i, own(s, i).has(WordClass::Condition));
-  if (!condition) return std::nullopt;
-  for (size_t k = condition->begin; k < condition->end; ++k) {
+std::optional<RelationLedgerWord> unread_condition(const Scan& s, const LedgerCondition& condition) {
+  for (size_t k = condition.begin; k < condition.end; ++k) {
     if (s.in_value[k]) return std::nullopt;
   }
   return RelationLedgerWord{.id = DoubtId::ConditionNotRead,
-                            .text = s.tokens[i].text,
+                            .text = s.tokens[condition.word].text,
                             .value = {},
-                            .clause = s.question.words_of(condition->begin, condition->end)};
+                            .clause = s.question.words_of(condition.begin, condition.end)};
 }
 
 std::optional<RelationLedgerWord> away_word(const Scan& s, size_t i) {
@@ -289,8 +287,19 @@ std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& quest
   std::vector<RelationLedgerWord> ledger;
   std::vector<bool> beside(tokens.size(), false);
   for (const ValueSpan& value : values) read_beside(s, value, beside, ledger);
+  constexpr LedgerRules kWritten{.as_written = true,
+                                 .changes_beside = kChangesBeside,
+                                 .changes_away = kChangesAway,
+                                 .stop_word_changes_away = false,
+                                 .noun_before_of = false,
+                                 .word_after_per = false};
+  const std::vector<LedgerCondition> conditions = ledger_conditions(question, kWritten);
+  auto condition = conditions.begin();
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (std::optional<RelationLedgerWord> condition = unread_condition(s, i)) ledger.push_back(std::move(*condition));
+    if (condition != conditions.end() && condition->word == i) {
+      if (std::optional<RelationLedgerWord> unread = unread_condition(s, *condition++))
+        ledger.push_back(std::move(*unread));
+    }
     // Most words of a question are stop words, which change no value away
     // from the values: one probe passes them.
     if (beside[i] || s.in_value[i] || !is_word(s, i) || stop_word(s, i)) continue;
