@@ -15,12 +15,8 @@
 // "u = 4 m/s" of a speed v); a condition where it holds a value or a
 // wording the reading applies.
 //
-// The question's ledger reads its words as written here, and every class
-// of word that changes a value counts beside one. Away from the values a
-// place relative to another tells the story's time ("After a discount,
-// ...") and a stop word is a preposition ("rolls over a table"): neither
-// changes a value there. "after" written right before the time asked at
-// says when, the time a relation reads.
+// "after" written right before the time asked at says when, the time a
+// relation reads.
 #include <algorithm>
 
 #include "ask/index/term_tables.h"
@@ -36,19 +32,6 @@
 namespace qo {
 
 namespace {
-
-constexpr WordClasses kChangesAway = WordClass::Operation | WordClass::Relation | WordClass::Order | WordClass::Part |
-                                     WordClass::Scale | WordClass::Bound | WordClass::Repetition | WordClass::Decrease |
-                                     WordClass::Comparative | WordClass::Hedge;
-
-constexpr LedgerRules kRelationLedger = {
-    .as_written = true,
-    .changes_beside = kValueChanging | WordClass::Hedge,
-    .changes_away = kChangesAway,
-    .stop_word_changes_away = false,
-    .noun_before_of = false,
-    .word_after_per = false,
-};
 
 // The word normalised, then its other forms without an inflection, each
 // once: "falls" is "fall", "dropped" "dropped" and "dropp".

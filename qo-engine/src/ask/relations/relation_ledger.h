@@ -13,11 +13,30 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/ledger/question_tokens.h"
+#include "ask/ledger/scan.h"
 #include "ask/ledger/value_span.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
+
+// How the relation route reads the words around a value: by the classes a
+// word has as written, and beside a value by every class that changes one,
+// taking what may stand in doubt too ("maybe 4 m/s"). Away from the values
+// a scale, a part or an order changes one ("the kinetic energy of a dozen
+// such balls"), while a place relative to another tells the story's time
+// ("After a discount, ...") and a stop word is a preposition ("rolls over
+// a table"): neither changes a value there.
+inline constexpr LedgerRules kRelationLedger = {
+    .as_written = true,
+    .changes_beside = kValueChanging | WordClass::Hedge,
+    .changes_away = WordClass::Operation | WordClass::Relation | WordClass::Order | WordClass::Part | WordClass::Scale |
+                    WordClass::Bound | WordClass::Repetition | WordClass::Decrease | WordClass::Comparative |
+                    WordClass::Hedge,
+    .stop_word_changes_away = false,
+    .noun_before_of = false,
+    .word_after_per = false,
+};
 
 // A word that changes a value ("more than 4 m/s", "half of 4 s", "4 m/s and
 // a half", "a minute after 4 s", "a dozen such balls"), a letter beside a
