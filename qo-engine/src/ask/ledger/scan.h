@@ -26,9 +26,10 @@ namespace qo {
 // Where the two routes read the words around a value apart, one value per
 // route.
 struct LedgerRules {
-  // Whether a word's classes are those the lexicon gives it as written,
-  // or as written and as normalised: whether "its" is a function word as
-  // "it" is.
+  // Whether a word's classes are those the lexicon gives it as written, a
+  // hyphened word's by its parts, or as written and as normalised, the word
+  // whole: whether "gets" carries no value as "get" does, and whether "3
+  // half-lives" halves anything.
   bool as_written = false;
   // The classes by which a word beside a value, or a second part of it
   // ("4 m/s and a half"), changes it.
