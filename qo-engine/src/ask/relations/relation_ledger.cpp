@@ -14,9 +14,6 @@
 // where it names the quantity the value fills ("if g = 3.7 m/s^2", never
 // "u = 4 m/s" of a speed v); a condition where it holds a value or a
 // wording the reading applies.
-//
-// "after" written right before the time asked at says when, the time a
-// relation reads.
 #include <algorithm>
 
 #include "ask/index/term_tables.h"
