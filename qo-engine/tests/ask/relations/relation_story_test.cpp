@@ -22,21 +22,11 @@
 #include "qo/ask/ask.h"
 #include "qo/base/json.h"
 #include "qo/base/text.h"
+#include "relation_outcomes.h"
 #include "relations_pack.h"
 
 namespace qo {
 namespace {
-
-std::string member(const Json& outcome, std::string_view key) {
-  const Json* found = outcome.find(key);
-  return found == nullptr ? "<absent>" : json_write(*found);
-}
-
-std::string joined(const std::vector<std::string_view>& names) {
-  std::string text;
-  for (std::string_view name : names) text += (text.empty() ? "" : ",") + std::string(name);
-  return text;
-}
 
 struct Answered {
   std::string question;
@@ -62,12 +52,6 @@ struct Refused {
   std::string why;          // the first doubt's id, or "needs: <symbols>"
   std::string quoted = {};  // a word the message quotes, if any is checked
 };
-
-std::string why_refused(const AskReport& report) {
-  if (!report.doubts.empty()) return std::string(report.doubts.front());
-  const Json* needs = report.outcome.find("needs");
-  return "needs: " + (needs == nullptr ? std::string("<absent>") : json_write(*needs));
-}
 
 void expect_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack = relations_pack()) {
   for (const Refused& c : cases) {
