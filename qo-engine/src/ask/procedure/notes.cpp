@@ -94,7 +94,8 @@ bool telling_word_unmentioned(ProcedureRead& r, const SearchEntry& entry, const 
 // the word asks how much of the quantity the question names, and names
 // none itself.
 bool asks_how_much(std::span<const Token> tokens, size_t i) {
-  return i > 0 && tokens[i - 1].lower == "how" && word_has_class(tokens[i].lower, WordClass::HowMuch);
+  return i > 0 && word_has_class(tokens[i - 1].lower, WordClass::AsksHow) &&
+         word_has_class(tokens[i].lower, WordClass::HowMuch);
 }
 
 }  // namespace
@@ -188,7 +189,8 @@ void note_conversion_direction(ProcedureRead& r) {
     if (r.tokens[i].kind != TokenKind::Word || !word_has_class(lower, WordClass::ConversionDirection)) continue;
     const std::string w = direction_word(r.tokens, i);
     if (w.empty()) continue;
-    const bool other_way = lower == "from" ? holds(to, w) && !holds(from, w) : holds(from, w) && !holds(to, w);
+    const bool other_way = word_has_class(lower, WordClass::ConvertsTo) ? holds(from, w) && !holds(to, w)
+                                                                        : holds(to, w) && !holds(from, w);
     if (!other_way) continue;
     r.reading.doubts.push_back(doubt(DoubtId::ConversionOtherWay, {lower, w}));
     return;
