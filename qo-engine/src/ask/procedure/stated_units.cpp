@@ -91,11 +91,10 @@ std::string name_at(std::span<const Token> tokens, size_t i) {
   return ask_remove_apostrophes(tokens[i].lower);
 }
 
-// Whether "how many" stands at `i`, which asks the result in the unit after
-// it: "how many months".
-bool asks_how_many(std::span<const Token> tokens, size_t i) {
-  return word_has_class(word_at(tokens, i), WordClass::AsksHow) &&
-         word_has_class(word_at(tokens, i + 1), WordClass::CountAsked);
+// Whether "how many" stands at `i`, where a word of `classes` is written,
+// which asks the result in the unit after it: "how many months".
+bool asks_how_many(WordClasses classes, std::span<const Token> tokens, size_t i) {
+  return classes.has(WordClass::AsksHow) && word_has_class(word_at(tokens, i + 1), WordClass::CountAsked);
 }
 
 // "in" after a number is an inch where nothing follows it that "in" would
@@ -233,12 +232,12 @@ UnitScales unit_after_in(std::span<const Token> tokens, size_t i) {
 // many months"; nothing when it names none.
 UnitScales asked_unit_of(std::span<const Token> tokens, std::pair<size_t, size_t> clause) {
   for (size_t i = clause.first; i < clause.second && i < tokens.size(); ++i) {
-    const std::string word = word_at(tokens, i);
-    if (word_has_class(word, WordClass::AskedIn)) {
+    const WordClasses classes = lexicon_classes(word_at(tokens, i));
+    if (classes.has(WordClass::AskedIn)) {
       UnitScales unit = unit_after_in(tokens, i);
       if (unit.measures_any()) return unit;
     }
-    if (asks_how_many(tokens, i)) {
+    if (asks_how_many(classes, tokens, i)) {
       UnitScales words = scales_of_words(tokens, i + 2);
       if (words.measures_any()) return words;
     }
@@ -507,10 +506,10 @@ std::vector<std::string> question_angles_asked(std::span<const Token> tokens) {
 
 UnitScales question_angle_asked(std::span<const Token> tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
-    const std::string word = word_at(tokens, i);
+    const WordClasses classes = lexicon_classes(word_at(tokens, i));
     UnitScales named;
-    if (word_has_class(word, WordClass::AskedIn | WordClass::ConvertsTo)) named = unit_after_in(tokens, i);
-    if (asks_how_many(tokens, i)) named = scales_of_words(tokens, i + 2);
+    if (classes.has(WordClass::AskedIn | WordClass::ConvertsTo)) named = unit_after_in(tokens, i);
+    if (asks_how_many(classes, tokens, i)) named = scales_of_words(tokens, i + 2);
     if (named.of[kAngleBase] != 0) return named;
   }
   return {};

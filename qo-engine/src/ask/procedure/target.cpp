@@ -253,21 +253,6 @@ std::optional<std::string> other_qualified_noun(const OutputTexts& texts, const 
   return std::nullopt;
 }
 
-// What "how many" counts when it counts what an equation or inequality
-// has: "solutions" in "how many solutions does 3x - 2 < 10 have".
-std::optional<std::string> counted_noun(std::span<const Token> tokens) {
-  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-    if (!word_has_class(tokens[i].lower, WordClass::AsksHow) ||
-        !word_has_class(tokens[i + 1].lower, WordClass::CountAsked))
-      continue;
-    for (size_t k = i + 2; k < tokens.size() && k < i + 5 && tokens[k].kind == TokenKind::Word; ++k) {
-      std::string noun = ask_normalize_word(tokens[k].lower);
-      if (word_has_class(noun, WordClass::CountedNoun)) return noun;
-    }
-  }
-  return std::nullopt;
-}
-
 // A count answers "how many": an output whose meaning says it is the number
 // of something, or one that says in words what the counted things are
 // ("two distinct real roots").
@@ -360,7 +345,7 @@ void read_target(ProcedureRead& r) {
   const std::optional<size_t> asked = r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
   if (r.question.asks_length && asked && r.record.outputs[*asked].kind != ValueKind::Length)
     r.reading.doubts.push_back(doubt(DoubtId::AsksLength, {*r.reading.target}));
-  const std::optional<std::string> noun = counted_noun(r.tokens);
+  const std::optional<std::string>& noun = r.question.counted_noun;
   if (!noun || std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
                            [&](const OutputSpec& output) { return output_counts(output, *noun); }))
     return;
@@ -381,6 +366,20 @@ void check_open_expression(ProcedureRead& r) {
                   [&](const std::string& verb) { return documented.contains(verb); }))
     return;
   r.reading.doubts.push_back(doubt(DoubtId::OpenExpressionAsked, {asked->verbs.front(), asked->letter}));
+}
+
+std::optional<std::string> question_counted_noun(const QuestionTokens& question) {
+  const std::span<const Token> tokens = question.tokens;
+  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (!question.token_words[i].own.has(WordClass::AsksHow) ||
+        !question.token_words[i + 1].own.has(WordClass::CountAsked))
+      continue;
+    for (size_t k = i + 2; k < tokens.size() && k < i + 5 && tokens[k].kind == TokenKind::Word; ++k) {
+      std::string noun = ask_normalize_word(tokens[k].lower);
+      if (word_has_class(noun, WordClass::CountedNoun)) return noun;
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> question_asked_form_words(std::span<const Token> tokens) {

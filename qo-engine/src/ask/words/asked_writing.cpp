@@ -50,8 +50,8 @@ std::vector<std::string> free_letters(const std::vector<WrittenExpr>& written) {
 // the question writes no "in terms of" a letter.
 std::optional<std::string> in_terms_of(std::span<const Token> tokens) {
   for (size_t k = 0; k + 3 < tokens.size(); ++k) {
-    if (!word_of_class_at(tokens, k, WordClass::AskedIn) || !word_at(tokens, k + 1, "terms") ||
-        !word_of_class_at(tokens, k + 2, WordClass::OfWhat) || !is_letter_word(tokens[k + 3]))
+    if (!word_at(tokens, k + 1, "terms") || !word_of_class(tokens[k], WordClass::AskedIn) ||
+        !word_of_class(tokens[k + 2], WordClass::OfWhat) || !is_letter_word(tokens[k + 3]))
       continue;
     return k > 0 && is_letter_word(tokens[k - 1]) ? tokens[k - 1].lower : std::string();
   }
@@ -72,7 +72,7 @@ std::string form_written_for(std::span<const Token> tokens) {
 // "for x" of an expression in x and y.
 std::string solved_for_letter(std::span<const Token> tokens, const std::vector<std::string>& letters) {
   for (size_t k = 0; k + 1 < tokens.size(); ++k) {
-    if (!word_of_class(tokens[k], WordClass::SolvesFor) || !is_letter_word(tokens[k + 1])) continue;
+    if (!is_letter_word(tokens[k + 1]) || !word_of_class(tokens[k], WordClass::SolvesFor)) continue;
     if (std::find(letters.begin(), letters.end(), tokens[k + 1].lower) != letters.end()) return tokens[k + 1].lower;
   }
   return {};

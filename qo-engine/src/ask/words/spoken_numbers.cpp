@@ -30,8 +30,9 @@ bool whole_number(const Token& t) {
 
 // How many parts a word counts: "a" and "an" one, a number word its digits.
 std::optional<int> word_count(std::string_view word) {
-  if (word_has_class(word, WordClass::CountsOne)) return 1;
-  return ask_form_number(word, WordClass::Digits);
+  const WordClasses classes = lexicon_classes(word);
+  if (classes.has(WordClass::CountsOne)) return 1;
+  return classes.has(WordClass::Digits) ? ask_form_number(word, WordClass::Digits) : std::nullopt;
 }
 
 // How many parts the token counts: a word's count or, where `digits`
@@ -182,7 +183,7 @@ bool list_item(std::span<const Token> tokens, size_t i) {
 // a part spoken there may be that number's part ("5 and two thirds").
 bool after_number(std::span<const Token> tokens, size_t i) {
   if (i > 0 && tokens[i - 1].kind == TokenKind::Number) return true;
-  return i > 1 && word_of_class(tokens[i - 1], WordClass::ListJoin) && tokens[i - 2].kind == TokenKind::Number;
+  return i > 1 && tokens[i - 2].kind == TokenKind::Number && word_of_class(tokens[i - 1], WordClass::ListJoin);
 }
 
 // The number a whole number and the words after it speak; none when they
@@ -190,9 +191,10 @@ bool after_number(std::span<const Token> tokens, size_t i) {
 // ("3/4", "2^3"), or of a spoken one no number was read from ("6 point 5
 // point 2"), speaks none.
 std::optional<SpokenNumber> spoken_number_at(std::span<const Token> tokens, size_t i) {
+  if (!whole_number(tokens[i])) return std::nullopt;
   const bool part_of_value = i > 0 && (is_one_char(tokens[i - 1], '/') || is_one_char(tokens[i - 1], '^') ||
                                        word_of_class(tokens[i - 1], WordClass::DecimalPoint));
-  if (!whole_number(tokens[i]) || part_of_value) return std::nullopt;
+  if (part_of_value) return std::nullopt;
   if (std::optional<SpokenNumber> decimal = spoken_decimal_at(tokens, i)) return decimal;
   if (list_item(tokens, i)) return std::nullopt;
   return spoken_mixed_at(tokens, i);
@@ -214,11 +216,10 @@ bool bar_stays(std::span<const Token> tokens, size_t i, size_t end) {
 // periods as much as parts, and is left as written.
 std::optional<SpokenNumber> spoken_fraction_at(std::span<const Token> tokens, size_t i) {
   const Token& t = tokens[i];
-  if (t.kind != TokenKind::Word || word_has_class(t.lower, WordClass::CountsOne) || after_number(tokens, i))
-    return std::nullopt;
+  if (t.kind != TokenKind::Word || after_number(tokens, i)) return std::nullopt;
   const std::optional<Spoken> part = spoken_fraction(tokens, i, false);
-  if (!part || !spoken_number_ends(tokens, part->end, true) || unit_name_lookup(part->part.singular) ||
-      !bar_stays(tokens, i, part->end))
+  if (!part || word_has_class(t.lower, WordClass::CountsOne) || !spoken_number_ends(tokens, part->end, true) ||
+      unit_name_lookup(part->part.singular) || !bar_stays(tokens, i, part->end))
     return std::nullopt;
   const double count = part->count;
   const double parts = part->part.parts;

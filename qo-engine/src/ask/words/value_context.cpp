@@ -72,8 +72,8 @@ float column_rival(const ScoreMatrix& scores, size_t column, size_t except, cons
 
 bool stops_value_context(std::span<const Token> tokens, size_t i) {
   const Token& t = tokens[i];
-  return t.kind == TokenKind::Number || t.kind == TokenKind::List || word_has_class(t.lower, WordClass::ListJoin) ||
-         ends_context(tokens, i);
+  return t.kind == TokenKind::Number || t.kind == TokenKind::List || ends_context(tokens, i) ||
+         word_of_class(t, WordClass::ListJoin);
 }
 
 std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size_t position, size_t unit_tokens) {
