@@ -57,7 +57,9 @@ bool is_pi(const Token& t) { return t.kind == TokenKind::Word && t.lower == "pi"
 // of pi or a fraction around the number. "1000 over 5 years" spans a time:
 // a number with a unit after "over" is no denominator.
 bool part_of_written_value(std::span<const Token> tokens, size_t position, size_t after) {
-  auto is_over = [&](size_t i) { return i < tokens.size() && tokens[i].lower == "over"; };
+  auto is_over = [&](size_t i) {
+    return i < tokens.size() && lexicon_form(tokens[i].lower, WordClass::WritesMark) == "/";
+  };
   auto is_number = [&](size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; };
   auto pi_at = [&](size_t i) { return i < tokens.size() && is_pi(tokens[i]); };
   if (pi_at(after)) return true;

@@ -273,6 +273,9 @@ enum class WordClass : uint8_t {
   // Names a share in hundredths: "what percent of 80 is 12", "the
   // percentage".
   NamesPercent,
+  // Writes a mark of a value or an expression in a word; its form is the
+  // mark: "x equals 3" ("="), "5 over 6" ("/"), "5 percent" ("%").
+  WritesMark,
 };
 
 // A set of classes.
@@ -308,7 +311,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::NamesPercent) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::WritesMark) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 
@@ -329,7 +332,8 @@ inline constexpr WordClasses kValueChanging =
 // none, as for a dozen); and the word it stands for in the class that says
 // so (the singular of an irregular plural, the other spelling, the unit of
 // a rate or of an angle, the operation an operation word names, the digits
-// of a number word, how many of a part make a whole).
+// of a number word, how many of a part make a whole, the mark a word
+// writes).
 struct LexiconWord {
   std::string_view word;
   WordClasses classes;

@@ -273,7 +273,7 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"endpoints", C::Talk},
     {"entry", C::DataNoun},
     {"equal", C::Function | C::Equates},
-    {"equals", C::Function | C::NounLink | C::Equates},
+    {"equals", C::Function | C::NounLink | C::Equates | C::WritesMark, 0, "="},
     {"equilateral", C::FigureKind},
     {"estimate", C::QuestionVerb},
     {"euro", C::Story | C::Currency},

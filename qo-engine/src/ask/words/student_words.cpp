@@ -595,8 +595,9 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
-    const bool per_cent = t.lower == "per" && i + 1 < tokens.size() && tokens[i + 1].lower == "cent";
-    if (!after_number || (t.lower != "percent" && !per_cent)) {
+    const bool per_cent =
+        word_has_class(t.lower, WordClass::PerUnit) && i + 1 < tokens.size() && tokens[i + 1].lower == "cent";
+    if (!after_number || (lexicon_form(t.lower, WordClass::WritesMark) != "%" && !per_cent)) {
       out.push_back(t);
       continue;
     }

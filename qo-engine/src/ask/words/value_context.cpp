@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
 #include "ask/words/words.h"

@@ -170,6 +170,9 @@ TEST(Lexicon, AWordOfAFormClassStandsForItsForm) {
       {"quarter", WordClass::Denominator, "4"},
       {"halves", WordClass::IrregularPlural, "half"},
       {"thirds", WordClass::Denominator, ""},
+      {"over", WordClass::WritesMark, "/"},
+      {"percent", WordClass::WritesMark, "%"},
+      {"percentage", WordClass::WritesMark, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(lexicon_form(c.word, c.c), c.form) << c.word;
   EXPECT_EQ(lexicon_scale_power("billion"), 9u);
