@@ -276,6 +276,16 @@ enum class WordClass : uint8_t {
   // Writes a mark of a value or an expression in a word; its form is the
   // mark: "x equals 3" ("="), "5 over 6" ("/"), "5 percent" ("%").
   WritesMark,
+  // Between a time and the value it moves: "a year after 3 years", "a
+  // minute before 10 s".
+  TimeLink,
+  // A condition word that stands inside the clause it sets, not before it,
+  // so that its clause opens where its sentence does: "Sam must be on it",
+  // "only if".
+  ConditionWithin,
+  // A noun that names any value of one kind of a figure's, not one of them:
+  // "the two shorter sides are 20 and 21", "the angles are 30 and 60".
+  KindNoun,
 };
 
 // A set of classes.
@@ -311,7 +321,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::WritesMark) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::KindNoun) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 
