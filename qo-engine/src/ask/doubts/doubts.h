@@ -103,6 +103,7 @@ enum class DoubtId : uint8_t {
   SituationUnstated,
   RelationAskedWord,
   ThingsUntold,
+  StateReadAsChange,
   // Why no capability reads a question.
   OperationNotCovered,
 };

@@ -159,10 +159,13 @@ bool applies(const RelationLedgerWord& word, const RelationRecord& record,
 
 }  // namespace
 
-std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question,
-                                                     std::span<const ValueSpan> values) {
+LedgerBeside relation_ledger_beside(const QuestionTokens& question, std::span<const ValueSpan> values) {
+  return ledger_beside(ledger_scan(question, kRelationLedger, values), ledger_pers_joining_nothing(question, values));
+}
+
+std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values,
+                                                     const LedgerBeside& beside) {
   const LedgerScan scan = ledger_scan(question, kRelationLedger, values);
-  const LedgerBeside beside = ledger_beside(scan, ledger_pers_joining_nothing(question, values));
   const std::vector<std::optional<size_t>> after = values_after(question, values, beside);
   std::vector<RelationLedgerWord> ledger;
   // A word beside two values is read with the first.

@@ -12,6 +12,7 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
+#include "ask/ledger/beside.h"
 #include "ask/ledger/question_tokens.h"
 #include "ask/ledger/scan.h"
 #include "ask/ledger/value_span.h"
@@ -63,10 +64,15 @@ struct RelationLedgerWord {
   std::optional<size_t> names_value = {};
 };
 
+// What stands beside the values the question states (each its number and
+// its unit), by the relation route's rules: found once per question, for
+// the ledger below and for the roles the values play (value_roles.h).
+LedgerBeside relation_ledger_beside(const QuestionTokens& question, std::span<const ValueSpan> values);
+
 // The words beside each value, value by value, then those away from the
-// values, in question order; `values` are the values the question states,
-// each its number and its unit.
-std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values);
+// values, in question order; `beside` is what stands beside `values`.
+std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values,
+                                                     const LedgerBeside& beside);
 
 // The doubt on the first word the relation does not apply: none of its own
 // texts writes it, no phrase of the term tables the reading applies holds

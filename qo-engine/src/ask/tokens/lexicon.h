@@ -209,6 +209,17 @@ enum class WordClass : uint8_t {
   // Names a currency after a sum of money, as "$", "€", "£" and "¥" do
   // before or after one: "1.200 euros", "5 dollars", "20 pounds".
   Currency,
+  // Right before a value, makes it how much a quantity changes: "warms by
+  // 10 K", "heated through 50 K".
+  ChangeBy,
+  // Says that a quantity changes, beside the value it changes by: "a rise of
+  // 10 K", "raised 10 °C", "a 10 K drop" (with the inflections the lexicon
+  // reads: "rises", "increased").
+  Change,
+  // Heats, cools or raises the body it acts on, by a value written right
+  // after that body: "warm 2 kg of water 10 K", "heat a 2 m rod 50 K" (with
+  // the inflections the lexicon reads: "warms", "heated").
+  ChangingVerb,
 };
 
 // A set of classes.
@@ -244,7 +255,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::Currency) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::ChangingVerb) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

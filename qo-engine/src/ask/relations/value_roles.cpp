@@ -1,0 +1,201 @@
+// The role each stated value plays in the story; see value_roles.h. A value
+// says by the words before it what it is of a quantity: "by 10 K" is how
+// much the quantity changes, "to 40 °C", "from 20 °C" and "at 10 °C" what it
+// is at some time. A value of a difference is read only where those words
+// say a change, or name the value by the quantity itself ("the temperature
+// change ... is 10 K", "dT = 10 K"); every other place ("now 40 °C", "to
+// reach 40 °C", "2 kg of 20 °C water") leaves the reading in doubt, since
+// nothing there says which of a state and a change the value is. The
+// nearest word before each value is the ledger's; the phrases that name a
+// value are read on from it, each said of the next by "of" or "in", past an
+// article and a value, so that the label of "the temperature change of a 2
+// m steel rod is 50 K" names the 50 K and the verb of "warm 2 kg of water
+// 10 K" acts on the body right before the 10 K.
+#include "ask/relations/value_roles.h"
+
+#include <algorithm>
+
+#include "ask/tokens/lexicon.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/words.h"
+
+namespace qo {
+
+namespace {
+
+// The phrases read on from a value's nearest word: a body of a few words
+// and what a verb acting on it is said of ("raise the temperature of 2 kg of
+// water 10 K") need no more.
+constexpr size_t kNamingPhrases = 4;
+
+// The question's tokens, and which of them are its stated values.
+struct Around {
+  const QuestionTokens& question;
+  std::vector<bool> in_value;
+};
+
+WordClasses own(const Around& s, size_t i) { return s.question.token_words[i].own; }
+
+bool is_word(const Around& s, size_t i) { return s.question.tokens[i].kind == TokenKind::Word; }
+
+// A word that may name a value or a body: a word of a value of its own
+// ("the", "of", "is") or of a value's unit does not.
+bool phrase_word(const Around& s, size_t i) {
+  return is_word(s, i) && !s.in_value[i] && !own(s, i).has(WordClass::Function);
+}
+
+// What joins a phrase to the one it is said of, or to the verb acting on
+// it: an article, "of", "in", a value ("the temperature change of a 2 m
+// steel rod", "warm 2 kg of water").
+bool joins_phrases(const Around& s, size_t i) {
+  if (s.in_value[i]) return true;
+  const WordClasses c = own(s, i);
+  return is_word(s, i) &&
+         (c.has(WordClass::Article) || (c.has(WordClass::QualifierOpener) && c.has(WordClass::Function)));
+}
+
+// Whether the token between a value and the words before it leaves those
+// words naming the value: "of", an article, a form of "be", "=" or ":".
+bool links_name(const Around& s, size_t i) {
+  const Token& t = s.question.tokens[i];
+  if (t.kind == TokenKind::Symbol) return is_one_char(t, '=') || is_one_char(t, ':');
+  return own(s, i).has(WordClass::Article | WordClass::LetterLink | WordClass::NounLink | WordClass::ChangeLink);
+}
+
+// The first token of the words between a value and the nearest word before
+// it, where the ledger found none: those it passes over back to where the
+// words beside the value end.
+size_t link_start(const Around& s, size_t begin) {
+  const std::span<const Token> tokens = s.question.tokens;
+  while (begin > 0) {
+    const Token& t = tokens[begin - 1];
+    if (s.in_value[begin - 1] || t.kind == TokenKind::Number || t.kind == TokenKind::List ||
+        ends_clause(tokens, begin - 1))
+      break;
+    --begin;
+  }
+  return begin;
+}
+
+// The nearest word before the value that the ledger found beside it; none
+// where a mark stands there, or nothing.
+std::optional<size_t> nearest_word(const Around& s, const ValueSpan& value, std::span<const BesideToken> beside) {
+  for (const BesideToken& b : beside) {
+    if (b.token >= value.begin) continue;
+    if (b.kind == BesideKind::Mark || !is_word(s, b.token)) return std::nullopt;
+    return b.token;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::span<const std::string>> naming_phrases(const Around& s, size_t nearest) {
+  std::vector<std::span<const std::string>> phrases;
+  size_t end = nearest + 1;
+  while (phrases.size() < kNamingPhrases) {
+    size_t begin = end;
+    while (begin > 0 && phrase_word(s, begin - 1)) --begin;
+    phrases.push_back(s.question.words_of(begin, end));
+    size_t joined = begin;
+    while (joined > 0 && joins_phrases(s, joined - 1)) --joined;
+    if (joined == begin || joined == 0 || !phrase_word(s, joined - 1)) break;
+    end = joined;
+  }
+  return phrases;
+}
+
+bool any_word_of(std::span<const std::span<const std::string>> phrases, WordClass c) {
+  return std::any_of(phrases.begin(), phrases.end(), [&](std::span<const std::string> phrase) {
+    return std::any_of(phrase.begin(), phrase.end(),
+                       [&](const std::string& word) { return lexicon_word_classes(word).has(c); });
+  });
+}
+
+// "a 10 K rise": the value says how much of the change the word after it
+// names.
+bool before_change_word(const Around& s, const ValueSpan& value) {
+  const size_t after = value.end;
+  if (value.begin == 0 || after >= s.question.tokens.size() || !is_word(s, after)) return false;
+  return own(s, value.begin - 1).has(WordClass::Article) &&
+         lexicon_word_classes(s.question.tokens[after].lower).has(WordClass::Change);
+}
+
+// `bare` says that nothing stands between the value and its nearest word:
+// "raised 10 °C", "warm 2 kg of water 10 K".
+bool says_change(const Around& s, const ValueSpan& value, const ValueRole& role, bool bare) {
+  if (value.begin > 0 && own(s, value.begin - 1).has(WordClass::ChangeBy)) return true;
+  if (before_change_word(s, value)) return true;
+  if (role.named && any_word_of(role.naming, WordClass::Change)) return true;
+  return bare && any_word_of(role.naming, WordClass::ChangingVerb);
+}
+
+ValueRole read_role(const Around& s, const ValueSpan& value, std::span<const BesideToken> beside) {
+  const std::span<const Token> tokens = s.question.tokens;
+  ValueRole role;
+  role.value = tokens_written(tokens, value.begin, value.end);
+  const std::optional<size_t> nearest = nearest_word(s, value, beside);
+  const size_t link = nearest ? *nearest + 1 : link_start(s, value.begin);
+  role.named = nearest.has_value();
+  for (size_t i = link; i < value.begin && role.named; ++i) role.named = links_name(s, i);
+  if (nearest) role.naming = naming_phrases(s, *nearest);
+  if (role.named && link + 1 == value.begin && tokens[link].kind == TokenKind::Symbol)
+    role.assigned = tokens[*nearest].text;
+  role.change = says_change(s, value, role, link == value.begin);
+  return role;
+}
+
+const RelationSymbol* symbol_named(const Relation& relation, const std::string& name) {
+  auto symbol = std::find_if(relation.symbols.begin(), relation.symbols.end(),
+                             [&](const RelationSymbol& s) { return s.name == name; });
+  return symbol == relation.symbols.end() ? nullptr : &*symbol;
+}
+
+bool is_difference(const Pack& pack, const RelationSymbol& symbol) {
+  auto kind = pack.kinds.find(symbol.kind);
+  return kind != pack.kinds.end() && kind->second.difference;
+}
+
+bool ends_with(std::span<const std::string> words, std::span<const std::string> phrase) {
+  return !phrase.empty() && phrase.size() <= words.size() &&
+         std::equal(phrase.begin(), phrase.end(), words.end() - static_cast<std::ptrdiff_t>(phrase.size()));
+}
+
+// Whether the words naming the value name the quantity: its symbol
+// assigned, or a phrase that ends with its description or a label of its
+// kind and role.
+bool named_as(const ValueRole& role, const RelationSymbol& symbol, std::span<const LabelEntry> labels) {
+  if (role.assigned == symbol.name) return true;
+  const std::vector<std::string> description = symbol_words(symbol.desc);
+  return std::any_of(role.naming.begin(), role.naming.end(), [&](std::span<const std::string> phrase) {
+    if (ends_with(phrase, description)) return true;
+    return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
+      return label.kind == symbol.kind && label.role == symbol.role && ends_with(phrase, label.words);
+    });
+  });
+}
+
+}  // namespace
+
+std::vector<ValueRole> read_value_roles(const QuestionTokens& question, std::span<const ValueSpan> values,
+                                        const LedgerBeside& beside) {
+  Around s{question, std::vector<bool>(question.tokens.size(), false)};
+  for (const ValueSpan& v : values) std::fill(s.in_value.begin() + v.begin, s.in_value.begin() + v.end, true);
+  std::vector<ValueRole> roles;
+  roles.reserve(values.size());
+  for (size_t v = 0; v < values.size(); ++v) roles.push_back(read_role(s, values[v], beside.of_value(v)));
+  return roles;
+}
+
+std::optional<Doubt> state_read_as_change(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
+                                          const Relation& relation, const Pack& pack,
+                                          std::span<const LabelEntry> labels) {
+  for (size_t row = 0; row < filled.size() && row < roles.size(); ++row) {
+    if (filled[row] == nullptr || roles[row].change) continue;
+    const RelationSymbol* symbol = symbol_named(relation, *filled[row]);
+    if (symbol == nullptr || !is_difference(pack, *symbol)) continue;
+    if (roles[row].named && named_as(roles[row], *symbol, labels)) continue;
+    return doubt(DoubtId::StateReadAsChange, {roles[row].value, symbol->desc});
+  }
+  return std::nullopt;
+}
+
+}  // namespace qo
