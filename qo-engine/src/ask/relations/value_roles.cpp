@@ -62,21 +62,6 @@ bool links_name(const Around& s, size_t i) {
   return own(s, i).has(WordClass::Article | WordClass::LetterLink | WordClass::NounLink | WordClass::ChangeLink);
 }
 
-// The first token of the words between a value and the nearest word before
-// it, where the ledger found none: those it passes over back to where the
-// words beside the value end.
-size_t link_start(const Around& s, size_t begin) {
-  const std::span<const Token> tokens = s.question.tokens;
-  while (begin > 0) {
-    const Token& t = tokens[begin - 1];
-    if (s.in_value[begin - 1] || t.kind == TokenKind::Number || t.kind == TokenKind::List ||
-        ends_clause(tokens, begin - 1))
-      break;
-    --begin;
-  }
-  return begin;
-}
-
 // The nearest word before the value that the ledger found beside it; none
 // where a mark stands there, or nothing.
 std::optional<size_t> nearest_word(const Around& s, const ValueSpan& value, std::span<const BesideToken> beside) {
@@ -103,11 +88,14 @@ std::vector<std::span<const std::string>> naming_phrases(const Around& s, size_t
   return phrases;
 }
 
+bool has_word_of(std::span<const std::string> phrase, WordClass c) {
+  return std::any_of(phrase.begin(), phrase.end(),
+                     [&](const std::string& word) { return lexicon_word_classes(word).has(c); });
+}
+
 bool any_word_of(std::span<const std::span<const std::string>> phrases, WordClass c) {
-  return std::any_of(phrases.begin(), phrases.end(), [&](std::span<const std::string> phrase) {
-    return std::any_of(phrase.begin(), phrase.end(),
-                       [&](const std::string& word) { return lexicon_word_classes(word).has(c); });
-  });
+  return std::any_of(phrases.begin(), phrases.end(),
+                     [&](std::span<const std::string> phrase) { return has_word_of(phrase, c); });
 }
 
 // "a 10 K rise": the value says how much of the change the word after it
@@ -124,8 +112,8 @@ bool before_change_word(const Around& s, const ValueSpan& value) {
 bool says_change(const Around& s, const ValueSpan& value, const ValueRole& role, bool bare) {
   if (value.begin > 0 && own(s, value.begin - 1).has(WordClass::ChangeBy)) return true;
   if (before_change_word(s, value)) return true;
-  if (role.named && any_word_of(role.naming, WordClass::Change)) return true;
-  return bare && any_word_of(role.naming, WordClass::ChangingVerb);
+  if (!role.named) return false;
+  return any_word_of(role.naming, WordClass::Change) || (bare && any_word_of(role.naming, WordClass::ChangingVerb));
 }
 
 ValueRole read_role(const Around& s, const ValueSpan& value, std::span<const BesideToken> beside) {
@@ -133,10 +121,16 @@ ValueRole read_role(const Around& s, const ValueSpan& value, std::span<const Bes
   ValueRole role;
   role.value = tokens_written(tokens, value.begin, value.end);
   const std::optional<size_t> nearest = nearest_word(s, value, beside);
-  const size_t link = nearest ? *nearest + 1 : link_start(s, value.begin);
-  role.named = nearest.has_value();
+  if (!nearest) {
+    role.change = says_change(s, value, role, false);
+    return role;
+  }
+  role.naming = naming_phrases(s, *nearest);
+  // "now 40 °C", "reaching 40 °C": the words close before it say what the
+  // quantity is then, whatever else names it.
+  const size_t link = *nearest + 1;
+  role.named = !has_word_of(role.naming.front(), WordClass::State);
   for (size_t i = link; i < value.begin && role.named; ++i) role.named = links_name(s, i);
-  if (nearest) role.naming = naming_phrases(s, *nearest);
   if (role.named && link + 1 == value.begin && tokens[link].kind == TokenKind::Symbol)
     role.assigned = tokens[*nearest].text;
   role.change = says_change(s, value, role, link == value.begin);

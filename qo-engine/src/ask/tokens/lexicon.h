@@ -220,6 +220,11 @@ enum class WordClass : uint8_t {
   // after that body: "warm 2 kg of water 10 K", "heat a 2 m rod 50 K" (with
   // the inflections the lexicon reads: "warms", "heated").
   ChangingVerb,
+  // Says what a quantity is at some time, before the value it is then: "now
+  // 20 °C", "initially 20 °C", "reaching 40 °C" (with the inflections the
+  // lexicon reads). A value so said is no change, whatever change word is
+  // near.
+  State,
 };
 
 // A set of classes.
@@ -255,7 +260,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::ChangingVerb) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::State) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 
