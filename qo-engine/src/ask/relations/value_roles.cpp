@@ -98,13 +98,22 @@ bool any_word_of(std::span<const std::span<const std::string>> phrases, WordClas
                      [&](std::span<const std::string> phrase) { return has_word_of(phrase, c); });
 }
 
+bool changes_by(const Around& s, size_t i) {
+  return lexicon_word_classes(s.question.tokens[i].lower).has(WordClass::Change);
+}
+
 // "a 10 K rise": the value says how much of the change the word after it
 // names.
 bool before_change_word(const Around& s, const ValueSpan& value) {
   const size_t after = value.end;
   if (value.begin == 0 || after >= s.question.tokens.size() || !is_word(s, after)) return false;
-  return own(s, value.begin - 1).has(WordClass::Article) &&
-         lexicon_word_classes(s.question.tokens[after].lower).has(WordClass::Change);
+  return own(s, value.begin - 1).has(WordClass::Article) && changes_by(s, after);
+}
+
+// "the 20 °C water": the value says what the word right after it is, and
+// the words before it name that word, not the value.
+bool describes_next(const Around& s, const ValueSpan& value) {
+  return value.end < s.question.tokens.size() && phrase_word(s, value.end) && !changes_by(s, value.end);
 }
 
 // `bare` says that nothing stands between the value and its nearest word:
@@ -127,9 +136,10 @@ ValueRole read_role(const Around& s, const ValueSpan& value, std::span<const Bes
   }
   role.naming = naming_phrases(s, *nearest);
   // "now 40 °C", "reaching 40 °C": the words close before it say what the
-  // quantity is then, whatever else names it.
+  // quantity is then, whatever else names it; "of the 20 °C water": they
+  // name the water.
   const size_t link = *nearest + 1;
-  role.named = !has_word_of(role.naming.front(), WordClass::State);
+  role.named = !has_word_of(role.naming.front(), WordClass::State) && !describes_next(s, value);
   for (size_t i = link; i < value.begin && role.named; ++i) role.named = links_name(s, i);
   if (role.named && link + 1 == value.begin && tokens[link].kind == TokenKind::Symbol)
     role.assigned = tokens[*nearest].text;

@@ -38,10 +38,11 @@ struct ValueRole {
   // 10 K").
   bool change = false;
   // Nothing stands between it and the words naming it but "of", an
-  // article, a form of "be", "=" or ":", and no word close before it says
-  // what a quantity is at some time, so that those words name it: "a
-  // temperature change of 10 K", "dT = 10 K"; never "to", "from" or "at"
-  // ("a rise to 40 °C"), "now" or "reaching" ("heated now 50 K").
+  // article, a form of "be", "=" or ":", no word close before it says what
+  // a quantity is at some time, and it says what no word right after it
+  // is, so that those words name it: "a temperature change of 10 K", "dT =
+  // 10 K"; never "to", "from" or "at" ("a rise to 40 °C"), "now" or
+  // "reaching" ("heated now 50 K"), nor "the 20 °C water".
   bool named = false;
   // The phrases naming it, nearest first, as the question's words: the words
   // written close before it, and those they are said of by "of" or "in" or

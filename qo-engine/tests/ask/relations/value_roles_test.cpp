@@ -64,21 +64,23 @@ TEST(ValueRoles, TheWordsAroundAValueSayWhetherItIsAChange) {
       // Named, by the quantity only where a reading's own label,
       // description or symbol is the name.
       {"The temperature of 2 kg of water is 40 \u00b0C.", false, true},
-      {"How much heat does a kettle of 20 \u00b0C water need?", false, true},
       // A state: what stands between the value and its words names none.
       {"How much heat is needed to warm up 2 kg of water to 40 \u00b0C?", false, false},
       {"How much heat is needed to warm up 2 kg of water from 20 \u00b0C?", false, false},
       {"How much heat is needed to warm 2 kg of water at 10 \u00b0C?", false, false},
       {"The temperature of 2 kg of water rises to 40 \u00b0C.", false, false},
       {"How much heat is needed to raise the temperature of 2 kg of water to 40 \u00b0C?", false, false},
+      {"How much heat warms 2 kg of water, 10 K?", false, false},
       // A state: a word close before the value says what the quantity is
       // then.
       {"2 kg of water is now 20 \u00b0C.", false, false},
       {"How much heat is needed to heat 2 kg of water to reach 40 \u00b0C?", false, false},
       {"2 kg of water is heated now 50 K.", false, false},
       {"2 kg of water is heated, reaching 50 K.", false, false},
+      // A state: the value says what the word after it is.
+      {"How much heat does a kettle of 20 \u00b0C water need?", false, false},
+      {"How much heat gives 2 kg of water a temperature change of the 20 \u00b0C water?", false, false},
       {"How much heat is needed to warm 2 kg of water in a 20 \u00b0C room?", false, false},
-      {"How much heat warms 2 kg of water, 10 K?", false, false},
   };
   for (const Case& c : cases) {
     const Role role = last_role(c.question);
