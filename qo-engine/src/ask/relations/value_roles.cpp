@@ -36,6 +36,13 @@ struct Around {
 
 WordClasses own(const Around& s, size_t i) { return s.question.token_words[i].own; }
 
+// "of", "in", "for": the phrase before it names what follows ("the
+// temperature of the water").
+bool opens_qualifier(const Around& s, size_t i) {
+  const WordClasses c = own(s, i);
+  return c.has(WordClass::QualifierOpener) && c.has(WordClass::Function);
+}
+
 bool is_word(const Around& s, size_t i) { return s.question.tokens[i].kind == TokenKind::Word; }
 
 // A word that may name a value or a body: a word of a value of its own
@@ -44,14 +51,11 @@ bool phrase_word(const Around& s, size_t i) {
   return is_word(s, i) && !s.in_value[i] && !own(s, i).has(WordClass::Function);
 }
 
-// What joins a phrase to the one it is said of, or to the verb acting on
-// it: an article, "of", "in", a value ("the temperature change of a 2 m
-// steel rod", "warm 2 kg of water").
+// What joins a phrase to the one it names, or to the body a verb acts on:
+// an article, "of", "in", a value ("the temperature change of a 2 m steel
+// rod", "warm 2 kg of water").
 bool joins_phrases(const Around& s, size_t i) {
-  if (s.in_value[i]) return true;
-  const WordClasses c = own(s, i);
-  return is_word(s, i) &&
-         (c.has(WordClass::Article) || (c.has(WordClass::QualifierOpener) && c.has(WordClass::Function)));
+  return s.in_value[i] || (is_word(s, i) && (own(s, i).has(WordClass::Article) || opens_qualifier(s, i)));
 }
 
 // Whether the token between a value and the words before it leaves those
@@ -73,17 +77,37 @@ std::optional<size_t> nearest_word(const Around& s, const ValueSpan& value, std:
   return std::nullopt;
 }
 
-std::vector<std::span<const std::string>> naming_phrases(const Around& s, size_t nearest) {
-  std::vector<std::span<const std::string>> phrases;
+// The first token of the phrase that ends before `end`.
+size_t phrase_start(const Around& s, size_t end) {
+  while (end > 0 && phrase_word(s, end - 1)) --end;
+  return end;
+}
+
+// The phrases before a value, from its nearest word on: those naming it,
+// each joined to the next by "of", "in" or "for" ("the temperature change
+// of a 2 m steel rod is 50 K"), and the first joined to the one before by
+// no such word, which acts on the body they name ("warm 2 kg of water 10
+// K", "raise the temperature of 2 kg of water 10 K").
+struct Phrases {
+  std::vector<std::span<const std::string>> naming;
+  std::span<const std::string> acting;
+};
+
+Phrases phrases_before(const Around& s, size_t nearest) {
+  Phrases phrases;
   size_t end = nearest + 1;
-  while (phrases.size() < kNamingPhrases) {
-    size_t begin = end;
-    while (begin > 0 && phrase_word(s, begin - 1)) --begin;
-    phrases.push_back(s.question.words_of(begin, end));
+  while (phrases.naming.size() < kNamingPhrases) {
+    const size_t begin = phrase_start(s, end);
+    phrases.naming.push_back(s.question.words_of(begin, end));
     size_t joined = begin;
     while (joined > 0 && joins_phrases(s, joined - 1)) --joined;
     if (joined == begin || joined == 0 || !phrase_word(s, joined - 1)) break;
+    size_t first = joined;
+    while (first < begin && own(s, first).has(WordClass::Article)) ++first;
     end = joined;
+    if (first < begin && opens_qualifier(s, first)) continue;
+    phrases.acting = s.question.words_of(phrase_start(s, end), end);
+    break;
   }
   return phrases;
 }
@@ -96,6 +120,14 @@ bool has_word_of(std::span<const std::string> phrase, WordClass c) {
 bool any_word_of(std::span<const std::span<const std::string>> phrases, WordClass c) {
   return std::any_of(phrases.begin(), phrases.end(),
                      [&](std::span<const std::string> phrase) { return has_word_of(phrase, c); });
+}
+
+// Whether the phrase ends in a heating, cooling or raising verb, or in one
+// with its direction ("warm up"): it acts on what follows it.
+bool ends_in_changing_verb(std::span<const std::string> phrase) {
+  auto last = phrase.rbegin();
+  while (last != phrase.rend() && lexicon_classes(*last).has(WordClass::RoundingDirection)) ++last;
+  return last != phrase.rend() && lexicon_word_classes(*last).has(WordClass::ChangingVerb);
 }
 
 bool changes_by(const Around& s, size_t i) {
@@ -116,34 +148,45 @@ bool describes_next(const Around& s, const ValueSpan& value) {
   return value.end < s.question.tokens.size() && phrase_word(s, value.end) && !changes_by(s, value.end);
 }
 
-// `bare` says that nothing stands between the value and its nearest word:
-// "raised 10 °C", "warm 2 kg of water 10 K".
-bool says_change(const Around& s, const ValueSpan& value, const ValueRole& role, bool bare) {
-  if (value.begin > 0 && own(s, value.begin - 1).has(WordClass::ChangeBy)) return true;
-  if (before_change_word(s, value)) return true;
-  if (!role.named) return false;
-  return any_word_of(role.naming, WordClass::Change) || (bare && any_word_of(role.naming, WordClass::ChangingVerb));
+// Whether a heating, cooling or raising verb acts on the value, right
+// before it ("heated 10 K") or on the body right before it ("warm 2 kg of
+// water 10 K"); never a noun ("what heat gets 2 kg of water 40 °C").
+bool verb_acts_on(const Phrases& phrases) {
+  return ends_in_changing_verb(phrases.naming.front()) || ends_in_changing_verb(phrases.acting);
+}
+
+// "by 10 K", "through 10 K", "a 10 K rise": the words right beside the
+// value say that it is a change, whatever names it.
+bool change_beside(const Around& s, const ValueSpan& value) {
+  return (value.begin > 0 && own(s, value.begin - 1).has(WordClass::ChangeBy)) || before_change_word(s, value);
+}
+
+// Whether the phrases naming a value say that it is a change: a change word
+// among them ("a rise of 10 K", "the change in temperature is 10 K"), or,
+// where nothing stands between the value and them (`bare`), a verb acting
+// on it ("raised 10 °C", "warm 2 kg of water 10 K").
+bool change_named(const Phrases& phrases, bool bare) {
+  return any_word_of(phrases.naming, WordClass::Change) || (bare && verb_acts_on(phrases));
 }
 
 ValueRole read_role(const Around& s, const ValueSpan& value, std::span<const BesideToken> beside) {
   const std::span<const Token> tokens = s.question.tokens;
   ValueRole role;
   role.value = tokens_written(tokens, value.begin, value.end);
+  role.change = change_beside(s, value);
   const std::optional<size_t> nearest = nearest_word(s, value, beside);
-  if (!nearest) {
-    role.change = says_change(s, value, role, false);
-    return role;
-  }
-  role.naming = naming_phrases(s, *nearest);
+  if (!nearest) return role;
+  Phrases phrases = phrases_before(s, *nearest);
   // "now 40 °C", "reaching 40 °C": the words close before it say what the
   // quantity is then, whatever else names it; "of the 20 °C water": they
   // name the water.
   const size_t link = *nearest + 1;
-  role.named = !has_word_of(role.naming.front(), WordClass::State) && !describes_next(s, value);
+  role.named = !has_word_of(phrases.naming.front(), WordClass::State) && !describes_next(s, value);
   for (size_t i = link; i < value.begin && role.named; ++i) role.named = links_name(s, i);
   if (role.named && link + 1 == value.begin && tokens[link].kind == TokenKind::Symbol)
     role.assigned = tokens[*nearest].text;
-  role.change = says_change(s, value, role, link == value.begin);
+  role.change = role.change || (role.named && change_named(phrases, link == value.begin));
+  role.naming = std::move(phrases.naming);
   return role;
 }
 

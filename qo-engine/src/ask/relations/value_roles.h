@@ -45,9 +45,9 @@ struct ValueRole {
   // "reaching" ("heated now 50 K"), nor "the 20 °C water".
   bool named = false;
   // The phrases naming it, nearest first, as the question's words: the words
-  // written close before it, and those they are said of by "of" or "in" or
-  // that act on them, past an article or a value ("the temperature change of
-  // a 2 m steel rod is 50 K").
+  // written close before it, and each phrase that names the one after it by
+  // "of", "in" or "for", past an article or a value ("the temperature change
+  // of a 2 m steel rod is 50 K").
   std::vector<std::span<const std::string>> naming;
   // The word "=" or ":" assigns it to, as written: "dT" of "dT = 10 K".
   std::string_view assigned;

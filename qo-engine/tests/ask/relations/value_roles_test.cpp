@@ -58,6 +58,7 @@ TEST(ValueRoles, TheWordsAroundAValueSayWhetherItIsAChange) {
       {"The change in temperature of 2 kg of water is 10 K.", true, true},
       {"How much heat does 2 kg of water need for a 10 K rise?", true, false},
       {"How much heat is needed to warm 2 kg of water 10 K?", true, true},
+      {"How much heat is needed to warm up 2 kg of water 10 K?", true, true},
       {"Heat a 2 m steel rod 50 K.", true, true},
       {"How much heat is needed to raise the temperature of 2 kg of water 5 K?", true, true},
       {"2 kg of water is heated 10 K.", true, true},
@@ -77,6 +78,10 @@ TEST(ValueRoles, TheWordsAroundAValueSayWhetherItIsAChange) {
       {"How much heat is needed to heat 2 kg of water to reach 40 \u00b0C?", false, false},
       {"2 kg of water is heated now 50 K.", false, false},
       {"2 kg of water is heated, reaching 50 K.", false, false},
+      // A state: no verb acts on the body before the value, but a noun
+      // that may be one.
+      {"What heat gets 2 kg of water 40 \u00b0C?", false, true},
+      {"What heat change makes 2 kg of water 40 \u00b0C?", false, true},
       // A state: the value says what the word after it is.
       {"How much heat does a kettle of 20 \u00b0C water need?", false, false},
       {"How much heat gives 2 kg of water a temperature change of the 20 \u00b0C water?", false, false},
