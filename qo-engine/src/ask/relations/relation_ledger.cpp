@@ -159,15 +159,12 @@ bool applies(const RelationLedgerWord& word, const RelationRecord& record,
 
 }  // namespace
 
-LedgerBeside relation_ledger_beside(const QuestionTokens& question, std::span<const ValueSpan> values) {
-  return ledger_beside(ledger_scan(question, kRelationLedger, values), ledger_pers_joining_nothing(question, values));
-}
-
-std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values,
-                                                     const LedgerBeside& beside) {
+RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values) {
   const LedgerScan scan = ledger_scan(question, kRelationLedger, values);
+  RelationLedgerRead found{{}, ledger_beside(scan, ledger_pers_joining_nothing(question, values))};
+  const LedgerBeside& beside = found.beside;
+  std::vector<RelationLedgerWord>& ledger = found.words;
   const std::vector<std::optional<size_t>> after = values_after(question, values, beside);
-  std::vector<RelationLedgerWord> ledger;
   // A word beside two values is read with the first.
   std::vector<bool> read(question.tokens.size(), false);
   for (const BesideToken& b : beside.tokens) {
@@ -189,7 +186,7 @@ std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& quest
     ledger.push_back(away_word(question, word));
   }
   for (; condition != conditions.end(); ++condition) ledger.push_back(condition_word(question, *condition));
-  return ledger;
+  return found;
 }
 
 std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,

@@ -64,15 +64,18 @@ struct RelationLedgerWord {
   std::optional<size_t> names_value = {};
 };
 
-// What stands beside the values the question states (each its number and
-// its unit), by the relation route's rules: found once per question, for
-// the ledger below and for the roles the values play (value_roles.h).
-LedgerBeside relation_ledger_beside(const QuestionTokens& question, std::span<const ValueSpan> values);
+// What the ledger reads of the values the question states (each its number
+// and its unit), by the relation route's rules, once per question.
+struct RelationLedgerRead {
+  // The words beside each value, value by value, then those away from the
+  // values, in question order.
+  std::vector<RelationLedgerWord> words;
+  // What stands beside the values, for the roles they play too
+  // (value_roles.h).
+  LedgerBeside beside;
+};
 
-// The words beside each value, value by value, then those away from the
-// values, in question order; `beside` is what stands beside `values`.
-std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values,
-                                                     const LedgerBeside& beside);
+RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values);
 
 // The doubt on the first word the relation does not apply: none of its own
 // texts writes it, no phrase of the term tables the reading applies holds

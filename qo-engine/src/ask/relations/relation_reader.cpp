@@ -99,9 +99,9 @@ void read_around_values(QuestionAnalysis& a, const QuestionTokens& question, std
   a.things = read_story_things(question, values, a.terms->label_words, story_subjects);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
-  const LedgerBeside beside = relation_ledger_beside(question, values);
-  a.ledger = read_relation_ledger(question, values, beside);
-  a.roles = read_value_roles(question, values, beside);
+  RelationLedgerRead ledger = read_relation_ledger(question, values);
+  a.roles = read_value_roles(question, values, ledger.beside);
+  a.ledger = std::move(ledger.words);
 }
 
 void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {
