@@ -41,14 +41,16 @@ std::vector<std::string> forms_of(const WordPart& part) {
 }
 
 // The verb a direction word right before the value follows, or before its
-// article: "warm" of "warm up 3 kg", "warm up a 3 kg ball"; never of "fill
-// up to 3 litres", which bounds it.
+// article or the "by" that makes it a change: "warm" of "warm up 3 kg",
+// "warm up a 3 kg ball", "heats up by 50 K"; never of "fill up to 3
+// litres", which bounds it.
 std::vector<std::string> verb_before(const QuestionTokens& q, size_t i, const ValueSpan& value) {
   const auto own = [&](size_t k) { return q.token_words[k].own; };
   if (!own(i).has(WordClass::RoundingDirection) || i == 0 || q.tokens[i - 1].kind != TokenKind::Word ||
       own(i - 1).has(WordClass::Function))
     return {};
-  for (size_t k = i + 1; k < value.begin; ++k) {
+  const size_t after = i + 1 < value.begin && own(i + 1).has(WordClass::ChangeBy) ? i + 2 : i + 1;
+  for (size_t k = after; k < value.begin; ++k) {
     if (!own(k).has(WordClass::Article)) return {};
   }
   return forms_of(q.token_words[i - 1]);

@@ -175,6 +175,10 @@ TEST(ValueRoles, TheHeatingReadsAChangeAndNoState) {
            kWaterHeat},
           {"2 kg of water is heated, dT = 10 K. How much heat is needed?", R"("heating")", kWaterBy10, kWaterHeat},
           {"2 kg of water is heated 10 K. How much heat is needed?", R"("heating")", kWaterBy10, kWaterHeat},
+          // "up" says which way the change goes, after a verb the heating's
+          // example writes before its change.
+          {"2 kg of water is warmed up by 10 K. How much heat is needed?", R"("heating")", kWaterBy10, kWaterHeat},
+          {"How much heat is needed to warm up 2 kg of water through 10 K?", R"("heating")", kWaterBy10, kWaterHeat},
           {"How much heat is needed to warm 2 kg of water by 10 \u00b0C?", R"("heating")",
            "{\"m\":\"2 kg\",\"dT\":\"10 \u00b0C\"}", kWaterHeat},
           // A temperature of no difference is a state wherever it stands.
@@ -261,6 +265,10 @@ TEST(ValueRoles, TheExpansionReadsAChangeAndNoState) {
            kSteelRod, kSteelRodExpansion},
           {"A 2 m steel rod gets a 50 K rise in temperature. What is its expansion?", R"("linear_expansion")",
            kSteelRod, kSteelRodExpansion},
+          {"A 2 m steel rod heats up by 50 K. What is its expansion?", R"("linear_expansion")", kSteelRod,
+           kSteelRodExpansion},
+          {"A 2 m steel rod is heated up through 50 K. What is its expansion?", R"("linear_expansion")", kSteelRod,
+           kSteelRodExpansion},
       },
       second_relations_pack());
 }
