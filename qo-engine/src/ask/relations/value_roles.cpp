@@ -142,6 +142,15 @@ bool before_change_word(const Around& s, const ValueSpan& value) {
   return own(s, value.begin - 1).has(WordClass::Article) && changes_by(s, after);
 }
 
+// "a 50 K temperature rise", "the 20 °C water": the words right after a
+// value with an article before it, which it says how much of.
+std::span<const std::string> measured(const Around& s, const ValueSpan& value) {
+  if (value.begin == 0 || !own(s, value.begin - 1).has(WordClass::Article)) return {};
+  size_t end = value.end;
+  while (end < s.question.tokens.size() && phrase_word(s, end)) ++end;
+  return s.question.words_of(value.end, end);
+}
+
 // "the 20 °C water": the value says what the word right after it is, and
 // the words before it name that word, not the value.
 bool describes_next(const Around& s, const ValueSpan& value) {
@@ -174,6 +183,7 @@ ValueRole read_role(const Around& s, const ValueSpan& value, std::span<const Bes
   ValueRole role;
   role.value = tokens_written(tokens, value.begin, value.end);
   role.change = change_beside(s, value);
+  role.measures = measured(s, value);
   const std::optional<size_t> nearest = nearest_word(s, value, beside);
   if (!nearest) return role;
   Phrases phrases = phrases_before(s, *nearest);
@@ -206,17 +216,45 @@ bool ends_with(std::span<const std::string> words, std::span<const std::string> 
          std::equal(phrase.begin(), phrase.end(), words.end() - static_cast<std::ptrdiff_t>(phrase.size()));
 }
 
-// Whether the words naming the value name the quantity: its symbol
-// assigned, or a phrase that ends with its description or a label of its
-// kind and role.
+bool starts_with(std::span<const std::string> words, std::span<const std::string> phrase) {
+  return !phrase.empty() && phrase.size() <= words.size() && std::equal(phrase.begin(), phrase.end(), words.begin());
+}
+
+// Whether the words name the quantity, as `fits` matches a name of it in
+// them: its description or a label of its kind and role.
+template <typename Fits>
+bool names_quantity(std::span<const std::string> words, const RelationSymbol& symbol,
+                    std::span<const LabelEntry> labels, const std::vector<std::string>& description, Fits fits) {
+  if (fits(words, description)) return true;
+  return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
+    return label.kind == symbol.kind && label.role == symbol.role && fits(words, label.words);
+  });
+}
+
+// "a 10 K temperature rise": the words the value measures are a label of
+// the quantity's dimension and a change word, a change of that quantity.
+bool measures_change(const ValueRole& role, const RelationSymbol& symbol, const Pack& pack,
+                     std::span<const LabelEntry> labels) {
+  if (role.measures.size() < 2 || !lexicon_word_classes(role.measures.back()).has(WordClass::Change)) return false;
+  const std::span<const std::string> quantity = role.measures.first(role.measures.size() - 1);
+  auto kind = pack.kinds.find(symbol.kind);
+  return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
+    auto of_label = pack.kinds.find(label.kind);
+    return of_label != pack.kinds.end() && of_label->second.dim == kind->second.dim &&
+           std::equal(quantity.begin(), quantity.end(), label.words.begin(), label.words.end());
+  });
+}
+
+// Whether the words around the value name the quantity: its symbol
+// assigned, a phrase naming it that ends with the quantity's description or
+// label, or the words it measures that open with one.
 bool named_as(const ValueRole& role, const RelationSymbol& symbol, std::span<const LabelEntry> labels) {
   if (role.assigned == symbol.name) return true;
   const std::vector<std::string> description = symbol_words(symbol.desc);
+  if (names_quantity(role.measures, symbol, labels, description, starts_with)) return true;
+  if (!role.named) return false;
   return std::any_of(role.naming.begin(), role.naming.end(), [&](std::span<const std::string> phrase) {
-    if (ends_with(phrase, description)) return true;
-    return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
-      return label.kind == symbol.kind && label.role == symbol.role && ends_with(phrase, label.words);
-    });
+    return names_quantity(phrase, symbol, labels, description, ends_with);
   });
 }
 
@@ -239,7 +277,7 @@ std::optional<Doubt> state_read_as_change(std::span<const ValueRole> roles, std:
     if (filled[row] == nullptr || roles[row].change) continue;
     const RelationSymbol* symbol = symbol_named(relation, *filled[row]);
     if (symbol == nullptr || !is_difference(pack, *symbol)) continue;
-    if (roles[row].named && named_as(roles[row], *symbol, labels)) continue;
+    if (named_as(roles[row], *symbol, labels) || measures_change(roles[row], *symbol, pack, labels)) continue;
     return doubt(DoubtId::StateReadAsChange, {roles[row].value, symbol->desc});
   }
   return std::nullopt;

@@ -51,6 +51,9 @@ struct ValueRole {
   std::vector<std::span<const std::string>> naming;
   // The word "=" or ":" assigns it to, as written: "dT" of "dT = 10 K".
   std::string_view assigned;
+  // The words right after it that it says how much of, where an article
+  // stands before it: "temperature rise" of "a 50 K temperature rise".
+  std::span<const std::string> measures;
 };
 
 // Per stated value (each its number and its unit), its role; `beside` is
@@ -60,7 +63,8 @@ std::vector<ValueRole> read_value_roles(const QuestionTokens& question, std::spa
 
 // The doubt on the first value a relation reading places into a quantity
 // whose kind is a difference where its words neither say that it is a
-// change nor name it by that quantity's own label, description or symbol.
+// change nor name it by that quantity's own label, description or symbol
+// (before it, or after it: "a 50 K temperature rise").
 // `filled` is per stated value the name of the quantity the reading fills
 // with it, or null.
 std::optional<Doubt> state_read_as_change(std::span<const ValueRole> roles, std::span<const std::string* const> filled,

@@ -158,6 +158,8 @@ TEST(ValueRoles, TheHeatingReadsAChangeAndNoState) {
            "temperature change"},
           // "dt" is no symbol of the heating: its "dT" is written so.
           {"2 kg of water is heated, dt = 10 K. How much heat is needed?", "10 K", "temperature change"},
+          // A change of no temperature.
+          {"How much heat gives 2 kg of water a 10 K water rise?", "10 K", "temperature change"},
       },
       relations_pack());
   expect_answered(
@@ -175,6 +177,10 @@ TEST(ValueRoles, TheHeatingReadsAChangeAndNoState) {
            kWaterHeat},
           {"2 kg of water is heated, dT = 10 K. How much heat is needed?", R"("heating")", kWaterBy10, kWaterHeat},
           {"2 kg of water is heated 10 K. How much heat is needed?", R"("heating")", kWaterBy10, kWaterHeat},
+          // What the value measures: the quantity's label, or the label of
+          // a temperature and a change word.
+          {"How much heat gives 2 kg of water a 10 K temperature change?", R"("heating")", kWaterBy10, kWaterHeat},
+          {"How much heat gives 2 kg of water a 10 K temperature rise?", R"("heating")", kWaterBy10, kWaterHeat},
           // "up" says which way the change goes, after a verb the heating's
           // example writes before its change.
           {"2 kg of water is warmed up by 10 K. How much heat is needed?", R"("heating")", kWaterBy10, kWaterHeat},
@@ -248,6 +254,7 @@ TEST(ValueRoles, TheExpansionReadsAChangeAndNoState) {
           {"A 2 m steel rod is heated to reach 40 \u00b0C. What is its expansion?", "40 \u00b0C", "temperature rise"},
           {"A 2 m steel rod has a temperature rise to 70 \u00b0C. What is its expansion?", "70 \u00b0C",
            "temperature rise"},
+          {"What is the expansion of a 2 m steel rod with a 50 K temperature?", "50 K", "temperature rise"},
       },
       second_relations_pack());
   expect_answered(
@@ -266,6 +273,8 @@ TEST(ValueRoles, TheExpansionReadsAChangeAndNoState) {
           {"A 2 m steel rod gets a 50 K rise in temperature. What is its expansion?", R"("linear_expansion")",
            kSteelRod, kSteelRodExpansion},
           {"A 2 m steel rod heats up by 50 K. What is its expansion?", R"("linear_expansion")", kSteelRod,
+           kSteelRodExpansion},
+          {"What is the expansion of a 2 m steel rod with a 50 K temperature rise?", R"("linear_expansion")", kSteelRod,
            kSteelRodExpansion},
           {"A 2 m steel rod is heated up through 50 K. What is its expansion?", R"("linear_expansion")", kSteelRod,
            kSteelRodExpansion},
