@@ -194,6 +194,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "the value of one thing would be read as another's: a 3 kg load's mass as the cart's"},
     {D::StateReadAsChange, "state_read_as_change", "relations", "'{}' may be a state, not the {} it is read as",
      "'warm 2 kg of water to 40 \u00b0C' answered as warmed by 40 K, 'heated from 20 \u00b0C' as by 20 K"},
+    {D::ChangeReadAsState, "change_read_as_state", "relations", "'{}' may be a change, not the {} it is read as",
+     "'1 mol of gas in 22.4 L heated by 10 K' answered as a gas at 10 K"},
     {D::OperationNotCovered, "operation_not_covered", "question",
      "'{}' is not an operation any capability of this model covers",
      "says why no capability reads a question that asks for an operation"},

@@ -104,6 +104,7 @@ enum class DoubtId : uint8_t {
   RelationAskedWord,
   ThingsUntold,
   StateReadAsChange,
+  ChangeReadAsState,
   // Why no capability reads a question.
   OperationNotCovered,
 };

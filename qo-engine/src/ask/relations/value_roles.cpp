@@ -211,6 +211,17 @@ bool is_difference(const Pack& pack, const RelationSymbol& symbol) {
   return kind != pack.kinds.end() && kind->second.difference;
 }
 
+// Whether the pack has a difference of the symbol's dimension, so that a
+// change of it is that difference's and not the symbol's: a temperature
+// beside a temperature change.
+bool has_difference_of(const Pack& pack, const RelationSymbol& symbol) {
+  auto kind = pack.kinds.find(symbol.kind);
+  if (kind == pack.kinds.end()) return false;
+  return std::any_of(pack.kinds.begin(), pack.kinds.end(), [&](const auto& other) {
+    return other.second.difference && other.second.dim == kind->second.dim;
+  });
+}
+
 bool ends_with(std::span<const std::string> words, std::span<const std::string> phrase) {
   return !phrase.empty() && phrase.size() <= words.size() &&
          std::equal(phrase.begin(), phrase.end(), words.end() - static_cast<std::ptrdiff_t>(phrase.size()));
@@ -270,15 +281,20 @@ std::vector<ValueRole> read_value_roles(const QuestionTokens& question, std::spa
   return roles;
 }
 
-std::optional<Doubt> state_read_as_change(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
-                                          const Relation& relation, const Pack& pack,
-                                          std::span<const LabelEntry> labels) {
+std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
+                                      const Relation& relation, const Pack& pack, std::span<const LabelEntry> labels) {
   for (size_t row = 0; row < filled.size() && row < roles.size(); ++row) {
-    if (filled[row] == nullptr || roles[row].change) continue;
+    if (filled[row] == nullptr) continue;
+    const ValueRole& role = roles[row];
     const RelationSymbol* symbol = symbol_named(relation, *filled[row]);
-    if (symbol == nullptr || !is_difference(pack, *symbol)) continue;
-    if (named_as(roles[row], *symbol, labels) || measures_change(roles[row], *symbol, pack, labels)) continue;
-    return doubt(DoubtId::StateReadAsChange, {roles[row].value, symbol->desc});
+    if (symbol == nullptr) continue;
+    if (!is_difference(pack, *symbol)) {
+      if (role.change && has_difference_of(pack, *symbol))
+        return doubt(DoubtId::ChangeReadAsState, {role.value, symbol->desc});
+      continue;
+    }
+    if (role.change || named_as(role, *symbol, labels) || measures_change(role, *symbol, pack, labels)) continue;
+    return doubt(DoubtId::StateReadAsChange, {role.value, symbol->desc});
   }
   return std::nullopt;
 }

@@ -62,13 +62,15 @@ std::vector<ValueRole> read_value_roles(const QuestionTokens& question, std::spa
                                         const LedgerBeside& beside);
 
 // The doubt on the first value a relation reading places into a quantity
-// whose kind is a difference where its words neither say that it is a
-// change nor name it by that quantity's own label, description or symbol
-// (before it, or after it: "a 50 K temperature rise").
+// against what its words say of its role: into a quantity whose kind is a
+// difference where they neither say that it is a change nor name it by
+// that quantity's own label, description or symbol (before it, or after
+// it: "a 50 K temperature rise"); or, where they say a change, into a
+// quantity of a kind that is no difference while the pack has a difference
+// of its dimension ("1 mol of gas heated by 10 K" read as at 10 K).
 // `filled` is per stated value the name of the quantity the reading fills
 // with it, or null.
-std::optional<Doubt> state_read_as_change(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
-                                          const Relation& relation, const Pack& pack,
-                                          std::span<const LabelEntry> labels);
+std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
+                                      const Relation& relation, const Pack& pack, std::span<const LabelEntry> labels);
 
 }  // namespace qo

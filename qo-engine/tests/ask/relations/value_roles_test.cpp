@@ -120,23 +120,28 @@ void expect_answered(const std::vector<Answered>& cases, const std::shared_ptr<c
   }
 }
 
-// Refused first for the state read as a change, whose message quotes the
-// value and the quantity it is read as.
+// Refused first for the role the value is read in, whose message quotes
+// the value and the quantity it is read as.
 struct Refused {
   std::string question;
   std::string quoted;  // the value as written
   std::string quantity;
 };
 
-void expect_state_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack) {
+void expect_role_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack,
+                         const std::string& id, const std::string& role) {
   for (const Refused& c : cases) {
     const AskReport report = read_question_report(pack, c.question);
     EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")") << c.question;
-    EXPECT_EQ(why_refused(report), "state_read_as_change") << c.question;
+    EXPECT_EQ(why_refused(report), id) << c.question;
     const std::string message = member(report.outcome, "message");
-    EXPECT_NE(message.find("'" + c.quoted + "' may be a state, not the " + c.quantity), std::string::npos)
+    EXPECT_NE(message.find("'" + c.quoted + "' may be a " + role + ", not the " + c.quantity), std::string::npos)
         << c.question << ": " << message;
   }
+}
+
+void expect_state_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack) {
+  expect_role_refused(cases, pack, "state_read_as_change", "state");
 }
 
 const std::string kWaterBy10 = R"({"m":"2 kg","dT":"10 K"})";
@@ -190,6 +195,30 @@ TEST(ValueRoles, TheHeatingReadsAChangeAndNoState) {
           // A temperature of no difference is a state wherever it stands.
           {"What is the pressure of 1 mol of gas in a volume of 22.4 L at 0 \u00b0C?", R"("ideal_gas")",
            "{\"V\":\"22.4 L\",\"n\":\"1 mol\",\"T\":\"0 \u00b0C\"}", "101388.19036190627"},
+      },
+      relations_pack());
+}
+
+// The gas's temperature is one it is at: a change of temperature the
+// words state is the model's temperature change, never the gas's.
+TEST(ValueRoles, AChangeIsNoTemperatureABodyIsAt) {
+  const std::string quantity = "absolute temperature of the gas";
+  expect_role_refused(
+      {
+          {"What is the pressure of 1 mol of gas in 22.4 L heated by 300 K?", "300 K", quantity},
+          {"1 mol of gas in 22.4 L is heated through 300 K. What is the pressure?", "300 K", quantity},
+          {"1 mol of gas in 22.4 L has a temperature rise of 300 K. What is the pressure?", "300 K", quantity},
+          {"What is the pressure of 1 mol of gas in 22.4 L at a temperature change of 300 K?", "300 K", quantity},
+      },
+      relations_pack(), "change_read_as_state", "change");
+  const std::string gas = R"({"V":"22.4 L","n":"1 mol","T":"300 K"})";
+  const std::string pressure = "111354.41006250001";  // 1 mol * 8.314462618 J/(mol*K) * 300 K / 0.0224 m^3
+  expect_answered(
+      {
+          {"What is the pressure of 1 mol of gas in 22.4 L at 300 K?", R"("ideal_gas")", gas, pressure},
+          {"1 mol of gas in 22.4 L is heated to 300 K. What is the pressure?", R"("ideal_gas")", gas, pressure},
+          {"The temperature of 1 mol of gas in 22.4 L is 300 K. What is the pressure?", R"("ideal_gas")", gas,
+           pressure},
       },
       relations_pack());
 }
