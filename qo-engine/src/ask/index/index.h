@@ -199,7 +199,8 @@ ProcedureRecord ask_procedure_record(const Procedure& procedure);
 // symbols' descriptions, in the relation's order; the index words of its own
 // texts (its name, its symbols' descriptions and its examples), which say
 // what words a reading of it applies ("falls" of a fall); and the words its
-// examples write right before a value ("warms 2 kg").
+// examples write right before a value, or before its "by" ("warms 2 kg",
+// "heated by 50 K").
 struct RelationRecord {
   std::vector<WordSet> description_words;
   WordSet words;

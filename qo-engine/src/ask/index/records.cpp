@@ -306,12 +306,15 @@ ProcedureRecord ask_procedure_record(const Procedure& procedure) {
 namespace {
 
 // The words an example writes right before a value, no function word
-// between.
+// between but the "by" or "through" that makes the value a change ("heated
+// by 50 K").
 void add_value_verbs(std::span<const Token> tokens, WordSet& verbs) {
   for (size_t i = 1; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Number) continue;
-    std::vector<std::string> words = index_words(tokens.subspan(i - 1, 1));
-    if (!words.empty() && !is_function_word(tokens[i - 1].lower)) verbs.insert(std::move(words.front()));
+    size_t verb = i - 1;
+    if (verb > 0 && lexicon_classes(tokens[verb].lower).has(WordClass::ChangeBy)) --verb;
+    std::vector<std::string> words = index_words(tokens.subspan(verb, 1));
+    if (!words.empty() && !is_function_word(tokens[verb].lower)) verbs.insert(std::move(words.front()));
   }
 }
 

@@ -41,14 +41,16 @@ std::vector<std::string> forms_of(const WordPart& part) {
 }
 
 // The verb a direction word right before the value follows, or before its
-// article: "warm" of "warm up 3 kg", "warm up a 3 kg ball"; never of "fill
-// up to 3 litres", which bounds it.
+// article or the "by" that makes it a change: "warm" of "warm up 3 kg",
+// "warm up a 3 kg ball", "heats up by 50 K"; never of "fill up to 3
+// litres", which bounds it.
 std::vector<std::string> verb_before(const QuestionTokens& q, size_t i, const ValueSpan& value) {
   const auto own = [&](size_t k) { return q.token_words[k].own; };
   if (!own(i).has(WordClass::RoundingDirection) || i == 0 || q.tokens[i - 1].kind != TokenKind::Word ||
       own(i - 1).has(WordClass::Function))
     return {};
-  for (size_t k = i + 1; k < value.begin; ++k) {
+  const size_t after = i + 1 < value.begin && own(i + 1).has(WordClass::ChangeBy) ? i + 2 : i + 1;
+  for (size_t k = after; k < value.begin; ++k) {
     if (!own(k).has(WordClass::Article)) return {};
   }
   return forms_of(q.token_words[i - 1]);
@@ -159,12 +161,12 @@ bool applies(const RelationLedgerWord& word, const RelationRecord& record,
 
 }  // namespace
 
-std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question,
-                                                     std::span<const ValueSpan> values) {
+RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values) {
   const LedgerScan scan = ledger_scan(question, kRelationLedger, values);
-  const LedgerBeside beside = ledger_beside(scan, ledger_pers_joining_nothing(question, values));
+  RelationLedgerRead found{{}, ledger_beside(scan, ledger_pers_joining_nothing(question, values))};
+  const LedgerBeside& beside = found.beside;
+  std::vector<RelationLedgerWord>& ledger = found.words;
   const std::vector<std::optional<size_t>> after = values_after(question, values, beside);
-  std::vector<RelationLedgerWord> ledger;
   // A word beside two values is read with the first.
   std::vector<bool> read(question.tokens.size(), false);
   for (const BesideToken& b : beside.tokens) {
@@ -186,7 +188,7 @@ std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& quest
     ledger.push_back(away_word(question, word));
   }
   for (; condition != conditions.end(); ++condition) ledger.push_back(condition_word(question, *condition));
-  return ledger;
+  return found;
 }
 
 std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,

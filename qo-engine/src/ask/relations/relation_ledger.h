@@ -12,6 +12,7 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
+#include "ask/ledger/beside.h"
 #include "ask/ledger/question_tokens.h"
 #include "ask/ledger/scan.h"
 #include "ask/ledger/value_span.h"
@@ -63,10 +64,18 @@ struct RelationLedgerWord {
   std::optional<size_t> names_value = {};
 };
 
-// The words beside each value, value by value, then those away from the
-// values, in question order; `values` are the values the question states,
-// each its number and its unit.
-std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values);
+// What the ledger reads of the values the question states (each its number
+// and its unit), by the relation route's rules, once per question.
+struct RelationLedgerRead {
+  // The words beside each value, value by value, then those away from the
+  // values, in question order.
+  std::vector<RelationLedgerWord> words;
+  // What stands beside the values, for the roles they play too
+  // (value_roles.h).
+  LedgerBeside beside;
+};
+
+RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values);
 
 // The doubt on the first word the relation does not apply: none of its own
 // texts writes it, no phrase of the term tables the reading applies holds

@@ -91,15 +91,17 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std:
   }
 }
 
-// What is read around the values: the things the story names and the
-// words that change a value.
+// What is read around the values: the things the story names, the words
+// that change a value and the role each value plays.
 void read_around_values(QuestionAnalysis& a, const QuestionTokens& question, std::span<const size_t> story_subjects) {
   std::vector<ValueSpan> values;
   for (const StatedValue& value : a.stated) values.push_back(value.tokens);
   a.things = read_story_things(question, values, a.terms->label_words, story_subjects);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
-  a.ledger = read_relation_ledger(question, values);
+  RelationLedgerRead ledger = read_relation_ledger(question, values);
+  a.roles = read_value_roles(question, values, ledger.beside);
+  a.ledger = std::move(ledger.words);
 }
 
 void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {

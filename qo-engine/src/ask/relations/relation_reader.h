@@ -27,6 +27,7 @@
 #include "ask/procedure/reading.h"
 #include "ask/relations/relation_ledger.h"
 #include "ask/relations/story_things.h"
+#include "ask/relations/value_roles.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
 
@@ -59,6 +60,7 @@ struct QuestionAnalysis {
   bool names_subject = false;                       // a name says whose story it is ("Tom has")
   std::vector<size_t> contexts;                     // the "context" terms the question writes, by their place
   std::vector<RelationLedgerWord> ledger;           // the words that change a value
+  std::vector<ValueRole> roles;                     // per stated value, what its words say of its role
   std::vector<std::string> further_asked;           // nouns asked besides the first: "... and its momentum"
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order

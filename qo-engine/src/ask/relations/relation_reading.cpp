@@ -269,6 +269,8 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   for (const auto& [row, column] : assignment.pairs) filled[row] = &givens[column].symbol->name;
   if (auto doubt = relation_ledger_doubt(a.ledger, record, applied, filled))
     reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = value_role_doubt(a.roles, filled, relation, pack, *a.labels))
+    reading.doubts.push_back(std::move(*doubt));
   if (a.things_untold) reading.doubts.push_back(*a.things_untold);
   return reading;
 }

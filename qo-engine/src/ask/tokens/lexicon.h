@@ -286,6 +286,22 @@ enum class WordClass : uint8_t {
   // A noun that names any value of one kind of a figure's, not one of them:
   // "the two shorter sides are 20 and 21", "the angles are 30 and 60".
   KindNoun,
+  // Right before a value, makes it how much a quantity changes: "warms by
+  // 10 K", "heated through 50 K".
+  ChangeBy,
+  // Says that a quantity changes, beside the value it changes by: "a rise of
+  // 10 K", "raised 10 °C", "a 10 K drop" (with the inflections the lexicon
+  // reads: "rises", "increased").
+  Change,
+  // Heats, cools or raises the body it acts on, by a value written right
+  // after that body: "warm 2 kg of water 10 K", "heat a 2 m rod 50 K" (with
+  // the inflections the lexicon reads: "warms", "heated").
+  ChangingVerb,
+  // Says what a quantity is at some time, before the value it is then: "now
+  // 20 °C", "initially 20 °C", "reaching 40 °C" (with the inflections the
+  // lexicon reads). A value so said is no change, whatever change word is
+  // near.
+  State,
 };
 
 // A set of classes.
@@ -321,7 +337,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::KindNoun) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::State) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

@@ -291,6 +291,10 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
        "After"},
       {"A stone is dropped from rest after 3 s. What height does it fall?", R"({"t":"3 s"})",
        "changing_word_beside_value", "after"},
+      // A direction before "by" is the particle only of a verb the
+      // relation's examples write before its value.
+      {"The temperature of 2 kg of water goes up by 10 K. How much heat is needed?", R"({"m":"2 kg","dT":"10 K"})",
+       "changing_word_beside_value", "up"},
       // A "per" its unit did not take in makes the value another.
       {"A force of 10 N per kg acts on a 2 kg body. What is its acceleration?", R"({"F":"10 N","m":"2 kg"})",
        "word_beside_value", "per"},

@@ -1,0 +1,302 @@
+// The role each stated value plays in the story; see value_roles.h. A value
+// says by the words before it what it is of a quantity: "by 10 K" is how
+// much the quantity changes, "to 40 °C", "from 20 °C" and "at 10 °C" what it
+// is at some time. A value of a difference is read only where those words
+// say a change, or name the value by the quantity itself ("the temperature
+// change ... is 10 K", "dT = 10 K"); every other place ("now 40 °C", "to
+// reach 40 °C", "2 kg of 20 °C water") leaves the reading in doubt, since
+// nothing there says which of a state and a change the value is. The
+// nearest word before each value is the ledger's; the phrases that name a
+// value are read on from it, each said of the next by "of" or "in", past an
+// article and a value, so that the label of "the temperature change of a 2
+// m steel rod is 50 K" names the 50 K and the verb of "warm 2 kg of water
+// 10 K" acts on the body right before the 10 K.
+#include "ask/relations/value_roles.h"
+
+#include <algorithm>
+
+#include "ask/tokens/lexicon.h"
+#include "ask/tokens/tokens.h"
+#include "ask/words/words.h"
+
+namespace qo {
+
+namespace {
+
+// The phrases read on from a value's nearest word: a body of a few words
+// and what a verb acting on it is said of ("raise the temperature of 2 kg of
+// water 10 K") need no more.
+constexpr size_t kNamingPhrases = 4;
+
+// The question's tokens, and which of them are its stated values.
+struct Around {
+  const QuestionTokens& question;
+  std::vector<bool> in_value;
+};
+
+WordClasses own(const Around& s, size_t i) { return s.question.token_words[i].own; }
+
+// "of", "in", "for": the phrase before it names what follows ("the
+// temperature of the water").
+bool opens_qualifier(const Around& s, size_t i) {
+  const WordClasses c = own(s, i);
+  return c.has(WordClass::QualifierOpener) && c.has(WordClass::Function);
+}
+
+bool is_word(const Around& s, size_t i) { return s.question.tokens[i].kind == TokenKind::Word; }
+
+// A word that may name a value or a body: a word of a value of its own
+// ("the", "of", "is") or of a value's unit does not.
+bool phrase_word(const Around& s, size_t i) {
+  return is_word(s, i) && !s.in_value[i] && !own(s, i).has(WordClass::Function);
+}
+
+// What joins a phrase to the one it names, or to the body a verb acts on:
+// an article, "of", "in", a value ("the temperature change of a 2 m steel
+// rod", "warm 2 kg of water").
+bool joins_phrases(const Around& s, size_t i) {
+  return s.in_value[i] || (is_word(s, i) && (own(s, i).has(WordClass::Article) || opens_qualifier(s, i)));
+}
+
+// Whether the token between a value and the words before it leaves those
+// words naming the value: "of", an article, a form of "be", "=" or ":".
+bool links_name(const Around& s, size_t i) {
+  const Token& t = s.question.tokens[i];
+  if (t.kind == TokenKind::Symbol) return is_one_char(t, '=') || is_one_char(t, ':');
+  return own(s, i).has(WordClass::Article | WordClass::LetterLink | WordClass::NounLink | WordClass::ChangeLink);
+}
+
+// The nearest word before the value that the ledger found beside it; none
+// where a mark stands there, or nothing.
+std::optional<size_t> nearest_word(const Around& s, const ValueSpan& value, std::span<const BesideToken> beside) {
+  for (const BesideToken& b : beside) {
+    if (b.token >= value.begin) continue;
+    if (b.kind == BesideKind::Mark || !is_word(s, b.token)) return std::nullopt;
+    return b.token;
+  }
+  return std::nullopt;
+}
+
+// The first token of the phrase that ends before `end`.
+size_t phrase_start(const Around& s, size_t end) {
+  while (end > 0 && phrase_word(s, end - 1)) --end;
+  return end;
+}
+
+// The phrases before a value, from its nearest word on: those naming it,
+// each joined to the next by "of", "in" or "for" ("the temperature change
+// of a 2 m steel rod is 50 K"), and the first joined to the one before by
+// no such word, which acts on the body they name ("warm 2 kg of water 10
+// K", "raise the temperature of 2 kg of water 10 K").
+struct Phrases {
+  std::vector<std::span<const std::string>> naming;
+  std::span<const std::string> acting;
+};
+
+Phrases phrases_before(const Around& s, size_t nearest) {
+  Phrases phrases;
+  size_t end = nearest + 1;
+  while (phrases.naming.size() < kNamingPhrases) {
+    const size_t begin = phrase_start(s, end);
+    phrases.naming.push_back(s.question.words_of(begin, end));
+    size_t joined = begin;
+    while (joined > 0 && joins_phrases(s, joined - 1)) --joined;
+    if (joined == begin || joined == 0 || !phrase_word(s, joined - 1)) break;
+    size_t first = joined;
+    while (first < begin && own(s, first).has(WordClass::Article)) ++first;
+    end = joined;
+    if (first < begin && opens_qualifier(s, first)) continue;
+    phrases.acting = s.question.words_of(phrase_start(s, end), end);
+    break;
+  }
+  return phrases;
+}
+
+bool has_word_of(std::span<const std::string> phrase, WordClass c) {
+  return std::any_of(phrase.begin(), phrase.end(),
+                     [&](const std::string& word) { return lexicon_word_classes(word).has(c); });
+}
+
+bool any_word_of(std::span<const std::span<const std::string>> phrases, WordClass c) {
+  return std::any_of(phrases.begin(), phrases.end(),
+                     [&](std::span<const std::string> phrase) { return has_word_of(phrase, c); });
+}
+
+// Whether the phrase ends in a heating, cooling or raising verb, or in one
+// with its direction ("warm up"): it acts on what follows it.
+bool ends_in_changing_verb(std::span<const std::string> phrase) {
+  auto last = phrase.rbegin();
+  while (last != phrase.rend() && lexicon_classes(*last).has(WordClass::RoundingDirection)) ++last;
+  return last != phrase.rend() && lexicon_word_classes(*last).has(WordClass::ChangingVerb);
+}
+
+bool changes_by(const Around& s, size_t i) {
+  return lexicon_word_classes(s.question.tokens[i].lower).has(WordClass::Change);
+}
+
+// "a 10 K rise": the value says how much of the change the word after it
+// names.
+bool before_change_word(const Around& s, const ValueSpan& value) {
+  const size_t after = value.end;
+  if (value.begin == 0 || after >= s.question.tokens.size() || !is_word(s, after)) return false;
+  return own(s, value.begin - 1).has(WordClass::Article) && changes_by(s, after);
+}
+
+// "a 50 K temperature rise", "the 20 °C water": the words right after a
+// value with an article before it, which it says how much of.
+std::span<const std::string> measured(const Around& s, const ValueSpan& value) {
+  if (value.begin == 0 || !own(s, value.begin - 1).has(WordClass::Article)) return {};
+  size_t end = value.end;
+  while (end < s.question.tokens.size() && phrase_word(s, end)) ++end;
+  return s.question.words_of(value.end, end);
+}
+
+// "the 20 °C water": the value says what the word right after it is, and
+// the words before it name that word, not the value.
+bool describes_next(const Around& s, const ValueSpan& value) {
+  return value.end < s.question.tokens.size() && phrase_word(s, value.end) && !changes_by(s, value.end);
+}
+
+// Whether a heating, cooling or raising verb acts on the value, right
+// before it ("heated 10 K") or on the body right before it ("warm 2 kg of
+// water 10 K"); never a noun ("what heat gets 2 kg of water 40 °C").
+bool verb_acts_on(const Phrases& phrases) {
+  return ends_in_changing_verb(phrases.naming.front()) || ends_in_changing_verb(phrases.acting);
+}
+
+// "by 10 K", "through 10 K", "a 10 K rise": the words right beside the
+// value say that it is a change, whatever names it.
+bool change_beside(const Around& s, const ValueSpan& value) {
+  return (value.begin > 0 && own(s, value.begin - 1).has(WordClass::ChangeBy)) || before_change_word(s, value);
+}
+
+// Whether the phrases naming a value say that it is a change: a change word
+// among them ("a rise of 10 K", "the change in temperature is 10 K"), or,
+// where nothing stands between the value and them (`bare`), a verb acting
+// on it ("raised 10 °C", "warm 2 kg of water 10 K").
+bool change_named(const Phrases& phrases, bool bare) {
+  return any_word_of(phrases.naming, WordClass::Change) || (bare && verb_acts_on(phrases));
+}
+
+ValueRole read_role(const Around& s, const ValueSpan& value, std::span<const BesideToken> beside) {
+  const std::span<const Token> tokens = s.question.tokens;
+  ValueRole role;
+  role.value = tokens_written(tokens, value.begin, value.end);
+  role.change = change_beside(s, value);
+  role.measures = measured(s, value);
+  const std::optional<size_t> nearest = nearest_word(s, value, beside);
+  if (!nearest) return role;
+  Phrases phrases = phrases_before(s, *nearest);
+  // "now 40 °C", "reaching 40 °C": the words close before it say what the
+  // quantity is then, whatever else names it; "of the 20 °C water": they
+  // name the water.
+  const size_t link = *nearest + 1;
+  role.named = !has_word_of(phrases.naming.front(), WordClass::State) && !describes_next(s, value);
+  for (size_t i = link; i < value.begin && role.named; ++i) role.named = links_name(s, i);
+  if (role.named && link + 1 == value.begin && tokens[link].kind == TokenKind::Symbol)
+    role.assigned = tokens[*nearest].text;
+  role.change = role.change || (role.named && change_named(phrases, link == value.begin));
+  role.naming = std::move(phrases.naming);
+  return role;
+}
+
+const RelationSymbol* symbol_named(const Relation& relation, const std::string& name) {
+  auto symbol = std::find_if(relation.symbols.begin(), relation.symbols.end(),
+                             [&](const RelationSymbol& s) { return s.name == name; });
+  return symbol == relation.symbols.end() ? nullptr : &*symbol;
+}
+
+bool is_difference(const Pack& pack, const RelationSymbol& symbol) {
+  auto kind = pack.kinds.find(symbol.kind);
+  return kind != pack.kinds.end() && kind->second.difference;
+}
+
+// Whether the pack has a difference of the symbol's dimension, so that a
+// change of it is that difference's and not the symbol's: a temperature
+// beside a temperature change.
+bool has_difference_of(const Pack& pack, const RelationSymbol& symbol) {
+  auto kind = pack.kinds.find(symbol.kind);
+  if (kind == pack.kinds.end()) return false;
+  return std::any_of(pack.kinds.begin(), pack.kinds.end(), [&](const auto& other) {
+    return other.second.difference && other.second.dim == kind->second.dim;
+  });
+}
+
+bool ends_with(std::span<const std::string> words, std::span<const std::string> phrase) {
+  return !phrase.empty() && phrase.size() <= words.size() &&
+         std::equal(phrase.begin(), phrase.end(), words.end() - static_cast<std::ptrdiff_t>(phrase.size()));
+}
+
+bool starts_with(std::span<const std::string> words, std::span<const std::string> phrase) {
+  return !phrase.empty() && phrase.size() <= words.size() && std::equal(phrase.begin(), phrase.end(), words.begin());
+}
+
+// Whether the words name the quantity, as `fits` matches a name of it in
+// them: its description or a label of its kind and role.
+template <typename Fits>
+bool names_quantity(std::span<const std::string> words, const RelationSymbol& symbol,
+                    std::span<const LabelEntry> labels, const std::vector<std::string>& description, Fits fits) {
+  if (fits(words, description)) return true;
+  return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
+    return label.kind == symbol.kind && label.role == symbol.role && fits(words, label.words);
+  });
+}
+
+// "a 10 K temperature rise": the words the value measures are a label of
+// the quantity's dimension and a change word, a change of that quantity.
+bool measures_change(const ValueRole& role, const RelationSymbol& symbol, const Pack& pack,
+                     std::span<const LabelEntry> labels) {
+  if (role.measures.size() < 2 || !lexicon_word_classes(role.measures.back()).has(WordClass::Change)) return false;
+  const std::span<const std::string> quantity = role.measures.first(role.measures.size() - 1);
+  auto kind = pack.kinds.find(symbol.kind);
+  return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
+    auto of_label = pack.kinds.find(label.kind);
+    return of_label != pack.kinds.end() && of_label->second.dim == kind->second.dim &&
+           std::equal(quantity.begin(), quantity.end(), label.words.begin(), label.words.end());
+  });
+}
+
+// Whether the words around the value name the quantity: its symbol
+// assigned, a phrase naming it that ends with the quantity's description or
+// label, or the words it measures that open with one.
+bool named_as(const ValueRole& role, const RelationSymbol& symbol, std::span<const LabelEntry> labels) {
+  if (role.assigned == symbol.name) return true;
+  const std::vector<std::string> description = symbol_words(symbol.desc);
+  if (names_quantity(role.measures, symbol, labels, description, starts_with)) return true;
+  if (!role.named) return false;
+  return std::any_of(role.naming.begin(), role.naming.end(), [&](std::span<const std::string> phrase) {
+    return names_quantity(phrase, symbol, labels, description, ends_with);
+  });
+}
+
+}  // namespace
+
+std::vector<ValueRole> read_value_roles(const QuestionTokens& question, std::span<const ValueSpan> values,
+                                        const LedgerBeside& beside) {
+  Around s{question, std::vector<bool>(question.tokens.size(), false)};
+  for (const ValueSpan& v : values) std::fill(s.in_value.begin() + v.begin, s.in_value.begin() + v.end, true);
+  std::vector<ValueRole> roles;
+  roles.reserve(values.size());
+  for (size_t v = 0; v < values.size(); ++v) roles.push_back(read_role(s, values[v], beside.of_value(v)));
+  return roles;
+}
+
+std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
+                                      const Relation& relation, const Pack& pack, std::span<const LabelEntry> labels) {
+  for (size_t row = 0; row < filled.size() && row < roles.size(); ++row) {
+    if (filled[row] == nullptr) continue;
+    const ValueRole& role = roles[row];
+    const RelationSymbol* symbol = symbol_named(relation, *filled[row]);
+    if (symbol == nullptr) continue;
+    if (!is_difference(pack, *symbol)) {
+      if (role.change && has_difference_of(pack, *symbol))
+        return doubt(DoubtId::ChangeReadAsState, {role.value, symbol->desc});
+      continue;
+    }
+    if (role.change || named_as(role, *symbol, labels) || measures_change(role, *symbol, pack, labels)) continue;
+    return doubt(DoubtId::StateReadAsChange, {role.value, symbol->desc});
+  }
+  return std::nullopt;
+}
+
+}  // namespace qo

@@ -1,0 +1,315 @@
+// A value placed into a quantity whose kind is a difference, a temperature
+// change, is read as a change only where its words say so: "by" or
+// "through" before it, a change word beside it or naming it, the quantity's
+// own label, description or symbol naming it, or the body a heating verb
+// acts on right before it. A temperature a body is at, starts from or is
+// brought to is a state, which leaves every reading that takes it for the
+// change in doubt; a value of any other kind is read as before.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ask/index/index.h"
+#include "ask/ledger/question_tokens.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/tokens/tokens.h"
+#include "qo/ask/ask.h"
+#include "qo/pack/pack.h"
+#include "relation_outcomes.h"
+#include "relations_pack.h"
+#include "second_relations_pack.h"
+
+namespace qo {
+namespace {
+
+// What the words say of the question's last value, the temperature.
+struct Role {
+  bool change;
+  bool named;
+  std::string assigned = {};
+};
+
+Role last_role(const std::string& question) {
+  const std::shared_ptr<const Pack> pack = relations_pack();
+  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
+  const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), read);
+  EXPECT_FALSE(a.roles.empty()) << question;
+  if (a.roles.empty()) return {false, false};
+  const ValueRole& role = a.roles.back();
+  return {role.change, role.named, std::string(role.assigned)};
+}
+
+TEST(ValueRoles, TheWordsAroundAValueSayWhetherItIsAChange) {
+  struct Case {
+    const char* question;
+    bool change;
+    bool named;
+  };
+  const Case cases[] = {
+      // A change, whatever quantity the value fills.
+      {"How much heat warms 2 kg of water by 10 K?", true, false},
+      {"A 2 m rod is heated through 50 K.", true, true},
+      {"2 kg of water has a temperature rise of 10 K.", true, true},
+      {"The temperature of 2 kg of water is raised 10 \u00b0C.", true, true},
+      {"The temperature of 2 kg of water rises 10 K.", true, true},
+      {"The temperature change of 2 kg of water is 10 K.", true, true},
+      {"The change in temperature of 2 kg of water is 10 K.", true, true},
+      {"How much heat does 2 kg of water need for a 10 K rise?", true, false},
+      {"How much heat is needed to warm 2 kg of water 10 K?", true, true},
+      {"How much heat is needed to warm up 2 kg of water 10 K?", true, true},
+      {"Heat a 2 m steel rod 50 K.", true, true},
+      {"How much heat is needed to raise the temperature of 2 kg of water 5 K?", true, true},
+      {"2 kg of water is heated 10 K.", true, true},
+      // Named, by the quantity only where a reading's own label,
+      // description or symbol is the name.
+      {"The temperature of 2 kg of water is 40 \u00b0C.", false, true},
+      // A state: what stands between the value and its words names none.
+      {"How much heat is needed to warm up 2 kg of water to 40 \u00b0C?", false, false},
+      {"How much heat is needed to warm up 2 kg of water from 20 \u00b0C?", false, false},
+      {"How much heat is needed to warm 2 kg of water at 10 \u00b0C?", false, false},
+      {"The temperature of 2 kg of water rises to 40 \u00b0C.", false, false},
+      {"How much heat is needed to raise the temperature of 2 kg of water to 40 \u00b0C?", false, false},
+      {"How much heat warms 2 kg of water, 10 K?", false, false},
+      // A state: a word close before the value says what the quantity is
+      // then.
+      {"2 kg of water is now 20 \u00b0C.", false, false},
+      {"How much heat is needed to heat 2 kg of water to reach 40 \u00b0C?", false, false},
+      {"2 kg of water is heated now 50 K.", false, false},
+      {"2 kg of water is heated, reaching 50 K.", false, false},
+      // A state: no verb acts on the body before the value, but a noun
+      // that may be one.
+      {"What heat gets 2 kg of water 40 \u00b0C?", false, true},
+      {"What heat change makes 2 kg of water 40 \u00b0C?", false, true},
+      // A state: the value says what the word after it is.
+      {"How much heat does a kettle of 20 \u00b0C water need?", false, false},
+      {"How much heat gives 2 kg of water a temperature change of the 20 \u00b0C water?", false, false},
+      {"How much heat is needed to warm 2 kg of water in a 20 \u00b0C room?", false, false},
+  };
+  for (const Case& c : cases) {
+    const Role role = last_role(c.question);
+    EXPECT_EQ(role.change, c.change) << c.question;
+    EXPECT_EQ(role.named, c.named) << c.question;
+  }
+}
+
+// "=" or ":" assigns the value to the word before it, which names a
+// quantity only where it is that quantity's symbol.
+TEST(ValueRoles, AnAssignedValueNamesItsWord) {
+  EXPECT_EQ(last_role("2 kg of water is heated, dT = 10 K.").assigned, "dT");
+  EXPECT_EQ(last_role("2 kg of water is heated, dT: 10 K.").assigned, "dT");
+  EXPECT_EQ(last_role("The temperature change of 2 kg of water is 10 K.").assigned, "");
+}
+
+struct Answered {
+  std::string question;
+  std::string capability;  // JSON
+  std::string inputs;      // JSON
+  std::string value;       // JSON of answer.value
+};
+
+void expect_answered(const std::vector<Answered>& cases, const std::shared_ptr<const Pack>& pack) {
+  for (const Answered& c : cases) {
+    const AskReport report = read_question_report(pack, c.question);
+    EXPECT_EQ(member(report.outcome, "outcome"), R"("SOLVED")") << c.question << ": " << joined(report.doubts);
+    EXPECT_EQ(member(report.outcome, "capability"), c.capability) << c.question;
+    EXPECT_EQ(member(report.outcome, "inputs"), c.inputs) << c.question;
+    const Json* answer = report.outcome.find("answer");
+    EXPECT_EQ(answer == nullptr ? "<absent>" : member(*answer, "value"), c.value) << c.question;
+  }
+}
+
+// Refused first for the role the value is read in, whose message quotes
+// the value and the quantity it is read as.
+struct Refused {
+  std::string question;
+  std::string quoted;  // the value as written
+  std::string quantity;
+};
+
+void expect_role_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack,
+                         const std::string& id, const std::string& role) {
+  for (const Refused& c : cases) {
+    const AskReport report = read_question_report(pack, c.question);
+    EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")") << c.question;
+    EXPECT_EQ(why_refused(report), id) << c.question;
+    const std::string message = member(report.outcome, "message");
+    EXPECT_NE(message.find("'" + c.quoted + "' may be a " + role + ", not the " + c.quantity), std::string::npos)
+        << c.question << ": " << message;
+  }
+}
+
+void expect_state_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack) {
+  expect_role_refused(cases, pack, "state_read_as_change", "state");
+}
+
+const std::string kWaterBy10 = R"({"m":"2 kg","dT":"10 K"})";
+const std::string kWaterHeat = "83720.0";  // 2 kg * 4186 J/(kg*K) * 10 K
+
+TEST(ValueRoles, TheHeatingReadsAChangeAndNoState) {
+  expect_state_refused(
+      {
+          {"How much heat is needed to warm up 2 kg of water to 40 \u00b0C?", "40 \u00b0C", "temperature change"},
+          {"How much heat is needed to warm up 2 kg of water from 20 \u00b0C?", "20 \u00b0C", "temperature change"},
+          {"How much heat is needed to warm 2 kg of water at 10 \u00b0C?", "10 \u00b0C", "temperature change"},
+          {"2 kg of water is now 20 \u00b0C. How much heat is needed?", "20 \u00b0C", "temperature change"},
+          {"How much heat is needed to heat 2 kg of water to reach 40 \u00b0C?", "40 \u00b0C", "temperature change"},
+          {"The temperature of 2 kg of water is 40 \u00b0C. How much heat is needed?", "40 \u00b0C",
+           "temperature change"},
+          {"The temperature of 2 kg of water rises to 40 \u00b0C. How much heat is needed?", "40 \u00b0C",
+           "temperature change"},
+          {"How much heat is needed to raise the temperature of 2 kg of water to 40 \u00b0C?", "40 \u00b0C",
+           "temperature change"},
+          // "dt" is no symbol of the heating: its "dT" is written so.
+          {"2 kg of water is heated, dt = 10 K. How much heat is needed?", "10 K", "temperature change"},
+          // A change of no temperature.
+          {"How much heat gives 2 kg of water a 10 K water rise?", "10 K", "temperature change"},
+      },
+      relations_pack());
+  expect_answered(
+      {
+          {"How much heat is needed to warm 2 kg of water by 10 K?", R"("heating")", kWaterBy10, kWaterHeat},
+          {"How much heat is needed to warm 2 kg of water 10 K?", R"("heating")", kWaterBy10, kWaterHeat},
+          {"How much heat is needed to raise 2 kg of water 10 K?", R"("heating")", kWaterBy10, kWaterHeat},
+          {"How much heat is needed to raise the temperature of 2 kg of water 10 K?", R"("heating")", kWaterBy10,
+           kWaterHeat},
+          {"The temperature change of 2 kg of water is 10 K. How much heat is needed?", R"("heating")", kWaterBy10,
+           kWaterHeat},
+          {"The change in temperature of 2 kg of water is 10 K. How much heat is needed?", R"("heating")", kWaterBy10,
+           kWaterHeat},
+          {"2 kg of water has a temperature rise of 10 K. How much heat is needed?", R"("heating")", kWaterBy10,
+           kWaterHeat},
+          {"2 kg of water is heated, dT = 10 K. How much heat is needed?", R"("heating")", kWaterBy10, kWaterHeat},
+          {"2 kg of water is heated 10 K. How much heat is needed?", R"("heating")", kWaterBy10, kWaterHeat},
+          // What the value measures: the quantity's label, or the label of
+          // a temperature and a change word.
+          {"How much heat gives 2 kg of water a 10 K temperature change?", R"("heating")", kWaterBy10, kWaterHeat},
+          {"How much heat gives 2 kg of water a 10 K temperature rise?", R"("heating")", kWaterBy10, kWaterHeat},
+          // "up" says which way the change goes, after a verb the heating's
+          // example writes before its change.
+          {"2 kg of water is warmed up by 10 K. How much heat is needed?", R"("heating")", kWaterBy10, kWaterHeat},
+          {"How much heat is needed to warm up 2 kg of water through 10 K?", R"("heating")", kWaterBy10, kWaterHeat},
+          {"How much heat is needed to warm 2 kg of water by 10 \u00b0C?", R"("heating")",
+           "{\"m\":\"2 kg\",\"dT\":\"10 \u00b0C\"}", kWaterHeat},
+          // A temperature of no difference is a state wherever it stands.
+          {"What is the pressure of 1 mol of gas in a volume of 22.4 L at 0 \u00b0C?", R"("ideal_gas")",
+           "{\"V\":\"22.4 L\",\"n\":\"1 mol\",\"T\":\"0 \u00b0C\"}", "101388.19036190627"},
+      },
+      relations_pack());
+}
+
+// The gas's temperature is one it is at: a change of temperature the
+// words state is the model's temperature change, never the gas's.
+TEST(ValueRoles, AChangeIsNoTemperatureABodyIsAt) {
+  const std::string quantity = "absolute temperature of the gas";
+  expect_role_refused(
+      {
+          {"What is the pressure of 1 mol of gas in 22.4 L heated by 300 K?", "300 K", quantity},
+          {"1 mol of gas in 22.4 L is heated through 300 K. What is the pressure?", "300 K", quantity},
+          {"1 mol of gas in 22.4 L has a temperature rise of 300 K. What is the pressure?", "300 K", quantity},
+          {"What is the pressure of 1 mol of gas in 22.4 L at a temperature change of 300 K?", "300 K", quantity},
+      },
+      relations_pack(), "change_read_as_state", "change");
+  const std::string gas = R"({"V":"22.4 L","n":"1 mol","T":"300 K"})";
+  const std::string pressure = "111354.41006250001";  // 1 mol * 8.314462618 J/(mol*K) * 300 K / 0.0224 m^3
+  expect_answered(
+      {
+          {"What is the pressure of 1 mol of gas in 22.4 L at 300 K?", R"("ideal_gas")", gas, pressure},
+          {"1 mol of gas in 22.4 L is heated to 300 K. What is the pressure?", R"("ideal_gas")", gas, pressure},
+          {"The temperature of 1 mol of gas in 22.4 L is 300 K. What is the pressure?", R"("ideal_gas")", gas,
+           pressure},
+      },
+      relations_pack());
+}
+
+// A heat capacity's relation whose difference is named by a label and a
+// description that say no change: "temperature gap", "temperature
+// span". A label of another kind ("temperature") names no difference.
+std::shared_ptr<const Pack> heat_capacity_model() {
+  auto pack = pack_load(R"({"kinds": {"energy": {"dim": ["1", "2", "-2"], "unit": "J"},
+      "heat_capacity": {"dim": ["1", "2", "-2", "0", "-1"], "unit": "J/K"},
+      "temperature": {"dim": ["0", "0", "0", "0", "1"], "unit": "K"},
+      "temperature_difference": {"dim": ["0", "0", "0", "0", "1"], "unit": "K", "difference": true}},
+    "labels": {"heat": ["energy", "plain"], "heat capacity": ["heat_capacity", "plain"],
+               "temperature": ["temperature", "plain"],
+               "temperature gap": ["temperature_difference", "plain"]},
+    "relations": [{"key": "heat_capacity", "name": "Heat and heat capacity", "equation": "Q = C*dT", "lhs": "Q",
+      "dimensions_consistent": true, "order": ["Q", "C", "dT"],
+      "examples": ["A body of heat capacity 500 J/K takes a temperature span of 10 K. How much heat does it take?"],
+      "symbols": {"Q": {"kind": "energy", "desc": "heat taken"},
+                  "C": {"kind": "heat_capacity", "sign": "positive", "desc": "heat capacity of the body"},
+                  "dT": {"kind": "temperature_difference", "desc": "temperature span"}},
+      "residual_terms": [{"s": "Q"}, {"*": [{"n": -1}, {"s": "C"}, {"s": "dT"}]}], "residual_bounded": [],
+      "forms": {"Q": [{"form": {"*": [{"s": "C"}, {"s": "dT"}]}, "terms": [], "bounded_terms": []}],
+                "C": [{"form": {"*": [{"s": "Q"}, {"^": [{"s": "dT"}, {"n": -1}]}]}, "terms": [],
+                       "bounded_terms": []}],
+                "dT": [{"form": {"*": [{"s": "Q"}, {"^": [{"s": "C"}, {"n": -1}]}]}, "terms": [],
+                        "bounded_terms": []}]}}]})");
+  EXPECT_TRUE(pack) << (pack ? "" : pack.error());
+  return std::make_shared<const Pack>(pack ? std::move(*pack) : Pack{});
+}
+
+TEST(ValueRoles, AQuantitysOwnLabelDescriptionOrSymbolNamesItsValue) {
+  const std::string inputs = R"({"C":"500 J/K","dT":"10 K"})";
+  expect_answered(
+      {
+          {"A body has a heat capacity of 500 J/K and a temperature gap of 10 K. How much heat does it take?",
+           R"("heat_capacity")", inputs, "5000.0"},
+          {"A body has a heat capacity of 500 J/K and a temperature span of 10 K. How much heat does it take?",
+           R"("heat_capacity")", inputs, "5000.0"},
+          {"A body has a heat capacity of 500 J/K and dT = 10 K. How much heat does it take?", R"("heat_capacity")",
+           inputs, "5000.0"},
+      },
+      heat_capacity_model());
+  expect_state_refused(
+      {
+          {"A body has a heat capacity of 500 J/K and a temperature of 10 K. How much heat does it take?", "10 K",
+           "temperature span"},
+      },
+      heat_capacity_model());
+}
+
+const std::string kSteelRod = R"({"L0":"2 m","dT":"50 K"})";
+const std::string kSteelRodExpansion = "0.0012000000000000001";  // 0.000012 1/K * 2 m * 50 K
+
+TEST(ValueRoles, TheExpansionReadsAChangeAndNoState) {
+  expect_state_refused(
+      {
+          {"A 2 m steel rod is heated to 70 \u00b0C. What is its expansion?", "70 \u00b0C", "temperature rise"},
+          {"A 2 m steel rod is heated from 20 \u00b0C. What is its expansion?", "20 \u00b0C", "temperature rise"},
+          {"A 2 m steel rod at 10 \u00b0C is heated. What is its expansion?", "10 \u00b0C", "temperature rise"},
+          {"A 2 m steel rod is now 40 \u00b0C. What is its expansion?", "40 \u00b0C", "temperature rise"},
+          {"A 2 m steel rod is heated to reach 40 \u00b0C. What is its expansion?", "40 \u00b0C", "temperature rise"},
+          {"A 2 m steel rod has a temperature rise to 70 \u00b0C. What is its expansion?", "70 \u00b0C",
+           "temperature rise"},
+          {"What is the expansion of a 2 m steel rod with a 50 K temperature?", "50 K", "temperature rise"},
+      },
+      second_relations_pack());
+  expect_answered(
+      {
+          {"A 2 m steel rod has a temperature rise of 50 K. What is its expansion?", R"("linear_expansion")", kSteelRod,
+           kSteelRodExpansion},
+          {"A 2 m steel rod is heated through 50 K. What is its expansion?", R"("linear_expansion")", kSteelRod,
+           kSteelRodExpansion},
+          {"A 2 m steel rod is heated, dT = 50 K. What is its expansion?", R"("linear_expansion")", kSteelRod,
+           kSteelRodExpansion},
+          {"Heat a 2 m steel rod 50 K. What is its expansion?", R"("linear_expansion")", kSteelRod, kSteelRodExpansion},
+          {"The temperature change of a 2 m steel rod is 50 K. What is its expansion?", R"("linear_expansion")",
+           kSteelRod, kSteelRodExpansion},
+          {"The temperature rise of a 2 m steel rod is 50 K. What is its expansion?", R"("linear_expansion")",
+           kSteelRod, kSteelRodExpansion},
+          {"A 2 m steel rod gets a 50 K rise in temperature. What is its expansion?", R"("linear_expansion")",
+           kSteelRod, kSteelRodExpansion},
+          {"A 2 m steel rod heats up by 50 K. What is its expansion?", R"("linear_expansion")", kSteelRod,
+           kSteelRodExpansion},
+          {"What is the expansion of a 2 m steel rod with a 50 K temperature rise?", R"("linear_expansion")", kSteelRod,
+           kSteelRodExpansion},
+          {"A 2 m steel rod is heated up through 50 K. What is its expansion?", R"("linear_expansion")", kSteelRod,
+           kSteelRodExpansion},
+      },
+      second_relations_pack());
+}
+
+}  // namespace
+}  // namespace qo
