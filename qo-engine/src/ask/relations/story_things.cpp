@@ -36,11 +36,13 @@ bool has_class(const Story& s, size_t i, WordClasses c) { return s.words[i].own.
 
 // A word that may be a thing's: no function or stop word ("of", "by",
 // "up").
-bool thing_word(const Story& s, size_t i) {
-  return s.tokens[i].kind == TokenKind::Word && !has_class(s, i, WordClass::Function | WordClass::StopWord);
+bool thing_word_in(std::span<const Token> tokens, std::span<const TokenWord> words, size_t i) {
+  return tokens[i].kind == TokenKind::Word && !words[i].own.has(WordClass::Function | WordClass::StopWord);
 }
 
-std::string lower_word(const Token& t) { return ask_remove_apostrophes(t.lower); }
+bool thing_word(const Story& s, size_t i) { return thing_word_in(s.tokens, s.words, i); }
+
+std::string lower_word(const Token& t) { return thing_word_of(t); }
 
 bool in_value(const Story& s, size_t i) {
   return std::any_of(s.values.begin(), s.values.end(), [&](const ValueSpan& v) { return v.begin <= i && i < v.end; });
@@ -80,11 +82,23 @@ std::pair<size_t, size_t> thing_words_from(const Story& s, size_t begin, size_t 
   return {begin, end};
 }
 
-// "a 3 kg rock": the noun right after a value an article leads.
+// A verb of a physical story, as written or as an inflection: "warms" of
+// "a 2 m steel rod warms by 50 K" tells what the rod does, and is no word
+// of the rod.
+bool physical_verb(const Story& s, size_t i) { return s.words[i].classes.has(WordClass::PhysicalVerb); }
+
+// "a 3 kg rock", "two 70 kg astronauts", "each 2 kg cart": the noun right
+// after a value an article or a count leads, with the words after it that
+// may still be the thing's ("a 2 kg water bottle").
 std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
-  if (value.begin == 0 || !has_class(s, value.begin - 1, WordClass::Article)) return std::nullopt;
+  constexpr WordClasses kLeads = WordClass::Article | WordClass::Count | WordClass::CountsOne;
+  if (value.begin == 0 || !has_class(s, value.begin - 1, kLeads)) return std::nullopt;
   if (value.end >= s.tokens.size() || !thing_word(s, value.end)) return std::nullopt;
-  return thing_of_words(s, value.end, value.end + 1, true);
+  std::optional<StoryThing> thing = thing_of_words(s, value.end, value.end + 1, true);
+  if (!thing) return thing;
+  for (size_t k = value.end + 1; k < s.tokens.size() && thing_word(s, k) && !physical_verb(s, k); ++k)
+    thing->after.push_back(lower_word(s.tokens[k]));
+  return thing;
 }
 
 // A word of no value of its own that is no article, after "of": "2 kg of
@@ -128,11 +142,13 @@ bool states_value(const Story& s, size_t begin, size_t end) {
 // where a question opens with "How", "If" or "Its". A physical story's verb
 // counts as the words of the model's texts do: "Warm oil is heated" names
 // warm oil, which is no water, on any model.
-bool story_noun(const Story& s, size_t i) {
+bool story_noun_in(std::span<const Token> tokens, std::span<const TokenWord> words, size_t i) {
   constexpr WordClasses kStoryWords = WordClass::Story | WordClass::PhysicalVerb;
-  const WordClasses classes = s.words[i].own & kKnownClasses;
-  return thing_word(s, i) && (classes & kStoryWords) == classes;
+  const WordClasses classes = words[i].own & kKnownClasses;
+  return thing_word_in(tokens, words, i) && (classes & kStoryWords) == classes;
 }
+
+bool story_noun(const Story& s, size_t i) { return story_noun_in(s.tokens, s.words, i); }
 
 // A story's noun the lexicon holds as one: "oil", "cart"; not a word it
 // holds for nothing ("moves").
@@ -161,7 +177,8 @@ std::optional<StoryThing> phrase_thing(const Story& s, size_t noun, size_t end, 
 }
 
 // The thing a sentence [begin, end) opens with: the words after its
-// article, its noun the first, known or not ("A rock is dropped"); without
+// article, its noun the first, known or not ("A rock is dropped"), but a
+// count ("A single 2 kg cart", "A pair of"), which leads a thing; without
 // an article, a story's noun and the words after it ("Oil is heated"), but
 // for the story's subject ("Tom has ...") and a word a comma sets off
 // before the sentence ("Earlier, a ..."). A quantity it opens with is of
@@ -171,6 +188,7 @@ std::optional<StoryThing> opening_thing(const Story& s, size_t begin, size_t end
   const bool article = has_class(s, begin, WordClass::Article);
   const size_t noun = article ? begin + 1 : begin;
   if (noun >= end || !(article ? thing_word(s, noun) : story_noun(s, noun))) return std::nullopt;
+  if (has_class(s, noun, WordClass::Count | WordClass::CountsOne)) return std::nullopt;
   if (!article && noun + 1 < end && is_one_char(s.tokens[noun + 1], ',')) return std::nullopt;
   return phrase_thing(s, noun, end, article && states_value(s, begin, end));
 }
@@ -265,20 +283,37 @@ bool same_thing(const StoryThing& a, const StoryThing& b) {
   return holds_word(b, noun_of(a)) || holds_word(a, noun_of(b));
 }
 
+bool body_word(std::span<const std::string> body, const std::string& normal) {
+  return std::any_of(body.begin(), body.end(),
+                     [&](const std::string& b) { return ask_normalize_word(text_lower(b)) == normal; });
+}
+
 // Whether the thing is the body: each of its words is one of the body's,
 // and the body's noun, its last word, is one of them ("liquid water",
-// "water"; never "liquid", "salt water").
-bool is_body(const StoryThing& thing, std::span<const std::string> body) {
-  auto of_body = [&](const std::string& word) {
+// "water"; never "liquid", "salt water"); each word after its noun is the
+// body's or the relation's ("a 2 m steel rod" of the rod's expansion).
+bool is_body(const StoryThing& thing, std::span<const std::string> body, const RelationRecord& relation) {
+  auto of_body = [&](const std::string& word) { return body_word(body, ask_normalize_word(word)); };
+  auto of_body_or_relation = [&](const std::string& word) {
     const std::string normal = ask_normalize_word(word);
-    return std::any_of(body.begin(), body.end(),
-                       [&](const std::string& b) { return ask_normalize_word(text_lower(b)) == normal; });
+    return body_word(body, normal) || relation.words.contains(normal) || relation.assumption_words.contains(normal);
   };
   return std::all_of(thing.words.begin(), thing.words.end(), of_body) &&
-         holds_word(thing, ask_normalize_word(text_lower(body.back())));
+         holds_word(thing, ask_normalize_word(text_lower(body.back()))) &&
+         std::all_of(thing.after.begin(), thing.after.end(), of_body_or_relation);
 }
 
 }  // namespace
+
+std::string thing_word_of(const Token& token) { return ask_remove_apostrophes(without_possessive(token.lower)); }
+
+bool is_thing_word(const QuestionTokens& question, size_t i) {
+  return thing_word_in(question.tokens, question.token_words, i);
+}
+
+bool is_story_noun(const QuestionTokens& question, size_t i) {
+  return story_noun_in(question.tokens, question.token_words, i);
+}
 
 std::vector<StoryThing> read_story_things(const QuestionTokens& question, std::span<const ValueSpan> values,
                                           const WordSet& quantities, std::span<const size_t> subjects) {
@@ -303,16 +338,27 @@ std::vector<StoryThing> read_story_things(const QuestionTokens& question, std::s
   }
   // A thing joined to one found is found in its turn: "water, oil and salt".
   for (size_t k = 0; k < things.size(); ++k) add_new_thing(joined_thing(s, things[k]), things);
+  know_things_named_again(things);
   return things;
 }
 
-bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body) {
+void know_things_named_again(std::vector<StoryThing>& things) {
+  for (StoryThing& thing : things) {
+    if (thing.known || thing.refers) continue;
+    const std::string noun = noun_of(thing);
+    thing.known = std::any_of(things.begin(), things.end(),
+                              [&](const StoryThing& other) { return other.known && noun_of(other) == noun; });
+  }
+}
+
+bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body,
+                     const RelationRecord& relation) {
   bool named = false;
   bool referred = false;
   for (const StoryThing& thing : things) {
     referred = referred || thing.refers;
     if (thing.refers) continue;
-    if (!is_body(thing, body)) return false;
+    if (!is_body(thing, body, relation)) return false;
     named = true;
   }
   return named || !referred;

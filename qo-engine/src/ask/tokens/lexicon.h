@@ -209,6 +209,23 @@ enum class WordClass : uint8_t {
   // Names a currency after a sum of money, as "$", "€", "£" and "¥" do
   // before or after one: "1.200 euros", "5 dollars", "20 pounds".
   Currency,
+  // Counts more than one of what it stands before, or of what a question
+  // names before it: "two 70 kg astronauts", "both balls", "a pair of",
+  // "a dozen", "five of them", "the two". A relation reads the quantities
+  // of one thing, which a count makes several.
+  Count,
+  // A noun that counts the things after its "of": "a team of four", "a
+  // group of astronauts".
+  GroupNoun,
+  // Counts one of the things, whatever the story counts: "each", "one",
+  // "a single" ("the weight of each", "one of them").
+  CountsOne,
+  // Joins a count to what it counts: "a pair of boxes", "one of them".
+  CountOf,
+  // Names several things at once: "they", "their", "them all", "these".
+  PluralPronoun,
+  // Says whose a thing is, before the thing: "its cart", "his suit".
+  PossessivePronoun,
 };
 
 // A set of classes.
@@ -244,7 +261,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::Currency) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::PossessivePronoun) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

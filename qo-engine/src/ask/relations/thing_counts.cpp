@@ -1,0 +1,173 @@
+// The number of the story's things. A count is read from its words by
+// their classes: a number word or "both", "pair", "dozen" (Count), a group
+// noun before "of" ("a team of", GroupNoun), a plural pronoun. Wherever it
+// stands it counts something the story names, and whatever it counts, the
+// relation reads the quantities of one: so every count doubts but one that
+// counts a value said in words ("two minutes") or picks one out of several
+// ("each of the two carts"), and where the question asks of one ("the
+// weight of each"), every count of the story outside what is asked.
+#include "ask/relations/thing_counts.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ask/tokens/lexicon.h"
+#include "ask/words/words.h"
+
+namespace qo {
+
+namespace {
+
+struct Counting {
+  const QuestionTokens& q;
+  std::span<const StoryThing> things;
+  std::span<const ValueSpan> values;
+  const WordSet& quantities;
+  std::pair<size_t, size_t> asked;
+  bool one_asked = false;
+};
+
+bool has(const Counting& c, size_t i, WordClasses classes) {
+  return i < c.q.tokens.size() && c.q.tokens[i].kind == TokenKind::Word && c.q.token_words[i].own.has(classes);
+}
+
+bool is_asked(const Counting& c, size_t i) { return c.asked.first <= i && i < c.asked.second; }
+
+bool in_value(const Counting& c, size_t i) {
+  return std::any_of(c.values.begin(), c.values.end(), [&](const ValueSpan& v) { return v.begin <= i && i < v.end; });
+}
+
+bool ends_value(const Counting& c, size_t i) {
+  return std::any_of(c.values.begin(), c.values.end(), [&](const ValueSpan& v) { return v.end == i; });
+}
+
+// "each of the two carts", "one of them": a count, a plural or a pronoun
+// after "of" and a word that counts one, past articles and counts.
+bool picks_one(const Counting& c, size_t i) {
+  size_t k = i;
+  while (k > 0 && has(c, k - 1, WordClass::Article | WordClass::Count)) --k;
+  return k >= 2 && has(c, k - 1, WordClass::CountOf) && has(c, k - 2, WordClass::CountsOne);
+}
+
+// A word that counts one where it names the thing: after "of" ("the weight
+// of each"), before it ("one of them") or before a word that is no unit and
+// carries a value of its own ("each cart"; never "after one second").
+bool counts_one_thing(const Counting& c, size_t i) {
+  if (!has(c, i, WordClass::CountsOne)) return false;
+  if ((i > 0 && has(c, i - 1, WordClass::CountOf)) || has(c, i + 1, WordClass::CountOf)) return true;
+  return i + 1 < c.q.tokens.size() && is_thing_word(c.q, i + 1) && !c.q.token_words[i + 1].unit;
+}
+
+// Whether a count or a plural at `i` is of the story, where the thing asked
+// is one, or picks one out: each one's values are the one thing's.
+bool counts_one_of_several(const Counting& c, size_t i) { return picks_one(c, i) || (c.one_asked && !is_asked(c, i)); }
+
+bool counts(const Counting& c, size_t i) {
+  if (has(c, i, WordClass::GroupNoun)) return has(c, i + 1, WordClass::CountOf);
+  return has(c, i, WordClass::Count) && !(i + 1 < c.q.tokens.size() && c.q.token_words[i + 1].unit);
+}
+
+std::optional<Doubt> count_doubt(const Counting& c) {
+  for (size_t i = 0; i < c.q.tokens.size(); ++i) {
+    if (counts(c, i) && !counts_one_of_several(c, i)) return doubt(DoubtId::ThingCounted, {c.q.tokens[i].text});
+  }
+  return std::nullopt;
+}
+
+// The "of" before the words at `i`, past the words that may be a thing's
+// and articles: "of" of "70 kg of red bricks".
+std::optional<size_t> of_before(const Counting& c, size_t i) {
+  size_t k = i;
+  while (k > 0 && (is_thing_word(c.q, k - 1) || has(c, k - 1, WordClass::Article)) && !in_value(c, k - 1)) --k;
+  if (k == 0 || !has(c, k - 1, WordClass::CountOf)) return std::nullopt;
+  return k - 1;
+}
+
+// "70 kg of bricks": the noun after a value's "of".
+bool after_value_of(const Counting& c, size_t i) {
+  const std::optional<size_t> of = of_before(c, i);
+  return of && ends_value(c, *of);
+}
+
+// The noun a value is an amount of: after a value's "of", or after the
+// "of" of the thing a value names by the words after it ("a 2 kg bag of
+// apples").
+bool amount_noun(const Counting& c, size_t i) {
+  const std::optional<size_t> of = of_before(c, i);
+  if (!of) return false;
+  size_t k = *of;
+  while (k > 0 && is_thing_word(c.q, k - 1) && !in_value(c, k - 1)) --k;
+  return ends_value(c, k);
+}
+
+const std::string& noun_word(const StoryThing& thing) { return thing.words[thing.noun - thing.begin]; }
+
+// The thing of which the word at `i` is the plural, or whose plural, a
+// value's amount, the word is one of ("a brick" of "70 kg of bricks"); with
+// the plural first.
+std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting& c, size_t i) {
+  const std::string word = thing_word_of(c.q.tokens[i]);
+  const std::string normal = ask_normalize_word(word);
+  for (const StoryThing& thing : c.things) {
+    const std::string& noun = noun_word(thing);
+    if (thing.refers || thing.noun == i || noun == word) continue;
+    if (normal == noun && !amount_noun(c, i)) return std::pair(word, noun);
+    if (ask_normalize_word(noun) == word && amount_noun(c, thing.noun)) return std::pair(noun, word);
+  }
+  return std::nullopt;
+}
+
+std::optional<Doubt> plural_doubt(const Counting& c) {
+  for (size_t i = 0; i < c.q.tokens.size(); ++i) {
+    if (c.q.tokens[i].kind != TokenKind::Word || in_value(c, i) || c.q.token_words[i].unit) continue;
+    const auto plural = plural_and_one(c, i);
+    if (plural && !counts_one_of_several(c, i)) return doubt(DoubtId::ThingPlural, {plural->first, plural->second});
+  }
+  return std::nullopt;
+}
+
+// Whether the values are stated for several: a list of them, or an amount
+// of a noun in the plural ("20 kg of bricks"), which "their" may be of.
+bool values_of_several(const Counting& c) {
+  for (size_t i = 0; i < c.q.tokens.size(); ++i) {
+    if (c.q.tokens[i].kind == TokenKind::List) return true;
+  }
+  return std::any_of(c.things.begin(), c.things.end(), [&](const StoryThing& thing) {
+    return !thing.refers && after_value_of(c, thing.noun) && c.q.token_words[thing.noun].normal != noun_word(thing);
+  });
+}
+
+// A plural pronoun asked of a quantity, or alone: "their kinetic energy",
+// "how far do they fall"; never one before the thing it says whose it is
+// ("their cart").
+bool asks_of_several(const Counting& c, size_t i) {
+  if (!has(c, i, WordClass::PluralPronoun) || picks_one(c, i)) return false;
+  if (!has(c, i, WordClass::PossessivePronoun)) return true;
+  for (size_t k = i + 1; k < c.q.tokens.size() && is_thing_word(c.q, k); ++k) {
+    if (c.quantities.contains(c.q.token_words[k].normal)) return true;
+  }
+  return false;
+}
+
+std::optional<Doubt> pronoun_doubt(const Counting& c) {
+  if (values_of_several(c)) return std::nullopt;
+  for (size_t i = c.asked.first; i < c.asked.second && i < c.q.tokens.size(); ++i) {
+    if (asks_of_several(c, i)) return doubt(DoubtId::PluralAsked, {c.q.tokens[i].text});
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Doubt> thing_count_doubt(const QuestionTokens& question, std::span<const StoryThing> things,
+                                       std::span<const ValueSpan> values, const WordSet& quantities,
+                                       std::pair<size_t, size_t> asked_clause) {
+  Counting c{question, things, values, quantities, asked_clause};
+  for (size_t i = asked_clause.first; i < asked_clause.second && i < question.tokens.size(); ++i)
+    c.one_asked = c.one_asked || counts_one_thing(c, i);
+  if (auto counted = count_doubt(c)) return counted;
+  if (auto plural = plural_doubt(c)) return plural;
+  return pronoun_doubt(c);
+}
+
+}  // namespace qo
