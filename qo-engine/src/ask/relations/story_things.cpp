@@ -82,10 +82,13 @@ std::pair<size_t, size_t> thing_words_from(const Story& s, size_t begin, size_t 
   return {begin, end};
 }
 
-// A verb of a physical story, as written or as an inflection: "warms" of
-// "a 2 m steel rod warms by 50 K" tells what the rod does, and is no word
-// of the rod.
-bool physical_verb(const Story& s, size_t i) { return s.words[i].classes.has(WordClass::PhysicalVerb); }
+bool noun_word_in(std::span<const Token> tokens, std::span<const TokenWord> words, size_t i) {
+  constexpr WordClasses kNouns = WordClass::Story | WordClass::DataNoun;
+  const WordClasses known = words[i].classes & kKnownClasses;
+  return thing_word_in(tokens, words, i) && (known & kNouns) == known;
+}
+
+bool may_be_noun(const Story& s, size_t i) { return noun_word_in(s.tokens, s.words, i); }
 
 // "a 3 kg rock", "two 70 kg astronauts", "each 2 kg cart": the noun right
 // after a value an article or a count leads, with the words after it that
@@ -96,7 +99,7 @@ std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
   if (value.end >= s.tokens.size() || !thing_word(s, value.end)) return std::nullopt;
   std::optional<StoryThing> thing = thing_of_words(s, value.end, value.end + 1, true);
   if (!thing) return thing;
-  for (size_t k = value.end + 1; k < s.tokens.size() && thing_word(s, k) && !physical_verb(s, k); ++k)
+  for (size_t k = value.end + 1; k < s.tokens.size() && may_be_noun(s, k); ++k)
     thing->after.push_back(lower_word(s.tokens[k]));
   return thing;
 }
@@ -277,10 +280,17 @@ bool holds_word(const StoryThing& thing, const std::string& normal) {
                      [&](const std::string& word) { return ask_normalize_word(word) == normal; });
 }
 
+bool holds_word_after(const StoryThing& thing, const std::string& normal) {
+  return std::any_of(thing.after.begin(), thing.after.end(),
+                     [&](const std::string& word) { return ask_normalize_word(word) == normal; });
+}
+
 // Two things are one where either's noun is a word of the other: "salt
-// water" and "the water", "a 3 kg ball" and "the balls".
+// water" and "the water", "a 3 kg ball" and "the balls", "a 2 m steel rod"
+// and "the rod's".
 bool same_thing(const StoryThing& a, const StoryThing& b) {
-  return holds_word(b, noun_of(a)) || holds_word(a, noun_of(b));
+  return holds_word(b, noun_of(a)) || holds_word(a, noun_of(b)) || holds_word_after(a, noun_of(b)) ||
+         holds_word_after(b, noun_of(a));
 }
 
 bool body_word(std::span<const std::string> body, const std::string& normal) {
@@ -309,6 +319,10 @@ std::string thing_word_of(const Token& token) { return ask_remove_apostrophes(wi
 
 bool is_thing_word(const QuestionTokens& question, size_t i) {
   return thing_word_in(question.tokens, question.token_words, i);
+}
+
+bool is_noun_word(const QuestionTokens& question, size_t i) {
+  return noun_word_in(question.tokens, question.token_words, i);
 }
 
 bool is_story_noun(const QuestionTokens& question, size_t i) {
@@ -353,15 +367,21 @@ void know_things_named_again(std::vector<StoryThing>& things) {
 
 bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body,
                      const RelationRecord& relation) {
-  bool named = false;
+  std::vector<const StoryThing*> bodies;
+  for (const StoryThing& thing : things) {
+    if (!thing.refers && is_body(thing, body, relation)) bodies.push_back(&thing);
+  }
+  // A thing named again by a word of its own is the body it is: "the rod's"
+  // of "a 2 m steel rod".
+  auto named_body = [&](const StoryThing& thing) {
+    return std::any_of(bodies.begin(), bodies.end(), [&](const StoryThing* b) { return same_thing(*b, thing); });
+  };
   bool referred = false;
   for (const StoryThing& thing : things) {
     referred = referred || thing.refers;
-    if (thing.refers) continue;
-    if (!is_body(thing, body, relation)) return false;
-    named = true;
+    if (!thing.refers && !named_body(thing)) return false;
   }
-  return named || !referred;
+  return !bodies.empty() || !referred;
 }
 
 std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things) {

@@ -34,9 +34,9 @@ struct StoryThing {
   // question names elsewhere, if it names one at all.
   bool refers = false;
   // Of the thing a value names by the word after it, the words after that
-  // noun up to the first function or stop word, mark, value or verb of a
-  // physical story: "bottle" of "a 2 kg water bottle", whose noun is
-  // "water" all the same.
+  // noun up to the first function or stop word, mark, value or word the
+  // lexicon holds as no noun: "bottle" of "a 2 kg water bottle", whose noun
+  // is "water" all the same; never "warms" of "a 2 m steel rod warms".
   std::vector<std::string> after = {};
 };
 
@@ -48,6 +48,10 @@ bool is_thing_word(const QuestionTokens& question, size_t i);
 // A word the lexicon knows, if at all, as the noun or verb of a story: a
 // word the story may name a thing by ("cart", "oil", an unknown "zorp").
 bool is_story_noun(const QuestionTokens& question, size_t i);
+// A word the lexicon holds, as written or as an inflection, if at all as a
+// noun: "bottle", "sample", an unknown "zorp"; never "warms", "expands" or
+// "falls", which tell what a thing does ("a 2 m steel rod warms by 50 K").
+bool is_noun_word(const QuestionTokens& question, size_t i);
 
 // The things named around the values (each its number and its unit), at the opening of each sentence, by
 // a verb or a quantity, and joined to those, read by the classes the

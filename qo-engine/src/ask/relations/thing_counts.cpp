@@ -62,9 +62,13 @@ bool counts_one_thing(const Counting& c, size_t i) {
 // is one, or picks one out: each one's values are the one thing's.
 bool counts_one_of_several(const Counting& c, size_t i) { return picks_one(c, i) || (c.one_asked && !is_asked(c, i)); }
 
+// A count of things: a group noun before "of" ("a team of"), or a count
+// before no unit ("two minutes" is a time) and no word that makes it a
+// value's ("three times 4 m/s", which the ledger reads).
 bool counts(const Counting& c, size_t i) {
   if (has(c, i, WordClass::GroupNoun)) return has(c, i + 1, WordClass::CountOf);
-  return has(c, i, WordClass::Count) && !(i + 1 < c.q.tokens.size() && c.q.token_words[i + 1].unit);
+  if (!has(c, i, WordClass::Count)) return false;
+  return !(i + 1 < c.q.tokens.size() && (c.q.token_words[i + 1].unit || has(c, i + 1, kValueChanging)));
 }
 
 std::optional<Doubt> count_doubt(const Counting& c) {
@@ -102,16 +106,31 @@ bool amount_noun(const Counting& c, size_t i) {
 
 const std::string& noun_word(const StoryThing& thing) { return thing.words[thing.noun - thing.begin]; }
 
-// The thing of which the word at `i` is the plural, or whose plural, a
-// value's amount, the word is one of ("a brick" of "70 kg of bricks"); with
-// the plural first.
+// Whether the story names one thing by `word` but at `i`: a thing's noun,
+// or a noun after an article ("A spring with a spring constant of ..."),
+// which may be a quantity's word too.
+bool names_one(const Counting& c, const std::string& word, size_t i) {
+  const bool thing = std::any_of(c.things.begin(), c.things.end(),
+                                 [&](const StoryThing& t) { return !t.refers && t.noun != i && noun_word(t) == word; });
+  if (thing) return true;
+  for (size_t k = 1; k < c.q.tokens.size(); ++k) {
+    if (k != i && has(c, k - 1, WordClass::Article) && is_noun_word(c.q, k) && thing_word_of(c.q.tokens[k]) == word)
+      return true;
+  }
+  return false;
+}
+
+// The word at `i` as the plural of one thing the story names ("the balls"
+// of "a 2 kg ball"), or as one of a value's amount written in the plural
+// ("a brick" of "70 kg of bricks"); with the plural first.
 std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting& c, size_t i) {
   const std::string word = thing_word_of(c.q.tokens[i]);
   const std::string normal = ask_normalize_word(word);
+  if (normal != word && is_noun_word(c.q, i) && !amount_noun(c, i) && names_one(c, normal, i))
+    return std::pair(word, normal);
   for (const StoryThing& thing : c.things) {
     const std::string& noun = noun_word(thing);
     if (thing.refers || thing.noun == i || noun == word) continue;
-    if (normal == noun && !amount_noun(c, i)) return std::pair(word, noun);
     if (ask_normalize_word(noun) == word && amount_noun(c, thing.noun)) return std::pair(noun, word);
   }
   return std::nullopt;
