@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ask/tokens/lexicon.h"
 #include "ask/words/words.h"
@@ -106,32 +107,42 @@ bool amount_noun(const Counting& c, size_t i) {
 
 const std::string& noun_word(const StoryThing& thing) { return thing.words[thing.noun - thing.begin]; }
 
-// Whether the story names one thing by `word` but at `i`: a thing's noun,
-// or a noun after an article ("A spring with a spring constant of ..."),
-// which may be a quantity's word too.
-bool names_one(const Counting& c, const std::string& word, size_t i) {
-  const bool thing = std::any_of(c.things.begin(), c.things.end(),
-                                 [&](const StoryThing& t) { return !t.refers && t.noun != i && noun_word(t) == word; });
-  if (thing) return true;
-  for (size_t k = 1; k < c.q.tokens.size(); ++k) {
-    if (k != i && has(c, k - 1, WordClass::Article) && is_noun_word(c.q, k) && thing_word_of(c.q.tokens[k]) == word)
-      return true;
+// Whether `plural` is a plural of `one`: "balls" of "ball", "boxes" of
+// "box", "foci" of "focus"; never "lens" of "len", which ends in "s" alone.
+bool is_plural_of(const std::string& plural, const std::string& one) {
+  if (plural == one) return false;
+  if (ask_irregular_singular(plural) == one) return true;
+  if (!plural.ends_with('s')) return false;
+  const std::vector<std::string> lemmas = word_lemmas(plural);
+  return ask_normalize_word(plural) == one || std::find(lemmas.begin(), lemmas.end(), one) != lemmas.end();
+}
+
+// The noun by which the story names one thing, but at `i`, of which `word`
+// is the plural: a thing's noun, or a noun after an article ("A spring with
+// a spring constant of ..."), which may be a quantity's word too.
+std::optional<std::string> one_named(const Counting& c, const std::string& word, size_t i) {
+  for (const StoryThing& thing : c.things) {
+    if (!thing.refers && thing.noun != i && is_plural_of(word, noun_word(thing))) return noun_word(thing);
   }
-  return false;
+  for (size_t k = 1; k < c.q.tokens.size(); ++k) {
+    if (k == i || !has(c, k - 1, WordClass::Article) || !is_noun_word(c.q, k)) continue;
+    std::string one = thing_word_of(c.q.tokens[k]);
+    if (is_plural_of(word, one)) return one;
+  }
+  return std::nullopt;
 }
 
 // The word at `i` as the plural of one thing the story names ("the balls"
 // of "a 2 kg ball"), or as one of a value's amount written in the plural
 // ("a brick" of "70 kg of bricks"); with the plural first.
 std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting& c, size_t i) {
-  const std::string word = thing_word_of(c.q.tokens[i]);
-  const std::string normal = ask_normalize_word(word);
-  if (normal != word && is_noun_word(c.q, i) && !amount_noun(c, i) && names_one(c, normal, i))
-    return std::pair(word, normal);
+  std::string word = thing_word_of(c.q.tokens[i]);
+  if (is_noun_word(c.q, i) && !amount_noun(c, i)) {
+    if (std::optional<std::string> one = one_named(c, word, i)) return std::pair(std::move(word), std::move(*one));
+  }
   for (const StoryThing& thing : c.things) {
-    const std::string& noun = noun_word(thing);
-    if (thing.refers || thing.noun == i || noun == word) continue;
-    if (ask_normalize_word(noun) == word && amount_noun(c, thing.noun)) return std::pair(noun, word);
+    if (!thing.refers && thing.noun != i && is_plural_of(noun_word(thing), word) && amount_noun(c, thing.noun))
+      return std::pair(noun_word(thing), std::move(word));
   }
   return std::nullopt;
 }
