@@ -25,7 +25,10 @@ struct Counting {
   std::span<const ValueSpan> values;
   const WordSet& quantities;
   std::pair<size_t, size_t> asked;
-  bool one_asked = false;
+  // The question asks of one of the things it counts, whose values are each
+  // one's: "Two 70 kg astronauts stand on the moon. What is the weight of
+  // each?"
+  bool each_asked = false;
 };
 
 bool has(const Counting& c, size_t i, WordClasses classes) {
@@ -59,9 +62,10 @@ bool counts_one_thing(const Counting& c, size_t i) {
   return i + 1 < c.q.tokens.size() && is_thing_word(c.q, i + 1) && !c.q.token_words[i + 1].unit;
 }
 
-// Whether a count or a plural at `i` is of the story, where the thing asked
-// is one, or picks one out: each one's values are the one thing's.
-bool counts_one_of_several(const Counting& c, size_t i) { return picks_one(c, i) || (c.one_asked && !is_asked(c, i)); }
+// Whether a count or a plural at `i` is of the story, where one of the
+// things it counts is asked, or picks one out: each one's values are the
+// one thing's.
+bool counts_one_of_several(const Counting& c, size_t i) { return picks_one(c, i) || (c.each_asked && !is_asked(c, i)); }
 
 // A count of things: a group noun before "of" ("a team of"), or a count
 // before no unit ("two minutes" is a time) and no word that makes it a
@@ -70,6 +74,25 @@ bool counts(const Counting& c, size_t i) {
   if (has(c, i, WordClass::GroupNoun)) return has(c, i + 1, WordClass::CountOf);
   if (!has(c, i, WordClass::Count)) return false;
   return !(i + 1 < c.q.tokens.size() && (c.q.token_words[i + 1].unit || has(c, i + 1, kValueChanging)));
+}
+
+// Whether the sentence holding the token at `i` opens with a count, past
+// articles, a condition and a group's "of": "Two 3 kg carts move at 2 m/s",
+// "If two carts ...", "A team of four ...". What it tells, it tells of each
+// thing it counts.
+bool opens_with_count(const Counting& c, size_t i) {
+  constexpr WordClasses kLeadIn = WordClass::Article | WordClass::Condition | WordClass::GroupNoun | WordClass::CountOf;
+  size_t k = i;
+  while (k > 0 && !ends_clause(c.q.tokens, k - 1)) --k;
+  while (has(c, k, kLeadIn)) ++k;
+  return counts(c, k);
+}
+
+// A value told of each counted thing: in a sentence a count opens, or
+// right after a count ("two 70 kg astronauts"). "A current of 2 A flows
+// through two resistors" tells of the current through both.
+bool each_ones(const Counting& c, const ValueSpan& value) {
+  return opens_with_count(c, value.begin) || (value.begin > 0 && counts(c, value.begin - 1));
 }
 
 std::optional<Doubt> count_doubt(const Counting& c) {
@@ -118,11 +141,16 @@ bool is_plural_of(const std::string& plural, const std::string& one) {
 }
 
 // The noun by which the story names one thing, but at `i`, of which `word`
-// is the plural: a thing's noun, or a noun after an article ("A spring with
-// a spring constant of ..."), which may be a quantity's word too.
+// is the plural: a thing's noun or a word after it ("rod" of "a 2 m steel
+// rod"), or a noun after an article ("A spring with a spring constant of
+// ..."), which may be a quantity's word too.
 std::optional<std::string> one_named(const Counting& c, const std::string& word, size_t i) {
   for (const StoryThing& thing : c.things) {
-    if (!thing.refers && thing.noun != i && is_plural_of(word, noun_word(thing))) return noun_word(thing);
+    if (thing.refers || thing.noun == i) continue;
+    if (is_plural_of(word, noun_word(thing))) return noun_word(thing);
+    for (const std::string& after : thing.after) {
+      if (is_plural_of(word, after)) return after;
+    }
   }
   for (size_t k = 1; k < c.q.tokens.size(); ++k) {
     if (k == i || !has(c, k - 1, WordClass::Article) || !is_noun_word(c.q, k)) continue;
@@ -194,7 +222,9 @@ std::optional<Doubt> thing_count_doubt(const QuestionTokens& question, std::span
                                        std::pair<size_t, size_t> asked_clause) {
   Counting c{question, things, values, quantities, asked_clause};
   for (size_t i = asked_clause.first; i < asked_clause.second && i < question.tokens.size(); ++i)
-    c.one_asked = c.one_asked || counts_one_thing(c, i);
+    c.each_asked = c.each_asked || counts_one_thing(c, i);
+  c.each_asked =
+      c.each_asked && std::all_of(values.begin(), values.end(), [&](const ValueSpan& v) { return each_ones(c, v); });
   if (auto counted = count_doubt(c)) return counted;
   if (auto plural = plural_doubt(c)) return plural;
   return pronoun_doubt(c);
