@@ -42,8 +42,6 @@ bool thing_word_in(std::span<const Token> tokens, std::span<const TokenWord> wor
 
 bool thing_word(const Story& s, size_t i) { return thing_word_in(s.tokens, s.words, i); }
 
-std::string lower_word(const Token& t) { return thing_word_of(t); }
-
 bool in_value(const Story& s, size_t i) {
   return std::any_of(s.values.begin(), s.values.end(), [&](const ValueSpan& v) { return v.begin <= i && i < v.end; });
 }
@@ -53,12 +51,12 @@ bool is_subject(const Story& s, size_t i) {
 }
 
 bool names_quantity(const Story& s, size_t noun) {
-  return s.quantities.contains(ask_normalize_word(lower_word(s.tokens[noun])));
+  return s.quantities.contains(ask_normalize_word(thing_word_of(s.tokens[noun])));
 }
 
 StoryThing thing_at(const Story& s, size_t begin, size_t end, size_t noun, bool known) {
   StoryThing thing{begin, noun, {}, known};
-  for (size_t k = begin; k < end; ++k) thing.words.push_back(lower_word(s.tokens[k]));
+  for (size_t k = begin; k < end; ++k) thing.words.push_back(thing_word_of(s.tokens[k]));
   return thing;
 }
 
@@ -100,7 +98,7 @@ std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
   std::optional<StoryThing> thing = thing_of_words(s, value.end, value.end + 1, true);
   if (!thing) return thing;
   for (size_t k = value.end + 1; k < s.tokens.size() && may_be_noun(s, k); ++k)
-    thing->after.push_back(lower_word(s.tokens[k]));
+    thing->after.push_back(thing_word_of(s.tokens[k]));
   return thing;
 }
 
@@ -275,23 +273,22 @@ void add_new_thing(std::optional<StoryThing> thing, std::vector<StoryThing>& thi
 const std::string& noun_word(const StoryThing& thing) { return thing.words[thing.noun - thing.begin]; }
 std::string noun_of(const StoryThing& thing) { return ask_normalize_word(noun_word(thing)); }
 
-bool holds_word(const StoryThing& thing, const std::string& normal) {
-  return std::any_of(thing.words.begin(), thing.words.end(),
+bool holds_normal(std::span<const std::string> words, const std::string& normal) {
+  return std::any_of(words.begin(), words.end(),
                      [&](const std::string& word) { return ask_normalize_word(word) == normal; });
 }
 
-bool holds_word_after(const StoryThing& thing, const std::string& normal) {
-  return std::any_of(thing.after.begin(), thing.after.end(),
-                     [&](const std::string& word) { return ask_normalize_word(word) == normal; });
+bool holds_word(const StoryThing& thing, const std::string& normal) { return holds_normal(thing.words, normal); }
+
+// Whether the thing's words or the words after its noun hold the word.
+bool names_by(const StoryThing& thing, const std::string& normal) {
+  return holds_word(thing, normal) || holds_normal(thing.after, normal);
 }
 
 // Two things are one where either's noun is a word of the other: "salt
 // water" and "the water", "a 3 kg ball" and "the balls", "a 2 m steel rod"
 // and "the rod's".
-bool same_thing(const StoryThing& a, const StoryThing& b) {
-  return holds_word(b, noun_of(a)) || holds_word(a, noun_of(b)) || holds_word_after(a, noun_of(b)) ||
-         holds_word_after(b, noun_of(a));
-}
+bool same_thing(const StoryThing& a, const StoryThing& b) { return names_by(b, noun_of(a)) || names_by(a, noun_of(b)); }
 
 bool body_word(std::span<const std::string> body, const std::string& normal) {
   return std::any_of(body.begin(), body.end(),

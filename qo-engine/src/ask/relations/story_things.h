@@ -1,10 +1,11 @@
 // The things a question's story names (story_things.cpp): the bodies whose
 // quantities a relation reads. A thing is named by a value's phrase, "a 3 kg
-// rock", "a rock of 3 kg", "2 kg of salt water", by the noun that opens a
-// sentence, "A rock is dropped ...", "Oil is heated ...", by what a verb acts
-// on or a quantity is of, "makes a cart move", "the kinetic energy of the
-// cart", and by a noun joined to a thing, "water and oil", "water with
-// salt". Read once per question; the relation readings look them up.
+// rock", "two 70 kg astronauts", "a rock of 3 kg", "2 kg of salt water", by
+// a possessive (possessive_things.h), by the noun that opens a sentence, "A
+// rock is dropped ...", "Oil is heated ...", by what a verb acts on or a
+// quantity is of, "makes a cart move", "the kinetic energy of the cart", and
+// by a noun joined to a thing, "water and oil", "water with salt". Read once
+// per question; the relation readings look them up.
 #pragma once
 
 #include <cstddef>
