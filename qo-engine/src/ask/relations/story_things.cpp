@@ -92,7 +92,7 @@ bool may_be_noun(const Story& s, size_t i) { return noun_word_in(s.tokens, s.wor
 // after a value an article or a count leads, with the words after it that
 // may still be the thing's ("a 2 kg water bottle").
 std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
-  constexpr WordClasses kLeads = WordClass::Article | WordClass::Count | WordClass::CountsOne;
+  constexpr WordClasses kLeads = WordClass::Article | WordClass::Count | WordClass::SingleThing;
   if (value.begin == 0 || !has_class(s, value.begin - 1, kLeads)) return std::nullopt;
   if (value.end >= s.tokens.size() || !thing_word(s, value.end)) return std::nullopt;
   std::optional<StoryThing> thing = thing_of_words(s, value.end, value.end + 1, true);
@@ -189,7 +189,7 @@ std::optional<StoryThing> opening_thing(const Story& s, size_t begin, size_t end
   const bool article = has_class(s, begin, WordClass::Article);
   const size_t noun = article ? begin + 1 : begin;
   if (noun >= end || !(article ? thing_word(s, noun) : story_noun(s, noun))) return std::nullopt;
-  if (has_class(s, noun, WordClass::Count | WordClass::CountsOne)) return std::nullopt;
+  if (has_class(s, noun, WordClass::Count | WordClass::SingleThing)) return std::nullopt;
   if (!article && noun + 1 < end && is_one_char(s.tokens[noun + 1], ',')) return std::nullopt;
   return phrase_thing(s, noun, end, article && states_value(s, begin, end));
 }

@@ -50,15 +50,15 @@ bool ends_value(const Counting& c, size_t i) {
 bool picks_one(const Counting& c, size_t i) {
   size_t k = i;
   while (k > 0 && has(c, k - 1, WordClass::Article | WordClass::Count)) --k;
-  return k >= 2 && has(c, k - 1, WordClass::CountOf) && has(c, k - 2, WordClass::CountsOne);
+  return k >= 2 && has(c, k - 1, WordClass::OfWhat) && has(c, k - 2, WordClass::SingleThing);
 }
 
 // A word that counts one where it names the thing: after "of" ("the weight
 // of each"), before it ("one of them") or before a word that is no unit and
 // carries a value of its own ("each cart"; never "after one second").
 bool counts_one_thing(const Counting& c, size_t i) {
-  if (!has(c, i, WordClass::CountsOne)) return false;
-  if ((i > 0 && has(c, i - 1, WordClass::CountOf)) || has(c, i + 1, WordClass::CountOf)) return true;
+  if (!has(c, i, WordClass::SingleThing)) return false;
+  if ((i > 0 && has(c, i - 1, WordClass::OfWhat)) || has(c, i + 1, WordClass::OfWhat)) return true;
   return i + 1 < c.q.tokens.size() && is_thing_word(c.q, i + 1) && !c.q.token_words[i + 1].unit;
 }
 
@@ -71,7 +71,7 @@ bool counts_one_of_several(const Counting& c, size_t i) { return picks_one(c, i)
 // before no unit ("two minutes" is a time) and no word that makes it a
 // value's ("three times 4 m/s", which the ledger reads).
 bool counts(const Counting& c, size_t i) {
-  if (has(c, i, WordClass::GroupNoun)) return has(c, i + 1, WordClass::CountOf);
+  if (has(c, i, WordClass::GroupNoun)) return has(c, i + 1, WordClass::OfWhat);
   if (!has(c, i, WordClass::Count)) return false;
   return !(i + 1 < c.q.tokens.size() && (c.q.token_words[i + 1].unit || has(c, i + 1, kValueChanging)));
 }
@@ -81,7 +81,7 @@ bool counts(const Counting& c, size_t i) {
 // "If two carts ...", "A team of four ...". What it tells, it tells of each
 // thing it counts.
 bool opens_with_count(const Counting& c, size_t i) {
-  constexpr WordClasses kLeadIn = WordClass::Article | WordClass::Condition | WordClass::GroupNoun | WordClass::CountOf;
+  constexpr WordClasses kLeadIn = WordClass::Article | WordClass::Condition | WordClass::GroupNoun | WordClass::OfWhat;
   size_t k = i;
   while (k > 0 && !ends_clause(c.q.tokens, k - 1)) --k;
   while (has(c, k, kLeadIn)) ++k;
@@ -107,7 +107,7 @@ std::optional<Doubt> count_doubt(const Counting& c) {
 std::optional<size_t> of_before(const Counting& c, size_t i) {
   size_t k = i;
   while (k > 0 && (is_thing_word(c.q, k - 1) || has(c, k - 1, WordClass::Article)) && !in_value(c, k - 1)) --k;
-  if (k == 0 || !has(c, k - 1, WordClass::CountOf)) return std::nullopt;
+  if (k == 0 || !has(c, k - 1, WordClass::OfWhat)) return std::nullopt;
   return k - 1;
 }
 
