@@ -34,6 +34,10 @@ struct Story {
 
 bool has_class(const Story& s, size_t i, WordClasses c) { return s.words[i].own.has(c); }
 
+// The "of" that says what the words before it are of: "2 kg of water", "the
+// mass of the oil".
+bool of_at(const Story& s, size_t i) { return i < s.tokens.size() && has_class(s, i, WordClass::OfWhat); }
+
 // A word that may be a thing's: no function or stop word ("of", "by",
 // "up").
 bool thing_word_in(std::span<const Token> tokens, std::span<const TokenWord> words, size_t i) {
@@ -111,7 +115,7 @@ bool refers(const Story& s, size_t i) {
 // "2 kg of salt water": the words after "of" and its article, the last of
 // them the noun; "2 kg of it": the thing the pronoun refers to.
 std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
-  if (!word_at(s.tokens, value.end, "of")) return std::nullopt;
+  if (!of_at(s, value.end)) return std::nullopt;
   const size_t after = value.end + 1;
   if (refers(s, after)) {
     StoryThing thing = thing_at(s, after, after + 1, after, false);
@@ -125,7 +129,7 @@ std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
 // "a rock of 3 kg", "a heavy rock of 3 kg": the words between an article
 // and the "of" before a value, the last of them the noun.
 std::optional<StoryThing> thing_before(const Story& s, const ValueSpan& value) {
-  if (value.begin < 2 || !word_at(s.tokens, value.begin - 1, "of")) return std::nullopt;
+  if (value.begin < 2 || !of_at(s, value.begin - 1)) return std::nullopt;
   const size_t end = value.begin - 1;
   size_t begin = end;
   while (begin > 0 && thing_word(s, begin - 1)) --begin;
@@ -173,7 +177,7 @@ std::optional<StoryThing> phrase_thing(const Story& s, size_t noun, size_t end, 
   bool quantity = false;
   for (size_t k = noun; k < words_end; ++k) quantity = quantity || names_quantity(s, k);
   if (!quantity) return thing_at(s, noun, words_end, noun, known);
-  if (!word_at(s.tokens, words_end, "of")) return std::nullopt;
+  if (!of_at(s, words_end)) return std::nullopt;
   return thing_after_of(s, words_end, end);
 }
 
@@ -228,15 +232,15 @@ std::optional<StoryThing> predicate_at(const Story& s, size_t link, size_t end) 
 
 // "the kinetic energy of the cart": the thing a quantity is of.
 std::optional<StoryThing> thing_a_quantity_is_of(const Story& s, size_t of, size_t end) {
-  if (of == 0 || !word_at(s.tokens, of, "of") || s.tokens[of - 1].kind != TokenKind::Word || !names_quantity(s, of - 1))
+  if (of == 0 || !of_at(s, of) || s.tokens[of - 1].kind != TokenKind::Word || !names_quantity(s, of - 1))
     return std::nullopt;
   return thing_after_of(s, of, end);
 }
 
 // A mark or a word that joins one thing to the next: "water and oil",
 // "water or oil", "water with salt", "water, then oil".
-bool joins_things(const Token& t) {
-  return is_one_char(t, ',') || t.lower == "and" || t.lower == "or" || t.lower == "with" || t.lower == "then";
+bool joins_things(const Story& s, size_t i) {
+  return is_one_char(s.tokens[i], ',') || has_class(s, i, WordClass::Joining | WordClass::Together);
 }
 
 // The thing joined right after the noun of `thing`, past the joining words
@@ -247,7 +251,7 @@ std::optional<StoryThing> joined_thing(const Story& s, const StoryThing& thing) 
   const size_t end = thing.begin + thing.words.size();
   if (thing.noun + 1 != end) return std::nullopt;
   size_t k = end;
-  while (k < s.tokens.size() && joins_things(s.tokens[k])) ++k;
+  while (k < s.tokens.size() && joins_things(s, k)) ++k;
   if (k == end) return std::nullopt;
   const auto [begin, words_end] = thing_words_from(s, k, s.tokens.size());
   if (begin == words_end || !known_story_noun(s, begin)) return std::nullopt;

@@ -301,6 +301,9 @@ enum class WordClass : uint8_t {
   PluralPronoun,
   // Says whose a thing is, before the thing: "its cart", "his suit".
   PossessivePronoun,
+  // Puts what follows beside what stands before it, in one story: "water
+  // with salt", "a cart with its load".
+  Together,
 };
 
 // A set of classes.
@@ -336,7 +339,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::PossessivePronoun) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::Together) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

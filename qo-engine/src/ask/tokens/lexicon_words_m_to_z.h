@@ -502,7 +502,7 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"win", C::Story},
     {"window", C::Story},
     {"wire", C::Story},
-    {"with", C::Filler | C::StatementOpener | C::Function | C::StopWord},
+    {"with", C::Filler | C::StatementOpener | C::Function | C::StopWord | C::Together},
     {"within", C::Filler},
     {"without", C::Negation},
     {"woman", C::Story},
