@@ -75,10 +75,19 @@ std::optional<StoryThing> thing_of_words(const Story& s, size_t begin, size_t en
   return thing_at(s, begin, end, end - 1, known);
 }
 
-// The words from `begin`, past its articles, up to the first that may be no
-// thing's.
+// Whether the word at `i` leads a thing without being one of its words: an
+// article, a word that counts one ("of each rock", "of one rock") or the
+// "of" after it ("of one of the rocks").
+bool leads_thing(const Story& s, size_t i, size_t begin) {
+  if (has_class(s, i, WordClass::Article | WordClass::SingleThing)) return true;
+  return i > begin && of_at(s, i) && has_class(s, i - 1, WordClass::SingleThing);
+}
+
+// The words from `begin`, past what leads them, up to the first that may be
+// no thing's.
 std::pair<size_t, size_t> thing_words_from(const Story& s, size_t begin, size_t limit) {
-  while (begin < limit && has_class(s, begin, WordClass::Article)) ++begin;
+  const size_t first = begin;
+  while (begin < limit && leads_thing(s, begin, first)) ++begin;
   size_t end = begin;
   while (end < limit && thing_word(s, end)) ++end;
   return {begin, end};

@@ -25,6 +25,9 @@ struct Counting {
   std::span<const ValueSpan> values;
   const WordSet& quantities;
   std::pair<size_t, size_t> asked;
+  // Every value is told of each thing the story counts: "Two 3 kg carts
+  // move at 2 m/s".
+  bool told_of_each = false;
   // The question asks of one of the things it counts, whose values are each
   // one's: "Two 70 kg astronauts stand on the moon. What is the weight of
   // each?"
@@ -62,10 +65,17 @@ bool counts_one_thing(const Counting& c, size_t i) {
   return i + 1 < c.q.tokens.size() && is_thing_word(c.q, i + 1) && !c.q.token_words[i + 1].unit;
 }
 
+// One of several the story counts, picked out where it stands: "each of
+// the two carts" after "Two 3 kg carts move". Where the story tells of one
+// thing, "one of the carts" may be another.
+bool picks_one_counted(const Counting& c, size_t i) { return c.told_of_each && picks_one(c, i); }
+
 // Whether a count or a plural at `i` is of the story, where one of the
 // things it counts is asked, or picks one out: each one's values are the
 // one thing's.
-bool counts_one_of_several(const Counting& c, size_t i) { return picks_one(c, i) || (c.each_asked && !is_asked(c, i)); }
+bool counts_one_of_several(const Counting& c, size_t i) {
+  return picks_one_counted(c, i) || (c.each_asked && !is_asked(c, i));
+}
 
 // A count of things: a group noun before "of" ("a team of"), or a count
 // before no unit ("two minutes" is a time) and no word that makes it a
@@ -199,7 +209,7 @@ bool values_of_several(const Counting& c) {
 // "how far do they fall"; never one before the thing it says whose it is
 // ("their cart").
 bool asks_of_several(const Counting& c, size_t i) {
-  if (!has(c, i, WordClass::PluralPronoun) || picks_one(c, i)) return false;
+  if (!has(c, i, WordClass::PluralPronoun) || picks_one_counted(c, i)) return false;
   if (!has(c, i, WordClass::PossessivePronoun)) return true;
   for (size_t k = i + 1; k < c.q.tokens.size() && is_thing_word(c.q, k); ++k) {
     if (c.quantities.contains(c.q.token_words[k].normal)) return true;
@@ -223,8 +233,8 @@ std::optional<Doubt> thing_count_doubt(const QuestionTokens& question, std::span
   Counting c{question, things, values, quantities, asked_clause};
   for (size_t i = asked_clause.first; i < asked_clause.second && i < question.tokens.size(); ++i)
     c.each_asked = c.each_asked || counts_one_thing(c, i);
-  c.each_asked =
-      c.each_asked && std::all_of(values.begin(), values.end(), [&](const ValueSpan& v) { return each_ones(c, v); });
+  c.told_of_each = std::all_of(values.begin(), values.end(), [&](const ValueSpan& v) { return each_ones(c, v); });
+  c.each_asked = c.each_asked && c.told_of_each;
   if (auto counted = count_doubt(c)) return counted;
   if (auto plural = plural_doubt(c)) return plural;
   return pronoun_doubt(c);

@@ -99,6 +99,9 @@ TEST(ThingCounts, APluralOfTheOneThingMakesItSeveral) {
       {"A spring with k = 200 N/m stores 4 J. What is the extension of the springs?", "thing_plural(springs, spring)"},
       // One of an amount written in the plural.
       {"70 kg of bricks is dropped and falls for 3 s. How far does a brick fall?", "thing_plural(bricks, brick)"},
+      // One picked out of several where the story tells of one: another may
+      // be picked.
+      {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of one of the balls?", "thing_plural(balls, ball)"},
       // The plural outside what is asked, where one is asked.
       {"Two 70 kg astronauts stand on the moon. What is the weight of each astronaut?", ""},
       {"Two 70 kg astronauts stand on the moon. What is the weight of each of the astronauts?", ""},
@@ -115,6 +118,7 @@ TEST(ThingCounts, APluralPronounAskedOfOneThingMakesItSeveral) {
       {"A 2 kg ball moves at 3 m/s. What is their kinetic energy?", "plural_asked(their)"},
       {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of them all?", "plural_asked(them)"},
       {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of these?", "plural_asked(these)"},
+      {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of each of them?", "plural_asked(them)"},
       // Values of several: an amount in the plural, a list.
       {"70 kg of bricks is dropped and falls for 3 s. How far do they fall?", ""},
       {"The masses [1, 2] move at 4 m/s. What is their kinetic energy?", ""},
@@ -201,6 +205,11 @@ TEST(ThingCounts, EachModelReadsOneThing) {
           answered("A ball's mass is 2 kg and its speed is 3 m/s. What is the ball's kinetic energy?", ball, "9.0"),
           answered("A current of 2 A flows through a 5 ohm resistor. What is the resistor's voltage?",
                    R"({"I":"2 A","R":"5 ohm"})", "10.0"),
+          // A thing the model's texts never write, asked of as one.
+          answered("A 4 kg rock moves at 2 m/s. What is the kinetic energy of each rock?",
+                   R"({"m":"4 kg","v":"2 m/s"})", "8.0"),
+          answered("Two 4 kg rocks move at 2 m/s. What is the kinetic energy of one of the rocks?",
+                   R"({"m":"4 kg","v":"2 m/s"})", "8.0"),
       },
       relations_pack());
   const std::string cart = R"({"m":"3 kg","v":"2 m/s"})";
@@ -216,6 +225,8 @@ TEST(ThingCounts, EachModelReadsOneThing) {
                    "588.6"),
           answered("A 3 kg cart moves at 2 m/s. What is the cart's momentum?", cart, "6.0"),
           answered("Two 3 kg carts move at 2 m/s. What is the momentum of each of the carts?", cart, "6.0"),
+          answered("Two 3 kg crates move at 2 m/s. What is the momentum of one crate?", cart, "6.0"),
+          refused("A 3 kg crate moves at 2 m/s. What is the momentum of one of the crates?", cart, "thing_plural"),
       },
       second_relations_pack());
 }
