@@ -107,12 +107,14 @@ Variants variants_of(const Example& e) {
   if (!e.label.empty() && !e.thing.empty()) {
     v.changing.push_back(asked_as(e, "the " + other + "'s ", ""));
     v.changing.push_back(asked_as(e, "the ", " of its " + other));
-    for (const std::string& after : {" of two such " + plural_of(e.thing), " of the " + plural_of(e.thing),
-                                     " of both " + plural_of(e.thing), " of a pair of " + plural_of(e.thing)})
+    for (const std::string& after :
+         {" of two such " + plural_of(e.thing), " of the " + plural_of(e.thing), " of both " + plural_of(e.thing),
+          " of a pair of " + plural_of(e.thing), " of one of the " + plural_of(e.thing)})
       v.changing.push_back(asked_as(e, "the ", after));
     v.unchanged.push_back(asked_as(e, "the " + e.thing + "'s ", ""));
     v.unchanged.push_back(asked_as(e, "the ", " of the " + e.thing));
-    v.unchanged.push_back(asked_as(e, "the ", " of one " + e.thing));
+    for (const char* one : {" of one ", " of each ", " of a single "})
+      v.unchanged.push_back(asked_as(e, "the ", one + e.thing));
   }
   if (e.article) {
     for (const char* count : {"two", "both", "a pair of", "ten", "a team of four"})
