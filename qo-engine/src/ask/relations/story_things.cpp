@@ -308,19 +308,23 @@ bool body_word(std::span<const std::string> body, const std::string& normal) {
                      [&](const std::string& b) { return ask_normalize_word(text_lower(b)) == normal; });
 }
 
-// Whether the thing is the body: each of its words is one of the body's,
-// and the body's noun, its last word, is one of them ("liquid water",
-// "water"; never "liquid", "salt water"); each word after its noun is the
-// body's or the relation's ("a 2 m steel rod" of the rod's expansion).
-bool is_body(const StoryThing& thing, std::span<const std::string> body, const RelationRecord& relation) {
-  auto of_body = [&](const std::string& word) { return body_word(body, ask_normalize_word(word)); };
-  auto of_body_or_relation = [&](const std::string& word) {
+// Whether each word after the thing's noun is the body's or the
+// relation's ("a 2 m steel rod" of the rod's expansion); a "water bottle"
+// is no water, whatever else the story calls water.
+bool after_noun_is_body(const StoryThing& thing, std::span<const std::string> body, const RelationRecord& relation) {
+  return std::all_of(thing.after.begin(), thing.after.end(), [&](const std::string& word) {
     const std::string normal = ask_normalize_word(word);
     return body_word(body, normal) || relation.words.contains(normal) || relation.assumption_words.contains(normal);
-  };
+  });
+}
+
+// Whether the thing is the body: each of its words is one of the body's,
+// and the body's noun, its last word, is one of them ("liquid water",
+// "water"; never "liquid", "salt water").
+bool is_body(const StoryThing& thing, std::span<const std::string> body) {
+  auto of_body = [&](const std::string& word) { return body_word(body, ask_normalize_word(word)); };
   return std::all_of(thing.words.begin(), thing.words.end(), of_body) &&
-         holds_word(thing, ask_normalize_word(text_lower(body.back()))) &&
-         std::all_of(thing.after.begin(), thing.after.end(), of_body_or_relation);
+         holds_word(thing, ask_normalize_word(text_lower(body.back())));
 }
 
 }  // namespace
@@ -379,7 +383,8 @@ bool things_are_body(std::span<const StoryThing> things, std::span<const std::st
                      const RelationRecord& relation) {
   std::vector<const StoryThing*> bodies;
   for (const StoryThing& thing : things) {
-    if (!thing.refers && is_body(thing, body, relation)) bodies.push_back(&thing);
+    if (!after_noun_is_body(thing, body, relation)) return false;
+    if (!thing.refers && is_body(thing, body)) bodies.push_back(&thing);
   }
   // A thing named again by a word of its own is the body it is: "the rod's"
   // of "a 2 m steel rod".

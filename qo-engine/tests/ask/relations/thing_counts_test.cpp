@@ -244,6 +244,9 @@ TEST(ThingCounts, ADefaultForABodyReadsTheWordsAfterTheThingsNoun) {
           refused("How much heat is needed to warm up a 2 kg water tank by 10 K?", water, R"(needs: ["c"])"),
           refused("How much heat is needed to warm up a 2 kg water sample by 10 K?", water, R"(needs: ["c"])"),
           refused("The oil's mass is 2 kg. How much heat is needed to warm it by 10 K?", water, R"(needs: ["c"])"),
+          // The water named again is no water bottle.
+          refused("How much heat is needed to warm the water in a 2 kg water bottle by 10 K?", water,
+                  R"(needs: ["c"])"),
           answered("How much heat is needed to warm up 2 kg of water by 10 K?", water, "83720.0"),
           answered("The water's mass is 2 kg. How much heat is needed to warm it by 10 K?", water, "83720.0"),
       },
