@@ -21,12 +21,13 @@ namespace {
 // or "balls" with the apostrophe after it; none for any other token.
 std::optional<size_t> after_possessive(const QuestionTokens& q, size_t i) {
   const Token& t = q.tokens[i];
-  if (t.kind != TokenKind::Word || lexicon_classes(without_possessive(t.lower)).has(WordClass::Function)) return {};
-  if (without_possessive(t.lower).size() != t.lower.size()) return i + 1;
+  if (t.kind != TokenKind::Word) return {};
+  const std::string_view of = without_possessive(t.lower);
   const bool apostrophe_after = i + 1 < q.tokens.size() && is_one_char(q.tokens[i + 1], '\'') &&
                                 q.tokens[i + 1].space_before == 0 && t.lower.ends_with('s');
-  if (apostrophe_after) return i + 2;
-  return {};
+  if (of.size() == t.lower.size() && !apostrophe_after) return {};
+  if (lexicon_classes(of).has(WordClass::Function)) return {};
+  return of.size() != t.lower.size() ? i + 1 : i + 2;
 }
 
 // The end of the words from `begin` that may be a thing's or a quantity's:

@@ -32,6 +32,8 @@ struct Counting {
   // one's: "Two 70 kg astronauts stand on the moon. What is the weight of
   // each?"
   bool each_asked = false;
+  std::vector<std::vector<std::string>> thing_singulars = {};  // of each thing's noun
+  bool thing_plural = false;                                   // a thing's noun may be a plural
 };
 
 bool has(const Counting& c, size_t i, WordClasses classes) {
@@ -140,32 +142,42 @@ bool amount_noun(const Counting& c, size_t i) {
 
 const std::string& noun_word(const StoryThing& thing) { return thing.words[thing.noun - thing.begin]; }
 
-// Whether `plural` is a plural of `one`: "balls" of "ball", "boxes" of
-// "box", "foci" of "focus"; never "lens" of "len", which ends in "s" alone.
-bool is_plural_of(const std::string& plural, const std::string& one) {
-  if (plural == one) return false;
-  if (ask_irregular_singular(plural) == one) return true;
-  if (!plural.ends_with('s')) return false;
-  const std::vector<std::string> lemmas = word_lemmas(plural);
-  return ask_normalize_word(plural) == one || std::find(lemmas.begin(), lemmas.end(), one) != lemmas.end();
+// The singulars a word may be the plural of, none but itself: "ball" of
+// "balls", "box" of "boxes", "focus" of "foci". Most words are none's, and
+// the question's words are looked for among a thing's only where they are.
+std::vector<std::string> singulars_of(const std::string& word) {
+  std::vector<std::string> singulars;
+  std::string irregular = ask_irregular_singular(word);
+  if (irregular != word) singulars.push_back(std::move(irregular));
+  if (!word.ends_with('s')) return singulars;
+  singulars.push_back(ask_normalize_word(word));
+  for (std::string& lemma : word_lemmas(word)) singulars.push_back(std::move(lemma));
+  std::erase(singulars, word);
+  return singulars;
 }
 
-// The noun by which the story names one thing, but at `i`, of which `word`
-// is the plural: a thing's noun or a word after it ("rod" of "a 2 m steel
-// rod"), or a noun after an article ("A spring with a spring constant of
-// ..."), which may be a quantity's word too.
-std::optional<std::string> one_named(const Counting& c, const std::string& word, size_t i) {
+// Whether a word with the `singulars` is a plural of `one`: never "lens" of
+// "len", which a noun that ends in "s" alone is no plural of.
+bool is_plural_of(std::span<const std::string> singulars, const std::string& one) {
+  return std::find(singulars.begin(), singulars.end(), one) != singulars.end();
+}
+
+// The noun by which the story names one thing, but at `i`, of which the
+// word with the `singulars` is the plural: a thing's noun or a word after it
+// ("rod" of "a 2 m steel rod"), or a noun after an article ("A spring with a
+// spring constant of ..."), which may be a quantity's word too.
+std::optional<std::string> one_named(const Counting& c, std::span<const std::string> singulars, size_t i) {
   for (const StoryThing& thing : c.things) {
     if (thing.refers || thing.noun == i) continue;
-    if (is_plural_of(word, noun_word(thing))) return noun_word(thing);
+    if (is_plural_of(singulars, noun_word(thing))) return noun_word(thing);
     for (const std::string& after : thing.after) {
-      if (is_plural_of(word, after)) return after;
+      if (is_plural_of(singulars, after)) return after;
     }
   }
   for (size_t k = 1; k < c.q.tokens.size(); ++k) {
     if (k == i || !has(c, k - 1, WordClass::Article) || !is_noun_word(c.q, k)) continue;
     std::string one = thing_word_of(c.q.tokens[k]);
-    if (is_plural_of(word, one)) return one;
+    if (is_plural_of(singulars, one)) return one;
   }
   return std::nullopt;
 }
@@ -174,12 +186,18 @@ std::optional<std::string> one_named(const Counting& c, const std::string& word,
 // of "a 2 kg ball"), or as one of a value's amount written in the plural
 // ("a brick" of "70 kg of bricks"); with the plural first.
 std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting& c, size_t i) {
+  const bool noun = is_noun_word(c.q, i);
+  if (!noun && !c.thing_plural) return std::nullopt;
   std::string word = thing_word_of(c.q.tokens[i]);
-  if (is_noun_word(c.q, i) && !amount_noun(c, i)) {
-    if (std::optional<std::string> one = one_named(c, word, i)) return std::pair(std::move(word), std::move(*one));
+  const bool may_be_plural = word.ends_with('s') || c.q.token_words[i].own.has(WordClass::IrregularPlural);
+  if (noun && may_be_plural && !amount_noun(c, i)) {
+    const std::vector<std::string> singulars = singulars_of(word);
+    std::optional<std::string> one = singulars.empty() ? std::nullopt : one_named(c, singulars, i);
+    if (one) return std::pair(std::move(word), std::move(*one));
   }
-  for (const StoryThing& thing : c.things) {
-    if (!thing.refers && thing.noun != i && is_plural_of(noun_word(thing), word) && amount_noun(c, thing.noun))
+  for (size_t t = 0; t < c.things.size(); ++t) {
+    const StoryThing& thing = c.things[t];
+    if (!thing.refers && thing.noun != i && is_plural_of(c.thing_singulars[t], word) && amount_noun(c, thing.noun))
       return std::pair(noun_word(thing), std::move(word));
   }
   return std::nullopt;
@@ -231,6 +249,10 @@ std::optional<Doubt> thing_count_doubt(const QuestionTokens& question, std::span
                                        std::span<const ValueSpan> values, const WordSet& quantities,
                                        std::pair<size_t, size_t> asked_clause) {
   Counting c{question, things, values, quantities, asked_clause};
+  for (const StoryThing& thing : things) {
+    c.thing_singulars.push_back(singulars_of(noun_word(thing)));
+    c.thing_plural = c.thing_plural || !c.thing_singulars.back().empty();
+  }
   for (size_t i = asked_clause.first; i < asked_clause.second && i < question.tokens.size(); ++i)
     c.each_asked = c.each_asked || counts_one_thing(c, i);
   c.told_of_each = std::all_of(values.begin(), values.end(), [&](const ValueSpan& v) { return each_ones(c, v); });
