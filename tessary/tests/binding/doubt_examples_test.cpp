@@ -140,6 +140,9 @@ constexpr Example kExamples[] = {
     {"situation_unstated", kRelations, "A stone falls for 3 s. What height does it fall?"},
     {"relation_asked_word", kRelations, "A 3 kg object moves at 4 m/s. What is its average kinetic energy?"},
     {"things_untold", kRelations, "A cart carries a 3 kg load and moves at 4 m/s. What is its kinetic energy?"},
+    {"thing_counted", kRelations, "What is the weight of two 70 kg astronauts?"},
+    {"thing_plural", kRelations, "A 2 kg ball moves at 3 m/s. What is the kinetic energy of the balls?"},
+    {"plural_asked", kRelations, "A 2 kg ball moves at 3 m/s. What is their kinetic energy?"},
     {"state_read_as_change", kRelations, "How much heat is needed to warm 2 kg of water to 40 \u00b0C?"},
     {"change_read_as_state", kRelations, "What is the pressure of 1 mol of gas in 22.4 L heated by 10 K?"},
     // Why no capability reads a question: the model's procedures read every

@@ -103,6 +103,9 @@ enum class DoubtId : uint8_t {
   SituationUnstated,
   RelationAskedWord,
   ThingsUntold,
+  ThingCounted,
+  ThingPlural,
+  PluralAsked,
   StateReadAsChange,
   ChangeReadAsState,
   // Why no capability reads a question.

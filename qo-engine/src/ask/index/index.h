@@ -198,13 +198,19 @@ ProcedureRecord ask_procedure_record(const Procedure& procedure);
 // What the index derives from one relation: the index words of each of its
 // symbols' descriptions, in the relation's order; the index words of its own
 // texts (its name, its symbols' descriptions and its examples), which say
-// what words a reading of it applies ("falls" of a fall); and the words its
+// what words a reading of it applies ("falls" of a fall); the words its
 // examples write right before a value, or before its "by" ("warms 2 kg",
-// "heated by 50 K").
+// "heated by 50 K"); the index words of its assumptions and its defaults',
+// which with its own texts say what its thing may be called ("a 2 m steel
+// rod"); and the possessives its texts write, each the word it is of and the
+// word after it, lower case ("ohm" and "law" of "Ohm's law"), which name no
+// thing of a story.
 struct RelationRecord {
   std::vector<WordSet> description_words;
   WordSet words;
   WordSet value_verbs;
+  WordSet assumption_words;
+  std::vector<std::pair<std::string, std::string>> possessives;
 };
 
 // Hashing that finds a std::string key by a std::string_view.

@@ -318,19 +318,45 @@ void add_value_verbs(std::span<const Token> tokens, WordSet& verbs) {
   }
 }
 
+// Each possessive the text writes before a word, with that word: "Ohm's
+// law", "the Earth's surface".
+void add_possessives(std::span<const Token> tokens, std::vector<std::pair<std::string, std::string>>& possessives) {
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    const std::string_view of = without_possessive(tokens[i].lower);
+    if (tokens[i].kind != TokenKind::Word || of.size() == tokens[i].lower.size()) continue;
+    if (tokens[i + 1].kind == TokenKind::Word) possessives.emplace_back(of, tokens[i + 1].lower);
+  }
+}
+
 }  // namespace
 
 RelationRecord relation_record(const Relation& relation) {
   RelationRecord record;
-  word_set_extend(record.words, index_words(relation.name));
+  std::vector<std::string_view> texts = {relation.name};
   for (const RelationSymbol& symbol : relation.symbols) {
     record.description_words.push_back(word_set_from(index_words(symbol.desc)));
-    word_set_extend(record.words, index_words(symbol.desc));
+    texts.push_back(symbol.desc);
+  }
+  for (std::string_view text : texts) {
+    const std::vector<Token> tokens = ask_tokenize(text);
+    word_set_extend(record.words, index_words(tokens));
+    add_possessives(tokens, record.possessives);
   }
   for (const std::string& example : relation.examples) {
     const std::vector<Token> tokens = ask_tokenize(example);
     word_set_extend(record.words, index_words(tokens));
     add_value_verbs(tokens, record.value_verbs);
+    add_possessives(tokens, record.possessives);
+  }
+  std::vector<std::string_view> assumptions(relation.assumptions.begin(), relation.assumptions.end());
+  for (const RelationSymbol& symbol : relation.symbols) {
+    if (symbol.default_value && symbol.default_value->assumption)
+      assumptions.push_back(*symbol.default_value->assumption);
+  }
+  for (std::string_view text : assumptions) {
+    const std::vector<Token> tokens = ask_tokenize(text);
+    word_set_extend(record.assumption_words, index_words(tokens));
+    add_possessives(tokens, record.possessives);
   }
   return record;
 }

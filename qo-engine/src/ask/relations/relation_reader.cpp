@@ -13,7 +13,9 @@
 #include "ask/index/term_tables.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
+#include "ask/relations/possessive_things.h"
 #include "ask/relations/relation_reader.h"
+#include "ask/relations/thing_counts.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
@@ -91,14 +93,18 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std:
   }
 }
 
-// What is read around the values: the things the story names, the words
-// that change a value and the role each value plays.
-void read_around_values(QuestionAnalysis& a, const QuestionTokens& question, std::span<const size_t> story_subjects) {
+// What is read around the values: the things the story names, how many,
+// the words that change a value and the role each value plays.
+void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionTokens& question,
+                        std::span<const size_t> story_subjects, std::pair<size_t, size_t> asked_clause) {
   std::vector<ValueSpan> values;
   for (const StatedValue& value : a.stated) values.push_back(value.tokens);
   a.things = read_story_things(question, values, a.terms->label_words, story_subjects);
+  add_possessive_things(question, pack, index, a.things);
+  a.thing_possessives = possessive_thing_words(question, a.things);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
+  a.thing_counted = thing_count_doubt(question, a.things, values, a.terms->label_words, asked_clause);
   RelationLedgerRead ledger = read_relation_ledger(question, values);
   a.roles = read_value_roles(question, values, ledger.beside);
   a.ledger = std::move(ledger.words);
@@ -169,7 +175,7 @@ void find_leftover_words(QuestionAnalysis& a) {
   WordSet label_words;
   for (const std::string& word : a.label.words) label_words.insert(ask_normalize_word(word));
   for (const std::string& word : a.asked_set) {
-    if (!label_words.contains(word)) a.leftover.push_back(word);
+    if (!label_words.contains(word) && !a.thing_possessives.contains(word)) a.leftover.push_back(word);
   }
   std::sort(a.leftover.begin(), a.leftover.end());
 }
@@ -187,7 +193,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   situations_from_context(a);
   const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
   read_stated_values(a, tokens, asked_sentence(tokens, asked_clause));
-  read_around_values(a, question, story_subjects);
+  read_around_values(a, pack, index, question, story_subjects, asked_clause);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens, asked_clause);

@@ -57,6 +57,8 @@ struct QuestionAnalysis {
   std::vector<std::string> leftover;                // sorted
   std::vector<StoryThing> things;                   // what the story's quantities are of
   std::optional<Doubt> things_untold;               // the story names two things
+  std::optional<Doubt> thing_counted;               // the question makes the thing several
+  WordSet thing_possessives;                        // "cart" of "the cart's momentum", of the story's thing
   bool names_subject = false;                       // a name says whose story it is ("Tom has")
   std::vector<size_t> contexts;                     // the "context" terms the question writes, by their place
   std::vector<RelationLedgerWord> ledger;           // the words that change a value

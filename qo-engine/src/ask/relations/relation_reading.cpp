@@ -170,16 +170,17 @@ void add_situation_words(const QuestionAnalysis& a, const Relation& relation, Ap
 }
 
 // A default stands in unless a situation cancels it, or the story is of
-// another body than the one it is for: water's specific heat is no oil's.
-// A name the story is told of may be that body ("Mercury has a mass of 2
-// kg"), which no table says: a default for one body is not taken there.
-bool default_applies(const RelationSymbol& symbol, const QuestionAnalysis& a) {
+// another body than the one it is for: water's specific heat is no oil's,
+// nor a water bottle's. A name the story is told of may be that body
+// ("Mercury has a mass of 2 kg"), which no table says: a default for one
+// body is not taken there.
+bool default_applies(const RelationSymbol& symbol, const QuestionAnalysis& a, const RelationRecord& record) {
   if (!symbol.default_value) return false;
   const auto& unless = symbol.default_value->unless;
   if (std::any_of(unless.begin(), unless.end(), [&](const std::string& tag) { return a.situations.contains(tag); }))
     return false;
   const std::vector<std::string>& body = symbol.default_value->body;
-  return body.empty() || (!a.names_subject && things_are_body(a.things, body));
+  return body.empty() || (!a.names_subject && things_are_body(a.things, body, record));
 }
 
 // Each non-empty part of a kind or role between '_' characters, normalised.
@@ -250,7 +251,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   for (const Given& given : givens) {
     const RelationSymbol& symbol = *given.symbol;
     if (placed.contains(symbol.name)) continue;
-    if (!default_applies(symbol, a)) reading.needs.push_back(symbol.name);
+    if (!default_applies(symbol, a, record)) reading.needs.push_back(symbol.name);
   }
   for (const RelationSymbol& symbol : relation.symbols) {
     auto value = placed.find(symbol.name);
@@ -272,6 +273,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   if (auto doubt = value_role_doubt(a.roles, filled, relation, pack, *a.labels))
     reading.doubts.push_back(std::move(*doubt));
   if (a.things_untold) reading.doubts.push_back(*a.things_untold);
+  if (a.thing_counted) reading.doubts.push_back(*a.thing_counted);
   return reading;
 }
 

@@ -34,13 +34,17 @@ struct Story {
 
 bool has_class(const Story& s, size_t i, WordClasses c) { return s.words[i].own.has(c); }
 
+// The "of" that says what the words before it are of: "2 kg of water", "the
+// mass of the oil".
+bool of_at(const Story& s, size_t i) { return i < s.tokens.size() && has_class(s, i, WordClass::OfWhat); }
+
 // A word that may be a thing's: no function or stop word ("of", "by",
 // "up").
-bool thing_word(const Story& s, size_t i) {
-  return s.tokens[i].kind == TokenKind::Word && !has_class(s, i, WordClass::Function | WordClass::StopWord);
+bool thing_word_in(std::span<const Token> tokens, std::span<const TokenWord> words, size_t i) {
+  return tokens[i].kind == TokenKind::Word && !words[i].own.has(WordClass::Function | WordClass::StopWord);
 }
 
-std::string lower_word(const Token& t) { return ask_remove_apostrophes(t.lower); }
+bool thing_word(const Story& s, size_t i) { return thing_word_in(s.tokens, s.words, i); }
 
 bool in_value(const Story& s, size_t i) {
   return std::any_of(s.values.begin(), s.values.end(), [&](const ValueSpan& v) { return v.begin <= i && i < v.end; });
@@ -51,12 +55,12 @@ bool is_subject(const Story& s, size_t i) {
 }
 
 bool names_quantity(const Story& s, size_t noun) {
-  return s.quantities.contains(ask_normalize_word(lower_word(s.tokens[noun])));
+  return s.quantities.contains(ask_normalize_word(thing_word_of(s.tokens[noun])));
 }
 
 StoryThing thing_at(const Story& s, size_t begin, size_t end, size_t noun, bool known) {
   StoryThing thing{begin, noun, {}, known};
-  for (size_t k = begin; k < end; ++k) thing.words.push_back(lower_word(s.tokens[k]));
+  for (size_t k = begin; k < end; ++k) thing.words.push_back(thing_word_of(s.tokens[k]));
   return thing;
 }
 
@@ -71,20 +75,44 @@ std::optional<StoryThing> thing_of_words(const Story& s, size_t begin, size_t en
   return thing_at(s, begin, end, end - 1, known);
 }
 
-// The words from `begin`, past its articles, up to the first that may be no
-// thing's.
+// Whether the word at `i` leads a thing without being one of its words: an
+// article, a word that counts one ("of each rock", "of one rock") or the
+// "of" after it ("of one of the rocks").
+bool leads_thing(const Story& s, size_t i, size_t begin) {
+  if (has_class(s, i, WordClass::Article | WordClass::SingleThing)) return true;
+  return i > begin && of_at(s, i) && has_class(s, i - 1, WordClass::SingleThing);
+}
+
+// The words from `begin`, past what leads them, up to the first that may be
+// no thing's.
 std::pair<size_t, size_t> thing_words_from(const Story& s, size_t begin, size_t limit) {
-  while (begin < limit && has_class(s, begin, WordClass::Article)) ++begin;
+  const size_t first = begin;
+  while (begin < limit && leads_thing(s, begin, first)) ++begin;
   size_t end = begin;
   while (end < limit && thing_word(s, end)) ++end;
   return {begin, end};
 }
 
-// "a 3 kg rock": the noun right after a value an article leads.
+bool noun_word_in(std::span<const Token> tokens, std::span<const TokenWord> words, size_t i) {
+  constexpr WordClasses kNouns = WordClass::Story | WordClass::DataNoun;
+  const WordClasses known = words[i].classes & kKnownClasses;
+  return thing_word_in(tokens, words, i) && (known & kNouns) == known;
+}
+
+bool may_be_noun(const Story& s, size_t i) { return noun_word_in(s.tokens, s.words, i); }
+
+// "a 3 kg rock", "two 70 kg astronauts", "each 2 kg cart": the noun right
+// after a value an article or a count leads, with the words after it that
+// may still be the thing's ("a 2 kg water bottle").
 std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
-  if (value.begin == 0 || !has_class(s, value.begin - 1, WordClass::Article)) return std::nullopt;
+  constexpr WordClasses kLeads = WordClass::Article | WordClass::Count | WordClass::SingleThing;
+  if (value.begin == 0 || !has_class(s, value.begin - 1, kLeads)) return std::nullopt;
   if (value.end >= s.tokens.size() || !thing_word(s, value.end)) return std::nullopt;
-  return thing_of_words(s, value.end, value.end + 1, true);
+  std::optional<StoryThing> thing = thing_of_words(s, value.end, value.end + 1, true);
+  if (!thing) return thing;
+  for (size_t k = value.end + 1; k < s.tokens.size() && may_be_noun(s, k); ++k)
+    thing->after.push_back(thing_word_of(s.tokens[k]));
+  return thing;
 }
 
 // A word of no value of its own that is no article, after "of": "2 kg of
@@ -96,7 +124,7 @@ bool refers(const Story& s, size_t i) {
 // "2 kg of salt water": the words after "of" and its article, the last of
 // them the noun; "2 kg of it": the thing the pronoun refers to.
 std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
-  if (!word_at(s.tokens, value.end, "of")) return std::nullopt;
+  if (!of_at(s, value.end)) return std::nullopt;
   const size_t after = value.end + 1;
   if (refers(s, after)) {
     StoryThing thing = thing_at(s, after, after + 1, after, false);
@@ -110,7 +138,7 @@ std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
 // "a rock of 3 kg", "a heavy rock of 3 kg": the words between an article
 // and the "of" before a value, the last of them the noun.
 std::optional<StoryThing> thing_before(const Story& s, const ValueSpan& value) {
-  if (value.begin < 2 || !word_at(s.tokens, value.begin - 1, "of")) return std::nullopt;
+  if (value.begin < 2 || !of_at(s, value.begin - 1)) return std::nullopt;
   const size_t end = value.begin - 1;
   size_t begin = end;
   while (begin > 0 && thing_word(s, begin - 1)) --begin;
@@ -128,11 +156,13 @@ bool states_value(const Story& s, size_t begin, size_t end) {
 // where a question opens with "How", "If" or "Its". A physical story's verb
 // counts as the words of the model's texts do: "Warm oil is heated" names
 // warm oil, which is no water, on any model.
-bool story_noun(const Story& s, size_t i) {
+bool story_noun_in(std::span<const Token> tokens, std::span<const TokenWord> words, size_t i) {
   constexpr WordClasses kStoryWords = WordClass::Story | WordClass::PhysicalVerb;
-  const WordClasses classes = s.words[i].own & kKnownClasses;
-  return thing_word(s, i) && (classes & kStoryWords) == classes;
+  const WordClasses classes = words[i].own & kKnownClasses;
+  return thing_word_in(tokens, words, i) && (classes & kStoryWords) == classes;
 }
+
+bool story_noun(const Story& s, size_t i) { return story_noun_in(s.tokens, s.words, i); }
 
 // A story's noun the lexicon holds as one: "oil", "cart"; not a word it
 // holds for nothing ("moves").
@@ -156,12 +186,13 @@ std::optional<StoryThing> phrase_thing(const Story& s, size_t noun, size_t end, 
   bool quantity = false;
   for (size_t k = noun; k < words_end; ++k) quantity = quantity || names_quantity(s, k);
   if (!quantity) return thing_at(s, noun, words_end, noun, known);
-  if (!word_at(s.tokens, words_end, "of")) return std::nullopt;
+  if (!of_at(s, words_end)) return std::nullopt;
   return thing_after_of(s, words_end, end);
 }
 
 // The thing a sentence [begin, end) opens with: the words after its
-// article, its noun the first, known or not ("A rock is dropped"); without
+// article, its noun the first, known or not ("A rock is dropped"), but a
+// count ("A single 2 kg cart", "A pair of"), which leads a thing; without
 // an article, a story's noun and the words after it ("Oil is heated"), but
 // for the story's subject ("Tom has ...") and a word a comma sets off
 // before the sentence ("Earlier, a ..."). A quantity it opens with is of
@@ -171,6 +202,7 @@ std::optional<StoryThing> opening_thing(const Story& s, size_t begin, size_t end
   const bool article = has_class(s, begin, WordClass::Article);
   const size_t noun = article ? begin + 1 : begin;
   if (noun >= end || !(article ? thing_word(s, noun) : story_noun(s, noun))) return std::nullopt;
+  if (has_class(s, noun, WordClass::Count | WordClass::SingleThing)) return std::nullopt;
   if (!article && noun + 1 < end && is_one_char(s.tokens[noun + 1], ',')) return std::nullopt;
   return phrase_thing(s, noun, end, article && states_value(s, begin, end));
 }
@@ -209,15 +241,15 @@ std::optional<StoryThing> predicate_at(const Story& s, size_t link, size_t end) 
 
 // "the kinetic energy of the cart": the thing a quantity is of.
 std::optional<StoryThing> thing_a_quantity_is_of(const Story& s, size_t of, size_t end) {
-  if (of == 0 || !word_at(s.tokens, of, "of") || s.tokens[of - 1].kind != TokenKind::Word || !names_quantity(s, of - 1))
+  if (of == 0 || !of_at(s, of) || s.tokens[of - 1].kind != TokenKind::Word || !names_quantity(s, of - 1))
     return std::nullopt;
   return thing_after_of(s, of, end);
 }
 
 // A mark or a word that joins one thing to the next: "water and oil",
 // "water or oil", "water with salt", "water, then oil".
-bool joins_things(const Token& t) {
-  return is_one_char(t, ',') || t.lower == "and" || t.lower == "or" || t.lower == "with" || t.lower == "then";
+bool joins_things(const Story& s, size_t i) {
+  return is_one_char(s.tokens[i], ',') || has_class(s, i, WordClass::Joining | WordClass::Together);
 }
 
 // The thing joined right after the noun of `thing`, past the joining words
@@ -228,7 +260,7 @@ std::optional<StoryThing> joined_thing(const Story& s, const StoryThing& thing) 
   const size_t end = thing.begin + thing.words.size();
   if (thing.noun + 1 != end) return std::nullopt;
   size_t k = end;
-  while (k < s.tokens.size() && joins_things(s.tokens[k])) ++k;
+  while (k < s.tokens.size() && joins_things(s, k)) ++k;
   if (k == end) return std::nullopt;
   const auto [begin, words_end] = thing_words_from(s, k, s.tokens.size());
   if (begin == words_end || !known_story_noun(s, begin)) return std::nullopt;
@@ -254,31 +286,62 @@ void add_new_thing(std::optional<StoryThing> thing, std::vector<StoryThing>& thi
 const std::string& noun_word(const StoryThing& thing) { return thing.words[thing.noun - thing.begin]; }
 std::string noun_of(const StoryThing& thing) { return ask_normalize_word(noun_word(thing)); }
 
-bool holds_word(const StoryThing& thing, const std::string& normal) {
-  return std::any_of(thing.words.begin(), thing.words.end(),
+bool holds_normal(std::span<const std::string> words, const std::string& normal) {
+  return std::any_of(words.begin(), words.end(),
                      [&](const std::string& word) { return ask_normalize_word(word) == normal; });
 }
 
+bool holds_word(const StoryThing& thing, const std::string& normal) { return holds_normal(thing.words, normal); }
+
+// Whether the thing's words or the words after its noun hold the word.
+bool names_by(const StoryThing& thing, const std::string& normal) {
+  return holds_word(thing, normal) || holds_normal(thing.after, normal);
+}
+
 // Two things are one where either's noun is a word of the other: "salt
-// water" and "the water", "a 3 kg ball" and "the balls".
-bool same_thing(const StoryThing& a, const StoryThing& b) {
-  return holds_word(b, noun_of(a)) || holds_word(a, noun_of(b));
+// water" and "the water", "a 3 kg ball" and "the balls", "a 2 m steel rod"
+// and "the rod's".
+bool same_thing(const StoryThing& a, const StoryThing& b) { return names_by(b, noun_of(a)) || names_by(a, noun_of(b)); }
+
+bool body_word(std::span<const std::string> body, const std::string& normal) {
+  return std::any_of(body.begin(), body.end(),
+                     [&](const std::string& b) { return ask_normalize_word(text_lower(b)) == normal; });
+}
+
+// Whether each word after the thing's noun is the body's or the
+// relation's ("a 2 m steel rod" of the rod's expansion); a "water bottle"
+// is no water, whatever else the story calls water.
+bool after_noun_is_body(const StoryThing& thing, std::span<const std::string> body, const RelationRecord& relation) {
+  return std::all_of(thing.after.begin(), thing.after.end(), [&](const std::string& word) {
+    const std::string normal = ask_normalize_word(word);
+    return body_word(body, normal) || relation.words.contains(normal) || relation.assumption_words.contains(normal);
+  });
 }
 
 // Whether the thing is the body: each of its words is one of the body's,
 // and the body's noun, its last word, is one of them ("liquid water",
 // "water"; never "liquid", "salt water").
 bool is_body(const StoryThing& thing, std::span<const std::string> body) {
-  auto of_body = [&](const std::string& word) {
-    const std::string normal = ask_normalize_word(word);
-    return std::any_of(body.begin(), body.end(),
-                       [&](const std::string& b) { return ask_normalize_word(text_lower(b)) == normal; });
-  };
+  auto of_body = [&](const std::string& word) { return body_word(body, ask_normalize_word(word)); };
   return std::all_of(thing.words.begin(), thing.words.end(), of_body) &&
          holds_word(thing, ask_normalize_word(text_lower(body.back())));
 }
 
 }  // namespace
+
+std::string thing_word_of(const Token& token) { return ask_remove_apostrophes(without_possessive(token.lower)); }
+
+bool is_thing_word(const QuestionTokens& question, size_t i) {
+  return thing_word_in(question.tokens, question.token_words, i);
+}
+
+bool is_noun_word(const QuestionTokens& question, size_t i) {
+  return noun_word_in(question.tokens, question.token_words, i);
+}
+
+bool is_story_noun(const QuestionTokens& question, size_t i) {
+  return story_noun_in(question.tokens, question.token_words, i);
+}
 
 std::vector<StoryThing> read_story_things(const QuestionTokens& question, std::span<const ValueSpan> values,
                                           const WordSet& quantities, std::span<const size_t> subjects) {
@@ -303,19 +366,37 @@ std::vector<StoryThing> read_story_things(const QuestionTokens& question, std::s
   }
   // A thing joined to one found is found in its turn: "water, oil and salt".
   for (size_t k = 0; k < things.size(); ++k) add_new_thing(joined_thing(s, things[k]), things);
+  know_things_named_again(things);
   return things;
 }
 
-bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body) {
-  bool named = false;
+void know_things_named_again(std::vector<StoryThing>& things) {
+  for (StoryThing& thing : things) {
+    if (thing.known || thing.refers) continue;
+    const std::string noun = noun_of(thing);
+    thing.known = std::any_of(things.begin(), things.end(),
+                              [&](const StoryThing& other) { return other.known && noun_of(other) == noun; });
+  }
+}
+
+bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body,
+                     const RelationRecord& relation) {
+  std::vector<const StoryThing*> bodies;
+  for (const StoryThing& thing : things) {
+    if (!after_noun_is_body(thing, body, relation)) return false;
+    if (!thing.refers && is_body(thing, body)) bodies.push_back(&thing);
+  }
+  // A thing named again by a word of its own is the body it is: "the rod's"
+  // of "a 2 m steel rod".
+  auto named_body = [&](const StoryThing& thing) {
+    return std::any_of(bodies.begin(), bodies.end(), [&](const StoryThing* b) { return same_thing(*b, thing); });
+  };
   bool referred = false;
   for (const StoryThing& thing : things) {
     referred = referred || thing.refers;
-    if (thing.refers) continue;
-    if (!is_body(thing, body)) return false;
-    named = true;
+    if (!thing.refers && !named_body(thing)) return false;
   }
-  return named || !referred;
+  return !bodies.empty() || !referred;
 }
 
 std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things) {

@@ -1,10 +1,11 @@
 // The things a question's story names (story_things.cpp): the bodies whose
 // quantities a relation reads. A thing is named by a value's phrase, "a 3 kg
-// rock", "a rock of 3 kg", "2 kg of salt water", by the noun that opens a
-// sentence, "A rock is dropped ...", "Oil is heated ...", by what a verb acts
-// on or a quantity is of, "makes a cart move", "the kinetic energy of the
-// cart", and by a noun joined to a thing, "water and oil", "water with
-// salt". Read once per question; the relation readings look them up.
+// rock", "two 70 kg astronauts", "a rock of 3 kg", "2 kg of salt water", by
+// a possessive (possessive_things.h), by the noun that opens a sentence, "A
+// rock is dropped ...", "Oil is heated ...", by what a verb acts on or a
+// quantity is of, "makes a cart move", "the kinetic energy of the cart", and
+// by a noun joined to a thing, "water and oil", "water with salt". Read once
+// per question; the relation readings look them up.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "ask/index/index.h"
 #include "ask/ledger/question_tokens.h"
 #include "ask/ledger/value_span.h"
 #include "ask/tokens/tokens.h"
@@ -32,7 +34,25 @@ struct StoryThing {
   // A pronoun after a value's "of" ("2 kg of it"): the thing is one the
   // question names elsewhere, if it names one at all.
   bool refers = false;
+  // Of the thing a value names by the word after it, the words after that
+  // noun up to the first function or stop word, mark, value or word the
+  // lexicon holds as no noun: "bottle" of "a 2 kg water bottle", whose noun
+  // is "water" all the same; never "warms" of "a 2 m steel rod warms".
+  std::vector<std::string> after = {};
 };
+
+// A word as a thing's, lower case, with a possessive's "'s" and every
+// apostrophe off: "resistor" of "the resistor's", never "resistors".
+std::string thing_word_of(const Token& token);
+// A word that may be a thing's: no function or stop word ("of", "by").
+bool is_thing_word(const QuestionTokens& question, size_t i);
+// A word the lexicon knows, if at all, as the noun or verb of a story: a
+// word the story may name a thing by ("cart", "oil", an unknown "zorp").
+bool is_story_noun(const QuestionTokens& question, size_t i);
+// A word the lexicon holds, as written or as an inflection, if at all as a
+// noun: "bottle", "sample", an unknown "zorp"; never "warms", "expands" or
+// "falls", which tell what a thing does ("a 2 m steel rod warms by 50 K").
+bool is_noun_word(const QuestionTokens& question, size_t i);
 
 // The things named around the values (each its number and its unit), at the opening of each sentence, by
 // a verb or a quantity, and joined to those, read by the classes the
@@ -42,11 +62,20 @@ struct StoryThing {
 std::vector<StoryThing> read_story_things(const QuestionTokens& question, std::span<const ValueSpan> values,
                                           const WordSet& quantities, std::span<const size_t> subjects);
 
+// A thing named again by the noun of one the story makes known is known
+// too: "the bricks" of "20 kg of bricks ... the bricks", "the zorp's" of "a
+// 3 kg zorp".
+void know_things_named_again(std::vector<StoryThing>& things);
+
 // Whether every thing is `body` ("liquid", "water"; never empty), whose
 // noun is its last word: each word of the thing is one of the body's, and
-// the body's noun one of them. A default for a body is for no other. No thing, no other
-// body; a thing named elsewhere and nowhere is none the default is for.
-bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body);
+// the body's noun one of them; and the words after a value's thing's noun
+// are the body's or words of the relation's own texts (`relation`): "a 2
+// kg water sample" is no water to a relation that writes no sample. A
+// default for a body is for no other. No thing, no other body; a thing
+// named elsewhere and nowhere is none the default is for.
+bool things_are_body(std::span<const StoryThing> things, std::span<const std::string> body,
+                     const RelationRecord& relation);
 
 // Two things the story names by different nouns, if it names two: "a cart"
 // and "a 3 kg load". A relation reads the quantities of one body, and does

@@ -302,6 +302,24 @@ enum class WordClass : uint8_t {
   // lexicon reads). A value so said is no change, whatever change word is
   // near.
   State,
+  // Counts more than one of what it stands before, or of what a question
+  // names before it: "two 70 kg astronauts", "both balls", "a pair of",
+  // "a dozen", "five of them", "the two". A relation reads the quantities
+  // of one thing, which a count makes several.
+  Count,
+  // A noun that counts the things after its "of": "a team of four", "a
+  // group of astronauts".
+  GroupNoun,
+  // Counts one of the things, whatever the story counts: "each", "one",
+  // "a single" ("the weight of each", "one of them").
+  SingleThing,
+  // Names several things at once: "they", "their", "them all", "these".
+  PluralPronoun,
+  // Says whose a thing is, before the thing: "its cart", "his suit".
+  PossessivePronoun,
+  // Puts what follows beside what stands before it, in one story: "water
+  // with salt", "a cart with its load".
+  Together,
 };
 
 // A set of classes.
@@ -337,7 +355,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::State) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::Together) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

@@ -100,6 +100,12 @@ std::optional<PartWord> ask_part_word(std::string_view word);
 inline bool ask_counts_part(std::string_view word) {
   return word_has_class(word, WordClass::CountsOne | WordClass::Digits);
 }
+// The word a possessive is of, lower case as given, its "'s" off: "ball"
+// of "ball's", "ohm" of "ohm's"; any other word as it is ("balls" of
+// "the balls' speed", whose apostrophe stands apart).
+inline std::string_view without_possessive(std::string_view word) {
+  return word.ends_with("'s") ? word.substr(0, word.size() - 2) : word;
+}
 // The other spelling of a word spelt two ways ("center" and "centre"), or
 // the word itself.
 std::string ask_other_spelling(std::string_view word);

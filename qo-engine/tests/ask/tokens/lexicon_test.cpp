@@ -214,6 +214,12 @@ TEST(Lexicon, AStepFindsTheKindOfWordItLooksForAndNoNeighbour) {
       {WordClass::AsksLetter, {"for", "find", "what's", "whats"}, {"what", "solve"}},
       {WordClass::VertexLead, {"at", "of"}, {"in", "on"}},
       {WordClass::NamesPercent, {"percent", "percentage"}, {"per", "cent", "percentile"}},
+      {WordClass::Count, {"two", "both", "pair", "dozen", "ten"}, {"one", "each", "single", "a"}},
+      {WordClass::SingleThing, {"one", "each", "single"}, {"a", "two", "both"}},
+      {WordClass::GroupNoun, {"team", "group", "set"}, {"pair", "two"}},
+      {WordClass::PluralPronoun, {"they", "them", "their", "these", "those"}, {"it", "its", "this"}},
+      {WordClass::PossessivePronoun, {"its", "his", "her", "their", "my"}, {"it", "they", "the"}},
+      {WordClass::Together, {"with"}, {"and", "without", "within"}},
   };
   for (const Case& c : cases) {
     for (std::string_view word : c.words) EXPECT_TRUE(word_has_class(word, c.c)) << word;

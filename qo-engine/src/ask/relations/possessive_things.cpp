@@ -1,0 +1,151 @@
+// The things a story names by a possessive. A possessive says whose a
+// quantity or a thing is, so it names a thing as the noun after "of" does:
+// "the cart's speed" is "the speed of the cart". It is read where it stands
+// before a quantity's label or a story's noun, the only places a relation
+// reads of, and written either way, "ball's" or "balls'"; a contraction
+// ("it's", "what's") is of a word that names no thing.
+#include "ask/relations/possessive_things.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ask/index/term_tables.h"
+#include "ask/tokens/lexicon.h"
+#include "ask/words/words.h"
+
+namespace qo {
+
+namespace {
+
+// The token after a possessive of a word that may name a thing: "ball's",
+// or "balls" with the apostrophe after it; none for any other token.
+std::optional<size_t> after_possessive(const QuestionTokens& q, size_t i) {
+  const Token& t = q.tokens[i];
+  if (t.kind != TokenKind::Word) return {};
+  const std::string_view of = without_possessive(t.lower);
+  const bool apostrophe_after = i + 1 < q.tokens.size() && is_one_char(q.tokens[i + 1], '\'') &&
+                                q.tokens[i + 1].space_before == 0 && t.lower.ends_with('s');
+  if (of.size() == t.lower.size() && !apostrophe_after) return {};
+  if (lexicon_classes(of).has(WordClass::Function)) return {};
+  return of.size() != t.lower.size() ? i + 1 : i + 2;
+}
+
+// The end of the words from `begin` that may be a thing's or a quantity's:
+// "kinetic energy" of "its kinetic energy is", "cart" of "its cart".
+size_t phrase_end(const QuestionTokens& q, size_t begin) {
+  size_t end = begin;
+  while (end < q.tokens.size() && is_thing_word(q, end)) ++end;
+  return end;
+}
+
+bool names_quantity(const QuestionTokens& q, size_t begin, size_t end, const WordSet& quantities) {
+  for (size_t k = begin; k < end; ++k) {
+    if (quantities.contains(q.token_words[k].normal)) return true;
+  }
+  return false;
+}
+
+// The words that name a role with a default of its own, apart from the
+// words of every plain label: "gravity", "gravitational" of the weight's
+// gravity. A possessive before one ("the moon's gravity") says where the
+// default does not hold, and names no thing of the story.
+WordSet default_role_words(const Pack& pack, const AskIndex& index) {
+  const std::vector<LabelEntry>& labels = index.relation_terms().labels;
+  WordSet words;
+  for (size_t r = 0; r < pack.relations.size(); ++r) {
+    const std::vector<RelationSymbol>& symbols = pack.relations[r].symbols;
+    for (size_t k = 0; k < symbols.size(); ++k) {
+      if (!symbols[k].default_value || symbols[k].role == "plain") continue;
+      const WordSet& described = index.relation(r).description_words[k];
+      words.insert(described.begin(), described.end());
+      for (const LabelEntry& label : labels) {
+        if (label.kind == symbols[k].kind && label.role == symbols[k].role) word_set_extend(words, label.index_words);
+      }
+    }
+  }
+  for (const LabelEntry& label : labels) {
+    if (label.role != "plain") continue;
+    for (const std::string& word : label.index_words) words.erase(word);
+  }
+  return words;
+}
+
+// Whether the model's texts write the possessive at `i` before the word
+// after it: "Ohm's law", "Newton's second law".
+bool written_by_model(const QuestionTokens& q, size_t i, size_t after, const AskIndex& index, size_t relations) {
+  if (after >= q.tokens.size()) return false;
+  const std::string_view of = without_possessive(q.tokens[i].lower);
+  for (size_t r = 0; r < relations; ++r) {
+    for (const auto& [word, next] : index.relation(r).possessives) {
+      if (word == of && next == q.tokens[after].lower) return true;
+    }
+  }
+  return false;
+}
+
+struct Possessives {
+  const QuestionTokens& question;
+  const Pack& pack;
+  const AskIndex& index;
+  const WordSet& quantities;
+  std::optional<WordSet> default_roles = {};  // read at the first possessive
+};
+
+// "a ball's mass", "the cart's speed", "the ball's surface": the thing a
+// possessive before a label or a story's noun is of.
+std::optional<StoryThing> possessive_thing(Possessives& p, size_t i) {
+  const QuestionTokens& q = p.question;
+  const std::optional<size_t> after = after_possessive(q, i);
+  if (!after) return std::nullopt;
+  const size_t end = phrase_end(q, *after);
+  if (end == *after || written_by_model(q, i, *after, p.index, p.pack.relations.size())) return std::nullopt;
+  if (!names_quantity(q, *after, end, p.quantities) && !is_story_noun(q, *after)) return std::nullopt;
+  if (!p.default_roles) p.default_roles = default_role_words(p.pack, p.index);
+  if (names_quantity(q, *after, end, *p.default_roles)) return std::nullopt;
+  return StoryThing{i, i, {thing_word_of(q.tokens[i])}};
+}
+
+// "the kinetic energy of its cart": the thing a possessive pronoun is
+// before, the last of its words a story's noun. Before a quantity ("its
+// kinetic energy") the pronoun is of the one thing.
+std::optional<StoryThing> pronoun_thing(const Possessives& p, size_t i) {
+  const QuestionTokens& q = p.question;
+  if (!q.token_words[i].own.has(WordClass::PossessivePronoun)) return std::nullopt;
+  const size_t end = phrase_end(q, i + 1);
+  if (end == i + 1 || names_quantity(q, i + 1, end, p.quantities) || !is_story_noun(q, end - 1)) return std::nullopt;
+  StoryThing thing{i + 1, end - 1, {}};
+  for (size_t k = i + 1; k < end; ++k) thing.words.push_back(thing_word_of(q.tokens[k]));
+  return thing;
+}
+
+bool holds_token(std::span<const StoryThing> things, size_t token) {
+  return std::any_of(things.begin(), things.end(),
+                     [&](const StoryThing& t) { return t.begin <= token && token < t.begin + t.words.size(); });
+}
+
+void add_new(std::optional<StoryThing> thing, std::vector<StoryThing>& things) {
+  if (thing && !holds_token(things, thing->noun)) things.push_back(std::move(*thing));
+}
+
+}  // namespace
+
+void add_possessive_things(const QuestionTokens& question, const Pack& pack, const AskIndex& index,
+                           std::vector<StoryThing>& things) {
+  Possessives p{question, pack, index, index.relation_terms().label_words};
+  const size_t found = things.size();
+  for (size_t i = 0; i < question.tokens.size(); ++i) {
+    add_new(possessive_thing(p, i), things);
+    add_new(pronoun_thing(p, i), things);
+  }
+  if (things.size() > found) know_things_named_again(things);
+}
+
+WordSet possessive_thing_words(const QuestionTokens& question, std::span<const StoryThing> things) {
+  WordSet words;
+  for (const StoryThing& thing : things) {
+    if (after_possessive(question, thing.noun)) words.insert(question.token_words[thing.noun].normal);
+  }
+  return words;
+}
+
+}  // namespace qo

@@ -1,0 +1,33 @@
+// The things a story names by a possessive (possessive_things.cpp): "a
+// ball's mass" names a ball as "the mass of a ball" does, "the cart's
+// speed" a cart, and a possessive pronoun before a thing's noun names that
+// thing, "the kinetic energy of its cart". So "A ball's mass is 2 kg. A
+// cart's speed is 3 m/s." is a story of two things, whose values no
+// relation reads as one's. Read once per question, beside the other things
+// the story names (story_things.h).
+#pragma once
+
+#include <vector>
+
+#include "ask/index/index.h"
+#include "ask/ledger/question_tokens.h"
+#include "ask/relations/story_things.h"
+#include "ask/tokens/tokens.h"
+#include "qo/pack/pack.h"
+
+namespace qo {
+
+// Adds to `things` each thing a possessive names that no thing found holds
+// already, known where a thing the story makes known has its noun. None is
+// named by a possessive before a role with a default of its own, which is
+// no thing's ("the moon's gravity"), by one the model's texts write ("Ohm's
+// law", "the Earth's surface"), or by a possessive pronoun before a
+// quantity, which is the one thing's ("its kinetic energy").
+void add_possessive_things(const QuestionTokens& question, const Pack& pack, const AskIndex& index,
+                           std::vector<StoryThing>& things);
+
+// The normal forms of the possessives that name a thing ("cart" of "the
+// cart's momentum"): what the asked quantity is of, no word of it.
+WordSet possessive_thing_words(const QuestionTokens& question, std::span<const StoryThing> things);
+
+}  // namespace qo

@@ -1,0 +1,38 @@
+// The number of the story's things (thing_counts.cpp): a relation reads
+// the quantities of one thing, so a question that counts the thing, names
+// it in the plural beside the one it tells of, or asks of "them" where its
+// values are of one, asks of several, which no relation reads. Read once per
+// question, from its tokens, the things its story names and what is asked.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "ask/doubts/doubts.h"
+#include "ask/ledger/question_tokens.h"
+#include "ask/ledger/value_span.h"
+#include "ask/relations/story_things.h"
+#include "ask/tokens/tokens.h"
+
+namespace qo {
+
+// The doubt on the first word that makes the thing several, in the order
+// of the rules: a count of it ("two 70 kg astronauts", "both balls", "a
+// team of four", "of the two", "five of them"), a noun that is the plural of
+// a thing's ("the balls" of "a 2 kg ball"), and a plural pronoun asked
+// ("their kinetic energy") where the values are stated for one. A count
+// that picks one out ("each of the two", "one of them") counts one, and
+// where the thing asked is one ("the weight of each") a count or a plural
+// outside what is asked is the story's, whose values are each one's. A
+// value with a unit is no count ("3 mol of gas", "two minutes"), and the
+// noun a value is an amount of is one body however many its word says ("70
+// kg of bricks", "a 2 kg bag of apples"). `quantities` are the words that
+// name a quantity ("their kinetic energy"), `asked_clause` the tokens of
+// what is asked.
+std::optional<Doubt> thing_count_doubt(const QuestionTokens& question, std::span<const StoryThing> things,
+                                       std::span<const ValueSpan> values, const WordSet& quantities,
+                                       std::pair<size_t, size_t> asked_clause);
+
+}  // namespace qo
