@@ -30,6 +30,7 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"ago", C::Story},
     {"all", C::LeadingSkip | C::StopWord | C::Quantifier},
     {"almost", C::Bound},
+    {"along", C::Filler},
     {"also", C::Talk | C::StopWord | C::AsksMore},
     {"am", C::Function},
     {"among", C::Filler},
