@@ -249,12 +249,14 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
 // ---- Question-wide steps ----
 
 // What the question-wide steps read: the question, the positions of the
-// nouns of a story whose things a relation reads, and whether the grammar
-// gave up on an expression.
+// nouns of a story whose things a relation reads, whether the grammar gave
+// up on an expression, and what the relations' assumptions set aside as
+// the question writes it.
 struct WholeQuestion {
   const Question& question;
   const std::vector<size_t>& story_nouns;
   bool expression_spent;
+  std::span<const AssumedAwayWritten> assumed_away = {};
 };
 
 // What the question writes that no reading reads: the doubt it leaves every
@@ -401,12 +403,30 @@ void doubt_meaning_changes(const WholeQuestion& w, std::vector<Reading>& reading
 }
 
 // A word that turns what is asked round ("not", "except", "clockwise") asks
-// what no reading answers.
-std::optional<Doubt> negation(const WholeQuestion& w) {
-  for (const std::string& word : w.question.read->words) {
-    if (is_negation_word(word)) return doubt(DoubtId::Negation, {word});
+// what no reading answers, but where it sets aside what a relation assumes
+// away ("with no heat loss" of a melting that assumes no heat loss): that
+// relation's readings read it.
+std::optional<size_t> unread_negation(const WholeQuestion& w, std::span<const size_t> negations, const Reading& r) {
+  const std::optional<size_t> relation =
+      w.assumed_away.empty() ? std::nullopt : w.question.index.relation_position(r.key);
+  if (!relation) return negations.front();
+  for (size_t k : negations) {
+    if (!sets_aside_assumed(w.assumed_away, *relation, k)) return k;
   }
   return std::nullopt;
+}
+
+void doubt_negations(const WholeQuestion& w, std::vector<Reading>& readings) {
+  const std::vector<std::string>& words = w.question.read->words;
+  std::vector<size_t> negations;
+  for (size_t k = 0; k < words.size(); ++k) {
+    if (is_negation_word(words[k])) negations.push_back(k);
+  }
+  if (negations.empty()) return;
+  for (Reading& r : readings) {
+    if (const std::optional<size_t> unread = unread_negation(w, negations, r))
+      r.doubts.push_back(doubt(DoubtId::Negation, {words[*unread]}));
+  }
 }
 
 // Relations written with no separator between them whose side between the
@@ -457,7 +477,7 @@ constexpr QuestionStep kQuestionSteps[] = {doubt_every_reading<unread_function>,
                                            doubt_every_reading<dots_after_number>,
                                            doubt_every_reading<expression_too_involved>,
                                            doubt_meaning_changes,
-                                           doubt_every_reading<negation>,
+                                           doubt_negations,
                                            doubt_every_reading<read_two_ways>,
                                            doubt_every_reading<one_sided_relation>,
                                            doubt_every_reading<one_sided_mark>,
@@ -661,7 +681,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   read_candidates(q, candidates, shaped, relations.remarks, readings);
   settle_sibling_doubts(q, readings);
   sort_readings(readings);
-  read_question_wide({q, relations.known_nouns, steps.spent}, readings);
+  read_question_wide({q, relations.known_nouns, steps.spent, relations.assumed_away}, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
   if (readings.empty()) return decide(q, readings, candidates, not_covered_remarks(q, std::move(relations.remarks)));

@@ -140,6 +140,9 @@ constexpr Example kExamples[] = {
     {"situation_unstated", kRelations, "A stone falls for 3 s. What height does it fall?"},
     {"relation_asked_word", kRelations, "A 3 kg object moves at 4 m/s. What is its average kinetic energy?"},
     {"things_untold", kRelations, "A cart carries a 3 kg load and moves at 4 m/s. What is its kinetic energy?"},
+    {"phrase_word_apart", kRelations, "What is the weight of a 70 kg astronaut on the moon's surface?"},
+    {"assumed_away_written", kRelations,
+     "A stone is dropped and falls for 3 s with air resistance. What height does it fall?"},
     // Why no capability reads a question: the model's procedures read every
     // question its words find, so only a pack whose candidates are all
     // relations that fail to read it is left with no reading.

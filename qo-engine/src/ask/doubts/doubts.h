@@ -103,6 +103,8 @@ enum class DoubtId : uint8_t {
   SituationUnstated,
   RelationAskedWord,
   ThingsUntold,
+  PhraseWordApart,
+  AssumedAwayWritten,
   // Why no capability reads a question.
   OperationNotCovered,
 };

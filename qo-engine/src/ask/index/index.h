@@ -195,15 +195,25 @@ struct ProcedureRecord {
 // questions.
 ProcedureRecord ask_procedure_record(const Procedure& procedure);
 
+// The words an assumption of a relation sets aside ("air resistance" of
+// "air resistance is neglected", "heat loss" of "no heat loss"), as the
+// question's words are compared with them, and the assumption.
+struct AssumedAway {
+  std::vector<std::string> words;
+  std::string assumption;
+};
+
 // What the index derives from one relation: the index words of each of its
 // symbols' descriptions, in the relation's order; the index words of its own
 // texts (its name, its symbols' descriptions and its examples), which say
-// what words a reading of it applies ("falls" of a fall); and the words its
-// examples write right before a value ("warms 2 kg").
+// what words a reading of it applies ("falls" of a fall); the words its
+// examples write right before a value ("warms 2 kg"); and what its
+// assumptions set aside.
 struct RelationRecord {
   std::vector<WordSet> description_words;
   WordSet words;
   WordSet value_verbs;
+  std::vector<AssumedAway> assumed_away;
 };
 
 // Hashing that finds a std::string key by a std::string_view.

@@ -11,6 +11,7 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/forms/forms.h"
+#include "ask/index/condition_texts.h"
 #include "ask/index/index.h"
 #include "ask/index/index_build.h"
 #include "ask/tokens/lexicon.h"
@@ -329,6 +330,9 @@ RelationRecord relation_record(const Relation& relation) {
     const std::vector<Token> tokens = ask_tokenize(example);
     word_set_extend(record.words, index_words(tokens));
     add_value_verbs(tokens, record.value_verbs);
+  }
+  for (const std::string& assumption : relation.assumptions) {
+    if (auto away = assumption_set_aside(assumption)) record.assumed_away.push_back(std::move(*away));
   }
   return record;
 }

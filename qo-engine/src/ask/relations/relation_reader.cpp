@@ -192,6 +192,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   for (const AskedNoun& noun : ask_further_asked_nouns(tokens, asked_clause)) a.further_asked.push_back(noun.noun);
   find_asked_label(a);
   find_leftover_words(a);
+  a.conditions = read_condition_words(question, index, pack.relations.size());
   return a;
 }
 
@@ -211,6 +212,7 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const 
   for (const StoryThing& thing : analysis.things) {
     if (thing.known) out.known_nouns.push_back(thing.noun);
   }
+  out.assumed_away = std::move(analysis.conditions.assumed_away);
   return out;
 }
 

@@ -209,6 +209,13 @@ enum class WordClass : uint8_t {
   // Names a currency after a sum of money, as "$", "€", "£" and "¥" do
   // before or after one: "1.200 euros", "5 dollars", "20 pounds".
   Currency,
+  // Sets aside what it stands with, as a model's assumption says what its
+  // relation leaves out: "no air resistance", "without friction", "ignoring
+  // air resistance", "air resistance is neglected", "negligible friction".
+  SetsAside,
+  // Says how a statement holds, between what is set aside and the word
+  // that sets it aside: "air resistance can be neglected".
+  Modal,
 };
 
 // A set of classes.
@@ -244,7 +251,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::Currency) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::Modal) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 
