@@ -328,9 +328,20 @@ std::optional<Doubt> unread_relation(const WholeQuestion& w) {
   return doubt_naming(DoubtId::RelationNotRead, expr_unread_relation(w.question.tokens, w.question.exprs));
 }
 
+// Whether the reading reads the question's word at `word` as one that sets
+// aside what its relation assumes away: "negligible" of "with negligible
+// heat loss", "no" of "with no heat loss", of a melting that assumes no
+// heat loss.
+bool reads_setting_aside(const WholeQuestion& w, const Reading& r, size_t word) {
+  if (w.assumed_away.empty()) return false;
+  const std::optional<size_t> relation = w.question.index.relation_position(r.key);
+  return relation && sets_aside_assumed(w.assumed_away, *relation, word);
+}
+
 // A word the reader knows nowhere leaves every reading without it; a letter
-// the capability names is its own, and a relation reads the quantities of
-// the thing a story's noun names ("a 3 kg rock"), whatever that noun is.
+// the capability names is its own, a relation reads the quantities of the
+// thing a story's noun names ("a 3 kg rock"), whatever that noun is, and a
+// word that sets aside what it assumes away.
 void doubt_unknown_words(const WholeQuestion& w, std::vector<Reading>& readings) {
   const Question& q = w.question;
   const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, *q.read, q.exprs, q.story_subjects);
@@ -342,6 +353,7 @@ void doubt_unknown_words(const WholeQuestion& w, std::vector<Reading>& readings)
     const bool relation = pack_find_procedure(q.pack.relations, r.key) != nullptr;
     for (const UnknownWord& word : unknown) {
       if (relation && story_noun(word)) continue;
+      if (reads_setting_aside(w, r, q.read->words_from[word.position])) continue;
       if (capability_names_word(q.pack, q.index, r.key, q.tokens[word.position])) continue;
       r.doubts.push_back(doubt(DoubtId::WordUnknown, {word.text}));
       break;
@@ -406,16 +418,6 @@ void doubt_meaning_changes(const WholeQuestion& w, std::vector<Reading>& reading
 // what no reading answers, but where it sets aside what a relation assumes
 // away ("with no heat loss" of a melting that assumes no heat loss): that
 // relation's readings read it.
-std::optional<size_t> unread_negation(const WholeQuestion& w, std::span<const size_t> negations, const Reading& r) {
-  const std::optional<size_t> relation =
-      w.assumed_away.empty() ? std::nullopt : w.question.index.relation_position(r.key);
-  if (!relation) return negations.front();
-  for (size_t k : negations) {
-    if (!sets_aside_assumed(w.assumed_away, *relation, k)) return k;
-  }
-  return std::nullopt;
-}
-
 void doubt_negations(const WholeQuestion& w, std::vector<Reading>& readings) {
   const std::vector<std::string>& words = w.question.read->words;
   std::vector<size_t> negations;
@@ -424,8 +426,9 @@ void doubt_negations(const WholeQuestion& w, std::vector<Reading>& readings) {
   }
   if (negations.empty()) return;
   for (Reading& r : readings) {
-    if (const std::optional<size_t> unread = unread_negation(w, negations, r))
-      r.doubts.push_back(doubt(DoubtId::Negation, {words[*unread]}));
+    const auto unread =
+        std::find_if(negations.begin(), negations.end(), [&](size_t k) { return !reads_setting_aside(w, r, k); });
+    if (unread != negations.end()) r.doubts.push_back(doubt(DoubtId::Negation, {words[*unread]}));
   }
 }
 

@@ -133,6 +133,13 @@ std::optional<Doubt> assumed_away_doubt(const ConditionWords& words, size_t rela
   return std::nullopt;
 }
 
+void add_assumed_away_words(const ConditionWords& words, size_t relation,
+                            std::vector<const std::vector<std::string>*>& applied) {
+  for (const AssumedAwayWritten& written : words.assumed_away) {
+    if (written.relation == relation && written.setting_aside) applied.push_back(&written.away->words);
+  }
+}
+
 bool sets_aside_assumed(std::span<const AssumedAwayWritten> written, size_t relation, size_t word) {
   return std::any_of(written.begin(), written.end(),
                      [&](const AssumedAwayWritten& w) { return w.relation == relation && w.setting_aside == word; });

@@ -65,6 +65,12 @@ std::optional<Doubt> word_apart_doubt(const ConditionWords& words, const Relatio
 // the question writes without setting them aside.
 std::optional<Doubt> assumed_away_doubt(const ConditionWords& words, size_t relation);
 
+// The words the relation's assumptions set aside where the question sets
+// them aside too, added to the phrases its reading applies: "if heat loss
+// is neglected" is a condition the reading reads.
+void add_assumed_away_words(const ConditionWords& words, size_t relation,
+                            std::vector<const std::vector<std::string>*>& applied);
+
 // Whether the question's word at `word` sets aside what an assumption of
 // the relation sets aside ("with no heat loss"): its reading reads that
 // word.

@@ -235,6 +235,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   AppliedPhrases applied;
   place_implied(a, givens, placed, applied);
   add_situation_words(a, relation, applied);
+  add_assumed_away_words(a.conditions, position, applied);
   std::vector<const RelationSymbol*> unfilled;
   for (const Given& given : givens) {
     const RelationSymbol& symbol = *given.symbol;
