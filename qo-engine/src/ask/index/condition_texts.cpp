@@ -26,7 +26,9 @@ constexpr WordClasses kLinkToSettingAside = WordClass::ChangeLink | WordClass::M
 bool is_possessive(const Token& token) { return token.lower.ends_with("'s"); }
 
 std::vector<std::string> words_of_text(std::string_view text) {
-  return words_without_possessives(read_question_tokens(ask_tokenize(text)));
+  const QuestionTokens read = read_question_tokens(ask_tokenize(text));
+  const std::vector<std::string_view> words = words_without_possessives(read);
+  return {words.begin(), words.end()};
 }
 
 bool is_function(WordClasses classes) { return classes.has(WordClass::Function | WordClass::StopWord); }
@@ -63,10 +65,9 @@ WordSet words_outside_phrases(const Pack& pack, const RelationTerms& terms) {
   for (const ImpliedTerm& term : terms.tables.implied) phrases.push_back(&terms.words(term.phrase));
   WordSet outside;
   for (const std::vector<std::string>& text : other_texts(pack, terms)) {
-    std::vector<bool> inside(text.size(), false);
-    for (const std::vector<std::string>* phrase : phrases) mark_phrase_runs(*phrase, text, inside);
     for (size_t k = 0; k < text.size(); ++k) {
-      if (!inside[k]) outside.insert(text[k]);
+      const auto covers = [&](const std::vector<std::string>* phrase) { return phrase_covers(*phrase, text, k); };
+      if (std::none_of(phrases.begin(), phrases.end(), covers)) outside.insert(text[k]);
     }
   }
   return outside;
@@ -84,22 +85,21 @@ void add_unless_present(std::vector<size_t>& places, size_t place) {
 
 }  // namespace
 
-std::vector<std::string> words_without_possessives(const QuestionTokens& question) {
-  std::vector<std::string> words = question.words;
+std::vector<std::string_view> words_without_possessives(const QuestionTokens& question) {
+  std::vector<std::string_view> words(question.words.begin(), question.words.end());
   for (size_t i = 0; i < question.tokens.size(); ++i) {
     const size_t end = question.words_from[i + 1];
-    if (end > question.words_from[i] && is_possessive(question.tokens[i])) words[end - 1].pop_back();
+    if (end > question.words_from[i] && is_possessive(question.tokens[i])) words[end - 1].remove_suffix(1);
   }
   return words;
 }
 
-void mark_phrase_runs(const std::vector<std::string>& phrase, std::span<const std::string> words,
-                      std::vector<bool>& inside) {
-  if (phrase.empty()) return;
-  for (size_t start = 0; start + phrase.size() <= words.size(); ++start) {
-    if (!std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(start))) continue;
-    std::fill_n(inside.begin() + static_cast<std::ptrdiff_t>(start), phrase.size(), true);
+bool phrase_covers(const std::vector<std::string>& phrase, std::span<const std::string> words, size_t at) {
+  for (size_t k = 0; k < phrase.size(); ++k) {
+    if (phrase[k] != words[at] || k > at || at - k + phrase.size() > words.size()) continue;
+    if (std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(at - k))) return true;
   }
+  return false;
 }
 
 std::vector<PhraseWord> phrase_bound_words(const Pack& pack, const RelationTerms& terms) {
@@ -108,7 +108,7 @@ std::vector<PhraseWord> phrase_bound_words(const Pack& pack, const RelationTerms
   if (context.empty() && implied.empty()) return {};
   const WordSet outside = words_outside_phrases(pack, terms);
   std::vector<PhraseWord> bound;
-  const auto add_words = [&](const std::string& phrase, size_t place, auto places) {
+  const auto add_words = [&](const std::string& phrase, size_t place, std::vector<size_t> PhraseWord::*places) {
     for (const std::string& word : terms.words(phrase)) {
       if (outside.contains(word) || is_function(lexicon_classes(word))) continue;
       add_unless_present(entry_of(bound, word).*places, place);
@@ -131,7 +131,7 @@ std::optional<size_t> setting_aside(std::span<const WordClasses> classes, size_t
 
 std::optional<AssumedAway> assumption_set_aside(std::string_view assumption) {
   const QuestionTokens read = read_question_tokens(ask_tokenize(assumption));
-  const std::vector<std::string> words = words_without_possessives(read);
+  const std::vector<std::string_view> words = words_without_possessives(read);
   const std::vector<WordClasses>& classes = read.word_classes;
   const auto sets_aside =
       std::find_if(classes.begin(), classes.end(), [](WordClasses c) { return c.has(WordClass::SetsAside); });

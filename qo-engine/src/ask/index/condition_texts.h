@@ -24,11 +24,11 @@ namespace qo {
 
 // The question's words as the term tables' phrases are compared with them,
 // with "'s" taken off: "the Moon's surface" is "the", "moon", "surface".
-std::vector<std::string> words_without_possessives(const QuestionTokens& question);
+// They are views of the question's words, and live no longer.
+std::vector<std::string_view> words_without_possessives(const QuestionTokens& question);
 
-// Marks in `inside` the words of every run of `words` that is the phrase.
-void mark_phrase_runs(const std::vector<std::string>& phrase, std::span<const std::string> words,
-                      std::vector<bool>& inside);
+// Whether the word at `at` is inside a run of `words` that is the phrase.
+bool phrase_covers(const std::vector<std::string>& phrase, std::span<const std::string> words, size_t at);
 
 // The words of the "context" and "implied" phrases, but function and stop
 // words, that no other text of the pack writes outside such a phrase: its

@@ -27,36 +27,36 @@ bool holds_tag(const std::vector<std::string>& tags, const std::string& tag) {
   return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-// Whether a word of the question's is inside a phrase of the "context" or
-// "implied" tables the question writes, word by word.
-std::vector<bool> inside_phrases(const QuestionTokens& question, const RelationTerms& terms) {
-  std::vector<bool> inside(question.words.size(), false);
-  for (const ContextTerm& term : terms.tables.context)
-    mark_phrase_runs(terms.words(term.phrase), question.words, inside);
-  for (const ImpliedTerm& term : terms.tables.implied)
-    mark_phrase_runs(terms.words(term.phrase), question.words, inside);
-  return inside;
-}
-
-const PhraseWord* bound_word(const RelationTerms& terms, const std::string& word) {
+const PhraseWord* bound_word(const RelationTerms& terms, std::string_view word) {
   auto found = std::find_if(terms.bound_words.begin(), terms.bound_words.end(),
                             [&](const PhraseWord& bound) { return bound.word == word; });
   return found == terms.bound_words.end() ? nullptr : &*found;
 }
 
-void read_words_apart(const QuestionTokens& question, const RelationTerms& terms, const std::vector<std::string>& words,
-                      ConditionWords& out) {
-  const std::vector<bool> inside = inside_phrases(question, terms);
+// Whether the question's word at `at` is inside a phrase that holds its
+// word, as the question writes it: "moon" of "on the moon" is, "moon's" of
+// "on the moon's surface" is not.
+bool inside_its_phrases(const QuestionTokens& question, size_t at, const PhraseWord& word, const RelationTerms& terms) {
+  const auto covers = [&](const std::string& phrase) { return phrase_covers(terms.words(phrase), question.words, at); };
+  return std::any_of(word.contexts.begin(), word.contexts.end(),
+                     [&](size_t k) { return covers(terms.tables.context[k].phrase); }) ||
+         std::any_of(word.implied.begin(), word.implied.end(),
+                     [&](size_t k) { return covers(terms.tables.implied[k].phrase); });
+}
+
+void read_words_apart(const QuestionTokens& question, const RelationTerms& terms,
+                      std::span<const std::string_view> words, ConditionWords& out) {
   for (size_t i = 0; i < question.tokens.size(); ++i) {
     for (size_t k = question.words_from[i]; k < question.words_from[i + 1]; ++k) {
-      if (inside[k]) continue;
-      if (const PhraseWord* bound = bound_word(terms, words[k])) out.apart.push_back({question.tokens[i].text, bound});
+      const PhraseWord* bound = bound_word(terms, words[k]);
+      if (bound != nullptr && !inside_its_phrases(question, k, *bound, terms))
+        out.apart.push_back({question.tokens[i].text, bound});
     }
   }
 }
 
 void read_assumed_away(const QuestionTokens& question, const AskIndex& index, size_t relations,
-                       const std::vector<std::string>& words, ConditionWords& out) {
+                       std::span<const std::string_view> words, ConditionWords& out) {
   for (size_t r = 0; r < relations; ++r) {
     for (const AssumedAway& away : index.relation(r).assumed_away) {
       const size_t n = away.words.size();
@@ -99,7 +99,7 @@ ConditionWords read_condition_words(const QuestionTokens& question, const AskInd
   const bool bound = !terms.bound_words.empty();
   const bool assumed = assumes_anything_away(index, relations);
   if (!bound && !assumed) return out;
-  const std::vector<std::string> words = words_without_possessives(question);
+  const std::vector<std::string_view> words = words_without_possessives(question);
   if (bound) read_words_apart(question, terms, words, out);
   if (assumed) read_assumed_away(question, index, relations, words, out);
   return out;

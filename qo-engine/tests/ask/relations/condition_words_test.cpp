@@ -117,12 +117,14 @@ TEST(ConditionWords, EachModelsAssumptionsAreReadFromItsTexts) {
 }
 
 TEST(ConditionWords, APossessiveIsComparedWithoutItsS) {
-  const auto words = [](const std::string& text) {
-    return join_texts(words_without_possessives(read_question_tokens(ask_tokenize(text))), " ");
+  const auto compared = [](const std::string& text) {
+    const QuestionTokens read = read_question_tokens(ask_tokenize(text));
+    const std::vector<std::string_view> words = words_without_possessives(read);
+    return join_texts({words.begin(), words.end()}, " ");
   };
-  EXPECT_EQ(words("on the Moon's surface"), "on the moon surface");
-  EXPECT_EQ(words("the astronauts' suits"), "the astronauts suits");
-  EXPECT_EQ(words("Mars's half-full moon's"), "mars half full moon");
+  EXPECT_EQ(compared("on the Moon's surface"), "on the moon surface");
+  EXPECT_EQ(compared("the astronauts' suits"), "the astronauts suits");
+  EXPECT_EQ(compared("Mars's half-full moon's"), "mars half full moon");
 }
 
 // Where the question writes what an assumption sets aside, and whether it
