@@ -38,7 +38,7 @@ void add_phrase_before(const LedgerScan& s, size_t i, std::vector<size_t>& phras
   }
   if (!s.rules.noun_before_of) return;
   // Past the articles between the phrase and "of", the noun before "of".
-  const auto of = [&](size_t w) { return s.question.token_words[w].normal == "of"; };
+  const auto of = [&](size_t w) { return s.question.token_words[w].own.has(WordClass::OfWhat); };
   while (k > 0 && is_word(s, k) && !of(k) && ledger_function_word(s, k)) --k;
   if (k == 0 || !of(k)) return;
   if (std::optional<size_t> head = ledger_nearest(s, k - 1, -1); head && is_word(s, *head)) phrase.push_back(*head);
@@ -75,7 +75,7 @@ std::vector<size_t> tokens_beside(const LedgerScan& s, const ValueSpan& value) {
 // places the first part alone reads another value.
 bool second_part(const LedgerScan& s, const ValueSpan& value, size_t i) {
   const std::span<const Token> tokens = s.question.tokens;
-  if (i <= value.end || !word_at(tokens, value.end, "and")) return false;
+  if (i <= value.end || !word_of_class_at(tokens, value.end, WordClass::ListJoin)) return false;
   for (size_t k = value.end + 1; k < i; ++k) {
     if (!ask_counts_part(tokens[k].lower)) return false;
   }
@@ -89,8 +89,7 @@ bool second_part(const LedgerScan& s, const ValueSpan& value, size_t i) {
 // another time than the value, which no reading adds to it.
 bool offsets_time(const LedgerScan& s, const ValueSpan& value, size_t i) {
   if (i + 2 != value.begin) return false;
-  const std::string& link = s.question.token_words[i + 1].normal;
-  if (link != "after" && link != "before") return false;
+  if (!s.question.token_words[i + 1].own.has(WordClass::TimeLink)) return false;
   const std::optional<UnitValue> unit = unit_name_lookup(s.question.token_words[i].normal);
   return unit && unit->dim.exps[kTimeDim].num != 0;
 }
@@ -143,7 +142,7 @@ std::vector<bool> ledger_pers_joining_nothing(const QuestionTokens& question, st
   std::vector<bool> joins(tokens.size(), false);
   for (const ValueSpan& value : stated) {
     const size_t per = value.end;
-    if (!word_at(tokens, per, "per")) continue;
+    if (!word_of_class_at(tokens, per, WordClass::PerUnit)) continue;
     const bool unit_after = per + 1 < tokens.size() && question.token_words[per + 1].unit;
     if (!value.bare || unit_after) joins[per] = true;
   }

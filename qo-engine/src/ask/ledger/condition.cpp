@@ -26,8 +26,7 @@ bool opens_condition(std::span<const Token> tokens, size_t i, bool condition_wor
 // start of its clause, to the end of the clause.
 std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t i) {
   size_t begin = i;
-  const std::string& w = tokens[i].lower;
-  if (w == "must" || w == "only") {
+  if (word_of_class(tokens[i], WordClass::ConditionWithin)) {
     while (begin > 0 && !ends_context(tokens, begin - 1)) --begin;
   }
   size_t end = i + 1;

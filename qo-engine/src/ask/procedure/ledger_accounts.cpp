@@ -59,10 +59,10 @@ bool applies_by_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   if (i >= anchor.begin) return false;
   bool of = false;
   for (size_t k = i + 1; k < anchor.begin; ++k) {
-    const std::string& w = r.tokens[k].lower;
-    if (w == "of" && !of) {
+    const Token& t = r.tokens[k];
+    if (word_of_class(t, WordClass::OfWhat) && !of) {
       of = true;
-    } else if (!word_has_class(w, WordClass::Article)) {
+    } else if (!word_has_class(t.lower, WordClass::Article)) {
       return false;
     }
   }
@@ -141,7 +141,7 @@ bool heads_input_meaning(const ProcedureRead& r, const Anchor& anchor, const std
 // sides are 20 and 21" for the legs of a right triangle. A noun of one
 // length ("radius", "height") names that length alone.
 bool names_kind_of_input(const ProcedureRead& r, const Anchor& anchor, const std::string& word) {
-  if (!anchor.input || (word != "side" && word != "angle")) return false;
+  if (!anchor.input || !word_has_class(word, WordClass::KindNoun)) return false;
   return noun_value_kind(word) == input_texts(r, *anchor.input).kind;
 }
 

@@ -156,7 +156,9 @@ std::vector<std::pair<size_t, std::string>> nouns_of_themselves(const QuestionFa
   std::vector<std::pair<size_t, std::string>> nouns;
   for (size_t k = 1; k + 1 < tokens.size(); ++k) {
     const Token& before = tokens[k - 1];
-    if (tokens[k].lower != "of" || before.kind != TokenKind::Word || classes_at(q, k - 1).has(kNoValue)) continue;
+    if (!word_of_class(tokens[k], WordClass::OfWhat) || before.kind != TokenKind::Word ||
+        classes_at(q, k - 1).has(kNoValue))
+      continue;
     size_t after = k + 1;
     while (after < tokens.size() && word_has_class(tokens[after].lower, WordClass::Article)) ++after;
     const std::string noun = word_of(before);

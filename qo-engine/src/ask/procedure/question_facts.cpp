@@ -118,6 +118,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   q.angles_asked = question_angles_asked(tokens);
   q.asked_form = question_asked_form_words(tokens);
+  q.counted_noun = question_counted_noun(read);
   const auto column = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) {
     return t.kind == TokenKind::Word && ask_normalize_word(t.lower) == "column";
   });

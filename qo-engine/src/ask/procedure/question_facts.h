@@ -169,7 +169,9 @@ struct QuestionFacts {
   // The words every reading checks its procedure's words against: the
   // question's upper-case words that the index knows, normalised, in order;
   // and per token of the asked clause, its normalised parts that tell what
-  // is asked (upper-case, operation or significant words), in order.
+  // is asked (upper-case, operation or significant words), in order, none
+  // of a word that asks how much of what the question names ("many" in
+  // "how many radians").
   std::vector<std::string> known_upper_case = {};
   std::vector<std::vector<std::string>> telling_parts = {};
   // The shapes' readings of the written expressions, kept for the question
@@ -182,6 +184,9 @@ struct QuestionFacts {
   // The words of the form a value is asked to be written in ("write 4500
   // in scientific notation"), each long enough and no stop word.
   std::vector<std::string> asked_form = {};
+  // What "how many" counts when it counts what an equation or inequality
+  // has ("solutions"), if it does.
+  std::optional<std::string> counted_noun = {};
   // The first word that names a column ("columns (4, 7) and (2, 6)"), if any.
   std::optional<size_t> column_word = {};
   LedgerMarks ledger_marks = {};
@@ -230,6 +235,10 @@ std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
 // The words of the form a value is asked to be written in, each long
 // enough and no stop word (target.cpp).
 std::vector<std::string> question_asked_form_words(std::span<const Token> tokens);
+// What "how many" counts when it counts what an equation or inequality
+// has: "solutions" in "how many solutions does 3x - 2 < 10 have"
+// (target.cpp).
+std::optional<std::string> question_counted_noun(const QuestionTokens& question);
 UnitScales question_angle_asked(std::span<const Token> tokens);
 
 }  // namespace qo
