@@ -143,6 +143,7 @@ constexpr Example kExamples[] = {
     {"phrase_word_apart", kRelations, "What is the weight of a 70 kg astronaut on the moon's surface?"},
     {"assumed_away_written", kRelations,
      "A stone is dropped and falls for 3 s with air resistance. What height does it fall?"},
+    {"temperature_default_changed", kRelations, "2 mol of gas is warmed in 0.05 m^3. What is the pressure?"},
     // Why no capability reads a question: the model's procedures read every
     // question its words find, so only a pack whose candidates are all
     // relations that fail to read it is left with no reading.

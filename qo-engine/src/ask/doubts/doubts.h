@@ -105,6 +105,7 @@ enum class DoubtId : uint8_t {
   ThingsUntold,
   PhraseWordApart,
   AssumedAwayWritten,
+  TemperatureDefaultChanged,
   // Why no capability reads a question.
   OperationNotCovered,
 };

@@ -28,6 +28,7 @@
 #include "ask/relations/condition_words.h"
 #include "ask/relations/relation_ledger.h"
 #include "ask/relations/story_things.h"
+#include "ask/relations/temperature_change.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
 
@@ -62,6 +63,7 @@ struct QuestionAnalysis {
   std::vector<RelationLedgerWord> ledger;           // the words that change a value
   std::vector<std::string> further_asked;           // nouns asked besides the first: "... and its momentum"
   ConditionWords conditions;                        // a condition's words written apart from it
+  std::optional<std::string> heats_or_cools;        // a word that changes the body's temperature: "warmed"
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
 };

@@ -15,6 +15,7 @@
 #include "ask/procedure/reading.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/relation_reader.h"
+#include "ask/relations/temperature_change.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/value_context.h"
@@ -237,11 +238,15 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   add_situation_words(a, relation, applied);
   add_assumed_away_words(a.conditions, position, applied);
   std::vector<const RelationSymbol*> unfilled;
+  std::vector<const RelationSymbol*> defaulted;
   for (const Given& given : givens) {
     const RelationSymbol& symbol = *given.symbol;
     if (placed.contains(symbol.name)) continue;
     unfilled.push_back(&symbol);
-    if (!default_applies(symbol, a)) reading.needs.push_back(symbol.name);
+    if (default_applies(symbol, a))
+      defaulted.push_back(&symbol);
+    else
+      reading.needs.push_back(symbol.name);
   }
   for (const RelationSymbol& symbol : relation.symbols) {
     auto value = placed.find(symbol.name);
@@ -264,6 +269,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   if (auto doubt = word_apart_doubt(a.conditions, *a.terms, relation, a.situations, unfilled))
     reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = assumed_away_doubt(a.conditions, position)) reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = temperature_default_doubt(a.heats_or_cools, pack, defaulted)) reading.doubts.push_back(*doubt);
   return reading;
 }
 

@@ -471,7 +471,10 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"walk", C::Story | C::StoryVerb},
     {"wall", C::Story},
     {"want", C::Talk},
-    {"warm", C::PhysicalVerb},
+    {"warm", C::PhysicalVerb | C::HeatsOrCools},
+    {"warmed", C::HeatsOrCools},
+    {"warming", C::HeatsOrCools},
+    {"warms", C::HeatsOrCools},
     {"was", C::LeadingSkip | C::Filler | C::Function | C::StopWord | C::HowSizeLink | C::HowLengthLink | C::LetterLink |
                 C::NounLink | C::ChangeLink | C::Equates},
     {"water", C::Story},

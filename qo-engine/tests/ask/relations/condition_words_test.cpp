@@ -272,16 +272,18 @@ TEST(ConditionWords, AFallThroughOrOfALiquidIsNoFreeFall) {
 }
 
 // A gas warmed or heated is at no room temperature: its temperature is
-// needed, however the heating is worded.
+// needed, however the heating is worded. "heated" is the model's own
+// wording, which cancels the default; the other words heat by their role.
 TEST(ConditionWords, AWarmedGasNeedsItsTemperature) {
   const std::string gas = R"({"V":"0.05 m^3","n":"2 mol"})";
+  const std::string changed = "temperature_default_changed";
   expect_refused({
-      {"2 mol of gas is warmed in 0.05 m^3. What is the pressure?", gas, R"(needs: ["T"])"},
-      {"2 mol of gas warms in 0.05 m^3. What is the pressure?", gas, R"(needs: ["T"])"},
+      {"2 mol of gas is warmed in 0.05 m^3. What is the pressure?", gas, changed, "warmed"},
+      {"2 mol of gas warms in 0.05 m^3. What is the pressure?", gas, changed},
       {"2 mol of gas is heated in 0.05 m^3. What is the pressure?", gas, R"(needs: ["T"])"},
-      {"2 mol of warm gas fill 0.05 m^3. What is the pressure?", gas, R"(needs: ["T"])"},
-      {"2 mol of gas fill 0.05 m^3 while warming. What is the pressure?", gas, R"(needs: ["T"])"},
-      {"2 mol of gas fill 0.05 m^3 during heating. What is the pressure?", gas, R"(needs: ["T"])"},
+      {"2 mol of warm gas fill 0.05 m^3. What is the pressure?", gas, changed},
+      {"2 mol of gas fill 0.05 m^3 while warming. What is the pressure?", gas, changed},
+      {"2 mol of gas fill 0.05 m^3 during heating. What is the pressure?", gas, changed},
   });
   expect_answered({{"2 mol of gas fill 0.05 m^3. What is the pressure?", R"("ideal_gas")", gas, "97495.388658668"}});
 }

@@ -335,7 +335,7 @@ std::shared_ptr<const Pack> loaded(const std::string& text) {
 }
 
 // The relation model with the texts that write "flows" and "warm" told
-// another way, and without the wordings of a warmed gas.
+// another way.
 std::shared_ptr<const Pack> model_told_without_story_verbs() {
   std::string text(relations_pack_text());
   const std::pair<std::string_view, std::string_view> retold[] = {
@@ -343,12 +343,6 @@ std::shared_ptr<const Pack> model_told_without_story_verbs() {
       {"Heat to warm a body", "Heat for a temperature change"},
       {"How much heat warms 2 kg of water by 10 K?",
        "How much heat does 2 kg of water take for a temperature change of 10 K?"},
-      {R"({"phrase": "warm", "tag": "heated"},
-      {"phrase": "warmed", "tag": "heated"},
-      {"phrase": "warms", "tag": "heated"},
-      {"phrase": "warming", "tag": "heated"},
-      )",
-       ""},
   };
   for (const auto& [was, is] : retold) {
     const size_t at = text.find(was);
