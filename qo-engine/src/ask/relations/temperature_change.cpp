@@ -3,9 +3,10 @@
 // A default that cancels itself by a situation does so only where the
 // model writes the situation's phrase: the ideal gas's room temperature is
 // set aside by "heated" and was taken for "2 mol of gas is warmed", "the
-// gas cools" or "after heating", which tell the same story in words the
-// model does not list. Heating and cooling are read by their role, as the
-// lexicon gives it, on any model: no model has to write every verb of them.
+// gas is chilled" or "during heating", which tell the same story in words
+// the model does not list. Heating and cooling are read by their role, as
+// the lexicon gives it, on any model: no model has to write every verb of
+// them.
 #include "ask/relations/temperature_change.h"
 
 #include "ask/tokens/lexicon.h"
