@@ -249,12 +249,14 @@ void relation_readings_win(const Pack& pack, std::vector<Reading>& readings) {
 // ---- Question-wide steps ----
 
 // What the question-wide steps read: the question, the positions of the
-// nouns of a story whose things a relation reads, and whether the grammar
-// gave up on an expression.
+// nouns of a story whose things a relation reads, whether the grammar gave
+// up on an expression, and what the relations' assumptions set aside as
+// the question writes it.
 struct WholeQuestion {
   const Question& question;
   const std::vector<size_t>& story_nouns;
   bool expression_spent;
+  std::span<const AssumedAwayWritten> assumed_away = {};
 };
 
 // What the question writes that no reading reads: the doubt it leaves every
@@ -326,9 +328,20 @@ std::optional<Doubt> unread_relation(const WholeQuestion& w) {
   return doubt_naming(DoubtId::RelationNotRead, expr_unread_relation(w.question.tokens, w.question.exprs));
 }
 
+// Whether the reading reads the question's word at `word` as one that sets
+// aside what its relation assumes away: "negligible" of "with negligible
+// heat loss", "no" of "with no heat loss", of a melting that assumes no
+// heat loss.
+bool reads_setting_aside(const WholeQuestion& w, const Reading& r, size_t word) {
+  if (w.assumed_away.empty()) return false;
+  const std::optional<size_t> relation = w.question.index.relation_position(r.key);
+  return relation && sets_aside_assumed(w.assumed_away, *relation, word);
+}
+
 // A word the reader knows nowhere leaves every reading without it; a letter
-// the capability names is its own, and a relation reads the quantities of
-// the thing a story's noun names ("a 3 kg rock"), whatever that noun is.
+// the capability names is its own, a relation reads the quantities of the
+// thing a story's noun names ("a 3 kg rock"), whatever that noun is, and a
+// word that sets aside what it assumes away.
 void doubt_unknown_words(const WholeQuestion& w, std::vector<Reading>& readings) {
   const Question& q = w.question;
   const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, *q.read, q.exprs, q.story_subjects);
@@ -340,6 +353,7 @@ void doubt_unknown_words(const WholeQuestion& w, std::vector<Reading>& readings)
     const bool relation = pack_find_procedure(q.pack.relations, r.key) != nullptr;
     for (const UnknownWord& word : unknown) {
       if (relation && story_noun(word)) continue;
+      if (reads_setting_aside(w, r, q.read->words_from[word.position])) continue;
       if (capability_names_word(q.pack, q.index, r.key, q.tokens[word.position])) continue;
       r.doubts.push_back(doubt(DoubtId::WordUnknown, {word.text}));
       break;
@@ -401,12 +415,21 @@ void doubt_meaning_changes(const WholeQuestion& w, std::vector<Reading>& reading
 }
 
 // A word that turns what is asked round ("not", "except", "clockwise") asks
-// what no reading answers.
-std::optional<Doubt> negation(const WholeQuestion& w) {
-  for (const std::string& word : w.question.read->words) {
-    if (is_negation_word(word)) return doubt(DoubtId::Negation, {word});
+// what no reading answers, but where it sets aside what a relation assumes
+// away ("with no heat loss" of a melting that assumes no heat loss): that
+// relation's readings read it.
+void doubt_negations(const WholeQuestion& w, std::vector<Reading>& readings) {
+  const std::vector<std::string>& words = w.question.read->words;
+  std::vector<size_t> negations;
+  for (size_t k = 0; k < words.size(); ++k) {
+    if (is_negation_word(words[k])) negations.push_back(k);
   }
-  return std::nullopt;
+  if (negations.empty()) return;
+  for (Reading& r : readings) {
+    const auto unread =
+        std::find_if(negations.begin(), negations.end(), [&](size_t k) { return !reads_setting_aside(w, r, k); });
+    if (unread != negations.end()) r.doubts.push_back(doubt(DoubtId::Negation, {words[*unread]}));
+  }
 }
 
 // Relations written with no separator between them whose side between the
@@ -457,7 +480,7 @@ constexpr QuestionStep kQuestionSteps[] = {doubt_every_reading<unread_function>,
                                            doubt_every_reading<dots_after_number>,
                                            doubt_every_reading<expression_too_involved>,
                                            doubt_meaning_changes,
-                                           doubt_every_reading<negation>,
+                                           doubt_negations,
                                            doubt_every_reading<read_two_ways>,
                                            doubt_every_reading<one_sided_relation>,
                                            doubt_every_reading<one_sided_mark>,
@@ -661,7 +684,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   read_candidates(q, candidates, shaped, relations.remarks, readings);
   settle_sibling_doubts(q, readings);
   sort_readings(readings);
-  read_question_wide({q, relations.known_nouns, steps.spent}, readings);
+  read_question_wide({q, relations.known_nouns, steps.spent, relations.assumed_away}, readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
   trace_readings(readings);
   if (readings.empty()) return decide(q, readings, candidates, not_covered_remarks(q, std::move(relations.remarks)));

@@ -134,7 +134,6 @@ const Prefix kPrefixes[] = {
 
 constexpr size_t kMaxUnitChars = 60;
 constexpr size_t kAngleDim = 7;
-constexpr size_t kTemperatureDim = 4;
 constexpr double kCelsiusOffset = 273.15;
 
 UnitValue unit_from_info(const UnitInfo& info, double factor) {

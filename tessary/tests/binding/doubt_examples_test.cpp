@@ -145,6 +145,10 @@ constexpr Example kExamples[] = {
     {"plural_asked", kRelations, "A 2 kg ball moves at 3 m/s. What is their kinetic energy?"},
     {"state_read_as_change", kRelations, "How much heat is needed to warm 2 kg of water to 40 \u00b0C?"},
     {"change_read_as_state", kRelations, "What is the pressure of 1 mol of gas in 22.4 L heated by 10 K?"},
+    {"phrase_word_apart", kRelations, "What is the weight of a 70 kg astronaut on the moon's surface?"},
+    {"assumed_away_written", kRelations,
+     "A stone is dropped and falls for 3 s with air resistance. What height does it fall?"},
+    {"temperature_default_changed", kRelations, "2 mol of gas is warmed in 0.05 m^3. What is the pressure?"},
     // Why no capability reads a question: the model's procedures read every
     // question its words find, so only a pack whose candidates are all
     // relations that fail to read it is left with no reading.

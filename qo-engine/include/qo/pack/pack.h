@@ -39,11 +39,21 @@ struct Rational64 {
 // (m), time (s), electric current (A), temperature (K), amount of substance
 // (mol), luminous intensity (cd), plane angle (rad).
 constexpr size_t kDimCount = 8;
-constexpr size_t kTimeDim = 2;  // the position of time among them
+constexpr size_t kTimeDim = 2;         // the position of time among them
+constexpr size_t kTemperatureDim = 4;  // and of temperature
 struct DimVector {
   std::array<Rational64, kDimCount> exps{};
   friend bool operator==(const DimVector&, const DimVector&) = default;
 };
+
+// The dimension of one base alone: a time's, a temperature's. Not
+// constexpr: g++ 12, evaluating it at compile time, leaves the zeros that
+// a DimVector{} elsewhere starts from with a zero denominator.
+inline DimVector base_dimension(size_t base) {
+  DimVector dimension;
+  dimension.exps[base] = {1, 1};
+  return dimension;
+}
 
 // One quantity kind of the pack.
 struct QuantityKind {

@@ -108,6 +108,9 @@ enum class DoubtId : uint8_t {
   PluralAsked,
   StateReadAsChange,
   ChangeReadAsState,
+  PhraseWordApart,
+  AssumedAwayWritten,
+  TemperatureDefaultChanged,
   // Why no capability reads a question.
   OperationNotCovered,
 };

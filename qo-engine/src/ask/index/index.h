@@ -195,6 +195,14 @@ struct ProcedureRecord {
 // questions.
 ProcedureRecord ask_procedure_record(const Procedure& procedure);
 
+// The words an assumption of a relation sets aside ("air resistance" of
+// "air resistance is neglected", "heat loss" of "no heat loss"), as the
+// question's words are compared with them, and the assumption.
+struct AssumedAway {
+  std::vector<std::string> words;
+  std::string assumption;
+};
+
 // What the index derives from one relation: the index words of each of its
 // symbols' descriptions, in the relation's order; the index words of its own
 // texts (its name, its symbols' descriptions and its examples), which say
@@ -202,15 +210,16 @@ ProcedureRecord ask_procedure_record(const Procedure& procedure);
 // examples write right before a value, or before its "by" ("warms 2 kg",
 // "heated by 50 K"); the index words of its assumptions and its defaults',
 // which with its own texts say what its thing may be called ("a 2 m steel
-// rod"); and the possessives its texts write, each the word it is of and the
+// rod"); the possessives its texts write, each the word it is of and the
 // word after it, lower case ("ohm" and "law" of "Ohm's law"), which name no
-// thing of a story.
+// thing of a story; and what its assumptions set aside.
 struct RelationRecord {
   std::vector<WordSet> description_words;
   WordSet words;
   WordSet value_verbs;
   WordSet assumption_words;
   std::vector<std::pair<std::string, std::string>> possessives;
+  std::vector<AssumedAway> assumed_away;
 };
 
 // Hashing that finds a std::string key by a std::string_view.

@@ -11,6 +11,7 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/forms/forms.h"
+#include "ask/index/condition_texts.h"
 #include "ask/index/index.h"
 #include "ask/index/index_build.h"
 #include "ask/tokens/lexicon.h"
@@ -357,6 +358,9 @@ RelationRecord relation_record(const Relation& relation) {
     const std::vector<Token> tokens = ask_tokenize(text);
     word_set_extend(record.assumption_words, index_words(tokens));
     add_possessives(tokens, record.possessives);
+  }
+  for (const std::string& assumption : relation.assumptions) {
+    if (auto away = assumption_set_aside(assumption)) record.assumed_away.push_back(std::move(*away));
   }
   return record;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 
+#include "ask/index/condition_texts.h"
 #include "ask/index/term_tables.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
@@ -136,7 +137,7 @@ std::vector<MeaningChangeTerm> meaning_changes_read(const Json& terms) {
 }
 
 RelationTerms relation_terms_read(const Pack& pack) {
-  RelationTerms terms{term_tables_read(pack.terms), {}, labels_in_order(pack), {}};
+  RelationTerms terms{term_tables_read(pack.terms), {}, labels_in_order(pack), {}, {}};
   for (const LabelEntry& label : terms.labels) {
     for (const std::string& word : label.words) terms.label_words.insert(ask_normalize_word(word));
   }
@@ -148,6 +149,7 @@ RelationTerms relation_terms_read(const Pack& pack) {
   }
   for (const ContextTerm& term : terms.tables.context) add(term.phrase);
   for (const ImpliedTerm& term : terms.tables.implied) add(term.phrase);
+  terms.bound_words = phrase_bound_words(pack, terms);
   return terms;
 }
 

@@ -60,6 +60,17 @@ struct LabelEntry {
 // The pack's labels by phrase, then kind, then role (bytes).
 std::vector<LabelEntry> labels_in_order(const Pack& pack);
 
+// A word of the "context" and "implied" phrases that no other text of the
+// pack writes outside them (condition_texts.cpp): "moon" of "on the moon"
+// where the weight's example writes it only there. Written apart from every
+// such phrase ("on the moon's surface"), it says what the phrase would
+// have, in words no reading reads.
+struct PhraseWord {
+  std::string word;
+  std::vector<size_t> contexts;  // the context terms whose phrase holds it, by their place
+  std::vector<size_t> implied;   // the implied terms whose phrase holds it, by their place
+};
+
 // The pack's term tables and labels as the relation reader reads them,
 // with the words of every phrase: read once for the pack's index.
 struct RelationTerms {
@@ -69,6 +80,7 @@ struct RelationTerms {
   // Every word of the labels' phrases, normalised: the words that name a
   // quantity ("mass", "temperature"), never the thing it is of.
   WordSet label_words;
+  std::vector<PhraseWord> bound_words;
 
   // The words of a phrase of the tables.
   const std::vector<std::string>& words(const std::string& phrase) const;

@@ -83,6 +83,17 @@ bool written_by_model(const QuestionTokens& q, size_t i, size_t after, const Ask
   return false;
 }
 
+// Whether the possessive at `i` is of a word the model writes only inside
+// its condition phrases, and never as a phrase alone: "the moon's surface"
+// of "on the moon" says where the story is, which those phrases read whole,
+// and names no thing; "the oil's mass" of the phrase "oil" names the oil.
+bool of_condition_word(const QuestionTokens& q, size_t i, const RelationTerms& terms) {
+  const std::string of(without_possessive(q.tokens[i].lower));
+  if (terms.phrase_words.contains(of)) return false;
+  return std::any_of(terms.bound_words.begin(), terms.bound_words.end(),
+                     [&](const PhraseWord& bound) { return bound.word == of; });
+}
+
 struct Possessives {
   const QuestionTokens& question;
   const Pack& pack;
@@ -99,6 +110,7 @@ std::optional<StoryThing> possessive_thing(Possessives& p, size_t i) {
   if (!after) return std::nullopt;
   const size_t end = phrase_end(q, *after);
   if (end == *after || written_by_model(q, i, *after, p.index, p.pack.relations.size())) return std::nullopt;
+  if (of_condition_word(q, i, p.index.relation_terms())) return std::nullopt;
   if (!names_quantity(q, *after, end, p.quantities) && !is_story_noun(q, *after)) return std::nullopt;
   if (!p.default_roles) p.default_roles = default_role_words(p.pack, p.index);
   if (names_quantity(q, *after, end, *p.default_roles)) return std::nullopt;

@@ -21,7 +21,9 @@ namespace qo {
 // already, known where a thing the story makes known has its noun. None is
 // named by a possessive before a role with a default of its own, which is
 // no thing's ("the moon's gravity"), by one the model's texts write ("Ohm's
-// law", "the Earth's surface"), or by a possessive pronoun before a
+// law", "the Earth's surface"), by one of a word the model writes only in
+// its condition phrases, which says where the story is ("the moon's
+// surface" of "on the moon"), or by a possessive pronoun before a
 // quantity, which is the one thing's ("its kinetic energy").
 void add_possessive_things(const QuestionTokens& question, const Pack& pack, const AskIndex& index,
                            std::vector<StoryThing>& things);

@@ -49,14 +49,6 @@ void situations_from_context(QuestionAnalysis& a) {
   }
 }
 
-bool dim_is_time(const DimVector& dimension) {
-  for (size_t base = 0; base < kDimCount; ++base) {
-    const Rational64 wanted = base == kTimeDim ? Rational64{1, 1} : Rational64{};
-    if (dimension.exps[base] != wanted) return false;
-  }
-  return true;
-}
-
 bool is_exponent(std::span<const Token> tokens, size_t i) { return i > 0 && tokens[i - 1].text == "^"; }
 
 // The sentence that asks, from its start to the end of the asked clause:
@@ -85,7 +77,7 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std:
     }
     value.tokens.end += unit_tokens;
     value.tokens.bare = unit_tokens == 0;
-    value.tokens.of_time = dim_is_time(value.dimension);
+    value.tokens.of_time = value.dimension == base_dimension(kTimeDim);
     value.tokens.asked = asked.first <= i && i < asked.second;
     value.context = value_context_words(tokens, i, unit_tokens);
     a.stated.push_back(std::move(value));
@@ -200,6 +192,8 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   for (const AskedNoun& noun : ask_further_asked_nouns(tokens, asked_clause)) a.further_asked.push_back(noun.noun);
   find_asked_label(a);
   find_leftover_words(a);
+  a.conditions = read_condition_words(question, index, pack.relations.size());
+  a.heats_or_cools = heating_or_cooling_word(question);
   return a;
 }
 
@@ -219,6 +213,7 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const 
   for (const StoryThing& thing : analysis.things) {
     if (thing.known) out.known_nouns.push_back(thing.noun);
   }
+  out.assumed_away = std::move(analysis.conditions.assumed_away);
   return out;
 }
 

@@ -25,8 +25,10 @@
 #include "ask/ledger/question_tokens.h"
 #include "ask/ledger/value_span.h"
 #include "ask/procedure/reading.h"
+#include "ask/relations/condition_words.h"
 #include "ask/relations/relation_ledger.h"
 #include "ask/relations/story_things.h"
+#include "ask/relations/temperature_change.h"
 #include "ask/relations/value_roles.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
@@ -64,6 +66,8 @@ struct QuestionAnalysis {
   std::vector<RelationLedgerWord> ledger;           // the words that change a value
   std::vector<ValueRole> roles;                     // per stated value, what its words say of its role
   std::vector<std::string> further_asked;           // nouns asked besides the first: "... and its momentum"
+  ConditionWords conditions;                        // a condition's words written apart from it
+  std::optional<std::string> heats_or_cools;        // a word that changes the body's temperature: "warmed"
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
 };
@@ -85,6 +89,10 @@ struct RelationReadings {
   // The tokens of the nouns the story makes known ("a 3 kg rock"): no word
   // of a relation reading's doubt, whatever table holds them.
   std::vector<size_t> known_nouns;
+  // What the relations' assumptions set aside, as the question writes it:
+  // a word that sets it aside ("with no heat loss") is read by the readings
+  // of those relations.
+  std::vector<AssumedAwayWritten> assumed_away;
 };
 RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
                                  const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects);

@@ -13,7 +13,9 @@
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
 #include "ask/procedure/reading.h"
+#include "ask/relations/condition_words.h"
 #include "ask/relations/relation_reader.h"
+#include "ask/relations/temperature_change.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/value_context.h"
@@ -139,7 +141,7 @@ void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, 
     if (!std::isfinite(term.value) || !phrase_occurs(a.terms->words(term.phrase), a.question_words)) continue;
     for (const Given& given : givens) {
       const RelationSymbol& symbol = *given.symbol;
-      if (symbol.kind != term.kind || symbol.role != term.role || placed.contains(symbol.name)) continue;
+      if (!implied_fits(term, symbol) || placed.contains(symbol.name)) continue;
       placed.emplace(symbol.name, InputValue(float_repr(term.value) + " " + term.unit));
       applied.push_back(&a.terms->words(term.phrase));
       break;
@@ -147,25 +149,12 @@ void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, 
   }
 }
 
-bool holds_tag(const std::vector<std::string>& tags, const std::string& tag) {
-  return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
-
-// Whether the relation reads the situation: it assumes it, rules it out or
-// cancels a default by it.
-bool reads_situation(const Relation& relation, const std::string& tag) {
-  if (holds_tag(relation.requires_, tag) || holds_tag(relation.excludes, tag)) return true;
-  return std::any_of(relation.symbols.begin(), relation.symbols.end(), [&](const RelationSymbol& symbol) {
-    return symbol.default_value && holds_tag(symbol.default_value->unless, tag);
-  });
-}
-
 // The reading applies the words of a wording that states a situation its
 // relation reads: "dropped" of a free fall.
 void add_situation_words(const QuestionAnalysis& a, const Relation& relation, AppliedPhrases& applied) {
   for (size_t k : a.contexts) {
     const ContextTerm& term = a.terms->tables.context[k];
-    if (reads_situation(relation, term.tag)) applied.push_back(&a.terms->words(term.phrase));
+    if (relation_reads_situation(relation, term.tag)) applied.push_back(&a.terms->words(term.phrase));
   }
 }
 
@@ -248,10 +237,17 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   AppliedPhrases applied;
   place_implied(a, givens, placed, applied);
   add_situation_words(a, relation, applied);
+  add_assumed_away_words(a.conditions, position, applied);
+  std::vector<const RelationSymbol*> unfilled;
+  std::vector<const RelationSymbol*> defaulted;
   for (const Given& given : givens) {
     const RelationSymbol& symbol = *given.symbol;
     if (placed.contains(symbol.name)) continue;
-    if (!default_applies(symbol, a, record)) reading.needs.push_back(symbol.name);
+    unfilled.push_back(&symbol);
+    if (default_applies(symbol, a, record))
+      defaulted.push_back(&symbol);
+    else
+      reading.needs.push_back(symbol.name);
   }
   for (const RelationSymbol& symbol : relation.symbols) {
     auto value = placed.find(symbol.name);
@@ -274,6 +270,10 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
     reading.doubts.push_back(std::move(*doubt));
   if (a.things_untold) reading.doubts.push_back(*a.things_untold);
   if (a.thing_counted) reading.doubts.push_back(*a.thing_counted);
+  if (auto doubt = word_apart_doubt(a.conditions, *a.terms, relation, a.situations, unfilled))
+    reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = assumed_away_doubt(a.conditions, position)) reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = temperature_default_doubt(a.heats_or_cools, pack, defaulted)) reading.doubts.push_back(*doubt);
   return reading;
 }
 

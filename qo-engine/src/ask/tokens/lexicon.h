@@ -320,6 +320,17 @@ enum class WordClass : uint8_t {
   // Puts what follows beside what stands before it, in one story: "water
   // with salt", "a cart with its load".
   Together,
+  // Sets aside what it stands with, as a model's assumption says what its
+  // relation leaves out: "no air resistance", "without friction", "ignoring
+  // air resistance", "air resistance is neglected", "negligible friction".
+  SetsAside,
+  // Says how a statement holds, between what is set aside and the word
+  // that sets it aside: "air resistance can be neglected".
+  Modal,
+  // Heats or cools the body a story tells of, which then stands at no
+  // temperature a model may assume for it: "2 mol of gas is warmed", "the
+  // gas cools", "heat up", "chilled".
+  HeatsOrCools,
 };
 
 // A set of classes.
@@ -355,7 +366,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::Together) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::HeatsOrCools) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

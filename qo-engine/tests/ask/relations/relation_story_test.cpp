@@ -28,43 +28,6 @@
 namespace qo {
 namespace {
 
-struct Answered {
-  std::string question;
-  std::string capability;  // JSON
-  std::string inputs;      // JSON
-  std::string value;       // JSON of answer.value
-};
-
-void expect_answered(const std::vector<Answered>& cases, const std::shared_ptr<const Pack>& pack = relations_pack()) {
-  for (const Answered& c : cases) {
-    const AskReport report = read_question_report(pack, c.question);
-    EXPECT_EQ(member(report.outcome, "outcome"), R"("SOLVED")") << c.question << ": " << joined(report.doubts);
-    EXPECT_EQ(member(report.outcome, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(report.outcome, "inputs"), c.inputs) << c.question;
-    const Json* answer = report.outcome.find("answer");
-    EXPECT_EQ(answer == nullptr ? "<absent>" : member(*answer, "value"), c.value) << c.question;
-  }
-}
-
-struct Refused {
-  std::string question;
-  std::string inputs;       // JSON
-  std::string why;          // the first doubt's id, or "needs: <symbols>"
-  std::string quoted = {};  // a word the message quotes, if any is checked
-};
-
-void expect_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack = relations_pack()) {
-  for (const Refused& c : cases) {
-    const AskReport report = read_question_report(pack, c.question);
-    EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")") << c.question;
-    EXPECT_EQ(member(report.outcome, "inputs"), c.inputs) << c.question;
-    EXPECT_EQ(why_refused(report), c.why) << c.question;
-    if (!c.quoted.empty()) {
-      EXPECT_NE(member(report.outcome, "message").find("'" + c.quoted + "'"), std::string::npos) << c.question;
-    }
-  }
-}
-
 // A unit is read as written: "mA" and "kΩ" are units, as the unit reader
 // reads them, though "ma" and "kω" are none.
 TEST(RelationStory, UnitsAreKnownAsWritten) {

@@ -142,15 +142,19 @@ TEST(ThingCounts, APossessiveNamesAThing) {
       {"A ball's mass is 2 kg. The cart's speed is 3 m/s. What is the ball's kinetic energy?",
        "things_untold(ball, cart)"},
       {"A 3 kg ball moves at 4 m/s. What is the kinetic energy of its cart?", "things_untold(ball, cart)"},
-      {"What is the weight of a 70 kg astronaut on the moon's surface?", "things_untold(astronaut, moon)"},
+      {"The oil's mass is 2 kg. A 3 kg ball moves at 4 m/s. What is the kinetic energy?", "things_untold(ball, oil)"},
       // The one thing named again, a role with a default of its own, a name
-      // the model writes, a pronoun before a quantity.
+      // the model writes, a word the model writes only inside a condition's
+      // wording (which that wording's rule reads), a pronoun before a
+      // quantity.
       {"A ball's mass is 2 kg and its speed is 3 m/s. What is the ball's kinetic energy?", ""},
       {"A 3 kg cart's speed is 4 m/s. What is the cart's kinetic energy?", ""},
       {"What is the weight of a 70 kg astronaut where the moon's gravity is 1.62 m/s^2?", ""},
       {"By Ohm's law, what is the voltage when a current of 2 A flows through a 5 ohm resistor?", ""},
       {"By Newton's second law, what is the acceleration of a 2 kg body a net force of 10 N acts on?", ""},
       {"A 70 kg man stands on the moon. What is his weight?", ""},
+      {"What is the weight of a 70 kg astronaut on the moon's surface?", ""},
+      {"A 3 kg object moves at 4 m/s on the moon's surface. What is its kinetic energy?", ""},
   };
   for (const Named& c : cases) EXPECT_EQ(two_things_of(c.question, relations_pack()), c.untold) << c.question;
 }

@@ -102,35 +102,17 @@ TEST(ValueRoles, AnAssignedValueNamesItsWord) {
   EXPECT_EQ(last_role("The temperature change of 2 kg of water is 10 K.").assigned, "");
 }
 
-struct Answered {
-  std::string question;
-  std::string capability;  // JSON
-  std::string inputs;      // JSON
-  std::string value;       // JSON of answer.value
-};
-
-void expect_answered(const std::vector<Answered>& cases, const std::shared_ptr<const Pack>& pack) {
-  for (const Answered& c : cases) {
-    const AskReport report = read_question_report(pack, c.question);
-    EXPECT_EQ(member(report.outcome, "outcome"), R"("SOLVED")") << c.question << ": " << joined(report.doubts);
-    EXPECT_EQ(member(report.outcome, "capability"), c.capability) << c.question;
-    EXPECT_EQ(member(report.outcome, "inputs"), c.inputs) << c.question;
-    const Json* answer = report.outcome.find("answer");
-    EXPECT_EQ(answer == nullptr ? "<absent>" : member(*answer, "value"), c.value) << c.question;
-  }
-}
-
 // Refused first for the role the value is read in, whose message quotes
 // the value and the quantity it is read as.
-struct Refused {
+struct RoleRefused {
   std::string question;
   std::string quoted;  // the value as written
   std::string quantity;
 };
 
-void expect_role_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack,
+void expect_role_refused(const std::vector<RoleRefused>& cases, const std::shared_ptr<const Pack>& pack,
                          const std::string& id, const std::string& role) {
-  for (const Refused& c : cases) {
+  for (const RoleRefused& c : cases) {
     const AskReport report = read_question_report(pack, c.question);
     EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")") << c.question;
     EXPECT_EQ(why_refused(report), id) << c.question;
@@ -140,7 +122,7 @@ void expect_role_refused(const std::vector<Refused>& cases, const std::shared_pt
   }
 }
 
-void expect_state_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack) {
+void expect_state_refused(const std::vector<RoleRefused>& cases, const std::shared_ptr<const Pack>& pack) {
   expect_role_refused(cases, pack, "state_read_as_change", "state");
 }
 

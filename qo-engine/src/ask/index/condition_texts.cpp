@@ -1,0 +1,158 @@
+// The words by which a condition is read whole, found in the pack's texts
+// once for its index; see condition_texts.h.
+//
+// A phrase of the term tables is found in a question only whole ("on the
+// moon"), so a word of it written apart ("on the moon's surface", "on the
+// way to the moon") says what the phrase says in words no reading reads.
+// Only a word no other text of the pack writes outside the phrases says
+// so: the weight's example writes "moon" only in "on the moon", while free
+// fall's example writes "falls" alone, which then tells a fall of any kind.
+// Which words those are depends on the pack alone, and is settled here.
+#include "ask/index/condition_texts.h"
+
+#include <algorithm>
+
+#include "ask/words/words.h"
+
+namespace qo {
+
+namespace {
+
+// What may stand between set-aside words and the word before them that
+// sets them aside, and between them and the word after them.
+constexpr WordClasses kBeforeSettingAside = WordClass::Article;
+constexpr WordClasses kLinkToSettingAside = WordClass::ChangeLink | WordClass::Modal;
+
+bool is_possessive(const Token& token) { return token.lower.ends_with("'s"); }
+
+std::vector<std::string> words_of_text(std::string_view text) {
+  const QuestionTokens read = read_question_tokens(ask_tokenize(text));
+  const std::vector<std::string_view> words = words_without_possessives(read);
+  return {words.begin(), words.end()};
+}
+
+bool is_function(WordClasses classes) { return classes.has(WordClass::Function | WordClass::StopWord); }
+
+// The texts of the pack that may write a phrase's word outside it, each as
+// its words.
+std::vector<std::vector<std::string>> other_texts(const Pack& pack, const RelationTerms& terms) {
+  std::vector<std::vector<std::string>> texts;
+  const auto add = [&texts](std::string_view text) { texts.push_back(words_of_text(text)); };
+  for (const Relation& relation : pack.relations) {
+    texts.push_back(symbol_words(relation.key));
+    add(relation.name);
+    for (const auto* list : {&relation.examples, &relation.assumptions}) {
+      for (const std::string& text : *list) add(text);
+    }
+    for (const RelationSymbol& symbol : relation.symbols) {
+      add(symbol.desc);
+      if (!symbol.default_value) continue;
+      if (symbol.default_value->assumption) add(*symbol.default_value->assumption);
+      for (const std::string& body : symbol.default_value->body) add(body);
+    }
+  }
+  for (const LabelEntry& label : terms.labels) texts.push_back(label.words);
+  for (const auto* phrases : {&terms.tables.unsupported, &terms.tables.sign, &terms.tables.refine}) {
+    for (const std::string& phrase : *phrases) texts.push_back(terms.words(phrase));
+  }
+  return texts;
+}
+
+// Every word the texts write outside the "context" and "implied" phrases.
+WordSet words_outside_phrases(const Pack& pack, const RelationTerms& terms) {
+  std::vector<const std::vector<std::string>*> phrases;
+  for (const ContextTerm& term : terms.tables.context) phrases.push_back(&terms.words(term.phrase));
+  for (const ImpliedTerm& term : terms.tables.implied) phrases.push_back(&terms.words(term.phrase));
+  WordSet outside;
+  for (const std::vector<std::string>& text : other_texts(pack, terms)) {
+    for (size_t k = 0; k < text.size(); ++k) {
+      const auto covers = [&](const std::vector<std::string>* phrase) { return phrase_covers(*phrase, text, k); };
+      if (std::none_of(phrases.begin(), phrases.end(), covers)) outside.insert(text[k]);
+    }
+  }
+  return outside;
+}
+
+PhraseWord& entry_of(std::vector<PhraseWord>& entries, const std::string& word) {
+  auto found = std::find_if(entries.begin(), entries.end(), [&](const PhraseWord& e) { return e.word == word; });
+  if (found != entries.end()) return *found;
+  return entries.emplace_back(PhraseWord{word, {}, {}});
+}
+
+void add_unless_present(std::vector<size_t>& places, size_t place) {
+  if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+}
+
+}  // namespace
+
+std::vector<std::string_view> words_without_possessives(const QuestionTokens& question) {
+  std::vector<std::string_view> words(question.words.begin(), question.words.end());
+  for (size_t i = 0; i < question.tokens.size(); ++i) {
+    const size_t end = question.words_from[i + 1];
+    if (end > question.words_from[i] && is_possessive(question.tokens[i])) words[end - 1].remove_suffix(1);
+  }
+  return words;
+}
+
+bool phrase_covers(const std::vector<std::string>& phrase, std::span<const std::string> words, size_t at) {
+  for (size_t k = 0; k < phrase.size(); ++k) {
+    if (phrase[k] != words[at] || k > at || at - k + phrase.size() > words.size()) continue;
+    if (std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(at - k))) return true;
+  }
+  return false;
+}
+
+std::vector<PhraseWord> phrase_bound_words(const Pack& pack, const RelationTerms& terms) {
+  const std::vector<ContextTerm>& context = terms.tables.context;
+  const std::vector<ImpliedTerm>& implied = terms.tables.implied;
+  if (context.empty() && implied.empty()) return {};
+  const WordSet outside = words_outside_phrases(pack, terms);
+  std::vector<PhraseWord> bound;
+  const auto add_words = [&](const std::string& phrase, size_t place, std::vector<size_t> PhraseWord::*places) {
+    for (const std::string& word : terms.words(phrase)) {
+      if (outside.contains(word) || is_function(lexicon_classes(word))) continue;
+      add_unless_present(entry_of(bound, word).*places, place);
+    }
+  };
+  for (size_t k = 0; k < context.size(); ++k) add_words(context[k].phrase, k, &PhraseWord::contexts);
+  for (size_t k = 0; k < implied.size(); ++k) add_words(implied[k].phrase, k, &PhraseWord::implied);
+  return bound;
+}
+
+std::optional<size_t> setting_aside(std::span<const WordClasses> classes, size_t begin, size_t end) {
+  size_t before = begin;
+  while (before > 0 && classes[before - 1].has(kBeforeSettingAside)) --before;
+  if (before > 0 && classes[before - 1].has(WordClass::SetsAside)) return before - 1;
+  size_t after = end;
+  while (after < classes.size() && classes[after].has(kLinkToSettingAside)) ++after;
+  if (after < classes.size() && classes[after].has(WordClass::SetsAside)) return after;
+  return std::nullopt;
+}
+
+std::optional<AssumedAway> assumption_set_aside(std::string_view assumption) {
+  const QuestionTokens read = read_question_tokens(ask_tokenize(assumption));
+  const std::vector<std::string_view> words = words_without_possessives(read);
+  const std::vector<WordClasses>& classes = read.word_classes;
+  const auto sets_aside =
+      std::find_if(classes.begin(), classes.end(), [](WordClasses c) { return c.has(WordClass::SetsAside); });
+  if (sets_aside == classes.end()) return std::nullopt;
+  const auto function = [](WordClasses c) { return is_function(c); };
+  // Before them: "no heat loss"; after them: "air resistance is neglected".
+  auto begin =
+      std::find_if_not(sets_aside + 1, classes.end(), [](WordClasses c) { return c.has(kBeforeSettingAside); });
+  auto end = std::find_if(begin, classes.end(), function);
+  if (begin == end) {
+    begin = std::find_if_not(classes.begin(), sets_aside, function);
+    end = sets_aside;
+    while (end > begin && (end - 1)->has(kLinkToSettingAside)) --end;
+  }
+  const auto first = static_cast<size_t>(begin - classes.begin());
+  const auto last = static_cast<size_t>(end - classes.begin());
+  if (first == last || setting_aside(classes, first, last) != static_cast<size_t>(sets_aside - classes.begin()))
+    return std::nullopt;
+  return AssumedAway{
+      {words.begin() + static_cast<std::ptrdiff_t>(first), words.begin() + static_cast<std::ptrdiff_t>(last)},
+      std::string(assumption)};
+}
+
+}  // namespace qo

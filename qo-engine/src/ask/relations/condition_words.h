@@ -1,0 +1,79 @@
+// A condition read whole (condition_words.cpp): the words of a condition
+// the pack writes that a question writes apart from it, where the relation
+// reading would read the condition and cannot read the words. A word of a
+// "context" or "implied" phrase written outside every such phrase the
+// question writes ("on the moon's surface", "comes to rest"), and the
+// words a relation's assumption sets aside written without it ("falls with
+// air resistance" of a fall that assumes none), leave the reading in
+// doubt. Found once per question; each relation reading asks only whether
+// they change it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ask/doubts/doubts.h"
+#include "ask/index/index.h"
+#include "ask/index/term_tables.h"
+#include "ask/ledger/question_tokens.h"
+#include "qo/pack/pack.h"
+
+namespace qo {
+
+// A word of the term tables' phrases written outside every one of them the
+// question writes.
+struct WordApart {
+  std::string text;           // as written: "Moon's"
+  const PhraseWord* phrases;  // the pack's phrases that hold it
+};
+
+// The words a relation's assumption sets aside, written where the
+// question sets them aside too ("with no heat loss") or not ("with heat
+// loss").
+struct AssumedAwayWritten {
+  size_t relation;  // its position among the pack's relations
+  const AssumedAway* away;
+  std::string text;                     // as written: "air resistance"
+  std::optional<size_t> setting_aside;  // the question's word that sets them aside, if any
+};
+
+struct ConditionWords {
+  std::vector<WordApart> apart;
+  std::vector<AssumedAwayWritten> assumed_away;
+};
+
+ConditionWords read_condition_words(const QuestionTokens& question, const AskIndex& index, size_t relations);
+
+// Whether the relation reads the situation: it assumes it, rules it out or
+// cancels a default by it.
+bool relation_reads_situation(const Relation& relation, const std::string& tag);
+
+// Whether an implied value may fill the quantity: of its kind and role.
+bool implied_fits(const ImpliedTerm& term, const RelationSymbol& symbol);
+
+// The doubt on the first word written apart from a phrase that would change
+// the reading: a situation the relation reads and the question does not
+// state (`situations`), or a value implied for one of `unfilled`, the
+// givens it has no value for.
+std::optional<Doubt> word_apart_doubt(const ConditionWords& words, const RelationTerms& terms, const Relation& relation,
+                                      const WordSet& situations, std::span<const RelationSymbol* const> unfilled);
+
+// The doubt on the first words the relation's assumptions set aside that
+// the question writes without setting them aside.
+std::optional<Doubt> assumed_away_doubt(const ConditionWords& words, size_t relation);
+
+// The words the relation's assumptions set aside where the question sets
+// them aside too, added to the phrases its reading applies: "if heat loss
+// is neglected" is a condition the reading reads.
+void add_assumed_away_words(const ConditionWords& words, size_t relation,
+                            std::vector<const std::vector<std::string>*>& applied);
+
+// Whether the question's word at `word` sets aside what an assumption of
+// the relation sets aside ("with no heat loss"): its reading reads that
+// word.
+bool sets_aside_assumed(std::span<const AssumedAwayWritten> written, size_t relation, size_t word);
+
+}  // namespace qo
