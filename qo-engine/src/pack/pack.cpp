@@ -9,6 +9,7 @@
 // by formula_nodes.cpp, rationals written as text by rational_text.cpp.
 #include "qo/pack/pack.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -484,6 +485,12 @@ const Procedure* pack_find_procedure(const std::vector<Procedure>& procedures, s
 
 const Relation* pack_find_procedure(const std::vector<Relation>& relations, std::string_view key) {
   return find_by_key(relations, key);
+}
+
+const RelationSymbol* relation_symbol(const Relation& relation, std::string_view name) {
+  auto symbol = std::find_if(relation.symbols.begin(), relation.symbols.end(),
+                             [&](const RelationSymbol& s) { return s.name == name; });
+  return symbol == relation.symbols.end() ? nullptr : &*symbol;
 }
 
 }  // namespace qo

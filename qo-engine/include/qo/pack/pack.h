@@ -203,6 +203,9 @@ struct Relation {
   std::unordered_map<std::string, std::vector<RelationForm>> forms;  // by quantity symbol
 };
 
+// The symbol of `relation` named `name`, or null.
+const RelationSymbol* relation_symbol(const Relation& relation, std::string_view name);
+
 // A label phrase of the pack: the kind and role it names.
 struct Label {
   std::string kind;

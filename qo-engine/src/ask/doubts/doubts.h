@@ -111,6 +111,7 @@ enum class DoubtId : uint8_t {
   PhraseWordApart,
   AssumedAwayWritten,
   TemperatureDefaultChanged,
+  TemperatureBeforeChange,
   // Why no capability reads a question.
   OperationNotCovered,
 };

@@ -99,6 +99,7 @@ void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& i
   a.thing_counted = thing_count_doubt(question, a.things, values, a.terms->label_words, asked_clause);
   RelationLedgerRead ledger = read_relation_ledger(question, values);
   a.roles = read_value_roles(question, values, ledger.beside);
+  a.temperature_change = read_temperature_change(question, values);
   a.ledger = std::move(ledger.words);
 }
 
@@ -193,7 +194,6 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   find_asked_label(a);
   find_leftover_words(a);
   a.conditions = read_condition_words(question, index, pack.relations.size());
-  a.heats_or_cools = heating_or_cooling_word(question);
   return a;
 }
 

@@ -67,7 +67,7 @@ struct QuestionAnalysis {
   std::vector<ValueRole> roles;                     // per stated value, what its words say of its role
   std::vector<std::string> further_asked;           // nouns asked besides the first: "... and its momentum"
   ConditionWords conditions;                        // a condition's words written apart from it
-  std::optional<std::string> heats_or_cools;        // a word that changes the body's temperature: "warmed"
+  TemperatureChange temperature_change;             // what a word that heats or cools says: "warmed"
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
 };

@@ -273,7 +273,10 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   if (auto doubt = word_apart_doubt(a.conditions, *a.terms, relation, a.situations, unfilled))
     reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = assumed_away_doubt(a.conditions, position)) reading.doubts.push_back(std::move(*doubt));
-  if (auto doubt = temperature_default_doubt(a.heats_or_cools, pack, defaulted)) reading.doubts.push_back(*doubt);
+  if (auto doubt = temperature_default_doubt(a.temperature_change, pack, defaulted))
+    reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = temperature_before_doubt(a.temperature_change, pack, relation, filled))
+    reading.doubts.push_back(std::move(*doubt));
   return reading;
 }
 

@@ -10,6 +10,7 @@
 #include "ask/relations/temperature_change.h"
 
 #include "ask/tokens/lexicon.h"
+#include "ask/tokens/tokens.h"
 
 namespace qo {
 
@@ -20,21 +21,51 @@ bool is_temperature(const Pack& pack, const std::string& kind) {
   return found != pack.kinds.end() && !found->second.difference && found->second.dim == base_dimension(kTemperatureDim);
 }
 
-}  // namespace
-
-std::optional<std::string> heating_or_cooling_word(const QuestionTokens& question) {
+// The place of the first word that heats or cools, or none.
+std::optional<size_t> heating_or_cooling_at(const QuestionTokens& question) {
   for (size_t i = 0; i < question.tokens.size(); ++i) {
-    if (question.token_words[i].own.has(WordClass::HeatsOrCools)) return question.tokens[i].text;
+    if (question.token_words[i].own.has(WordClass::HeatsOrCools)) return i;
   }
   return std::nullopt;
 }
 
-std::optional<Doubt> temperature_default_doubt(const std::optional<std::string>& word, const Pack& pack,
+// Whether the value is where the change at `word` leaves the body: after
+// it, right after a word that says so ("to 400 K", "now 400 K").
+bool after_the_change(const QuestionTokens& question, size_t word, const ValueSpan& value) {
+  if (value.begin <= word + 1) return false;
+  return question.token_words[value.begin - 1].own.has(WordClass::ChangeEnd | WordClass::State);
+}
+
+}  // namespace
+
+TemperatureChange read_temperature_change(const QuestionTokens& question, std::span<const ValueSpan> values) {
+  const std::optional<size_t> at = heating_or_cooling_at(question);
+  if (!at) return {};
+  TemperatureChange change{question.tokens[*at].text, {}};
+  for (const ValueSpan& value : values) {
+    const bool after = after_the_change(question, *at, value);
+    change.before.push_back(after ? std::string() : tokens_written(question.tokens, value.begin, value.end));
+  }
+  return change;
+}
+
+std::optional<Doubt> temperature_default_doubt(const TemperatureChange& change, const Pack& pack,
                                                std::span<const RelationSymbol* const> defaulted) {
-  if (!word) return std::nullopt;
+  if (!change.word) return std::nullopt;
   for (const RelationSymbol* symbol : defaulted) {
     if (!is_temperature(pack, symbol->kind)) continue;
-    return doubt(DoubtId::TemperatureDefaultChanged, {*word, symbol->name});
+    return doubt(DoubtId::TemperatureDefaultChanged, {*change.word, symbol->name});
+  }
+  return std::nullopt;
+}
+
+std::optional<Doubt> temperature_before_doubt(const TemperatureChange& change, const Pack& pack,
+                                              const Relation& relation, std::span<const std::string* const> filled) {
+  for (size_t row = 0; row < change.before.size() && row < filled.size(); ++row) {
+    if (change.before[row].empty() || filled[row] == nullptr) continue;
+    const RelationSymbol* symbol = relation_symbol(relation, *filled[row]);
+    if (symbol == nullptr || !is_temperature(pack, symbol->kind)) continue;
+    return doubt(DoubtId::TemperatureBeforeChange, {change.before[row], *change.word, symbol->name});
   }
   return std::nullopt;
 }

@@ -3,30 +3,55 @@
 // temperature has a default assumes the body stands at it (room
 // temperature); where the story changes that temperature and no phrase of
 // the model cancels the default, the reading that takes it would answer
-// for a body that was never heated, and is left in doubt. Found once per
-// question; each relation reading asks only whether it takes such a
-// default.
+// for a body that was never heated, and is left in doubt. So is a reading
+// that takes a temperature the story states before the change for the
+// body's temperature: "2 mol of gas at 300 K is warmed" says where the
+// warming starts, not where it leaves the gas. Found once per question;
+// each relation reading asks only whether it takes such a default or such
+// a value.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ask/doubts/doubts.h"
 #include "ask/ledger/question_tokens.h"
+#include "ask/ledger/value_span.h"
 #include "qo/pack/pack.h"
 
 namespace qo {
 
-// The first word of the question that heats or cools, as written:
-// "warmed"; none where the story changes no temperature.
-std::optional<std::string> heating_or_cooling_word(const QuestionTokens& question);
+// What a story that heats or cools its body says of its temperatures.
+struct TemperatureChange {
+  // The first word of the question that heats or cools, as written:
+  // "warmed"; none where the story changes no temperature.
+  std::optional<std::string> word;
+  // Per stated value, as written, where it may be the body's temperature
+  // before the change: all but a value after that word that a word right
+  // before it says the change ends at or the body then stands at ("heated
+  // to 400 K", "cooled to 250 K", "is now 400 K"), which are left empty.
+  // Empty where no word changes one.
+  std::vector<std::string> before;
+};
+
+// The change a question's story makes to its body's temperature, of the
+// stated `values` (each its number and its unit).
+TemperatureChange read_temperature_change(const QuestionTokens& question, std::span<const ValueSpan> values);
 
 // The doubt on the first of `defaulted`, the givens a reading takes at
 // their default, that is a temperature the body stands at, where the story
-// heats or cools (`word`). A change of temperature ("by 10 K") is no state
-// of the body: a kind that is a difference does not count.
-std::optional<Doubt> temperature_default_doubt(const std::optional<std::string>& word, const Pack& pack,
+// heats or cools. A change of temperature ("by 10 K") is no state of the
+// body: a kind that is a difference does not count.
+std::optional<Doubt> temperature_default_doubt(const TemperatureChange& change, const Pack& pack,
                                                std::span<const RelationSymbol* const> defaulted);
+
+// The doubt on the first stated value a reading places into a temperature
+// the body stands at that may be its temperature before the change.
+// `filled` is per stated value the name of the quantity the reading fills
+// with it, or null.
+std::optional<Doubt> temperature_before_doubt(const TemperatureChange& change, const Pack& pack,
+                                              const Relation& relation, std::span<const std::string* const> filled);
 
 }  // namespace qo

@@ -200,12 +200,6 @@ ValueRole read_role(const Around& s, const ValueSpan& value, std::span<const Bes
   return role;
 }
 
-const RelationSymbol* symbol_named(const Relation& relation, const std::string& name) {
-  auto symbol = std::find_if(relation.symbols.begin(), relation.symbols.end(),
-                             [&](const RelationSymbol& s) { return s.name == name; });
-  return symbol == relation.symbols.end() ? nullptr : &*symbol;
-}
-
 bool is_difference(const Pack& pack, const RelationSymbol& symbol) {
   auto kind = pack.kinds.find(symbol.kind);
   return kind != pack.kinds.end() && kind->second.difference;
@@ -286,7 +280,7 @@ std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::spa
   for (size_t row = 0; row < filled.size() && row < roles.size(); ++row) {
     if (filled[row] == nullptr) continue;
     const ValueRole& role = roles[row];
-    const RelationSymbol* symbol = symbol_named(relation, *filled[row]);
+    const RelationSymbol* symbol = relation_symbol(relation, *filled[row]);
     if (symbol == nullptr) continue;
     if (!is_difference(pack, *symbol)) {
       if (role.change && has_difference_of(pack, *symbol))

@@ -331,6 +331,9 @@ enum class WordClass : uint8_t {
   // temperature a model may assume for it: "2 mol of gas is warmed", "the
   // gas cools", "heat up", "chilled".
   HeatsOrCools,
+  // Says where a change leaves what it changes, before that value: "heated
+  // to 400 K", "cooled to 250 K".
+  ChangeEnd,
 };
 
 // A set of classes.
@@ -366,7 +369,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::HeatsOrCools) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::ChangeEnd) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

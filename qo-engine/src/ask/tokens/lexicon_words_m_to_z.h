@@ -416,7 +416,8 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"ticket", C::Story},
     {"times", C::Operation | C::Joins | C::Arithmetic, 0, "multiply"},
     {"tip", C::Story},
-    {"to", C::Filler | C::Function | C::StopWord | C::FormLead | C::VectorEnd | C::ConversionDirection | C::ConvertsTo},
+    {"to", C::Filler | C::Function | C::StopWord | C::FormLead | C::VectorEnd | C::ConversionDirection | C::ConvertsTo |
+               C::ChangeEnd},
     {"today", C::Story},
     {"tomorrow", C::Story},
     {"too", C::Talk},

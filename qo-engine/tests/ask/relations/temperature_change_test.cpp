@@ -34,7 +34,7 @@ TEST(TemperatureChange, TheWordThatHeatsOrCoolsIsFoundByItsRole) {
       {"The warmest room is 300 K.", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(heating_or_cooling_word(read_question_tokens(ask_tokenize(c.question))), c.word) << c.question;
+    EXPECT_EQ(read_temperature_change(read_question_tokens(ask_tokenize(c.question)), {}).word, c.word) << c.question;
   }
 }
 
@@ -68,7 +68,7 @@ TEST(TemperatureChange, OnlyATemperatureTakenAtItsDefaultDoubts) {
       {{&unknown}, warmed, std::nullopt},
   };
   for (const Case& c : cases) {
-    const std::optional<Doubt> doubt = temperature_default_doubt(c.word, pack, c.defaulted);
+    const std::optional<Doubt> doubt = temperature_default_doubt({c.word, {}}, pack, c.defaulted);
     ASSERT_EQ(doubt.has_value(), c.doubted.has_value()) << c.defaulted.size();
     if (!doubt) continue;
     EXPECT_EQ(doubt->id, DoubtId::TemperatureDefaultChanged);
@@ -100,6 +100,27 @@ TEST(TemperatureChange, AGasHeatedOrCooledIsNotAtRoomTemperature) {
        "{\"m\":\"2 kg\",\"dT\":\"10 \u00b0C\"}", "83720.0"},
       {"How much heat is needed to heat 2 kg of water by 10 K?", R"("heating")", R"({"m":"2 kg","dT":"10 K"})",
        "83720.0"},
+  });
+}
+
+// A temperature the story states before it heats or cools the body is
+// where the change starts: the gas's pressure after it is another. Only the
+// temperature a change is said to end at, after the word that changes it,
+// is the body's then.
+TEST(TemperatureChange, ATemperatureBeforeTheChangeIsNotTheBodysAfterIt) {
+  const std::string before = "temperature_before_change";
+  const std::string at_300 = R"({"V":"0.05 m^3","n":"2 mol","T":"300 K"})";
+  expect_refused({
+      {"2 mol of gas at 300 K is warmed in 0.05 m^3. What is the pressure?", at_300, before, "300 K"},
+      {"2 mol of gas at 300 K is heated in 0.05 m^3. What is the pressure?", at_300, before, "300 K"},
+      {"2 mol of gas at 300 K is in 0.05 m^3. It is then heated. What is the pressure?", at_300, before, "300 K"},
+      {"2 mol of gas at 300 K fill 0.05 m^3 and are chilled. What is the pressure?", at_300, before, "300 K"},
+      // "to" before the change word says nothing of where the change ends.
+      {"2 mol of gas brought to 300 K is warmed in 0.05 m^3. What is the pressure?", at_300, before, "300 K"},
+  });
+  expect_answered({
+      {"2 mol of gas in 0.05 m^3 is warmed to 300 K. What is the pressure?", R"("ideal_gas")", at_300, "99773.551416"},
+      {"2 mol of gas at 300 K is in 0.05 m^3. What is the pressure?", R"("ideal_gas")", at_300, "99773.551416"},
   });
 }
 
