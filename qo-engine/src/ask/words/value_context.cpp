@@ -127,10 +127,26 @@ void add_unassigned(const Taken& taken, Assignment& result) {
   }
 }
 
-bool any_positive(const ScoreMatrix& scores) {
-  return std::any_of(scores.begin(), scores.end(), [](const std::vector<float>& row) {
-    return std::any_of(row.begin(), row.end(), [](float s) { return s > 0.0f; });
-  });
+// A positive score of the table, with its place.
+struct Entry {
+  float score;
+  size_t row;
+  size_t column;
+};
+
+// The positive scores in the order a round picks them: the largest first,
+// ties by the lower row, then the lower column. A round then takes the first
+// entry whose row and column are both still open, and a long question's
+// table is not scanned again round after round.
+std::vector<Entry> entries_in_pick_order(const ScoreMatrix& scores, size_t columns) {
+  std::vector<Entry> entries;
+  for (size_t r = 0; r < scores.size(); ++r) {
+    for (size_t c = 0; c < columns; ++c) {
+      if (scores[r][c] > 0.0f) entries.push_back({scores[r][c], r, c});
+    }
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
+  return entries;
 }
 
 }  // namespace
@@ -142,29 +158,18 @@ Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
   Assignment result;
   result.unassigned_rows.reserve(rows);
   result.unassigned_columns.reserve(columns);
-  // Most numbers of a question share no word with a procedure's inputs:
-  // where no score is positive, no pair is ever accepted.
-  if (!any_positive(scores)) {
-    add_unassigned(taken, result);
-    return result;
-  }
+  const std::vector<Entry> entries = entries_in_pick_order(scores, columns);
   std::vector<bool> row_done(rows, false), column_done(columns, false);
-  // Each pair accepted reopens what its rivals closed; every round closes or
-  // pairs one more row or column, so this many rounds always suffice.
-  const size_t rounds = (rows + columns) * (std::min(rows, columns) + 1);
-  for (size_t round = 0; round < rounds && columns > 0; ++round) {
-    float s = 0.0f;
-    size_t pr = rows, pc = columns;
-    for (size_t r = 0; r < rows; ++r) {
-      for (size_t c = 0; c < columns && !row_done[r]; ++c) {
-        if (!column_done[c] && scores[r][c] > s) {
-          s = scores[r][c];
-          pr = r;
-          pc = c;
-        }
-      }
+  // A row or column closed stays closed until the next pair is accepted, so
+  // the entries passed over in the meantime need no second look; a pair
+  // accepted reopens what its rivals closed, and the picking starts over.
+  size_t next = 0;
+  while (next < entries.size()) {
+    const auto [s, pr, pc] = entries[next];
+    if (row_done[pr] || column_done[pc]) {
+      ++next;
+      continue;
     }
-    if (pr == rows) break;
     if (margin * row_rival(scores[pr], pc, taken, margin) > s) {
       row_done[pr] = true;
       continue;
@@ -177,6 +182,7 @@ Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
     taken.row[pr] = taken.column[pc] = s;
     for (size_t r = 0; r < rows; ++r) row_done[r] = !std::isnan(taken.row[r]);
     for (size_t c = 0; c < columns; ++c) column_done[c] = !std::isnan(taken.column[c]);
+    next = 0;
   }
   add_unassigned(taken, result);
   return result;
