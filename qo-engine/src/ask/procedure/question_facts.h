@@ -155,6 +155,9 @@ struct QuestionFacts {
   // The nouns asked besides the one the asked clause opens with (target.cpp).
   std::vector<AskedNoun> further_asked = {};
   UnitScales asked_unit = {};  // the unit the asked clause asks the result in, if any
+  // The first unit named apart from the values, after "in" or as a rate's
+  // period, that is not the asked unit's; none where no unit is asked.
+  std::optional<UnitScales> unit_named_otherwise = {};
   // Two angle units the question asks the result in after "in" or "to",
   // which differ ("convert 60 degrees to radians in degrees"): it asks for
   // two answers, whichever one a capability gives. Empty when it names one.
@@ -228,6 +231,7 @@ bool per_joins_nothing(const QuestionFacts& question, size_t i);
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
+std::optional<UnitScales> question_unit_named_otherwise(std::span<const Token> tokens, const UnitScales& asked);
 // The words of the form a value is asked to be written in, each long
 // enough and no stop word (target.cpp).
 std::vector<std::string> question_asked_form_words(std::span<const Token> tokens);
