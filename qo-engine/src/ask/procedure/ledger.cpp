@@ -18,6 +18,8 @@
 // nouns ("5 apples", "a car costs") may stay. A mark beside a value that
 // no step read ("^", "!", "/") doubts the reading whatever it is.
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
@@ -43,12 +45,20 @@ struct Beside {
   std::vector<size_t> tokens;
 };
 
+// The tokens beside each anchor, and per token the anchors it stands
+// beside: a word is weighed against those few anchors, not against every
+// anchor of a question that holds many values.
+struct Besides {
+  std::vector<Beside> of_anchor;               // in the anchors' order
+  std::vector<std::vector<const Anchor*>> at;  // per token
+};
+
 // The ledger's steps, in the order note_unread_neighbours takes them, each
 // defined below in that order with what it alone uses.
 void note_vanished_numbers(ProcedureRead& r);
 bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors);
-std::vector<Beside> tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors);
-std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const std::vector<Beside>& beside, const Beside& b);
+Besides tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors);
+std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const Besides& beside, const Beside& b);
 std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor);
 std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor);
 
@@ -65,9 +75,9 @@ void note_unread_neighbours(ProcedureRead& r) {
     r.reading.doubts.push_back(std::move(*condition));
     return;
   }
-  const std::vector<Beside> beside = tokens_beside(r, anchors);
+  const Besides beside = tokens_beside(r, anchors);
   std::vector<bool> read_beside_value(r.tokens.size(), false);
-  for (const Beside& b : beside) {
+  for (const Beside& b : beside.of_anchor) {
     std::optional<Doubt> doubt = anchor_doubt(r, beside, b);
     if (!doubt) doubt = unsigned_fall(r, *b.anchor);
     if (!doubt) doubt = parts_counted(r, *b.anchor);
@@ -128,10 +138,36 @@ std::optional<size_t> input_position(const Procedure& procedure, const std::stri
 }
 
 // An anchor takes in the tokens a step read with its value: the name and
-// "=" of "side a = 8", the words of "monthly".
-void take_in_used(const ProcedureRead& r, Anchor& anchor) {
-  while (anchor.begin > 0 && r.used[anchor.begin - 1]) --anchor.begin;
-  while (anchor.end < r.used.size() && r.used[anchor.end]) ++anchor.end;
+// "=" of "side a = 8", the words of "monthly". Each run of such tokens is
+// measured once, however many anchors it joins: "[1] [1] [1] ..." is one
+// run that every list of it takes in whole.
+class UsedRuns {
+ public:
+  explicit UsedRuns(const std::vector<bool>& used) : begin_(used.size() + 1), end_(used.size() + 1) {
+    for (size_t i = 1; i <= used.size(); ++i) begin_[i] = used[i - 1] ? begin_[i - 1] : i;
+    end_[used.size()] = used.size();
+    for (size_t i = used.size(); i-- > 0;) end_[i] = used[i] ? end_[i + 1] : i;
+  }
+  void take_in(Anchor& anchor) const {
+    if (anchor.begin < begin_.size()) anchor.begin = begin_[anchor.begin];
+    if (anchor.end < end_.size()) anchor.end = end_[anchor.end];
+  }
+
+ private:
+  std::vector<size_t> begin_;  // per position, where the run of used tokens that ends there begins
+  std::vector<size_t> end_;    // per position, where the run of used tokens that starts there ends
+};
+
+// Every rule of the ledger asks whether some anchor holds a token or
+// accounts for a word, so an anchor the same as one before it adds nothing:
+// the lists of "[1] [1] [1] ..." that take in one another are one anchor.
+void drop_repeated(std::vector<Anchor>& anchors) {
+  std::set<std::tuple<size_t, size_t, std::optional<size_t>>> seen;
+  std::vector<Anchor> kept;
+  for (const Anchor& a : anchors) {
+    if (seen.insert({a.begin, a.end, a.input}).second) kept.push_back(a);
+  }
+  anchors = std::move(kept);
 }
 
 // A variable of the expressions read, named again outside them ("and t is
@@ -177,7 +213,9 @@ std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r) {
   }
   for (const StatedList& list : r.lists) anchors.push_back({list.position, list.position + 1, std::nullopt});
   add_variable_mentions(r, anchors);
-  for (Anchor& anchor : anchors) take_in_used(r, anchor);
+  const UsedRuns runs(r.used);
+  for (Anchor& anchor : anchors) runs.take_in(anchor);
+  drop_repeated(anchors);
   return anchors;
 }
 
@@ -268,18 +306,19 @@ std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>&
   return after;
 }
 
-std::vector<Beside> tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
+Besides tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
   std::vector<bool> anchored(r.tokens.size(), false);
   for (const Anchor& a : anchors) {
     for (size_t i = a.begin; i < a.end && i < anchored.size(); ++i) anchored[i] = true;
   }
-  std::vector<Beside> beside;
+  Besides beside{{}, std::vector<std::vector<const Anchor*>>(r.tokens.size())};
   for (const Anchor& a : anchors) {
     Beside b{&a, {}};
     if (std::optional<size_t> left = a.begin > 0 ? nearest(r, a.begin - 1, -1, anchored) : std::nullopt)
       b.tokens = r.tokens[*left].kind == TokenKind::Word ? phrase_before(r, anchored, *left) : std::vector{*left};
     for (size_t i : words_after(r, anchored, a.end)) b.tokens.push_back(i);
-    beside.push_back(std::move(b));
+    for (size_t i : b.tokens) beside.at[i].push_back(&a);
+    beside.of_anchor.push_back(std::move(b));
   }
   return beside;
 }
@@ -315,17 +354,15 @@ Unread word_kind(const ProcedureRead& r, const WordPart& part) {
 // a value says what that value is ("after 8 quarters at 3%"). `accounts`
 // says whether the reading accounts for the word beside one anchor.
 template <typename Accounts>
-bool accounted_beside_by(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i,
-                         const Accounts& accounts) {
-  auto is_beside = [&](const Beside& b) { return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end(); };
-  const bool close = std::any_of(beside.begin(), beside.end(),
-                                 [&](const Beside& b) { return is_beside(b) && ledger_applies_to(r, *b.anchor, i); });
-  return std::any_of(beside.begin(), beside.end(), [&](const Beside& b) {
-    return is_beside(b) && (!close || ledger_applies_to(r, *b.anchor, i)) && accounts(*b.anchor);
-  });
+bool accounted_beside_by(const ProcedureRead& r, const Besides& beside, size_t i, const Accounts& accounts) {
+  const std::vector<const Anchor*>& anchors = beside.at[i];
+  const bool close =
+      std::any_of(anchors.begin(), anchors.end(), [&](const Anchor* a) { return ledger_applies_to(r, *a, i); });
+  return std::any_of(anchors.begin(), anchors.end(),
+                     [&](const Anchor* a) { return (!close || ledger_applies_to(r, *a, i)) && accounts(*a); });
 }
 
-bool accounted_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i, const std::string& word) {
+bool accounted_beside(const ProcedureRead& r, const Besides& beside, size_t i, const std::string& word) {
   return accounted_beside_by(r, beside, i,
                              [&](const Anchor& anchor) { return ledger_accounts_for(r, anchor, i, word); });
 }
@@ -355,7 +392,7 @@ bool offsets_time(const ProcedureRead& r, const Anchor& anchor, size_t i) {
 }
 
 // What the token beside a value leaves unread.
-Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, size_t i) {
+Unread read_beside(const ProcedureRead& r, const Besides& beside, size_t i) {
   const Token& t = r.tokens[i];
   if (t.kind == TokenKind::Symbol || per_joins_nothing(r.question, i)) return Unread::Changes;
   // The one the story is about says nothing of a value ("Tom invests
@@ -365,11 +402,8 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
   if (std::find(subjects.begin(), subjects.end(), i) != subjects.end() ||
       std::find(talk.begin(), talk.end(), i) != talk.end())
     return Unread::None;
-  const auto changes_value = [&](const Beside& b) {
-    return std::find(b.tokens.begin(), b.tokens.end(), i) != b.tokens.end() &&
-           (second_part_of(r, *b.anchor, i) || offsets_time(r, *b.anchor, i));
-  };
-  if (std::any_of(beside.begin(), beside.end(), changes_value)) return Unread::Changes;
+  const auto changes_value = [&](const Anchor* a) { return second_part_of(r, *a, i) || offsets_time(r, *a, i); };
+  if (std::any_of(beside.at[i].begin(), beside.at[i].end(), changes_value)) return Unread::Changes;
   // A rate's period the reading did not read with the value before it.
   if (ledger_names_period(r.question, i)) {
     const auto accounted = [&](const Anchor& anchor) { return ledger_period_accounted(r, anchor, i); };
@@ -392,7 +426,7 @@ Unread read_beside(const ProcedureRead& r, const std::vector<Beside>& beside, si
 }
 
 // The doubt of what stands beside one anchor, if any.
-std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const std::vector<Beside>& beside, const Beside& b) {
+std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const Besides& beside, const Beside& b) {
   for (size_t k = 0; k < b.tokens.size(); ++k) {
     const Unread unread = read_beside(r, beside, b.tokens[k]);
     if (unread == Unread::None) continue;
