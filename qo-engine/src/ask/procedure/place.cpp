@@ -356,6 +356,7 @@ void place_assignments(ProcedureRead& r) {
 
 void find_stated_lists(ProcedureRead& r) {
   const bool has_list_input = std::any_of(r.procedure.inputs.begin(), r.procedure.inputs.end(), is_list_input);
+  const bool pairs = writes_pairs(r.tokens);
   for (size_t i = 0; i < r.tokens.size();) {
     const Token& t = r.tokens[i];
     if ((t.kind != TokenKind::List && !(t.kind == TokenKind::Number && has_list_input)) || r.used[i]) {
@@ -366,7 +367,7 @@ void find_stated_lists(ProcedureRead& r) {
       i = read_number_run(r, i);
       continue;
     }
-    if (t.text.starts_with("(") && writes_pairs(r.tokens)) r.reading.doubts.push_back(doubt(DoubtId::PairsReadByForm));
+    if (t.text.starts_with("(") && pairs) r.reading.doubts.push_back(doubt(DoubtId::PairsReadByForm));
     if (auto list = ask_parse_list(t.text)) {
       r.lists.push_back({i, std::move(*list)});
     } else {
