@@ -190,12 +190,7 @@ bool ledger_applies_to(const ProcedureRead& r, const Anchor& anchor, size_t i) {
 
 // A letter a read expression holds: "x" in "for what x is |2x + 5| > 9".
 bool ledger_expression_letter(const ProcedureRead& r, const Token& letter) {
-  return std::any_of(r.written.begin(), r.written.end(), [&](const WrittenExpr& e) {
-    for (size_t i = e.begin; i < e.end && i < r.tokens.size(); ++i) {
-      if (r.tokens[i].kind == TokenKind::Word && r.tokens[i].text == letter.text) return true;
-    }
-    return false;
-  });
+  return r.question.expression_words.contains(letter.text);
 }
 
 // Whether the capability accounts for the word at `i` beside the anchor. A

@@ -64,6 +64,14 @@ void read_written_or_unit(QuestionFacts& q) {
   }
 }
 
+void read_expression_words(QuestionFacts& q) {
+  for (const WrittenExpr& e : q.written) {
+    for (size_t i = e.begin; i < e.end && i < q.tokens.size(); ++i) {
+      if (q.tokens[i].kind == TokenKind::Word) q.expression_words.insert(q.tokens[i].text);
+    }
+  }
+}
+
 }  // namespace
 
 QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& read,
@@ -95,6 +103,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
     if (q.word(i).classes.has(WordClass::TalkBeforeTask)) q.talk_words.push_back(i);
   }
   read_written_or_unit(q);
+  read_expression_words(q);
   q.ledger_marks = read_ledger_marks(q);
   q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
