@@ -99,11 +99,10 @@ void note_unread_neighbours(ProcedureRead& r) {
 namespace {
 
 // Whether a stated number has a role in the reading: a step read it, it is
-// the value an input keeps, or the reading says why it was left.
-bool number_has_role(const ProcedureRead& r, size_t position) {
-  if (r.used[position]) return true;
-  const auto unplaced = [&](const Unplaced& u) { return u.position == position; };
-  if (std::any_of(r.reading.unplaced.begin(), r.reading.unplaced.end(), unplaced)) return true;
+// the value an input keeps, or the reading says why it was left (`left`,
+// per token).
+bool number_has_role(const ProcedureRead& r, size_t position, const std::vector<bool>& left) {
+  if (r.used[position] || left[position]) return true;
   for (auto [begin, end] : r.expression_spans) {
     if (begin <= position && position < end) return true;
   }
@@ -119,8 +118,12 @@ bool number_has_role(const ProcedureRead& r, size_t position) {
 // A number that no step placed, read or left with a cause would vanish from
 // the reading, and the question be answered without it: it is unplaced.
 void note_vanished_numbers(ProcedureRead& r) {
+  std::vector<bool> left(r.tokens.size(), false);
+  for (const Unplaced& u : r.reading.unplaced) {
+    if (u.position < left.size()) left[u.position] = true;
+  }
   for (const StatedNumber& n : r.question.numbers) {
-    if (!number_has_role(r, n.position)) r.reading.unplaced.push_back({n.position, UnplacedCause::NoInputLeft});
+    if (!number_has_role(r, n.position, left)) r.reading.unplaced.push_back({n.position, UnplacedCause::NoInputLeft});
   }
 }
 
