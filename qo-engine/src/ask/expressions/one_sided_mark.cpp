@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ask/expressions/expression.h"
 #include "ask/tokens/lexicon.h"
@@ -120,11 +121,14 @@ bool hyphen(std::span<const Token> tokens, size_t k) {
   return tokens[k - 1].kind == TokenKind::Word && (word_at(tokens, k + 1, "and") || word_at(tokens, k + 1, "or"));
 }
 
-// Past the marks and joining words from `k` on that no expression reads:
-// what the mark before `k` has on its other side.
-size_t past_marks(std::span<const Token> tokens, const std::vector<WrittenExpr>& written, size_t k) {
-  while (k < tokens.size() && joins(tokens[k]) != Joins::Nothing && !expr_holds_token(written, k)) ++k;
-  return k;
+// Per position, past the marks and joining words from it on that no
+// expression reads: what a mark before it has on its other side. A run of
+// marks (", , , ...") is walked once, not again from each of its marks.
+std::vector<size_t> past_marks(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
+  std::vector<size_t> past(tokens.size() + 1, tokens.size());
+  for (size_t k = tokens.size(); k-- > 0;)
+    past[k] = joins(tokens[k]) != Joins::Nothing && !expr_holds_token(written, k) ? past[k + 1] : k;
+  return past;
 }
 
 // Dots written close together, which say that a run goes on: "...".
@@ -175,10 +179,10 @@ std::string written_before_mark(std::span<const Token> tokens, const std::vector
 }
 
 std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                         size_t k) {
+                                         const std::vector<size_t>& past, size_t k) {
   const Joins role = joins(tokens[k]);
   if (role == Joins::Nothing || expr_holds_token(written, k)) return std::nullopt;
-  if (!nothing_read(tokens, written, k, past_marks(tokens, written, k + 1))) return std::nullopt;
+  if (!nothing_read(tokens, written, k, past[k + 1])) return std::nullopt;
   if (!value_before(tokens, k, role) || hyphen(tokens, k) || inside_unit(tokens, k)) return std::nullopt;
   return OneSidedMark{tokens[k].text, written_before_mark(tokens, written, k)};
 }
@@ -187,8 +191,9 @@ std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const st
 
 std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
                                                 const std::vector<WrittenExpr>& written) {
+  const std::vector<size_t> past = past_marks(tokens, written);
   for (size_t k = 1; k < tokens.size(); ++k) {
-    if (std::optional<OneSidedMark> found = one_sided_at(tokens, written, k)) return found;
+    if (std::optional<OneSidedMark> found = one_sided_at(tokens, written, past, k)) return found;
   }
   return std::nullopt;
 }
