@@ -46,11 +46,29 @@ bool ledger_period_accounted(const ProcedureRead& r, const LedgerAnchor& anchor,
 // The question's ledger marks, from its tokens and their word classes
 // (ledger_clauses.cpp).
 LedgerMarks read_ledger_marks(const QuestionFacts& question);
+// Where the clause of each token begins and ends (ends_context), found once
+// for a question: the conditions of one long clause each run to its end
+// ("if ... if ... if ...").
+class ClauseBounds {
+ public:
+  explicit ClauseBounds(std::span<const Token> tokens);
+  // Just past the last end of a clause before `i`; 0 where none is.
+  size_t begin(size_t i) const { return begin_[i]; }
+  // The first end of a clause at `i` or after it; the token count where
+  // none is.
+  size_t end(size_t i) const { return end_[i]; }
+
+ private:
+  std::vector<size_t> begin_;
+  std::vector<size_t> end_;
+};
+
 // The condition the word at `i` opens, with the clause it stands in, if it
 // opens one ("if", "unless", "as long as"); `condition_word` is whether the
 // lexicon gives the word the class of one, as the caller reads the word's
 // classes (ledger_clauses.cpp).
-std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens, size_t i, bool condition_word);
+std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens, const ClauseBounds& clauses,
+                                                          size_t i, bool condition_word);
 // A condition that holds none of the reading's values (ledger_clauses.cpp).
 std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors);
 // What the reading leaves unread away from its values: a sentence after

@@ -37,15 +37,10 @@ bool opens_condition(std::span<const Token> tokens, size_t i, bool condition_wor
 // The clause a condition word stands in: from the word itself when it opens
 // the clause ("if", "unless", "provided"), else ("must", "only") from the
 // start of its clause, to the end of the clause.
-std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t i) {
-  size_t begin = i;
+std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, const ClauseBounds& clauses, size_t i) {
   const std::string& w = tokens[i].lower;
-  if (w == "must" || w == "only") {
-    while (begin > 0 && !ends_context(tokens, begin - 1)) --begin;
-  }
-  size_t end = i + 1;
-  while (end < tokens.size() && !ends_context(tokens, end)) ++end;
-  return {begin, end};
+  const size_t begin = w == "must" || w == "only" ? clauses.begin(i) : i;
+  return {begin, clauses.end(i + 1)};
 }
 
 // A condition no value of the reading stands in says something the reading
@@ -337,19 +332,26 @@ std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read)
 
 }  // namespace
 
-std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens, size_t i,
-                                                          bool condition_word) {
+ClauseBounds::ClauseBounds(std::span<const Token> tokens) : begin_(tokens.size() + 1, 0), end_(tokens.size() + 1) {
+  for (size_t i = 1; i <= tokens.size(); ++i) begin_[i] = ends_context(tokens, i - 1) ? i : begin_[i - 1];
+  end_[tokens.size()] = tokens.size();
+  for (size_t i = tokens.size(); i-- > 0;) end_[i] = ends_context(tokens, i) ? i : end_[i + 1];
+}
+
+std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens, const ClauseBounds& clauses,
+                                                          size_t i, bool condition_word) {
   if (!opens_condition(tokens, i, condition_word)) return std::nullopt;
-  const auto [begin, end] = condition_clause(tokens, i);
+  const auto [begin, end] = condition_clause(tokens, clauses, i);
   return LedgerMarks::Condition{i, begin, end};
 }
 
 LedgerMarks read_ledger_marks(const QuestionFacts& q) {
   LedgerMarks marks;
+  const ClauseBounds clauses(q.tokens);
   for (size_t i = 0; i < q.tokens.size(); ++i) {
     const WordClasses classes = classes_at(q, i);
     if (std::optional<LedgerMarks::Condition> condition =
-            ledger_condition_at(q.tokens, i, classes.has(WordClass::Condition)))
+            ledger_condition_at(q.tokens, clauses, i, classes.has(WordClass::Condition)))
       marks.conditions.push_back(*condition);
     if (classes.has(kChangesAnywhere) && i != q.task_verb) marks.changing_words.push_back(i);
     if (q.word(i).unit && text_length(q.tokens[i].text) >= 2 &&

@@ -48,14 +48,18 @@ constexpr size_t kPhraseWords = 3;
 struct Scan {
   const QuestionTokens& question;
   std::span<const Token> tokens;
-  std::vector<bool> in_value;  // per token, a value's number or unit
+  std::vector<bool> in_value;         // per token, a value's number or unit
+  std::vector<size_t> values_before;  // per position, the tokens of values before it
+  ClauseBounds clauses;
 };
 
 Scan read_scan(const QuestionTokens& question, std::span<const ValueSpan> values) {
-  Scan s{question, question.tokens, std::vector<bool>(question.tokens.size(), false)};
+  Scan s{question, question.tokens, std::vector<bool>(question.tokens.size(), false),
+         std::vector<size_t>(question.tokens.size() + 1, 0), ClauseBounds(question.tokens)};
   for (const ValueSpan& v : values) {
     for (size_t i = v.begin; i < v.end && i < s.tokens.size(); ++i) s.in_value[i] = true;
   }
+  for (size_t i = 0; i < s.tokens.size(); ++i) s.values_before[i + 1] = s.values_before[i] + (s.in_value[i] ? 1 : 0);
   return s;
 }
 
@@ -228,11 +232,8 @@ void read_beside(const Scan& s, const ValueSpan& value, std::vector<bool>& besid
 // is read with it ("if it moves at 4 m/s").
 std::optional<RelationLedgerWord> unread_condition(const Scan& s, size_t i) {
   const std::optional<LedgerMarks::Condition> condition =
-      ledger_condition_at(s.tokens, i, own(s, i).has(WordClass::Condition));
-  if (!condition) return std::nullopt;
-  for (size_t k = condition->begin; k < condition->end; ++k) {
-    if (s.in_value[k]) return std::nullopt;
-  }
+      ledger_condition_at(s.tokens, s.clauses, i, own(s, i).has(WordClass::Condition));
+  if (!condition || s.values_before[condition->end] != s.values_before[condition->begin]) return std::nullopt;
   return RelationLedgerWord{.id = DoubtId::ConditionNotRead,
                             .text = s.tokens[i].text,
                             .value = {},
