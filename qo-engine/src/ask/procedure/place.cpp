@@ -368,8 +368,8 @@ void find_stated_lists(ProcedureRead& r) {
       continue;
     }
     if (t.text.starts_with("(") && pairs) r.reading.doubts.push_back(doubt(DoubtId::PairsReadByForm));
-    if (auto list = ask_parse_list(t.text)) {
-      r.lists.push_back({i, std::move(*list)});
+    if (const std::optional<Json>& list = r.question.list_values[i]) {
+      r.lists.push_back({i, *list});
     } else {
       r.reading.doubts.push_back(doubt(DoubtId::ListNotOfNumbers));
     }

@@ -64,6 +64,13 @@ void read_written_or_unit(QuestionFacts& q) {
   }
 }
 
+void read_lists(QuestionFacts& q) {
+  q.list_values.resize(q.tokens.size());
+  for (size_t i = 0; i < q.tokens.size(); ++i) {
+    if (q.tokens[i].kind == TokenKind::List) q.list_values[i] = ask_parse_list(q.tokens[i].text);
+  }
+}
+
 void read_expression_words(QuestionFacts& q) {
   for (const WrittenExpr& e : q.written) {
     for (size_t i = e.begin; i < e.end && i < q.tokens.size(); ++i) {
@@ -99,6 +106,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
   q.asks_plural = asks_plural(q.asked_words);
   q.asks_length = asks_for_length(tokens, q.asked_clause);
   q.numbers = stated_numbers(tokens);
+  read_lists(q);
   for (size_t i : ask_talk_before_task(tokens, written)) {
     if (q.word(i).classes.has(WordClass::TalkBeforeTask)) q.talk_words.push_back(i);
   }
