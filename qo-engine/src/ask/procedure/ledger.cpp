@@ -250,7 +250,7 @@ std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apost
 bool stops_scan(const ProcedureRead& r, const std::vector<bool>& anchored, size_t i) {
   const Token& t = r.tokens[i];
   return r.used[i] || anchored[i] || t.kind == TokenKind::Number || t.kind == TokenKind::List ||
-         ends_clause(r.tokens, i);
+         r.question.ends.clause(i);
 }
 
 // The first token from `from` in the direction `step` that says something of

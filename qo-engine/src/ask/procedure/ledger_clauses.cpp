@@ -104,14 +104,15 @@ std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const std::vect
 // The sentences after the asked clause: "Solve x^2 - 5x + 6 = 0. Square each
 // root." is read for its roots alone.
 std::optional<Doubt> unread_sentence_after(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
+  const TokenEnds& ends = r.question.ends;
   size_t begin = r.question.asked_clause.second;
   while (begin < r.tokens.size()) {
-    if (ends_clause(r.tokens, begin)) {
+    if (ends.clause(begin)) {
       ++begin;
       continue;
     }
     size_t end = begin;
-    while (end < r.tokens.size() && !ends_clause(r.tokens, end)) ++end;
+    while (end < r.tokens.size() && !ends.clause(end)) ++end;
     if (std::optional<size_t> unread = unread_in_sentence(r, anchors, begin, end))
       return doubt(DoubtId::SentenceNotRead, {r.tokens[*unread].text});
     begin = end;
@@ -316,9 +317,10 @@ std::vector<std::pair<size_t, size_t>> figure_kinds(const QuestionFacts& q) {
 
 std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read) {
   std::span<const Token> tokens = r.tokens;
+  const TokenEnds& ends = r.question.ends;
   size_t begin = 0;
   for (size_t end = 0; end < tokens.size(); ++end) {
-    if (!ends_clause(tokens, end)) continue;
+    if (!ends.clause(end)) continue;
     bool withdrawn = false;
     for (size_t k = end + 1; k < tokens.size() && k <= end + 3; ++k)
       withdrawn = withdrawn || classes_at(r, k).has(WordClass::Retraction);
@@ -333,9 +335,10 @@ std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read)
 }  // namespace
 
 ClauseBounds::ClauseBounds(std::span<const Token> tokens) : begin_(tokens.size() + 1, 0), end_(tokens.size() + 1) {
-  for (size_t i = 1; i <= tokens.size(); ++i) begin_[i] = ends_context(tokens, i - 1) ? i : begin_[i - 1];
+  const TokenEnds ends(tokens);
+  for (size_t i = 1; i <= tokens.size(); ++i) begin_[i] = ends.context(i - 1) ? i : begin_[i - 1];
   end_[tokens.size()] = tokens.size();
-  for (size_t i = tokens.size(); i-- > 0;) end_[i] = ends_context(tokens, i) ? i : end_[i + 1];
+  for (size_t i = tokens.size(); i-- > 0;) end_[i] = ends.context(i) ? i : end_[i + 1];
 }
 
 std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens, const ClauseBounds& clauses,

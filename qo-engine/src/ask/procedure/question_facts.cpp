@@ -88,6 +88,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
   const std::optional<size_t> task_verb = ask_task_verb(tokens);
   QuestionFacts q{.read = read,
                   .tokens = tokens,
+                  .ends = TokenEnds(tokens),
                   .written = written,
                   .asked_clause = asked_clause,
                   .asked_words = read_asked_words(tokens, asked_clause),

@@ -127,6 +127,7 @@ struct QuestionFacts {
   // read once for every reader of the question.
   const QuestionTokens& read;
   std::span<const Token> tokens;
+  TokenEnds ends;  // where each token ends a clause or a context, asked by the scans of every reading
   const std::vector<WrittenExpr>& written;        // the expressions the question writes
   std::span<const std::string> given_words = {};  // the words before an asked clause that opens with a question verb
   WordSet normalized_words = {};                  // the question's words normalised, "percent" for a '%'

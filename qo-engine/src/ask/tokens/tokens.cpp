@@ -338,13 +338,38 @@ std::string tokens_written(std::span<const Token> tokens, size_t begin, size_t e
 
 Token symbol_token(char c) { return {std::string(1, c), std::string(1, c), std::nan(""), 0, TokenKind::Symbol}; }
 
-bool is_number_dots(std::span<const Token> tokens, size_t i) {
-  auto dot = [&](size_t k) { return k < tokens.size() && is_one_char(tokens[k], '.'); };
-  if (!dot(i)) return false;
-  size_t first = i;
-  while (first > 0 && dot(first - 1) && !tokens[first].space_before) --first;
+namespace {
+
+bool dot_at(std::span<const Token> tokens, size_t k) { return k < tokens.size() && is_one_char(tokens[k], '.'); }
+
+// Whether the dot at `i` goes on a run of dots written close together.
+bool continues_dots(std::span<const Token> tokens, size_t i) {
+  return i > 0 && dot_at(tokens, i - 1) && !tokens[i].space_before;
+}
+
+// Whether the run of dots that begins at `first` is two dots or more
+// written close after a number.
+bool run_after_number(std::span<const Token> tokens, size_t first) {
   if (first == 0 || tokens[first].space_before || tokens[first - 1].kind != TokenKind::Number) return false;
-  return dot(first + 1) && !tokens[first + 1].space_before;
+  return dot_at(tokens, first + 1) && !tokens[first + 1].space_before;
+}
+
+}  // namespace
+
+bool is_number_dots(std::span<const Token> tokens, size_t i) {
+  if (!dot_at(tokens, i)) return false;
+  size_t first = i;
+  while (continues_dots(tokens, first)) --first;
+  return run_after_number(tokens, first);
+}
+
+TokenEnds::TokenEnds(std::span<const Token> tokens) : tokens_(tokens), number_dots_(tokens.size(), false) {
+  size_t first = 0;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (!dot_at(tokens, i)) continue;
+    if (!continues_dots(tokens, i)) first = i;
+    number_dots_[i] = run_after_number(tokens, first);
+  }
 }
 
 bool is_number_factorial(std::span<const Token> tokens, size_t i) {

@@ -97,13 +97,15 @@ bool is_number_dots(std::span<const Token> tokens, size_t i);
 // Whether the token at `i` is a "!" written close after a number: its
 // factorial ("5!", "15% of 4!"), a mark of the value that ends no sentence.
 bool is_number_factorial(std::span<const Token> tokens, size_t i);
+// Whether the token is one of the one-character `marks`.
+inline bool is_piece_mark(const Token& t, std::string_view marks) {
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos;
+}
 // Whether the token at `i` is one of the one-character `marks` that end a
 // piece of the question, and no mark of the number before it. Every scan
 // asks it of each token it meets, nearly all of which are no such mark.
 inline bool ends_piece(std::span<const Token> tokens, size_t i, std::string_view marks) {
-  const Token& t = tokens[i];
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos &&
-         !is_number_dots(tokens, i) && !is_number_factorial(tokens, i);
+  return is_piece_mark(tokens[i], marks) && !is_number_dots(tokens, i) && !is_number_factorial(tokens, i);
 }
 // Whether the token at `i` ends a clause: ".", "?", "!" or ";", but for the
 // dots and the factorial written after a number ("0.111...", "5!").
@@ -111,6 +113,26 @@ inline bool ends_clause(std::span<const Token> tokens, size_t i) { return ends_p
 // Whether the token at `i` ends the words read as a value's context: a
 // mark that ends a clause, or a comma ("if x = 3, find y").
 inline bool ends_context(std::span<const Token> tokens, size_t i) { return ends_piece(tokens, i, ".?!;,"); }
+
+// ends_clause and ends_context of every token of a text, for a scan that
+// asks them of each token in turn: the dots of a run written close together
+// are read once for the run, where asking of each dot reads the run back to
+// its first dot again ("what is 5 ........").
+class TokenEnds {
+ public:
+  explicit TokenEnds(std::span<const Token> tokens);
+  bool clause(size_t i) const { return ends(i, ".?!;"); }
+  bool context(size_t i) const { return ends(i, ".?!;,"); }
+  bool number_dots(size_t i) const { return number_dots_[i]; }
+
+ private:
+  std::span<const Token> tokens_;
+  std::vector<bool> number_dots_;  // per token, is_number_dots
+
+  bool ends(size_t i, std::string_view marks) const {
+    return is_piece_mark(tokens_[i], marks) && !number_dots_[i] && !is_number_factorial(tokens_, i);
+  }
+};
 
 // The tokens [begin, end) as written, a space between two where one was
 // typed: how a doubt quotes a piece of the question.

@@ -224,6 +224,35 @@ TEST(SentenceEnds, AClauseEndsAtItsMarksAndAContextAtACommaTooButNoMarkOfANumber
   }
 }
 
+// The ends of every token found at once are those asked of each token in
+// turn, however the dots run: after a number or a word, close or apart,
+// long or cut by a space, at either end of the text.
+TEST(SentenceEnds, FoundForEveryTokenAtOnceAsAskedOfEach) {
+  const std::string run(120, '.');
+  const std::string texts[] = {
+      "Write 0.111... as a fraction.",
+      "Write 16.666...% as a fraction",
+      "Wait... x = 3",
+      "If x = 3, find y; then stop.",
+      "Is 4! > 20? Yes!",
+      "what is 5" + run,
+      "what is 5 " + run + " x",
+      run + "5" + run,
+      "solve x = 1 \u2026\u2026\u2026\u2026",
+      "5.. .. ..5. .5 ..., 7 . . ; x...!",
+      ".",
+      "",
+  };
+  for (const std::string& text : texts) {
+    const std::vector<Token> tokens = ask_tokenize(text);
+    const TokenEnds ends(tokens);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      EXPECT_EQ(ends.clause(i), ends_clause(tokens, i)) << text << " @" << i;
+      EXPECT_EQ(ends.context(i), ends_context(tokens, i)) << text << " @" << i;
+    }
+  }
+}
+
 TEST(WordUtilities, SetsAndDedup) {
   WordSet set;
   EXPECT_FALSE(word_set_insert(set, "root"));
