@@ -18,8 +18,7 @@
 // nouns ("5 apples", "a car costs") may stay. A mark beside a value that
 // no step read ("^", "!", "/") doubts the reading whatever it is.
 #include <algorithm>
-#include <set>
-#include <tuple>
+#include <span>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
@@ -49,8 +48,19 @@ struct Beside {
 // beside: a word is weighed against those few anchors, not against every
 // anchor of a question that holds many values.
 struct Besides {
-  std::vector<Beside> of_anchor;               // in the anchors' order
-  std::vector<std::vector<const Anchor*>> at;  // per token
+  struct TokenAnchor {
+    size_t token;
+    const Anchor* anchor;
+  };
+  std::vector<Beside> of_anchor;      // in the anchors' order
+  std::vector<TokenAnchor> by_token;  // each token beside an anchor with the anchor, by token
+
+  std::span<const TokenAnchor> anchors_at(size_t i) const {
+    const auto [first, last] =
+        std::equal_range(by_token.begin(), by_token.end(), TokenAnchor{i, nullptr},
+                         [](const TokenAnchor& a, const TokenAnchor& b) { return a.token < b.token; });
+    return {first, last};
+  }
 };
 
 // The ledger's steps, in the order note_unread_neighbours takes them, each
@@ -162,15 +172,16 @@ class UsedRuns {
 };
 
 // Every rule of the ledger asks whether some anchor holds a token or
-// accounts for a word, so an anchor the same as one before it adds nothing:
-// the lists of "[1] [1] [1] ..." that take in one another are one anchor.
+// accounts for a word, so an anchor the same as the one before it adds
+// nothing: the lists of "[1] [1] [1] ..." that take in one another are one
+// anchor. The lists and the letters named again, of which a question may
+// hold many, come in the order written, so those that take in one run stand
+// together.
 void drop_repeated(std::vector<Anchor>& anchors) {
-  std::set<std::tuple<size_t, size_t, std::optional<size_t>>> seen;
-  std::vector<Anchor> kept;
-  for (const Anchor& a : anchors) {
-    if (seen.insert({a.begin, a.end, a.input}).second) kept.push_back(a);
-  }
-  anchors = std::move(kept);
+  const auto same = [](const Anchor& a, const Anchor& b) {
+    return a.begin == b.begin && a.end == b.end && a.input == b.input;
+  };
+  anchors.erase(std::unique(anchors.begin(), anchors.end(), same), anchors.end());
 }
 
 // A variable of the expressions read, named again outside them ("and t is
@@ -314,15 +325,17 @@ Besides tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors
   for (const Anchor& a : anchors) {
     for (size_t i = a.begin; i < a.end && i < anchored.size(); ++i) anchored[i] = true;
   }
-  Besides beside{{}, std::vector<std::vector<const Anchor*>>(r.tokens.size())};
+  Besides beside;
   for (const Anchor& a : anchors) {
     Beside b{&a, {}};
     if (std::optional<size_t> left = a.begin > 0 ? nearest(r, a.begin - 1, -1, anchored) : std::nullopt)
       b.tokens = r.tokens[*left].kind == TokenKind::Word ? phrase_before(r, anchored, *left) : std::vector{*left};
     for (size_t i : words_after(r, anchored, a.end)) b.tokens.push_back(i);
-    for (size_t i : b.tokens) beside.at[i].push_back(&a);
+    for (size_t i : b.tokens) beside.by_token.push_back({i, &a});
     beside.of_anchor.push_back(std::move(b));
   }
+  std::sort(beside.by_token.begin(), beside.by_token.end(),
+            [](const Besides::TokenAnchor& a, const Besides::TokenAnchor& b) { return a.token < b.token; });
   return beside;
 }
 
@@ -358,11 +371,12 @@ Unread word_kind(const ProcedureRead& r, const WordPart& part) {
 // says whether the reading accounts for the word beside one anchor.
 template <typename Accounts>
 bool accounted_beside_by(const ProcedureRead& r, const Besides& beside, size_t i, const Accounts& accounts) {
-  const std::vector<const Anchor*>& anchors = beside.at[i];
-  const bool close =
-      std::any_of(anchors.begin(), anchors.end(), [&](const Anchor* a) { return ledger_applies_to(r, *a, i); });
-  return std::any_of(anchors.begin(), anchors.end(),
-                     [&](const Anchor* a) { return (!close || ledger_applies_to(r, *a, i)) && accounts(*a); });
+  const std::span<const Besides::TokenAnchor> anchors = beside.anchors_at(i);
+  const bool close = std::any_of(anchors.begin(), anchors.end(),
+                                 [&](const Besides::TokenAnchor& a) { return ledger_applies_to(r, *a.anchor, i); });
+  return std::any_of(anchors.begin(), anchors.end(), [&](const Besides::TokenAnchor& a) {
+    return (!close || ledger_applies_to(r, *a.anchor, i)) && accounts(*a.anchor);
+  });
 }
 
 bool accounted_beside(const ProcedureRead& r, const Besides& beside, size_t i, const std::string& word) {
@@ -405,8 +419,11 @@ Unread read_beside(const ProcedureRead& r, const Besides& beside, size_t i) {
   if (std::find(subjects.begin(), subjects.end(), i) != subjects.end() ||
       std::find(talk.begin(), talk.end(), i) != talk.end())
     return Unread::None;
-  const auto changes_value = [&](const Anchor* a) { return second_part_of(r, *a, i) || offsets_time(r, *a, i); };
-  if (std::any_of(beside.at[i].begin(), beside.at[i].end(), changes_value)) return Unread::Changes;
+  const auto changes_value = [&](const Besides::TokenAnchor& a) {
+    return second_part_of(r, *a.anchor, i) || offsets_time(r, *a.anchor, i);
+  };
+  const std::span<const Besides::TokenAnchor> anchors = beside.anchors_at(i);
+  if (std::any_of(anchors.begin(), anchors.end(), changes_value)) return Unread::Changes;
   // A rate's period the reading did not read with the value before it.
   if (ledger_names_period(r.question, i)) {
     const auto accounted = [&](const Anchor& anchor) { return ledger_period_accounted(r, anchor, i); };

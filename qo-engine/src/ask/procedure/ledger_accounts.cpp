@@ -190,7 +190,8 @@ bool ledger_applies_to(const ProcedureRead& r, const Anchor& anchor, size_t i) {
 
 // A letter a read expression holds: "x" in "for what x is |2x + 5| > 9".
 bool ledger_expression_letter(const ProcedureRead& r, const Token& letter) {
-  return r.question.expression_words.contains(letter.text);
+  const std::vector<std::string_view>& words = r.question.expression_words;
+  return std::binary_search(words.begin(), words.end(), std::string_view(letter.text));
 }
 
 // Whether the capability accounts for the word at `i` beside the anchor. A

@@ -74,9 +74,10 @@ void read_lists(QuestionFacts& q) {
 void read_expression_words(QuestionFacts& q) {
   for (const WrittenExpr& e : q.written) {
     for (size_t i = e.begin; i < e.end && i < q.tokens.size(); ++i) {
-      if (q.tokens[i].kind == TokenKind::Word) q.expression_words.insert(q.tokens[i].text);
+      if (q.tokens[i].kind == TokenKind::Word) q.expression_words.push_back(q.tokens[i].text);
     }
   }
+  std::sort(q.expression_words.begin(), q.expression_words.end());
 }
 
 }  // namespace

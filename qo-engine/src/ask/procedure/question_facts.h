@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -156,9 +157,9 @@ struct QuestionFacts {
   // is the unit of a stated number: what the ledger reads apart from the
   // words away from the values.
   std::vector<bool> written_or_unit = {};
-  // The words written inside the expressions, as written: the letters a
-  // ledger asks of every word beside every value.
-  WordSet expression_words = {};
+  // The words written inside the expressions, as written, sorted: the
+  // letters a ledger asks of every word beside every value.
+  std::vector<std::string_view> expression_words = {};
   // The nouns asked besides the one the asked clause opens with (target.cpp).
   std::vector<AskedNoun> further_asked = {};
   UnitScales asked_unit = {};  // the unit the asked clause asks the result in, if any

@@ -142,23 +142,25 @@ std::vector<Entry> entries_in_pick_order(const ScoreMatrix& scores, size_t colum
   std::vector<Entry> entries;
   for (size_t r = 0; r < scores.size(); ++r) {
     for (size_t c = 0; c < columns; ++c) {
-      if (scores[r][c] > 0.0f) entries.push_back({scores[r][c], r, c});
+      const float s = scores[r][c];
+      if (s > 0.0f) {
+        if (entries.empty()) entries.reserve(scores.size() * columns);
+        entries.push_back({s, r, c});
+      }
     }
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.score != b.score ? a.score > b.score : std::pair(a.row, a.column) < std::pair(b.row, b.column);
+  });
   return entries;
 }
 
-}  // namespace
-
-Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
-  const size_t rows = scores.size();
-  const size_t columns = rows ? scores[0].size() : 0;
-  Taken taken{std::vector<float>(rows, std::nanf("")), std::vector<float>(columns, std::nanf(""))};
-  Assignment result;
-  result.unassigned_rows.reserve(rows);
-  result.unassigned_columns.reserve(columns);
-  const std::vector<Entry> entries = entries_in_pick_order(scores, columns);
+// Accepts the pairs that win by the margin, in the order they win, into
+// `result`, each with its score in `taken`.
+void accept_pairs(const ScoreMatrix& scores, float margin, const std::vector<Entry>& entries, Taken& taken,
+                  Assignment& result) {
+  const size_t rows = taken.row.size();
+  const size_t columns = taken.column.size();
   std::vector<bool> row_done(rows, false), column_done(columns, false);
   // A row or column closed stays closed until the next pair is accepted, so
   // the entries passed over in the meantime need no second look; a pair
@@ -184,6 +186,21 @@ Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
     for (size_t c = 0; c < columns; ++c) column_done[c] = !std::isnan(taken.column[c]);
     next = 0;
   }
+}
+
+}  // namespace
+
+Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
+  const size_t rows = scores.size();
+  const size_t columns = rows ? scores[0].size() : 0;
+  Taken taken{std::vector<float>(rows, std::nanf("")), std::vector<float>(columns, std::nanf(""))};
+  Assignment result;
+  result.unassigned_rows.reserve(rows);
+  result.unassigned_columns.reserve(columns);
+  // Most numbers of a question share no word with a procedure's inputs:
+  // where no score is positive, no pair is ever accepted.
+  const std::vector<Entry> entries = entries_in_pick_order(scores, columns);
+  if (!entries.empty()) accept_pairs(scores, margin, entries, taken, result);
   add_unassigned(taken, result);
   return result;
 }
