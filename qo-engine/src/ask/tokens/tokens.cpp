@@ -69,6 +69,10 @@ class Scanner {
  private:
   std::basic_string_view<Char> s_;
   std::vector<Token> tokens_;
+  // Per character, just past the "]" that closes a "[" there; 0 where none
+  // does. Found at the first "[", once for the text: a run of "[" that
+  // never close is not read to its end again from each.
+  std::vector<size_t> bracket_ends_;
 
   char32_t c(size_t i) const { return static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(s_[i])); }
   char32_t at(size_t i) const { return i < s_.size() ? c(i) : 0; }
@@ -135,15 +139,22 @@ class Scanner {
   }
 
   size_t try_bracket_list(size_t p, uint8_t space_before) {
-    int depth = 0;
-    for (size_t i = p; i < s_.size(); ++i) {
-      if (c(i) == U'[') ++depth;
-      if (c(i) == U']' && --depth == 0) {
-        emit(p, i + 1, TokenKind::List, space_before);
-        return i + 1;
+    if (bracket_ends_.empty()) find_bracket_ends();
+    const size_t end = bracket_ends_[p];
+    if (end != 0) emit(p, end, TokenKind::List, space_before);
+    return end;
+  }
+
+  void find_bracket_ends() {
+    bracket_ends_.assign(s_.size(), 0);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < s_.size(); ++i) {
+      if (c(i) == U'[') open.push_back(i);
+      if (c(i) == U']' && !open.empty()) {
+        bracket_ends_[open.back()] = i + 1;
+        open.pop_back();
       }
     }
-    return 0;
   }
 
   size_t try_paren_list(size_t p, uint8_t space_before) {

@@ -43,6 +43,9 @@ TEST(Tokenizer, SplitsQuestionsAsStudentsWriteThem) {
       {"(1,,2)", {"S:(", "N:1_", "S:,_", "S:,_", "N:2_", "S:)_"}},
       {"((1, 2))", {"S:(", "L:(1, 2)_", "S:)_"}},
       {"[1, 2", {"S:[", "N:1_", "S:,_", "N:2"}},
+      // A "[" is a list to the "]" that closes it, whatever stands before
+      // it; one that no "]" closes is a mark.
+      {"] [[1] ] [3]] [ [2", {"S:]", "L:[[1] ]", "L:[3]", "S:]_", "S:[", "S:[", "N:2_"}},
       {"0 \u2264 x < 2\u03c0", {"N:0", "S:<", "S:=_", "W:x", "S:<", "N:2", "W:pi_"}},
       {"A = 30\u00b0", {"W:A", "S:=", "N:30", "S:\u00b0_"}},
       {"In triangle ABC, A = 30\u00b0, B = 90\u00b0 and a = 5.",
