@@ -227,8 +227,14 @@ std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r) {
   }
   for (const StatedList& list : r.lists) anchors.push_back({list.position, list.position + 1, std::nullopt});
   add_variable_mentions(r, anchors);
-  const UsedRuns runs(r.used);
-  for (Anchor& anchor : anchors) runs.take_in(anchor);
+  // Most anchors have no used token beside them, and take in nothing.
+  const auto beside_used = [&](const Anchor& a) {
+    return (a.begin > 0 && r.used[a.begin - 1]) || (a.end < r.used.size() && r.used[a.end]);
+  };
+  if (std::any_of(anchors.begin(), anchors.end(), beside_used)) {
+    const UsedRuns runs(r.used);
+    for (Anchor& anchor : anchors) runs.take_in(anchor);
+  }
   drop_repeated(anchors);
   return anchors;
 }

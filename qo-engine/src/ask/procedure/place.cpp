@@ -295,6 +295,16 @@ std::vector<const std::string*> written_choices(const ProcedureRead& r, size_t i
   return written;
 }
 
+// The list the list token at `i` writes, as the question's facts read it;
+// none where it writes no list of numbers.
+const std::optional<Json>& list_written_at(const QuestionFacts& question, size_t i) {
+  const auto& lists = question.list_values;
+  const auto at =
+      std::lower_bound(lists.begin(), lists.end(), i,
+                       [](const std::pair<size_t, std::optional<Json>>& l, size_t p) { return l.first < p; });
+  return at->second;
+}
+
 // Whether the tokens write at least two lists in parentheses: points.
 bool writes_pairs(std::span<const Token> tokens) {
   return std::count_if(tokens.begin(), tokens.end(),
@@ -356,7 +366,7 @@ void place_assignments(ProcedureRead& r) {
 
 void find_stated_lists(ProcedureRead& r) {
   const bool has_list_input = std::any_of(r.procedure.inputs.begin(), r.procedure.inputs.end(), is_list_input);
-  const bool pairs = writes_pairs(r.tokens);
+  std::optional<bool> pairs;  // whether the question writes pairs, counted at its first list in brackets
   for (size_t i = 0; i < r.tokens.size();) {
     const Token& t = r.tokens[i];
     if ((t.kind != TokenKind::List && !(t.kind == TokenKind::Number && has_list_input)) || r.used[i]) {
@@ -367,8 +377,11 @@ void find_stated_lists(ProcedureRead& r) {
       i = read_number_run(r, i);
       continue;
     }
-    if (t.text.starts_with("(") && pairs) r.reading.doubts.push_back(doubt(DoubtId::PairsReadByForm));
-    if (const std::optional<Json>& list = r.question.list_values[i]) {
+    if (t.text.starts_with("(")) {
+      if (!pairs) pairs = writes_pairs(r.tokens);
+      if (*pairs) r.reading.doubts.push_back(doubt(DoubtId::PairsReadByForm));
+    }
+    if (const std::optional<Json>& list = list_written_at(r.question, i)) {
       r.lists.push_back({i, *list});
     } else {
       r.reading.doubts.push_back(doubt(DoubtId::ListNotOfNumbers));

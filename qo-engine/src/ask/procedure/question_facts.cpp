@@ -65,9 +65,8 @@ void read_written_or_unit(QuestionFacts& q) {
 }
 
 void read_lists(QuestionFacts& q) {
-  q.list_values.resize(q.tokens.size());
   for (size_t i = 0; i < q.tokens.size(); ++i) {
-    if (q.tokens[i].kind == TokenKind::List) q.list_values[i] = ask_parse_list(q.tokens[i].text);
+    if (q.tokens[i].kind == TokenKind::List) q.list_values.emplace_back(i, ask_parse_list(q.tokens[i].text));
   }
 }
 

@@ -150,9 +150,10 @@ struct QuestionFacts {
   bool asks_plural = false;
   bool asks_length = false;                // the asked clause asks how long, far, tall or high something is
   std::vector<StatedNumber> numbers = {};  // every number that is no exponent, in order
-  // Per token, the list it writes when it is a list of numbers: each list is
-  // read once for all the readings ("[1] [1] [1] ...").
-  std::vector<std::optional<Json>> list_values = {};
+  // Each list token with the list of numbers it writes, none where it
+  // writes none, in order: each list is read once for all the readings
+  // ("[1] [1] [1] ...").
+  std::vector<std::pair<size_t, std::optional<Json>>> list_values = {};
   // Per token, whether it is inside an expression the question writes or
   // is the unit of a stated number: what the ledger reads apart from the
   // words away from the values.
