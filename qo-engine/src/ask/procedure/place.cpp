@@ -179,7 +179,7 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<size_t>& inputs)
   ScoreMatrix scores;
   bool any_score = false;
   for (const StatedList& list : r.lists) {
-    std::vector<ContextWord> context = value_context_words(r.tokens, list.position, 0);
+    std::vector<ContextWord> context = value_context_words(r.tokens, r.question.ends, list.position, 0);
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size() && list.value.is_array(); ++k) {
       if (takes_depth(r.procedure.inputs[inputs[k]], ask_list_depth(list.value)))

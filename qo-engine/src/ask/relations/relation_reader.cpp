@@ -66,6 +66,7 @@ std::pair<size_t, size_t> asked_sentence(std::span<const Token> tokens, std::pai
 }
 
 void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<size_t, size_t> asked) {
+  const TokenEnds ends(tokens);
   size_t i = 0;
   while (i < tokens.size()) {
     const Token& token = tokens[i];
@@ -84,7 +85,7 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std:
     value.tokens.end += unit_tokens;
     value.tokens.of_time = dim_is_time(value.dimension);
     value.tokens.asked = asked.first <= i && i < asked.second;
-    value.context = value_context_words(tokens, i, unit_tokens);
+    value.context = value_context_words(tokens, ends, i, unit_tokens);
     a.stated.push_back(std::move(value));
     i += unit_tokens + 1;
   }

@@ -31,9 +31,9 @@ enum class Step { Stop, Skip, Word };
 
 // The dots written after a number are the number's ("0.111..."), passed
 // over as its unit is, as is any other mark but the degree sign's word.
-Step classify(std::span<const Token> tokens, size_t i) {
+Step classify(std::span<const Token> tokens, const TokenEnds& ends, size_t i) {
   const Token& t = tokens[i];
-  if (stops_value_context(tokens, i)) return Step::Stop;
+  if (stops_value_context(tokens, ends, i)) return Step::Stop;
   if (t.kind == TokenKind::Symbol && degree_sign_word(t).empty()) return Step::Skip;
   return Step::Word;
 }
@@ -70,16 +70,17 @@ float column_rival(const ScoreMatrix& scores, size_t column, size_t except, cons
 
 }  // namespace
 
-bool stops_value_context(std::span<const Token> tokens, size_t i) {
+bool stops_value_context(std::span<const Token> tokens, const TokenEnds& ends, size_t i) {
   const Token& t = tokens[i];
-  return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" || ends_context(tokens, i);
+  return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" || ends.context(i);
 }
 
-std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size_t position, size_t unit_tokens) {
+std::vector<ContextWord> value_context_words(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
+                                             size_t unit_tokens) {
   std::vector<ContextWord> out;
   size_t words = 0;
   for (size_t i = position; i-- > 0 && words < 6;) {
-    Step step = classify(tokens, i);
+    Step step = classify(tokens, ends, i);
     if (step == Step::Stop) break;
     if (step == Step::Skip) continue;
     add_context_parts(tokens[i], words < 2 ? 1.0f : 0.8f, out);
@@ -87,7 +88,7 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size
   }
   words = 0;
   for (size_t i = position + unit_tokens + 1; i < tokens.size() && words < 3; ++i) {
-    Step step = classify(tokens, i);
+    Step step = classify(tokens, ends, i);
     if (step == Step::Stop) break;
     if (step == Step::Skip) continue;
     add_context_parts(tokens[i], words == 0 ? 1.5f : 0.5f, out);
