@@ -66,7 +66,9 @@ void read_written_or_unit(QuestionFacts& q) {
 
 void read_lists(QuestionFacts& q) {
   for (size_t i = 0; i < q.tokens.size(); ++i) {
-    if (q.tokens[i].kind == TokenKind::List) q.list_values.emplace_back(i, ask_parse_list(q.tokens[i].text));
+    if (q.tokens[i].kind != TokenKind::List) continue;
+    std::optional<Json> list = ask_parse_list(q.tokens[i].text);
+    q.list_values.emplace_back(i, list ? std::make_shared<const Json>(std::move(*list)) : nullptr);
   }
 }
 

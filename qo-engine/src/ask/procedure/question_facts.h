@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -153,7 +154,7 @@ struct QuestionFacts {
   // Each list token with the list of numbers it writes, none where it
   // writes none, in order: each list is read once for all the readings
   // ("[1] [1] [1] ...").
-  std::vector<std::pair<size_t, std::optional<Json>>> list_values = {};
+  std::vector<std::pair<size_t, std::shared_ptr<const Json>>> list_values = {};
   // Per token, whether it is inside an expression the question writes or
   // is the unit of a stated number: what the ledger reads apart from the
   // words away from the values.
