@@ -199,9 +199,9 @@ std::string filled(std::string_view head, std::string_view unit, std::string_vie
 // one-letter parts beside a value, talk before the task, a relation
 // chained by words, conditions that run to the end of one clause, a
 // function of a function written bare, a letter before each of many
-// numbers and a unit asked for again and again; many lists side by side, in
-// brackets or each after a word, a run of separators, and a run of dots
-// after a word or after a number.
+// numbers ("x" or "y") and a unit asked for again and again; many lists
+// side by side, in brackets or each after a word, a run of separators, and
+// a run of dots after a word or after a number.
 std::vector<std::string> worst_questions() {
   std::vector<std::string> questions = {
       filled("Solve x", "^9^9^||9^9^9", " = 1"),
@@ -233,6 +233,7 @@ std::vector<std::string> worst_questions() {
       filled("", "assume ", "solve x = 1"),
       filled("what is 5", " ln", " 3"),
       filled("what is ", "x 5 "),
+      filled("what is", " y 5"),
       filled("solve x = 1", " in"),
       filled("solve x", " [1]", " = 1"),
       filled("find the mean of", " (1, 2)"),
