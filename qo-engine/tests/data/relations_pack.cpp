@@ -10,17 +10,19 @@ QO_RESOURCE_DECLARE(relations_pack);
 
 namespace qo {
 
+std::shared_ptr<const Pack> relation_model_load(std::string_view text, const char* model) {
+  auto loaded = pack_load(text);
+  if (!loaded) {
+    std::fprintf(stderr, "the relation model %s does not load: %s\n", model, loaded.error().c_str());
+    std::abort();
+  }
+  return std::make_shared<const Pack>(std::move(*loaded));
+}
+
 std::string_view relations_pack_text() { return QO_RESOURCE(relations_pack); }
 
 std::shared_ptr<const Pack> relations_pack() {
-  static const std::shared_ptr<const Pack> pack = [] {
-    auto loaded = pack_load(relations_pack_text());
-    if (!loaded) {
-      std::fprintf(stderr, "the relation model does not load: %s\n", loaded.error().c_str());
-      std::abort();
-    }
-    return std::make_shared<const Pack>(std::move(*loaded));
-  }();
+  static const std::shared_ptr<const Pack> pack = relation_model_load(relations_pack_text(), "mechanica");
   return pack;
 }
 

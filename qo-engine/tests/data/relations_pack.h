@@ -15,4 +15,8 @@ std::string_view relations_pack_text();
 // The loaded pack; loading it is expected to succeed.
 std::shared_ptr<const Pack> relations_pack();
 
+// A relation model of the tests loaded from its text: one that does not load
+// is a fault of the test data, which stops the program naming the model.
+std::shared_ptr<const Pack> relation_model_load(std::string_view text, const char* model);
+
 }  // namespace qo

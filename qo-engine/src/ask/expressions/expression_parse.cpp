@@ -17,6 +17,7 @@
 #include "ask/expressions/expression.h"
 #include "ask/expressions/expression_grammar.h"
 #include "ask/expressions/expression_parse.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
@@ -101,7 +102,7 @@ std::optional<WrittenExpr> ExprGrammar::written() {
 std::optional<std::string> ExprGrammar::relation() {
   const Token* t = peek();
   if (!t) return std::nullopt;
-  if (t->kind == TokenKind::Word && t->lower == "equals") {
+  if (t->kind == TokenKind::Word && lexicon_form(t->lower, WordClass::WritesMark) == "=") {
     ++pos_;
     return "=";
   }

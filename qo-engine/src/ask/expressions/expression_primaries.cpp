@@ -189,7 +189,7 @@ std::optional<ExprTerm> ExprGrammar::logarithm() {
     ++pos_;
     const Token* base = peek();
     const Token* of = peek(1);
-    if (!base || base->kind != TokenKind::Number || !of || of->lower != "of") {
+    if (!base || base->kind != TokenKind::Number || !of || !word_has_class(of->lower, WordClass::OfWhat)) {
       pos_ = begin;
       return std::nullopt;
     }

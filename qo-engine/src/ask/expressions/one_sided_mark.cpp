@@ -117,7 +117,8 @@ bool hyphen(std::span<const Token> tokens, size_t k) {
   if (!is_symbol(tokens[k], "-") || tokens[k].space_before || k + 1 >= tokens.size()) return false;
   const Token& next = tokens[k + 1];
   if (!next.space_before) return next.kind == TokenKind::Word && text_length(next.text) > 1;
-  return tokens[k - 1].kind == TokenKind::Word && (word_at(tokens, k + 1, "and") || word_at(tokens, k + 1, "or"));
+  return tokens[k - 1].kind == TokenKind::Word &&
+         word_of_class_at(tokens, k + 1, WordClass::ListJoin | WordClass::Alternative);
 }
 
 // Dots written close together, which say that a run goes on: "...".

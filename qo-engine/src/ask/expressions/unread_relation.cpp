@@ -86,7 +86,7 @@ size_t past_brackets_after(std::span<const Token> tokens, size_t k) {
 // which is x" relates the expression as "x^2 - 5x + 6 is x" does.
 size_t past_relative(std::span<const Token> tokens, size_t k) {
   if (k < tokens.size() && is_symbol(tokens[k], ",")) ++k;
-  if (k < tokens.size() && (tokens[k].lower == "which" || tokens[k].lower == "that")) ++k;
+  if (word_of_class_at(tokens, k, WordClass::Relative)) ++k;
   return k;
 }
 

@@ -181,8 +181,7 @@ bool asks_of_expressions(std::span<const Token> tokens) {
   bool relates = false;
   for (size_t k = 0; k < tokens.size(); ++k) {
     const Token& t = tokens[k];
-    if (t.kind == TokenKind::Word && t.lower == "for" && k + 1 < tokens.size() && tokens[k + 1].text.size() == 1)
-      return true;
+    if (word_of_class(t, WordClass::SolvesFor) && k + 1 < tokens.size() && tokens[k + 1].text.size() == 1) return true;
     relates = relates || is_relation_mark(t);
   }
   return !relates;

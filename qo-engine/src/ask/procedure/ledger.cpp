@@ -6,31 +6,33 @@
 // it were the whole question.
 //
 // Beside each value placed (with its unit) and each expression read stand
-// the words that say what it is: on its left the noun phrase before it,
-// past the words that carry no value of their own ("the third term is 3",
-// "the hypotenuse of a right triangle is 25"), and on its right the word
-// after it ("15 cm long", "3 half-lives"). Whether the reading accounts for
-// such a word is ledger_accounts.cpp's to say. A word left over doubts the reading when it changes the value (an
-// operation, an order, a part, a fall, the time it is offset by in "a
-// year after 3 years", a rate's period the reading did not read as the
-// value's in "$2000 annually" or "3% per month p.a."), or when the model
-// gives it a meaning and nothing beside the value names it; a story's
-// nouns ("5 apples", "a car costs") may stay. A mark beside a value that
-// no step read ("^", "!", "/") doubts the reading whatever it is.
+// the words that say what it is, which the question's ledger finds
+// (ask/ledger/beside.h): on its left the noun phrase before it, past the
+// words that carry no value of their own ("the third term is 3", "the
+// hypotenuse of a right triangle is 25"), and on its right the word after
+// it ("15 cm long", "3 half-lives"). Whether the reading accounts for such
+// a word is ledger_accounts.cpp's to say. A word left over doubts the
+// reading when it changes the value (an operation, an order, a part, a
+// fall, a second part "and a month", the time it is offset by in "a year
+// after 3 years", a "per" that joins nothing in "2% per gram", a rate's
+// period the reading did not read as the value's in "$2000 annually" or
+// "3% per month p.a."), or when the model gives it a meaning and nothing
+// beside the value names it; a story's nouns ("5 apples", "a car costs")
+// may stay. A mark beside a value that no step read ("^", "!", "/") doubts
+// the reading whatever it is.
 #include <algorithm>
 #include <span>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
+#include "ask/ledger/beside.h"
+#include "ask/ledger/scan.h"
 #include "ask/procedure/ledger.h"
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/lexicon.h"
-#include "ask/tokens/marks.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/words.h"
-#include "qo/base/text.h"
-#include "qo/pack/units.h"
 
 namespace qo {
 
@@ -38,37 +40,18 @@ namespace {
 
 using Anchor = LedgerAnchor;
 
-// An anchor and the tokens beside it that say what it is.
+// The anchors and what the question's ledger finds beside them, anchor by
+// anchor: the ledger's values are the anchors, in their order.
 struct Beside {
-  const Anchor* anchor;
-  std::vector<size_t> tokens;
-};
-
-// The tokens beside each anchor, and per token the anchors it stands
-// beside: a word is weighed against those few anchors, not against every
-// anchor of a question that holds many values.
-struct Besides {
-  struct TokenAnchor {
-    size_t token;
-    const Anchor* anchor;
-  };
-  std::vector<Beside> of_anchor;      // in the anchors' order
-  std::vector<TokenAnchor> by_token;  // each token beside an anchor with the anchor, by token
-
-  std::span<const TokenAnchor> anchors_at(size_t i) const {
-    const auto [first, last] =
-        std::equal_range(by_token.begin(), by_token.end(), TokenAnchor{i, nullptr},
-                         [](const TokenAnchor& a, const TokenAnchor& b) { return a.token < b.token; });
-    return {first, last};
-  }
+  const std::vector<Anchor>& anchors;
+  const LedgerBeside& ledger;
 };
 
 // The ledger's steps, in the order note_unread_neighbours takes them, each
 // defined below in that order with what it alone uses.
 void note_vanished_numbers(ProcedureRead& r);
-bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors);
-Besides tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors);
-std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const Besides& beside, const Beside& b);
+bool power_unread(const ProcedureRead& r, const LedgerScan& scan);
+std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const Beside& beside, size_t anchor);
 std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor);
 std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor);
 
@@ -77,28 +60,29 @@ std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor)
 void note_unread_neighbours(ProcedureRead& r) {
   note_vanished_numbers(r);
   const std::vector<Anchor> anchors = ledger_anchors(r);
-  if (power_unread(r, anchors)) {
+  const std::vector<ValueSpan> values(anchors.begin(), anchors.end());
+  const LedgerScan scan = ledger_scan(r.question.read, kProcedureLedger, values, r.used, &r.question.expression_words);
+  if (power_unread(r, scan)) {
     r.reading.doubts.push_back(doubt(DoubtId::PowerNotRead));
     return;
   }
-  if (std::optional<Doubt> condition = ledger_condition_doubt(r, anchors)) {
+  if (std::optional<Doubt> condition = ledger_condition_doubt(r, scan)) {
     r.reading.doubts.push_back(std::move(*condition));
     return;
   }
-  const Besides beside = tokens_beside(r, anchors);
-  std::vector<bool> read_beside_value(r.tokens.size(), false);
-  for (const Beside& b : beside.of_anchor) {
-    std::optional<Doubt> doubt = anchor_doubt(r, beside, b);
-    if (!doubt) doubt = unsigned_fall(r, *b.anchor);
-    if (!doubt) doubt = parts_counted(r, *b.anchor);
+  const LedgerBeside ledger = ledger_beside(scan, r.question.ledger_marks.pers_joining_nothing);
+  const Beside beside{anchors, ledger};
+  for (size_t a = 0; a < anchors.size(); ++a) {
+    std::optional<Doubt> doubt = anchor_doubt(r, beside, a);
+    if (!doubt) doubt = unsigned_fall(r, anchors[a]);
+    if (!doubt) doubt = parts_counted(r, anchors[a]);
     if (doubt) {
       r.reading.doubts.push_back(std::move(*doubt));
       return;
     }
-    for (size_t i : b.tokens) read_beside_value[i] = true;
   }
   // The notes may have named the same word already.
-  std::optional<Doubt> away = ledger_away_doubt(r, anchors, read_beside_value);
+  std::optional<Doubt> away = ledger_away_doubt(r, scan, ledger.beside);
   const auto same = [&](const Doubt& d) { return away && d.id == away->id && d.args == away->args; };
   if (away && std::none_of(r.reading.doubts.begin(), r.reading.doubts.end(), same))
     r.reading.doubts.push_back(std::move(*away));
@@ -148,6 +132,10 @@ std::optional<size_t> input_position(const Procedure& procedure, const std::stri
     if (procedure.inputs[k].symbol == symbol) return k;
   }
   return std::nullopt;
+}
+
+Anchor anchor_of(size_t begin, size_t end, std::optional<size_t> input = std::nullopt) {
+  return {{.begin = begin, .end = end}, input};
 }
 
 // An anchor takes in the tokens a step read with its value: the name and
@@ -201,7 +189,7 @@ void add_variable_mentions(const ProcedureRead& r, std::vector<Anchor>& anchors)
     const Token& t = r.tokens[i];
     if (inside[i] || t.kind != TokenKind::Word || std::find(letters.begin(), letters.end(), t.text) == letters.end())
       continue;
-    anchors.push_back({i, i + 1, std::nullopt});
+    anchors.push_back(anchor_of(i, i + 1));
   }
 }
 
@@ -220,12 +208,12 @@ size_t value_end(const ProcedureRead& r, size_t position) {
 
 std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r) {
   std::vector<Anchor> anchors;
-  for (auto [begin, end] : r.expression_spans) anchors.push_back({begin, end, std::nullopt});
+  for (auto [begin, end] : r.expression_spans) anchors.push_back(anchor_of(begin, end));
   for (const auto& [symbol, position] : r.placed_numbers) {
     if (r.placed.contains(symbol))
-      anchors.push_back({position, value_end(r, position), input_position(r.procedure, symbol)});
+      anchors.push_back(anchor_of(position, value_end(r, position), input_position(r.procedure, symbol)));
   }
-  for (const StatedList& list : r.lists) anchors.push_back({list.position, list.position + 1, std::nullopt});
+  for (const StatedList& list : r.lists) anchors.push_back(anchor_of(list.position, list.position + 1));
   add_variable_mentions(r, anchors);
   // Most anchors have no used token beside them, and take in nothing.
   const auto beside_used = [&](const Anchor& a) {
@@ -239,110 +227,15 @@ std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r) {
   return anchors;
 }
 
-bool ledger_anchored(const std::vector<LedgerAnchor>& anchors, size_t i) {
-  return std::any_of(anchors.begin(), anchors.end(), [&](const Anchor& a) { return a.begin <= i && i < a.end; });
-}
-
 // ---- A power sign no step took ----
 
 namespace {
 
 // A power sign that no value, unit or expression of the reading took:
 // "the determinant of A^2" read as that of A.
-bool power_unread(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
+bool power_unread(const ProcedureRead& r, const LedgerScan& scan) {
   const std::vector<size_t>& signs = r.question.ledger_marks.power_signs;
-  return std::any_of(signs.begin(), signs.end(), [&](size_t i) { return !r.used[i] && !ledger_anchored(anchors, i); });
-}
-
-}  // namespace
-
-// ---- The tokens beside each anchor ----
-
-namespace {
-
-std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
-
-// Whether the scan beside a value stops at the token: a value, a token
-// some step read, or the end of a clause.
-bool stops_scan(const ProcedureRead& r, const std::vector<bool>& anchored, size_t i) {
-  const Token& t = r.tokens[i];
-  return r.used[i] || anchored[i] || t.kind == TokenKind::Number || t.kind == TokenKind::List ||
-         r.question.ends.clause(i);
-}
-
-// The first token from `from` in the direction `step` that says something of
-// the value: a word past the function words, or an operation mark. None
-// when the scan stops first.
-std::optional<size_t> nearest(const ProcedureRead& r, size_t from, int step, const std::vector<bool>& anchored) {
-  for (size_t i = from; i < r.tokens.size(); i += static_cast<size_t>(step)) {
-    if (stops_scan(r, anchored, i)) return std::nullopt;
-    const Token& t = r.tokens[i];
-    if (t.kind == TokenKind::Symbol) {
-      if (is_operation_mark(r.tokens, i)) return i;
-      continue;
-    }
-    if (!r.question.word(i).function_word) return i;
-  }
-  return std::nullopt;
-}
-
-// The noun phrase that ends at the word `i` left of a value: the words
-// written close before it ("the third term", "decays continuously"), and,
-// where that phrase qualifies a noun by "of", that noun: the hypotenuse is
-// 25 in "the hypotenuse of a right triangle is 25", and the square in "the
-// square of the hypotenuse is 25".
-std::vector<size_t> phrase_before(const ProcedureRead& r, const std::vector<bool>& anchored, size_t i) {
-  constexpr size_t kPhraseWords = 3;
-  std::vector<size_t> phrase = {i};
-  size_t k = i;
-  while (k > 0 && phrase.size() < kPhraseWords) {
-    --k;
-    if (stops_scan(r, anchored, k) || r.tokens[k].kind != TokenKind::Word || r.question.word(k).function_word) break;
-    phrase.push_back(k);
-  }
-  // Past the articles between the phrase and "of", the noun before "of".
-  const auto of = [&](size_t w) { return r.question.word(w).normal == "of"; };
-  while (k > 0 && r.tokens[k].kind == TokenKind::Word && !of(k) && r.question.word(k).function_word) --k;
-  if (k == 0 || !of(k)) return phrase;
-  if (std::optional<size_t> head = nearest(r, k - 1, -1, anchored); head && r.tokens[*head].kind == TokenKind::Word)
-    phrase.push_back(*head);
-  return phrase;
-}
-
-// The words after a value that say what it is: the first word past the
-// function words, and after "per" or "each" the word it is per ("3 per
-// mille", "6 years each month").
-std::vector<size_t> words_after(const ProcedureRead& r, const std::vector<bool>& anchored, size_t end) {
-  std::vector<size_t> after;
-  std::optional<size_t> right = nearest(r, end, 1, anchored);
-  if (!right) return after;
-  after.push_back(*right);
-  // "3 per mille": the word the value is per; "sin(t) = 4/5 and t
-  // thousandths": the word after the letter of the expression.
-  const bool per = word_has_class(r.question.word(*right).normal, WordClass::PerTime);
-  if ((per || ledger_expression_letter(r, r.tokens[*right])) && *right + 1 < r.tokens.size()) {
-    if (std::optional<size_t> next = nearest(r, *right + 1, 1, anchored)) after.push_back(*next);
-  }
-  return after;
-}
-
-Besides tokens_beside(const ProcedureRead& r, const std::vector<Anchor>& anchors) {
-  std::vector<bool> anchored(r.tokens.size(), false);
-  for (const Anchor& a : anchors) {
-    for (size_t i = a.begin; i < a.end && i < anchored.size(); ++i) anchored[i] = true;
-  }
-  Besides beside;
-  for (const Anchor& a : anchors) {
-    Beside b{&a, {}};
-    if (std::optional<size_t> left = a.begin > 0 ? nearest(r, a.begin - 1, -1, anchored) : std::nullopt)
-      b.tokens = r.tokens[*left].kind == TokenKind::Word ? phrase_before(r, anchored, *left) : std::vector{*left};
-    for (size_t i : words_after(r, anchored, a.end)) b.tokens.push_back(i);
-    for (size_t i : b.tokens) beside.by_token.push_back({i, &a});
-    beside.of_anchor.push_back(std::move(b));
-  }
-  std::sort(beside.by_token.begin(), beside.by_token.end(),
-            [](const Besides::TokenAnchor& a, const Besides::TokenAnchor& b) { return a.token < b.token; });
-  return beside;
+  return std::any_of(signs.begin(), signs.end(), [&](size_t i) { return !scan.held[i]; });
 }
 
 }  // namespace
@@ -362,9 +255,12 @@ namespace {
 enum class Unread : uint8_t { None, ModelWord, Letter, Changes };
 
 Unread word_kind(const ProcedureRead& r, const WordPart& part) {
-  if (part.classes.has(kValueChanging)) return Unread::Changes;
-  if (part.classes.has(kKnownClasses) || part.stop_word) return Unread::None;
-  if (text_length(part.normal) == 1) return Unread::Letter;
+  switch (ledger_word_kind(part, kProcedureLedger.changes_beside)) {
+    case BesideWordKind::Changes: return Unread::Changes;
+    case BesideWordKind::Letter: return Unread::Letter;
+    case BesideWordKind::Leaves: return Unread::None;
+    case BesideWordKind::Unknown: break;
+  }
   // The capability's own words tell its story ("compounded", "scientific").
   if (word_set_has_stem(r.record.words, part.normal) || word_set_has_stem(r.record.description_words, part.normal))
     return Unread::None;
@@ -376,48 +272,35 @@ Unread word_kind(const ProcedureRead& r, const WordPart& part) {
 // a value says what that value is ("after 8 quarters at 3%"). `accounts`
 // says whether the reading accounts for the word beside one anchor.
 template <typename Accounts>
-bool accounted_beside_by(const ProcedureRead& r, const Besides& beside, size_t i, const Accounts& accounts) {
-  const std::span<const Besides::TokenAnchor> anchors = beside.anchors_at(i);
-  const bool close = std::any_of(anchors.begin(), anchors.end(),
-                                 [&](const Besides::TokenAnchor& a) { return ledger_applies_to(r, *a.anchor, i); });
-  return std::any_of(anchors.begin(), anchors.end(), [&](const Besides::TokenAnchor& a) {
-    return (!close || ledger_applies_to(r, *a.anchor, i)) && accounts(*a.anchor);
+bool accounted_beside_by(const ProcedureRead& r, const Beside& beside, size_t i, const Accounts& accounts) {
+  const std::span<const BesideToken> tokens = beside.ledger.of_token(i);
+  const auto anchor_of_token = [&](const BesideToken& b) -> const Anchor& { return beside.anchors[b.value]; };
+  const bool close = std::any_of(tokens.begin(), tokens.end(),
+                                 [&](const BesideToken& b) { return ledger_applies_to(r, anchor_of_token(b), i); });
+  return std::any_of(tokens.begin(), tokens.end(), [&](const BesideToken& b) {
+    return (!close || ledger_applies_to(r, anchor_of_token(b), i)) && accounts(anchor_of_token(b));
   });
 }
 
-bool accounted_beside(const ProcedureRead& r, const Besides& beside, size_t i, const std::string& word) {
+bool accounted_beside(const ProcedureRead& r, const Beside& beside, size_t i, const std::string& word) {
   return accounted_beside_by(r, beside, i,
                              [&](const Anchor& anchor) { return ledger_accounts_for(r, anchor, i, word); });
 }
 
-// Whether the word at `i` speaks a second part of the anchor's value, joined
-// to it by "and" and a count: "6 years and a month", "6 years and three
-// months", "6 and a quarter of an hour". The reading placed the first part
-// alone, which is another value.
-bool second_part_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
-  if (i <= anchor.end || r.tokens[anchor.end].lower != "and") return false;
-  for (size_t k = anchor.end + 1; k < i; ++k) {
-    if (!ask_counts_part(r.tokens[k].lower)) return false;
-  }
-  if (i == anchor.end + 1) return word_has_class(r.tokens[i].lower, WordClass::Digits);
-  return r.question.word(i).unit || r.question.word(i).classes.has(kValueChanging);
-}
-
-// Whether the word at `i` is a unit of time written right before "after"
-// or "before" and the anchor: "the amount a year after 3 years" asks of
-// another time than the value, which the reading does not add to it.
-bool offsets_time(const ProcedureRead& r, const Anchor& anchor, size_t i) {
-  if (i + 2 != anchor.begin) return false;
-  const std::string& link = r.question.word(i + 1).normal;
-  if (link != "after" && link != "before") return false;
-  const std::optional<UnitValue> unit = unit_name_lookup(r.question.word(i).normal);
-  return unit && unit->dim.exps[kTimeDim].num != 0;
+// Whether the token at `i` moves a value it stands beside to another: a
+// second part of it ("6 years and a month") or the time it is offset by ("a
+// year after 3 years"), which the reading does not add to it.
+bool moves_a_value(const Beside& beside, size_t i) {
+  const std::span<const BesideToken> tokens = beside.ledger.of_token(i);
+  return std::any_of(tokens.begin(), tokens.end(), [](const BesideToken& b) {
+    return b.kind == BesideKind::SecondPart || b.kind == BesideKind::TimeOffset;
+  });
 }
 
 // What the token beside a value leaves unread.
-Unread read_beside(const ProcedureRead& r, const Besides& beside, size_t i) {
-  const Token& t = r.tokens[i];
-  if (t.kind == TokenKind::Symbol || per_joins_nothing(r.question, i)) return Unread::Changes;
+Unread read_beside(const ProcedureRead& r, const Beside& beside, const BesideToken& b) {
+  const size_t i = b.token;
+  if (b.kind == BesideKind::Mark || b.kind == BesideKind::Per) return Unread::Changes;
   // The one the story is about says nothing of a value ("Tom invests
   // $2000"), nor does talk before the task ("can u find 8^(2/3)").
   const std::vector<size_t>& subjects = r.question.story_subjects;
@@ -425,11 +308,7 @@ Unread read_beside(const ProcedureRead& r, const Besides& beside, size_t i) {
   if (std::find(subjects.begin(), subjects.end(), i) != subjects.end() ||
       std::find(talk.begin(), talk.end(), i) != talk.end())
     return Unread::None;
-  const auto changes_value = [&](const Besides::TokenAnchor& a) {
-    return second_part_of(r, *a.anchor, i) || offsets_time(r, *a.anchor, i);
-  };
-  const std::span<const Besides::TokenAnchor> anchors = beside.anchors_at(i);
-  if (std::any_of(anchors.begin(), anchors.end(), changes_value)) return Unread::Changes;
+  if (moves_a_value(beside, i)) return Unread::Changes;
   // A rate's period the reading did not read with the value before it.
   if (ledger_names_period(r.question, i)) {
     const auto accounted = [&](const Anchor& anchor) { return ledger_period_accounted(r, anchor, i); };
@@ -438,7 +317,7 @@ Unread read_beside(const ProcedureRead& r, const Besides& beside, size_t i) {
   // A hyphened word the capability names whole is read whole: "the
   // half-life of 5 years" is no half, while "3 half-lives" may be.
   const std::string& whole = r.question.word(i).normal;
-  if (t.lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole)) return Unread::None;
+  if (r.tokens[i].lower.find('-') != std::string::npos && accounted_beside(r, beside, i, whole)) return Unread::None;
   Unread unread = Unread::None;
   for (const WordPart& part : r.question.read.parts(i)) {
     if (part.normal.empty() || part.function_word) continue;
@@ -451,13 +330,14 @@ Unread read_beside(const ProcedureRead& r, const Besides& beside, size_t i) {
   return unread;
 }
 
-// The doubt of what stands beside one anchor, if any.
-std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const Besides& beside, const Beside& b) {
-  for (size_t k = 0; k < b.tokens.size(); ++k) {
-    const Unread unread = read_beside(r, beside, b.tokens[k]);
+// The doubt of what stands beside the anchor at `a`, if any.
+std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const Beside& beside, size_t a) {
+  for (const BesideToken& b : beside.ledger.of_value(a)) {
+    const Unread unread = read_beside(r, beside, b);
     if (unread == Unread::None) continue;
-    const Token& t = r.tokens[b.tokens[k]];
-    const std::string value = tokens_written(r.tokens, b.anchor->begin, b.anchor->end);
+    const Token& t = r.tokens[b.token];
+    const Anchor& anchor = beside.anchors[a];
+    const std::string value = tokens_written(r.tokens, anchor.begin, anchor.end);
     if (t.kind == TokenKind::Symbol) return doubt(DoubtId::MarkBesideValue, {t.text, value});
     if (unread == Unread::Letter) return doubt(DoubtId::LetterAfterNumber, {t.text, value});
     if (unread == Unread::Changes) return doubt(DoubtId::ChangingWordBesideValue, {t.text, value});
@@ -471,6 +351,8 @@ std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const Besides& beside,
 // ---- A fall without its sign, parts counted ----
 
 namespace {
+
+std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
 
 // The word after "negative for" in an input's meaning ("continuous rate ...
 // (negative for decay)"): the capability takes the value of such a quantity

@@ -59,10 +59,10 @@ bool applies_by_of(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   if (i >= anchor.begin) return false;
   bool of = false;
   for (size_t k = i + 1; k < anchor.begin; ++k) {
-    const std::string& w = r.tokens[k].lower;
-    if (w == "of" && !of) {
+    const Token& t = r.tokens[k];
+    if (word_of_class(t, WordClass::OfWhat) && !of) {
       of = true;
-    } else if (!word_has_class(w, WordClass::Article)) {
+    } else if (!word_has_class(t.lower, WordClass::Article)) {
       return false;
     }
   }
@@ -141,7 +141,7 @@ bool heads_input_meaning(const ProcedureRead& r, const Anchor& anchor, const std
 // sides are 20 and 21" for the legs of a right triangle. A noun of one
 // length ("radius", "height") names that length alone.
 bool names_kind_of_input(const ProcedureRead& r, const Anchor& anchor, const std::string& word) {
-  if (!anchor.input || (word != "side" && word != "angle")) return false;
+  if (!anchor.input || !word_has_class(word, WordClass::KindNoun)) return false;
   return noun_value_kind(word) == input_texts(r, *anchor.input).kind;
 }
 
@@ -172,6 +172,9 @@ bool one_character(const Token& t) { return t.text.size() <= 4 && text_length(t.
 
 bool within(std::pair<size_t, size_t> span, size_t i) { return span.first <= i && i < span.second; }
 
+// A letter a read expression holds: "x" in "for what x is |2x + 5| > 9".
+bool expression_letter(const ProcedureRead& r, size_t i) { return r.question.expression_words[i]; }
+
 }  // namespace
 
 bool ledger_names_choice(const ProcedureRead& r, std::string_view word) {
@@ -188,12 +191,6 @@ bool ledger_applies_to(const ProcedureRead& r, const Anchor& anchor, size_t i) {
   return i + 1 == anchor.begin || i == anchor.end || applies_by_of(r, anchor, i);
 }
 
-// A letter a read expression holds: "x" in "for what x is |2x + 5| > 9".
-bool ledger_expression_letter(const ProcedureRead& r, const Token& letter) {
-  const std::vector<std::string_view>& words = r.question.expression_words;
-  return std::binary_search(words.begin(), words.end(), std::string_view(letter.text));
-}
-
 // Whether the capability accounts for the word at `i` beside the anchor. A
 // word that changes the value and is written close to it ("8 squared",
 // "half of 15", "over 1200") is accounted for only as the reading applies
@@ -204,9 +201,9 @@ bool ledger_accounts_for(const ProcedureRead& r, const Anchor& anchor, size_t i,
   const Token& t = r.tokens[i];
   // A letter right after a value scales it or names a unit no step read
   // ("5k", "48 K"); only an expression's own letter is read there.
-  if (one_character(t) && i == anchor.end) return ledger_expression_letter(r, t);
+  if (one_character(t) && i == anchor.end) return expression_letter(r, i);
   if (one_character(t))
-    return letter_names_anchor(r, anchor, i) || ledger_expression_letter(r, t) || asks_by_letter(r, i) ||
+    return letter_names_anchor(r, anchor, i) || expression_letter(r, i) || asks_by_letter(r, i) ||
            names_by_assignment(r, i);
   if (names_symbol(r, t) || ledger_names_choice(r, word) || names_vertices(t)) return true;
   const WordClasses changing = lexicon_word_classes(word) & kValueChanging;

@@ -1,18 +1,25 @@
 // What a reading leaves unread away from its values, the other half of the
-// ledger (ledger.cpp reads what stands beside them). A condition must hold
-// a value the reading placed ("if Sam must be on it" holds none); a
-// sentence after what is asked must hold one or be talk ("Multiply the
-// roots." after "solve x^2 - 5x + 6 = 0" asks for what the reading does not
-// give, "Show your working." does not); a word that changes a value must
-// be one the capability names wherever it stands ("a population shrinks
-// ... how long to double"), and written twice it is applied twice ("the
-// inverse of the inverse of f"), which no reading does; a unit must be a
-// value's, the asked one, or the capability's own ("... answer in cm").
+// ledger (ledger.cpp reads what stands beside them). Of what the question's
+// ledger finds there (ask/ledger/), a condition must hold a value the
+// reading placed ("if Sam must be on it" holds none), and a word that
+// changes a value must be one the capability names wherever it stands ("a
+// population shrinks ... how long to double"). The rest is this route's
+// own: a sentence after what is asked must hold a value or be talk
+// ("Multiply the roots." after "solve x^2 - 5x + 6 = 0" asks for what the
+// reading does not give, "Show your working." does not); a word that
+// changes a value written twice is applied twice ("the inverse of the
+// inverse of f"), which no reading does; a unit must be a value's, the
+// asked one, or the capability's own ("... answer in cm"); a number written
+// in words that counts is read by no reading, and a figure's kind must be
+// one the capability computes with.
 #include <algorithm>
 #include <string>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
+#include "ask/ledger/away.h"
+#include "ask/ledger/beside.h"
+#include "ask/ledger/condition.h"
 #include "ask/procedure/ledger.h"
 #include "ask/procedure/procreader.h"
 #include "ask/tokens/lexicon.h"
@@ -24,47 +31,6 @@
 namespace qo {
 
 namespace {
-
-// A condition word, or "as long as" and "so long as".
-bool opens_condition(std::span<const Token> tokens, size_t i, bool condition_word) {
-  const Token& t = tokens[i];
-  if (t.kind != TokenKind::Word) return false;
-  if (condition_word) return true;
-  return (t.lower == "as" || t.lower == "so") && i + 2 < tokens.size() && tokens[i + 1].lower == "long" &&
-         tokens[i + 2].lower == "as";
-}
-
-// The clause a condition word stands in: from the word itself when it opens
-// the clause ("if", "unless", "provided"), else ("must", "only") from the
-// start of its clause, to the end of the clause.
-std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, const ClauseBounds& clauses, size_t i) {
-  const std::string& w = tokens[i].lower;
-  const size_t begin = w == "must" || w == "only" ? clauses.begin(i) : i;
-  return {begin, clauses.end(i + 1)};
-}
-
-// A condition no value of the reading stands in says something the reading
-// does not read: "if Sam must be on it", "unless it was different", "given
-// that x is positive". A condition that holds a value the reading placed
-// or an expression it read ("if a = 3", "x^2 - 1 if x >= 2") is read.
-std::optional<Doubt> unread_condition_in(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
-  const std::vector<LedgerMarks::Condition>& conditions = r.question.ledger_marks.conditions;
-  if (conditions.empty()) return std::nullopt;
-  // The values before each position, counted once for every condition: the
-  // conditions of one long clause each run to its end ("assume ... assume
-  // ... x = 1").
-  std::vector<bool> held(r.used.begin(), r.used.end());
-  for (const LedgerAnchor& a : anchors) {
-    for (size_t k = a.begin; k < a.end && k < held.size(); ++k) held[k] = true;
-  }
-  std::vector<size_t> values_before(held.size() + 1, 0);
-  for (size_t k = 0; k < held.size(); ++k) values_before[k + 1] = values_before[k] + (held[k] ? 1 : 0);
-  for (const LedgerMarks::Condition& condition : conditions) {
-    if (values_before[condition.end] == values_before[condition.begin])
-      return doubt(DoubtId::ConditionNotRead, {r.tokens[condition.word].text});
-  }
-  return std::nullopt;
-}
 
 std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
 
@@ -80,8 +46,7 @@ constexpr WordClasses kNoValue = kTalk | WordClass::Function | WordClass::StopWo
 // A sentence after what is asked that holds none of the reading's values
 // and is not talk alone: its first word that is neither talk nor a word of
 // no value of its own.
-std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors, size_t begin,
-                                         size_t end) {
+std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const LedgerScan& scan, size_t begin, size_t end) {
   // The sentence that sets the task asks as the asked clause does: "In
   // triangle ABC, A = 41 degrees and a = 11. Solve the triangle."
   const std::optional<size_t> task = r.question.task_verb;
@@ -89,7 +54,7 @@ std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const std::vect
   bool talk = false;
   std::optional<size_t> other;
   for (size_t i = begin; i < end; ++i) {
-    if (r.used[i] || ledger_anchored(anchors, i)) return std::nullopt;
+    if (scan.held[i]) return std::nullopt;
     const Token& t = r.tokens[i];
     if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return i;
     if (t.kind != TokenKind::Word) continue;
@@ -103,8 +68,8 @@ std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const std::vect
 
 // The sentences after the asked clause: "Solve x^2 - 5x + 6 = 0. Square each
 // root." is read for its roots alone.
-std::optional<Doubt> unread_sentence_after(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
-  const TokenEnds& ends = r.question.ends;
+std::optional<Doubt> unread_sentence_after(const ProcedureRead& r, const LedgerScan& scan) {
+  const TokenEnds& ends = r.question.read.ends;
   size_t begin = r.question.asked_clause.second;
   while (begin < r.tokens.size()) {
     if (ends.clause(begin)) {
@@ -113,7 +78,7 @@ std::optional<Doubt> unread_sentence_after(const ProcedureRead& r, const std::ve
     }
     size_t end = begin;
     while (end < r.tokens.size() && !ends.clause(end)) ++end;
-    if (std::optional<size_t> unread = unread_in_sentence(r, anchors, begin, end))
+    if (std::optional<size_t> unread = unread_in_sentence(r, scan, begin, end))
       return doubt(DoubtId::SentenceNotRead, {r.tokens[*unread].text});
     begin = end;
   }
@@ -137,25 +102,21 @@ bool describes(const ProcedureRead& r, const Token& t) {
   return word_set_has_stem(r.record.description_words, word_of(t));
 }
 
-// The words that change a value wherever they stand.
-constexpr WordClasses kChangesAnywhere =
-    WordClass::Operation | WordClass::Relation | WordClass::Decrease | WordClass::Repetition | WordClass::Position;
-
 // Whether the token is a word the reading read nothing of: no step took it,
 // no value holds it, no expression writes it, and it stands beside no
 // value (whose words the ledger read there).
-bool away_from_values(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors, const std::vector<bool>& beside,
-                      size_t i) {
+bool away_from_values(const ProcedureRead& r, const LedgerScan& scan, const std::vector<bool>& beside, size_t i) {
   // The unit of a stated number is its own, whatever the reading did with
   // the number (a number left unplaced already leaves the reading).
-  return r.tokens[i].kind == TokenKind::Word && !r.used[i] && !beside[i] && !r.question.written_or_unit[i] &&
-         !ledger_anchored(anchors, i);
+  return r.tokens[i].kind == TokenKind::Word && !scan.held[i] && !beside[i] && !r.question.written_or_unit[i];
 }
 
-std::optional<Doubt> unnamed_change(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
-                                    const std::vector<bool>& beside) {
-  for (size_t i : r.question.ledger_marks.changing_words) {
-    if (!away_from_values(r, anchors, beside, i) || capability_names(r, r.tokens[i])) continue;
+// A word that changes a value away from the values, which the capability
+// never names: "a population shrinks ... how long to double".
+std::optional<Doubt> unnamed_change(const ProcedureRead& r, const LedgerScan& scan, const std::vector<bool>& beside) {
+  for (const ChangingWord& word : ledger_away(scan, r.question.ledger_marks.changing_words, beside)) {
+    const size_t i = word.token;
+    if (r.question.written_or_unit[i] || capability_names(r, r.tokens[i])) continue;
     return doubt(DoubtId::WordUnmentioned, {r.tokens[i].lower});
   }
   return std::nullopt;
@@ -196,7 +157,9 @@ std::vector<std::pair<size_t, std::string>> nouns_of_themselves(const QuestionFa
   std::vector<std::pair<size_t, std::string>> nouns;
   for (size_t k = 1; k + 1 < tokens.size(); ++k) {
     const Token& before = tokens[k - 1];
-    if (tokens[k].lower != "of" || before.kind != TokenKind::Word || classes_at(q, k - 1).has(kNoValue)) continue;
+    if (!word_of_class(tokens[k], WordClass::OfWhat) || before.kind != TokenKind::Word ||
+        classes_at(q, k - 1).has(kNoValue))
+      continue;
     size_t after = k + 1;
     while (after < tokens.size() && word_has_class(tokens[after].lower, WordClass::Article)) ++after;
     const std::string noun = word_of(before);
@@ -241,14 +204,14 @@ std::vector<std::pair<size_t, std::string>> applied_words(const QuestionFacts& q
 // A unit no value of the reading is written in, that is not the unit the
 // result is asked in nor one the capability names: "the perimeter of a
 // rectangle 2 m by 3 m, answer in cm" read in metres.
-std::optional<Doubt> unit_without_value(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
+std::optional<Doubt> unit_without_value(const ProcedureRead& r, const LedgerScan& scan,
                                         const std::vector<bool>& beside) {
   const std::vector<size_t>& units = r.question.ledger_marks.unit_words;
   if (units.empty()) return std::nullopt;
   const std::string asked = text_lower(r.question.asked_unit.text);
   for (size_t i : units) {
     const Token& t = r.tokens[i];
-    if (!away_from_values(r, anchors, beside, i)) continue;
+    if (!away_from_values(r, scan, beside, i)) continue;
     if (!asked.empty() && asked.find(t.lower) != std::string::npos) continue;
     const std::string written = ask_remove_apostrophes(t.lower);
     if (describes(r, t) || ledger_names_choice(r, written) || ledger_names_choice(r, ask_normalize_word(written)))
@@ -317,7 +280,7 @@ std::vector<std::pair<size_t, size_t>> figure_kinds(const QuestionFacts& q) {
 
 std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read) {
   std::span<const Token> tokens = r.tokens;
-  const TokenEnds& ends = r.question.ends;
+  const TokenEnds& ends = r.question.read.ends;
   size_t begin = 0;
   for (size_t end = 0; end < tokens.size(); ++end) {
     if (!ends.clause(end)) continue;
@@ -334,29 +297,20 @@ std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read)
 
 }  // namespace
 
-ClauseBounds::ClauseBounds(std::span<const Token> tokens) : begin_(tokens.size() + 1, 0), end_(tokens.size() + 1) {
-  const TokenEnds ends(tokens);
-  for (size_t i = 1; i <= tokens.size(); ++i) begin_[i] = ends.context(i - 1) ? i : begin_[i - 1];
-  end_[tokens.size()] = tokens.size();
-  for (size_t i = tokens.size(); i-- > 0;) end_[i] = ends.context(i) ? i : end_[i + 1];
-}
-
-std::optional<LedgerMarks::Condition> ledger_condition_at(std::span<const Token> tokens, const ClauseBounds& clauses,
-                                                          size_t i, bool condition_word) {
-  if (!opens_condition(tokens, i, condition_word)) return std::nullopt;
-  const auto [begin, end] = condition_clause(tokens, clauses, i);
-  return LedgerMarks::Condition{i, begin, end};
-}
-
 LedgerMarks read_ledger_marks(const QuestionFacts& q) {
   LedgerMarks marks;
-  const ClauseBounds clauses(q.tokens);
+  marks.conditions = ledger_conditions(q.read, kProcedureLedger);
+  marks.changing_words = ledger_changing_words(q.read, kProcedureLedger);
+  // The task verb is what the question asks done: "double 28".
+  std::erase_if(marks.changing_words, [&](const ChangingWord& w) { return w.token == q.task_verb; });
+  std::vector<ValueSpan> stated;
+  for (const StatedNumber& n : q.numbers) {
+    const bool bare = !n.scales.measures_any() && !n.percent && n.kind != ValueKind::Money;
+    stated.push_back({.begin = n.position, .end = n.end, .bare = bare});
+  }
+  marks.pers_joining_nothing = ledger_pers_joining_nothing(q.read, stated);
   for (size_t i = 0; i < q.tokens.size(); ++i) {
     const WordClasses classes = classes_at(q, i);
-    if (std::optional<LedgerMarks::Condition> condition =
-            ledger_condition_at(q.tokens, clauses, i, classes.has(WordClass::Condition)))
-      marks.conditions.push_back(*condition);
-    if (classes.has(kChangesAnywhere) && i != q.task_verb) marks.changing_words.push_back(i);
     if (q.word(i).unit && text_length(q.tokens[i].text) >= 2 &&
         !classes.has(WordClass::Order | WordClass::Function | WordClass::StopWord))
       marks.unit_words.push_back(i);
@@ -373,22 +327,27 @@ LedgerMarks read_ledger_marks(const QuestionFacts& q) {
   return marks;
 }
 
-std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors) {
-  return unread_condition_in(r, anchors);
+// A condition no value of the reading stands in says something the reading
+// does not read: "if Sam must be on it", "unless it was different", "given
+// that x is positive".
+std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const LedgerScan& scan) {
+  const std::vector<LedgerCondition> unheld = ledger_unheld_conditions(scan, r.question.ledger_marks.conditions);
+  if (unheld.empty()) return std::nullopt;
+  return doubt(DoubtId::ConditionNotRead, {r.tokens[unheld.front().word].text});
 }
 
-std::optional<Doubt> ledger_away_doubt(const ProcedureRead& r, const std::vector<LedgerAnchor>& anchors,
+std::optional<Doubt> ledger_away_doubt(const ProcedureRead& r, const LedgerScan& scan,
                                        const std::vector<bool>& read_beside) {
   std::vector<bool> withdrawn;
   if (r.question.ledger_marks.takes_back) withdrawn = with_withdrawn(r, read_beside);
   const std::vector<bool>& beside = withdrawn.empty() ? read_beside : withdrawn;
-  if (std::optional<Doubt> d = unit_without_value(r, anchors, beside)) return d;
-  if (std::optional<Doubt> d = unnamed_change(r, anchors, beside)) return d;
+  if (std::optional<Doubt> d = unit_without_value(r, scan, beside)) return d;
+  if (std::optional<Doubt> d = unnamed_change(r, scan, beside)) return d;
   if (std::optional<Doubt> d = operation_twice(r)) return d;
   if (const std::optional<size_t> counting = r.question.ledger_marks.counting_number_word)
     return doubt(DoubtId::NumberWordNotRead, {r.tokens[*counting].text});
   if (std::optional<Doubt> d = unnamed_figure_kind(r)) return d;
-  return unread_sentence_after(r, anchors);
+  return unread_sentence_after(r, scan);
 }
 
 }  // namespace qo

@@ -68,7 +68,7 @@ std::optional<std::string> changed_value(const QuestionTokens& q) {
 std::optional<std::string> result_asked_scaled(std::span<const Token> tokens) {
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     const std::string& word = tokens[i + 1].lower;
-    if (tokens[i].lower == "in" && is_scale_word(word) && word.ends_with('s')) return word;
+    if (word.ends_with('s') && word_has_class(tokens[i].lower, WordClass::AskedIn) && is_scale_word(word)) return word;
   }
   return std::nullopt;
 }

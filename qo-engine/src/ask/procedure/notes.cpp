@@ -93,8 +93,8 @@ bool telling_word_unmentioned(ProcedureRead& r, const SearchEntry& entry, const 
 // "many" in "how many radians", "long" in "how long is the hypotenuse":
 // the word asks how much of the quantity the question names, and names
 // none itself.
-bool asks_how_much(std::span<const Token> tokens, size_t i) {
-  return i > 0 && tokens[i - 1].lower == "how" && word_has_class(tokens[i].lower, WordClass::HowMuch);
+bool asks_how_much(const QuestionFacts& question, size_t i) {
+  return i > 0 && question.word(i - 1).own.has(WordClass::AsksHow) && question.word(i).own.has(WordClass::HowMuch);
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void read_telling_words(const AskIndex& index, QuestionFacts& question) {
   auto [start, end] = question.asked_clause;
   for (size_t i = start; i < end; ++i) {
     const Token& t = question.tokens[i];
-    if (t.kind != TokenKind::Word) continue;
+    if (t.kind != TokenKind::Word || asks_how_much(question, i)) continue;
     for (std::string_view part : ask_split_dashes(t.lower)) {
       std::string v = ask_normalize_word(ask_remove_apostrophes(part));
       if (is_search_stop_word(v) || text_length(v) < 2) continue;
@@ -143,7 +143,7 @@ void note_unmentioned_words(ProcedureRead& r) {
   auto [start, end] = r.question.asked_clause;
   for (size_t i = start; i < end; ++i) {
     const Token& t = r.tokens[i];
-    if (r.used[i] || asks_how_much(r.tokens, i)) continue;
+    if (r.used[i]) continue;
     if (t.kind == TokenKind::Word && telling_word_unmentioned(r, *entry, r.question.telling_parts[i])) return;
     if (t.kind == TokenKind::Symbol && !t.text.empty() &&
         std::string_view("/+*|").find(t.text) != std::string_view::npos) {
@@ -188,7 +188,8 @@ void note_conversion_direction(ProcedureRead& r) {
     if (r.tokens[i].kind != TokenKind::Word || !word_has_class(lower, WordClass::ConversionDirection)) continue;
     const std::string w = direction_word(r.tokens, i);
     if (w.empty()) continue;
-    const bool other_way = lower == "from" ? holds(to, w) && !holds(from, w) : holds(from, w) && !holds(to, w);
+    const bool other_way = word_has_class(lower, WordClass::ConvertsTo) ? holds(from, w) && !holds(to, w)
+                                                                        : holds(to, w) && !holds(from, w);
     if (!other_way) continue;
     r.reading.doubts.push_back(doubt(DoubtId::ConversionOtherWay, {lower, w}));
     return;

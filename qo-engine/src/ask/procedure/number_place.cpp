@@ -45,9 +45,10 @@ bool states_through_another(std::span<const Token> tokens, size_t after) {
   auto word = [&](size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Word ? tokens[i].lower : ""; };
   const std::string first = word(after), second = word(after + 1);
   auto comparative = [](const std::string& w) { return word_has_class(w, WordClass::Comparative); };
+  auto than = [](const std::string& w) { return word_has_class(w, WordClass::ComparedWith); };
   if (first == "times")
-    return word_has_class(second, WordClass::OfAnother) || (comparative(second) && word(after + 2) == "than");
-  return comparative(first) && second == "than";
+    return word_has_class(second, WordClass::OfAnother) || (comparative(second) && than(word(after + 2)));
+  return comparative(first) && than(second);
 }
 
 bool is_pi(const Token& t) { return t.kind == TokenKind::Word && t.lower == "pi"; }
@@ -56,7 +57,9 @@ bool is_pi(const Token& t) { return t.kind == TokenKind::Word && t.lower == "pi"
 // of pi or a fraction around the number. "1000 over 5 years" spans a time:
 // a number with a unit after "over" is no denominator.
 bool part_of_written_value(std::span<const Token> tokens, size_t position, size_t after) {
-  auto is_over = [&](size_t i) { return i < tokens.size() && tokens[i].lower == "over"; };
+  auto is_over = [&](size_t i) {
+    return i < tokens.size() && lexicon_form(tokens[i].lower, WordClass::WritesMark) == "/";
+  };
   auto is_number = [&](size_t i) { return i < tokens.size() && tokens[i].kind == TokenKind::Number; };
   auto pi_at = [&](size_t i) { return i < tokens.size() && is_pi(tokens[i]); };
   if (pi_at(after)) return true;
@@ -317,8 +320,9 @@ bool joined(std::span<const Token> tokens, size_t from, size_t to) {
   if (to == from) return true;
   if (to < from || to - from > 2) return false;
   if (to - from == 1)
-    return is_one_char(tokens[from], ',') || is_one_char(tokens[from], ':') || tokens[from].lower == "and";
-  return is_one_char(tokens[from], ',') && tokens[from + 1].lower == "and";
+    return is_one_char(tokens[from], ',') || is_one_char(tokens[from], ':') ||
+           word_has_class(tokens[from].lower, WordClass::ListJoin);
+  return is_one_char(tokens[from], ',') && word_has_class(tokens[from + 1].lower, WordClass::ListJoin);
 }
 
 // Runs of numbers joined by commas, colons, "and" or nothing: "sides 7, 8 and 9",
@@ -451,7 +455,7 @@ ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n
   while (i > 0 && is_join(tokens[i - 1])) --i;
   if (i > 0 && is_letter(tokens[i - 1])) {
     --i;
-    if (i > 0 && (tokens[i - 1].lower == "at" || tokens[i - 1].lower == "of")) --i;
+    if (i > 0 && word_has_class(tokens[i - 1].lower, WordClass::VertexLead)) --i;
   }
   if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return ValueKind::Unsaid;
   return noun_value_kind(ask_normalize_word(ask_remove_apostrophes(tokens[i - 1].lower)));

@@ -25,7 +25,7 @@ bool ends_assignment(std::span<const Token> tokens, size_t i) {
   if (i >= tokens.size()) return true;
   const Token& t = tokens[i];
   return (t.text.size() == 1 && std::string_view(".,;!?").find(t.text[0]) != std::string_view::npos) ||
-         t.lower == "and";
+         word_has_class(t.lower, WordClass::ListJoin);
 }
 
 // The input an assignment names: the symbol as written first, so that "A"
@@ -141,7 +141,7 @@ size_t read_number_run(ProcedureRead& r, size_t first) {
     size_t j = p + 1;
     const bool comma = j < r.tokens.size() && is_one_char(r.tokens[j], ',');
     if (comma) ++j;
-    const bool and_word = j < r.tokens.size() && r.tokens[j].lower == "and";
+    const bool and_word = j < r.tokens.size() && word_has_class(r.tokens[j].lower, WordClass::ListJoin);
     if (and_word) {
       ++j;
       if (j + 1 < r.tokens.size() && is_one_char(r.tokens[j + 1], ',')) break;
@@ -179,7 +179,7 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<size_t>& inputs)
   ScoreMatrix scores;
   bool any_score = false;
   for (const StatedList& list : r.lists) {
-    std::vector<ContextWord> context = value_context_words(r.tokens, r.question.ends, list.position, 0);
+    std::vector<ContextWord> context = value_context_words(r.tokens, r.question.read.ends, list.position, 0);
     std::vector<float> row(inputs.size(), 0.0f);
     for (size_t k = 0; k < inputs.size() && list.value->is_array(); ++k) {
       if (takes_depth(r.procedure.inputs[inputs[k]], ask_list_depth(*list.value)))

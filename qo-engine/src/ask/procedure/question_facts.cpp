@@ -72,13 +72,21 @@ void read_lists(QuestionFacts& q) {
   }
 }
 
+// The words the written expressions write, and per token whether its text
+// is one of them; sorted, so that a long expression is not searched once
+// for every token.
 void read_expression_words(QuestionFacts& q) {
+  std::vector<std::string_view> words;
   for (const WrittenExpr& e : q.written) {
     for (size_t i = e.begin; i < e.end && i < q.tokens.size(); ++i) {
-      if (q.tokens[i].kind == TokenKind::Word) q.expression_words.push_back(q.tokens[i].text);
+      if (q.tokens[i].kind == TokenKind::Word) words.push_back(q.tokens[i].text);
     }
   }
-  std::sort(q.expression_words.begin(), q.expression_words.end());
+  q.expression_words.assign(q.tokens.size(), false);
+  if (words.empty()) return;
+  std::sort(words.begin(), words.end());
+  for (size_t i = 0; i < q.tokens.size(); ++i)
+    q.expression_words[i] = std::binary_search(words.begin(), words.end(), std::string_view(q.tokens[i].text));
 }
 
 }  // namespace
@@ -90,7 +98,6 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
   const std::optional<size_t> task_verb = ask_task_verb(tokens);
   QuestionFacts q{.read = read,
                   .tokens = tokens,
-                  .ends = TokenEnds(tokens),
                   .written = written,
                   .asked_clause = asked_clause,
                   .asked_words = read_asked_words(tokens, asked_clause),
@@ -121,6 +128,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
   q.unit_named_otherwise = question_unit_named_otherwise(tokens, q.asked_unit);
   q.angles_asked = question_angles_asked(tokens);
   q.asked_form = question_asked_form_words(tokens);
+  q.counted_noun = question_counted_noun(read);
   const auto column = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) {
     return t.kind == TokenKind::Word && ask_normalize_word(t.lower) == "column";
   });

@@ -18,6 +18,8 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
+#include "ask/ledger/away.h"
+#include "ask/ledger/condition.h"
 #include "ask/ledger/question_tokens.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
@@ -92,15 +94,14 @@ std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, st
 // found once for the question (ledger_clauses.cpp): each reading asks only
 // of these places whether it read them.
 struct LedgerMarks {
-  // A condition word ("if", "unless", "must") and the clause it stands in.
-  struct Condition {
-    size_t word = 0;
-    size_t begin = 0;
-    size_t end = 0;
-  };
-  std::vector<Condition> conditions;
-  // The words that change a value wherever they stand, the task verb apart.
-  std::vector<size_t> changing_words;
+  // The condition words ("if", "unless", "must") with the clauses they
+  // stand in, and the words that change a value wherever they stand, the
+  // task verb apart, as the question's ledger finds them.
+  std::vector<LedgerCondition> conditions;
+  std::vector<ChangingWord> changing_words;
+  // Per token, a "per" after a stated number's unit that joins nothing to
+  // it ("2% per gram").
+  std::vector<bool> pers_joining_nothing;
   // An operation or a relation applied to what follows it, with its word
   // as the lexicon has it ("roots" is "root"), in question order.
   std::vector<std::pair<size_t, std::string>> applied_words;
@@ -129,7 +130,6 @@ struct QuestionFacts {
   // read once for every reader of the question.
   const QuestionTokens& read;
   std::span<const Token> tokens;
-  TokenEnds ends;  // where each token ends a clause or a context, asked by the scans of every reading
   const std::vector<WrittenExpr>& written;        // the expressions the question writes
   std::span<const std::string> given_words = {};  // the words before an asked clause that opens with a question verb
   WordSet normalized_words = {};                  // the question's words normalised, "percent" for a '%'
@@ -159,9 +159,9 @@ struct QuestionFacts {
   // is the unit of a stated number: what the ledger reads apart from the
   // words away from the values.
   std::vector<bool> written_or_unit = {};
-  // The words written inside the expressions, as written, sorted: the
-  // letters a ledger asks of every word beside every value.
-  std::vector<std::string_view> expression_words = {};
+  // Per token, whether a written expression writes a word of its text: "x"
+  // in "for what x is |2x + 5| > 9", which names the expression's letter.
+  std::vector<bool> expression_words = {};
   // The nouns asked besides the one the asked clause opens with (target.cpp).
   std::vector<AskedNoun> further_asked = {};
   UnitScales asked_unit = {};  // the unit the asked clause asks the result in, if any
@@ -178,7 +178,9 @@ struct QuestionFacts {
   // The words every reading checks its procedure's words against: the
   // question's upper-case words that the index knows, normalised, in order;
   // and per token of the asked clause, its normalised parts that tell what
-  // is asked (upper-case, operation or significant words), in order.
+  // is asked (upper-case, operation or significant words), in order, none
+  // of a word that asks how much of what the question names ("many" in
+  // "how many radians").
   std::vector<std::string> known_upper_case = {};
   std::vector<std::vector<std::string>> telling_parts = {};
   // The shapes' readings of the written expressions, kept for the question
@@ -191,6 +193,9 @@ struct QuestionFacts {
   // The words of the form a value is asked to be written in ("write 4500
   // in scientific notation"), each long enough and no stop word.
   std::vector<std::string> asked_form = {};
+  // What "how many" counts when it counts what an equation or inequality
+  // has ("solutions"), if it does.
+  std::optional<std::string> counted_noun = {};
   // The first word that names a column ("columns (4, 7) and (2, 6)"), if any.
   std::optional<size_t> column_word = {};
   LedgerMarks ledger_marks = {};
@@ -233,11 +238,6 @@ void read_telling_words(const AskIndex& index, QuestionFacts& question);
 // words of time, rate or angle after it, with a second unit "per" joins to
 // it.
 UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n);
-// Whether the token at `i` is a "per" right after a stated number's unit,
-// rate, percentage or sum of money, or before a unit, that joins no unit to
-// it ("6 years per dollar", "2% per year per gram", "2% per gram"): it says
-// per what the value is, which no reading reads.
-bool per_joins_nothing(const QuestionFacts& question, size_t i);
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
@@ -245,6 +245,10 @@ std::optional<UnitScales> question_unit_named_otherwise(std::span<const Token> t
 // The words of the form a value is asked to be written in, each long
 // enough and no stop word (target.cpp).
 std::vector<std::string> question_asked_form_words(std::span<const Token> tokens);
+// What "how many" counts when it counts what an equation or inequality
+// has: "solutions" in "how many solutions does 3x - 2 < 10 have"
+// (target.cpp).
+std::optional<std::string> question_counted_noun(const QuestionTokens& question);
 UnitScales question_angle_asked(std::span<const Token> tokens);
 
 }  // namespace qo

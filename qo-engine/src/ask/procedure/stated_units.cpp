@@ -91,6 +91,12 @@ std::string name_at(std::span<const Token> tokens, size_t i) {
   return ask_remove_apostrophes(tokens[i].lower);
 }
 
+// Whether "how many" stands at `i`, where a word of `classes` is written,
+// which asks the result in the unit after it: "how many months".
+bool asks_how_many(WordClasses classes, std::span<const Token> tokens, size_t i) {
+  return classes.has(WordClass::AsksHow) && word_has_class(word_at(tokens, i + 1), WordClass::CountAsked);
+}
+
 // "in" after a number is an inch where nothing follows it that "in" would
 // govern: "60 in." or "8 in by 10 in", not "5 in 2 hours".
 bool is_inch(std::span<const Token> tokens, size_t i) {
@@ -226,12 +232,12 @@ UnitScales unit_after_in(std::span<const Token> tokens, size_t i) {
 // many months"; nothing when it names none.
 UnitScales asked_unit_of(std::span<const Token> tokens, std::pair<size_t, size_t> clause) {
   for (size_t i = clause.first; i < clause.second && i < tokens.size(); ++i) {
-    const std::string word = word_at(tokens, i);
-    if (word == "in") {
+    const WordClasses classes = lexicon_classes(word_at(tokens, i));
+    if (classes.has(WordClass::AskedIn)) {
       UnitScales unit = unit_after_in(tokens, i);
       if (unit.measures_any()) return unit;
     }
-    if (word == "how" && word_at(tokens, i + 1) == "many") {
+    if (asks_how_many(classes, tokens, i)) {
       UnitScales words = scales_of_words(tokens, i + 2);
       if (words.measures_any()) return words;
     }
@@ -268,7 +274,9 @@ bool UnitScales::measures_any() const {
 // "a monthly interest rate of 1%". The words count for no tokens after the
 // number.
 UnitScales rate_period_before(std::span<const Token> tokens, size_t position) {
-  if (position < 3 || word_at(tokens, position - 1) != "of" || word_at(tokens, position - 2) != "rate") return {};
+  if (position < 3 || !word_has_class(word_at(tokens, position - 1), WordClass::OfWhat) ||
+      word_at(tokens, position - 2) != "rate")
+    return {};
   size_t period = position - 3;
   if (word_at(tokens, period) == "interest" && period > 0) --period;
   UnitScales scales = rate_unit(word_at(tokens, period)).empty() ? UnitScales{} : scales_of_words(tokens, period);
@@ -323,7 +331,7 @@ UnitScales joined_by_per(std::span<const Token> tokens, const StatedNumber& n, s
   const bool named = !has_unit(n) && first.words == 1 && unit_name_lookup(name_at(tokens, after));
   if (!has_unit(n) && !named) return first;
   const size_t per = after + first.words;
-  if (word_at(tokens, per) != "per") return first;
+  if (!word_has_class(word_at(tokens, per), WordClass::PerUnit)) return first;
   const UnitScales second = unit_after_per(tokens, per);
   if (!second.measures_any()) return first;
   for (size_t b = 0; b < kDimCount; ++b) {
@@ -342,21 +350,6 @@ UnitScales joined_by_per(std::span<const Token> tokens, const StatedNumber& n, s
 UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n) {
   const size_t after = n.position + 1 + (n.percent ? 1 : (n.unit ? n.unit->tokens : 0));
   return joined_by_per(tokens, n, after, written_unit_scales(tokens, n, after));
-}
-
-// A percentage or a bare number is per a time only ("3% per year", "0.35
-// per hour"), which its unit words take in: a percentage or a sum of money
-// per anything else ("2% per gram", "$8000 per dollar"), or a bare number
-// per another unit ("0.02 per gram"), is no value any reading reads either.
-// After a bare number the word it is per is the ledger's to read ("3 per
-// mille").
-bool per_joins_nothing(const QuestionFacts& question, size_t i) {
-  if (question.tokens[i].lower != "per") return false;
-  const bool unit_after = i + 1 < question.tokens.size() && question.word(i + 1).unit;
-  return std::any_of(question.numbers.begin(), question.numbers.end(), [&](const StatedNumber& n) {
-    const bool bare = !n.scales.measures_any() && !n.percent && n.kind != ValueKind::Money;
-    return n.end == i && (!bare || unit_after);
-  });
 }
 
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
@@ -505,8 +498,8 @@ std::optional<UnitScales> question_unit_named_otherwise(std::span<const Token> t
   for (size_t i = 0; i < tokens.size(); ++i) {
     const std::string word = word_at(tokens, i);
     const bool per = word_has_class(word, WordClass::PerTime) || !rate_unit(word).empty();
-    if (word != "in" && !per) continue;
-    UnitScales named = per ? scales_of_words(tokens, i) : unit_after_in(tokens, i);
+    if (!word_has_class(word, WordClass::AskedIn) && !per) continue;
+    const UnitScales named = per ? scales_of_words(tokens, i) : unit_after_in(tokens, i);
     if (!named.measures_any() || scales_agree(asked, named, kAngleBase)) continue;
     return named;
   }
@@ -515,10 +508,10 @@ std::optional<UnitScales> question_unit_named_otherwise(std::span<const Token> t
 
 UnitScales question_angle_asked(std::span<const Token> tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
-    const std::string word = word_at(tokens, i);
+    const WordClasses classes = lexicon_classes(word_at(tokens, i));
     UnitScales named;
-    if (word == "in" || word == "into" || word == "to") named = unit_after_in(tokens, i);
-    if (word == "how" && word_at(tokens, i + 1) == "many") named = scales_of_words(tokens, i + 2);
+    if (classes.has(WordClass::AskedIn | WordClass::ConvertsTo)) named = unit_after_in(tokens, i);
+    if (asks_how_many(classes, tokens, i)) named = scales_of_words(tokens, i + 2);
     if (named.of[kAngleBase] != 0) return named;
   }
   return {};

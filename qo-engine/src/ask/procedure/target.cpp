@@ -214,8 +214,6 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
   return telling;
 }
 
-bool word_of_class(const Token& t, WordClass c) { return t.kind == TokenKind::Word && word_has_class(t.lower, c); }
-
 // Where the words of a form asked end: at a mark that ends a context, and at
 // the dots after a number, which say the value goes on past what is written
 // ("write 21... in vertex form"): no form is read of a value not written.
@@ -235,7 +233,7 @@ std::vector<std::string> form_words(std::span<const Token> tokens) {
   // "in terms of pi" names the form by what follows "of".
   std::vector<std::string> words;
   for (size_t k = lead + 1; k < tokens.size() && !ends_form_words(tokens, k); ++k) {
-    const bool before_of = k + 1 < tokens.size() && tokens[k + 1].lower == "of";
+    const bool before_of = k + 1 < tokens.size() && word_has_class(tokens[k + 1].lower, WordClass::OfWhat);
     if (tokens[k].kind == TokenKind::Word && !before_of) words.push_back(ask_normalize_word(tokens[k].lower));
   }
   return words;
@@ -251,19 +249,6 @@ std::optional<std::string> other_qualified_noun(const OutputTexts& texts, const 
     const std::vector<std::string_view> parts = ask_split_dashes(word);
     if (parts.size() < 2 || ask_normalize_word(parts.back()) != asked_end) continue;
     if (ask_normalize_word(word) != ask_normalize_word(asked)) return word;
-  }
-  return std::nullopt;
-}
-
-// What "how many" counts when it counts what an equation or inequality
-// has: "solutions" in "how many solutions does 3x - 2 < 10 have".
-std::optional<std::string> counted_noun(std::span<const Token> tokens) {
-  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-    if (tokens[i].lower != "how" || tokens[i + 1].lower != "many") continue;
-    for (size_t k = i + 2; k < tokens.size() && k < i + 5 && tokens[k].kind == TokenKind::Word; ++k) {
-      std::string noun = ask_normalize_word(tokens[k].lower);
-      if (word_has_class(noun, WordClass::CountedNoun)) return noun;
-    }
   }
   return std::nullopt;
 }
@@ -360,7 +345,7 @@ void read_target(ProcedureRead& r) {
   const std::optional<size_t> asked = r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
   if (r.question.asks_length && asked && r.record.outputs[*asked].kind != ValueKind::Length)
     r.reading.doubts.push_back(doubt(DoubtId::AsksLength, {*r.reading.target}));
-  const std::optional<std::string> noun = counted_noun(r.tokens);
+  const std::optional<std::string>& noun = r.question.counted_noun;
   if (!noun || std::any_of(r.procedure.outputs.begin(), r.procedure.outputs.end(),
                            [&](const OutputSpec& output) { return output_counts(output, *noun); }))
     return;
@@ -381,6 +366,20 @@ void check_open_expression(ProcedureRead& r) {
                   [&](const std::string& verb) { return documented.contains(verb); }))
     return;
   r.reading.doubts.push_back(doubt(DoubtId::OpenExpressionAsked, {asked->verbs.front(), asked->letter}));
+}
+
+std::optional<std::string> question_counted_noun(const QuestionTokens& question) {
+  const std::span<const Token> tokens = question.tokens;
+  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (!question.token_words[i].own.has(WordClass::AsksHow) ||
+        !question.token_words[i + 1].own.has(WordClass::CountAsked))
+      continue;
+    for (size_t k = i + 2; k < tokens.size() && k < i + 5 && tokens[k].kind == TokenKind::Word; ++k) {
+      std::string noun = ask_normalize_word(tokens[k].lower);
+      if (word_has_class(noun, WordClass::CountedNoun)) return noun;
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> question_asked_form_words(std::span<const Token> tokens) {
@@ -492,7 +491,7 @@ bool value_follows(std::span<const Token> tokens, size_t end) {
   // "=" is given.
   if (k + 2 < tokens.size() && is_one_char(tokens[k], '(') && is_one_char(tokens[k + 2], ')')) k += 3;
   if (k < tokens.size() && (is_one_char(tokens[k], '=') || is_one_char(tokens[k], ':'))) return true;
-  while (k < tokens.size() && (tokens[k].lower == "is" || tokens[k].lower == "are" || is_one_char(tokens[k], '=') ||
+  while (k < tokens.size() && (word_has_class(tokens[k].lower, WordClass::ValueLink) || is_one_char(tokens[k], '=') ||
                                is_one_char(tokens[k], ':')))
     ++k;
   return k < tokens.size() && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List);
@@ -501,9 +500,7 @@ bool value_follows(std::span<const Token> tokens, size_t end) {
 // The phrase of asked words read from `from`, and where it ends.
 std::pair<std::vector<std::string>, size_t> asked_phrase_at(std::span<const Token> tokens, size_t from, size_t to) {
   size_t k = from;
-  while (k < to && tokens[k].kind == TokenKind::Word &&
-         (tokens[k].lower == "also" || is_function_word(tokens[k].lower)))
-    ++k;
+  while (k < to && word_of_class(tokens[k], WordClass::AsksMore | WordClass::Function)) ++k;
   std::vector<std::string> head = read_content_words(tokens, k, to).head;
   size_t end = k;
   for (size_t words = 0; end < to && words < head.size(); ++end) {
@@ -543,7 +540,7 @@ bool asks_another(std::span<const Token> tokens, size_t k, size_t head_end) {
   if (k == head_end || (k > 0 && is_one_char(tokens[k - 1], ','))) return true;
   // After the last of the values ("sides 3, 4 and 5 metres and perimeter").
   if (k > 0 && (tokens[k - 1].kind == TokenKind::Number || ask_is_unit_word(tokens[k - 1].text))) return true;
-  return k + 1 < tokens.size() && (tokens[k + 1].lower == "also" || is_question_verb(tokens[k + 1].lower));
+  return word_of_class_at(tokens, k + 1, WordClass::AsksMore | WordClass::QuestionVerb);
 }
 
 // Every noun a question asks for besides the one its asked clause opens
@@ -566,7 +563,7 @@ std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, st
   auto add_joined = [&](size_t from, size_t end) {
     const size_t head_end = asked_phrase_at(tokens, from, end).second;
     for (size_t k = from; k < end; ++k) {
-      if (tokens[k].lower == "and" && asks_another(tokens, k, head_end)) add(k + 1, end);
+      if (word_has_class(tokens[k].lower, WordClass::ListJoin) && asks_another(tokens, k, head_end)) add(k + 1, end);
     }
   };
   const bool verb = asked_clause.first < tokens.size() && tokens[asked_clause.first].kind == TokenKind::Word &&
@@ -593,7 +590,7 @@ void check_percent_asked(ProcedureRead& r, const std::vector<std::string>& head)
                    [](const std::string& w) { return w.find("percent") != std::string::npos; }))
     return;
   const std::optional<AskedNoun> asked = asked_noun(head);
-  if (!asked || (asked->noun != "percent" && asked->noun != "percentage")) return;
+  if (!asked || !word_has_class(asked->noun, WordClass::NamesPercent)) return;
   if (std::any_of(r.record.outputs.begin(), r.record.outputs.end(),
                   [&](const OutputTexts& o) { return output_named_whole(o, *asked); }))
     return;

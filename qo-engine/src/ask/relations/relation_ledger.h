@@ -1,7 +1,8 @@
-// The relation route's ledger (relation_ledger.cpp): the words of a question
-// that change a value, which a relation reading reads only where the
-// relation applies them. Found once per question; each reading asks only
-// whether its relation applies them.
+// The relation route's ledger (relation_ledger.cpp): of what the question's
+// ledger finds beside the values and away from them (ask/ledger/), the
+// words a relation reading reads only where the relation applies them.
+// Found once per question; each reading asks only whether its relation
+// applies them.
 #pragma once
 
 #include <optional>
@@ -12,19 +13,40 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/ledger/question_tokens.h"
-#include "ask/relations/story_things.h"
+#include "ask/ledger/scan.h"
+#include "ask/ledger/value_span.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
 
+// How the relation route reads the words around a value: by the classes a
+// word has as written, and beside a value by every class that changes one,
+// taking what may stand in doubt too ("maybe 4 m/s"). Away from the values
+// a scale, a part or an order changes one ("the kinetic energy of a dozen
+// such balls"), while a place relative to another tells the story's time
+// ("After a discount, ...") and a stop word is a preposition ("rolls over
+// a table"): neither changes a value there.
+inline constexpr LedgerRules kRelationLedger = {
+    .as_written = true,
+    .changes_beside = kValueChanging | WordClass::Hedge,
+    .changes_away = WordClass::Operation | WordClass::Relation | WordClass::Order | WordClass::Part | WordClass::Scale |
+                    WordClass::Bound | WordClass::Repetition | WordClass::Decrease | WordClass::Comparative |
+                    WordClass::Hedge,
+    .stop_word_changes_away = false,
+    .noun_before_of = false,
+    .word_after_per = false,
+};
+
 // A word that changes a value ("more than 4 m/s", "half of 4 s", "4 m/s and
-// a half", "a dozen such balls"), a letter after a value ("4 m/s k"), a
-// mark beside one ("3 * 4 m/s"), a "per" after one ("10 N per kg") or a
-// condition that holds none ("if it is oil"), with the doubt it raises
-// where the relation does not apply it. A relation applies no letter, no
-// mark and no "per"; a condition it reads where it applies a wording the
-// condition holds ("if it is on the moon").
+// a half", "a minute after 4 s", "a dozen such balls"), a letter beside a
+// value ("4 m/s k", "u = 4 m/s"), a mark beside one ("3 * 4 m/s"), a "per"
+// that joins nothing to one ("10 N per kg") or a condition that holds none
+// ("if it is oil"), with the doubt it raises where the relation does not
+// apply it. A relation applies no mark, no "per" and no time a value is
+// moved by; a letter written before a value where it names the quantity
+// the value fills ("if g = 3.7 m/s^2"); a condition where it applies a
+// wording the condition holds ("if it is on the moon").
 struct RelationLedgerWord {
   DoubtId id;
   std::string text;                     // as written
@@ -37,18 +59,23 @@ struct RelationLedgerWord {
   // A condition's words among the question's, as the term tables' phrases
   // are matched; empty otherwise.
   std::span<const std::string> clause = {};
+  // The stated value a letter written before it may name; none otherwise.
+  std::optional<size_t> names_value = {};
 };
 
 // The words beside each value, value by value, then those away from the
-// values, in question order, read by the classes the lexicon gives each
-// word as written.
+// values, in question order; `values` are the values the question states,
+// each its number and its unit.
 std::vector<RelationLedgerWord> read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values);
 
 // The doubt on the first word the relation does not apply: none of its own
 // texts writes it, no phrase of the term tables the reading applies holds
-// it (`applied`: the words of each), and no verb its examples write before
-// a value takes it as its particle.
+// it (`applied`: the words of each), no verb its examples write before a
+// value takes it as its particle, and, of a letter, the value after it
+// fills no quantity of that symbol (`filled`: per stated value, the symbol
+// of the quantity the reading fills with it, or null).
 std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,
-                                           std::span<const std::vector<std::string>* const> applied);
+                                           std::span<const std::vector<std::string>* const> applied,
+                                           std::span<const std::string* const> filled);
 
 }  // namespace qo

@@ -83,6 +83,7 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std:
       unit_tokens = unit->tokens;
     }
     value.tokens.end += unit_tokens;
+    value.tokens.bare = unit_tokens == 0;
     value.tokens.of_time = dim_is_time(value.dimension);
     value.tokens.asked = asked.first <= i && i < asked.second;
     value.context = value_context_words(tokens, ends, i, unit_tokens);

@@ -23,6 +23,7 @@
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
 #include "ask/ledger/question_tokens.h"
+#include "ask/ledger/value_span.h"
 #include "ask/procedure/reading.h"
 #include "ask/relations/relation_ledger.h"
 #include "ask/relations/story_things.h"

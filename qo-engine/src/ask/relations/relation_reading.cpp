@@ -265,7 +265,10 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   for (const auto& [row, column] : assignment.pairs)
     stated.insert(givens[column].words.begin(), givens[column].words.end());
   if (auto doubt = second_asked_doubt(own, stated, record.words, a)) reading.doubts.push_back(std::move(*doubt));
-  if (auto doubt = relation_ledger_doubt(a.ledger, record, applied)) reading.doubts.push_back(std::move(*doubt));
+  std::vector<const std::string*> filled(a.stated.size(), nullptr);
+  for (const auto& [row, column] : assignment.pairs) filled[row] = &givens[column].symbol->name;
+  if (auto doubt = relation_ledger_doubt(a.ledger, record, applied, filled))
+    reading.doubts.push_back(std::move(*doubt));
   if (a.things_untold) reading.doubts.push_back(*a.things_untold);
   return reading;
 }

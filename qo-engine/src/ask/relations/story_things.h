@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ask/ledger/question_tokens.h"
+#include "ask/ledger/value_span.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
@@ -33,16 +34,7 @@ struct StoryThing {
   bool refers = false;
 };
 
-// The tokens [begin, end) of a value the question states: its number and
-// its unit.
-struct ValueSpan {
-  size_t begin = 0;
-  size_t end = 0;
-  bool of_time = false;  // its unit measures a time alone: "4 s", "2 h"
-  bool asked = false;    // it stands in the sentence that asks: "After 4 s, how far ...?"
-};
-
-// The things named around the values, at the opening of each sentence, by
+// The things named around the values (each its number and its unit), at the opening of each sentence, by
 // a verb or a quantity, and joined to those, read by the classes the
 // lexicon gives each word as written; `quantities` are the words that name
 // a quantity, never a thing, and `subjects` the story's subjects ("Tom

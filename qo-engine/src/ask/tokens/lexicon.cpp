@@ -7,7 +7,8 @@
 // their 29, since they count the asked quantities ("find all the roots") as "many" does; and the operation words add 14
 // to their 30 ("sqrt", "cube", "cubed", "doubled", "tripled", "quadruple", "quadrupled", "halved", "tenfold",
 // "negative", "opposite", "absolute", "factorial", "power"), each of which changes the value it is written beside as
-// "squared" does. The words only a step looks for came from that step's own list, each list a class of its own.
+// "squared" does. The words only a step looks for came from that step's own list, or from the words it compared a token
+// with, each list or kind a class of its own.
 #include "ask/tokens/lexicon.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ static_assert(in_byte_order(), "each word once, and the words of one stem side b
 // of them at most.
 constexpr bool forms_as_said() {
   constexpr WordClass kFormClasses[] = {C::Rate,       C::AngleUnit, C::OtherSpelling, C::IrregularPlural,
-                                        C::Arithmetic, C::Digits,    C::Denominator};
+                                        C::Arithmetic, C::Digits,    C::Denominator,   C::WritesMark};
   for (const LexiconWord& w : kLexicon) {
     size_t classes = 0;
     for (WordClass c : kFormClasses) classes += w.classes.has(c) ? 1 : 0;

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/tokens/tokens.h"
+
 namespace qo {
 
 enum class WordClass : uint8_t {
@@ -209,6 +211,81 @@ enum class WordClass : uint8_t {
   // Names a currency after a sum of money, as "$", "€", "£" and "¥" do
   // before or after one: "1.200 euros", "5 dollars", "20 pounds".
   Currency,
+  // Joins one more item to those before it, adding it: "sides 5, 6 and 7",
+  // "6 and a half", "find x, y, and z", "a = 3 and b = 4".
+  ListJoin,
+  // Offers another in the place of what stands before it: "the x- or
+  // y-intercept".
+  Alternative,
+  // Opens a question of how much or of how a task is done, with what it
+  // asks after it: "how many", "how far", "how long is", "how do I".
+  AsksHow,
+  // After "how", asks for a count, in the unit or of the things named after
+  // it: "how many months", "how many solutions".
+  CountAsked,
+  // After "how", asks for a distance, whatever it names after: "how far
+  // does the car go".
+  DistanceAsked,
+  // After "how do", the one who is to do the task: "how do I factor", "how
+  // do you solve".
+  Asker,
+  // Says what the words before it are of, a value or a function: "a third
+  // of 900", "g of f of x", "log base 2 of x", "a rate of 3%", "in terms of
+  // pi".
+  OfWhat,
+  // Between an angle's noun and the letter of its vertex: "the angle at B
+  // is 40", "the angle of B is 40".
+  VertexLead,
+  // After a comparative, leads to what it compares with: "3 more than",
+  // "3 times longer than".
+  ComparedWith,
+  // A noun that names an angle: "angle C = 70" is an angle, never a side.
+  AngleNoun,
+  // Links a name to its value, or to the word that asks it: "width is 5",
+  // "what are x and y".
+  ValueLink,
+  // Asks for the value that stands in its place: "what is y", "y is what".
+  AsksWhat,
+  // Leads from a value to what is said of it: "x^2 - 5x + 6, which is x".
+  Relative,
+  // Before a letter, names the letter the question solves for: "solve for
+  // x", "for y in terms of x".
+  SolvesFor,
+  // Asks for the letter right after it: "solve for x", "find x", "what's
+  // y".
+  AsksLetter,
+  // Divides by the unit or the count after it: "8 m per s", "compounding
+  // periods per year".
+  PerUnit,
+  // Says that what follows is asked besides: "and also its perimeter".
+  AsksMore,
+  // Names the unit, the scale or the form a result is asked in: "in cm",
+  // "the profit in thousands", "x in terms of y".
+  AskedIn,
+  // Names the unit or the form a value is turned into: "convert 30° to
+  // radians", "into polar form".
+  ConvertsTo,
+  // Counts one of the part or the unit after it: "a half", "an eighth", "6
+  // years and a month".
+  CountsOne,
+  // Spoken between a whole number and its digits: "6 point five".
+  DecimalPoint,
+  // Names a share in hundredths: "what percent of 80 is 12", "the
+  // percentage".
+  NamesPercent,
+  // Writes a mark of a value or an expression in a word; its form is the
+  // mark: "x equals 3" ("="), "5 over 6" ("/"), "5 percent" ("%").
+  WritesMark,
+  // Between a time and the value it moves: "a year after 3 years", "a
+  // minute before 10 s".
+  TimeLink,
+  // A condition word that stands inside the clause it sets, not before it,
+  // so that its clause opens where its sentence does: "Sam must be on it",
+  // "only if".
+  ConditionWithin,
+  // A noun that names any value of one kind of a figure's, not one of them:
+  // "the two shorter sides are 20 and 21", "the angles are 30 and 60".
+  KindNoun,
 };
 
 // A set of classes.
@@ -244,7 +321,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::Currency) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::KindNoun) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 
@@ -265,7 +342,8 @@ inline constexpr WordClasses kValueChanging =
 // none, as for a dozen); and the word it stands for in the class that says
 // so (the singular of an irregular plural, the other spelling, the unit of
 // a rate or of an angle, the operation an operation word names, the digits
-// of a number word, how many of a part make a whole).
+// of a number word, how many of a part make a whole, the mark a word
+// writes).
 struct LexiconWord {
   std::string_view word;
   WordClasses classes;
@@ -280,6 +358,16 @@ std::span<const LexiconWord> lexicon();
 // the lexicon does not hold.
 WordClasses lexicon_classes(std::string_view word);
 inline bool word_has_class(std::string_view word, WordClasses c) { return lexicon_classes(word).has(c); }
+// Whether the token is a word of a class of `c` as written in lower case:
+// what a step asks of the word it finds at one place ("and" joining two
+// numbers, "how" opening the asked clause).
+inline bool word_of_class(const Token& t, WordClasses c) {
+  return t.kind == TokenKind::Word && word_has_class(t.lower, c);
+}
+// The same of the token at `k`; false past the end.
+inline bool word_of_class_at(std::span<const Token> tokens, size_t k, WordClasses c) {
+  return k < tokens.size() && word_of_class(tokens[k], c);
+}
 // Whether the lexicon gives the word a class that makes it known.
 inline bool lexicon_knows(std::string_view word) { return word_has_class(word, kKnownClasses); }
 // The classes of every lexicon word that is the word or shares its stem:

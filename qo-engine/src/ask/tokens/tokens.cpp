@@ -374,12 +374,18 @@ bool is_number_dots(std::span<const Token> tokens, size_t i) {
   return run_after_number(tokens, first);
 }
 
-TokenEnds::TokenEnds(std::span<const Token> tokens) : tokens_(tokens), number_dots_(tokens.size(), false) {
+TokenEnds::TokenEnds(std::span<const Token> tokens) : ends_(tokens.size(), 0) {
   size_t first = 0;
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (!dot_at(tokens, i)) continue;
-    if (!continues_dots(tokens, i)) first = i;
-    number_dots_[i] = run_after_number(tokens, first);
+    if (dot_at(tokens, i)) {
+      if (!continues_dots(tokens, i)) first = i;
+      if (run_after_number(tokens, first)) {
+        ends_[i] = kNumberDots;
+        continue;
+      }
+    }
+    if (!is_piece_mark(tokens[i], ".?!;,") || is_number_factorial(tokens, i)) continue;
+    ends_[i] = is_one_char(tokens[i], ',') ? kContext : kClause | kContext;
   }
 }
 

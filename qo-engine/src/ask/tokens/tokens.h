@@ -117,21 +117,21 @@ inline bool ends_context(std::span<const Token> tokens, size_t i) { return ends_
 // ends_clause and ends_context of every token of a text, for a scan that
 // asks them of each token in turn: the dots of a run written close together
 // are read once for the run, where asking of each dot reads the run back to
-// its first dot again ("what is 5 ........").
+// its first dot again ("what is 5 ........"). It keeps what it found, not
+// the tokens, so it may be kept beside them.
 class TokenEnds {
  public:
+  TokenEnds() = default;
   explicit TokenEnds(std::span<const Token> tokens);
-  bool clause(size_t i) const { return ends(i, ".?!;"); }
-  bool context(size_t i) const { return ends(i, ".?!;,"); }
-  bool number_dots(size_t i) const { return number_dots_[i]; }
+  bool clause(size_t i) const { return (ends_[i] & kClause) != 0; }
+  bool context(size_t i) const { return (ends_[i] & kContext) != 0; }
+  bool number_dots(size_t i) const { return (ends_[i] & kNumberDots) != 0; }
 
  private:
-  std::span<const Token> tokens_;
-  std::vector<bool> number_dots_;  // per token, is_number_dots
-
-  bool ends(size_t i, std::string_view marks) const {
-    return is_piece_mark(tokens_[i], marks) && !number_dots_[i] && !is_number_factorial(tokens_, i);
-  }
+  static constexpr uint8_t kClause = 1;
+  static constexpr uint8_t kContext = 2;
+  static constexpr uint8_t kNumberDots = 4;
+  std::vector<uint8_t> ends_;  // per token, what it ends, and whether it is a number's dots
 };
 
 // The tokens [begin, end) as written, a space between two where one was

@@ -60,7 +60,7 @@ std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
 // "how long is the hypotenuse": the asked words follow "how", the measure
 // and the verb; none when the question asks otherwise.
 std::optional<size_t> after_how_measure(std::span<const Token> tokens, size_t start, size_t end) {
-  if (start + 3 >= end || tokens[start].lower != "how") return std::nullopt;
+  if (start + 3 >= end || !word_has_class(tokens[start].lower, WordClass::AsksHow)) return std::nullopt;
   if (!word_has_class(tokens[start + 1].lower, WordClass::HowSize) ||
       !word_has_class(tokens[start + 2].lower, WordClass::HowSizeLink))
     return std::nullopt;
@@ -69,8 +69,8 @@ std::optional<size_t> after_how_measure(std::span<const Token> tokens, size_t st
 
 bool asks_for_length(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
   const auto [start, end] = asked_clause;
-  if (start + 1 >= end || tokens[start].lower != "how") return false;
-  if (tokens[start + 1].lower == "far") return true;
+  if (start + 1 >= end || !word_has_class(tokens[start].lower, WordClass::AsksHow)) return false;
+  if (word_has_class(tokens[start + 1].lower, WordClass::DistanceAsked)) return true;
   return start + 2 < end && word_has_class(tokens[start + 1].lower, WordClass::HowLength) &&
          word_has_class(tokens[start + 2].lower, WordClass::HowLengthLink);
 }
@@ -82,7 +82,9 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens) {
 std::vector<std::string> read_asked_words(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
   auto [start, end] = asked_clause;
   // "how far" asks for a distance, whatever it names after.
-  if (start + 1 < end && tokens[start].lower == "how" && tokens[start + 1].lower == "far") return {"distance"};
+  if (start + 1 < end && word_has_class(tokens[start].lower, WordClass::AsksHow) &&
+      word_has_class(tokens[start + 1].lower, WordClass::DistanceAsked))
+    return {"distance"};
   if (auto after = after_how_measure(tokens, start, end)) return read_content_words(tokens, *after, end).head;
   if (start < tokens.size() && is_verb_token(tokens[start])) return read_content_words(tokens, start + 1, end).head;
   if (tokens.empty() || tokens[0].kind != TokenKind::Word) return {};
@@ -143,8 +145,8 @@ bool opens_a_task(const Token& token) {
 // ("pls", "sum1").
 size_t task_opening_end(std::span<const Token> tokens) {
   size_t at = 0;
-  if (tokens.size() > 3 && tokens[0].lower == "how" && tokens[1].lower == "do" &&
-      (tokens[2].lower == "i" || tokens[2].lower == "you" || is_talk_word(tokens[2])))
+  if (tokens.size() > 3 && word_has_class(tokens[0].lower, WordClass::AsksHow) && tokens[1].lower == "do" &&
+      (word_has_class(tokens[2].lower, WordClass::Asker) || is_talk_word(tokens[2])))
     at = 3;
   while (at < tokens.size() && opens_a_task(tokens[at])) ++at;
   return at;

@@ -50,8 +50,8 @@ std::vector<std::string> free_letters(const std::vector<WrittenExpr>& written) {
 // the question writes no "in terms of" a letter.
 std::optional<std::string> in_terms_of(std::span<const Token> tokens) {
   for (size_t k = 0; k + 3 < tokens.size(); ++k) {
-    if (!word_at(tokens, k, "in") || !word_at(tokens, k + 1, "terms") || !word_at(tokens, k + 2, "of") ||
-        !is_letter_word(tokens[k + 3]))
+    if (!word_at(tokens, k + 1, "terms") || !word_of_class(tokens[k], WordClass::AskedIn) ||
+        !word_of_class(tokens[k + 2], WordClass::OfWhat) || !is_letter_word(tokens[k + 3]))
       continue;
     return k > 0 && is_letter_word(tokens[k - 1]) ? tokens[k - 1].lower : std::string();
   }
@@ -72,7 +72,7 @@ std::string form_written_for(std::span<const Token> tokens) {
 // "for x" of an expression in x and y.
 std::string solved_for_letter(std::span<const Token> tokens, const std::vector<std::string>& letters) {
   for (size_t k = 0; k + 1 < tokens.size(); ++k) {
-    if (!word_at(tokens, k, "for") || !is_letter_word(tokens[k + 1])) continue;
+    if (!is_letter_word(tokens[k + 1]) || !word_of_class(tokens[k], WordClass::SolvesFor)) continue;
     if (std::find(letters.begin(), letters.end(), tokens[k + 1].lower) != letters.end()) return tokens[k + 1].lower;
   }
   return {};
@@ -108,10 +108,9 @@ bool value_alone(std::span<const Token> tokens, size_t i, const std::vector<Writ
 // A word that asks for the letter after it: "for", "find", "what's", or
 // "is" or "are" after "what".
 bool asks_letter_after(std::span<const Token> tokens, size_t i) {
-  if (word_at(tokens, i - 1, "for") || word_at(tokens, i - 1, "find")) return true;
-  if (i > 0 && tokens[i - 1].kind == TokenKind::Word && word_has_class(tokens[i - 1].lower, WordClass::WhatIs))
-    return true;
-  return i >= 2 && (word_at(tokens, i - 1, "is") || word_at(tokens, i - 1, "are")) && word_at(tokens, i - 2, "what");
+  if (word_of_class_at(tokens, i - 1, WordClass::AsksLetter)) return true;
+  return i >= 2 && word_of_class(tokens[i - 1], WordClass::ValueLink) &&
+         word_of_class(tokens[i - 2], WordClass::AsksWhat);
 }
 
 // Whether the letter at `i` is listed after the asked letter before it,
@@ -119,7 +118,8 @@ bool asks_letter_after(std::span<const Token> tokens, size_t i) {
 bool listed_after(std::span<const Token> tokens, size_t i, const std::vector<size_t>& asked) {
   if (asked.empty()) return false;
   size_t k = i - 1;
-  for (size_t joins = 0; joins < 2 && k > asked.back() && (is_one_char(tokens[k], ',') || word_at(tokens, k, "and"));
+  for (size_t joins = 0;
+       joins < 2 && k > asked.back() && (is_one_char(tokens[k], ',') || word_of_class(tokens[k], WordClass::ListJoin));
        ++joins)
     --k;
   return k == asked.back();
@@ -150,7 +150,7 @@ bool asked_by_what_follows(std::span<const Token> tokens, size_t i) {
   if (i + 2 >= tokens.size()) return false;
   const bool equals = is_one_char(tokens[i + 1], '=');
   if (!equals && !word_at(tokens, i + 1, "is")) return false;
-  return word_at(tokens, i + 2, "what") || (equals && is_one_char(tokens[i + 2], '?'));
+  return word_of_class(tokens[i + 2], WordClass::AsksWhat) || (equals && is_one_char(tokens[i + 2], '?'));
 }
 
 std::vector<size_t> asked_letters(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {

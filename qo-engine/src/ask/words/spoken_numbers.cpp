@@ -30,8 +30,9 @@ bool whole_number(const Token& t) {
 
 // How many parts a word counts: "a" and "an" one, a number word its digits.
 std::optional<int> word_count(std::string_view word) {
-  if (word == "a" || word == "an") return 1;
-  return ask_form_number(word, WordClass::Digits);
+  const WordClasses classes = lexicon_classes(word);
+  if (classes.has(WordClass::CountsOne)) return 1;
+  return classes.has(WordClass::Digits) ? ask_form_number(word, WordClass::Digits) : std::nullopt;
 }
 
 // How many parts the token counts: a word's count or, where `digits`
@@ -76,7 +77,7 @@ std::optional<Spoken> spoken_fraction(std::span<const Token> tokens, size_t i, b
 // of 900"), nor a noun the part words count ("a third side").
 bool spoken_number_ends(std::span<const Token> tokens, size_t k, bool unit) {
   if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return true;
-  if (tokens[k].lower == "of") return false;
+  if (word_has_class(tokens[k].lower, WordClass::OfWhat)) return false;
   if (unit && ask_is_unit_word(tokens[k].text)) return true;
   return is_function_word(ask_normalize_word(tokens[k].lower));
 }
@@ -96,12 +97,13 @@ bool part_agrees_with_unit(const PartWord& part, const Token& unit) {
 // quarters" (and a unit after: "6 and a half years"), or, after a unit of
 // the value, "6 years and a quarter".
 std::optional<Spoken> spoken_part_after(std::span<const Token> tokens, size_t i) {
-  if (word_at(tokens, i + 1, "and")) {
+  if (word_of_class_at(tokens, i + 1, WordClass::ListJoin)) {
     std::optional<Spoken> part = spoken_fraction(tokens, i + 2, true);
     return part && spoken_number_ends(tokens, part->end, true) ? part : std::nullopt;
   }
   // The unit reader, the dearest test, only where "and" follows.
-  if (!word_at(tokens, i + 2, "and") || !ask_is_unit_word(tokens[i + 1].text)) return std::nullopt;
+  if (!word_of_class_at(tokens, i + 2, WordClass::ListJoin) || !ask_is_unit_word(tokens[i + 1].text))
+    return std::nullopt;
   std::optional<Spoken> part = spoken_fraction(tokens, i + 3, true);
   if (!part || !spoken_number_ends(tokens, part->end, false) || !part_agrees_with_unit(part->part, tokens[i + 1]))
     return std::nullopt;
@@ -149,11 +151,12 @@ struct SpokenNumber {
 // "6 point five" as 6.5: a whole number and the digits spoken after it. A
 // second point ("6 point 5 point 2") makes no number.
 std::optional<SpokenNumber> spoken_decimal_at(std::span<const Token> tokens, size_t i) {
-  if (!word_at(tokens, i + 1, "point")) return std::nullopt;
+  if (!word_of_class_at(tokens, i + 1, WordClass::DecimalPoint)) return std::nullopt;
   const auto [digits, end] = spoken_digits(tokens, i + 2);
   const std::string text = tokens[i].text + "." + digits;
   double value = 0;
-  if (digits.empty() || word_at(tokens, end, "point") || !decimal_text_to_double(text, value)) return std::nullopt;
+  if (digits.empty() || word_of_class_at(tokens, end, WordClass::DecimalPoint) || !decimal_text_to_double(text, value))
+    return std::nullopt;
   return SpokenNumber{{number_token(text, value, tokens[i].space_before)}, end};
 }
 
@@ -173,14 +176,14 @@ std::optional<SpokenNumber> spoken_mixed_at(std::span<const Token> tokens, size_
 // or "and". The part spoken after such a number may be an item too: "legs
 // 3, 4 and a half" may be 4.5, or 4 and a half.
 bool list_item(std::span<const Token> tokens, size_t i) {
-  return i > 0 && (is_one_char(tokens[i - 1], ',') || word_at(tokens, i - 1, "and"));
+  return i > 0 && (is_one_char(tokens[i - 1], ',') || word_of_class(tokens[i - 1], WordClass::ListJoin));
 }
 
 // Whether the token at `i` follows a number, right after it or after "and":
 // a part spoken there may be that number's part ("5 and two thirds").
 bool after_number(std::span<const Token> tokens, size_t i) {
   if (i > 0 && tokens[i - 1].kind == TokenKind::Number) return true;
-  return i > 1 && word_at(tokens, i - 1, "and") && tokens[i - 2].kind == TokenKind::Number;
+  return i > 1 && tokens[i - 2].kind == TokenKind::Number && word_of_class(tokens[i - 1], WordClass::ListJoin);
 }
 
 // The number a whole number and the words after it speak; none when they
@@ -188,9 +191,10 @@ bool after_number(std::span<const Token> tokens, size_t i) {
 // ("3/4", "2^3"), or of a spoken one no number was read from ("6 point 5
 // point 2"), speaks none.
 std::optional<SpokenNumber> spoken_number_at(std::span<const Token> tokens, size_t i) {
-  const bool part_of_value =
-      i > 0 && (is_one_char(tokens[i - 1], '/') || is_one_char(tokens[i - 1], '^') || word_at(tokens, i - 1, "point"));
-  if (!whole_number(tokens[i]) || part_of_value) return std::nullopt;
+  if (!whole_number(tokens[i])) return std::nullopt;
+  const bool part_of_value = i > 0 && (is_one_char(tokens[i - 1], '/') || is_one_char(tokens[i - 1], '^') ||
+                                       word_of_class(tokens[i - 1], WordClass::DecimalPoint));
+  if (part_of_value) return std::nullopt;
   if (std::optional<SpokenNumber> decimal = spoken_decimal_at(tokens, i)) return decimal;
   if (list_item(tokens, i)) return std::nullopt;
   return spoken_mixed_at(tokens, i);
@@ -212,10 +216,10 @@ bool bar_stays(std::span<const Token> tokens, size_t i, size_t end) {
 // periods as much as parts, and is left as written.
 std::optional<SpokenNumber> spoken_fraction_at(std::span<const Token> tokens, size_t i) {
   const Token& t = tokens[i];
-  if (t.kind != TokenKind::Word || t.lower == "a" || t.lower == "an" || after_number(tokens, i)) return std::nullopt;
+  if (t.kind != TokenKind::Word || after_number(tokens, i)) return std::nullopt;
   const std::optional<Spoken> part = spoken_fraction(tokens, i, false);
-  if (!part || !spoken_number_ends(tokens, part->end, true) || unit_name_lookup(part->part.singular) ||
-      !bar_stays(tokens, i, part->end))
+  if (!part || word_has_class(t.lower, WordClass::CountsOne) || !spoken_number_ends(tokens, part->end, true) ||
+      unit_name_lookup(part->part.singular) || !bar_stays(tokens, i, part->end))
     return std::nullopt;
   const double count = part->count;
   const double parts = part->part.parts;

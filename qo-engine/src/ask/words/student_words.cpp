@@ -374,9 +374,10 @@ std::optional<Composition> composition_at(std::span<const Token> tokens, size_t 
     const size_t after = argument_end(tokens, end);
     return Composition{outer, outer + 2, after > end ? std::optional<size_t>(end + 1) : std::nullopt, after};
   }
-  const bool of_of = !bracketed && outer + 4 < tokens.size() && tokens[outer + 1].lower == "of" &&
-                     is_function_letter(tokens, outer + 2) && tokens[outer + 3].lower == "of" &&
-                     (tokens[outer + 4].kind == TokenKind::Word || tokens[outer + 4].kind == TokenKind::Number);
+  const bool of_of =
+      !bracketed && outer + 4 < tokens.size() && word_has_class(tokens[outer + 1].lower, WordClass::OfWhat) &&
+      is_function_letter(tokens, outer + 2) && word_has_class(tokens[outer + 3].lower, WordClass::OfWhat) &&
+      (tokens[outer + 4].kind == TokenKind::Word || tokens[outer + 4].kind == TokenKind::Number);
   if (!of_of) return std::nullopt;
   return Composition{outer, outer + 2, outer + 4, outer + 5};
 }
@@ -529,8 +530,8 @@ std::optional<std::vector<std::string>> list_numbers(const Token& t) {
 
 // Whether the tokens [from, to) join two lists: ",", "and" or ", and".
 bool joins_lists(std::span<const Token> tokens, size_t from, size_t to) {
-  if (to == from + 1) return is_one_char(tokens[from], ',') || word_at(tokens, from, "and");
-  return to == from + 2 && is_one_char(tokens[from], ',') && word_at(tokens, from + 1, "and");
+  if (to == from + 1) return is_one_char(tokens[from], ',') || word_of_class_at(tokens, from, WordClass::ListJoin);
+  return to == from + 2 && is_one_char(tokens[from], ',') && word_of_class_at(tokens, from + 1, WordClass::ListJoin);
 }
 
 // The lists written after "columns" at `i` ("columns (4, 7) and (2, 6)",
@@ -608,8 +609,9 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
-    const bool per_cent = t.lower == "per" && i + 1 < tokens.size() && tokens[i + 1].lower == "cent";
-    if (!after_number || (t.lower != "percent" && !per_cent)) {
+    const bool per_cent =
+        word_has_class(t.lower, WordClass::PerUnit) && i + 1 < tokens.size() && tokens[i + 1].lower == "cent";
+    if (!after_number || (lexicon_form(t.lower, WordClass::WritesMark) != "%" && !per_cent)) {
       out.push_back(t);
       continue;
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
 #include "ask/words/words.h"
@@ -72,7 +73,8 @@ float column_rival(const ScoreMatrix& scores, size_t column, size_t except, cons
 
 bool stops_value_context(std::span<const Token> tokens, const TokenEnds& ends, size_t i) {
   const Token& t = tokens[i];
-  return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" || ends.context(i);
+  return t.kind == TokenKind::Number || t.kind == TokenKind::List || ends.context(i) ||
+         word_of_class(t, WordClass::ListJoin);
 }
 
 std::vector<ContextWord> value_context_words(std::span<const Token> tokens, const TokenEnds& ends, size_t position,

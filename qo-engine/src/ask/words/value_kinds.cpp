@@ -16,7 +16,7 @@
 namespace qo {
 
 ValueKind noun_value_kind(std::string_view word) {
-  if (word == "angle") return ValueKind::Angle;
+  if (word_has_class(word, WordClass::AngleNoun)) return ValueKind::Angle;
   return word_has_class(word, WordClass::LengthNoun) ? ValueKind::Length : ValueKind::Unsaid;
 }
 

@@ -232,7 +232,7 @@ std::vector<NamedValue> ask_named_values(std::span<const Token> tokens) {
 std::vector<std::string> ask_per_words(std::span<const Token> tokens) {
   std::vector<std::string> words;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].lower == "per" && tokens[i + 1].kind == TokenKind::Word)
+    if (word_has_class(tokens[i].lower, WordClass::PerUnit) && tokens[i + 1].kind == TokenKind::Word)
       words.push_back(ask_normalize_word(tokens[i + 1].lower));
   }
   return words;

@@ -98,7 +98,7 @@ std::optional<PartWord> ask_part_word(std::string_view word);
 // Whether the word, lower case, counts a part of a value spoken after it:
 // "a", "an" or a number word ("6 years and a month", "and three months").
 inline bool ask_counts_part(std::string_view word) {
-  return word == "a" || word == "an" || word_has_class(word, WordClass::Digits);
+  return word_has_class(word, WordClass::CountsOne | WordClass::Digits);
 }
 // The other spelling of a word spelt two ways ("center" and "centre"), or
 // the word itself.

@@ -20,15 +20,11 @@
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/words.h"
 #include "qo/ask/ask.h"
+#include "relation_outcomes.h"
 #include "relations_pack.h"
 
 namespace qo {
 namespace {
-
-std::string member(const Json& outcome, std::string_view key) {
-  const Json* found = outcome.find(key);
-  return found == nullptr ? "<absent>" : json_write(*found);
-}
 
 struct Asked {
   std::string question;

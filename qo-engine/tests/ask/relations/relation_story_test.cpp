@@ -22,21 +22,11 @@
 #include "qo/ask/ask.h"
 #include "qo/base/json.h"
 #include "qo/base/text.h"
+#include "relation_outcomes.h"
 #include "relations_pack.h"
 
 namespace qo {
 namespace {
-
-std::string member(const Json& outcome, std::string_view key) {
-  const Json* found = outcome.find(key);
-  return found == nullptr ? "<absent>" : json_write(*found);
-}
-
-std::string joined(const std::vector<std::string_view>& names) {
-  std::string text;
-  for (std::string_view name : names) text += (text.empty() ? "" : ",") + std::string(name);
-  return text;
-}
 
 struct Answered {
   std::string question;
@@ -62,12 +52,6 @@ struct Refused {
   std::string why;          // the first doubt's id, or "needs: <symbols>"
   std::string quoted = {};  // a word the message quotes, if any is checked
 };
-
-std::string why_refused(const AskReport& report) {
-  if (!report.doubts.empty()) return std::string(report.doubts.front());
-  const Json* needs = report.outcome.find("needs");
-  return "needs: " + (needs == nullptr ? std::string("<absent>") : json_write(*needs));
-}
 
 void expect_refused(const std::vector<Refused>& cases, const std::shared_ptr<const Pack>& pack = relations_pack()) {
   for (const Refused& c : cases) {
@@ -341,6 +325,44 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       {"A car drives at 20 m/s. After 30 s, how far has it gone?", R"("uniform_motion")",
        R"({"v":"20 m/s","t":"30 s"})", "600.0"},
   });
+}
+
+// A letter before a value names the quantity the value fills, or another:
+// the relation reads the value as the letter's only where it is that
+// quantity. After a value a letter names none ("4 m/s k").
+TEST(RelationStory, ALetterBeforeAValueNamesTheQuantityItFills) {
+  expect_answered({
+      {"A stone is dropped and falls for 3 s if g = 3.7 m/s^2. How far does it fall?", R"("free_fall")",
+       R"({"g":"3.7 m/s^2","t":"3 s"})", "16.650000000000002"},
+      {"A 3 kg ball moves at v = 4 m/s. What is its kinetic energy?", R"("kinetic_energy")",
+       R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
+  });
+  expect_refused({
+      {"A 3 kg ball moves at u = 4 m/s. What is its kinetic energy?", R"({"m":"3 kg","v":"4 m/s"})",
+       "letter_after_number", "u"},
+      {"A spring of stiffness k = 200 N/m is stretched by d = 0.1 m. What is its elastic energy?",
+       R"({"k":"200 N/m","x":"0.1 m"})", "letter_after_number", "d"},
+  });
+}
+
+// A time written before "after" and a value moves the value by that time
+// ("an hour after 30 s"), which no relation adds to it; "after" alone says
+// when, at the time asked.
+TEST(RelationStory, ATimeThatMovesAValueIsRefused) {
+  expect_refused({
+      {"A car drives at 20 m/s. How far has it gone an hour after 30 s?", R"({"v":"20 m/s","t":"30 s"})",
+       "changing_word_beside_value", "hour"},
+  });
+  const std::string question =
+      "A cart starts at 2 m/s and accelerates at 3 m/s^2. What is its final speed a minute after 4 s?";
+  const AskReport report = read_question_report(relations_pack(), question);
+  EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")");
+  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
+  const QuestionAnalysis a = analyse_question(*relations_pack(), *ask_index_get(relations_pack()), read);
+  const auto moves = [](const RelationLedgerWord& w) {
+    return w.id == DoubtId::ChangingWordBesideValue && w.text == "minute" && w.value == "4 s";
+  };
+  EXPECT_TRUE(std::any_of(a.ledger.begin(), a.ledger.end(), moves)) << question;
 }
 
 std::shared_ptr<const Pack> loaded(const std::string& text) {

@@ -1,7 +1,8 @@
 // The reader's lexicon: the classes the content-word reader once kept as
 // fixed tables hold their words, no more and no fewer; a word is found as
 // written, or by its inflection, never by a stem it shares with a longer
-// word; and the words a step looks for make no word known by themselves.
+// word; the words a step looks for make no word known by themselves; and a
+// step that looks for a kind of word finds no word of the kind beside it.
 #include "ask/tokens/lexicon.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ask/expressions/expression_parse.h"
+#include "ask/tokens/tokens.h"
 
 namespace qo {
 namespace {
@@ -168,6 +170,9 @@ TEST(Lexicon, AWordOfAFormClassStandsForItsForm) {
       {"quarter", WordClass::Denominator, "4"},
       {"halves", WordClass::IrregularPlural, "half"},
       {"thirds", WordClass::Denominator, ""},
+      {"over", WordClass::WritesMark, "/"},
+      {"percent", WordClass::WritesMark, "%"},
+      {"percentage", WordClass::WritesMark, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(lexicon_form(c.word, c.c), c.form) << c.word;
   EXPECT_EQ(lexicon_scale_power("billion"), 9u);
@@ -184,6 +189,47 @@ TEST(Lexicon, OnlyAClassThatGivesAMeaningMakesAWordKnown) {
     EXPECT_FALSE(lexicon_classes(word).empty()) << word;
     EXPECT_EQ(lexicon_knows(word), word == "were") << word;
   }
+}
+
+// A step that looks for one kind of word at its place finds that kind and
+// no word of a kind beside it: "how much" names no unit to ask the result
+// in as "how many months" does, "6 then a half" speaks no number as "6 and
+// a half" does, and "into" before a unit turns a value into it where "in"
+// asks the result in it.
+TEST(Lexicon, AStepFindsTheKindOfWordItLooksForAndNoNeighbour) {
+  struct Case {
+    WordClass c;
+    Words words;
+    Words neighbours;
+  } cases[] = {
+      {WordClass::ListJoin, {"and"}, {"or", "then", "with", "plus"}},
+      {WordClass::Alternative, {"or"}, {"and", "nor"}},
+      {WordClass::CountAsked, {"many"}, {"much", "long", "far"}},
+      {WordClass::DistanceAsked, {"far"}, {"long", "many"}},
+      {WordClass::ValueLink, {"is", "are"}, {"was", "were", "be", "equals"}},
+      {WordClass::CountsOne, {"a", "an"}, {"the", "one", "each"}},
+      {WordClass::AskedIn, {"in"}, {"into", "to", "as"}},
+      {WordClass::ConvertsTo, {"to", "into"}, {"in", "as", "from"}},
+      {WordClass::SolvesFor, {"for"}, {"find", "what's"}},
+      {WordClass::AsksLetter, {"for", "find", "what's", "whats"}, {"what", "solve"}},
+      {WordClass::VertexLead, {"at", "of"}, {"in", "on"}},
+      {WordClass::NamesPercent, {"percent", "percentage"}, {"per", "cent", "percentile"}},
+  };
+  for (const Case& c : cases) {
+    for (std::string_view word : c.words) EXPECT_TRUE(word_has_class(word, c.c)) << word;
+    for (std::string_view word : c.neighbours) EXPECT_FALSE(word_has_class(word, c.c)) << word;
+  }
+}
+
+// A token is of a class as its lower-case text is, when it is a word: a
+// number or a mark is of none, and past the last token there is nothing.
+TEST(Lexicon, ATokenIsOfTheClassOfItsWord) {
+  const std::vector<Token> tokens = ask_tokenize("6 And a half, 4");
+  EXPECT_TRUE(word_of_class_at(tokens, 1, WordClass::ListJoin));
+  EXPECT_TRUE(word_of_class_at(tokens, 2, WordClass::CountsOne));
+  EXPECT_FALSE(word_of_class_at(tokens, 0, WordClass::ListJoin | WordClass::CountsOne));
+  EXPECT_FALSE(word_of_class_at(tokens, 4, WordClass::ListJoin));
+  EXPECT_FALSE(word_of_class_at(tokens, tokens.size(), WordClass::Digits));
 }
 
 // The expression grammar looks a word up only when its first letter may
