@@ -100,11 +100,13 @@ struct ValueOrder {
   bool operator()(size_t value, const BesideToken& b) const { return value < b.value; }
 };
 
-// Orders what stands beside the values by the token.
+// Orders what stands beside the values by the token, then by the value.
 struct TokenOrder {
   bool operator()(const BesideToken& b, size_t token) const { return b.token < token; }
   bool operator()(size_t token, const BesideToken& b) const { return token < b.token; }
-  bool operator()(const BesideToken& a, const BesideToken& b) const { return a.token < b.token; }
+  bool operator()(const BesideToken& a, const BesideToken& b) const {
+    return a.token != b.token ? a.token < b.token : a.value < b.value;
+  }
 };
 
 BesideToken read_token(const LedgerScan& s, const std::vector<bool>& joins_nothing, size_t v, size_t i, bool second) {
@@ -145,7 +147,7 @@ LedgerBeside ledger_beside(const LedgerScan& scan, const std::vector<bool>& join
     }
   }
   beside.by_token = beside.tokens;
-  std::stable_sort(beside.by_token.begin(), beside.by_token.end(), TokenOrder{});
+  std::sort(beside.by_token.begin(), beside.by_token.end(), TokenOrder{});
   return beside;
 }
 

@@ -374,9 +374,21 @@ bool is_number_dots(std::span<const Token> tokens, size_t i) {
   return run_after_number(tokens, first);
 }
 
+size_t next_clause_end(std::span<const Token> tokens, size_t from) {
+  bool number_dots = false;  // whether the token before is one of a number's dots
+  for (size_t i = from; i < tokens.size(); ++i) {
+    const bool goes_on = i > from && continues_dots(tokens, i);
+    number_dots = dot_at(tokens, i) && (goes_on ? number_dots : is_number_dots(tokens, i));
+    if (is_piece_mark(tokens[i], ".?!;") && !number_dots && !is_number_factorial(tokens, i)) return i;
+  }
+  return tokens.size();
+}
+
 TokenEnds::TokenEnds(std::span<const Token> tokens) : ends_(tokens.size(), 0) {
   size_t first = 0;
   for (size_t i = 0; i < tokens.size(); ++i) {
+    // Every mark that ends anything is one character: most tokens are not.
+    if (tokens[i].text.size() != 1) continue;
     if (dot_at(tokens, i)) {
       if (!continues_dots(tokens, i)) first = i;
       if (run_after_number(tokens, first)) {

@@ -114,6 +114,12 @@ inline bool ends_clause(std::span<const Token> tokens, size_t i) { return ends_p
 // mark that ends a clause, or a comma ("if x = 3, find y").
 inline bool ends_context(std::span<const Token> tokens, size_t i) { return ends_piece(tokens, i, ".?!;,"); }
 
+// The first token at `from` or after it that ends a clause (ends_clause),
+// the token count where none does: a scan that stops at the first end
+// reads a run of dots once, not back to its first dot again from each dot
+// ("solve x = 1 ......").
+size_t next_clause_end(std::span<const Token> tokens, size_t from);
+
 // ends_clause and ends_context of every token of a text, for a scan that
 // asks them of each token in turn: the dots of a run written close together
 // are read once for the run, where asking of each dot reads the run back to

@@ -46,15 +46,7 @@ std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
       break;
     }
   }
-  const TokenEnds ends(tokens);
-  size_t end = tokens.size();
-  for (size_t i = start + 1; i < tokens.size(); ++i) {
-    if (ends.clause(i)) {
-      end = i;
-      break;
-    }
-  }
-  return {start, end};
+  return {start, next_clause_end(tokens, start + 1)};
 }
 
 // "how long is the hypotenuse": the asked words follow "how", the measure

@@ -227,9 +227,10 @@ TEST(SentenceEnds, AClauseEndsAtItsMarksAndAContextAtACommaTooButNoMarkOfANumber
   }
 }
 
-// The ends of every token found at once are those asked of each token in
-// turn, however the dots run: after a number or a word, close or apart,
-// long or cut by a space, at either end of the text.
+// The ends of every token found at once, and the first end a scan finds
+// from any token, are those asked of each token in turn, however the dots
+// run: after a number or a word, close or apart, long or cut by a space, at
+// either end of the text, the scan starting inside a run or before it.
 TEST(SentenceEnds, FoundForEveryTokenAtOnceAsAskedOfEach) {
   const std::string run(120, '.');
   const std::string texts[] = {
@@ -252,6 +253,12 @@ TEST(SentenceEnds, FoundForEveryTokenAtOnceAsAskedOfEach) {
     for (size_t i = 0; i < tokens.size(); ++i) {
       EXPECT_EQ(ends.clause(i), ends_clause(tokens, i)) << text << " @" << i;
       EXPECT_EQ(ends.context(i), ends_context(tokens, i)) << text << " @" << i;
+      EXPECT_EQ(ends.number_dots(i), is_number_dots(tokens, i)) << text << " @" << i;
+    }
+    for (size_t from = 0; from <= tokens.size(); ++from) {
+      size_t first = from;
+      while (first < tokens.size() && !ends_clause(tokens, first)) ++first;
+      EXPECT_EQ(next_clause_end(tokens, from), first) << text << " from " << from;
     }
   }
 }
