@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -199,7 +200,9 @@ std::string filled(std::string_view head, std::string_view unit, std::string_vie
 // one-letter parts beside a value, talk before the task, a relation
 // chained by words, conditions that run to the end of one clause, a
 // function of a function written bare, a letter before each of many
-// numbers and a unit asked for again and again.
+// numbers ("x" or "y") and a unit asked for again and again; many lists
+// side by side, in brackets or each after a word, a run of separators, and
+// a run of dots after a word or after a number.
 std::vector<std::string> worst_questions() {
   std::vector<std::string> questions = {
       filled("Solve x", "^9^9^||9^9^9", " = 1"),
@@ -231,12 +234,44 @@ std::vector<std::string> worst_questions() {
       filled("", "assume ", "solve x = 1"),
       filled("what is 5", " ln", " 3"),
       filled("what is ", "x 5 "),
+      filled("what is", " y 5"),
       filled("solve x = 1", " in"),
+      filled("solve x", " [1]", " = 1"),
+      filled("find the mean of", " (1, 2)"),
+      filled("what is", " point (1, 2)"),
+      filled("a car goes", " ,", " find the speed"),
+      filled("solve x = 1 ", "\u2026"),
+      filled("write 21", ".", " in vertex form"),
   };
   return questions;
 }
 
 void BM_AskWorstQuestions(benchmark::State& state) { time_questions(state, worst_questions()); }
 BENCHMARK(BM_AskWorstQuestions)->Unit(benchmark::kMillisecond);
+
+// The same questions one by one: a counter per question ("q07_us", in the
+// order above) with the median of its time, so that the one shape that
+// grows faster than its length is named, not hidden in the set's worst.
+void BM_AskWorstQuestionsEach(benchmark::State& state) {
+  const std::shared_ptr<const qo::Pack> pack = embedded_pack();
+  const std::vector<std::string> questions = worst_questions();
+  qo::read_question(pack, "warm");
+  const double clock_reads = clock_reads_micros();
+  std::vector<std::vector<double>> micros(questions.size());
+  for (auto _ : state) {
+    for (size_t k = 0; k < questions.size(); ++k) {
+      const double start = thread_micros();
+      benchmark::DoNotOptimize(qo::read_question(pack, questions[k]));
+      micros[k].push_back(thread_micros() - start - clock_reads);
+    }
+  }
+  for (size_t k = 0; k < questions.size(); ++k) {
+    std::vector<double>& times = micros[k];
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    const std::string name = (k < 10 ? "q0" : "q") + std::to_string(k) + "_us";
+    state.counters[name] = times[times.size() / 2];
+  }
+}
+BENCHMARK(BM_AskWorstQuestionsEach)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -365,9 +365,9 @@ void doubt_unknown_words(const WholeQuestion& w, std::vector<Reading>& readings)
 // which no reading reads: every reading is without them.
 std::optional<Doubt> dots_after_number(const WholeQuestion& w) {
   const std::span<const Token> tokens = w.question.tokens;
+  const TokenEnds ends(tokens);
   for (size_t i = 1; i < tokens.size(); ++i) {
-    if (is_number_dots(tokens, i) && !is_number_dots(tokens, i - 1))
-      return doubt(DoubtId::DotsAfterNumber, {tokens[i - 1].text});
+    if (ends.number_dots(i) && !ends.number_dots(i - 1)) return doubt(DoubtId::DotsAfterNumber, {tokens[i - 1].text});
   }
   return std::nullopt;
 }

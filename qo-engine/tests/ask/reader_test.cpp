@@ -155,7 +155,7 @@ TEST(AssignByMargin, AcceptsOnlyClearWinners) {
 
 TEST(ValueContext, WordsNearAValueWeighedByDistance) {
   std::vector<Token> tokens = ask_tokenize("The mass of the ball is 3 kg and its speed is 4 m/s");
-  std::vector<ContextWord> context = value_context_words(tokens, 6, 1);
+  std::vector<ContextWord> context = value_context_words(tokens, TokenEnds(tokens), 6, 1);
   ASSERT_EQ(context.size(), 2u);
   EXPECT_EQ(context[0].word, "ball");
   EXPECT_EQ(context[0].weight, 1.0f);
@@ -168,7 +168,7 @@ TEST(ValueContext, WordsNearAValueWeighedByDistance) {
   // A comma ends the context on its side; a hyphenated word gives each part
   // its weight; a word on both sides counts once, with the weight from before.
   tokens = ask_tokenize("the x-coordinate 5 coordinate width, height");
-  context = value_context_words(tokens, 2, 0);
+  context = value_context_words(tokens, TokenEnds(tokens), 2, 0);
   ASSERT_EQ(context.size(), 4u);
   EXPECT_EQ(context[0].word, "x");
   EXPECT_EQ(context[1].word, "coordinate");
@@ -180,7 +180,7 @@ TEST(ValueContext, WordsNearAValueWeighedByDistance) {
   EXPECT_EQ(context_match_score(context, WordSet{"coordinate", "height"}, {}), 1.0f);
   // A value at the start has words after it only.
   tokens = ask_tokenize("5 apples");
-  context = value_context_words(tokens, 0, 0);
+  context = value_context_words(tokens, TokenEnds(tokens), 0, 0);
   ASSERT_EQ(context.size(), 1u);
   EXPECT_EQ(context[0].word, "apple");
 }

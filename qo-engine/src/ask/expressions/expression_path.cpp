@@ -23,8 +23,7 @@ ExprPath ExprPath::then(ExprStep::Kind kind, size_t index) const {
 
 ExprPath ExprPath::then(ExprStep::Kind kind, std::string name) const {
   ExprPath out = *this;
-  out.push(kind);
-  out.name_ = std::move(name);
+  out.push(kind, std::move(name));
   return out;
 }
 
@@ -37,6 +36,11 @@ void ExprPath::push(ExprStep::Kind kind, size_t index) {
     in_place_[size_] = step;
   }
   ++size_;
+}
+
+void ExprPath::push(ExprStep::Kind kind, std::string name) {
+  push(kind);
+  name_ = std::move(name);
 }
 
 void ExprPath::pop() {

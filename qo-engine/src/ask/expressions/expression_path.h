@@ -59,6 +59,8 @@ class ExprPath {
   // ends a path.
   ExprPath then(ExprStep::Kind kind, std::string name) const;
   void push(ExprStep::Kind kind, size_t index = 0);
+  // One step further by name, which ends the path until it is popped.
+  void push(ExprStep::Kind kind, std::string name);
   void pop();
 
   // The same place in written expression k.

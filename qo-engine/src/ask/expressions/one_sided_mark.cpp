@@ -121,13 +121,6 @@ bool hyphen(std::span<const Token> tokens, size_t k) {
          word_of_class_at(tokens, k + 1, WordClass::ListJoin | WordClass::Alternative);
 }
 
-// Past the marks and joining words from `k` on that no expression reads:
-// what the mark before `k` has on its other side.
-size_t past_marks(std::span<const Token> tokens, const std::vector<WrittenExpr>& written, size_t k) {
-  while (k < tokens.size() && joins(tokens[k]) != Joins::Nothing && !expr_holds_token(written, k)) ++k;
-  return k;
-}
-
 // Dots written close together, which say that a run goes on: "...".
 bool dots_at(std::span<const Token> tokens, size_t k) {
   return k + 2 < tokens.size() && is_symbol(tokens[k], ".") && is_symbol(tokens[k + 1], ".") &&
@@ -175,23 +168,34 @@ std::string written_before_mark(std::span<const Token> tokens, const std::vector
   return ask_written_before(tokens, k);
 }
 
+// The mark at `k`, of the role `role`, which no expression reads, with nothing
+// read at `after`, past the marks after it.
 std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                         size_t k) {
-  const Joins role = joins(tokens[k]);
-  if (role == Joins::Nothing || expr_holds_token(written, k)) return std::nullopt;
-  if (!nothing_read(tokens, written, k, past_marks(tokens, written, k + 1))) return std::nullopt;
+                                         Joins role, size_t after, size_t k) {
+  if (!nothing_read(tokens, written, k, after)) return std::nullopt;
   if (!value_before(tokens, k, role) || hyphen(tokens, k) || inside_unit(tokens, k)) return std::nullopt;
   return OneSidedMark{tokens[k].text, written_before_mark(tokens, written, k)};
 }
 
 }  // namespace
 
+// The marks are met from the question's end, so that where the marks and
+// joining words after each one end is known when it is met: a run of them
+// (", , , ...") is walked once, not again from each of its marks. The first
+// mark written with one side is the one reported.
 std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
                                                 const std::vector<WrittenExpr>& written) {
-  for (size_t k = 1; k < tokens.size(); ++k) {
-    if (std::optional<OneSidedMark> found = one_sided_at(tokens, written, k)) return found;
+  std::optional<OneSidedMark> first;
+  size_t past = tokens.size();  // past the marks from the one after `k` on
+  for (size_t k = tokens.size(); k-- > 1;) {
+    const Joins role = joins(tokens[k]);
+    const bool mark = role != Joins::Nothing && !expr_holds_token(written, k);
+    if (mark) {
+      if (std::optional<OneSidedMark> found = one_sided_at(tokens, written, role, past, k)) first = std::move(found);
+    }
+    if (!mark) past = k;
   }
-  return std::nullopt;
+  return first;
 }
 
 }  // namespace qo

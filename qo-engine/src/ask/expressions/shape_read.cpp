@@ -4,9 +4,10 @@
 // its pattern, in the written order or in one other, with "P = 0" written
 // where the pattern writes P or the other way round: every number of them
 // must then be an input's value or the number the shape fixes. What every
-// shape reads of one question the same way (the differences, outlines and
-// numbers of its expressions and of their arrangements) is read once, at the
-// first shape that needs it; a shape finds the rest by following its paths.
+// shape reads of one question the same way (the differences and outlines of
+// its expressions and of their arrangements) is read once, at the first
+// shape that needs it; a shape finds the rest by following its paths, and
+// walks the numbers itself, as far as the first one it does not read.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -50,11 +51,14 @@ double number_at(ShapedExprs q, const ExprPath& path) { return expr_place(q, pat
 // Every number of the question that the shape does not read whole is one it
 // fixes, ties or reads, or 0 (not written); the fixed ones and the names
 // hold what the shape fixes, and what must be written is.
-bool fixed_parts_hold(const ExprShape& shape, ShapedExprs q, const std::vector<ExprNumber>& numbers) {
-  for (const ExprNumber& n : numbers) {
-    if (n.value == 0.0 || shape.reads_every_number || shape.known_numbers.contains(n.path)) continue;
-    if (!path_within(n.path, shape.free)) return false;
-  }
+bool fixed_parts_hold(const ExprShape& shape, ShapedExprs q) {
+  // Within a free sum before among the known numbers: a number's path is as
+  // long as it is deep, and only the free sums' few steps are compared.
+  const bool numbers_hold =
+      shape.reads_every_number || every_expr_number(q, [&](const ExprPath& path, double value) {
+        return value == 0.0 || path_within(path, shape.free) || shape.known_numbers.contains(path);
+      });
+  if (!numbers_hold) return false;
   for (const auto& [key, value] : shape.fixed_numbers) {
     const double got = number_at(q, key);
     if (!shape_numbers_agree(got, value) && got != value) return false;
@@ -146,9 +150,7 @@ struct MatrixAsShaped;
 // a bare P.
 struct WrittenAsShaped {
   ExprDifferences differences;
-  std::vector<ExprOutline> outlines;  // of each expression with its difference
-  // Every number, walked at the first shape that gets that far.
-  std::optional<std::vector<ExprNumber>> numbers;
+  std::vector<ExprOutline> outlines;     // of each expression with its difference
   std::list<ArrangedAsShaped> arranged;  // a list: an element stays where it is as others are added
   // The matrix the expressions write, row by row, formed at the first shape
   // of as many expressions as it has rows; none when they write no matrix.
@@ -189,8 +191,7 @@ std::optional<ExprReading> read_in_order(const ExprShape& shape, const Procedure
   WrittenAsShaped& read = known ? *known : formed;
   if (!outlines_alike(shape.pattern_outlines, read.outlines)) return std::nullopt;
   const ShapedExprs q{written, read.differences};
-  if (!read.numbers) read.numbers = expr_numbers(q);
-  if (!free_kinds_hold(shape, q) || !fixed_parts_hold(shape, q, *read.numbers)) return std::nullopt;
+  if (!free_kinds_hold(shape, q) || !fixed_parts_hold(shape, q)) return std::nullopt;
   ExprReading reading;
   for (const InputSpec& input : procedure.inputs) {
     for (const auto& [symbol, l] : shape.located) {

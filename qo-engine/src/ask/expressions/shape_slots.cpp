@@ -58,20 +58,33 @@ bool reads_as_difference(const WrittenExpr& e, bool difference) { return differe
 
 // ---- Walking every place ----
 
+// What a walk of written expressions meets, each at its path. The path is
+// the walk's own, a step longer or shorter as it goes on, and only what a
+// visitor keeps of it is copied: a function of a function of a function...
+// is walked in time proportional to its depth.
+class ExprPlaces {
+ public:
+  virtual ~ExprPlaces() = default;
+  // False stops the walk.
+  virtual bool number(const ExprPath& path, double value, bool leading) = 0;
+  virtual void sum(const ExprPath& path, const ExprSum& sum) = 0;
+  virtual void name(const ExprPath& path, const std::string& text) = 0;
+};
+
 class ExprWalk {
  public:
-  ExprWalk(ExprContents& out, bool numbers_only) : out_(out), numbers_only_(numbers_only) {}
+  explicit ExprWalk(ExprPlaces& places) : places_(places) {}
 
   void exprs(ShapedExprs view) {
-    for (size_t k = 0; k < view.exprs.size(); ++k) {
+    for (size_t k = 0; k < view.exprs.size() && !stopped_; ++k) {
       const WrittenExpr& e = view.exprs[k];
       path_ = ExprPath(k);
       for (size_t j = 0; j < e.relations.size(); ++j) name(Step::Relation, j, e.relations[j]);
       if (const ExprFactor* power = lone_power(e)) {
         path_.push(Step::Side, 0);
-        add_sum(e.sides[0]);
-        number(path_.then(Step::Variable, power->name), e.sides[0].terms[0].coef, true);
-        number(path_.then(Step::Power, power->name), power->power, false);
+        places_.sum(path_, e.sides[0]);
+        number(Step::Variable, power->name, e.sides[0].terms[0].coef, true);
+        number(Step::Power, power->name, power->power, false);
         continue;
       }
       if (view.differences[k]) {
@@ -82,27 +95,33 @@ class ExprWalk {
     }
   }
 
+ private:
+  ExprPlaces& places_;
+  ExprPath path_;
+  bool stopped_ = false;
+
+  // The number one step further, by its name where it has one.
+  void number(Step kind, std::string by, double value, bool leading) {
+    if (stopped_) return;
+    path_.push(kind, std::move(by));
+    stopped_ = !places_.number(path_, value, leading);
+    path_.pop();
+  }
+  void name(Step kind, size_t index, const std::string& text) {
+    path_.push(kind, index);
+    places_.name(path_, text);
+    path_.pop();
+  }
+
   void sum_at(const ExprSum& sum, Step kind, size_t index) {
     path_.push(kind, index);
     walk_sum(sum);
     path_.pop();
   }
 
- private:
-  ExprContents& out_;
-  bool numbers_only_;
-  ExprPath path_;
-
-  void number(ExprPath path, double value, bool leading) { out_.numbers.push_back({std::move(path), value, leading}); }
-  void add_sum(const ExprSum& sum) {
-    if (!numbers_only_) out_.sums.emplace_back(path_, &sum);
-  }
-  void name(Step kind, size_t index, const std::string& text) {
-    if (!numbers_only_) out_.names.emplace_back(path_.then(kind, index), &text);
-  }
-
   void walk_sum(const ExprSum& sum) {
-    add_sum(sum);
+    if (stopped_) return;
+    places_.sum(path_, sum);
     int top = -1;
     for (const ExprTerm& t : sum.terms) {
       if (expr_is_monomial(t)) top = std::max(top, monomial_degree(t));
@@ -112,7 +131,7 @@ class ExprWalk {
       if (expr_is_monomial(t)) {
         // Added up as like terms are where a path leads (place_of_monomial):
         // a coefficient of -0 reads as 0.
-        number(path_.then(Step::Monomial, monomial_key(t)), 0.0 + t.coef, monomial_degree(t) == top);
+        number(Step::Monomial, monomial_key(t), 0.0 + t.coef, monomial_degree(t) == top);
         continue;
       }
       path_.push(Step::Structured, structured++);
@@ -122,8 +141,8 @@ class ExprWalk {
   }
 
   void walk_term(const ExprTerm& t) {
-    number(path_.then(Step::Coefficient), t.coef, false);
-    for (size_t j = 0; j < t.factors.size(); ++j) {
+    number(Step::Coefficient, {}, t.coef, false);
+    for (size_t j = 0; j < t.factors.size() && !stopped_; ++j) {
       path_.push(Step::Factor, j);
       const ExprFactor& f = t.factors[j];
       if (f.kind == Kind::Func) name(Step::Name, 0, f.name);
@@ -131,6 +150,38 @@ class ExprWalk {
       path_.pop();
     }
   }
+};
+
+// Every place, each path copied.
+class ContentsList : public ExprPlaces {
+ public:
+  explicit ContentsList(ExprContents& out) : out_(out) {}
+  bool number(const ExprPath& path, double value, bool leading) override {
+    out_.numbers.push_back({path, value, leading});
+    return true;
+  }
+  void sum(const ExprPath& path, const ExprSum& sum) override { out_.sums.emplace_back(path, &sum); }
+  void name(const ExprPath& path, const std::string& text) override { out_.names.emplace_back(path, &text); }
+
+ private:
+  ExprContents& out_;
+};
+
+// The numbers alone, asked of `holds` one by one.
+class EveryNumber : public ExprPlaces {
+ public:
+  explicit EveryNumber(const ExprNumberTest& holds) : holds_(holds) {}
+  bool number(const ExprPath& path, double value, bool) override {
+    held_ = holds_(path, value);
+    return held_;
+  }
+  void sum(const ExprPath&, const ExprSum&) override {}
+  void name(const ExprPath&, const std::string&) override {}
+  bool held() const { return held_; }
+
+ private:
+  const ExprNumberTest& holds_;
+  bool held_ = true;
 };
 
 // ---- Following a path ----
@@ -235,14 +286,15 @@ ExprPlace expr_place(ShapedExprs exprs, const ExprPath& path) {
 
 ExprContents expr_contents(ShapedExprs exprs) {
   ExprContents out;
-  ExprWalk(out, false).exprs(exprs);
+  ContentsList list(out);
+  ExprWalk(list).exprs(exprs);
   return out;
 }
 
-std::vector<ExprNumber> expr_numbers(ShapedExprs exprs) {
-  ExprContents out;
-  ExprWalk(out, true).exprs(exprs);
-  return std::move(out.numbers);
+bool every_expr_number(ShapedExprs exprs, const ExprNumberTest& holds) {
+  EveryNumber every(holds);
+  ExprWalk(every).exprs(exprs);
+  return every.held();
 }
 
 bool expr_same_definition(const std::string& a, const std::string& b) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -72,8 +73,11 @@ struct ExprContents {
   std::vector<std::pair<ExprPath, const std::string*>> names;  // the relations and the functions' names
 };
 ExprContents expr_contents(ShapedExprs exprs);
-// The numbers alone.
-std::vector<ExprNumber> expr_numbers(ShapedExprs exprs);
+// Whether every number of written expressions passes the test, asked of
+// each in the order written until one fails. The path it is given changes
+// as the walk goes on, and is copied only by a test that keeps it.
+using ExprNumberTest = std::function<bool(const ExprPath& path, double value)>;
+bool every_expr_number(ShapedExprs exprs, const ExprNumberTest& holds);
 
 // "f" is the one function a question may also write without a name: "y =
 // 2x - 6", "f(x) = 2x - 6" and "2x - 6" read alike.

@@ -83,9 +83,10 @@ std::optional<NumberList> relation_rows(std::span<const WrittenExpr> exprs, cons
     std::vector<ExprPath> read;
     for (const std::string& v : variables) read.push_back(ExprPath(0).then(Step::Side, 0).then(Step::Monomial, v));
     read.push_back(ExprPath(0).then(Step::Side, 1).then(Step::Monomial, "1"));
-    for (const ExprNumber& n : expr_numbers(relation)) {
-      if (n.value != 0.0 && std::find(read.begin(), read.end(), n.path) == read.end()) return std::nullopt;
-    }
+    const bool only_read = every_expr_number(relation, [&](const ExprPath& path, double value) {
+      return value == 0.0 || std::find(read.begin(), read.end(), path) != read.end();
+    });
+    if (!only_read) return std::nullopt;
     rows.push_back({true, static_cast<uint32_t>(read.size()), 0.0});
     for (size_t k = 0; k < read.size(); ++k) {
       const std::optional<double> number = expr_place(relation, read[k]).number;

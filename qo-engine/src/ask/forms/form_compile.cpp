@@ -445,13 +445,14 @@ std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
       break;
     }
   }
+  const TokenEnds ends(tokens);
   size_t end = tokens.size();
   // The dots after a number are the number's ("to 100...."), and a "!"
   // written close after one is its factorial ("15% of 4!"), not the end of
   // the question: a question that writes them is no documented one. Nor is
   // one that ends in ";", which separates a run's terms and may have lost
   // the term after it ("Solve x + y = 10;").
-  while (end > start && ends_clause(tokens, end - 1) && !is_symbol(tokens[end - 1], ";")) --end;
+  while (end > start && ends.clause(end - 1) && !is_symbol(tokens[end - 1], ";")) --end;
   return {start, end};
 }
 

@@ -370,13 +370,13 @@ namespace {
 // The words beside a documented value with what joins them to it: the
 // first two words before it and the first after it (and its unit), up to a
 // number, a list, a mark that ends its context or "and".
-void add_neighbours(std::span<const Token> tokens, size_t position, size_t unit,
+void add_neighbours(std::span<const Token> tokens, const TokenEnds& ends, size_t position, size_t unit,
                     std::vector<DocumentedNeighbour>& neighbours) {
   std::string joins;
   size_t words = 0;
   for (size_t i = position; i-- > 0 && words < 2;) {
     const Token& t = tokens[i];
-    if (stops_value_context(tokens, i)) break;
+    if (stops_value_context(tokens, ends, i)) break;
     if (t.kind == TokenKind::Word) {
       ++words;
       neighbours.push_back({ask_normalize_word(ask_remove_apostrophes(t.lower)), joins, true});
@@ -386,7 +386,7 @@ void add_neighbours(std::span<const Token> tokens, size_t position, size_t unit,
   joins.clear();
   for (size_t i = position + unit + 1; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
-    if (stops_value_context(tokens, i)) break;
+    if (stops_value_context(tokens, ends, i)) break;
     if (t.kind == TokenKind::Word) {
       neighbours.push_back({ask_normalize_word(ask_remove_apostrophes(t.lower)), joins, false});
       break;
@@ -405,10 +405,11 @@ void add_documented_value(const CompiledForm& form, const PlacedSlot& placed, Do
     unit = span->tokens;
     if (!dim_is_dimensionless(span->unit.dim)) documented.units[input].push_back(span->unit.dim);
   }
-  for (const ContextWord& c : value_context_words(form.tokens, placed.position, unit)) {
+  const TokenEnds ends(form.tokens);
+  for (const ContextWord& c : value_context_words(form.tokens, ends, placed.position, unit)) {
     if (c.weight >= 1.0f) documented.context[input].insert(c.word);
   }
-  add_neighbours(form.tokens, placed.position, unit, documented.neighbours[input]);
+  add_neighbours(form.tokens, ends, placed.position, unit, documented.neighbours[input]);
 }
 
 }  // namespace

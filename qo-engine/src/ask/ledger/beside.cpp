@@ -100,6 +100,15 @@ struct ValueOrder {
   bool operator()(size_t value, const BesideToken& b) const { return value < b.value; }
 };
 
+// Orders what stands beside the values by the token, then by the value.
+struct TokenOrder {
+  bool operator()(const BesideToken& b, size_t token) const { return b.token < token; }
+  bool operator()(size_t token, const BesideToken& b) const { return token < b.token; }
+  bool operator()(const BesideToken& a, const BesideToken& b) const {
+    return a.token != b.token ? a.token < b.token : a.value < b.value;
+  }
+};
+
 BesideToken read_token(const LedgerScan& s, const std::vector<bool>& joins_nothing, size_t v, size_t i, bool second) {
   const ValueSpan& value = s.values[v];
   if (s.question.tokens[i].kind == TokenKind::Symbol) return {v, i, BesideKind::Mark};
@@ -123,8 +132,13 @@ std::span<const BesideToken> LedgerBeside::of_value(size_t value) const {
   return {first, last};
 }
 
+std::span<const BesideToken> LedgerBeside::of_token(size_t token) const {
+  const auto [first, last] = std::equal_range(by_token.begin(), by_token.end(), token, TokenOrder{});
+  return {first, last};
+}
+
 LedgerBeside ledger_beside(const LedgerScan& scan, const std::vector<bool>& joins_nothing) {
-  LedgerBeside beside{{}, std::vector<bool>(scan.question.tokens.size(), false)};
+  LedgerBeside beside{{}, std::vector<bool>(scan.question.tokens.size(), false), {}};
   for (size_t v = 0; v < scan.values.size(); ++v) {
     const ValueSpan& value = scan.values[v];
     for (size_t i : tokens_beside(scan, value)) {
@@ -132,6 +146,8 @@ LedgerBeside ledger_beside(const LedgerScan& scan, const std::vector<bool>& join
       beside.beside[i] = true;
     }
   }
+  beside.by_token = beside.tokens;
+  std::sort(beside.by_token.begin(), beside.by_token.end(), TokenOrder{});
   return beside;
 }
 

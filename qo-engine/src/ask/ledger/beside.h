@@ -45,9 +45,14 @@ struct LedgerBeside {
   // then what stands after it.
   std::vector<BesideToken> tokens;
   std::vector<bool> beside;  // per token, whether it stands beside a value
+  // The same, token by token: a word is weighed against the few values it
+  // stands beside, not against every value of a question that holds many.
+  std::vector<BesideToken> by_token;
 
   // What stands beside the value at `value`.
   std::span<const BesideToken> of_value(size_t value) const;
+  // The values the token at `token` stands beside, each as it stands there.
+  std::span<const BesideToken> of_token(size_t token) const;
 };
 // `joins_nothing` are the question's "per"s that join nothing (ledger_pers_joining_nothing).
 LedgerBeside ledger_beside(const LedgerScan& scan, const std::vector<bool>& joins_nothing);

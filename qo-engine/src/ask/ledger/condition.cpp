@@ -21,17 +21,35 @@ bool opens_condition(std::span<const Token> tokens, size_t i, bool condition_wor
          tokens[i + 2].lower == "as";
 }
 
+// Where the clause of each token begins and ends (TokenEnds::context),
+// found once for a question: the conditions of one long clause each run to
+// its end ("if ... if ... if ...").
+class ClauseBounds {
+ public:
+  explicit ClauseBounds(const QuestionTokens& question)
+      : begin_(question.tokens.size() + 1, 0), end_(question.tokens.size() + 1) {
+    const size_t n = question.tokens.size();
+    for (size_t i = 1; i <= n; ++i) begin_[i] = question.ends.context(i - 1) ? i : begin_[i - 1];
+    end_[n] = n;
+    for (size_t i = n; i-- > 0;) end_[i] = question.ends.context(i) ? i : end_[i + 1];
+  }
+  // Just past the last end of a clause before `i`; 0 where none is.
+  size_t begin(size_t i) const { return begin_[i]; }
+  // The first end of a clause at `i` or after it; the token count where
+  // none is.
+  size_t end(size_t i) const { return end_[i]; }
+
+ private:
+  std::vector<size_t> begin_;
+  std::vector<size_t> end_;
+};
+
 // The clause a condition word stands in: from the word itself when it opens
 // the clause ("if", "unless", "provided"), else ("must", "only") from the
 // start of its clause, to the end of the clause.
-std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t i) {
-  size_t begin = i;
-  if (word_of_class(tokens[i], WordClass::ConditionWithin)) {
-    while (begin > 0 && !ends_context(tokens, begin - 1)) --begin;
-  }
-  size_t end = i + 1;
-  while (end < tokens.size() && !ends_context(tokens, end)) ++end;
-  return {begin, end};
+std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, const ClauseBounds& clauses, size_t i) {
+  const size_t begin = word_of_class(tokens[i], WordClass::ConditionWithin) ? clauses.begin(i) : i;
+  return {begin, clauses.end(i + 1)};
 }
 
 }  // namespace
@@ -39,9 +57,11 @@ std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, size_t
 std::vector<LedgerCondition> ledger_conditions(const QuestionTokens& question, const LedgerRules& rules) {
   std::vector<LedgerCondition> conditions;
   const std::span<const Token> tokens = question.tokens;
+  std::optional<ClauseBounds> clauses;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (!opens_condition(tokens, i, ledger_classes(question, rules, i).has(WordClass::Condition))) continue;
-    const auto [begin, end] = condition_clause(tokens, i);
+    if (!clauses) clauses.emplace(question);
+    const auto [begin, end] = condition_clause(tokens, *clauses, i);
     conditions.push_back({i, begin, end});
   }
   return conditions;

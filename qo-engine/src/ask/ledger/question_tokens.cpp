@@ -45,7 +45,8 @@ TokenWord read_word(QuestionTokens& q, const Token& t) {
 }  // namespace
 
 QuestionTokens read_question_tokens(std::vector<Token> tokens) {
-  QuestionTokens q{std::move(tokens), {}, {}, {}, {}, {}};
+  QuestionTokens q{std::move(tokens), {}, {}, {}, {}, {}, {}};
+  q.ends = TokenEnds(q.tokens);
   q.token_words.reserve(q.tokens.size());
   q.words.reserve(q.tokens.size());
   q.word_classes.reserve(q.tokens.size());

@@ -37,6 +37,7 @@ struct TokenWord : WordPart {
 
 struct QuestionTokens {
   std::vector<Token> tokens;
+  TokenEnds ends;                      // where each token ends a clause or a context
   std::vector<TokenWord> token_words;  // per token: the facts of its word
   std::vector<WordPart> dashed_parts;  // the parts of every word with a dash, in order
   // The question's words: each word token's word split at its dashes,

@@ -71,7 +71,7 @@ BesideWordKind ledger_word_kind(const WordPart& part, WordClasses changes) {
 bool ledger_stops(const LedgerScan& scan, size_t i) {
   const std::span<const Token> tokens = scan.question.tokens;
   const Token& t = tokens[i];
-  return scan.held[i] || t.kind == TokenKind::Number || t.kind == TokenKind::List || ends_clause(tokens, i);
+  return scan.held[i] || t.kind == TokenKind::Number || t.kind == TokenKind::List || scan.question.ends.clause(i);
 }
 
 std::optional<size_t> ledger_nearest(const LedgerScan& scan, size_t from, int step) {

@@ -21,6 +21,7 @@
 // may stay. A mark beside a value that no step read ("^", "!", "/") doubts
 // the reading whatever it is.
 #include <algorithm>
+#include <span>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
@@ -92,11 +93,10 @@ void note_unread_neighbours(ProcedureRead& r) {
 namespace {
 
 // Whether a stated number has a role in the reading: a step read it, it is
-// the value an input keeps, or the reading says why it was left.
-bool number_has_role(const ProcedureRead& r, size_t position) {
-  if (r.used[position]) return true;
-  const auto unplaced = [&](const Unplaced& u) { return u.position == position; };
-  if (std::any_of(r.reading.unplaced.begin(), r.reading.unplaced.end(), unplaced)) return true;
+// the value an input keeps, or the reading says why it was left (`left`,
+// per token).
+bool number_has_role(const ProcedureRead& r, size_t position, const std::vector<bool>& left) {
+  if (r.used[position] || left[position]) return true;
   for (auto [begin, end] : r.expression_spans) {
     if (begin <= position && position < end) return true;
   }
@@ -112,8 +112,12 @@ bool number_has_role(const ProcedureRead& r, size_t position) {
 // A number that no step placed, read or left with a cause would vanish from
 // the reading, and the question be answered without it: it is unplaced.
 void note_vanished_numbers(ProcedureRead& r) {
+  std::vector<bool> left(r.tokens.size(), false);
+  for (const Unplaced& u : r.reading.unplaced) {
+    if (u.position < left.size()) left[u.position] = true;
+  }
   for (const StatedNumber& n : r.question.numbers) {
-    if (!number_has_role(r, n.position)) r.reading.unplaced.push_back({n.position, UnplacedCause::NoInputLeft});
+    if (!number_has_role(r, n.position, left)) r.reading.unplaced.push_back({n.position, UnplacedCause::NoInputLeft});
   }
 }
 
@@ -135,10 +139,37 @@ Anchor anchor_of(size_t begin, size_t end, std::optional<size_t> input = std::nu
 }
 
 // An anchor takes in the tokens a step read with its value: the name and
-// "=" of "side a = 8", the words of "monthly".
-void take_in_used(const ProcedureRead& r, Anchor& anchor) {
-  while (anchor.begin > 0 && r.used[anchor.begin - 1]) --anchor.begin;
-  while (anchor.end < r.used.size() && r.used[anchor.end]) ++anchor.end;
+// "=" of "side a = 8", the words of "monthly". Each run of such tokens is
+// measured once, however many anchors it joins: "[1] [1] [1] ..." is one
+// run that every list of it takes in whole.
+class UsedRuns {
+ public:
+  explicit UsedRuns(const std::vector<bool>& used) : begin_(used.size() + 1), end_(used.size() + 1) {
+    for (size_t i = 1; i <= used.size(); ++i) begin_[i] = used[i - 1] ? begin_[i - 1] : i;
+    end_[used.size()] = used.size();
+    for (size_t i = used.size(); i-- > 0;) end_[i] = used[i] ? end_[i + 1] : i;
+  }
+  void take_in(Anchor& anchor) const {
+    if (anchor.begin < begin_.size()) anchor.begin = begin_[anchor.begin];
+    if (anchor.end < end_.size()) anchor.end = end_[anchor.end];
+  }
+
+ private:
+  std::vector<size_t> begin_;  // per position, where the run of used tokens that ends there begins
+  std::vector<size_t> end_;    // per position, where the run of used tokens that starts there ends
+};
+
+// Every rule of the ledger asks whether some anchor holds a token or
+// accounts for a word, so an anchor the same as the one before it adds
+// nothing: the lists of "[1] [1] [1] ..." that take in one another are one
+// anchor. The lists and the letters named again, of which a question may
+// hold many, come in the order written, so those that take in one run stand
+// together.
+void drop_repeated(std::vector<Anchor>& anchors) {
+  const auto same = [](const Anchor& a, const Anchor& b) {
+    return a.begin == b.begin && a.end == b.end && a.input == b.input;
+  };
+  anchors.erase(std::unique(anchors.begin(), anchors.end(), same), anchors.end());
 }
 
 // A variable of the expressions read, named again outside them ("and t is
@@ -184,7 +215,15 @@ std::vector<LedgerAnchor> ledger_anchors(const ProcedureRead& r) {
   }
   for (const StatedList& list : r.lists) anchors.push_back(anchor_of(list.position, list.position + 1));
   add_variable_mentions(r, anchors);
-  for (Anchor& anchor : anchors) take_in_used(r, anchor);
+  // Most anchors have no used token beside them, and take in nothing.
+  const auto beside_used = [&](const Anchor& a) {
+    return (a.begin > 0 && r.used[a.begin - 1]) || (a.end < r.used.size() && r.used[a.end]);
+  };
+  if (std::any_of(anchors.begin(), anchors.end(), beside_used)) {
+    const UsedRuns runs(r.used);
+    for (Anchor& anchor : anchors) runs.take_in(anchor);
+  }
+  drop_repeated(anchors);
   return anchors;
 }
 
@@ -234,13 +273,12 @@ Unread word_kind(const ProcedureRead& r, const WordPart& part) {
 // says whether the reading accounts for the word beside one anchor.
 template <typename Accounts>
 bool accounted_beside_by(const ProcedureRead& r, const Beside& beside, size_t i, const Accounts& accounts) {
-  const std::vector<BesideToken>& tokens = beside.ledger.tokens;
+  const std::span<const BesideToken> tokens = beside.ledger.of_token(i);
   const auto anchor_of_token = [&](const BesideToken& b) -> const Anchor& { return beside.anchors[b.value]; };
-  const bool close = std::any_of(tokens.begin(), tokens.end(), [&](const BesideToken& b) {
-    return b.token == i && ledger_applies_to(r, anchor_of_token(b), i);
-  });
+  const bool close = std::any_of(tokens.begin(), tokens.end(),
+                                 [&](const BesideToken& b) { return ledger_applies_to(r, anchor_of_token(b), i); });
   return std::any_of(tokens.begin(), tokens.end(), [&](const BesideToken& b) {
-    return b.token == i && (!close || ledger_applies_to(r, anchor_of_token(b), i)) && accounts(anchor_of_token(b));
+    return (!close || ledger_applies_to(r, anchor_of_token(b), i)) && accounts(anchor_of_token(b));
   });
 }
 
@@ -253,8 +291,9 @@ bool accounted_beside(const ProcedureRead& r, const Beside& beside, size_t i, co
 // second part of it ("6 years and a month") or the time it is offset by ("a
 // year after 3 years"), which the reading does not add to it.
 bool moves_a_value(const Beside& beside, size_t i) {
-  return std::any_of(beside.ledger.tokens.begin(), beside.ledger.tokens.end(), [&](const BesideToken& b) {
-    return b.token == i && (b.kind == BesideKind::SecondPart || b.kind == BesideKind::TimeOffset);
+  const std::span<const BesideToken> tokens = beside.ledger.of_token(i);
+  return std::any_of(tokens.begin(), tokens.end(), [](const BesideToken& b) {
+    return b.kind == BesideKind::SecondPart || b.kind == BesideKind::TimeOffset;
   });
 }
 

@@ -69,14 +69,15 @@ std::optional<size_t> unread_in_sentence(const ProcedureRead& r, const LedgerSca
 // The sentences after the asked clause: "Solve x^2 - 5x + 6 = 0. Square each
 // root." is read for its roots alone.
 std::optional<Doubt> unread_sentence_after(const ProcedureRead& r, const LedgerScan& scan) {
+  const TokenEnds& ends = r.question.read.ends;
   size_t begin = r.question.asked_clause.second;
   while (begin < r.tokens.size()) {
-    if (ends_clause(r.tokens, begin)) {
+    if (ends.clause(begin)) {
       ++begin;
       continue;
     }
     size_t end = begin;
-    while (end < r.tokens.size() && !ends_clause(r.tokens, end)) ++end;
+    while (end < r.tokens.size() && !ends.clause(end)) ++end;
     if (std::optional<size_t> unread = unread_in_sentence(r, scan, begin, end))
       return doubt(DoubtId::SentenceNotRead, {r.tokens[*unread].text});
     begin = end;
@@ -279,9 +280,10 @@ std::vector<std::pair<size_t, size_t>> figure_kinds(const QuestionFacts& q) {
 
 std::vector<bool> with_withdrawn(const ProcedureRead& r, std::vector<bool> read) {
   std::span<const Token> tokens = r.tokens;
+  const TokenEnds& ends = r.question.read.ends;
   size_t begin = 0;
   for (size_t end = 0; end < tokens.size(); ++end) {
-    if (!ends_clause(tokens, end)) continue;
+    if (!ends.clause(end)) continue;
     bool withdrawn = false;
     for (size_t k = end + 1; k < tokens.size() && k <= end + 3; ++k)
       withdrawn = withdrawn || classes_at(r, k).has(WordClass::Retraction);

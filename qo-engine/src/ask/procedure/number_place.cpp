@@ -462,6 +462,7 @@ ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n
 }
 
 std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
+  const TokenEnds ends(tokens);
   std::vector<StatedNumber> numbers;
   for (size_t p = 0; p < tokens.size(); ++p) {
     if (tokens[p].kind != TokenKind::Number) continue;
@@ -470,7 +471,7 @@ std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens) {
         p, read_unit_after(tokens, p), p + 1 < tokens.size() && is_one_char(tokens[p + 1], '%'), {}, {}, {}, {}, false,
         {}};
     const size_t unit_tokens = unit_length(n);
-    n.context = value_context_words(tokens, p, unit_tokens);
+    n.context = value_context_words(tokens, ends, p, unit_tokens);
     const size_t next = p + unit_tokens + 1;
     if (next < tokens.size() && tokens[next].kind == TokenKind::Word)
       n.follower = ask_normalize_word(ask_remove_apostrophes(tokens[next].lower));

@@ -158,7 +158,7 @@ size_t read_number_run(ProcedureRead& r, size_t first) {
     r.used[k] = true;
     values.push(Json::number(r.tokens[k].value));
   }
-  r.lists.push_back({first, std::move(values)});
+  r.lists.push_back({first, std::make_shared<const Json>(std::move(values))});
   return run.back() + 1;
 }
 
@@ -179,10 +179,10 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<size_t>& inputs)
   ScoreMatrix scores;
   bool any_score = false;
   for (const StatedList& list : r.lists) {
-    std::vector<ContextWord> context = value_context_words(r.tokens, list.position, 0);
+    std::vector<ContextWord> context = value_context_words(r.tokens, r.question.read.ends, list.position, 0);
     std::vector<float> row(inputs.size(), 0.0f);
-    for (size_t k = 0; k < inputs.size() && list.value.is_array(); ++k) {
-      if (takes_depth(r.procedure.inputs[inputs[k]], ask_list_depth(list.value)))
+    for (size_t k = 0; k < inputs.size() && list.value->is_array(); ++k) {
+      if (takes_depth(r.procedure.inputs[inputs[k]], ask_list_depth(*list.value)))
         row[k] = context_match_score(context, *words[k], r.index.idf());
       any_score = any_score || row[k] > 0.0f;
     }
@@ -194,7 +194,7 @@ bool place_lists_by_context(ProcedureRead& r, const std::vector<size_t>& inputs)
     return false;
   }
   for (auto [row, column] : assignment.pairs)
-    r.placed.insert_or_assign(r.procedure.inputs[inputs[column]].symbol, r.lists[row].value);
+    r.placed.insert_or_assign(r.procedure.inputs[inputs[column]].symbol, *r.lists[row].value);
   return true;
 }
 
@@ -202,10 +202,10 @@ void place_lists_in_order(ProcedureRead& r, const std::vector<size_t>& inputs) {
   auto input = [&](size_t c) -> const InputSpec& { return r.procedure.inputs[inputs[c]]; };
   size_t c = 0;
   for (const StatedList& list : r.lists) {
-    const size_t depth = ask_list_depth(list.value);
+    const size_t depth = ask_list_depth(*list.value);
     while (c < inputs.size() && !takes_depth(input(c), depth) && !input(c).required) ++c;
     if (c < inputs.size() && takes_depth(input(c), depth)) {
-      r.placed.insert_or_assign(input(c).symbol, list.value);
+      r.placed.insert_or_assign(input(c).symbol, *list.value);
       ++c;
     } else {
       r.reading.unplaced.push_back({list.position, UnplacedCause::ListLeftOver});
@@ -295,6 +295,14 @@ std::vector<const std::string*> written_choices(const ProcedureRead& r, size_t i
   return written;
 }
 
+// The list the list token at `i` writes, as the question's facts read it;
+// none where it writes no list of numbers.
+const std::shared_ptr<const Json>& list_written_at(const QuestionFacts& question, size_t i) {
+  const auto& lists = question.list_values;
+  const auto at = std::lower_bound(lists.begin(), lists.end(), i, [](const auto& l, size_t p) { return l.first < p; });
+  return at->second;
+}
+
 // Whether the tokens write at least two lists in parentheses: points.
 bool writes_pairs(std::span<const Token> tokens) {
   return std::count_if(tokens.begin(), tokens.end(),
@@ -356,6 +364,7 @@ void place_assignments(ProcedureRead& r) {
 
 void find_stated_lists(ProcedureRead& r) {
   const bool has_list_input = std::any_of(r.procedure.inputs.begin(), r.procedure.inputs.end(), is_list_input);
+  std::optional<bool> pairs;  // whether the question writes pairs, counted at its first list in brackets
   for (size_t i = 0; i < r.tokens.size();) {
     const Token& t = r.tokens[i];
     if ((t.kind != TokenKind::List && !(t.kind == TokenKind::Number && has_list_input)) || r.used[i]) {
@@ -366,9 +375,12 @@ void find_stated_lists(ProcedureRead& r) {
       i = read_number_run(r, i);
       continue;
     }
-    if (t.text.starts_with("(") && writes_pairs(r.tokens)) r.reading.doubts.push_back(doubt(DoubtId::PairsReadByForm));
-    if (auto list = ask_parse_list(t.text)) {
-      r.lists.push_back({i, std::move(*list)});
+    if (t.text.starts_with("(")) {
+      if (!pairs) pairs = writes_pairs(r.tokens);
+      if (*pairs) r.reading.doubts.push_back(doubt(DoubtId::PairsReadByForm));
+    }
+    if (const std::shared_ptr<const Json>& list = list_written_at(r.question, i)) {
+      r.lists.push_back({i, list});
     } else {
       r.reading.doubts.push_back(doubt(DoubtId::ListNotOfNumbers));
     }

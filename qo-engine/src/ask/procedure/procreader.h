@@ -3,6 +3,7 @@
 // call of `read_procedure` and is dropped when the reading is returned.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,10 +22,12 @@
 
 namespace qo {
 
-// A list the question states: a list token, or a run of numbers.
+// A list the question states: a list token, or a run of numbers. A list
+// token's list is the one the question's facts read, shared by every
+// reading.
 struct StatedList {
   size_t position = 0;
-  Json value;
+  std::shared_ptr<const Json> value;
 };
 
 struct ProcedureRead {

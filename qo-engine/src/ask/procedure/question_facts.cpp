@@ -64,6 +64,14 @@ void read_written_or_unit(QuestionFacts& q) {
   }
 }
 
+void read_lists(QuestionFacts& q) {
+  for (size_t i = 0; i < q.tokens.size(); ++i) {
+    if (q.tokens[i].kind != TokenKind::List) continue;
+    std::optional<Json> list = ask_parse_list(q.tokens[i].text);
+    q.list_values.emplace_back(i, list ? std::make_shared<const Json>(std::move(*list)) : nullptr);
+  }
+}
+
 // The words the written expressions write, and per token whether its text
 // is one of them; sorted, so that a long expression is not searched once
 // for every token.
@@ -108,6 +116,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
   q.asks_plural = asks_plural(q.asked_words);
   q.asks_length = asks_for_length(tokens, q.asked_clause);
   q.numbers = stated_numbers(tokens);
+  read_lists(q);
   for (size_t i : ask_talk_before_task(tokens, written)) {
     if (q.word(i).classes.has(WordClass::TalkBeforeTask)) q.talk_words.push_back(i);
   }
@@ -116,6 +125,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
   q.ledger_marks = read_ledger_marks(q);
   q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
+  q.unit_named_otherwise = question_unit_named_otherwise(tokens, q.asked_unit);
   q.angles_asked = question_angles_asked(tokens);
   q.asked_form = question_asked_form_words(tokens);
   q.counted_noun = question_counted_noun(read);

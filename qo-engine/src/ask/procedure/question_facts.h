@@ -8,9 +8,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -149,6 +151,10 @@ struct QuestionFacts {
   bool asks_plural = false;
   bool asks_length = false;                // the asked clause asks how long, far, tall or high something is
   std::vector<StatedNumber> numbers = {};  // every number that is no exponent, in order
+  // Each list token with the list of numbers it writes, none where it
+  // writes none, in order: each list is read once for all the readings
+  // ("[1] [1] [1] ...").
+  std::vector<std::pair<size_t, std::shared_ptr<const Json>>> list_values = {};
   // Per token, whether it is inside an expression the question writes or
   // is the unit of a stated number: what the ledger reads apart from the
   // words away from the values.
@@ -159,6 +165,9 @@ struct QuestionFacts {
   // The nouns asked besides the one the asked clause opens with (target.cpp).
   std::vector<AskedNoun> further_asked = {};
   UnitScales asked_unit = {};  // the unit the asked clause asks the result in, if any
+  // The first unit named apart from the values, after "in" or as a rate's
+  // period, that is not the asked unit's; none where no unit is asked.
+  std::optional<UnitScales> unit_named_otherwise = {};
   // Two angle units the question asks the result in after "in" or "to",
   // which differ ("convert 60 degrees to radians in degrees"): it asks for
   // two answers, whichever one a capability gives. Empty when it names one.
@@ -232,6 +241,7 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
+std::optional<UnitScales> question_unit_named_otherwise(std::span<const Token> tokens, const UnitScales& asked);
 // The words of the form a value is asked to be written in, each long
 // enough and no stop word (target.cpp).
 std::vector<std::string> question_asked_form_words(std::span<const Token> tokens);

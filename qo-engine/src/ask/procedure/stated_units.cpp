@@ -489,6 +489,23 @@ std::vector<std::string> question_angles_asked(std::span<const Token> tokens) {
   return {};
 }
 
+std::optional<UnitScales> question_unit_named_otherwise(std::span<const Token> tokens, const UnitScales& asked) {
+  if (!asked.measures_any()) return std::nullopt;
+  // "the hypotenuse in cm if the legs are in m": the values are stated in
+  // another unit by words, not after the numbers; "the doubling time at 7%
+  // growth per year, in months", "at 7% compounded annually, in months": a
+  // rate's period is stated apart from it.
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::string word = word_at(tokens, i);
+    const bool per = word_has_class(word, WordClass::PerTime) || !rate_unit(word).empty();
+    if (!word_has_class(word, WordClass::AskedIn) && !per) continue;
+    const UnitScales named = per ? scales_of_words(tokens, i) : unit_after_in(tokens, i);
+    if (!named.measures_any() || scales_agree(asked, named, kAngleBase)) continue;
+    return named;
+  }
+  return std::nullopt;
+}
+
 UnitScales question_angle_asked(std::span<const Token> tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     const WordClasses classes = lexicon_classes(word_at(tokens, i));
@@ -564,17 +581,8 @@ void check_asked_unit(ProcedureRead& r) {
     r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {asked.text}));
     return;
   }
-  // "the hypotenuse in cm if the legs are in m": the values are stated in
-  // another unit by words, not after the numbers; "the doubling time at 7%
-  // growth per year, in months", "at 7% compounded annually, in months": a
-  // rate's period is stated apart from it.
-  for (size_t i = 0; i < r.tokens.size(); ++i) {
-    const std::string word = word_at(r.tokens, i);
-    const bool per = word_has_class(word, WordClass::PerTime) || !rate_unit(word).empty();
-    if (!word_has_class(word, WordClass::AskedIn) && !per) continue;
-    const UnitScales named = per ? scales_of_words(r.tokens, i) : unit_after_in(r.tokens, i);
-    if (!named.measures_any() || scales_agree(asked, named, kAngleBase)) continue;
-    r.reading.doubts.push_back(doubt(DoubtId::AskedUnitNamedOtherwise, {asked.text, named.text}));
+  if (const std::optional<UnitScales>& named = r.question.unit_named_otherwise) {
+    r.reading.doubts.push_back(doubt(DoubtId::AskedUnitNamedOtherwise, {asked.text, named->text}));
     return;
   }
   // An angle asked in a unit is the unit choice of the capabilities that

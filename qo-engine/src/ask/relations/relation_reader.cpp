@@ -59,7 +59,8 @@ std::pair<size_t, size_t> asked_sentence(std::span<const Token> tokens, std::pai
   return {begin, asked_clause.second};
 }
 
-void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<size_t, size_t> asked) {
+void read_stated_values(QuestionAnalysis& a, const QuestionTokens& question, std::pair<size_t, size_t> asked) {
+  const std::span<const Token> tokens = question.tokens;
   size_t i = 0;
   while (i < tokens.size()) {
     const Token& token = tokens[i];
@@ -79,7 +80,7 @@ void read_stated_values(QuestionAnalysis& a, std::span<const Token> tokens, std:
     value.tokens.bare = unit_tokens == 0;
     value.tokens.of_time = value.dimension == base_dimension(kTimeDim);
     value.tokens.asked = asked.first <= i && i < asked.second;
-    value.context = value_context_words(tokens, i, unit_tokens);
+    value.context = value_context_words(tokens, question.ends, i, unit_tokens);
     a.stated.push_back(std::move(value));
     i += unit_tokens + 1;
   }
@@ -185,7 +186,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   remark_wordings(a);
   situations_from_context(a);
   const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
-  read_stated_values(a, tokens, asked_sentence(tokens, asked_clause));
+  read_stated_values(a, question, asked_sentence(tokens, asked_clause));
   read_around_values(a, pack, index, question, story_subjects, asked_clause);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);

@@ -69,6 +69,10 @@ class Scanner {
  private:
   std::basic_string_view<Char> s_;
   std::vector<Token> tokens_;
+  // Per character, just past the "]" that closes a "[" there; 0 where none
+  // does. Found at the first "[", once for the text: a run of "[" that
+  // never close is not read to its end again from each.
+  std::vector<size_t> bracket_ends_;
 
   char32_t c(size_t i) const { return static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(s_[i])); }
   char32_t at(size_t i) const { return i < s_.size() ? c(i) : 0; }
@@ -135,15 +139,22 @@ class Scanner {
   }
 
   size_t try_bracket_list(size_t p, uint8_t space_before) {
-    int depth = 0;
-    for (size_t i = p; i < s_.size(); ++i) {
-      if (c(i) == U'[') ++depth;
-      if (c(i) == U']' && --depth == 0) {
-        emit(p, i + 1, TokenKind::List, space_before);
-        return i + 1;
+    if (bracket_ends_.empty()) find_bracket_ends();
+    const size_t end = bracket_ends_[p];
+    if (end != 0) emit(p, end, TokenKind::List, space_before);
+    return end;
+  }
+
+  void find_bracket_ends() {
+    bracket_ends_.assign(s_.size(), 0);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < s_.size(); ++i) {
+      if (c(i) == U'[') open.push_back(i);
+      if (c(i) == U']' && !open.empty()) {
+        bracket_ends_[open.back()] = i + 1;
+        open.pop_back();
       }
     }
-    return 0;
   }
 
   size_t try_paren_list(size_t p, uint8_t space_before) {
@@ -338,13 +349,56 @@ std::string tokens_written(std::span<const Token> tokens, size_t begin, size_t e
 
 Token symbol_token(char c) { return {std::string(1, c), std::string(1, c), std::nan(""), 0, TokenKind::Symbol}; }
 
-bool is_number_dots(std::span<const Token> tokens, size_t i) {
-  auto dot = [&](size_t k) { return k < tokens.size() && is_one_char(tokens[k], '.'); };
-  if (!dot(i)) return false;
-  size_t first = i;
-  while (first > 0 && dot(first - 1) && !tokens[first].space_before) --first;
+namespace {
+
+bool dot_at(std::span<const Token> tokens, size_t k) { return k < tokens.size() && is_one_char(tokens[k], '.'); }
+
+// Whether the dot at `i` goes on a run of dots written close together.
+bool continues_dots(std::span<const Token> tokens, size_t i) {
+  return i > 0 && dot_at(tokens, i - 1) && !tokens[i].space_before;
+}
+
+// Whether the run of dots that begins at `first` is two dots or more
+// written close after a number.
+bool run_after_number(std::span<const Token> tokens, size_t first) {
   if (first == 0 || tokens[first].space_before || tokens[first - 1].kind != TokenKind::Number) return false;
-  return dot(first + 1) && !tokens[first + 1].space_before;
+  return dot_at(tokens, first + 1) && !tokens[first + 1].space_before;
+}
+
+}  // namespace
+
+bool is_number_dots(std::span<const Token> tokens, size_t i) {
+  if (!dot_at(tokens, i)) return false;
+  size_t first = i;
+  while (continues_dots(tokens, first)) --first;
+  return run_after_number(tokens, first);
+}
+
+size_t next_clause_end(std::span<const Token> tokens, size_t from) {
+  bool number_dots = false;  // whether the token before is one of a number's dots
+  for (size_t i = from; i < tokens.size(); ++i) {
+    const bool goes_on = i > from && continues_dots(tokens, i);
+    number_dots = dot_at(tokens, i) && (goes_on ? number_dots : is_number_dots(tokens, i));
+    if (is_piece_mark(tokens[i], ".?!;") && !number_dots && !is_number_factorial(tokens, i)) return i;
+  }
+  return tokens.size();
+}
+
+TokenEnds::TokenEnds(std::span<const Token> tokens) : ends_(tokens.size(), 0) {
+  size_t first = 0;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    // Every mark that ends anything is one character: most tokens are not.
+    if (tokens[i].text.size() != 1) continue;
+    if (dot_at(tokens, i)) {
+      if (!continues_dots(tokens, i)) first = i;
+      if (run_after_number(tokens, first)) {
+        ends_[i] = kNumberDots;
+        continue;
+      }
+    }
+    if (!is_piece_mark(tokens[i], ".?!;,") || is_number_factorial(tokens, i)) continue;
+    ends_[i] = is_one_char(tokens[i], ',') ? kContext : kClause | kContext;
+  }
 }
 
 bool is_number_factorial(std::span<const Token> tokens, size_t i) {

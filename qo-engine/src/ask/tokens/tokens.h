@@ -97,13 +97,15 @@ bool is_number_dots(std::span<const Token> tokens, size_t i);
 // Whether the token at `i` is a "!" written close after a number: its
 // factorial ("5!", "15% of 4!"), a mark of the value that ends no sentence.
 bool is_number_factorial(std::span<const Token> tokens, size_t i);
+// Whether the token is one of the one-character `marks`.
+inline bool is_piece_mark(const Token& t, std::string_view marks) {
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos;
+}
 // Whether the token at `i` is one of the one-character `marks` that end a
 // piece of the question, and no mark of the number before it. Every scan
 // asks it of each token it meets, nearly all of which are no such mark.
 inline bool ends_piece(std::span<const Token> tokens, size_t i, std::string_view marks) {
-  const Token& t = tokens[i];
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos &&
-         !is_number_dots(tokens, i) && !is_number_factorial(tokens, i);
+  return is_piece_mark(tokens[i], marks) && !is_number_dots(tokens, i) && !is_number_factorial(tokens, i);
 }
 // Whether the token at `i` ends a clause: ".", "?", "!" or ";", but for the
 // dots and the factorial written after a number ("0.111...", "5!").
@@ -111,6 +113,32 @@ inline bool ends_clause(std::span<const Token> tokens, size_t i) { return ends_p
 // Whether the token at `i` ends the words read as a value's context: a
 // mark that ends a clause, or a comma ("if x = 3, find y").
 inline bool ends_context(std::span<const Token> tokens, size_t i) { return ends_piece(tokens, i, ".?!;,"); }
+
+// The first token at `from` or after it that ends a clause (ends_clause),
+// the token count where none does: a scan that stops at the first end
+// reads a run of dots once, not back to its first dot again from each dot
+// ("solve x = 1 ......").
+size_t next_clause_end(std::span<const Token> tokens, size_t from);
+
+// ends_clause and ends_context of every token of a text, for a scan that
+// asks them of each token in turn: the dots of a run written close together
+// are read once for the run, where asking of each dot reads the run back to
+// its first dot again ("what is 5 ........"). It keeps what it found, not
+// the tokens, so it may be kept beside them.
+class TokenEnds {
+ public:
+  TokenEnds() = default;
+  explicit TokenEnds(std::span<const Token> tokens);
+  bool clause(size_t i) const { return (ends_[i] & kClause) != 0; }
+  bool context(size_t i) const { return (ends_[i] & kContext) != 0; }
+  bool number_dots(size_t i) const { return (ends_[i] & kNumberDots) != 0; }
+
+ private:
+  static constexpr uint8_t kClause = 1;
+  static constexpr uint8_t kContext = 2;
+  static constexpr uint8_t kNumberDots = 4;
+  std::vector<uint8_t> ends_;  // per token, what it ends, and whether it is a number's dots
+};
 
 // The tokens [begin, end) as written, a space between two where one was
 // typed: how a doubt quotes a piece of the question.

@@ -116,8 +116,9 @@ size_t question_number_length(const Tokens& t) {
 // The end of the question before the sentence marks it ends with: a wrapper
 // may close around them ("**...?**") or before them ("**...**?").
 size_t end_before_marks(const Tokens& t) {
+  const TokenEnds ends(t);
   size_t end = t.size();
-  while (end > 0 && ends_clause(t, end - 1)) --end;
+  while (end > 0 && ends.clause(end - 1)) --end;
   return end;
 }
 

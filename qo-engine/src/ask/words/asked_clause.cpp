@@ -46,14 +46,7 @@ std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
       break;
     }
   }
-  size_t end = tokens.size();
-  for (size_t i = start + 1; i < tokens.size(); ++i) {
-    if (ends_clause(tokens, i)) {
-      end = i;
-      break;
-    }
-  }
-  return {start, end};
+  return {start, next_clause_end(tokens, start + 1)};
 }
 
 // "how long is the hypotenuse": the asked words follow "how", the measure
@@ -193,8 +186,8 @@ std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
   if (task_verb_at(at)) return at;
   for (size_t i = tokens.size(); i-- > 1;) {
     if (is_verb_token(tokens[i])) return std::nullopt;
-    const bool opens = ends_context(tokens, i - 1) || is_one_char(tokens[i - 1], ':') || tokens[i - 1].lower == "to";
-    if (opens && task_verb_at(i)) return i;
+    if (!task_verb_at(i)) continue;
+    if (ends_context(tokens, i - 1) || is_one_char(tokens[i - 1], ':') || tokens[i - 1].lower == "to") return i;
   }
   return std::nullopt;
 }

@@ -140,21 +140,32 @@ size_t past_power(std::span<const Token> tokens, size_t k) {
   return exponent < tokens.size() && tokens[exponent].kind == TokenKind::Number ? exponent + 1 : k;
 }
 
+// Per token, where the parenthesised group a "(" there opens ends, just
+// past its ")"; none where it never closes or the token is no "(". Found
+// once for the question: a run of "(" that never close is not read to its
+// end again from each.
+using GroupEnds = std::vector<std::optional<size_t>>;
+GroupEnds group_ends(std::span<const Token> tokens) {
+  GroupEnds ends(tokens.size());
+  std::vector<size_t> open;
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (is_one_char(tokens[k], '(')) open.push_back(k);
+    if (is_one_char(tokens[k], ')') && !open.empty()) {
+      ends[open.back()] = k + 1;
+      open.pop_back();
+    }
+  }
+  return ends;
+}
+
 // The end of the operand that starts at `i`: a number, a fraction of two
 // numbers (each with its power: "3/10^2" is 3 over 10 squared), a complex
 // number a + bi, or a parenthesised group; none when no operand starts
 // there.
-std::optional<size_t> operand_end(std::span<const Token> tokens, size_t i) {
+std::optional<size_t> operand_end(std::span<const Token> tokens, const GroupEnds& groups, size_t i) {
   auto number_at = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
   auto symbol_at = [&](size_t k, char c) { return k < tokens.size() && is_one_char(tokens[k], c); };
-  if (symbol_at(i, '(')) {
-    int depth = 0;
-    for (size_t k = i; k < tokens.size(); ++k) {
-      if (symbol_at(k, '(')) ++depth;
-      if (symbol_at(k, ')') && --depth == 0) return k + 1;
-    }
-    return std::nullopt;
-  }
+  if (symbol_at(i, '(')) return groups[i];
   if (!number_at(i)) return std::nullopt;
   const size_t number_end = past_power(tokens, i + 1);
   if (symbol_at(number_end, '/') && number_at(number_end + 1)) return past_power(tokens, number_end + 2);
@@ -234,12 +245,13 @@ bool ends_question(std::span<const Token> tokens, size_t k) {
 // "add X and Y" from the task verb at `i` to the end of the question: X + Y
 // appended to `out`, and where reading goes on; none when the words are no
 // such phrase.
-std::optional<size_t> verb_operation(std::span<const Token> tokens, size_t i, std::vector<Token>& out) {
-  auto x_end = operand_end(tokens, i + 1);
+std::optional<size_t> verb_operation(std::span<const Token> tokens, const GroupEnds& groups, size_t i,
+                                     std::vector<Token>& out) {
+  auto x_end = operand_end(tokens, groups, i + 1);
   if (!x_end) return std::nullopt;
   auto op = operation_after(tokens, *x_end, tokens[i].lower);
   if (!op) return std::nullopt;
-  auto y_end = operand_end(tokens, op->second);
+  auto y_end = operand_end(tokens, groups, op->second);
   if (!y_end || !ends_question(tokens, *y_end)) return std::nullopt;
   const auto [x0, x1] = op->first->reversed ? std::pair(op->second, *y_end) : std::pair(i + 1, *x_end);
   const auto [y0, y1] = op->first->reversed ? std::pair(i + 1, *x_end) : std::pair(op->second, *y_end);
@@ -254,14 +266,15 @@ std::optional<size_t> verb_operation(std::span<const Token> tokens, size_t i, st
 // on. An operand with a number written right before or after it is part of
 // a longer number, as the mixed number 2 1/3 is, which these operands do not
 // read: "2 1/3 times 3/7" is never 2 (1/3) * (3/7).
-std::optional<size_t> infix_operation(std::span<const Token> tokens, size_t i, std::vector<Token>& out) {
+std::optional<size_t> infix_operation(std::span<const Token> tokens, const GroupEnds& groups, size_t i,
+                                      std::vector<Token>& out) {
   auto number_at = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Number; };
   if (i > 0 && number_at(i - 1)) return std::nullopt;
-  auto x_end = operand_end(tokens, i);
+  auto x_end = operand_end(tokens, groups, i);
   if (!x_end) return std::nullopt;
   auto op = operation_after(tokens, *x_end, "");
   if (!op) return std::nullopt;
-  auto y_end = operand_end(tokens, op->second);
+  auto y_end = operand_end(tokens, groups, op->second);
   if (!y_end || number_at(*y_end)) return std::nullopt;
   const char sign = op->first->sign;
   append_operand(out, tokens, i, *x_end, sign == '-' ? '+' : sign);
@@ -272,15 +285,16 @@ std::optional<size_t> infix_operation(std::span<const Token> tokens, size_t i, s
 
 std::vector<Token> operation_words_as_signs(std::span<const Token> tokens) {
   const std::optional<size_t> verb = ask_task_verb(tokens);
+  const GroupEnds groups = group_ends(tokens);
   std::vector<Token> out;
   out.reserve(tokens.size());
   for (size_t i = 0; i < tokens.size();) {
-    if (auto next = i == verb ? verb_operation(tokens, i, out) : std::nullopt) {
+    if (auto next = i == verb ? verb_operation(tokens, groups, i, out) : std::nullopt) {
       i = *next;
       continue;
     }
     if (tokens[i].kind == TokenKind::Number || is_one_char(tokens[i], '(')) {
-      if (auto next = infix_operation(tokens, i, out)) {
+      if (auto next = infix_operation(tokens, groups, i, out)) {
         i = *next;
         continue;
       }

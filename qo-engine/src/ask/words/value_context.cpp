@@ -32,9 +32,9 @@ enum class Step { Stop, Skip, Word };
 
 // The dots written after a number are the number's ("0.111..."), passed
 // over as its unit is, as is any other mark but the degree sign's word.
-Step classify(std::span<const Token> tokens, size_t i) {
+Step classify(std::span<const Token> tokens, const TokenEnds& ends, size_t i) {
   const Token& t = tokens[i];
-  if (stops_value_context(tokens, i)) return Step::Stop;
+  if (stops_value_context(tokens, ends, i)) return Step::Stop;
   if (t.kind == TokenKind::Symbol && degree_sign_word(t).empty()) return Step::Skip;
   return Step::Word;
 }
@@ -71,17 +71,18 @@ float column_rival(const ScoreMatrix& scores, size_t column, size_t except, cons
 
 }  // namespace
 
-bool stops_value_context(std::span<const Token> tokens, size_t i) {
+bool stops_value_context(std::span<const Token> tokens, const TokenEnds& ends, size_t i) {
   const Token& t = tokens[i];
-  return t.kind == TokenKind::Number || t.kind == TokenKind::List || ends_context(tokens, i) ||
+  return t.kind == TokenKind::Number || t.kind == TokenKind::List || ends.context(i) ||
          word_of_class(t, WordClass::ListJoin);
 }
 
-std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size_t position, size_t unit_tokens) {
+std::vector<ContextWord> value_context_words(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
+                                             size_t unit_tokens) {
   std::vector<ContextWord> out;
   size_t words = 0;
   for (size_t i = position; i-- > 0 && words < 6;) {
-    Step step = classify(tokens, i);
+    Step step = classify(tokens, ends, i);
     if (step == Step::Stop) break;
     if (step == Step::Skip) continue;
     add_context_parts(tokens[i], words < 2 ? 1.0f : 0.8f, out);
@@ -89,7 +90,7 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size
   }
   words = 0;
   for (size_t i = position + unit_tokens + 1; i < tokens.size() && words < 3; ++i) {
-    Step step = classify(tokens, i);
+    Step step = classify(tokens, ends, i);
     if (step == Step::Stop) break;
     if (step == Step::Skip) continue;
     add_context_parts(tokens[i], words == 0 ? 1.5f : 0.5f, out);
@@ -129,10 +130,65 @@ void add_unassigned(const Taken& taken, Assignment& result) {
   }
 }
 
-bool any_positive(const ScoreMatrix& scores) {
-  return std::any_of(scores.begin(), scores.end(), [](const std::vector<float>& row) {
-    return std::any_of(row.begin(), row.end(), [](float s) { return s > 0.0f; });
+// A positive score of the table, with its place.
+struct Entry {
+  float score;
+  size_t row;
+  size_t column;
+};
+
+// The positive scores in the order a round picks them: the largest first,
+// ties by the lower row, then the lower column. A round then takes the first
+// entry whose row and column are both still open, and a long question's
+// table is not scanned again round after round.
+std::vector<Entry> entries_in_pick_order(const ScoreMatrix& scores, size_t columns) {
+  std::vector<Entry> entries;
+  for (size_t r = 0; r < scores.size(); ++r) {
+    for (size_t c = 0; c < columns; ++c) {
+      const float s = scores[r][c];
+      if (s > 0.0f) {
+        if (entries.empty()) entries.reserve(scores.size() * columns);
+        entries.push_back({s, r, c});
+      }
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.score != b.score ? a.score > b.score : std::pair(a.row, a.column) < std::pair(b.row, b.column);
   });
+  return entries;
+}
+
+// Accepts the pairs that win by the margin, in the order they win, into
+// `result`, each with its score in `taken`.
+void accept_pairs(const ScoreMatrix& scores, float margin, const std::vector<Entry>& entries, Taken& taken,
+                  Assignment& result) {
+  const size_t rows = taken.row.size();
+  const size_t columns = taken.column.size();
+  std::vector<bool> row_done(rows, false), column_done(columns, false);
+  // A row or column closed stays closed until the next pair is accepted, so
+  // the entries passed over in the meantime need no second look; a pair
+  // accepted reopens what its rivals closed, and the picking starts over.
+  size_t next = 0;
+  while (next < entries.size()) {
+    const auto [s, pr, pc] = entries[next];
+    if (row_done[pr] || column_done[pc]) {
+      ++next;
+      continue;
+    }
+    if (margin * row_rival(scores[pr], pc, taken, margin) > s) {
+      row_done[pr] = true;
+      continue;
+    }
+    if (margin * column_rival(scores, pc, pr, taken, margin) > s) {
+      column_done[pc] = true;
+      continue;
+    }
+    result.pairs.emplace_back(pr, pc);
+    taken.row[pr] = taken.column[pc] = s;
+    for (size_t r = 0; r < rows; ++r) row_done[r] = !std::isnan(taken.row[r]);
+    for (size_t c = 0; c < columns; ++c) column_done[c] = !std::isnan(taken.column[c]);
+    next = 0;
+  }
 }
 
 }  // namespace
@@ -146,40 +202,8 @@ Assignment assign_by_margin(const ScoreMatrix& scores, float margin) {
   result.unassigned_columns.reserve(columns);
   // Most numbers of a question share no word with a procedure's inputs:
   // where no score is positive, no pair is ever accepted.
-  if (!any_positive(scores)) {
-    add_unassigned(taken, result);
-    return result;
-  }
-  std::vector<bool> row_done(rows, false), column_done(columns, false);
-  // Each pair accepted reopens what its rivals closed; every round closes or
-  // pairs one more row or column, so this many rounds always suffice.
-  const size_t rounds = (rows + columns) * (std::min(rows, columns) + 1);
-  for (size_t round = 0; round < rounds && columns > 0; ++round) {
-    float s = 0.0f;
-    size_t pr = rows, pc = columns;
-    for (size_t r = 0; r < rows; ++r) {
-      for (size_t c = 0; c < columns && !row_done[r]; ++c) {
-        if (!column_done[c] && scores[r][c] > s) {
-          s = scores[r][c];
-          pr = r;
-          pc = c;
-        }
-      }
-    }
-    if (pr == rows) break;
-    if (margin * row_rival(scores[pr], pc, taken, margin) > s) {
-      row_done[pr] = true;
-      continue;
-    }
-    if (margin * column_rival(scores, pc, pr, taken, margin) > s) {
-      column_done[pc] = true;
-      continue;
-    }
-    result.pairs.emplace_back(pr, pc);
-    taken.row[pr] = taken.column[pc] = s;
-    for (size_t r = 0; r < rows; ++r) row_done[r] = !std::isnan(taken.row[r]);
-    for (size_t c = 0; c < columns; ++c) column_done[c] = !std::isnan(taken.column[c]);
-  }
+  const std::vector<Entry> entries = entries_in_pick_order(scores, columns);
+  if (!entries.empty()) accept_pairs(scores, margin, entries, taken, result);
   add_unassigned(taken, result);
   return result;
 }

@@ -18,11 +18,13 @@ struct ContextWord {
 };
 
 // Whether the words read around a value stop at the token at `i`: a
-// number, a list, "and" or a mark that ends a context.
-bool stops_value_context(std::span<const Token> tokens, size_t i);
+// number, a list, "and" or a mark that ends a context (`ends`, of the same
+// tokens).
+bool stops_value_context(std::span<const Token> tokens, const TokenEnds& ends, size_t i);
 // The words near the value at `position` whose unit takes `unit_tokens`
 // tokens after it: before it nearest first, then after it nearest first.
-std::vector<ContextWord> value_context_words(std::span<const Token> tokens, size_t position, size_t unit_tokens);
+std::vector<ContextWord> value_context_words(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
+                                             size_t unit_tokens);
 float context_match_score(const std::vector<ContextWord>& context, const WordSet& words, const IdfMap& idf);
 
 struct Assignment {

@@ -56,7 +56,21 @@ TEST(ExpressionPaths, EveryPlaceAWalkListsIsWhereItsPathLeads) {
       }
       for (const auto& [path, sum] : contents.sums) EXPECT_EQ(expr_place(read.shaped(), path).sum, sum) << text;
       for (const auto& [path, name] : contents.names) EXPECT_EQ(expr_place(read.shaped(), path).name, name) << text;
-      EXPECT_EQ(expr_numbers(read.shaped()).size(), contents.numbers.size()) << text;
+      std::vector<std::pair<ExprPath, double>> tested;
+      EXPECT_TRUE(every_expr_number(read.shaped(), [&](const ExprPath& path, double value) {
+        tested.emplace_back(path, value);
+        return true;
+      }));
+      ASSERT_EQ(tested.size(), contents.numbers.size()) << text;
+      for (size_t i = 0; i < tested.size(); ++i) {
+        EXPECT_EQ(tested[i].first, contents.numbers[i].path) << text;
+        EXPECT_EQ(tested[i].second, contents.numbers[i].value) << text;
+      }
+      // The walk stops at the first number that fails.
+      size_t asked = 0;
+      EXPECT_EQ(every_expr_number(read.shaped(), [&](const ExprPath&, double) { return ++asked < 2; }),
+                contents.numbers.size() < 2);
+      EXPECT_EQ(asked, std::min<size_t>(2, contents.numbers.size())) << text;
     }
   }
 }

@@ -43,6 +43,9 @@ TEST(Tokenizer, SplitsQuestionsAsStudentsWriteThem) {
       {"(1,,2)", {"S:(", "N:1_", "S:,_", "S:,_", "N:2_", "S:)_"}},
       {"((1, 2))", {"S:(", "L:(1, 2)_", "S:)_"}},
       {"[1, 2", {"S:[", "N:1_", "S:,_", "N:2"}},
+      // A "[" is a list to the "]" that closes it, whatever stands before
+      // it; one that no "]" closes is a mark.
+      {"] [[1] ] [3]] [ [2", {"S:]", "L:[[1] ]", "L:[3]", "S:]_", "S:[", "S:[", "N:2_"}},
       {"0 \u2264 x < 2\u03c0", {"N:0", "S:<", "S:=_", "W:x", "S:<", "N:2", "W:pi_"}},
       {"A = 30\u00b0", {"W:A", "S:=", "N:30", "S:\u00b0_"}},
       {"In triangle ABC, A = 30\u00b0, B = 90\u00b0 and a = 5.",
@@ -221,6 +224,42 @@ TEST(SentenceEnds, AClauseEndsAtItsMarksAndAContextAtACommaTooButNoMarkOfANumber
   for (const Case& c : cases) {
     EXPECT_EQ(ends_in(c.text, ends_clause), c.clause) << c.text;
     EXPECT_EQ(ends_in(c.text, ends_context), c.context) << c.text;
+  }
+}
+
+// The ends of every token found at once, and the first end a scan finds
+// from any token, are those asked of each token in turn, however the dots
+// run: after a number or a word, close or apart, long or cut by a space, at
+// either end of the text, the scan starting inside a run or before it.
+TEST(SentenceEnds, FoundForEveryTokenAtOnceAsAskedOfEach) {
+  const std::string run(120, '.');
+  const std::string texts[] = {
+      "Write 0.111... as a fraction.",
+      "Write 16.666...% as a fraction",
+      "Wait... x = 3",
+      "If x = 3, find y; then stop.",
+      "Is 4! > 20? Yes!",
+      "what is 5" + run,
+      "what is 5 " + run + " x",
+      run + "5" + run,
+      "solve x = 1 \u2026\u2026\u2026\u2026",
+      "5.. .. ..5. .5 ..., 7 . . ; x...!",
+      ".",
+      "",
+  };
+  for (const std::string& text : texts) {
+    const std::vector<Token> tokens = ask_tokenize(text);
+    const TokenEnds ends(tokens);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      EXPECT_EQ(ends.clause(i), ends_clause(tokens, i)) << text << " @" << i;
+      EXPECT_EQ(ends.context(i), ends_context(tokens, i)) << text << " @" << i;
+      EXPECT_EQ(ends.number_dots(i), is_number_dots(tokens, i)) << text << " @" << i;
+    }
+    for (size_t from = 0; from <= tokens.size(); ++from) {
+      size_t first = from;
+      while (first < tokens.size() && !ends_clause(tokens, first)) ++first;
+      EXPECT_EQ(next_clause_end(tokens, from), first) << text << " from " << from;
+    }
   }
 }
 
