@@ -16,6 +16,7 @@
 #include "ask/relations/possessive_things.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/thing_counts.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
@@ -122,7 +123,7 @@ void remark_role_wordings(QuestionAnalysis& a) {
 
 void read_asked(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
   const size_t start = asked_clause.first;
-  if (start < tokens.size() && tokens[start].lower == "how") a.asked_list.push_back("how");
+  if (word_of_class_at(tokens, start, WordClass::AsksHow)) a.asked_list.push_back(tokens[start].lower);
   for (const std::string& word : read_asked_words(tokens, asked_clause)) {
     for (std::string_view part : ask_split_dashes(word)) {
       if (!part.empty()) a.asked_list.emplace_back(part);
