@@ -98,7 +98,8 @@ void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& i
   a.thing_possessives = possessive_thing_words(question, a.things);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
-  a.thing_counted = thing_count_doubt(question, a.things, values, a.terms->label_words, asked_clause);
+  a.thing_counted =
+      thing_count_doubt(question, a.things, values, a.terms->label_words, index.pack_words(), asked_clause);
   RelationLedgerRead ledger = read_relation_ledger(question, values);
   a.roles = read_value_roles(question, values, ledger.beside);
   a.temperature_change = read_temperature_change(question, values);

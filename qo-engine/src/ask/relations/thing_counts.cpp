@@ -24,6 +24,7 @@ struct Counting {
   std::span<const StoryThing> things;
   std::span<const ValueSpan> values;
   const WordSet& quantities;
+  const WordSet& pack_words;
   std::pair<size_t, size_t> asked;
   // Every value is told of each thing the story counts: "Two 3 kg carts
   // move at 2 m/s".
@@ -100,11 +101,15 @@ bool opens_with_count(const Counting& c, size_t i) {
   return counts(c, k);
 }
 
-// A value told of each counted thing: in a sentence a count opens, or
-// right after a count ("two 70 kg astronauts"). "A current of 2 A flows
-// through two resistors" tells of the current through both.
+std::optional<std::pair<std::string, std::string>> plural_after_value(const Counting& c, size_t i);
+
+// A value told of each counted thing: in a sentence a count opens, right
+// after a count ("two 70 kg astronauts") or right before a plural ("the 70
+// kg astronauts"). "A current of 2 A flows through two resistors" tells of
+// the current through both.
 bool each_ones(const Counting& c, const ValueSpan& value) {
-  return opens_with_count(c, value.begin) || (value.begin > 0 && counts(c, value.begin - 1));
+  return opens_with_count(c, value.begin) || (value.begin > 0 && counts(c, value.begin - 1)) ||
+         plural_after_value(c, value.end);
 }
 
 std::optional<Doubt> count_doubt(const Counting& c) {
@@ -203,10 +208,26 @@ std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting
   return std::nullopt;
 }
 
+// The noun right after a value, in the plural of a word the lexicon or
+// the model's texts know ("the 70 kg astronauts" of "astronaut"): the value
+// is each one's, and the story tells of several; with the plural first.
+std::optional<std::pair<std::string, std::string>> plural_after_value(const Counting& c, size_t i) {
+  if (!ends_value(c, i) || !is_noun_word(c.q, i)) return std::nullopt;
+  const bool names_thing =
+      std::any_of(c.things.begin(), c.things.end(), [&](const StoryThing& t) { return !t.refers && t.noun == i; });
+  if (!names_thing) return std::nullopt;
+  std::string word = thing_word_of(c.q.tokens[i]);
+  for (std::string& one : singulars_of(word)) {
+    if (lexicon_knows(one) || c.pack_words.contains(one)) return std::pair(std::move(word), std::move(one));
+  }
+  return std::nullopt;
+}
+
 std::optional<Doubt> plural_doubt(const Counting& c) {
   for (size_t i = 0; i < c.q.tokens.size(); ++i) {
     if (c.q.tokens[i].kind != TokenKind::Word || in_value(c, i) || c.q.token_words[i].unit) continue;
-    const auto plural = plural_and_one(c, i);
+    auto plural = plural_and_one(c, i);
+    if (!plural) plural = plural_after_value(c, i);
     if (plural && !counts_one_of_several(c, i)) return doubt(DoubtId::ThingPlural, {plural->first, plural->second});
   }
   return std::nullopt;
@@ -247,8 +268,8 @@ std::optional<Doubt> pronoun_doubt(const Counting& c) {
 
 std::optional<Doubt> thing_count_doubt(const QuestionTokens& question, std::span<const StoryThing> things,
                                        std::span<const ValueSpan> values, const WordSet& quantities,
-                                       std::pair<size_t, size_t> asked_clause) {
-  Counting c{question, things, values, quantities, asked_clause};
+                                       const WordSet& pack_words, std::pair<size_t, size_t> asked_clause) {
+  Counting c{question, things, values, quantities, pack_words, asked_clause};
   for (const StoryThing& thing : things) {
     c.thing_singulars.push_back(singulars_of(noun_word(thing)));
     c.thing_plural = c.thing_plural || !c.thing_singulars.back().empty();

@@ -21,7 +21,9 @@ namespace qo {
 // The doubt on the first word that makes the thing several, in the order
 // of the rules: a count of it ("two 70 kg astronauts", "both balls", "a
 // team of four", "of the two", "five of them"), a noun that is the plural of
-// a thing's ("the balls" of "a 2 kg ball"), and a plural pronoun asked
+// a thing's ("the balls" of "a 2 kg ball") or the noun right after a value
+// in the plural of a word the lexicon or the model's texts (`pack_words`)
+// know ("the 70 kg astronauts"), and a plural pronoun asked
 // ("their kinetic energy") where the values are stated for one. A count
 // that picks one out ("each of the two", "one of them") counts one, and
 // where the thing asked is one ("the weight of each") a count or a plural
@@ -33,6 +35,6 @@ namespace qo {
 // what is asked.
 std::optional<Doubt> thing_count_doubt(const QuestionTokens& question, std::span<const StoryThing> things,
                                        std::span<const ValueSpan> values, const WordSet& quantities,
-                                       std::pair<size_t, size_t> asked_clause);
+                                       const WordSet& pack_words, std::pair<size_t, size_t> asked_clause);
 
 }  // namespace qo

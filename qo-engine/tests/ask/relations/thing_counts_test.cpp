@@ -204,6 +204,11 @@ TEST(ThingCounts, EachModelReadsOneThing) {
           refused("A 2 kg ball moves at 3 m/s. What is the kinetic energy of the balls?", ball, "thing_plural"),
           refused("A 2 kg ball moves at 3 m/s. What is their kinetic energy?", ball, "plural_asked"),
           refused("A ball's mass is 2 kg. A cart's speed is 3 m/s. What is the kinetic energy?", ball, "things_untold"),
+          // A value right before a plural is each one's: several are told of.
+          refused("What is the weight of the 70 kg astronauts?", R"({"m":"70 kg"})", "thing_plural"),
+          refused("The 2 kg masses move at 3 m/s. What is their kinetic energy?", ball, "thing_plural"),
+          answered("The 70 kg astronauts stand on the moon. What is the weight of each?", astronaut, "113.4"),
+          answered("A 5 kg gas moves at 3 m/s. What is its kinetic energy?", R"({"m":"5 kg","v":"3 m/s"})", "22.5"),
           answered("Two 70 kg astronauts stand on the moon. What is the weight of each?", astronaut, "113.4"),
           answered("Two 70 kg astronauts stand on the moon. What is the weight of one of them?", astronaut, "113.4"),
           answered("A ball's mass is 2 kg and its speed is 3 m/s. What is the ball's kinetic energy?", ball, "9.0"),
