@@ -175,7 +175,7 @@ void doubt_negations(const WholeQuestion& w, std::vector<Reading>& readings) {
   const std::vector<std::string>& words = w.read->words;
   std::vector<size_t> negations;
   for (size_t k = 0; k < words.size(); ++k) {
-    if (is_negation_word(words[k])) negations.push_back(k);
+    if (w.read->word_classes[k].has(kNegationClasses)) negations.push_back(k);
   }
   if (negations.empty()) return;
   for (Reading& r : readings) {

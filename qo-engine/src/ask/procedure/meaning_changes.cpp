@@ -209,7 +209,7 @@ bool meaning_change_applies(const MeaningChangeTerm& term, std::string_view key)
 std::optional<std::string> ask_real_restriction(const QuestionTokens& question) {
   const std::vector<std::string>& words = question.words;
   for (size_t i = 0; i < words.size(); ++i) {
-    const bool part = i + 1 < words.size() && word_has_class(words[i + 1], WordClass::NumberPart);
+    const bool part = i + 1 < words.size() && question.word_classes[i + 1].has(WordClass::NumberPart);
     if (words[i] == "reals" || (words[i] == "real" && !part)) return words[i];
   }
   return std::nullopt;

@@ -608,9 +608,10 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
   out.reserve(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
+    // Only a word after a number is looked up: most words are after none.
     const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
-    const bool per_cent =
-        word_has_class(t.lower, WordClass::PerUnit) && i + 1 < tokens.size() && tokens[i + 1].lower == "cent";
+    const bool per_cent = after_number && word_has_class(t.lower, WordClass::PerUnit) && i + 1 < tokens.size() &&
+                          tokens[i + 1].lower == "cent";
     if (!after_number || (lexicon_form(t.lower, WordClass::WritesMark) != "%" && !per_cent)) {
       out.push_back(t);
       continue;

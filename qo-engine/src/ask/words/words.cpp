@@ -52,9 +52,7 @@ WordPart read_word_part(std::string written) {
   return {std::move(written), std::move(normal), function_word, classes, own.has(WordClass::StopWord)};
 }
 
-bool is_negation_word(std::string_view word) {
-  return word_has_class(word, WordClass::Negation | WordClass::LeavesOut | WordClass::Turning);
-}
+bool is_negation_word(std::string_view word) { return word_has_class(word, kNegationClasses); }
 
 bool negates_what_follows(std::string_view word) { return word_has_class(word, WordClass::Negation); }
 

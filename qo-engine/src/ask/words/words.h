@@ -55,6 +55,7 @@ bool is_ordinal_number(const Token& token);
 // in its place ("except", "ignoring", "instead"), or a direction of turning
 // ("clockwise").
 bool is_negation_word(std::string_view word);
+inline constexpr WordClasses kNegationClasses = WordClass::Negation | WordClass::LeavesOut | WordClass::Turning;
 // A negation word that negates the words after it ("not", "without",
 // "cannot"), as "without replacement" says that no choice repeats.
 bool negates_what_follows(std::string_view word);
