@@ -90,44 +90,53 @@ constexpr size_t slot_of(const Halves& h) {
   return static_cast<size_t>(mixed >> 53) & (kSlots - 1);
 }
 
-// A slot holds a word's halves, its length, its position + 1 (0 for an
-// empty slot) and its classes, so that a probe reads one place: most
-// lookups want the classes alone, and the slots are the table's part that
-// stays in the processor's caches, while the rows are read only for a
-// word's form or scale.
-struct Slot {
-  Halves text;
-  WordClasses classes;
-  uint16_t word = 0;  // 1 + the word's row; 0 for an empty slot
-  uint8_t size = 0;
-};
-
+// The table holds each word's row + 1 (0 for an empty slot), two bytes a
+// slot, so that it stays in the processor's first cache with the words'
+// halves, lengths and classes, kept by row apart from the rows: a probe
+// for a word the lexicon does not hold reads the table alone, and one for
+// a word it holds reads three short arrays, while the rows are read only
+// for a word's form or scale.
 constexpr bool words_fit_slots() {
   return std::all_of(kLexicon.begin(), kLexicon.end(),
                      [](const LexiconWord& w) { return !w.word.empty() && w.word.size() <= kSlotText; });
 }
 static_assert(words_fit_slots(), "each word fits its slot");
 
-constexpr auto kSlotWords = [] {
-  std::array<Slot, kSlots> slots{};
+constexpr auto kRowHalves = [] {
+  std::array<Halves, kLexicon.size()> halves{};
+  for (size_t w = 0; w < kLexicon.size(); ++w) halves[w] = halves_of(kLexicon[w].word);
+  return halves;
+}();
+
+constexpr auto kRowSizes = [] {
+  std::array<uint8_t, kLexicon.size()> sizes{};
+  for (size_t w = 0; w < kLexicon.size(); ++w) sizes[w] = static_cast<uint8_t>(kLexicon[w].word.size());
+  return sizes;
+}();
+
+constexpr auto kRowClasses = [] {
+  std::array<WordClasses, kLexicon.size()> classes{};
+  for (size_t w = 0; w < kLexicon.size(); ++w) classes[w] = kLexicon[w].classes;
+  return classes;
+}();
+
+constexpr auto kSlotRows = [] {
+  std::array<uint16_t, kSlots> slots{};
   for (size_t w = 0; w < kLexicon.size(); ++w) {
-    const Halves text = halves_of(kLexicon[w].word);
-    size_t slot = slot_of(text);
-    while (slots[slot].word != 0) slot = (slot + 1) & (kSlots - 1);
-    slots[slot] = {text, kLexicon[w].classes, static_cast<uint16_t>(w + 1),
-                   static_cast<uint8_t>(kLexicon[w].word.size())};
+    size_t slot = slot_of(kRowHalves[w]);
+    while (slots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+    slots[slot] = static_cast<uint16_t>(w + 1);
   }
   return slots;
 }();
 
-const Slot* probe_table(const Halves& text, size_t size) {
-  // Whether a word is the lexicon's or not is anyone's guess: the probe
-  // ends on a match or an empty slot by one test, which in a sparse table
-  // the first slot mostly decides.
+// The word's row + 1, or 0 where the lexicon does not hold it.
+size_t probe_table(const Halves& text, size_t size) {
   for (size_t slot = slot_of(text);; slot = (slot + 1) & (kSlots - 1)) {
-    const Slot& found = kSlotWords[slot];
-    const bool match = (found.size == size) & (found.text.low == text.low) & (found.text.high == text.high);
-    if (match | (found.word == 0)) return match ? &found : nullptr;
+    const size_t row = kSlotRows[slot];
+    if (row == 0) return 0;
+    const Halves& found = kRowHalves[row - 1];
+    if ((kRowSizes[row - 1] == size) & (found.low == text.low) & (found.high == text.high)) return row;
   }
 }
 
@@ -157,17 +166,17 @@ Halves halves_in_place(std::string_view word) {
   return h;
 }
 
-// The word's slot: none for a word the lexicon does not hold, of no byte
+// The word's row + 1: 0 for a word the lexicon does not hold, of no byte
 // or of more than a slot holds.
-const Slot* find_slot(std::string_view word) {
+size_t find_row(std::string_view word) {
   static_assert(std::endian::native == std::endian::little, "the halves are read as the table was built");
-  if (word.empty() || word.size() > kSlotText) return nullptr;
+  if (word.empty() || word.size() > kSlotText) return 0;
   return probe_table(halves_in_place(word), word.size());
 }
 
 const LexiconWord* find_word(std::string_view word) {
-  const Slot* slot = find_slot(word);
-  return slot ? &kLexicon[slot->word - 1] : nullptr;
+  const size_t row = find_row(word);
+  return row ? &kLexicon[row - 1] : nullptr;
 }
 
 // The word without one ending of those that make a verb or an adverb of
@@ -186,8 +195,8 @@ std::string_view word_stem(std::string_view word) {
 std::span<const LexiconWord> lexicon() { return kLexicon; }
 
 WordClasses lexicon_classes(std::string_view word) {
-  const Slot* slot = find_slot(word);
-  return slot ? slot->classes : WordClasses();
+  const size_t row = find_row(word);
+  return row ? kRowClasses[row - 1] : WordClasses();
 }
 
 WordClasses lexicon_stem_classes(std::string_view word) {
