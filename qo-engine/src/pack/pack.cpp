@@ -493,4 +493,9 @@ const RelationSymbol* relation_symbol(const Relation& relation, std::string_view
   return symbol == relation.symbols.end() ? nullptr : &*symbol;
 }
 
+const QuantityKind* pack_kind(const Pack& pack, const std::string& kind) {
+  auto found = pack.kinds.find(kind);
+  return found == pack.kinds.end() ? nullptr : &found->second;
+}
+
 }  // namespace qo

@@ -203,9 +203,6 @@ struct Relation {
   std::unordered_map<std::string, std::vector<RelationForm>> forms;  // by quantity symbol
 };
 
-// The symbol of `relation` named `name`, or null.
-const RelationSymbol* relation_symbol(const Relation& relation, std::string_view name);
-
 // A label phrase of the pack: the kind and role it names.
 struct Label {
   std::string kind;
@@ -225,6 +222,12 @@ struct Pack {
   Json terms;                       // raw term tables; null when the pack has none
   NativeDispatch native = nullptr;  // set once by the model binding
 };
+
+// The symbol of `relation` named `name`, or null.
+const RelationSymbol* relation_symbol(const Relation& relation, std::string_view name);
+
+// The quantity kind of the pack named `kind`, or null.
+const QuantityKind* pack_kind(const Pack& pack, const std::string& kind);
 
 // Reads a pack text. The first failure ends the load with its message.
 std::expected<Pack, std::string> pack_load(std::string_view text);

@@ -88,12 +88,8 @@ double to_base_units(double value, const ParsedUnit& unit, const QuantityKind& k
 }
 
 const QuantityKind* relation_symbol_kind(const Pack& pack, const Relation& relation, std::string_view name) {
-  for (const RelationSymbol& symbol : relation.symbols) {
-    if (symbol.name != name) continue;
-    auto kind = pack.kinds.find(symbol.kind);
-    return kind == pack.kinds.end() ? nullptr : &kind->second;
-  }
-  return nullptr;
+  const RelationSymbol* symbol = relation_symbol(relation, name);
+  return symbol == nullptr ? nullptr : pack_kind(pack, symbol->kind);
 }
 
 class FormCompiler {

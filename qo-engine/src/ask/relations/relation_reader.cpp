@@ -108,10 +108,10 @@ void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& i
 
 void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {
   for (const KindTag& entry : a.terms->tables.kind_tags) {
-    auto kind = pack.kinds.find(entry.kind);
-    if (kind == pack.kinds.end() || dim_is_dimensionless(kind->second.dim)) continue;
+    const QuantityKind* kind = pack_kind(pack, entry.kind);
+    if (kind == nullptr || dim_is_dimensionless(kind->dim)) continue;
     const bool stated = std::any_of(a.stated.begin(), a.stated.end(),
-                                    [&](const StatedValue& v) { return dim_equal(v.dimension, kind->second.dim); });
+                                    [&](const StatedValue& v) { return dim_equal(v.dimension, kind->dim); });
     if (stated) a.situations.insert(entry.tag);
   }
 }

@@ -102,11 +102,6 @@ bool roles_stated(const QuestionAnalysis& a, const std::vector<Given>& givens, c
   });
 }
 
-const QuantityKind* kind_of(const Pack& pack, const RelationSymbol& symbol) {
-  auto kind = pack.kinds.find(symbol.kind);
-  return kind == pack.kinds.end() ? nullptr : &kind->second;
-}
-
 ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& givens, const Pack& pack,
                         const AskIndex& index) {
   ScoreMatrix scores(a.stated.size(), std::vector<float>(givens.size(), 0.0f));
@@ -114,7 +109,7 @@ ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& giv
   for (size_t r = 0; r < a.stated.size(); ++r) {
     const DimVector& dimension = a.stated[r].dimension;
     const auto same_dimension = [&](const Given& g) {
-      const QuantityKind* kind = kind_of(pack, *g.symbol);
+      const QuantityKind* kind = pack_kind(pack, g.symbol->kind);
       return kind != nullptr && dim_equal(kind->dim, dimension);
     };
     const auto alike = std::count_if(givens.begin(), givens.end(), same_dimension);

@@ -17,8 +17,8 @@ namespace qo {
 namespace {
 
 bool is_temperature(const Pack& pack, const std::string& kind) {
-  const auto found = pack.kinds.find(kind);
-  return found != pack.kinds.end() && !found->second.difference && found->second.dim == base_dimension(kTemperatureDim);
+  const QuantityKind* found = pack_kind(pack, kind);
+  return found != nullptr && !found->difference && found->dim == base_dimension(kTemperatureDim);
 }
 
 // The place of the first word that heats or cools, or none.

@@ -201,19 +201,18 @@ ValueRole read_role(const Around& s, const ValueSpan& value, std::span<const Bes
 }
 
 bool is_difference(const Pack& pack, const RelationSymbol& symbol) {
-  auto kind = pack.kinds.find(symbol.kind);
-  return kind != pack.kinds.end() && kind->second.difference;
+  const QuantityKind* kind = pack_kind(pack, symbol.kind);
+  return kind != nullptr && kind->difference;
 }
 
 // Whether the pack has a difference of the symbol's dimension, so that a
 // change of it is that difference's and not the symbol's: a temperature
 // beside a temperature change.
 bool has_difference_of(const Pack& pack, const RelationSymbol& symbol) {
-  auto kind = pack.kinds.find(symbol.kind);
-  if (kind == pack.kinds.end()) return false;
-  return std::any_of(pack.kinds.begin(), pack.kinds.end(), [&](const auto& other) {
-    return other.second.difference && other.second.dim == kind->second.dim;
-  });
+  const QuantityKind* kind = pack_kind(pack, symbol.kind);
+  if (kind == nullptr) return false;
+  return std::any_of(pack.kinds.begin(), pack.kinds.end(),
+                     [&](const auto& other) { return other.second.difference && other.second.dim == kind->dim; });
 }
 
 bool ends_with(std::span<const std::string> words, std::span<const std::string> phrase) {
@@ -242,12 +241,12 @@ bool measures_change(const ValueRole& role, const RelationSymbol& symbol, const 
                      std::span<const LabelEntry> labels) {
   if (role.measures.size() < 2 || !lexicon_word_classes(role.measures.back()).has(WordClass::Change)) return false;
   const std::span<const std::string> quantity = role.measures.first(role.measures.size() - 1);
-  auto kind = pack.kinds.find(symbol.kind);
-  return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
-    auto of_label = pack.kinds.find(label.kind);
-    return of_label != pack.kinds.end() && of_label->second.dim == kind->second.dim &&
-           std::equal(quantity.begin(), quantity.end(), label.words.begin(), label.words.end());
-  });
+  const QuantityKind* kind = pack_kind(pack, symbol.kind);
+  return kind != nullptr && std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
+           const QuantityKind* of_label = pack_kind(pack, label.kind);
+           return of_label != nullptr && of_label->dim == kind->dim &&
+                  std::equal(quantity.begin(), quantity.end(), label.words.begin(), label.words.end());
+         });
 }
 
 // Whether the words around the value name the quantity: its symbol
