@@ -6,7 +6,9 @@
 // question states with their units.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 
 namespace qo {
 
@@ -19,5 +21,15 @@ struct ValueSpan {
   bool of_time = false;  // its unit measures a time alone: "4 s", "2 h"
   bool asked = false;    // it stands in the sentence that asks: "After 4 s, how far ...?"
 };
+
+// Whether one of the values holds the token at `i`.
+inline bool values_hold(std::span<const ValueSpan> values, size_t i) {
+  return std::any_of(values.begin(), values.end(), [&](const ValueSpan& v) { return v.begin <= i && i < v.end; });
+}
+
+// Whether one of the values ends right before the token at `i`.
+inline bool value_ends_before(std::span<const ValueSpan> values, size_t i) {
+  return std::any_of(values.begin(), values.end(), [&](const ValueSpan& v) { return v.end == i; });
+}
 
 }  // namespace qo

@@ -46,9 +46,7 @@ bool thing_word_in(std::span<const Token> tokens, std::span<const TokenWord> wor
 
 bool thing_word(const Story& s, size_t i) { return thing_word_in(s.tokens, s.words, i); }
 
-bool in_value(const Story& s, size_t i) {
-  return std::any_of(s.values.begin(), s.values.end(), [&](const ValueSpan& v) { return v.begin <= i && i < v.end; });
-}
+bool in_value(const Story& s, size_t i) { return values_hold(s.values, i); }
 
 bool is_subject(const Story& s, size_t i) {
   return std::find(s.subjects.begin(), s.subjects.end(), i) != s.subjects.end();

@@ -43,13 +43,9 @@ bool has(const Counting& c, size_t i, WordClasses classes) {
 
 bool is_asked(const Counting& c, size_t i) { return c.asked.first <= i && i < c.asked.second; }
 
-bool in_value(const Counting& c, size_t i) {
-  return std::any_of(c.values.begin(), c.values.end(), [&](const ValueSpan& v) { return v.begin <= i && i < v.end; });
-}
+bool in_value(const Counting& c, size_t i) { return values_hold(c.values, i); }
 
-bool ends_value(const Counting& c, size_t i) {
-  return std::any_of(c.values.begin(), c.values.end(), [&](const ValueSpan& v) { return v.end == i; });
-}
+bool ends_value(const Counting& c, size_t i) { return value_ends_before(c.values, i); }
 
 // "each of the two carts", "one of them": a count, a plural or a pronoun
 // after "of" and a word that counts one, past articles and counts.
