@@ -103,6 +103,31 @@ void cache_insert(IndexCache& cache, CacheItem item) {
   cache.items.push_back(std::move(item));
 }
 
+// The words that name a role with a default of its own, apart from the
+// words of every plain label: "gravity", "gravitational" of the weight's
+// gravity. A possessive before one ("the moon's gravity") says where the
+// default does not hold, and names no thing of the story.
+WordSet default_role_words(const Pack& pack, const std::vector<RelationRecord>& records, const RelationTerms& terms) {
+  const std::vector<LabelEntry>& labels = terms.labels;
+  WordSet words;
+  for (size_t r = 0; r < pack.relations.size(); ++r) {
+    const std::vector<RelationSymbol>& symbols = pack.relations[r].symbols;
+    for (size_t k = 0; k < symbols.size(); ++k) {
+      if (!symbols[k].default_value || symbols[k].role == "plain") continue;
+      const WordSet& described = records[r].description_words[k];
+      words.insert(described.begin(), described.end());
+      for (const LabelEntry& label : labels) {
+        if (label.kind == symbols[k].kind && label.role == symbols[k].role) word_set_extend(words, label.index_words);
+      }
+    }
+  }
+  for (const LabelEntry& label : labels) {
+    if (label.role != "plain") continue;
+    for (const std::string& word : label.index_words) words.erase(word);
+  }
+  return words;
+}
+
 }  // namespace
 
 AskIndex ask_index_build(const Pack& pack) {
@@ -141,6 +166,7 @@ AskIndex ask_index_build(const Pack& pack) {
   for (const ProcedureRecord& record : index.procedures_)
     index.described_words_.insert(record.description_words.begin(), record.description_words.end());
   index.relation_terms_ = std::make_shared<const RelationTerms>(relation_terms_read(pack));
+  index.default_role_words_ = default_role_words(pack, index.relations_, *index.relation_terms_);
   index.meaning_changes_ = std::make_shared<const std::vector<MeaningChangeTerm>>(meaning_changes_read(pack.terms));
   index.call_words_ = documented_call_words(sources);
   index.marks_ = documented_marks(sources);

@@ -276,6 +276,11 @@ class AskIndex {
   const std::vector<std::string>& word_prefixes() const { return word_prefixes_; }
   // The pack's term tables and labels with the words of their phrases.
   const RelationTerms& relation_terms() const { return *relation_terms_; }
+  // The words that name a role with a default of its own, apart from the
+  // words of every plain label: "gravity" of the weight's g. A possessive
+  // before one ("the moon's gravity") says where that default does not
+  // hold, and names no thing of the story.
+  const WordSet& default_role_words() const { return default_role_words_; }
   // The wordings the model says change what its capabilities are asked.
   const std::vector<MeaningChangeTerm>& meaning_changes() const { return *meaning_changes_; }
 
@@ -307,6 +312,7 @@ class AskIndex {
   WordSet pack_words_;
   std::vector<std::string> word_prefixes_;
   std::shared_ptr<const RelationTerms> relation_terms_;
+  WordSet default_role_words_;
   std::shared_ptr<const std::vector<MeaningChangeTerm>> meaning_changes_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> relation_positions_;

@@ -45,31 +45,6 @@ bool names_quantity(const QuestionTokens& q, size_t begin, size_t end, const Wor
   return false;
 }
 
-// The words that name a role with a default of its own, apart from the
-// words of every plain label: "gravity", "gravitational" of the weight's
-// gravity. A possessive before one ("the moon's gravity") says where the
-// default does not hold, and names no thing of the story.
-WordSet default_role_words(const Pack& pack, const AskIndex& index) {
-  const std::vector<LabelEntry>& labels = index.relation_terms().labels;
-  WordSet words;
-  for (size_t r = 0; r < pack.relations.size(); ++r) {
-    const std::vector<RelationSymbol>& symbols = pack.relations[r].symbols;
-    for (size_t k = 0; k < symbols.size(); ++k) {
-      if (!symbols[k].default_value || symbols[k].role == "plain") continue;
-      const WordSet& described = index.relation(r).description_words[k];
-      words.insert(described.begin(), described.end());
-      for (const LabelEntry& label : labels) {
-        if (label.kind == symbols[k].kind && label.role == symbols[k].role) word_set_extend(words, label.index_words);
-      }
-    }
-  }
-  for (const LabelEntry& label : labels) {
-    if (label.role != "plain") continue;
-    for (const std::string& word : label.index_words) words.erase(word);
-  }
-  return words;
-}
-
 // Whether the model's texts write the possessive at `i` before the word
 // after it: "Ohm's law", "Newton's second law".
 bool written_by_model(const QuestionTokens& q, size_t i, size_t after, const AskIndex& index, size_t relations) {
@@ -99,7 +74,6 @@ struct Possessives {
   const Pack& pack;
   const AskIndex& index;
   const WordSet& quantities;
-  std::optional<WordSet> default_roles = {};  // read at the first possessive
 };
 
 // "a ball's mass", "the cart's speed", "the ball's surface": the thing a
@@ -112,8 +86,7 @@ std::optional<StoryThing> possessive_thing(Possessives& p, size_t i) {
   if (end == *after || written_by_model(q, i, *after, p.index, p.pack.relations.size())) return std::nullopt;
   if (of_condition_word(q, i, p.index.relation_terms())) return std::nullopt;
   if (!names_quantity(q, *after, end, p.quantities) && !is_story_noun(q, *after)) return std::nullopt;
-  if (!p.default_roles) p.default_roles = default_role_words(p.pack, p.index);
-  if (names_quantity(q, *after, end, *p.default_roles)) return std::nullopt;
+  if (names_quantity(q, *after, end, p.index.default_role_words())) return std::nullopt;
   return StoryThing{i, i, {thing_word_of(q.tokens[i])}};
 }
 
