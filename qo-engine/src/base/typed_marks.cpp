@@ -227,6 +227,9 @@ std::u32string fold_typed_marks(std::u32string_view in) {
 }
 
 std::string fold_typed_text(std::string_view text) {
+  // ASCII folds to itself; the unit reader folds every unit it reads.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(text);
   std::u32string folded = fold_typed_marks(text_to_chars(text));
   std::erase(folded, kFoldBoundary);
   return chars_to_text(folded);

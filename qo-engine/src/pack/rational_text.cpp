@@ -3,6 +3,7 @@
 // 64 bits; a text that is none of these, or whose reduced parts do not
 // fit, reads as nothing.
 #include <limits>
+#include <numeric>
 #include <string>
 
 #include "qo/base/num.h"
@@ -28,10 +29,25 @@ bool fits_i64(__int128 x) {
   return x >= std::numeric_limits<int64_t>::min() && x <= std::numeric_limits<int64_t>::max();
 }
 
+// Whether the magnitude of `x` is below 2^62: its gcd with another such
+// value and their quotients by it fit in 64 bits with either sign.
+bool fits_half_i64(__int128 x) { return x > -(__int128{1} << 62) && x < (__int128{1} << 62); }
+
 }  // namespace
 
 std::optional<Rational64> rational_reduce(__int128 p, __int128 q) {
   if (q == 0) return std::nullopt;
+  // The exponents of a unit's dimension are small: they are reduced in 64
+  // bits, which the unit reader does for every unit a question writes, to
+  // the same parts the 128-bit reduction below gives.
+  if (fits_half_i64(p) && fits_half_i64(q)) {
+    int64_t num = static_cast<int64_t>(p);
+    int64_t den = static_cast<int64_t>(q);
+    const int64_t g = std::gcd(num, den);
+    num /= g;
+    den /= g;
+    return den < 0 ? Rational64{-num, -den} : Rational64{num, den};
+  }
   // Reduce in 128 bits so that neither the division nor the sign flip can
   // overflow (INT64_MIN / -1 is the case that 64 bits cannot hold).
   auto g = static_cast<__int128>(gcd_u128(magnitude(p), magnitude(q)));

@@ -368,10 +368,15 @@ bool unit_atom(std::string_view text) {
 }
 
 std::optional<UnitInfo> unit_lookup(std::string_view symbol) {
-  for (const auto& row : kUnitTable) {
-    if (row.symbol == symbol) return row.info;
-  }
-  return std::nullopt;
+  // Every atom of every unit read is looked up here, most of them not
+  // found ("ball", "resistor"): by hash, not row by row.
+  static const auto by_symbol = [] {
+    std::unordered_map<std::string_view, UnitInfo> rows;
+    for (const auto& row : kUnitTable) rows.emplace(row.symbol, row.info);  // the first row to name it keeps it
+    return rows;
+  }();
+  const auto found = by_symbol.find(symbol);
+  return found == by_symbol.end() ? std::nullopt : std::optional<UnitInfo>(found->second);
 }
 
 namespace {

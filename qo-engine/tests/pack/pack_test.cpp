@@ -342,6 +342,9 @@ TEST(ParseRational, ReadsRatiosDecimalsAndIntegers) {
       {"-9223372036854775808/-2", Rational64{4611686018427387904, 1}},
       {"1/-9223372036854775808", std::nullopt},
       {"99999999999999999999", std::nullopt},
+      // Just inside and at the bound below which parts are reduced in 64 bits.
+      {"4611686018427387903/-3", Rational64{-1537228672809129301, 1}},
+      {"-4611686018427387904/6", Rational64{-2305843009213693952, 3}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse_rational(c.text), c.expected) << '"' << c.text << '"';
