@@ -207,7 +207,7 @@ std::optional<Doubt> one_sided_relation(const WholeQuestion& w) {
 // ("solve 2x + 3 = 11 -", "the ratio 3:5:", "the ratio 3:5 and") may have
 // had a term cut off: every reading would answer without it.
 std::optional<Doubt> one_sided_mark(const WholeQuestion& w) {
-  const std::optional<OneSidedMark> mark = expr_one_sided_mark(w.tokens, w.exprs);
+  const std::optional<OneSidedMark> mark = expr_one_sided_mark(w.tokens, w.exprs, w.read->units_after);
   if (!mark) return std::nullopt;
   return doubt(DoubtId::MarkOneSided, {mark->mark, mark->before});
 }
@@ -216,7 +216,7 @@ std::optional<Doubt> one_sided_mark(const WholeQuestion& w) {
 // cuts it into pieces that the readings read apart: every reading would
 // answer with a term or a sign dropped.
 std::optional<Doubt> word_inside(const WholeQuestion& w) {
-  const std::optional<WordInside> inside = expr_word_inside(w.tokens, w.exprs);
+  const std::optional<WordInside> inside = expr_word_inside(w.tokens, w.exprs, w.read->units_after);
   if (!inside) return std::nullopt;
   return doubt(DoubtId::WordInsideExpression, {inside->word, inside->expression});
 }

@@ -41,6 +41,7 @@
 #include "ask/expressions/expression_outline.h"
 #include "ask/expressions/expression_path.h"
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
 #include "qo/pack/request.h"
@@ -211,12 +212,14 @@ std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tok
 // a clause of words ("= 11 - what is x?"), a separator before one, a
 // hyphen ("5-year", "x- and y-intercepts"), dots after the mark ("1, 2, 3,
 // ...") and a mark of a unit or of an expression have their other side.
-// None when every mark has both sides.
+// None when every mark has both sides. `units_after` is the unit after each
+// number (read_units_after).
 struct OneSidedMark {
   std::string mark;
   std::string before;
 };
-std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                                                std::span<const std::optional<UnitSpan>> units_after);
 // A word standing inside what would be one expression without it, cutting
 // it apart: the grammar reads the pieces on its two sides apart, and a
 // reading of them answers with a term or a sign dropped ("(x pls 4)(x -
@@ -230,12 +233,14 @@ std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens, c
 // after the question ("... = -31 thx") and a word that names a thing right
 // before a relation sign, which is its side ("and width = 5"), cut
 // nothing. The first word of the run, and the maths around it; none when
-// no word cuts an expression.
+// no word cuts an expression. `units_after` is the unit after each number
+// (read_units_after).
 struct WordInside {
   std::string word;
   std::string expression;
 };
-std::optional<WordInside> expr_word_inside(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+std::optional<WordInside> expr_word_inside(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                                           std::span<const std::optional<UnitSpan>> units_after);
 // Whether a value or an expression starts at `k`: a number, a list, a word
 // the grammar reads (a variable, a function, a constant), a sign or an
 // opening bracket or bar.

@@ -69,27 +69,28 @@ Joins joins(const Token& t) {
 }
 
 // The nearest number before `k`, within the seven tokens a unit after it
-// may take, with that unit: "3" and "m/s" of "3 m/s".
+// may take, with that unit (`units_after`): "3" and "m/s" of "3 m/s".
 struct ValueWithUnit {
   size_t number = 0;
   size_t end = 0;  // just past the unit
 };
 
-std::optional<ValueWithUnit> unit_near(std::span<const Token> tokens, size_t k) {
+std::optional<ValueWithUnit> unit_near(std::span<const Token> tokens,
+                                       std::span<const std::optional<UnitSpan>> units_after, size_t k) {
   constexpr size_t kMaxUnitTokens = 7;
   for (size_t p = k; p-- > 0 && k - p <= kMaxUnitTokens;) {
     if (tokens[p].kind != TokenKind::Number) continue;
-    const std::optional<UnitSpan> unit = read_unit_after(tokens, p);
+    const std::optional<UnitSpan>& unit = units_after[p];
     if (!unit) return std::nullopt;
     return ValueWithUnit{p, p + 1 + unit->tokens};
   }
   return std::nullopt;
 }
 
-// A value with its unit that ends right before `k`: "4 m/s" of "4 m/s -".
-std::optional<ValueWithUnit> unit_ending_at(std::span<const Token> tokens, size_t k) {
-  const std::optional<ValueWithUnit> value = unit_near(tokens, k);
-  return value && value->end == k ? value : std::nullopt;
+// The value with its unit of `near` where it ends right before `k`: "4
+// m/s" of "4 m/s -".
+std::optional<ValueWithUnit> unit_ending_at(const std::optional<ValueWithUnit>& near, size_t k) {
+  return near && near->end == k ? near : std::nullopt;
 }
 
 // A mark written close after a value that it closes: "20%", "30°", "5!".
@@ -98,17 +99,15 @@ bool closes_value(std::span<const Token> tokens, size_t k) {
 }
 
 // Whether a value ends right before the mark at `k`: a term or a value
-// with its postfix mark or its unit ("3 m/s -"). A separator stands after
-// a word as its label ("ratio: 3:5", "solve for x:"), not as a run's.
-bool value_before(std::span<const Token> tokens, size_t k, Joins role) {
+// with its postfix mark or its unit ("3 m/s -"), `near` being the value
+// with its unit nearest before it. A separator stands after a word as its
+// label ("ratio: 3:5", "solve for x:"), not as a run's.
+bool value_before(std::span<const Token> tokens, size_t k, Joins role, const std::optional<ValueWithUnit>& near) {
   if (role == Joins::Run && tokens[k - 1].kind == TokenKind::Word) return false;
-  return expr_value_ends(tokens, k) || closes_value(tokens, k) || unit_ending_at(tokens, k);
+  return expr_value_ends(tokens, k) || closes_value(tokens, k) || unit_ending_at(near, k);
 }
 
-bool inside_unit(std::span<const Token> tokens, size_t k) {
-  const std::optional<ValueWithUnit> value = unit_near(tokens, k);
-  return value && value->end > k;
-}
+bool inside_unit(const std::optional<ValueWithUnit>& near, size_t k) { return near && near->end > k; }
 
 // A "-" written close between a value and a word of two letters or more
 // ("a 5-year loan"; a lone letter may be a term: "11-a"), or close after a
@@ -159,11 +158,12 @@ bool nothing_read(std::span<const Token> tokens, const std::vector<WrittenExpr>&
 
 // What stands before the mark at `k`: the expression that ends there, the
 // value with its unit, or the value written close before it.
-std::string written_before_mark(std::span<const Token> tokens, const std::vector<WrittenExpr>& written, size_t k) {
+std::string written_before_mark(std::span<const Token> tokens, const std::vector<WrittenExpr>& written, size_t k,
+                                const std::optional<ValueWithUnit>& near) {
   for (const WrittenExpr& e : written) {
     if (e.end == k) return tokens_written(tokens, e.begin, e.end);
   }
-  if (const std::optional<ValueWithUnit> value = unit_ending_at(tokens, k))
+  if (const std::optional<ValueWithUnit> value = unit_ending_at(near, k))
     return tokens_written(tokens, value->number, k);
   return ask_written_before(tokens, k);
 }
@@ -171,10 +171,12 @@ std::string written_before_mark(std::span<const Token> tokens, const std::vector
 // The mark at `k`, of the role `role`, which no expression reads, with nothing
 // read at `after`, past the marks after it.
 std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                         Joins role, size_t after, size_t k) {
+                                         std::span<const std::optional<UnitSpan>> units_after, Joins role, size_t after,
+                                         size_t k) {
   if (!nothing_read(tokens, written, k, after)) return std::nullopt;
-  if (!value_before(tokens, k, role) || hyphen(tokens, k) || inside_unit(tokens, k)) return std::nullopt;
-  return OneSidedMark{tokens[k].text, written_before_mark(tokens, written, k)};
+  const std::optional<ValueWithUnit> near = unit_near(tokens, units_after, k);
+  if (!value_before(tokens, k, role, near) || hyphen(tokens, k) || inside_unit(near, k)) return std::nullopt;
+  return OneSidedMark{tokens[k].text, written_before_mark(tokens, written, k, near)};
 }
 
 }  // namespace
@@ -183,15 +185,16 @@ std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const st
 // joining words after each one end is known when it is met: a run of them
 // (", , , ...") is walked once, not again from each of its marks. The first
 // mark written with one side is the one reported.
-std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
-                                                const std::vector<WrittenExpr>& written) {
+std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                                                std::span<const std::optional<UnitSpan>> units_after) {
   std::optional<OneSidedMark> first;
   size_t past = tokens.size();  // past the marks from the one after `k` on
   for (size_t k = tokens.size(); k-- > 1;) {
     const Joins role = joins(tokens[k]);
     const bool mark = role != Joins::Nothing && !expr_holds_token(written, k);
     if (mark) {
-      if (std::optional<OneSidedMark> found = one_sided_at(tokens, written, role, past, k)) first = std::move(found);
+      if (std::optional<OneSidedMark> found = one_sided_at(tokens, written, units_after, role, past, k))
+        first = std::move(found);
     }
     if (!mark) past = k;
   }

@@ -45,7 +45,7 @@ TokenWord read_word(QuestionTokens& q, const Token& t) {
 }  // namespace
 
 QuestionTokens read_question_tokens(std::vector<Token> tokens) {
-  QuestionTokens q{std::move(tokens), {}, {}, {}, {}, {}, {}};
+  QuestionTokens q{std::move(tokens), {}, {}, {}, {}, {}, {}, {}};
   q.ends = TokenEnds(q.tokens);
   q.token_words.reserve(q.tokens.size());
   q.words.reserve(q.tokens.size());
@@ -61,6 +61,7 @@ QuestionTokens read_question_tokens(std::vector<Token> tokens) {
     q.token_words.push_back(t.kind == TokenKind::Word ? read_word(q, t) : TokenWord{});
   }
   q.words_from.push_back(static_cast<uint32_t>(q.words.size()));
+  q.units_after = read_units_after(q.tokens);
   return q;
 }
 

@@ -10,12 +10,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
 #include "ask/words/words.h"
 
 namespace qo {
@@ -47,6 +49,7 @@ struct QuestionTokens {
   std::vector<std::string> words;
   std::vector<WordClasses> word_classes;
   std::vector<uint32_t> words_from;
+  std::vector<std::optional<UnitSpan>> units_after;  // per token: the unit after a number
 
   // The parts of the word at `i` between its dashes, the word whole for a
   // word with no dash; none for a token that is no word.

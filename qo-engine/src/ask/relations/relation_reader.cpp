@@ -72,7 +72,7 @@ void read_stated_values(QuestionAnalysis& a, const QuestionTokens& question, std
     }
     StatedValue value{token.text, {}, DimVector{}, {i, i + 1}};
     size_t unit_tokens = 0;
-    if (auto unit = read_unit_after(tokens, i)) {
+    if (const std::optional<UnitSpan>& unit = question.units_after[i]) {
       value.text = token.text + " " + unit->text;
       value.dimension = unit->unit.dim;
       unit_tokens = unit->tokens;

@@ -129,6 +129,14 @@ std::optional<UnitSpan> read_unit_after(std::span<const Token> tokens, size_t in
   return result;
 }
 
+std::vector<std::optional<UnitSpan>> read_units_after(std::span<const Token> tokens) {
+  std::vector<std::optional<UnitSpan>> units(tokens.size());
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Number) units[i] = read_unit_after(tokens, i);
+  }
+  return units;
+}
+
 bool dim_equal(const DimVector& a, const DimVector& b) { return a == b; }
 
 bool dim_is_dimensionless(const DimVector& d) {

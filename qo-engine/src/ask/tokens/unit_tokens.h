@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ask/tokens/tokens.h"
 #include "qo/base/json.h"
@@ -26,6 +27,9 @@ struct UnitSpan {
 // The longest run of at most 7 tokens after the number at `index` that reads
 // as a unit, or none.
 std::optional<UnitSpan> read_unit_after(std::span<const Token> tokens, size_t index);
+// The unit after each number token, none for every other token: read once
+// per question for the readers that each ask it of the same numbers.
+std::vector<std::optional<UnitSpan>> read_units_after(std::span<const Token> tokens);
 
 // Whether the token is a currency sign: "$", "€", "£", "¢", "¥".
 bool is_currency_sign(const Token& token);

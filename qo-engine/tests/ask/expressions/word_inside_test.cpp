@@ -57,7 +57,8 @@ TEST(WordInside, AWordBetweenMathsThatWouldJoinCutsTheExpression) {
   };
   for (const Case& c : cases) {
     const std::vector<Token> tokens = tokens_as_read(ask_tokenize(c.question));
-    const std::optional<WordInside> inside = expr_word_inside(tokens, read_written_expressions(tokens));
+    const std::optional<WordInside> inside =
+        expr_word_inside(tokens, read_written_expressions(tokens), read_units_after(tokens));
     EXPECT_EQ(inside ? inside->word : "", c.word) << c.question;
     EXPECT_EQ(inside ? inside->expression : "", c.expression) << c.question;
   }
