@@ -52,17 +52,15 @@ std::vector<std::vector<std::string>> other_texts(const Pack& pack, const Relati
     }
   }
   for (const LabelEntry& label : terms.labels) texts.push_back(label.words);
-  for (const auto* phrases : {&terms.tables.unsupported, &terms.tables.sign, &terms.tables.refine}) {
-    for (const std::string& phrase : *phrases) texts.push_back(terms.words(phrase));
-  }
+  for (const WordingPhrase& wording : terms.wordings) texts.push_back(wording.words);
   return texts;
 }
 
 // Every word the texts write outside the "context" and "implied" phrases.
 WordSet words_outside_phrases(const Pack& pack, const RelationTerms& terms) {
   std::vector<const std::vector<std::string>*> phrases;
-  for (const ContextTerm& term : terms.tables.context) phrases.push_back(&terms.words(term.phrase));
-  for (const ImpliedTerm& term : terms.tables.implied) phrases.push_back(&terms.words(term.phrase));
+  for (const ContextTerm& term : terms.tables.context) phrases.push_back(&term.words);
+  for (const ImpliedTerm& term : terms.tables.implied) phrases.push_back(&term.words);
   WordSet outside;
   for (const std::vector<std::string>& text : other_texts(pack, terms)) {
     for (size_t k = 0; k < text.size(); ++k) {
@@ -108,14 +106,15 @@ std::vector<PhraseWord> phrase_bound_words(const Pack& pack, const RelationTerms
   if (context.empty() && implied.empty()) return {};
   const WordSet outside = words_outside_phrases(pack, terms);
   std::vector<PhraseWord> bound;
-  const auto add_words = [&](const std::string& phrase, size_t place, std::vector<size_t> PhraseWord::*places) {
-    for (const std::string& word : terms.words(phrase)) {
+  const auto add_words = [&](const std::vector<std::string>& words, size_t place,
+                             std::vector<size_t> PhraseWord::*places) {
+    for (const std::string& word : words) {
       if (outside.contains(word) || is_function(lexicon_classes(word))) continue;
       add_unless_present(entry_of(bound, word).*places, place);
     }
   };
-  for (size_t k = 0; k < context.size(); ++k) add_words(context[k].phrase, k, &PhraseWord::contexts);
-  for (size_t k = 0; k < implied.size(); ++k) add_words(implied[k].phrase, k, &PhraseWord::implied);
+  for (size_t k = 0; k < context.size(); ++k) add_words(context[k].words, k, &PhraseWord::contexts);
+  for (size_t k = 0; k < implied.size(); ++k) add_words(implied[k].words, k, &PhraseWord::implied);
   return bound;
 }
 

@@ -106,11 +106,9 @@ WordSet pack_words(const Pack& pack, const PackTexts& texts) {
 
 std::vector<std::string> pack_word_prefixes(const RelationTerms& terms) {
   std::vector<std::string> prefixes;
-  for (const auto* phrases : {&terms.tables.sign, &terms.tables.refine}) {
-    for (const std::string& phrase : *phrases) {
-      const std::vector<std::string>& words = terms.words(phrase);
-      if (words.size() == 1 && words[0].size() >= kShortestPrefixPhrase) prefixes.push_back(words[0]);
-    }
+  for (const WordingPhrase& wording : terms.wordings) {
+    const std::vector<std::string>& words = wording.words;
+    if (wording.prefix && words.size() == 1 && words[0].size() >= kShortestPrefixPhrase) prefixes.push_back(words[0]);
   }
   return prefixes;
 }

@@ -68,6 +68,7 @@ TermTables term_tables_read(const Json& terms) {
   if (const Json* context = table(terms, "context", false)) {
     for (const Json& element : context->items())
       tables.context.push_back({string_field(element, "phrase"), string_field(element, "tag")});
+    for (ContextTerm& term : tables.context) term.words = symbol_words(term.phrase);
   }
   if (const Json* kind_tags = table(terms, "kind_tags", true)) {
     for (const auto& [kind, tag] : kind_tags->members())
@@ -82,6 +83,7 @@ TermTables term_tables_read(const Json& terms) {
       tables.implied.push_back({string_field(element, "phrase"), string_field(element, "kind"),
                                 string_field(element, "role", "plain"), implied_value(element),
                                 string_field(element, "unit")});
+      tables.implied.back().words = symbol_words(tables.implied.back().phrase);
     }
   }
   return tables;
@@ -141,20 +143,21 @@ RelationTerms relation_terms_read(const Pack& pack) {
   for (const LabelEntry& label : terms.labels) {
     for (const std::string& word : label.words) terms.label_words.insert(ask_normalize_word(word));
   }
-  auto add = [&terms](const std::string& phrase) {
-    if (!terms.phrase_words.contains(phrase)) terms.phrase_words.emplace(phrase, symbol_words(phrase));
+  const auto add = [&terms](const std::vector<std::string>& phrases, bool prefix) {
+    for (const std::string& phrase : phrases) terms.wordings.push_back({phrase, symbol_words(phrase), prefix});
   };
-  for (const auto* phrases : {&terms.tables.unsupported, &terms.tables.sign, &terms.tables.refine}) {
-    for (const std::string& phrase : *phrases) add(phrase);
-  }
-  for (const ContextTerm& term : terms.tables.context) add(term.phrase);
-  for (const ImpliedTerm& term : terms.tables.implied) add(term.phrase);
+  add(terms.tables.unsupported, false);
+  add(terms.tables.sign, true);
+  add(terms.tables.refine, true);
   terms.bound_words = phrase_bound_words(pack, terms);
   return terms;
 }
 
-const std::vector<std::string>& RelationTerms::words(const std::string& phrase) const {
-  return phrase_words.at(phrase);
+bool RelationTerms::holds_phrase(std::string_view text) const {
+  const auto is = [&](const auto& term) { return term.phrase == text; };
+  return std::any_of(wordings.begin(), wordings.end(), is) ||
+         std::any_of(tables.context.begin(), tables.context.end(), is) ||
+         std::any_of(tables.implied.begin(), tables.implied.end(), is);
 }
 
 }  // namespace qo

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "ask/tokens/tokens.h"
@@ -17,6 +17,7 @@ namespace qo {
 struct ContextTerm {
   std::string phrase;
   std::string tag;
+  std::vector<std::string> words = {};  // symbol_words of the phrase
 };
 struct KindTag {
   std::string kind;
@@ -28,6 +29,7 @@ struct ImpliedTerm {
   std::string role;
   double value = 0;  // NaN when the pack gives no finite number
   std::string unit;
+  std::vector<std::string> words = {};  // symbol_words of the phrase
 };
 
 // The pack's "terms" read with the fallbacks for missing or ill-typed parts.
@@ -71,19 +73,29 @@ struct PhraseWord {
   std::vector<size_t> implied;   // the implied terms whose phrase holds it, by their place
 };
 
+// A phrase of the "unsupported", "sign" and "refine" tables with its words
+// (symbol_words): a wording no reading reads. One of the last two tables
+// counts as the start of a word too (`phrase_occurs`).
+struct WordingPhrase {
+  std::string phrase;
+  std::vector<std::string> words;
+  bool prefix = false;
+};
+
 // The pack's term tables and labels as the relation reader reads them,
-// with the words of every phrase: read once for the pack's index.
+// with the words of every phrase: read once for the pack's index, as every
+// question is looked through for every phrase.
 struct RelationTerms {
   TermTables tables;
-  std::unordered_map<std::string, std::vector<std::string>> phrase_words;
+  std::vector<WordingPhrase> wordings;  // "unsupported", then "sign", then "refine"
   std::vector<LabelEntry> labels;
   // Every word of the labels' phrases, normalised: the words that name a
   // quantity ("mass", "temperature"), never the thing it is of.
   WordSet label_words;
   std::vector<PhraseWord> bound_words;
 
-  // The words of a phrase of the tables.
-  const std::vector<std::string>& words(const std::string& phrase) const;
+  // Whether the text is a phrase of the tables.
+  bool holds_phrase(std::string_view text) const;
 };
 RelationTerms relation_terms_read(const Pack& pack);
 

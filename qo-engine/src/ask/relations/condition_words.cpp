@@ -37,11 +37,11 @@ const PhraseWord* bound_word(const RelationTerms& terms, std::string_view word) 
 // word, as the question writes it: "moon" of "on the moon" is, "moon's" of
 // "on the moon's surface" is not.
 bool inside_its_phrases(const QuestionTokens& question, size_t at, const PhraseWord& word, const RelationTerms& terms) {
-  const auto covers = [&](const std::string& phrase) { return phrase_covers(terms.words(phrase), question.words, at); };
+  const auto covers = [&](const std::vector<std::string>& phrase) { return phrase_covers(phrase, question.words, at); };
   return std::any_of(word.contexts.begin(), word.contexts.end(),
-                     [&](size_t k) { return covers(terms.tables.context[k].phrase); }) ||
+                     [&](size_t k) { return covers(terms.tables.context[k].words); }) ||
          std::any_of(word.implied.begin(), word.implied.end(),
-                     [&](size_t k) { return covers(terms.tables.implied[k].phrase); });
+                     [&](size_t k) { return covers(terms.tables.implied[k].words); });
 }
 
 void read_words_apart(const QuestionTokens& question, const RelationTerms& terms,

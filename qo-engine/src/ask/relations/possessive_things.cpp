@@ -63,8 +63,8 @@ bool written_by_model(const QuestionTokens& q, size_t i, size_t after, const Ask
 // of "on the moon" says where the story is, which those phrases read whole,
 // and names no thing; "the oil's mass" of the phrase "oil" names the oil.
 bool of_condition_word(const QuestionTokens& q, size_t i, const RelationTerms& terms) {
-  const std::string of(without_possessive(q.tokens[i].lower));
-  if (terms.phrase_words.contains(of)) return false;
+  const std::string_view of = without_possessive(q.tokens[i].lower);
+  if (terms.holds_phrase(of)) return false;
   return std::any_of(terms.bound_words.begin(), terms.bound_words.end(),
                      [&](const PhraseWord& bound) { return bound.word == of; });
 }

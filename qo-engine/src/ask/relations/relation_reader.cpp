@@ -30,21 +30,16 @@ namespace {
 constexpr size_t kMaxCandidates = 40;
 
 void remark_wordings(QuestionAnalysis& a) {
-  auto remark_each = [&a](const std::vector<std::string>& phrases, bool prefix) {
-    for (const std::string& phrase : phrases) {
-      if (phrase_occurs(a.terms->words(phrase), a.question_words, prefix))
-        a.remarks.push_back(doubt(DoubtId::WordingNotRead, {phrase}));
-    }
-  };
-  remark_each(a.terms->tables.unsupported, false);
-  remark_each(a.terms->tables.sign, true);
-  remark_each(a.terms->tables.refine, true);
+  for (const WordingPhrase& wording : a.terms->wordings) {
+    if (phrase_occurs(wording.words, a.question_words, wording.prefix))
+      a.remarks.push_back(doubt(DoubtId::WordingNotRead, {wording.phrase}));
+  }
 }
 
 void situations_from_context(QuestionAnalysis& a) {
   const std::vector<ContextTerm>& context = a.terms->tables.context;
   for (size_t k = 0; k < context.size(); ++k) {
-    if (!phrase_occurs(a.terms->words(context[k].phrase), a.question_words)) continue;
+    if (!phrase_occurs(context[k].words, a.question_words)) continue;
     a.situations.insert(context[k].tag);
     a.contexts.push_back(k);
   }

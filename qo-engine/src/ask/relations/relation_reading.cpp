@@ -133,12 +133,12 @@ using AppliedPhrases = std::vector<const std::vector<std::string>*>;
 void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed,
                    AppliedPhrases& applied) {
   for (const ImpliedTerm& term : a.terms->tables.implied) {
-    if (!std::isfinite(term.value) || !phrase_occurs(a.terms->words(term.phrase), a.question_words)) continue;
+    if (!std::isfinite(term.value) || !phrase_occurs(term.words, a.question_words)) continue;
     for (const Given& given : givens) {
       const RelationSymbol& symbol = *given.symbol;
       if (!implied_fits(term, symbol) || placed.contains(symbol.name)) continue;
       placed.emplace(symbol.name, InputValue(float_repr(term.value) + " " + term.unit));
-      applied.push_back(&a.terms->words(term.phrase));
+      applied.push_back(&term.words);
       break;
     }
   }
@@ -149,7 +149,7 @@ void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, 
 void add_situation_words(const QuestionAnalysis& a, const Relation& relation, AppliedPhrases& applied) {
   for (size_t k : a.contexts) {
     const ContextTerm& term = a.terms->tables.context[k];
-    if (relation_reads_situation(relation, term.tag)) applied.push_back(&a.terms->words(term.phrase));
+    if (relation_reads_situation(relation, term.tag)) applied.push_back(&term.words);
   }
 }
 
