@@ -20,8 +20,8 @@ TokenWord read_word(QuestionTokens& q, const Token& t) {
   // first, on every word of every question.
   TokenWord word;
   static_cast<WordPart&>(word) = read_word_part(ask_remove_apostrophes(t.lower));
-  word.own = lexicon_classes(word.written);
-  word.unit = ask_is_unit_word(t);
+  // The lower case is the word as written where it has no apostrophe.
+  word.unit = ask_is_unit_word(t, word.written == t.lower ? word.own : lexicon_classes(t.lower));
   word.dashed_begin = word.dashed_end = static_cast<uint32_t>(q.dashed_parts.size());
   // Most words have no dash: the word whole is their one word.
   if (t.lower.find('-') == std::string::npos) {
@@ -34,7 +34,7 @@ TokenWord read_word(QuestionTokens& q, const Token& t) {
     WordPart read = read_word_part(ask_remove_apostrophes(part));
     if (!part.empty()) {
       q.words.push_back(read.written);
-      q.word_classes.push_back(lexicon_classes(read.written));
+      q.word_classes.push_back(read.own);
     }
     q.dashed_parts.push_back(std::move(read));
   }

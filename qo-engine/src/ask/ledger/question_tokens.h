@@ -25,11 +25,9 @@ namespace qo {
 // The facts of one token's word; all empty or false for a token that is no
 // word. It is the word whole, apostrophes removed, read as its parts
 // between dashes are: its normal form, the classes the lexicon gives it as
-// written or as normalised, whether it is a function word or a stop word.
+// written (`own`) or as normalised, whether it is a function word or a stop
+// word.
 struct TokenWord : WordPart {
-  // The classes the lexicon gives it as written, apostrophes aside: none of
-  // an inflection or of its normal form ("roots" is no "root").
-  WordClasses own = {};
   bool unit = false;  // a unit the unit table reads as written ("cm", "hours")
   // Its parts between dashes ("half-full"), in the question's dashed parts;
   // none for a word with no dash, whose one part is the word whole.

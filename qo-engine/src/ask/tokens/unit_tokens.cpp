@@ -223,17 +223,24 @@ std::optional<Json> ask_parse_list(std::string_view text) {
 
 namespace {
 
-bool unit_word(std::string_view text, std::string_view lower) {
+bool unit_word(std::string_view text, std::string_view lower, WordClasses lower_classes) {
   if (unit_name_lookup(lower)) return true;
   // A unit symbol, prefixed or not, is no English word the reader knows
   // ("in", "am").
-  return !lexicon_knows(lower) && unit_atom(text);
+  return !lower_classes.has(kKnownClasses) && unit_atom(text);
 }
 
 }  // namespace
 
-bool ask_is_unit_word(std::string_view text) { return unit_word(text, text_lower(text)); }
+bool ask_is_unit_word(std::string_view text) {
+  const std::string lower = text_lower(text);
+  return unit_word(text, lower, lexicon_classes(lower));
+}
 
-bool ask_is_unit_word(const Token& word) { return unit_word(word.text, word.lower); }
+bool ask_is_unit_word(const Token& word) { return unit_word(word.text, word.lower, lexicon_classes(word.lower)); }
+
+bool ask_is_unit_word(const Token& word, WordClasses lower_classes) {
+  return unit_word(word.text, word.lower, lower_classes);
+}
 
 }  // namespace qo

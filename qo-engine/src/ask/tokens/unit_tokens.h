@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/word_classes.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
 #include "qo/pack/units.h"
@@ -58,6 +59,8 @@ size_t ask_list_depth(const Json& value);
 bool ask_is_unit_word(std::string_view text);
 // The same of a word token, read from the lower case it holds.
 bool ask_is_unit_word(const Token& word);
+// The same, given the classes the lexicon gives the token's lower case.
+bool ask_is_unit_word(const Token& word, WordClasses lower_classes);
 
 bool dim_equal(const DimVector& a, const DimVector& b);
 bool dim_is_dimensionless(const DimVector& d);

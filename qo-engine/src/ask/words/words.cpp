@@ -47,9 +47,13 @@ WordPart read_word_part(std::string written) {
   std::string normal = ask_normalize_word(written);
   const WordClasses own = lexicon_classes(normal);
   WordClasses classes = own | lexicon_inflection_classes(normal);
-  if (written != normal) classes = classes | lexicon_word_classes(written);
+  WordClasses written_own = own;
+  if (written != normal) {
+    written_own = lexicon_classes(written);
+    classes = classes | written_own | lexicon_inflection_classes(written);
+  }
   const bool function_word = !normal.empty() && own.has(WordClass::Function);
-  return {std::move(written), std::move(normal), function_word, classes, own.has(WordClass::StopWord)};
+  return {std::move(written), std::move(normal), function_word, classes, own.has(WordClass::StopWord), written_own};
 }
 
 bool is_negation_word(std::string_view word) { return word_has_class(word, kNegationClasses); }

@@ -40,6 +40,9 @@ struct WordPart {
   bool function_word = false;
   WordClasses classes;
   bool stop_word = false;
+  // The classes the lexicon gives it as written: none of an inflection or
+  // of its normal form ("roots" is no "root").
+  WordClasses own = {};
 };
 // The part written so, without apostrophes.
 WordPart read_word_part(std::string written);
