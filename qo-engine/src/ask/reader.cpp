@@ -155,7 +155,8 @@ std::vector<WordGroup> ask_query_words(const QuestionTokens& question, size_t be
     const std::string_view sign = degree_sign_word(token);
     if (token.kind != TokenKind::Word && sign.empty()) continue;
     std::string word = sign.empty() ? question.token_words[i].normal : std::string(sign);
-    if (is_search_stop_word(word) || word_set_insert(seen, word)) continue;
+    const bool stop_word = sign.empty() ? question.token_words[i].stop_word : is_search_stop_word(word);
+    if (stop_word || word_set_insert(seen, word)) continue;
     groups.push_back({WordVariant{std::move(word), 1.0f}});
   }
   return groups;

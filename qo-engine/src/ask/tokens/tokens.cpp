@@ -286,16 +286,8 @@ std::string ask_normalize_word(std::string_view word) {
 
 std::vector<std::string_view> ask_split_dashes(std::string_view text) {
   std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    size_t dash = text.find('-', start);
-    if (dash == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, dash - start));
-    start = dash + 1;
-  }
+  ask_each_dash_part(text, [&parts](std::string_view part) { parts.push_back(part); });
+  return parts;
 }
 
 std::string ask_remove_apostrophes(std::string_view text) {

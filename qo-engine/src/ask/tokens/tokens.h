@@ -45,6 +45,17 @@ std::vector<std::string> index_words(std::span<const Token> tokens);
 
 // The parts of `text` between '-' characters, empty ones included.
 std::vector<std::string_view> ask_split_dashes(std::string_view text);
+// Calls `f` with each of those parts in order, where no list of them is
+// kept.
+template <typename F>
+void ask_each_dash_part(std::string_view text, F&& f) {
+  for (size_t start = 0;;) {
+    const size_t dash = text.find('-', start);
+    if (dash == std::string_view::npos) return f(text.substr(start));
+    f(text.substr(start, dash - start));
+    start = dash + 1;
+  }
+}
 std::string ask_remove_apostrophes(std::string_view text);
 
 using WordSet = std::unordered_set<std::string>;

@@ -22,10 +22,13 @@ void add_context_parts(const Token& t, float weight, std::vector<ContextWord>& o
     out.push_back({std::string(sign), weight});
     return;
   }
-  for (std::string_view part : ask_split_dashes(t.lower)) {
-    std::string v = ask_normalize_word(ask_remove_apostrophes(part));
+  // Every word around every value is read so: a word without an apostrophe
+  // is normalised where it stands.
+  ask_each_dash_part(t.lower, [&](std::string_view part) {
+    std::string v = part.find('\'') == std::string_view::npos ? ask_normalize_word(part)
+                                                              : ask_normalize_word(ask_remove_apostrophes(part));
     if (!is_search_stop_word(v)) out.push_back({std::move(v), weight});
-  }
+  });
 }
 
 enum class Step { Stop, Skip, Word };
