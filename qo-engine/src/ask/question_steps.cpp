@@ -46,7 +46,8 @@ std::optional<Doubt> doubt_naming(DoubtId id, const std::optional<UnreadRelation
 // by no capability: every reading of the question is incomplete.
 std::optional<Doubt> unread_function(const WholeQuestion& w) {
   const AskIndex& index = w.index;
-  return doubt_naming(DoubtId::FunctionNotRead, expr_unread_function(w.tokens, index.call_words(), index.idf()));
+  return doubt_naming(DoubtId::FunctionNotRead,
+                      expr_unread_function(w.tokens, w.read->lower_classes, index.call_words(), index.idf()));
 }
 
 // A mark no reading reads ("≠", "±", "∛") leaves every reading without it.
@@ -207,7 +208,8 @@ std::optional<Doubt> one_sided_relation(const WholeQuestion& w) {
 // ("solve 2x + 3 = 11 -", "the ratio 3:5:", "the ratio 3:5 and") may have
 // had a term cut off: every reading would answer without it.
 std::optional<Doubt> one_sided_mark(const WholeQuestion& w) {
-  const std::optional<OneSidedMark> mark = expr_one_sided_mark(w.tokens, w.exprs, w.read->units_after);
+  const std::optional<OneSidedMark> mark =
+      expr_one_sided_mark(w.tokens, w.read->lower_classes, w.exprs, w.read->units_after);
   if (!mark) return std::nullopt;
   return doubt(DoubtId::MarkOneSided, {mark->mark, mark->before});
 }

@@ -42,6 +42,7 @@
 #include "ask/expressions/expression_path.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
+#include "ask/tokens/word_classes.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
 #include "qo/pack/request.h"
@@ -167,7 +168,10 @@ bool expr_factor_word(const Token& word);
 // function the reader never computes ("sinh", "exp", "log7") written before
 // what it applies to. What is not read makes no reading, so an expression
 // such a word stands in is read by no capability. None when there is none.
-std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words,
+// `lower_classes` are the tokens' classes (lexicon_token_classes).
+std::optional<std::string> expr_unread_function(std::span<const Token> tokens,
+                                                std::span<const WordClasses> lower_classes,
+                                                const WordSet& pack_call_words,
                                                 const std::unordered_map<std::string, float>& pack_words);
 // What follows a root written without parentheses whose reach the question
 // does not say, "2x" of "√2x": the term goes on right after the factor the
@@ -212,13 +216,16 @@ std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tok
 // a clause of words ("= 11 - what is x?"), a separator before one, a
 // hyphen ("5-year", "x- and y-intercepts"), dots after the mark ("1, 2, 3,
 // ...") and a mark of a unit or of an expression have their other side.
-// None when every mark has both sides. `units_after` is the unit after each
-// number (read_units_after).
+// None when every mark has both sides. `lower_classes` are the tokens'
+// classes (lexicon_token_classes), `units_after` the unit after each number
+// (read_units_after).
 struct OneSidedMark {
   std::string mark;
   std::string before;
 };
-std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
+                                                std::span<const WordClasses> lower_classes,
+                                                const std::vector<WrittenExpr>& written,
                                                 std::span<const std::optional<UnitSpan>> units_after);
 // A word standing inside what would be one expression without it, cutting
 // it apart: the grammar reads the pieces on its two sides apart, and a

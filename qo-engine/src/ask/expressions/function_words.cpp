@@ -59,12 +59,13 @@ bool knows_word(const IdfMap& pack_words, const Token& word) {
 
 }  // namespace
 
-std::optional<std::string> expr_unread_function(std::span<const Token> tokens, const WordSet& pack_call_words,
-                                                const IdfMap& pack_words) {
+std::optional<std::string> expr_unread_function(std::span<const Token> tokens,
+                                                std::span<const WordClasses> lower_classes,
+                                                const WordSet& pack_call_words, const IdfMap& pack_words) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) continue;
-    const WordClasses classes = lexicon_classes(t.lower);
+    const WordClasses classes = lower_classes[i];
     const bool named_not_read = classes.has(WordClass::FunctionNotRead) || names_another_logarithm(t);
     if (named_not_read && i + 1 < tokens.size() && applies_to(tokens[i + 1])) return t.text;
     if (powers_a_trig_function(tokens, i, classes)) return t.text + "^";

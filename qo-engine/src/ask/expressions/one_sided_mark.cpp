@@ -62,9 +62,12 @@ bool one_of(const Token& t, std::string_view marks) {
   return t.kind == TokenKind::Symbol && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos;
 }
 
-Joins joins(const Token& t) {
-  if (t.kind == TokenKind::Word) return word_has_class(t.lower, WordClass::Joining) ? Joins::Clauses : Joins::Nothing;
-  if (one_of(t, "+-*/^")) return Joins::Terms;
+bool joins_terms(const Token& t) { return one_of(t, "+-*/^"); }
+
+// What the token joins, `classes` being the lexicon's classes of a word.
+Joins joins(const Token& t, WordClasses classes) {
+  if (t.kind == TokenKind::Word) return classes.has(WordClass::Joining) ? Joins::Clauses : Joins::Nothing;
+  if (joins_terms(t)) return Joins::Terms;
   return one_of(t, ":,;") ? Joins::Run : Joins::Nothing;
 }
 
@@ -152,7 +155,7 @@ bool nothing_read(std::span<const Token> tokens, const std::vector<WrittenExpr>&
   if (after == tokens.size()) return true;
   if (dots_at(tokens, after)) return false;
   if (ends_clause(tokens, after)) return true;
-  if (joins(tokens[k]) != Joins::Terms || !unread_word(tokens, written, after)) return false;
+  if (!joins_terms(tokens[k]) || !unread_word(tokens, written, after)) return false;
   return !dash_before_clause(tokens, written, k, after);
 }
 
@@ -185,12 +188,14 @@ std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const st
 // joining words after each one end is known when it is met: a run of them
 // (", , , ...") is walked once, not again from each of its marks. The first
 // mark written with one side is the one reported.
-std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
+                                                std::span<const WordClasses> lower_classes,
+                                                const std::vector<WrittenExpr>& written,
                                                 std::span<const std::optional<UnitSpan>> units_after) {
   std::optional<OneSidedMark> first;
   size_t past = tokens.size();  // past the marks from the one after `k` on
   for (size_t k = tokens.size(); k-- > 1;) {
-    const Joins role = joins(tokens[k]);
+    const Joins role = joins(tokens[k], lower_classes[k]);
     const bool mark = role != Joins::Nothing && !expr_holds_token(written, k);
     if (mark) {
       if (std::optional<OneSidedMark> found = one_sided_at(tokens, written, units_after, role, past, k))

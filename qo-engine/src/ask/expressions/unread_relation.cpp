@@ -145,9 +145,10 @@ bool no_side(const Token& word) {
 // its own (a vector's "<").
 std::optional<UnreadRelation> sign_opening_side(std::span<const Token> tokens, const std::vector<WrittenExpr>& exprs,
                                                 size_t k) {
-  if (k > 0 && !no_side(tokens[k - 1])) return std::nullopt;
   const size_t end = tokens[k].kind == TokenKind::Symbol ? link_end(tokens, k) : k;
   if (end == k || end == tokens.size() || expr_holds_token(exprs, k)) return std::nullopt;
+  // Only where a sign stands is the word before it looked up.
+  if (k > 0 && !no_side(tokens[k - 1])) return std::nullopt;
   auto side = std::find_if(exprs.begin(), exprs.end(), [end](const WrittenExpr& e) { return e.begin == end; });
   return UnreadRelation{tokens_written(tokens, k, end),
                         tokens_written(tokens, end, side == exprs.end() ? end + 1 : side->end)};

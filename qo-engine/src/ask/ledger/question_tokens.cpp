@@ -14,14 +14,15 @@ namespace {
 
 // The word of a word token, added to the question's words with its classes
 // as written, its parts between dashes added to the question's dashed
-// parts.
-TokenWord read_word(QuestionTokens& q, const Token& t) {
+// parts; `lower_classes` set to the classes of its lower case.
+TokenWord read_word(QuestionTokens& q, const Token& t, WordClasses& lower_classes) {
   // Filled member by member: a word braced whole is zeroed byte by byte
   // first, on every word of every question.
   TokenWord word;
   static_cast<WordPart&>(word) = read_word_part(ask_remove_apostrophes(t.lower));
   // The lower case is the word as written where it has no apostrophe.
-  word.unit = ask_is_unit_word(t, word.written == t.lower ? word.own : lexicon_classes(t.lower));
+  lower_classes = word.written == t.lower ? word.own : lexicon_classes(t.lower);
+  word.unit = ask_is_unit_word(t, lower_classes);
   word.dashed_begin = word.dashed_end = static_cast<uint32_t>(q.dashed_parts.size());
   // Most words have no dash: the word whole is their one word.
   if (t.lower.find('-') == std::string::npos) {
@@ -45,12 +46,13 @@ TokenWord read_word(QuestionTokens& q, const Token& t) {
 }  // namespace
 
 QuestionTokens read_question_tokens(std::vector<Token> tokens) {
-  QuestionTokens q{std::move(tokens), {}, {}, {}, {}, {}, {}, {}};
+  QuestionTokens q{std::move(tokens), {}, {}, {}, {}, {}, {}, {}, {}};
   q.ends = TokenEnds(q.tokens);
   q.token_words.reserve(q.tokens.size());
   q.words.reserve(q.tokens.size());
   q.word_classes.reserve(q.tokens.size());
   q.words_from.reserve(q.tokens.size() + 1);
+  q.lower_classes.resize(q.tokens.size());
   for (size_t i = 0; i < q.tokens.size(); ++i) {
     q.words_from.push_back(static_cast<uint32_t>(q.words.size()));
     const Token& t = q.tokens[i];
@@ -58,7 +60,7 @@ QuestionTokens read_question_tokens(std::vector<Token> tokens) {
       q.words.emplace_back(sign);
       q.word_classes.push_back(lexicon_classes(sign));
     }
-    q.token_words.push_back(t.kind == TokenKind::Word ? read_word(q, t) : TokenWord{});
+    q.token_words.push_back(t.kind == TokenKind::Word ? read_word(q, t, q.lower_classes[i]) : TokenWord{});
   }
   q.words_from.push_back(static_cast<uint32_t>(q.words.size()));
   q.units_after = read_units_after(q.tokens);

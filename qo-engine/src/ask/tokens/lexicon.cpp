@@ -199,6 +199,14 @@ WordClasses lexicon_classes(std::string_view word) {
   return row ? kRowClasses[row - 1] : WordClasses();
 }
 
+std::vector<WordClasses> lexicon_token_classes(std::span<const Token> tokens) {
+  std::vector<WordClasses> classes(tokens.size());
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::Word) classes[i] = lexicon_classes(tokens[i].lower);
+  }
+  return classes;
+}
+
 WordClasses lexicon_stem_classes(std::string_view word) {
   WordClasses classes = lexicon_classes(word);
   if (word.size() < kStemLength) return classes;

@@ -55,6 +55,9 @@ inline bool word_of_class(const Token& t, WordClasses c) {
 inline bool word_of_class_at(std::span<const Token> tokens, size_t k, WordClasses c) {
   return k < tokens.size() && word_of_class(tokens[k], c);
 }
+// The classes the lexicon gives each token's lower case; none for a token
+// that is no word.
+std::vector<WordClasses> lexicon_token_classes(std::span<const Token> tokens);
 // Whether the lexicon gives the word a class that makes it known.
 inline bool lexicon_knows(std::string_view word) { return word_has_class(word, kKnownClasses); }
 // The classes of every lexicon word that is the word or shares its stem:

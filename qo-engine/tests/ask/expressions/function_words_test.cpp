@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ask/expressions/expression.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
 
@@ -48,8 +50,9 @@ TEST(UnreadFunctions, AWordAppliedAsAFunctionTheReaderDoesNotReadIsFound) {
   const WordSet pack_call_words = expr_call_words({"Given log_b(M) = 2, find log_b(M^2 N).", "Find f(3)."});
   EXPECT_EQ(pack_call_words, (WordSet{"log_b", "f"}));
   for (const Case& c : cases) {
-    const std::optional<std::string> word =
-        expr_unread_function(ask_tokenize(c.question), pack_call_words, {{"simplify", 2.0f}, {"sum", 1.0f}});
+    const std::vector<Token> tokens = ask_tokenize(c.question);
+    const std::optional<std::string> word = expr_unread_function(tokens, lexicon_token_classes(tokens), pack_call_words,
+                                                                 {{"simplify", 2.0f}, {"sum", 1.0f}});
     EXPECT_EQ(word.value_or(""), c.word) << c.question;
   }
 }
