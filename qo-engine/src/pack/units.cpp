@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <unordered_map>
 
@@ -367,16 +368,38 @@ bool unit_atom(std::string_view text) {
   return prefixed_atom(text_to_chars(text)).has_value();
 }
 
+namespace {
+
+// The first byte and the length of each key of a table of texts: a text
+// whose pair no key has is no key, and is told so without a look at the
+// table. The question reader asks of nearly every word whether it is a
+// unit's symbol or name, and nearly none is.
+class KeyShapes {
+ public:
+  void add(std::string_view key) { shapes_.set(shape(key)); }
+  bool may_hold(std::string_view text) const { return !text.empty() && shapes_.test(shape(text)); }
+
+ private:
+  static constexpr size_t kLengths = 16;  // the lengths told apart; longer ones share the last
+  static size_t shape(std::string_view text) {
+    return static_cast<unsigned char>(text[0]) * kLengths + std::min(text.size(), kLengths - 1);
+  }
+  std::bitset<256 * kLengths> shapes_;
+};
+
+}  // namespace
+
 std::optional<UnitInfo> unit_lookup(std::string_view symbol) {
-  // Every atom of every unit read is looked up here, most of them not
-  // found ("ball", "resistor"): by hash, not row by row.
-  static const auto by_symbol = [] {
-    std::unordered_map<std::string_view, UnitInfo> rows;
-    for (const auto& row : kUnitTable) rows.emplace(row.symbol, row.info);  // the first row to name it keeps it
-    return rows;
+  static const KeyShapes symbols = [] {
+    KeyShapes shapes;
+    for (const auto& row : kUnitTable) shapes.add(row.symbol);
+    return shapes;
   }();
-  const auto found = by_symbol.find(symbol);
-  return found == by_symbol.end() ? std::nullopt : std::optional<UnitInfo>(found->second);
+  if (!symbols.may_hold(symbol)) return std::nullopt;
+  for (const auto& row : kUnitTable) {
+    if (row.symbol == symbol) return row.info;
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -404,6 +427,12 @@ const std::unordered_map<std::string_view, std::optional<UnitValue>>& units_by_n
 }  // namespace
 
 std::optional<UnitValue> unit_name_lookup(std::string_view name) {
+  static const KeyShapes names = [] {
+    KeyShapes shapes;
+    for (const auto& [key, unit] : units_by_name()) shapes.add(key);
+    return shapes;
+  }();
+  if (!names.may_hold(name)) return std::nullopt;
   const auto& units = units_by_name();
   const auto found = units.find(name);
   return found == units.end() ? std::nullopt : found->second;

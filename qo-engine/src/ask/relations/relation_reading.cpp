@@ -106,15 +106,18 @@ ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& giv
                         const AskIndex& index) {
   ScoreMatrix scores(a.stated.size(), std::vector<float>(givens.size(), 0.0f));
   if (a.stated.empty() || givens.empty() || pack.kinds.empty()) return scores;
+  // The dimension of each given's kind, none where the pack has no such kind.
+  std::vector<const DimVector*> given_dims;
+  for (const Given& g : givens) {
+    const QuantityKind* kind = pack_kind(pack, g.symbol->kind);
+    given_dims.push_back(kind != nullptr ? &kind->dim : nullptr);
+  }
   for (size_t r = 0; r < a.stated.size(); ++r) {
     const DimVector& dimension = a.stated[r].dimension;
-    const auto same_dimension = [&](const Given& g) {
-      const QuantityKind* kind = pack_kind(pack, g.symbol->kind);
-      return kind != nullptr && dim_equal(kind->dim, dimension);
-    };
-    const auto alike = std::count_if(givens.begin(), givens.end(), same_dimension);
+    const auto same_dimension = [&](const DimVector* dim) { return dim != nullptr && dim_equal(*dim, dimension); };
+    const auto alike = std::count_if(given_dims.begin(), given_dims.end(), same_dimension);
     for (size_t c = 0; c < givens.size(); ++c) {
-      if (!same_dimension(givens[c])) continue;
+      if (!same_dimension(given_dims[c])) continue;
       float score = context_match_score(a.stated[r].context, givens[c].words, index.idf());
       if (alike == 1) score += kOnlyGivenOfItsDimension;
       scores[r][c] = score;

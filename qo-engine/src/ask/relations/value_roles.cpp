@@ -243,9 +243,9 @@ bool measures_change(const ValueRole& role, const RelationSymbol& symbol, const 
   const std::span<const std::string> quantity = role.measures.first(role.measures.size() - 1);
   const QuantityKind* kind = pack_kind(pack, symbol.kind);
   return kind != nullptr && std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
+           if (!std::equal(quantity.begin(), quantity.end(), label.words.begin(), label.words.end())) return false;
            const QuantityKind* of_label = pack_kind(pack, label.kind);
-           return of_label != nullptr && of_label->dim == kind->dim &&
-                  std::equal(quantity.begin(), quantity.end(), label.words.begin(), label.words.end());
+           return of_label != nullptr && of_label->dim == kind->dim;
          });
 }
 
