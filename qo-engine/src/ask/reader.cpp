@@ -417,7 +417,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   if (!matches.empty()) return {form_outcome(documented, matches)};
   const QuestionTokens question = read_question_tokens(tokens_as_read(written));
   const std::span<const Token> tokens = question.tokens;
-  std::tie(start, end) = form_trim_filler(tokens);
+  std::tie(start, end) = form_trim_filler(tokens, question.ends);
   ExprSteps steps;
   const std::vector<WrittenExpr> exprs = read_written_expressions(tokens, {}, &steps);
   std::optional<QuestionFacts> facts;

@@ -426,6 +426,10 @@ size_t filler_word_at(std::span<const Token> tokens, size_t start) {
 }  // namespace
 
 std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
+  return form_trim_filler(tokens, TokenEnds(tokens));
+}
+
+std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens, const TokenEnds& ends) {
   size_t start = 0;
   bool removed = true;
   while (removed && start < tokens.size()) {
@@ -441,7 +445,6 @@ std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens) {
       break;
     }
   }
-  const TokenEnds ends(tokens);
   size_t end = tokens.size();
   // The dots after a number are the number's ("to 100...."), and a "!"
   // written close after one is its factorial ("15% of 4!"), not the end of

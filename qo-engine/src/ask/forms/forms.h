@@ -79,6 +79,8 @@ struct FormMatch {
 // ("please", "what is", "find", "the", ...) and the marks that end a clause
 // at its end (".", "?", "!"; never ";", which may have lost what follows).
 std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens);
+// The same, with the tokens' ends already read.
+std::pair<size_t, size_t> form_trim_filler(std::span<const Token> tokens, const TokenEnds& ends);
 std::optional<CompiledForm> compile_form(const Pack& pack, const Json& form);
 // The inputs of `question` (already trimmed) read by `form`, or none.
 std::optional<std::vector<NamedInput>> match_form(const CompiledForm& form, std::span<const Token> question);
