@@ -217,16 +217,14 @@ std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tok
 // hyphen ("5-year", "x- and y-intercepts"), dots after the mark ("1, 2, 3,
 // ...") and a mark of a unit or of an expression have their other side.
 // None when every mark has both sides. `lower_classes` are the tokens'
-// classes (lexicon_token_classes), `units_after` the unit after each number
-// (read_units_after).
+// classes (lexicon_token_classes), `units_after` the unit after each number.
 struct OneSidedMark {
   std::string mark;
   std::string before;
 };
 std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
                                                 std::span<const WordClasses> lower_classes,
-                                                const std::vector<WrittenExpr>& written,
-                                                std::span<const std::optional<UnitSpan>> units_after);
+                                                const std::vector<WrittenExpr>& written, const UnitsAfter& units_after);
 // A word standing inside what would be one expression without it, cutting
 // it apart: the grammar reads the pieces on its two sides apart, and a
 // reading of them answers with a term or a sign dropped ("(x pls 4)(x -
@@ -240,14 +238,13 @@ std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
 // after the question ("... = -31 thx") and a word that names a thing right
 // before a relation sign, which is its side ("and width = 5"), cut
 // nothing. The first word of the run, and the maths around it; none when
-// no word cuts an expression. `units_after` is the unit after each number
-// (read_units_after).
+// no word cuts an expression. `units_after` is the unit after each number.
 struct WordInside {
   std::string word;
   std::string expression;
 };
 std::optional<WordInside> expr_word_inside(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                           std::span<const std::optional<UnitSpan>> units_after);
+                                           const UnitsAfter& units_after);
 // Whether a value or an expression starts at `k`: a number, a list, a word
 // the grammar reads (a variable, a function, a constant), a sign or an
 // opening bracket or bar.

@@ -78,12 +78,11 @@ struct ValueWithUnit {
   size_t end = 0;  // just past the unit
 };
 
-std::optional<ValueWithUnit> unit_near(std::span<const Token> tokens,
-                                       std::span<const std::optional<UnitSpan>> units_after, size_t k) {
+std::optional<ValueWithUnit> unit_near(std::span<const Token> tokens, const UnitsAfter& units_after, size_t k) {
   constexpr size_t kMaxUnitTokens = 7;
   for (size_t p = k; p-- > 0 && k - p <= kMaxUnitTokens;) {
     if (tokens[p].kind != TokenKind::Number) continue;
-    const std::optional<UnitSpan>& unit = units_after[p];
+    const UnitSpan* unit = units_after.at(p);
     if (!unit) return std::nullopt;
     return ValueWithUnit{p, p + 1 + unit->tokens};
   }
@@ -174,8 +173,7 @@ std::string written_before_mark(std::span<const Token> tokens, const std::vector
 // The mark at `k`, of the role `role`, which no expression reads, with nothing
 // read at `after`, past the marks after it.
 std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                         std::span<const std::optional<UnitSpan>> units_after, Joins role, size_t after,
-                                         size_t k) {
+                                         const UnitsAfter& units_after, Joins role, size_t after, size_t k) {
   if (!nothing_read(tokens, written, k, after)) return std::nullopt;
   const std::optional<ValueWithUnit> near = unit_near(tokens, units_after, k);
   if (!value_before(tokens, k, role, near) || hyphen(tokens, k) || inside_unit(near, k)) return std::nullopt;
@@ -191,7 +189,7 @@ std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const st
 std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
                                                 std::span<const WordClasses> lower_classes,
                                                 const std::vector<WrittenExpr>& written,
-                                                std::span<const std::optional<UnitSpan>> units_after) {
+                                                const UnitsAfter& units_after) {
   std::optional<OneSidedMark> first;
   size_t past = tokens.size();  // past the marks from the one after `k` on
   for (size_t k = tokens.size(); k-- > 1;) {

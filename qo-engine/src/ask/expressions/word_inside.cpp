@@ -139,7 +139,7 @@ bool dash_before_task(std::span<const Token> tokens, size_t signs, size_t begin)
 
 // The maths the words [begin, end) cut apart, as written, or none.
 std::optional<std::string> maths_cut(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                     std::span<const std::optional<UnitSpan>> units_after, size_t begin, size_t end) {
+                                     const UnitsAfter& units_after, size_t begin, size_t end) {
   // A sign an expression holds is its own: a vector's ">".
   if (const std::optional<size_t> signs = signs_after_term(tokens, begin);
       signs && !expr_holds_token(written, begin - 1) && !dash_before_task(tokens, *signs, begin) &&
@@ -147,7 +147,7 @@ std::optional<std::string> maths_cut(std::span<const Token> tokens, const std::v
     return tokens_written(tokens, piece_begin(written, *signs - 1), piece_end(written, end));
   if (!expr_value_ends(tokens, begin)) return std::nullopt;
   // A unit after a number is the number's own.
-  if (tokens[begin - 1].kind == TokenKind::Number && units_after[begin - 1]) return std::nullopt;
+  if (tokens[begin - 1].kind == TokenKind::Number && units_after.at(begin - 1)) return std::nullopt;
   // A word that names a thing right before a relation sign is its side:
   // "and width = 5", "and a = 11".
   const std::optional<size_t> term = signs_before_term(tokens, end);
@@ -163,7 +163,7 @@ std::optional<std::string> maths_cut(std::span<const Token> tokens, const std::v
 }  // namespace
 
 std::optional<WordInside> expr_word_inside(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                           std::span<const std::optional<UnitSpan>> units_after) {
+                                           const UnitsAfter& units_after) {
   for (size_t begin = 1; begin < tokens.size(); ++begin) {
     // Only a run with maths right before it may cut an expression.
     if (!joining_sign(tokens[begin - 1]) && !expr_value_ends(tokens, begin)) continue;

@@ -63,7 +63,7 @@ QuestionTokens read_question_tokens(std::vector<Token> tokens) {
     q.token_words.push_back(t.kind == TokenKind::Word ? read_word(q, t, q.lower_classes[i]) : TokenWord{});
   }
   q.words_from.push_back(static_cast<uint32_t>(q.words.size()));
-  q.units_after = read_units_after(q.tokens);
+  q.units_after = UnitsAfter(q.tokens);
   return q;
 }
 

@@ -47,8 +47,8 @@ struct QuestionTokens {
   std::vector<std::string> words;
   std::vector<WordClasses> word_classes;
   std::vector<uint32_t> words_from;
-  std::vector<std::optional<UnitSpan>> units_after;  // per token: the unit after a number
-  std::vector<WordClasses> lower_classes;            // per token: lexicon_token_classes
+  UnitsAfter units_after;                  // the unit after each number
+  std::vector<WordClasses> lower_classes;  // per token: lexicon_token_classes
 
   // The parts of the word at `i` between its dashes, the word whole for a
   // word with no dash; none for a token that is no word.

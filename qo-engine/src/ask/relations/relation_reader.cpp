@@ -67,7 +67,7 @@ void read_stated_values(QuestionAnalysis& a, const QuestionTokens& question, std
     }
     StatedValue value{token.text, {}, DimVector{}, {i, i + 1}};
     size_t unit_tokens = 0;
-    if (const std::optional<UnitSpan>& unit = question.units_after[i]) {
+    if (const UnitSpan* unit = question.units_after.at(i)) {
       value.text = token.text + " " + unit->text;
       value.dimension = unit->unit.dim;
       unit_tokens = unit->tokens;

@@ -129,12 +129,20 @@ std::optional<UnitSpan> read_unit_after(std::span<const Token> tokens, size_t in
   return result;
 }
 
-std::vector<std::optional<UnitSpan>> read_units_after(std::span<const Token> tokens) {
-  std::vector<std::optional<UnitSpan>> units(tokens.size());
+UnitsAfter::UnitsAfter(std::span<const Token> tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::Number) units[i] = read_unit_after(tokens, i);
+    if (tokens[i].kind != TokenKind::Number) continue;
+    if (std::optional<UnitSpan> unit = read_unit_after(tokens, i)) {
+      numbers_.push_back(i);
+      units_.push_back(std::move(*unit));
+    }
   }
-  return units;
+}
+
+const UnitSpan* UnitsAfter::at(size_t token) const {
+  const auto found = std::lower_bound(numbers_.begin(), numbers_.end(), token);
+  if (found == numbers_.end() || *found != token) return nullptr;
+  return &units_[static_cast<size_t>(found - numbers_.begin())];
 }
 
 bool dim_equal(const DimVector& a, const DimVector& b) { return a == b; }

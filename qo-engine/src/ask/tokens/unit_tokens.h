@@ -28,9 +28,20 @@ struct UnitSpan {
 // The longest run of at most 7 tokens after the number at `index` that reads
 // as a unit, or none.
 std::optional<UnitSpan> read_unit_after(std::span<const Token> tokens, size_t index);
-// The unit after each number token, none for every other token: read once
-// per question for the readers that each ask it of the same numbers.
-std::vector<std::optional<UnitSpan>> read_units_after(std::span<const Token> tokens);
+// The unit after each number token of a text: read once per question for
+// the readers that each ask it of the same numbers. It keeps the units
+// found, not one slot a token, as most tokens are no number.
+class UnitsAfter {
+ public:
+  UnitsAfter() = default;
+  explicit UnitsAfter(std::span<const Token> tokens);
+  // The unit after the number at `token`; none for any other token.
+  const UnitSpan* at(size_t token) const;
+
+ private:
+  std::vector<size_t> numbers_;  // the number tokens with a unit after them, in order
+  std::vector<UnitSpan> units_;  // their units
+};
 
 // Whether the token is a currency sign: "$", "€", "£", "¢", "¥".
 bool is_currency_sign(const Token& token);

@@ -58,7 +58,7 @@ TEST(WordInside, AWordBetweenMathsThatWouldJoinCutsTheExpression) {
   for (const Case& c : cases) {
     const std::vector<Token> tokens = tokens_as_read(ask_tokenize(c.question));
     const std::optional<WordInside> inside =
-        expr_word_inside(tokens, read_written_expressions(tokens), read_units_after(tokens));
+        expr_word_inside(tokens, read_written_expressions(tokens), UnitsAfter(tokens));
     EXPECT_EQ(inside ? inside->word : "", c.word) << c.question;
     EXPECT_EQ(inside ? inside->expression : "", c.expression) << c.question;
   }
