@@ -409,13 +409,14 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   // The formatting around the question is taken off before anything reads
   // it, the documented forms too: "**What is 20% of 150?**" is that
   // documented question, whose "?" the filler trims.
-  const std::vector<Token> written = ask_unwrapped(std::move(typed));
+  std::vector<Token> written = ask_unwrapped(std::move(typed));
   auto [start, end] = form_trim_filler(written);
   const std::vector<WrittenExpr> none;  // documented forms are matched token by token
   const Question documented{pack, index, written, std::span<const Token>(written).subspan(start, end - start), none};
   std::vector<FormMatch> matches = match_forms(documented);
   if (!matches.empty()) return {form_outcome(documented, matches)};
-  const QuestionTokens question = read_question_tokens(tokens_as_read(written));
+  // Past the documented forms, the tokens as written are read no more.
+  const QuestionTokens question = read_question_tokens(tokens_as_read(std::move(written)));
   const std::span<const Token> tokens = question.tokens;
   std::tie(start, end) = form_trim_filler(tokens, question.ends);
   ExprSteps steps;

@@ -622,8 +622,8 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
   return out;
 }
 
-std::vector<Token> tokens_as_read(std::span<const Token> tokens) {
-  std::vector<Token> read = columns_as_rows(std::vector<Token>(tokens.begin(), tokens.end()));
+std::vector<Token> tokens_as_read(std::vector<Token> tokens) {
+  std::vector<Token> read = columns_as_rows(std::move(tokens));
   read = where_it_starts(std::move(read), signs_as_numbers, [](std::span<const Token> t, size_t i) {
     return sign_written_apart(t, i) || sign_word(t, i).has_value();
   });

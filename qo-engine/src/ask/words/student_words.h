@@ -22,6 +22,6 @@ std::vector<Token> percent_words_as_signs(std::span<const Token> tokens);
 // and "g of f of x" are "g(f(x))"), and an operation written in words between two operands is its sign: "add 3/4 and
 // 5/6" is "3/4 + 5/6", "subtract 5/12 from 3/4" is "3/4 - 5/12", "5/6 divided by 2/3" is "5/6 / 2/3". Applied after the
 // documented questions are matched.
-std::vector<Token> tokens_as_read(std::span<const Token> tokens);
+std::vector<Token> tokens_as_read(std::vector<Token> tokens);
 
 }  // namespace qo
