@@ -466,7 +466,7 @@ Decision read_text(const std::shared_ptr<const Pack>& pack, std::string_view que
     return {base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
                          "Type a question, e.g. one of the documented examples.")};
   std::shared_ptr<const AskIndex> index = ask_index_get(pack);
-  return read_tokens(*pack, *index, percent_words_as_signs(tokens));
+  return read_tokens(*pack, *index, percent_words_as_signs(std::move(tokens)));
 }
 
 }  // namespace

@@ -603,23 +603,27 @@ std::vector<Token> where_it_starts(std::vector<Token> tokens, std::vector<Token>
 
 // The word after a number is its sign, not an operation the question asks
 // about.
-std::vector<Token> percent_words_as_signs(std::span<const Token> tokens) {
-  std::vector<Token> out;
-  out.reserve(tokens.size());
+std::vector<Token> percent_words_as_signs(std::vector<Token> tokens) {
+  // Read in place: the tokens before `kept` are the ones read, and a sign
+  // takes the place of the words it stands for.
+  size_t kept = 0;
   for (size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
     // Only a word after a number is looked up: most words are after none.
-    const bool after_number = !out.empty() && out.back().kind == TokenKind::Number;
-    const bool per_cent = after_number && word_has_class(t.lower, WordClass::PerUnit) && i + 1 < tokens.size() &&
+    const bool after_number = kept > 0 && tokens[kept - 1].kind == TokenKind::Number;
+    const std::string& lower = tokens[i].lower;
+    const bool per_cent = after_number && word_has_class(lower, WordClass::PerUnit) && i + 1 < tokens.size() &&
                           tokens[i + 1].lower == "cent";
-    if (!after_number || (lexicon_form(t.lower, WordClass::WritesMark) != "%" && !per_cent)) {
-      out.push_back(t);
+    if (!after_number || (lexicon_form(lower, WordClass::WritesMark) != "%" && !per_cent)) {
+      if (kept != i) tokens[kept] = std::move(tokens[i]);
+      ++kept;
       continue;
     }
-    out.push_back({"%", "%", std::nan(""), t.space_before, TokenKind::Symbol});
+    tokens[kept] = Token{"%", "%", std::nan(""), tokens[i].space_before, TokenKind::Symbol};
+    ++kept;
     if (per_cent) ++i;
   }
-  return out;
+  tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(kept), tokens.end());
+  return tokens;
 }
 
 std::vector<Token> tokens_as_read(std::vector<Token> tokens) {

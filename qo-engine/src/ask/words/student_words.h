@@ -13,7 +13,7 @@ namespace qo {
 
 // "15 percent" and "15 per cent" read as "15%". Applied before the
 // documented questions are matched, as the sign itself is.
-std::vector<Token> percent_words_as_signs(std::span<const Token> tokens);
+std::vector<Token> percent_words_as_signs(std::vector<Token> tokens);
 
 // A sign written apart from its number where nothing stands before it to
 // subtract from ("d = - 3", "round - 3.14159"), or written as a word there
