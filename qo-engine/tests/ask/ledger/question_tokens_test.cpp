@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
 #include "ask/words/words.h"
 
 namespace qo {
@@ -85,6 +87,35 @@ TEST(QuestionTokens, TheQuestionsWordsAreTheWordsOfItsTokensInOrder) {
     ASSERT_EQ(q.word_classes.size(), q.words.size()) << question;
     for (size_t i = 0; i < tokens.size(); ++i)
       EXPECT_EQ(texts(q.words_of(i, i + 1)), ask_question_words(std::span(tokens).subspan(i, 1))) << question;
+  }
+}
+
+// Each token's facts, read once, are what reading them again gives: the
+// classes of its lower case and of each word, whether it is a unit, and
+// the unit after a number. Apostrophes, dashes, units written as symbols
+// and as words, and words the lexicon does not hold are where a fact read
+// once could be taken from the wrong form of the word.
+TEST(QuestionTokens, TheFactsReadOnceAreTheFactsReadAgain) {
+  for (const char* question :
+       {"What's the ball's speed at 3 m/s after 2 hours?", "Don't heat the x-ray tube 20 \u00b0C", "5 kg's and 4 kgs",
+        "a 3 mA current for 10 minutes and 2 ms", "blorp 7 zz 1.5 m^2 per s", "what is 2 km/h in m/s?"}) {
+    const std::vector<Token> tokens = ask_tokenize(question);
+    const QuestionTokens q = read_question_tokens(tokens);
+    EXPECT_EQ(q.lower_classes, lexicon_token_classes(tokens)) << question;
+    for (size_t k = 0; k < q.words.size(); ++k)
+      EXPECT_EQ(q.word_classes[k], lexicon_classes(q.words[k])) << question << " word " << q.words[k];
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      if (tokens[i].kind == TokenKind::Word) {
+        EXPECT_EQ(q.token_words[i].unit, ask_is_unit_word(tokens[i])) << question;
+      }
+      const std::optional<UnitSpan> unit =
+          tokens[i].kind == TokenKind::Number ? read_unit_after(tokens, i) : std::nullopt;
+      const UnitSpan* read_once = q.units_after.at(i);
+      ASSERT_EQ(read_once != nullptr, unit.has_value()) << question << " token " << i;
+      if (unit) {
+        EXPECT_EQ(read_once->text, unit->text) << question;
+      }
+    }
   }
 }
 
