@@ -23,7 +23,8 @@
 // or of its sentence, or, after an operation sign, a word no expression
 // reads ("11 - a"). These are no such marks:
 // - a mark with no value right before it ("... kinetic energy? -"), a
-//   separator after a word ("ratio: 3:5", "solve for x:"), and a mark an
+//   separator after a word that is no value's unit ("ratio: 3:5", "solve
+//   for x:"), and a mark an
 //   expression reads (a vector's ",") or a unit after a number reads
 //   ("9.8 m/s^2", "20 km/h");
 // - a sign or a separator before dots, which say the run goes on ("8 + 4 +
@@ -103,10 +104,12 @@ bool closes_value(std::span<const Token> tokens, size_t k) {
 // Whether a value ends right before the mark at `k`: a term or a value
 // with its postfix mark or its unit ("3 m/s -"), `near` being the value
 // with its unit nearest before it. A separator stands after a word as its
-// label ("ratio: 3:5", "solve for x:"), not as a run's.
+// label ("ratio: 3:5", "solve for x:"), not as a run's; a unit written as a
+// word is its value's ("4 m/s :", "2 metres ;").
 bool value_before(std::span<const Token> tokens, size_t k, Joins role, const std::optional<ValueWithUnit>& near) {
+  if (unit_ending_at(near, k)) return true;
   if (role == Joins::Run && tokens[k - 1].kind == TokenKind::Word) return false;
-  return expr_value_ends(tokens, k) || closes_value(tokens, k) || unit_ending_at(near, k);
+  return expr_value_ends(tokens, k) || closes_value(tokens, k);
 }
 
 bool inside_unit(const std::optional<ValueWithUnit>& near, size_t k) { return near && near->end > k; }

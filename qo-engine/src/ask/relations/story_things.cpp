@@ -40,8 +40,11 @@ bool of_at(const Story& s, size_t i) { return i < s.tokens.size() && has_class(s
 
 // A word that may be a thing's: no function or stop word ("of", "by",
 // "up").
+// A position past the last token is none: the callers ask of the token
+// after a value, which may end the question.
 bool thing_word_in(std::span<const Token> tokens, std::span<const TokenWord> words, size_t i) {
-  return tokens[i].kind == TokenKind::Word && !words[i].own.has(WordClass::Function | WordClass::StopWord);
+  return i < tokens.size() && tokens[i].kind == TokenKind::Word &&
+         !words[i].own.has(WordClass::Function | WordClass::StopWord);
 }
 
 bool thing_word(const Story& s, size_t i) { return thing_word_in(s.tokens, s.words, i); }
@@ -93,8 +96,9 @@ std::pair<size_t, size_t> thing_words_from(const Story& s, size_t begin, size_t 
 
 bool noun_word_in(std::span<const Token> tokens, std::span<const TokenWord> words, size_t i) {
   constexpr WordClasses kNouns = WordClass::Story | WordClass::DataNoun;
+  if (!thing_word_in(tokens, words, i)) return false;
   const WordClasses known = words[i].classes & kKnownClasses;
-  return thing_word_in(tokens, words, i) && (known & kNouns) == known;
+  return (known & kNouns) == known;
 }
 
 bool may_be_noun(const Story& s, size_t i) { return noun_word_in(s.tokens, s.words, i); }
@@ -156,8 +160,9 @@ bool states_value(const Story& s, size_t begin, size_t end) {
 // warm oil, which is no water, on any model.
 bool story_noun_in(std::span<const Token> tokens, std::span<const TokenWord> words, size_t i) {
   constexpr WordClasses kStoryWords = WordClass::Story | WordClass::PhysicalVerb;
+  if (!thing_word_in(tokens, words, i)) return false;
   const WordClasses classes = words[i].own & kKnownClasses;
-  return thing_word_in(tokens, words, i) && (classes & kStoryWords) == classes;
+  return (classes & kStoryWords) == classes;
 }
 
 bool story_noun(const Story& s, size_t i) { return story_noun_in(s.tokens, s.words, i); }

@@ -60,6 +60,12 @@ TEST(RelationQuestions, AMarkWithOneSideAfterAValueDoubtsTheReading) {
   } cases[] = {
       {"A 3 kg object moves at 4 m/s -. What is its kinetic energy?", true},
       {"A 3 kg object moves at 4 m/s and. What is its kinetic energy?", true},
+      // A unit written as a word is its value's: a separator after it has
+      // cut off the run's next term as one after a number would.
+      {"A 3 kg object moves at 4 m/s :. What is its kinetic energy?", true},
+      {"A 3 kg object moves at 4 m/s ;. What is its kinetic energy?", true},
+      {"A 3 kg object moves at 4 m/s ,. What is its kinetic energy?", true},
+      {"A 3 kg object moves at 4 m/s, what is its kinetic energy?", false},
       {"A 3 kg object moves at 4 m/s - what is its kinetic energy?", false},
       {"A 3 kg object moves at 4 m/s, and what is its kinetic energy?", false},
       {"A current of 2 A flows through a 5 ohm resistor. What is the voltage? -", false},

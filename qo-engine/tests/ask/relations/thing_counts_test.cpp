@@ -273,5 +273,31 @@ TEST(ThingCounts, ADefaultForABodyReadsTheWordsAfterTheThingsNoun) {
       second_relations_pack());
 }
 
+// A question whose last token ends a value: the rules that read the word
+// after a value (a thing's noun, a plural) find none there. Under the
+// sanitizers a read past the tokens aborts here.
+TEST(ThingCounts, AQuestionThatEndsInAValueIsReadToItsEnd) {
+  for (const char* question : {"voltage 2 A", "What is the density of 2 kg", "A rock moves at 4 m/s",
+                               "Two 3 kg carts move. What is the kinetic energy of each at 4 m/s"}) {
+    const AskReport report = read_question_report(relations_pack(), question);
+    EXPECT_NE(member(report.outcome, "outcome"), R"("SOLVED")") << question;
+  }
+  // Every example of both models, cut off after each of its values.
+  for (const auto& pack : {relations_pack(), second_relations_pack()}) {
+    for (const Relation& relation : pack->relations) {
+      for (const std::string& example : relation.examples) {
+        const QuestionTokens read = read_question_tokens(ask_tokenize(example));
+        for (size_t i = 0; i < read.tokens.size(); ++i) {
+          if (read.tokens[i].kind != TokenKind::Number) continue;
+          const UnitSpan* unit = read.units_after.at(i);
+          const size_t end = i + 1 + (unit != nullptr ? unit->tokens : 0);
+          const std::string cut = tokens_written(read.tokens, 0, end);
+          EXPECT_FALSE(member(read_question_report(pack, cut).outcome, "outcome").empty()) << cut;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qo
