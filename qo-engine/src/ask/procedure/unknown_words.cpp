@@ -47,10 +47,8 @@ bool knows_word(const AskIndex& index, std::string_view word) {
   // other forms are made only for the words they do not.
   const std::string normal = ask_normalize_word(word);
   if (pack_words.contains(std::string(word)) || known(normal) || unit_name_lookup(word)) return true;
-  const std::vector<std::string> lemmas = word_lemmas(word);
-  if (std::any_of(lemmas.begin(), lemmas.end(), known) || known(ask_other_spelling(normal)) ||
-      known(ask_irregular_singular(normal)))
-    return true;
+  const std::vector<std::string> forms = ask_inflected_forms(word, normal);
+  if (std::any_of(forms.begin(), forms.end(), known)) return true;
   const std::vector<std::string>& prefixes = index.word_prefixes();
   return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); });
 }

@@ -159,6 +159,14 @@ std::string ask_other_spelling(std::string_view word) {
   return std::string(other.empty() ? word : other);
 }
 
+std::vector<std::string> ask_inflected_forms(std::string_view word, const std::string& normal) {
+  std::vector<std::string> forms = word_lemmas(word);
+  for (std::string other : {ask_other_spelling(normal), ask_irregular_singular(normal)}) {
+    if (other != normal) forms.push_back(std::move(other));
+  }
+  return forms;
+}
+
 WordSet word_set_from(std::vector<std::string>&& words) {
   WordSet set;
   word_set_extend(set, std::move(words));

@@ -113,6 +113,11 @@ inline std::string_view without_possessive(std::string_view word) {
 // The other spelling of a word spelt two ways ("center" and "centre"), or
 // the word itself.
 std::string ask_other_spelling(std::string_view word);
+// The forms the known-word test reads a word by besides the word itself and
+// its normal form `normal`: the word without each ending of its inflection
+// ("accelerated": "accelerate", "liquids": "liquid"), and the normal
+// form's other spelling and irregular singular where it has them.
+std::vector<std::string> ask_inflected_forms(std::string_view word, const std::string& normal);
 // The word of the set that is `word`, or has its stem; none when none is.
 const std::string* word_set_find_stem(const WordSet& set, const std::string& word);
 inline bool word_set_has_stem(const WordSet& set, const std::string& word) {
