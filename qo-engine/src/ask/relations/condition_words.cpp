@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ask/index/condition_texts.h"
 #include "ask/tokens/lexicon.h"
@@ -34,24 +35,54 @@ bool holds_tag(const std::vector<std::string>& tags, const std::string& tag) {
   return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-// A question's word with its forms as the known-word test makes them: as
-// written, its normal form and its inflected forms.
-using WordForms = std::vector<std::string>;
+// The first two bytes of a word, or its one.
+uint16_t opening(std::string_view word) {
+  if (word.empty()) return 0;
+  return static_cast<uint16_t>(static_cast<unsigned char>(word[0]) << 8 |
+                               (word.size() > 1 ? static_cast<unsigned char>(word[1]) : 0));
+}
 
-std::vector<WordForms> forms_of(std::span<const std::string_view> words) {
-  std::vector<WordForms> forms;
-  forms.reserve(words.size());
-  for (std::string_view word : words) {
+// The openings of the words the question's words are compared with by
+// their forms: the phrase-bound words' normal forms and the nouns and
+// verbs of the assumptions read; sorted.
+std::vector<uint16_t> compared_openings(const RelationTerms& terms, const AskIndex& index, size_t relations) {
+  std::vector<uint16_t> openings;
+  openings.reserve(terms.bound_words.size() + 2 * relations);
+  for (const PhraseWord& bound : terms.bound_words) openings.push_back(opening(bound.normal));
+  for (size_t r = 0; r < relations; ++r) {
+    for (const AssumedHeld& held : index.relation(r).assumed_held) {
+      openings.push_back(opening(held.noun));
+      openings.push_back(opening(held.word));
+    }
+  }
+  std::sort(openings.begin(), openings.end());
+  return openings;
+}
+
+// Every form of a word opens as the word or its normal form does
+// (WordForms), and a normal form opens as its word does but for a letter
+// outside ASCII, which it may name ("σ" is "sigma"). A word that opens as
+// no word compared with them then has none of them among its forms, which
+// are not made (its `word` left empty): most words of a question are such.
+std::vector<WordForms> forms_of(std::span<const std::string_view> words, const std::vector<uint16_t>& compared) {
+  const auto is_compared = [&](std::string_view text) {
+    return std::binary_search(compared.begin(), compared.end(), opening(text));
+  };
+  std::vector<WordForms> forms(words.size());
+  for (size_t k = 0; k < words.size(); ++k) {
+    const std::string_view word = words[k];
+    const bool ascii = word.empty() || static_cast<unsigned char>(word.front()) < 0x80;
+    if (ascii && !is_compared(word)) continue;
     std::string normal = ask_normalize_word(word);
-    WordForms& own = forms.emplace_back(ask_inflected_forms(word, normal));
-    own.emplace_back(word);
-    own.push_back(std::move(normal));
+    if (is_compared(word) || is_compared(normal)) forms[k] = ask_word_forms(word, std::move(normal));
   }
   return forms;
 }
 
 bool has_form(const WordForms& forms, std::string_view form) {
-  return std::find(forms.begin(), forms.end(), form) != forms.end();
+  if (forms.word.empty()) return false;
+  const uint16_t opens = opening(form);
+  return (opens == opening(forms.word) || opens == opening(forms.normal)) && ask_is_word_form(forms, form);
 }
 
 // Whether the question's word at `at` stands in a "context" or "implied"
@@ -67,6 +98,7 @@ void read_words_apart(const QuestionTokens& question, const RelationTerms& terms
                       ConditionWords& out) {
   for (size_t i = 0; i < question.tokens.size(); ++i) {
     for (size_t k = question.words_from[i]; k < question.words_from[i + 1]; ++k) {
+      if (forms[k].word.empty()) continue;
       for (const PhraseWord& bound : terms.bound_words) {
         if (has_form(forms[k], bound.normal) && !inside_a_phrase(question, k, terms.tables))
           out.apart.push_back({question.tokens[i].text, &bound});
@@ -217,7 +249,8 @@ ConditionWords read_condition_words(const QuestionTokens& question, const AskInd
   const bool held = any_relation_holds(index, relations, &RelationRecord::assumed_held);
   if (!bound && !assumed && !held) return out;
   const std::vector<std::string_view> words = words_without_possessives(question);
-  const std::vector<WordForms> forms = bound || held ? forms_of(words) : std::vector<WordForms>();
+  const std::vector<WordForms> forms =
+      bound || held ? forms_of(words, compared_openings(terms, index, relations)) : std::vector<WordForms>();
   if (bound) read_words_apart(question, terms, forms, out);
   if (assumed) read_assumed_away(question, index, relations, words, out);
   if (held) read_assumptions_contradicted(question, index, relations, words, forms, out);

@@ -254,6 +254,12 @@ std::vector<std::string> word_lemmas(std::string_view word) {
   return lemmas;
 }
 
+bool word_has_lemma(std::string_view word, std::string_view lemma) {
+  bool found = false;
+  each_lemma(word, [&](std::string_view form) { found = found || form == lemma; });
+  return found;
+}
+
 WordClasses lexicon_inflection_classes(std::string_view word) {
   WordClasses classes;
   each_lemma(word, [&](std::string_view lemma) { classes = classes | lexicon_classes(lemma); });

@@ -67,6 +67,8 @@ WordClasses lexicon_stem_classes(std::string_view word);
 // "moved" may be "move", "turned" "turn", "using" "use", "masses" "mass",
 // "continuously" "continuous".
 std::vector<std::string> word_lemmas(std::string_view word);
+// Whether `lemma` is one of those forms of the word.
+bool word_has_lemma(std::string_view word, std::string_view lemma);
 // The classes of the word as written or as an inflection of a lexicon word:
 // "moves", "moved" and "moving" are "move", "decays" is "decay"; unlike the
 // stem, an inflection never makes "factorial" of "factor".

@@ -159,12 +159,16 @@ std::string ask_other_spelling(std::string_view word) {
   return std::string(other.empty() ? word : other);
 }
 
-std::vector<std::string> ask_inflected_forms(std::string_view word, const std::string& normal) {
-  std::vector<std::string> forms = word_lemmas(word);
-  for (std::string other : {ask_other_spelling(normal), ask_irregular_singular(normal)}) {
-    if (other != normal) forms.push_back(std::move(other));
-  }
-  return forms;
+WordForms ask_word_forms(std::string_view word, std::string normal) {
+  const std::string_view other = lexicon_form(normal, WordClass::OtherSpelling);
+  const std::string_view singular = lexicon_form(normal, WordClass::IrregularPlural);
+  return {word, std::move(normal), other, singular};
+}
+
+bool ask_is_word_form(const WordForms& forms, std::string_view form) {
+  if (form.empty()) return false;
+  return form == forms.word || form == forms.normal || form == forms.other_spelling || form == forms.singular ||
+         word_has_lemma(forms.word, form);
 }
 
 WordSet word_set_from(std::vector<std::string>&& words) {
