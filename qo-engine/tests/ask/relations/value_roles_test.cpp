@@ -102,6 +102,26 @@ TEST(ValueRoles, AnAssignedValueNamesItsWord) {
   EXPECT_EQ(last_role("The temperature change of 2 kg of water is 10 K.").assigned, "");
 }
 
+// A verb that changes a length or a size, in each of its forms, says that
+// the value right after it, or after the body it acts on, is how much it
+// changed; a verb that changes neither says nothing of the value.
+TEST(ValueRoles, AVerbThatChangesALengthMakesTheValueAfterItAChange) {
+  const char* const forms[] = {"stretch",    "stretches",   "stretched", "stretching", "compress", "compresses",
+                               "compressed", "compressing", "extend",    "extends",    "extended", "extending",
+                               "expand",     "expands",     "expanded",  "expanding",  "contract", "contracts",
+                               "contracted", "contracting", "shrink",    "shrinks",    "shrank",   "shrunk",
+                               "shrinking",  "squeeze",     "squeezes",  "squeezed",   "squeezing"};
+  for (const char* form : forms) {
+    const std::string verb = form;
+    EXPECT_TRUE(last_role("A 2 m rod " + verb + " 0.1 m.").change) << verb;
+    EXPECT_TRUE(last_role("A force " + verb + " a spring 0.1 m.").change) << verb;
+    EXPECT_FALSE(last_role("A 2 m rod " + verb + " to 0.1 m.").change) << verb;
+  }
+  for (const char* verb : {"pulled", "moved", "lifted"}) {
+    EXPECT_FALSE(last_role(std::string("A spring is ") + verb + " 0.1 m.").change) << verb;
+  }
+}
+
 // Refused first for the role the value is read in, whose message quotes
 // the value and the quantity it is read as.
 struct RoleRefused {
