@@ -82,12 +82,14 @@ constexpr Halves halves_of(std::string_view word) {
   return h;
 }
 
-constexpr size_t kSlots = 2048;  // a power of two, over twice the words
+constexpr size_t kSlotBits = 12;
+constexpr size_t kSlots = size_t{1} << kSlotBits;  // over twice the words
 static_assert(kLexicon.size() * 2 < kSlots, "a sparse table finds a word, or no word, in a probe or two");
 
+// The high bits of the product, which every byte of the word reaches.
 constexpr size_t slot_of(const Halves& h) {
   const uint64_t mixed = (h.low * 0x9E3779B97F4A7C15ull) ^ (h.high * 0xC2B2AE3D27D4EB4Full);
-  return static_cast<size_t>(mixed >> 53) & (kSlots - 1);
+  return static_cast<size_t>(mixed >> (64 - kSlotBits));
 }
 
 // The table holds each word's row + 1 (0 for an empty slot), two bytes a
