@@ -80,22 +80,40 @@ bool stops_value_context(std::span<const Token> tokens, const TokenEnds& ends, s
          word_of_class(t, WordClass::ListJoin);
 }
 
-std::vector<ContextWord> value_context_words(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
+std::pair<size_t, size_t> value_context_span(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
                                              size_t unit_tokens) {
-  std::vector<ContextWord> out;
+  size_t first = position;
   size_t words = 0;
   for (size_t i = position; i-- > 0 && words < 6;) {
-    Step step = classify(tokens, ends, i);
+    const Step step = classify(tokens, ends, i);
     if (step == Step::Stop) break;
-    if (step == Step::Skip) continue;
+    first = i;
+    if (step == Step::Word) ++words;
+  }
+  size_t last = position + unit_tokens + 1;
+  words = 0;
+  for (size_t i = last; i < tokens.size() && words < 3; ++i) {
+    const Step step = classify(tokens, ends, i);
+    if (step == Step::Stop) break;
+    last = i + 1;
+    if (step == Step::Word) ++words;
+  }
+  return {first, last};
+}
+
+std::vector<ContextWord> value_context_words(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
+                                             size_t unit_tokens) {
+  const auto [first, last] = value_context_span(tokens, ends, position, unit_tokens);
+  std::vector<ContextWord> out;
+  size_t words = 0;
+  for (size_t i = position; i-- > first;) {
+    if (classify(tokens, ends, i) == Step::Skip) continue;
     add_context_parts(tokens[i], words < 2 ? 1.0f : 0.8f, out);
     ++words;
   }
   words = 0;
-  for (size_t i = position + unit_tokens + 1; i < tokens.size() && words < 3; ++i) {
-    Step step = classify(tokens, ends, i);
-    if (step == Step::Stop) break;
-    if (step == Step::Skip) continue;
+  for (size_t i = position + unit_tokens + 1; i < last; ++i) {
+    if (classify(tokens, ends, i) == Step::Skip) continue;
     add_context_parts(tokens[i], words == 0 ? 1.5f : 0.5f, out);
     ++words;
   }
