@@ -59,38 +59,43 @@ WordRange range_of(std::span<const std::string> words, std::span<const std::stri
   return {begin, begin + part.size()};
 }
 
-// A stated value's dimension, and the words around it: those read to place
-// it, and those its role reads as naming it, past the values and "of"s
-// between ("the temperature of 2 kg of water by 5 K") or after it ("a 10 K
-// temperature rise").
-struct ValueAround {
-  DimVector dimension;
-  std::vector<WordRange> words;
-};
-
-ValueAround value_around(const QuestionTokens& question, const ValueSpan& value, const ValueRole& role) {
-  const UnitSpan* unit = question.units_after.at(value.begin);
-  ValueAround around{unit != nullptr ? unit->unit.dim : DimVector{}, {}};
-  const auto [first, last] =
-      value_context_span(question.tokens, question.ends, value.begin, value.end - value.begin - 1);
-  around.words.push_back({question.words_from[first], question.words_from[last]});
-  for (std::span<const std::string> naming : role.naming) around.words.push_back(range_of(question.words, naming));
-  around.words.push_back(range_of(question.words, role.measures));
-  return around;
+bool overlaps(WordRange range, const NamedQuantity& named) {
+  return range.begin < named.end && named.begin < range.end;
 }
 
-// The values the label's words stand around whose dimension is its kind's.
-std::vector<size_t> values_around(const NamedQuantity& named, const Pack& pack, std::span<const ValueAround> values) {
-  std::vector<size_t> found;
-  const QuantityKind* kind = pack_kind(pack, named.label->kind);
-  if (kind == nullptr) return found;
-  const auto holds_label = [&](WordRange r) { return r.begin < named.end && named.begin < r.end; };
-  for (size_t v = 0; v < values.size(); ++v) {
-    const std::vector<WordRange>& words = values[v].words;
-    if (dim_equal(values[v].dimension, kind->dim) && std::any_of(words.begin(), words.end(), holds_label))
-      found.push_back(v);
+// Whether the label stands in the words around the value: those read to
+// place it, or those its role reads as naming it, past the values and
+// "of"s between ("the temperature of 2 kg of water by 5 K") or after it ("a
+// 10 K temperature rise").
+bool stands_around(const QuestionTokens& question, const ValueSpan& value, const ValueRole& role,
+                   const NamedQuantity& named) {
+  const auto [first, last] =
+      value_context_span(question.tokens, question.ends, value.begin, value.end - value.begin - 1);
+  if (overlaps({question.words_from[first], question.words_from[last]}, named)) return true;
+  if (overlaps(range_of(question.words, role.measures), named)) return true;
+  return std::any_of(role.naming.begin(), role.naming.end(), [&](std::span<const std::string> naming) {
+    return overlaps(range_of(question.words, naming), named);
+  });
+}
+
+DimVector value_dimension(const QuestionTokens& question, const ValueSpan& value) {
+  const UnitSpan* unit = question.units_after.at(value.begin);
+  return unit != nullptr ? unit->unit.dim : DimVector{};
+}
+
+// Each value's place among `values` in the labels of its dimension that
+// stand around it.
+void add_values_around(const QuestionTokens& question, const Pack& pack, std::span<const ValueSpan> values,
+                       std::span<const ValueRole> roles, std::vector<NamedQuantity>& named) {
+  std::vector<const QuantityKind*> kinds;
+  for (const NamedQuantity& quantity : named) kinds.push_back(pack_kind(pack, quantity.label->kind));
+  for (size_t v = 0; v < values.size() && v < roles.size(); ++v) {
+    const DimVector dimension = value_dimension(question, values[v]);
+    for (size_t n = 0; n < named.size(); ++n) {
+      if (kinds[n] == nullptr || !dim_equal(kinds[n]->dim, dimension)) continue;
+      if (stands_around(question, values[v], roles[v], named[n])) named[n].values.push_back(v);
+    }
   }
-  return found;
 }
 
 // Whether every word of [begin, end) stands in the phrase where the
@@ -163,16 +168,13 @@ std::vector<NamedQuantity> read_named_quantities(const QuestionTokens& question,
                                                  std::span<const AssumedAwayWritten> assumed_away) {
   std::vector<NamedQuantity> named = labels_written(question, terms.labels);
   if (named.empty()) return named;
-  std::vector<ValueAround> around;
-  for (size_t v = 0; v < values.size() && v < roles.size(); ++v)
-    around.push_back(value_around(question, values[v], roles[v]));
   for (NamedQuantity& quantity : named) {
     quantity.set_aside = inside_set_aside(assumed_away, question.words, quantity.begin, quantity.end);
     quantity.heats_or_cools = std::all_of(question.word_classes.begin() + static_cast<std::ptrdiff_t>(quantity.begin),
                                           question.word_classes.begin() + static_cast<std::ptrdiff_t>(quantity.end),
                                           [](WordClasses c) { return c.has(WordClass::HeatsOrCools); });
-    quantity.values = values_around(quantity, pack, around);
   }
+  add_values_around(question, pack, values, roles, named);
   return named;
 }
 

@@ -35,10 +35,10 @@ struct NamedQuantity {
   // the question writes them ("with no air resistance", "with heat loss"):
   // those words are read, or doubted, by that assumption's rule.
   bool set_aside = false;
-  // Its words heat or cool the story's body ("as heat flows in"): a
-  // reading that takes a temperature the change would move is doubted for
-  // it (temperature_change.h), and every other reads it as a story that
-  // leaves it as it is.
+  // Its words heat or cool the story's body ("as heat flows in"), which
+  // the rule of a temperature that changes reads (temperature_change.h): it
+  // doubts the readings whose temperature the change would move, and no
+  // other reading's quantities change.
   bool heats_or_cools = false;
   // The stated values it stands around whose dimension is its kind's, by
   // their place among the stated values: "temperature" of "raise the

@@ -35,11 +35,11 @@ enum class Step { Stop, Skip, Word };
 
 // The dots written after a number are the number's ("0.111..."), passed
 // over as its unit is, as is any other mark but the degree sign's word.
+bool passed_over(const Token& t) { return t.kind == TokenKind::Symbol && degree_sign_word(t).empty(); }
+
 Step classify(std::span<const Token> tokens, const TokenEnds& ends, size_t i) {
-  const Token& t = tokens[i];
   if (stops_value_context(tokens, ends, i)) return Step::Stop;
-  if (t.kind == TokenKind::Symbol && degree_sign_word(t).empty()) return Step::Skip;
-  return Step::Word;
+  return passed_over(tokens[i]) ? Step::Skip : Step::Word;
 }
 
 // The pair accepted for each row and each column, with its score.
@@ -106,14 +106,15 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, cons
   const auto [first, last] = value_context_span(tokens, ends, position, unit_tokens);
   std::vector<ContextWord> out;
   size_t words = 0;
+  // No token of the span stops the context: only the marks are passed over.
   for (size_t i = position; i-- > first;) {
-    if (classify(tokens, ends, i) == Step::Skip) continue;
+    if (passed_over(tokens[i])) continue;
     add_context_parts(tokens[i], words < 2 ? 1.0f : 0.8f, out);
     ++words;
   }
   words = 0;
   for (size_t i = position + unit_tokens + 1; i < last; ++i) {
-    if (classify(tokens, ends, i) == Step::Skip) continue;
+    if (passed_over(tokens[i])) continue;
     add_context_parts(tokens[i], words == 0 ? 1.5f : 0.5f, out);
     ++words;
   }
