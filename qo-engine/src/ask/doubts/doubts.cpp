@@ -214,6 +214,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
     {D::TemperatureBeforeChange, "temperature_before_change", "relations",
      "'{}' may be the temperature before '{}' changes it, and this reading takes it for {}",
      "'2 mol of gas at 300 K is warmed' answered at 300 K"},
+    {D::NamedQuantityUnread, "named_quantity_unread", "relations", "the question names '{}', which {} does not read",
+     "'a car with a constant acceleration drives at 20 m/s for 30 s' answered at a constant speed"},
     {D::OperationNotCovered, "operation_not_covered", "question",
      "'{}' is not an operation any capability of this model covers",
      "says why no capability reads a question that asks for an operation"},

@@ -26,6 +26,7 @@
 #include "ask/ledger/value_span.h"
 #include "ask/procedure/reading.h"
 #include "ask/relations/condition_words.h"
+#include "ask/relations/named_quantities.h"
 #include "ask/relations/relation_ledger.h"
 #include "ask/relations/story_things.h"
 #include "ask/relations/temperature_change.h"
@@ -68,6 +69,7 @@ struct QuestionAnalysis {
   std::vector<std::string> further_asked;           // nouns asked besides the first: "... and its momentum"
   ConditionWords conditions;                        // a condition's words written apart from it
   TemperatureChange temperature_change;             // what a word that heats or cools says: "warmed"
+  std::vector<NamedQuantity> named;                 // the quantities its labels name, where they stand
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
 };
