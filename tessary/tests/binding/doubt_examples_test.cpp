@@ -150,6 +150,7 @@ constexpr Example kExamples[] = {
      "A stone is dropped and falls for 3 s with air resistance. What height does it fall?"},
     {"temperature_default_changed", kRelations, "2 mol of gas is warmed in 0.05 m^3. What is the pressure?"},
     {"temperature_before_change", kRelations, "2 mol of gas at 300 K is warmed in 0.05 m^3. What is the pressure?"},
+    {"thing_verb_unread", kRelations, "A braking car drives at 20 m/s for 30 s. How far does it travel?"},
     // Why no capability reads a question: the model's procedures read every
     // question its words find, so only a pack whose candidates are all
     // relations that fail to read it is left with no reading.

@@ -112,6 +112,7 @@ enum class DoubtId : uint8_t {
   AssumedAwayWritten,
   TemperatureDefaultChanged,
   TemperatureBeforeChange,
+  ThingVerbUnread,
   // Why no capability reads a question.
   OperationNotCovered,
 };
