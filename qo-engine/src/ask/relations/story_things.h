@@ -56,9 +56,11 @@ bool is_noun_word(const QuestionTokens& question, size_t i);
 
 // The words of a thing's phrase from its first word, after what leads it
 // (an article, a value, "of"), to its head, the last word before the verb
-// it does: "car" of "a red car drives", "gas" of "3 mol of an ideal gas
-// occupy", "car" of "a skidding 1000 kg car moves", across the value right
-// after its first word. None where the first word may be no thing's.
+// it does: "car" of "a red car drives", "car" of "a skidding 1000 kg car
+// drives", across the value right after its first word. A verb is a word
+// the lexicon gives a verb's class, as written or as an inflection; a verb
+// of none ("occupy", "moves") is read as the phrase's, whose head it then
+// is. None where the first word may be no thing's.
 struct ThingPhrase {
   size_t first = 0;
   size_t head = 0;
