@@ -113,6 +113,7 @@ enum class DoubtId : uint8_t {
   TemperatureDefaultChanged,
   TemperatureBeforeChange,
   NamedQuantityUnread,
+  ThingVerbUnread,
   // Why no capability reads a question.
   OperationNotCovered,
 };

@@ -96,6 +96,7 @@ void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& i
   a.things = read_story_things(question, values, a.terms->label_words, story_subjects);
   add_possessive_things(question, pack, index, a.things);
   a.thing_possessives = possessive_thing_words(question, a.things);
+  a.thing_verbs = read_thing_verbs(question, values, a.things);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
   a.thing_counted =

@@ -30,6 +30,7 @@
 #include "ask/relations/relation_ledger.h"
 #include "ask/relations/story_things.h"
 #include "ask/relations/temperature_change.h"
+#include "ask/relations/thing_verbs.h"
 #include "ask/relations/value_roles.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
@@ -61,6 +62,7 @@ struct QuestionAnalysis {
   std::vector<StoryThing> things;                   // what the story's quantities are of
   std::optional<Doubt> things_untold;               // the story names two things
   std::optional<Doubt> thing_counted;               // the question makes the thing several
+  std::vector<ThingVerb> thing_verbs;               // "braking" of "a braking car", which no class reads
   WordSet thing_possessives;                        // "cart" of "the cart's momentum", of the story's thing
   bool names_subject = false;                       // a name says whose story it is ("Tom has")
   std::vector<size_t> contexts;                     // the "context" terms the question writes, by their place

@@ -265,6 +265,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
     reading.doubts.push_back(std::move(*doubt));
   if (a.things_untold) reading.doubts.push_back(*a.things_untold);
   if (a.thing_counted) reading.doubts.push_back(*a.thing_counted);
+  if (auto doubt = thing_verb_doubt(a.thing_verbs, record)) reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = word_apart_doubt(a.conditions, *a.terms, relation, a.situations, unfilled))
     reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = assumed_away_doubt(a.conditions, position)) reading.doubts.push_back(std::move(*doubt));
