@@ -152,6 +152,9 @@ constexpr Example kExamples[] = {
      "A current of 2 A flows through a 5 ohm non-ohmic resistor. What is the voltage?"},
     {"temperature_default_changed", kRelations, "2 mol of gas is warmed in 0.05 m^3. What is the pressure?"},
     {"temperature_before_change", kRelations, "2 mol of gas at 300 K is warmed in 0.05 m^3. What is the pressure?"},
+    {"named_quantity_unread", kRelations,
+     "A car with a constant acceleration drives at 20 m/s for 30 s. How far does it travel?"},
+    {"thing_verb_unread", kRelations, "A braking car drives at 20 m/s for 30 s. How far does it travel?"},
     // Why no capability reads a question: the model's procedures read every
     // question its words find, so only a pack whose candidates are all
     // relations that fail to read it is left with no reading.

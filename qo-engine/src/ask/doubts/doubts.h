@@ -113,6 +113,8 @@ enum class DoubtId : uint8_t {
   AssumptionContradicted,
   TemperatureDefaultChanged,
   TemperatureBeforeChange,
+  NamedQuantityUnread,
+  ThingVerbUnread,
   // Why no capability reads a question.
   OperationNotCovered,
 };

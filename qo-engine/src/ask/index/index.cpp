@@ -139,12 +139,18 @@ AskIndex ask_index_build(const Pack& pack) {
   for (const Relation& relation : pack.relations) names.push_back(&texts.read(relation.name));
   for (const ProcedureSource& source : sources) names.push_back(source.name);
   for (const Json& form : pack.forms) texts.read_form(form);
+  // The tables are read first: the pack's words take from them only what a
+  // question may write.
+  index.relation_terms_ = std::make_shared<const RelationTerms>(relation_terms_read(pack));
+  index.meaning_changes_ = std::make_shared<const std::vector<MeaningChangeTerm>>(meaning_changes_read(pack.terms));
   // Every text is read: learning the shapes, near half of the build, and
   // gathering the pack's words read nothing the rest makes, so they run
   // beside it, on another thread when one can start.
-  std::future<LearnedBeside> beside = std::async(std::launch::async | std::launch::deferred, [&pack, &texts] {
-    return LearnedBeside{learn_expression_shapes(pack, texts), pack_words(pack, texts)};
-  });
+  std::future<LearnedBeside> beside = std::async(
+      std::launch::async | std::launch::deferred,
+      [&pack, &texts, terms = index.relation_terms_, changes = index.meaning_changes_] {
+        return LearnedBeside{learn_expression_shapes(pack, texts), pack_words(pack, texts, *terms, *changes)};
+      });
   for (size_t r = 0; r < pack.relations.size(); ++r)
     index.entries_.push_back(relation_entry(pack.relations[r], *names[r]));
   for (size_t p = 0; p < pack.procedures.size(); ++p)
@@ -165,9 +171,7 @@ AskIndex ask_index_build(const Pack& pack) {
   for (const Relation& relation : pack.relations) index.relations_.push_back(relation_record(relation));
   for (const ProcedureRecord& record : index.procedures_)
     index.described_words_.insert(record.description_words.begin(), record.description_words.end());
-  index.relation_terms_ = std::make_shared<const RelationTerms>(relation_terms_read(pack));
   index.default_role_words_ = default_role_words(pack, index.relations_, *index.relation_terms_);
-  index.meaning_changes_ = std::make_shared<const std::vector<MeaningChangeTerm>>(meaning_changes_read(pack.terms));
   index.call_words_ = documented_call_words(sources);
   index.marks_ = documented_marks(sources);
   LearnedBeside learned = beside.get();

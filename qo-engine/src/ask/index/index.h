@@ -229,6 +229,10 @@ struct AssumedHeld {
 struct RelationRecord {
   std::vector<WordSet> description_words;
   WordSet words;
+  // Every word its examples write, as written, normalised and as each
+  // form its inflection may be of ("accelerates": "accelerate"): a verb
+  // the relation's stories tell, in any of its forms.
+  WordSet example_forms;
   WordSet value_verbs;
   WordSet assumption_words;
   std::vector<std::pair<std::string, std::string>> possessives;

@@ -19,6 +19,7 @@
 
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
+#include "ask/index/term_tables.h"
 #include "ask/tokens/pack_texts.h"
 #include "ask/tokens/tokens.h"
 
@@ -88,8 +89,11 @@ WordSet documented_marks(const std::vector<ProcedureSource>& sources);
 // ---- The words of the pack (pack_words.cpp) ----
 
 // Every word the pack's texts write, normalised, hyphened words whole and
-// by their parts: once every text of the index is read.
-WordSet pack_words(const Pack& pack, const PackTexts& texts);
+// by their parts: once every text of the index is read. The term tables
+// are read by what each holds (`terms`, `meaning_changes`): their tags and
+// member names are no words.
+WordSet pack_words(const Pack& pack, const PackTexts& texts, const RelationTerms& terms,
+                   std::span<const MeaningChangeTerm> meaning_changes);
 // The phrases of the term tables read as the start of a word.
 std::vector<std::string> pack_word_prefixes(const RelationTerms& terms);
 

@@ -2,6 +2,13 @@
 // knows every word of a question: the texts of the procedures and their
 // documented questions, read once for the index already, and those of the
 // relations, labels and term tables, which only the relation reader reads.
+//
+// Only what the pack writes for a reader of its questions is a source: the
+// phrases, names and descriptions, and the names of kinds and roles. A
+// situation tag ("on_the_moon", "overstretched") is a name the pack's
+// author chose for what a phrase establishes, and a table's member names
+// ("phrase", "unit") are the shape of the pack: a question that writes one
+// writes a word no reading reads, and is refused as any unknown word is.
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,7 +18,6 @@
 #include "ask/index/term_tables.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
-#include "qo/base/json.h"
 
 namespace qo {
 
@@ -42,16 +48,36 @@ void add_symbol_words(std::string_view symbol, WordSet& words) {
   for (const std::string& w : symbol_words(symbol)) words.insert(ask_normalize_word(w));
 }
 
-void add_json_words(const Json& value, WordSet& words) {
-  if (value.is_string()) add_text_words(value.text(), words);
-  if (value.is_array()) {
-    for (const Json& item : value.items()) add_json_words(item, words);
+void add_phrase_words(const std::vector<std::string>& phrase, WordSet& words) {
+  for (const std::string& word : phrase) words.insert(ask_normalize_word(word));
+}
+
+void add_texts_words(const std::vector<std::string>& texts, WordSet& words) {
+  for (const std::string& text : texts) add_text_words(text, words);
+}
+
+// The term tables by what each holds: the phrases a question writes, and
+// the kind and role an implied value is of; never a tag, whether a phrase
+// or a kind establishes it or it sets a default's state.
+void add_term_table_words(const RelationTerms& terms, WordSet& words) {
+  for (const WordingPhrase& wording : terms.wordings) add_phrase_words(wording.words, words);
+  for (const ContextTerm& term : terms.tables.context) add_phrase_words(term.words, words);
+  for (const KindTag& kind_tag : terms.tables.kind_tags) add_symbol_words(kind_tag.kind, words);
+  for (const ImpliedTerm& term : terms.tables.implied) {
+    add_phrase_words(term.words, words);
+    add_symbol_words(term.kind, words);
+    add_symbol_words(term.role, words);
+    add_text_words(term.unit, words);
   }
-  if (value.is_object()) {
-    for (const auto& [name, item] : value.members()) {
-      add_text_words(name, words);
-      add_json_words(item, words);
-    }
+}
+
+// A meaning change's wordings and the words that bound them; its `why` is
+// the author's note to the next author, and its capabilities are keys.
+void add_meaning_change_words(std::span<const MeaningChangeTerm> changes, WordSet& words) {
+  for (const MeaningChangeTerm& change : changes) {
+    for (const std::vector<std::string>& phrase : change.phrases) add_phrase_words(phrase, words);
+    for (const auto* texts : {&change.after, &change.skip, &change.unless_stated, &change.with_any_of})
+      add_texts_words(*texts, words);
   }
 }
 
@@ -70,9 +96,8 @@ void add_relation_words(const Relation& relation, WordSet& words) {
       for (const std::string& word : symbol.default_value->body) add_text_words(word, words);
     }
   }
-  for (const auto* texts : {&relation.assumptions, &relation.examples, &relation.requires_, &relation.excludes}) {
-    for (const std::string& text : *texts) add_text_words(text, words);
-  }
+  add_texts_words(relation.assumptions, words);
+  add_texts_words(relation.examples, words);
 }
 
 // What the texts read for the index leave out: keys, symbols and choices.
@@ -87,7 +112,8 @@ void add_procedure_names(const Procedure& procedure, WordSet& words) {
 
 }  // namespace
 
-WordSet pack_words(const Pack& pack, const PackTexts& texts) {
+WordSet pack_words(const Pack& pack, const PackTexts& texts, const RelationTerms& terms,
+                   std::span<const MeaningChangeTerm> meaning_changes) {
   WordSet words;
   // The texts' tokens outlive the build, and with them the words seen.
   std::unordered_set<std::string_view> seen;
@@ -100,7 +126,8 @@ WordSet pack_words(const Pack& pack, const PackTexts& texts) {
     add_symbol_words(label.role, words);
   }
   for (const auto& [name, kind] : pack.kinds) add_symbol_words(name, words);
-  add_json_words(pack.terms, words);
+  add_term_table_words(terms, words);
+  add_meaning_change_words(meaning_changes, words);
   return words;
 }
 

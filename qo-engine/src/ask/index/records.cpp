@@ -319,6 +319,20 @@ void add_value_verbs(std::span<const Token> tokens, WordSet& verbs) {
   }
 }
 
+// Each word the text writes, each part of a dashed one, as written,
+// normalised and as the forms of its inflection.
+void add_word_forms(std::span<const Token> tokens, WordSet& forms) {
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    ask_each_dash_part(ask_remove_apostrophes(token.lower), [&](std::string_view part) {
+      if (part.empty()) return;
+      forms.emplace(part);
+      forms.insert(ask_normalize_word(part));
+      for (std::string& lemma : word_lemmas(part)) forms.insert(std::move(lemma));
+    });
+  }
+}
+
 // Each possessive the text writes before a word, with that word: "Ohm's
 // law", "the Earth's surface".
 void add_possessives(std::span<const Token> tokens, std::vector<std::pair<std::string, std::string>>& possessives) {
@@ -347,6 +361,7 @@ RelationRecord relation_record(const Relation& relation) {
     const std::vector<Token> tokens = ask_tokenize(example);
     word_set_extend(record.words, index_words(tokens));
     add_value_verbs(tokens, record.value_verbs);
+    add_word_forms(tokens, record.example_forms);
     add_possessives(tokens, record.possessives);
   }
   std::vector<std::string_view> assumptions(relation.assumptions.begin(), relation.assumptions.end());

@@ -82,15 +82,21 @@ void read_stated_values(QuestionAnalysis& a, const QuestionTokens& question, std
   }
 }
 
+std::vector<ValueSpan> stated_spans(const QuestionAnalysis& a) {
+  std::vector<ValueSpan> values;
+  for (const StatedValue& value : a.stated) values.push_back(value.tokens);
+  return values;
+}
+
 // What is read around the values: the things the story names, how many,
 // the words that change a value and the role each value plays.
 void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionTokens& question,
                         std::span<const size_t> story_subjects, std::pair<size_t, size_t> asked_clause) {
-  std::vector<ValueSpan> values;
-  for (const StatedValue& value : a.stated) values.push_back(value.tokens);
+  const std::vector<ValueSpan> values = stated_spans(a);
   a.things = read_story_things(question, values, a.terms->label_words, story_subjects);
   add_possessive_things(question, pack, index, a.things);
   a.thing_possessives = possessive_thing_words(question, a.things);
+  a.thing_verbs = read_thing_verbs(question, values, a.things);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
   a.thing_counted =
@@ -192,6 +198,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   find_asked_label(a);
   find_leftover_words(a);
   a.conditions = read_condition_words(question, index, pack.relations.size());
+  a.named = read_named_quantities(question, pack, *a.terms, stated_spans(a), a.roles, a.conditions.assumed_away);
   return a;
 }
 

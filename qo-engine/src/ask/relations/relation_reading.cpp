@@ -14,6 +14,7 @@
 #include "ask/index/term_tables.h"
 #include "ask/procedure/reading.h"
 #include "ask/relations/condition_words.h"
+#include "ask/relations/named_quantities.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/temperature_change.h"
 #include "ask/tokens/tokens.h"
@@ -30,17 +31,13 @@ namespace {
 constexpr float kAssignmentMargin = 1.25f;
 constexpr float kOnlyGivenOfItsDimension = 1.0f;
 
-bool role_matches_label(const std::string& label_role, const RelationSymbol& symbol) {
-  return label_role == "plain" || symbol.role == label_role;
-}
-
 // The position of the quantity the label names; several are told apart by
 // the asked words their descriptions share, and a tie names none.
 std::optional<size_t> find_target(const Relation& relation, const RelationRecord& record, const QuestionAnalysis& a) {
   std::vector<size_t> matching;
   for (size_t k = 0; k < relation.symbols.size(); ++k) {
     const RelationSymbol& symbol = relation.symbols[k];
-    if (symbol.kind == *a.label.kind && role_matches_label(*a.label.role, symbol)) matching.push_back(k);
+    if (label_names_symbol(*a.label.kind, *a.label.role, symbol)) matching.push_back(k);
   }
   if (matching.empty()) return std::nullopt;
   if (matching.size() == 1) return matching.front();
@@ -268,6 +265,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
     reading.doubts.push_back(std::move(*doubt));
   if (a.things_untold) reading.doubts.push_back(*a.things_untold);
   if (a.thing_counted) reading.doubts.push_back(*a.thing_counted);
+  if (auto doubt = thing_verb_doubt(a.thing_verbs, record)) reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = word_apart_doubt(a.conditions, *a.terms, relation, a.situations, unfilled))
     reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = assumed_away_doubt(a.conditions, position)) reading.doubts.push_back(std::move(*doubt));
@@ -275,6 +273,8 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   if (auto doubt = temperature_default_doubt(a.temperature_change, pack, defaulted))
     reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = temperature_before_doubt(a.temperature_change, pack, relation, filled))
+    reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = named_quantity_doubt(a.named, relation, a.question_words, applied, filled))
     reading.doubts.push_back(std::move(*doubt));
   return reading;
 }

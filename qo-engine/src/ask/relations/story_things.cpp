@@ -330,7 +330,43 @@ bool is_body(const StoryThing& thing, std::span<const std::string> body) {
          holds_word(thing, ask_normalize_word(text_lower(body.back())));
 }
 
+// The classes of the verbs a story tells, as written or as an inflection:
+// "drives", "flows", "heats".
+constexpr WordClasses kVerbClasses =
+    WordClass::StoryVerb | WordClass::PhysicalVerb | WordClass::ChangingVerb | WordClass::HeatsOrCools;
+
+// Whether the word at `i` is the verb a thing's phrase ends before. A
+// verb's form in "-ing" is none: before the noun it tells what the thing
+// does ("a braking car"), and the phrase's head where nothing follows it.
+bool ends_thing_phrase(const QuestionTokens& q, size_t i) {
+  const std::span<const WordPart> parts = q.parts(i);
+  return q.token_words[i].classes.has(kVerbClasses) && !parts.empty() && !is_ing_verb_form(parts.back().written);
+}
+
+// The end of the phrase's words from `k`, the first word never its verb.
+size_t phrase_words_end(const QuestionTokens& q, size_t first, size_t k) {
+  while (k < q.tokens.size() && is_thing_word(q, k) && (k == first || !ends_thing_phrase(q, k))) ++k;
+  return k;
+}
+
+const ValueSpan* value_at(std::span<const ValueSpan> values, size_t i) {
+  auto at = std::find_if(values.begin(), values.end(), [&](const ValueSpan& v) { return v.begin == i; });
+  return at == values.end() ? nullptr : &*at;
+}
+
 }  // namespace
+
+std::optional<ThingPhrase> thing_phrase(const QuestionTokens& question, std::span<const ValueSpan> values,
+                                        size_t first) {
+  size_t end = phrase_words_end(question, first, first);
+  if (end == first) return std::nullopt;
+  // "a skidding 1000 kg car": the value the article's phrase holds before
+  // its noun.
+  const ValueSpan* value = value_at(values, end);
+  if (end == first + 1 && value != nullptr && is_thing_word(question, value->end))
+    end = phrase_words_end(question, first, value->end);
+  return ThingPhrase{first, end - 1};
+}
 
 std::string thing_word_of(const Token& token) { return ask_remove_apostrophes(without_possessive(token.lower)); }
 

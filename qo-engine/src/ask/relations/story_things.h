@@ -54,6 +54,20 @@ bool is_story_noun(const QuestionTokens& question, size_t i);
 // "falls", which tell what a thing does ("a 2 m steel rod warms by 50 K").
 bool is_noun_word(const QuestionTokens& question, size_t i);
 
+// The words of a thing's phrase from its first word, after what leads it
+// (an article, a value, "of"), to its head, the last word before the verb
+// it does: "car" of "a red car drives", "car" of "a skidding 1000 kg car
+// drives", across the value right after its first word. A verb is a word
+// the lexicon gives a verb's class, as written or as an inflection; a verb
+// of none ("occupy", "moves") is read as the phrase's, whose head it then
+// is. None where the first word may be no thing's.
+struct ThingPhrase {
+  size_t first = 0;
+  size_t head = 0;
+};
+std::optional<ThingPhrase> thing_phrase(const QuestionTokens& question, std::span<const ValueSpan> values,
+                                        size_t first);
+
 // The things named around the values (each its number and its unit), at the opening of each sentence, by
 // a verb or a quantity, and joined to those, read by the classes the
 // lexicon gives each word as written; `quantities` are the words that name

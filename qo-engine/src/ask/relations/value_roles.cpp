@@ -205,14 +205,43 @@ bool is_difference(const Pack& pack, const RelationSymbol& symbol) {
   return kind != nullptr && kind->difference;
 }
 
-// Whether the pack has a difference of the symbol's dimension, so that a
-// change of it is that difference's and not the symbol's: a temperature
-// beside a temperature change.
-bool has_difference_of(const Pack& pack, const RelationSymbol& symbol) {
+bool is_label_of(const LabelEntry& label, const RelationSymbol& symbol) {
+  return label.kind == symbol.kind && label.role == symbol.role;
+}
+
+// Whether a word of the label other than a change word or a function word
+// is a word of the quantity's own names, its description or its labels:
+// "temperature" of a "temperature change" or a "temperature gap" and the
+// gas's "absolute temperature", never "extension" and a "height the body is
+// lifted".
+bool shares_a_name(const LabelEntry& label, const RelationSymbol& symbol, std::span<const LabelEntry> labels,
+                   const std::vector<std::string>& description) {
+  const auto own_word = [&](const std::string& word) {
+    if (std::find(description.begin(), description.end(), word) != description.end()) return true;
+    return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& own) {
+      return is_label_of(own, symbol) && std::find(own.words.begin(), own.words.end(), word) != own.words.end();
+    });
+  };
+  return std::any_of(label.words.begin(), label.words.end(), [&](const std::string& word) {
+    return !lexicon_word_classes(word).has(WordClass::Change | WordClass::Function) && own_word(word);
+  });
+}
+
+// Whether the pack has a difference of the symbol's dimension that a label
+// names as the change of the symbol itself, so that a change the words
+// state is that difference's and not the symbol's: a temperature beside a
+// temperature change. A difference of another quantity of the dimension, a
+// spring's extension, says nothing of a height lifted or a distance moved,
+// which a change fills as well as a state does.
+bool names_its_change(const Pack& pack, const RelationSymbol& symbol, std::span<const LabelEntry> labels) {
   const QuantityKind* kind = pack_kind(pack, symbol.kind);
   if (kind == nullptr) return false;
-  return std::any_of(pack.kinds.begin(), pack.kinds.end(),
-                     [&](const auto& other) { return other.second.difference && other.second.dim == kind->dim; });
+  const std::vector<std::string> description = symbol_words(symbol.desc);
+  return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
+    const QuantityKind* of_label = pack_kind(pack, label.kind);
+    return of_label != nullptr && of_label->difference && of_label->dim == kind->dim &&
+           shares_a_name(label, symbol, labels, description);
+  });
 }
 
 bool ends_with(std::span<const std::string> words, std::span<const std::string> phrase) {
@@ -230,9 +259,8 @@ template <typename Fits>
 bool names_quantity(std::span<const std::string> words, const RelationSymbol& symbol,
                     std::span<const LabelEntry> labels, const std::vector<std::string>& description, Fits fits) {
   if (fits(words, description)) return true;
-  return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
-    return label.kind == symbol.kind && label.role == symbol.role && fits(words, label.words);
-  });
+  return std::any_of(labels.begin(), labels.end(),
+                     [&](const LabelEntry& label) { return is_label_of(label, symbol) && fits(words, label.words); });
 }
 
 // "a 10 K temperature rise": the words the value measures are a label of
@@ -282,7 +310,7 @@ std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::spa
     const RelationSymbol* symbol = relation_symbol(relation, *filled[row]);
     if (symbol == nullptr) continue;
     if (!is_difference(pack, *symbol)) {
-      if (role.change && has_difference_of(pack, *symbol))
+      if (role.change && names_its_change(pack, *symbol, labels))
         return doubt(DoubtId::ChangeReadAsState, {role.value, symbol->desc});
       continue;
     }

@@ -1,15 +1,16 @@
 // The role each stated value plays in the story (value_roles.cpp). A
-// quantity whose kind is a difference, a temperature change, is read from a
-// value only where the words say that the value is a change: a temperature
-// a body is at, starts from or is brought to is a state, and "warm 2 kg of
-// water to 40 °C" read as warmed by 40 K answers another question. What the
-// words say of each value is read once per question, from what the ledger
-// finds beside it (ask/ledger/beside.h); a relation reading asks only
-// whether the quantity it fills with a value is a difference and, where the
-// words say no change, whether they name the value by that quantity's own
-// label, description or symbol. It reads no pack text but the relation's
-// and its labels, and holds no words of its own: the words of change are
-// the lexicon's classes.
+// quantity whose kind is a difference, a temperature change or a spring's
+// extension, is read from a value only where the words say that the value
+// is a change: a temperature a body is at, starts from or is brought to is
+// a state, and "warm 2 kg of water to 40 °C" read as warmed by 40 K, or a
+// spring "stretched to 0.1 m" read as extended by 0.1 m, answers another
+// question. What the words say of each value is read once per question,
+// from what the ledger finds beside it (ask/ledger/beside.h); a relation
+// reading asks only whether the quantity it fills with a value is a
+// difference and, where the words say no change, whether they name the
+// value by that quantity's own label, description or symbol. It reads no
+// pack text but the relation's and its labels, and holds no words of its
+// own: the words of change are the lexicon's classes.
 #pragma once
 
 #include <optional>
@@ -34,8 +35,9 @@ struct ValueRole {
   // "through" right before it ("warms by 10 K"), a change word in the words
   // naming it ("a rise of 10 K", "raised 10 °C", "the change in temperature
   // is 10 K") or right after it ("a 10 K rise"), or it stands right after
-  // the body a heating, cooling or raising verb acts on ("warm 2 kg of water
-  // 10 K").
+  // a verb that heats, cools, raises, stretches or compresses, or after the
+  // body the verb acts on ("warm 2 kg of water 10 K", "is stretched 0.1 m",
+  // "stretches a spring 0.1 m").
   bool change = false;
   // Nothing stands between it and the words naming it but "of", an
   // article, a form of "be", "=" or ":", no word close before it says what
@@ -66,8 +68,10 @@ std::vector<ValueRole> read_value_roles(const QuestionTokens& question, std::spa
 // difference where they neither say that it is a change nor name it by
 // that quantity's own label, description or symbol (before it, or after
 // it: "a 50 K temperature rise"); or, where they say a change, into a
-// quantity of a kind that is no difference while the pack has a difference
-// of its dimension ("1 mol of gas heated by 10 K" read as at 10 K).
+// quantity of a kind that is no difference while a label of the pack names
+// a difference of its dimension as that quantity's change ("1 mol of gas
+// heated by 10 K" read as at 10 K, beside a "temperature change"; never a
+// box "lifted by 3 m" beside a spring's extension).
 // `filled` is per stated value the name of the quantity the reading fills
 // with it, or null.
 std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::span<const std::string* const> filled,

@@ -82,12 +82,14 @@ constexpr Halves halves_of(std::string_view word) {
   return h;
 }
 
-constexpr size_t kSlots = 2048;  // a power of two, over twice the words
+constexpr size_t kSlotBits = 12;
+constexpr size_t kSlots = size_t{1} << kSlotBits;  // over twice the words
 static_assert(kLexicon.size() * 2 < kSlots, "a sparse table finds a word, or no word, in a probe or two");
 
+// The high bits of the product, which every byte of the word reaches.
 constexpr size_t slot_of(const Halves& h) {
   const uint64_t mixed = (h.low * 0x9E3779B97F4A7C15ull) ^ (h.high * 0xC2B2AE3D27D4EB4Full);
-  return static_cast<size_t>(mixed >> 53) & (kSlots - 1);
+  return static_cast<size_t>(mixed >> (64 - kSlotBits));
 }
 
 // The table holds each word's row + 1 (0 for an empty slot), two bytes a
@@ -222,8 +224,15 @@ WordClasses lexicon_stem_classes(std::string_view word) {
 
 namespace {
 
+// A consonant a verb doubles before "-ed" and "-ing": "skidded",
+// "running". A vowel, "w", "x" and "y" are never doubled so.
+bool doubles_before_ending(char c) {
+  return c >= 'b' && c <= 'z' && std::string_view("aeiouwxy").find(c) == std::string_view::npos;
+}
+
 // Calls `f` with the word without each ending of an inflection, in order:
-// "roots" gives "root", "compounding" "compound" and "compounde". Most of
+// "roots" gives "root", "compounding" "compound" and "compounde", and a
+// consonant doubled before the ending once ("skidding" "skid"). Most of
 // the forms are a view of the word itself; every reading asks this of
 // every word beside its values, so none is copied where it need not be.
 template <typename F>
@@ -237,12 +246,20 @@ void each_lemma(std::string_view word, F&& f) {
     with_e += added;
     f(std::string_view(with_e));
   };
+  auto without_doubled = [&](std::string_view ending) {
+    if (word.size() < ending.size() + 3 || !word.ends_with(ending)) return;
+    const std::string_view stem = word.substr(0, word.size() - ending.size());
+    const char last = stem.back();
+    if (last == stem[stem.size() - 2] && doubles_before_ending(last)) f(stem.substr(0, stem.size() - 1));
+  };
   without("s", "");
   without("es", "");
   without("d", "");
   without("ed", "");
+  without_doubled("ed");
   without("ing", "");
   without("ing", "e");
+  without_doubled("ing");
   without("ly", "");
 }
 
@@ -258,6 +275,12 @@ bool word_has_lemma(std::string_view word, std::string_view lemma) {
   bool found = false;
   each_lemma(word, [&](std::string_view form) { found = found || form == lemma; });
   return found;
+}
+
+bool is_ing_verb_form(std::string_view word) {
+  constexpr std::string_view kEnding = "ing";
+  if (word.size() < kEnding.size() + 2 || !word.ends_with(kEnding) || find_row(word) != 0) return false;
+  return word.substr(0, word.size() - kEnding.size()).find_first_of("aeiouy") != std::string_view::npos;
 }
 
 WordClasses lexicon_inflection_classes(std::string_view word) {

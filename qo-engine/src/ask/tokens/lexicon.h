@@ -65,10 +65,17 @@ inline bool lexicon_knows(std::string_view word) { return word_has_class(word, k
 WordClasses lexicon_stem_classes(std::string_view word);
 // The word's forms without one ending of its inflection, shortest last:
 // "moved" may be "move", "turned" "turn", "using" "use", "masses" "mass",
-// "continuously" "continuous".
+// "continuously" "continuous", and with a consonant doubled before the
+// ending undone, "skidding" "skid", "stopped" "stop".
 std::vector<std::string> word_lemmas(std::string_view word);
 // Whether `lemma` is one of those forms of the word.
 bool word_has_lemma(std::string_view word, std::string_view lemma);
+// Whether the word is a verb's form in "-ing" by those inflections
+// ("braking", "skidding", "flowing"): the letters before the "ing" hold a
+// vowel, as every verb's do ("string", "spring", "thing" hold none), and
+// the lexicon holds no row of the word as written, which would say what
+// it is ("building", "heating", "following").
+bool is_ing_verb_form(std::string_view word);
 // The classes of the word as written or as an inflection of a lexicon word:
 // "moves", "moved" and "moving" are "move", "decays" is "decay"; unlike the
 // stem, an inflection never makes "factorial" of "factor".

@@ -279,9 +279,11 @@ enum class WordClass : uint8_t {
   // 10 K", "raised 10 °C", "a 10 K drop" (with the inflections the lexicon
   // reads: "rises", "increased").
   Change,
-  // Heats, cools or raises the body it acts on, by a value written right
-  // after that body: "warm 2 kg of water 10 K", "heat a 2 m rod 50 K" (with
-  // the inflections the lexicon reads: "warms", "heated").
+  // Heats, cools or raises the body it acts on, or changes its length or
+  // size, by a value written right after that body or right after the verb:
+  // "warm 2 kg of water 10 K", "heat a 2 m rod 50 K", "stretches a spring
+  // 0.1 m", "is compressed 2 cm" (with the inflections the lexicon reads:
+  // "warms", "heated").
   ChangingVerb,
   // Says what a quantity is at some time, before the value it is then: "now
   // 20 °C", "initially 20 °C", "reaching 40 °C" (with the inflections the

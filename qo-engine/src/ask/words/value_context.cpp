@@ -35,11 +35,11 @@ enum class Step { Stop, Skip, Word };
 
 // The dots written after a number are the number's ("0.111..."), passed
 // over as its unit is, as is any other mark but the degree sign's word.
+bool passed_over(const Token& t) { return t.kind == TokenKind::Symbol && degree_sign_word(t).empty(); }
+
 Step classify(std::span<const Token> tokens, const TokenEnds& ends, size_t i) {
-  const Token& t = tokens[i];
   if (stops_value_context(tokens, ends, i)) return Step::Stop;
-  if (t.kind == TokenKind::Symbol && degree_sign_word(t).empty()) return Step::Skip;
-  return Step::Word;
+  return passed_over(tokens[i]) ? Step::Skip : Step::Word;
 }
 
 // The pair accepted for each row and each column, with its score.
@@ -80,22 +80,41 @@ bool stops_value_context(std::span<const Token> tokens, const TokenEnds& ends, s
          word_of_class(t, WordClass::ListJoin);
 }
 
-std::vector<ContextWord> value_context_words(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
+std::pair<size_t, size_t> value_context_span(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
                                              size_t unit_tokens) {
-  std::vector<ContextWord> out;
+  size_t first = position;
   size_t words = 0;
   for (size_t i = position; i-- > 0 && words < 6;) {
-    Step step = classify(tokens, ends, i);
+    const Step step = classify(tokens, ends, i);
     if (step == Step::Stop) break;
-    if (step == Step::Skip) continue;
+    first = i;
+    if (step == Step::Word) ++words;
+  }
+  size_t last = position + unit_tokens + 1;
+  words = 0;
+  for (size_t i = last; i < tokens.size() && words < 3; ++i) {
+    const Step step = classify(tokens, ends, i);
+    if (step == Step::Stop) break;
+    last = i + 1;
+    if (step == Step::Word) ++words;
+  }
+  return {first, last};
+}
+
+std::vector<ContextWord> value_context_words(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
+                                             size_t unit_tokens) {
+  const auto [first, last] = value_context_span(tokens, ends, position, unit_tokens);
+  std::vector<ContextWord> out;
+  size_t words = 0;
+  // No token of the span stops the context: only the marks are passed over.
+  for (size_t i = position; i-- > first;) {
+    if (passed_over(tokens[i])) continue;
     add_context_parts(tokens[i], words < 2 ? 1.0f : 0.8f, out);
     ++words;
   }
   words = 0;
-  for (size_t i = position + unit_tokens + 1; i < tokens.size() && words < 3; ++i) {
-    Step step = classify(tokens, ends, i);
-    if (step == Step::Stop) break;
-    if (step == Step::Skip) continue;
+  for (size_t i = position + unit_tokens + 1; i < last; ++i) {
+    if (passed_over(tokens[i])) continue;
     add_context_parts(tokens[i], words == 0 ? 1.5f : 0.5f, out);
     ++words;
   }

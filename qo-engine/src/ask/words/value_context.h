@@ -21,6 +21,11 @@ struct ContextWord {
 // number, a list, "and" or a mark that ends a context (`ends`, of the same
 // tokens).
 bool stops_value_context(std::span<const Token> tokens, const TokenEnds& ends, size_t i);
+// The tokens [first, last) whose words are read around the value at
+// `position` whose unit takes `unit_tokens` tokens after it: up to six
+// words before it and three after it, none past a stop.
+std::pair<size_t, size_t> value_context_span(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
+                                             size_t unit_tokens);
 // The words near the value at `position` whose unit takes `unit_tokens`
 // tokens after it: before it nearest first, then after it nearest first.
 std::vector<ContextWord> value_context_words(std::span<const Token> tokens, const TokenEnds& ends, size_t position,

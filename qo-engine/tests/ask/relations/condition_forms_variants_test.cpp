@@ -171,15 +171,15 @@ std::vector<Wording> assumptions_contradicted(const std::shared_ptr<const Pack>&
   std::vector<Wording> wordings;
   for (size_t r = 0; r < pack->relations.size(); ++r) {
     const std::vector<std::string> relation = {pack->relations[r].key};
-    const std::vector<std::string> unchecked = without(asked_alone(*pack), relation);
     for (const AssumedHeld& held : index->relation(r).assumed_held) {
+      // The noun names a quantity, which a relation that does not read it
+      // is refused by; a prefixed adjective is no word the model knows
+      // elsewhere.
       if (held.shape == AssumedHeld::Shape::Unchanging) {
-        for (const std::string& words : changes_written(held))
-          wordings.push_back({words, relation, Expect::AsBefore, Expect::Refused, unchecked});
+        for (const std::string& words : changes_written(held)) wordings.push_back({words, relation, Expect::Unchecked});
         wordings.push_back({"and its " + held.noun + " does not " + held.word, relation, Expect::Unchecked});
         continue;
       }
-      // A prefixed adjective is no word the model knows elsewhere.
       for (const std::string& words : adjectives_negated(held))
         wordings.push_back({words, relation, Expect::Unchecked});
       wordings.push_back(kept_by("and is " + held.word, relation));

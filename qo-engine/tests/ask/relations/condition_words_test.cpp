@@ -458,8 +458,6 @@ TEST(ConditionWords, AnAssumptionContradicted) {
        R"({"I":"2 A","R":"5 ohm"})", "10.0"},
       {"A 3 kg object moves at 4 m/s and its speed changes. What is its kinetic energy?", R"("kinetic_energy")",
        R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
-      {"A net force of 10 N acts on a 2 kg body whose speed changes. What is its acceleration?",
-       R"("newtons_second_law")", R"({"F":"10 N","m":"2 kg"})", "5.0"},
       {"A cart starts at 2 m/s and accelerates at 3 m/s^2 for 4 s, changing its speed. What is its final speed?",
        R"("accelerated_motion")", R"({"u":"2 m/s","a":"3 m/s^2","t":"4 s"})", "14.0"},
   });

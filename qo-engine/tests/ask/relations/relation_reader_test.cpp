@@ -81,7 +81,8 @@ TEST(RelationQuestions, AreAnsweredOrSayWhatTheyLack) {
       {"A decelerating car has a mass of 3 kg and moves at 4 m/s. What is its kinetic energy?", "NEEDS_INPUT",
        R"("kinetic_energy")", R"({"m":"3 kg","v":"4 m/s"})", "<absent>",
        R"("This looks like Kinetic energy, but the question could not be read completely (the wording 'deceler' is )"
-       R"(not read by this reader). Check the inputs and solve it from the form.")"},
+       R"(not read by this reader; 'decelerating' tells what the story's thing does, which this reading does not )"
+       R"(read). Check the inputs and solve it from the form.")"},
       {"The masses [1, 2] move at 4 m/s. What is their kinetic energy?", "NEEDS_INPUT", R"("kinetic_energy")",
        R"({"v":"4 m/s"})", "<absent>",
        R"("This looks like Kinetic energy, but the question could not be read completely (it needs: m; a list of )"

@@ -1,10 +1,13 @@
 // A value placed into a quantity whose kind is a difference, a temperature
-// change, is read as a change only where its words say so: "by" or
-// "through" before it, a change word beside it or naming it, the quantity's
-// own label, description or symbol naming it, or the body a heating verb
-// acts on right before it. A temperature a body is at, starts from or is
-// brought to is a state, which leaves every reading that takes it for the
-// change in doubt; a value of any other kind is read as before.
+// change or a spring's extension, is read as a change only where its words
+// say so: "by" or "through" before it, a change word beside it or naming
+// it, the quantity's own label, description or symbol naming it, or a verb
+// that heats or stretches right before it or before the body it acts on. A
+// temperature a body is at, starts from or is brought to, or a length a
+// spring is stretched to, is a state, which leaves every reading that takes
+// it for the change in doubt; a value of any other kind is read as before,
+// a change among them but where a label of the model names the quantity's
+// own difference (a gas's temperature beside a temperature change).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -100,6 +103,26 @@ TEST(ValueRoles, AnAssignedValueNamesItsWord) {
   EXPECT_EQ(last_role("2 kg of water is heated, dT = 10 K.").assigned, "dT");
   EXPECT_EQ(last_role("2 kg of water is heated, dT: 10 K.").assigned, "dT");
   EXPECT_EQ(last_role("The temperature change of 2 kg of water is 10 K.").assigned, "");
+}
+
+// A verb that changes a length or a size, in each of its forms, says that
+// the value right after it, or after the body it acts on, is how much it
+// changed; a verb that changes neither says nothing of the value.
+TEST(ValueRoles, AVerbThatChangesALengthMakesTheValueAfterItAChange) {
+  const char* const forms[] = {"stretch",    "stretches",   "stretched", "stretching", "compress", "compresses",
+                               "compressed", "compressing", "extend",    "extends",    "extended", "extending",
+                               "expand",     "expands",     "expanded",  "expanding",  "contract", "contracts",
+                               "contracted", "contracting", "shrink",    "shrinks",    "shrank",   "shrunk",
+                               "shrinking",  "squeeze",     "squeezes",  "squeezed",   "squeezing"};
+  for (const char* form : forms) {
+    const std::string verb = form;
+    EXPECT_TRUE(last_role("A 2 m rod " + verb + " 0.1 m.").change) << verb;
+    EXPECT_TRUE(last_role("A force " + verb + " a spring 0.1 m.").change) << verb;
+    EXPECT_FALSE(last_role("A 2 m rod " + verb + " to 0.1 m.").change) << verb;
+  }
+  for (const char* verb : {"pulled", "moved", "lifted"}) {
+    EXPECT_FALSE(last_role(std::string("A spring is ") + verb + " 0.1 m.").change) << verb;
+  }
 }
 
 // Refused first for the role the value is read in, whose message quotes
@@ -291,6 +314,122 @@ TEST(ValueRoles, TheExpansionReadsAChangeAndNoState) {
            kSteelRodExpansion},
       },
       second_relations_pack());
+}
+
+const std::string kSpring = R"({"k":"200 N/m","x":"0.1 m"})";
+const std::string kSpringForce = R"({"F":"20 N","x":"0.1 m"})";
+
+// A spring's extension is a change as a temperature change is: the length
+// it is stretched to is none.
+TEST(ValueRoles, TheExtensionReadsAChangeAndNoState) {
+  const std::string quantity = "extension of the spring";
+  expect_state_refused(
+      {
+          {"A spring with a spring constant of 200 N/m is stretched to 0.1 m. What force stretches it?", "0.1 m",
+           quantity},
+          {"A spring with a spring constant of 200 N/m is stretched from 0.1 m. What force stretches it?", "0.1 m",
+           quantity},
+          {"A spring with a spring constant of 200 N/m is 0.1 m long. What force stretches it?", "0.1 m", quantity},
+          {"A force of 20 N stretches a spring to 0.1 m. What is the spring constant?", "0.1 m", quantity},
+      },
+      second_relations_pack());
+  expect_state_refused(
+      {{"A spring with k = 200 N/m has an extension to 0.1 m. What is its elastic energy?", "0.1 m", quantity}},
+      relations_pack());
+  expect_answered(
+      {
+          {"A spring with a spring constant of 200 N/m is stretched by 0.1 m. What force stretches it?",
+           R"("hookes_law")", kSpring, "20.0"},
+          {"A spring with a spring constant of 200 N/m is stretched 0.1 m. What force stretches it?", R"("hookes_law")",
+           kSpring, "20.0"},
+          {"A spring with a spring constant of 200 N/m is stretched 10 cm. What force stretches it?", R"("hookes_law")",
+           R"({"k":"200 N/m","x":"10 cm"})", "20.0"},
+          {"A spring with a spring constant of 200 N/m stretches 0.1 m. What force stretches it?", R"("hookes_law")",
+           kSpring, "20.0"},
+          {"A force of 20 N stretches a spring 0.1 m. What is the spring constant?", R"("hookes_law")", kSpringForce,
+           "200.0"},
+          {"A force of 20 N gives a spring an extension of 0.1 m. What is the spring constant?", R"("hookes_law")",
+           kSpringForce, "200.0"},
+          {"A force of 20 N gives a spring a 0.1 m extension. What is the spring constant?", R"("hookes_law")",
+           kSpringForce, "200.0"},
+          {"A force of 20 N stretches a spring, x = 0.1 m. What is the spring constant?", R"("hookes_law")",
+           kSpringForce, "200.0"},
+      },
+      second_relations_pack());
+  expect_answered(
+      {
+          {"A spring with k = 200 N/m has an extension of 0.1 m. What is its elastic energy?", R"("elastic_energy")",
+           kSpring, "1.0000000000000002"},
+          {"A spring with k = 200 N/m has x = 0.1 m. What is its elastic energy?", R"("elastic_energy")", kSpring,
+           "1.0000000000000002"},
+      },
+      relations_pack());
+}
+
+// A height lifted and a distance moved are no change of the model's
+// difference of their dimension, a spring's extension: "by" and "through"
+// say how far, as a state does.
+TEST(ValueRoles, ALengthThatIsNoChangeKeepsItsReading) {
+  const std::string box = R"({"m":"2 kg","h":"3 m"})";
+  const std::string lifted = "58.86";  // 2 kg * 9.81 m/s^2 * 3 m
+  const std::string moved = R"({"F":"50 N","d":"4 m"})";
+  expect_answered(
+      {
+          {"A 2 kg box is lifted by 3 m. What is its potential energy?", R"("potential_energy")", box, lifted},
+          {"A 2 kg box is lifted through 3 m. What is its potential energy?", R"("potential_energy")", box, lifted},
+          {"A 2 kg box is raised 3 m. What is its potential energy?", R"("potential_energy")", box, lifted},
+          {"A 2 kg box is raised by 3 m. What is its potential energy?", R"("potential_energy")", box, lifted},
+          {"A 2 kg box rises by 3 m. What is its potential energy?", R"("potential_energy")", box, lifted},
+          {"A 2 kg box is lifted to 3 m. What is its potential energy?", R"("potential_energy")", box, lifted},
+          {"A force of 50 N moves a box by 4 m. How much work is done?", R"("work_done")", moved, "200.0"},
+          {"A force of 50 N moves a box through 4 m. How much work is done?", R"("work_done")", moved, "200.0"},
+      },
+      second_relations_pack());
+}
+
+// A lift's work, whose distance is a length of no difference kind, in a
+// model whose difference of length has the one label given: a change fills
+// the distance unless that label names it, by a word of its own that is no
+// change word and no function word.
+std::shared_ptr<const Pack> lift_model(const std::string& difference_label) {
+  auto pack = pack_load(R"({"kinds": {"energy": {"dim": ["1", "2", "-2"], "unit": "J"},
+      "force": {"dim": ["1", "1", "-2"], "unit": "N"}, "length": {"dim": ["0", "1"], "unit": "m"},
+      "length_difference": {"dim": ["0", "1"], "unit": "m", "difference": true}},
+    "labels": {"work": ["energy", "plain"], "force": ["force", "plain"], "distance": ["length", "plain"],
+               ")" + difference_label +
+                        R"(": ["length_difference", "plain"]},
+    "relations": [{"key": "lift_work", "name": "Work to lift a load", "equation": "W = F*d", "lhs": "W",
+      "dimensions_consistent": true, "order": ["W", "F", "d"],
+      "examples": ["A force of 50 N lifts a load 4 m. How much work is done?"],
+      "symbols": {"W": {"kind": "energy", "desc": "work done"}, "F": {"kind": "force", "desc": "force on the load"},
+                  "d": {"kind": "length", "desc": "distance the load is lifted"}},
+      "residual_terms": [{"s": "W"}, {"*": [{"n": -1}, {"s": "F"}, {"s": "d"}]}], "residual_bounded": [],
+      "forms": {"W": [{"form": {"*": [{"s": "F"}, {"s": "d"}]}, "terms": [], "bounded_terms": []}]}}]})");
+  EXPECT_TRUE(pack) << (pack ? "" : pack.error());
+  return std::make_shared<const Pack>(pack ? std::move(*pack) : Pack{});
+}
+
+TEST(ValueRoles, AChangeIsAStateOnlyOfTheQuantityTheDifferencesLabelNames) {
+  const std::string question = "A force of 50 N lifts a load by 4 m. How much work is done?";
+  struct Case {
+    std::string label;
+    bool names_distance;
+  };
+  const Case cases[] = {
+      {"distance change", true}, {"change in distance", true},
+      {"distance gap", true},    {"change in the distance", true},
+      {"stretch", false},        {"change of the stretch", false},
+      {"rise", false},
+  };
+  for (const Case& c : cases) {
+    const AskReport report = read_question_report(lift_model(c.label), question);
+    if (c.names_distance) {
+      EXPECT_EQ(why_refused(report), "change_read_as_state") << c.label;
+      continue;
+    }
+    EXPECT_EQ(member(report.outcome, "outcome"), R"("SOLVED")") << c.label << ": " << joined(report.doubts);
+    EXPECT_EQ(member(report.outcome, "inputs"), R"({"F":"50 N","d":"4 m"})") << c.label;
+  }
 }
 
 }  // namespace

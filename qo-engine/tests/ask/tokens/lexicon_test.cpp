@@ -105,11 +105,18 @@ TEST(Lexicon, AWordIsFoundAsWrittenOrByItsInflectionNeverByALongerWordsStem) {
     bool as_written;
     bool by_inflection;
   } cases[] = {
-      {"decay", WordClass::Decrease, true, true},       {"decays", WordClass::Decrease, false, true},
-      {"squared", WordClass::Operation, true, true},    {"factor", WordClass::TaskVerb, true, true},
-      {"factorial", WordClass::TaskVerb, false, false}, {"factorial", WordClass::Operation, true, true},
-      {"rounds", WordClass::Rounding, true, true},      {"roundly", WordClass::Rounding, false, true},
+      {"decay", WordClass::Decrease, true, true},
+      {"decays", WordClass::Decrease, false, true},
+      {"squared", WordClass::Operation, true, true},
+      {"factor", WordClass::TaskVerb, true, true},
+      {"factorial", WordClass::TaskVerb, false, false},
+      {"factorial", WordClass::Operation, true, true},
+      {"rounds", WordClass::Rounding, true, true},
+      {"roundly", WordClass::Rounding, false, true},
       {"Round", WordClass::Rounding, false, false},
+      // A consonant doubled before the ending.
+      {"running", WordClass::StoryVerb, false, true},
+      {"spinning", WordClass::Story, false, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(word_has_class(c.word, c.c), c.as_written) << c.word;
@@ -118,6 +125,37 @@ TEST(Lexicon, AWordIsFoundAsWrittenOrByItsInflectionNeverByALongerWordsStem) {
   for (std::string_view word : {"negated", "", "zeta", "decayz"}) {
     EXPECT_TRUE(lexicon_classes(word).empty()) << word;
     EXPECT_TRUE(lexicon_word_classes(word).empty()) << word;
+  }
+}
+
+// A verb's form in "-ing" is told by its inflection alone, whether or not
+// a table holds the verb: a vowel before the "ing", as every verb has, and
+// no row of the lexicon for the word as written, which says what it is.
+TEST(Lexicon, AVerbsFormInIngHasAVowelBeforeItsEndingAndNoRowOfItsOwn) {
+  struct Case {
+    std::string_view word;
+    bool verb_form;
+  } cases[] = {
+      {"braking", true}, {"skidding", true},  {"flowing", true},  {"accelerating", true}, {"flying", true},
+      {"bowling", true}, {"string", false},   {"spring", false},  {"ring", false},        {"thing", false},
+      {"bring", false},  {"building", false}, {"heating", false}, {"following", false},   {"braked", false},
+      {"ing", false},    {"brakings", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_ing_verb_form(c.word), c.verb_form) << c.word;
+}
+
+TEST(Lexicon, ALemmaUndoesAConsonantDoubledBeforeItsEnding) {
+  struct Case {
+    std::string_view word;
+    std::string_view lemma;
+    bool found;
+  } cases[] = {
+      {"skidding", "skid", true}, {"stopped", "stop", true}, {"running", "run", true},
+      {"freeing", "fre", false},  {"sawwing", "saw", false}, {"dressing", "dress", true},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lemmas = word_lemmas(c.word);
+    EXPECT_EQ(std::find(lemmas.begin(), lemmas.end(), c.lemma) != lemmas.end(), c.found) << c.word;
   }
 }
 

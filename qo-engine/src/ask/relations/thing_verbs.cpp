@@ -1,0 +1,66 @@
+// The verbs a story tells before a thing's noun; see thing_verbs.h. The
+// phrase and its head are the story's things' own (thing_phrase), so a word
+// is read here only where a thing's phrase holds it before its noun: after
+// the noun ("a car braking") it is the phrase's head or beyond it, and the
+// rules of what follows a thing read it.
+#include "ask/relations/thing_verbs.h"
+
+#include <algorithm>
+
+#include "ask/tokens/lexicon.h"
+#include "ask/tokens/tokens.h"
+
+namespace qo {
+
+namespace {
+
+// The classes by which the lexicon reads a verb as one a story tells and
+// a relation need not: "running", "flowing", "spinning".
+constexpr WordClasses kStoryVerbClasses = WordClass::Story | WordClass::StoryVerb | WordClass::PhysicalVerb;
+
+// The verb's form in "-ing" at `i`, the last part of a dashed word ("a
+// slow-moving car"), that the lexicon reads as no story's verb.
+const WordPart* unread_verb_form(const QuestionTokens& q, size_t i) {
+  const std::span<const WordPart> parts = q.parts(i);
+  if (parts.empty() || !is_ing_verb_form(parts.back().written)) return nullptr;
+  return parts.back().classes.has(kStoryVerbClasses) ? nullptr : &parts.back();
+}
+
+ThingVerb thing_verb(size_t token, const WordPart& verb) {
+  ThingVerb read{token, verb.written, word_lemmas(verb.written)};
+  read.forms.push_back(verb.written);
+  return read;
+}
+
+bool holds_verb(std::span<const ThingVerb> verbs, size_t token) {
+  return std::any_of(verbs.begin(), verbs.end(), [&](const ThingVerb& v) { return v.token == token; });
+}
+
+}  // namespace
+
+std::vector<ThingVerb> read_thing_verbs(const QuestionTokens& question, std::span<const ValueSpan> values,
+                                        std::span<const StoryThing> things) {
+  std::vector<ThingVerb> verbs;
+  for (const StoryThing& thing : things) {
+    if (thing.refers) continue;
+    const std::optional<ThingPhrase> phrase = thing_phrase(question, values, thing.begin);
+    if (!phrase) continue;
+    for (size_t k = phrase->first; k < phrase->head; ++k) {
+      const WordPart* verb = unread_verb_form(question, k);
+      if (verb != nullptr && !holds_verb(verbs, k)) verbs.push_back(thing_verb(k, *verb));
+    }
+  }
+  std::sort(verbs.begin(), verbs.end(), [](const ThingVerb& a, const ThingVerb& b) { return a.token < b.token; });
+  return verbs;
+}
+
+std::optional<Doubt> thing_verb_doubt(std::span<const ThingVerb> verbs, const RelationRecord& relation) {
+  for (const ThingVerb& verb : verbs) {
+    const bool written = std::any_of(verb.forms.begin(), verb.forms.end(),
+                                     [&](const std::string& form) { return relation.example_forms.contains(form); });
+    if (!written) return doubt(DoubtId::ThingVerbUnread, {verb.word});
+  }
+  return std::nullopt;
+}
+
+}  // namespace qo
