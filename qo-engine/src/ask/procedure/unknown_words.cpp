@@ -186,15 +186,18 @@ bool joins_more(const Token& t) {
 // what its subject got or claims rather than the task: a clause the verb
 // reports ("finds that ..."), another verb told of the subject, of a task,
 // of saying or of getting ("and says x = 6", "and finds", "and gets it
-// wrong"), or a form of "be", "get" or "give" before a value said of what
-// the subject does ("the area is 6"), not in a clause of its own ("the
-// amount when 1000 is invested", "whose length is 6").
+// wrong"), a word that judges what the subject did ("solves it
+// incorrectly", "wrongly"), or a form of "be", "get" or "give" before a
+// value said of what the subject does ("the area is 6"), not in a clause
+// of its own ("the amount when 1000 is invested", "whose length is 6").
 bool reports_result(std::span<const Token> tokens, size_t from, size_t end) {
   constexpr WordClasses kToldVerbs = kTaskVerbs | WordClass::StatementOpener | WordClass::ChangeLink;
   if (word_of_class_at(tokens, from, WordClass::Relative)) return true;
   bool said_of_subject = true;
   for (size_t k = from; k < end; ++k) {
     const Token& t = tokens[k];
+    if (t.kind == TokenKind::Word && lexicon_word_classes(t.lower).has(WordClass::Truth | WordClass::Hedge))
+      return true;
     if (opens_own_clause(t)) {
       said_of_subject = false;
     } else if (joins_more(t)) {

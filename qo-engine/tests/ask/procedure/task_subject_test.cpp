@@ -140,6 +140,7 @@ TEST(TaskSubject, OnlyTheNameAndTheInflectionAreTakenAway) {
       {"Omar solves 2x + 3 = 11 and gets it wrong.", nullptr},
       {"Omar solves 2x + 3 = 11 and says x = 6.", nullptr},
       {"Omar solves 2x + 3 = 11, then checks x = 4.", nullptr},
+      {"Omar solves 2x + 3 = 11 incorrectly.", nullptr},
       {"Omar finds that 2x + 3 = 11 has no root.", nullptr},
       {"Omar finds the root of 2x + 3 = 11 is 6.", nullptr},
       {"Omar finds the root of 2x + 3 = 11 to be 6.", nullptr},
