@@ -155,7 +155,9 @@ std::string_view verb_base_at(std::span<const Token> tokens, size_t i, size_t en
     const std::string_view base = lexicon_third_person_base(written, c);
     return word_has_class(base, WordClass::Question) ? std::string_view() : base;
   };
-  if (i >= end || tokens[i].kind != TokenKind::Word) return {};
+  // A third person ends in "s", with its particle too: most words are
+  // none, and are asked nothing more.
+  if (i >= end || tokens[i].kind != TokenKind::Word || !tokens[i].lower.ends_with('s')) return {};
   if (i + 1 < end && tokens[i + 1].kind == TokenKind::Word) {
     const std::string_view with_particle = verb(tokens[i].lower + " " + tokens[i + 1].lower);
     if (!with_particle.empty()) return with_particle;
@@ -230,6 +232,19 @@ struct ToldTask {
   std::string_view base;
 };
 
+// Whether every name no table knows that opens a sentence before a verb,
+// of a story or of a task, is `name`: a story of two people ("Tom has ...
+// Ann finds ...") tells of neither.
+bool one_subject(const AskIndex& index, std::span<const Token> tokens, std::string_view name) {
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (!name_opens_sentence(tokens, i) || tokens[i].text == name) continue;
+    const bool before_verb =
+        !verb_base_at(tokens, i + 1, tokens.size(), kTaskVerbs).empty() || story_verb_at(tokens, i + 1);
+    if (before_verb && known_to_no_table(index, tokens[i])) return false;
+  }
+  return true;
+}
+
 // The verb's token as the bare task writes it, opening its sentence:
 // "Factor" of "Omar factors".
 Token bare_verb(const Token& name, std::string_view base) {
@@ -267,15 +282,15 @@ std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const To
 // people.
 std::vector<Token> ask_tasks_told_of_subject(const AskIndex& index, std::vector<Token> tokens) {
   std::vector<ToldTask> told;
-  std::string_view name;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (!name_opens_sentence(tokens, i)) continue;
+    if (!opens_sentence(tokens, i)) continue;
     const std::string_view base = verb_base_at(tokens, i + 1, tokens.size(), kTaskVerbs);
-    if ((base.empty() && !story_verb_at(tokens, i + 1)) || !known_to_no_table(index, tokens[i])) continue;
-    if (!name.empty() && name != tokens[i].text) return tokens;
-    name = tokens[i].text;
-    if (!base.empty()) told.push_back({i, i + 2 + (base.find(' ') != std::string_view::npos), base});
+    if (base.empty() || !name_opens_sentence(tokens, i) || !known_to_no_table(index, tokens[i])) continue;
+    told.push_back({i, i + 2 + (base.find(' ') != std::string_view::npos), base});
   }
+  if (told.empty()) return tokens;
+  const std::string_view name = tokens[told.front().name].text;
+  if (!one_subject(index, tokens, name)) return tokens;
   std::erase_if(told, [&](const ToldTask& task) {
     const size_t end = next_clause_end(tokens, task.verb_end);
     return reports_result(tokens, task.verb_end, end) || names_subject_after(tokens, end, name);
