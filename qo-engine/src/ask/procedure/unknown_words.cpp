@@ -8,10 +8,11 @@
 // variable of a read expression, a unit, a point written with its value
 // ("A(1, 2)", "v = <-2, -2>") or a symbol of the capability read. A name
 // no table knows that opens a sentence, followed at once by a story verb
-// ("Tom invests", "Omar solves", "Omar works out"), says only whom the
-// story is about: it is the story's subject, which no reading reads, and
-// before a task or question verb it says only who does the task, which is
-// read as the task itself ("Omar factors ..." as "Factor ...");
+// ("Tom invests", "Omar works out") or a task or question verb in the
+// third person ("Omar factors"), says only whom the story is about: it is
+// the story's subject, which no reading reads, and where its sentence is
+// what the question asks it says only who does the task, which is read as
+// the task itself ("Omar factors ..." as "Factor ...");
 // written anywhere else ("Invest Tom", "2 Tom", "tom invests"), or beside
 // another name that opens a sentence so ("Tom has ... Ann has ..."), it is
 // a word like any other. A word of chat is known only as talk before the
@@ -165,6 +166,13 @@ std::string_view verb_base_at(std::span<const Token> tokens, size_t i, size_t en
   return verb(tokens[i].lower);
 }
 
+// Whether a verb that tells what the one a story is about does stands at
+// `i`: a story verb ("invests"), or a task or question verb in the third
+// person ("factors"), which a story tells as it tells any other.
+bool subject_verb_at(std::span<const Token> tokens, size_t i) {
+  return !verb_base_at(tokens, i, tokens.size(), kTaskVerbs).empty() || story_verb_at(tokens, i);
+}
+
 // Whether a value stands in [from, end): a number or a list.
 bool value_within(std::span<const Token> tokens, size_t from, size_t end) {
   return std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(from),
@@ -213,14 +221,17 @@ bool reports_result(std::span<const Token> tokens, size_t from, size_t end) {
   return false;
 }
 
-// Whether a sentence from `from` on names the subject again or a person:
-// "Is he right?", "Is Omar's answer right?" ask about what the subject did,
-// not for the task's result.
-bool names_subject_after(std::span<const Token> tokens, size_t from, std::string_view name) {
+// Whether the sentences after a task's, from `from` on, ask: a question of
+// their own ("What is x?", "Find its area."), of which the task's sentence
+// is only the story, or one about the subject, by name or as a person
+// ("Is he right?", "Check Omar's work.").
+bool asks_after(std::span<const Token> tokens, size_t from, std::string_view name) {
+  constexpr WordClasses kAsking = WordClass::QuestionVerb | WordClass::TaskVerb | WordClass::WhatIs | WordClass::Person;
   return std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.end(), [&](const Token& t) {
+    if (is_piece_mark(t, "?")) return true;
     if (t.kind != TokenKind::Word) return false;
     const bool the_name = t.text.starts_with(name) && (t.text.size() == name.size() || t.text[name.size()] == '\'');
-    return the_name || word_has_class(t.lower, WordClass::Person);
+    return the_name || word_has_class(t.lower, kAsking);
   });
 }
 
@@ -231,19 +242,6 @@ struct ToldTask {
   size_t verb_end = 0;
   std::string_view base;
 };
-
-// Whether every name no table knows that opens a sentence before a verb,
-// of a story or of a task, is `name`: a story of two people ("Tom has ...
-// Ann finds ...") tells of neither.
-bool one_subject(const AskIndex& index, std::span<const Token> tokens, std::string_view name) {
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (!name_opens_sentence(tokens, i) || tokens[i].text == name) continue;
-    const bool before_verb =
-        !verb_base_at(tokens, i + 1, tokens.size(), kTaskVerbs).empty() || story_verb_at(tokens, i + 1);
-    if (before_verb && known_to_no_table(index, tokens[i])) return false;
-  }
-  return true;
-}
 
 // The verb's token as the bare task writes it, opening its sentence:
 // "Factor" of "Omar factors".
@@ -263,7 +261,7 @@ Token bare_verb(const Token& name, std::string_view base) {
 std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens) {
   std::vector<size_t> subjects;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (!name_opens_sentence(tokens, i) || !story_verb_at(tokens, i + 1)) continue;
+    if (!name_opens_sentence(tokens, i) || !subject_verb_at(tokens, i + 1)) continue;
     if (!known_to_no_table(index, tokens[i])) continue;
     if (!subjects.empty() && tokens[subjects.front()].text != tokens[i].text) return {};
     subjects.push_back(i);
@@ -272,14 +270,14 @@ std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const To
 }
 
 // The tasks told of the one who does them, as the tasks themselves. The
-// story's subject, found as ask_story_subjects finds it, but before a task
-// verb, says only who does the task, so the sentence reads with the name
-// and the verb's inflection taken away and nothing else changed: every step
-// after, the documented questions' match included, reads the bare task
-// and answers or refuses it as it would that. A sentence that tells what
-// the subject got or claims, or one a later sentence asks about the
-// subject of, is no task set and stays as written, as do names of two
-// people.
+// story's subject before a task verb, where that sentence is what the
+// question asks, says only who does the task, so the sentence reads with
+// the name and the verb's inflection taken away and nothing else changed:
+// every step after, the documented questions' match included, reads the
+// bare task and answers or refuses it as it would that. A sentence that
+// tells what the subject got or claims, one a later sentence asks after
+// (of its own or about the subject) and a story of two people stay as
+// written; the name is then the story's subject, if any.
 std::vector<Token> ask_tasks_told_of_subject(const AskIndex& index, std::vector<Token> tokens) {
   std::vector<ToldTask> told;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -288,12 +286,12 @@ std::vector<Token> ask_tasks_told_of_subject(const AskIndex& index, std::vector<
     if (base.empty() || !name_opens_sentence(tokens, i) || !known_to_no_table(index, tokens[i])) continue;
     told.push_back({i, i + 2 + (base.find(' ') != std::string_view::npos), base});
   }
-  if (told.empty()) return tokens;
+  // A story of two people ("Tom has ... Ann finds ...") has no subject.
+  if (told.empty() || ask_story_subjects(index, tokens).empty()) return tokens;
   const std::string_view name = tokens[told.front().name].text;
-  if (!one_subject(index, tokens, name)) return tokens;
   std::erase_if(told, [&](const ToldTask& task) {
     const size_t end = next_clause_end(tokens, task.verb_end);
-    return reports_result(tokens, task.verb_end, end) || names_subject_after(tokens, end, name);
+    return reports_result(tokens, task.verb_end, end) || asks_after(tokens, std::min(end + 1, tokens.size()), name);
   });
   if (told.empty()) return tokens;
   std::vector<Token> read;

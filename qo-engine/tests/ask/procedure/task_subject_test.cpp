@@ -128,7 +128,7 @@ TEST(TaskSubject, OnlyTheNameAndTheInflectionAreTakenAway) {
       // The task's sentence may follow others, of the same subject too.
       {"A ball moves at 3 m/s. Omar finds its speed.", "A ball moves at 3 m/s. Find its speed."},
       {"Omar has a 2 kg box. Omar finds its weight.", "Omar has a 2 kg box. Find its weight."},
-      {"Omar solves 2x + 3 = 11. What is x?", "Solve 2x + 3 = 11. What is x?"},
+      {"Omar finds 15% of 80. Thanks!", "Find 15% of 80. Thanks!"},
       // A value stated in a clause of its own, and a person named in the
       // task's own sentence, are the task's.
       {"Omar finds the amount when 1000 is invested at 5%.", "Find the amount when 1000 is invested at 5%."},
@@ -145,8 +145,10 @@ TEST(TaskSubject, OnlyTheNameAndTheInflectionAreTakenAway) {
       {"Omar finds the root of 2x + 3 = 11 is 6.", nullptr},
       {"Omar finds the root of 2x + 3 = 11 to be 6.", nullptr},
       {"Omar finds the area of a square whose side is 5 and gets 25.", nullptr},
-      // A later sentence that asks about the subject, by name or as a
-      // person.
+      // A later sentence that asks, of its own or about the subject, by
+      // name or as a person: the task's sentence is its story.
+      {"Omar solves 2x + 3 = 11. What is x?", nullptr},
+      {"Omar factors x^2 + 5x + 6. Expand the factors.", nullptr},
       {"Omar solves 2x + 3 = 11. Is he right?", nullptr},
       {"Omar solves 2x + 3 = 11. Is Omar's answer right?", nullptr},
       {"Omar solves 2x + 3 = 11. Check her work.", nullptr},
@@ -162,6 +164,27 @@ TEST(TaskSubject, OnlyTheNameAndTheInflectionAreTakenAway) {
       {"Tom has a 2 kg box. Ann finds its weight.", nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(told_as_task(c.question)), c.read ? c.read : c.question);
+}
+
+// The story's subject is the name before a task or question verb in the
+// third person as before a story verb, wherever its sentence stands; it is
+// passed over by the unknown-word check and the ledger where the sentence
+// is the story of a later question.
+TEST(TaskSubject, ANameBeforeATaskVerbIsTheStorysSubject) {
+  struct Case {
+    const char* question;
+    std::vector<size_t> subjects;
+  };
+  const Case cases[] = {
+      {"Omar factors x^2 + 5x + 6. What are the factors?", {0}},
+      {"Omar works out 2x + 3 = 11. What is x?", {0}},
+      {"A box is 2 kg. Omar lifts it. Omar raises it by 3 m. What is its potential energy?", {10}},
+      {"Omar factors x^2 + 5x + 6. Ann expands it. What is the result?", {}},
+      {"Omar factored x^2 + 5x + 6. What are the factors?", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ask_story_subjects(*ask_index_get(relations_pack()), ask_tokenize(c.question)), c.subjects) << c.question;
+  }
 }
 
 }  // namespace

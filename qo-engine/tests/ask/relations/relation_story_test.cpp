@@ -465,6 +465,11 @@ TEST(RelationStory, ATaskToldOfItsSubjectIsTheTaskItself) {
         "Omar finds the weight of a 2 kg box is 19.6 N.", "Omar finds the weight of a 2 kg box. Is he right?"}) {
     EXPECT_EQ(read_question(relations_pack(), question).find("answer"), nullptr) << question;
   }
+  // Before a later question, the task's sentence is the story, whose
+  // subject the name is, as before a story verb.
+  expect_answered({{"Omar raises a 2 kg box by 3 m. What is its potential energy?", R"("potential_energy")",
+                    R"({"m":"2 kg","h":"3 m"})", "58.86"}},
+                  second_relations_pack());
 }
 
 // A condition is read where it holds a value the reading places or a
