@@ -136,11 +136,12 @@ bool story_verb_at(std::span<const Token> tokens, size_t i) {
   return with_particle(tokens[i].lower) || std::any_of(lemmas.begin(), lemmas.end(), with_particle);
 }
 
-// Whether the token at `i` is a name that opens a sentence before a word,
-// as the story's subject is written ("Tom invests").
-bool name_opens_sentence(std::span<const Token> tokens, size_t i) {
+// Whether the token at `i` is a word that opens a sentence before another,
+// as the story's subject is written ("Tom invests"), before it is asked
+// whether it is written as a name.
+bool word_opens_sentence(std::span<const Token> tokens, size_t i) {
   return i + 1 < tokens.size() && tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word &&
-         opens_sentence(tokens, i) && written_as_name(tokens[i]);
+         opens_sentence(tokens, i);
 }
 
 // The verbs a subject is set a task by: a task or a question verb ("factors",
@@ -261,8 +262,8 @@ Token bare_verb(const Token& name, std::string_view base) {
 std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens) {
   std::vector<size_t> subjects;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (!name_opens_sentence(tokens, i) || !subject_verb_at(tokens, i + 1)) continue;
-    if (!known_to_no_table(index, tokens[i])) continue;
+    if (!word_opens_sentence(tokens, i) || !subject_verb_at(tokens, i + 1)) continue;
+    if (!written_as_name(tokens[i]) || !known_to_no_table(index, tokens[i])) continue;
     if (!subjects.empty() && tokens[subjects.front()].text != tokens[i].text) return {};
     subjects.push_back(i);
   }
@@ -281,9 +282,9 @@ std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const To
 std::vector<Token> ask_tasks_told_of_subject(const AskIndex& index, std::vector<Token> tokens) {
   std::vector<ToldTask> told;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (!opens_sentence(tokens, i)) continue;
+    if (!word_opens_sentence(tokens, i)) continue;
     const std::string_view base = verb_base_at(tokens, i + 1, tokens.size(), kTaskVerbs);
-    if (base.empty() || !name_opens_sentence(tokens, i) || !known_to_no_table(index, tokens[i])) continue;
+    if (base.empty() || !written_as_name(tokens[i]) || !known_to_no_table(index, tokens[i])) continue;
     told.push_back({i, i + 2 + (base.find(' ') != std::string_view::npos), base});
   }
   // A story of two people ("Tom has ... Ann finds ...") has no subject.

@@ -41,7 +41,7 @@ bool is_asking_verb_token(const Token& token) {
 // who needs it ("Omar needs the distance ...").
 bool opens_asked_clause(std::span<const Token> tokens, size_t i) {
   if (is_verb_token(tokens[i])) return true;
-  return word_of_class(tokens[i], WordClass::Wants) && (i == 0 || ends_clause(tokens, i - 1));
+  return (i == 0 || ends_clause(tokens, i - 1)) && word_of_class(tokens[i], WordClass::Wants);
 }
 
 }  // namespace
