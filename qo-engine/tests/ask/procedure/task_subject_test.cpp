@@ -3,8 +3,9 @@
 // inflection are taken away, every task and question verb of the lexicon
 // in the third person, found by its class, and nothing else changes; and a
 // sentence that tells what the subject got or claims, one a later sentence
-// asks about the subject of, a name some table knows and a story of two
-// people stay as written.
+// asks after (a question of its own, or about the subject), a name some
+// table knows and a story of two people stay as written, the name then the
+// story's subject where it is one.
 #include <gtest/gtest.h>
 
 #include <cmath>
