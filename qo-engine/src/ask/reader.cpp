@@ -409,7 +409,9 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   // The formatting around the question is taken off before anything reads
   // it, the documented forms too: "**What is 20% of 150?**" is that
   // documented question, whose "?" the filler trims.
-  std::vector<Token> written = ask_unwrapped(std::move(typed));
+  // A task told of the one who does it is the task itself, to the
+  // documented questions too: "Omar finds 15% of 80." is "Find 15% of 80.".
+  std::vector<Token> written = ask_tasks_told_of_subject(index, ask_unwrapped(std::move(typed)));
   auto [start, end] = form_trim_filler(written);
   const std::vector<WrittenExpr> none;  // documented forms are matched token by token
   const Question documented{pack, index, written, std::span<const Token>(written).subspan(start, end - start), none};

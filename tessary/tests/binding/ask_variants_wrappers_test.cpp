@@ -14,7 +14,10 @@
 // - "º" after a word rather than a number ("Convert xº 60 to radians"):
 //   never answered;
 // - an equation to solve told of the one who solves it ("Omar solves 2x +
-//   3 = 11. What is x?", "Omar works out ..."): read as the task itself.
+//   3 = 11. What is x?", "Omar works out ..."): read as the task itself;
+// - a task told of the one who does it, in the question's one sentence
+//   ("Omar factors x^2 + 5x + 6."): read as the task itself, to the last
+//   member of the outcome.
 //
 // A question that must never be answered is a doubtful variant: any answer
 // to it is wrong (ask_variants.h). Each kind asks a few of a question's
@@ -22,6 +25,7 @@
 // under the sanitizers too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -166,6 +170,34 @@ std::vector<std::string> subject_questions(const std::string& question, size_t t
   return {verb + question.substr(task.size()) + " What is x?"};
 }
 
+// The task and question verbs the documented questions open with.
+const char* const kOpeningVerbs[] = {"Add",    "Calculate", "Combine", "Compute",  "Convert", "Decompose",
+                                     "Divide", "Expand",    "Express", "Factor",   "Find",    "Multiply",
+                                     "Put",    "Rewrite",   "Round",   "Simplify", "Solve",   "Write"};
+
+// The third person as English writes it: "finds", "simplifies",
+// "expresses".
+std::string third_person(std::string verb) {
+  for (char& c : verb) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (verb.ends_with('y')) return verb.substr(0, verb.size() - 1) + "ies";
+  if (verb.ends_with('s') || verb.ends_with('x') || verb.ends_with("ch") || verb.ends_with("sh")) return verb + "es";
+  return verb + "s";
+}
+
+// A documented task told of the one who does it: "Omar factors x^2 + 5x +
+// 6." of "Factor x^2 + 5x + 6.", a name no table knows in turn. The name
+// and the verb's inflection say only who does the task, so the outcome is
+// the task's own, the documented question's match included.
+std::vector<std::string> told_task_questions(const std::string& question, size_t turn) {
+  const char* const names[] = {"Omar", "Priya", "Blorf"};
+  const size_t space = question.find(' ');
+  const std::string verb = question.substr(0, space);
+  if (space == std::string::npos ||
+      std::find(std::begin(kOpeningVerbs), std::end(kOpeningVerbs), verb) == std::end(kOpeningVerbs))
+    return {};
+  return {names[turn % std::size(names)] + (" " + third_person(verb)) + question.substr(space)};
+}
+
 // ---- Marks and names where they are no wrapper ----
 
 // A mark or a word put close before or after a written number, or after the
@@ -279,6 +311,15 @@ TEST(AskVariants, ATaskToldOfItsSolverIsTheTaskItself) {
   EXPECT_EQ(subject_questions("Solve 2x + 3 = 11.", 1),
             std::vector<std::string>{"Omar works out 2x + 3 = 11. What is x?"});
   expect_read_as_written("subjects", subject_questions, outcome_line);
+}
+
+TEST(AskVariants, ATaskToldOfItsSubjectInOneSentenceIsTheTaskItself) {
+  EXPECT_EQ(told_task_questions("Factor x^2 + 5x + 6.", 0), std::vector<std::string>{"Omar factors x^2 + 5x + 6."});
+  EXPECT_EQ(told_task_questions("Simplify 2/4.", 1), std::vector<std::string>{"Priya simplifies 2/4."});
+  EXPECT_EQ(told_task_questions("Express 0.25 as a fraction.", 2),
+            std::vector<std::string>{"Blorf expresses 0.25 as a fraction."});
+  EXPECT_TRUE(told_task_questions("What is 15% of 80?", 0).empty());
+  expect_read_as_written("told tasks", told_task_questions);
 }
 
 TEST(AskVariants, NoMarkOrNameWhereItIsNoWrapperIsPassedOver) {

@@ -172,9 +172,19 @@ std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, const Question
                                            std::span<const size_t> story_subjects);
 // The positions of the story's subject: a word of two or more letters, the
 // first a capital, that no table knows, that opens a sentence and is
-// followed at once by a story verb ("Tom invests", "Ann has"); none where
-// two different names open sentences so, as a story has one subject.
+// followed at once by a story verb ("Tom invests", "Ann has") or a task or
+// question verb in the third person ("Omar factors"); none where two
+// different names open sentences so, as a story has one subject.
 std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens);
+// The question with each task told of the one who does it read as the task
+// itself: the story's subject before a task or question verb in the third
+// person, or a verb that wants, is taken away with the verb's inflection
+// ("Omar factors x^2 + 5x + 6." is "Factor x^2 + 5x + 6.", "Omar works out
+// ..." "Work out ..."). Not where the sentence tells what the subject got or
+// claims ("and gets x = 6", "finds that", "says", "is 6"), where a later
+// sentence asks, a question of its own ("What is x?") or about the subject
+// ("Is he right?"), nor where two different names open sentences so.
+std::vector<Token> ask_tasks_told_of_subject(const AskIndex& index, std::vector<Token> tokens);
 // Whether the word is a symbol of the capability `key` (a procedure or a
 // relation): "find b" names the side b of a triangle.
 bool capability_names_word(const Pack& pack, const AskIndex& index, std::string_view key, const Token& word);

@@ -8,13 +8,17 @@
 // variable of a read expression, a unit, a point written with its value
 // ("A(1, 2)", "v = <-2, -2>") or a symbol of the capability read. A name
 // no table knows that opens a sentence, followed at once by a story verb
-// ("Tom invests", "Omar solves", "Omar works out"), says only whom the
-// story is about: it is the story's subject, which no reading reads;
+// ("Tom invests", "Omar works out") or a task or question verb in the
+// third person ("Omar factors"), says only whom the story is about: it is
+// the story's subject, which no reading reads, and where its sentence is
+// what the question asks it says only who does the task, which is read as
+// the task itself ("Omar factors ..." as "Factor ...");
 // written anywhere else ("Invest Tom", "2 Tom", "tom invests"), or beside
 // another name that opens a sentence so ("Tom has ... Ann has ..."), it is
 // a word like any other. A word of chat is known only as talk before the
 // task ("can u find 8^(2/3)").
 #include <algorithm>
+#include <cmath>
 
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
@@ -24,6 +28,7 @@
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/words.h"
+#include "qo/base/ascii.h"
 #include "qo/base/text.h"
 #include "qo/pack/units.h"
 
@@ -131,6 +136,123 @@ bool story_verb_at(std::span<const Token> tokens, size_t i) {
   return with_particle(tokens[i].lower) || std::any_of(lemmas.begin(), lemmas.end(), with_particle);
 }
 
+// Whether the token at `i` is a word that opens a sentence before another,
+// as the story's subject is written ("Tom invests"), before it is asked
+// whether it is written as a name.
+bool word_opens_sentence(std::span<const Token> tokens, size_t i) {
+  return i + 1 < tokens.size() && tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word &&
+         opens_sentence(tokens, i);
+}
+
+// The verbs a subject is set a task by: a task or a question verb ("factors",
+// "finds", "works out") or one that wants what follows ("needs"). "What",
+// "how" and "which" ask, but are no one's verbs (verb_base_at).
+constexpr WordClasses kTaskVerbs = WordClass::TaskVerb | WordClass::QuestionVerb | WordClass::Wants;
+
+// A verb of a class of `c` in the third person at `i`, before `end`, as the
+// lexicon writes it bare ("factor", "work out"); empty where none stands
+// there.
+std::string_view verb_base_at(std::span<const Token> tokens, size_t i, size_t end, WordClasses c) {
+  auto verb = [c](std::string_view written) {
+    const std::string_view base = lexicon_third_person_base(written, c);
+    return word_has_class(base, WordClass::Question) ? std::string_view() : base;
+  };
+  // A third person ends in "s", with its particle too: most words are
+  // none, and are asked nothing more.
+  if (i >= end || tokens[i].kind != TokenKind::Word || !tokens[i].lower.ends_with('s')) return {};
+  if (i + 1 < end && tokens[i + 1].kind == TokenKind::Word) {
+    const std::string_view with_particle = verb(tokens[i].lower + " " + tokens[i + 1].lower);
+    if (!with_particle.empty()) return with_particle;
+  }
+  return verb(tokens[i].lower);
+}
+
+// Whether a verb that tells what the one a story is about does stands at
+// `i`: a story verb ("invests"), or a task or question verb in the third
+// person ("factors"), which a story tells as it tells any other.
+bool subject_verb_at(std::span<const Token> tokens, size_t i) {
+  return !verb_base_at(tokens, i, tokens.size(), kTaskVerbs).empty() || story_verb_at(tokens, i);
+}
+
+// Whether a value stands in [from, end): a number or a list.
+bool value_within(std::span<const Token> tokens, size_t from, size_t end) {
+  return std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                     tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const Token& t) { return t.kind == TokenKind::Number || t.kind == TokenKind::List; });
+}
+
+// Whether a word opens a clause of its own, whose verbs are not the
+// subject's: "if", "when", "whose", "that".
+bool opens_own_clause(const Token& t) {
+  return word_of_class(t, WordClass::Condition | WordClass::Question | WordClass::Relative);
+}
+
+// Whether a word joins one more thing said of the subject: "and", "then",
+// ",".
+bool joins_more(const Token& t) {
+  return word_of_class(t, WordClass::ListJoin | WordClass::Joining) || is_one_char(t, ',');
+}
+
+// Whether the rest of a task's sentence, [from, end) after its verb, tells
+// what its subject got or claims rather than the task: a clause the verb
+// reports ("finds that ..."), another verb told of the subject, of a task,
+// of saying or of getting ("and says x = 6", "and finds", "and gets it
+// wrong"), a word that judges what the subject did ("solves it
+// incorrectly", "wrongly"), or a form of "be", "get" or "give" before a
+// value said of what the subject does ("the area is 6"), not in a clause
+// of its own ("the amount when 1000 is invested", "whose length is 6").
+bool reports_result(std::span<const Token> tokens, size_t from, size_t end) {
+  constexpr WordClasses kToldVerbs = kTaskVerbs | WordClass::StatementOpener | WordClass::ChangeLink;
+  if (word_of_class_at(tokens, from, WordClass::Relative)) return true;
+  bool said_of_subject = true;
+  for (size_t k = from; k < end; ++k) {
+    const Token& t = tokens[k];
+    if (t.kind == TokenKind::Word && lexicon_word_classes(t.lower).has(WordClass::Truth | WordClass::Hedge))
+      return true;
+    if (opens_own_clause(t)) {
+      said_of_subject = false;
+    } else if (joins_more(t)) {
+      said_of_subject = true;
+      if (!verb_base_at(tokens, k + 1, end, kToldVerbs).empty()) return true;
+    } else if (said_of_subject && word_of_class(t, WordClass::ChangeLink | WordClass::Equates) &&
+               value_within(tokens, k + 1, end)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the sentences after a task's, from `from` on, ask: a question of
+// their own ("What is x?", "Find its area."), of which the task's sentence
+// is only the story, or one about the subject, by name or as a person
+// ("Is he right?", "Check Omar's work.").
+bool asks_after(std::span<const Token> tokens, size_t from, std::string_view name) {
+  constexpr WordClasses kAsking = WordClass::QuestionVerb | WordClass::TaskVerb | WordClass::WhatIs | WordClass::Person;
+  return std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.end(), [&](const Token& t) {
+    if (is_piece_mark(t, "?")) return true;
+    if (t.kind != TokenKind::Word) return false;
+    const bool the_name = t.text.starts_with(name) && (t.text.size() == name.size() || t.text[name.size()] == '\'');
+    return the_name || word_has_class(t.lower, kAsking);
+  });
+}
+
+// A task's sentence told of its subject: the name's position, where the
+// verb ends and its bare form.
+struct ToldTask {
+  size_t name = 0;
+  size_t verb_end = 0;
+  std::string_view base;
+};
+
+// The verb's token as the bare task writes it, opening its sentence:
+// "Factor" of "Omar factors".
+Token bare_verb(const Token& name, std::string_view base) {
+  std::string lower(base.substr(0, base.find(' ')));
+  std::string text = lower;
+  text[0] = ascii_upper(text[0]);
+  return Token{std::move(lower), std::move(text), std::nan(""), name.space_before, TokenKind::Word};
+}
+
 }  // namespace
 
 // A story has one subject: where its sentences open with two different
@@ -140,14 +262,52 @@ bool story_verb_at(std::span<const Token> tokens, size_t i) {
 std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens) {
   std::vector<size_t> subjects;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    const Token& next = tokens[i + 1];
-    if (tokens[i].kind != TokenKind::Word || next.kind != TokenKind::Word || !opens_sentence(tokens, i)) continue;
-    if (!story_verb_at(tokens, i + 1) || !written_as_name(tokens[i])) continue;
-    if (!known_to_no_table(index, tokens[i])) continue;
+    if (!word_opens_sentence(tokens, i) || !subject_verb_at(tokens, i + 1)) continue;
+    if (!written_as_name(tokens[i]) || !known_to_no_table(index, tokens[i])) continue;
     if (!subjects.empty() && tokens[subjects.front()].text != tokens[i].text) return {};
     subjects.push_back(i);
   }
   return subjects;
+}
+
+// The tasks told of the one who does them, as the tasks themselves. The
+// story's subject before a task verb, where that sentence is what the
+// question asks, says only who does the task, so the sentence reads with
+// the name and the verb's inflection taken away and nothing else changed:
+// every step after, the documented questions' match included, reads the
+// bare task and answers or refuses it as it would that. A sentence that
+// tells what the subject got or claims, one a later sentence asks after
+// (of its own or about the subject) and a story of two people stay as
+// written; the name is then the story's subject, if any.
+std::vector<Token> ask_tasks_told_of_subject(const AskIndex& index, std::vector<Token> tokens) {
+  std::vector<ToldTask> told;
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (!word_opens_sentence(tokens, i)) continue;
+    const std::string_view base = verb_base_at(tokens, i + 1, tokens.size(), kTaskVerbs);
+    if (base.empty() || !written_as_name(tokens[i]) || !known_to_no_table(index, tokens[i])) continue;
+    told.push_back({i, i + 2 + (base.find(' ') != std::string_view::npos), base});
+  }
+  // A story of two people ("Tom has ... Ann finds ...") has no subject.
+  if (told.empty() || ask_story_subjects(index, tokens).empty()) return tokens;
+  const std::string_view name = tokens[told.front().name].text;
+  std::erase_if(told, [&](const ToldTask& task) {
+    const size_t end = next_clause_end(tokens, task.verb_end);
+    return reports_result(tokens, task.verb_end, end) || asks_after(tokens, std::min(end + 1, tokens.size()), name);
+  });
+  if (told.empty()) return tokens;
+  std::vector<Token> read;
+  read.reserve(tokens.size());
+  auto task = told.begin();
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (task == told.end() || i != task->name) {
+      read.push_back(std::move(tokens[i]));
+      continue;
+    }
+    read.push_back(bare_verb(tokens[i], task->base));
+    ++i;
+    ++task;
+  }
+  return read;
 }
 
 std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, const QuestionTokens& question,

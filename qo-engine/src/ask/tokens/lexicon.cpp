@@ -293,6 +293,26 @@ WordClasses lexicon_word_classes(std::string_view word) {
   return lexicon_classes(word) | lexicon_inflection_classes(word);
 }
 
+std::string_view lexicon_third_person_base(std::string_view word, WordClasses c) {
+  const std::string_view verb = word.substr(0, word.find(' '));
+  const std::string_view particle = word.substr(verb.size());
+  if (!verb.ends_with('s')) return {};
+  std::string base;
+  auto of_class = [&](size_t dropped, std::string_view ending) {
+    // No word shorter than three letters has a third person here: "its",
+    // "does", "is" and "as" are words of their own.
+    if (verb.size() < dropped + 3 - ending.size()) return std::string_view();
+    base.assign(verb.substr(0, verb.size() - dropped));
+    base += ending;
+    base += particle;
+    const LexiconWord* found = find_word(base);
+    return found && found->classes.has(c) ? found->word : std::string_view();
+  };
+  std::string_view found = verb.ends_with("ies") ? of_class(3, "y") : std::string_view();
+  if (found.empty() && verb.ends_with("es")) found = of_class(2, "");
+  return found.empty() ? of_class(1, "") : found;
+}
+
 std::optional<size_t> lexicon_scale_power(std::string_view word) {
   const LexiconWord* found = find_word(word);
   if (!found || found->power_of_ten == 0) return std::nullopt;

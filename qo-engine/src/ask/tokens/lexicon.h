@@ -83,6 +83,13 @@ WordClasses lexicon_word_classes(std::string_view word);
 // The classes of the lexicon words the word is an inflection of, without
 // its own: lexicon_word_classes is these and lexicon_classes.
 WordClasses lexicon_inflection_classes(std::string_view word);
+// The lexicon word of a class of `c` whose third person singular the word
+// is: "factors" is "factor", "simplifies" "simplify", "expresses"
+// "express"; a verb said with its particle is inflected in its first word,
+// "works out" "work out". Empty for any other word, the lexicon's own
+// included ("find"), and for one of a word shorter than three letters:
+// "its" is no third person of "it".
+std::string_view lexicon_third_person_base(std::string_view word, WordClasses c);
 // The power of ten of a scale word in the singular ("million": 6).
 std::optional<size_t> lexicon_scale_power(std::string_view word);
 // The word a word written exactly so stands for, when it has a class of

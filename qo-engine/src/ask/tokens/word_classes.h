@@ -93,6 +93,12 @@ enum class WordClass : uint8_t {
   // particle is one row, the two words apart by a space, so that the verb
   // alone is none: "Omar works out", never "Omar works".
   StoryVerb,
+  // Says that the one a story is about wants what follows it, so that it
+  // asks for that as a question verb does where it opens a sentence:
+  // "Omar needs the distance ...", "Omar wants to find ...".
+  Wants,
+  // Names a person a story told of before: "Is he right?", "his answer".
+  Person,
   // Asks for a value written in some form: "write 4500 as a number",
   // "express 0.25 in words".
   RewriteVerb,

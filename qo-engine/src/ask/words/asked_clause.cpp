@@ -35,13 +35,22 @@ bool is_asking_verb_token(const Token& token) {
   return is_question_verb(token.lower) || word_has_class(token.lower, WordClass::WhatIs);
 }
 
+// Whether the asked clause opens at `i`: a question verb, or a verb that
+// wants, which asks for what follows it where it opens a sentence ("Need
+// the distance between (0, 0) and (3, 4)."), as it does a task told of one
+// who needs it ("Omar needs the distance ...").
+bool opens_asked_clause(std::span<const Token> tokens, size_t i) {
+  if (is_verb_token(tokens[i])) return true;
+  return (i == 0 || ends_clause(tokens, i - 1)) && word_of_class(tokens[i], WordClass::Wants);
+}
+
 }  // namespace
 
 std::pair<size_t, size_t> read_asked_clause(std::span<const Token> tokens) {
   if (tokens.empty()) return {0, 0};
   size_t start = 0;
   for (size_t i = tokens.size(); i-- > 0;) {
-    if (is_verb_token(tokens[i])) {
+    if (opens_asked_clause(tokens, i)) {
       start = i;
       break;
     }
@@ -78,7 +87,8 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens, std::pa
       word_has_class(tokens[start + 1].lower, WordClass::DistanceAsked))
     return {"distance"};
   if (auto after = after_how_measure(tokens, start, end)) return read_content_words(tokens, *after, end).head;
-  if (start < tokens.size() && is_verb_token(tokens[start])) return read_content_words(tokens, start + 1, end).head;
+  if (start < tokens.size() && opens_asked_clause(tokens, start))
+    return read_content_words(tokens, start + 1, end).head;
   if (tokens.empty() || tokens[0].kind != TokenKind::Word) return {};
   if (is_statement_opener(tokens[0].lower)) return {};
   return read_content_words(tokens, 0, end).head;

@@ -24,6 +24,7 @@
 #include "qo/base/text.h"
 #include "relation_outcomes.h"
 #include "relations_pack.h"
+#include "second_relations_pack.h"
 
 namespace qo {
 namespace {
@@ -424,6 +425,51 @@ TEST(RelationStory, APhysicalStoryVerbIsNoThingAndNoValue) {
                                  " as a current of 20 mA flows through a 2 k\u03a9 resistor. What is the voltage?";
     expect_answered({{question, R"("ohms_law")", "{\"I\":\"20 mA\",\"R\":\"2 k\u03a9\"}", "40.0"}}, pack);
   }
+}
+
+// A task told of the one who does it is the task itself on the relation
+// route as on the procedure route: the answer, to the last member of the
+// outcome, is the bare task's, on either model. A sentence that tells what
+// the subject got or claims, or one a later sentence asks about the
+// subject of, is never answered.
+TEST(RelationStory, ATaskToldOfItsSubjectIsTheTaskItself) {
+  struct Case {
+    std::shared_ptr<const Pack> pack;
+    const char* told;
+    const char* task;
+  };
+  const Case cases[] = {
+      {relations_pack(), "Omar finds the kinetic energy of a 2 kg ball moving at 3 m/s.",
+       "Find the kinetic energy of a 2 kg ball moving at 3 m/s."},
+      {relations_pack(), "A 2 kg ball moves at 3 m/s. Omar calculates its kinetic energy.",
+       "A 2 kg ball moves at 3 m/s. Calculate its kinetic energy."},
+      {relations_pack(), "Omar determines the force on a 2 kg body accelerating at 3 m/s^2.",
+       "Determine the force on a 2 kg body accelerating at 3 m/s^2."},
+      {relations_pack(), "A stone is dropped from rest and falls for 3 s. Omar works out how far it falls.",
+       "A stone is dropped from rest and falls for 3 s. Work out how far it falls."},
+      {relations_pack(), "Omar needs the weight of a 2 kg box.", "Need the weight of a 2 kg box."},
+      {second_relations_pack(), "Omar finds the momentum of a 3 kg cart moving at 2 m/s.",
+       "Find the momentum of a 3 kg cart moving at 2 m/s."},
+      {second_relations_pack(), "A motor does 600 J of work in 20 s. Omar computes its power.",
+       "A motor does 600 J of work in 20 s. Compute its power."},
+      {second_relations_pack(), "A mains lamp draws 0.5 A at 12 V. Omar wants its electric power.",
+       "A mains lamp draws 0.5 A at 12 V. Want its electric power."},
+  };
+  for (const Case& c : cases) {
+    const Json task = read_question(c.pack, c.task);
+    EXPECT_EQ(member(task, "outcome"), R"("SOLVED")") << c.task;
+    EXPECT_EQ(json_write(read_question(c.pack, c.told)), json_write(task)) << c.told;
+  }
+  for (const char* question :
+       {"Omar finds the weight of a 2 kg box and gets 19.6 N.", "Omar finds that the weight of a 2 kg box is 19.6 N.",
+        "Omar finds the weight of a 2 kg box is 19.6 N.", "Omar finds the weight of a 2 kg box. Is he right?"}) {
+    EXPECT_EQ(read_question(relations_pack(), question).find("answer"), nullptr) << question;
+  }
+  // Before a later question, the task's sentence is the story, whose
+  // subject the name is, as before a story verb.
+  expect_answered({{"Omar raises a 2 kg box by 3 m. What is its potential energy?", R"("potential_energy")",
+                    R"({"m":"2 kg","h":"3 m"})", "58.86"}},
+                  second_relations_pack());
 }
 
 // A condition is read where it holds a value the reading places or a
