@@ -148,6 +148,8 @@ constexpr Example kExamples[] = {
     {"phrase_word_apart", kRelations, "What is the weight of a 70 kg astronaut on the moon's surface?"},
     {"assumed_away_written", kRelations,
      "A stone is dropped and falls for 3 s with air resistance. What height does it fall?"},
+    {"assumption_contradicted", kRelations,
+     "A current of 2 A flows through a 5 ohm non-ohmic resistor. What is the voltage?"},
     {"temperature_default_changed", kRelations, "2 mol of gas is warmed in 0.05 m^3. What is the pressure?"},
     {"temperature_before_change", kRelations, "2 mol of gas at 300 K is warmed in 0.05 m^3. What is the pressure?"},
     {"named_quantity_unread", kRelations,

@@ -110,6 +110,7 @@ enum class DoubtId : uint8_t {
   ChangeReadAsState,
   PhraseWordApart,
   AssumedAwayWritten,
+  AssumptionContradicted,
   TemperatureDefaultChanged,
   TemperatureBeforeChange,
   NamedQuantityUnread,

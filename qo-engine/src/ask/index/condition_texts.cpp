@@ -33,6 +33,26 @@ std::vector<std::string> words_of_text(std::string_view text) {
 
 bool is_function(WordClasses classes) { return classes.has(WordClass::Function | WordClass::StopWord); }
 
+// What may stand before an assumption's noun ("the mass", "its speed"), and
+// what helps the negated verb after it ("does not", "will not"); a form of
+// "be" joins it to an adjective ("is ohmic").
+constexpr WordClasses kBeforeNoun = WordClass::Article | WordClass::PossessivePronoun;
+constexpr WordClasses kHelpsVerb = WordClass::Auxiliary | WordClass::Modal;
+
+// The shape of what follows an assumption's noun, from `link`, its first
+// word after the noun: a helping verb, a negation and a verb ("does not
+// change"), or a form of "be" and an adjective ("is ohmic"), which ends
+// the assumption. An adjective that sets something aside ("is
+// neglected") says nothing holds.
+std::optional<AssumedHeld::Shape> shape_after_noun(std::span<const WordClasses> classes, size_t link) {
+  const size_t rest = classes.size() - link;
+  if (rest == 0 || is_function(classes.back()) || classes.back().has(WordClass::SetsAside)) return std::nullopt;
+  if (rest == 3 && classes[link].has(kHelpsVerb) && classes[link + 1].has(WordClass::Negation))
+    return AssumedHeld::Shape::Unchanging;
+  if (rest == 2 && classes[link].has(WordClass::ChangeLink)) return AssumedHeld::Shape::Adjective;
+  return std::nullopt;
+}
+
 // The texts of the pack that may write a phrase's word outside it, each as
 // its words.
 std::vector<std::vector<std::string>> other_texts(const Pack& pack, const RelationTerms& terms) {
@@ -74,7 +94,7 @@ WordSet words_outside_phrases(const Pack& pack, const RelationTerms& terms) {
 PhraseWord& entry_of(std::vector<PhraseWord>& entries, const std::string& word) {
   auto found = std::find_if(entries.begin(), entries.end(), [&](const PhraseWord& e) { return e.word == word; });
   if (found != entries.end()) return *found;
-  return entries.emplace_back(PhraseWord{word, {}, {}});
+  return entries.emplace_back(PhraseWord{word, ask_normalize_word(word), {}, {}});
 }
 
 void add_unless_present(std::vector<size_t>& places, size_t place) {
@@ -126,6 +146,22 @@ std::optional<size_t> setting_aside(std::span<const WordClasses> classes, size_t
   while (after < classes.size() && classes[after].has(kLinkToSettingAside)) ++after;
   if (after < classes.size() && classes[after].has(WordClass::SetsAside)) return after;
   return std::nullopt;
+}
+
+std::optional<AssumedHeld> assumption_held(std::string_view assumption) {
+  const QuestionTokens read = read_question_tokens(ask_tokenize(assumption));
+  const std::vector<WordClasses>& classes = read.word_classes;
+  size_t noun = 0;
+  while (noun < classes.size() && classes[noun].has(kBeforeNoun)) ++noun;
+  size_t link = noun;
+  while (link < classes.size() && !is_function(classes[link])) ++link;
+  if (link == noun) return std::nullopt;
+  const std::optional<AssumedHeld::Shape> shape = shape_after_noun(classes, link);
+  if (!shape) return std::nullopt;
+  // The noun's head, its last word, is what the question says changes or is
+  // otherwise: "the net force" is a force.
+  return AssumedHeld{*shape, ask_normalize_word(read.words[link - 1]), ask_normalize_word(read.words.back()),
+                     std::string(assumption)};
 }
 
 std::optional<AssumedAway> assumption_set_aside(std::string_view assumption) {

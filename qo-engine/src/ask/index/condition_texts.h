@@ -52,4 +52,12 @@ std::optional<size_t> setting_aside(std::span<const WordClasses> classes, size_t
 // nothing aside ("the resistor is ohmic", "the speed does not change").
 std::optional<AssumedAway> assumption_set_aside(std::string_view assumption);
 
+// What an assumption says holds, where it is written in one of two shapes:
+// a noun, after an article or a possessive, that does not change ("the
+// mass does not change", "its speed will not change"), or that an
+// adjective holds of ("the resistor is ohmic"); none of an assumption of
+// any other shape ("the body is near the surface", "no heat loss", "air
+// resistance is neglected").
+std::optional<AssumedHeld> assumption_held(std::string_view assumption);
+
 }  // namespace qo

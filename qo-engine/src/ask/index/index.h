@@ -203,6 +203,19 @@ struct AssumedAway {
   std::string assumption;
 };
 
+// What an assumption of a relation says holds, in one of the two shapes a
+// question is read to contradict: a quantity that does not change ("the
+// mass does not change": the noun "mass", the verb "change") or a thing an
+// adjective holds of ("the resistor is ohmic": "resistor", "ohmic"); each
+// word in its normal form, and the assumption.
+struct AssumedHeld {
+  enum class Shape : uint8_t { Unchanging, Adjective };
+  Shape shape;
+  std::string noun;
+  std::string word;  // the verb or the adjective
+  std::string assumption;
+};
+
 // What the index derives from one relation: the index words of each of its
 // symbols' descriptions, in the relation's order; the index words of its own
 // texts (its name, its symbols' descriptions and its examples), which say
@@ -212,7 +225,7 @@ struct AssumedAway {
 // which with its own texts say what its thing may be called ("a 2 m steel
 // rod"); the possessives its texts write, each the word it is of and the
 // word after it, lower case ("ohm" and "law" of "Ohm's law"), which name no
-// thing of a story; and what its assumptions set aside.
+// thing of a story; what its assumptions set aside, and what they say holds.
 struct RelationRecord {
   std::vector<WordSet> description_words;
   WordSet words;
@@ -224,6 +237,7 @@ struct RelationRecord {
   WordSet assumption_words;
   std::vector<std::pair<std::string, std::string>> possessives;
   std::vector<AssumedAway> assumed_away;
+  std::vector<AssumedHeld> assumed_held;
 };
 
 // Hashing that finds a std::string key by a std::string_view.

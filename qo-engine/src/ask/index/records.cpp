@@ -376,6 +376,7 @@ RelationRecord relation_record(const Relation& relation) {
   }
   for (const std::string& assumption : relation.assumptions) {
     if (auto away = assumption_set_aside(assumption)) record.assumed_away.push_back(std::move(*away));
+    if (auto held = assumption_held(assumption)) record.assumed_held.push_back(std::move(*held));
   }
   return record;
 }

@@ -69,6 +69,7 @@ std::vector<LabelEntry> labels_in_order(const Pack& pack);
 // have, in words no reading reads.
 struct PhraseWord {
   std::string word;
+  std::string normal;            // its normal form, which another form of it in a question has among its forms
   std::vector<size_t> contexts;  // the context terms whose phrase holds it, by their place
   std::vector<size_t> implied;   // the implied terms whose phrase holds it, by their place
 };

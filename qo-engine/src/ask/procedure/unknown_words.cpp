@@ -50,11 +50,11 @@ bool knows_word(const AskIndex& index, std::string_view word) {
   auto known = [&](const std::string& form) { return lexicon_knows(form) || pack_words.contains(form); };
   // The pack's texts write most of the rest as written or normalised: the
   // other forms are made only for the words they do not.
-  const std::string normal = ask_normalize_word(word);
-  if (pack_words.contains(std::string(word)) || known(normal) || unit_name_lookup(word)) return true;
+  const WordForms forms = ask_word_forms(word, ask_normalize_word(word));
+  if (pack_words.contains(std::string(word)) || known(forms.normal) || unit_name_lookup(word)) return true;
   const std::vector<std::string> lemmas = word_lemmas(word);
-  if (std::any_of(lemmas.begin(), lemmas.end(), known) || known(ask_other_spelling(normal)) ||
-      known(ask_irregular_singular(normal)))
+  if (std::any_of(lemmas.begin(), lemmas.end(), known) || known(std::string(forms.other_spelling)) ||
+      known(std::string(forms.singular)))
     return true;
   const std::vector<std::string>& prefixes = index.word_prefixes();
   return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); });

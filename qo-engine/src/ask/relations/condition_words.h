@@ -1,12 +1,14 @@
 // A condition read whole (condition_words.cpp): the words of a condition
 // the pack writes that a question writes apart from it, where the relation
 // reading would read the condition and cannot read the words. A word of a
-// "context" or "implied" phrase written outside every such phrase the
-// question writes ("on the moon's surface", "comes to rest"), and the
-// words a relation's assumption sets aside written without it ("falls with
-// air resistance" of a fall that assumes none), leave the reading in
-// doubt. Found once per question; each relation reading asks only whether
-// they change it.
+// "context" or "implied" phrase, or another form of it, written outside
+// every such phrase the question writes ("on the moon's surface", "comes
+// to rest", "and then accelerated"), the words a relation's assumption
+// sets aside written without it ("falls with air resistance" of a fall
+// that assumes none), and words that contradict what an assumption says
+// holds ("whose mass changes", "a non-ohmic resistor"), leave the reading
+// in doubt. Found once per question; each relation reading asks only
+// whether they change it.
 #pragma once
 
 #include <cstddef>
@@ -40,9 +42,20 @@ struct AssumedAwayWritten {
   std::optional<size_t> setting_aside;  // the question's word that sets them aside, if any
 };
 
+// Words that contradict what an assumption of a relation says holds: the
+// noun and a form of the verb of "the mass does not change" side by side
+// ("whose mass changes", "changes its speed"), or the adjective of "the
+// resistor is ohmic" with a negating prefix ("non-ohmic").
+struct AssumptionContradicted {
+  size_t relation;  // its position among the pack's relations
+  const AssumedHeld* held;
+  std::string text;  // as written: "mass changes", "non-ohmic"
+};
+
 struct ConditionWords {
   std::vector<WordApart> apart;
   std::vector<AssumedAwayWritten> assumed_away;
+  std::vector<AssumptionContradicted> contradicted;
 };
 
 ConditionWords read_condition_words(const QuestionTokens& question, const AskIndex& index, size_t relations);
@@ -64,6 +77,10 @@ std::optional<Doubt> word_apart_doubt(const ConditionWords& words, const Relatio
 // The doubt on the first words the relation's assumptions set aside that
 // the question writes without setting them aside.
 std::optional<Doubt> assumed_away_doubt(const ConditionWords& words, size_t relation);
+
+// The doubt on the first words that contradict what an assumption of the
+// relation says holds.
+std::optional<Doubt> assumption_contradicted_doubt(const ConditionWords& words, size_t relation);
 
 // The words the relation's assumptions set aside where the question sets
 // them aside too, added to the phrases its reading applies: "if heat loss

@@ -269,6 +269,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   if (auto doubt = word_apart_doubt(a.conditions, *a.terms, relation, a.situations, unfilled))
     reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = assumed_away_doubt(a.conditions, position)) reading.doubts.push_back(std::move(*doubt));
+  if (auto doubt = assumption_contradicted_doubt(a.conditions, position)) reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = temperature_default_doubt(a.temperature_change, pack, defaulted))
     reading.doubts.push_back(std::move(*doubt));
   if (auto doubt = temperature_before_doubt(a.temperature_change, pack, relation, filled))

@@ -271,6 +271,12 @@ std::vector<std::string> word_lemmas(std::string_view word) {
   return lemmas;
 }
 
+bool word_has_lemma(std::string_view word, std::string_view lemma) {
+  bool found = false;
+  each_lemma(word, [&](std::string_view form) { found = found || form == lemma; });
+  return found;
+}
+
 bool is_ing_verb_form(std::string_view word) {
   constexpr std::string_view kEnding = "ing";
   if (word.size() < kEnding.size() + 2 || !word.ends_with(kEnding) || find_row(word) != 0) return false;

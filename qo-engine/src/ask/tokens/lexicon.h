@@ -68,6 +68,8 @@ WordClasses lexicon_stem_classes(std::string_view word);
 // "continuously" "continuous", and with a consonant doubled before the
 // ending undone, "skidding" "skid", "stopped" "stop".
 std::vector<std::string> word_lemmas(std::string_view word);
+// Whether `lemma` is one of those forms of the word.
+bool word_has_lemma(std::string_view word, std::string_view lemma);
 // Whether the word is a verb's form in "-ing" by those inflections
 // ("braking", "skidding", "flowing"): the letters before the "ing" hold a
 // vowel, as every verb's do ("string", "spring", "thing" hold none), and

@@ -328,6 +328,14 @@ enum class WordClass : uint8_t {
   // Says where a change leaves what it changes, before that value: "heated
   // to 400 K", "cooled to 250 K".
   ChangeEnd,
+  // Helps the verb after it, between that verb and its subject, as the
+  // forms of "be" (ChangeLink) and the modals do: "its speed does change",
+  // "the mass has changed".
+  Auxiliary,
+  // Written before an adjective, as one word with it or with a dash, says
+  // that the adjective does not hold: "non-ohmic", "unsteady",
+  // "inconstant".
+  NegatingPrefix,
 };
 
 // A set of classes.
@@ -363,7 +371,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::ChangeEnd) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::NegatingPrefix) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

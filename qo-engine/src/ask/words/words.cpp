@@ -159,6 +159,18 @@ std::string ask_other_spelling(std::string_view word) {
   return std::string(other.empty() ? word : other);
 }
 
+WordForms ask_word_forms(std::string_view word, std::string normal) {
+  const std::string_view other = lexicon_form(normal, WordClass::OtherSpelling);
+  const std::string_view singular = lexicon_form(normal, WordClass::IrregularPlural);
+  return {word, std::move(normal), other, singular};
+}
+
+bool ask_is_word_form(const WordForms& forms, std::string_view form) {
+  if (form.empty()) return false;
+  return form == forms.word || form == forms.normal || form == forms.other_spelling || form == forms.singular ||
+         word_has_lemma(forms.word, form);
+}
+
 WordSet word_set_from(std::vector<std::string>&& words) {
   WordSet set;
   word_set_extend(set, std::move(words));

@@ -113,6 +113,21 @@ inline std::string_view without_possessive(std::string_view word) {
 // The other spelling of a word spelt two ways ("center" and "centre"), or
 // the word itself.
 std::string ask_other_spelling(std::string_view word);
+// The forms the known-word test reads a word by, besides its lemmas
+// (word_lemmas: "accelerated" is "accelerate", "liquids" "liquid"): the
+// word as written, its normal form, and the normal form's other spelling
+// and irregular singular, each empty where it has none. Every form, a lemma
+// too, opens with the first two bytes of the word or of its normal form, or
+// with its one byte.
+struct WordForms {
+  std::string_view word;
+  std::string normal;
+  std::string_view other_spelling;
+  std::string_view singular;
+};
+WordForms ask_word_forms(std::string_view word, std::string normal);
+// Whether `form` is one of the word's forms or lemmas.
+bool ask_is_word_form(const WordForms& forms, std::string_view form);
 // The word of the set that is `word`, or has its stem; none when none is.
 const std::string* word_set_find_stem(const WordSet& set, const std::string& word);
 inline bool word_set_has_stem(const WordSet& set, const std::string& word) {

@@ -1,9 +1,11 @@
 // A condition read whole, on both relation models: the words of a wording
 // the model writes only whole ("on the moon", "from the mains") written
-// apart from it, and the words an assumption sets aside ("air resistance is
-// neglected", "no heat loss") written without it, doubt the readings they
-// would change; written whole, or where the reading reads neither, they
-// change nothing.
+// apart from it, or in another form ("accelerated" of "accelerates"), the
+// words an assumption sets aside ("air resistance is neglected", "no heat
+// loss") written without it, and words that contradict what an assumption
+// says holds ("whose mass changes", "non-ohmic"), doubt the readings they
+// would change; written whole, or where the reading reads none of them,
+// they change nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,6 +116,65 @@ TEST(ConditionWords, EachModelsAssumptionsAreReadFromItsTexts) {
   EXPECT_EQ(set_aside(relations_pack()),
             (std::vector<std::string>{"free_fall: air resistance", "heating: phase change"}));
   EXPECT_EQ(set_aside(second_relations_pack()), (std::vector<std::string>{"melting_heat: heat loss"}));
+}
+
+// An assumption says what holds in one of two shapes the reader reads a
+// question against: a noun that does not change, or an adjective of a
+// noun; each word as its normal form, the noun by its head. Any other
+// shape, and one that sets something aside, says nothing of the kind.
+TEST(ConditionWords, AnAssumptionSaysWhatHolds) {
+  struct Case {
+    std::string assumption;
+    std::string held;  // "unchanging: noun verb" or "adjective: noun adjective"; empty for none
+  };
+  const std::vector<Case> cases = {
+      {"the mass does not change", "unchanging: mass change"},
+      {"its speed will not change", "unchanging: speed change"},
+      {"The net force does not change.", "unchanging: force change"},
+      {"the masses do not change", "unchanging: masse change"},
+      {"the resistor is ohmic", "adjective: resistor ohmic"},
+      {"The gas is ideal.", "adjective: gas ideal"},
+      {"the current is steady", "adjective: current steady"},
+      {"the mass does change", ""},
+      {"the speed is not constant", ""},
+      {"air resistance is neglected", ""},
+      {"friction is negligible", ""},
+      {"no heat loss", ""},
+      {"the body is near the surface", ""},
+      {"the extension is proportional to the force", ""},
+      {"speeds far below the speed of light", ""},
+      {"the spring obeys Hooke's law", ""},
+      {"is ohmic", ""},
+  };
+  for (const Case& c : cases) {
+    const std::optional<AssumedHeld> held = assumption_held(c.assumption);
+    std::string read;
+    if (held) {
+      read = held->shape == AssumedHeld::Shape::Unchanging ? "unchanging: " : "adjective: ";
+      read += held->noun + " " + held->word;
+      EXPECT_EQ(held->assumption, c.assumption);
+    }
+    EXPECT_EQ(read, c.held) << c.assumption;
+  }
+}
+
+TEST(ConditionWords, EachModelsHeldAssumptionsAreReadFromItsTexts) {
+  const auto held = [](const std::shared_ptr<const Pack>& pack) {
+    const std::shared_ptr<const AskIndex> index = ask_index_get(pack);
+    std::vector<std::string> read;
+    for (size_t r = 0; r < pack->relations.size(); ++r) {
+      for (const AssumedHeld& h : index->relation(r).assumed_held)
+        read.push_back(pack->relations[r].key + ": " + h.noun + " " + h.word);
+    }
+    return read;
+  };
+  EXPECT_EQ(held(relations_pack()),
+            (std::vector<std::string>{"ohms_law: resistor ohmic", "density: material uniform",
+                                      "uniform_motion: speed change", "accelerated_motion: acceleration change",
+                                      "newtons_second_law: mass change", "ideal_gas: gas ideal"}));
+  EXPECT_EQ(held(second_relations_pack()),
+            (std::vector<std::string>{"mechanical_power: power constant", "electric_power: current steady",
+                                      "charge_carried: current steady", "wave_speed: medium uniform"}));
 }
 
 TEST(ConditionWords, APossessiveIsComparedWithoutItsS) {
@@ -325,6 +386,84 @@ TEST(ConditionWords, TheSecondModelsConditionsReadWhole) {
            R"({"F":"50 N","d":"4 m"})", "200.0"},
       },
       pack);
+}
+
+const std::string kDrive = R"({"v":"20 m/s","t":"30 s"})";
+
+// A word whose forms hold that of a word the model writes only in its
+// situation and implied phrases ("accelerated", "accelerate" of
+// "accelerates"; "liquids" of "liquid"; "rests" of "at rest"; "limits" of
+// "beyond the elastic limit") tells of the phrase as the word does: it
+// doubts the readings the phrase would change, and leaves the others as
+// they were.
+TEST(ConditionWords, ASituationWordInAnotherForm) {
+  expect_refused({
+      {"A car drives at 20 m/s for 30 s and then accelerated. How far does it travel?", kDrive, "phrase_word_apart",
+       "accelerated"},
+      {"A car drives at 20 m/s for 30 s while it accelerate. How far does it travel?", kDrive, "phrase_word_apart"},
+      {"A car rests for 30 s and then drives at 20 m/s. How far does it travel?", kDrive, "phrase_word_apart"},
+      {"A stone is dropped and falls through liquids for 3 s. How far does it fall?", kFall, "phrase_word_apart",
+       "liquids"},
+  });
+  expect_refused({{"A spring with a spring constant of 200 N/m is stretched by 0.3 m, past its limits. What force "
+                   "stretches it?",
+                   R"({"k":"200 N/m","x":"0.3 m"})", "phrase_word_apart", "limits"}},
+                 second_relations_pack());
+  expect_answered({
+      {"A cart accelerated from rest at 3 m/s^2 for 4 s. What is its final speed?", R"("accelerated_motion")",
+       R"({"u":"0.0 m/s","a":"3 m/s^2","t":"4 s"})", "12.0"},
+      {"A 3 kg object moves at 4 m/s and then accelerated. What is its kinetic energy?", R"("kinetic_energy")",
+       R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
+  });
+}
+
+// "the mass does not change" is contradicted by its noun and a form of its
+// verb side by side, as subject or object, past articles, possessives and
+// auxiliaries; "the resistor is ohmic" by its adjective with a negating
+// prefix. Said of another quantity, or with the adjective as the
+// assumption has it, they change nothing; negated, they stay refused as a
+// negation.
+TEST(ConditionWords, AnAssumptionContradicted) {
+  const std::string contradicted = "assumption_contradicted";
+  expect_refused({
+      {"A car drives at 20 m/s for 30 s with changing speed. How far does it travel?", kDrive, contradicted,
+       "changing speed"},
+      {"A car drives at 20 m/s for 30 s and its speed does change. How far does it travel?", kDrive, contradicted,
+       "speed does change"},
+      {"A car drives at 20 m/s for 30 s and then changes its speed. How far does it travel?", kDrive, contradicted,
+       "changes its speed"},
+      {"A car drives at 20 m/s for 30 s and its speed is changing. How far does it travel?", kDrive, contradicted},
+      {"A car drives at 20 m/s for 30 s and changes the car's speed. How far does it travel?", kDrive, contradicted},
+      {"A cart starts at 2 m/s and accelerates at 3 m/s^2 for 4 s with changing acceleration. What is its final "
+       "speed?",
+       R"({"u":"2 m/s","a":"3 m/s^2","t":"4 s"})", contradicted},
+      {"A current of 2 A flows through a 5 ohm non-ohmic resistor. What is the voltage?", R"({"I":"2 A","R":"5 ohm"})",
+       contradicted, "non-ohmic"},
+      {"A current of 2 A flows through a 5 ohm nonohmic resistor. What is the voltage?", R"({"I":"2 A","R":"5 ohm"})",
+       contradicted},
+      {"A car drives at 20 m/s for 30 s and its speed does not change. How far does it travel?", kDrive, "negation"},
+  });
+  expect_refused({{"A motor does 600 J of work in 20 s at non-constant power. What is its power?",
+                   R"({"W":"600 J","t":"20 s"})", contradicted, "non-constant"},
+                  {"A wave has a frequency of 5 Hz and a wavelength of 2 m in a non-uniform medium. What is its speed?",
+                   R"({"f":"5 Hz","lam":"2 m"})", contradicted}},
+                 second_relations_pack());
+  // Newton's second law refused leaves the weight's reading beside it.
+  const AskReport body = read_question_report(
+      relations_pack(), "A net force of 10 N acts on a 2 kg body whose mass changes. What is its acceleration?");
+  EXPECT_NE(member(body.outcome, "outcome"), R"("SOLVED")");
+  EXPECT_EQ(joined(body.doubts), contradicted);
+  expect_answered({
+      {"A current of 2 A flows through a 5 ohm ohmic resistor. What is the voltage?", R"("ohms_law")",
+       R"({"I":"2 A","R":"5 ohm"})", "10.0"},
+      {"A 3 kg object moves at 4 m/s and its speed changes. What is its kinetic energy?", R"("kinetic_energy")",
+       R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
+      {"A cart starts at 2 m/s and accelerates at 3 m/s^2 for 4 s, changing its speed. What is its final speed?",
+       R"("accelerated_motion")", R"({"u":"2 m/s","a":"3 m/s^2","t":"4 s"})", "14.0"},
+  });
+  expect_answered({{"A wave has a frequency of 5 Hz and a wavelength of 2 m in a uniform medium. What is its speed?",
+                    R"("wave_speed")", R"({"f":"5 Hz","lam":"2 m"})", "10.0"}},
+                  second_relations_pack());
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ struct Wording {
   // With `AsBefore` here, the words change nothing on the keys of `changed`
   // either (an assumption set aside), and are unchecked elsewhere.
   Expect on_changed = Expect::Refused;
+  // The keys whose example the words are unchecked in, whatever the rest
+  // say: one whose words after its thing other rules read.
+  std::vector<std::string> unchecked = {};
 };
 
 inline Wording kept_by(std::string words, std::vector<std::string> keys) {
@@ -45,6 +48,8 @@ inline std::string with_words(const std::string& example, const std::string& wor
 }
 
 inline Expect expected(const Wording& wording, const std::string& key) {
+  if (std::find(wording.unchecked.begin(), wording.unchecked.end(), key) != wording.unchecked.end())
+    return Expect::Unchecked;
   const bool changed = std::find(wording.changed.begin(), wording.changed.end(), key) != wording.changed.end();
   return changed ? wording.on_changed : wording.elsewhere;
 }
