@@ -11,7 +11,7 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/procedure/reading.h"
 #include "ask/relations/condition_words.h"
 #include "ask/tokens/tokens.h"

@@ -16,7 +16,7 @@
 #include "ask/forms/forms.h"
 #include "ask/index/index.h"
 #include "ask/index/search.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/outcome.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"

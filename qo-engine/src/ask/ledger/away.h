@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/ledger/scan.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/words/words.h"

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/ledger/scan.h"
 
 namespace qo {

@@ -12,7 +12,7 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/ledger/scan.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/value_span.h"
 #include "ask/procedure/procreader.h"
 
 namespace qo {

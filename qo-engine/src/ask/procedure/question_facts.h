@@ -20,10 +20,11 @@
 #include "ask/index/index.h"
 #include "ask/ledger/away.h"
 #include "ask/ledger/condition.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
+#include "ask/words/asked_nouns.h"
 #include "ask/words/asked_writing.h"
 #include "ask/words/value_context.h"
 #include "ask/words/value_kinds.h"
@@ -78,17 +79,6 @@ struct StatedNumber {
   size_t end = 0;
   ValueKind kind = ValueKind::Unsaid;  // what its unit or the noun naming it says it is
 };
-
-// A noun asked, normalised, with the word before it joined to it as a
-// hyphened noun is written ("y intercepts" is the y-intercept), or empty.
-struct AskedNoun {
-  std::string noun;
-  std::string hyphened;
-};
-// Every noun a question asks for besides the one its asked clause opens
-// with: each joined to an asked phrase by "and" and each asked by an
-// earlier question verb (target.cpp).
-std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 
 // Where any reading's ledger may find a word unread away from the values,
 // found once for the question (ledger_clauses.cpp): each reading asks only
@@ -162,7 +152,8 @@ struct QuestionFacts {
   // Per token, whether a written expression writes a word of its text: "x"
   // in "for what x is |2x + 5| > 9", which names the expression's letter.
   std::vector<bool> expression_words = {};
-  // The nouns asked besides the one the asked clause opens with (target.cpp).
+  // The nouns asked besides the one the asked clause opens with
+  // (words/asked_nouns.cpp).
   std::vector<AskedNoun> further_asked = {};
   UnitScales asked_unit = {};  // the unit the asked clause asks the result in, if any
   // The first unit named apart from the values, after "in" or as a rate's

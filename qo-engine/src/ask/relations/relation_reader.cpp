@@ -11,8 +11,7 @@
 #include "ask/index/index.h"
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
-#include "ask/procedure/procreader.h"
-#include "ask/procedure/reading.h"
+#include "ask/question/reading.h"
 #include "ask/relations/possessive_things.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/thing_counts.h"
@@ -20,6 +19,7 @@
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
+#include "ask/words/asked_nouns.h"
 #include "ask/words/value_context.h"
 #include "ask/words/words.h"
 

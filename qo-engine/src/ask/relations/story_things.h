@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/value_span.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {

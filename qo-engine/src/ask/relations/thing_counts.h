@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "ask/doubts/doubts.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/value_span.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
 

@@ -22,8 +22,8 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/value_span.h"
 #include "ask/relations/story_things.h"
 
 namespace qo {

@@ -22,8 +22,8 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/term_tables.h"
 #include "ask/ledger/beside.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/value_span.h"
 #include "qo/pack/pack.h"
 
 namespace qo {

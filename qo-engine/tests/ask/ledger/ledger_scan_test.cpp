@@ -13,7 +13,7 @@
 #include "ask/ledger/away.h"
 #include "ask/ledger/beside.h"
 #include "ask/ledger/condition.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/ledger/scan.h"
 #include "ask/procedure/ledger.h"
 #include "ask/relations/relation_ledger.h"

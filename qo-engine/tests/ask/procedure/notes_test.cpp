@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/procedure/procreader.h"
 #include "procedure/test_readings.h"
 

@@ -13,7 +13,7 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/procedure/reading.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"

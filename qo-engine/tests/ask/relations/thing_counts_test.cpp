@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/procedure/procreader.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"

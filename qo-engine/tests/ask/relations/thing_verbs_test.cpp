@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/procedure/procreader.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/story_things.h"
