@@ -22,9 +22,10 @@
 #include "ask/index/index.h"
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
+#include "ask/question/question_floor.h"
 #include "ask/question/question_tokens.h"
-#include "ask/question/value_span.h"
 #include "ask/question/reading.h"
+#include "ask/question/value_span.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/named_quantities.h"
 #include "ask/relations/relation_ledger.h"
@@ -78,8 +79,8 @@ struct QuestionAnalysis {
 
 // `story_subjects` are where the story's subject is named ("Tom invests"),
 // who is no thing of the story. The analysis reads the question's words
-// where `question` holds them, and lives no longer than it.
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
+// where `floor` holds them, and lives no longer than it.
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
                                   std::span<const size_t> story_subjects = {});
 
 // One relation read from the analysis, or none.
@@ -98,7 +99,7 @@ struct RelationReadings {
   // of those relations.
   std::vector<AssumedAwayWritten> assumed_away;
 };
-RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
+RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
                                  const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects);
 
 // Keeps only the readings of relations.

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/question/question_tokens.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
@@ -27,7 +27,7 @@ namespace {
 QuestionAnalysis analysis_of(const std::string& question, const std::shared_ptr<const Pack>& pack) {
   const AskIndex& index = *ask_index_get(pack);
   const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  return analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens));
+  return analyse_question(*pack, index, read_question_floor(read), ask_story_subjects(index, read.tokens));
 }
 
 // A doubt as its id and its arguments, "thing_counted(two)"; empty for

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/question/question_tokens.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
@@ -35,7 +35,8 @@ Read read_of(const std::string& question) {
   const std::shared_ptr<const Pack> pack = relations_pack();
   const AskIndex& index = *ask_index_get(pack);
   QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  QuestionAnalysis analysis = analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens));
+  QuestionAnalysis analysis =
+      analyse_question(*pack, index, read_question_floor(read), ask_story_subjects(index, read.tokens));
   return {std::move(read), std::move(analysis)};
 }
 
