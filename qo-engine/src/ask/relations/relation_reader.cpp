@@ -78,16 +78,16 @@ std::vector<ValueSpan> stated_spans(const QuestionAnalysis& a) {
 void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionTokens& question,
                         std::span<const size_t> story_subjects, std::pair<size_t, size_t> asked_clause) {
   const std::vector<ValueSpan> values = stated_spans(a);
-  a.things = read_story_things(question, values, a.terms->label_words, story_subjects);
+  const StoryPhrases phrases(question, values);
+  a.things = read_story_things(phrases, a.terms->label_words, story_subjects);
   add_possessive_things(question, pack, index, a.things);
   a.thing_possessives = possessive_thing_words(question, a.things);
-  a.thing_verbs = read_thing_verbs(question, values, a.things);
+  a.thing_verbs = read_thing_verbs(phrases, a.things);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
-  a.thing_counted =
-      thing_count_doubt(question, a.things, values, a.terms->label_words, index.pack_words(), asked_clause);
+  a.thing_counted = thing_count_doubt(phrases, a.things, a.terms->label_words, index.pack_words(), asked_clause);
   RelationLedgerRead ledger = read_relation_ledger(question, values);
-  a.roles = read_value_roles(question, values, ledger.beside);
+  a.roles = read_value_roles(phrases, ledger.beside);
   a.temperature_change = read_temperature_change(question, values);
   a.ledger = std::move(ledger.words);
 }

@@ -45,9 +45,10 @@ std::vector<std::string> phrases_of(const std::string& question) {
   const Read r = read_of(question);
   std::vector<ValueSpan> values;
   for (const StatedValue& value : r.analysis.stated) values.push_back(value.tokens);
+  const StoryPhrases story(r.question, values);
   std::vector<std::string> phrases;
   for (const StoryThing& thing : r.analysis.things) {
-    const std::optional<ThingPhrase> phrase = thing_phrase(r.question, values, thing.begin);
+    const std::optional<ThingPhrase> phrase = story.thing_phrase(thing.begin);
     if (!phrase) continue;
     std::string words;
     for (size_t k = phrase->first; k <= phrase->head; ++k)
