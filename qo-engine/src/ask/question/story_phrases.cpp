@@ -1,7 +1,8 @@
 // The phrases the relation route reads around the values; see
-// story_phrases.h. The runs of a thing's words and the verbs that end a
-// thing's phrase are read once, token by token, so that a rule asking
-// where a phrase ends from any of its words reads no token again.
+// story_phrases.h. The runs of a thing's words are read once, token by
+// token, so that a rule asking where a thing's words end from any of them
+// reads no token again; the verb that ends a head is asked only of the
+// words of a phrase read.
 #include "ask/question/story_phrases.h"
 
 #include <algorithm>
@@ -29,16 +30,12 @@ StoryPhrases::StoryPhrases(const QuestionTokens& question, std::span<const Value
     : question_(question),
       values_(values),
       in_value_(question.tokens.size(), false),
-      thing_end_(question.tokens.size() + 1, question.tokens.size()),
-      thing_verb_(question.tokens.size(), false) {
+      thing_end_(question.tokens.size() + 1, static_cast<uint32_t>(question.tokens.size())) {
   for (const ValueSpan& v : values)
     std::fill(in_value_.begin() + static_cast<std::ptrdiff_t>(v.begin),
               in_value_.begin() + static_cast<std::ptrdiff_t>(std::min(v.end, in_value_.size())), true);
-  for (size_t i = question.tokens.size(); i-- > 0;) {
-    const bool thing_word = question.is_thing_word(i);
-    thing_end_[i] = thing_word ? thing_end_[i + 1] : i;
-    thing_verb_[i] = thing_word && ends_thing_phrase(question, i);
-  }
+  for (size_t i = question.tokens.size(); i-- > 0;)
+    thing_end_[i] = question.is_thing_word(i) ? thing_end_[i + 1] : static_cast<uint32_t>(i);
 }
 
 const ValueSpan* StoryPhrases::value_at(size_t i) const {
@@ -50,18 +47,23 @@ const ValueSpan* StoryPhrases::value_at(size_t i) const {
 // at `first` never its verb.
 size_t StoryPhrases::head_end(size_t first, size_t from) const {
   size_t k = from;
-  while (k < thing_end_[from] && (k == first || !thing_verb_[k])) ++k;
+  while (k < thing_end_[from] && (k == first || !ends_thing_phrase(question_, k))) ++k;
   return k;
 }
 
 std::optional<ThingPhrase> StoryPhrases::thing_phrase(size_t first) const {
   if (!question_.is_thing_word(first)) return std::nullopt;
-  size_t head = head_end(first, first);
+  return ThingPhrase{first, thing_end_[first]};
+}
+
+size_t StoryPhrases::thing_head(const ThingPhrase& phrase) const {
+  const size_t first = phrase.first;
+  size_t end = head_end(first, first);
   // "a skidding 1000 kg car": the value the article's phrase holds before
   // its noun.
-  const ValueSpan* value = value_at(head);
-  if (head == first + 1 && value != nullptr && question_.is_thing_word(value->end)) head = head_end(first, value->end);
-  return ThingPhrase{first, thing_end_[first], head - 1};
+  const ValueSpan* value = value_at(end);
+  if (end == first + 1 && value != nullptr && question_.is_thing_word(value->end)) end = head_end(first, value->end);
+  return end - 1;
 }
 
 size_t StoryPhrases::past_leads(size_t begin) const {

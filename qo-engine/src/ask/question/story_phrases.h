@@ -3,9 +3,9 @@
 // for them: a question read by procedures alone never pays for them. Each
 // kind of phrase keeps the boundary of the rules that read it, and each
 // boundary is written here once:
-// - the story thing's phrase (`thing_phrase`): its words have neither the
-//   function nor the stop-word class as written, and its head is the last
-//   word before the verb the thing does. The rules of the things a story
+// - the story thing's phrase (`thing_phrase`, with its head `thing_head`):
+//   its words have neither the function nor the stop-word class as
+//   written, and its head is the last word before the verb the thing does. The rules of the things a story
 //   names (relations/story_things.cpp, possessive_things.cpp,
 //   thing_verbs.cpp) read a thing's words only through it.
 // - the value roles' phrase (`role_phrase_begin`): words in no value and of
@@ -45,6 +45,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -56,18 +57,10 @@ namespace qo {
 
 // A story thing's phrase from its first word: `end` is past the last of
 // the words from `first` that may be a thing's ("hot water" of "2 kg of hot
-// water is heated"), and `head` the last word before the verb the thing
-// does ("car" of "a red car drives"), across the value right after its
-// first word ("a skidding 1000 kg car drives"). A verb is a word the
-// lexicon gives a verb's class, as written or as an inflection, but a
-// verb's form in "-ing": before the noun it tells what the thing does ("a
-// braking car"), and the phrase's head where nothing follows it. A verb of
-// no class ("occupy", "moves") is read as the phrase's, whose head it then
-// is.
+// water is heated").
 struct ThingPhrase {
   size_t first = 0;
   size_t end = 0;
-  size_t head = 0;
 };
 
 class StoryPhrases {
@@ -88,6 +81,14 @@ class StoryPhrases {
   // The story thing's phrase whose first word is at `first`; none where
   // that word may be no thing's.
   std::optional<ThingPhrase> thing_phrase(size_t first) const;
+  // The phrase's head: the last word before the verb the thing does ("car"
+  // of "a red car drives"), across the value right after its first word
+  // ("a skidding 1000 kg car drives"). A verb is a word the lexicon gives a
+  // verb's class, as written or as an inflection, but a verb's form in
+  // "-ing": before the noun it tells what the thing does ("a braking car"),
+  // and the phrase's head where nothing follows it. A verb of no class
+  // ("occupy", "moves") is read as the phrase's, whose head it then is.
+  size_t thing_head(const ThingPhrase& phrase) const;
   // Past what leads a thing's words from `begin`: an article, a word that
   // counts one ("of each rock", "of one rock") or the "of" after it ("of
   // one of the rocks").
@@ -108,10 +109,9 @@ class StoryPhrases {
   const QuestionTokens& question_;
   std::span<const ValueSpan> values_;
   std::vector<bool> in_value_;
-  // Per token, past the run of the words that may be a thing's from it; and
-  // whether it is the verb a thing's phrase ends before.
-  std::vector<size_t> thing_end_;
-  std::vector<bool> thing_verb_;
+  // Per token and one past the last, past the run of the words that may be
+  // a thing's from it (a question holds at most 400 tokens).
+  std::vector<uint32_t> thing_end_;
   size_t head_end(size_t first, size_t from) const;
 };
 

@@ -39,8 +39,8 @@
 namespace qo {
 
 struct StatedValue {
-  std::string text;  // "3 kg", or the number as written
-  std::vector<ContextWord> context;
+  std::string text;                      // "3 kg", or the number as written
+  std::span<const ContextWord> context;  // the words around it, the question floor's
   DimVector dimension;
   ValueSpan tokens;  // its number and its unit
 };
@@ -82,6 +82,10 @@ struct QuestionAnalysis {
 // where `floor` holds them, and lives no longer than it.
 QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
                                   std::span<const size_t> story_subjects = {});
+// The analysis holds the floor's words around each value: a floor that ends
+// with the call would leave it none.
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionFloor&& floor,
+                                  std::span<const size_t> story_subjects = {}) = delete;
 
 // One relation read from the analysis, or none.
 // `relation` is the position of the relation in the pack's relations.

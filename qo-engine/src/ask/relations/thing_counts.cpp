@@ -43,10 +43,6 @@ bool has(const Counting& c, size_t i, WordClasses classes) {
 
 bool is_asked(const Counting& c, size_t i) { return c.asked.first <= i && i < c.asked.second; }
 
-bool in_value(const Counting& c, size_t i) { return c.phrases.in_value(i); }
-
-bool ends_value(const Counting& c, size_t i) { return c.phrases.ends_value(i); }
-
 // "each of the two carts", "one of them": a count, a plural or a pronoun
 // after "of" and a word that counts one, past articles and counts.
 bool picks_one(const Counting& c, size_t i) {
@@ -118,7 +114,7 @@ std::optional<Doubt> count_doubt(const Counting& c) {
 // "70 kg of bricks": the noun after a value's "of".
 bool after_value_of(const Counting& c, size_t i) {
   const std::optional<size_t> of = c.phrases.of_before(i);
-  return of && ends_value(c, *of);
+  return of && c.phrases.ends_value(*of);
 }
 
 // The noun a value is an amount of: after a value's "of", or after the
@@ -128,8 +124,8 @@ bool amount_noun(const Counting& c, size_t i) {
   const std::optional<size_t> of = c.phrases.of_before(i);
   if (!of) return false;
   size_t k = *of;
-  while (k > 0 && c.q.is_thing_word(k - 1) && !in_value(c, k - 1)) --k;
-  return ends_value(c, k);
+  while (k > 0 && c.q.is_thing_word(k - 1) && !c.phrases.in_value(k - 1)) --k;
+  return c.phrases.ends_value(k);
 }
 
 // The singulars a word may be the plural of, none but itself: "ball" of
@@ -197,7 +193,7 @@ std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting
 // the model's texts know ("the 70 kg astronauts" of "astronaut"): the value
 // is each one's, and the story tells of several; with the plural first.
 std::optional<std::pair<std::string, std::string>> plural_after_value(const Counting& c, size_t i) {
-  if (!ends_value(c, i) || !c.q.is_noun_word(i)) return std::nullopt;
+  if (!c.phrases.ends_value(i) || !c.q.is_noun_word(i)) return std::nullopt;
   const bool names_thing =
       std::any_of(c.things.begin(), c.things.end(), [&](const StoryThing& t) { return !t.refers && t.noun == i; });
   if (!names_thing) return std::nullopt;
@@ -210,7 +206,7 @@ std::optional<std::pair<std::string, std::string>> plural_after_value(const Coun
 
 std::optional<Doubt> plural_doubt(const Counting& c) {
   for (size_t i = 0; i < c.q.tokens.size(); ++i) {
-    if (c.q.tokens[i].kind != TokenKind::Word || in_value(c, i) || c.q.token_words[i].unit) continue;
+    if (c.q.tokens[i].kind != TokenKind::Word || c.phrases.in_value(i) || c.q.token_words[i].unit) continue;
     auto plural = plural_and_one(c, i);
     if (!plural) plural = plural_after_value(c, i);
     if (plural && !counts_one_of_several(c, i)) return doubt(DoubtId::ThingPlural, {plural->first, plural->second});

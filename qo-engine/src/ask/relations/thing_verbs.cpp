@@ -46,7 +46,8 @@ std::vector<ThingVerb> read_thing_verbs(const StoryPhrases& phrases, std::span<c
     if (thing.refers) continue;
     const std::optional<ThingPhrase> phrase = phrases.thing_phrase(thing.begin);
     if (!phrase) continue;
-    for (size_t k = phrase->first; k < phrase->head; ++k) {
+    const size_t head = phrases.thing_head(*phrase);
+    for (size_t k = phrase->first; k < head; ++k) {
       const WordPart* verb = unread_verb_form(question, k);
       if (verb != nullptr && !holds_verb(verbs, k)) verbs.push_back(thing_verb(k, *verb));
     }

@@ -62,7 +62,7 @@ TEST(StoryPhrases, AThingsPhraseRunsOverItsWordsAndEndsItsHeadBeforeItsVerb) {
     const std::optional<ThingPhrase> phrase = phrases.thing_phrase(first);
     ASSERT_TRUE(phrase.has_value()) << c.question;
     EXPECT_EQ(written(s, phrase->first, phrase->end), c.words) << c.question;
-    EXPECT_EQ(written(s, phrase->first, phrase->head + 1), c.head) << c.question;
+    EXPECT_EQ(written(s, phrase->first, phrases.thing_head(*phrase) + 1), c.head) << c.question;
   }
 }
 

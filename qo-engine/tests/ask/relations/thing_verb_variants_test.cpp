@@ -103,8 +103,8 @@ std::string with_word_before(std::span<const Token> tokens, size_t at, std::stri
 std::optional<size_t> thing_after_article_or_value(const std::shared_ptr<const Pack>& pack,
                                                    const QuestionTokens& read) {
   const AskIndex& index = *ask_index_get(pack);
-  const QuestionAnalysis a =
-      analyse_question(*pack, index, read_question_floor(read), ask_story_subjects(index, read.tokens));
+  const QuestionFloor floor = read_question_floor(read);
+  const QuestionAnalysis a = analyse_question(*pack, index, floor, ask_story_subjects(index, read.tokens));
   auto after_value = [&](size_t begin) {
     return std::any_of(a.stated.begin(), a.stated.end(), [&](const StatedValue& v) {
       return v.tokens.end == begin || (v.tokens.end + 1 == begin && read.tokens[v.tokens.end].lower == "of");
