@@ -119,7 +119,7 @@ void doubt_unknown_words(const WholeQuestion& w, std::vector<Reading>& readings)
 // which no reading reads: every reading is without them.
 std::optional<Doubt> dots_after_number(const WholeQuestion& w) {
   const std::span<const Token> tokens = w.tokens;
-  const TokenEnds ends(tokens);
+  const TokenEnds& ends = w.read->ends;
   for (size_t i = 1; i < tokens.size(); ++i) {
     if (ends.number_dots(i) && !ends.number_dots(i - 1)) return doubt(DoubtId::DotsAfterNumber, {tokens[i - 1].text});
   }

@@ -11,8 +11,8 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/reading.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/condition_words.h"
 #include "ask/tokens/tokens.h"
 #include "qo/pack/pack.h"

@@ -206,7 +206,8 @@ void read_documented_asks(const ProcedureSource& source, ProcedureRecord& record
   for (const ReadText* text : source.documented) {
     const std::vector<WrittenExpr> written =
         asks_of_expressions(text->tokens) ? read_written_expressions(text->tokens) : std::vector<WrittenExpr>();
-    if (std::optional<OpenExpressionAsk> asked = ask_open_expression(text->tokens, written))
+    if (std::optional<OpenExpressionAsk> asked =
+            ask_open_expression(text->tokens, written, read_asked_clause(text->tokens)))
       word_set_extend(record.open_expression_verbs, std::move(asked->verbs));
     AskedWriting writing = ask_asked_writing(text->tokens, written);
     if (!writing.solved_for.empty()) record.solved_letters.insert(std::move(writing.solved_for));

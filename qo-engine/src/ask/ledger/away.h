@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "ask/ledger/question_tokens.h"
 #include "ask/ledger/scan.h"
+#include "ask/question/question_tokens.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/words/words.h"
 

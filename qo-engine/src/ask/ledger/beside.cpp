@@ -21,8 +21,6 @@ namespace {
 // before it.
 constexpr size_t kPhraseWords = 3;
 
-bool is_word(const LedgerScan& s, size_t i) { return s.question.tokens[i].kind == TokenKind::Word; }
-
 // The noun phrase that ends at the word `i` left of a value: the words
 // written close before it ("the third term", "decays continuously", "more
 // than"), and, where the rules take it and that phrase qualifies a noun by
@@ -33,15 +31,15 @@ void add_phrase_before(const LedgerScan& s, size_t i, std::vector<size_t>& phras
   size_t k = i;
   while (k > 0 && phrase.size() < kPhraseWords) {
     --k;
-    if (ledger_stops(s, k) || !is_word(s, k) || ledger_function_word(s, k)) break;
+    if (ledger_stops(s, k) || !s.question.is_word(k) || ledger_function_word(s, k)) break;
     phrase.push_back(k);
   }
   if (!s.rules.noun_before_of) return;
   // Past the articles between the phrase and "of", the noun before "of".
-  const auto of = [&](size_t w) { return s.question.token_words[w].own.has(WordClass::OfWhat); };
-  while (k > 0 && is_word(s, k) && !of(k) && ledger_function_word(s, k)) --k;
-  if (k == 0 || !of(k)) return;
-  if (std::optional<size_t> head = ledger_nearest(s, k - 1, -1); head && is_word(s, *head)) phrase.push_back(*head);
+  while (k > 0 && s.question.is_word(k) && !s.question.is_of(k) && ledger_function_word(s, k)) --k;
+  if (k == 0 || !s.question.is_of(k)) return;
+  if (std::optional<size_t> head = ledger_nearest(s, k - 1, -1); head && s.question.is_word(*head))
+    phrase.push_back(*head);
 }
 
 // The tokens beside the value: the phrase before it, or the mark nearest
@@ -52,7 +50,7 @@ void add_phrase_before(const LedgerScan& s, size_t i, std::vector<size_t>& phras
 std::vector<size_t> tokens_beside(const LedgerScan& s, const ValueSpan& value) {
   std::vector<size_t> tokens;
   if (std::optional<size_t> left = value.begin > 0 ? ledger_nearest(s, value.begin - 1, -1) : std::nullopt) {
-    if (is_word(s, *left)) {
+    if (s.question.is_word(*left)) {
       add_phrase_before(s, *left, tokens);
     } else {
       tokens.push_back(*left);

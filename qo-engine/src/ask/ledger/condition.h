@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "ask/ledger/question_tokens.h"
 #include "ask/ledger/scan.h"
+#include "ask/question/question_tokens.h"
 
 namespace qo {
 

@@ -16,8 +16,8 @@
 #include <span>
 #include <vector>
 
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/value_span.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/words/words.h"
 

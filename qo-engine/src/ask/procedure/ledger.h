@@ -12,8 +12,8 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/ledger/scan.h"
-#include "ask/ledger/value_span.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/value_span.h"
 
 namespace qo {
 

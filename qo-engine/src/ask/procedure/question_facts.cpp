@@ -91,12 +91,14 @@ void read_expression_words(QuestionFacts& q) {
 
 }  // namespace
 
-QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& read,
+QuestionFacts read_question_facts(const AskIndex& index, const QuestionFloor& floor,
                                   const std::vector<WrittenExpr>& written) {
+  const QuestionTokens& read = floor.question;
   const std::span<const Token> tokens = read.tokens;
-  const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
+  const std::pair<size_t, size_t> asked_clause = floor.asked_clause;
   const std::optional<size_t> task_verb = ask_task_verb(tokens);
   QuestionFacts q{.read = read,
+                  .floor = floor,
                   .tokens = tokens,
                   .written = written,
                   .asked_clause = asked_clause,
@@ -115,7 +117,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
   if (!q.asked_words.empty()) q.asked_content = read_content_words(tokens, start + (q.question_verb ? 1 : 0), end);
   q.asks_plural = asks_plural(q.asked_words);
   q.asks_length = asks_for_length(tokens, q.asked_clause);
-  q.numbers = stated_numbers(tokens);
+  q.numbers = stated_numbers(floor);
   read_lists(q);
   for (size_t i : ask_talk_before_task(tokens, written)) {
     if (q.word(i).classes.has(WordClass::TalkBeforeTask)) q.talk_words.push_back(i);
@@ -123,7 +125,6 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
   read_written_or_unit(q);
   read_expression_words(q);
   q.ledger_marks = read_ledger_marks(q);
-  q.further_asked = ask_further_asked_nouns(tokens, q.asked_clause);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   q.unit_named_otherwise = question_unit_named_otherwise(tokens, q.asked_unit);
   q.angles_asked = question_angles_asked(tokens);
@@ -135,7 +136,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& r
   if (column != tokens.end()) q.column_word = static_cast<size_t>(column - tokens.begin());
   q.angle_asked = question_angle_asked(tokens);
   read_telling_words(index, q);
-  q.open_expression = ask_open_expression(tokens, written);
+  q.open_expression = ask_open_expression(tokens, written, asked_clause);
   q.asked_writing = ask_asked_writing(tokens, written);
   return q;
 }

@@ -20,10 +20,12 @@
 #include "ask/index/index.h"
 #include "ask/ledger/away.h"
 #include "ask/ledger/condition.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_floor.h"
+#include "ask/question/question_tokens.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_clause.h"
+#include "ask/words/asked_nouns.h"
 #include "ask/words/asked_writing.h"
 #include "ask/words/value_context.h"
 #include "ask/words/value_kinds.h"
@@ -53,7 +55,7 @@ struct UnitScales {
 // question, whichever procedure places it.
 struct StatedNumber {
   size_t position = 0;
-  std::optional<UnitSpan> unit;
+  const UnitSpan* unit = nullptr;  // the question's, read with its tokens
   bool percent = false;
   std::vector<ContextWord> context;
   std::string follower;  // the word right after the number and its unit, normalised
@@ -78,17 +80,6 @@ struct StatedNumber {
   size_t end = 0;
   ValueKind kind = ValueKind::Unsaid;  // what its unit or the noun naming it says it is
 };
-
-// A noun asked, normalised, with the word before it joined to it as a
-// hyphened noun is written ("y intercepts" is the y-intercept), or empty.
-struct AskedNoun {
-  std::string noun;
-  std::string hyphened;
-};
-// Every noun a question asks for besides the one its asked clause opens
-// with: each joined to an asked phrase by "and" and each asked by an
-// earlier question verb (target.cpp).
-std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 
 // Where any reading's ledger may find a word unread away from the values,
 // found once for the question (ledger_clauses.cpp): each reading asks only
@@ -127,8 +118,10 @@ struct LedgerMarks {
 // reading re-reads only what depends on its procedure.
 struct QuestionFacts {
   // The question's tokens with the facts of their words and its words,
-  // read once for every reader of the question.
+  // and what both routes read of them, read once for every reader of the
+  // question.
   const QuestionTokens& read;
+  const QuestionFloor& floor;
   std::span<const Token> tokens;
   const std::vector<WrittenExpr>& written;        // the expressions the question writes
   std::span<const std::string> given_words = {};  // the words before an asked clause that opens with a question verb
@@ -162,8 +155,6 @@ struct QuestionFacts {
   // Per token, whether a written expression writes a word of its text: "x"
   // in "for what x is |2x + 5| > 9", which names the expression's letter.
   std::vector<bool> expression_words = {};
-  // The nouns asked besides the one the asked clause opens with (target.cpp).
-  std::vector<AskedNoun> further_asked = {};
   UnitScales asked_unit = {};  // the unit the asked clause asks the result in, if any
   // The first unit named apart from the values, after "in" or as a rate's
   // period, that is not the asked unit's; none where no unit is asked.
@@ -217,9 +208,9 @@ inline constexpr size_t kAngleBase = 7;
 // "30°", "side b = 8".
 ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n);
 
-// The numbers the tokens state, each with its unit, its context words and
-// the word after it.
-std::vector<StatedNumber> stated_numbers(std::span<const Token> tokens);
+// The numbers the question states (the floor's), each with its unit, its
+// percent sign, its context words and the word after it.
+std::vector<StatedNumber> stated_numbers(const QuestionFloor& floor);
 // The stated number at `position`, or none (an exponent is no stated
 // number).
 const StatedNumber* stated_number_at(const QuestionFacts& question, size_t position);
@@ -229,7 +220,7 @@ bool asks_plural(const std::vector<std::string>& asked_words);
 // Whether the question says the word or a word of its stem: whether
 // word_set_find_stem finds it among the question's normalised words.
 bool question_says_stem(const QuestionFacts& question, const std::string& word);
-QuestionFacts read_question_facts(const AskIndex& index, const QuestionTokens& read,
+QuestionFacts read_question_facts(const AskIndex& index, const QuestionFloor& floor,
                                   const std::vector<WrittenExpr>& written);
 // Fills the question's known upper-case words and telling parts.
 void read_telling_words(const AskIndex& index, QuestionFacts& question);

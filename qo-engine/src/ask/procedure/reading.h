@@ -1,6 +1,6 @@
-// One reading of a question by one capability, the procedure reader that
-// makes it (procreader.cpp) and the asked output it reads
-// (asked_output.cpp).
+// The procedure reader that makes a reading of a question by one
+// capability (procreader.cpp; the reading is question/reading.h) and the
+// asked output it reads (asked_output.cpp).
 //
 // A reading works on the tokens of one question and on the shared,
 // read-only index and pack; nothing keeps state between calls and nothing
@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,34 +18,12 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
+#include "ask/question/reading.h"
 #include "ask/tokens/tokens.h"
 #include "qo/pack/pack.h"
 #include "qo/pack/request.h"
 
 namespace qo {
-
-// What one capability (`key`) reads in a question: its inputs, the inputs
-// it still needs, its doubts, the output asked for, and the stated values
-// it could not place, each with why.
-struct Reading {
-  std::string key;
-  std::vector<NamedInput> inputs;
-  std::vector<std::string> needs;
-  std::vector<Doubt> doubts;
-  std::optional<std::string> target;
-  std::vector<Unplaced> unplaced;
-  float score = 0;
-  float reader_score = 0;
-  // How the values were read: 3 or more from a written expression shaped as
-  // a documented one, each number in its place (3 and the number of numbers
-  // the shape fixes: "x^2 + bx + c" says more than "ax^2 + bx + c"); 2 from
-  // one read whole (a text, a value); 1 from one rewritten to a documented
-  // shape ("P" as "P = 0"); 0 from the words around the numbers.
-  uint8_t written = 0;
-  // The sibling whose words the question does not tell from this
-  // capability's (a doubt names it), or empty.
-  std::string told_from{};
-};
 
 // The first output of the procedure whose symbol is `symbol`, or none; and
 // its position in the outputs.

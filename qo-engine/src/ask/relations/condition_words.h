@@ -20,7 +20,7 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "qo/pack/pack.h"
 
 namespace qo {

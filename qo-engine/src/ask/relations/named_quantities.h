@@ -15,8 +15,8 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/term_tables.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/value_span.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/value_roles.h"
 #include "qo/pack/pack.h"

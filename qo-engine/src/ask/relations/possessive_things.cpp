@@ -34,7 +34,7 @@ std::optional<size_t> after_possessive(const QuestionTokens& q, size_t i) {
 // "kinetic energy" of "its kinetic energy is", "cart" of "its cart".
 size_t phrase_end(const QuestionTokens& q, size_t begin) {
   size_t end = begin;
-  while (end < q.tokens.size() && is_thing_word(q, end)) ++end;
+  while (end < q.tokens.size() && q.is_thing_word(end)) ++end;
   return end;
 }
 
@@ -85,7 +85,7 @@ std::optional<StoryThing> possessive_thing(Possessives& p, size_t i) {
   const size_t end = phrase_end(q, *after);
   if (end == *after || written_by_model(q, i, *after, p.index, p.pack.relations.size())) return std::nullopt;
   if (of_condition_word(q, i, p.index.relation_terms())) return std::nullopt;
-  if (!names_quantity(q, *after, end, p.quantities) && !is_story_noun(q, *after)) return std::nullopt;
+  if (!names_quantity(q, *after, end, p.quantities) && !q.is_story_noun(*after)) return std::nullopt;
   if (names_quantity(q, *after, end, p.index.default_role_words())) return std::nullopt;
   return StoryThing{i, i, {thing_word_of(q.tokens[i])}};
 }
@@ -97,7 +97,7 @@ std::optional<StoryThing> pronoun_thing(const Possessives& p, size_t i) {
   const QuestionTokens& q = p.question;
   if (!q.token_words[i].own.has(WordClass::PossessivePronoun)) return std::nullopt;
   const size_t end = phrase_end(q, i + 1);
-  if (end == i + 1 || names_quantity(q, i + 1, end, p.quantities) || !is_story_noun(q, end - 1)) return std::nullopt;
+  if (end == i + 1 || names_quantity(q, i + 1, end, p.quantities) || !q.is_story_noun(end - 1)) return std::nullopt;
   StoryThing thing{i + 1, end - 1, {}};
   for (size_t k = i + 1; k < end; ++k) thing.words.push_back(thing_word_of(q.tokens[k]));
   return thing;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
 #include "qo/pack/pack.h"

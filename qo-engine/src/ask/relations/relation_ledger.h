@@ -13,9 +13,9 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/ledger/beside.h"
-#include "ask/ledger/question_tokens.h"
 #include "ask/ledger/scan.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/value_span.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 

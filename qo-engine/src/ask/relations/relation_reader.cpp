@@ -11,8 +11,7 @@
 #include "ask/index/index.h"
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
-#include "ask/procedure/procreader.h"
-#include "ask/procedure/reading.h"
+#include "ask/question/reading.h"
 #include "ask/relations/possessive_things.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/thing_counts.h"
@@ -45,40 +44,26 @@ void situations_from_context(QuestionAnalysis& a) {
   }
 }
 
-bool is_exponent(std::span<const Token> tokens, size_t i) { return i > 0 && tokens[i - 1].text == "^"; }
-
-// The sentence that asks, from its start to the end of the asked clause:
-// "After 30 s, how far has it gone?".
-std::pair<size_t, size_t> asked_sentence(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
-  size_t begin = std::min(asked_clause.first, tokens.size());
-  while (begin > 0 && !ends_clause(tokens, begin - 1)) --begin;
-  return {begin, asked_clause.second};
-}
-
-void read_stated_values(QuestionAnalysis& a, const QuestionTokens& question, std::pair<size_t, size_t> asked) {
-  const std::span<const Token> tokens = question.tokens;
-  size_t i = 0;
-  while (i < tokens.size()) {
-    const Token& token = tokens[i];
-    if (token.kind == TokenKind::List) a.remarks.push_back(doubt(DoubtId::ListOfValues));
-    if (token.kind != TokenKind::Number || is_exponent(tokens, i)) {
-      ++i;
-      continue;
+// The values the question states, each a number with the unit written
+// after it: a number inside another's unit is that value's, and a percent
+// sign or a scale word is read as no part of a value. A list states no
+// value a relation reads.
+void read_stated_values(QuestionAnalysis& a, const QuestionFloor& floor) {
+  const std::span<const Token> tokens = floor.question.tokens;
+  const std::pair<size_t, size_t> asked = {floor.sentence_begin(floor.asked_clause.first), floor.asked_clause.second};
+  for (size_t k = 0; k < floor.lists.size(); ++k) a.remarks.push_back(doubt(DoubtId::ListOfValues));
+  for (const QuestionNumber& number : floor.numbers) {
+    if (number.in_unit) continue;
+    const size_t i = number.position;
+    StatedValue value{tokens[i].text, number.context, DimVector{}, {i, i + 1 + number.unit_tokens()}};
+    if (number.unit != nullptr) {
+      value.text = tokens[i].text + " " + number.unit->text;
+      value.dimension = number.unit->unit.dim;
     }
-    StatedValue value{token.text, {}, DimVector{}, {i, i + 1}};
-    size_t unit_tokens = 0;
-    if (const UnitSpan* unit = question.units_after.at(i)) {
-      value.text = token.text + " " + unit->text;
-      value.dimension = unit->unit.dim;
-      unit_tokens = unit->tokens;
-    }
-    value.tokens.end += unit_tokens;
-    value.tokens.bare = unit_tokens == 0;
+    value.tokens.bare = number.unit == nullptr;
     value.tokens.of_time = value.dimension == base_dimension(kTimeDim);
     value.tokens.asked = asked.first <= i && i < asked.second;
-    value.context = value_context_words(tokens, question.ends, i, unit_tokens);
     a.stated.push_back(std::move(value));
-    i += unit_tokens + 1;
   }
 }
 
@@ -93,16 +78,16 @@ std::vector<ValueSpan> stated_spans(const QuestionAnalysis& a) {
 void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionTokens& question,
                         std::span<const size_t> story_subjects, std::pair<size_t, size_t> asked_clause) {
   const std::vector<ValueSpan> values = stated_spans(a);
-  a.things = read_story_things(question, values, a.terms->label_words, story_subjects);
+  const StoryPhrases phrases(question, values);
+  a.things = read_story_things(phrases, a.terms->label_words, story_subjects);
   add_possessive_things(question, pack, index, a.things);
   a.thing_possessives = possessive_thing_words(question, a.things);
-  a.thing_verbs = read_thing_verbs(question, values, a.things);
+  a.thing_verbs = read_thing_verbs(phrases, a.things);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
-  a.thing_counted =
-      thing_count_doubt(question, a.things, values, a.terms->label_words, index.pack_words(), asked_clause);
+  a.thing_counted = thing_count_doubt(phrases, a.things, a.terms->label_words, index.pack_words(), asked_clause);
   RelationLedgerRead ledger = read_relation_ledger(question, values);
-  a.roles = read_value_roles(question, values, ledger.beside);
+  a.roles = read_value_roles(phrases, ledger.beside);
   a.temperature_change = read_temperature_change(question, values);
   a.ledger = std::move(ledger.words);
 }
@@ -179,8 +164,9 @@ void find_leftover_words(QuestionAnalysis& a) {
 
 }  // namespace
 
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
                                   std::span<const size_t> story_subjects) {
+  const QuestionTokens& question = floor.question;
   const std::span<const Token> tokens = question.tokens;
   QuestionAnalysis a;
   a.terms = &index.relation_terms();
@@ -188,13 +174,13 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   a.question_words = question.words;
   remark_wordings(a);
   situations_from_context(a);
-  const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
-  read_stated_values(a, question, asked_sentence(tokens, asked_clause));
+  const std::pair<size_t, size_t> asked_clause = floor.asked_clause;
+  read_stated_values(a, floor);
   read_around_values(a, pack, index, question, story_subjects, asked_clause);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens, asked_clause);
-  for (const AskedNoun& noun : ask_further_asked_nouns(tokens, asked_clause)) a.further_asked.push_back(noun.noun);
+  for (const AskedNoun& noun : floor.further_asked) a.further_asked.push_back(noun.noun);
   find_asked_label(a);
   find_leftover_words(a);
   a.conditions = read_condition_words(question, index, pack.relations.size());
@@ -202,9 +188,9 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   return a;
 }
 
-RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
+RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
                                  const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects) {
-  QuestionAnalysis analysis = analyse_question(pack, index, question, story_subjects);
+  QuestionAnalysis analysis = analyse_question(pack, index, floor, story_subjects);
   RelationReadings out;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (!analysis.label.kind) break;

@@ -22,9 +22,10 @@
 #include "ask/index/index.h"
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
-#include "ask/procedure/reading.h"
+#include "ask/question/question_floor.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/reading.h"
+#include "ask/question/value_span.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/named_quantities.h"
 #include "ask/relations/relation_ledger.h"
@@ -38,8 +39,8 @@
 namespace qo {
 
 struct StatedValue {
-  std::string text;  // "3 kg", or the number as written
-  std::vector<ContextWord> context;
+  std::string text;                      // "3 kg", or the number as written
+  std::span<const ContextWord> context;  // the words around it, the question floor's
   DimVector dimension;
   ValueSpan tokens;  // its number and its unit
 };
@@ -78,9 +79,13 @@ struct QuestionAnalysis {
 
 // `story_subjects` are where the story's subject is named ("Tom invests"),
 // who is no thing of the story. The analysis reads the question's words
-// where `question` holds them, and lives no longer than it.
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
+// where `floor` holds them, and lives no longer than it.
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
                                   std::span<const size_t> story_subjects = {});
+// The analysis holds the floor's words around each value: a floor that ends
+// with the call would leave it none.
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionFloor&& floor,
+                                  std::span<const size_t> story_subjects = {}) = delete;
 
 // One relation read from the analysis, or none.
 // `relation` is the position of the relation in the pack's relations.
@@ -98,7 +103,7 @@ struct RelationReadings {
   // of those relations.
   std::vector<AssumedAwayWritten> assumed_away;
 };
-RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionTokens& question,
+RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
                                  const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects);
 
 // Keeps only the readings of relations.

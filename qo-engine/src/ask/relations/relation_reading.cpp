@@ -12,7 +12,7 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
-#include "ask/procedure/reading.h"
+#include "ask/question/reading.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/named_quantities.h"
 #include "ask/relations/relation_reader.h"

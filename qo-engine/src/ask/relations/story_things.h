@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/story_phrases.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
@@ -39,42 +39,22 @@ struct StoryThing {
   // lexicon holds as no noun: "bottle" of "a 2 kg water bottle", whose noun
   // is "water" all the same; never "warms" of "a 2 m steel rod warms".
   std::vector<std::string> after = {};
+
+  // Its noun's word, lower case.
+  const std::string& noun_word() const { return words[noun - begin]; }
 };
 
 // A word as a thing's, lower case, with a possessive's "'s" and every
 // apostrophe off: "resistor" of "the resistor's", never "resistors".
 std::string thing_word_of(const Token& token);
-// A word that may be a thing's: no function or stop word ("of", "by").
-bool is_thing_word(const QuestionTokens& question, size_t i);
-// A word the lexicon knows, if at all, as the noun or verb of a story: a
-// word the story may name a thing by ("cart", "oil", an unknown "zorp").
-bool is_story_noun(const QuestionTokens& question, size_t i);
-// A word the lexicon holds, as written or as an inflection, if at all as a
-// noun: "bottle", "sample", an unknown "zorp"; never "warms", "expands" or
-// "falls", which tell what a thing does ("a 2 m steel rod warms by 50 K").
-bool is_noun_word(const QuestionTokens& question, size_t i);
-
-// The words of a thing's phrase from its first word, after what leads it
-// (an article, a value, "of"), to its head, the last word before the verb
-// it does: "car" of "a red car drives", "car" of "a skidding 1000 kg car
-// drives", across the value right after its first word. A verb is a word
-// the lexicon gives a verb's class, as written or as an inflection; a verb
-// of none ("occupy", "moves") is read as the phrase's, whose head it then
-// is. None where the first word may be no thing's.
-struct ThingPhrase {
-  size_t first = 0;
-  size_t head = 0;
-};
-std::optional<ThingPhrase> thing_phrase(const QuestionTokens& question, std::span<const ValueSpan> values,
-                                        size_t first);
-
-// The things named around the values (each its number and its unit), at the opening of each sentence, by
-// a verb or a quantity, and joined to those, read by the classes the
-// lexicon gives each word as written; `quantities` are the words that name
-// a quantity, never a thing, and `subjects` the story's subjects ("Tom
-// invests"), who are no thing.
-std::vector<StoryThing> read_story_things(const QuestionTokens& question, std::span<const ValueSpan> values,
-                                          const WordSet& quantities, std::span<const size_t> subjects);
+// The things named around the values the phrases are read around (each
+// its number and its unit), at the opening of each sentence, by a verb or a
+// quantity, and joined to those, read by the classes the lexicon gives each
+// word as written; a thing's words are its phrase's (thing_phrase).
+// `quantities` are the words that name a quantity, never a thing, and
+// `subjects` the story's subjects ("Tom invests"), who are no thing.
+std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const WordSet& quantities,
+                                          std::span<const size_t> subjects);
 
 // A thing named again by the noun of one the story makes known is known
 // too: "the bricks" of "20 kg of bricks ... the bricks", "the zorp's" of "a

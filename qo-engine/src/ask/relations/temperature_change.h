@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "ask/doubts/doubts.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/value_span.h"
 #include "qo/pack/pack.h"
 
 namespace qo {

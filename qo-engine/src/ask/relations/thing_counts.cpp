@@ -20,9 +20,9 @@ namespace qo {
 namespace {
 
 struct Counting {
+  const StoryPhrases& phrases;
   const QuestionTokens& q;
   std::span<const StoryThing> things;
-  std::span<const ValueSpan> values;
   const WordSet& quantities;
   const WordSet& pack_words;
   std::pair<size_t, size_t> asked;
@@ -43,16 +43,12 @@ bool has(const Counting& c, size_t i, WordClasses classes) {
 
 bool is_asked(const Counting& c, size_t i) { return c.asked.first <= i && i < c.asked.second; }
 
-bool in_value(const Counting& c, size_t i) { return values_hold(c.values, i); }
-
-bool ends_value(const Counting& c, size_t i) { return value_ends_before(c.values, i); }
-
 // "each of the two carts", "one of them": a count, a plural or a pronoun
 // after "of" and a word that counts one, past articles and counts.
 bool picks_one(const Counting& c, size_t i) {
   size_t k = i;
   while (k > 0 && has(c, k - 1, WordClass::Article | WordClass::Count)) --k;
-  return k >= 2 && has(c, k - 1, WordClass::OfWhat) && has(c, k - 2, WordClass::SingleThing);
+  return k >= 2 && c.q.is_of(k - 1) && has(c, k - 2, WordClass::SingleThing);
 }
 
 // A word that counts one where it names the thing: after "of" ("the weight
@@ -60,8 +56,8 @@ bool picks_one(const Counting& c, size_t i) {
 // carries a value of its own ("each cart"; never "after one second").
 bool counts_one_thing(const Counting& c, size_t i) {
   if (!has(c, i, WordClass::SingleThing)) return false;
-  if ((i > 0 && has(c, i - 1, WordClass::OfWhat)) || has(c, i + 1, WordClass::OfWhat)) return true;
-  return i + 1 < c.q.tokens.size() && is_thing_word(c.q, i + 1) && !c.q.token_words[i + 1].unit;
+  if ((i > 0 && c.q.is_of(i - 1)) || c.q.is_of(i + 1)) return true;
+  return i + 1 < c.q.tokens.size() && c.q.is_thing_word(i + 1) && !c.q.token_words[i + 1].unit;
 }
 
 // One of several the story counts, picked out where it stands: "each of
@@ -80,7 +76,7 @@ bool counts_one_of_several(const Counting& c, size_t i) {
 // before no unit ("two minutes" is a time) and no word that makes it a
 // value's ("three times 4 m/s", which the ledger reads).
 bool counts(const Counting& c, size_t i) {
-  if (has(c, i, WordClass::GroupNoun)) return has(c, i + 1, WordClass::OfWhat);
+  if (has(c, i, WordClass::GroupNoun)) return c.q.is_of(i + 1);
   if (!has(c, i, WordClass::Count)) return false;
   return !(i + 1 < c.q.tokens.size() && (c.q.token_words[i + 1].unit || has(c, i + 1, kValueChanging)));
 }
@@ -115,33 +111,22 @@ std::optional<Doubt> count_doubt(const Counting& c) {
   return std::nullopt;
 }
 
-// The "of" before the words at `i`, past the words that may be a thing's
-// and articles: "of" of "70 kg of red bricks".
-std::optional<size_t> of_before(const Counting& c, size_t i) {
-  size_t k = i;
-  while (k > 0 && (is_thing_word(c.q, k - 1) || has(c, k - 1, WordClass::Article)) && !in_value(c, k - 1)) --k;
-  if (k == 0 || !has(c, k - 1, WordClass::OfWhat)) return std::nullopt;
-  return k - 1;
-}
-
 // "70 kg of bricks": the noun after a value's "of".
 bool after_value_of(const Counting& c, size_t i) {
-  const std::optional<size_t> of = of_before(c, i);
-  return of && ends_value(c, *of);
+  const std::optional<size_t> of = c.phrases.of_before(i);
+  return of && c.phrases.ends_value(*of);
 }
 
 // The noun a value is an amount of: after a value's "of", or after the
 // "of" of the thing a value names by the words after it ("a 2 kg bag of
 // apples").
 bool amount_noun(const Counting& c, size_t i) {
-  const std::optional<size_t> of = of_before(c, i);
+  const std::optional<size_t> of = c.phrases.of_before(i);
   if (!of) return false;
   size_t k = *of;
-  while (k > 0 && is_thing_word(c.q, k - 1) && !in_value(c, k - 1)) --k;
-  return ends_value(c, k);
+  while (k > 0 && c.q.is_thing_word(k - 1) && !c.phrases.in_value(k - 1)) --k;
+  return c.phrases.ends_value(k);
 }
-
-const std::string& noun_word(const StoryThing& thing) { return thing.words[thing.noun - thing.begin]; }
 
 // The singulars a word may be the plural of, none but itself: "ball" of
 // "balls", "box" of "boxes", "focus" of "foci". Most words are none's, and
@@ -170,13 +155,13 @@ bool is_plural_of(std::span<const std::string> singulars, const std::string& one
 std::optional<std::string> one_named(const Counting& c, std::span<const std::string> singulars, size_t i) {
   for (const StoryThing& thing : c.things) {
     if (thing.refers || thing.noun == i) continue;
-    if (is_plural_of(singulars, noun_word(thing))) return noun_word(thing);
+    if (is_plural_of(singulars, thing.noun_word())) return thing.noun_word();
     for (const std::string& after : thing.after) {
       if (is_plural_of(singulars, after)) return after;
     }
   }
   for (size_t k = 1; k < c.q.tokens.size(); ++k) {
-    if (k == i || !has(c, k - 1, WordClass::Article) || !is_noun_word(c.q, k)) continue;
+    if (k == i || !c.q.is_article(k - 1) || !c.q.is_noun_word(k)) continue;
     std::string one = thing_word_of(c.q.tokens[k]);
     if (is_plural_of(singulars, one)) return one;
   }
@@ -187,7 +172,7 @@ std::optional<std::string> one_named(const Counting& c, std::span<const std::str
 // of "a 2 kg ball"), or as one of a value's amount written in the plural
 // ("a brick" of "70 kg of bricks"); with the plural first.
 std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting& c, size_t i) {
-  const bool noun = is_noun_word(c.q, i);
+  const bool noun = c.q.is_noun_word(i);
   if (!noun && !c.thing_plural) return std::nullopt;
   std::string word = thing_word_of(c.q.tokens[i]);
   const bool may_be_plural = word.ends_with('s') || c.q.token_words[i].own.has(WordClass::IrregularPlural);
@@ -199,7 +184,7 @@ std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting
   for (size_t t = 0; t < c.things.size(); ++t) {
     const StoryThing& thing = c.things[t];
     if (!thing.refers && thing.noun != i && is_plural_of(c.thing_singulars[t], word) && amount_noun(c, thing.noun))
-      return std::pair(noun_word(thing), std::move(word));
+      return std::pair(thing.noun_word(), std::move(word));
   }
   return std::nullopt;
 }
@@ -208,7 +193,7 @@ std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting
 // the model's texts know ("the 70 kg astronauts" of "astronaut"): the value
 // is each one's, and the story tells of several; with the plural first.
 std::optional<std::pair<std::string, std::string>> plural_after_value(const Counting& c, size_t i) {
-  if (!ends_value(c, i) || !is_noun_word(c.q, i)) return std::nullopt;
+  if (!c.phrases.ends_value(i) || !c.q.is_noun_word(i)) return std::nullopt;
   const bool names_thing =
       std::any_of(c.things.begin(), c.things.end(), [&](const StoryThing& t) { return !t.refers && t.noun == i; });
   if (!names_thing) return std::nullopt;
@@ -221,7 +206,7 @@ std::optional<std::pair<std::string, std::string>> plural_after_value(const Coun
 
 std::optional<Doubt> plural_doubt(const Counting& c) {
   for (size_t i = 0; i < c.q.tokens.size(); ++i) {
-    if (c.q.tokens[i].kind != TokenKind::Word || in_value(c, i) || c.q.token_words[i].unit) continue;
+    if (c.q.tokens[i].kind != TokenKind::Word || c.phrases.in_value(i) || c.q.token_words[i].unit) continue;
     auto plural = plural_and_one(c, i);
     if (!plural) plural = plural_after_value(c, i);
     if (plural && !counts_one_of_several(c, i)) return doubt(DoubtId::ThingPlural, {plural->first, plural->second});
@@ -236,7 +221,7 @@ bool values_of_several(const Counting& c) {
     if (c.q.tokens[i].kind == TokenKind::List) return true;
   }
   return std::any_of(c.things.begin(), c.things.end(), [&](const StoryThing& thing) {
-    return !thing.refers && after_value_of(c, thing.noun) && c.q.token_words[thing.noun].normal != noun_word(thing);
+    return !thing.refers && after_value_of(c, thing.noun) && c.q.token_words[thing.noun].normal != thing.noun_word();
   });
 }
 
@@ -246,7 +231,7 @@ bool values_of_several(const Counting& c) {
 bool asks_of_several(const Counting& c, size_t i) {
   if (!has(c, i, WordClass::PluralPronoun) || picks_one_counted(c, i)) return false;
   if (!has(c, i, WordClass::PossessivePronoun)) return true;
-  for (size_t k = i + 1; k < c.q.tokens.size() && is_thing_word(c.q, k); ++k) {
+  for (size_t k = i + 1; k < c.q.tokens.size() && c.q.is_thing_word(k); ++k) {
     if (c.quantities.contains(c.q.token_words[k].normal)) return true;
   }
   return false;
@@ -262,12 +247,14 @@ std::optional<Doubt> pronoun_doubt(const Counting& c) {
 
 }  // namespace
 
-std::optional<Doubt> thing_count_doubt(const QuestionTokens& question, std::span<const StoryThing> things,
-                                       std::span<const ValueSpan> values, const WordSet& quantities,
-                                       const WordSet& pack_words, std::pair<size_t, size_t> asked_clause) {
-  Counting c{question, things, values, quantities, pack_words, asked_clause};
+std::optional<Doubt> thing_count_doubt(const StoryPhrases& phrases, std::span<const StoryThing> things,
+                                       const WordSet& quantities, const WordSet& pack_words,
+                                       std::pair<size_t, size_t> asked_clause) {
+  const QuestionTokens& question = phrases.question();
+  const std::span<const ValueSpan> values = phrases.values();
+  Counting c{phrases, question, things, quantities, pack_words, asked_clause};
   for (const StoryThing& thing : things) {
-    c.thing_singulars.push_back(singulars_of(noun_word(thing)));
+    c.thing_singulars.push_back(singulars_of(thing.noun_word()));
     c.thing_plural = c.thing_plural || !c.thing_singulars.back().empty();
   }
   for (size_t i = asked_clause.first; i < asked_clause.second && i < question.tokens.size(); ++i)

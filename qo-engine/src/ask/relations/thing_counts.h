@@ -11,8 +11,7 @@
 #include <utility>
 
 #include "ask/doubts/doubts.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/story_phrases.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
 
@@ -32,9 +31,9 @@ namespace qo {
 // noun a value is an amount of is one body however many its word says ("70
 // kg of bricks", "a 2 kg bag of apples"). `quantities` are the words that
 // name a quantity ("their kinetic energy"), `asked_clause` the tokens of
-// what is asked.
-std::optional<Doubt> thing_count_doubt(const QuestionTokens& question, std::span<const StoryThing> things,
-                                       std::span<const ValueSpan> values, const WordSet& quantities,
-                                       const WordSet& pack_words, std::pair<size_t, size_t> asked_clause);
+// what is asked; the values are those the phrases are read around.
+std::optional<Doubt> thing_count_doubt(const StoryPhrases& phrases, std::span<const StoryThing> things,
+                                       const WordSet& quantities, const WordSet& pack_words,
+                                       std::pair<size_t, size_t> asked_clause);
 
 }  // namespace qo

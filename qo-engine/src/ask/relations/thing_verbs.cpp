@@ -1,5 +1,6 @@
 // The verbs a story tells before a thing's noun; see thing_verbs.h. The
-// phrase and its head are the story's things' own (thing_phrase), so a word
+// phrase and its head are the story's things' own (StoryPhrases::
+// thing_phrase), so a word
 // is read here only where a thing's phrase holds it before its noun: after
 // the noun ("a car braking") it is the phrase's head or beyond it, and the
 // rules of what follows a thing read it.
@@ -38,14 +39,15 @@ bool holds_verb(std::span<const ThingVerb> verbs, size_t token) {
 
 }  // namespace
 
-std::vector<ThingVerb> read_thing_verbs(const QuestionTokens& question, std::span<const ValueSpan> values,
-                                        std::span<const StoryThing> things) {
+std::vector<ThingVerb> read_thing_verbs(const StoryPhrases& phrases, std::span<const StoryThing> things) {
+  const QuestionTokens& question = phrases.question();
   std::vector<ThingVerb> verbs;
   for (const StoryThing& thing : things) {
     if (thing.refers) continue;
-    const std::optional<ThingPhrase> phrase = thing_phrase(question, values, thing.begin);
+    const std::optional<ThingPhrase> phrase = phrases.thing_phrase(thing.begin);
     if (!phrase) continue;
-    for (size_t k = phrase->first; k < phrase->head; ++k) {
+    const size_t head = phrases.thing_head(*phrase);
+    for (size_t k = phrase->first; k < head; ++k) {
       const WordPart* verb = unread_verb_form(question, k);
       if (verb != nullptr && !holds_verb(verbs, k)) verbs.push_back(thing_verb(k, *verb));
     }

@@ -22,8 +22,8 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/story_phrases.h"
 #include "ask/relations/story_things.h"
 
 namespace qo {
@@ -36,10 +36,9 @@ struct ThingVerb {
   std::vector<std::string> forms;  // the word and the forms its inflection may be of: "brake"
 };
 
-// Of the things the story names (with the `values` they are named around),
-// each such verb once, in question order.
-std::vector<ThingVerb> read_thing_verbs(const QuestionTokens& question, std::span<const ValueSpan> values,
-                                        std::span<const StoryThing> things);
+// Of the things the story names (around the values the phrases are read
+// around), each such verb once, in question order.
+std::vector<ThingVerb> read_thing_verbs(const StoryPhrases& phrases, std::span<const StoryThing> things);
 
 // The doubt on the first verb the relation's examples write in no form.
 std::optional<Doubt> thing_verb_doubt(std::span<const ThingVerb> verbs, const RelationRecord& relation);

@@ -28,10 +28,10 @@ namespace {
 // water 10 K") need no more.
 constexpr size_t kNamingPhrases = 4;
 
-// The question's tokens, and which of them are its stated values.
+// The question's tokens, and the phrases around its stated values.
 struct Around {
+  const StoryPhrases& phrases;
   const QuestionTokens& question;
-  std::vector<bool> in_value;
 };
 
 WordClasses own(const Around& s, size_t i) { return s.question.token_words[i].own; }
@@ -43,19 +43,16 @@ bool opens_qualifier(const Around& s, size_t i) {
   return c.has(WordClass::QualifierOpener) && c.has(WordClass::Function);
 }
 
-bool is_word(const Around& s, size_t i) { return s.question.tokens[i].kind == TokenKind::Word; }
-
 // A word that may name a value or a body: a word of a value of its own
 // ("the", "of", "is") or of a value's unit does not.
-bool phrase_word(const Around& s, size_t i) {
-  return is_word(s, i) && !s.in_value[i] && !own(s, i).has(WordClass::Function);
-}
+bool phrase_word(const Around& s, size_t i) { return s.phrases.is_role_word(i); }
 
 // What joins a phrase to the one it names, or to the body a verb acts on:
 // an article, "of", "in", a value ("the temperature change of a 2 m steel
 // rod", "warm 2 kg of water").
 bool joins_phrases(const Around& s, size_t i) {
-  return s.in_value[i] || (is_word(s, i) && (own(s, i).has(WordClass::Article) || opens_qualifier(s, i)));
+  return s.phrases.in_value(i) ||
+         (s.question.is_word(i) && (own(s, i).has(WordClass::Article) || opens_qualifier(s, i)));
 }
 
 // Whether the token between a value and the words before it leaves those
@@ -71,17 +68,14 @@ bool links_name(const Around& s, size_t i) {
 std::optional<size_t> nearest_word(const Around& s, const ValueSpan& value, std::span<const BesideToken> beside) {
   for (const BesideToken& b : beside) {
     if (b.token >= value.begin) continue;
-    if (b.kind == BesideKind::Mark || !is_word(s, b.token)) return std::nullopt;
+    if (b.kind == BesideKind::Mark || !s.question.is_word(b.token)) return std::nullopt;
     return b.token;
   }
   return std::nullopt;
 }
 
 // The first token of the phrase that ends before `end`.
-size_t phrase_start(const Around& s, size_t end) {
-  while (end > 0 && phrase_word(s, end - 1)) --end;
-  return end;
-}
+size_t phrase_start(const Around& s, size_t end) { return s.phrases.role_phrase_begin(end); }
 
 // The phrases before a value, from its nearest word on: those naming it,
 // each joined to the next by "of", "in" or "for" ("the temperature change
@@ -138,7 +132,7 @@ bool changes_by(const Around& s, size_t i) {
 // names.
 bool before_change_word(const Around& s, const ValueSpan& value) {
   const size_t after = value.end;
-  if (value.begin == 0 || after >= s.question.tokens.size() || !is_word(s, after)) return false;
+  if (value.begin == 0 || after >= s.question.tokens.size() || !s.question.is_word(after)) return false;
   return own(s, value.begin - 1).has(WordClass::Article) && changes_by(s, after);
 }
 
@@ -292,10 +286,9 @@ bool named_as(const ValueRole& role, const RelationSymbol& symbol, std::span<con
 
 }  // namespace
 
-std::vector<ValueRole> read_value_roles(const QuestionTokens& question, std::span<const ValueSpan> values,
-                                        const LedgerBeside& beside) {
-  Around s{question, std::vector<bool>(question.tokens.size(), false)};
-  for (const ValueSpan& v : values) std::fill(s.in_value.begin() + v.begin, s.in_value.begin() + v.end, true);
+std::vector<ValueRole> read_value_roles(const StoryPhrases& phrases, const LedgerBeside& beside) {
+  const Around s{phrases, phrases.question()};
+  const std::span<const ValueSpan> values = phrases.values();
   std::vector<ValueRole> roles;
   roles.reserve(values.size());
   for (size_t v = 0; v < values.size(); ++v) roles.push_back(read_role(s, values[v], beside.of_value(v)));

@@ -22,8 +22,9 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/term_tables.h"
 #include "ask/ledger/beside.h"
-#include "ask/ledger/question_tokens.h"
-#include "ask/ledger/value_span.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/story_phrases.h"
+#include "ask/question/value_span.h"
 #include "qo/pack/pack.h"
 
 namespace qo {
@@ -58,10 +59,9 @@ struct ValueRole {
   std::span<const std::string> measures;
 };
 
-// Per stated value (each its number and its unit), its role; `beside` is
-// what the ledger found beside those values.
-std::vector<ValueRole> read_value_roles(const QuestionTokens& question, std::span<const ValueSpan> values,
-                                        const LedgerBeside& beside);
+// Per stated value the phrases are read around (each its number and its
+// unit), its role; `beside` is what the ledger found beside those values.
+std::vector<ValueRole> read_value_roles(const StoryPhrases& phrases, const LedgerBeside& beside);
 
 // The doubt on the first value a relation reading places into a quantity
 // against what its words say of its role: into a quantity whose kind is a

@@ -94,8 +94,9 @@ std::vector<std::string> read_asked_words(std::span<const Token> tokens, std::pa
   return read_content_words(tokens, 0, end).head;
 }
 
-std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
-  auto [start, end] = read_asked_clause(tokens);
+std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                                              std::pair<size_t, size_t> asked_clause) {
+  auto [start, end] = asked_clause;
   WordSet inside;
   for (const WrittenExpr& e : written) {
     if (e.end - e.begin < 2 || e.begin < start || e.begin >= end) continue;
@@ -108,7 +109,7 @@ std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, con
   const bool values = asks && std::any_of(tokens.begin() + start, tokens.begin() + end,
                                           [](const Token& t) { return t.kind == TokenKind::Number; });
   if (inside.empty() && !values) return std::nullopt;
-  std::vector<std::string> head = read_asked_words(tokens);
+  std::vector<std::string> head = read_asked_words(tokens, asked_clause);
   std::erase_if(head, [&](const std::string& w) { return inside.contains(w); });
   if (head.empty()) return std::nullopt;
   const std::string& noun = head.back();
@@ -273,13 +274,13 @@ bool names_other_quantity(std::span<const Token> tokens, size_t from, size_t to,
 }  // namespace
 
 std::optional<OpenExpressionAsk> ask_open_expression(std::span<const Token> tokens,
-                                                     const std::vector<WrittenExpr>& written) {
+                                                     const std::vector<WrittenExpr>& written,
+                                                     std::pair<size_t, size_t> asked_clause) {
   if (std::any_of(tokens.begin(), tokens.end(), is_relation_mark)) return std::nullopt;
   const std::vector<std::string> letters = open_letters(written);
   if (letters.empty()) return std::nullopt;
-  const std::pair<size_t, size_t> clause = read_asked_clause(tokens);
-  const std::optional<size_t> verb = asking_verb(tokens, clause);
-  if (!verb || names_other_quantity(tokens, *verb + 1, clause.second, written, letters)) return std::nullopt;
+  const std::optional<size_t> verb = asking_verb(tokens, asked_clause);
+  if (!verb || names_other_quantity(tokens, *verb + 1, asked_clause.second, written, letters)) return std::nullopt;
   // "what's" asks as "what" does.
   const std::string& written_verb = tokens[*verb].lower;
   OpenExpressionAsk asked{{word_has_class(written_verb, WordClass::WhatIs) ? "what" : written_verb}, letters[0]};

@@ -39,7 +39,8 @@ bool asks_for_length(std::span<const Token> tokens, std::pair<size_t, size_t> as
 // The asked noun of a question that asks it of an expression it writes:
 // "derivative" in "what is the derivative of x^2", "integrate" in
 // "integrate 3x^2 dx"; none when the asked clause writes no expression.
-std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
+std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
+                                              std::pair<size_t, size_t> asked_clause);
 
 // Whether the question asks for its capability's main result rather than a
 // quantity it names: a task ("solve 2x + 3 = 11", "factor x^2 - 9"), a
@@ -63,8 +64,9 @@ struct OpenExpressionAsk {
 };
 // None when the question writes a relation or an "=", its expressions hold
 // no letter ("i" is the imaginary unit), no verb asks, or the asked clause
-// names a quantity besides the expression's letters.
+// (read_asked_clause) names a quantity besides the expression's letters.
 std::optional<OpenExpressionAsk> ask_open_expression(std::span<const Token> tokens,
-                                                     const std::vector<WrittenExpr>& written);
+                                                     const std::vector<WrittenExpr>& written,
+                                                     std::pair<size_t, size_t> asked_clause);
 
 }  // namespace qo

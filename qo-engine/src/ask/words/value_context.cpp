@@ -121,7 +121,7 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, cons
   return out;
 }
 
-float context_match_score(const std::vector<ContextWord>& context, const WordSet& words, const IdfMap& idf) {
+float context_match_score(std::span<const ContextWord> context, const WordSet& words, const IdfMap& idf) {
   if (words.empty() || context.empty()) return 0.0f;
   float total = 0.0f;
   // Each word counts once, at its first place: whether a word matches

@@ -30,7 +30,7 @@ std::pair<size_t, size_t> value_context_span(std::span<const Token> tokens, cons
 // tokens after it: before it nearest first, then after it nearest first.
 std::vector<ContextWord> value_context_words(std::span<const Token> tokens, const TokenEnds& ends, size_t position,
                                              size_t unit_tokens);
-float context_match_score(const std::vector<ContextWord>& context, const WordSet& words, const IdfMap& idf);
+float context_match_score(std::span<const ContextWord> context, const WordSet& words, const IdfMap& idf);
 
 struct Assignment {
   std::vector<std::pair<size_t, size_t>> pairs;  // (row, column), in the order accepted

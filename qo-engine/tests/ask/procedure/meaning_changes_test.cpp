@@ -11,9 +11,9 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
-#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
+#include "ask/question/question_tokens.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {

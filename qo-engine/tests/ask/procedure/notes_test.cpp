@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/question_tokens.h"
 #include "procedure/test_readings.h"
 
 namespace qo {
@@ -171,7 +171,8 @@ TEST(ReaderNotes, ReadingCutShortFailsAsTheWholeReading) {
   for (const std::string& question : questions) {
     const QuestionTokens read = read_question_tokens(ask_tokenize(question));
     const std::vector<WrittenExpr> written = read_written_expressions(read.tokens);
-    const QuestionFacts facts = read_question_facts(index, read, written);
+    const QuestionFloor floor = read_question_floor(read);
+    const QuestionFacts facts = read_question_facts(index, floor, written);
     for (size_t procedure = 0; procedure < pack->procedures.size(); ++procedure) {
       const bool whole = incomplete_of_its_own(read_procedure_written(index, *pack, procedure, facts));
       EXPECT_EQ(reads_incomplete_of_its_own(index, *pack, procedure, facts), whole)

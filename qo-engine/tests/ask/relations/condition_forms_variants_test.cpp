@@ -18,7 +18,7 @@
 
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -91,7 +91,8 @@ std::vector<std::string> changed_by(const std::shared_ptr<const Pack>& pack, con
   for (const Relation& relation : pack->relations) {
     const std::string& example = relation.examples.front();
     const QuestionTokens question = read_question_tokens(ask_tokenize(example));
-    const QuestionAnalysis analysis = analyse_question(*pack, *index, question);
+    const QuestionFloor floor = read_question_floor(question);
+    const QuestionAnalysis analysis = analyse_question(*pack, *index, floor);
     const AskReport before = read_question_report(pack, example);
     const auto situation = [&](size_t k) {
       const std::string& tag = tables.context[k].tag;

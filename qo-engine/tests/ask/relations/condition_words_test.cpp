@@ -17,7 +17,7 @@
 #include "ask/index/condition_texts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/condition_words.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"

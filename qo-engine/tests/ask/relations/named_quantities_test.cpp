@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
@@ -28,7 +28,8 @@ namespace {
 
 std::vector<std::string> labels_found(const std::string& question, const std::shared_ptr<const Pack>& pack) {
   const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), read);
+  const QuestionFloor floor = read_question_floor(read);
+  const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), floor);
   std::vector<std::string> texts;
   for (const NamedQuantity& named : a.named) texts.push_back(named.text);
   return texts;

@@ -13,8 +13,8 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
-#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/reading.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
@@ -329,7 +329,8 @@ TEST(RelationAnalysis, StatedValuesAndTheirUnits) {
   auto pack = analysis_pack();
   const QuestionTokens question =
       read_question_tokens(ask_tokenize("What is x^2 where x is 3 and the mass is 2.5 kg?"));
-  QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), question);
+  const QuestionFloor floor = read_question_floor(question);
+  QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), floor);
   ASSERT_EQ(a.stated.size(), 2u);
   EXPECT_EQ(a.stated[0].text, "3");
   EXPECT_TRUE(dim_is_dimensionless(a.stated[0].dimension));
@@ -363,12 +364,14 @@ TEST(RelationAnalysis, TheLongestLabelNamesTheAskedQuantity) {
   };
   for (const Case& c : cases) {
     const QuestionTokens question = read_question_tokens(ask_tokenize(c.question));
-    QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), question);
+    const QuestionFloor floor = read_question_floor(question);
+    QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), floor);
     EXPECT_EQ(a.label.role, c.role) << c.question;
     EXPECT_EQ(a.leftover, c.leftover) << c.question;
   }
   const QuestionTokens how_heavy = read_question_tokens(ask_tokenize("How heavy is it?"));
-  QuestionAnalysis how = analyse_question(*pack, *ask_index_get(pack), how_heavy);
+  const QuestionFloor floor = read_question_floor(how_heavy);
+  QuestionAnalysis how = analyse_question(*pack, *ask_index_get(pack), floor);
   ASSERT_FALSE(how.asked_list.empty());
   EXPECT_EQ(how.asked_list.front(), "how");
 }
@@ -399,7 +402,8 @@ std::optional<Reading> read_energies(const std::string& question) {
   EXPECT_TRUE(pack) << (pack ? "" : pack.error());
   auto shared = std::make_shared<const Pack>(std::move(*pack));
   const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  QuestionAnalysis a = analyse_question(*shared, *ask_index_get(shared), read);
+  const QuestionFloor floor = read_question_floor(read);
+  QuestionAnalysis a = analyse_question(*shared, *ask_index_get(shared), floor);
   if (!a.label.kind) return std::nullopt;
   return read_relation(0, 1.5f, a, *shared, *ask_index_get(shared));
 }

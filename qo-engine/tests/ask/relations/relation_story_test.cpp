@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -43,7 +43,8 @@ TEST(RelationStory, UnitsAreKnownAsWritten) {
 std::vector<std::string> things_of(const std::string& question) {
   const QuestionTokens read = read_question_tokens(ask_tokenize(question));
   const AskIndex& index = *ask_index_get(relations_pack());
-  const QuestionAnalysis a = analyse_question(*relations_pack(), index, read, ask_story_subjects(index, read.tokens));
+  const QuestionFloor floor = read_question_floor(read);
+  const QuestionAnalysis a = analyse_question(*relations_pack(), index, floor, ask_story_subjects(index, read.tokens));
   std::vector<std::string> things;
   for (const StoryThing& thing : a.things) {
     std::string words;
@@ -326,7 +327,8 @@ TEST(RelationStory, ATimeThatMovesAValueIsRefused) {
   const AskReport report = read_question_report(relations_pack(), question);
   EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")");
   const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  const QuestionAnalysis a = analyse_question(*relations_pack(), *ask_index_get(relations_pack()), read);
+  const QuestionFloor floor = read_question_floor(read);
+  const QuestionAnalysis a = analyse_question(*relations_pack(), *ask_index_get(relations_pack()), floor);
   const auto moves = [](const RelationLedgerWord& w) {
     return w.id == DoubtId::ChangingWordBesideValue && w.text == "minute" && w.value == "4 s";
   };

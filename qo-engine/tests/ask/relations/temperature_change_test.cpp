@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/temperature_change.h"
 #include "ask/tokens/tokens.h"
 #include "qo/pack/pack.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
@@ -24,10 +24,13 @@
 namespace qo {
 namespace {
 
-QuestionAnalysis analysis_of(const std::string& question, const std::shared_ptr<const Pack>& pack) {
+// The doubt the analysis of the question holds as `member`.
+std::optional<Doubt> analysed_doubt(const std::string& question, const std::shared_ptr<const Pack>& pack,
+                                    std::optional<Doubt> QuestionAnalysis::*member) {
   const AskIndex& index = *ask_index_get(pack);
   const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  return analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens));
+  const QuestionFloor floor = read_question_floor(read);
+  return analyse_question(*pack, index, floor, ask_story_subjects(index, read.tokens)).*member;
 }
 
 // A doubt as its id and its arguments, "thing_counted(two)"; empty for
@@ -46,7 +49,8 @@ struct Case {
 
 void expect_counted(const std::vector<Case>& cases) {
   for (const Case& c : cases)
-    EXPECT_EQ(written(analysis_of(c.question, relations_pack()).thing_counted), c.doubt) << c.question;
+    EXPECT_EQ(written(analysed_doubt(c.question, relations_pack(), &QuestionAnalysis::thing_counted)), c.doubt)
+        << c.question;
 }
 
 TEST(ThingCounts, ACountOfTheThingMakesItSeveral) {
@@ -129,7 +133,7 @@ TEST(ThingCounts, APluralPronounAskedOfOneThingMakesItSeveral) {
 
 // The things two possessives name, or none.
 std::string two_things_of(const std::string& question, const std::shared_ptr<const Pack>& pack) {
-  return written(analysis_of(question, pack).things_untold);
+  return written(analysed_doubt(question, pack, &QuestionAnalysis::things_untold));
 }
 
 TEST(ThingCounts, APossessiveNamesAThing) {

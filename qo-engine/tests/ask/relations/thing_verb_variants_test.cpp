@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -103,7 +103,8 @@ std::string with_word_before(std::span<const Token> tokens, size_t at, std::stri
 std::optional<size_t> thing_after_article_or_value(const std::shared_ptr<const Pack>& pack,
                                                    const QuestionTokens& read) {
   const AskIndex& index = *ask_index_get(pack);
-  const QuestionAnalysis a = analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens));
+  const QuestionFloor floor = read_question_floor(read);
+  const QuestionAnalysis a = analyse_question(*pack, index, floor, ask_story_subjects(index, read.tokens));
   auto after_value = [&](size_t begin) {
     return std::any_of(a.stated.begin(), a.stated.end(), [&](const StatedValue& v) {
       return v.tokens.end == begin || (v.tokens.end + 1 == begin && read.tokens[v.tokens.end].lower == "of");

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
@@ -26,30 +26,37 @@
 namespace qo {
 namespace {
 
+// What the analysis of a question finds of its things: the values it
+// states, the things it names and the verbs told of them.
 struct Read {
   QuestionTokens question;
-  QuestionAnalysis analysis;
+  std::vector<ValueSpan> values;
+  std::vector<StoryThing> things;
+  std::vector<ThingVerb> verbs;
 };
 
 Read read_of(const std::string& question) {
   const std::shared_ptr<const Pack> pack = relations_pack();
   const AskIndex& index = *ask_index_get(pack);
-  QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  QuestionAnalysis analysis = analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens));
-  return {std::move(read), std::move(analysis)};
+  Read r{read_question_tokens(ask_tokenize(question)), {}, {}, {}};
+  const QuestionFloor floor = read_question_floor(r.question);
+  QuestionAnalysis analysis = analyse_question(*pack, index, floor, ask_story_subjects(index, r.question.tokens));
+  for (const StatedValue& value : analysis.stated) r.values.push_back(value.tokens);
+  r.things = std::move(analysis.things);
+  r.verbs = std::move(analysis.thing_verbs);
+  return r;
 }
 
 // Each thing's phrase, its tokens from its first word to its head.
 std::vector<std::string> phrases_of(const std::string& question) {
   const Read r = read_of(question);
-  std::vector<ValueSpan> values;
-  for (const StatedValue& value : r.analysis.stated) values.push_back(value.tokens);
+  const StoryPhrases story(r.question, r.values);
   std::vector<std::string> phrases;
-  for (const StoryThing& thing : r.analysis.things) {
-    const std::optional<ThingPhrase> phrase = thing_phrase(r.question, values, thing.begin);
+  for (const StoryThing& thing : r.things) {
+    const std::optional<ThingPhrase> phrase = story.thing_phrase(thing.begin);
     if (!phrase) continue;
     std::string words;
-    for (size_t k = phrase->first; k <= phrase->head; ++k)
+    for (size_t k = phrase->first; k <= story.thing_head(*phrase); ++k)
       words += (words.empty() ? "" : " ") + r.question.tokens[k].text;
     phrases.push_back(words);
   }
@@ -80,7 +87,7 @@ TEST(ThingVerbs, AThingsPhraseEndsAtItsHeadBeforeItsVerb) {
 // of.
 std::vector<std::string> verbs_of(const std::string& question) {
   std::vector<std::string> verbs;
-  for (const ThingVerb& verb : read_of(question).analysis.thing_verbs) verbs.push_back(verb.word);
+  for (const ThingVerb& verb : read_of(question).verbs) verbs.push_back(verb.word);
   return verbs;
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
@@ -37,7 +37,8 @@ struct Role {
 Role last_role(const std::string& question) {
   const std::shared_ptr<const Pack> pack = relations_pack();
   const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), read);
+  const QuestionFloor floor = read_question_floor(read);
+  const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), floor);
   EXPECT_FALSE(a.roles.empty()) << question;
   if (a.roles.empty()) return {false, false};
   const ValueRole& role = a.roles.back();

@@ -55,6 +55,40 @@ struct QuestionTokens {
   std::span<const WordPart> parts(size_t i) const;
   // The words of the tokens [begin, end).
   std::span<const std::string> words_of(size_t begin, size_t end) const;
+
+  // What a rule asks of the token at `i`, each false past the last token,
+  // where a rule reading on from a value or a word may ask.
+  // Whether it is a word.
+  bool is_word(size_t i) const { return i < tokens.size() && tokens[i].kind == TokenKind::Word; }
+  // Whether it is a word the lexicon gives, as written, one of `classes`.
+  bool written_as(size_t i, WordClasses classes) const { return i < tokens.size() && token_words[i].own.has(classes); }
+  // "of" as it says what the words before it are of: "2 kg of water", "the
+  // mass of the oil".
+  bool is_of(size_t i) const { return written_as(i, WordClass::OfWhat); }
+  bool is_article(size_t i) const { return written_as(i, WordClass::Article); }
+  // A word that may be a thing's or a quantity's: a word with neither the
+  // function nor the stop-word class as written ("of", "by", "up").
+  bool is_thing_word(size_t i) const {
+    return is_word(i) && !token_words[i].own.has(WordClass::Function | WordClass::StopWord);
+  }
+  // A thing's word the lexicon holds, as written or as an inflection, if at
+  // all as a noun: "bottle", "sample", an unknown "zorp"; never "warms",
+  // "expands" or "falls", which tell what a thing does.
+  bool is_noun_word(size_t i) const { return is_thing_word(i) && known_only_as(token_words[i].classes, kNounClasses); }
+  // A thing's word the lexicon knows as written, if at all, as the noun or
+  // verb of a story ("cart", "oil", "warm", an unknown "zorp"): a word the
+  // story may name a thing by.
+  bool is_story_noun(size_t i) const { return is_thing_word(i) && known_only_as(token_words[i].own, kStoryClasses); }
+
+ private:
+  static constexpr WordClasses kNounClasses = WordClass::Story | WordClass::DataNoun;
+  static constexpr WordClasses kStoryClasses = WordClass::Story | WordClass::PhysicalVerb;
+  // Whether every class of `classes` that says a word is known is one of
+  // `only`.
+  static bool known_only_as(WordClasses classes, WordClasses only) {
+    const WordClasses known = classes & kKnownClasses;
+    return (known & only) == known;
+  }
 };
 
 QuestionTokens read_question_tokens(std::vector<Token> tokens);

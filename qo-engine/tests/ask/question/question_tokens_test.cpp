@@ -1,6 +1,6 @@
 // The question's tokens read once: the facts of each token's word and the
 // question's words, which every reader asks instead of reading them again.
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 
 #include <gtest/gtest.h>
 

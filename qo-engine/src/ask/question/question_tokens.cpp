@@ -2,7 +2,7 @@
 // looked up in the lexicon whole and, where it has dashes, part by part,
 // and the question's words are the parts so read: a word is split and its
 // apostrophes removed once, whichever reader asks.
-#include "ask/ledger/question_tokens.h"
+#include "ask/question/question_tokens.h"
 
 #include <utility>
 

@@ -1,0 +1,59 @@
+// What both routes read of a question's tokens, read once per question
+// (question_floor.cpp) right after its tokens and the facts of their words
+// (question_tokens.h): where its sentences and clauses end, the clause that
+// asks, the nouns asked besides, and the numbers it states, one record for
+// both routes. Each route derives its own values from that record by its
+// own rule (the relation reader's stated values in relations/, the
+// procedure reader's in procedure/number_place.cpp); the floor decides no
+// value's role. The phrases the relation route reads around its values are
+// the floor's too (story_phrases.h), read only where that route asks for
+// them. It reads nothing but the tokens, the lexicon and the unit table.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "ask/question/question_tokens.h"
+#include "ask/tokens/tokens.h"
+#include "ask/tokens/unit_tokens.h"
+#include "ask/words/asked_nouns.h"
+#include "ask/words/value_context.h"
+
+namespace qo {
+
+// A number the question states: every number token but an exponent
+// ("x^2"), in order.
+struct QuestionNumber {
+  size_t position = 0;
+  const UnitSpan* unit = nullptr;  // the unit written after it, read once with the tokens; null for none
+  bool percent = false;            // a "%" right after it
+  // It stands inside the unit written after a number before it, which
+  // reads the whole run as one value with its unit.
+  bool in_unit = false;
+  // The words around it and its unit (value_context_words), by token.
+  std::vector<ContextWord> context;
+
+  size_t unit_tokens() const { return unit != nullptr ? unit->tokens : 0; }
+};
+
+struct QuestionFloor {
+  const QuestionTokens& question;
+  // From the last question verb to the next ".?!;" (read_asked_clause).
+  std::pair<size_t, size_t> asked_clause;
+  std::vector<AskedNoun> further_asked;  // the nouns asked besides the asked clause's (ask_further_asked_nouns)
+  std::vector<QuestionNumber> numbers;
+  std::vector<size_t> lists;  // the list tokens ("[1, 2]", "(4, -5)"), in order
+
+  // Where the sentence holding the token at `i` begins: just past the
+  // clause end before it, or at the first token.
+  size_t sentence_begin(size_t i) const;
+  // The words around a number whose unit takes `unit_tokens` tokens, read
+  // as the record's are: the record's where they are the same tokens.
+  std::vector<ContextWord> number_context(const QuestionNumber& number, size_t unit_tokens) const;
+};
+
+QuestionFloor read_question_floor(const QuestionTokens& question);
+
+}  // namespace qo

@@ -1,0 +1,118 @@
+// The phrases the relation route reads around a question's stated values
+// (story_phrases.cpp), read once per question where that route first asks
+// for them: a question read by procedures alone never pays for them. Each
+// kind of phrase keeps the boundary of the rules that read it, and each
+// boundary is written here once:
+// - the story thing's phrase (`thing_phrase`, with its head `thing_head`):
+//   its words have neither the function nor the stop-word class as
+//   written, and its head is the last word before the verb the thing does. The rules of the things a story
+//   names (relations/story_things.cpp, possessive_things.cpp,
+//   thing_verbs.cpp) read a thing's words only through it.
+// - the value roles' phrase (`role_phrase_begin`): words in no value and of
+//   no function class, stop words kept ("the temperature change").
+// - what a thing attaches to by "of" (`of_before`, and a thing's phrase
+//   after "of" read by `thing_phrase`).
+// The predicates every rule asks of a token ("is a word", "of" at i, an
+// article, a thing's word, a noun) are the question's tokens' own
+// (question_tokens.h); those that need the values ("in a value", "ends a
+// value", the value at i) are here. Every one of
+// them is false past the last token.
+//
+// Which rule should read which of them, as the rules move onto the floor:
+// - thing counts (relations/thing_counts.cpp): `in_value`, `ends_value`,
+//   `of_before` for "of" of "70 kg of red bricks" and the amount's noun,
+//   `is_of` and `written_as` for "each of the two", `StoryThing`'s
+//   `noun_word` for a thing's noun (one helper, in story_things.h), and
+//   `thing_phrase(...).end` for the words after a plural pronoun;
+// - plurals (thing_counts.cpp): `is_noun_word` of the question's tokens and
+//   `ends_value` for the noun right after a value;
+// - possessives (possessive_things.cpp): `thing_phrase(...).end` for the
+//   words after a possessive, and `is_story_noun` of the question's tokens;
+// - value roles (value_roles.cpp): `is_role_word`, `role_phrase_begin` and
+//   `in_value` for the phrases naming a value, `is_article` and `is_of`
+//   for what joins them, `value_at` for "a 10 K rise";
+// - conditions (condition_words.cpp) and named quantities
+//   (named_quantities.cpp): `is_article` and `written_as` for what stands
+//   between a noun and its verb; the asked clause and the clause ends of
+//   the question's floor (question_floor.h);
+// - temperature change (temperature_change.cpp): `written_as` for the word
+//   that heats or cools and for what stands right before a value;
+// - the one-sided mark (expressions/one_sided_mark.cpp): the clause ends of
+//   the question's tokens;
+// - the ledger's phrase before a value (ledger/beside.cpp): it keeps its
+//   own walk and its per-route words, asking `is_word` and `is_of` of the
+//   question's tokens.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "ask/question/question_tokens.h"
+#include "ask/question/value_span.h"
+
+namespace qo {
+
+// A story thing's phrase from its first word: `end` is past the last of
+// the words from `first` that may be a thing's ("hot water" of "2 kg of hot
+// water is heated").
+struct ThingPhrase {
+  size_t first = 0;
+  size_t end = 0;
+};
+
+class StoryPhrases {
+ public:
+  // `values` are the values the relation route reads, each its number and
+  // its unit, in order.
+  StoryPhrases(const QuestionTokens& question, std::span<const ValueSpan> values);
+
+  const QuestionTokens& question() const { return question_; }
+  std::span<const ValueSpan> values() const { return values_; }
+
+  // Whether a value holds the token at `i`, or one ends right before it.
+  bool in_value(size_t i) const { return i < in_value_.size() && in_value_[i]; }
+  bool ends_value(size_t i) const { return value_ends_before(values_, i); }
+  // The value that begins at the token `i`, null for none.
+  const ValueSpan* value_at(size_t i) const;
+
+  // The story thing's phrase whose first word is at `first`; none where
+  // that word may be no thing's.
+  std::optional<ThingPhrase> thing_phrase(size_t first) const;
+  // The phrase's head: the last word before the verb the thing does ("car"
+  // of "a red car drives"), across the value right after its first word
+  // ("a skidding 1000 kg car drives"). A verb is a word the lexicon gives a
+  // verb's class, as written or as an inflection, but a verb's form in
+  // "-ing": before the noun it tells what the thing does ("a braking car"),
+  // and the phrase's head where nothing follows it. A verb of no class
+  // ("occupy", "moves") is read as the phrase's, whose head it then is.
+  size_t thing_head(const ThingPhrase& phrase) const;
+  // Past what leads a thing's words from `begin`: an article, a word that
+  // counts one ("of each rock", "of one rock") or the "of" after it ("of
+  // one of the rocks").
+  size_t past_leads(size_t begin) const;
+
+  // A word of the value roles' phrase: in no value and of no function
+  // class, stop words kept; and the first token of that phrase ending
+  // before `end`.
+  bool is_role_word(size_t i) const;
+  size_t role_phrase_begin(size_t end) const;
+
+  // The "of" before the words that end before `end`, past the words that
+  // may be a thing's and articles, none in a value: "of" of "70 kg of red
+  // bricks".
+  std::optional<size_t> of_before(size_t end) const;
+
+ private:
+  const QuestionTokens& question_;
+  std::span<const ValueSpan> values_;
+  std::vector<bool> in_value_;
+  // Per token and one past the last, past the run of the words that may be
+  // a thing's from it (a question holds at most 400 tokens).
+  std::vector<uint32_t> thing_end_;
+  size_t head_end(size_t first, size_t from) const;
+};
+
+}  // namespace qo
