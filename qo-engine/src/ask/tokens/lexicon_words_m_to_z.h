@@ -94,9 +94,9 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"observation", C::DataNoun},
     {"obtain", C::QuestionVerb | C::StopWord},
     {"obtuse", C::FigureKind},
-    {"occupied", C::BodyVerb},
-    {"occupies", C::BodyVerb},
-    {"occupy", C::BodyVerb},
+    {"occupied", C::PhysicalVerb},
+    {"occupies", C::PhysicalVerb},
+    {"occupy", C::PhysicalVerb},
     {"of", C::QualifierOpener | C::QualifierSkip | C::Filler | C::Function | C::StopWord | C::LetterLink | C::OfWhat |
                C::VertexLead},
     {"off", C::StopWord},
