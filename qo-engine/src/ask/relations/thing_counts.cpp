@@ -222,10 +222,10 @@ std::optional<std::pair<std::string, std::string>> plural_after_value(const Stor
   return std::nullopt;
 }
 
-// A value told of each counted thing: in a sentence a count opens, right
-// after a count ("two 70 kg astronauts") or right before a plural ("the 70
-// kg astronauts"). "A current of 2 A flows through two resistors" tells of
-// the current through both.
+// Whether every value is told of each counted thing: in a sentence a count
+// opens, right after a count ("two 70 kg astronauts") or right before a
+// plural ("the 70 kg astronauts"). "A current of 2 A flows through two
+// resistors" tells of the current through both.
 bool told_of_each(const QuestionFloor& floor, const StoryPhrases& p, const CountedStory& s) {
   const std::span<const ValueSpan> values = p.values();
   return std::all_of(values.begin(), values.end(), [&](const ValueSpan& value) {

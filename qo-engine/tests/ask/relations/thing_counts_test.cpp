@@ -316,5 +316,16 @@ TEST(ThingCounts, AQuestionThatEndsInAValueIsReadToItsEnd) {
   }
 }
 
+// A question that ends right after a possessive: the rules that read the
+// thing's words after it find none there. Under the sanitizers a read past
+// the tokens aborts here.
+TEST(ThingCounts, AQuestionThatEndsInAPossessiveIsReadToItsEnd) {
+  expect_counted({
+      {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of the ball's", ""},
+      {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of its", ""},
+      {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of the balls'", "thing_plural(balls, ball)"},
+  });
+}
+
 }  // namespace
 }  // namespace qo
