@@ -23,10 +23,9 @@
 //   `of_before` for "of" of "70 kg of red bricks" and the amount's noun,
 //   `is_of` and `written_as` for "each of the two", `is_unit_word` for
 //   "two minutes", `StoryThing`'s `noun_word` for a thing's noun (one
-//   helper, in story_things.h),
-//   `thing_phrase` and `names_one_of` for the words after a plural
-//   pronoun, and the asked clause, the sentence's beginning and the lists
-//   of the question's floor (question_floor.h);
+//   helper, in story_things.h), `thing_phrase` and `names_one_of` for the
+//   words after a plural pronoun, and the asked clause, the sentence's
+//   beginning and the lists of the question's floor (question_floor.h);
 // - plurals (thing_counts.cpp): `is_noun_word` of the question's tokens and
 //   `ends_value` for the noun right after a value;
 // - possessives (possessive_things.cpp): `thing_phrase` and `names_one_of`
