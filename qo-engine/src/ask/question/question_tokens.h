@@ -79,6 +79,8 @@ struct QuestionTokens {
   // verb of a story ("cart", "oil", "warm", an unknown "zorp"): a word the
   // story may name a thing by.
   bool is_story_noun(size_t i) const { return is_thing_word(i) && known_only_as(token_words[i].own, kStoryClasses); }
+  // Whether it is a unit's word as written ("cm", "hours").
+  bool is_unit_word(size_t i) const { return i < tokens.size() && token_words[i].unit; }
 
  private:
   static constexpr WordClasses kNounClasses = WordClass::Story | WordClass::DataNoun;

@@ -90,4 +90,11 @@ std::optional<size_t> StoryPhrases::of_before(size_t end) const {
   return k - 1;
 }
 
+bool StoryPhrases::names_one_of(const ThingPhrase& phrase, const WordSet& words) const {
+  for (size_t k = phrase.first; k < phrase.end; ++k) {
+    if (words.contains(question_.token_words[k].normal)) return true;
+  }
+  return false;
+}
+
 }  // namespace qo

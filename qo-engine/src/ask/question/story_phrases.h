@@ -21,13 +21,16 @@
 // Which rule should read which of them, as the rules move onto the floor:
 // - thing counts (relations/thing_counts.cpp): `in_value`, `ends_value`,
 //   `of_before` for "of" of "70 kg of red bricks" and the amount's noun,
-//   `is_of` and `written_as` for "each of the two", `StoryThing`'s
-//   `noun_word` for a thing's noun (one helper, in story_things.h), and
-//   `thing_phrase(...).end` for the words after a plural pronoun;
+//   `is_of` and `written_as` for "each of the two", `is_unit_word` for
+//   "two minutes", `StoryThing`'s `noun_word` for a thing's noun (one
+//   helper, in story_things.h), `thing_phrase` and `names_one_of` for the
+//   words after a plural pronoun, and the asked clause, the sentence's
+//   beginning and the lists of the question's floor (question_floor.h);
 // - plurals (thing_counts.cpp): `is_noun_word` of the question's tokens and
 //   `ends_value` for the noun right after a value;
-// - possessives (possessive_things.cpp): `thing_phrase(...).end` for the
-//   words after a possessive, and `is_story_noun` of the question's tokens;
+// - possessives (possessive_things.cpp): `thing_phrase` and `names_one_of`
+//   for the words after a possessive, and `is_story_noun` of the question's
+//   tokens;
 // - value roles (value_roles.cpp): `is_role_word`, `role_phrase_begin` and
 //   `in_value` for the phrases naming a value, `is_article` and `is_of`
 //   for what joins them, `value_at` for "a 10 K rise";
@@ -52,6 +55,7 @@
 
 #include "ask/question/question_tokens.h"
 #include "ask/question/value_span.h"
+#include "ask/tokens/tokens.h"
 
 namespace qo {
 
@@ -104,6 +108,10 @@ class StoryPhrases {
   // may be a thing's and articles, none in a value: "of" of "70 kg of red
   // bricks".
   std::optional<size_t> of_before(size_t end) const;
+
+  // Whether a word of the phrase is, in its normal form, one of `words`:
+  // the quantity "kinetic energy" of "their kinetic energy is".
+  bool names_one_of(const ThingPhrase& phrase, const WordSet& words) const;
 
  private:
   const QuestionTokens& question_;

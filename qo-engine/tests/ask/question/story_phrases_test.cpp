@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask/question/question_floor.h"
@@ -35,6 +36,13 @@ Story story_of(const std::string& text) {
 
 std::string written(const Story& s, size_t begin, size_t end) { return tokens_written(s.question.tokens, begin, end); }
 
+// The first token written as `text`; past the last where none is.
+size_t token_at(const Story& s, std::string_view text) {
+  size_t i = 0;
+  while (i < s.question.tokens.size() && s.question.tokens[i].text != text) ++i;
+  return i;
+}
+
 // The phrase of a thing whose first word is `first`: its words, and its
 // words to its head.
 TEST(StoryPhrases, AThingsPhraseRunsOverItsWordsAndEndsItsHeadBeforeItsVerb) {
@@ -57,9 +65,7 @@ TEST(StoryPhrases, AThingsPhraseRunsOverItsWordsAndEndsItsHeadBeforeItsVerb) {
   for (const Case& c : cases) {
     const Story s = story_of(c.question);
     const StoryPhrases phrases(s.question, s.values);
-    size_t first = 0;
-    while (first < s.question.tokens.size() && s.question.tokens[first].text != c.first) ++first;
-    const std::optional<ThingPhrase> phrase = phrases.thing_phrase(first);
+    const std::optional<ThingPhrase> phrase = phrases.thing_phrase(token_at(s, c.first));
     ASSERT_TRUE(phrase.has_value()) << c.question;
     EXPECT_EQ(written(s, phrase->first, phrase->end), c.words) << c.question;
     EXPECT_EQ(written(s, phrase->first, phrases.thing_head(*phrase) + 1), c.head) << c.question;
@@ -113,6 +119,7 @@ TEST(StoryPhrases, EveryPredicateIsFalsePastTheLastToken) {
     EXPECT_FALSE(q.is_thing_word(i));
     EXPECT_FALSE(q.is_noun_word(i));
     EXPECT_FALSE(q.is_story_noun(i));
+    EXPECT_FALSE(q.is_unit_word(i));
     EXPECT_FALSE(q.written_as(i, WordClass::OfWhat));
     EXPECT_FALSE(phrases.in_value(i));
     EXPECT_FALSE(phrases.is_role_word(i));
@@ -121,6 +128,33 @@ TEST(StoryPhrases, EveryPredicateIsFalsePastTheLastToken) {
   }
   EXPECT_TRUE(phrases.ends_value(past));
   EXPECT_EQ(phrases.past_leads(past), past);
+  EXPECT_TRUE(q.is_unit_word(past - 1));  // "kg"
+}
+
+// Whether a thing's phrase names one of a set of words is read over its
+// words alone, each in its normal form: a word past the phrase's end is
+// none of its.
+TEST(StoryPhrases, APhraseNamesAWordByTheNormalFormOfOneOfItsWords) {
+  struct Case {
+    const char* question;
+    const char* first;
+    const char* word;
+    bool named;
+  };
+  const Case cases[] = {
+      {"What is their kinetic energy?", "kinetic", "energy", true},
+      {"What is their kinetic energy?", "kinetic", "kinetic", true},
+      {"What are the speeds of the balls?", "speeds", "speed", true},
+      {"What is the speed of their cart?", "cart", "speed", false},
+      {"Their cart of energy moves.", "cart", "energy", false},
+  };
+  for (const Case& c : cases) {
+    const Story s = story_of(c.question);
+    const StoryPhrases phrases(s.question, s.values);
+    const std::optional<ThingPhrase> phrase = phrases.thing_phrase(token_at(s, c.first));
+    ASSERT_TRUE(phrase.has_value()) << c.question;
+    EXPECT_EQ(phrases.names_one_of(*phrase, WordSet{c.word}), c.named) << c.question << " / " << c.word;
+  }
 }
 
 }  // namespace
