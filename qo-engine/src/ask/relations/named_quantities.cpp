@@ -40,11 +40,9 @@ const LabelEntry* longest_label_at(std::span<const LabelEntry> labels, std::span
 bool opens_as_verb(const QuestionTokens& question, size_t first, size_t last, std::string_view last_word) {
   if (first > 0 && !question.ends.clause(first - 1)) return false;
   const size_t next = last + 1;
-  if (next >= question.tokens.size()) return false;
-  if (question.tokens[next].kind == TokenKind::Number) return true;
-  if (question.token_words[next].own.has(WordClass::Article | WordClass::PossessivePronoun)) return true;
-  const Token& after = question.tokens[next];
-  return after.kind == TokenKind::Word && !lexicon_classes(std::string(last_word) + " " + after.lower).empty();
+  if (question.is_number(next) || question.is_article(next)) return true;
+  if (question.written_as(next, WordClass::PossessivePronoun)) return true;
+  return question.is_word(next) && !lexicon_classes(std::string(last_word) + " " + question.tokens[next].lower).empty();
 }
 
 // The question's words [begin, end) around a stated value.
@@ -162,10 +160,10 @@ std::vector<NamedQuantity> labels_written(const QuestionTokens& question, std::s
 
 }  // namespace
 
-std::vector<NamedQuantity> read_named_quantities(const QuestionTokens& question, const Pack& pack,
-                                                 const RelationTerms& terms, std::span<const ValueSpan> values,
-                                                 std::span<const ValueRole> roles,
+std::vector<NamedQuantity> read_named_quantities(const StoryPhrases& phrases, const Pack& pack,
+                                                 const RelationTerms& terms, std::span<const ValueRole> roles,
                                                  std::span<const AssumedAwayWritten> assumed_away) {
+  const QuestionTokens& question = phrases.question();
   std::vector<NamedQuantity> named = labels_written(question, terms.labels);
   if (named.empty()) return named;
   for (NamedQuantity& quantity : named) {
@@ -174,7 +172,7 @@ std::vector<NamedQuantity> read_named_quantities(const QuestionTokens& question,
                                           question.word_classes.begin() + static_cast<std::ptrdiff_t>(quantity.end),
                                           [](WordClasses c) { return c.has(WordClass::HeatsOrCools); });
   }
-  add_values_around(question, pack, values, roles, named);
+  add_values_around(question, pack, phrases.values(), roles, named);
   return named;
 }
 
