@@ -21,13 +21,16 @@ namespace qo {
 
 namespace {
 
-// The longest label whose words start at the question's word `at`; none
-// where no label does.
-const LabelEntry* longest_label_at(std::span<const LabelEntry> labels, std::span<const std::string> words, size_t at) {
+// The longest label whose words start at the question's word `at`, the
+// first in label order of those as long; none where no label does.
+const LabelEntry* longest_label_at(const RelationTerms& terms, std::span<const std::string> words, size_t at) {
+  const auto starting = terms.labels_by_first_word.find(words[at]);
+  if (starting == terms.labels_by_first_word.end()) return nullptr;
   const LabelEntry* longest = nullptr;
-  for (const LabelEntry& label : labels) {
+  for (size_t l : starting->second) {
+    const LabelEntry& label = terms.labels[l];
     const size_t n = label.words.size();
-    if (n == 0 || at + n > words.size() || (longest != nullptr && n <= longest->words.size())) continue;
+    if (at + n > words.size() || (longest != nullptr && n <= longest->words.size())) continue;
     if (std::equal(label.words.begin(), label.words.end(), words.begin() + static_cast<std::ptrdiff_t>(at)))
       longest = &label;
   }
@@ -137,13 +140,13 @@ bool reads_named(const NamedQuantity& named, const Relation& relation, std::span
 
 // The labels the question writes, each the longest at its place, but a
 // sentence's opening verb.
-std::vector<NamedQuantity> labels_written(const QuestionTokens& question, std::span<const LabelEntry> labels) {
+std::vector<NamedQuantity> labels_written(const QuestionTokens& question, const RelationTerms& terms) {
   std::vector<NamedQuantity> named;
   const std::span<const std::string> words = question.words;
   size_t i = 0;  // the token of the word at k
   for (size_t k = 0; k < words.size();) {
     while (question.words_from[i + 1] <= k) ++i;
-    const LabelEntry* label = longest_label_at(labels, words, k);
+    const LabelEntry* label = longest_label_at(terms, words, k);
     if (label == nullptr) {
       ++k;
       continue;
@@ -164,7 +167,7 @@ std::vector<NamedQuantity> read_named_quantities(const StoryPhrases& phrases, co
                                                  const RelationTerms& terms, std::span<const ValueRole> roles,
                                                  std::span<const AssumedAwayWritten> assumed_away) {
   const QuestionTokens& question = phrases.question();
-  std::vector<NamedQuantity> named = labels_written(question, terms.labels);
+  std::vector<NamedQuantity> named = labels_written(question, terms);
   if (named.empty()) return named;
   for (NamedQuantity& quantity : named) {
     quantity.set_aside = inside_set_aside(assumed_away, question.words, quantity.begin, quantity.end);
