@@ -79,4 +79,11 @@ std::span<const std::string> QuestionTokens::words_of(size_t begin, size_t end) 
   return std::span<const std::string>(words).subspan(words_from[begin], words_from[end] - words_from[begin]);
 }
 
+std::optional<size_t> QuestionTokens::first_written_as(WordClasses classes, size_t from) const {
+  for (size_t i = from; i < tokens.size(); ++i) {
+    if (written_as(i, classes)) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace qo

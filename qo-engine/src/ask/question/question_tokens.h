@@ -81,6 +81,16 @@ struct QuestionTokens {
   bool is_story_noun(size_t i) const { return is_thing_word(i) && known_only_as(token_words[i].own, kStoryClasses); }
   // Whether it is a unit's word as written ("cm", "hours").
   bool is_unit_word(size_t i) const { return i < tokens.size() && token_words[i].unit; }
+  bool is_number(size_t i) const { return i < tokens.size() && tokens[i].kind == TokenKind::Number; }
+  // "of", "in", "for" as they open the words that say what the words
+  // before them name: "the temperature of the water", "the change in
+  // temperature".
+  bool opens_qualifier(size_t i) const {
+    return written_as(i, WordClass::QualifierOpener) && written_as(i, WordClass::Function);
+  }
+  // The first token from `from` that is a word the lexicon gives, as
+  // written, one of `classes`; none where no token is.
+  std::optional<size_t> first_written_as(WordClasses classes, size_t from = 0) const;
 
  private:
   static constexpr WordClasses kNounClasses = WordClass::Story | WordClass::DataNoun;

@@ -97,4 +97,19 @@ bool StoryPhrases::names_one_of(const ThingPhrase& phrase, const WordSet& words)
   return false;
 }
 
+size_t StoryPhrases::role_phrase_end(size_t begin) const {
+  while (is_role_word(begin)) ++begin;
+  return begin;
+}
+
+std::optional<RoleJoin> StoryPhrases::role_phrase_joined(size_t begin) const {
+  const auto joins = [&](size_t i) { return in_value(i) || question_.is_article(i) || question_.opens_qualifier(i); };
+  size_t joined = begin;
+  while (joined > 0 && joins(joined - 1)) --joined;
+  if (joined == begin || joined == 0 || !is_role_word(joined - 1)) return std::nullopt;
+  size_t first = joined;
+  while (first < begin && question_.is_article(first)) ++first;
+  return RoleJoin{joined, first < begin && question_.opens_qualifier(first)};
+}
+
 }  // namespace qo

@@ -8,8 +8,10 @@
 //   written, and its head is the last word before the verb the thing does. The rules of the things a story
 //   names (relations/story_things.cpp, possessive_things.cpp,
 //   thing_verbs.cpp) read a thing's words only through it.
-// - the value roles' phrase (`role_phrase_begin`): words in no value and of
-//   no function class, stop words kept ("the temperature change").
+// - the value roles' phrase (`role_phrase_begin`, `role_phrase_end`): words
+//   in no value and of no function class, stop words kept ("the
+//   temperature change"), and what joins one to the phrase before it
+//   (`role_phrase_joined`).
 // - what a thing attaches to by "of" (`of_before`, and a thing's phrase
 //   after "of" read by `thing_phrase`).
 // The predicates every rule asks of a token ("is a word", "of" at i, an
@@ -31,15 +33,18 @@
 // - possessives (possessive_things.cpp): `thing_phrase` and `names_one_of`
 //   for the words after a possessive, and `is_story_noun` of the question's
 //   tokens;
-// - value roles (value_roles.cpp): `is_role_word`, `role_phrase_begin` and
-//   `in_value` for the phrases naming a value, `is_article` and `is_of`
-//   for what joins them, `value_at` for "a 10 K rise";
+// - value roles (value_roles.cpp): `role_phrase_begin`, `role_phrase_end`
+//   and `role_phrase_joined` for the phrases naming a value and what joins
+//   them, `is_role_word` for the words right after a value, `is_article`
+//   and `written_as` for what stands between a value and its name;
 // - conditions (condition_words.cpp) and named quantities
 //   (named_quantities.cpp): `is_article` and `written_as` for what stands
-//   between a noun and its verb; the asked clause and the clause ends of
-//   the question's floor (question_floor.h);
-// - temperature change (temperature_change.cpp): `written_as` for the word
-//   that heats or cools and for what stands right before a value;
+//   between a noun and its verb, `is_number` for a verb's object; the
+//   asked clause and the clause ends of the question's floor
+//   (question_floor.h);
+// - temperature change (temperature_change.cpp): `first_written_as` for
+//   the word that heats or cools and `written_as` for what stands right
+//   before a value;
 // - the one-sided mark (expressions/one_sided_mark.cpp): the clause ends of
 //   the question's tokens;
 // - the ledger's phrase before a value (ledger/beside.cpp): it keeps its
@@ -65,6 +70,16 @@ namespace qo {
 struct ThingPhrase {
   size_t first = 0;
   size_t end = 0;
+};
+
+// What joins a value roles' phrase to the phrase before it: an article,
+// "of", "in", "for" or a value, from `begin` ("of a 2 m" of "the change of
+// a 2 m steel rod"). The phrase before ends at `begin`; `qualifies` says
+// that it names the one after by "of", "in" or "for" past an article,
+// rather than acting on it ("warm 2 kg of water").
+struct RoleJoin {
+  size_t begin = 0;
+  bool qualifies = false;
 };
 
 class StoryPhrases {
@@ -112,6 +127,13 @@ class StoryPhrases {
   // Whether a word of the phrase is, in its normal form, one of `words`:
   // the quantity "kinetic energy" of "their kinetic energy is".
   bool names_one_of(const ThingPhrase& phrase, const WordSet& words) const;
+  // Past the words of the value roles' phrase from `begin`: "temperature
+  // rise" of "a 50 K temperature rise".
+  size_t role_phrase_end(size_t begin) const;
+  // What joins the value roles' phrase that begins at `begin` to the one
+  // before it; none where nothing joins them, or where no word of such a
+  // phrase stands before what does.
+  std::optional<RoleJoin> role_phrase_joined(size_t begin) const;
 
  private:
   const QuestionTokens& question_;

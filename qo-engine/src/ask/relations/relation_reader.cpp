@@ -76,10 +76,9 @@ std::vector<ValueSpan> stated_spans(const QuestionAnalysis& a) {
 // What is read around the values: the things the story names, how many,
 // the words that change a value and the role each value plays.
 void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
-                        std::span<const size_t> story_subjects) {
-  const QuestionTokens& question = floor.question;
-  const std::vector<ValueSpan> values = stated_spans(a);
-  const StoryPhrases phrases(question, values);
+                        const StoryPhrases& phrases, std::span<const size_t> story_subjects) {
+  const QuestionTokens& question = phrases.question();
+  const std::span<const ValueSpan> values = phrases.values();
   a.things = read_story_things(phrases, a.terms->label_words, story_subjects);
   add_possessive_things(phrases, pack, index, a.things);
   a.thing_possessives = possessive_thing_words(question, a.things);
@@ -89,7 +88,7 @@ void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& i
   a.thing_counted = thing_count_doubt(floor, phrases, a.things, a.terms->label_words, index.pack_words());
   RelationLedgerRead ledger = read_relation_ledger(question, values);
   a.roles = read_value_roles(phrases, ledger.beside);
-  a.temperature_change = read_temperature_change(question, values);
+  a.temperature_change = read_temperature_change(phrases);
   a.ledger = std::move(ledger.words);
 }
 
@@ -177,7 +176,9 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   situations_from_context(a);
   const std::pair<size_t, size_t> asked_clause = floor.asked_clause;
   read_stated_values(a, floor);
-  read_around_values(a, pack, index, floor, story_subjects);
+  const std::vector<ValueSpan> values = stated_spans(a);
+  const StoryPhrases phrases(question, values);
+  read_around_values(a, pack, index, floor, phrases, story_subjects);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens, asked_clause);
@@ -185,7 +186,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   find_asked_label(a);
   find_leftover_words(a);
   a.conditions = read_condition_words(question, index, pack.relations.size());
-  a.named = read_named_quantities(question, pack, *a.terms, stated_spans(a), a.roles, a.conditions.assumed_away);
+  a.named = read_named_quantities(phrases, pack, *a.terms, a.roles, a.conditions.assumed_away);
   return a;
 }
 

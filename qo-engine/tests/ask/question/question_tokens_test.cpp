@@ -74,6 +74,21 @@ TEST(QuestionTokens, AWordsClassesAsWrittenAndAsNormalised) {
   EXPECT_FALSE(q.token_words[2].unit);
 }
 
+// A class a word has as written, not one of its inflections' ("warmest"),
+// found from a token on; and "of", "in" and "for" as they open what the
+// words before them name, which "about" and "by" do not.
+TEST(QuestionTokens, WhatAWordIsAsWritten) {
+  const QuestionTokens q = read_question_tokens(ask_tokenize("The warmest gas cools, then it is heated."));
+  EXPECT_EQ(q.first_written_as(WordClass::HeatsOrCools), std::optional<size_t>(3));
+  EXPECT_EQ(q.first_written_as(WordClass::HeatsOrCools, 4), std::optional<size_t>(8));
+  EXPECT_EQ(q.first_written_as(WordClass::HeatsOrCools, 9), std::nullopt);
+  const QuestionTokens of = read_question_tokens(ask_tokenize("the change in mass of gas for a day about 2 kg by 3"));
+  for (size_t i = 0; i < of.tokens.size(); ++i) {
+    const std::string& word = of.tokens[i].lower;
+    EXPECT_EQ(of.opens_qualifier(i), word == "in" || word == "of" || word == "for") << word;
+  }
+}
+
 // The question's words are each word token's word split at its dashes,
 // apostrophes removed, and the degree sign's word, as any text's words are
 // read; each token's own are found without reading them again.

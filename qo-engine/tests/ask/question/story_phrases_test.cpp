@@ -105,6 +105,52 @@ TEST(StoryPhrases, TheRolesPhraseAndTheOfBeforeAThing) {
   EXPECT_EQ(phrases.value_at(4)->end, 6u);
 }
 
+// The value roles' phrases before a value are joined by an article, "of",
+// "in", "for" or a value: by "of", "in" or "for" past an article the one
+// before names the one after; by anything else it acts on it ("warm 2 kg
+// of water"). Nothing joins a phrase to no role word before it, nor across
+// a word that joins nothing ("is").
+TEST(StoryPhrases, WhatJoinsTheRolesPhrases) {
+  struct Case {
+    const char* question;
+    const char* first;  // the phrase's first word
+    const char* join;   // the first token of what joins it to the one before; null for none
+    bool qualifies;
+  };
+  const Case cases[] = {
+      {"The temperature change of a 2 m steel rod is 50 K.", "steel", "of", true},
+      {"Raise the temperature of the water 10 K.", "water", "of", true},
+      {"What is the change in temperature?", "temperature", "in", true},
+      {"Warm 2 kg of water 10 K.", "water", "2", false},
+      {"Raise the temperature of the water 10 K.", "temperature", "the", false},
+      {"Water is 10 K.", "Water", nullptr, false},
+      {"The water is 10 K.", "water", nullptr, false},
+      {"2 kg of water is 10 K.", "water", nullptr, false},
+      {"It is heated by 10 K.", "heated", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    const Story s = story_of(c.question);
+    const StoryPhrases phrases(s.question, s.values);
+    size_t first = 0;
+    while (first < s.question.tokens.size() && s.question.tokens[first].text != c.first) ++first;
+    const std::optional<RoleJoin> join = phrases.role_phrase_joined(first);
+    ASSERT_EQ(join.has_value(), c.join != nullptr) << c.question << " / " << c.first;
+    if (!join) continue;
+    EXPECT_EQ(s.question.tokens[join->begin].text, c.join) << c.question << " / " << c.first;
+    EXPECT_EQ(join->qualifies, c.qualifies) << c.question << " / " << c.first;
+  }
+}
+
+// The words a value measures run from it over the value roles' words, stop
+// words kept, to a function word or a value.
+TEST(StoryPhrases, TheRolesPhraseAfterAValue) {
+  const Story s = story_of("a 50 K temperature rise of the 2 kg water");
+  const StoryPhrases phrases(s.question, s.values);
+  EXPECT_EQ(written(s, 3, phrases.role_phrase_end(3)), "temperature rise");
+  EXPECT_EQ(phrases.role_phrase_end(5), 5u);  // "of"
+  EXPECT_EQ(written(s, 9, phrases.role_phrase_end(9)), "water");
+}
+
 // Each predicate a rule asks of the token after a value or a word is false
 // past the last token: "... of 3 kg" ends the question.
 TEST(StoryPhrases, EveryPredicateIsFalsePastTheLastToken) {
@@ -121,10 +167,14 @@ TEST(StoryPhrases, EveryPredicateIsFalsePastTheLastToken) {
     EXPECT_FALSE(q.is_story_noun(i));
     EXPECT_FALSE(q.is_unit_word(i));
     EXPECT_FALSE(q.written_as(i, WordClass::OfWhat));
+    EXPECT_FALSE(q.is_number(i));
+    EXPECT_FALSE(q.opens_qualifier(i));
+    EXPECT_EQ(q.first_written_as(WordClass::OfWhat, i), std::nullopt);
     EXPECT_FALSE(phrases.in_value(i));
     EXPECT_FALSE(phrases.is_role_word(i));
     EXPECT_FALSE(phrases.thing_phrase(i).has_value());
     EXPECT_EQ(phrases.value_at(i), nullptr);
+    EXPECT_EQ(phrases.role_phrase_end(i), i);
   }
   EXPECT_TRUE(phrases.ends_value(past));
   EXPECT_EQ(phrases.past_leads(past), past);
