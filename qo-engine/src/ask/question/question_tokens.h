@@ -79,6 +79,12 @@ struct QuestionTokens {
   // verb of a story ("cart", "oil", "warm", an unknown "zorp"): a word the
   // story may name a thing by.
   bool is_story_noun(size_t i) const { return is_thing_word(i) && known_only_as(token_words[i].own, kStoryClasses); }
+  // Whether it is a word the lexicon gives, in lower case as typed,
+  // apostrophes kept, one of `classes`: what a rule asks of the one word it
+  // finds at a place ("and" after a value, "per" after its unit).
+  bool typed_as(size_t i, WordClasses classes) const { return i < tokens.size() && lower_classes[i].has(classes); }
+  // Whether it is a unit the unit table reads as written ("cm", "hours").
+  bool is_unit(size_t i) const { return i < tokens.size() && token_words[i].unit; }
 
  private:
   static constexpr WordClasses kNounClasses = WordClass::Story | WordClass::DataNoun;

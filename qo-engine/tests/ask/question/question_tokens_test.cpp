@@ -72,6 +72,21 @@ TEST(QuestionTokens, AWordsClassesAsWrittenAndAsNormalised) {
   EXPECT_FALSE(q.token_words[1].classes.empty());
   EXPECT_TRUE(q.token_words[4].unit);
   EXPECT_FALSE(q.token_words[2].unit);
+  EXPECT_TRUE(q.is_unit(4));
+  EXPECT_FALSE(q.is_unit(3));
+}
+
+// A rule asking of the one word at a place reads its classes as typed, in
+// lower case with its apostrophe: "it's" is not the possessive "its" there,
+// as it is with the apostrophe removed; a number or a mark is no word of
+// any class.
+TEST(QuestionTokens, AWordsClassesAsTyped) {
+  const QuestionTokens q = read_question_tokens(ask_tokenize("After 3 hours, it's left."));
+  EXPECT_TRUE(q.typed_as(0, WordClass::TimeLink));
+  EXPECT_FALSE(q.typed_as(4, WordClass::PossessivePronoun));
+  EXPECT_TRUE(q.written_as(4, WordClass::PossessivePronoun));
+  const WordClasses any = WordClasses::before(WordClass::NegatingPrefix) | WordClass::NegatingPrefix;
+  for (size_t i : {1u, 3u, 6u}) EXPECT_FALSE(q.typed_as(i, any)) << i;
 }
 
 // The question's words are each word token's word split at its dashes,

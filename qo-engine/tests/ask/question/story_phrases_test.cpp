@@ -114,6 +114,8 @@ TEST(StoryPhrases, EveryPredicateIsFalsePastTheLastToken) {
     EXPECT_FALSE(q.is_noun_word(i));
     EXPECT_FALSE(q.is_story_noun(i));
     EXPECT_FALSE(q.written_as(i, WordClass::OfWhat));
+    EXPECT_FALSE(q.typed_as(i, WordClass::OfWhat));
+    EXPECT_FALSE(q.is_unit(i));
     EXPECT_FALSE(phrases.in_value(i));
     EXPECT_FALSE(phrases.is_role_word(i));
     EXPECT_FALSE(phrases.thing_phrase(i).has_value());
