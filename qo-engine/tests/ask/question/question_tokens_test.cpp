@@ -89,6 +89,24 @@ TEST(QuestionTokens, AWordsClassesAsTyped) {
   for (size_t i : {1u, 3u, 6u}) EXPECT_FALSE(q.typed_as(i, any)) << i;
 }
 
+// A rule reading the question's words asks of each what it is: an article,
+// a word of a class, the word that sets aside a run of words before or after
+// them; each is false past the last word, where the run may end.
+TEST(QuestionTokens, WhatARuleAsksOfTheQuestionsWords) {
+  const QuestionTokens q = read_question_tokens(ask_tokenize("ignoring the air resistance, air resistance is"));
+  EXPECT_TRUE(q.word_is_article(1));
+  EXPECT_FALSE(q.word_is_article(2));
+  EXPECT_TRUE(q.word_written_as(6, WordClass::ChangeLink));
+  for (size_t k : {q.words.size(), q.words.size() + 1}) {
+    EXPECT_FALSE(q.word_is_article(k)) << k;
+    EXPECT_FALSE(q.word_written_as(k, WordClass::SetsAside)) << k;
+  }
+  EXPECT_EQ(q.setting_aside(2, 4), std::optional<size_t>(0));
+  EXPECT_EQ(q.setting_aside(4, 6), std::nullopt);
+  const QuestionTokens neglected = read_question_tokens(ask_tokenize("air resistance can be neglected"));
+  EXPECT_EQ(neglected.setting_aside(0, 2), std::optional<size_t>(4));
+}
+
 // The question's words are each word token's word split at its dashes,
 // apostrophes removed, and the degree sign's word, as any text's words are
 // read; each token's own are found without reading them again.
