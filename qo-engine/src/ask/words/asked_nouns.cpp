@@ -51,10 +51,10 @@ std::pair<std::vector<std::string>, size_t> asked_phrase_at(std::span<const Toke
 // Where what the question verb at `v` asks ends: at the first mark that
 // ends a sentence after it or the next question verb, or at the end of the
 // question.
-size_t sentence_end(std::span<const Token> tokens, size_t v) {
+size_t sentence_end(std::span<const Token> tokens, const TokenEnds& ends, size_t v) {
   for (size_t k = v + 1; k < tokens.size(); ++k) {
     const Token& t = tokens[k];
-    if ((t.kind == TokenKind::Word && is_question_verb(t.lower)) || ends_clause(tokens, k)) return k;
+    if ((t.kind == TokenKind::Word && is_question_verb(t.lower)) || ends.clause(k)) return k;
   }
   return tokens.size();
 }
@@ -84,7 +84,8 @@ bool asks_another(std::span<const Token> tokens, size_t k, size_t head_end) {
 
 }  // namespace
 
-std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, const TokenEnds& ends,
+                                               std::pair<size_t, size_t> asked_clause) {
   std::vector<AskedNoun> nouns;
   auto add = [&](size_t from, size_t to) {
     // "... at 100 kPa and 300 K": a value after "and" is stated, not asked.
@@ -107,7 +108,7 @@ std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, st
   if (!verb) add_joined(asked_clause.first, asked_clause.second);
   for (size_t v = 0; v < tokens.size(); ++v) {
     if (tokens[v].kind != TokenKind::Word || !is_question_verb(tokens[v].lower)) continue;
-    const size_t end = v == asked_clause.first ? asked_clause.second : sentence_end(tokens, v);
+    const size_t end = v == asked_clause.first ? asked_clause.second : sentence_end(tokens, ends, v);
     if (v != asked_clause.first && !withdrawn(tokens, end)) add(v + 1, end);
     add_joined(v + 1, end);
   }
