@@ -11,13 +11,13 @@ namespace qo {
 
 namespace {
 
-// A condition word, or "as long as" and "so long as".
-bool opens_condition(const QuestionTokens& question, size_t i, bool condition_word) {
+// A condition word by the rules' classes, or "as long as" and "so long as".
+bool opens_condition(const QuestionTokens& question, const LedgerRules& rules, size_t i) {
   if (!question.is_word(i)) return false;
-  if (condition_word) return true;
+  if (ledger_classes(question, rules, i).has(WordClass::Condition)) return true;
   const std::span<const Token> tokens = question.tokens;
-  return (tokens[i].lower == "as" || tokens[i].lower == "so") && word_at(tokens, i + 1, "long") &&
-         word_at(tokens, i + 2, "as");
+  const std::string& lower = tokens[i].lower;
+  return (lower == "as" || lower == "so") && word_at(tokens, i + 1, "long") && word_at(tokens, i + 2, "as");
 }
 
 }  // namespace
@@ -25,20 +25,24 @@ bool opens_condition(const QuestionTokens& question, size_t i, bool condition_wo
 // A condition word stands in its clause from the word itself when it opens
 // the clause ("if", "unless", "provided"), else ("must", "only") from the
 // start of its clause, to the end of the clause. The clause ends are the
-// question's own (TokenEnds::context), read in the one walk that finds the
-// conditions: the end found for one condition is where the next looks on
-// from, so the conditions of one long clause ("if ... if ... if ...") read
-// it once.
+// question's own (TokenEnds::context), read on from where the last
+// condition's were found, and only where a condition is: the conditions of
+// one long clause ("if ... if ... if ...") read it once, and a question
+// without one reads none.
 std::vector<LedgerCondition> ledger_conditions(const QuestionTokens& question, const LedgerRules& rules) {
   std::vector<LedgerCondition> conditions;
+  const TokenEnds& ends = question.ends;
   const size_t n = question.tokens.size();
-  size_t clause_begin = 0;  // just past the last end of a clause before `i`
+  size_t read_to = 0;       // the clause ends before this token are read
+  size_t clause_begin = 0;  // just past the last end of a clause before `read_to`
   size_t clause_end = 0;    // the first end of a clause after the last condition word; `n` where none is
   for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && question.ends.context(i - 1)) clause_begin = i;
-    if (!opens_condition(question, i, ledger_classes(question, rules, i).has(WordClass::Condition))) continue;
+    if (!opens_condition(question, rules, i)) continue;
+    for (; read_to < i; ++read_to) {
+      if (ends.context(read_to)) clause_begin = read_to + 1;
+    }
     clause_end = std::max(clause_end, i + 1);
-    while (clause_end < n && !question.ends.context(clause_end)) ++clause_end;
+    while (clause_end < n && !ends.context(clause_end)) ++clause_end;
     const size_t begin = question.typed_as(i, WordClass::ConditionWithin) ? clause_begin : i;
     conditions.push_back({i, begin, clause_end});
   }
