@@ -49,7 +49,13 @@
 //   the question's tokens;
 // - the ledger's phrase before a value (ledger/beside.cpp): it keeps its
 //   own walk and its per-route words, asking `is_word` and `is_of` of the
-//   question's tokens.
+//   question's tokens, and of the one word at a place beside a value
+//   `written_as`, `typed_as` and `is_unit`;
+// - the conditions' words (condition_words.cpp, and the pack's assumptions
+//   in index/condition_texts.cpp) read the question's words, split at
+//   dashes, not its tokens: `word_is_article` and `word_written_as` of the
+//   question's tokens, with its `words_without_possessives` and the word
+//   `setting_aside` a run of them.
 #pragma once
 
 #include <cstddef>

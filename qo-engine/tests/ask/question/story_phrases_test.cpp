@@ -170,6 +170,7 @@ TEST(StoryPhrases, EveryPredicateIsFalsePastTheLastToken) {
     EXPECT_FALSE(q.is_number(i));
     EXPECT_FALSE(q.opens_qualifier(i));
     EXPECT_EQ(q.first_written_as(WordClass::OfWhat, i), std::nullopt);
+    EXPECT_FALSE(q.typed_as(i, WordClass::OfWhat));
     EXPECT_FALSE(phrases.in_value(i));
     EXPECT_FALSE(phrases.is_role_word(i));
     EXPECT_FALSE(phrases.thing_phrase(i).has_value());
