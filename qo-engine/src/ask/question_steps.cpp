@@ -201,7 +201,7 @@ std::optional<Doubt> read_two_ways(const WholeQuestion& w) {
 // relation stated before ("solve 4x + 1 =", "x + y = 10, x - y ="), leaves
 // out the side an equation needs: every reading would answer without it.
 std::optional<Doubt> one_sided_relation(const WholeQuestion& w) {
-  return doubt_naming(DoubtId::RelationOneSided, expr_one_sided_relation(w.tokens, w.exprs));
+  return doubt_naming(DoubtId::RelationOneSided, expr_one_sided_relation(w.tokens, w.read->ends, w.exprs));
 }
 
 // A sign, a separator or a joining word after a value with nothing after it
@@ -209,7 +209,7 @@ std::optional<Doubt> one_sided_relation(const WholeQuestion& w) {
 // had a term cut off: every reading would answer without it.
 std::optional<Doubt> one_sided_mark(const WholeQuestion& w) {
   const std::optional<OneSidedMark> mark =
-      expr_one_sided_mark(w.tokens, w.read->lower_classes, w.exprs, w.read->units_after);
+      expr_one_sided_mark(w.tokens, w.read->lower_classes, w.read->ends, w.exprs, w.read->units_after);
   if (!mark) return std::nullopt;
   return doubt(DoubtId::MarkOneSided, {mark->mark, mark->before});
 }

@@ -204,8 +204,9 @@ std::optional<UnreadRelation> expr_unread_relation(std::span<const Token> tokens
 // opens a statement or a condition, an article ("solve = 2x + 3", "if =
 // 2x + 3"): the sign, and what stands after it. None when every sign with nothing after it asks for the value of a
 // side with no letter ("1/2 + 1/3 = ?") or of a lone letter ("x = ?"), and
-// every other sign has a side before it.
-std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
+// every other sign has a side before it. `ends` are where the tokens end a
+// clause.
+std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens, const TokenEnds& ends,
                                                       const std::vector<WrittenExpr>& written);
 // An operation sign ("+", "-", "*", "/", "^"), a separator of a run (":",
 // ",", ";") or a joining word ("and", "or", "then") written after a value,
@@ -217,13 +218,14 @@ std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tok
 // hyphen ("5-year", "x- and y-intercepts"), dots after the mark ("1, 2, 3,
 // ...") and a mark of a unit or of an expression have their other side.
 // None when every mark has both sides. `lower_classes` are the tokens'
-// classes (lexicon_token_classes), `units_after` the unit after each number.
+// classes (lexicon_token_classes), `ends` where they end a clause,
+// `units_after` the unit after each number.
 struct OneSidedMark {
   std::string mark;
   std::string before;
 };
 std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
-                                                std::span<const WordClasses> lower_classes,
+                                                std::span<const WordClasses> lower_classes, const TokenEnds& ends,
                                                 const std::vector<WrittenExpr>& written, const UnitsAfter& units_after);
 // A word standing inside what would be one expression without it, cutting
 // it apart: the grammar reads the pieces on its two sides apart, and a

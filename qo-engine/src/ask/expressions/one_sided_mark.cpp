@@ -152,11 +152,13 @@ bool dash_before_clause(std::span<const Token> tokens, const std::vector<Written
 }
 
 // Whether nothing a reading reads stands at `after`, past the marks after
-// the one at `k`.
-bool nothing_read(std::span<const Token> tokens, const std::vector<WrittenExpr>& written, size_t k, size_t after) {
+// the one at `k`. Where a sentence ends is read once with the tokens
+// (`ends`), for every rule that asks it of a token, not again here.
+bool nothing_read(std::span<const Token> tokens, const TokenEnds& ends, const std::vector<WrittenExpr>& written,
+                  size_t k, size_t after) {
   if (after == tokens.size()) return true;
   if (dots_at(tokens, after)) return false;
-  if (ends_clause(tokens, after)) return true;
+  if (ends.clause(after)) return true;
   if (!joins_terms(tokens[k]) || !unread_word(tokens, written, after)) return false;
   return !dash_before_clause(tokens, written, k, after);
 }
@@ -175,9 +177,10 @@ std::string written_before_mark(std::span<const Token> tokens, const std::vector
 
 // The mark at `k`, of the role `role`, which no expression reads, with nothing
 // read at `after`, past the marks after it.
-std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
-                                         const UnitsAfter& units_after, Joins role, size_t after, size_t k) {
-  if (!nothing_read(tokens, written, k, after)) return std::nullopt;
+std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const TokenEnds& ends,
+                                         const std::vector<WrittenExpr>& written, const UnitsAfter& units_after,
+                                         Joins role, size_t after, size_t k) {
+  if (!nothing_read(tokens, ends, written, k, after)) return std::nullopt;
   const std::optional<ValueWithUnit> near = unit_near(tokens, units_after, k);
   if (!value_before(tokens, k, role, near) || hyphen(tokens, k) || inside_unit(near, k)) return std::nullopt;
   return OneSidedMark{tokens[k].text, written_before_mark(tokens, written, k, near)};
@@ -190,7 +193,7 @@ std::optional<OneSidedMark> one_sided_at(std::span<const Token> tokens, const st
 // (", , , ...") is walked once, not again from each of its marks. The first
 // mark written with one side is the one reported.
 std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
-                                                std::span<const WordClasses> lower_classes,
+                                                std::span<const WordClasses> lower_classes, const TokenEnds& ends,
                                                 const std::vector<WrittenExpr>& written,
                                                 const UnitsAfter& units_after) {
   std::optional<OneSidedMark> first;
@@ -199,7 +202,7 @@ std::optional<OneSidedMark> expr_one_sided_mark(std::span<const Token> tokens,
     const Joins role = joins(tokens[k], lower_classes[k]);
     const bool mark = role != Joins::Nothing && !expr_holds_token(written, k);
     if (mark) {
-      if (std::optional<OneSidedMark> found = one_sided_at(tokens, written, units_after, role, past, k))
+      if (std::optional<OneSidedMark> found = one_sided_at(tokens, ends, written, units_after, role, past, k))
         first = std::move(found);
     }
     if (!mark) past = k;

@@ -110,11 +110,11 @@ std::optional<std::string> related_before(std::span<const Token> tokens, const W
 // The end of the relation marks that begin at `k` with nothing after them
 // but the end of the question or of its sentence ("=", "<=", "= ?"), or
 // none.
-std::optional<size_t> one_sided_sign_end(std::span<const Token> tokens, size_t k) {
+std::optional<size_t> one_sided_sign_end(std::span<const Token> tokens, const TokenEnds& ends, size_t k) {
   if (tokens[k].kind != TokenKind::Symbol || relation_mark(tokens[k - 1])) return std::nullopt;
   const size_t end = link_end(tokens, k);
   if (end == k) return std::nullopt;
-  if (end < tokens.size() && !ends_clause(tokens, end)) return std::nullopt;
+  if (end < tokens.size() && !ends.clause(end)) return std::nullopt;
   return end;
 }
 
@@ -172,14 +172,14 @@ bool expr_value_ends(std::span<const Token> tokens, size_t end) {
   return t.text.size() == 1 && std::string_view(")|]").find(t.text[0]) != std::string_view::npos;
 }
 
-std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens,
+std::optional<UnreadRelation> expr_one_sided_relation(std::span<const Token> tokens, const TokenEnds& ends,
                                                       const std::vector<WrittenExpr>& written_exprs) {
   size_t passed = 0;    // the expressions that end before the sign
   bool stated = false;  // whether one of them states a relation in a letter
   for (size_t k = 0; k < tokens.size(); ++k) {
     if (std::optional<UnreadRelation> opening = sign_opening_side(tokens, written_exprs, k)) return opening;
     if (k == 0) continue;
-    const std::optional<size_t> sign_end = one_sided_sign_end(tokens, k);
+    const std::optional<size_t> sign_end = one_sided_sign_end(tokens, ends, k);
     if (!sign_end) continue;
     for (; passed < written_exprs.size() && written_exprs[passed].end <= k; ++passed)
       stated = stated || states_relation(written_exprs[passed]);

@@ -18,25 +18,17 @@ namespace qo {
 
 namespace {
 
-// What may stand between set-aside words and the word before them that
-// sets them aside, and between them and the word after them.
-constexpr WordClasses kBeforeSettingAside = WordClass::Article;
-constexpr WordClasses kLinkToSettingAside = WordClass::ChangeLink | WordClass::Modal;
-
-bool is_possessive(const Token& token) { return token.lower.ends_with("'s"); }
-
 std::vector<std::string> words_of_text(std::string_view text) {
-  const QuestionTokens read = read_question_tokens(ask_tokenize(text));
-  const std::vector<std::string_view> words = words_without_possessives(read);
+  const std::vector<std::string_view> words = read_question_tokens(ask_tokenize(text)).words_without_possessives();
   return {words.begin(), words.end()};
 }
 
-bool is_function(WordClasses classes) { return classes.has(WordClass::Function | WordClass::StopWord); }
+constexpr WordClasses kFunction = WordClass::Function | WordClass::StopWord;
 
-// What may stand before an assumption's noun ("the mass", "its speed"), and
-// what helps the negated verb after it ("does not", "will not"); a form of
-// "be" joins it to an adjective ("is ohmic").
-constexpr WordClasses kBeforeNoun = WordClass::Article | WordClass::PossessivePronoun;
+bool is_function(WordClasses classes) { return classes.has(kFunction); }
+
+// What helps the negated verb after an assumption's noun ("does not",
+// "will not"); a form of "be" joins it to an adjective ("is ohmic").
 constexpr WordClasses kHelpsVerb = WordClass::Auxiliary | WordClass::Modal;
 
 // The shape of what follows an assumption's noun, from `link`, its first
@@ -103,15 +95,6 @@ void add_unless_present(std::vector<size_t>& places, size_t place) {
 
 }  // namespace
 
-std::vector<std::string_view> words_without_possessives(const QuestionTokens& question) {
-  std::vector<std::string_view> words(question.words.begin(), question.words.end());
-  for (size_t i = 0; i < question.tokens.size(); ++i) {
-    const size_t end = question.words_from[i + 1];
-    if (end > question.words_from[i] && is_possessive(question.tokens[i])) words[end - 1].remove_suffix(1);
-  }
-  return words;
-}
-
 bool phrase_covers(const std::vector<std::string>& phrase, std::span<const std::string> words, size_t at) {
   for (size_t k = 0; k < phrase.size(); ++k) {
     if (phrase[k] != words[at] || k > at || at - k + phrase.size() > words.size()) continue;
@@ -138,21 +121,12 @@ std::vector<PhraseWord> phrase_bound_words(const Pack& pack, const RelationTerms
   return bound;
 }
 
-std::optional<size_t> setting_aside(std::span<const WordClasses> classes, size_t begin, size_t end) {
-  size_t before = begin;
-  while (before > 0 && classes[before - 1].has(kBeforeSettingAside)) --before;
-  if (before > 0 && classes[before - 1].has(WordClass::SetsAside)) return before - 1;
-  size_t after = end;
-  while (after < classes.size() && classes[after].has(kLinkToSettingAside)) ++after;
-  if (after < classes.size() && classes[after].has(WordClass::SetsAside)) return after;
-  return std::nullopt;
-}
-
 std::optional<AssumedHeld> assumption_held(std::string_view assumption) {
   const QuestionTokens read = read_question_tokens(ask_tokenize(assumption));
   const std::vector<WordClasses>& classes = read.word_classes;
+  // Past what may stand before its noun: "the mass", "its speed".
   size_t noun = 0;
-  while (noun < classes.size() && classes[noun].has(kBeforeNoun)) ++noun;
+  while (read.word_is_article(noun) || read.word_written_as(noun, WordClass::PossessivePronoun)) ++noun;
   size_t link = noun;
   while (link < classes.size() && !is_function(classes[link])) ++link;
   if (link == noun) return std::nullopt;
@@ -166,27 +140,25 @@ std::optional<AssumedHeld> assumption_held(std::string_view assumption) {
 
 std::optional<AssumedAway> assumption_set_aside(std::string_view assumption) {
   const QuestionTokens read = read_question_tokens(ask_tokenize(assumption));
-  const std::vector<std::string_view> words = words_without_possessives(read);
-  const std::vector<WordClasses>& classes = read.word_classes;
-  const auto sets_aside =
-      std::find_if(classes.begin(), classes.end(), [](WordClasses c) { return c.has(WordClass::SetsAside); });
-  if (sets_aside == classes.end()) return std::nullopt;
-  const auto function = [](WordClasses c) { return is_function(c); };
+  const size_t n = read.words.size();
+  size_t sets_aside = 0;
+  while (sets_aside < n && !read.word_written_as(sets_aside, WordClass::SetsAside)) ++sets_aside;
+  if (sets_aside == n) return std::nullopt;
   // Before them: "no heat loss"; after them: "air resistance is neglected".
-  auto begin =
-      std::find_if_not(sets_aside + 1, classes.end(), [](WordClasses c) { return c.has(kBeforeSettingAside); });
-  auto end = std::find_if(begin, classes.end(), function);
+  size_t begin = sets_aside + 1;
+  while (read.word_is_article(begin)) ++begin;
+  size_t end = begin;
+  while (end < n && !read.word_written_as(end, kFunction)) ++end;
   if (begin == end) {
-    begin = std::find_if_not(classes.begin(), sets_aside, function);
+    begin = 0;
+    while (begin < sets_aside && read.word_written_as(begin, kFunction)) ++begin;
     end = sets_aside;
-    while (end > begin && (end - 1)->has(kLinkToSettingAside)) --end;
+    while (end > begin && read.word_written_as(end - 1, kLinksToSettingAside)) --end;
   }
-  const auto first = static_cast<size_t>(begin - classes.begin());
-  const auto last = static_cast<size_t>(end - classes.begin());
-  if (first == last || setting_aside(classes, first, last) != static_cast<size_t>(sets_aside - classes.begin()))
-    return std::nullopt;
+  if (begin == end || read.setting_aside(begin, end) != sets_aside) return std::nullopt;
+  const std::vector<std::string_view> words = read.words_without_possessives();
   return AssumedAway{
-      {words.begin() + static_cast<std::ptrdiff_t>(first), words.begin() + static_cast<std::ptrdiff_t>(last)},
+      {words.begin() + static_cast<std::ptrdiff_t>(begin), words.begin() + static_cast<std::ptrdiff_t>(end)},
       std::string(assumption)};
 }
 

@@ -2,8 +2,9 @@
 // pack's texts for its index (condition_texts.cpp): of the "context" and
 // "implied" phrases, the words no other text writes outside them, and of
 // each assumption of a relation, the words it sets aside. Both are facts of
-// the pack, which a question only looks up; the question's own words are
-// compared with them as written here.
+// the pack, which a question only looks up. The pack's texts are read as a
+// question is (question_tokens.h): their words without possessives, and
+// the word that sets words aside, are read by the same rules.
 #pragma once
 
 #include <cstddef>
@@ -22,11 +23,6 @@
 
 namespace qo {
 
-// The question's words as the term tables' phrases are compared with them,
-// with "'s" taken off: "the Moon's surface" is "the", "moon", "surface".
-// They are views of the question's words, and live no longer.
-std::vector<std::string_view> words_without_possessives(const QuestionTokens& question);
-
 // Whether the word at `at` is inside a run of `words` that is the phrase.
 bool phrase_covers(const std::vector<std::string>& phrase, std::span<const std::string> words, size_t at);
 
@@ -38,12 +34,6 @@ bool phrase_covers(const std::vector<std::string>& phrase, std::span<const std::
 // "rest" is such a word; its example writes "falls" alone: "falls" of
 // "falls freely" is none.
 std::vector<PhraseWord> phrase_bound_words(const Pack& pack, const RelationTerms& terms);
-
-// The word that sets aside the words [begin, end) where they stand, by the
-// classes of each word: one before them, past an article ("no heat loss",
-// "ignoring the air resistance"), or one after them, past the links that
-// lead to it ("air resistance is neglected", "... can be ignored").
-std::optional<size_t> setting_aside(std::span<const WordClasses> classes, size_t begin, size_t end);
 
 // The words an assumption sets aside: after the word that sets them aside,
 // up to a function word ("no heat loss to the air" sets aside "heat loss"),

@@ -139,9 +139,11 @@ std::vector<MeaningChangeTerm> meaning_changes_read(const Json& terms) {
 }
 
 RelationTerms relation_terms_read(const Pack& pack) {
-  RelationTerms terms{term_tables_read(pack.terms), {}, labels_in_order(pack), {}, {}};
-  for (const LabelEntry& label : terms.labels) {
-    for (const std::string& word : label.words) terms.label_words.insert(ask_normalize_word(word));
+  RelationTerms terms{term_tables_read(pack.terms), {}, labels_in_order(pack), {}, {}, {}};
+  for (size_t l = 0; l < terms.labels.size(); ++l) {
+    const std::vector<std::string>& words = terms.labels[l].words;
+    for (const std::string& word : words) terms.label_words.insert(ask_normalize_word(word));
+    if (!words.empty()) terms.labels_by_first_word[words.front()].push_back(l);
   }
   const auto add = [&terms](const std::vector<std::string>& phrases, bool prefix) {
     for (const std::string& phrase : phrases) terms.wordings.push_back({phrase, symbol_words(phrase), prefix});

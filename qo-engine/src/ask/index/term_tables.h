@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ask/tokens/tokens.h"
@@ -94,6 +95,10 @@ struct RelationTerms {
   // quantity ("mass", "temperature"), never the thing it is of.
   WordSet label_words;
   std::vector<PhraseWord> bound_words;
+  // Per word a label's words begin with, the labels that begin with it, by
+  // their place in `labels`: a question is looked through for the labels it
+  // writes word by word, and most of its words begin none.
+  std::unordered_map<std::string, std::vector<size_t>> labels_by_first_word;
 
   // Whether the text is a phrase of the tables.
   bool holds_phrase(std::string_view text) const;

@@ -61,7 +61,7 @@ std::vector<size_t> tokens_beside(const LedgerScan& s, const ValueSpan& value) {
   tokens.push_back(*right);
   const bool per = word_has_class(s.question.token_words[*right].normal, WordClass::PerTime);
   const bool letter = s.reads_on != nullptr && (*s.reads_on)[*right];
-  if (s.rules.word_after_per && (per || letter) && *right + 1 < s.question.tokens.size()) {
+  if (s.rules.word_after_per && (per || letter)) {
     if (std::optional<size_t> next = ledger_nearest(s, *right + 1, 1)) tokens.push_back(*next);
   }
   return tokens;
@@ -72,14 +72,13 @@ std::vector<size_t> tokens_beside(const LedgerScan& s, const ValueSpan& value) {
 // months", "6 and a quarter of an hour", "4 m/s and a half". A reading that
 // places the first part alone reads another value.
 bool second_part(const LedgerScan& s, const ValueSpan& value, size_t i) {
-  const std::span<const Token> tokens = s.question.tokens;
-  if (i <= value.end || !word_of_class_at(tokens, value.end, WordClass::ListJoin)) return false;
+  const QuestionTokens& q = s.question;
+  if (i <= value.end || !q.typed_as(value.end, WordClass::ListJoin)) return false;
   for (size_t k = value.end + 1; k < i; ++k) {
-    if (!ask_counts_part(tokens[k].lower)) return false;
+    if (!ask_counts_part(q.tokens[k].lower)) return false;
   }
-  if (i == value.end + 1) return word_has_class(tokens[i].lower, WordClass::Digits);
-  return s.question.token_words[i].unit ||
-         ledger_changing_part(s.question, s.rules, i, s.rules.changes_beside) != nullptr;
+  if (i == value.end + 1) return q.typed_as(i, WordClass::Digits);
+  return q.is_unit_word(i) || ledger_changing_part(s.question, s.rules, i, s.rules.changes_beside) != nullptr;
 }
 
 // Whether the word at `i` is a unit of time written right before "after"
@@ -87,7 +86,7 @@ bool second_part(const LedgerScan& s, const ValueSpan& value, size_t i) {
 // another time than the value, which no reading adds to it.
 bool offsets_time(const LedgerScan& s, const ValueSpan& value, size_t i) {
   if (i + 2 != value.begin) return false;
-  if (!s.question.token_words[i + 1].own.has(WordClass::TimeLink)) return false;
+  if (!s.question.written_as(i + 1, WordClass::TimeLink)) return false;
   const std::optional<UnitValue> unit = unit_name_lookup(s.question.token_words[i].normal);
   return unit && unit->dim.exps[kTimeDim].num != 0;
 }
@@ -152,13 +151,11 @@ LedgerBeside ledger_beside(const LedgerScan& scan, const std::vector<bool>& join
 // A bare number is per a time only, which its unit words take in ("0.35
 // per hour"), and the word it is per is beside it ("3 per mille").
 std::vector<bool> ledger_pers_joining_nothing(const QuestionTokens& question, std::span<const ValueSpan> stated) {
-  const std::span<const Token> tokens = question.tokens;
-  std::vector<bool> joins(tokens.size(), false);
+  std::vector<bool> joins(question.tokens.size(), false);
   for (const ValueSpan& value : stated) {
     const size_t per = value.end;
-    if (!word_of_class_at(tokens, per, WordClass::PerUnit)) continue;
-    const bool unit_after = per + 1 < tokens.size() && question.token_words[per + 1].unit;
-    if (!value.bare || unit_after) joins[per] = true;
+    if (!question.typed_as(per, WordClass::PerUnit)) continue;
+    if (!value.bare || question.is_unit_word(per + 1)) joins[per] = true;
   }
   return joins;
 }

@@ -3,8 +3,7 @@
 // x >= 2", "if it moves at 4 m/s") is read with it.
 #include "ask/ledger/condition.h"
 
-#include <optional>
-#include <utility>
+#include <algorithm>
 
 #include "ask/tokens/tokens.h"
 
@@ -12,57 +11,40 @@ namespace qo {
 
 namespace {
 
-// A condition word, or "as long as" and "so long as".
-bool opens_condition(std::span<const Token> tokens, size_t i, bool condition_word) {
-  const Token& t = tokens[i];
-  if (t.kind != TokenKind::Word) return false;
-  if (condition_word) return true;
-  return (t.lower == "as" || t.lower == "so") && i + 2 < tokens.size() && tokens[i + 1].lower == "long" &&
-         tokens[i + 2].lower == "as";
-}
-
-// Where the clause of each token begins and ends (TokenEnds::context),
-// found once for a question: the conditions of one long clause each run to
-// its end ("if ... if ... if ...").
-class ClauseBounds {
- public:
-  explicit ClauseBounds(const QuestionTokens& question)
-      : begin_(question.tokens.size() + 1, 0), end_(question.tokens.size() + 1) {
-    const size_t n = question.tokens.size();
-    for (size_t i = 1; i <= n; ++i) begin_[i] = question.ends.context(i - 1) ? i : begin_[i - 1];
-    end_[n] = n;
-    for (size_t i = n; i-- > 0;) end_[i] = question.ends.context(i) ? i : end_[i + 1];
-  }
-  // Just past the last end of a clause before `i`; 0 where none is.
-  size_t begin(size_t i) const { return begin_[i]; }
-  // The first end of a clause at `i` or after it; the token count where
-  // none is.
-  size_t end(size_t i) const { return end_[i]; }
-
- private:
-  std::vector<size_t> begin_;
-  std::vector<size_t> end_;
-};
-
-// The clause a condition word stands in: from the word itself when it opens
-// the clause ("if", "unless", "provided"), else ("must", "only") from the
-// start of its clause, to the end of the clause.
-std::pair<size_t, size_t> condition_clause(std::span<const Token> tokens, const ClauseBounds& clauses, size_t i) {
-  const size_t begin = word_of_class(tokens[i], WordClass::ConditionWithin) ? clauses.begin(i) : i;
-  return {begin, clauses.end(i + 1)};
+// A condition word by the rules' classes, or "as long as" and "so long as".
+bool opens_condition(const QuestionTokens& question, const LedgerRules& rules, size_t i) {
+  if (!question.is_word(i)) return false;
+  if (ledger_classes(question, rules, i).has(WordClass::Condition)) return true;
+  const std::span<const Token> tokens = question.tokens;
+  const std::string& lower = tokens[i].lower;
+  return (lower == "as" || lower == "so") && word_at(tokens, i + 1, "long") && word_at(tokens, i + 2, "as");
 }
 
 }  // namespace
 
+// A condition word stands in its clause from the word itself when it opens
+// the clause ("if", "unless", "provided"), else ("must", "only") from the
+// start of its clause, to the end of the clause. The clause ends are the
+// question's own (TokenEnds::context), read on from where the last
+// condition's were found, and only where a condition is: the conditions of
+// one long clause ("if ... if ... if ...") read it once, and a question
+// without one reads none.
 std::vector<LedgerCondition> ledger_conditions(const QuestionTokens& question, const LedgerRules& rules) {
   std::vector<LedgerCondition> conditions;
-  const std::span<const Token> tokens = question.tokens;
-  std::optional<ClauseBounds> clauses;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (!opens_condition(tokens, i, ledger_classes(question, rules, i).has(WordClass::Condition))) continue;
-    if (!clauses) clauses.emplace(question);
-    const auto [begin, end] = condition_clause(tokens, *clauses, i);
-    conditions.push_back({i, begin, end});
+  const TokenEnds& ends = question.ends;
+  const size_t n = question.tokens.size();
+  size_t read_to = 0;       // the clause ends before this token are read
+  size_t clause_begin = 0;  // just past the last end of a clause before `read_to`
+  size_t clause_end = 0;    // the first end of a clause after the last condition word; `n` where none is
+  for (size_t i = 0; i < n; ++i) {
+    if (!opens_condition(question, rules, i)) continue;
+    for (; read_to < i; ++read_to) {
+      if (ends.context(read_to)) clause_begin = read_to + 1;
+    }
+    clause_end = std::max(clause_end, i + 1);
+    while (clause_end < n && !ends.context(clause_end)) ++clause_end;
+    const size_t begin = question.typed_as(i, WordClass::ConditionWithin) ? clause_begin : i;
+    conditions.push_back({i, begin, clause_end});
   }
   return conditions;
 }

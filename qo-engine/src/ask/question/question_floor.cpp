@@ -34,7 +34,8 @@ void read_numbers(QuestionFloor& floor) {
 
 QuestionFloor read_question_floor(const QuestionTokens& question) {
   QuestionFloor floor{question, read_asked_clause(question.tokens), {}, {}, {}};
-  floor.further_asked = ask_further_asked_nouns(question.tokens, floor.asked_clause);
+  floor.further_asked =
+      ask_further_asked_nouns(question.tokens, question.lower_classes, question.ends, floor.asked_clause);
   read_numbers(floor);
   return floor;
 }

@@ -79,4 +79,30 @@ std::span<const std::string> QuestionTokens::words_of(size_t begin, size_t end) 
   return std::span<const std::string>(words).subspan(words_from[begin], words_from[end] - words_from[begin]);
 }
 
+std::optional<size_t> QuestionTokens::first_written_as(WordClasses classes, size_t from) const {
+  for (size_t i = from; i < tokens.size(); ++i) {
+    if (written_as(i, classes)) return i;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string_view> QuestionTokens::words_without_possessives() const {
+  std::vector<std::string_view> without(words.begin(), words.end());
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const size_t end = words_from[i + 1];
+    if (end > words_from[i] && tokens[i].lower.ends_with("'s")) without[end - 1].remove_suffix(1);
+  }
+  return without;
+}
+
+std::optional<size_t> QuestionTokens::setting_aside(size_t begin, size_t end) const {
+  size_t before = begin;
+  while (before > 0 && word_is_article(before - 1)) --before;
+  if (before > 0 && word_written_as(before - 1, WordClass::SetsAside)) return before - 1;
+  size_t after = end;
+  while (word_written_as(after, kLinksToSettingAside)) ++after;
+  if (word_written_as(after, WordClass::SetsAside)) return after;
+  return std::nullopt;
+}
+
 }  // namespace qo

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask/tokens/lexicon.h"
@@ -79,6 +80,40 @@ struct QuestionTokens {
   // verb of a story ("cart", "oil", "warm", an unknown "zorp"): a word the
   // story may name a thing by.
   bool is_story_noun(size_t i) const { return is_thing_word(i) && known_only_as(token_words[i].own, kStoryClasses); }
+  // Whether it is a unit's word as written ("cm", "hours").
+  bool is_unit_word(size_t i) const { return i < tokens.size() && token_words[i].unit; }
+  bool is_number(size_t i) const { return i < tokens.size() && tokens[i].kind == TokenKind::Number; }
+  // "of", "in", "for" as they open the words that say what the words
+  // before them name: "the temperature of the water", "the change in
+  // temperature".
+  bool opens_qualifier(size_t i) const {
+    return written_as(i, WordClass::QualifierOpener) && written_as(i, WordClass::Function);
+  }
+  // The first token from `from` that is a word the lexicon gives, as
+  // written, one of `classes`; none where no token is.
+  std::optional<size_t> first_written_as(WordClasses classes, size_t from = 0) const;
+  // Whether it is a word the lexicon gives, in lower case as typed,
+  // apostrophes kept, one of `classes`: what a rule asks of the one word it
+  // finds at a place ("and" after a value, "per" after its unit).
+  bool typed_as(size_t i, WordClasses classes) const { return i < tokens.size() && lower_classes[i].has(classes); }
+
+  // What a rule reading the question's words (`words`, split at dashes)
+  // asks of the word at `k`, each false past the last word: whether the
+  // lexicon gives it, as written, one of `classes`; whether it is an
+  // article.
+  bool word_written_as(size_t k, WordClasses classes) const {
+    return k < word_classes.size() && word_classes[k].has(classes);
+  }
+  bool word_is_article(size_t k) const { return word_written_as(k, WordClass::Article); }
+  // The question's words with "'s" taken off, as the pack's phrases are
+  // compared with them: "the Moon's surface" is "the", "moon", "surface".
+  // They are views of `words`, and live no longer.
+  std::vector<std::string_view> words_without_possessives() const;
+  // The word that sets aside the words [begin, end) where they stand: one
+  // before them, past an article ("no heat loss", "ignoring the air
+  // resistance"), or one after them, past the links that lead to it ("air
+  // resistance is neglected", "... can be ignored"); none where none does.
+  std::optional<size_t> setting_aside(size_t begin, size_t end) const;
 
  private:
   static constexpr WordClasses kNounClasses = WordClass::Story | WordClass::DataNoun;
@@ -90,6 +125,10 @@ struct QuestionTokens {
     return (known & only) == known;
   }
 };
+
+// What may stand between words set aside and the word after them that sets
+// them aside ("is", "can be").
+inline constexpr WordClasses kLinksToSettingAside = WordClass::ChangeLink | WordClass::Modal;
 
 QuestionTokens read_question_tokens(std::vector<Token> tokens);
 

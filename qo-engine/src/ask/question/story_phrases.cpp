@@ -130,4 +130,26 @@ std::optional<size_t> StoryPhrases::of_before(size_t end) const {
   return k - 1;
 }
 
+bool StoryPhrases::names_one_of(const ThingPhrase& phrase, const WordSet& words) const {
+  for (size_t k = phrase.first; k < phrase.end; ++k) {
+    if (words.contains(question_.token_words[k].normal)) return true;
+  }
+  return false;
+}
+
+size_t StoryPhrases::role_phrase_end(size_t begin) const {
+  while (is_role_word(begin)) ++begin;
+  return begin;
+}
+
+std::optional<RoleJoin> StoryPhrases::role_phrase_joined(size_t begin) const {
+  const auto joins = [&](size_t i) { return in_value(i) || question_.is_article(i) || question_.opens_qualifier(i); };
+  size_t joined = begin;
+  while (joined > 0 && joins(joined - 1)) --joined;
+  if (joined == begin || joined == 0 || !is_role_word(joined - 1)) return std::nullopt;
+  size_t first = joined;
+  while (first < begin && question_.is_article(first)) ++first;
+  return RoleJoin{joined, first < begin && question_.opens_qualifier(first)};
+}
+
 }  // namespace qo

@@ -12,8 +12,10 @@
 //   (relations/story_things.cpp, possessive_things.cpp, thing_verbs.cpp)
 //   and the words a relation reads beside a value (relations/
 //   relation_ledger.cpp) read a thing's words only through it.
-// - the value roles' phrase (`role_phrase_begin`): words in no value and of
-//   no function class, stop words kept ("the temperature change").
+// - the value roles' phrase (`role_phrase_begin`, `role_phrase_end`): words
+//   in no value and of no function class, stop words kept ("the
+//   temperature change"), and what joins one to the phrase before it
+//   (`role_phrase_joined`).
 // - what a thing attaches to by "of" (`of_before`, and a thing's phrase
 //   after "of" read by `thing_phrase`).
 // The predicates every rule asks of a token ("is a word", "of" at i, an
@@ -25,27 +27,39 @@
 // Which rule should read which of them, as the rules move onto the floor:
 // - thing counts (relations/thing_counts.cpp): `in_value`, `ends_value`,
 //   `of_before` for "of" of "70 kg of red bricks" and the amount's noun,
-//   `is_of` and `written_as` for "each of the two", `StoryThing`'s
-//   `noun_word` for a thing's noun (one helper, in story_things.h), and
-//   `thing_phrase(...).end` for the words after a plural pronoun;
+//   `is_of` and `written_as` for "each of the two", `is_unit_word` for
+//   "two minutes", `StoryThing`'s `noun_word` for a thing's noun (one
+//   helper, in story_things.h), `thing_phrase` and `names_one_of` for the
+//   words after a plural pronoun, and the asked clause, the sentence's
+//   beginning and the lists of the question's floor (question_floor.h);
 // - plurals (thing_counts.cpp): `is_noun_word` of the question's tokens and
 //   `ends_value` for the noun right after a value;
-// - possessives (possessive_things.cpp): `thing_phrase(...).end` for the
-//   words after a possessive, and `is_story_noun` of the question's tokens;
-// - value roles (value_roles.cpp): `is_role_word`, `role_phrase_begin` and
-//   `in_value` for the phrases naming a value, `is_article` and `is_of`
-//   for what joins them, `value_at` for "a 10 K rise";
+// - possessives (possessive_things.cpp): `thing_phrase` and `names_one_of`
+//   for the words after a possessive, and `is_story_noun` of the question's
+//   tokens;
+// - value roles (value_roles.cpp): `role_phrase_begin`, `role_phrase_end`
+//   and `role_phrase_joined` for the phrases naming a value and what joins
+//   them, `is_role_word` for the words right after a value, `is_article`
+//   and `written_as` for what stands between a value and its name;
 // - conditions (condition_words.cpp) and named quantities
 //   (named_quantities.cpp): `is_article` and `written_as` for what stands
-//   between a noun and its verb; the asked clause and the clause ends of
-//   the question's floor (question_floor.h);
-// - temperature change (temperature_change.cpp): `written_as` for the word
-//   that heats or cools and for what stands right before a value;
+//   between a noun and its verb, `is_number` for a verb's object; the
+//   asked clause and the clause ends of the question's floor
+//   (question_floor.h);
+// - temperature change (temperature_change.cpp): `first_written_as` for
+//   the word that heats or cools and `written_as` for what stands right
+//   before a value;
 // - the one-sided mark (expressions/one_sided_mark.cpp): the clause ends of
 //   the question's tokens;
 // - the ledger's phrase before a value (ledger/beside.cpp): it keeps its
 //   own walk and its per-route words, asking `is_word` and `is_of` of the
-//   question's tokens.
+//   question's tokens, and of the one word at a place beside a value
+//   `written_as`, `typed_as` and `is_unit`;
+// - the conditions' words (condition_words.cpp, and the pack's assumptions
+//   in index/condition_texts.cpp) read the question's words, split at
+//   dashes, not its tokens: `word_is_article` and `word_written_as` of the
+//   question's tokens, with its `words_without_possessives` and the word
+//   `setting_aside` a run of them.
 #pragma once
 
 #include <cstddef>
@@ -56,6 +70,7 @@
 
 #include "ask/question/question_tokens.h"
 #include "ask/question/value_span.h"
+#include "ask/tokens/tokens.h"
 
 namespace qo {
 
@@ -66,6 +81,16 @@ namespace qo {
 struct ThingPhrase {
   size_t first = 0;
   size_t end = 0;
+};
+
+// What joins a value roles' phrase to the phrase before it: an article,
+// "of", "in", "for" or a value, from `begin` ("of a 2 m" of "the change of
+// a 2 m steel rod"). The phrase before ends at `begin`; `qualifies` says
+// that it names the one after by "of", "in" or "for" past an article,
+// rather than acting on it ("warm 2 kg of water").
+struct RoleJoin {
+  size_t begin = 0;
+  bool qualifies = false;
 };
 
 class StoryPhrases {
@@ -123,6 +148,17 @@ class StoryPhrases {
   // may be a thing's and articles, none in a value: "of" of "70 kg of red
   // bricks".
   std::optional<size_t> of_before(size_t end) const;
+
+  // Whether a word of the phrase is, in its normal form, one of `words`:
+  // the quantity "kinetic energy" of "their kinetic energy is".
+  bool names_one_of(const ThingPhrase& phrase, const WordSet& words) const;
+  // Past the words of the value roles' phrase from `begin`: "temperature
+  // rise" of "a 50 K temperature rise".
+  size_t role_phrase_end(size_t begin) const;
+  // What joins the value roles' phrase that begins at `begin` to the one
+  // before it; none where nothing joins them, or where no word of such a
+  // phrase stands before what does.
+  std::optional<RoleJoin> role_phrase_joined(size_t begin) const;
 
  private:
   const QuestionTokens& question_;

@@ -94,30 +94,34 @@ bool inside_a_phrase(const QuestionTokens& question, size_t at, const TermTables
          std::any_of(tables.implied.begin(), tables.implied.end(), covers);
 }
 
+size_t token_of_word(const QuestionTokens& question, size_t word) {
+  const auto next = std::upper_bound(question.words_from.begin(), question.words_from.end(), word);
+  return static_cast<size_t>(next - question.words_from.begin()) - 1;
+}
+
 void read_words_apart(const QuestionTokens& question, const RelationTerms& terms, std::span<const WordForms> forms,
                       ConditionWords& out) {
-  for (size_t i = 0; i < question.tokens.size(); ++i) {
-    for (size_t k = question.words_from[i]; k < question.words_from[i + 1]; ++k) {
-      if (forms[k].word.empty()) continue;
-      for (const PhraseWord& bound : terms.bound_words) {
-        if (has_form(forms[k], bound.normal) && !inside_a_phrase(question, k, terms.tables))
-          out.apart.push_back({question.tokens[i].text, &bound});
-      }
+  for (size_t k = 0; k < forms.size(); ++k) {
+    if (forms[k].word.empty()) continue;
+    for (const PhraseWord& bound : terms.bound_words) {
+      if (has_form(forms[k], bound.normal) && !inside_a_phrase(question, k, terms.tables))
+        out.apart.push_back({question.tokens[token_of_word(question, k)].text, &bound});
     }
   }
 }
 
 // What may stand between a noun and the verb it is the subject or the
-// object of: "its speed is changing", "its speed does change", "changes
-// its speed", "changes the car's speed".
+// object of, but an article: "its speed is changing", "its speed does
+// change", "changes its speed".
 constexpr WordClasses kBetweenNounAndVerb =
-    WordClass::Article | WordClass::PossessivePronoun | WordClass::Auxiliary | WordClass::ChangeLink | WordClass::Modal;
+    WordClass::PossessivePronoun | WordClass::Auxiliary | WordClass::ChangeLink | WordClass::Modal;
 
 // Whether the question's word at `k` may stand between a noun and its
-// verb: a word of those classes, or a possessive, whose "s" `words` has
-// taken off.
+// verb: an article, a word of those classes, or a possessive, whose "s"
+// `words` has taken off ("changes the car's speed").
 bool stands_between(const QuestionTokens& question, std::span<const std::string_view> words, size_t k) {
-  return question.word_classes[k].has(kBetweenNounAndVerb) || words[k].size() < question.words[k].size();
+  return question.word_is_article(k) || question.word_written_as(k, kBetweenNounAndVerb) ||
+         words[k].size() < question.words[k].size();
 }
 
 // The position of the noun next to the verb at `verb`, after it or before
@@ -133,11 +137,6 @@ std::optional<size_t> noun_next_to(const QuestionTokens& question, std::span<con
     if (!stands_between(question, words, k)) break;
   }
   return std::nullopt;
-}
-
-size_t token_of_word(const QuestionTokens& question, size_t word) {
-  const auto next = std::upper_bound(question.words_from.begin(), question.words_from.end(), word);
-  return static_cast<size_t>(next - question.words_from.begin()) - 1;
 }
 
 // The tokens that hold the words [first, last], as written.
@@ -172,8 +171,7 @@ bool negates_adjective(const QuestionTokens& question, std::span<const std::stri
     if (word.size() > adjective.size() && word.ends_with(adjective) &&
         is_negating_prefix(word.substr(0, word.size() - adjective.size())))
       return true;
-    if (k + 1 < end && words[k + 1] == adjective && question.word_classes[k].has(WordClass::NegatingPrefix))
-      return true;
+    if (k + 1 < end && words[k + 1] == adjective && question.word_written_as(k, WordClass::NegatingPrefix)) return true;
   }
   return false;
 }
@@ -208,8 +206,7 @@ void read_assumed_away(const QuestionTokens& question, const AskIndex& index, si
       const size_t n = away.words.size();
       for (size_t s = 0; s + n <= words.size(); ++s) {
         if (!std::equal(away.words.begin(), away.words.end(), words.begin() + static_cast<std::ptrdiff_t>(s))) continue;
-        out.assumed_away.push_back(
-            {r, &away, join_texts(away.words, " "), setting_aside(question.word_classes, s, s + n)});
+        out.assumed_away.push_back({r, &away, join_texts(away.words, " "), question.setting_aside(s, s + n)});
       }
     }
   }
@@ -248,7 +245,7 @@ ConditionWords read_condition_words(const QuestionTokens& question, const AskInd
   const bool assumed = any_relation_holds(index, relations, &RelationRecord::assumed_away);
   const bool held = any_relation_holds(index, relations, &RelationRecord::assumed_held);
   if (!bound && !assumed && !held) return out;
-  const std::vector<std::string_view> words = words_without_possessives(question);
+  const std::vector<std::string_view> words = question.words_without_possessives();
   const std::vector<WordForms> forms =
       bound || held ? forms_of(words, compared_openings(terms, index, relations)) : std::vector<WordForms>();
   if (bound) read_words_apart(question, terms, forms, out);

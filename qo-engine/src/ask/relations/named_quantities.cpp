@@ -21,13 +21,16 @@ namespace qo {
 
 namespace {
 
-// The longest label whose words start at the question's word `at`; none
-// where no label does.
-const LabelEntry* longest_label_at(std::span<const LabelEntry> labels, std::span<const std::string> words, size_t at) {
+// The longest label whose words start at the question's word `at`, the
+// first in label order of those as long; none where no label does.
+const LabelEntry* longest_label_at(const RelationTerms& terms, std::span<const std::string> words, size_t at) {
+  const auto starting = terms.labels_by_first_word.find(words[at]);
+  if (starting == terms.labels_by_first_word.end()) return nullptr;
   const LabelEntry* longest = nullptr;
-  for (const LabelEntry& label : labels) {
+  for (size_t l : starting->second) {
+    const LabelEntry& label = terms.labels[l];
     const size_t n = label.words.size();
-    if (n == 0 || at + n > words.size() || (longest != nullptr && n <= longest->words.size())) continue;
+    if (at + n > words.size() || (longest != nullptr && n <= longest->words.size())) continue;
     if (std::equal(label.words.begin(), label.words.end(), words.begin() + static_cast<std::ptrdiff_t>(at)))
       longest = &label;
   }
@@ -40,11 +43,9 @@ const LabelEntry* longest_label_at(std::span<const LabelEntry> labels, std::span
 bool opens_as_verb(const QuestionTokens& question, size_t first, size_t last, std::string_view last_word) {
   if (first > 0 && !question.ends.clause(first - 1)) return false;
   const size_t next = last + 1;
-  if (next >= question.tokens.size()) return false;
-  if (question.tokens[next].kind == TokenKind::Number) return true;
-  if (question.token_words[next].own.has(WordClass::Article | WordClass::PossessivePronoun)) return true;
-  const Token& after = question.tokens[next];
-  return after.kind == TokenKind::Word && !lexicon_classes(std::string(last_word) + " " + after.lower).empty();
+  if (question.is_number(next) || question.is_article(next)) return true;
+  if (question.written_as(next, WordClass::PossessivePronoun)) return true;
+  return question.is_word(next) && !lexicon_classes(std::string(last_word) + " " + question.tokens[next].lower).empty();
 }
 
 // The question's words [begin, end) around a stated value.
@@ -139,13 +140,13 @@ bool reads_named(const NamedQuantity& named, const Relation& relation, std::span
 
 // The labels the question writes, each the longest at its place, but a
 // sentence's opening verb.
-std::vector<NamedQuantity> labels_written(const QuestionTokens& question, std::span<const LabelEntry> labels) {
+std::vector<NamedQuantity> labels_written(const QuestionTokens& question, const RelationTerms& terms) {
   std::vector<NamedQuantity> named;
   const std::span<const std::string> words = question.words;
   size_t i = 0;  // the token of the word at k
   for (size_t k = 0; k < words.size();) {
     while (question.words_from[i + 1] <= k) ++i;
-    const LabelEntry* label = longest_label_at(labels, words, k);
+    const LabelEntry* label = longest_label_at(terms, words, k);
     if (label == nullptr) {
       ++k;
       continue;
@@ -162,11 +163,11 @@ std::vector<NamedQuantity> labels_written(const QuestionTokens& question, std::s
 
 }  // namespace
 
-std::vector<NamedQuantity> read_named_quantities(const QuestionTokens& question, const Pack& pack,
-                                                 const RelationTerms& terms, std::span<const ValueSpan> values,
-                                                 std::span<const ValueRole> roles,
+std::vector<NamedQuantity> read_named_quantities(const StoryPhrases& phrases, const Pack& pack,
+                                                 const RelationTerms& terms, std::span<const ValueRole> roles,
                                                  std::span<const AssumedAwayWritten> assumed_away) {
-  std::vector<NamedQuantity> named = labels_written(question, terms.labels);
+  const QuestionTokens& question = phrases.question();
+  std::vector<NamedQuantity> named = labels_written(question, terms);
   if (named.empty()) return named;
   for (NamedQuantity& quantity : named) {
     quantity.set_aside = inside_set_aside(assumed_away, question.words, quantity.begin, quantity.end);
@@ -174,7 +175,7 @@ std::vector<NamedQuantity> read_named_quantities(const QuestionTokens& question,
                                           question.word_classes.begin() + static_cast<std::ptrdiff_t>(quantity.end),
                                           [](WordClasses c) { return c.has(WordClass::HeatsOrCools); });
   }
-  add_values_around(question, pack, values, roles, named);
+  add_values_around(question, pack, phrases.values(), roles, named);
   return named;
 }
 

@@ -15,8 +15,7 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/term_tables.h"
-#include "ask/question/question_tokens.h"
-#include "ask/question/value_span.h"
+#include "ask/question/story_phrases.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/value_roles.h"
 #include "qo/pack/pack.h"
@@ -46,12 +45,12 @@ struct NamedQuantity {
   std::vector<size_t> values = {};
 };
 
-// The labels `values` (each a stated number with its unit, in order, and
-// `roles` the role each plays) and `assumed_away` (what the relations'
-// assumptions set aside, as the question writes it) stand among.
-std::vector<NamedQuantity> read_named_quantities(const QuestionTokens& question, const Pack& pack,
-                                                 const RelationTerms& terms, std::span<const ValueSpan> values,
-                                                 std::span<const ValueRole> roles,
+// The labels the question writes, with the values the phrases are read
+// around (each a stated number with its unit, in order, and `roles` the
+// role each plays) and `assumed_away` (what the relations' assumptions set
+// aside, as the question writes it) they stand among.
+std::vector<NamedQuantity> read_named_quantities(const StoryPhrases& phrases, const Pack& pack,
+                                                 const RelationTerms& terms, std::span<const ValueRole> roles,
                                                  std::span<const AssumedAwayWritten> assumed_away);
 
 // Whether a label of the kind and role names the quantity: of its kind, and

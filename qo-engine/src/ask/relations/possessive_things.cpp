@@ -30,25 +30,9 @@ std::optional<size_t> after_possessive(const QuestionTokens& q, size_t i) {
   return of.size() != t.lower.size() ? i + 1 : i + 2;
 }
 
-// The end of the words from `begin` that may be a thing's or a quantity's:
-// "kinetic energy" of "its kinetic energy is", "cart" of "its cart".
-size_t phrase_end(const QuestionTokens& q, size_t begin) {
-  size_t end = begin;
-  while (end < q.tokens.size() && q.is_thing_word(end)) ++end;
-  return end;
-}
-
-bool names_quantity(const QuestionTokens& q, size_t begin, size_t end, const WordSet& quantities) {
-  for (size_t k = begin; k < end; ++k) {
-    if (quantities.contains(q.token_words[k].normal)) return true;
-  }
-  return false;
-}
-
 // Whether the model's texts write the possessive at `i` before the word
-// after it: "Ohm's law", "Newton's second law".
+// after it, at `after`: "Ohm's law", "Newton's second law".
 bool written_by_model(const QuestionTokens& q, size_t i, size_t after, const AskIndex& index, size_t relations) {
-  if (after >= q.tokens.size()) return false;
   const std::string_view of = without_possessive(q.tokens[i].lower);
   for (size_t r = 0; r < relations; ++r) {
     for (const auto& [word, next] : index.relation(r).possessives) {
@@ -69,37 +53,32 @@ bool of_condition_word(const QuestionTokens& q, size_t i, const RelationTerms& t
                      [&](const PhraseWord& bound) { return bound.word == of; });
 }
 
-struct Possessives {
-  const QuestionTokens& question;
-  const Pack& pack;
-  const AskIndex& index;
-  const WordSet& quantities;
-};
-
 // "a ball's mass", "the cart's speed", "the ball's surface": the thing a
-// possessive before a label or a story's noun is of.
-std::optional<StoryThing> possessive_thing(Possessives& p, size_t i) {
-  const QuestionTokens& q = p.question;
+// possessive before a label or a story's noun is of; the words after it
+// are a thing's phrase.
+std::optional<StoryThing> possessive_thing(const StoryPhrases& p, const Pack& pack, const AskIndex& index, size_t i) {
+  const QuestionTokens& q = p.question();
   const std::optional<size_t> after = after_possessive(q, i);
   if (!after) return std::nullopt;
-  const size_t end = phrase_end(q, *after);
-  if (end == *after || written_by_model(q, i, *after, p.index, p.pack.relations.size())) return std::nullopt;
-  if (of_condition_word(q, i, p.index.relation_terms())) return std::nullopt;
-  if (!names_quantity(q, *after, end, p.quantities) && !q.is_story_noun(*after)) return std::nullopt;
-  if (names_quantity(q, *after, end, p.index.default_role_words())) return std::nullopt;
+  const std::optional<ThingPhrase> phrase = p.thing_phrase(*after);
+  if (!phrase || written_by_model(q, i, *after, index, pack.relations.size())) return std::nullopt;
+  if (of_condition_word(q, i, index.relation_terms())) return std::nullopt;
+  const WordSet& quantities = index.relation_terms().label_words;
+  if (!p.names_one_of(*phrase, quantities) && !q.is_story_noun(*after)) return std::nullopt;
+  if (p.names_one_of(*phrase, index.default_role_words())) return std::nullopt;
   return StoryThing{i, i, {thing_word_of(q.tokens[i])}};
 }
 
 // "the kinetic energy of its cart": the thing a possessive pronoun is
-// before, the last of its words a story's noun. Before a quantity ("its
-// kinetic energy") the pronoun is of the one thing.
-std::optional<StoryThing> pronoun_thing(const Possessives& p, size_t i) {
-  const QuestionTokens& q = p.question;
-  if (!q.token_words[i].own.has(WordClass::PossessivePronoun)) return std::nullopt;
-  const size_t end = phrase_end(q, i + 1);
-  if (end == i + 1 || names_quantity(q, i + 1, end, p.quantities) || !q.is_story_noun(end - 1)) return std::nullopt;
-  StoryThing thing{i + 1, end - 1, {}};
-  for (size_t k = i + 1; k < end; ++k) thing.words.push_back(thing_word_of(q.tokens[k]));
+// before, the last word of the thing's phrase after it a story's noun.
+// Before a quantity ("its kinetic energy") the pronoun is of the one thing.
+std::optional<StoryThing> pronoun_thing(const StoryPhrases& p, const WordSet& quantities, size_t i) {
+  const QuestionTokens& q = p.question();
+  if (!q.written_as(i, WordClass::PossessivePronoun)) return std::nullopt;
+  const std::optional<ThingPhrase> phrase = p.thing_phrase(i + 1);
+  if (!phrase || p.names_one_of(*phrase, quantities) || !q.is_story_noun(phrase->end - 1)) return std::nullopt;
+  StoryThing thing{phrase->first, phrase->end - 1, {}};
+  for (size_t k = phrase->first; k < phrase->end; ++k) thing.words.push_back(thing_word_of(q.tokens[k]));
   return thing;
 }
 
@@ -114,13 +93,13 @@ void add_new(std::optional<StoryThing> thing, std::vector<StoryThing>& things) {
 
 }  // namespace
 
-void add_possessive_things(const QuestionTokens& question, const Pack& pack, const AskIndex& index,
+void add_possessive_things(const StoryPhrases& phrases, const Pack& pack, const AskIndex& index,
                            std::vector<StoryThing>& things) {
-  Possessives p{question, pack, index, index.relation_terms().label_words};
+  const WordSet& quantities = index.relation_terms().label_words;
   const size_t found = things.size();
-  for (size_t i = 0; i < question.tokens.size(); ++i) {
-    add_new(possessive_thing(p, i), things);
-    add_new(pronoun_thing(p, i), things);
+  for (size_t i = 0; i < phrases.question().tokens.size(); ++i) {
+    add_new(possessive_thing(phrases, pack, index, i), things);
+    add_new(pronoun_thing(phrases, quantities, i), things);
   }
   if (things.size() > found) know_things_named_again(things);
 }

@@ -11,6 +11,7 @@
 
 #include "ask/index/index.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_phrases.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
 #include "qo/pack/pack.h"
@@ -25,7 +26,7 @@ namespace qo {
 // its condition phrases, which says where the story is ("the moon's
 // surface" of "on the moon"), or by a possessive pronoun before a
 // quantity, which is the one thing's ("its kinetic energy").
-void add_possessive_things(const QuestionTokens& question, const Pack& pack, const AskIndex& index,
+void add_possessive_things(const StoryPhrases& phrases, const Pack& pack, const AskIndex& index,
                            std::vector<StoryThing>& things);
 
 // The normal forms of the possessives that name a thing ("cart" of "the

@@ -47,13 +47,12 @@ std::vector<std::string> forms_of(const WordPart& part) {
 // "warm up a 3 kg ball", "heats up by 50 K"; never of "fill up to 3
 // litres", which bounds it.
 std::vector<std::string> verb_before(const QuestionTokens& q, size_t i, const ValueSpan& value) {
-  const auto own = [&](size_t k) { return q.token_words[k].own; };
-  if (!own(i).has(WordClass::RoundingDirection) || i == 0 || q.tokens[i - 1].kind != TokenKind::Word ||
-      own(i - 1).has(WordClass::Function))
+  if (!q.written_as(i, WordClass::RoundingDirection) || i == 0 || !q.is_word(i - 1) ||
+      q.written_as(i - 1, WordClass::Function))
     return {};
-  const size_t after = i + 1 < value.begin && own(i + 1).has(WordClass::ChangeBy) ? i + 2 : i + 1;
+  const size_t after = i + 1 < value.begin && q.written_as(i + 1, WordClass::ChangeBy) ? i + 2 : i + 1;
   for (size_t k = after; k < value.begin; ++k) {
-    if (!own(k).has(WordClass::Article)) return {};
+    if (!q.is_article(k)) return {};
   }
   return forms_of(q.token_words[i - 1]);
 }

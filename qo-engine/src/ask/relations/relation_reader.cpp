@@ -75,20 +75,20 @@ std::vector<ValueSpan> stated_spans(const QuestionAnalysis& a) {
 
 // What is read around the values: the things the story names, how many,
 // the words that change a value and the role each value plays.
-void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionTokens& question,
-                        std::span<const size_t> story_subjects, std::pair<size_t, size_t> asked_clause) {
-  const std::vector<ValueSpan> values = stated_spans(a);
-  const StoryPhrases phrases(question, values);
+void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
+                        const StoryPhrases& phrases, std::span<const size_t> story_subjects) {
+  const QuestionTokens& question = phrases.question();
+  const std::span<const ValueSpan> values = phrases.values();
   a.things = read_story_things(phrases, a.terms->label_words, story_subjects);
-  add_possessive_things(question, pack, index, a.things);
+  add_possessive_things(phrases, pack, index, a.things);
   a.thing_possessives = possessive_thing_words(question, a.things);
   a.thing_verbs = read_thing_verbs(phrases, a.things);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
-  a.thing_counted = thing_count_doubt(phrases, a.things, a.terms->label_words, index.pack_words(), asked_clause);
+  a.thing_counted = thing_count_doubt(floor, phrases, a.things, a.terms->label_words, index.pack_words());
   RelationLedgerRead ledger = read_relation_ledger(phrases);
   a.roles = read_value_roles(phrases, ledger.beside);
-  a.temperature_change = read_temperature_change(question, values);
+  a.temperature_change = read_temperature_change(phrases);
   a.ledger = std::move(ledger.words);
 }
 
@@ -176,7 +176,9 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   situations_from_context(a);
   const std::pair<size_t, size_t> asked_clause = floor.asked_clause;
   read_stated_values(a, floor);
-  read_around_values(a, pack, index, question, story_subjects, asked_clause);
+  const std::vector<ValueSpan> values = stated_spans(a);
+  const StoryPhrases phrases(question, values);
+  read_around_values(a, pack, index, floor, phrases, story_subjects);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, tokens, asked_clause);
@@ -184,7 +186,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   find_asked_label(a);
   find_leftover_words(a);
   a.conditions = read_condition_words(question, index, pack.relations.size());
-  a.named = read_named_quantities(question, pack, *a.terms, stated_spans(a), a.roles, a.conditions.assumed_away);
+  a.named = read_named_quantities(phrases, pack, *a.terms, a.roles, a.conditions.assumed_away);
   return a;
 }
 

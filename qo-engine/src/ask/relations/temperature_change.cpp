@@ -21,28 +21,21 @@ bool is_temperature(const Pack& pack, const std::string& kind) {
   return found != nullptr && !found->difference && found->dim == base_dimension(kTemperatureDim);
 }
 
-// The place of the first word that heats or cools, or none.
-std::optional<size_t> heating_or_cooling_at(const QuestionTokens& question) {
-  for (size_t i = 0; i < question.tokens.size(); ++i) {
-    if (question.token_words[i].own.has(WordClass::HeatsOrCools)) return i;
-  }
-  return std::nullopt;
-}
-
 // Whether the value is where the change at `word` leaves the body: after
 // it, right after a word that says so ("to 400 K", "now 400 K").
 bool after_the_change(const QuestionTokens& question, size_t word, const ValueSpan& value) {
   if (value.begin <= word + 1) return false;
-  return question.token_words[value.begin - 1].own.has(WordClass::ChangeEnd | WordClass::State);
+  return question.written_as(value.begin - 1, WordClass::ChangeEnd | WordClass::State);
 }
 
 }  // namespace
 
-TemperatureChange read_temperature_change(const QuestionTokens& question, std::span<const ValueSpan> values) {
-  const std::optional<size_t> at = heating_or_cooling_at(question);
+TemperatureChange read_temperature_change(const StoryPhrases& phrases) {
+  const QuestionTokens& question = phrases.question();
+  const std::optional<size_t> at = question.first_written_as(WordClass::HeatsOrCools);
   if (!at) return {};
   TemperatureChange change{question.tokens[*at].text, {}};
-  for (const ValueSpan& value : values) {
+  for (const ValueSpan& value : phrases.values()) {
     const bool after = after_the_change(question, *at, value);
     change.before.push_back(after ? std::string() : tokens_written(question.tokens, value.begin, value.end));
   }

@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "ask/doubts/doubts.h"
-#include "ask/question/question_tokens.h"
-#include "ask/question/value_span.h"
+#include "ask/question/story_phrases.h"
 #include "qo/pack/pack.h"
 
 namespace qo {
@@ -37,8 +36,8 @@ struct TemperatureChange {
 };
 
 // The change a question's story makes to its body's temperature, of the
-// stated `values` (each its number and its unit).
-TemperatureChange read_temperature_change(const QuestionTokens& question, std::span<const ValueSpan> values);
+// values the phrases are read around (each its number and its unit).
+TemperatureChange read_temperature_change(const StoryPhrases& phrases);
 
 // The doubt on the first of `defaulted`, the givens a reading takes at
 // their default, that is a temperature the body stands at, where the story

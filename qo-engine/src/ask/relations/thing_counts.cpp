@@ -6,10 +6,15 @@
 // counts a value said in words ("two minutes") or picks one out of several
 // ("each of the two carts"), and where the question asks of one ("the
 // weight of each"), every count of the story outside what is asked.
+// Each rule is a predicate over the floor's phrases at one word; what they
+// are weighed against (what is told and asked of several) is read first,
+// and then one walk of the words finds the first count, plural or plural
+// pronoun asked.
 #include "ask/relations/thing_counts.h"
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask/tokens/lexicon.h"
@@ -19,13 +24,23 @@ namespace qo {
 
 namespace {
 
-struct Counting {
-  const StoryPhrases& phrases;
-  const QuestionTokens& q;
+// A thing whose noun is a value's amount ("70 kg of bricks"), with the
+// singulars its noun may be the plural of: one of it ("a brick") is one of
+// several.
+struct AmountInPlural {
+  const StoryThing* thing;
+  std::vector<std::string> singulars;
+};
+
+// What the words are weighed against, read once per question before they
+// are: the story's things, the words that name a quantity and those the
+// model's texts know, what is asked, and what is told and asked of several.
+struct CountedStory {
   std::span<const StoryThing> things;
   const WordSet& quantities;
   const WordSet& pack_words;
   std::pair<size_t, size_t> asked;
+  std::vector<AmountInPlural> amounts = {};
   // Every value is told of each thing the story counts: "Two 3 kg carts
   // move at 2 m/s".
   bool told_of_each = false;
@@ -33,99 +48,76 @@ struct Counting {
   // one's: "Two 70 kg astronauts stand on the moon. What is the weight of
   // each?"
   bool each_asked = false;
-  std::vector<std::vector<std::string>> thing_singulars = {};  // of each thing's noun
-  bool thing_plural = false;                                   // a thing's noun may be a plural
 };
 
-bool has(const Counting& c, size_t i, WordClasses classes) {
-  return i < c.q.tokens.size() && c.q.tokens[i].kind == TokenKind::Word && c.q.token_words[i].own.has(classes);
-}
-
-bool is_asked(const Counting& c, size_t i) { return c.asked.first <= i && i < c.asked.second; }
+bool is_asked(const CountedStory& s, size_t i) { return s.asked.first <= i && i < s.asked.second; }
 
 // "each of the two carts", "one of them": a count, a plural or a pronoun
 // after "of" and a word that counts one, past articles and counts.
-bool picks_one(const Counting& c, size_t i) {
+bool picks_one(const QuestionTokens& q, size_t i) {
   size_t k = i;
-  while (k > 0 && has(c, k - 1, WordClass::Article | WordClass::Count)) --k;
-  return k >= 2 && c.q.is_of(k - 1) && has(c, k - 2, WordClass::SingleThing);
+  while (k > 0 && (q.is_article(k - 1) || q.written_as(k - 1, WordClass::Count))) --k;
+  return k >= 2 && q.is_of(k - 1) && q.written_as(k - 2, WordClass::SingleThing);
 }
 
 // A word that counts one where it names the thing: after "of" ("the weight
 // of each"), before it ("one of them") or before a word that is no unit and
 // carries a value of its own ("each cart"; never "after one second").
-bool counts_one_thing(const Counting& c, size_t i) {
-  if (!has(c, i, WordClass::SingleThing)) return false;
-  if ((i > 0 && c.q.is_of(i - 1)) || c.q.is_of(i + 1)) return true;
-  return i + 1 < c.q.tokens.size() && c.q.is_thing_word(i + 1) && !c.q.token_words[i + 1].unit;
+bool counts_one_thing(const QuestionTokens& q, size_t i) {
+  if (!q.written_as(i, WordClass::SingleThing)) return false;
+  if ((i > 0 && q.is_of(i - 1)) || q.is_of(i + 1)) return true;
+  return q.is_thing_word(i + 1) && !q.is_unit_word(i + 1);
 }
 
 // One of several the story counts, picked out where it stands: "each of
 // the two carts" after "Two 3 kg carts move". Where the story tells of one
 // thing, "one of the carts" may be another.
-bool picks_one_counted(const Counting& c, size_t i) { return c.told_of_each && picks_one(c, i); }
+bool picks_one_counted(const CountedStory& s, const QuestionTokens& q, size_t i) {
+  return s.told_of_each && picks_one(q, i);
+}
 
 // Whether a count or a plural at `i` is of the story, where one of the
 // things it counts is asked, or picks one out: each one's values are the
 // one thing's.
-bool counts_one_of_several(const Counting& c, size_t i) {
-  return picks_one_counted(c, i) || (c.each_asked && !is_asked(c, i));
+bool counts_one_of_several(const CountedStory& s, const QuestionTokens& q, size_t i) {
+  return picks_one_counted(s, q, i) || (s.each_asked && !is_asked(s, i));
 }
 
 // A count of things: a group noun before "of" ("a team of"), or a count
 // before no unit ("two minutes" is a time) and no word that makes it a
 // value's ("three times 4 m/s", which the ledger reads).
-bool counts(const Counting& c, size_t i) {
-  if (has(c, i, WordClass::GroupNoun)) return c.q.is_of(i + 1);
-  if (!has(c, i, WordClass::Count)) return false;
-  return !(i + 1 < c.q.tokens.size() && (c.q.token_words[i + 1].unit || has(c, i + 1, kValueChanging)));
+bool counts(const QuestionTokens& q, size_t i) {
+  if (q.written_as(i, WordClass::GroupNoun)) return q.is_of(i + 1);
+  return q.written_as(i, WordClass::Count) && !q.is_unit_word(i + 1) && !q.written_as(i + 1, kValueChanging);
 }
 
 // Whether the sentence holding the token at `i` opens with a count, past
 // articles, a condition and a group's "of": "Two 3 kg carts move at 2 m/s",
 // "If two carts ...", "A team of four ...". What it tells, it tells of each
 // thing it counts.
-bool opens_with_count(const Counting& c, size_t i) {
-  constexpr WordClasses kLeadIn = WordClass::Article | WordClass::Condition | WordClass::GroupNoun | WordClass::OfWhat;
-  size_t k = i;
-  while (k > 0 && !ends_clause(c.q.tokens, k - 1)) --k;
-  while (has(c, k, kLeadIn)) ++k;
-  return counts(c, k);
-}
-
-std::optional<std::pair<std::string, std::string>> plural_after_value(const Counting& c, size_t i);
-
-// A value told of each counted thing: in a sentence a count opens, right
-// after a count ("two 70 kg astronauts") or right before a plural ("the 70
-// kg astronauts"). "A current of 2 A flows through two resistors" tells of
-// the current through both.
-bool each_ones(const Counting& c, const ValueSpan& value) {
-  return opens_with_count(c, value.begin) || (value.begin > 0 && counts(c, value.begin - 1)) ||
-         plural_after_value(c, value.end);
-}
-
-std::optional<Doubt> count_doubt(const Counting& c) {
-  for (size_t i = 0; i < c.q.tokens.size(); ++i) {
-    if (counts(c, i) && !counts_one_of_several(c, i)) return doubt(DoubtId::ThingCounted, {c.q.tokens[i].text});
-  }
-  return std::nullopt;
+bool opens_with_count(const QuestionFloor& floor, size_t i) {
+  const QuestionTokens& q = floor.question;
+  size_t k = floor.sentence_begin(i);
+  while (q.is_article(k) || q.is_of(k) || q.written_as(k, WordClass::Condition | WordClass::GroupNoun)) ++k;
+  return counts(q, k);
 }
 
 // "70 kg of bricks": the noun after a value's "of".
-bool after_value_of(const Counting& c, size_t i) {
-  const std::optional<size_t> of = c.phrases.of_before(i);
-  return of && c.phrases.ends_value(*of);
+bool after_value_of(const StoryPhrases& p, size_t i) {
+  const std::optional<size_t> of = p.of_before(i);
+  return of && p.ends_value(*of);
 }
 
 // The noun a value is an amount of: after a value's "of", or after the
 // "of" of the thing a value names by the words after it ("a 2 kg bag of
 // apples").
-bool amount_noun(const Counting& c, size_t i) {
-  const std::optional<size_t> of = c.phrases.of_before(i);
+bool amount_noun(const StoryPhrases& p, size_t i) {
+  const std::optional<size_t> of = p.of_before(i);
   if (!of) return false;
+  const QuestionTokens& q = p.question();
   size_t k = *of;
-  while (k > 0 && c.q.is_thing_word(k - 1) && !c.phrases.in_value(k - 1)) --k;
-  return c.phrases.ends_value(k);
+  while (k > 0 && q.is_thing_word(k - 1) && !p.in_value(k - 1)) --k;
+  return p.ends_value(k);
 }
 
 // The singulars a word may be the plural of, none but itself: "ball" of
@@ -148,43 +140,67 @@ bool is_plural_of(std::span<const std::string> singulars, const std::string& one
   return std::find(singulars.begin(), singulars.end(), one) != singulars.end();
 }
 
+// The things a value is an amount of whose noun may be a plural, each with
+// the singulars it may be the plural of.
+std::vector<AmountInPlural> amounts_in_plural(const StoryPhrases& p, std::span<const StoryThing> things) {
+  std::vector<AmountInPlural> amounts;
+  for (const StoryThing& thing : things) {
+    if (thing.refers || !amount_noun(p, thing.noun)) continue;
+    std::vector<std::string> singulars = singulars_of(thing.noun_word());
+    if (!singulars.empty()) amounts.push_back({&thing, std::move(singulars)});
+  }
+  return amounts;
+}
+
 // The noun by which the story names one thing, but at `i`, of which the
 // word with the `singulars` is the plural: a thing's noun or a word after it
 // ("rod" of "a 2 m steel rod"), or a noun after an article ("A spring with a
 // spring constant of ..."), which may be a quantity's word too.
-std::optional<std::string> one_named(const Counting& c, std::span<const std::string> singulars, size_t i) {
-  for (const StoryThing& thing : c.things) {
+std::optional<std::string> one_named(const StoryPhrases& p, const CountedStory& s,
+                                     std::span<const std::string> singulars, size_t i) {
+  for (const StoryThing& thing : s.things) {
     if (thing.refers || thing.noun == i) continue;
     if (is_plural_of(singulars, thing.noun_word())) return thing.noun_word();
     for (const std::string& after : thing.after) {
       if (is_plural_of(singulars, after)) return after;
     }
   }
-  for (size_t k = 1; k < c.q.tokens.size(); ++k) {
-    if (k == i || !c.q.is_article(k - 1) || !c.q.is_noun_word(k)) continue;
-    std::string one = thing_word_of(c.q.tokens[k]);
+  const QuestionTokens& q = p.question();
+  for (size_t k = 1; k < q.tokens.size(); ++k) {
+    if (k == i || !q.is_article(k - 1) || !q.is_noun_word(k)) continue;
+    std::string one = thing_word_of(q.tokens[k]);
     if (is_plural_of(singulars, one)) return one;
   }
   return std::nullopt;
 }
 
+// Whether the word at `i` may be a plural as a thing's word
+// (thing_word_of), told before that word is copied: it ends in "s" but for
+// a possessive's, whatever apostrophes follow, or the lexicon holds it as
+// an irregular plural ("foci").
+bool may_be_plural(const QuestionTokens& q, size_t i) {
+  std::string_view word = without_possessive(q.tokens[i].lower);
+  while (word.ends_with('\'')) word.remove_suffix(1);
+  return word.ends_with('s') || q.written_as(i, WordClass::IrregularPlural);
+}
+
 // The word at `i` as the plural of one thing the story names ("the balls"
 // of "a 2 kg ball"), or as one of a value's amount written in the plural
 // ("a brick" of "70 kg of bricks"); with the plural first.
-std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting& c, size_t i) {
-  const bool noun = c.q.is_noun_word(i);
-  if (!noun && !c.thing_plural) return std::nullopt;
-  std::string word = thing_word_of(c.q.tokens[i]);
-  const bool may_be_plural = word.ends_with('s') || c.q.token_words[i].own.has(WordClass::IrregularPlural);
-  if (noun && may_be_plural && !amount_noun(c, i)) {
+std::optional<std::pair<std::string, std::string>> plural_and_one(const StoryPhrases& p, const CountedStory& s,
+                                                                  size_t i) {
+  const QuestionTokens& q = p.question();
+  const bool plural_noun = q.is_noun_word(i) && may_be_plural(q, i) && !amount_noun(p, i);
+  if (!plural_noun && s.amounts.empty()) return std::nullopt;
+  std::string word = thing_word_of(q.tokens[i]);
+  if (plural_noun) {
     const std::vector<std::string> singulars = singulars_of(word);
-    std::optional<std::string> one = singulars.empty() ? std::nullopt : one_named(c, singulars, i);
+    std::optional<std::string> one = singulars.empty() ? std::nullopt : one_named(p, s, singulars, i);
     if (one) return std::pair(std::move(word), std::move(*one));
   }
-  for (size_t t = 0; t < c.things.size(); ++t) {
-    const StoryThing& thing = c.things[t];
-    if (!thing.refers && thing.noun != i && is_plural_of(c.thing_singulars[t], word) && amount_noun(c, thing.noun))
-      return std::pair(thing.noun_word(), std::move(word));
+  for (const AmountInPlural& amount : s.amounts) {
+    if (amount.thing->noun != i && is_plural_of(amount.singulars, word))
+      return std::pair(amount.thing->noun_word(), std::move(word));
   }
   return std::nullopt;
 }
@@ -192,78 +208,100 @@ std::optional<std::pair<std::string, std::string>> plural_and_one(const Counting
 // The noun right after a value, in the plural of a word the lexicon or
 // the model's texts know ("the 70 kg astronauts" of "astronaut"): the value
 // is each one's, and the story tells of several; with the plural first.
-std::optional<std::pair<std::string, std::string>> plural_after_value(const Counting& c, size_t i) {
-  if (!c.phrases.ends_value(i) || !c.q.is_noun_word(i)) return std::nullopt;
+std::optional<std::pair<std::string, std::string>> plural_after_value(const StoryPhrases& p, const CountedStory& s,
+                                                                      size_t i) {
+  const QuestionTokens& q = p.question();
+  if (!p.ends_value(i) || !q.is_noun_word(i)) return std::nullopt;
   const bool names_thing =
-      std::any_of(c.things.begin(), c.things.end(), [&](const StoryThing& t) { return !t.refers && t.noun == i; });
+      std::any_of(s.things.begin(), s.things.end(), [&](const StoryThing& t) { return !t.refers && t.noun == i; });
   if (!names_thing) return std::nullopt;
-  std::string word = thing_word_of(c.q.tokens[i]);
+  std::string word = thing_word_of(q.tokens[i]);
   for (std::string& one : singulars_of(word)) {
-    if (lexicon_knows(one) || c.pack_words.contains(one)) return std::pair(std::move(word), std::move(one));
+    if (lexicon_knows(one) || s.pack_words.contains(one)) return std::pair(std::move(word), std::move(one));
   }
   return std::nullopt;
 }
 
-std::optional<Doubt> plural_doubt(const Counting& c) {
-  for (size_t i = 0; i < c.q.tokens.size(); ++i) {
-    if (c.q.tokens[i].kind != TokenKind::Word || c.phrases.in_value(i) || c.q.token_words[i].unit) continue;
-    auto plural = plural_and_one(c, i);
-    if (!plural) plural = plural_after_value(c, i);
-    if (plural && !counts_one_of_several(c, i)) return doubt(DoubtId::ThingPlural, {plural->first, plural->second});
+// Whether every value is told of each counted thing: in a sentence a count
+// opens, right after a count ("two 70 kg astronauts") or right before a
+// plural ("the 70 kg astronauts"). "A current of 2 A flows through two
+// resistors" tells of the current through both.
+bool told_of_each(const QuestionFloor& floor, const StoryPhrases& p, const CountedStory& s) {
+  const std::span<const ValueSpan> values = p.values();
+  return std::all_of(values.begin(), values.end(), [&](const ValueSpan& value) {
+    return opens_with_count(floor, value.begin) || (value.begin > 0 && counts(floor.question, value.begin - 1)) ||
+           plural_after_value(p, s, value.end);
+  });
+}
+
+// Whether what is asked names one thing by a word that counts one.
+bool asks_of_one(const QuestionTokens& q, std::pair<size_t, size_t> asked) {
+  for (size_t i = asked.first; i < asked.second; ++i) {
+    if (counts_one_thing(q, i)) return true;
   }
-  return std::nullopt;
+  return false;
+}
+
+// The doubt on a plural at `i` that makes the thing several: a word of no
+// value and no unit.
+std::optional<Doubt> plural_doubt(const StoryPhrases& p, const CountedStory& s, size_t i) {
+  const QuestionTokens& q = p.question();
+  if (!q.is_word(i) || p.in_value(i) || q.is_unit_word(i)) return std::nullopt;
+  auto plural = plural_and_one(p, s, i);
+  if (!plural) plural = plural_after_value(p, s, i);
+  if (!plural || counts_one_of_several(s, q, i)) return std::nullopt;
+  return doubt(DoubtId::ThingPlural, {plural->first, plural->second});
 }
 
 // Whether the values are stated for several: a list of them, or an amount
 // of a noun in the plural ("20 kg of bricks"), which "their" may be of.
-bool values_of_several(const Counting& c) {
-  for (size_t i = 0; i < c.q.tokens.size(); ++i) {
-    if (c.q.tokens[i].kind == TokenKind::List) return true;
-  }
-  return std::any_of(c.things.begin(), c.things.end(), [&](const StoryThing& thing) {
-    return !thing.refers && after_value_of(c, thing.noun) && c.q.token_words[thing.noun].normal != thing.noun_word();
+bool values_of_several(const QuestionFloor& floor, const StoryPhrases& p, const CountedStory& s) {
+  if (!floor.lists.empty()) return true;
+  return std::any_of(s.things.begin(), s.things.end(), [&](const StoryThing& thing) {
+    return !thing.refers && after_value_of(p, thing.noun) &&
+           floor.question.token_words[thing.noun].normal != thing.noun_word();
   });
 }
 
 // A plural pronoun asked of a quantity, or alone: "their kinetic energy",
 // "how far do they fall"; never one before the thing it says whose it is
 // ("their cart").
-bool asks_of_several(const Counting& c, size_t i) {
-  if (!has(c, i, WordClass::PluralPronoun) || picks_one_counted(c, i)) return false;
-  if (!has(c, i, WordClass::PossessivePronoun)) return true;
-  for (size_t k = i + 1; k < c.q.tokens.size() && c.q.is_thing_word(k); ++k) {
-    if (c.quantities.contains(c.q.token_words[k].normal)) return true;
-  }
-  return false;
+bool asks_of_several(const StoryPhrases& p, const CountedStory& s, size_t i) {
+  const QuestionTokens& q = p.question();
+  if (!is_asked(s, i) || !q.written_as(i, WordClass::PluralPronoun) || picks_one_counted(s, q, i)) return false;
+  if (!q.written_as(i, WordClass::PossessivePronoun)) return true;
+  const std::optional<ThingPhrase> phrase = p.thing_phrase(i + 1);
+  return phrase && p.names_one_of(*phrase, s.quantities);
 }
 
-std::optional<Doubt> pronoun_doubt(const Counting& c) {
-  if (values_of_several(c)) return std::nullopt;
-  for (size_t i = c.asked.first; i < c.asked.second && i < c.q.tokens.size(); ++i) {
-    if (asks_of_several(c, i)) return doubt(DoubtId::PluralAsked, {c.q.tokens[i].text});
+// The doubt on the first word that makes the thing several, read in one
+// walk of the words in the order of the rules: a count wherever it stands,
+// else the first plural, else the first plural pronoun asked where the
+// values are stated for one.
+std::optional<Doubt> several_doubt(const QuestionFloor& floor, const StoryPhrases& p, const CountedStory& s) {
+  const QuestionTokens& q = floor.question;
+  std::optional<Doubt> plural;
+  std::optional<size_t> pronoun;
+  for (size_t i = 0; i < q.tokens.size(); ++i) {
+    if (counts(q, i) && !counts_one_of_several(s, q, i)) return doubt(DoubtId::ThingCounted, {q.tokens[i].text});
+    if (!plural) plural = plural_doubt(p, s, i);
+    if (!pronoun && asks_of_several(p, s, i)) pronoun = i;
   }
-  return std::nullopt;
+  if (plural) return plural;
+  if (!pronoun || values_of_several(floor, p, s)) return std::nullopt;
+  return doubt(DoubtId::PluralAsked, {q.tokens[*pronoun].text});
 }
 
 }  // namespace
 
-std::optional<Doubt> thing_count_doubt(const StoryPhrases& phrases, std::span<const StoryThing> things,
-                                       const WordSet& quantities, const WordSet& pack_words,
-                                       std::pair<size_t, size_t> asked_clause) {
-  const QuestionTokens& question = phrases.question();
-  const std::span<const ValueSpan> values = phrases.values();
-  Counting c{phrases, question, things, quantities, pack_words, asked_clause};
-  for (const StoryThing& thing : things) {
-    c.thing_singulars.push_back(singulars_of(thing.noun_word()));
-    c.thing_plural = c.thing_plural || !c.thing_singulars.back().empty();
-  }
-  for (size_t i = asked_clause.first; i < asked_clause.second && i < question.tokens.size(); ++i)
-    c.each_asked = c.each_asked || counts_one_thing(c, i);
-  c.told_of_each = std::all_of(values.begin(), values.end(), [&](const ValueSpan& v) { return each_ones(c, v); });
-  c.each_asked = c.each_asked && c.told_of_each;
-  if (auto counted = count_doubt(c)) return counted;
-  if (auto plural = plural_doubt(c)) return plural;
-  return pronoun_doubt(c);
+std::optional<Doubt> thing_count_doubt(const QuestionFloor& floor, const StoryPhrases& phrases,
+                                       std::span<const StoryThing> things, const WordSet& quantities,
+                                       const WordSet& pack_words) {
+  CountedStory s{things, quantities, pack_words, floor.asked_clause};
+  s.amounts = amounts_in_plural(phrases, things);
+  s.told_of_each = told_of_each(floor, phrases, s);
+  s.each_asked = s.told_of_each && asks_of_one(floor.question, s.asked);
+  return several_doubt(floor, phrases, s);
 }
 
 }  // namespace qo

@@ -2,15 +2,15 @@
 // the quantities of one thing, so a question that counts the thing, names
 // it in the plural beside the one it tells of, or asks of "them" where its
 // values are of one, asks of several, which no relation reads. Read once per
-// question, from its tokens, the things its story names and what is asked.
+// question, from the floor's phrases, the things its story names and what
+// is asked.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <span>
-#include <utility>
 
 #include "ask/doubts/doubts.h"
+#include "ask/question/question_floor.h"
 #include "ask/question/story_phrases.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
@@ -30,10 +30,10 @@ namespace qo {
 // value with a unit is no count ("3 mol of gas", "two minutes"), and the
 // noun a value is an amount of is one body however many its word says ("70
 // kg of bricks", "a 2 kg bag of apples"). `quantities` are the words that
-// name a quantity ("their kinetic energy"), `asked_clause` the tokens of
-// what is asked; the values are those the phrases are read around.
-std::optional<Doubt> thing_count_doubt(const StoryPhrases& phrases, std::span<const StoryThing> things,
-                                       const WordSet& quantities, const WordSet& pack_words,
-                                       std::pair<size_t, size_t> asked_clause);
+// name a quantity ("their kinetic energy"); what is asked is the floor's
+// asked clause, and the values are those the phrases are read around.
+std::optional<Doubt> thing_count_doubt(const QuestionFloor& floor, const StoryPhrases& phrases,
+                                       std::span<const StoryThing> things, const WordSet& quantities,
+                                       const WordSet& pack_words);
 
 }  // namespace qo

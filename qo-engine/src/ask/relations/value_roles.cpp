@@ -8,9 +8,10 @@
 // nothing there says which of a state and a change the value is. The
 // nearest word before each value is the ledger's; the phrases that name a
 // value are read on from it, each said of the next by "of" or "in", past an
-// article and a value, so that the label of "the temperature change of a 2
-// m steel rod is 50 K" names the 50 K and the verb of "warm 2 kg of water
-// 10 K" acts on the body right before the 10 K.
+// article and a value (the value roles' phrases of story_phrases.h), so
+// that the label of "the temperature change of a 2 m steel rod is 50 K"
+// names the 50 K and the verb of "warm 2 kg of water 10 K" acts on the body
+// right before the 10 K.
 #include "ask/relations/value_roles.h"
 
 #include <algorithm>
@@ -28,54 +29,25 @@ namespace {
 // water 10 K") need no more.
 constexpr size_t kNamingPhrases = 4;
 
-// The question's tokens, and the phrases around its stated values.
-struct Around {
-  const StoryPhrases& phrases;
-  const QuestionTokens& question;
-};
-
-WordClasses own(const Around& s, size_t i) { return s.question.token_words[i].own; }
-
-// "of", "in", "for": the phrase before it names what follows ("the
-// temperature of the water").
-bool opens_qualifier(const Around& s, size_t i) {
-  const WordClasses c = own(s, i);
-  return c.has(WordClass::QualifierOpener) && c.has(WordClass::Function);
-}
-
-// A word that may name a value or a body: a word of a value of its own
-// ("the", "of", "is") or of a value's unit does not.
-bool phrase_word(const Around& s, size_t i) { return s.phrases.is_role_word(i); }
-
-// What joins a phrase to the one it names, or to the body a verb acts on:
-// an article, "of", "in", a value ("the temperature change of a 2 m steel
-// rod", "warm 2 kg of water").
-bool joins_phrases(const Around& s, size_t i) {
-  return s.phrases.in_value(i) ||
-         (s.question.is_word(i) && (own(s, i).has(WordClass::Article) || opens_qualifier(s, i)));
-}
-
 // Whether the token between a value and the words before it leaves those
 // words naming the value: "of", an article, a form of "be", "=" or ":".
-bool links_name(const Around& s, size_t i) {
-  const Token& t = s.question.tokens[i];
+bool links_name(const QuestionTokens& q, size_t i) {
+  const Token& t = q.tokens[i];
   if (t.kind == TokenKind::Symbol) return is_one_char(t, '=') || is_one_char(t, ':');
-  return own(s, i).has(WordClass::Article | WordClass::LetterLink | WordClass::NounLink | WordClass::ChangeLink);
+  return q.is_article(i) || q.written_as(i, WordClass::LetterLink | WordClass::NounLink | WordClass::ChangeLink);
 }
 
 // The nearest word before the value that the ledger found beside it; none
 // where a mark stands there, or nothing.
-std::optional<size_t> nearest_word(const Around& s, const ValueSpan& value, std::span<const BesideToken> beside) {
+std::optional<size_t> nearest_word(const QuestionTokens& q, const ValueSpan& value,
+                                   std::span<const BesideToken> beside) {
   for (const BesideToken& b : beside) {
     if (b.token >= value.begin) continue;
-    if (b.kind == BesideKind::Mark || !s.question.is_word(b.token)) return std::nullopt;
+    if (b.kind == BesideKind::Mark || !q.is_word(b.token)) return std::nullopt;
     return b.token;
   }
   return std::nullopt;
 }
-
-// The first token of the phrase that ends before `end`.
-size_t phrase_start(const Around& s, size_t end) { return s.phrases.role_phrase_begin(end); }
 
 // The phrases before a value, from its nearest word on: those naming it,
 // each joined to the next by "of", "in" or "for" ("the temperature change
@@ -87,20 +59,18 @@ struct Phrases {
   std::span<const std::string> acting;
 };
 
-Phrases phrases_before(const Around& s, size_t nearest) {
+Phrases phrases_before(const StoryPhrases& p, size_t nearest) {
+  const QuestionTokens& q = p.question();
   Phrases phrases;
   size_t end = nearest + 1;
   while (phrases.naming.size() < kNamingPhrases) {
-    const size_t begin = phrase_start(s, end);
-    phrases.naming.push_back(s.question.words_of(begin, end));
-    size_t joined = begin;
-    while (joined > 0 && joins_phrases(s, joined - 1)) --joined;
-    if (joined == begin || joined == 0 || !phrase_word(s, joined - 1)) break;
-    size_t first = joined;
-    while (first < begin && own(s, first).has(WordClass::Article)) ++first;
-    end = joined;
-    if (first < begin && opens_qualifier(s, first)) continue;
-    phrases.acting = s.question.words_of(phrase_start(s, end), end);
+    const size_t begin = p.role_phrase_begin(end);
+    phrases.naming.push_back(q.words_of(begin, end));
+    const std::optional<RoleJoin> join = p.role_phrase_joined(begin);
+    if (!join) break;
+    end = join->begin;
+    if (join->qualifies) continue;
+    phrases.acting = q.words_of(p.role_phrase_begin(end), end);
     break;
   }
   return phrases;
@@ -124,31 +94,29 @@ bool ends_in_changing_verb(std::span<const std::string> phrase) {
   return last != phrase.rend() && lexicon_word_classes(*last).has(WordClass::ChangingVerb);
 }
 
-bool changes_by(const Around& s, size_t i) {
-  return lexicon_word_classes(s.question.tokens[i].lower).has(WordClass::Change);
+bool changes_by(const QuestionTokens& q, size_t i) {
+  return lexicon_word_classes(q.tokens[i].lower).has(WordClass::Change);
 }
 
 // "a 10 K rise": the value says how much of the change the word after it
 // names.
-bool before_change_word(const Around& s, const ValueSpan& value) {
-  const size_t after = value.end;
-  if (value.begin == 0 || after >= s.question.tokens.size() || !s.question.is_word(after)) return false;
-  return own(s, value.begin - 1).has(WordClass::Article) && changes_by(s, after);
+bool before_change_word(const QuestionTokens& q, const ValueSpan& value) {
+  if (value.begin == 0 || !q.is_word(value.end)) return false;
+  return q.is_article(value.begin - 1) && changes_by(q, value.end);
 }
 
 // "a 50 K temperature rise", "the 20 °C water": the words right after a
 // value with an article before it, which it says how much of.
-std::span<const std::string> measured(const Around& s, const ValueSpan& value) {
-  if (value.begin == 0 || !own(s, value.begin - 1).has(WordClass::Article)) return {};
-  size_t end = value.end;
-  while (end < s.question.tokens.size() && phrase_word(s, end)) ++end;
-  return s.question.words_of(value.end, end);
+std::span<const std::string> measured(const StoryPhrases& p, const ValueSpan& value) {
+  const QuestionTokens& q = p.question();
+  if (value.begin == 0 || !q.is_article(value.begin - 1)) return {};
+  return q.words_of(value.end, p.role_phrase_end(value.end));
 }
 
 // "the 20 °C water": the value says what the word right after it is, and
 // the words before it name that word, not the value.
-bool describes_next(const Around& s, const ValueSpan& value) {
-  return value.end < s.question.tokens.size() && phrase_word(s, value.end) && !changes_by(s, value.end);
+bool describes_next(const StoryPhrases& p, const ValueSpan& value) {
+  return p.is_role_word(value.end) && !changes_by(p.question(), value.end);
 }
 
 // Whether a heating, cooling or raising verb acts on the value, right
@@ -160,8 +128,8 @@ bool verb_acts_on(const Phrases& phrases) {
 
 // "by 10 K", "through 10 K", "a 10 K rise": the words right beside the
 // value say that it is a change, whatever names it.
-bool change_beside(const Around& s, const ValueSpan& value) {
-  return (value.begin > 0 && own(s, value.begin - 1).has(WordClass::ChangeBy)) || before_change_word(s, value);
+bool change_beside(const QuestionTokens& q, const ValueSpan& value) {
+  return (value.begin > 0 && q.written_as(value.begin - 1, WordClass::ChangeBy)) || before_change_word(q, value);
 }
 
 // Whether the phrases naming a value say that it is a change: a change word
@@ -172,23 +140,23 @@ bool change_named(const Phrases& phrases, bool bare) {
   return any_word_of(phrases.naming, WordClass::Change) || (bare && verb_acts_on(phrases));
 }
 
-ValueRole read_role(const Around& s, const ValueSpan& value, std::span<const BesideToken> beside) {
-  const std::span<const Token> tokens = s.question.tokens;
+ValueRole read_role(const StoryPhrases& p, const ValueSpan& value, std::span<const BesideToken> beside) {
+  const QuestionTokens& q = p.question();
   ValueRole role;
-  role.value = tokens_written(tokens, value.begin, value.end);
-  role.change = change_beside(s, value);
-  role.measures = measured(s, value);
-  const std::optional<size_t> nearest = nearest_word(s, value, beside);
+  role.value = tokens_written(q.tokens, value.begin, value.end);
+  role.change = change_beside(q, value);
+  role.measures = measured(p, value);
+  const std::optional<size_t> nearest = nearest_word(q, value, beside);
   if (!nearest) return role;
-  Phrases phrases = phrases_before(s, *nearest);
+  Phrases phrases = phrases_before(p, *nearest);
   // "now 40 °C", "reaching 40 °C": the words close before it say what the
   // quantity is then, whatever else names it; "of the 20 °C water": they
   // name the water.
   const size_t link = *nearest + 1;
-  role.named = !has_word_of(phrases.naming.front(), WordClass::State) && !describes_next(s, value);
-  for (size_t i = link; i < value.begin && role.named; ++i) role.named = links_name(s, i);
-  if (role.named && link + 1 == value.begin && tokens[link].kind == TokenKind::Symbol)
-    role.assigned = tokens[*nearest].text;
+  role.named = !has_word_of(phrases.naming.front(), WordClass::State) && !describes_next(p, value);
+  for (size_t i = link; i < value.begin && role.named; ++i) role.named = links_name(q, i);
+  if (role.named && link + 1 == value.begin && q.tokens[link].kind == TokenKind::Symbol)
+    role.assigned = q.tokens[*nearest].text;
   role.change = role.change || (role.named && change_named(phrases, link == value.begin));
   role.naming = std::move(phrases.naming);
   return role;
@@ -287,11 +255,10 @@ bool named_as(const ValueRole& role, const RelationSymbol& symbol, std::span<con
 }  // namespace
 
 std::vector<ValueRole> read_value_roles(const StoryPhrases& phrases, const LedgerBeside& beside) {
-  const Around s{phrases, phrases.question()};
   const std::span<const ValueSpan> values = phrases.values();
   std::vector<ValueRole> roles;
   roles.reserve(values.size());
-  for (size_t v = 0; v < values.size(); ++v) roles.push_back(read_role(s, values[v], beside.of_value(v)));
+  for (size_t v = 0; v < values.size(); ++v) roles.push_back(read_role(phrases, values[v], beside.of_value(v)));
   return roles;
 }
 

@@ -203,10 +203,6 @@ std::optional<size_t> ask_task_verb(std::span<const Token> tokens) {
   return std::nullopt;
 }
 
-bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written) {
-  return asks_main_result(tokens, written, read_asked_clause(tokens), ask_task_verb(tokens));
-}
-
 bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
                       std::pair<size_t, size_t> asked_clause, std::optional<size_t> task_verb) {
   if (task_verb) return true;

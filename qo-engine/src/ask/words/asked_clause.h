@@ -45,9 +45,8 @@ std::optional<std::string> ask_operation_noun(std::span<const Token> tokens, con
 // Whether the question asks for its capability's main result rather than a
 // quantity it names: a task ("solve 2x + 3 = 11", "factor x^2 - 9"), a
 // question verb with no asked noun ("what is 2/3 + 1/4?"), or expressions
-// alone ("(4 + 3i) + (2 - 5i)").
-bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written);
-// The same, of a question whose asked clause and task verb are read.
+// alone ("(4 + 3i) + (2 - 5i)"), of its asked clause and its task verb
+// as read.
 bool asks_main_result(std::span<const Token> tokens, const std::vector<WrittenExpr>& written,
                       std::pair<size_t, size_t> asked_clause, std::optional<size_t> task_verb);
 

@@ -51,12 +51,11 @@ std::pair<std::vector<std::string>, size_t> asked_phrase_at(std::span<const Toke
 // Where what the question verb at `v` asks ends: at the first mark that
 // ends a sentence after it or the next question verb, or at the end of the
 // question.
-size_t sentence_end(std::span<const Token> tokens, size_t v) {
-  for (size_t k = v + 1; k < tokens.size(); ++k) {
-    const Token& t = tokens[k];
-    if ((t.kind == TokenKind::Word && is_question_verb(t.lower)) || ends_clause(tokens, k)) return k;
+size_t sentence_end(std::span<const WordClasses> classes, const TokenEnds& ends, size_t v) {
+  for (size_t k = v + 1; k < classes.size(); ++k) {
+    if (classes[k].has(WordClass::QuestionVerb) || ends.clause(k)) return k;
   }
-  return tokens.size();
+  return classes.size();
 }
 
 // Whether the question takes back what it asked before `end`: "how many
@@ -84,7 +83,8 @@ bool asks_another(std::span<const Token> tokens, size_t k, size_t head_end) {
 
 }  // namespace
 
-std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause) {
+std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::span<const WordClasses> classes,
+                                               const TokenEnds& ends, std::pair<size_t, size_t> asked_clause) {
   std::vector<AskedNoun> nouns;
   auto add = [&](size_t from, size_t to) {
     // "... at 100 kPa and 300 K": a value after "and" is stated, not asked.
@@ -97,17 +97,16 @@ std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, st
   auto add_joined = [&](size_t from, size_t end) {
     const size_t head_end = asked_phrase_at(tokens, from, end).second;
     for (size_t k = from; k < end; ++k) {
-      if (word_has_class(tokens[k].lower, WordClass::ListJoin) && asks_another(tokens, k, head_end)) add(k + 1, end);
+      if (classes[k].has(WordClass::ListJoin) && asks_another(tokens, k, head_end)) add(k + 1, end);
     }
   };
-  const bool verb = asked_clause.first < tokens.size() && tokens[asked_clause.first].kind == TokenKind::Word &&
-                    is_question_verb(tokens[asked_clause.first].lower);
+  const bool verb = asked_clause.first < tokens.size() && classes[asked_clause.first].has(WordClass::QuestionVerb);
   // Without a question verb the question asks from its first word: "area of
   // a triangle with sides 7, 8, 9, and the perimeter".
   if (!verb) add_joined(asked_clause.first, asked_clause.second);
   for (size_t v = 0; v < tokens.size(); ++v) {
-    if (tokens[v].kind != TokenKind::Word || !is_question_verb(tokens[v].lower)) continue;
-    const size_t end = v == asked_clause.first ? asked_clause.second : sentence_end(tokens, v);
+    if (!classes[v].has(WordClass::QuestionVerb)) continue;
+    const size_t end = v == asked_clause.first ? asked_clause.second : sentence_end(classes, ends, v);
     if (v != asked_clause.first && !withdrawn(tokens, end)) add(v + 1, end);
     add_joined(v + 1, end);
   }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
@@ -30,7 +31,11 @@ std::optional<AskedNoun> asked_noun(const std::vector<std::string>& head);
 // Every noun a question asks for besides the one its asked clause opens
 // with: each one joined to it by "and" ("the area ... and also its
 // perimeter", "the foci and eccentricity"), and those asked by an earlier
-// question verb ("what is the 15th term, and what is the sum ...").
-std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
+// question verb ("what is the 15th term, and what is the sum ..."). Of the
+// tokens, `classes` are the classes of each in lower case
+// (lexicon_token_classes), `ends` where each ends a clause, both read once
+// with the tokens.
+std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, std::span<const WordClasses> classes,
+                                               const TokenEnds& ends, std::pair<size_t, size_t> asked_clause);
 
 }  // namespace qo

@@ -24,8 +24,8 @@ struct Case {
 void expect_marks(std::span<const Case> cases) {
   for (const Case& c : cases) {
     const std::vector<Token> tokens = tokens_as_read(ask_tokenize(c.question));
-    const std::optional<OneSidedMark> found = expr_one_sided_mark(tokens, lexicon_token_classes(tokens),
-                                                                  read_written_expressions(tokens), UnitsAfter(tokens));
+    const std::optional<OneSidedMark> found = expr_one_sided_mark(
+        tokens, lexicon_token_classes(tokens), TokenEnds(tokens), read_written_expressions(tokens), UnitsAfter(tokens));
     EXPECT_EQ(found ? found->mark : "", c.mark) << c.question;
     EXPECT_EQ(found ? found->before : "", c.before) << c.question;
   }

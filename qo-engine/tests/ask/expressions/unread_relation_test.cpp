@@ -113,7 +113,8 @@ TEST(UnreadRelation, ASignWithNothingAfterItLeavesOutASideAfterALetterOrARelatio
   };
   for (const Case& c : cases) {
     const std::vector<Token> tokens = read_tokens(c.question);
-    const std::optional<UnreadRelation> relation = expr_one_sided_relation(tokens, read_written_expressions(tokens));
+    const std::optional<UnreadRelation> relation =
+        expr_one_sided_relation(tokens, TokenEnds(tokens), read_written_expressions(tokens));
     EXPECT_EQ(relation ? relation->link : "", c.link) << c.question;
     EXPECT_EQ(relation ? relation->expression : "", c.expression) << c.question;
   }

@@ -72,6 +72,54 @@ TEST(QuestionTokens, AWordsClassesAsWrittenAndAsNormalised) {
   EXPECT_FALSE(q.token_words[1].classes.empty());
   EXPECT_TRUE(q.token_words[4].unit);
   EXPECT_FALSE(q.token_words[2].unit);
+  EXPECT_TRUE(q.is_unit_word(4));
+  EXPECT_FALSE(q.is_unit_word(3));
+}
+
+// A rule asking of the one word at a place reads its classes as typed, in
+// lower case with its apostrophe: "it's" is not the possessive "its" there,
+// as it is with the apostrophe removed; a number or a mark is no word of
+// any class.
+TEST(QuestionTokens, AWordsClassesAsTyped) {
+  const QuestionTokens q = read_question_tokens(ask_tokenize("After 3 hours, it's left."));
+  EXPECT_TRUE(q.typed_as(0, WordClass::TimeLink));
+  EXPECT_FALSE(q.typed_as(4, WordClass::PossessivePronoun));
+  EXPECT_TRUE(q.written_as(4, WordClass::PossessivePronoun));
+  const WordClasses any = WordClasses::before(WordClass::NegatingPrefix) | WordClass::NegatingPrefix;
+  for (size_t i : {1u, 3u, 6u}) EXPECT_FALSE(q.typed_as(i, any)) << i;
+}
+
+// A rule reading the question's words asks of each what it is: an article,
+// a word of a class, the word that sets aside a run of words before or after
+// them; each is false past the last word, where the run may end.
+TEST(QuestionTokens, WhatARuleAsksOfTheQuestionsWords) {
+  const QuestionTokens q = read_question_tokens(ask_tokenize("ignoring the air resistance, air resistance is"));
+  EXPECT_TRUE(q.word_is_article(1));
+  EXPECT_FALSE(q.word_is_article(2));
+  EXPECT_TRUE(q.word_written_as(6, WordClass::ChangeLink));
+  for (size_t k : {q.words.size(), q.words.size() + 1}) {
+    EXPECT_FALSE(q.word_is_article(k)) << k;
+    EXPECT_FALSE(q.word_written_as(k, WordClass::SetsAside)) << k;
+  }
+  EXPECT_EQ(q.setting_aside(2, 4), std::optional<size_t>(0));
+  EXPECT_EQ(q.setting_aside(4, 6), std::nullopt);
+  const QuestionTokens neglected = read_question_tokens(ask_tokenize("air resistance can be neglected"));
+  EXPECT_EQ(neglected.setting_aside(0, 2), std::optional<size_t>(4));
+}
+
+// A class a word has as written, not one of its inflections' ("warmest"),
+// found from a token on; and "of", "in" and "for" as they open what the
+// words before them name, which "about" and "by" do not.
+TEST(QuestionTokens, WhatAWordIsAsWritten) {
+  const QuestionTokens q = read_question_tokens(ask_tokenize("The warmest gas cools, then it is heated."));
+  EXPECT_EQ(q.first_written_as(WordClass::HeatsOrCools), std::optional<size_t>(3));
+  EXPECT_EQ(q.first_written_as(WordClass::HeatsOrCools, 4), std::optional<size_t>(8));
+  EXPECT_EQ(q.first_written_as(WordClass::HeatsOrCools, 9), std::nullopt);
+  const QuestionTokens of = read_question_tokens(ask_tokenize("the change in mass of gas for a day about 2 kg by 3"));
+  for (size_t i = 0; i < of.tokens.size(); ++i) {
+    const std::string& word = of.tokens[i].lower;
+    EXPECT_EQ(of.opens_qualifier(i), word == "in" || word == "of" || word == "for") << word;
+  }
 }
 
 // The question's words are each word token's word split at its dashes,

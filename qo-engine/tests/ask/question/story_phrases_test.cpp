@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask/question/question_floor.h"
@@ -35,7 +36,8 @@ Story story_of(const std::string& text) {
 
 std::string written(const Story& s, size_t begin, size_t end) { return tokens_written(s.question.tokens, begin, end); }
 
-size_t token_of(const Story& s, const char* text) {
+// The first token written as `text`; past the last where none is.
+size_t token_at(const Story& s, std::string_view text) {
   size_t i = 0;
   while (i < s.question.tokens.size() && s.question.tokens[i].text != text) ++i;
   return i;
@@ -87,7 +89,7 @@ TEST(StoryPhrases, AThingsPhraseEndsBeforeItsVerb) {
   for (const Case& c : cases) {
     const Story s = story_of(c.question);
     const StoryPhrases phrases(s.question, s.values);
-    const std::optional<ThingPhrase> phrase = phrases.thing_phrase(token_of(s, c.first));
+    const std::optional<ThingPhrase> phrase = phrases.thing_phrase(token_at(s, c.first));
     ASSERT_TRUE(phrase.has_value()) << c.question;
     EXPECT_EQ(written(s, phrase->first, phrase->end), c.words) << c.question;
     EXPECT_EQ(written(s, phrase->first, phrases.thing_head(*phrase) + 1), c.head) << c.question;
@@ -121,7 +123,7 @@ TEST(StoryPhrases, NoThingsPhraseOpensAtAVerbOrEndsInAUnit) {
   for (const Case& c : cases) {
     const Story s = story_of(c.question);
     const StoryPhrases phrases(s.question, s.values);
-    const size_t first = token_of(s, c.first);
+    const size_t first = token_at(s, c.first);
     EXPECT_FALSE(phrases.thing_phrase(first).has_value()) << c.question;
     EXPECT_EQ(phrases.is_thing_verb(first), c.verb) << c.question;
     EXPECT_FALSE(phrases.is_thing_modifier(first)) << c.question;
@@ -161,6 +163,52 @@ TEST(StoryPhrases, TheRolesPhraseAndTheOfBeforeAThing) {
   EXPECT_EQ(phrases.value_at(4)->end, 6u);
 }
 
+// The value roles' phrases before a value are joined by an article, "of",
+// "in", "for" or a value: by "of", "in" or "for" past an article the one
+// before names the one after; by anything else it acts on it ("warm 2 kg
+// of water"). Nothing joins a phrase to no role word before it, nor across
+// a word that joins nothing ("is").
+TEST(StoryPhrases, WhatJoinsTheRolesPhrases) {
+  struct Case {
+    const char* question;
+    const char* first;  // the phrase's first word
+    const char* join;   // the first token of what joins it to the one before; null for none
+    bool qualifies;
+  };
+  const Case cases[] = {
+      {"The temperature change of a 2 m steel rod is 50 K.", "steel", "of", true},
+      {"Raise the temperature of the water 10 K.", "water", "of", true},
+      {"What is the change in temperature?", "temperature", "in", true},
+      {"Warm 2 kg of water 10 K.", "water", "2", false},
+      {"Raise the temperature of the water 10 K.", "temperature", "the", false},
+      {"Water is 10 K.", "Water", nullptr, false},
+      {"The water is 10 K.", "water", nullptr, false},
+      {"2 kg of water is 10 K.", "water", nullptr, false},
+      {"It is heated by 10 K.", "heated", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    const Story s = story_of(c.question);
+    const StoryPhrases phrases(s.question, s.values);
+    size_t first = 0;
+    while (first < s.question.tokens.size() && s.question.tokens[first].text != c.first) ++first;
+    const std::optional<RoleJoin> join = phrases.role_phrase_joined(first);
+    ASSERT_EQ(join.has_value(), c.join != nullptr) << c.question << " / " << c.first;
+    if (!join) continue;
+    EXPECT_EQ(s.question.tokens[join->begin].text, c.join) << c.question << " / " << c.first;
+    EXPECT_EQ(join->qualifies, c.qualifies) << c.question << " / " << c.first;
+  }
+}
+
+// The words a value measures run from it over the value roles' words, stop
+// words kept, to a function word or a value.
+TEST(StoryPhrases, TheRolesPhraseAfterAValue) {
+  const Story s = story_of("a 50 K temperature rise of the 2 kg water");
+  const StoryPhrases phrases(s.question, s.values);
+  EXPECT_EQ(written(s, 3, phrases.role_phrase_end(3)), "temperature rise");
+  EXPECT_EQ(phrases.role_phrase_end(5), 5u);  // "of"
+  EXPECT_EQ(written(s, 9, phrases.role_phrase_end(9)), "water");
+}
+
 // Each predicate a rule asks of the token after a value or a word is false
 // past the last token: "... of 3 kg" ends the question.
 TEST(StoryPhrases, EveryPredicateIsFalsePastTheLastToken) {
@@ -175,16 +223,49 @@ TEST(StoryPhrases, EveryPredicateIsFalsePastTheLastToken) {
     EXPECT_FALSE(q.is_thing_word(i));
     EXPECT_FALSE(q.is_noun_word(i));
     EXPECT_FALSE(q.is_story_noun(i));
+    EXPECT_FALSE(q.is_unit_word(i));
     EXPECT_FALSE(q.written_as(i, WordClass::OfWhat));
+    EXPECT_FALSE(q.is_number(i));
+    EXPECT_FALSE(q.opens_qualifier(i));
+    EXPECT_EQ(q.first_written_as(WordClass::OfWhat, i), std::nullopt);
+    EXPECT_FALSE(q.typed_as(i, WordClass::OfWhat));
     EXPECT_FALSE(phrases.in_value(i));
     EXPECT_FALSE(phrases.is_role_word(i));
     EXPECT_FALSE(phrases.thing_phrase(i).has_value());
     EXPECT_FALSE(phrases.is_thing_verb(i));
     EXPECT_FALSE(phrases.is_thing_modifier(i));
     EXPECT_EQ(phrases.value_at(i), nullptr);
+    EXPECT_EQ(phrases.role_phrase_end(i), i);
   }
   EXPECT_TRUE(phrases.ends_value(past));
   EXPECT_EQ(phrases.past_leads(past), past);
+  EXPECT_TRUE(q.is_unit_word(past - 1));  // "kg"
+}
+
+// Whether a thing's phrase names one of a set of words is read over its
+// words alone, each in its normal form: a word past the phrase's end is
+// none of its.
+TEST(StoryPhrases, APhraseNamesAWordByTheNormalFormOfOneOfItsWords) {
+  struct Case {
+    const char* question;
+    const char* first;
+    const char* word;
+    bool named;
+  };
+  const Case cases[] = {
+      {"What is their kinetic energy?", "kinetic", "energy", true},
+      {"What is their kinetic energy?", "kinetic", "kinetic", true},
+      {"What are the speeds of the balls?", "speeds", "speed", true},
+      {"What is the speed of their cart?", "cart", "speed", false},
+      {"Their cart of energy moves.", "cart", "energy", false},
+  };
+  for (const Case& c : cases) {
+    const Story s = story_of(c.question);
+    const StoryPhrases phrases(s.question, s.values);
+    const std::optional<ThingPhrase> phrase = phrases.thing_phrase(token_at(s, c.first));
+    ASSERT_TRUE(phrase.has_value()) << c.question;
+    EXPECT_EQ(phrases.names_one_of(*phrase, WordSet{c.word}), c.named) << c.question << " / " << c.word;
+  }
 }
 
 }  // namespace

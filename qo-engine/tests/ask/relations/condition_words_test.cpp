@@ -180,7 +180,7 @@ TEST(ConditionWords, EachModelsHeldAssumptionsAreReadFromItsTexts) {
 TEST(ConditionWords, APossessiveIsComparedWithoutItsS) {
   const auto compared = [](const std::string& text) {
     const QuestionTokens read = read_question_tokens(ask_tokenize(text));
-    const std::vector<std::string_view> words = words_without_possessives(read);
+    const std::vector<std::string_view> words = read.words_without_possessives();
     return join_texts({words.begin(), words.end()}, " ");
   };
   EXPECT_EQ(compared("on the Moon's surface"), "on the moon surface");

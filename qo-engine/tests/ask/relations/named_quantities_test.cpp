@@ -45,6 +45,8 @@ TEST(NamedQuantities, FoundWhereTheQuestionWritesThem) {
   const std::vector<Case> first = {
       {"A car drives at an Initial speed of 20 m/s. How far does it travel?", {"Initial speed"}},
       {"What is the temperature change of 2 kg of water?", {"temperature change"}},
+      // Of the labels that begin with one word, the longest written there.
+      {"The temperature of the water and its temperature change.", {"temperature", "temperature change"}},
       {"A kinetic-energy of 4 J and a mass of 2 kg.", {"kinetic-energy", "mass"}},
       {"Heat a 2 kg block. Heat 2 kg of water. Heat flows in.", {"Heat"}},
       {"Time a car. Time is short; time it.", {"Time", "time"}},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_phrases.h"
 #include "ask/relations/temperature_change.h"
 #include "ask/tokens/tokens.h"
 #include "qo/pack/pack.h"
@@ -34,7 +35,8 @@ TEST(TemperatureChange, TheWordThatHeatsOrCoolsIsFoundByItsRole) {
       {"The warmest room is 300 K.", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(read_temperature_change(read_question_tokens(ask_tokenize(c.question)), {}).word, c.word) << c.question;
+    const QuestionTokens question = read_question_tokens(ask_tokenize(c.question));
+    EXPECT_EQ(read_temperature_change(StoryPhrases(question, {})).word, c.word) << c.question;
   }
 }
 

@@ -131,6 +131,19 @@ TEST(ThingCounts, APluralPronounAskedOfOneThingMakesItSeveral) {
   });
 }
 
+// Where a question holds words of several rules, the doubt is the first
+// rule's whichever word comes first: a count before a plural, a plural
+// before a pronoun.
+TEST(ThingCounts, TheFirstRuleThatHoldsNamesTheDoubt) {
+  expect_counted({
+      {"A 2 kg ball moves at 3 m/s. The balls then stop. What is the kinetic energy of both?", "thing_counted(both)"},
+      {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of the balls and of two such balls?",
+       "thing_counted(two)"},
+      {"A 2 kg ball moves at 3 m/s. What is their kinetic energy, and that of the balls?", "thing_plural(balls, ball)"},
+      {"A 2 kg ball moves at 3 m/s. What is their kinetic energy, and that of both?", "thing_counted(both)"},
+  });
+}
+
 // The things two possessives name, or none.
 std::string two_things_of(const std::string& question, const std::shared_ptr<const Pack>& pack) {
   return written(analysed_doubt(question, pack, &QuestionAnalysis::things_untold));
@@ -301,6 +314,17 @@ TEST(ThingCounts, AQuestionThatEndsInAValueIsReadToItsEnd) {
       }
     }
   }
+}
+
+// A question that ends right after a possessive: the rules that read the
+// thing's words after it find none there. Under the sanitizers a read past
+// the tokens aborts here.
+TEST(ThingCounts, AQuestionThatEndsInAPossessiveIsReadToItsEnd) {
+  expect_counted({
+      {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of the ball's", ""},
+      {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of its", ""},
+      {"A 2 kg ball moves at 3 m/s. What is the kinetic energy of the balls'", "thing_plural(balls, ball)"},
+  });
 }
 
 }  // namespace
