@@ -160,11 +160,13 @@ bool applies(const RelationLedgerWord& word, const RelationRecord& record,
   return !word.verb.empty() && names(record.value_verbs, word.verb);
 }
 
-// A verb's form that modifies a thing's noun, away from the value it may
-// change: "2 kg of cooled water", "a cooling fan draws 0.5 A". Right after
-// a value it may be the value's own change ("a 3 K drop occurs").
+// A verb's form that modifies a thing's noun: "2 kg of cooled water", "a
+// cooling fan draws 0.5 A", "a 2 kg cooling block". Right after a value, a
+// word that says a quantity changes is the value's own change ("a 3 K drop
+// occurs").
 bool modifies_thing(const StoryPhrases& phrases, size_t i) {
-  return phrases.is_thing_modifier(i) && !phrases.ends_value(i);
+  if (!phrases.is_thing_modifier(i)) return false;
+  return !phrases.ends_value(i) || !phrases.question().token_words[i].classes.has(WordClass::Change);
 }
 
 }  // namespace

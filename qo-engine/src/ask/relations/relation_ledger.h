@@ -77,9 +77,10 @@ struct RelationLedgerRead {
 };
 
 // Of the values the phrases are read around (each its number and its
-// unit). A verb's form that modifies a thing's noun changes no value, but
-// right after one, whose own change it may be ("a 3 K drop"): "2 kg of
-// cooled water", "A cooling fan draws 0.5 A".
+// unit). A verb's form that modifies a thing's noun changes no value ("2 kg
+// of cooled water", "A cooling fan draws 0.5 A"), but a word that says a
+// quantity changes right after a value, which is that value's own change
+// ("a 3 K drop").
 RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases);
 
 // The doubt on the first word the relation does not apply: none of its own

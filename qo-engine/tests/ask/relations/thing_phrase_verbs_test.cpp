@@ -33,6 +33,12 @@ TEST(ThingPhraseVerbs, AThingThatDoesAVerbIsNoOtherBody) {
       {"Cool water of 2 kg is heated by 10 K. How much heat does it take?", kWater, R"(needs: ["c"])"},
       {"Cooled water of 2 kg is heated by 10 K. How much heat does it take?", kWater, R"(needs: ["c"])"},
       {"2 kg of warm water is heated by 10 K. How much heat does it take?", kWater, R"(needs: ["c"])"},
+      {"2 kg of cooled water is heated by 10 K. How much heat does it take?", kWater, R"(needs: ["c"])"},
+      {"A 2 kg cooling block is heated by 10 K. How much heat does it take?", kWater, R"(needs: ["c"])"},
+      // Right after a value, a word that says a quantity changes is the
+      // value's own change, which this relation does not apply.
+      {"A 10 K drop occurs in 2 kg of water. How much heat does it take?", kWater, "changing_word_beside_value",
+       "drop"},
   });
   expect_refused(
       {
