@@ -350,6 +350,10 @@ enum class WordClass : uint8_t {
   // "moves") takes the particle's.
   Raises,
   Lowers,
+  // A form of a verb the reader's inflections do not make ("drew", "went",
+  // "slid", "carries"), which stands for the verb it is of ("draw", "go",
+  // "slide", "carry") in its form.
+  IrregularVerbForm,
 };
 
 // A set of classes.
@@ -385,7 +389,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::Lowers) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::IrregularVerbForm) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

@@ -51,6 +51,9 @@ constexpr Verb kRise{"rise", "rises", "rose", "risen", "rising", true, false};
 constexpr Verb kLower{"lower", "lowers", "lowered", "lowered", "lowering", false, true};
 constexpr Verb kLift{"lift", "lifts", "lifted", "lifted", "lifting", false, true};
 constexpr Verb kRaise{"raise", "raises", "raised", "raised", "raising", false, true};
+constexpr Verb kSwitch{"switch", "switches", "switched", "switched", "switching"};
+constexpr Verb kTurn{"turn", "turns", "turned", "turned", "turning"};
+constexpr Verb kDraw{"draw", "draws", "drew", "drawn", "drawing", true, false};
 constexpr Verb kDrive{"drive", "drives", "drove", "driven", "driving", true, false};
 constexpr Verb kTravel{"travel", "travels", "travelled", "travelled", "travelling", true, false};
 
@@ -68,6 +71,8 @@ const Sense kMelting = {{kMelt}};
 const Sense kDropping = {{kDrop}};
 const Sense kLowering = {{kLower}, {kFall}, {kDrop}};
 const Sense kLifting = {{kLift}, {kRaise}, {kRise}};
+const Sense kSwitchingOn = {{kSwitch, "on"}, {kTurn, "on"}};
+const Sense kDrawing = {{kDraw}};
 const Sense kDriving = {{kDrive}, {kTravel}, {kMove}};
 
 // The value a story means on a model, and the relation that gives it.
@@ -232,6 +237,9 @@ const Story kStories[] = {
     // Lowered is no height the box is lifted.
     {"A 2 kg box", &kLowering, " 3 m. What is its potential energy?"},
     {"A 2 kg box", &kLifting, " 3 m. What is its potential energy?", std::nullopt, Meant{"potential_energy", 58.86}},
+    {"A current of 2 A", &kSwitchingOn, " for 30 s. How much charge does it carry?", std::nullopt,
+     Meant{"charge_carried", 60.0}},
+    {"A cooling fan", &kDrawing, " 0.5 A at 12 V. What is its power?", std::nullopt, Meant{"electric_power", 6.0}},
     // A unit names no time the story tells.
     {"A car", &kDriving, " at 20 m/s and takes a minute. How far does it travel?"},
     {"A car", &kDriving, " at 20 m/s. How far has it gone an hour after 30 s?"},
