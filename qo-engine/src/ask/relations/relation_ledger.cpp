@@ -8,7 +8,9 @@
 // that the reading applies holds it ("dropped"), or it is the direction a
 // verb its examples write before a value takes ("warm up 3 kg" of "warms 2
 // kg"). Its own texts write it as the same word only where it changes a
-// value there too: "fall" of "falls", never "time" of "three times". A mark
+// value there too: "fall" of "falls", never "time" of "three times". A
+// verb's form that modifies a thing's noun says what the thing is, and
+// changes no value: "2 kg of cooled water", "a falling stone". A mark
 // beside a value, a "per" that joins nothing to one and a time it is moved
 // by ("a minute after 4 s") no relation reads; a letter beside one only
 // where it names the quantity the value fills ("if g = 3.7 m/s^2", never
@@ -158,9 +160,20 @@ bool applies(const RelationLedgerWord& word, const RelationRecord& record,
   return !word.verb.empty() && names(record.value_verbs, word.verb);
 }
 
+// A verb's form that modifies a thing's noun: "2 kg of cooled water", "a
+// cooling fan draws 0.5 A", "a 2 kg cooling block". Right after a value, a
+// word that says a quantity changes is the value's own change ("a 3 K drop
+// occurs").
+bool modifies_thing(const StoryPhrases& phrases, size_t i) {
+  if (!phrases.is_thing_modifier(i)) return false;
+  return !phrases.ends_value(i) || !phrases.question().token_words[i].classes.has(WordClass::Change);
+}
+
 }  // namespace
 
-RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values) {
+RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases) {
+  const QuestionTokens& question = phrases.question();
+  const std::span<const ValueSpan> values = phrases.values();
   const LedgerScan scan = ledger_scan(question, kRelationLedger, values);
   RelationLedgerRead found{{}, ledger_beside(scan, ledger_pers_joining_nothing(question, values))};
   const LedgerBeside& beside = found.beside;
@@ -169,7 +182,7 @@ RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::spa
   // A word beside two values is read with the first.
   std::vector<bool> read(question.tokens.size(), false);
   for (const BesideToken& b : beside.tokens) {
-    if (read[b.token]) continue;
+    if (read[b.token] || (b.kind == BesideKind::Changes && modifies_thing(phrases, b.token))) continue;
     read[b.token] = true;
     if (std::optional<RelationLedgerWord> word = beside_word(question, values, b, after[b.token]))
       ledger.push_back(std::move(*word));
@@ -184,7 +197,7 @@ RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::spa
   for (const ChangingWord& word : away) {
     for (; condition != conditions.end() && condition->word <= word.token; ++condition)
       ledger.push_back(condition_word(question, *condition));
-    ledger.push_back(away_word(question, word));
+    if (!modifies_thing(phrases, word.token)) ledger.push_back(away_word(question, word));
   }
   for (; condition != conditions.end(); ++condition) ledger.push_back(condition_word(question, *condition));
   return found;
