@@ -151,7 +151,8 @@ std::optional<StoryThing> phrase_thing(const Story& s, size_t first, bool known)
 }
 
 // The thing a sentence [begin, end) opens with: the words after its
-// article, its noun the first, known or not ("A rock is dropped"), but a
+// article, its noun the first past a verb's form modifying it, known or
+// not ("A rock is dropped", "A cooling fan draws 0.5 A"), but a
 // count ("A single 2 kg cart", "A pair of"), which leads a thing; without
 // an article, a story's noun or a verb's form modifying one, and the words
 // after it ("Oil is heated", "Cool water of 2 kg is heated"), but for the

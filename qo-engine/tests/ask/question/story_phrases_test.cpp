@@ -71,6 +71,7 @@ TEST(StoryPhrases, AThingsPhraseEndsBeforeItsVerb) {
       {"The oil changes its temperature.", "oil", "oil", "oil"},
       {"A current of 2 A is switched on.", "current", "current", "current"},
       {"A spring stores 4 J.", "spring", "spring", "spring"},
+      {"2 kg of melting ice takes heat.", "melting", "melting ice", "melting ice"},
       {"42000 J of heat warms 2 kg of water.", "heat", "heat", "heat"},
       // A verb's form before the noun modifies it.
       {"2 kg of heated water is cooled.", "heated", "heated water", "heated water"},

@@ -62,6 +62,7 @@ TEST(ThingPhraseVerbs, TheBodyADefaultIsForIsReadInEveryFormOfItsVerb) {
       {"2 kg of water is warmed by 10 K. How much heat does it take?", R"("heating")", kWater, "83720.0"},
       {"Warm 2 kg of water by 10 K. How much heat does it take?", R"("heating")", kWater, "83720.0"},
       {"Heat 2 kg of water by 10 K. How much heat does it take?", R"("heating")", kWater, "83720.0"},
+      {"How much heat does 2 kg of water take for a temperature change of 10 K?", R"("heating")", kWater, "83720.0"},
       {"What volume do 3 mol of an ideal gas occupy at 100 kPa and 300 K?", R"("ideal_gas")",
        R"({"p":"100 kPa","n":"3 mol","T":"300 K"})", "0.07483016356200001"},
   });
