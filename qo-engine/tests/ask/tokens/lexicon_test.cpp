@@ -274,6 +274,8 @@ TEST(Lexicon, EveryFormOfAVerbCarriesItsVerbClasses) {
       {"shone", "shine"},
       {"solidifies", "solidify"},
       {"solidified", "solidify"},
+      {"took", "take"},
+      {"taken", "take"},
   };
   for (const auto& [form, verb] : irregular) {
     EXPECT_FALSE(verb_classes(verb).empty()) << verb;
