@@ -13,11 +13,6 @@ namespace qo {
 
 namespace {
 
-// The classes of the verbs a story tells, as written or as an inflection:
-// "drives", "flows", "heats".
-constexpr WordClasses kVerbClasses =
-    WordClass::StoryVerb | WordClass::PhysicalVerb | WordClass::ChangingVerb | WordClass::HeatsOrCools;
-
 // Whether the word at `i` is the verb a thing's phrase ends before.
 bool ends_thing_phrase(const QuestionTokens& q, size_t i) {
   const std::span<const WordPart> parts = q.parts(i);

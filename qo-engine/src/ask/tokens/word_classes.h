@@ -336,6 +336,20 @@ enum class WordClass : uint8_t {
   // that the adjective does not hold: "non-ohmic", "unsteady",
   // "inconstant".
   NegatingPrefix,
+  // Tells what a body of a physical story does, what is done to it or how a
+  // quantity of it changes, in every form of the verb: "moves", "is
+  // lifted", "melts", "is switched on", "presses", "draws", "changes". A
+  // thing's phrase ends before such a verb ("2 kg of oil melts"), which it
+  // holds only as a modifier ("2 kg of melted wax"). It makes no word known
+  // and changes no value by itself: whether a relation reads the verb is
+  // the model's texts' to say, as for any word.
+  BodyVerb,
+  // The direction a verb or the particle after one takes what it tells of:
+  // up ("rises", "is lifted", "heats", "warms", "up") or down ("falls", "is
+  // lowered", "cools", "down"). A verb with no direction of its own ("goes",
+  // "moves") takes the particle's.
+  Raises,
+  Lowers,
 };
 
 // A set of classes.
@@ -371,13 +385,21 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::NegatingPrefix) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::Lowers) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 
 // The classes that give a word a meaning wherever it stands: a word of one
 // of them is known to the reader.
 inline constexpr WordClasses kKnownClasses = WordClasses::before(WordClass::StopWord);
+
+// The classes of the verbs a story tells, as written or as an inflection:
+// "drives", "flows", "heats", "is stretched", "melts". A thing's phrase
+// ends before such a verb.
+inline constexpr WordClasses kVerbClasses = WordClass::StoryVerb | WordClass::PhysicalVerb | WordClass::ChangingVerb |
+                                            WordClass::HeatsOrCools | WordClass::BodyVerb;
+// The directions a verb or its particle takes what it tells of.
+inline constexpr WordClasses kDirectionClasses = WordClass::Raises | WordClass::Lowers;
 
 // The classes whose words change the value written beside them ("8
 // squared", "the third term is 3", "3 thousandths", "over 1200", "0.3

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ask/expressions/expression_parse.h"
@@ -218,13 +219,114 @@ TEST(Lexicon, AWordOfAFormClassStandsForItsForm) {
   EXPECT_EQ(lexicon_scale_power("dozen"), std::nullopt);
 }
 
+// Every form of one verb carries the verb's classes and its direction:
+// each form the reader's inflections make of a row ("heats", "heated",
+// "heating" of "heat"; "cooled" of "cool"), and each form no inflection
+// makes, a row of its own ("fell" of "fall", "carries" of "carry"). A
+// class that changes a value beside the verb ("cools", "falls") is no
+// verb's class, and stays on the forms that have it.
+TEST(Lexicon, EveryFormOfAVerbCarriesItsVerbClasses) {
+  constexpr WordClasses kClasses = kVerbClasses | kDirectionClasses;
+  auto verb_classes = [&](std::string_view word) { return lexicon_classes(word) & kClasses; };
+  for (const LexiconWord& w : lexicon()) {
+    for (const std::string& lemma : word_lemmas(w.word)) {
+      if (lexicon_classes(lemma).empty() || (verb_classes(lemma).empty() && verb_classes(w.word).empty())) continue;
+      EXPECT_TRUE(verb_classes(w.word) == verb_classes(lemma)) << w.word << " of " << lemma;
+    }
+  }
+  const std::pair<std::string_view, std::string_view> irregular[] = {
+      {"fell", "fall"},
+      {"fallen", "fall"},
+      {"rose", "rise"},
+      {"risen", "rise"},
+      {"went", "go"},
+      {"gone", "go"},
+      {"drove", "drive"},
+      {"driven", "drive"},
+      {"ran", "run"},
+      {"rode", "ride"},
+      {"ridden", "ride"},
+      {"flew", "fly"},
+      {"flown", "fly"},
+      {"flies", "fly"},
+      {"sank", "sink"},
+      {"sunk", "sink"},
+      {"slid", "slide"},
+      {"swam", "swim"},
+      {"spun", "spin"},
+      {"threw", "throw"},
+      {"thrown", "throw"},
+      {"held", "hold"},
+      {"froze", "freeze"},
+      {"frozen", "freeze"},
+      {"drew", "draw"},
+      {"drawn", "draw"},
+      {"carries", "carry"},
+      {"carried", "carry"},
+      {"applies", "apply"},
+      {"applied", "apply"},
+      {"occupies", "occupy"},
+      {"occupied", "occupy"},
+      {"shrank", "shrink"},
+      {"shrunk", "shrink"},
+      {"swung", "swing"},
+      {"hung", "hang"},
+      {"shone", "shine"},
+      {"solidifies", "solidify"},
+      {"solidified", "solidify"},
+  };
+  for (const auto& [form, verb] : irregular) {
+    EXPECT_FALSE(verb_classes(verb).empty()) << verb;
+    EXPECT_TRUE(verb_classes(form) == verb_classes(verb)) << form << " of " << verb;
+  }
+}
+
+// The verbs of physical stories are verbs to the reader in every form, on
+// any model: of motion, of lifting and lowering, of heating and cooling,
+// of melting and freezing, of stretching and compressing, of switching,
+// flowing, pressing and acting. A verb's direction is its own ("rises",
+// "cools") or, for a verb with none, its particle's ("goes up"); "on" and
+// "off" are read as written.
+TEST(Lexicon, AVerbOfAPhysicalStoryHasAVerbClassAndItsDirection) {
+  struct Case {
+    const char* kind;
+    Words verbs;
+    WordClasses direction;
+  } cases[] = {
+      {"motion", {"moves", "goes", "went", "slides", "rolls", "travels", "accelerates", "decelerated"}, {}},
+      {"lifting", {"lifted", "raised", "rises", "rose", "climbs", "hoisted", "ascends"}, WordClass::Raises},
+      {"lowering", {"lowered", "drops", "falls", "fell", "sinks", "descends"}, WordClass::Lowers},
+      {"heating", {"heats", "heated", "warms", "warming"}, WordClass::Raises},
+      {"cooling", {"cools", "cooled", "chills", "chilling"}, WordClass::Lowers},
+      {"melting and freezing", {"melts", "melted", "freezes", "froze", "boils", "evaporates", "solidifies"}, {}},
+      {"stretching", {"stretches", "compressed", "expands", "squeezed"}, {}},
+      {"switching", {"switched", "switches", "turned"}, {}},
+      {"flowing", {"flows", "pours", "leaks"}, {}},
+      {"pressing", {"presses", "pushes", "pulled"}, {}},
+      {"acting", {"acts", "exerts", "draws", "applied", "stores", "fills", "carries"}, {}},
+  };
+  for (const Case& c : cases) {
+    for (std::string_view verb : c.verbs) {
+      const WordClasses classes = lexicon_word_classes(verb);
+      EXPECT_TRUE(classes.has(kVerbClasses)) << c.kind << ": " << verb;
+      EXPECT_TRUE((classes & kDirectionClasses) == c.direction) << c.kind << ": " << verb;
+    }
+  }
+  EXPECT_TRUE(lexicon_classes("up").has(WordClass::Raises));
+  EXPECT_TRUE(lexicon_classes("down").has(WordClass::Lowers));
+  for (std::string_view particle : {"on", "off", "out"}) EXPECT_FALSE(lexicon_classes(particle).has(kDirectionClasses));
+}
+
 // "x" after an inch mark, "gon" as a unit no capability reads and "during"
 // as a stop word are looked for by one step each; that makes them no words
 // the reader knows wherever they stand.
 TEST(Lexicon, OnlyAClassThatGivesAMeaningMakesAWordKnown) {
   for (std::string_view word : {"the", "bank", "squared", "please", "kidding"})
     EXPECT_TRUE(lexicon_knows(word)) << word;
-  for (std::string_view word : {"x", "gon", "during", "foci", "centre", "rad", "deg", "sinh", "were"}) {
+  // A verb's class and its direction make no word known: "melts" is known
+  // where a model writes it.
+  for (std::string_view word :
+       {"x", "gon", "during", "foci", "centre", "rad", "deg", "sinh", "were", "melt", "switch", "draw"}) {
     EXPECT_FALSE(lexicon_classes(word).empty()) << word;
     EXPECT_EQ(lexicon_knows(word), word == "were") << word;
   }
