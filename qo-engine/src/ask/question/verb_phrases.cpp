@@ -1,0 +1,94 @@
+// The verbs a text tells with their particles; see verb_phrases.h. A
+// particle stands right after a word the lexicon gives a verb's class, as
+// written or as an inflection ("heats", "is switched"); "up to" and "down
+// from" bound a value or say where it starts, and are no particle's.
+#include "ask/question/verb_phrases.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace qo {
+
+namespace {
+
+bool is_verb(const QuestionTokens& q, size_t i) { return q.is_word(i) && q.token_words[i].classes.has(kVerbClasses); }
+
+bool is_particle_after_verb(const QuestionTokens& q, size_t i) {
+  return i > 0 && q.written_as(i, WordClass::Particle) && is_verb(q, i - 1) &&
+         !q.written_as(i + 1, WordClass::ConversionDirection);
+}
+
+VerbSense sense_of(const QuestionTokens& q, size_t verb, std::optional<size_t> particle) {
+  const WordClasses classes = q.token_words[verb].classes;
+  VerbSense sense{classes & kVerbClasses, classes & kDirectionClasses, {}};
+  if (!particle) return sense;
+  const TokenWord& word = q.token_words[*particle];
+  sense.direction = sense.direction | (word.own & kDirectionClasses);
+  if (sense.direction.empty()) sense.particle = word.written;
+  return sense;
+}
+
+// Back from the value's first token past its articles and the "by" or
+// "through" that makes it a change: where a particle that says how the
+// verb changes the value ends.
+size_t past_change_words(const QuestionTokens& q, size_t begin) {
+  size_t k = begin;
+  while (k > 0 && q.is_article(k - 1)) --k;
+  if (k > 0 && q.written_as(k - 1, WordClass::ChangeBy)) --k;
+  return k;
+}
+
+// Whether the word at `i` opens the phrase of the value after it, as a
+// preposition does ("for 30 s", "at 12 V"): a function word that says no
+// state the value is reached from or brought to ("to", "from") and joins
+// no other clause ("and").
+bool opens_value(const QuestionTokens& q, size_t i) {
+  return q.written_as(i, WordClass::Function) &&
+         !q.written_as(i, WordClass::ConversionDirection | WordClass::Joining | WordClass::ListJoin);
+}
+
+// Whether the particle at `i` right before a value, its article or its
+// "by", says the way the verb takes it: "goes down 3 m", "heats up by 10 K".
+// One with no direction there opens what the verb acts on ("acts on a 2 kg
+// body"), and is no particle.
+bool directs_value(const QuestionTokens& q, size_t i) {
+  return is_particle_after_verb(q, i) && q.written_as(i, kDirectionClasses);
+}
+
+std::optional<VerbPhrase> phrase_before(const QuestionTokens& q, const ValueSpan& value, size_t v) {
+  const size_t changed = past_change_words(q, value.begin);
+  if (changed > 0 && directs_value(q, changed - 1))
+    return VerbPhrase{changed - 1, v, true, sense_of(q, changed - 2, changed - 1)};
+  size_t opened = value.begin;
+  while (opened > 0 && q.is_article(opened - 1)) --opened;
+  if (opened < 2 || !opens_value(q, opened - 1) || !is_particle_after_verb(q, opened - 2)) return std::nullopt;
+  return VerbPhrase{opened - 2, v, false, sense_of(q, opened - 3, opened - 2)};
+}
+
+}  // namespace
+
+bool told_otherwise(const VerbSense& phrase, const VerbSense& told) {
+  const bool has_direction = !told.direction.empty() || !told.particle.empty();
+  return has_direction && told.sense == phrase.sense && told != phrase;
+}
+
+std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::span<const ValueSpan> values) {
+  std::vector<VerbPhrase> phrases;
+  for (size_t v = 0; v < values.size(); ++v) {
+    if (std::optional<VerbPhrase> phrase = phrase_before(question, values[v], v)) phrases.push_back(std::move(*phrase));
+  }
+  return phrases;
+}
+
+std::vector<VerbSense> told_verbs(const QuestionTokens& text) {
+  std::vector<VerbSense> verbs;
+  for (size_t i = 0; i < text.tokens.size(); ++i) {
+    if (!is_verb(text, i)) continue;
+    const bool particle = is_particle_after_verb(text, i + 1);
+    VerbSense sense = sense_of(text, i, particle ? std::optional<size_t>(i + 1) : std::nullopt);
+    if (std::find(verbs.begin(), verbs.end(), sense) == verbs.end()) verbs.push_back(std::move(sense));
+  }
+  return verbs;
+}
+
+}  // namespace qo
