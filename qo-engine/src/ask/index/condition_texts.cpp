@@ -19,7 +19,9 @@ namespace qo {
 namespace {
 
 std::vector<std::string> words_of_text(std::string_view text) {
-  const std::vector<std::string_view> words = read_question_tokens(ask_tokenize(text)).words_without_possessives();
+  // The views point into the tokens' words, which must outlive the copy.
+  const QuestionTokens tokens = read_question_tokens(ask_tokenize(text));
+  const std::vector<std::string_view> words = tokens.words_without_possessives();
   return {words.begin(), words.end()};
 }
 
