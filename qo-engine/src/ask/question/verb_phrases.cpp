@@ -28,16 +28,6 @@ VerbSense sense_of(const QuestionTokens& q, size_t verb, std::optional<size_t> p
   return sense;
 }
 
-// Back from the value's first token past its articles and the "by" or
-// "through" that makes it a change: where a particle that says how the
-// verb changes the value ends.
-size_t past_change_words(const QuestionTokens& q, size_t begin) {
-  size_t k = begin;
-  while (k > 0 && q.is_article(k - 1)) --k;
-  if (k > 0 && q.written_as(k - 1, WordClass::ChangeBy)) --k;
-  return k;
-}
-
 // Whether the word at `i` opens the phrase of the value after it, as a
 // preposition does ("for 30 s", "at 12 V"): a function word that says no
 // state the value is reached from or brought to ("to", "from") and joins
@@ -52,17 +42,25 @@ bool opens_value(const QuestionTokens& q, size_t i) {
 // One with no direction there opens what the verb acts on ("acts on a 2 kg
 // body"), and is no particle.
 bool directs_value(const QuestionTokens& q, size_t i) {
-  return is_particle_after_verb(q, i) && q.written_as(i, kDirectionClasses);
+  return q.written_as(i, kDirectionClasses) && is_particle_after_verb(q, i);
 }
 
-std::optional<VerbPhrase> phrase_before(const QuestionTokens& q, const ValueSpan& value, size_t v) {
-  const size_t changed = past_change_words(q, value.begin);
-  if (changed > 0 && directs_value(q, changed - 1))
-    return VerbPhrase{changed - 1, v, true, sense_of(q, changed - 2, changed - 1)};
+// Where a particle stands before a value, and whether it says how the verb
+// changes the value.
+struct ParticleAt {
+  size_t token = 0;
+  bool on_value = false;
+};
+
+std::optional<ParticleAt> particle_before(const QuestionTokens& q, const ValueSpan& value) {
   size_t opened = value.begin;
   while (opened > 0 && q.is_article(opened - 1)) --opened;
+  // Before the "by" or "through" that makes the value a change, a particle
+  // says how the verb changes it.
+  const size_t changed = opened > 0 && q.written_as(opened - 1, WordClass::ChangeBy) ? opened - 1 : opened;
+  if (changed > 0 && directs_value(q, changed - 1)) return ParticleAt{changed - 1, true};
   if (opened < 2 || !opens_value(q, opened - 1) || !is_particle_after_verb(q, opened - 2)) return std::nullopt;
-  return VerbPhrase{opened - 2, v, false, sense_of(q, opened - 3, opened - 2)};
+  return ParticleAt{opened - 2, false};
 }
 
 }  // namespace
@@ -75,7 +73,8 @@ bool told_otherwise(const VerbSense& phrase, const VerbSense& told) {
 std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::span<const ValueSpan> values) {
   std::vector<VerbPhrase> phrases;
   for (size_t v = 0; v < values.size(); ++v) {
-    if (std::optional<VerbPhrase> phrase = phrase_before(question, values[v], v)) phrases.push_back(std::move(*phrase));
+    if (const std::optional<ParticleAt> at = particle_before(question, values[v]))
+      phrases.push_back({at->token, v, at->on_value, sense_of(question, at->token - 1, at->token)});
   }
   return phrases;
 }
