@@ -1,8 +1,10 @@
 // The phrases the relation route reads around the values; see
 // story_phrases.h. The runs of a thing's words are read once, token by
 // token, so that a rule asking where a thing's words end from any of them
-// reads no token again; the verb that ends a head is asked only of the
-// words of a phrase read.
+// reads no token again; what a verb's word is where a phrase reaches it is
+// read of its own place, whichever word the phrase starts from, and only
+// of the few words a rule reaches: most words of a question are no verb's,
+// and most verbs no phrase reaches.
 #include "ask/question/story_phrases.h"
 
 #include <algorithm>
@@ -13,11 +15,18 @@ namespace qo {
 
 namespace {
 
-// Whether the word at `i` is the verb a thing's phrase ends before.
-bool ends_thing_phrase(const QuestionTokens& q, size_t i) {
+// A verb's form in "-ing", the last part of a dashed word ("slow-moving").
+bool in_ing(const QuestionTokens& q, size_t i) {
   const std::span<const WordPart> parts = q.parts(i);
-  return q.token_words[i].classes.has(kVerbClasses) && !parts.empty() && !is_ing_verb_form(parts.back().written);
+  return !parts.empty() && parts.back().written.ends_with("ing");
 }
+
+// What a word of the clause's verb is, or helps: "is", "has", "can".
+constexpr WordClasses kVerbHelpers = WordClass::ChangeLink | WordClass::Auxiliary | WordClass::Modal;
+
+// A thing's word that is a preposition, which no verb follows as its
+// subject: "without heat loss", "across", "over".
+constexpr WordClasses kPrepositions = WordClass::Filler | WordClass::Bound | WordClass::Negation;
 
 }  // namespace
 
@@ -33,31 +42,67 @@ StoryPhrases::StoryPhrases(const QuestionTokens& question, std::span<const Value
     thing_end_[i] = question.is_thing_word(i) ? thing_end_[i + 1] : static_cast<uint32_t>(i);
 }
 
+// A noun after the word at `i`: a thing's word of no verb's class, right
+// after it or after the value right after it ("a warm 2 kg stone").
+bool StoryPhrases::noun_follows(size_t i) const {
+  size_t k = i + 1;
+  if (const ValueSpan* value = value_at(k)) k = value->end;
+  return question_.is_thing_word(k) && !is_verb_word(k);
+}
+
+// Whether a verb follows the word at `i` in its clause, right after a
+// thing's word or a value: "is" of "Cool water of 2 kg is heated", "fills"
+// of "Warm oil fills a tank"; never "boils" of "until it boils".
+bool StoryPhrases::verb_later_in_clause(size_t i) const {
+  for (size_t k = i + 1; k < question_.tokens.size() && !question_.ends.clause(k); ++k) {
+    if (!question_.is_thing_word(k - 1) && !ends_value(k)) continue;
+    if (is_verb_word(k) || question_.written_as(k, kVerbHelpers)) return true;
+  }
+  return false;
+}
+
+// Of a thing's word of a verb's class.
+StoryPhrases::VerbRole StoryPhrases::role_of(size_t i) const {
+  const bool noun = noun_follows(i);
+  constexpr WordClasses kLeads =
+      WordClass::Article | WordClass::Count | WordClass::SingleThing | WordClass::PossessivePronoun;
+  if (i > 0 && (question_.written_as(i - 1, kLeads) || question_.is_of(i - 1) || ends_value(i)))
+    return noun ? VerbRole::Modifier : VerbRole::None;
+  const bool opens_clause = i == 0 || question_.ends.clause(i - 1) || is_one_char(question_.tokens[i - 1], ',');
+  if (opens_clause) return noun && verb_later_in_clause(i) ? VerbRole::Modifier : VerbRole::Verb;
+  // After a noun ("oil heats"); after a verb or a preposition, it modifies
+  // the noun after it ("Warm heated water of 2 kg", "without heat loss").
+  const bool after_noun =
+      question_.is_thing_word(i - 1) && !question_.written_as(i - 1, kPrepositions) && !is_thing_verb(i - 1);
+  if (after_noun) return noun && in_ing(question_, i) ? VerbRole::Modifier : VerbRole::Verb;
+  return noun ? VerbRole::Modifier : VerbRole::Verb;
+}
+
 const ValueSpan* StoryPhrases::value_at(size_t i) const {
   const auto at = std::find_if(values_.begin(), values_.end(), [&](const ValueSpan& v) { return v.begin == i; });
   return at == values_.end() ? nullptr : &*at;
 }
 
-// Past the words of a thing's phrase from `from`, the phrase's first word
-// at `first` never its verb.
-size_t StoryPhrases::head_end(size_t first, size_t from) const {
-  size_t k = from;
-  while (k < thing_end_[from] && (k == first || !ends_thing_phrase(question_, k))) ++k;
+size_t StoryPhrases::phrase_end(size_t from) const {
+  size_t k = from + 1;
+  while (k < thing_end_[from] && !is_thing_verb(k)) ++k;
   return k;
 }
 
 std::optional<ThingPhrase> StoryPhrases::thing_phrase(size_t first) const {
-  if (!question_.is_thing_word(first)) return std::nullopt;
-  return ThingPhrase{first, thing_end_[first]};
+  if (!question_.is_thing_word(first) || is_thing_verb(first)) return std::nullopt;
+  const size_t end = phrase_end(first);
+  if (question_.token_words[end - 1].unit) return std::nullopt;
+  return ThingPhrase{first, end};
 }
 
 size_t StoryPhrases::thing_head(const ThingPhrase& phrase) const {
-  const size_t first = phrase.first;
-  size_t end = head_end(first, first);
+  size_t end = phrase.end;
   // "a skidding 1000 kg car": the value the article's phrase holds before
   // its noun.
   const ValueSpan* value = value_at(end);
-  if (end == first + 1 && value != nullptr && question_.is_thing_word(value->end)) end = head_end(first, value->end);
+  if (end == phrase.first + 1 && value != nullptr && question_.is_thing_word(value->end) && !is_thing_verb(value->end))
+    end = phrase_end(value->end);
   return end - 1;
 }
 

@@ -5,9 +5,13 @@
 // boundary is written here once:
 // - the story thing's phrase (`thing_phrase`, with its head `thing_head`):
 //   its words have neither the function nor the stop-word class as
-//   written, and its head is the last word before the verb the thing does. The rules of the things a story
-//   names (relations/story_things.cpp, possessive_things.cpp,
-//   thing_verbs.cpp) read a thing's words only through it.
+//   written, and it ends before the verb the thing does ("oil" of "2 kg of
+//   oil heats"), a verb's form before its noun modifying it ("2 kg of
+//   heated water"); a phrase whose noun is a unit ("takes a minute") names
+//   no thing. The rules of the things a story names
+//   (relations/story_things.cpp, possessive_things.cpp, thing_verbs.cpp)
+//   and the words a relation reads beside a value (relations/
+//   relation_ledger.cpp) read a thing's words only through it.
 // - the value roles' phrase (`role_phrase_begin`, `role_phrase_end`): words
 //   in no value and of no function class, stop words kept ("the
 //   temperature change"), and what joins one to the phrase before it
@@ -71,8 +75,9 @@
 namespace qo {
 
 // A story thing's phrase from its first word: `end` is past the last of
-// the words from `first` that may be a thing's ("hot water" of "2 kg of hot
-// water is heated").
+// the words from `first` that may be a thing's, before the verb the thing
+// does ("hot water" of "2 kg of hot water is heated", "oil" of "2 kg of oil
+// heats").
 struct ThingPhrase {
   size_t first = 0;
   size_t end = 0;
@@ -104,16 +109,30 @@ class StoryPhrases {
   const ValueSpan* value_at(size_t i) const;
 
   // The story thing's phrase whose first word is at `first`; none where
-  // that word may be no thing's.
+  // that word may be no thing's or is the verb its clause opens with ("Heat
+  // oil of 2 kg by 10 K"), and none where the phrase's noun is a unit ("a
+  // minute" of "takes a minute"; never "the second cart").
   std::optional<ThingPhrase> thing_phrase(size_t first) const;
-  // The phrase's head: the last word before the verb the thing does ("car"
-  // of "a red car drives"), across the value right after its first word
-  // ("a skidding 1000 kg car drives"). A verb is a word the lexicon gives a
-  // verb's class, as written or as an inflection, but a verb's form in
-  // "-ing": before the noun it tells what the thing does ("a braking car"),
-  // and the phrase's head where nothing follows it. A verb of no class
-  // ("occupy", "moves") is read as the phrase's, whose head it then is.
+  // The phrase's head: its last word ("car" of "a red car drives"), across
+  // the value right after its first word ("a skidding 1000 kg car drives").
   size_t thing_head(const ThingPhrase& phrase) const;
+  // A word the lexicon gives a verb's class, as written or as an inflection
+  // (kVerbClasses), is one of two where a thing's phrase holds or reaches
+  // it. A modifier of the noun after it, which the phrase holds: right
+  // after an article, a count, "of" or a value ("a warm 2 kg stone", "2 kg
+  // of heated water", "a 2 kg cooling block"); at a clause's start where
+  // the clause has a verb after the noun ("Cool water of 2 kg is heated");
+  // after a word of the phrase, a form in "-ing" ("a red cooling fan");
+  // and after any other word ("it is heated oil"). Or the verb, which ends
+  // the phrase: after the phrase's noun ("oil heats", "ice melts"), and at
+  // a clause's start before a value, an article, a pronoun, a preposition,
+  // a particle ("Heat 2 kg", "Warm up 2 kg") or a noun its clause has no
+  // verb after ("Heat oil of 2 kg by 10 K"). Right after an article, a
+  // count, "of" or a value, with no noun after it, the word is the noun
+  // itself ("the switch is open"). A verb of no class ("occupies") is read
+  // as the phrase's, as any word is.
+  bool is_thing_modifier(size_t i) const { return is_verb_word(i) && role_of(i) == VerbRole::Modifier; }
+  bool is_thing_verb(size_t i) const { return is_verb_word(i) && role_of(i) == VerbRole::Verb; }
   // Past what leads a thing's words from `begin`: an article, a word that
   // counts one ("of each rock", "of one rock") or the "of" after it ("of
   // one of the rocks").
@@ -148,7 +167,19 @@ class StoryPhrases {
   // Per token and one past the last, past the run of the words that may be
   // a thing's from it (a question holds at most 400 tokens).
   std::vector<uint32_t> thing_end_;
-  size_t head_end(size_t first, size_t from) const;
+  // What a word of a verb's class is where a thing's phrase holds or
+  // reaches it, read where a rule asks; none for any other token.
+  enum class VerbRole : uint8_t { None, Modifier, Verb };
+  // A thing's word of a verb's class: most words are none, and are read no
+  // further.
+  bool is_verb_word(size_t i) const {
+    return question_.is_thing_word(i) && question_.token_words[i].classes.has(kVerbClasses);
+  }
+  VerbRole role_of(size_t i) const;
+  bool noun_follows(size_t i) const;
+  bool verb_later_in_clause(size_t i) const;
+  // Past the words of a thing's phrase from `from` on, before its verb.
+  size_t phrase_end(size_t from) const;
 };
 
 }  // namespace qo

@@ -10,7 +10,9 @@
 // of "warms 2 kg", "goes up 3 m" of "is lifted 3 m"; never "goes down 3 m"
 // of it, nor "is switched off for 30 s" of "is switched on for 30 s"). Its
 // own texts write it as the same word only where it changes a value there
-// too: "fall" of "falls", never "time" of "three times". A mark
+// too: "fall" of "falls", never "time" of "three times". A verb's form that
+// modifies a thing's noun says what the thing is, and changes no value: "2
+// kg of cooled water", "a falling stone". A mark
 // beside a value, a "per" that joins nothing to one and a time it is moved
 // by ("a minute after 4 s") no relation reads; a letter beside one only
 // where it names the quantity the value fills ("if g = 3.7 m/s^2", never
@@ -167,9 +169,20 @@ bool applies(const RelationLedgerWord& word, const RelationRecord& record,
   return names(record.words, word.forms, word.changes);
 }
 
+// A verb's form that modifies a thing's noun: "2 kg of cooled water", "a
+// cooling fan draws 0.5 A", "a 2 kg cooling block". Right after a value, a
+// word that says a quantity changes is the value's own change ("a 3 K drop
+// occurs").
+bool modifies_thing(const StoryPhrases& phrases, size_t i) {
+  if (!phrases.is_thing_modifier(i)) return false;
+  return !phrases.ends_value(i) || !phrases.question().token_words[i].classes.has(WordClass::Change);
+}
+
 }  // namespace
 
-RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values) {
+RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases) {
+  const QuestionTokens& question = phrases.question();
+  const std::span<const ValueSpan> values = phrases.values();
   const LedgerScan scan = ledger_scan(question, kRelationLedger, values);
   RelationLedgerRead found{{}, ledger_beside(scan, ledger_pers_joining_nothing(question, values))};
   const LedgerBeside& beside = found.beside;
@@ -178,18 +191,19 @@ RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::spa
   // A word beside two values is read with the first, and a particle with
   // its verb, first among the words beside the value it stands before.
   std::vector<bool> read(question.tokens.size(), false);
-  const std::vector<VerbPhrase> phrases = read_verb_phrases(question, values);
-  for (const VerbPhrase& phrase : phrases) read[phrase.particle] = true;
-  auto phrase = phrases.begin();
+  const std::vector<VerbPhrase> verb_phrases = read_verb_phrases(question, values);
+  for (const VerbPhrase& verb_phrase : verb_phrases) read[verb_phrase.particle] = true;
+  auto verb_phrase = verb_phrases.begin();
   for (const BesideToken& b : beside.tokens) {
-    for (; phrase != phrases.end() && phrase->value <= b.value; ++phrase)
-      ledger.push_back(particle_word(question, values, *phrase));
-    if (read[b.token]) continue;
+    for (; verb_phrase != verb_phrases.end() && verb_phrase->value <= b.value; ++verb_phrase)
+      ledger.push_back(particle_word(question, values, *verb_phrase));
+    if (read[b.token] || (b.kind == BesideKind::Changes && modifies_thing(phrases, b.token))) continue;
     read[b.token] = true;
     if (std::optional<RelationLedgerWord> word = beside_word(question, values, b, after[b.token]))
       ledger.push_back(std::move(*word));
   }
-  for (; phrase != phrases.end(); ++phrase) ledger.push_back(particle_word(question, values, *phrase));
+  for (; verb_phrase != verb_phrases.end(); ++verb_phrase)
+    ledger.push_back(particle_word(question, values, *verb_phrase));
   const std::vector<LedgerCondition> conditions =
       ledger_unheld_conditions(scan, ledger_conditions(question, kRelationLedger));
   const std::vector<ChangingWord> away =
@@ -200,7 +214,7 @@ RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::spa
   for (const ChangingWord& word : away) {
     for (; condition != conditions.end() && condition->word <= word.token; ++condition)
       ledger.push_back(condition_word(question, *condition));
-    ledger.push_back(away_word(question, word));
+    if (!modifies_thing(phrases, word.token)) ledger.push_back(away_word(question, word));
   }
   for (; condition != conditions.end(); ++condition) ledger.push_back(condition_word(question, *condition));
   return found;

@@ -15,6 +15,7 @@
 #include "ask/ledger/beside.h"
 #include "ask/ledger/scan.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_phrases.h"
 #include "ask/question/verb_phrases.h"
 #include "ask/question/value_span.h"
 #include "ask/tokens/lexicon.h"
@@ -77,7 +78,12 @@ struct RelationLedgerRead {
   LedgerBeside beside;
 };
 
-RelationLedgerRead read_relation_ledger(const QuestionTokens& question, std::span<const ValueSpan> values);
+// Of the values the phrases are read around (each its number and its
+// unit). A verb's form that modifies a thing's noun changes no value ("2 kg
+// of cooled water", "A cooling fan draws 0.5 A"), but a word that says a
+// quantity changes right after a value, which is that value's own change
+// ("a 3 K drop").
+RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases);
 
 // The doubt on the first word the relation does not apply: no phrase of
 // the term tables the reading applies holds it (`applied`: the words of

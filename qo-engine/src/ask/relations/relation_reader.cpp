@@ -86,7 +86,7 @@ void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& i
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
   a.thing_counted = thing_count_doubt(floor, phrases, a.things, a.terms->label_words, index.pack_words());
-  RelationLedgerRead ledger = read_relation_ledger(question, values);
+  RelationLedgerRead ledger = read_relation_ledger(phrases);
   a.roles = read_value_roles(phrases, ledger.beside);
   a.temperature_change = read_temperature_change(phrases);
   a.ledger = std::move(ledger.words);
@@ -204,7 +204,8 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const 
   if (!analysis.label.kind) analysis.remarks.push_back(doubt(DoubtId::RelationAskedUnnamed));
   out.remarks = std::move(analysis.remarks);
   for (const StoryThing& thing : analysis.things) {
-    if (thing.known) out.known_nouns.push_back(thing.noun);
+    if (!thing.known) continue;
+    for (size_t k = thing.noun - thing.modifiers; k <= thing.noun; ++k) out.known_nouns.push_back(k);
   }
   out.assumed_away = std::move(analysis.conditions.assumed_away);
   return out;

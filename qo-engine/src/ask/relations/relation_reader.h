@@ -95,8 +95,9 @@ std::optional<Reading> read_relation(size_t relation, float score, const Questio
 struct RelationReadings {
   std::vector<Reading> readings;
   std::vector<Doubt> remarks;
-  // The tokens of the nouns the story makes known ("a 3 kg rock"): no word
-  // of a relation reading's doubt, whatever table holds them.
+  // The tokens of the nouns the story makes known ("a 3 kg rock"), with the
+  // verbs' forms that modify them ("a cooling fan draws 0.5 A"): no word of
+  // a relation reading's doubt, whatever table holds them.
   std::vector<size_t> known_nouns;
   // What the relations' assumptions set aside, as the question writes it:
   // a word that sets it aside ("with no heat loss") is read by the readings

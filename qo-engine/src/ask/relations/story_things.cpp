@@ -133,34 +133,45 @@ std::optional<StoryThing> thing_after_of(const Story& s, size_t of) {
   return thing_of_words(s, phrase->first, phrase->end, false);
 }
 
-// The thing a phrase names from its noun, before `end`: the noun and the
-// words after it. A quantity it names is of the thing after "of": "the mass
-// of the oil".
-std::optional<StoryThing> phrase_thing(const Story& s, size_t noun, bool known) {
-  const std::optional<ThingPhrase> phrase = s.phrases.thing_phrase(noun);
-  const size_t words_end = phrase ? phrase->end : noun;
+// The thing a phrase names from its first word: that word and the words
+// after it, its noun the first past the verbs' forms that modify it ("oil"
+// of "warm oil"). A quantity it names is of the thing after "of": "the
+// mass of the oil". None where the word opens no thing's phrase.
+std::optional<StoryThing> phrase_thing(const Story& s, size_t first, bool known) {
+  const std::optional<ThingPhrase> phrase = s.phrases.thing_phrase(first);
+  if (!phrase) return std::nullopt;
   bool quantity = false;
-  for (size_t k = noun; k < words_end; ++k) quantity = quantity || names_quantity(s, k);
-  if (!quantity) return thing_at(s, noun, words_end, noun, known);
-  if (!s.q.is_of(words_end)) return std::nullopt;
-  return thing_after_of(s, words_end);
+  for (size_t k = first; k < phrase->end; ++k) quantity = quantity || names_quantity(s, k);
+  if (quantity) return s.q.is_of(phrase->end) ? thing_after_of(s, phrase->end) : std::nullopt;
+  size_t noun = first;
+  while (noun + 1 < phrase->end && s.phrases.is_thing_modifier(noun)) ++noun;
+  StoryThing thing = thing_at(s, first, phrase->end, noun, known);
+  thing.modifiers = noun - first;
+  return thing;
 }
 
 // The thing a sentence [begin, end) opens with: the words after its
-// article, its noun the first, known or not ("A rock is dropped"), but a
+// article, its noun the first past a verb's form modifying it, known or
+// not ("A rock is dropped", "A cooling fan draws 0.5 A"), but a
 // count ("A single 2 kg cart", "A pair of"), which leads a thing; without
-// an article, a story's noun and the words after it ("Oil is heated"), but
-// for the story's subject ("Tom has ...") and a word a comma sets off
-// before the sentence ("Earlier, a ..."). A quantity it opens with is of
-// the thing after "of": "The mass of the oil is 2 kg".
+// an article, a story's noun or a verb's form modifying one, and the words
+// after it ("Oil is heated", "Cool water of 2 kg is heated"), but for the
+// story's subject ("Tom has ...") and a word a comma sets off before the
+// sentence ("Earlier, a ..."). After the verb the sentence opens with, the
+// thing is what it acts on ("Heat oil of 2 kg by 10 K"). A quantity it
+// opens with is of the thing after "of": "The mass of the oil is 2 kg".
 std::optional<StoryThing> opening_thing(const Story& s, size_t begin, size_t end) {
+  const bool after_verb = begin < end && s.phrases.is_thing_verb(begin);
+  if (after_verb) ++begin;
   if (begin >= end || is_subject(s, begin)) return std::nullopt;
   const bool article = s.q.is_article(begin);
   const size_t noun = article ? begin + 1 : begin;
-  if (noun >= end || !(article ? s.q.is_thing_word(noun) : story_noun(s, noun))) return std::nullopt;
+  if (noun >= end) return std::nullopt;
+  if (!(article ? s.q.is_thing_word(noun) : story_noun(s, noun) || s.phrases.is_thing_modifier(noun)))
+    return std::nullopt;
   if (s.q.written_as(noun, WordClass::Count | WordClass::SingleThing)) return std::nullopt;
   if (!article && noun + 1 < end && is_one_char(s.q.tokens[noun + 1], ',')) return std::nullopt;
-  return phrase_thing(s, noun, article && states_value(s, begin, end));
+  return phrase_thing(s, noun, article && !after_verb && states_value(s, begin, end));
 }
 
 // A word that may be a verb acting on what follows: a thing's word that is

@@ -39,6 +39,9 @@ struct StoryThing {
   // lexicon holds as no noun: "bottle" of "a 2 kg water bottle", whose noun
   // is "water" all the same; never "warms" of "a 2 m steel rod warms".
   std::vector<std::string> after = {};
+  // The verbs' forms right before its noun that modify it, which the story
+  // makes known with the noun: 1 of "a cooling fan draws 0.5 A".
+  size_t modifiers = 0;
 
   // Its noun's word, lower case.
   const std::string& noun_word() const { return words[noun - begin]; }

@@ -122,13 +122,23 @@ constexpr auto kRowClasses = [] {
   return classes;
 }();
 
+// The words nearly every question writes, "the", "of", "is", take their
+// slots first, where a probe finds them at once; the others take the first
+// free slot from their own, so that a word added to the lexicon moves none
+// of the words looked up most.
 constexpr auto kSlotRows = [] {
   std::array<uint16_t, kSlots> slots{};
-  for (size_t w = 0; w < kLexicon.size(); ++w) {
-    size_t slot = slot_of(kRowHalves[w]);
-    while (slots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
-    slots[slot] = static_cast<uint16_t>(w + 1);
-  }
+  constexpr WordClasses kInEveryQuestion = WordClass::Function | WordClass::StopWord;
+  auto place = [&](bool in_every_question) {
+    for (size_t w = 0; w < kLexicon.size(); ++w) {
+      if (kRowClasses[w].has(kInEveryQuestion) != in_every_question) continue;
+      size_t slot = slot_of(kRowHalves[w]);
+      while (slots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+      slots[slot] = static_cast<uint16_t>(w + 1);
+    }
+  };
+  place(true);
+  place(false);
   return slots;
 }();
 

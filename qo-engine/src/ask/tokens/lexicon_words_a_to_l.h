@@ -17,6 +17,7 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"above", C::DataNoun | C::Bound},
     {"abs", C::FunctionNotRead},
     {"absolute", C::Operation},
+    {"absorb", C::BodyVerb},
     {"accelerate", C::BodyVerb},
     {"account", C::Story},
     {"acos", C::FunctionNotRead},

@@ -1,6 +1,6 @@
 // The phrases the relation route reads around the values, each kind with
 // its own boundary, read once: a thing's phrase (no function or stop word,
-// its head before the verb it does), the value roles' phrase (stop words
+// ending before the verb it does), the value roles' phrase (stop words
 // kept, no value) and the "of" a thing's words follow. Every predicate is
 // false past the last token, where the rules reading on from a value ask.
 #include "ask/question/story_phrases.h"
@@ -43,24 +43,49 @@ size_t token_at(const Story& s, std::string_view text) {
   return i;
 }
 
-// The phrase of a thing whose first word is `first`: its words, and its
-// words to its head.
-TEST(StoryPhrases, AThingsPhraseRunsOverItsWordsAndEndsItsHeadBeforeItsVerb) {
+// The phrase of a thing whose first word is `first`: its words, which end
+// before the verb the thing does, and its words to its head. A verb's form
+// before the noun modifies it where an article, a count, "of" or a value
+// leads it, or where its clause has a verb after the noun; a form in
+// "-ing" does after a word of the phrase; a word no class makes a verb is
+// the phrase's, as a preposition is.
+TEST(StoryPhrases, AThingsPhraseEndsBeforeItsVerb) {
   struct Case {
     const char* question;
     const char* first;
-    const char* words;  // to the first word that may be no thing's
+    const char* words;  // to the first word that may be no thing's, or the verb
     const char* head;   // from the first word to the head
   };
   const Case cases[] = {
       {"2 kg of hot water is heated by 10 K.", "hot", "hot water", "hot water"},
-      {"A red car drives at 20 m/s.", "red", "red car drives", "red car"},
-      {"A braking car drives at 20 m/s.", "braking", "braking car drives", "braking car"},
+      {"A red car drives at 20 m/s.", "red", "red car", "red car"},
+      {"A braking car drives at 20 m/s.", "braking", "braking car", "braking car"},
       // The value right after the first word is the phrase's, up to its head.
       {"A skidding 1000 kg car drives at 20 m/s.", "skidding", "skidding", "skidding 1000 kg car"},
-      // Its first word is never its verb.
-      {"Heats water to 40 C.", "Heats", "Heats water", "Heats water"},
+      {"A warm 2 kg stone is heated.", "warm", "warm", "warm 2 kg stone"},
+      // The verb after the noun, in any form and of any class.
+      {"2 kg of oil heats by 10 K.", "oil", "oil", "oil"},
+      {"2 kg of salt water warms up by 10 K.", "salt", "salt water", "salt water"},
+      {"2 kg of ice melts.", "ice", "ice", "ice"},
+      {"2 mol of gas fills 0.05 m^3.", "gas", "gas", "gas"},
+      {"The oil changes its temperature.", "oil", "oil", "oil"},
+      {"A current of 2 A is switched on.", "current", "current", "current"},
+      {"A spring stores 4 J.", "spring", "spring", "spring"},
+      {"2 kg of melting ice takes heat.", "melting", "melting ice", "melting ice"},
+      {"42000 J of heat warms 2 kg of water.", "heat", "heat", "heat"},
+      // A verb's form before the noun modifies it.
+      {"2 kg of heated water is cooled.", "heated", "heated water", "heated water"},
+      {"A 2 kg cooling block is heated.", "cooling", "cooling block", "cooling block"},
+      {"Cool water of 2 kg is heated by 10 K.", "Cool", "Cool water", "Cool water"},
+      {"Warm oil fills a tank.", "Warm", "Warm oil", "Warm oil"},
+      {"A red cooling fan draws 0.5 A.", "red", "red cooling fan", "red cooling fan"},
+      {"It is heated oil.", "heated", "heated oil", "heated oil"},
+      // With no noun after it, the word is the noun.
+      {"The switch is open.", "switch", "switch", "switch"},
       {"A car braking at 3 m/s^2 stops.", "car", "car braking", "car braking"},
+      {"2 kg of ice without heat loss melts.", "ice", "ice without heat loss", "ice without heat loss"},
+      // A unit word before the noun leaves the thing as it is.
+      {"A car pulls the second cart.", "second", "second cart", "second cart"},
   };
   for (const Case& c : cases) {
     const Story s = story_of(c.question);
@@ -69,6 +94,40 @@ TEST(StoryPhrases, AThingsPhraseRunsOverItsWordsAndEndsItsHeadBeforeItsVerb) {
     ASSERT_TRUE(phrase.has_value()) << c.question;
     EXPECT_EQ(written(s, phrase->first, phrase->end), c.words) << c.question;
     EXPECT_EQ(written(s, phrase->first, phrases.thing_head(*phrase) + 1), c.head) << c.question;
+  }
+}
+
+// No thing's phrase opens at the verb its clause opens with, before a
+// value, an article, a pronoun, a preposition or a particle, or before a
+// noun its clause has no verb after; nor at the verb after a thing's noun;
+// nor where its noun is a unit.
+TEST(StoryPhrases, NoThingsPhraseOpensAtAVerbOrEndsInAUnit) {
+  struct Case {
+    const char* question;
+    const char* first;
+    bool verb;  // the word is the verb that opens its clause or ends a phrase
+  };
+  const Case cases[] = {
+      {"Heat oil of 2 kg by 10 K.", "Heat", true},
+      {"Heat glass of 2 m by 50 K.", "Heat", true},
+      {"Heats water to 40 C.", "Heats", true},
+      {"Heat 2 kg of water by 10 K.", "Heat", true},
+      {"Warm up 2 kg of water.", "Warm", true},
+      {"Cool it by 10 K.", "Cool", true},
+      {"First, heat the oil.", "heat", true},
+      {"Heat water until it boils.", "Heat", true},
+      {"2 kg of oil heats by 10 K.", "heats", true},
+      {"2 kg of water is heated by 10 K.", "heated", true},
+      {"A car drives at 20 m/s and takes a minute.", "minute", false},
+      {"How far has it gone an hour after 30 s?", "hour", false},
+  };
+  for (const Case& c : cases) {
+    const Story s = story_of(c.question);
+    const StoryPhrases phrases(s.question, s.values);
+    const size_t first = token_at(s, c.first);
+    EXPECT_FALSE(phrases.thing_phrase(first).has_value()) << c.question;
+    EXPECT_EQ(phrases.is_thing_verb(first), c.verb) << c.question;
+    EXPECT_FALSE(phrases.is_thing_modifier(first)) << c.question;
   }
 }
 
@@ -174,6 +233,8 @@ TEST(StoryPhrases, EveryPredicateIsFalsePastTheLastToken) {
     EXPECT_FALSE(phrases.in_value(i));
     EXPECT_FALSE(phrases.is_role_word(i));
     EXPECT_FALSE(phrases.thing_phrase(i).has_value());
+    EXPECT_FALSE(phrases.is_thing_verb(i));
+    EXPECT_FALSE(phrases.is_thing_modifier(i));
     EXPECT_EQ(phrases.value_at(i), nullptr);
     EXPECT_EQ(phrases.role_phrase_end(i), i);
   }

@@ -76,7 +76,7 @@ TEST(RelationStory, ThingsAreNamedBesideValuesAndWhereASentenceOpens) {
       {"How much heat warms 2 kg by 10 K?", {}},
       // What a verb acts on, what a quantity is of, never a place after a
       // preposition.
-      {"A 3 kg increase makes a cart move at 4 m/s.", {"increase*", "cart move"}},
+      {"A 3 kg increase makes a cart move at 4 m/s.", {"increase*", "cart"}},
       {"How much heat warms the oil by 10 K?", {"oil"}},
       {"A 3 kg load moves. What is the kinetic energy of the cart?", {"load*", "cart"}},
       {"A stone is dropped on the moon and falls for 3 s.", {"stone*"}},
@@ -90,7 +90,7 @@ TEST(RelationStory, ThingsAreNamedBesideValuesAndWhereASentenceOpens) {
       {"The liquid is an oil.", {"liquid", "oil"}},
       {"A stone is dropped.", {"stone"}},
       // A quantity is of a story's noun, never of what a relation reads.
-      {"A stone falls for 3 s. What is the height of the fall?", {"stone falls*"}},
+      {"A stone falls for 3 s. What is the height of the fall?", {"stone*"}},
       // A noun joined to a thing, by a word or in a list.
       {"2 kg of water and oil is heated.", {"water*", "oil"}},
       {"2 kg of water, then oil, is heated.", {"water*", "oil"}},
@@ -98,7 +98,7 @@ TEST(RelationStory, ThingsAreNamedBesideValuesAndWhereASentenceOpens) {
       {"2 kg of water, oil and salt is heated.", {"water*", "oil", "salt"}},
       {"Water and oil: how much heat warms 2 kg?", {"water", "oil"}},
       // ... never to a verb, nor a sentence's opening word a comma sets off.
-      {"A rock falls and hits 3 m below.", {"rock falls*"}},
+      {"A rock falls and hits 3 m below.", {"rock*"}},
       {"The ball is a 3 kg ball and moves.", {"ball*", "ball*"}},
       {"Earlier, a 3 kg object moved.", {"object*"}},
       // A pronoun after a value's "of" refers to a thing; the story's

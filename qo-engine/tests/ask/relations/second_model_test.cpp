@@ -124,6 +124,10 @@ TEST(SecondModelQuestions, DocumentedShapes) {
       answered("How much heat is needed to melt 500 g of ice?", "melting_heat", R"({"m":"500 g"})", "167000.0"),
       answered("2 kg of wax is melted with 400 kJ of heat. What is its specific latent heat?", "melting_heat",
                R"({"Q":"400 kJ","m":"2 kg"})", "200000.0"),
+      // The thing's phrase ends at its verb: "wax" of "wax melts", whatever
+      // the verb's form.
+      answered("2 kg of wax melts with 400 kJ of heat. What is its specific latent heat?", "melting_heat",
+               R"({"Q":"400 kJ","m":"2 kg"})", "200000.0"),
       answered("A 2 m steel rod is heated by 50 K. What is its expansion?", "linear_expansion", kSteelRod,
                kSteelRodExpansion),
       answered("A 2 kg box is lifted 3 m. What is its potential energy?", "potential_energy",
@@ -137,11 +141,6 @@ TEST(SecondModelQuestions, DocumentedShapes) {
       refused("A force of 50 N moves a box. How much work is done?", "NEEDS_INPUT", R"(needs: ["d"])"),
       // Wax is no ice: the specific latent heat of ice is not its.
       refused("How much heat is needed to melt 2 kg of wax?", "NEEDS_INPUT", R"(needs: ["L"])"),
-      // A right answer refused: a word after the noun that "of" leads is
-      // read as the thing's until a word the lexicon holds, so "wax melts"
-      // is one thing whose "wax" is known to no table.
-      refused("2 kg of wax melts with 400 kJ of heat. What is its specific latent heat?", "NEEDS_INPUT",
-              "word_unknown"),
       // Heat to melt, or to warm? Nothing says the ice melts.
       refused("How much heat does 2 kg of ice need?", "NEEDS_INPUT", "situation_unstated"),
   });

@@ -303,7 +303,9 @@ TEST(Lexicon, AVerbOfAPhysicalStoryHasAVerbClassAndItsDirection) {
       {"switching", {"switched", "switches", "turned"}, {}},
       {"flowing", {"flows", "pours", "leaks"}, {}},
       {"pressing", {"presses", "pushes", "pulled"}, {}},
-      {"acting", {"acts", "exerts", "draws", "applied", "stores", "fills", "carries"}, {}},
+      {"acting",
+       {"acts", "exerts", "draws", "applied", "stores", "fills", "carries", "takes", "absorbs", "released"},
+       {}},
   };
   for (const Case& c : cases) {
     for (std::string_view verb : c.verbs) {
