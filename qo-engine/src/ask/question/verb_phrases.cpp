@@ -13,10 +13,13 @@ namespace {
 
 bool is_verb(const QuestionTokens& q, size_t i) { return q.is_word(i) && q.token_words[i].classes.has(kVerbClasses); }
 
-bool is_particle_after_verb(const QuestionTokens& q, size_t i) {
-  return i > 0 && q.written_as(i, WordClass::Particle) && is_verb(q, i - 1) &&
-         !q.written_as(i + 1, WordClass::ConversionDirection);
+// A particle after a word, before no "to" or "from" that makes it bound a
+// value or say where it starts ("up to 3 litres").
+bool is_particle(const QuestionTokens& q, size_t i) {
+  return i > 0 && q.written_as(i, WordClass::Particle) && !q.written_as(i + 1, WordClass::ConversionDirection);
 }
+
+bool is_particle_after_verb(const QuestionTokens& q, size_t i) { return is_particle(q, i) && is_verb(q, i - 1); }
 
 VerbSense sense_of(const QuestionTokens& q, size_t verb, std::optional<size_t> particle) {
   const WordClasses classes = q.token_words[verb].classes;
@@ -40,9 +43,11 @@ bool opens_value(const QuestionTokens& q, size_t i) {
 // Whether the particle at `i` right before a value, its article or its
 // "by", says the way the verb takes it: "goes down 3 m", "heats up by 10 K".
 // One with no direction there opens what the verb acts on ("acts on a 2 kg
-// body"), and is no particle.
+// body"), and is no particle. After a word of no verb's class ("is let down
+// 3 m", "pulls a box up 5 m") it is read with that word, a verb phrase of no
+// sense, which no relation's examples tell.
 bool directs_value(const QuestionTokens& q, size_t i) {
-  return q.written_as(i, kDirectionClasses) && is_particle_after_verb(q, i);
+  return q.written_as(i, kDirectionClasses) && is_particle(q, i);
 }
 
 // Where a particle stands before a value, and whether it says how the verb

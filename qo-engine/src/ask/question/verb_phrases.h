@@ -25,7 +25,7 @@ namespace qo {
 
 // What a verb, with its particle if it has one, says.
 struct VerbSense {
-  WordClasses sense;      // the verb's classes of a verb (kVerbClasses)
+  WordClasses sense;      // the verb's classes of a verb (kVerbClasses); none of a word of none
   WordClasses direction;  // the verb's own direction, and its particle's
   // The particle as written where neither gives a direction ("switched
   // on"); empty otherwise.
@@ -40,7 +40,8 @@ struct VerbSense {
 // particle ("carries") says nothing of the particle's.
 bool told_otherwise(const VerbSense& phrase, const VerbSense& told);
 
-// A particle read with the verb right before it, before a stated value.
+// A particle read with the verb right before it, before a stated value;
+// "up" or "down" right before one, with whatever word is before it.
 struct VerbPhrase {
   size_t particle = 0;
   size_t value = 0;  // the value it stands before, among the values
@@ -56,9 +57,10 @@ struct VerbPhrase {
 // Each particle of the question read with its verb, before one of the
 // `values` (each its number and its unit, in order), at most one a value.
 // No particle before the state a value is ("warms up to 40 °C", "fill up
-// to 3 litres") nor after a word of no verb's class ("round up 2.345") is
-// read so, nor "on", "off" or "out" right before a value or its article,
-// where they open what the verb acts on ("acts on a 2 kg body").
+// to 3 litres") is read so, nor "on", "off" or "out" right before a value
+// or its article, where they open what the verb acts on ("acts on a 2 kg
+// body"). "up" or "down" right before a value after a word of no verb's
+// class ("is let down 3 m") is read with that word: a phrase of no sense.
 std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::span<const ValueSpan> values);
 
 // Every verb a text tells, wherever it stands, each with the particle

@@ -58,10 +58,12 @@ TEST(VerbPhrases, AParticleIsReadWithItsVerbBeforeAValue) {
       // Where a preposition opens the value, the particle tells what the
       // verb does, not how it changes the value.
       {"A current of 2 A is switched off for 30 s.", "off", false},
-      // A state the value is, or a word of no verb's class before it.
+      // After a word of no verb's class, it is read with that word.
+      {"A 2 kg box is let down 3 m.", "down", true},
+      {"A force of 30 N pulls a box up 5 m.", "up", true},
+      // Before the state a value is, it is none.
       {"2 kg of water warms up to 40 K.", "", false},
       {"A tank fills up to 3 litres.", "", false},
-      {"Round up 2.345 to 2 decimal places.", "", false},
       // "on" before what the verb acts on is no particle.
       {"A net force of 10 N acts on a 2 kg body.", "", false},
       // Nor is a particle away from the values.

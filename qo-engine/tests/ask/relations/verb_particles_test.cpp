@@ -58,6 +58,10 @@ TEST(VerbParticles, TheSecondModelReadsAParticleOfItsVerbsSenseAndDirection) {
           {"A 2 kg box goes down by 3 m. What is its potential energy?", kBox, "changing_word_beside_value", "down"},
           {"A 2 kg box is lifted down 3 m. What is its potential energy?", kBox, "changing_word_beside_value", "down"},
           {"A 2 kg box goes up to 3 m. What is its potential energy?", kBox, "changing_word_beside_value", "up"},
+          // A particle after a word of no verb's class is told by no example.
+          {"A 2 kg box is let down 3 m. What is its potential energy?", kBox, "changing_word_beside_value", "down"},
+          {"A force of 30 N pulls a box up 5 m. How much work is done?", R"({"F":"30 N","d":"5 m"})",
+           "changing_word_beside_value", "up"},
           {"A current of 2 A is switched off for 30 s. How much charge does it carry?", kCurrent,
            "changing_word_beside_value", "off"},
           {"A current of 2 A is turned off for 30 s. How much charge does it carry?", kCurrent,
