@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ask/forms/forms.h"
+#include "ask/question/verb_phrases.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_kinds.h"
 #include "ask/words/words.h"
@@ -233,7 +234,10 @@ struct RelationRecord {
   // form its inflection may be of ("accelerates": "accelerate"): a verb
   // the relation's stories tell, in any of its forms.
   WordSet example_forms;
-  WordSet value_verbs;
+  // Every verb its examples tell, each with the particle written right
+  // after it ("switched on"): a verb phrase of a question is the relation's
+  // where one of these says what it says.
+  std::vector<VerbSense> example_verbs;
   WordSet assumption_words;
   std::vector<std::pair<std::string, std::string>> possessives;
   std::vector<AssumedAway> assumed_away;

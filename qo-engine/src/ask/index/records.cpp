@@ -14,6 +14,8 @@
 #include "ask/index/condition_texts.h"
 #include "ask/index/index.h"
 #include "ask/index/index_build.h"
+#include "ask/question/question_tokens.h"
+#include "ask/question/verb_phrases.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/marks.h"
 #include "ask/tokens/pack_texts.h"
@@ -307,16 +309,10 @@ ProcedureRecord ask_procedure_record(const Procedure& procedure) {
 
 namespace {
 
-// The words an example writes right before a value, no function word
-// between but the "by" or "through" that makes the value a change ("heated
-// by 50 K").
-void add_value_verbs(std::span<const Token> tokens, WordSet& verbs) {
-  for (size_t i = 1; i < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Number) continue;
-    size_t verb = i - 1;
-    if (verb > 0 && lexicon_classes(tokens[verb].lower).has(WordClass::ChangeBy)) --verb;
-    std::vector<std::string> words = index_words(tokens.subspan(verb, 1));
-    if (!words.empty() && !is_function_word(tokens[verb].lower)) verbs.insert(std::move(words.front()));
+// Each verb the text tells that no text before it told, with its particle.
+void add_told_verbs(const std::vector<Token>& tokens, std::vector<VerbSense>& verbs) {
+  for (VerbSense& verb : told_verbs(read_question_tokens(tokens))) {
+    if (std::find(verbs.begin(), verbs.end(), verb) == verbs.end()) verbs.push_back(std::move(verb));
   }
 }
 
@@ -361,7 +357,7 @@ RelationRecord relation_record(const Relation& relation) {
   for (const std::string& example : relation.examples) {
     const std::vector<Token> tokens = ask_tokenize(example);
     word_set_extend(record.words, index_words(tokens));
-    add_value_verbs(tokens, record.value_verbs);
+    add_told_verbs(tokens, record.example_verbs);
     add_word_forms(tokens, record.example_forms);
     add_possessives(tokens, record.possessives);
   }

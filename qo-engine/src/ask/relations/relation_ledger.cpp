@@ -5,12 +5,14 @@
 // every word of the question that changes a value, beside a value or away
 // from the values, is doubted unless the relation applies it: its own texts
 // write it ("falls" of the free fall), a phrase of the pack's term tables
-// that the reading applies holds it ("dropped"), or it is the direction a
-// verb its examples write before a value takes ("warm up 3 kg" of "warms 2
-// kg"). Its own texts write it as the same word only where it changes a
-// value there too: "fall" of "falls", never "time" of "three times". A
-// verb's form that modifies a thing's noun says what the thing is, and
-// changes no value: "2 kg of cooled water", "a falling stone". A mark
+// that the reading applies holds it ("dropped"), or it is the particle of a
+// verb phrase that says what a verb its examples tell says ("warm up 3 kg"
+// of "warms 2 kg", "goes up 3 m" of "is lifted 3 m"; never "goes down 3 m"
+// of it, nor "is switched off for 30 s" of "is switched on for 30 s"). Its
+// own texts write it as the same word only where it changes a value there
+// too: "fall" of "falls", never "time" of "three times". A verb's form that
+// modifies a thing's noun says what the thing is, and changes no value: "2
+// kg of cooled water", "a falling stone". A mark
 // beside a value, a "per" that joins nothing to one and a time it is moved
 // by ("a minute after 4 s") no relation reads; a letter beside one only
 // where it names the quantity the value fills ("if g = 3.7 m/s^2", never
@@ -23,6 +25,7 @@
 #include "ask/ledger/beside.h"
 #include "ask/ledger/condition.h"
 #include "ask/ledger/scan.h"
+#include "ask/question/verb_phrases.h"
 #include "ask/relations/relation_ledger.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -40,21 +43,6 @@ std::vector<std::string> forms_of(const WordPart& part) {
     if (std::find(forms.begin(), forms.end(), lemma) == forms.end()) forms.push_back(std::move(lemma));
   }
   return forms;
-}
-
-// The verb a direction word right before the value follows, or before its
-// article or the "by" that makes it a change: "warm" of "warm up 3 kg",
-// "warm up a 3 kg ball", "heats up by 50 K"; never of "fill up to 3
-// litres", which bounds it.
-std::vector<std::string> verb_before(const QuestionTokens& q, size_t i, const ValueSpan& value) {
-  if (!q.written_as(i, WordClass::RoundingDirection) || i == 0 || !q.is_word(i - 1) ||
-      q.written_as(i - 1, WordClass::Function))
-    return {};
-  const size_t after = i + 1 < value.begin && q.written_as(i + 1, WordClass::ChangeBy) ? i + 2 : i + 1;
-  for (size_t k = after; k < value.begin; ++k) {
-    if (!q.is_article(k)) return {};
-  }
-  return forms_of(q.token_words[i - 1]);
 }
 
 // "after" written right before a time in the sentence that asks says when,
@@ -103,8 +91,17 @@ std::optional<RelationLedgerWord> beside_word(const QuestionTokens& q, std::span
   }
   word.forms = forms_of(*b.part);
   word.changes = b.changes;
-  word.verb = verb_before(q, i, value);
   return word;
+}
+
+// The ledger's word for a particle read with its verb before a value.
+RelationLedgerWord particle_word(const QuestionTokens& q, std::span<const ValueSpan> values, VerbPhrase phrase) {
+  const ValueSpan& value = values[phrase.value];
+  return {.id = DoubtId::ChangingWordBesideValue,
+          .text = q.tokens[phrase.particle].text,
+          .value = tokens_written(q.tokens, value.begin, value.end),
+          .forms = forms_of(q.token_words[phrase.particle]),
+          .phrase = std::move(phrase)};
 }
 
 RelationLedgerWord away_word(const QuestionTokens& q, const ChangingWord& w) {
@@ -151,13 +148,25 @@ bool names_filled(const RelationLedgerWord& letter, std::span<const std::string*
   return symbol != nullptr && *symbol == letter.text;
 }
 
+// Whether the relation reads the verb phrase: an example tells a verb that
+// says what it says ("heat up" of "warms", "go up" of "is lifted"), or,
+// where the particle does not act on the value, none tells the verb in
+// another direction.
+bool reads_phrase(const VerbPhrase& phrase, const RelationRecord& record) {
+  const std::vector<VerbSense>& told = record.example_verbs;
+  if (std::find(told.begin(), told.end(), phrase.sense) != told.end()) return true;
+  return !phrase.on_value && std::none_of(told.begin(), told.end(),
+                                          [&](const VerbSense& verb) { return told_otherwise(phrase.sense, verb); });
+}
+
 bool applies(const RelationLedgerWord& word, const RelationRecord& record,
              std::span<const std::vector<std::string>* const> applied, std::span<const std::string* const> filled) {
   if (!word.clause.empty()) return holds_phrase(word.clause, applied);
   if (word.id == DoubtId::LetterAfterNumber) return names_filled(word, filled);
   if (word.forms.empty()) return false;
-  if (in_phrases(word.forms.front(), applied) || names(record.words, word.forms, word.changes)) return true;
-  return !word.verb.empty() && names(record.value_verbs, word.verb);
+  if (in_phrases(word.forms.front(), applied)) return true;
+  if (word.phrase) return reads_phrase(*word.phrase, record);
+  return names(record.words, word.forms, word.changes);
 }
 
 // A verb's form that modifies a thing's noun: "2 kg of cooled water", "a
@@ -179,14 +188,22 @@ RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases) {
   const LedgerBeside& beside = found.beside;
   std::vector<RelationLedgerWord>& ledger = found.words;
   const std::vector<std::optional<size_t>> after = values_after(question, values, beside);
-  // A word beside two values is read with the first.
+  // A word beside two values is read with the first, and a particle with
+  // its verb, first among the words beside the value it stands before.
   std::vector<bool> read(question.tokens.size(), false);
+  const std::vector<VerbPhrase> verb_phrases = read_verb_phrases(question, values);
+  for (const VerbPhrase& verb_phrase : verb_phrases) read[verb_phrase.particle] = true;
+  auto verb_phrase = verb_phrases.begin();
   for (const BesideToken& b : beside.tokens) {
+    for (; verb_phrase != verb_phrases.end() && verb_phrase->value <= b.value; ++verb_phrase)
+      ledger.push_back(particle_word(question, values, *verb_phrase));
     if (read[b.token] || (b.kind == BesideKind::Changes && modifies_thing(phrases, b.token))) continue;
     read[b.token] = true;
     if (std::optional<RelationLedgerWord> word = beside_word(question, values, b, after[b.token]))
       ledger.push_back(std::move(*word));
   }
+  for (; verb_phrase != verb_phrases.end(); ++verb_phrase)
+    ledger.push_back(particle_word(question, values, *verb_phrase));
   const std::vector<LedgerCondition> conditions =
       ledger_unheld_conditions(scan, ledger_conditions(question, kRelationLedger));
   const std::vector<ChangingWord> away =

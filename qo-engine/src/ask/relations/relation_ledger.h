@@ -16,6 +16,7 @@
 #include "ask/ledger/scan.h"
 #include "ask/question/question_tokens.h"
 #include "ask/question/story_phrases.h"
+#include "ask/question/verb_phrases.h"
 #include "ask/question/value_span.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -44,20 +45,21 @@ inline constexpr LedgerRules kRelationLedger = {
 // a half", "a minute after 4 s", "a dozen such balls"), a letter beside a
 // value ("4 m/s k", "u = 4 m/s"), a mark beside one ("3 * 4 m/s"), a "per"
 // that joins nothing to one ("10 N per kg") or a condition that holds none
-// ("if it is oil"), with the doubt it raises where the relation does not
-// apply it. A relation applies no mark, no "per" and no time a value is
-// moved by; a letter written before a value where it names the quantity
-// the value fills ("if g = 3.7 m/s^2"); a condition where it applies a
-// wording the condition holds ("if it is on the moon").
+// ("if it is oil"), or a particle read with its verb before a value ("goes
+// down 3 m", "is switched off for 30 s"), with the doubt it raises where
+// the relation does not apply it. A relation applies no mark, no "per" and
+// no time a value is moved by; a letter written before a value where it
+// names the quantity the value fills ("if g = 3.7 m/s^2"); a condition
+// where it applies a wording the condition holds ("if it is on the moon").
 struct RelationLedgerWord {
   DoubtId id;
   std::string text;                     // as written
   std::string value;                    // the value it stands beside, as written; empty away from the values
   std::vector<std::string> forms = {};  // a word's: normalised, and without its inflections
   WordClasses changes = {};             // the classes by which the word changes a value
-  // The forms of the verb a direction word follows right before the value
-  // ("warm" of "warm up 3 kg"); empty otherwise.
-  std::vector<std::string> verb = {};
+  // Of a particle read with its verb ("down" of "goes down 3 m"), the verb
+  // phrase; none otherwise.
+  std::optional<VerbPhrase> phrase = {};
   // A condition's words among the question's, as the term tables' phrases
   // are matched; empty otherwise.
   std::span<const std::string> clause = {};
@@ -83,12 +85,15 @@ struct RelationLedgerRead {
 // ("a 3 K drop").
 RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases);
 
-// The doubt on the first word the relation does not apply: none of its own
-// texts writes it, no phrase of the term tables the reading applies holds
-// it (`applied`: the words of each), no verb its examples write before a
-// value takes it as its particle, and, of a letter, the value after it
-// fills no quantity of that symbol (`filled`: per stated value, the symbol
-// of the quantity the reading fills with it, or null).
+// The doubt on the first word the relation does not apply: no phrase of
+// the term tables the reading applies holds it (`applied`: the words of
+// each); none of its own texts writes it, or of a particle read with its
+// verb, none of its examples tells a verb that says what the verb phrase
+// says, or, where a preposition stands between the particle and the value
+// ("is switched off for 30 s"), one tells the verb in another direction
+// ("is switched on"); and, of a letter, the value after it fills no
+// quantity of that symbol (`filled`: per stated value, the symbol of the
+// quantity the reading fills with it, or null).
 std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,
                                            std::span<const std::vector<std::string>* const> applied,
                                            std::span<const std::string* const> filled);

@@ -350,10 +350,12 @@ enum class WordClass : uint8_t {
   // "moves") takes the particle's.
   Raises,
   Lowers,
-  // A form of a verb the reader's inflections do not make ("drew", "went",
-  // "slid", "carries"), which stands for the verb it is of ("draw", "go",
-  // "slide", "carry") in its form.
-  IrregularVerbForm,
+  // Said right after a verb, with which it is read as one verb phrase, the
+  // way the two-word rows read "work out": "heats up", "goes down", "is
+  // switched off", "pours out". It gives its direction to a verb with none
+  // where it has one ("up", "down"); "on", "off" and "out" are read as
+  // written.
+  Particle,
 };
 
 // A set of classes.
@@ -389,7 +391,7 @@ class WordClasses {
   }
   uint64_t bits_[2] = {0, 0};
 };
-static_assert(static_cast<size_t>(WordClass::IrregularVerbForm) < 128, "a class is one bit of two words");
+static_assert(static_cast<size_t>(WordClass::Particle) < 128, "a class is one bit of two words");
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

@@ -256,8 +256,8 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
        "After"},
       {"A stone is dropped from rest after 3 s. What height does it fall?", R"({"t":"3 s"})",
        "changing_word_beside_value", "after"},
-      // A direction before "by" is the particle only of a verb the
-      // relation's examples write before its value.
+      // "goes up" is a motion's verb phrase: the lexicon gives "go" no
+      // sense of heating, so it is not the heating's "warms".
       {"The temperature of 2 kg of water goes up by 10 K. How much heat is needed?", R"({"m":"2 kg","dT":"10 K"})",
        "changing_word_beside_value", "up"},
       // A "per" its unit did not take in makes the value another.
@@ -283,8 +283,8 @@ TEST(RelationStory, AWordThatChangesAValueIsOneTheRelationApplies) {
       {"A stone is dropped and falls for 3 s. How far does it fall?", R"("free_fall")", R"({"t":"3 s"})", "44.145"},
       {"A stone is dropped on the moon and falls for 3 s. How far does it fall?", R"("free_fall")",
        R"({"g":"1.62 m/s^2","t":"3 s"})", "7.290000000000001"},
-      // "up" is the particle of the verb the heating relation's example
-      // writes before its mass: "warms 2 kg".
+      // "warm up" says what the heating relation's example "warms 2 kg"
+      // says.
       {"How much heat is needed to warm up 2 kg of water by 10 K?", R"("heating")", R"({"m":"2 kg","dT":"10 K"})",
        "83720.0"},
       // "after 4 s" is the time at which the speed is asked.
