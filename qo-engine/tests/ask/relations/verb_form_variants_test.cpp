@@ -45,6 +45,8 @@ constexpr Verb kHeat{"heat", "heats", "heated", "heated", "heating"};
 constexpr Verb kWarm{"warm", "warms", "warmed", "warmed", "warming"};
 constexpr Verb kMelt{"melt", "melts", "melted", "melted", "melting"};
 constexpr Verb kDrop{"drop", "drops", "dropped", "dropped", "dropping"};
+constexpr Verb kGo{"go", "goes", "went", "gone", "going", true, false};
+constexpr Verb kSlide{"slide", "slides", "slid", "slid", "sliding", true, false};
 constexpr Verb kMove{"move", "moves", "moved", "moved", "moving"};
 constexpr Verb kFall{"fall", "falls", "fell", "fallen", "falling", true, false};
 constexpr Verb kRise{"rise", "rises", "rose", "risen", "rising", true, false};
@@ -66,12 +68,13 @@ struct VerbPhrase {
 // The verbs of one sense and direction.
 using Sense = std::vector<VerbPhrase>;
 
-const Sense kHeating = {{kHeat}, {kWarm}};
+const Sense kHeating = {{kHeat}, {kWarm}, {kHeat, "up"}, {kWarm, "up"}};
 const Sense kMelting = {{kMelt}};
 const Sense kDropping = {{kDrop}};
-const Sense kLowering = {{kLower}, {kFall}, {kDrop}};
-const Sense kLifting = {{kLift}, {kRaise}, {kRise}};
+const Sense kLowering = {{kLower}, {kGo, "down"}, {kMove, "down"}, {kSlide, "down"}, {kFall}, {kDrop}};
+const Sense kLifting = {{kLift}, {kRaise}, {kRise}, {kGo, "up"}, {kMove, "up"}};
 const Sense kSwitchingOn = {{kSwitch, "on"}, {kTurn, "on"}};
+const Sense kSwitchingOff = {{kSwitch, "off"}, {kTurn, "off"}};
 const Sense kDrawing = {{kDraw}};
 const Sense kDriving = {{kDrive}, {kTravel}, {kMove}};
 
@@ -239,6 +242,8 @@ const Story kStories[] = {
     {"A 2 kg box", &kLifting, " 3 m. What is its potential energy?", std::nullopt, Meant{"potential_energy", 58.86}},
     {"A current of 2 A", &kSwitchingOn, " for 30 s. How much charge does it carry?", std::nullopt,
      Meant{"charge_carried", 60.0}},
+    // A current switched off carries none of the charge it would on.
+    {"A current of 2 A", &kSwitchingOff, " for 30 s. How much charge does it carry?"},
     {"A cooling fan", &kDrawing, " 0.5 A at 12 V. What is its power?", std::nullopt, Meant{"electric_power", 6.0}},
     // A unit names no time the story tells.
     {"A car", &kDriving, " at 20 m/s and takes a minute. How far does it travel?"},
