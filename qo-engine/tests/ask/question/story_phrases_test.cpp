@@ -12,27 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "ask/question/question_floor.h"
 #include "ask/question/question_tokens.h"
 #include "ask/tokens/tokens.h"
+#include "story_of.h"
 
 namespace qo {
 namespace {
-
-// A question's tokens and the values the relation route reads in it: each
-// number with its unit.
-struct Story {
-  QuestionTokens question;
-  std::vector<ValueSpan> values;
-};
-
-Story story_of(const std::string& text) {
-  Story s{read_question_tokens(ask_tokenize(text)), {}};
-  for (const QuestionNumber& n : read_question_floor(s.question).numbers) {
-    if (!n.in_unit) s.values.push_back({n.position, n.position + 1 + n.unit_tokens()});
-  }
-  return s;
-}
 
 std::string written(const Story& s, size_t begin, size_t end) { return tokens_written(s.question.tokens, begin, end); }
 

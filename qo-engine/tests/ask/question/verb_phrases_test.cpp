@@ -9,25 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "ask/question/question_floor.h"
 #include "ask/question/question_tokens.h"
 #include "ask/tokens/tokens.h"
+#include "story_of.h"
 
 namespace qo {
 namespace {
-
-struct Story {
-  QuestionTokens question;
-  std::vector<ValueSpan> values;
-};
-
-Story story_of(const std::string& text) {
-  Story s{read_question_tokens(ask_tokenize(text)), {}};
-  for (const QuestionNumber& n : read_question_floor(s.question).numbers) {
-    if (!n.in_unit) s.values.push_back({n.position, n.position + 1 + n.unit_tokens()});
-  }
-  return s;
-}
 
 // The verb phrase the text's first told verb with a particle says.
 VerbSense first_phrase(const std::string& text) {
