@@ -60,13 +60,13 @@ constexpr Verb kDrive{"drive", "drives", "drove", "driven", "driving", true, fal
 constexpr Verb kTravel{"travel", "travels", "travelled", "travelled", "travelling", true, false};
 
 // A verb with the particle it is read with, if any: "heat up", "go down".
-struct VerbPhrase {
+struct ToldVerb {
   Verb verb;
   std::string_view particle = {};
 };
 
 // The verbs of one sense and direction.
-using Sense = std::vector<VerbPhrase>;
+using Sense = std::vector<ToldVerb>;
 
 const Sense kHeating = {{kHeat}, {kWarm}, {kHeat, "up"}, {kWarm, "up"}};
 const Sense kMelting = {{kMelt}};
