@@ -177,6 +177,7 @@ AskIndex ask_index_build(const Pack& pack) {
   LearnedBeside learned = beside.get();
   index.shapes_ = std::make_shared<const std::vector<ExprShape>>(std::move(learned.shapes));
   index.pack_words_ = std::move(learned.pack_words);
+  index.pack_verbs_ = pack_verbs(index.pack_words_);
   index.word_prefixes_ = pack_word_prefixes(*index.relation_terms_);
   for (size_t s = 0; s < index.shapes_->size(); ++s)
     index.procedures_[(*index.shapes_)[s].procedure].shapes.push_back(s);

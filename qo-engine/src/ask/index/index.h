@@ -295,6 +295,8 @@ class AskIndex {
   // phrases of its term tables that the relation reader reads as the start
   // of a word ("deceler" of "decelerating").
   const WordSet& pack_words() const { return pack_words_; }
+  // The verbs the pack writes in some form (pack_words.cpp).
+  const WordSet& pack_verbs() const { return pack_verbs_; }
   const std::vector<std::string>& word_prefixes() const { return word_prefixes_; }
   // The pack's term tables and labels with the words of their phrases.
   const RelationTerms& relation_terms() const { return *relation_terms_; }
@@ -332,6 +334,7 @@ class AskIndex {
   WordSet marks_;
   WordSet described_words_;
   WordSet pack_words_;
+  WordSet pack_verbs_;
   std::vector<std::string> word_prefixes_;
   std::shared_ptr<const RelationTerms> relation_terms_;
   WordSet default_role_words_;

@@ -94,6 +94,9 @@ WordSet documented_marks(const std::vector<ProcedureSource>& sources);
 // member names are no words.
 WordSet pack_words(const Pack& pack, const PackTexts& texts, const RelationTerms& terms,
                    std::span<const MeaningChangeTerm> meaning_changes);
+// The verbs whose forms those words are ("switched": "switch"): a verb the
+// pack writes in one form is known in all of them.
+WordSet pack_verbs(const WordSet& pack_words);
 // The phrases of the term tables read as the start of a word.
 std::vector<std::string> pack_word_prefixes(const RelationTerms& terms);
 

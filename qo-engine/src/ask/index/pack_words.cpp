@@ -16,6 +16,7 @@
 
 #include "ask/index/index_build.h"
 #include "ask/index/term_tables.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
 
@@ -129,6 +130,14 @@ WordSet pack_words(const Pack& pack, const PackTexts& texts, const RelationTerms
   add_term_table_words(terms, words);
   add_meaning_change_words(meaning_changes, words);
   return words;
+}
+
+WordSet pack_verbs(const WordSet& pack_words) {
+  WordSet verbs;
+  for (const std::string& word : pack_words) {
+    for (std::string& verb : lexicon_verbs_of(word)) verbs.insert(std::move(verb));
+  }
+  return verbs;
 }
 
 std::vector<std::string> pack_word_prefixes(const RelationTerms& terms) {

@@ -39,10 +39,9 @@ namespace {
 // A word of several letters, or one part of a hyphened word: itself, its
 // normal form, a form without its inflection ("moved", "masses",
 // "continuously") or its other spelling, in the lexicon or the pack's
-// texts, or a word the relation reader reads by its start ("decelerating").
-// Never by a stem it shares with a longer word: "negated" is no
-// "negative". A unit is known as written, case kept, which the caller asks
-// (knows_parts): the unit reader reads "mA" and "kΩ", never "ma" and "kω".
+// texts, a form of a verb they write in another form, or a word the relation reader reads by its start
+// ("decelerating"). Never by a stem it shares with a longer word: "negated" is no "negative". A unit is known as
+// written, case kept, which the caller asks (knows_parts): the unit reader reads "mA" and "kΩ", never "ma" and "kω".
 bool knows_word(const AskIndex& index, std::string_view word) {
   // Most words of a question are the lexicon's as written: one probe.
   if (word.empty() || word_has_class(word, kKnownClasses | WordClass::StopWord)) return true;
@@ -55,6 +54,12 @@ bool knows_word(const AskIndex& index, std::string_view word) {
   const std::vector<std::string> lemmas = word_lemmas(word);
   if (std::any_of(lemmas.begin(), lemmas.end(), known) || known(std::string(forms.other_spelling)) ||
       known(std::string(forms.singular)))
+    return true;
+  // A verb is one word in all its forms: "switches" where the texts write
+  // "switched", "drew" where they write "draws", "slid" as "slide" is known.
+  const std::vector<std::string> verbs = lexicon_verbs_of(word);
+  if (std::any_of(verbs.begin(), verbs.end(),
+                  [&](const std::string& verb) { return known(verb) || index.pack_verbs().contains(verb); }))
     return true;
   const std::vector<std::string>& prefixes = index.word_prefixes();
   return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return word.starts_with(p); });

@@ -19,8 +19,6 @@ bool is_particle(const QuestionTokens& q, size_t i) {
   return i > 0 && q.written_as(i, WordClass::Particle) && !q.written_as(i + 1, WordClass::ConversionDirection);
 }
 
-bool is_particle_after_verb(const QuestionTokens& q, size_t i) { return is_particle(q, i) && is_verb(q, i - 1); }
-
 VerbSense sense_of(const QuestionTokens& q, size_t verb, std::optional<size_t> particle) {
   const WordClasses classes = q.token_words[verb].classes;
   VerbSense sense{classes & kVerbClasses, classes & kDirectionClasses, {}};
@@ -68,7 +66,23 @@ std::optional<ParticleAt> particle_before(const QuestionTokens& q, const ValueSp
   return ParticleAt{opened - 2, false};
 }
 
+// The particle after the verb a clause opens with, before what the verb
+// acts on, where the value `v` is the first of the clause after it: "off"
+// of "Switch off a current of 2 A for 30 s", "up" of "Warm up the oil by 10
+// K". It tells what the verb does, as "is switched off" does, and says
+// nothing of how the verb takes the value.
+std::optional<size_t> opening_particle(const QuestionTokens& q, std::span<const ValueSpan> values, size_t v) {
+  size_t verb = values[v].begin;
+  while (verb > 0 && !q.ends.clause(verb - 1)) --verb;
+  const size_t particle = verb + 1;
+  if (particle + 1 >= values[v].begin || !is_particle_after_verb(q, particle)) return std::nullopt;
+  if (v > 0 && values[v - 1].end > particle) return std::nullopt;
+  return particle;
+}
+
 }  // namespace
+
+bool is_particle_after_verb(const QuestionTokens& q, size_t i) { return is_particle(q, i) && is_verb(q, i - 1); }
 
 bool told_otherwise(const VerbSense& phrase, const VerbSense& told) {
   const bool has_direction = !told.direction.empty() || !told.particle.empty();
@@ -78,8 +92,11 @@ bool told_otherwise(const VerbSense& phrase, const VerbSense& told) {
 std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::span<const ValueSpan> values) {
   std::vector<VerbPhrase> phrases;
   for (size_t v = 0; v < values.size(); ++v) {
-    if (const std::optional<ParticleAt> at = particle_before(question, values[v]))
+    if (const std::optional<ParticleAt> at = particle_before(question, values[v])) {
       phrases.push_back({at->token, v, at->on_value, sense_of(question, at->token - 1, at->token)});
+    } else if (const std::optional<size_t> opening = opening_particle(question, values, v)) {
+      phrases.push_back({*opening, v, false, sense_of(question, *opening - 1, *opening)});
+    }
   }
   return phrases;
 }

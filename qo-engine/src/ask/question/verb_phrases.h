@@ -61,7 +61,15 @@ struct VerbPhrase {
 // or its article, where they open what the verb acts on ("acts on a 2 kg
 // body"). "up" or "down" right before a value after a word of no verb's
 // class ("is let down 3 m") is read with that word: a phrase of no sense.
+// The particle after the verb a clause opens with, before what the verb
+// acts on, is read with the first value of the clause after it, where no
+// particle stands right before that value: "Switch off a current of 2 A for
+// 30 s" is "A current of 2 A is switched off for 30 s".
 std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::span<const ValueSpan> values);
+
+// Whether a particle read with the verb right before it stands at `i`:
+// "up" of "Warm up the oil", never "up to 3 litres".
+bool is_particle_after_verb(const QuestionTokens& q, size_t i);
 
 // Every verb a text tells, wherever it stands, each with the particle
 // written right after it: "switched on" and "carry" of "A current of 2 A

@@ -14,6 +14,7 @@
 // invests") is whom the story is about, no body of it.
 #include <algorithm>
 
+#include "ask/question/verb_phrases.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -157,12 +158,15 @@ std::optional<StoryThing> phrase_thing(const Story& s, size_t first, bool known)
 // an article, a story's noun or a verb's form modifying one, and the words
 // after it ("Oil is heated", "Cool water of 2 kg is heated"), but for the
 // story's subject ("Tom has ...") and a word a comma sets off before the
-// sentence ("Earlier, a ..."). After the verb the sentence opens with, the
-// thing is what it acts on ("Heat oil of 2 kg by 10 K"). A quantity it
+// sentence ("Earlier, a ..."). After the verb the sentence opens with, and
+// its particle, the thing is what it acts on ("Heat oil of 2 kg by 10 K",
+// "Warm up the oil by 10 K"). A quantity it
 // opens with is of the thing after "of": "The mass of the oil is 2 kg".
 std::optional<StoryThing> opening_thing(const Story& s, size_t begin, size_t end) {
   const bool after_verb = begin < end && s.phrases.is_thing_verb(begin);
   if (after_verb) ++begin;
+  // The verb's particle is the verb's: "Warm up the oil" is "Warm the oil".
+  if (after_verb && begin < end && is_particle_after_verb(s.q, begin)) ++begin;
   if (begin >= end || is_subject(s, begin)) return std::nullopt;
   const bool article = s.q.is_article(begin);
   const size_t noun = article ? begin + 1 : begin;

@@ -44,17 +44,20 @@ static_assert(in_byte_order(), "each word once, and the words of one stem side b
 
 // A word of these classes stands for the word in its `form`, the only
 // column that says so: a word has a form when it has one of them, and one
-// of them at most.
+// of them at most. A word of a verb's class and of none of them may stand
+// for its verb there, a form no inflection makes ("drew": "draw").
 constexpr bool forms_as_said() {
   constexpr WordClass kFormClasses[] = {C::Rate,       C::AngleUnit, C::OtherSpelling, C::IrregularPlural,
                                         C::Arithmetic, C::Digits,    C::Denominator,   C::WritesMark};
   for (const LexiconWord& w : kLexicon) {
     size_t classes = 0;
     for (WordClass c : kFormClasses) classes += w.classes.has(c) ? 1 : 0;
-    if (classes > 1 || (classes == 1) == w.form.empty()) return false;
+    if (classes > 1) return false;
+    if (classes == 1 ? w.form.empty() : !w.form.empty() && !w.classes.has(kVerbClasses)) return false;
   }
   return true;
 }
+
 static_assert(forms_as_said(), "each word of a form class has its form");
 
 // Every word of every question is looked up, many of them by every reading:
@@ -301,6 +304,18 @@ WordClasses lexicon_inflection_classes(std::string_view word) {
 
 WordClasses lexicon_word_classes(std::string_view word) {
   return lexicon_classes(word) | lexicon_inflection_classes(word);
+}
+
+std::vector<std::string> lexicon_verbs_of(std::string_view word) {
+  std::vector<std::string> verbs;
+  auto add = [&](std::string_view verb) {
+    if (lexicon_classes(verb).has(kVerbClasses) && std::find(verbs.begin(), verbs.end(), verb) == verbs.end())
+      verbs.emplace_back(verb);
+  };
+  const std::string_view irregular = lexicon_form(word, kVerbClasses);
+  add(irregular.empty() ? word : irregular);
+  each_lemma(word, add);
+  return verbs;
 }
 
 std::string_view lexicon_third_person_base(std::string_view word, WordClasses c) {

@@ -90,6 +90,11 @@ WordClasses lexicon_inflection_classes(std::string_view word);
 // included ("find"), and for one of a word shorter than three letters:
 // "its" is no third person of "it".
 std::string_view lexicon_third_person_base(std::string_view word, WordClasses c);
+// The verbs of a verb's class that the word is a form of, as the lexicon
+// holds them: "switches" and "switched" are "switch", "drew" and "drawn"
+// "draw", and a verb's row is its own ("heats", "switch"). None for a word
+// no verb's form: "oil", "melted" of a lexicon without "melt".
+std::vector<std::string> lexicon_verbs_of(std::string_view word);
 // The power of ten of a scale word in the singular ("million": 6).
 std::optional<size_t> lexicon_scale_power(std::string_view word);
 // The word a word written exactly so stands for, when it has a class of

@@ -45,6 +45,11 @@ TEST(VerbPhrases, AParticleIsReadWithItsVerbBeforeAValue) {
       // Where a preposition opens the value, the particle tells what the
       // verb does, not how it changes the value.
       {"A current of 2 A is switched off for 30 s.", "off", false},
+      // After the verb its clause opens with, before what the verb acts on,
+      // it tells what the verb does, with the first value of the clause.
+      {"Switch off a current of 2 A for 30 s.", "off", false},
+      {"Warm up the oil by 10 K.", "up", false},
+      {"Warm up the oil. It has a mass of 2 kg.", "", false},
       // After a word of no verb's class, it is read with that word.
       {"A 2 kg box is let down 3 m.", "down", true},
       {"A force of 30 N pulls a box up 5 m.", "up", true},

@@ -274,11 +274,20 @@ TEST(Lexicon, EveryFormOfAVerbCarriesItsVerbClasses) {
       {"shone", "shine"},
       {"solidifies", "solidify"},
       {"solidified", "solidify"},
+      {"took", "take"},
+      {"taken", "take"},
   };
   for (const auto& [form, verb] : irregular) {
     EXPECT_FALSE(verb_classes(verb).empty()) << verb;
     EXPECT_TRUE(verb_classes(form) == verb_classes(verb)) << form << " of " << verb;
+    const std::vector<std::string> verbs = lexicon_verbs_of(form);
+    EXPECT_NE(std::find(verbs.begin(), verbs.end(), verb), verbs.end()) << form << " of " << verb;
   }
+  // A verb's own row is its verb; a word of no verb's class has none.
+  EXPECT_EQ(lexicon_verbs_of("switches"), std::vector<std::string>{"switch"});
+  EXPECT_EQ(lexicon_verbs_of("switch"), std::vector<std::string>{"switch"});
+  EXPECT_EQ(lexicon_verbs_of("heats"), (std::vector<std::string>{"heats", "heat"}));
+  EXPECT_TRUE(lexicon_verbs_of("oil").empty());
 }
 
 // The verbs of physical stories are verbs to the reader in every form, on
