@@ -19,9 +19,21 @@ bool is_particle(const QuestionTokens& q, size_t i) {
   return i > 0 && q.written_as(i, WordClass::Particle) && !q.written_as(i + 1, WordClass::ConversionDirection);
 }
 
+// A verb's sense: its classes of a verb but `ChangingVerb`, which says how
+// a value after it is read and nothing of what the verb does ("is raised"
+// and "is lifted" are one lifting), unless the verb has no other.
+constexpr WordClasses kSenseClasses =
+    WordClass::StoryVerb | WordClass::PhysicalVerb | WordClass::HeatsOrCools | WordClass::BodyVerb;
+static_assert((kSenseClasses | WordClass::ChangingVerb) == kVerbClasses);
+
+WordClasses verb_sense(WordClasses classes) {
+  const WordClasses sense = classes & kSenseClasses;
+  return sense.empty() ? classes & kVerbClasses : sense;
+}
+
 VerbSense sense_of(const QuestionTokens& q, size_t verb, std::optional<size_t> particle) {
   const WordClasses classes = q.token_words[verb].classes;
-  VerbSense sense{classes & kVerbClasses, classes & kDirectionClasses, {}};
+  VerbSense sense{verb_sense(classes), classes & kDirectionClasses, {}};
   if (!particle) return sense;
   const TokenWord& word = q.token_words[*particle];
   sense.direction = sense.direction | (word.own & kDirectionClasses);

@@ -88,6 +88,9 @@ TEST(VerbPhrases, AVerbPhraseSaysWhatAVerbOfItsSenseAndDirectionSays) {
       {"2 kg of water warms up by 10 K.", "A 2 m steel rod is heated by 50 K.", true},
       {"A 2 kg box goes up 3 m.", "A 2 kg box is lifted 3 m.", true},
       {"A 2 kg box moves up by 3 m.", "A 2 kg box rises 3 m.", true},
+      // A verb that makes the value after it a change says nothing else by
+      // that: raising is lifting.
+      {"A 2 kg box is raised up by 3 m.", "A 2 kg box is lifted 3 m.", true},
       {"A current of 2 A is turned on for 30 s.", "A current of 2 A is switched on for 30 s.", true},
       {"A 2 kg box goes down 3 m.", "A 2 kg box is lifted 3 m.", false},
       {"A 2 kg box is lifted down 3 m.", "A 2 kg box is lifted 3 m.", false},
