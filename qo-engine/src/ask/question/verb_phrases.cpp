@@ -78,6 +78,13 @@ std::optional<ParticleAt> particle_before(const QuestionTokens& q, const ValueSp
   return ParticleAt{opened - 2, false};
 }
 
+// A particle of a direction right after a value that follows its verb:
+// "down" of "goes 3 m down", which says what "goes down 3 m" says.
+std::optional<size_t> particle_after(const QuestionTokens& q, const ValueSpan& value) {
+  if (value.begin == 0 || !is_verb(q, value.begin - 1) || !directs_value(q, value.end)) return std::nullopt;
+  return value.end;
+}
+
 // The particle after the verb a clause opens with, before what the verb
 // acts on, where the value `v` is the first of the clause after it: "off"
 // of "Switch off a current of 2 A for 30 s", "up" of "Warm up the oil by 10
@@ -106,6 +113,8 @@ std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::s
   for (size_t v = 0; v < values.size(); ++v) {
     if (const std::optional<ParticleAt> at = particle_before(question, values[v])) {
       phrases.push_back({at->token, v, at->on_value, sense_of(question, at->token - 1, at->token)});
+    } else if (const std::optional<size_t> after = particle_after(question, values[v])) {
+      phrases.push_back({*after, v, true, sense_of(question, values[v].begin - 1, *after)});
     } else if (const std::optional<size_t> opening = opening_particle(question, values, v)) {
       phrases.push_back({*opening, v, false, sense_of(question, *opening - 1, *opening)});
     }

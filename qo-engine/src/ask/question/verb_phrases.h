@@ -55,7 +55,8 @@ struct VerbPhrase {
 };
 
 // Each particle of the question read with its verb, before one of the
-// `values` (each its number and its unit, in order), at most one a value.
+// `values` (each its number and its unit, in order), or right after one
+// that follows its verb ("goes 3 m down"), at most one a value.
 // No particle before the state a value is ("warms up to 40 °C", "fill up
 // to 3 litres") is read so, nor "on", "off" or "out" right before a value
 // or its article, where they open what the verb acts on ("acts on a 2 kg

@@ -42,6 +42,7 @@ TEST(VerbPhrases, AParticleIsReadWithItsVerbBeforeAValue) {
       {"A 2 kg box goes down by 3 m.", "down", true},
       {"Warm up a 3 kg ball.", "up", true},
       {"2 kg of water heats up by 10 K.", "up", true},
+      {"A 2 kg box goes 3 m down.", "down", true},
       // Where a preposition opens the value, the particle tells what the
       // verb does, not how it changes the value.
       {"A current of 2 A is switched off for 30 s.", "off", false},

@@ -44,6 +44,8 @@ TEST(VerbParticles, TheSecondModelReadsAParticleOfItsVerbsSenseAndDirection) {
           {"A 2 kg box goes up 3 m. What is its potential energy?", R"("potential_energy")", kBox, "58.86"},
           {"A 2 kg box moves up by 3 m. What is its potential energy?", R"("potential_energy")", kBox, "58.86"},
           {"A 2 kg box is lifted up 3 m. What is its potential energy?", R"("potential_energy")", kBox, "58.86"},
+          // After the value, the particle is its verb's as before it.
+          {"A 2 kg box goes 3 m up. What is its potential energy?", R"("potential_energy")", kBox, "58.86"},
           {"A current of 2 A is turned on for 30 s. How much charge does it carry?", R"("charge_carried")", kCurrent,
            "60.0"},
       },
@@ -57,6 +59,7 @@ TEST(VerbParticles, TheSecondModelReadsAParticleOfItsVerbsSenseAndDirection) {
           {"A 2 kg box is moved down 3 m. What is its potential energy?", kBox, "changing_word_beside_value", "down"},
           {"A 2 kg box goes down by 3 m. What is its potential energy?", kBox, "changing_word_beside_value", "down"},
           {"A 2 kg box is lifted down 3 m. What is its potential energy?", kBox, "changing_word_beside_value", "down"},
+          {"A 2 kg box goes 3 m down. What is its potential energy?", kBox, "changing_word_beside_value", "down"},
           {"A 2 kg box goes up to 3 m. What is its potential energy?", kBox, "changing_word_beside_value", "up"},
           // A particle after a word of no verb's class is told by no example.
           {"A 2 kg box is let down 3 m. What is its potential energy?", kBox, "changing_word_beside_value", "down"},
