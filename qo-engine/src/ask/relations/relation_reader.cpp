@@ -78,7 +78,6 @@ std::vector<ValueSpan> stated_spans(const QuestionAnalysis& a) {
 void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
                         const StoryPhrases& phrases, std::span<const size_t> story_subjects) {
   const QuestionTokens& question = phrases.question();
-  const std::span<const ValueSpan> values = phrases.values();
   a.things = read_story_things(phrases, a.terms->label_words, story_subjects);
   add_possessive_things(phrases, pack, index, a.things);
   a.thing_possessives = possessive_thing_words(question, a.things);
