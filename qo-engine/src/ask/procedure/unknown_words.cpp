@@ -39,9 +39,11 @@ namespace {
 // A word of several letters, or one part of a hyphened word: itself, its
 // normal form, a form without its inflection ("moved", "masses",
 // "continuously") or its other spelling, in the lexicon or the pack's
-// texts, a form of a verb they write in another form, or a word the relation reader reads by its start
-// ("decelerating"). Never by a stem it shares with a longer word: "negated" is no "negative". A unit is known as
-// written, case kept, which the caller asks (knows_parts): the unit reader reads "mA" and "kΩ", never "ma" and "kω".
+// texts, a form of a verb they write in another form, or a word the
+// relation reader reads by its start ("decelerating"). Never by a stem it
+// shares with a longer word: "negated" is no "negative". A unit is known
+// as written, case kept, which the caller asks (knows_parts): the unit
+// reader reads "mA" and "kΩ", never "ma" and "kω".
 bool knows_word(const AskIndex& index, std::string_view word) {
   // Most words of a question are the lexicon's as written: one probe.
   if (word.empty() || word_has_class(word, kKnownClasses | WordClass::StopWord)) return true;

@@ -160,8 +160,8 @@ std::optional<StoryThing> phrase_thing(const Story& s, size_t first, bool known)
 // story's subject ("Tom has ...") and a word a comma sets off before the
 // sentence ("Earlier, a ..."). After the verb the sentence opens with, and
 // its particle, the thing is what it acts on ("Heat oil of 2 kg by 10 K",
-// "Warm up the oil by 10 K"). A quantity it
-// opens with is of the thing after "of": "The mass of the oil is 2 kg".
+// "Warm up the oil by 10 K"). A quantity it opens with is of the thing
+// after "of": "The mass of the oil is 2 kg".
 std::optional<StoryThing> opening_thing(const Story& s, size_t begin, size_t end) {
   const bool after_verb = begin < end && s.phrases.is_thing_verb(begin);
   if (after_verb) ++begin;

@@ -57,7 +57,6 @@ constexpr bool forms_as_said() {
   }
   return true;
 }
-
 static_assert(forms_as_said(), "each word of a form class has its form");
 
 // Every word of every question is looked up, many of them by every reading:
