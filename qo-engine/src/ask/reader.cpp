@@ -19,8 +19,7 @@
 #include "ask/outcome.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
-#include "ask/question/question_floor.h"
-#include "ask/question/question_tokens.h"
+#include "ask/question/question_document.h"
 #include "ask/question_steps.h"
 #include "ask/rank.h"
 #include "ask/relations/relation_reader.h"
@@ -59,14 +58,14 @@ struct Question {
   std::optional<QuestionFacts>* facts = nullptr;
   ShapeReadings* shape_readings = nullptr;
   std::vector<size_t> story_subjects = {};  // ask_story_subjects, which no reading reads
-  // The tokens with the facts of their words, and what both routes read of
-  // them, read once for every reader; none for documented forms.
-  const QuestionFloor* floor = nullptr;
+  // The question read into its document, once for every reader; none for
+  // documented forms.
+  const QuestionDocument* doc = nullptr;
 };
 
 const QuestionFacts& question_facts(const Question& q) {
   if (!*q.facts) {
-    q.facts->emplace(read_question_facts(q.index, *q.floor, q.exprs));
+    q.facts->emplace(read_question_facts(q.index, *q.doc, q.exprs));
     (*q.facts)->shape_readings = q.shape_readings;
     (*q.facts)->story_subjects = q.story_subjects;
   }
@@ -401,8 +400,7 @@ bool model_knows_word(const AskIndex& index, const std::string& word) {
 // capability reads the question at all; a reading, complete or not, is
 // decided on as any other.
 std::vector<Doubt> not_covered_remarks(const Question& q, std::vector<Doubt> remarks) {
-  if (auto noun = ask_operation_noun(q.tokens, q.exprs, q.floor->asked_clause);
-      noun && !model_knows_word(q.index, *noun))
+  if (auto noun = ask_operation_noun(q.tokens, q.exprs, q.doc->asked_clause); noun && !model_knows_word(q.index, *noun))
     remarks.push_back(doubt(DoubtId::OperationNotCovered, {*noun}));
   return remarks;
 }
@@ -420,17 +418,16 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   std::vector<FormMatch> matches = match_forms(documented);
   if (!matches.empty()) return {form_outcome(documented, matches)};
   // Past the documented forms, the tokens as written are read no more.
-  const QuestionTokens question = read_question_tokens(tokens_as_read(std::move(written)));
+  const QuestionDocument question(read_question_tokens(tokens_as_read(std::move(written))));
   const std::span<const Token> tokens = question.tokens;
   std::tie(start, end) = form_trim_filler(tokens, question.ends);
   ExprSteps steps;
   const std::vector<WrittenExpr> exprs = read_written_expressions(tokens, {}, &steps);
   std::optional<QuestionFacts> facts;
   ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
-  const QuestionFloor floor = read_question_floor(question);
-  const Question q{pack,  index,  tokens,          tokens.subspan(start, end - start),
-                   exprs, &facts, &shape_readings, ask_story_subjects(index, tokens),
-                   &floor};
+  const Question q{pack,     index,  tokens,          tokens.subspan(start, end - start),
+                   exprs,    &facts, &shape_readings, ask_story_subjects(index, tokens),
+                   &question};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(question, start, end));
   const std::vector<size_t> shaped = shaped_procedures(q);
   if (candidates.empty() && shaped.empty()) {
@@ -440,7 +437,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   }
   RelationReadings relations;
   if (!pack.relations.empty() && !candidates.empty())
-    relations = read_with_terms(pack, index, floor, candidates, q.story_subjects);
+    relations = read_with_terms(pack, index, question, candidates, q.story_subjects);
   std::vector<Reading> readings = std::move(relations.readings);
   read_candidates(q, candidates, shaped, relations.remarks, readings);
   settle_sibling_doubts(q, readings);

@@ -461,17 +461,17 @@ ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n
   return noun_value_kind(ask_normalize_word(ask_remove_apostrophes(tokens[i - 1].lower)));
 }
 
-std::vector<StatedNumber> stated_numbers(const QuestionFloor& floor) {
-  const std::span<const Token> tokens = floor.question.tokens;
+std::vector<StatedNumber> stated_numbers(const QuestionDocument& doc) {
+  const std::span<const Token> tokens = doc.tokens;
   std::vector<StatedNumber> numbers;
-  numbers.reserve(floor.numbers.size());
-  for (const QuestionNumber& stated : floor.numbers) {
+  numbers.reserve(doc.numbers.size());
+  for (const QuestionNumber& stated : doc.numbers) {
     const size_t p = stated.position;
     StatedNumber n{p, stated.unit, stated.percent, {}, {}, {}, {}, false, {}};
     // A percent sign is the value's unit whatever the unit table reads
     // after the number ("3%/year").
     const size_t unit_tokens = unit_length(n);
-    n.context = floor.number_context(stated, unit_tokens);
+    n.context = doc.number_context(stated, unit_tokens);
     const size_t next = p + unit_tokens + 1;
     if (next < tokens.size() && tokens[next].kind == TokenKind::Word)
       n.follower = ask_normalize_word(ask_remove_apostrophes(tokens[next].lower));

@@ -88,10 +88,9 @@ bool angle_word_contradicts(const InputTexts& input, std::string_view word) {
 }
 
 Reading read_procedure(const AskIndex& index, const Pack& pack, size_t procedure, std::span<const Token> tokens) {
-  const QuestionTokens read = read_question_tokens({tokens.begin(), tokens.end()});
-  const QuestionFloor floor = read_question_floor(read);
+  const QuestionDocument read(read_question_tokens({tokens.begin(), tokens.end()}));
   const std::vector<WrittenExpr> written = read_written_expressions(read.tokens);
-  return read_procedure_written(index, pack, procedure, read_question_facts(index, floor, written));
+  return read_procedure_written(index, pack, procedure, read_question_facts(index, read, written));
 }
 
 namespace {

@@ -91,14 +91,12 @@ void read_expression_words(QuestionFacts& q) {
 
 }  // namespace
 
-QuestionFacts read_question_facts(const AskIndex& index, const QuestionFloor& floor,
+QuestionFacts read_question_facts(const AskIndex& index, const QuestionDocument& read,
                                   const std::vector<WrittenExpr>& written) {
-  const QuestionTokens& read = floor.question;
   const std::span<const Token> tokens = read.tokens;
-  const std::pair<size_t, size_t> asked_clause = floor.asked_clause;
+  const std::pair<size_t, size_t> asked_clause = read.asked_clause;
   const std::optional<size_t> task_verb = ask_task_verb(tokens);
   QuestionFacts q{.read = read,
-                  .floor = floor,
                   .tokens = tokens,
                   .written = written,
                   .asked_clause = asked_clause,
@@ -117,7 +115,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionFloor& fl
   if (!q.asked_words.empty()) q.asked_content = read_content_words(tokens, start + (q.question_verb ? 1 : 0), end);
   q.asks_plural = asks_plural(q.asked_words);
   q.asks_length = asks_for_length(tokens, q.asked_clause);
-  q.numbers = stated_numbers(floor);
+  q.numbers = stated_numbers(read);
   read_lists(q);
   for (size_t i : ask_talk_before_task(tokens, written)) {
     if (q.word(i).classes.has(WordClass::TalkBeforeTask)) q.talk_words.push_back(i);

@@ -20,7 +20,7 @@
 #include "ask/index/index.h"
 #include "ask/ledger/away.h"
 #include "ask/ledger/condition.h"
-#include "ask/question/question_floor.h"
+#include "ask/question/question_document.h"
 #include "ask/question/question_tokens.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
@@ -117,11 +117,10 @@ struct LedgerMarks {
 // per question and shared by every procedure reading of it, so that a
 // reading re-reads only what depends on its procedure.
 struct QuestionFacts {
-  // The question's tokens with the facts of their words and its words,
-  // and what both routes read of them, read once for every reader of the
-  // question.
-  const QuestionTokens& read;
-  const QuestionFloor& floor;
+  // The question read into its document: its tokens with the facts of
+  // their words and its words, and what both routes read of them, read once
+  // for every reader of the question.
+  const QuestionDocument& read;
   std::span<const Token> tokens;
   const std::vector<WrittenExpr>& written;        // the expressions the question writes
   std::span<const std::string> given_words = {};  // the words before an asked clause that opens with a question verb
@@ -208,9 +207,9 @@ inline constexpr size_t kAngleBase = 7;
 // "30°", "side b = 8".
 ValueKind stated_value_kind(std::span<const Token> tokens, const StatedNumber& n);
 
-// The numbers the question states (the floor's), each with its unit, its
-// percent sign, its context words and the word after it.
-std::vector<StatedNumber> stated_numbers(const QuestionFloor& floor);
+// The numbers the question states (the document's), each with its unit,
+// its percent sign, its context words and the word after it.
+std::vector<StatedNumber> stated_numbers(const QuestionDocument& doc);
 // The stated number at `position`, or none (an exponent is no stated
 // number).
 const StatedNumber* stated_number_at(const QuestionFacts& question, size_t position);
@@ -220,7 +219,7 @@ bool asks_plural(const std::vector<std::string>& asked_words);
 // Whether the question says the word or a word of its stem: whether
 // word_set_find_stem finds it among the question's normalised words.
 bool question_says_stem(const QuestionFacts& question, const std::string& word);
-QuestionFacts read_question_facts(const AskIndex& index, const QuestionFloor& floor,
+QuestionFacts read_question_facts(const AskIndex& index, const QuestionDocument& doc,
                                   const std::vector<WrittenExpr>& written);
 // Fills the question's known upper-case words and telling parts.
 void read_telling_words(const AskIndex& index, QuestionFacts& question);

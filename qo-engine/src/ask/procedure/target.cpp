@@ -493,7 +493,7 @@ void check_percent_asked(ProcedureRead& r, const std::vector<std::string>& head)
 // word of its meaning or its symbol: "and also its perimeter" is no result
 // of a capability that gives the area and the semi-perimeter.
 void check_further_asked(ProcedureRead& r) {
-  for (const AskedNoun& asked : r.question.floor.further_asked) {
+  for (const AskedNoun& asked : r.question.read.further_asked) {
     const bool given = std::any_of(r.record.outputs.begin(), r.record.outputs.end(),
                                    [&](const OutputTexts& output) { return output_named_whole(output, asked); });
     if (given) continue;

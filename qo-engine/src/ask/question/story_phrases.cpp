@@ -4,7 +4,9 @@
 // reads no token again; what a verb's word is where a phrase reaches it is
 // read of its own place, whichever word the phrase starts from, and only
 // of the few words a rule reaches: most words of a question are no verb's,
-// and most verbs no phrase reaches.
+// and most verbs no phrase reaches. Each is kept once read: a verb's role
+// reads the role of the word before it, so a run of verbs would otherwise
+// be read again from its start at every word of it.
 #include "ask/question/story_phrases.h"
 
 #include <algorithm>
@@ -30,14 +32,20 @@ constexpr WordClasses kPrepositions = WordClass::Filler | WordClass::Bound | Wor
 
 }  // namespace
 
-StoryPhrases::StoryPhrases(const QuestionTokens& question, std::span<const ValueSpan> values)
+StoryPhrases::StoryPhrases(const QuestionTokens& question, std::vector<ValueSpan> values)
     : question_(question),
-      values_(values),
+      values_(std::move(values)),
       in_value_(question.tokens.size(), false),
-      thing_end_(question.tokens.size() + 1, static_cast<uint32_t>(question.tokens.size())) {
-  for (const ValueSpan& v : values)
-    std::fill(in_value_.begin() + static_cast<std::ptrdiff_t>(v.begin),
-              in_value_.begin() + static_cast<std::ptrdiff_t>(std::min(v.end, in_value_.size())), true);
+      value_at_(question.tokens.size(), -1),
+      thing_end_(question.tokens.size() + 1, static_cast<uint32_t>(question.tokens.size())),
+      roles_(question.tokens.size(), VerbRole::Unread),
+      phrase_ends_(question.tokens.size(), 0) {
+  for (size_t v = values_.size(); v-- > 0;) {
+    const ValueSpan& value = values_[v];
+    std::fill(in_value_.begin() + static_cast<std::ptrdiff_t>(value.begin),
+              in_value_.begin() + static_cast<std::ptrdiff_t>(std::min(value.end, in_value_.size())), true);
+    if (value.begin < value_at_.size()) value_at_[value.begin] = static_cast<int16_t>(v);
+  }
   for (size_t i = question.tokens.size(); i-- > 0;)
     thing_end_[i] = question.is_thing_word(i) ? thing_end_[i + 1] : static_cast<uint32_t>(i);
 }
@@ -61,8 +69,13 @@ bool StoryPhrases::verb_later_in_clause(size_t i) const {
   return false;
 }
 
-// Of a thing's word of a verb's class.
 StoryPhrases::VerbRole StoryPhrases::role_of(size_t i) const {
+  if (roles_[i] == VerbRole::Unread) roles_[i] = read_role(i);
+  return roles_[i];
+}
+
+// Of a thing's word of a verb's class.
+StoryPhrases::VerbRole StoryPhrases::read_role(size_t i) const {
   const bool noun = noun_follows(i);
   constexpr WordClasses kLeads =
       WordClass::Article | WordClass::Count | WordClass::SingleThing | WordClass::PossessivePronoun;
@@ -78,12 +91,17 @@ StoryPhrases::VerbRole StoryPhrases::role_of(size_t i) const {
   return noun ? VerbRole::Modifier : VerbRole::Verb;
 }
 
-const ValueSpan* StoryPhrases::value_at(size_t i) const {
-  const auto at = std::find_if(values_.begin(), values_.end(), [&](const ValueSpan& v) { return v.begin == i; });
-  return at == values_.end() ? nullptr : &*at;
+const std::vector<VerbPhrase>& StoryPhrases::verb_phrases() const {
+  if (!verb_phrases_) verb_phrases_ = read_verb_phrases(question_, values_);
+  return *verb_phrases_;
 }
 
 size_t StoryPhrases::phrase_end(size_t from) const {
+  if (phrase_ends_[from] == 0) phrase_ends_[from] = static_cast<uint32_t>(read_phrase_end(from));
+  return phrase_ends_[from];
+}
+
+size_t StoryPhrases::read_phrase_end(size_t from) const {
   size_t k = from + 1;
   while (k < thing_end_[from] && !is_thing_verb(k)) ++k;
   return k;

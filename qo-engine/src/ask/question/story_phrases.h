@@ -1,65 +1,28 @@
 // The phrases the relation route reads around a question's stated values
-// (story_phrases.cpp), read once per question where that route first asks
-// for them: a question read by procedures alone never pays for them. Each
-// kind of phrase keeps the boundary of the rules that read it, and each
-// boundary is written here once:
+// (story_phrases.cpp), part of the question's document (question_document.h)
+// and read the first time a rule of that route asks for them: a question
+// read by procedures alone never pays for them. Each kind of phrase keeps
+// the boundary of the rules that read it, each boundary is written here
+// once, and what a phrase is at a token is read once and kept:
 // - the story thing's phrase (`thing_phrase`, with its head `thing_head`):
 //   its words have neither the function nor the stop-word class as
 //   written, and it ends before the verb the thing does ("oil" of "2 kg of
 //   oil heats"), a verb's form before its noun modifying it ("2 kg of
 //   heated water"); a phrase whose noun is a unit ("takes a minute") names
-//   no thing. The rules of the things a story names
-//   (relations/story_things.cpp, possessive_things.cpp, thing_verbs.cpp)
-//   and the words a relation reads beside a value (relations/
-//   relation_ledger.cpp) read a thing's words only through it.
+//   no thing.
 // - the value roles' phrase (`role_phrase_begin`, `role_phrase_end`): words
 //   in no value and of no function class, stop words kept ("the
 //   temperature change"), and what joins one to the phrase before it
 //   (`role_phrase_joined`).
 // - what a thing attaches to by "of" (`of_before`, and a thing's phrase
 //   after "of" read by `thing_phrase`).
+// - the verb phrases, each particle read with its verb (`verb_phrases`,
+//   verb_phrases.h).
 // The predicates every rule asks of a token ("is a word", "of" at i, an
 // article, a thing's word, a noun) are the question's tokens' own
 // (question_tokens.h); those that need the values ("in a value", "ends a
-// value", the value at i) are here. Every one of
-// them is false past the last token.
-//
-// Which rule should read which of them, as the rules move onto the floor:
-// - thing counts (relations/thing_counts.cpp): `in_value`, `ends_value`,
-//   `of_before` for "of" of "70 kg of red bricks" and the amount's noun,
-//   `is_of` and `written_as` for "each of the two", `is_unit_word` for
-//   "two minutes", `StoryThing`'s `noun_word` for a thing's noun (one
-//   helper, in story_things.h), `thing_phrase` and `names_one_of` for the
-//   words after a plural pronoun, and the asked clause, the sentence's
-//   beginning and the lists of the question's floor (question_floor.h);
-// - plurals (thing_counts.cpp): `is_noun_word` of the question's tokens and
-//   `ends_value` for the noun right after a value;
-// - possessives (possessive_things.cpp): `thing_phrase` and `names_one_of`
-//   for the words after a possessive, and `is_story_noun` of the question's
-//   tokens;
-// - value roles (value_roles.cpp): `role_phrase_begin`, `role_phrase_end`
-//   and `role_phrase_joined` for the phrases naming a value and what joins
-//   them, `is_role_word` for the words right after a value, `is_article`
-//   and `written_as` for what stands between a value and its name;
-// - conditions (condition_words.cpp) and named quantities
-//   (named_quantities.cpp): `is_article` and `written_as` for what stands
-//   between a noun and its verb, `is_number` for a verb's object; the
-//   asked clause and the clause ends of the question's floor
-//   (question_floor.h);
-// - temperature change (temperature_change.cpp): `first_written_as` for
-//   the word that heats or cools and `written_as` for what stands right
-//   before a value;
-// - the one-sided mark (expressions/one_sided_mark.cpp): the clause ends of
-//   the question's tokens;
-// - the ledger's phrase before a value (ledger/beside.cpp): it keeps its
-//   own walk and its per-route words, asking `is_word` and `is_of` of the
-//   question's tokens, and of the one word at a place beside a value
-//   `written_as`, `typed_as` and `is_unit`;
-// - the conditions' words (condition_words.cpp, and the pack's assumptions
-//   in index/condition_texts.cpp) read the question's words, split at
-//   dashes, not its tokens: `word_is_article` and `word_written_as` of the
-//   question's tokens, with its `words_without_possessives` and the word
-//   `setting_aside` a run of them.
+// value", the value at i) are here. Every one of them is false past the
+// last token.
 #pragma once
 
 #include <cstddef>
@@ -70,6 +33,7 @@
 
 #include "ask/question/question_tokens.h"
 #include "ask/question/value_span.h"
+#include "ask/question/verb_phrases.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
@@ -97,7 +61,7 @@ class StoryPhrases {
  public:
   // `values` are the values the relation route reads, each its number and
   // its unit, in order.
-  StoryPhrases(const QuestionTokens& question, std::span<const ValueSpan> values);
+  StoryPhrases(const QuestionTokens& question, std::vector<ValueSpan> values);
 
   const QuestionTokens& question() const { return question_; }
   std::span<const ValueSpan> values() const { return values_; }
@@ -106,7 +70,11 @@ class StoryPhrases {
   bool in_value(size_t i) const { return i < in_value_.size() && in_value_[i]; }
   bool ends_value(size_t i) const { return value_ends_before(values_, i); }
   // The value that begins at the token `i`, null for none.
-  const ValueSpan* value_at(size_t i) const;
+  const ValueSpan* value_at(size_t i) const {
+    return i < value_at_.size() && value_at_[i] >= 0 ? &values_[static_cast<size_t>(value_at_[i])] : nullptr;
+  }
+  // Each particle of the question read with its verb (read_verb_phrases).
+  const std::vector<VerbPhrase>& verb_phrases() const;
 
   // The story thing's phrase whose first word is at `first`; none where
   // that word may be no thing's or is the verb its clause opens with ("Heat
@@ -162,24 +130,32 @@ class StoryPhrases {
 
  private:
   const QuestionTokens& question_;
-  std::span<const ValueSpan> values_;
+  std::vector<ValueSpan> values_;
   std::vector<bool> in_value_;
+  std::vector<int16_t> value_at_;  // per token, the value that begins there; -1 for none
   // Per token and one past the last, past the run of the words that may be
   // a thing's from it (a question holds at most 400 tokens).
   std::vector<uint32_t> thing_end_;
   // What a word of a verb's class is where a thing's phrase holds or
   // reaches it, read where a rule asks; none for any other token.
-  enum class VerbRole : uint8_t { None, Modifier, Verb };
+  enum class VerbRole : uint8_t { Unread, None, Modifier, Verb };
   // A thing's word of a verb's class: most words are none, and are read no
   // further.
   bool is_verb_word(size_t i) const {
     return question_.is_thing_word(i) && question_.token_words[i].classes.has(kVerbClasses);
   }
   VerbRole role_of(size_t i) const;
+  VerbRole read_role(size_t i) const;
   bool noun_follows(size_t i) const;
   bool verb_later_in_clause(size_t i) const;
   // Past the words of a thing's phrase from `from` on, before its verb.
   size_t phrase_end(size_t from) const;
+  size_t read_phrase_end(size_t from) const;
+  // What is read the first time a rule asks, per token: a verb's role, and
+  // where a thing's phrase from it ends (0: not read yet).
+  mutable std::vector<VerbRole> roles_;
+  mutable std::vector<uint32_t> phrase_ends_;
+  mutable std::optional<std::vector<VerbPhrase>> verb_phrases_;
 };
 
 }  // namespace qo

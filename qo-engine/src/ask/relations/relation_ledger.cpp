@@ -191,7 +191,7 @@ RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases) {
   // A word beside two values is read with the first, and a particle with
   // its verb, first among the words beside the value it stands before.
   std::vector<bool> read(question.tokens.size(), false);
-  const std::vector<VerbPhrase> verb_phrases = read_verb_phrases(question, values);
+  const std::vector<VerbPhrase>& verb_phrases = phrases.verb_phrases();
   for (const VerbPhrase& verb_phrase : verb_phrases) read[verb_phrase.particle] = true;
   auto verb_phrase = verb_phrases.begin();
   for (const BesideToken& b : beside.tokens) {

@@ -45,46 +45,38 @@ void situations_from_context(QuestionAnalysis& a) {
 }
 
 // The values the question states, each a number with the unit written
-// after it: a number inside another's unit is that value's, and a percent
-// sign or a scale word is read as no part of a value. A list states no
-// value a relation reads.
-void read_stated_values(QuestionAnalysis& a, const QuestionFloor& floor) {
-  const std::span<const Token> tokens = floor.question.tokens;
-  const std::pair<size_t, size_t> asked = {floor.sentence_begin(floor.asked_clause.first), floor.asked_clause.second};
-  for (size_t k = 0; k < floor.lists.size(); ++k) a.remarks.push_back(doubt(DoubtId::ListOfValues));
-  for (const QuestionNumber& number : floor.numbers) {
+// after it, as the document's story reads them: a number inside another's
+// unit is that value's, and a percent sign or a scale word is read as no
+// part of a value. A list states no value a relation reads.
+void read_stated_values(QuestionAnalysis& a, const QuestionDocument& doc) {
+  const std::span<const Token> tokens = doc.tokens;
+  for (size_t k = 0; k < doc.lists.size(); ++k) a.remarks.push_back(doubt(DoubtId::ListOfValues));
+  auto span = doc.story().values().begin();
+  for (const QuestionNumber& number : doc.numbers) {
     if (number.in_unit) continue;
     const size_t i = number.position;
-    StatedValue value{tokens[i].text, number.context, DimVector{}, {i, i + 1 + number.unit_tokens()}};
+    StatedValue value{tokens[i].text, number.context, DimVector{}, *span++};
     if (number.unit != nullptr) {
       value.text = tokens[i].text + " " + number.unit->text;
       value.dimension = number.unit->unit.dim;
     }
-    value.tokens.bare = number.unit == nullptr;
-    value.tokens.of_time = value.dimension == base_dimension(kTimeDim);
-    value.tokens.asked = asked.first <= i && i < asked.second;
     a.stated.push_back(std::move(value));
   }
 }
 
-std::vector<ValueSpan> stated_spans(const QuestionAnalysis& a) {
-  std::vector<ValueSpan> values;
-  for (const StatedValue& value : a.stated) values.push_back(value.tokens);
-  return values;
-}
-
 // What is read around the values: the things the story names, how many,
 // the words that change a value and the role each value plays.
-void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
-                        const StoryPhrases& phrases, std::span<const size_t> story_subjects) {
-  const QuestionTokens& question = phrases.question();
+void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionDocument& doc,
+                        std::span<const size_t> story_subjects) {
+  const StoryPhrases& phrases = doc.story();
+  const QuestionTokens& question = doc;
   a.things = read_story_things(phrases, a.terms->label_words, story_subjects);
   add_possessive_things(phrases, pack, index, a.things);
   a.thing_possessives = possessive_thing_words(question, a.things);
   a.thing_verbs = read_thing_verbs(phrases, a.things);
   a.names_subject = !story_subjects.empty();
   if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
-  a.thing_counted = thing_count_doubt(floor, phrases, a.things, a.terms->label_words, index.pack_words());
+  a.thing_counted = thing_count_doubt(doc, a.things, a.terms->label_words, index.pack_words());
   RelationLedgerRead ledger = read_relation_ledger(phrases);
   a.roles = read_value_roles(phrases, ledger.beside);
   a.temperature_change = read_temperature_change(phrases);
@@ -163,35 +155,30 @@ void find_leftover_words(QuestionAnalysis& a) {
 
 }  // namespace
 
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionDocument& doc,
                                   std::span<const size_t> story_subjects) {
-  const QuestionTokens& question = floor.question;
-  const std::span<const Token> tokens = question.tokens;
   QuestionAnalysis a;
   a.terms = &index.relation_terms();
   a.labels = &a.terms->labels;
-  a.question_words = question.words;
+  a.question_words = doc.words;
   remark_wordings(a);
   situations_from_context(a);
-  const std::pair<size_t, size_t> asked_clause = floor.asked_clause;
-  read_stated_values(a, floor);
-  const std::vector<ValueSpan> values = stated_spans(a);
-  const StoryPhrases phrases(question, values);
-  read_around_values(a, pack, index, floor, phrases, story_subjects);
+  read_stated_values(a, doc);
+  read_around_values(a, pack, index, doc, story_subjects);
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
-  read_asked(a, tokens, asked_clause);
-  for (const AskedNoun& noun : floor.further_asked) a.further_asked.push_back(noun.noun);
+  read_asked(a, doc.tokens, doc.asked_clause);
+  for (const AskedNoun& noun : doc.further_asked) a.further_asked.push_back(noun.noun);
   find_asked_label(a);
   find_leftover_words(a);
-  a.conditions = read_condition_words(question, index, pack.relations.size());
-  a.named = read_named_quantities(phrases, pack, *a.terms, a.roles, a.conditions.assumed_away);
+  a.conditions = read_condition_words(doc, index, pack.relations.size());
+  a.named = read_named_quantities(doc.story(), pack, *a.terms, a.roles, a.conditions.assumed_away);
   return a;
 }
 
-RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
+RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionDocument& doc,
                                  const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects) {
-  QuestionAnalysis analysis = analyse_question(pack, index, floor, story_subjects);
+  QuestionAnalysis analysis = analyse_question(pack, index, doc, story_subjects);
   RelationReadings out;
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (!analysis.label.kind) break;

@@ -22,8 +22,7 @@
 #include "ask/index/index.h"
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
-#include "ask/question/question_floor.h"
-#include "ask/question/question_tokens.h"
+#include "ask/question/question_document.h"
 #include "ask/question/reading.h"
 #include "ask/question/value_span.h"
 #include "ask/relations/condition_words.h"
@@ -79,13 +78,9 @@ struct QuestionAnalysis {
 
 // `story_subjects` are where the story's subject is named ("Tom invests"),
 // who is no thing of the story. The analysis reads the question's words
-// where `floor` holds them, and lives no longer than it.
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
+// where the document holds them, and lives no longer than it.
+QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionDocument& doc,
                                   std::span<const size_t> story_subjects = {});
-// The analysis holds the floor's words around each value: a floor that ends
-// with the call would leave it none.
-QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionFloor&& floor,
-                                  std::span<const size_t> story_subjects = {}) = delete;
 
 // One relation read from the analysis, or none.
 // `relation` is the position of the relation in the pack's relations.
@@ -104,7 +99,7 @@ struct RelationReadings {
   // of those relations.
   std::vector<AssumedAwayWritten> assumed_away;
 };
-RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionFloor& floor,
+RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const QuestionDocument& doc,
                                  const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects);
 
 // Keeps only the readings of relations.

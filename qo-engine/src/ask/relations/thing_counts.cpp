@@ -6,7 +6,7 @@
 // counts a value said in words ("two minutes") or picks one out of several
 // ("each of the two carts"), and where the question asks of one ("the
 // weight of each"), every count of the story outside what is asked.
-// Each rule is a predicate over the floor's phrases at one word; what they
+// Each rule is a predicate over the document's phrases at one word; what they
 // are weighed against (what is told and asked of several) is read first,
 // and then one walk of the words finds the first count, plural or plural
 // pronoun asked.
@@ -95,9 +95,9 @@ bool counts(const QuestionTokens& q, size_t i) {
 // articles, a condition and a group's "of": "Two 3 kg carts move at 2 m/s",
 // "If two carts ...", "A team of four ...". What it tells, it tells of each
 // thing it counts.
-bool opens_with_count(const QuestionFloor& floor, size_t i) {
-  const QuestionTokens& q = floor.question;
-  size_t k = floor.sentence_begin(i);
+bool opens_with_count(const QuestionDocument& doc, size_t i) {
+  const QuestionTokens& q = doc;
+  size_t k = doc.sentence_begin(i);
   while (q.is_article(k) || q.is_of(k) || q.written_as(k, WordClass::Condition | WordClass::GroupNoun)) ++k;
   return counts(q, k);
 }
@@ -226,10 +226,10 @@ std::optional<std::pair<std::string, std::string>> plural_after_value(const Stor
 // opens, right after a count ("two 70 kg astronauts") or right before a
 // plural ("the 70 kg astronauts"). "A current of 2 A flows through two
 // resistors" tells of the current through both.
-bool told_of_each(const QuestionFloor& floor, const StoryPhrases& p, const CountedStory& s) {
+bool told_of_each(const QuestionDocument& doc, const StoryPhrases& p, const CountedStory& s) {
   const std::span<const ValueSpan> values = p.values();
   return std::all_of(values.begin(), values.end(), [&](const ValueSpan& value) {
-    return opens_with_count(floor, value.begin) || (value.begin > 0 && counts(floor.question, value.begin - 1)) ||
+    return opens_with_count(doc, value.begin) || (value.begin > 0 && counts(doc, value.begin - 1)) ||
            plural_after_value(p, s, value.end);
   });
 }
@@ -255,11 +255,10 @@ std::optional<Doubt> plural_doubt(const StoryPhrases& p, const CountedStory& s, 
 
 // Whether the values are stated for several: a list of them, or an amount
 // of a noun in the plural ("20 kg of bricks"), which "their" may be of.
-bool values_of_several(const QuestionFloor& floor, const StoryPhrases& p, const CountedStory& s) {
-  if (!floor.lists.empty()) return true;
+bool values_of_several(const QuestionDocument& doc, const StoryPhrases& p, const CountedStory& s) {
+  if (!doc.lists.empty()) return true;
   return std::any_of(s.things.begin(), s.things.end(), [&](const StoryThing& thing) {
-    return !thing.refers && after_value_of(p, thing.noun) &&
-           floor.question.token_words[thing.noun].normal != thing.noun_word();
+    return !thing.refers && after_value_of(p, thing.noun) && doc.token_words[thing.noun].normal != thing.noun_word();
   });
 }
 
@@ -278,8 +277,8 @@ bool asks_of_several(const StoryPhrases& p, const CountedStory& s, size_t i) {
 // walk of the words in the order of the rules: a count wherever it stands,
 // else the first plural, else the first plural pronoun asked where the
 // values are stated for one.
-std::optional<Doubt> several_doubt(const QuestionFloor& floor, const StoryPhrases& p, const CountedStory& s) {
-  const QuestionTokens& q = floor.question;
+std::optional<Doubt> several_doubt(const QuestionDocument& doc, const StoryPhrases& p, const CountedStory& s) {
+  const QuestionTokens& q = doc;
   std::optional<Doubt> plural;
   std::optional<size_t> pronoun;
   for (size_t i = 0; i < q.tokens.size(); ++i) {
@@ -288,20 +287,20 @@ std::optional<Doubt> several_doubt(const QuestionFloor& floor, const StoryPhrase
     if (!pronoun && asks_of_several(p, s, i)) pronoun = i;
   }
   if (plural) return plural;
-  if (!pronoun || values_of_several(floor, p, s)) return std::nullopt;
+  if (!pronoun || values_of_several(doc, p, s)) return std::nullopt;
   return doubt(DoubtId::PluralAsked, {q.tokens[*pronoun].text});
 }
 
 }  // namespace
 
-std::optional<Doubt> thing_count_doubt(const QuestionFloor& floor, const StoryPhrases& phrases,
-                                       std::span<const StoryThing> things, const WordSet& quantities,
-                                       const WordSet& pack_words) {
-  CountedStory s{things, quantities, pack_words, floor.asked_clause};
+std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
+                                       const WordSet& quantities, const WordSet& pack_words) {
+  const StoryPhrases& phrases = doc.story();
+  CountedStory s{things, quantities, pack_words, doc.asked_clause};
   s.amounts = amounts_in_plural(phrases, things);
-  s.told_of_each = told_of_each(floor, phrases, s);
-  s.each_asked = s.told_of_each && asks_of_one(floor.question, s.asked);
-  return several_doubt(floor, phrases, s);
+  s.told_of_each = told_of_each(doc, phrases, s);
+  s.each_asked = s.told_of_each && asks_of_one(doc, s.asked);
+  return several_doubt(doc, phrases, s);
 }
 
 }  // namespace qo

@@ -10,8 +10,7 @@
 #include <span>
 
 #include "ask/doubts/doubts.h"
-#include "ask/question/question_floor.h"
-#include "ask/question/story_phrases.h"
+#include "ask/question/question_document.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
 
@@ -31,9 +30,8 @@ namespace qo {
 // noun a value is an amount of is one body however many its word says ("70
 // kg of bricks", "a 2 kg bag of apples"). `quantities` are the words that
 // name a quantity ("their kinetic energy"); what is asked is the floor's
-// asked clause, and the values are those the phrases are read around.
-std::optional<Doubt> thing_count_doubt(const QuestionFloor& floor, const StoryPhrases& phrases,
-                                       std::span<const StoryThing> things, const WordSet& quantities,
-                                       const WordSet& pack_words);
+// asked clause, and the values are those the document's story reads.
+std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
+                                       const WordSet& quantities, const WordSet& pack_words);
 
 }  // namespace qo

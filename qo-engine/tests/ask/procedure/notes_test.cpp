@@ -169,10 +169,9 @@ TEST(ReaderNotes, ReadingCutShortFailsAsTheWholeReading) {
   const AskIndex& index = *ask_index_get(pack);
   size_t failing = 0, passing = 0;
   for (const std::string& question : questions) {
-    const QuestionTokens read = read_question_tokens(ask_tokenize(question));
+    const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
     const std::vector<WrittenExpr> written = read_written_expressions(read.tokens);
-    const QuestionFloor floor = read_question_floor(read);
-    const QuestionFacts facts = read_question_facts(index, floor, written);
+    const QuestionFacts facts = read_question_facts(index, read, written);
     for (size_t procedure = 0; procedure < pack->procedures.size(); ++procedure) {
       const bool whole = incomplete_of_its_own(read_procedure_written(index, *pack, procedure, facts));
       EXPECT_EQ(reads_incomplete_of_its_own(index, *pack, procedure, facts), whole)

@@ -19,12 +19,14 @@
 namespace qo {
 namespace {
 
-std::string written(const Story& s, size_t begin, size_t end) { return tokens_written(s.question.tokens, begin, end); }
+std::string written(const QuestionDocument& s, size_t begin, size_t end) {
+  return tokens_written(s.tokens, begin, end);
+}
 
 // The first token written as `text`; past the last where none is.
-size_t token_at(const Story& s, std::string_view text) {
+size_t token_at(const QuestionDocument& s, std::string_view text) {
   size_t i = 0;
-  while (i < s.question.tokens.size() && s.question.tokens[i].text != text) ++i;
+  while (i < s.tokens.size() && s.tokens[i].text != text) ++i;
   return i;
 }
 
@@ -73,8 +75,8 @@ TEST(StoryPhrases, AThingsPhraseEndsBeforeItsVerb) {
       {"A car pulls the second cart.", "second", "second cart", "second cart"},
   };
   for (const Case& c : cases) {
-    const Story s = story_of(c.question);
-    const StoryPhrases phrases(s.question, s.values);
+    const QuestionDocument s = story_of(c.question);
+    const StoryPhrases& phrases = s.story();
     const std::optional<ThingPhrase> phrase = phrases.thing_phrase(token_at(s, c.first));
     ASSERT_TRUE(phrase.has_value()) << c.question;
     EXPECT_EQ(written(s, phrase->first, phrase->end), c.words) << c.question;
@@ -107,8 +109,8 @@ TEST(StoryPhrases, NoThingsPhraseOpensAtAVerbOrEndsInAUnit) {
       {"How far has it gone an hour after 30 s?", "hour", false},
   };
   for (const Case& c : cases) {
-    const Story s = story_of(c.question);
-    const StoryPhrases phrases(s.question, s.values);
+    const QuestionDocument s = story_of(c.question);
+    const StoryPhrases& phrases = s.story();
     const size_t first = token_at(s, c.first);
     EXPECT_FALSE(phrases.thing_phrase(first).has_value()) << c.question;
     EXPECT_EQ(phrases.is_thing_verb(first), c.verb) << c.question;
@@ -120,8 +122,8 @@ TEST(StoryPhrases, NoThingsPhraseOpensAtAVerbOrEndsInAUnit) {
 // counts one and the "of" after it; and a word that may be no thing's
 // opens no thing's phrase.
 TEST(StoryPhrases, WhatLeadsAThingsWordsIsPassedOver) {
-  const Story s = story_of("What is the weight of one of the 3 kg carts?");
-  const StoryPhrases phrases(s.question, s.values);
+  const QuestionDocument s = story_of("What is the weight of one of the 3 kg carts?");
+  const StoryPhrases& phrases = s.story();
   // After "weight of": past "one of the" to the value, which no thing's
   // word is.
   EXPECT_EQ(phrases.past_leads(5), 8u);
@@ -134,8 +136,8 @@ TEST(StoryPhrases, WhatLeadsAThingsWordsIsPassedOver) {
 // function word; the "of" a thing's words follow is found past them and
 // articles, never inside a value.
 TEST(StoryPhrases, TheRolesPhraseAndTheOfBeforeAThing) {
-  const Story s = story_of("The temperature change of 2 kg of the water is 10 K.");
-  const StoryPhrases phrases(s.question, s.values);
+  const QuestionDocument s = story_of("The temperature change of 2 kg of the water is 10 K.");
+  const StoryPhrases& phrases = s.story();
   // "temperature change" ends before "of" (3), after the article.
   EXPECT_EQ(written(s, phrases.role_phrase_begin(3), 3), "temperature change");
   EXPECT_EQ(phrases.role_phrase_begin(6), 6u);  // right after the value "2 kg"
@@ -173,14 +175,14 @@ TEST(StoryPhrases, WhatJoinsTheRolesPhrases) {
       {"It is heated by 10 K.", "heated", nullptr, false},
   };
   for (const Case& c : cases) {
-    const Story s = story_of(c.question);
-    const StoryPhrases phrases(s.question, s.values);
+    const QuestionDocument s = story_of(c.question);
+    const StoryPhrases& phrases = s.story();
     size_t first = 0;
-    while (first < s.question.tokens.size() && s.question.tokens[first].text != c.first) ++first;
+    while (first < s.tokens.size() && s.tokens[first].text != c.first) ++first;
     const std::optional<RoleJoin> join = phrases.role_phrase_joined(first);
     ASSERT_EQ(join.has_value(), c.join != nullptr) << c.question << " / " << c.first;
     if (!join) continue;
-    EXPECT_EQ(s.question.tokens[join->begin].text, c.join) << c.question << " / " << c.first;
+    EXPECT_EQ(s.tokens[join->begin].text, c.join) << c.question << " / " << c.first;
     EXPECT_EQ(join->qualifies, c.qualifies) << c.question << " / " << c.first;
   }
 }
@@ -188,8 +190,8 @@ TEST(StoryPhrases, WhatJoinsTheRolesPhrases) {
 // The words a value measures run from it over the value roles' words, stop
 // words kept, to a function word or a value.
 TEST(StoryPhrases, TheRolesPhraseAfterAValue) {
-  const Story s = story_of("a 50 K temperature rise of the 2 kg water");
-  const StoryPhrases phrases(s.question, s.values);
+  const QuestionDocument s = story_of("a 50 K temperature rise of the 2 kg water");
+  const StoryPhrases& phrases = s.story();
   EXPECT_EQ(written(s, 3, phrases.role_phrase_end(3)), "temperature rise");
   EXPECT_EQ(phrases.role_phrase_end(5), 5u);  // "of"
   EXPECT_EQ(written(s, 9, phrases.role_phrase_end(9)), "water");
@@ -198,9 +200,9 @@ TEST(StoryPhrases, TheRolesPhraseAfterAValue) {
 // Each predicate a rule asks of the token after a value or a word is false
 // past the last token: "... of 3 kg" ends the question.
 TEST(StoryPhrases, EveryPredicateIsFalsePastTheLastToken) {
-  const Story s = story_of("a rock of 3 kg");
-  const QuestionTokens& q = s.question;
-  const StoryPhrases phrases(q, s.values);
+  const QuestionDocument s = story_of("a rock of 3 kg");
+  const QuestionTokens& q = s;
+  const StoryPhrases& phrases = s.story();
   const size_t past = q.tokens.size();
   for (size_t i : {past, past + 1}) {
     EXPECT_FALSE(q.is_word(i));
@@ -246,8 +248,8 @@ TEST(StoryPhrases, APhraseNamesAWordByTheNormalFormOfOneOfItsWords) {
       {"Their cart of energy moves.", "cart", "energy", false},
   };
   for (const Case& c : cases) {
-    const Story s = story_of(c.question);
-    const StoryPhrases phrases(s.question, s.values);
+    const QuestionDocument s = story_of(c.question);
+    const StoryPhrases& phrases = s.story();
     const std::optional<ThingPhrase> phrase = phrases.thing_phrase(token_at(s, c.first));
     ASSERT_TRUE(phrase.has_value()) << c.question;
     EXPECT_EQ(phrases.names_one_of(*phrase, WordSet{c.word}), c.named) << c.question << " / " << c.word;

@@ -18,15 +18,15 @@ namespace {
 
 // The verb phrase the text's first told verb with a particle says.
 VerbSense first_phrase(const std::string& text) {
-  const Story s = story_of(text);
-  const std::vector<VerbPhrase> phrases = read_verb_phrases(s.question, s.values);
+  const QuestionDocument s = story_of(text);
+  const std::vector<VerbPhrase> phrases = s.story().verb_phrases();
   EXPECT_EQ(phrases.size(), 1u) << text;
   return phrases.empty() ? VerbSense{} : phrases.front().sense;
 }
 
 // The verb a text tells first, with its particle if it has one.
 VerbSense first_told(const std::string& text) {
-  const std::vector<VerbSense> told = told_verbs(story_of(text).question);
+  const std::vector<VerbSense> told = told_verbs(story_of(text));
   EXPECT_FALSE(told.empty()) << text;
   return told.empty() ? VerbSense{} : told.front();
 }
@@ -63,14 +63,14 @@ TEST(VerbPhrases, AParticleIsReadWithItsVerbBeforeAValue) {
       {"A 2 kg box goes down. It falls 3 m.", "", false},
   };
   for (const Case& c : cases) {
-    const Story s = story_of(c.text);
-    const std::vector<VerbPhrase> phrases = read_verb_phrases(s.question, s.values);
+    const QuestionDocument s = story_of(c.text);
+    const std::vector<VerbPhrase> phrases = s.story().verb_phrases();
     if (std::string(c.particle).empty()) {
       EXPECT_TRUE(phrases.empty()) << c.text;
       continue;
     }
     ASSERT_EQ(phrases.size(), 1u) << c.text;
-    EXPECT_EQ(s.question.tokens[phrases.front().particle].text, c.particle) << c.text;
+    EXPECT_EQ(s.tokens[phrases.front().particle].text, c.particle) << c.text;
     EXPECT_EQ(phrases.front().on_value, c.on_value) << c.text;
   }
 }

@@ -90,9 +90,8 @@ std::vector<std::string> changed_by(const std::shared_ptr<const Pack>& pack, con
   std::vector<std::string> changed;
   for (const Relation& relation : pack->relations) {
     const std::string& example = relation.examples.front();
-    const QuestionTokens question = read_question_tokens(ask_tokenize(example));
-    const QuestionFloor floor = read_question_floor(question);
-    const QuestionAnalysis analysis = analyse_question(*pack, *index, floor);
+    const QuestionDocument question(read_question_tokens(ask_tokenize(example)));
+    const QuestionAnalysis analysis = analyse_question(*pack, *index, question);
     const AskReport before = read_question_report(pack, example);
     const auto situation = [&](size_t k) {
       const std::string& tag = tables.context[k].tag;

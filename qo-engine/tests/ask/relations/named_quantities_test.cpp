@@ -27,9 +27,8 @@ namespace qo {
 namespace {
 
 std::vector<std::string> labels_found(const std::string& question, const std::shared_ptr<const Pack>& pack) {
-  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  const QuestionFloor floor = read_question_floor(read);
-  const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), floor);
+  const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
+  const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), read);
   std::vector<std::string> texts;
   for (const NamedQuantity& named : a.named) texts.push_back(named.text);
   return texts;

@@ -327,10 +327,9 @@ std::shared_ptr<const Pack> analysis_pack() {
 
 TEST(RelationAnalysis, StatedValuesAndTheirUnits) {
   auto pack = analysis_pack();
-  const QuestionTokens question =
-      read_question_tokens(ask_tokenize("What is x^2 where x is 3 and the mass is 2.5 kg?"));
-  const QuestionFloor floor = read_question_floor(question);
-  QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), floor);
+  const QuestionDocument question(
+      read_question_tokens(ask_tokenize("What is x^2 where x is 3 and the mass is 2.5 kg?")));
+  QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), question);
   ASSERT_EQ(a.stated.size(), 2u);
   EXPECT_EQ(a.stated[0].text, "3");
   EXPECT_TRUE(dim_is_dimensionless(a.stated[0].dimension));
@@ -363,15 +362,13 @@ TEST(RelationAnalysis, TheLongestLabelNamesTheAskedQuantity) {
       {"How heavy is it?", std::nullopt, {"heavy"}},
   };
   for (const Case& c : cases) {
-    const QuestionTokens question = read_question_tokens(ask_tokenize(c.question));
-    const QuestionFloor floor = read_question_floor(question);
-    QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), floor);
+    const QuestionDocument question(read_question_tokens(ask_tokenize(c.question)));
+    QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), question);
     EXPECT_EQ(a.label.role, c.role) << c.question;
     EXPECT_EQ(a.leftover, c.leftover) << c.question;
   }
-  const QuestionTokens how_heavy = read_question_tokens(ask_tokenize("How heavy is it?"));
-  const QuestionFloor floor = read_question_floor(how_heavy);
-  QuestionAnalysis how = analyse_question(*pack, *ask_index_get(pack), floor);
+  const QuestionDocument how_heavy(read_question_tokens(ask_tokenize("How heavy is it?")));
+  QuestionAnalysis how = analyse_question(*pack, *ask_index_get(pack), how_heavy);
   ASSERT_FALSE(how.asked_list.empty());
   EXPECT_EQ(how.asked_list.front(), "how");
 }
@@ -401,9 +398,8 @@ std::optional<Reading> read_energies(const std::string& question) {
   auto pack = pack_load(kTwoEnergies);
   EXPECT_TRUE(pack) << (pack ? "" : pack.error());
   auto shared = std::make_shared<const Pack>(std::move(*pack));
-  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  const QuestionFloor floor = read_question_floor(read);
-  QuestionAnalysis a = analyse_question(*shared, *ask_index_get(shared), floor);
+  const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
+  QuestionAnalysis a = analyse_question(*shared, *ask_index_get(shared), read);
   if (!a.label.kind) return std::nullopt;
   return read_relation(0, 1.5f, a, *shared, *ask_index_get(shared));
 }

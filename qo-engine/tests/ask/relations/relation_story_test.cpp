@@ -41,10 +41,9 @@ TEST(RelationStory, UnitsAreKnownAsWritten) {
 // Each thing as its words joined by spaces, "*" after a thing the story
 // makes known, "?" after one it refers to.
 std::vector<std::string> things_of(const std::string& question) {
-  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
+  const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
   const AskIndex& index = *ask_index_get(relations_pack());
-  const QuestionFloor floor = read_question_floor(read);
-  const QuestionAnalysis a = analyse_question(*relations_pack(), index, floor, ask_story_subjects(index, read.tokens));
+  const QuestionAnalysis a = analyse_question(*relations_pack(), index, read, ask_story_subjects(index, read.tokens));
   std::vector<std::string> things;
   for (const StoryThing& thing : a.things) {
     std::string words;
@@ -326,9 +325,8 @@ TEST(RelationStory, ATimeThatMovesAValueIsRefused) {
       "A cart starts at 2 m/s and accelerates at 3 m/s^2. What is its final speed a minute after 4 s?";
   const AskReport report = read_question_report(relations_pack(), question);
   EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")");
-  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  const QuestionFloor floor = read_question_floor(read);
-  const QuestionAnalysis a = analyse_question(*relations_pack(), *ask_index_get(relations_pack()), floor);
+  const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
+  const QuestionAnalysis a = analyse_question(*relations_pack(), *ask_index_get(relations_pack()), read);
   const auto moves = [](const RelationLedgerWord& w) {
     return w.id == DoubtId::ChangingWordBesideValue && w.text == "minute" && w.value == "4 s";
   };

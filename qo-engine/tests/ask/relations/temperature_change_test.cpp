@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/question/question_tokens.h"
+#include "ask/question/question_document.h"
 #include "ask/question/story_phrases.h"
 #include "ask/relations/temperature_change.h"
 #include "ask/tokens/tokens.h"
@@ -35,8 +35,8 @@ TEST(TemperatureChange, TheWordThatHeatsOrCoolsIsFoundByItsRole) {
       {"The warmest room is 300 K.", std::nullopt},
   };
   for (const Case& c : cases) {
-    const QuestionTokens question = read_question_tokens(ask_tokenize(c.question));
-    EXPECT_EQ(read_temperature_change(StoryPhrases(question, {})).word, c.word) << c.question;
+    const QuestionDocument question(read_question_tokens(ask_tokenize(c.question)));
+    EXPECT_EQ(read_temperature_change(question.story()).word, c.word) << c.question;
   }
 }
 

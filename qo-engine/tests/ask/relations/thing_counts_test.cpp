@@ -28,9 +28,8 @@ namespace {
 std::optional<Doubt> analysed_doubt(const std::string& question, const std::shared_ptr<const Pack>& pack,
                                     std::optional<Doubt> QuestionAnalysis::*member) {
   const AskIndex& index = *ask_index_get(pack);
-  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  const QuestionFloor floor = read_question_floor(read);
-  return analyse_question(*pack, index, floor, ask_story_subjects(index, read.tokens)).*member;
+  const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
+  return analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens)).*member;
 }
 
 // A doubt as its id and its arguments, "thing_counted(two)"; empty for
@@ -303,7 +302,7 @@ TEST(ThingCounts, AQuestionThatEndsInAValueIsReadToItsEnd) {
   for (const auto& pack : {relations_pack(), second_relations_pack()}) {
     for (const Relation& relation : pack->relations) {
       for (const std::string& example : relation.examples) {
-        const QuestionTokens read = read_question_tokens(ask_tokenize(example));
+        const QuestionDocument read(read_question_tokens(ask_tokenize(example)));
         for (size_t i = 0; i < read.tokens.size(); ++i) {
           if (read.tokens[i].kind != TokenKind::Number) continue;
           const UnitSpan* unit = read.units_after.at(i);

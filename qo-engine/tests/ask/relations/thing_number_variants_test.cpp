@@ -47,9 +47,8 @@ std::string plural_of(const std::string& noun) {
 // The noun the story names its thing by, if one word names it.
 std::string thing_of(const std::string& question, const std::shared_ptr<const Pack>& pack) {
   const AskIndex& index = *ask_index_get(pack);
-  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  const QuestionFloor floor = read_question_floor(read);
-  const QuestionAnalysis a = analyse_question(*pack, index, floor, ask_story_subjects(index, read.tokens));
+  const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
+  const QuestionAnalysis a = analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens));
   for (const StoryThing& thing : a.things) {
     if (thing.refers || thing.words.size() != 1) continue;
     return thing.words.front();

@@ -101,10 +101,9 @@ std::string with_word_before(std::span<const Token> tokens, size_t at, std::stri
 // The first word of the first thing the example names after an article or
 // a value ("a car", "a 3 kg object", "2 mol of gas"), if it names one so.
 std::optional<size_t> thing_after_article_or_value(const std::shared_ptr<const Pack>& pack,
-                                                   const QuestionTokens& read) {
+                                                   const QuestionDocument& read) {
   const AskIndex& index = *ask_index_get(pack);
-  const QuestionFloor floor = read_question_floor(read);
-  const QuestionAnalysis a = analyse_question(*pack, index, floor, ask_story_subjects(index, read.tokens));
+  const QuestionAnalysis a = analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens));
   auto after_value = [&](size_t begin) {
     return std::any_of(a.stated.begin(), a.stated.end(), [&](const StatedValue& v) {
       return v.tokens.end == begin || (v.tokens.end + 1 == begin && read.tokens[v.tokens.end].lower == "of");
@@ -143,7 +142,7 @@ void expect_variants(const std::shared_ptr<const Pack>& pack, Tally& tally) {
     for (const std::string& example : relation.examples) {
       const AskReport before = read_question_report(pack, example);
       if (!solved(before)) continue;
-      const QuestionTokens read = read_question_tokens(ask_tokenize(example));
+      const QuestionDocument read(read_question_tokens(ask_tokenize(example)));
       const std::optional<size_t> at = thing_after_article_or_value(pack, read);
       if (!at) continue;
       ASSERT_EQ(with_word_before(read.tokens, read.tokens.size(), ""), example);

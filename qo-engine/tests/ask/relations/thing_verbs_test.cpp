@@ -29,8 +29,7 @@ namespace {
 // What the analysis of a question finds of its things: the values it
 // states, the things it names and the verbs told of them.
 struct Read {
-  QuestionTokens question;
-  std::vector<ValueSpan> values;
+  std::unique_ptr<const QuestionDocument> question;
   std::vector<StoryThing> things;
   std::vector<ThingVerb> verbs;
 };
@@ -38,10 +37,9 @@ struct Read {
 Read read_of(const std::string& question) {
   const std::shared_ptr<const Pack> pack = relations_pack();
   const AskIndex& index = *ask_index_get(pack);
-  Read r{read_question_tokens(ask_tokenize(question)), {}, {}, {}};
-  const QuestionFloor floor = read_question_floor(r.question);
-  QuestionAnalysis analysis = analyse_question(*pack, index, floor, ask_story_subjects(index, r.question.tokens));
-  for (const StatedValue& value : analysis.stated) r.values.push_back(value.tokens);
+  Read r{std::make_unique<const QuestionDocument>(read_question_tokens(ask_tokenize(question))), {}, {}};
+  QuestionAnalysis analysis =
+      analyse_question(*pack, index, *r.question, ask_story_subjects(index, r.question->tokens));
   r.things = std::move(analysis.things);
   r.verbs = std::move(analysis.thing_verbs);
   return r;
@@ -50,14 +48,14 @@ Read read_of(const std::string& question) {
 // Each thing's phrase, its tokens from its first word to its head.
 std::vector<std::string> phrases_of(const std::string& question) {
   const Read r = read_of(question);
-  const StoryPhrases story(r.question, r.values);
+  const StoryPhrases& story = r.question->story();
   std::vector<std::string> phrases;
   for (const StoryThing& thing : r.things) {
     const std::optional<ThingPhrase> phrase = story.thing_phrase(thing.begin);
     if (!phrase) continue;
     std::string words;
     for (size_t k = phrase->first; k <= story.thing_head(*phrase); ++k)
-      words += (words.empty() ? "" : " ") + r.question.tokens[k].text;
+      words += (words.empty() ? "" : " ") + r.question->tokens[k].text;
     phrases.push_back(words);
   }
   return phrases;

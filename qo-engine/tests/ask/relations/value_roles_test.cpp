@@ -36,9 +36,8 @@ struct Role {
 
 Role last_role(const std::string& question) {
   const std::shared_ptr<const Pack> pack = relations_pack();
-  const QuestionTokens read = read_question_tokens(ask_tokenize(question));
-  const QuestionFloor floor = read_question_floor(read);
-  const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), floor);
+  const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
+  const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), read);
   EXPECT_FALSE(a.roles.empty()) << question;
   if (a.roles.empty()) return {false, false};
   const ValueRole& role = a.roles.back();

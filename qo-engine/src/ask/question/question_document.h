@@ -1,21 +1,28 @@
-// What both routes read of a question's tokens, read once per question
-// (question_floor.cpp) right after its tokens and the facts of their words
-// (question_tokens.h): where its sentences and clauses end, the clause that
+// The question read into one document (question_document.cpp), built once
+// per question by the entry right after the student's wording is read, on
+// the floor below both routes: the tokens with the facts of their words
+// (question_tokens.h), where its sentences and clauses end, the clause that
 // asks, the nouns asked besides, and the numbers it states, one record for
 // both routes. Each route derives its own values from that record by its
 // own rule (the relation reader's stated values in relations/, the
-// procedure reader's in procedure/number_place.cpp); the floor decides no
-// value's role. The phrases the relation route reads around its values are
-// the floor's too (story_phrases.h), read only where that route asks for
-// them. It reads nothing but the tokens, the lexicon and the unit table.
+// procedure reader's in procedure/number_place.cpp); the document decides
+// no value's role.
+//
+// The phrases the relation route reads around its values (story_phrases.h)
+// are the document's too, each kind read the first time a rule asks for it
+// and kept: a question read by procedures alone never pays for them. It
+// reads nothing but the tokens, the lexicon and the unit table.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_phrases.h"
+#include "ask/question/value_span.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_nouns.h"
@@ -38,8 +45,14 @@ struct QuestionNumber {
   size_t unit_tokens() const { return unit != nullptr ? unit->tokens : 0; }
 };
 
-struct QuestionFloor {
-  const QuestionTokens& question;
+// The document holds the phrases it reads and points into itself, so it
+// stays where it is built.
+class QuestionDocument : public QuestionTokens {
+ public:
+  explicit QuestionDocument(QuestionTokens tokens);
+  QuestionDocument(const QuestionDocument&) = delete;
+  QuestionDocument& operator=(const QuestionDocument&) = delete;
+
   // From the last question verb to the next ".?!;" (read_asked_clause).
   std::pair<size_t, size_t> asked_clause;
   std::vector<AskedNoun> further_asked;  // the nouns asked besides the asked clause's (ask_further_asked_nouns)
@@ -52,8 +65,14 @@ struct QuestionFloor {
   // The words around a number whose unit takes `unit_tokens` tokens, read
   // as the record's are: the record's where they are the same tokens.
   std::vector<ContextWord> number_context(const QuestionNumber& number, size_t unit_tokens) const;
-};
 
-QuestionFloor read_question_floor(const QuestionTokens& question);
+  // The values the relation route reads and the phrases around them, read
+  // the first time a rule asks: each number that stands in no unit before
+  // it, with its unit; "%" is no part of it.
+  const StoryPhrases& story() const;
+
+ private:
+  mutable std::optional<StoryPhrases> story_;
+};
 
 }  // namespace qo

@@ -1,7 +1,7 @@
-// What both routes read of a question, read once: the numbers it states,
-// one record from which each route takes its values by its own rule, and
-// the clause that asks.
-#include "ask/question/question_floor.h"
+// What the question's document reads once for both routes: the numbers it
+// states, one record from which each route takes its values by its own
+// rule, and the clause that asks.
+#include "ask/question/question_document.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,9 @@ std::ostream& operator<<(std::ostream& out, const NumberSeen& n) {
 }
 
 std::vector<NumberSeen> numbers_of(const std::string& question) {
-  const QuestionTokens q = read_question_tokens(ask_tokenize(question));
-  const QuestionFloor floor = read_question_floor(q);
+  const QuestionDocument q(read_question_tokens(ask_tokenize(question)));
   std::vector<NumberSeen> seen;
-  for (const QuestionNumber& n : floor.numbers)
+  for (const QuestionNumber& n : q.numbers)
     seen.push_back({q.tokens[n.position].text, n.unit != nullptr ? n.unit->text : "", n.percent, n.in_unit});
   return seen;
 }
@@ -41,7 +40,7 @@ std::vector<NumberSeen> numbers_of(const std::string& question) {
 // once: a percent sign is its unit and marked as one, and a number the
 // unit before it holds is marked, so that a route reading units whole
 // passes over it.
-TEST(QuestionFloor, EveryNumberButAnExponentIsStatedOnceWithItsUnit) {
+TEST(QuestionDocument, EveryNumberButAnExponentIsStatedOnceWithItsUnit) {
   struct Case {
     const char* question;
     std::vector<NumberSeen> numbers;
@@ -58,15 +57,14 @@ TEST(QuestionFloor, EveryNumberButAnExponentIsStatedOnceWithItsUnit) {
 
 // The words around a number are read once, by its unit's tokens; a route
 // that reads another span of its unit reads them again by that span.
-TEST(QuestionFloor, ANumbersWordsAreReadByTheSpanAskedFor) {
-  const QuestionTokens q = read_question_tokens(ask_tokenize("The rate rose 3 %/year since 2010."));
-  const QuestionFloor floor = read_question_floor(q);
-  ASSERT_FALSE(floor.numbers.empty());
-  const QuestionNumber& rate = floor.numbers.front();
+TEST(QuestionDocument, ANumbersWordsAreReadByTheSpanAskedFor) {
+  const QuestionDocument q(read_question_tokens(ask_tokenize("The rate rose 3 %/year since 2010.")));
+  ASSERT_FALSE(q.numbers.empty());
+  const QuestionNumber& rate = q.numbers.front();
   ASSERT_NE(rate.unit, nullptr);
   for (size_t unit_tokens : {size_t{1}, rate.unit_tokens()}) {
     const std::vector<ContextWord> expected = value_context_words(q.tokens, q.ends, rate.position, unit_tokens);
-    const std::vector<ContextWord> read = floor.number_context(rate, unit_tokens);
+    const std::vector<ContextWord> read = q.number_context(rate, unit_tokens);
     ASSERT_EQ(read.size(), expected.size()) << unit_tokens;
     for (size_t k = 0; k < read.size(); ++k) EXPECT_EQ(read[k].word, expected[k].word) << unit_tokens;
   }
@@ -75,7 +73,7 @@ TEST(QuestionFloor, ANumbersWordsAreReadByTheSpanAskedFor) {
 // The asked clause runs from the last question verb to the end of its
 // sentence, and the sentence that asks opens where the clause before it
 // ends.
-TEST(QuestionFloor, TheAskedClauseAndTheSentenceItStandsIn) {
+TEST(QuestionDocument, TheAskedClauseAndTheSentenceItStandsIn) {
   struct Case {
     const char* question;
     std::pair<size_t, size_t> clause;
@@ -87,10 +85,9 @@ TEST(QuestionFloor, TheAskedClauseAndTheSentenceItStandsIn) {
       {"what is 2 + 3", {0, 5}, 0},
   };
   for (const Case& c : cases) {
-    const QuestionTokens q = read_question_tokens(ask_tokenize(c.question));
-    const QuestionFloor floor = read_question_floor(q);
-    EXPECT_EQ(floor.asked_clause, c.clause) << c.question;
-    EXPECT_EQ(floor.sentence_begin(floor.asked_clause.first), c.sentence) << c.question;
+    const QuestionDocument q(read_question_tokens(ask_tokenize(c.question)));
+    EXPECT_EQ(q.asked_clause, c.clause) << c.question;
+    EXPECT_EQ(q.sentence_begin(q.asked_clause.first), c.sentence) << c.question;
   }
 }
 

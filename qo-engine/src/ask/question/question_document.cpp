@@ -1,0 +1,74 @@
+// The question read into one document; see question_document.h.
+#include "ask/question/question_document.h"
+
+#include <algorithm>
+
+#include "ask/words/asked_clause.h"
+
+namespace qo {
+
+namespace {
+
+bool is_exponent(std::span<const Token> tokens, size_t i) { return i > 0 && is_one_char(tokens[i - 1], '^'); }
+
+// Every number but an exponent, with its unit, its percent sign and its
+// context; a number inside the unit of one before it ("m^-2") is marked
+// as such, and covers no unit of its own.
+void read_numbers(QuestionDocument& doc) {
+  const std::span<const Token> tokens = doc.tokens;
+  size_t unit_covers = 0;  // the first token past the last unit read whole
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind == TokenKind::List) doc.lists.push_back(i);
+    if (tokens[i].kind != TokenKind::Number || is_exponent(tokens, i)) continue;
+    QuestionNumber number{
+        i, doc.units_after.at(i), i + 1 < tokens.size() && is_one_char(tokens[i + 1], '%'), false, {}};
+    number.in_unit = i < unit_covers;
+    if (!number.in_unit) unit_covers = i + 1 + number.unit_tokens();
+    number.context = value_context_words(tokens, doc.ends, i, number.unit_tokens());
+    doc.numbers.push_back(std::move(number));
+  }
+}
+
+// The relation route's values: each number in no unit before it, its
+// span its number and its unit. A value "stands in the sentence that asks"
+// from that sentence's beginning to the asked clause's end.
+std::vector<ValueSpan> story_values(const QuestionDocument& doc) {
+  const std::pair<size_t, size_t> asked = {doc.sentence_begin(doc.asked_clause.first), doc.asked_clause.second};
+  std::vector<ValueSpan> values;
+  for (const QuestionNumber& number : doc.numbers) {
+    if (number.in_unit) continue;
+    const size_t i = number.position;
+    ValueSpan value{i, i + 1 + number.unit_tokens()};
+    value.bare = number.unit == nullptr;
+    value.of_time = number.unit != nullptr && number.unit->unit.dim == base_dimension(kTimeDim);
+    value.asked = asked.first <= i && i < asked.second;
+    values.push_back(value);
+  }
+  return values;
+}
+
+}  // namespace
+
+QuestionDocument::QuestionDocument(QuestionTokens read) : QuestionTokens(std::move(read)) {
+  asked_clause = read_asked_clause(tokens);
+  further_asked = ask_further_asked_nouns(tokens, lower_classes, ends, asked_clause);
+  read_numbers(*this);
+}
+
+size_t QuestionDocument::sentence_begin(size_t i) const {
+  size_t begin = std::min(i, tokens.size());
+  while (begin > 0 && !ends.clause(begin - 1)) --begin;
+  return begin;
+}
+
+std::vector<ContextWord> QuestionDocument::number_context(const QuestionNumber& number, size_t unit_tokens) const {
+  if (unit_tokens == number.unit_tokens()) return number.context;
+  return value_context_words(tokens, ends, number.position, unit_tokens);
+}
+
+const StoryPhrases& QuestionDocument::story() const {
+  if (!story_) story_.emplace(*this, story_values(*this));
+  return *story_;
+}
+
+}  // namespace qo
