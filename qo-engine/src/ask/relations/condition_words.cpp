@@ -25,6 +25,8 @@
 #include "ask/index/condition_texts.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/words/words.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/relations/story_rules.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -300,6 +302,19 @@ void add_assumed_away_words(const ConditionWords& words, size_t relation,
 bool sets_aside_assumed(std::span<const AssumedAwayWritten> written, size_t relation, size_t word) {
   return std::any_of(written.begin(), written.end(),
                      [&](const AssumedAwayWritten& w) { return w.relation == relation && w.setting_aside == word; });
+}
+
+void condition_words_read(const StoryInput& input, StoryFacts& facts) {
+  facts.conditions = read_condition_words(input.doc, input.index, input.pack.relations.size());
+}
+
+void condition_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                           std::vector<Doubt>& doubts) {
+  const ConditionWords& words = analysis.facts.conditions;
+  add_doubt(word_apart_doubt(words, *analysis.terms, placement.relation, analysis.situations, placement.unfilled),
+            doubts);
+  add_doubt(assumed_away_doubt(words, placement.position), doubts);
+  add_doubt(assumption_contradicted_doubt(words, placement.position), doubts);
 }
 
 }  // namespace qo

@@ -21,6 +21,7 @@
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
 #include "ask/question/question_tokens.h"
+#include "ask/relations/story_rule.h"
 #include "qo/pack/pack.h"
 
 namespace qo {
@@ -92,5 +93,10 @@ void add_assumed_away_words(const ConditionWords& words, size_t relation,
 // the relation sets aside ("with no heat loss"): its reading reads that
 // word.
 bool sets_aside_assumed(std::span<const AssumedAwayWritten> written, size_t relation, size_t word);
+
+// The story rule of a condition read whole (story_rules.h).
+void condition_words_read(const StoryInput& input, StoryFacts& facts);
+void condition_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                           std::vector<Doubt>& doubts);
 
 }  // namespace qo

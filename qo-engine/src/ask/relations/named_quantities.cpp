@@ -16,6 +16,8 @@
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/relations/story_rules.h"
 
 namespace qo {
 
@@ -192,6 +194,18 @@ std::optional<Doubt> named_quantity_doubt(std::span<const NamedQuantity> named, 
       return doubt(DoubtId::NamedQuantityUnread, {quantity.text, relation.name});
   }
   return std::nullopt;
+}
+
+void named_quantities_read(const StoryInput& input, StoryFacts& facts) {
+  facts.named = read_named_quantities(input.doc.story(), input.pack, *input.analysis.terms, facts.roles,
+                                      facts.conditions.assumed_away);
+}
+
+void named_quantities_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                            std::vector<Doubt>& doubts) {
+  add_doubt(named_quantity_doubt(analysis.facts.named, placement.relation, analysis.question_words, placement.applied,
+                                 placement.filled),
+            doubts);
 }
 
 }  // namespace qo

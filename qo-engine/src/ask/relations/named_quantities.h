@@ -18,6 +18,7 @@
 #include "ask/question/story_phrases.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/value_roles.h"
+#include "ask/relations/story_rule.h"
 #include "qo/pack/pack.h"
 
 namespace qo {
@@ -71,5 +72,10 @@ std::optional<Doubt> named_quantity_doubt(std::span<const NamedQuantity> named, 
                                           std::span<const std::string> words,
                                           std::span<const std::vector<std::string>* const> applied,
                                           std::span<const std::string* const> filled);
+
+// The story rule of the quantities a question names (story_rules.h).
+void named_quantities_read(const StoryInput& input, StoryFacts& facts);
+void named_quantities_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                            std::vector<Doubt>& doubts);
 
 }  // namespace qo

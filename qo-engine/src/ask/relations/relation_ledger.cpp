@@ -30,6 +30,8 @@
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/relations/story_rules.h"
 
 namespace qo {
 
@@ -229,6 +231,18 @@ std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> l
     return doubt(word.id, {word.text, word.value});
   }
   return std::nullopt;
+}
+
+void relation_ledger_read(const StoryInput& input, StoryFacts& facts) {
+  RelationLedgerRead read = read_relation_ledger(input.doc.story());
+  facts.ledger = std::move(read.words);
+  facts.beside = std::move(read.beside);
+}
+
+void relation_ledger_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                           std::vector<Doubt>& doubts) {
+  add_doubt(relation_ledger_doubt(analysis.facts.ledger, placement.record, placement.applied, placement.filled),
+            doubts);
 }
 
 }  // namespace qo

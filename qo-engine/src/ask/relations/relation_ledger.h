@@ -20,6 +20,7 @@
 #include "ask/question/value_span.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
+#include "ask/relations/story_rule.h"
 
 namespace qo {
 
@@ -97,5 +98,10 @@ RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases);
 std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,
                                            std::span<const std::vector<std::string>* const> applied,
                                            std::span<const std::string* const> filled);
+
+// The story rule of the words that change a value, beside a value and away (story_rules.h).
+void relation_ledger_read(const StoryInput& input, StoryFacts& facts);
+void relation_ledger_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                           std::vector<Doubt>& doubts);
 
 }  // namespace qo

@@ -12,9 +12,7 @@
 #include "ask/index/search.h"
 #include "ask/index/term_tables.h"
 #include "ask/question/reading.h"
-#include "ask/relations/possessive_things.h"
 #include "ask/relations/relation_reader.h"
-#include "ask/relations/thing_counts.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
@@ -62,25 +60,6 @@ void read_stated_values(QuestionAnalysis& a, const QuestionDocument& doc) {
     }
     a.stated.push_back(std::move(value));
   }
-}
-
-// What is read around the values: the things the story names, how many,
-// the words that change a value and the role each value plays.
-void read_around_values(QuestionAnalysis& a, const Pack& pack, const AskIndex& index, const QuestionDocument& doc,
-                        std::span<const size_t> story_subjects) {
-  const StoryPhrases& phrases = doc.story();
-  const QuestionTokens& question = doc;
-  a.things = read_story_things(phrases, a.terms->label_words, story_subjects);
-  add_possessive_things(phrases, pack, index, a.things);
-  a.thing_possessives = possessive_thing_words(question, a.things);
-  a.thing_verbs = read_thing_verbs(phrases, a.things);
-  a.names_subject = !story_subjects.empty();
-  if (auto two = two_things(a.things)) a.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
-  a.thing_counted = thing_count_doubt(doc, a.things, a.terms->label_words, index.pack_words());
-  RelationLedgerRead ledger = read_relation_ledger(phrases);
-  a.roles = read_value_roles(phrases, ledger.beside);
-  a.temperature_change = read_temperature_change(phrases);
-  a.ledger = std::move(ledger.words);
 }
 
 void situations_from_kinds(QuestionAnalysis& a, const Pack& pack) {
@@ -144,15 +123,6 @@ void find_asked_label(QuestionAnalysis& a) {
   a.label.role = best->role;
 }
 
-void find_leftover_words(QuestionAnalysis& a) {
-  WordSet label_words;
-  for (const std::string& word : a.label.words) label_words.insert(ask_normalize_word(word));
-  for (const std::string& word : a.asked_set) {
-    if (!label_words.contains(word) && !a.thing_possessives.contains(word)) a.leftover.push_back(word);
-  }
-  std::sort(a.leftover.begin(), a.leftover.end());
-}
-
 }  // namespace
 
 QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionDocument& doc,
@@ -164,15 +134,12 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   remark_wordings(a);
   situations_from_context(a);
   read_stated_values(a, doc);
-  read_around_values(a, pack, index, doc, story_subjects);
+  a.names_subject = !story_subjects.empty();
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, doc.tokens, doc.asked_clause);
-  for (const AskedNoun& noun : doc.further_asked) a.further_asked.push_back(noun.noun);
   find_asked_label(a);
-  find_leftover_words(a);
-  a.conditions = read_condition_words(doc, index, pack.relations.size());
-  a.named = read_named_quantities(doc.story(), pack, *a.terms, a.roles, a.conditions.assumed_away);
+  a.facts = read_story_facts({doc, pack, index, a, story_subjects});
   return a;
 }
 
@@ -189,11 +156,11 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const 
   }
   if (!analysis.label.kind) analysis.remarks.push_back(doubt(DoubtId::RelationAskedUnnamed));
   out.remarks = std::move(analysis.remarks);
-  for (const StoryThing& thing : analysis.things) {
+  for (const StoryThing& thing : analysis.facts.things) {
     if (!thing.known) continue;
     for (size_t k = thing.noun - thing.modifiers; k <= thing.noun; ++k) out.known_nouns.push_back(k);
   }
-  out.assumed_away = std::move(analysis.conditions.assumed_away);
+  out.assumed_away = std::move(analysis.facts.conditions.assumed_away);
   return out;
 }
 

@@ -26,12 +26,7 @@
 #include "ask/question/reading.h"
 #include "ask/question/value_span.h"
 #include "ask/relations/condition_words.h"
-#include "ask/relations/named_quantities.h"
-#include "ask/relations/relation_ledger.h"
-#include "ask/relations/story_things.h"
-#include "ask/relations/temperature_change.h"
-#include "ask/relations/thing_verbs.h"
-#include "ask/relations/value_roles.h"
+#include "ask/relations/story_rules.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
 
@@ -58,22 +53,11 @@ struct QuestionAnalysis {
   std::vector<std::string> asked_list;
   WordSet asked_set;
   AskedLabel label;
-  std::vector<std::string> leftover;                // sorted
-  std::vector<StoryThing> things;                   // what the story's quantities are of
-  std::optional<Doubt> things_untold;               // the story names two things
-  std::optional<Doubt> thing_counted;               // the question makes the thing several
-  std::vector<ThingVerb> thing_verbs;               // "braking" of "a braking car", which no class reads
-  WordSet thing_possessives;                        // "cart" of "the cart's momentum", of the story's thing
   bool names_subject = false;                       // a name says whose story it is ("Tom has")
   std::vector<size_t> contexts;                     // the "context" terms the question writes, by their place
-  std::vector<RelationLedgerWord> ledger;           // the words that change a value
-  std::vector<ValueRole> roles;                     // per stated value, what its words say of its role
-  std::vector<std::string> further_asked;           // nouns asked besides the first: "... and its momentum"
-  ConditionWords conditions;                        // a condition's words written apart from it
-  TemperatureChange temperature_change;             // what a word that heats or cools says: "warmed"
-  std::vector<NamedQuantity> named;                 // the quantities its labels name, where they stand
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
+  StoryFacts facts;                                 // what the story rules read (story_rules.h)
 };
 
 // `story_subjects` are where the story's subject is named ("Tom invests"),

@@ -164,7 +164,7 @@ bool default_applies(const RelationSymbol& symbol, const QuestionAnalysis& a, co
   if (std::any_of(unless.begin(), unless.end(), [&](const std::string& tag) { return a.situations.contains(tag); }))
     return false;
   const std::vector<std::string>& body = symbol.default_value->body;
-  return body.empty() || (!a.names_subject && things_are_body(a.things, body, record));
+  return body.empty() || (!a.names_subject && things_are_body(a.facts.things, body, record));
 }
 
 // Each non-empty part of a kind or role between '_' characters, normalised.
@@ -184,25 +184,42 @@ WordSet target_words(const RelationSymbol& target, const WordSet& description) {
   return own;
 }
 
-std::optional<Doubt> asked_word_doubt(const RelationSymbol& target, const WordSet& own, const QuestionAnalysis& a) {
-  for (const std::string& word : a.leftover) {
-    if (!own.contains(word) && !is_data_noun(word)) return doubt(DoubtId::RelationAskedWord, {word, target.desc});
+// The givens the reading has no value for, and of those the ones taken at
+// their default; it needs the others.
+struct Unfilled {
+  std::vector<const RelationSymbol*> all;
+  std::vector<const RelationSymbol*> defaulted;
+};
+
+Unfilled unfilled_givens(const std::vector<Given>& givens, const Placed& placed, const QuestionAnalysis& a,
+                         const RelationRecord& record, Reading& reading) {
+  Unfilled unfilled;
+  for (const Given& given : givens) {
+    const RelationSymbol& symbol = *given.symbol;
+    if (placed.contains(symbol.name)) continue;
+    unfilled.all.push_back(&symbol);
+    if (default_applies(symbol, a, record))
+      unfilled.defaulted.push_back(&symbol);
+    else
+      reading.needs.push_back(symbol.name);
   }
-  return std::nullopt;
+  return unfilled;
 }
 
-// A relation gives its one target: a second quantity asked ("its kinetic
-// energy and its momentum") is given only where the story states it ("its
-// kinetic energy and its speed"), and a word of the relation's own texts
-// joined by "and" tells its story ("... and accelerates at 3 m/s^2", "...
-// if it is 2 kg and warms by 10 K").
-std::optional<Doubt> second_asked_doubt(const WordSet& own, const WordSet& stated, const WordSet& relation_words,
-                                        const QuestionAnalysis& a) {
-  for (const std::string& noun : a.further_asked) {
-    if (own.contains(noun) || stated.contains(noun) || word_set_find_stem(relation_words, noun) != nullptr) continue;
-    return doubt(DoubtId::AskedNotGiven, {noun});
-  }
-  return std::nullopt;
+// The words of the givens the stated values fill, and per stated value the
+// name of the quantity it fills, or null.
+WordSet stated_words(const std::vector<Given>& givens, const Assignment& assignment) {
+  WordSet stated;
+  for (const auto& [row, column] : assignment.pairs)
+    stated.insert(givens[column].words.begin(), givens[column].words.end());
+  return stated;
+}
+
+std::vector<const std::string*> filled_quantities(const std::vector<Given>& givens, const Assignment& assignment,
+                                                  size_t stated) {
+  std::vector<const std::string*> filled(stated, nullptr);
+  for (const auto& [row, column] : assignment.pairs) filled[row] = &givens[column].symbol->name;
+  return filled;
 }
 
 }  // namespace
@@ -213,17 +230,18 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   const RelationRecord& record = index.relation(position);
   const std::optional<size_t> target_position = find_target(relation, record, a);
   if (!target_position) return std::nullopt;
-  const RelationSymbol* target = &relation.symbols[*target_position];
+  const RelationSymbol& target = relation.symbols[*target_position];
   Reading reading;
   reading.key = relation.key;
-  reading.target = target->name;
+  reading.target = target.name;
+  reading.score = score;
   for (const std::string& tag : relation.requires_) {
     if (!a.situations.contains(tag)) reading.doubts.push_back(doubt(DoubtId::SituationUnstated, {with_spaces(tag)}));
   }
   for (const std::string& tag : relation.excludes) {
     if (a.situations.contains(tag)) return std::nullopt;
   }
-  const std::vector<Given> givens = givens_of(relation, record, *target, *a.labels);
+  const std::vector<Given> givens = givens_of(relation, record, target, *a.labels);
   const Assignment assignment = assign_by_margin(score_table(a, givens, pack, index), kAssignmentMargin);
   if (!assignment.unassigned_rows.empty() || !roles_stated(a, givens, assignment, index)) return std::nullopt;
   Placed placed;
@@ -232,50 +250,19 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   AppliedPhrases applied;
   place_implied(a, givens, placed, applied);
   add_situation_words(a, relation, applied);
-  add_assumed_away_words(a.conditions, position, applied);
-  std::vector<const RelationSymbol*> unfilled;
-  std::vector<const RelationSymbol*> defaulted;
-  for (const Given& given : givens) {
-    const RelationSymbol& symbol = *given.symbol;
-    if (placed.contains(symbol.name)) continue;
-    unfilled.push_back(&symbol);
-    if (default_applies(symbol, a, record))
-      defaulted.push_back(&symbol);
-    else
-      reading.needs.push_back(symbol.name);
-  }
+  add_assumed_away_words(a.facts.conditions, position, applied);
+  const Unfilled unfilled = unfilled_givens(givens, placed, a, record, reading);
   for (const RelationSymbol& symbol : relation.symbols) {
     auto value = placed.find(symbol.name);
     if (value != placed.end()) reading.inputs.push_back({symbol.name, value->second});
   }
-  reading.score = score;
-  reading.reader_score = 0;
   reading.doubts.insert(reading.doubts.end(), a.remarks.begin(), a.remarks.end());
-  const WordSet own = target_words(*target, record.description_words[*target_position]);
-  if (auto doubt = asked_word_doubt(*target, own, a)) reading.doubts.push_back(std::move(*doubt));
-  WordSet stated;
-  for (const auto& [row, column] : assignment.pairs)
-    stated.insert(givens[column].words.begin(), givens[column].words.end());
-  if (auto doubt = second_asked_doubt(own, stated, record.words, a)) reading.doubts.push_back(std::move(*doubt));
-  std::vector<const std::string*> filled(a.stated.size(), nullptr);
-  for (const auto& [row, column] : assignment.pairs) filled[row] = &givens[column].symbol->name;
-  if (auto doubt = relation_ledger_doubt(a.ledger, record, applied, filled))
-    reading.doubts.push_back(std::move(*doubt));
-  if (auto doubt = value_role_doubt(a.roles, filled, relation, pack, *a.labels))
-    reading.doubts.push_back(std::move(*doubt));
-  if (a.things_untold) reading.doubts.push_back(*a.things_untold);
-  if (a.thing_counted) reading.doubts.push_back(*a.thing_counted);
-  if (auto doubt = thing_verb_doubt(a.thing_verbs, record)) reading.doubts.push_back(std::move(*doubt));
-  if (auto doubt = word_apart_doubt(a.conditions, *a.terms, relation, a.situations, unfilled))
-    reading.doubts.push_back(std::move(*doubt));
-  if (auto doubt = assumed_away_doubt(a.conditions, position)) reading.doubts.push_back(std::move(*doubt));
-  if (auto doubt = assumption_contradicted_doubt(a.conditions, position)) reading.doubts.push_back(std::move(*doubt));
-  if (auto doubt = temperature_default_doubt(a.temperature_change, pack, defaulted))
-    reading.doubts.push_back(std::move(*doubt));
-  if (auto doubt = temperature_before_doubt(a.temperature_change, pack, relation, filled))
-    reading.doubts.push_back(std::move(*doubt));
-  if (auto doubt = named_quantity_doubt(a.named, relation, a.question_words, applied, filled))
-    reading.doubts.push_back(std::move(*doubt));
+  const WordSet own = target_words(target, record.description_words[*target_position]);
+  const WordSet stated = stated_words(givens, assignment);
+  const std::vector<const std::string*> filled = filled_quantities(givens, assignment, a.stated.size());
+  check_story_facts(
+      a, {pack, position, relation, record, target, own, stated, filled, unfilled.all, unfilled.defaulted, applied},
+      reading.doubts);
   return reading;
 }
 

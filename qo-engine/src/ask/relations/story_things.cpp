@@ -19,6 +19,9 @@
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/relations/story_rules.h"
+#include "ask/relations/possessive_things.h"
 #include "qo/base/text.h"
 
 namespace qo {
@@ -365,6 +368,19 @@ std::optional<std::pair<std::string, std::string>> two_things(std::span<const St
     }
   }
   return std::nullopt;
+}
+
+void story_things_read(const StoryInput& input, StoryFacts& facts) {
+  const StoryPhrases& phrases = input.doc.story();
+  facts.things = read_story_things(phrases, input.analysis.terms->label_words, input.story_subjects);
+  add_possessive_things(phrases, input.pack, input.index, facts.things);
+  facts.thing_possessives = possessive_thing_words(input.doc, facts.things);
+  if (auto two = two_things(facts.things))
+    facts.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
+}
+
+void story_things_check(const QuestionAnalysis& analysis, const RelationPlacement&, std::vector<Doubt>& doubts) {
+  add_doubt(analysis.facts.things_untold, doubts);
 }
 
 }  // namespace qo

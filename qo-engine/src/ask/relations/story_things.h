@@ -19,6 +19,7 @@
 #include "ask/question/question_tokens.h"
 #include "ask/question/story_phrases.h"
 #include "ask/tokens/tokens.h"
+#include "ask/relations/story_rule.h"
 
 namespace qo {
 
@@ -78,5 +79,10 @@ bool things_are_body(std::span<const StoryThing> things, std::span<const std::st
 // and "a 3 kg load". A relation reads the quantities of one body, and does
 // not know whose value is whose.
 std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things);
+
+// The story rule of the things a story names, by a possessive too, and two it names apart (story_rules.h).
+void story_things_read(const StoryInput& input, StoryFacts& facts);
+void story_things_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                        std::vector<Doubt>& doubts);
 
 }  // namespace qo

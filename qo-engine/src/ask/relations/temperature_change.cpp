@@ -11,6 +11,8 @@
 
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/relations/story_rules.h"
 
 namespace qo {
 
@@ -61,6 +63,17 @@ std::optional<Doubt> temperature_before_doubt(const TemperatureChange& change, c
     return doubt(DoubtId::TemperatureBeforeChange, {change.before[row], *change.word, symbol->name});
   }
   return std::nullopt;
+}
+
+void temperature_change_read(const StoryInput& input, StoryFacts& facts) {
+  facts.temperature_change = read_temperature_change(input.doc.story());
+}
+
+void temperature_change_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                              std::vector<Doubt>& doubts) {
+  const TemperatureChange& change = analysis.facts.temperature_change;
+  add_doubt(temperature_default_doubt(change, placement.pack, placement.defaulted), doubts);
+  add_doubt(temperature_before_doubt(change, placement.pack, placement.relation, placement.filled), doubts);
 }
 
 }  // namespace qo

@@ -18,6 +18,7 @@
 
 #include "ask/doubts/doubts.h"
 #include "ask/question/story_phrases.h"
+#include "ask/relations/story_rule.h"
 #include "qo/pack/pack.h"
 
 namespace qo {
@@ -52,5 +53,10 @@ std::optional<Doubt> temperature_default_doubt(const TemperatureChange& change, 
 // with it, or null.
 std::optional<Doubt> temperature_before_doubt(const TemperatureChange& change, const Pack& pack,
                                               const Relation& relation, std::span<const std::string* const> filled);
+
+// The story rule of a story that heats or cools its body (story_rules.h).
+void temperature_change_read(const StoryInput& input, StoryFacts& facts);
+void temperature_change_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                              std::vector<Doubt>& doubts);
 
 }  // namespace qo

@@ -19,6 +19,8 @@
 
 #include "ask/tokens/lexicon.h"
 #include "ask/words/words.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/relations/story_rules.h"
 
 namespace qo {
 
@@ -301,6 +303,15 @@ std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<co
   s.told_of_each = told_of_each(doc, phrases, s);
   s.each_asked = s.told_of_each && asks_of_one(doc, s.asked);
   return several_doubt(doc, phrases, s);
+}
+
+void thing_counts_read(const StoryInput& input, StoryFacts& facts) {
+  facts.thing_counted =
+      thing_count_doubt(input.doc, facts.things, input.analysis.terms->label_words, input.index.pack_words());
+}
+
+void thing_counts_check(const QuestionAnalysis& analysis, const RelationPlacement&, std::vector<Doubt>& doubts) {
+  add_doubt(analysis.facts.thing_counted, doubts);
 }
 
 }  // namespace qo

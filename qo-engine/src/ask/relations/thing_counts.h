@@ -13,6 +13,7 @@
 #include "ask/question/question_document.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
+#include "ask/relations/story_rule.h"
 
 namespace qo {
 
@@ -33,5 +34,10 @@ namespace qo {
 // asked clause, and the values are those the document's story reads.
 std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
                                        const WordSet& quantities, const WordSet& pack_words);
+
+// The story rule of the number of the story's things (story_rules.h).
+void thing_counts_read(const StoryInput& input, StoryFacts& facts);
+void thing_counts_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                        std::vector<Doubt>& doubts);
 
 }  // namespace qo

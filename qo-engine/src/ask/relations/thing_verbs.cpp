@@ -10,6 +10,8 @@
 
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/relations/story_rules.h"
 
 namespace qo {
 
@@ -63,6 +65,15 @@ std::optional<Doubt> thing_verb_doubt(std::span<const ThingVerb> verbs, const Re
     if (!written) return doubt(DoubtId::ThingVerbUnread, {verb.word});
   }
   return std::nullopt;
+}
+
+void thing_verbs_read(const StoryInput& input, StoryFacts& facts) {
+  facts.thing_verbs = read_thing_verbs(input.doc.story(), facts.things);
+}
+
+void thing_verbs_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                       std::vector<Doubt>& doubts) {
+  add_doubt(thing_verb_doubt(analysis.facts.thing_verbs, placement.record), doubts);
 }
 
 }  // namespace qo

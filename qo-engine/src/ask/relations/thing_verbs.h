@@ -25,6 +25,7 @@
 #include "ask/question/question_tokens.h"
 #include "ask/question/story_phrases.h"
 #include "ask/relations/story_things.h"
+#include "ask/relations/story_rule.h"
 
 namespace qo {
 
@@ -42,5 +43,10 @@ std::vector<ThingVerb> read_thing_verbs(const StoryPhrases& phrases, std::span<c
 
 // The doubt on the first verb the relation's examples write in no form.
 std::optional<Doubt> thing_verb_doubt(std::span<const ThingVerb> verbs, const RelationRecord& relation);
+
+// The story rule of the verbs told before a thing's noun (story_rules.h).
+void thing_verbs_read(const StoryInput& input, StoryFacts& facts);
+void thing_verbs_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                       std::vector<Doubt>& doubts);
 
 }  // namespace qo

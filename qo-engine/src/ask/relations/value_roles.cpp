@@ -19,6 +19,8 @@
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
+#include "ask/relations/relation_reader.h"
+#include "ask/relations/story_rules.h"
 
 namespace qo {
 
@@ -278,6 +280,17 @@ std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::spa
     return doubt(DoubtId::StateReadAsChange, {role.value, symbol->desc});
   }
   return std::nullopt;
+}
+
+void value_roles_read(const StoryInput& input, StoryFacts& facts) {
+  facts.roles = read_value_roles(input.doc.story(), facts.beside);
+}
+
+void value_roles_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                       std::vector<Doubt>& doubts) {
+  add_doubt(
+      value_role_doubt(analysis.facts.roles, placement.filled, placement.relation, placement.pack, *analysis.labels),
+      doubts);
 }
 
 }  // namespace qo

@@ -25,6 +25,7 @@
 #include "ask/question/question_tokens.h"
 #include "ask/question/story_phrases.h"
 #include "ask/question/value_span.h"
+#include "ask/relations/story_rule.h"
 #include "qo/pack/pack.h"
 
 namespace qo {
@@ -76,5 +77,10 @@ std::vector<ValueRole> read_value_roles(const StoryPhrases& phrases, const Ledge
 // with it, or null.
 std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
                                       const Relation& relation, const Pack& pack, std::span<const LabelEntry> labels);
+
+// The story rule of the role each stated value plays (story_rules.h).
+void value_roles_read(const StoryInput& input, StoryFacts& facts);
+void value_roles_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                       std::vector<Doubt>& doubts);
 
 }  // namespace qo

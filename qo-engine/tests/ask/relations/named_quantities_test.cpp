@@ -30,7 +30,7 @@ std::vector<std::string> labels_found(const std::string& question, const std::sh
   const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
   const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), read);
   std::vector<std::string> texts;
-  for (const NamedQuantity& named : a.named) texts.push_back(named.text);
+  for (const NamedQuantity& named : a.facts.named) texts.push_back(named.text);
   return texts;
 }
 

@@ -365,7 +365,7 @@ TEST(RelationAnalysis, TheLongestLabelNamesTheAskedQuantity) {
     const QuestionDocument question(read_question_tokens(ask_tokenize(c.question)));
     QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), question);
     EXPECT_EQ(a.label.role, c.role) << c.question;
-    EXPECT_EQ(a.leftover, c.leftover) << c.question;
+    EXPECT_EQ(a.facts.leftover, c.leftover) << c.question;
   }
   const QuestionDocument how_heavy(read_question_tokens(ask_tokenize("How heavy is it?")));
   QuestionAnalysis how = analyse_question(*pack, *ask_index_get(pack), how_heavy);

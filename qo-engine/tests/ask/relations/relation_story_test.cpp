@@ -45,7 +45,7 @@ std::vector<std::string> things_of(const std::string& question) {
   const AskIndex& index = *ask_index_get(relations_pack());
   const QuestionAnalysis a = analyse_question(*relations_pack(), index, read, ask_story_subjects(index, read.tokens));
   std::vector<std::string> things;
-  for (const StoryThing& thing : a.things) {
+  for (const StoryThing& thing : a.facts.things) {
     std::string words;
     for (const std::string& word : thing.words) words += (words.empty() ? "" : " ") + word;
     things.push_back(words + (thing.known ? "*" : "") + (thing.refers ? "?" : ""));
@@ -330,7 +330,7 @@ TEST(RelationStory, ATimeThatMovesAValueIsRefused) {
   const auto moves = [](const RelationLedgerWord& w) {
     return w.id == DoubtId::ChangingWordBesideValue && w.text == "minute" && w.value == "4 s";
   };
-  EXPECT_TRUE(std::any_of(a.ledger.begin(), a.ledger.end(), moves)) << question;
+  EXPECT_TRUE(std::any_of(a.facts.ledger.begin(), a.facts.ledger.end(), moves)) << question;
 }
 
 std::shared_ptr<const Pack> loaded(const std::string& text) {

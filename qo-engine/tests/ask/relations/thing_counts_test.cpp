@@ -26,10 +26,10 @@ namespace {
 
 // The doubt the analysis of the question holds as `member`.
 std::optional<Doubt> analysed_doubt(const std::string& question, const std::shared_ptr<const Pack>& pack,
-                                    std::optional<Doubt> QuestionAnalysis::*member) {
+                                    std::optional<Doubt> StoryFacts::*member) {
   const AskIndex& index = *ask_index_get(pack);
   const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
-  return analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens)).*member;
+  return analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens)).facts.*member;
 }
 
 // A doubt as its id and its arguments, "thing_counted(two)"; empty for
@@ -48,8 +48,7 @@ struct Case {
 
 void expect_counted(const std::vector<Case>& cases) {
   for (const Case& c : cases)
-    EXPECT_EQ(written(analysed_doubt(c.question, relations_pack(), &QuestionAnalysis::thing_counted)), c.doubt)
-        << c.question;
+    EXPECT_EQ(written(analysed_doubt(c.question, relations_pack(), &StoryFacts::thing_counted)), c.doubt) << c.question;
 }
 
 TEST(ThingCounts, ACountOfTheThingMakesItSeveral) {
@@ -145,7 +144,7 @@ TEST(ThingCounts, TheFirstRuleThatHoldsNamesTheDoubt) {
 
 // The things two possessives name, or none.
 std::string two_things_of(const std::string& question, const std::shared_ptr<const Pack>& pack) {
-  return written(analysed_doubt(question, pack, &QuestionAnalysis::things_untold));
+  return written(analysed_doubt(question, pack, &StoryFacts::things_untold));
 }
 
 TEST(ThingCounts, APossessiveNamesAThing) {

@@ -49,7 +49,7 @@ std::string thing_of(const std::string& question, const std::shared_ptr<const Pa
   const AskIndex& index = *ask_index_get(pack);
   const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
   const QuestionAnalysis a = analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens));
-  for (const StoryThing& thing : a.things) {
+  for (const StoryThing& thing : a.facts.things) {
     if (thing.refers || thing.words.size() != 1) continue;
     return thing.words.front();
   }

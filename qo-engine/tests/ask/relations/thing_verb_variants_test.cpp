@@ -109,7 +109,7 @@ std::optional<size_t> thing_after_article_or_value(const std::shared_ptr<const P
       return v.tokens.end == begin || (v.tokens.end + 1 == begin && read.tokens[v.tokens.end].lower == "of");
     });
   };
-  for (const StoryThing& thing : a.things) {
+  for (const StoryThing& thing : a.facts.things) {
     if (thing.refers || thing.begin == 0) continue;
     if (word_of_class(read.tokens[thing.begin - 1], WordClass::Article) || after_value(thing.begin)) return thing.begin;
   }

@@ -40,8 +40,8 @@ Read read_of(const std::string& question) {
   Read r{std::make_unique<const QuestionDocument>(read_question_tokens(ask_tokenize(question))), {}, {}};
   QuestionAnalysis analysis =
       analyse_question(*pack, index, *r.question, ask_story_subjects(index, r.question->tokens));
-  r.things = std::move(analysis.things);
-  r.verbs = std::move(analysis.thing_verbs);
+  r.things = std::move(analysis.facts.things);
+  r.verbs = std::move(analysis.facts.thing_verbs);
   return r;
 }
 

@@ -38,9 +38,9 @@ Role last_role(const std::string& question) {
   const std::shared_ptr<const Pack> pack = relations_pack();
   const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
   const QuestionAnalysis a = analyse_question(*pack, *ask_index_get(pack), read);
-  EXPECT_FALSE(a.roles.empty()) << question;
-  if (a.roles.empty()) return {false, false};
-  const ValueRole& role = a.roles.back();
+  EXPECT_FALSE(a.facts.roles.empty()) << question;
+  if (a.facts.roles.empty()) return {false, false};
+  const ValueRole& role = a.facts.roles.back();
   return {role.change, role.named, std::string(role.assigned)};
 }
 

@@ -1,0 +1,53 @@
+// What a relation reading reads of the words that ask; see asked_words.h.
+#include "ask/relations/asked_words.h"
+
+#include <algorithm>
+
+#include "ask/relations/relation_reader.h"
+#include "ask/relations/story_rules.h"
+#include "ask/words/words.h"
+
+namespace qo {
+
+// The asked words no word of the asked label and no possessive naming the
+// story's thing accounts for.
+void asked_words_read(const StoryInput& input, StoryFacts& facts) {
+  const QuestionAnalysis& a = input.analysis;
+  WordSet label_words;
+  for (const std::string& word : a.label.words) label_words.insert(ask_normalize_word(word));
+  for (const std::string& word : a.asked_set) {
+    if (!label_words.contains(word) && !facts.thing_possessives.contains(word)) facts.leftover.push_back(word);
+  }
+  std::sort(facts.leftover.begin(), facts.leftover.end());
+}
+
+void asked_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                       std::vector<Doubt>& doubts) {
+  for (const std::string& word : analysis.facts.leftover) {
+    if (placement.target_words.contains(word) || is_data_noun(word)) continue;
+    doubts.push_back(doubt(DoubtId::RelationAskedWord, {word, placement.target.desc}));
+    return;
+  }
+}
+
+void second_asked_read(const StoryInput& input, StoryFacts& facts) {
+  for (const AskedNoun& noun : input.doc.further_asked) facts.further_asked.push_back(noun.noun);
+}
+
+// A relation gives its one target: a second quantity asked ("its kinetic
+// energy and its momentum") is given only where the story states it ("its
+// kinetic energy and its speed"), and a word of the relation's own texts
+// joined by "and" tells its story ("... and accelerates at 3 m/s^2", "...
+// if it is 2 kg and warms by 10 K").
+void second_asked_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                        std::vector<Doubt>& doubts) {
+  for (const std::string& noun : analysis.facts.further_asked) {
+    if (placement.target_words.contains(noun) || placement.stated_words.contains(noun) ||
+        word_set_find_stem(placement.record.words, noun) != nullptr)
+      continue;
+    doubts.push_back(doubt(DoubtId::AskedNotGiven, {noun}));
+    return;
+  }
+}
+
+}  // namespace qo

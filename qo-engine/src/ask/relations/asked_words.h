@@ -1,0 +1,25 @@
+// What a relation reading reads of the words that ask (asked_words.cpp): a
+// relation gives the one quantity its label names, so a word asked that
+// neither that label, a possessive naming the story's thing nor the
+// quantity's own words account for ("the rotational kinetic energy") asks
+// for something else, and so does a second noun asked ("its kinetic energy
+// and its momentum") that the story does not state.
+#pragma once
+
+#include <vector>
+
+#include "ask/doubts/doubts.h"
+#include "ask/relations/story_rule.h"
+
+namespace qo {
+
+// The story rules of the words asked that no label names, and of a second
+// quantity asked (story_rules.h).
+void asked_words_read(const StoryInput& input, StoryFacts& facts);
+void asked_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                       std::vector<Doubt>& doubts);
+void second_asked_read(const StoryInput& input, StoryFacts& facts);
+void second_asked_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                        std::vector<Doubt>& doubts);
+
+}  // namespace qo

@@ -1,0 +1,97 @@
+// The story rules of the relation route, one table (story_rules.cpp runs
+// it): each row a rule's name, the doubts it may raise, a read over the
+// question's document that keeps what it finds among the story's facts
+// (`StoryFacts`, once per question) and a check per relation reading (once
+// per relation) that adds its doubts. The rows stand in the order of their
+// reads, each after the rows whose facts it reads; their checks run in the
+// order `checked` gives, the order in which a reading's doubts are
+// reported. A rule's read and check live in the rule's own file; a new rule
+// is a row here, its facts below, and its doubts in doubts.h and
+// doubts.cpp.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ask/doubts/doubts.h"
+#include "ask/ledger/beside.h"
+#include "ask/relations/asked_words.h"
+#include "ask/relations/condition_words.h"
+#include "ask/relations/named_quantities.h"
+#include "ask/relations/relation_ledger.h"
+#include "ask/relations/story_rule.h"
+#include "ask/relations/story_things.h"
+#include "ask/relations/temperature_change.h"
+#include "ask/relations/thing_counts.h"
+#include "ask/relations/thing_verbs.h"
+#include "ask/relations/value_roles.h"
+
+namespace qo {
+
+// What the rules read of the story, once per question, by row.
+struct StoryFacts {
+  // Things: what the story's quantities are of, the possessives that name
+  // one ("cart" of "the cart's momentum"), and two it names apart.
+  std::vector<StoryThing> things;
+  WordSet thing_possessives;
+  std::optional<Doubt> things_untold;
+  std::optional<Doubt> thing_counted;      // thing counts: the question makes the thing several
+  std::vector<ThingVerb> thing_verbs;      // thing verbs: "braking" of "a braking car", which no class reads
+  std::vector<std::string> leftover;       // asked words: those no label or possessive accounts for, sorted
+  std::vector<std::string> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
+  // The ledger: the words that change a value, and what stands beside the
+  // values, which the value roles read.
+  std::vector<RelationLedgerWord> ledger;
+  LedgerBeside beside;
+  std::vector<ValueRole> roles;          // value roles: per stated value, what its words say of its role
+  TemperatureChange temperature_change;  // what a word that heats or cools says: "warmed"
+  ConditionWords conditions;             // a condition's words written apart from it
+  std::vector<NamedQuantity> named;      // named quantities: those its labels name, where they stand
+};
+
+namespace story_doubts {
+inline constexpr auto kThings = std::to_array({DoubtId::ThingsUntold});
+inline constexpr auto kThingCounts = std::to_array({DoubtId::ThingCounted, DoubtId::ThingPlural, DoubtId::PluralAsked});
+inline constexpr auto kThingVerbs = std::to_array({DoubtId::ThingVerbUnread});
+inline constexpr auto kAskedWords = std::to_array({DoubtId::RelationAskedWord});
+inline constexpr auto kSecondAsked = std::to_array({DoubtId::AskedNotGiven});
+inline constexpr auto kLedger =
+    std::to_array({DoubtId::ChangingWordBesideValue, DoubtId::MarkBesideValue, DoubtId::WordBesideValue,
+                   DoubtId::LetterAfterNumber, DoubtId::WordUnmentioned, DoubtId::ConditionNotRead});
+inline constexpr auto kValueRoles = std::to_array({DoubtId::StateReadAsChange, DoubtId::ChangeReadAsState});
+inline constexpr auto kTemperatureChange =
+    std::to_array({DoubtId::TemperatureDefaultChanged, DoubtId::TemperatureBeforeChange});
+inline constexpr auto kConditions =
+    std::to_array({DoubtId::PhraseWordApart, DoubtId::AssumedAwayWritten, DoubtId::AssumptionContradicted});
+inline constexpr auto kNamedQuantities = std::to_array({DoubtId::NamedQuantityUnread});
+}  // namespace story_doubts
+
+// Things are read first: the counts, the verbs before a thing's noun and
+// the words asked read them. The value roles read what the ledger finds
+// beside each value, and the named quantities read the roles and the
+// conditions.
+inline constexpr auto kStoryRules = std::to_array<StoryRule>({
+    {"things", story_doubts::kThings, 4, story_things_read, story_things_check},
+    {"thing counts", story_doubts::kThingCounts, 5, thing_counts_read, thing_counts_check},
+    {"thing verbs", story_doubts::kThingVerbs, 6, thing_verbs_read, thing_verbs_check},
+    {"asked words", story_doubts::kAskedWords, 0, asked_words_read, asked_words_check},
+    {"second asked", story_doubts::kSecondAsked, 1, second_asked_read, second_asked_check},
+    {"ledger", story_doubts::kLedger, 2, relation_ledger_read, relation_ledger_check},
+    {"value roles", story_doubts::kValueRoles, 3, value_roles_read, value_roles_check},
+    {"temperature change", story_doubts::kTemperatureChange, 8, temperature_change_read, temperature_change_check},
+    {"conditions", story_doubts::kConditions, 7, condition_words_read, condition_words_check},
+    {"named quantities", story_doubts::kNamedQuantities, 9, named_quantities_read, named_quantities_check},
+});
+
+// Reads every row of the table, in its order.
+StoryFacts read_story_facts(const StoryInput& input);
+
+// Adds to `doubts` every row's doubts on the reading, in the order of the
+// rows' checks.
+void check_story_facts(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                       std::vector<Doubt>& doubts);
+
+}  // namespace qo
