@@ -298,9 +298,22 @@ std::string traced_unplaced(const std::vector<Unplaced>& unplaced) {
   return "[" + join_texts(entries, ", ") + "]";
 }
 
-void trace_readings(const std::vector<Reading>& readings) {
+// Each mark as its rule and the tokens it covers: placed_number@3-5.
+std::string traced_marks(const ReadMarks& marks) {
+  std::vector<std::string> entries;
+  for (const ReadMark& m : marks.all())
+    entries.push_back(std::string(read_rule_name(m.rule)) + "@" + std::to_string(m.first) + "-" +
+                      std::to_string(m.end));
+  return "[" + join_texts(entries, ", ") + "]";
+}
+
+// The marks every reading shares, then per reading its score, what it
+// needs and could not place, its doubts, its target and its own marks.
+void trace_readings(const QuestionDocument& doc, const std::vector<Reading>& readings) {
   const char* flag = std::getenv("QO_ASK_DEBUG");
   if (!flag || std::string_view(flag) != "1") return;
+  const std::string shared = "question marks " + traced_marks(doc.marks) + "\n";
+  std::fwrite(shared.data(), 1, shared.size(), stderr);
   for (size_t i = 0; i < readings.size() && i < kMaxTraceLines; ++i) {
     const Reading& r = readings[i];
     std::string key = r.key;
@@ -310,7 +323,8 @@ void trace_readings(const std::vector<Reading>& readings) {
     std::string line = key + " score " + score + " complete " + (reading_complete(r) ? "true" : "false") + " needs " +
                        bracketed(r.needs) + " unplaced " + traced_unplaced(r.unplaced) + " doubt " +
                        traced_doubts(r.doubts) + " target " +
-                       (r.target ? "Some(" + quoted_entry(*r.target) + ")" : std::string("None")) + "\n";
+                       (r.target ? "Some(" + quoted_entry(*r.target) + ")" : std::string("None")) + " marks " +
+                       traced_marks(r.marks) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
 }
@@ -418,15 +432,20 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   std::vector<FormMatch> matches = match_forms(documented);
   if (!matches.empty()) return {form_outcome(documented, matches)};
   // Past the documented forms, the tokens as written are read no more.
-  const QuestionDocument question(read_question_tokens(tokens_as_read(std::move(written))));
+  // The expressions are read from the tokens before the document takes
+  // them, which keeps them where they are.
+  QuestionTokens read = read_question_tokens(tokens_as_read(std::move(written)));
+  ExprSteps steps;
+  const std::vector<WrittenExpr> exprs = read_written_expressions(read.tokens, {}, &steps);
+  QuestionDocument question(std::move(read), exprs);
   const std::span<const Token> tokens = question.tokens;
   std::tie(start, end) = form_trim_filler(tokens, question.ends);
-  ExprSteps steps;
-  const std::vector<WrittenExpr> exprs = read_written_expressions(tokens, {}, &steps);
   std::optional<QuestionFacts> facts;
   ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
+  std::vector<size_t> subjects = ask_story_subjects(index, tokens);
+  for (size_t i : subjects) question.marks.add(ReadRule::StorySubject, i, i + 1);
   const Question q{pack,     index,  tokens,          tokens.subspan(start, end - start),
-                   exprs,    &facts, &shape_readings, ask_story_subjects(index, tokens),
+                   exprs,    &facts, &shape_readings, std::move(subjects),
                    &question};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(question, start, end));
   const std::vector<size_t> shaped = shaped_procedures(q);
@@ -446,7 +465,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
                       relations.assumed_away},
                      readings);
   if (!pack.relations.empty()) relation_readings_win(pack, readings);
-  trace_readings(readings);
+  trace_readings(question, readings);
   if (readings.empty()) return decide(q, readings, candidates, not_covered_remarks(q, std::move(relations.remarks)));
   return decide(q, readings, candidates, std::move(relations.remarks));
 }

@@ -443,9 +443,12 @@ TEST(AskEntry, TraceOnlyForTheExactSwitch) {
       EXPECT_EQ(trace, "") << value;
       continue;
     }
-    EXPECT_EQ(trace.substr(0, trace.find('\n') + 1),
+    // The marks every reading shares, then each reading with its own: what
+    // read each word, by rule and tokens.
+    EXPECT_EQ(trace.substr(0, trace.find('\n', trace.find('\n') + 1) + 1),
+              "question marks [asked_question_words@0-2]\n"
               "count_subsets                            score  12.685 complete true needs [] unplaced [] doubt [] "
-              "target Some(\"count\")\n");
+              "target Some(\"count\") marks [placed_number@6-7]\n");
     // Doubts by id with their arguments, unplaced values by cause and token.
     testing::internal::CaptureStderr();
     ask("How many subsets are there without 1e30 elements?");

@@ -56,9 +56,7 @@ void place_expressions(ProcedureRead& r) {
                                       : static_cast<uint8_t>(3 + std::min<size_t>(read->fixed, 200));
   for (NamedInput& input : read->inputs) r.placed.insert_or_assign(input.name, std::move(input.value));
   r.expression_spans = read->spans;
-  for (auto [begin, end] : read->spans) {
-    for (size_t i = begin; i < end && i < r.used.size(); ++i) r.used[i] = true;
-  }
+  for (auto [begin, end] : read->spans) consume_tokens(r, ReadRule::Expression, begin, end);
 }
 
 }  // namespace qo

@@ -37,6 +37,12 @@ bool is_plain(const FreeNumber& n) { return !n.unit || dim_is_dimensionless(n.un
 
 size_t unit_length(const FreeNumber& n) { return n.percent ? 1 : (n.unit ? n.unit->tokens : 0); }
 
+// The reading applies the number placed with what writes its unit: its
+// "%", its unit, or the words of time, rate or angle after it.
+void mark_placed_number(ProcedureRead& r, const FreeNumber& n) {
+  r.reading.marks.add(ReadRule::PlacedNumber, n.position, std::max(n.end, n.position + 1));
+}
+
 // "3 more than", "7 less than", "4 times its width", "3 times as long": the
 // words after the number (and its unit) that state a value through another.
 // "4 times a year" counts how often and "3 times [[1, 2], [3, 4]]"
@@ -417,6 +423,7 @@ void place_alike_runs(ProcedureRead& r, std::vector<const FreeNumber*>& numbers,
       const InputSpec& input = specs[(*fits)[k]];
       r.placed.insert_or_assign(input.symbol, number_value(r, *numbers[run[k]], input));
       note_placed_number(r, input.symbol, numbers[run[k]]->position);
+      mark_placed_number(r, *numbers[run[k]]);
       std::erase(inputs, (*fits)[k]);
       taken_numbers.push_back(run[k]);
     }
@@ -548,6 +555,7 @@ void place_numbers(ProcedureRead& r) {
     const InputSpec& input = specs[inputs[column]];
     r.placed.insert_or_assign(input.symbol, number_value(r, *numbers[row], input));
     note_placed_number(r, input.symbol, numbers[row]->position);
+    mark_placed_number(r, *numbers[row]);
   }
   for (size_t row : a.unassigned_rows)
     r.reading.unplaced.push_back({numbers[row]->position, UnplacedCause::NoInputFits});

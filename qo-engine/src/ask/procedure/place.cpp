@@ -47,7 +47,7 @@ std::optional<size_t> assigned_input(const ProcedureRead& r, const Token& word) 
 void place_assigned(ProcedureRead& r, const InputSpec& input, size_t i, InputValue value) {
   if (r.placed.contains(input.symbol)) r.reading.doubts.push_back(doubt(DoubtId::GivenTwice, {input.symbol}));
   r.placed.insert_or_assign(input.symbol, std::move(value));
-  r.used[i] = r.used[i + 1] = r.used[i + 2] = true;
+  consume_tokens(r, ReadRule::Assignment, i, i + 3);
 }
 
 void assign_number(ProcedureRead& r, size_t position, size_t i) {
@@ -65,7 +65,7 @@ void assign_number(ProcedureRead& r, size_t position, size_t i) {
       r.reading.doubts.push_back(doubt(DoubtId::NeedsUnitOfKind, {input.symbol}));
       return;
     }
-    for (size_t k = v + 1; k <= v + unit->tokens && k < r.tokens.size(); ++k) r.used[k] = true;
+    consume_tokens(r, ReadRule::ValueUnit, v + 1, v + 1 + unit->tokens);
     place_assigned(r, input, i, r.tokens[v].text + " " + unit->text);
     return;
   }
@@ -77,13 +77,11 @@ void assign_number(ProcedureRead& r, size_t position, size_t i) {
     r.reading.doubts.push_back(doubt(DoubtId::UnitOnPureNumber, {input.symbol}));
     return;
   }
-  if (unit && unit_named_by_meaning(texts, *unit)) {
-    for (size_t k = v + 1; k <= v + unit->tokens && k < r.tokens.size(); ++k) r.used[k] = true;
-  }
+  if (unit && unit_named_by_meaning(texts, *unit)) consume_tokens(r, ReadRule::ValueUnit, v + 1, v + 1 + unit->tokens);
   // "r = 3%" keeps its 3 where the input's meaning is in percent, as "3% per
   // year" does: only an input of a decimal rate takes it as 0.03.
   const bool percent = v + 1 < r.tokens.size() && is_one_char(r.tokens[v + 1], '%');
-  if (percent) r.used[v + 1] = true;
+  if (percent) consume_tokens(r, ReadRule::Percent, v + 1, v + 2);
   const bool in_percent = input.meaning.find("percent") != std::string::npos;
   place_assigned(r, input, i, percent && !in_percent ? r.tokens[v].value / 100 : r.tokens[v].value);
   note_placed_number(r, input.symbol, v);
@@ -107,7 +105,7 @@ void read_assignment(ProcedureRead& r, size_t i) {
   const std::optional<size_t> position = assigned_input(r, name);
   if (!position) {
     if (r.index.is_input_symbol(name.lower) && (value.kind == TokenKind::Number || value.kind == TokenKind::List)) {
-      r.used[i + 2] = true;
+      consume_tokens(r, ReadRule::Assignment, i + 2, i + 3);
       r.reading.unplaced.push_back({i + 2, UnplacedCause::OtherCapabilitySymbol});
     }
     return;
@@ -155,7 +153,7 @@ size_t read_number_run(ProcedureRead& r, size_t first) {
   if (run.size() < 3) return run.back() + 1;
   Json values = Json::array();
   for (size_t k : run) {
-    r.used[k] = true;
+    consume_tokens(r, ReadRule::ListRun, k, k + 1);
     values.push(Json::number(r.tokens[k].value));
   }
   r.lists.push_back({first, std::make_shared<const Json>(std::move(values))});
@@ -277,7 +275,7 @@ void place_named_value(ProcedureRead& r, size_t position) {
   const InputValue value = named_input_value(input, named->first);
   auto placed = r.placed.find(input.symbol);
   if (placed == r.placed.end()) {
-    r.used[named->second] = true;
+    consume_tokens(r, ReadRule::NamedValue, named->second, named->second + 1);
     r.placed.emplace(input.symbol, value);
   } else if (!ask_values_agree(ask_input_to_json(placed->second), ask_input_to_json(value), false)) {
     r.reading.doubts.push_back(doubt(DoubtId::GivenTwice, {input.symbol}));
@@ -350,7 +348,7 @@ void place_framed_numbers(ProcedureRead& r) {
     const InputSpec& spec = r.procedure.inputs[*input];
     r.placed.emplace(spec.symbol, named_input_value(spec, r.tokens[p].value));
     note_placed_number(r, spec.symbol, p);
-    r.used[p - 1] = r.used[p] = r.used[p + 1] = true;
+    consume_tokens(r, ReadRule::FramedNumber, p - 1, p + 2);
   }
 }
 
@@ -384,7 +382,8 @@ void find_stated_lists(ProcedureRead& r) {
     } else {
       r.reading.doubts.push_back(doubt(DoubtId::ListNotOfNumbers));
     }
-    r.used[i++] = true;
+    consume_tokens(r, ReadRule::ListValue, i, i + 1);
+    ++i;
   }
 }
 

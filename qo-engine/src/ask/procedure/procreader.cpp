@@ -32,6 +32,14 @@ void collect_inputs(ProcedureRead& r) {
 
 }  // namespace
 
+void consume_tokens(ProcedureRead& r, ReadRule rule, size_t first, size_t end) {
+  end = std::min(end, r.used.size());
+  if (first >= end) return;
+  std::fill(r.used.begin() + static_cast<std::ptrdiff_t>(first), r.used.begin() + static_cast<std::ptrdiff_t>(end),
+            true);
+  r.reading.marks.add(rule, first, end);
+}
+
 const InputTexts& input_texts(const ProcedureRead& r, size_t input) { return r.record.inputs[input]; }
 
 bool is_list_input(const InputSpec& input) {
@@ -88,8 +96,9 @@ bool angle_word_contradicts(const InputTexts& input, std::string_view word) {
 }
 
 Reading read_procedure(const AskIndex& index, const Pack& pack, size_t procedure, std::span<const Token> tokens) {
-  const QuestionDocument read(read_question_tokens({tokens.begin(), tokens.end()}));
-  const std::vector<WrittenExpr> written = read_written_expressions(read.tokens);
+  QuestionTokens tokens_read = read_question_tokens({tokens.begin(), tokens.end()});
+  const std::vector<WrittenExpr> written = read_written_expressions(tokens_read.tokens);
+  const QuestionDocument read(std::move(tokens_read), written);
   return read_procedure_written(index, pack, procedure, read_question_facts(index, read, written));
 }
 

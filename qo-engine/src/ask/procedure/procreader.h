@@ -81,6 +81,9 @@ bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>
 
 // Records that the input's value was read from the number at `position`.
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position);
+// Consumes the tokens [first, end), which later steps then stop at, and
+// records that `rule` read them.
+void consume_tokens(ProcedureRead& r, ReadRule rule, size_t first, size_t end);
 
 // The steps, in the order read_procedure runs them.
 void place_expressions(ProcedureRead& r);

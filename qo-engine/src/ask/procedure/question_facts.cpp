@@ -117,9 +117,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionDocument&
   q.asks_length = asks_for_length(tokens, q.asked_clause);
   q.numbers = stated_numbers(read);
   read_lists(q);
-  for (size_t i : ask_talk_before_task(tokens, written)) {
-    if (q.word(i).classes.has(WordClass::TalkBeforeTask)) q.talk_words.push_back(i);
-  }
+  q.talk_words = read.talk;
   read_written_or_unit(q);
   read_expression_words(q);
   q.ledger_marks = read_ledger_marks(q);

@@ -382,7 +382,7 @@ namespace {
 void read_period(ProcedureRead& r, const StatedNumber& n, size_t input) {
   const auto [begin, end] = n.scales.period;
   if (begin == end || !input_is_rate(r, input)) return;
-  for (size_t i = begin; i < end && i < r.used.size(); ++i) r.used[i] = true;
+  consume_tokens(r, ReadRule::RatePeriod, begin, end);
 }
 
 }  // namespace

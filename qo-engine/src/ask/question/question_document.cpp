@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ask/words/asked_clause.h"
+#include "ask/words/words.h"
 
 namespace qo {
 
@@ -47,12 +48,34 @@ std::vector<ValueSpan> story_values(const QuestionDocument& doc) {
   return values;
 }
 
+// The question words that open the asked clause: its question verb, "how"
+// with the word it asks by ("how much", "how far"), and the form of "be"
+// after them ("what is", "how long is").
+std::pair<size_t, size_t> question_words(const QuestionDocument& doc) {
+  size_t end = doc.asked_clause.first;
+  if (!doc.is_word(end) || !is_question_verb(doc.tokens[end].lower)) return {end, end};
+  if (doc.written_as(end++, WordClass::AsksHow) && doc.is_word(end)) ++end;
+  if (doc.written_as(end, WordClass::ChangeLink)) ++end;
+  return {doc.asked_clause.first, end};
+}
+
+void mark_shared(QuestionDocument& doc) {
+  const auto [first, end] = question_words(doc);
+  if (first < end) doc.marks.add(ReadRule::AskedQuestionWords, first, end);
+  for (size_t i : doc.talk) doc.marks.add(ReadRule::Talk, i, i + 1);
+}
+
 }  // namespace
 
-QuestionDocument::QuestionDocument(QuestionTokens read) : QuestionTokens(std::move(read)) {
+QuestionDocument::QuestionDocument(QuestionTokens read, const std::vector<WrittenExpr>& written)
+    : QuestionTokens(std::move(read)) {
   asked_clause = read_asked_clause(tokens);
   further_asked = ask_further_asked_nouns(tokens, lower_classes, ends, asked_clause);
   read_numbers(*this);
+  for (size_t i : ask_talk_before_task(tokens, written)) {
+    if (token_words[i].classes.has(WordClass::TalkBeforeTask)) talk.push_back(i);
+  }
+  mark_shared(*this);
 }
 
 size_t QuestionDocument::sentence_begin(size_t i) const {

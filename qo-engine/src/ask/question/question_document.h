@@ -10,8 +10,10 @@
 //
 // The phrases the relation route reads around its values (story_phrases.h)
 // are the document's too, each kind read the first time a rule asks for it
-// and kept: a question read by procedures alone never pays for them. It
-// reads nothing but the tokens, the lexicon and the unit table.
+// and kept: a question read by procedures alone never pays for them. And
+// the document keeps the marks of what every reading reads alike
+// (read_marks.h). It reads nothing but the tokens, the expressions they
+// write, the lexicon and the unit table.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "ask/expressions/expression.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/read_marks.h"
 #include "ask/question/story_phrases.h"
 #include "ask/question/value_span.h"
 #include "ask/tokens/tokens.h"
@@ -49,7 +53,8 @@ struct QuestionNumber {
 // stays where it is built.
 class QuestionDocument : public QuestionTokens {
  public:
-  explicit QuestionDocument(QuestionTokens tokens);
+  // `written` are the expressions the tokens write.
+  explicit QuestionDocument(QuestionTokens tokens, const std::vector<WrittenExpr>& written = {});
   QuestionDocument(const QuestionDocument&) = delete;
   QuestionDocument& operator=(const QuestionDocument&) = delete;
 
@@ -58,6 +63,12 @@ class QuestionDocument : public QuestionTokens {
   std::vector<AskedNoun> further_asked;  // the nouns asked besides the asked clause's (ask_further_asked_nouns)
   std::vector<QuestionNumber> numbers;
   std::vector<size_t> lists;  // the list tokens ("[1, 2]", "(4, -5)"), in order
+  // The words of talk before the task ("u" of "can u find 8^(2/3)"), which
+  // no reading reads as a value's.
+  std::vector<size_t> talk;
+  // What every reading reads alike: the asked clause's question words, the
+  // talk before the task and, marked by the entry, the story's subject.
+  ReadMarks marks;
 
   // Where the sentence holding the token at `i` begins: just past the
   // clause end before it, or at the first token.

@@ -4,6 +4,7 @@
 // apostrophes removed once, whichever reader asks.
 #include "ask/question/question_tokens.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ask/tokens/unit_tokens.h"
@@ -77,6 +78,21 @@ std::span<const WordPart> QuestionTokens::parts(size_t i) const {
 
 std::span<const std::string> QuestionTokens::words_of(size_t begin, size_t end) const {
   return std::span<const std::string>(words).subspan(words_from[begin], words_from[end] - words_from[begin]);
+}
+
+size_t QuestionTokens::token_of_word(size_t word) const {
+  const auto next = std::upper_bound(words_from.begin(), words_from.end(), word);
+  return static_cast<size_t>(next - words_from.begin()) - 1;
+}
+
+std::vector<std::pair<size_t, size_t>> QuestionTokens::phrase_tokens(std::span<const std::string> phrase) const {
+  std::vector<std::pair<size_t, size_t>> found;
+  if (phrase.empty()) return found;
+  for (size_t start = 0; start + phrase.size() <= words.size(); ++start) {
+    if (!std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(start))) continue;
+    found.emplace_back(token_of_word(start), token_of_word(start + phrase.size() - 1) + 1);
+  }
+  return found;
 }
 
 std::optional<size_t> QuestionTokens::first_written_as(WordClasses classes, size_t from) const {

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ask/tokens/lexicon.h"
@@ -56,6 +57,11 @@ struct QuestionTokens {
   std::span<const WordPart> parts(size_t i) const;
   // The words of the tokens [begin, end).
   std::span<const std::string> words_of(size_t begin, size_t end) const;
+  // The token that holds the question's word at `word`.
+  size_t token_of_word(size_t word) const;
+  // The tokens [first, end) of each place where the question's words write
+  // the phrase, word by word, in order.
+  std::vector<std::pair<size_t, size_t>> phrase_tokens(std::span<const std::string> phrase) const;
 
   // What a rule asks of the token at `i`, each false past the last token,
   // where a rule reading on from a value or a word may ask.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ask/doubts/doubts.h"
+#include "ask/question/read_marks.h"
 #include "qo/pack/request.h"
 
 namespace qo {
@@ -35,6 +36,8 @@ struct Reading {
   // The sibling whose words the question does not tell from this
   // capability's (a doubt names it), or empty.
   std::string told_from{};
+  // What its steps applied of the question's words, by rule (read_marks.h).
+  ReadMarks marks{};
 };
 
 }  // namespace qo

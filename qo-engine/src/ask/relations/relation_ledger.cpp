@@ -75,7 +75,7 @@ std::optional<RelationLedgerWord> beside_word(const QuestionTokens& q, std::span
                                               const BesideToken& b, std::optional<size_t> after) {
   const ValueSpan& value = values[b.value];
   const size_t i = b.token;
-  RelationLedgerWord word{DoubtId::ChangingWordBesideValue, q.tokens[i].text,
+  RelationLedgerWord word{DoubtId::ChangingWordBesideValue, i, q.tokens[i].text,
                           tokens_written(q.tokens, value.begin, value.end)};
   switch (b.kind) {
     case BesideKind::Word: return std::nullopt;
@@ -100,6 +100,7 @@ std::optional<RelationLedgerWord> beside_word(const QuestionTokens& q, std::span
 RelationLedgerWord particle_word(const QuestionTokens& q, std::span<const ValueSpan> values, VerbPhrase phrase) {
   const ValueSpan& value = values[phrase.value];
   return {.id = DoubtId::ChangingWordBesideValue,
+          .token = phrase.particle,
           .text = q.tokens[phrase.particle].text,
           .value = tokens_written(q.tokens, value.begin, value.end),
           .forms = forms_of(q.token_words[phrase.particle]),
@@ -107,11 +108,12 @@ RelationLedgerWord particle_word(const QuestionTokens& q, std::span<const ValueS
 }
 
 RelationLedgerWord away_word(const QuestionTokens& q, const ChangingWord& w) {
-  return {DoubtId::WordUnmentioned, q.tokens[w.token].lower, {}, forms_of(*w.part), w.changes};
+  return {DoubtId::WordUnmentioned, w.token, q.tokens[w.token].lower, {}, forms_of(*w.part), w.changes};
 }
 
 RelationLedgerWord condition_word(const QuestionTokens& q, const LedgerCondition& c) {
   return {.id = DoubtId::ConditionNotRead,
+          .token = c.word,
           .text = q.tokens[c.word].text,
           .value = {},
           .clause = q.words_of(c.begin, c.end)};
@@ -224,9 +226,12 @@ RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases) {
 
 std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,
                                            std::span<const std::vector<std::string>* const> applied,
-                                           std::span<const std::string* const> filled) {
+                                           std::span<const std::string* const> filled, ReadMarks& marks) {
   for (const RelationLedgerWord& word : ledger) {
-    if (applies(word, record, applied, filled)) continue;
+    if (applies(word, record, applied, filled)) {
+      marks.add(word.phrase ? ReadRule::VerbParticle : ReadRule::LedgerApplied, word.token, word.token + 1);
+      continue;
+    }
     if (word.value.empty()) return doubt(word.id, {word.text});
     return doubt(word.id, {word.text, word.value});
   }
@@ -241,7 +246,8 @@ void relation_ledger_read(const StoryInput& input, StoryFacts& facts) {
 
 void relation_ledger_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                            std::vector<Doubt>& doubts) {
-  add_doubt(relation_ledger_doubt(analysis.facts.ledger, placement.record, placement.applied, placement.filled),
+  add_doubt(relation_ledger_doubt(analysis.facts.ledger, placement.record, placement.applied, placement.filled,
+                                  placement.marks),
             doubts);
 }
 

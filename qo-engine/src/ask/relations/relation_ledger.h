@@ -54,6 +54,7 @@ inline constexpr LedgerRules kRelationLedger = {
 // where it applies a wording the condition holds ("if it is on the moon").
 struct RelationLedgerWord {
   DoubtId id;
+  size_t token;                         // where it stands
   std::string text;                     // as written
   std::string value;                    // the value it stands beside, as written; empty away from the values
   std::vector<std::string> forms = {};  // a word's: normalised, and without its inflections
@@ -94,10 +95,11 @@ RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases);
 // ("is switched off for 30 s"), one tells the verb in another direction
 // ("is switched on"); and, of a letter, the value after it fills no
 // quantity of that symbol (`filled`: per stated value, the symbol of the
-// quantity the reading fills with it, or null).
+// quantity the reading fills with it, or null). Each word the relation
+// applies before that one is marked read (`marks`).
 std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,
                                            std::span<const std::vector<std::string>* const> applied,
-                                           std::span<const std::string* const> filled);
+                                           std::span<const std::string* const> filled, ReadMarks& marks);
 
 // The story rule of the words that change a value, beside a value and away (story_rules.h).
 void relation_ledger_read(const StoryInput& input, StoryFacts& facts);

@@ -39,6 +39,7 @@ void situations_from_context(QuestionAnalysis& a) {
     if (!phrase_occurs(context[k].words, a.question_words)) continue;
     a.situations.insert(context[k].tag);
     a.contexts.push_back(k);
+    a.context_tokens.push_back(a.doc->phrase_tokens(context[k].words));
   }
 }
 
@@ -123,11 +124,22 @@ void find_asked_label(QuestionAnalysis& a) {
   a.label.role = best->role;
 }
 
+// Where the asked clause writes the asked label: the sentence that asks,
+// from its beginning, as the asked words are read.
+void find_label_tokens(QuestionAnalysis& a, const QuestionDocument& doc) {
+  if (!a.label.kind) return;
+  const size_t begin = doc.sentence_begin(doc.asked_clause.first);
+  for (const std::pair<size_t, size_t>& span : doc.phrase_tokens(a.label.words)) {
+    if (begin <= span.first && span.second <= doc.asked_clause.second) a.label_tokens.push_back(span);
+  }
+}
+
 }  // namespace
 
 QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const QuestionDocument& doc,
                                   std::span<const size_t> story_subjects) {
   QuestionAnalysis a;
+  a.doc = &doc;
   a.terms = &index.relation_terms();
   a.labels = &a.terms->labels;
   a.question_words = doc.words;
@@ -139,6 +151,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   remark_role_wordings(a);
   read_asked(a, doc.tokens, doc.asked_clause);
   find_asked_label(a);
+  find_label_tokens(a, doc);
   a.facts = read_story_facts({doc, pack, index, a, story_subjects});
   return a;
 }

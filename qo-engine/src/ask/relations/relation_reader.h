@@ -46,6 +46,7 @@ struct AskedLabel {
 };
 
 struct QuestionAnalysis {
+  const QuestionDocument* doc = nullptr;
   std::span<const std::string> question_words;  // the question's words, as read with its tokens
   std::vector<Doubt> remarks;
   WordSet situations;
@@ -53,8 +54,12 @@ struct QuestionAnalysis {
   std::vector<std::string> asked_list;
   WordSet asked_set;
   AskedLabel label;
-  bool names_subject = false;                       // a name says whose story it is ("Tom has")
-  std::vector<size_t> contexts;                     // the "context" terms the question writes, by their place
+  // Where the asked clause writes the asked label's words, by token.
+  std::vector<std::pair<size_t, size_t>> label_tokens;
+  bool names_subject = false;    // a name says whose story it is ("Tom has")
+  std::vector<size_t> contexts;  // the "context" terms the question writes, by their place
+  // Per term of `contexts`, the tokens of each place the question writes it.
+  std::vector<std::vector<std::pair<size_t, size_t>>> context_tokens;
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
   StoryFacts facts;                                 // what the story rules read (story_rules.h)

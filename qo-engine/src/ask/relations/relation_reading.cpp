@@ -127,11 +127,16 @@ using Placed = std::unordered_map<std::string, InputValue>;
 
 using AppliedPhrases = std::vector<const std::vector<std::string>*>;
 
+// The reading applies the phrase wherever the question writes it.
+void mark_phrase(const QuestionAnalysis& a, ReadRule rule, const std::vector<std::string>& phrase, ReadMarks& marks) {
+  for (const auto& [first, end] : a.doc->phrase_tokens(phrase)) marks.add(rule, first, end);
+}
+
 // A wording that implies a value fills the first matching given still
 // empty, and the reading applies its words. A value the pack gives as no
 // finite number is no value at all.
-void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed,
-                   AppliedPhrases& applied) {
+void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed, AppliedPhrases& applied,
+                   ReadMarks& marks) {
   for (const ImpliedTerm& term : a.terms->tables.implied) {
     if (!std::isfinite(term.value) || !phrase_occurs(term.words, a.question_words)) continue;
     for (const Given& given : givens) {
@@ -139,6 +144,7 @@ void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, 
       if (!implied_fits(term, symbol) || placed.contains(symbol.name)) continue;
       placed.emplace(symbol.name, InputValue(float_repr(term.value) + " " + term.unit));
       applied.push_back(&term.words);
+      mark_phrase(a, ReadRule::ImpliedValue, term.words, marks);
       break;
     }
   }
@@ -146,11 +152,32 @@ void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, 
 
 // The reading applies the words of a wording that states a situation its
 // relation reads: "dropped" of a free fall.
-void add_situation_words(const QuestionAnalysis& a, const Relation& relation, AppliedPhrases& applied) {
-  for (size_t k : a.contexts) {
-    const ContextTerm& term = a.terms->tables.context[k];
-    if (relation_reads_situation(relation, term.tag)) applied.push_back(&term.words);
+void add_situation_words(const QuestionAnalysis& a, const Relation& relation, AppliedPhrases& applied,
+                         ReadMarks& marks) {
+  for (size_t c = 0; c < a.contexts.size(); ++c) {
+    const ContextTerm& term = a.terms->tables.context[a.contexts[c]];
+    if (!relation_reads_situation(relation, term.tag)) continue;
+    applied.push_back(&term.words);
+    for (const auto& [first, end] : a.context_tokens[c]) marks.add(ReadRule::Situation, first, end);
   }
+}
+
+// The words the relation's assumptions set aside where the question sets
+// them aside too, with the word that does ("with no heat loss").
+void mark_assumed_away(const QuestionAnalysis& a, size_t relation, ReadMarks& marks) {
+  for (const AssumedAwayWritten& written : a.facts.conditions.assumed_away) {
+    if (written.relation != relation || !written.setting_aside) continue;
+    mark_phrase(a, ReadRule::AssumedAway, written.away->words, marks);
+    const size_t word = a.doc->token_of_word(*written.setting_aside);
+    marks.add(ReadRule::AssumedAway, word, word + 1);
+  }
+}
+
+// What every reading of a relation reads alike: each stated value with its
+// unit, which it places or is none, and the words of the asked label.
+void mark_placed_values(const QuestionAnalysis& a, ReadMarks& marks) {
+  for (const StatedValue& value : a.stated) marks.add(ReadRule::StatedValue, value.tokens.begin, value.tokens.end);
+  for (const auto& [first, end] : a.label_tokens) marks.add(ReadRule::Target, first, end);
 }
 
 // A default stands in unless a situation cancels it, or the story is of
@@ -248,9 +275,11 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   for (const auto& [row, column] : assignment.pairs)
     placed.emplace(givens[column].symbol->name, InputValue(a.stated[row].text));
   AppliedPhrases applied;
-  place_implied(a, givens, placed, applied);
-  add_situation_words(a, relation, applied);
+  mark_placed_values(a, reading.marks);
+  place_implied(a, givens, placed, applied, reading.marks);
+  add_situation_words(a, relation, applied, reading.marks);
   add_assumed_away_words(a.facts.conditions, position, applied);
+  mark_assumed_away(a, position, reading.marks);
   const Unfilled unfilled = unfilled_givens(givens, placed, a, record, reading);
   for (const RelationSymbol& symbol : relation.symbols) {
     auto value = placed.find(symbol.name);
@@ -260,9 +289,10 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   const WordSet own = target_words(target, record.description_words[*target_position]);
   const WordSet stated = stated_words(givens, assignment);
   const std::vector<const std::string*> filled = filled_quantities(givens, assignment, a.stated.size());
-  check_story_facts(
-      a, {pack, position, relation, record, target, own, stated, filled, unfilled.all, unfilled.defaulted, applied},
-      reading.doubts);
+  check_story_facts(a,
+                    {pack, position, relation, record, target, own, stated, filled, unfilled.all, unfilled.defaulted,
+                     applied, reading.marks},
+                    reading.doubts);
   return reading;
 }
 

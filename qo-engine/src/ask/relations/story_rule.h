@@ -57,6 +57,9 @@ struct RelationPlacement {
   // words: a situation it reads, a value implied, words an assumption sets
   // aside.
   std::span<const std::vector<std::string>* const> applied;
+  // Where a check applies a word, it marks it here, the reading's record of
+  // what read each word.
+  ReadMarks& marks;
 };
 
 // Adds the doubt, if there is one.

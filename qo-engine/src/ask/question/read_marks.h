@@ -1,0 +1,86 @@
+// The record of what read each word of a question: a mark is the rule that
+// applied what the tokens [first, end) say, made where the rule applies it,
+// not where it finds it. The question's document keeps the marks every
+// reading shares (the asked clause's question words, the story's subject,
+// the talk outside the task, the relation route's stated values), and each
+// reading keeps the marks of what its own steps applied (reading.h). It is
+// a record beside `used`, the tokens the placing steps consumed: no step
+// stops at a mark.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace qo {
+
+// The rules that mark what they read, by the step that applies them.
+enum class ReadRule : uint8_t {
+  // Shared by every reading of a question.
+  AskedQuestionWords,  // "what is", "how much ... does it take", "find"
+  StorySubject,        // "Tom" of "Tom invests"
+  Talk,                // talk outside the task: "can u" of "can u find"
+  StatedValue,         // on the relation route, a stated value with its unit
+  // The procedure route's placing steps.
+  Expression,    // a written expression a shape read
+  Assignment,    // "x = 3"
+  NamedValue,    // a value named by a word of the capability's: "radius 3"
+  ValueUnit,     // the unit written after a placed value
+  Percent,       // the "%" after a placed value
+  FramedNumber,  // a number between the words the capability writes around its symbol
+  ListRun,       // a run of numbers read as a list
+  ListValue,     // a list placed whole
+  RatePeriod,    // the words of a rate's period read with the rate: "per year", "annually"
+  PlacedNumber,  // a free number placed, with its "%", unit and unit words
+  Choice,        // the choice word placed
+  SuchThat,      // "such that" right before an expression placed
+  ValueLead,     // the preposition that leads to a value placed: "on" of "on [0, 2pi)"
+  // Both routes' target steps, and the asked clause.
+  AskedOutput,     // the asked words the capability's output takes
+  Target,          // the words the asked quantity was found by
+  TargetEach,      // "all", "each" or "every" right before the asked noun or letter
+  AskedVerb,       // the asked clause's verb, where the reading's texts write it
+  CapabilityText,  // a word the capability's texts write with the same neighbour: "multiply out", "up to"
+  // The relation route.
+  Situation,      // a situation's phrase the relation reads: "on the moon"
+  ImpliedValue,   // a phrase that implies a value: "from rest"
+  AssumedAway,    // words an assumption sets aside, and what sets them aside: "with no heat loss"
+  LedgerApplied,  // a word that changes a value, which the relation applies
+  VerbParticle,   // a particle read with its verb, which the relation takes
+  // The question-wide steps.
+  SetAsideNegation,  // "no" of "with no heat loss", which sets aside what the relation assumes away
+};
+
+struct ReadMark {
+  ReadRule rule;
+  uint16_t first;  // a question holds at most 400 tokens
+  uint16_t end;
+};
+
+// The name of a rule, as the reader's trace prints it.
+std::string_view read_rule_name(ReadRule rule);
+
+// A reading's marks: the first few kept in place, so that a reading that
+// marks no more than most do allocates nothing for them.
+class ReadMarks {
+ public:
+  void add(ReadRule rule, size_t first, size_t end);
+  void add_all(std::span<const ReadMark> marks);
+  std::span<const ReadMark> all() const {
+    return spilled_.empty() ? std::span<const ReadMark>(kept_.data(), count_) : std::span<const ReadMark>(spilled_);
+  }
+  // Whether a mark covers the token at `i`.
+  bool covers(size_t i) const;
+
+ private:
+  static constexpr size_t kKept = 12;
+  std::array<ReadMark, kKept> kept_{};
+  uint8_t count_ = 0;
+  std::vector<ReadMark> spilled_;  // every mark, once there are more than fit in place
+};
+
+}  // namespace qo
