@@ -323,7 +323,7 @@ enum class WordClass : uint8_t {
   // Between a time and the value it moves: "a year after 3 years", "a
   // minute before 10 s".
   // Apart from Position ("next", "previous", "following"), which places a
-  // term in an order and moves no time.
+  // term in an order and moves no time, and from Later, "after" alone.
   TimeLink,
   // A condition word that stands inside the clause it sets, not before it,
   // so that its clause opens where its sentence does: "Sam must be on it",
@@ -421,6 +421,11 @@ enum class WordClass : uint8_t {
   // where it has one ("up", "down"); "on", "off" and "out" are read as
   // written.
   Particle,
+  // Says that a time is later than another by the time after it: "its
+  // speed after 4 s" asks for the speed 4 s on.
+  // Apart from TimeLink, which holds "before" too, the other way, and from
+  // Position, which places a term in an order ("the term after the 6th").
+  Later,
 
   // The number of classes above, which sizes the set of them; no class.
   ClassCount,
