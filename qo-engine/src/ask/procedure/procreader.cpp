@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "ask/doubts/doubts.h"
-#include "ask/expressions/expression.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
@@ -85,13 +84,6 @@ bool angle_unit_contradicts(const InputTexts& input, std::string_view unit) {
 bool angle_word_contradicts(const InputTexts& input, std::string_view word) {
   if (word.empty() || meaning_names(input, word)) return false;
   return meaning_names(input, word == "degree" ? "radian" : "degree");
-}
-
-Reading read_procedure(const AskIndex& index, const Pack& pack, size_t procedure, std::span<const Token> tokens) {
-  const QuestionTokens read = read_question_tokens({tokens.begin(), tokens.end()});
-  const QuestionFloor floor = read_question_floor(read);
-  const std::vector<WrittenExpr> written = read_written_expressions(read.tokens);
-  return read_procedure_written(index, pack, procedure, read_question_facts(index, floor, written));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The working state of one procedure reading, shared by the reader's steps
 // (placing values, finding the asked output, the notes). It lives for one
-// call of `read_procedure` and is dropped when the reading is returned.
+// call of `read_procedure_written` (or of `reads_incomplete_of_its_own`) and
+// is dropped when the reading is returned.
 #pragma once
 
 #include <memory>
@@ -82,7 +83,8 @@ bool same_inputs(const std::vector<NamedInput>& a, const std::vector<NamedInput>
 // Records that the input's value was read from the number at `position`.
 void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t position);
 
-// The steps, in the order read_procedure runs them.
+// The steps, which read_procedure_written runs in the order of kReadSteps
+// (procreader.cpp).
 void place_expressions(ProcedureRead& r);
 void place_assignments(ProcedureRead& r);
 void find_stated_lists(ProcedureRead& r);
@@ -197,8 +199,10 @@ bool procedure_may_give_complex(const Procedure& procedure);
 // change") rather than to the number before it.
 std::optional<std::string> percent_naming_result(std::span<const Token> tokens, const Procedure& procedure);
 
-// read_procedure over what the question's tokens say, read once for all the
-// procedures a question is read by.
+// The reading of the question by the procedure at `procedure` in the pack's
+// procedures, which the index was built from, over what the question's
+// tokens say, read once for all the procedures a question is read by: each
+// step in turn on one working state.
 Reading read_procedure_written(const AskIndex& index, const Pack& pack, size_t procedure,
                                const QuestionFacts& question);
 // Whether the reading is incomplete for a reason of its own: a value it
