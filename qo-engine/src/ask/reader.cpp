@@ -21,6 +21,7 @@
 #include "ask/procedure/reading.h"
 #include "ask/question/question_floor.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_subject.h"
 #include "ask/question_steps.h"
 #include "ask/rank.h"
 #include "ask/relations/relation_reader.h"
@@ -429,7 +430,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
   const QuestionFloor floor = read_question_floor(question);
   const Question q{pack,  index,  tokens,          tokens.subspan(start, end - start),
-                   exprs, &facts, &shape_readings, ask_story_subjects(index, tokens),
+                   exprs, &facts, &shape_readings, ask_story_subjects(tokens, KnownToNoTable{index}),
                    &floor};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(question, start, end));
   const std::vector<size_t> shaped = shaped_procedures(q);

@@ -172,12 +172,15 @@ struct UnknownWord {
 std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, const QuestionTokens& question,
                                            const std::vector<WrittenExpr>& written,
                                            std::span<const size_t> story_subjects);
-// The positions of the story's subject: a word of two or more letters, the
-// first a capital, that no table knows, that opens a sentence and is
-// followed at once by a story verb ("Tom invests", "Ann has") or a task or
-// question verb in the third person ("Omar factors"); none where two
-// different names open sentences so, as a story has one subject.
-std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens);
+// The index's test of whether a word is one that no table knows: by no
+// class of the lexicon, as no unit as written, as no word of the pack's
+// texts. The story's subject is a name so unknown, which the question's
+// reader finds with this test: ask_story_subjects(tokens,
+// KnownToNoTable{index}) (question/story_subject.h).
+struct KnownToNoTable {
+  const AskIndex& index;
+  bool operator()(const Token& t) const;
+};
 // The question with each task told of the one who does it read as the task
 // itself: the story's subject before a task or question verb in the third
 // person, or a verb that wants, is taken away with the verb's inflection

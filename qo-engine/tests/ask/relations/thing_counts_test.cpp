@@ -14,6 +14,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_subject.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
@@ -30,7 +31,7 @@ std::optional<Doubt> analysed_doubt(const std::string& question, const std::shar
   const AskIndex& index = *ask_index_get(pack);
   const QuestionTokens read = read_question_tokens(ask_tokenize(question));
   const QuestionFloor floor = read_question_floor(read);
-  return analyse_question(*pack, index, floor, ask_story_subjects(index, read.tokens)).*member;
+  return analyse_question(*pack, index, floor, ask_story_subjects(read.tokens, KnownToNoTable{index})).*member;
 }
 
 // A doubt as its id and its arguments, "thing_counted(two)"; empty for

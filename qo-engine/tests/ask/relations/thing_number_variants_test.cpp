@@ -17,6 +17,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_subject.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
@@ -49,7 +50,8 @@ std::string thing_of(const std::string& question, const std::shared_ptr<const Pa
   const AskIndex& index = *ask_index_get(pack);
   const QuestionTokens read = read_question_tokens(ask_tokenize(question));
   const QuestionFloor floor = read_question_floor(read);
-  const QuestionAnalysis a = analyse_question(*pack, index, floor, ask_story_subjects(index, read.tokens));
+  const QuestionAnalysis a =
+      analyse_question(*pack, index, floor, ask_story_subjects(read.tokens, KnownToNoTable{index}));
   for (const StoryThing& thing : a.things) {
     if (thing.refers || thing.words.size() != 1) continue;
     return thing.words.front();

@@ -21,6 +21,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_subject.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -104,7 +105,8 @@ std::optional<size_t> thing_after_article_or_value(const std::shared_ptr<const P
                                                    const QuestionTokens& read) {
   const AskIndex& index = *ask_index_get(pack);
   const QuestionFloor floor = read_question_floor(read);
-  const QuestionAnalysis a = analyse_question(*pack, index, floor, ask_story_subjects(index, read.tokens));
+  const QuestionAnalysis a =
+      analyse_question(*pack, index, floor, ask_story_subjects(read.tokens, KnownToNoTable{index}));
   auto after_value = [&](size_t begin) {
     return std::any_of(a.stated.begin(), a.stated.end(), [&](const StatedValue& v) {
       return v.tokens.end == begin || (v.tokens.end + 1 == begin && read.tokens[v.tokens.end].lower == "of");

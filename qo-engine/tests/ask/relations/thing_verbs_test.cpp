@@ -15,6 +15,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_subject.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
@@ -40,7 +41,8 @@ Read read_of(const std::string& question) {
   const AskIndex& index = *ask_index_get(pack);
   Read r{read_question_tokens(ask_tokenize(question)), {}, {}, {}};
   const QuestionFloor floor = read_question_floor(r.question);
-  QuestionAnalysis analysis = analyse_question(*pack, index, floor, ask_story_subjects(index, r.question.tokens));
+  QuestionAnalysis analysis =
+      analyse_question(*pack, index, floor, ask_story_subjects(r.question.tokens, KnownToNoTable{index}));
   for (const StatedValue& value : analysis.stated) r.values.push_back(value.tokens);
   r.things = std::move(analysis.things);
   r.verbs = std::move(analysis.thing_verbs);
