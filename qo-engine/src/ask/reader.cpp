@@ -20,6 +20,7 @@
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
 #include "ask/question/question_document.h"
+#include "ask/question/story_subject.h"
 #include "ask/question_steps.h"
 #include "ask/rank.h"
 #include "ask/relations/relation_reader.h"
@@ -442,7 +443,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   std::tie(start, end) = form_trim_filler(tokens, question.ends);
   std::optional<QuestionFacts> facts;
   ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
-  std::vector<size_t> subjects = ask_story_subjects(index, tokens);
+  std::vector<size_t> subjects = ask_story_subjects(tokens, KnownToNoTable{index});
   for (size_t i : subjects) question.marks.add(ReadRule::StorySubject, i, i + 1);
   const Question q{pack,     index,  tokens,          tokens.subspan(start, end - start),
                    exprs,    &facts, &shape_readings, std::move(subjects),

@@ -352,8 +352,6 @@ std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const Beside& beside, 
 
 namespace {
 
-std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
-
 // The word after "negative for" in an input's meaning ("continuous rate ...
 // (negative for decay)"): the capability takes the value of such a quantity
 // as negative, so the question's sign must say it.
@@ -362,7 +360,7 @@ std::string negative_for(std::string_view meaning) {
   const size_t at = meaning.find(kLead);
   if (at == std::string_view::npos) return {};
   const std::vector<Token> after = ask_tokenize(meaning.substr(at + kLead.size()));
-  return after.empty() || after[0].kind != TokenKind::Word ? std::string() : word_of(after[0]);
+  return after.empty() || after[0].kind != TokenKind::Word ? std::string() : normal_word_of(after[0]);
 }
 
 // "decays at 2%" read as a growth of 2%: the question says the quantity
@@ -376,7 +374,7 @@ std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor)
   if (fall.empty() || !value || *value <= 0) return std::nullopt;
   for (const Token& t : r.tokens) {
     if (t.kind != TokenKind::Word) continue;
-    const std::string word = word_of(t);
+    const std::string word = normal_word_of(t);
     if (is_decrease_word(word) || same_word_stem(word, fall))
       return doubt(DoubtId::FallUnsigned, {t.text, input.symbol});
   }

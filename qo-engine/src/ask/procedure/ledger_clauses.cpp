@@ -32,8 +32,6 @@ namespace qo {
 
 namespace {
 
-std::string word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
-
 // The classes of the word at `i` as written or as normalised.
 WordClasses classes_at(const QuestionFacts& q, size_t i) { return q.word(i).classes; }
 WordClasses classes_at(const ProcedureRead& r, size_t i) { return classes_at(r.question, i); }
@@ -89,7 +87,7 @@ std::optional<Doubt> unread_sentence_after(const ProcedureRead& r, const LedgerS
 // documented questions' words, as written or by an inflection.
 bool capability_names(const ProcedureRead& r, const Token& t) {
   std::vector<std::string> forms = word_lemmas(ask_remove_apostrophes(t.lower));
-  forms.push_back(word_of(t));
+  forms.push_back(normal_word_of(t));
   return std::any_of(forms.begin(), forms.end(), [&](const std::string& w) {
     return word_set_has_stem(r.record.description_words, w) || word_set_has_stem(r.record.words, w);
   });
@@ -99,7 +97,7 @@ bool capability_names(const ProcedureRead& r, const Token& t) {
 // inputs, outputs and keywords): "radians" of degrees to radians; the
 // units its documented questions write are theirs, not its own.
 bool describes(const ProcedureRead& r, const Token& t) {
-  return word_set_has_stem(r.record.description_words, word_of(t));
+  return word_set_has_stem(r.record.description_words, normal_word_of(t));
 }
 
 // Whether the token is a word the reading read nothing of: no step took it,
@@ -162,9 +160,9 @@ std::vector<std::pair<size_t, std::string>> nouns_of_themselves(const QuestionFa
       continue;
     size_t after = k + 1;
     while (after < tokens.size() && word_has_class(tokens[after].lower, WordClass::Article)) ++after;
-    const std::string noun = word_of(before);
+    const std::string noun = normal_word_of(before);
     for (size_t i = after; i < tokens.size() && i < after + 3 && tokens[i].kind == TokenKind::Word; ++i) {
-      if (word_of(tokens[i]) != noun) continue;
+      if (normal_word_of(tokens[i]) != noun) continue;
       nouns.emplace_back(k - 1, noun);
       break;
     }

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "ask/doubts/doubts.h"
-#include "ask/expressions/expression.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/procedure/reading.h"
@@ -93,13 +92,6 @@ bool angle_unit_contradicts(const InputTexts& input, std::string_view unit) {
 bool angle_word_contradicts(const InputTexts& input, std::string_view word) {
   if (word.empty() || meaning_names(input, word)) return false;
   return meaning_names(input, word == "degree" ? "radian" : "degree");
-}
-
-Reading read_procedure(const AskIndex& index, const Pack& pack, size_t procedure, std::span<const Token> tokens) {
-  QuestionTokens tokens_read = read_question_tokens({tokens.begin(), tokens.end()});
-  const std::vector<WrittenExpr> written = read_written_expressions(tokens_read.tokens);
-  const QuestionDocument read(std::move(tokens_read), written);
-  return read_procedure_written(index, pack, procedure, read_question_facts(index, read, written));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The working state of one procedure reading, shared by the reader's steps
 // (placing values, finding the asked output, the notes). It lives for one
-// call of `read_procedure` and is dropped when the reading is returned.
+// call of `read_procedure_written` (or of `reads_incomplete_of_its_own`) and
+// is dropped when the reading is returned.
 #pragma once
 
 #include <memory>
@@ -85,7 +86,8 @@ void note_placed_number(ProcedureRead& r, const std::string& symbol, size_t posi
 // records that `rule` read them.
 void consume_tokens(ProcedureRead& r, ReadRule rule, size_t first, size_t end);
 
-// The steps, in the order read_procedure runs them.
+// The steps, which read_procedure_written runs in the order of kReadSteps
+// (procreader.cpp).
 void place_expressions(ProcedureRead& r);
 void place_assignments(ProcedureRead& r);
 void find_stated_lists(ProcedureRead& r);
@@ -173,12 +175,15 @@ struct UnknownWord {
 std::vector<UnknownWord> ask_unknown_words(const AskIndex& index, const QuestionTokens& question,
                                            const std::vector<WrittenExpr>& written,
                                            std::span<const size_t> story_subjects);
-// The positions of the story's subject: a word of two or more letters, the
-// first a capital, that no table knows, that opens a sentence and is
-// followed at once by a story verb ("Tom invests", "Ann has") or a task or
-// question verb in the third person ("Omar factors"); none where two
-// different names open sentences so, as a story has one subject.
-std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens);
+// The index's test of whether a word is one that no table knows: by no
+// class of the lexicon, as no unit as written, as no word of the pack's
+// texts. The story's subject is a name so unknown, which the question's
+// reader finds with this test: ask_story_subjects(tokens,
+// KnownToNoTable{index}) (question/story_subject.h).
+struct KnownToNoTable {
+  const AskIndex& index;
+  bool operator()(const Token& t) const;
+};
 // The question with each task told of the one who does it read as the task
 // itself: the story's subject before a task or question verb in the third
 // person, or a verb that wants, is taken away with the verb's inflection
@@ -200,8 +205,10 @@ bool procedure_may_give_complex(const Procedure& procedure);
 // change") rather than to the number before it.
 std::optional<std::string> percent_naming_result(std::span<const Token> tokens, const Procedure& procedure);
 
-// read_procedure over what the question's tokens say, read once for all the
-// procedures a question is read by.
+// The reading of the question by the procedure at `procedure` in the pack's
+// procedures, which the index was built from, over what the question's
+// tokens say, read once for all the procedures a question is read by: each
+// step in turn on one working state.
 Reading read_procedure_written(const AskIndex& index, const Pack& pack, size_t procedure,
                                const QuestionFacts& question);
 // Whether the reading is incomplete for a reason of its own: a value it

@@ -1,6 +1,7 @@
-// The procedure reader that makes a reading of a question by one
-// capability (procreader.cpp; the reading is question/reading.h) and the
-// asked output it reads (asked_output.cpp).
+// What the procedure reader (procreader.h), which makes a reading of a
+// question by one capability (the reading is question/reading.h), asks of
+// the capability's outputs: the output a symbol names, and the output the
+// question asks for (asked_output.cpp).
 //
 // A reading works on the tokens of one question and on the shared,
 // read-only index and pack; nothing keeps state between calls and nothing
@@ -39,9 +40,5 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const P
 std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
                                              const std::vector<std::string>& asked_words);
-
-// The reading of the question by the procedure at `procedure` in the pack's
-// procedures, which the index was built from.
-Reading read_procedure(const AskIndex& index, const Pack& pack, size_t procedure, std::span<const Token> tokens);
 
 }  // namespace qo

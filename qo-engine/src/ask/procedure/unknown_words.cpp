@@ -10,10 +10,10 @@
 // no table knows that opens a sentence, followed at once by a story verb
 // ("Tom invests", "Omar works out") or a task or question verb in the
 // third person ("Omar factors"), says only whom the story is about: it is
-// the story's subject, which no reading reads, and where its sentence is
-// what the question asks it says only who does the task, which is read as
-// the task itself ("Omar factors ..." as "Factor ...");
-// written anywhere else ("Invest Tom", "2 Tom", "tom invests"), or beside
+// the story's subject (question/story_subject.cpp), which no reading reads,
+// and where its sentence is what the question asks it says only who does
+// the task, which is read as the task itself ("Omar factors ..." as
+// "Factor ..."); written anywhere else ("Invest Tom", "2 Tom", "tom invests"), or beside
 // another name that opens a sentence so ("Tom has ... Ann has ..."), it is
 // a word like any other. A word of chat is known only as talk before the
 // task ("can u find 8^(2/3)").
@@ -23,6 +23,7 @@
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/story_subject.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
@@ -111,76 +112,6 @@ bool knows_letter(std::span<const Token> tokens, size_t i, const std::vector<Wri
   return std::find(letters.begin(), letters.end(), t.text) != letters.end();
 }
 
-// Whether the token at `i` opens a sentence: the question's first token, or
-// one after a sentence's end mark (the dots of "0.111..." end none).
-bool opens_sentence(std::span<const Token> tokens, size_t i) { return i == 0 || ends_clause(tokens, i - 1); }
-
-// A name as a story writes it: two or more letters, the first a capital.
-bool written_as_name(const Token& t) {
-  const std::u32string chars = text_to_chars(t.text);
-  return chars.size() >= 2 && char_is_uppercase(chars[0]) &&
-         std::all_of(chars.begin(), chars.end(), char_is_alphabetic);
-}
-
-// A word that no table knows, by any class of the lexicon, as a unit as
-// written, or as a word of the pack's texts.
-bool known_to_no_table(const AskIndex& index, const Token& t) {
-  const std::string word = ask_remove_apostrophes(t.lower);
-  return lexicon_word_classes(word).empty() && !knows_parts(index, word, t.text, ask_is_unit_word(t));
-}
-
-// Whether a story verb stands at `i`: a word the lexicon holds as one, as
-// written or without its inflection ("invests", "solves"), or a verb with
-// the particle after it ("works out"), whose verb alone says nothing of
-// whom the story is about ("Omar works 5 hours").
-bool story_verb_at(std::span<const Token> tokens, size_t i) {
-  if (lexicon_word_classes(tokens[i].lower).has(WordClass::StoryVerb)) return true;
-  if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word) return false;
-  auto with_particle = [&](std::string_view verb) {
-    return word_has_class(std::string(verb) + " " + tokens[i + 1].lower, WordClass::StoryVerb);
-  };
-  const std::vector<std::string> lemmas = word_lemmas(tokens[i].lower);
-  return with_particle(tokens[i].lower) || std::any_of(lemmas.begin(), lemmas.end(), with_particle);
-}
-
-// Whether the token at `i` is a word that opens a sentence before another,
-// as the story's subject is written ("Tom invests"), before it is asked
-// whether it is written as a name.
-bool word_opens_sentence(std::span<const Token> tokens, size_t i) {
-  return i + 1 < tokens.size() && tokens[i].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word &&
-         opens_sentence(tokens, i);
-}
-
-// The verbs a subject is set a task by: a task or a question verb ("factors",
-// "finds", "works out") or one that wants what follows ("needs"). "What",
-// "how" and "which" ask, but are no one's verbs (verb_base_at).
-constexpr WordClasses kTaskVerbs = WordClass::TaskVerb | WordClass::QuestionVerb | WordClass::Wants;
-
-// A verb of a class of `c` in the third person at `i`, before `end`, as the
-// lexicon writes it bare ("factor", "work out"); empty where none stands
-// there.
-std::string_view verb_base_at(std::span<const Token> tokens, size_t i, size_t end, WordClasses c) {
-  auto verb = [c](std::string_view written) {
-    const std::string_view base = lexicon_third_person_base(written, c);
-    return word_has_class(base, WordClass::Question) ? std::string_view() : base;
-  };
-  // A third person ends in "s", with its particle too: most words are
-  // none, and are asked nothing more.
-  if (i >= end || tokens[i].kind != TokenKind::Word || !tokens[i].lower.ends_with('s')) return {};
-  if (i + 1 < end && tokens[i + 1].kind == TokenKind::Word) {
-    const std::string_view with_particle = verb(tokens[i].lower + " " + tokens[i + 1].lower);
-    if (!with_particle.empty()) return with_particle;
-  }
-  return verb(tokens[i].lower);
-}
-
-// Whether a verb that tells what the one a story is about does stands at
-// `i`: a story verb ("invests"), or a task or question verb in the third
-// person ("factors"), which a story tells as it tells any other.
-bool subject_verb_at(std::span<const Token> tokens, size_t i) {
-  return !verb_base_at(tokens, i, tokens.size(), kTaskVerbs).empty() || story_verb_at(tokens, i);
-}
-
 // Whether a value stands in [from, end): a number or a list.
 bool value_within(std::span<const Token> tokens, size_t from, size_t end) {
   return std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(from),
@@ -209,7 +140,7 @@ bool joins_more(const Token& t) {
 // value said of what the subject does ("the area is 6"), not in a clause
 // of its own ("the amount when 1000 is invested", "whose length is 6").
 bool reports_result(std::span<const Token> tokens, size_t from, size_t end) {
-  constexpr WordClasses kToldVerbs = kTaskVerbs | WordClass::StatementOpener | WordClass::ChangeLink;
+  constexpr WordClasses kToldVerbs = kSubjectTaskVerbs | WordClass::StatementOpener | WordClass::ChangeLink;
   if (word_of_class_at(tokens, from, WordClass::Relative)) return true;
   bool said_of_subject = true;
   for (size_t k = from; k < end; ++k) {
@@ -220,7 +151,7 @@ bool reports_result(std::span<const Token> tokens, size_t from, size_t end) {
       said_of_subject = false;
     } else if (joins_more(t)) {
       said_of_subject = true;
-      if (!verb_base_at(tokens, k + 1, end, kToldVerbs).empty()) return true;
+      if (!third_person_verb_at(tokens, k + 1, end, kToldVerbs).empty()) return true;
     } else if (said_of_subject && word_of_class(t, WordClass::ChangeLink | WordClass::Equates) &&
                value_within(tokens, k + 1, end)) {
       return true;
@@ -262,19 +193,9 @@ Token bare_verb(const Token& name, std::string_view base) {
 
 }  // namespace
 
-// A story has one subject: where its sentences open with two different
-// names ("Tom has a rectangle 14 cm long. Ann has one 9 cm wide."), each
-// states values of their own, and reading them as one story's answers
-// neither. Then no name is the subject; the same name twice is one.
-std::vector<size_t> ask_story_subjects(const AskIndex& index, std::span<const Token> tokens) {
-  std::vector<size_t> subjects;
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (!word_opens_sentence(tokens, i) || !subject_verb_at(tokens, i + 1)) continue;
-    if (!written_as_name(tokens[i]) || !known_to_no_table(index, tokens[i])) continue;
-    if (!subjects.empty() && tokens[subjects.front()].text != tokens[i].text) return {};
-    subjects.push_back(i);
-  }
-  return subjects;
+bool KnownToNoTable::operator()(const Token& t) const {
+  const std::string word = ask_remove_apostrophes(t.lower);
+  return lexicon_word_classes(word).empty() && !knows_parts(index, word, t.text, ask_is_unit_word(t));
 }
 
 // The tasks told of the one who does them, as the tasks themselves. The
@@ -290,12 +211,12 @@ std::vector<Token> ask_tasks_told_of_subject(const AskIndex& index, std::vector<
   std::vector<ToldTask> told;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (!word_opens_sentence(tokens, i)) continue;
-    const std::string_view base = verb_base_at(tokens, i + 1, tokens.size(), kTaskVerbs);
-    if (base.empty() || !written_as_name(tokens[i]) || !known_to_no_table(index, tokens[i])) continue;
+    const std::string_view base = third_person_verb_at(tokens, i + 1, tokens.size(), kSubjectTaskVerbs);
+    if (base.empty() || !written_as_name(tokens[i]) || !KnownToNoTable{index}(tokens[i])) continue;
     told.push_back({i, i + 2 + (base.find(' ') != std::string_view::npos), base});
   }
   // A story of two people ("Tom has ... Ann finds ...") has no subject.
-  if (told.empty() || ask_story_subjects(index, tokens).empty()) return tokens;
+  if (told.empty() || ask_story_subjects(tokens, KnownToNoTable{index}).empty()) return tokens;
   const std::string_view name = tokens[told.front().name].text;
   std::erase_if(told, [&](const ToldTask& task) {
     const size_t end = next_clause_end(tokens, task.verb_end);

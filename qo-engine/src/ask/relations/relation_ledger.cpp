@@ -53,7 +53,7 @@ std::vector<std::string> forms_of(const WordPart& part) {
 // dropped"), and before any other value ("after 3 kg") it places the value
 // in an order.
 bool says_when(const QuestionTokens& q, size_t i, const ValueSpan& value) {
-  return value.of_time && value.asked && i + 1 == value.begin && q.tokens[i].lower == "after";
+  return value.of_time && value.asked && i + 1 == value.begin && q.typed_as(i, WordClass::Later);
 }
 
 // Per token, the value it stands before, if any: a letter there may name

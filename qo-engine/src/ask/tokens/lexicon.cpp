@@ -208,9 +208,10 @@ std::string_view word_stem(std::string_view word) {
 
 std::span<const LexiconWord> lexicon() { return kLexicon; }
 
-WordClasses lexicon_classes(std::string_view word) {
+const WordClasses& lexicon_classes(std::string_view word) {
+  static constexpr WordClasses kNone;
   const size_t row = find_row(word);
-  return row ? kRowClasses[row - 1] : WordClasses();
+  return row ? kRowClasses[row - 1] : kNone;
 }
 
 std::vector<WordClasses> lexicon_token_classes(std::span<const Token> tokens) {

@@ -42,8 +42,10 @@ struct LexiconWord {
 std::span<const LexiconWord> lexicon();
 
 // The classes of the word written exactly so (lower case); none for a word
-// the lexicon does not hold.
-WordClasses lexicon_classes(std::string_view word);
+// the lexicon does not hold. They are the table's own, which lives as long
+// as the program: a step that asks for one class reads only the word of the
+// set that holds it.
+const WordClasses& lexicon_classes(std::string_view word);
 inline bool word_has_class(std::string_view word, WordClasses c) { return lexicon_classes(word).has(c); }
 // Whether the token is a word of a class of `c` as written in lower case:
 // what a step asks of the word it finds at one place ("and" joining two

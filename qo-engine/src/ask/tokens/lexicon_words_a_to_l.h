@@ -28,7 +28,7 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"add", C::Operation | C::TaskVerb | C::Joins | C::Arithmetic, 0, "add"},
     {"added", C::Arithmetic, 0, "add"},
     {"adding", C::Operation | C::Joins | C::Arithmetic, 0, "add"},
-    {"after", C::Filler | C::StatementOpener | C::StopWord | C::Position | C::TimeLink},
+    {"after", C::Filler | C::StatementOpener | C::StopWord | C::Position | C::TimeLink | C::Later},
     {"again", C::Talk},
     {"ago", C::Story},
     {"all", C::LeadingSkip | C::StopWord | C::Quantifier},

@@ -1,11 +1,14 @@
 // The classes the lexicon (lexicon.h) gives a word: each what a reader
 // asks of a word, one bit of a set. The classes before `StopWord` give a
 // word a meaning wherever it stands; those of `kValueChanging` change the
-// value written beside their word.
+// value written beside their word. A class the lexicon gives one or two
+// words says, after what it means, what keeps it apart from the classes
+// that hold those words too.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+
+#include "ask/tokens/class_set.h"
 
 namespace qo {
 
@@ -96,6 +99,8 @@ enum class WordClass : uint8_t {
   // Says that the one a story is about wants what follows it, so that it
   // asks for that as a question verb does where it opens a sentence:
   // "Omar needs the distance ...", "Omar wants to find ...".
+  // Apart from the question verbs, which ask wherever they stand, and from a
+  // story's other verbs ("has", "invests"), which ask for nothing.
   Wants,
   // Names a person a story told of before: "Is he right?", "his answer".
   Person,
@@ -120,6 +125,8 @@ enum class WordClass : uint8_t {
   TalkBeforeTask,
   // Opens a question as "what is" does, in one word: "what's", "whats"
   // ("what's 15% of 80?"), which the student words write as "what is".
+  // Apart from the question verbs, a list kept as it was, and from
+  // AsksLetter, whose "find" and "for" are not rewritten as two words.
   WhatIs,
   Rounding,           // a question that rounds: "round", "rounded"
   RoundingDirection,  // the direction of a rounding, which no reading reads: "up", "downwards"
@@ -158,6 +165,8 @@ enum class WordClass : uint8_t {
   FunctionNotRead,
   // Names a logarithm: "log", "ln"; written with a base ("log7") it names
   // one the reader does not read, but for "log2" and "log10".
+  // Apart from ReadsAlone ("sin", "sqrt", "pi"): only a logarithm takes a
+  // base written on its name, and "sin2" names no other sine.
   Logarithm,
   // A trigonometric function the expression reader reads by name ("sin x",
   // "tan(2x)"); a power written on one ("sin^2 x") it does not read.
@@ -205,81 +214,132 @@ enum class WordClass : uint8_t {
   Currency,
   // Joins one more item to those before it, adding it: "sides 5, 6 and 7",
   // "6 and a half", "find x, y, and z", "a = 3 and b = 4".
+  // Apart from Joining ("and", "or", "then"): only "and" adds what it joins;
+  // "6 or a half" is no 6.5.
   ListJoin,
   // Offers another in the place of what stands before it: "the x- or
   // y-intercept".
+  // Apart from ListJoin and Joining: read as "and" is, "or" would add what it
+  // offers instead ("6 or a half"); it stands beside "and" only after a dash.
   Alternative,
   // Opens a question of how much or of how a task is done, with what it
   // asks after it: "how many", "how far", "how long is", "how do I".
+  // Apart from the question verbs, which hold it: only "how" has the measure,
+  // the count or the task it asks right after it.
   AsksHow,
   // After "how", asks for a count, in the unit or of the things named after
   // it: "how many months", "how many solutions".
+  // Apart from HowMuch: its other words after "how" ("much", "long", "far")
+  // ask a quantity, not a count.
   CountAsked,
   // After "how", asks for a distance, whatever it names after: "how far
   // does the car go".
+  // Apart from HowMuch and Measure: "long", "big" and "tall" ask the measure
+  // of the noun after them ("how long is the hypotenuse").
   DistanceAsked,
   // After "how do", the one who is to do the task: "how do I factor", "how
   // do you solve".
+  // Apart from the statement openers and function words that hold them:
+  // another pronoun there ("how do they solve") asks how someone did a task,
+  // and sets none.
   Asker,
   // Says what the words before it are of, a value or a function: "a third
   // of 900", "g of f of x", "log base 2 of x", "a rate of 3%", "in terms of
   // pi".
+  // Apart from QualifierOpener ("in", "for", "about"): only "of" takes a
+  // part, a function or a rate of what follows ("a third in 900" takes none).
   OfWhat,
   // Between an angle's noun and the letter of its vertex: "the angle at B
   // is 40", "the angle of B is 40".
+  // Apart from LetterLink ("is", "of", "was"), which stands between a letter
+  // and its number: "at" links no number, nor "is" a vertex.
   VertexLead,
   // After a comparative, leads to what it compares with: "3 more than",
   // "3 times longer than".
+  // Apart from the fillers and stop words that hold it: no other word leads
+  // from a comparative to what it compares with.
   ComparedWith,
   // A noun that names an angle: "angle C = 70" is an angle, never a side.
+  // Apart from KindNoun ("angle", "side"): "side" names a length.
   AngleNoun,
   // Links a name to its value, or to the word that asks it: "width is 5",
   // "what are x and y".
+  // Apart from the links after "how", which hold "was" and "were", and from
+  // ChangeLink ("be", "gets"): the steps that read it take a link in the
+  // present alone.
   ValueLink,
   // Asks for the value that stands in its place: "what is y", "y is what".
+  // Apart from the question verbs and AsksValue, which hold it: only "what"
+  // stands in the place of the value it asks ("y is what").
   AsksWhat,
   // Leads from a value to what is said of it: "x^2 - 5x + 6, which is x".
+  // Apart from Question ("which", "who", "whose"): "that" asks nothing, and
+  // "who" leads from no value.
   Relative,
   // Before a letter, names the letter the question solves for: "solve for
   // x", "for y in terms of x".
+  // Apart from AsksLetter ("find", "for", "what's"): only "for" names the
+  // letter a task solves for, where "find x" asks for x itself.
   SolvesFor,
   // Asks for the letter right after it: "solve for x", "find x", "what's
   // y".
   AsksLetter,
   // Divides by the unit or the count after it: "8 m per s", "compounding
   // periods per year".
+  // Apart from PerTime ("a", "each", "per"): "a" and "each" put a time after
+  // them per ("5% a year"), never divide by a unit.
   PerUnit,
   // Says that what follows is asked besides: "and also its perimeter".
+  // Apart from Talk, which holds it: its other words ("just", "again") ask
+  // for nothing more.
   AsksMore,
   // Names the unit, the scale or the form a result is asked in: "in cm",
   // "the profit in thousands", "x in terms of y".
+  // Apart from FormLead ("as", "in", "into", "to"): "to" names where a change
+  // leaves a value ("heated to 400 K") and "as" a form, neither the unit a
+  // result is asked in.
   AskedIn,
   // Names the unit or the form a value is turned into: "convert 30° to
   // radians", "into polar form".
+  // Apart from ConversionDirection, which holds "from" too, the other way,
+  // and from FormLead, whose "as" and "in" turn nothing.
   ConvertsTo,
   // Counts one of the part or the unit after it: "a half", "an eighth", "6
   // years and a month".
+  // Apart from Article, which holds "the": "the half" counts no half.
   CountsOne,
   // Spoken between a whole number and its digits: "6 point five".
+  // Apart from DataNoun, which holds it: only "point" is spoken inside a
+  // number.
   DecimalPoint,
   // Names a share in hundredths: "what percent of 80 is 12", "the
   // percentage".
+  // Apart from WritesMark ("percent", "equals", "over"): "percentage" writes
+  // no mark, and "equals" names no share.
   NamesPercent,
   // Writes a mark of a value or an expression in a word; its form is the
   // mark: "x equals 3" ("="), "5 over 6" ("/"), "5 percent" ("%").
   WritesMark,
   // Between a time and the value it moves: "a year after 3 years", "a
   // minute before 10 s".
+  // Apart from Position ("next", "previous", "following"), which places a
+  // term in an order and moves no time, and from Later, "after" alone.
   TimeLink,
   // A condition word that stands inside the clause it sets, not before it,
   // so that its clause opens where its sentence does: "Sam must be on it",
   // "only if".
+  // Apart from Condition: its other words ("if", "unless", "given") open the
+  // clause they set.
   ConditionWithin,
   // A noun that names any value of one kind of a figure's, not one of them:
   // "the two shorter sides are 20 and 21", "the angles are 30 and 60".
+  // Apart from LengthNoun and AngleNoun: a noun of one length ("radius",
+  // "height") names that length alone, and "side" no angle.
   KindNoun,
   // Right before a value, makes it how much a quantity changes: "warms by
   // 10 K", "heated through 50 K".
+  // Apart from the fillers that hold them: "with", "at" or "for" right before
+  // a value makes it no change.
   ChangeBy,
   // Says that a quantity changes, beside the value it changes by: "a rise of
   // 10 K", "raised 10 °C", "a 10 K drop" (with the inflections the lexicon
@@ -313,6 +373,9 @@ enum class WordClass : uint8_t {
   PossessivePronoun,
   // Puts what follows beside what stands before it, in one story: "water
   // with salt", "a cart with its load".
+  // Apart from Joining ("and", "or", "then"), with which a story joins
+  // things: "with" opens the phrase of a value after it ("with 3 kg"), and a
+  // question ending on it is not cut off there.
   Together,
   // Sets aside what it stands with, as a model's assumption says what its
   // relation leaves out: "no air resistance", "without friction", "ignoring
@@ -327,6 +390,8 @@ enum class WordClass : uint8_t {
   HeatsOrCools,
   // Says where a change leaves what it changes, before that value: "heated
   // to 400 K", "cooled to 250 K".
+  // Apart from ConvertsTo ("into", "to"): "into" leaves a body in another
+  // state, at no value ("cooled into ice").
   ChangeEnd,
   // Helps the verb after it, between that verb and its subject, as the
   // forms of "be" (ChangeLink) and the modals do: "its speed does change",
@@ -356,42 +421,18 @@ enum class WordClass : uint8_t {
   // where it has one ("up", "down"); "on", "off" and "out" are read as
   // written.
   Particle,
+  // Says that a time is later than another by the time after it: "its
+  // speed after 4 s" asks for the speed 4 s on.
+  // Apart from TimeLink, which holds "before" too, the other way, and from
+  // Position, which places a term in an order ("the term after the 6th").
+  Later,
+
+  // The number of classes above, which sizes the set of them; no class.
+  ClassCount,
 };
 
-// A set of classes.
-class WordClasses {
- public:
-  constexpr WordClasses() = default;
-  constexpr WordClasses(WordClass c) {  // NOLINT: a class is a set of one
-    const auto bit = static_cast<size_t>(c);
-    bits_[bit / 64] = uint64_t{1} << (bit % 64);
-  }
-  // Every class before `c`.
-  static constexpr WordClasses before(WordClass c) {
-    WordClasses set;
-    for (size_t bit = 0; bit < static_cast<size_t>(c); ++bit) set = set | WordClasses(static_cast<WordClass>(bit));
-    return set;
-  }
-  constexpr WordClasses operator|(WordClasses other) const {
-    return from_bits(bits_[0] | other.bits_[0], bits_[1] | other.bits_[1]);
-  }
-  constexpr WordClasses operator&(WordClasses other) const {
-    return from_bits(bits_[0] & other.bits_[0], bits_[1] & other.bits_[1]);
-  }
-  constexpr bool has(WordClasses other) const { return !(*this & other).empty(); }
-  constexpr bool empty() const { return bits_[0] == 0 && bits_[1] == 0; }
-  constexpr bool operator==(const WordClasses&) const = default;
-
- private:
-  static constexpr WordClasses from_bits(uint64_t low, uint64_t high) {
-    WordClasses c;
-    c.bits_[0] = low;
-    c.bits_[1] = high;
-    return c;
-  }
-  uint64_t bits_[2] = {0, 0};
-};
-static_assert(static_cast<size_t>(WordClass::Particle) < 128, "a class is one bit of two words");
+// A set of the lexicon's classes.
+using WordClasses = ClassSet<WordClass>;
 
 constexpr WordClasses operator|(WordClass a, WordClass b) { return WordClasses(a) | WordClasses(b); }
 

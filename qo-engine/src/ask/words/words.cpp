@@ -56,6 +56,8 @@ WordPart read_word_part(std::string written) {
   return {std::move(written), std::move(normal), function_word, classes, own.has(WordClass::StopWord), written_own};
 }
 
+std::string normal_word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
+
 bool is_negation_word(std::string_view word) { return word_has_class(word, kNegationClasses); }
 
 bool negates_what_follows(std::string_view word) { return word_has_class(word, WordClass::Negation); }

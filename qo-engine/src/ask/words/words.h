@@ -46,6 +46,10 @@ struct WordPart {
 };
 // The part written so, without apostrophes.
 WordPart read_word_part(std::string written);
+// The word of a token as the ledgers compare it with the capability's
+// words: lower case, apostrophes removed, in its normal form ("Roots" and
+// "root's" are "root").
+std::string normal_word_of(const Token& t);
 // "third", "last"; "thousandths", "quarters"; "decays", "falls".
 bool is_ordinal_word(std::string_view word);
 bool is_fraction_word(std::string_view word);

@@ -15,6 +15,7 @@
 #include "ask/procedure/reading.h"
 #include "ask/question/question_tokens.h"
 #include "ask/tokens/tokens.h"
+#include "procedure/test_readings.h"
 
 namespace qo {
 namespace {
@@ -146,13 +147,8 @@ const char* const kWordingPack = R"pack({
 })pack";
 
 std::string doubts_of(std::string_view key, std::string_view question) {
-  static const std::shared_ptr<const Pack> pack = [] {
-    auto loaded = pack_load(kWordingPack);
-    EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
-    return std::make_shared<const Pack>(loaded ? std::move(*loaded) : Pack{});
-  }();
-  const AskIndex& index = *ask_index_get(pack);
-  Reading reading = read_procedure(index, *pack, *index.procedure_position(key), ask_tokenize(question));
+  static const std::shared_ptr<const Pack> pack = load_test_pack(kWordingPack);
+  const Reading reading = read_capability(pack, key, question);
   std::string doubts;
   for (const Doubt& d : reading.doubts) doubts += doubt_text(d) + "; ";
   return doubts;

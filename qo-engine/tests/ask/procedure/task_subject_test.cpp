@@ -15,6 +15,7 @@
 
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/story_subject.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "relations_pack.h"
@@ -184,7 +185,9 @@ TEST(TaskSubject, ANameBeforeATaskVerbIsTheStorysSubject) {
       {"Omar factored x^2 + 5x + 6. What are the factors?", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ask_story_subjects(*ask_index_get(relations_pack()), ask_tokenize(c.question)), c.subjects) << c.question;
+    EXPECT_EQ(ask_story_subjects(ask_tokenize(c.question), KnownToNoTable{*ask_index_get(relations_pack())}),
+              c.subjects)
+        << c.question;
   }
 }
 

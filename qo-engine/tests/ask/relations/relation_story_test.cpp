@@ -16,6 +16,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_subject.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -43,7 +44,8 @@ TEST(RelationStory, UnitsAreKnownAsWritten) {
 std::vector<std::string> things_of(const std::string& question) {
   const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
   const AskIndex& index = *ask_index_get(relations_pack());
-  const QuestionAnalysis a = analyse_question(*relations_pack(), index, read, ask_story_subjects(index, read.tokens));
+  const QuestionAnalysis a =
+      analyse_question(*relations_pack(), index, read, ask_story_subjects(read.tokens, KnownToNoTable{index}));
   std::vector<std::string> things;
   for (const StoryThing& thing : a.facts.things) {
     std::string words;

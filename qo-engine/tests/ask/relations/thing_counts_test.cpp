@@ -14,6 +14,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_subject.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
@@ -29,7 +30,7 @@ std::optional<Doubt> analysed_doubt(const std::string& question, const std::shar
                                     std::optional<Doubt> StoryFacts::*member) {
   const AskIndex& index = *ask_index_get(pack);
   const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
-  return analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens)).facts.*member;
+  return analyse_question(*pack, index, read, ask_story_subjects(read.tokens, KnownToNoTable{index})).facts.*member;
 }
 
 // A doubt as its id and its arguments, "thing_counted(two)"; empty for

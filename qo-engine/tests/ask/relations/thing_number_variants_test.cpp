@@ -17,6 +17,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_subject.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/tokens.h"
 #include "qo/ask/ask.h"
@@ -48,7 +49,8 @@ std::string plural_of(const std::string& noun) {
 std::string thing_of(const std::string& question, const std::shared_ptr<const Pack>& pack) {
   const AskIndex& index = *ask_index_get(pack);
   const QuestionDocument read(read_question_tokens(ask_tokenize(question)));
-  const QuestionAnalysis a = analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens));
+  const QuestionAnalysis a =
+      analyse_question(*pack, index, read, ask_story_subjects(read.tokens, KnownToNoTable{index}));
   for (const StoryThing& thing : a.facts.things) {
     if (thing.refers || thing.words.size() != 1) continue;
     return thing.words.front();

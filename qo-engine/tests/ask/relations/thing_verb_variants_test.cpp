@@ -21,6 +21,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_subject.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
@@ -103,7 +104,8 @@ std::string with_word_before(std::span<const Token> tokens, size_t at, std::stri
 std::optional<size_t> thing_after_article_or_value(const std::shared_ptr<const Pack>& pack,
                                                    const QuestionDocument& read) {
   const AskIndex& index = *ask_index_get(pack);
-  const QuestionAnalysis a = analyse_question(*pack, index, read, ask_story_subjects(index, read.tokens));
+  const QuestionAnalysis a =
+      analyse_question(*pack, index, read, ask_story_subjects(read.tokens, KnownToNoTable{index}));
   auto after_value = [&](size_t begin) {
     return std::any_of(a.stated.begin(), a.stated.end(), [&](const StatedValue& v) {
       return v.tokens.end == begin || (v.tokens.end + 1 == begin && read.tokens[v.tokens.end].lower == "of");

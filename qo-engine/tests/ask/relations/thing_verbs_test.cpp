@@ -15,6 +15,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
 #include "ask/question/question_tokens.h"
+#include "ask/question/story_subject.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/tokens.h"
@@ -39,7 +40,7 @@ Read read_of(const std::string& question) {
   const AskIndex& index = *ask_index_get(pack);
   Read r{std::make_unique<const QuestionDocument>(read_question_tokens(ask_tokenize(question))), {}, {}};
   QuestionAnalysis analysis =
-      analyse_question(*pack, index, *r.question, ask_story_subjects(index, r.question->tokens));
+      analyse_question(*pack, index, *r.question, ask_story_subjects(r.question->tokens, KnownToNoTable{index}));
   r.things = std::move(analysis.facts.things);
   r.verbs = std::move(analysis.facts.thing_verbs);
   return r;

@@ -372,6 +372,8 @@ TEST(Lexicon, AStepFindsTheKindOfWordItLooksForAndNoNeighbour) {
       {WordClass::PluralPronoun, {"they", "them", "their", "these", "those"}, {"it", "its", "this"}},
       {WordClass::PossessivePronoun, {"its", "his", "her", "their", "my"}, {"it", "they", "the"}},
       {WordClass::Together, {"with"}, {"and", "without", "within"}},
+      {WordClass::TimeLink, {"after", "before"}, {"next", "previous", "following"}},
+      {WordClass::Later, {"after"}, {"before", "next", "following", "later"}},
   };
   for (const Case& c : cases) {
     for (std::string_view word : c.words) EXPECT_TRUE(word_has_class(word, c.c)) << word;
