@@ -95,6 +95,7 @@ enum class DoubtId : uint8_t {
   Negation,
   PercentNamesResult,
   RealRestriction,
+  WordUnread,
   // The relation route.
   WordingNotRead,
   StateWording,

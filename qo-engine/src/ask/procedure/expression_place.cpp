@@ -34,6 +34,16 @@ std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position
   return read_with_shape(shape, r.procedure, r.tokens, r.written, *joins);
 }
 
+// "such that" right before an expression placed says what the expression
+// asks of its letter ("find x such that 1.05^x = 2"): the reading reads it
+// with the expression.
+void mark_such_that(ProcedureRead& r, size_t begin) {
+  const QuestionDocument& doc = r.question.read;
+  if (begin < 2 || !doc.written_as(begin - 1, WordClass::Relative) || !doc.written_as(begin - 2, WordClass::Determiner))
+    return;
+  r.reading.marks.add(ReadRule::SuchThat, begin - 2, begin);
+}
+
 }  // namespace
 
 void place_expressions(ProcedureRead& r) {
@@ -56,7 +66,10 @@ void place_expressions(ProcedureRead& r) {
                                       : static_cast<uint8_t>(3 + std::min<size_t>(read->fixed, 200));
   for (NamedInput& input : read->inputs) r.placed.insert_or_assign(input.name, std::move(input.value));
   r.expression_spans = read->spans;
-  for (auto [begin, end] : read->spans) consume_tokens(r, ReadRule::Expression, begin, end);
+  for (auto [begin, end] : read->spans) {
+    consume_tokens(r, ReadRule::Expression, begin, end);
+    mark_such_that(r, begin);
+  }
 }
 
 }  // namespace qo

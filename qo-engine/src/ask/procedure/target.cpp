@@ -335,6 +335,27 @@ void read_target_output(ProcedureRead& r) {
   }
 }
 
+// "all", "each" or "every" right before the asked noun or letter, past an
+// article ("find all x", "all the angles", "find all rational roots"): the
+// reading that gives what is asked reads which of it is asked.
+void mark_each_asked(ProcedureRead& r) {
+  const QuestionDocument& doc = r.question.read;
+  const std::vector<std::string>& asked = r.question.asked_words;
+  const auto [first, end] = r.question.asked_clause;
+  for (size_t i = first; i < end; ++i) {
+    if (!doc.written_as(i, WordClass::Determiner) || !doc.written_as(i, WordClass::Quantifier)) continue;
+    size_t noun = i + 1;
+    while (doc.is_article(noun)) ++noun;
+    if (noun >= end || !doc.is_word(noun)) continue;
+    const bool letter = doc.tokens[noun].text.size() == 1;
+    const auto names_noun = [&](const std::string& word) {
+      return ask_normalize_word(word) == doc.token_words[noun].normal;
+    };
+    if (letter || std::any_of(asked.begin(), asked.end(), names_noun))
+      r.reading.marks.add(ReadRule::TargetEach, i, i + 1);
+  }
+}
+
 }  // namespace
 
 // Then a question that asks how long something is needs a length ("how
@@ -342,6 +363,7 @@ void read_target_output(ProcedureRead& r) {
 // asks how many solutions there are a count among the results shown.
 void read_target(ProcedureRead& r) {
   read_target_output(r);
+  if (r.reading.target) mark_each_asked(r);
   const std::optional<size_t> asked = r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
   if (r.question.asks_length && asked && r.record.outputs[*asked].kind != ValueKind::Length)
     r.reading.doubts.push_back(doubt(DoubtId::AsksLength, {*r.reading.target}));

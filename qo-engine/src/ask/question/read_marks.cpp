@@ -6,6 +6,7 @@ namespace qo {
 std::string_view read_rule_name(ReadRule rule) {
   switch (rule) {
     case ReadRule::AskedQuestionWords: return "asked_question_words";
+    case ReadRule::TaskVerb: return "task_verb";
     case ReadRule::StorySubject: return "story_subject";
     case ReadRule::Talk: return "talk";
     case ReadRule::StatedValue: return "stated_value";

@@ -22,6 +22,7 @@ namespace qo {
 enum class ReadRule : uint8_t {
   // Shared by every reading of a question.
   AskedQuestionWords,  // "what is", "how much ... does it take", "find"
+  TaskVerb,            // a task verb's particle, the lexicon's row with it: "out" of "work out"
   StorySubject,        // "Tom" of "Tom invests"
   Talk,                // talk outside the task: "can u" of "can u find"
   StatedValue,         // on the relation route, a stated value with its unit

@@ -426,6 +426,12 @@ enum class WordClass : uint8_t {
   // Apart from TimeLink, which holds "before" too, the other way, and from
   // Position, which places a term in an order ("the term after the 6th").
   Later,
+  // Says which or how many things of a kind the words after it mean: "some
+  // oil", "another object", "each cart", "all the angles", "no heat loss".
+  // A reading that reads no such word answers for another thing or another
+  // count, so each one a question writes is read by a rule of the reading
+  // or leaves it in doubt.
+  Determiner,
 
   // The number of classes above, which sizes the set of them; no class.
   ClassCount,
