@@ -3,6 +3,7 @@
 // number or a list, and at the end of a clause.
 #include "ask/ledger/scan.h"
 
+#include "ask/question/class_words.h"
 #include "ask/tokens/marks.h"
 #include "ask/tokens/tokens.h"
 #include "qo/base/text.h"
@@ -44,8 +45,7 @@ bool ledger_function_word(const LedgerScan& scan, size_t i) {
 }
 
 WordClasses ledger_classes(const QuestionTokens& question, const LedgerRules& rules, size_t i) {
-  const TokenWord& word = question.token_words[i];
-  return rules.as_written ? word.own : word.classes;
+  return classes_of(question, i, rules.as_written);
 }
 
 const WordPart* ledger_changing_part(const QuestionTokens& question, const LedgerRules& rules, size_t i,
