@@ -1,9 +1,11 @@
 // The words a rule reads by their classes wherever they stand in the
 // question (class_words.cpp), each kind found by one walk over the tokens:
 // the conditions it states, each with the clause it stands in ("if x is
-// 3", "as long as it moves"). Which classes a rule reads, and whether as
-// written or as normalised, is the rule's, passed in; where such a word
-// stands, and where its clause begins and ends, is read here.
+// 3", "as long as it moves"), and the words that change a value ("a
+// population shrinks", "a dozen such balls"). Which classes a rule reads,
+// and whether as written or as normalised, is the rule's, passed in; where
+// such a word stands, which part of it has the class, and where its clause
+// begins and ends, is read here.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 
 #include "ask/question/question_tokens.h"
 #include "ask/tokens/lexicon.h"
+#include "ask/words/words.h"
 
 namespace qo {
 
@@ -35,5 +38,36 @@ struct ConditionClause {
 // "only") from the clause's start; each to the clause's end at ".?!;" or
 // a comma, or the question's end.
 std::vector<ConditionClause> condition_clauses(const QuestionTokens& question, bool as_written);
+
+// How a rule reads the classes by which a word changes a value.
+struct ChangeTest {
+  // Whether they are the classes the lexicon gives a word as written, a
+  // dashed word's by its parts, or as written and as normalised, the word
+  // whole.
+  bool as_written = false;
+  WordClasses changes;  // the classes by which a word changes a value
+  // As written, the classes of which a word must have one, as written or
+  // without an inflection, for its parts to be asked: every class by which
+  // the rule reads a word as changing a value.
+  WordClasses may_change;
+  bool stop_words = true;  // whether a stop word, or a part that is one, changes a value
+};
+
+// A word that changes a value: the part of it that does, and the classes
+// it changes one by.
+struct ChangingWord {
+  size_t token = 0;
+  const WordPart* part = nullptr;
+  WordClasses changes = {};
+};
+
+// The first part of the word at `i` that changes a value by the test, the
+// word whole where it has no dash or is read as normalised; none where
+// none does.
+const WordPart* changing_part(const QuestionTokens& question, size_t i, const ChangeTest& test);
+
+// The question's words that change a value by the test wherever they
+// stand, in question order.
+std::vector<ChangingWord> changing_words(const QuestionTokens& question, const ChangeTest& test);
 
 }  // namespace qo
