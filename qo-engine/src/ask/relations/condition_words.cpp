@@ -22,7 +22,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "ask/index/condition_texts.h"
 #include "ask/question/word_forms.h"
 #include "ask/question/word_phrases.h"
 #include "ask/relations/relation_reader.h"
