@@ -24,10 +24,10 @@ class ComparedWords {
  public:
   // `compared` are the words the question's words are compared with, each
   // in the form the rule compares it in; with none, no word's forms are
-  // read. The words are views of the question's, and live no longer.
+  // read. The words it holds are views of the question's, and live no
+  // longer.
   ComparedWords(const QuestionTokens& question, std::span<const std::string_view> compared);
 
-  std::span<const std::string_view> words() const { return words_; }
   // The places of the words whose forms are read, in order: no other word
   // has a word compared among its forms.
   std::span<const size_t> formed() const { return formed_; }
