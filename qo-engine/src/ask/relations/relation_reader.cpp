@@ -93,14 +93,6 @@ void read_asked(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<si
   }
 }
 
-bool words_occur(const std::vector<std::string>& phrase, const std::vector<std::string>& words) {
-  if (phrase.empty() || phrase.size() > words.size()) return false;
-  for (size_t s = 0; s + phrase.size() <= words.size(); ++s) {
-    if (std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(s))) return true;
-  }
-  return false;
-}
-
 // The longest label phrase among the asked words names the asked quantity;
 // two equally long phrases naming different quantities name none.
 void find_asked_label(QuestionAnalysis& a) {
@@ -109,7 +101,7 @@ void find_asked_label(QuestionAnalysis& a) {
   bool tie = false;
   for (const LabelEntry& label : *a.labels) {
     const std::vector<std::string>& words = label.words;
-    if (words.size() < best_length || !words_occur(words, a.asked_list)) continue;
+    if (words.size() < best_length || !phrase_occurs(words, a.asked_list)) continue;
     if (words.size() > best_length) {
       best_length = words.size();
       best = &label;
