@@ -2,6 +2,7 @@
 #include "ask/question/thing_places.h"
 
 #include "ask/tokens/lexicon.h"
+#include "ask/words/words.h"
 
 namespace qo {
 
@@ -58,6 +59,25 @@ StoryClauses::StoryClauses(const QuestionTokens& q) {
     clause.begin = i + 1;
     clause.places_begin = clause.places_end;
   }
+}
+
+std::optional<size_t> after_possessive(const QuestionTokens& q, size_t i) {
+  const Token& t = q.tokens[i];
+  if (t.kind != TokenKind::Word) return {};
+  const std::string_view of = without_possessive(t.lower);
+  const bool apostrophe_after = i + 1 < q.tokens.size() && is_one_char(q.tokens[i + 1], '\'') &&
+                                q.tokens[i + 1].space_before == 0 && t.lower.ends_with('s');
+  if (of.size() == t.lower.size() && !apostrophe_after) return {};
+  if (lexicon_classes(of).has(WordClass::Function)) return {};
+  return of.size() != t.lower.size() ? i + 1 : i + 2;
+}
+
+std::vector<size_t> possessive_places(const QuestionTokens& q) {
+  std::vector<size_t> places;
+  for (size_t i = 0; i < q.tokens.size(); ++i) {
+    if (after_possessive(q, i) || q.written_as(i, WordClass::PossessivePronoun)) places.push_back(i);
+  }
+  return places;
 }
 
 }  // namespace qo

@@ -65,4 +65,13 @@ class StoryClauses {
   std::vector<uint32_t> places_;
 };
 
+// The token after a possessive of a word that may name a thing: after
+// "ball's", or after the apostrophe written right after "balls"; none for
+// any other token, and none for a contraction of a function word ("it's",
+// "what's").
+std::optional<size_t> after_possessive(const QuestionTokens& q, size_t i);
+// The possessives (after_possessive) and the possessive pronouns ("its",
+// "their") of the question, in order.
+std::vector<size_t> possessive_places(const QuestionTokens& q);
+
 }  // namespace qo

@@ -1,8 +1,8 @@
 // Where the story may name a thing and where the words naming it begin and
 // end: each token's word as a thing's, a phrase's noun past its modifiers,
-// the runs of words around a value, what joins two things, and the story's
+// the runs of words around a value, what joins two things, the story's
 // clauses with the places in each where a thing may be named away from the
-// values.
+// values, and the possessives.
 #include "ask/question/thing_places.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +132,34 @@ TEST(ThingPlaces, TheStorysClausesWithThePlacesThatMayNameAThing) {
       EXPECT_EQ(place, story.places(clause).size()) << c.question;
     }
     EXPECT_EQ(seen, c.clauses) << c.question;
+  }
+}
+
+// A possessive, "ball's" or "balls'", says whose the word after it is; a
+// contraction of a function word is none, but "it's" is the pronoun its
+// word without the apostrophe is ("[x>y]" marks a possessive and the word
+// after it).
+TEST(ThingPlaces, ThePossessivesAndWhatFollowsEach) {
+  struct Case {
+    const char* question;
+    const char* places;
+  };
+  const Case cases[] = {
+      {"The cart's speed is 2 m/s.", "[cart's>speed]"},
+      {"The balls' mass and their speed; it's 2 kg.", "[balls>mass] [their] [it's]"},
+      {"What's its kinetic energy?", "[its]"},
+      {"Ohm's law holds.", "[Ohm's>law]"},
+      {"A ball falls.", ""},
+  };
+  for (const Case& c : cases) {
+    const QuestionDocument s = story_of(c.question);
+    std::string seen;
+    for (const size_t i : possessive_places(s)) {
+      const std::optional<size_t> after = after_possessive(s, i);
+      seen += (seen.empty() ? "[" : " [") + s.tokens[i].text;
+      seen += after ? ">" + s.tokens[*after].text + "]" : "]";
+    }
+    EXPECT_EQ(seen, c.places) << c.question;
   }
 }
 
