@@ -80,4 +80,15 @@ std::vector<size_t> possessive_places(const QuestionTokens& q) {
   return places;
 }
 
+std::vector<size_t> ing_forms_before_head(const StoryPhrases& phrases, const ThingPhrase& phrase) {
+  const QuestionTokens& q = phrases.question();
+  const size_t head = phrases.thing_head(phrase);
+  std::vector<size_t> forms;
+  for (size_t k = phrase.first; k < head; ++k) {
+    const std::span<const WordPart> parts = q.parts(k);
+    if (!parts.empty() && is_ing_verb_form(parts.back().written)) forms.push_back(k);
+  }
+  return forms;
+}
+
 }  // namespace qo

@@ -74,4 +74,10 @@ std::optional<size_t> after_possessive(const QuestionTokens& q, size_t i);
 // "their") of the question, in order.
 std::vector<size_t> possessive_places(const QuestionTokens& q);
 
+// The words of a thing's phrase before its head (thing_head) whose last
+// part is a verb's form in "-ing" (is_ing_verb_form): "braking" of "a
+// braking car", "slow-moving" of "a slow-moving car", never "cooling",
+// which the lexicon holds a row of; never the head itself.
+std::vector<size_t> ing_forms_before_head(const StoryPhrases& phrases, const ThingPhrase& phrase);
+
 }  // namespace qo

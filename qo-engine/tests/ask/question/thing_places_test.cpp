@@ -2,7 +2,7 @@
 // end: each token's word as a thing's, a phrase's noun past its modifiers,
 // the runs of words around a value, what joins two things, the story's
 // clauses with the places in each where a thing may be named away from the
-// values, and the possessives.
+// values, the possessives, and the verbs' forms before a thing's head.
 #include "ask/question/thing_places.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +160,34 @@ TEST(ThingPlaces, ThePossessivesAndWhatFollowsEach) {
       seen += after ? ">" + s.tokens[*after].text + "]" : "]";
     }
     EXPECT_EQ(seen, c.places) << c.question;
+  }
+}
+
+// The verbs' forms in "-ing" a thing's phrase holds before its head, the
+// last part of a dashed word read, across the value after the phrase's
+// first word; a form that is the head, or past it, is none.
+TEST(ThingPlaces, TheFormsInIngBeforeAThingsHead) {
+  struct Case {
+    const char* question;
+    const char* first;
+    const char* forms;
+  };
+  const Case cases[] = {
+      {"A braking car drives at 20 m/s.", "braking", "braking"},
+      {"A slow-moving red car drives at 2 m/s.", "slow-moving", "slow-moving"},
+      {"A skidding 1000 kg car drives at 20 m/s.", "skidding", "skidding"},
+      {"A red skidding car drives at 20 m/s.", "red", "skidding"},
+      {"A car braking at 3 m/s^2 stops.", "car", ""},
+      {"A spring of 2 kg is still.", "spring", ""},
+  };
+  for (const Case& c : cases) {
+    const QuestionDocument s = story_of(c.question);
+    const std::optional<ThingPhrase> phrase = s.story().thing_phrase(token_at(s, c.first));
+    ASSERT_TRUE(phrase.has_value()) << c.question;
+    std::string seen;
+    for (const size_t k : ing_forms_before_head(s.story(), *phrase))
+      seen += (seen.empty() ? "" : " ") + s.tokens[k].text;
+    EXPECT_EQ(seen, c.forms) << c.question;
   }
 }
 
