@@ -21,7 +21,8 @@
 // - each token's word as a thing's (`thing_words`, thing_words.h), from
 //   which a thing's words are copied; where the story may name a thing,
 //   and the runs of words around one, are read over these phrases
-//   (thing_places.h).
+//   (thing_places.h), and so is where it may count its things
+//   (count_places.h).
 // The predicates every rule asks of a token ("is a word", "of" at i, an
 // article, a thing's word, a noun) are the question's tokens' own
 // (question_tokens.h); those that need the values ("in a value", "ends a

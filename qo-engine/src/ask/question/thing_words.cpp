@@ -1,11 +1,7 @@
 // Each word token's word as a thing's; see thing_words.h.
 #include "ask/question/thing_words.h"
 
-#include "ask/words/words.h"
-
 namespace qo {
-
-std::string thing_word_of(const Token& token) { return ask_remove_apostrophes(without_possessive(token.lower)); }
 
 // The word without its apostrophes is the word as the tokens read it, and
 // a possessive's "'s" leaves it with an "s" to take off.

@@ -9,25 +9,20 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "ask/question/question_tokens.h"
-#include "ask/tokens/tokens.h"
 
 namespace qo {
-
-// A word as a thing's, lower case, with a possessive's "'s" and every
-// apostrophe off: "resistor" of "the resistor's", never "resistors".
-std::string thing_word_of(const Token& token);
 
 class ThingWords {
  public:
   explicit ThingWords(const QuestionTokens& question);
 
-  // The word of the token at `i` as a thing's (thing_word_of), empty for a
-  // token that is no word.
+  // The word of the token at `i` as a thing's, lower case, with a
+  // possessive's "'s" and every apostrophe off ("resistor" of "the
+  // resistor's", never "resistors"); empty for a token that is no word.
   std::string_view at(size_t i) const { return words_[i]; }
   // Those of the tokens [begin, end).
   std::span<const std::string_view> of(size_t begin, size_t end) const {

@@ -18,7 +18,6 @@
 #include "ask/index/index.h"
 #include "ask/question/question_tokens.h"
 #include "ask/question/story_phrases.h"
-#include "ask/question/thing_words.h"
 #include "ask/tokens/tokens.h"
 #include "ask/relations/story_rule.h"
 
