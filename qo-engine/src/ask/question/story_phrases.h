@@ -13,7 +13,8 @@
 // - the value roles' phrase (`role_phrase_begin`, `role_phrase_end`): words
 //   in no value and of no function class, stop words kept ("the
 //   temperature change"), and what joins one to the phrase before it
-//   (`role_phrase_joined`).
+//   (`role_phrase_joined`), over which the chain of them before a value is
+//   read (role_phrases.h).
 // - what a thing attaches to by "of" (`of_before`, and a thing's phrase
 //   after "of" read by `thing_phrase`).
 // - the verb phrases, each particle read with its verb (`verb_phrases`,
