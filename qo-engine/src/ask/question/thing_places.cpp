@@ -26,13 +26,13 @@ size_t thing_noun(const StoryPhrases& phrases, const ThingPhrase& phrase) {
   return noun;
 }
 
-size_t noun_words_end(const QuestionTokens& q, size_t from) {
+size_t noun_run_end(const QuestionTokens& q, size_t from) {
   size_t end = from;
   while (q.is_noun_word(end)) ++end;
   return end;
 }
 
-size_t thing_words_begin(const QuestionTokens& q, size_t end) {
+size_t thing_run_begin(const QuestionTokens& q, size_t end) {
   size_t begin = end;
   while (begin > 0 && q.is_thing_word(begin - 1)) --begin;
   return begin;

@@ -27,11 +27,11 @@ size_t thing_noun(const StoryPhrases& phrases, const ThingPhrase& phrase);
 
 // Past the nouns (is_noun_word) from `from` on: "bottle" after "water" in
 // "a 2 kg water bottle warms", up to "warms".
-size_t noun_words_end(const QuestionTokens& q, size_t from);
+size_t noun_run_end(const QuestionTokens& q, size_t from);
 
 // The first of the words that may be a thing's (is_thing_word) right
 // before `end`: "heavy rock" before "of" in "A heavy rock of 3 kg".
-size_t thing_words_begin(const QuestionTokens& q, size_t end);
+size_t thing_run_begin(const QuestionTokens& q, size_t end);
 
 // Past the marks and words from `from` on that join one thing to the next:
 // ", and" of "water, and oil", "with" of "water with salt".

@@ -82,7 +82,7 @@ std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
   std::optional<StoryThing> thing = thing_of_words(s, value.end, value.end + 1, true);
   if (!thing) return thing;
   const std::span<const std::string_view> after =
-      s.phrases.thing_words().of(value.end + 1, noun_words_end(s.q, value.end + 1));
+      s.phrases.thing_words().of(value.end + 1, noun_run_end(s.q, value.end + 1));
   thing->after.assign(after.begin(), after.end());
   return thing;
 }
@@ -111,7 +111,7 @@ std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
 std::optional<StoryThing> thing_before(const Story& s, const ValueSpan& value) {
   if (value.begin < 2 || !s.q.is_of(value.begin - 1)) return std::nullopt;
   const size_t end = value.begin - 1;
-  const size_t begin = thing_words_begin(s.q, end);
+  const size_t begin = thing_run_begin(s.q, end);
   if (begin == 0 || !s.q.is_article(begin - 1)) return std::nullopt;
   return thing_of_words(s, begin, end, true);
 }

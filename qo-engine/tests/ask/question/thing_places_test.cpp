@@ -85,13 +85,13 @@ TEST(ThingPlaces, AThingsNounIsPastTheVerbsFormsThatModifyIt) {
 TEST(ThingPlaces, TheRunsOfWordsAroundAThing) {
   const QuestionDocument bottle = story_of("A 2 kg water bottle warms.");
   const size_t water = token_at(bottle, "water");
-  EXPECT_EQ(written(bottle, water, noun_words_end(bottle, water)), "water bottle");
-  EXPECT_EQ(noun_words_end(bottle, bottle.tokens.size()), bottle.tokens.size());
+  EXPECT_EQ(written(bottle, water, noun_run_end(bottle, water)), "water bottle");
+  EXPECT_EQ(noun_run_end(bottle, bottle.tokens.size()), bottle.tokens.size());
 
   const QuestionDocument rock = story_of("A heavy red rock of 3 kg falls.");
   const size_t of = token_at(rock, "of");
-  EXPECT_EQ(written(rock, thing_words_begin(rock, of), of), "heavy red rock");
-  EXPECT_EQ(thing_words_begin(rock, 0), 0u);
+  EXPECT_EQ(written(rock, thing_run_begin(rock, of), of), "heavy red rock");
+  EXPECT_EQ(thing_run_begin(rock, 0), 0u);
 
   const QuestionDocument mixed = story_of("2 kg of water, and then oil with salt.");
   const size_t comma = token_at(mixed, ",");
