@@ -152,6 +152,7 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const 
                                  const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects) {
   QuestionAnalysis analysis = analyse_question(pack, index, doc, story_subjects);
   RelationReadings out;
+  out.known_nouns = TokenMarks(doc.tokens.size());
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (!analysis.label.kind) break;
     const std::optional<size_t> relation = index.entry_relation(candidates[i].entry);
@@ -162,8 +163,7 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const 
   if (!analysis.label.kind) analysis.remarks.push_back(doubt(DoubtId::RelationAskedUnnamed));
   out.remarks = std::move(analysis.remarks);
   for (const StoryThing& thing : analysis.facts.things) {
-    if (!thing.known) continue;
-    for (size_t k = thing.noun - thing.modifiers; k <= thing.noun; ++k) out.known_nouns.push_back(k);
+    if (thing.known) out.known_nouns.mark(thing.noun - thing.modifiers, thing.noun + 1);
   }
   out.assumed_away = std::move(analysis.facts.conditions.assumed_away);
   return out;
