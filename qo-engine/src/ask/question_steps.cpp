@@ -100,9 +100,7 @@ void doubt_unknown_words(const WholeQuestion& w, std::vector<Reading>& readings)
   const WholeQuestion& q = w;
   const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, *q.read, q.exprs, q.story_subjects);
   if (unknown.empty()) return;
-  auto story_noun = [&](const UnknownWord& word) {
-    return std::find(w.story_nouns.begin(), w.story_nouns.end(), word.position) != w.story_nouns.end();
-  };
+  auto story_noun = [&](const UnknownWord& word) { return w.story_nouns.marked(word.position); };
   for (Reading& r : readings) {
     const bool relation = pack_find_procedure(q.pack.relations, r.key) != nullptr;
     for (const UnknownWord& word : unknown) {

@@ -13,6 +13,7 @@
 #include "ask/index/index.h"
 #include "ask/procedure/reading.h"
 #include "ask/question/question_document.h"
+#include "ask/question/token_marks.h"
 #include "ask/relations/condition_words.h"
 #include "ask/tokens/tokens.h"
 #include "qo/pack/pack.h"
@@ -31,7 +32,7 @@ struct WholeQuestion {
   const std::vector<WrittenExpr>& exprs;
   const QuestionDocument* read;
   std::span<const size_t> story_subjects;
-  const std::vector<size_t>& story_nouns;
+  const TokenMarks& story_nouns;
   bool expression_spent;
   std::span<const AssumedAwayWritten> assumed_away = {};
 };

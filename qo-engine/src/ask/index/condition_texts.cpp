@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "ask/question/word_phrases.h"
 #include "ask/words/words.h"
 
 namespace qo {
@@ -96,14 +97,6 @@ void add_unless_present(std::vector<size_t>& places, size_t place) {
 }
 
 }  // namespace
-
-bool phrase_covers(const std::vector<std::string>& phrase, std::span<const std::string> words, size_t at) {
-  for (size_t k = 0; k < phrase.size(); ++k) {
-    if (phrase[k] != words[at] || k > at || at - k + phrase.size() > words.size()) continue;
-    if (std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(at - k))) return true;
-  }
-  return false;
-}
 
 std::vector<PhraseWord> phrase_bound_words(const Pack& pack, const RelationTerms& terms) {
   const std::vector<ContextTerm>& context = terms.tables.context;

@@ -23,9 +23,6 @@
 
 namespace qo {
 
-// Whether the word at `at` is inside a run of `words` that is the phrase.
-bool phrase_covers(const std::vector<std::string>& phrase, std::span<const std::string> words, size_t at);
-
 // The words of the "context" and "implied" phrases, but function and stop
 // words, that no other text of the pack writes outside such a phrase: its
 // relations' keys, names, examples, assumptions and descriptions, with

@@ -51,13 +51,6 @@ double implied_value(const Json& element) {
   return x;
 }
 
-bool words_at(const std::vector<std::string>& phrase, std::span<const std::string> words, size_t start) {
-  for (size_t k = 0; k < phrase.size(); ++k) {
-    if (words[start + k] != phrase[k]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 TermTables term_tables_read(const Json& terms) {
@@ -89,13 +82,8 @@ TermTables term_tables_read(const Json& terms) {
   return tables;
 }
 
-bool phrase_occurs(const std::vector<std::string>& parts, std::span<const std::string> words, bool prefix) {
-  if (parts.empty() || parts.size() > words.size()) return false;
-  for (size_t start = 0; start + parts.size() <= words.size(); ++start) {
-    if (words_at(parts, words, start)) return true;
-  }
-  if (!prefix || parts.size() != 1 || parts[0].size() < kShortestPrefixPhrase) return false;
-  const std::string& head = parts[0];
+bool phrase_starts_a_word(const std::string& head, std::span<const std::string> words) {
+  if (head.size() < kShortestPrefixPhrase) return false;
   return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(head); });
 }
 

@@ -2,6 +2,7 @@
 // (term_tables.cpp): the phrases the relation reader reads questions by.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,10 +49,18 @@ TermTables term_tables_read(const Json& terms);
 // The shortest one-word phrase, in bytes, read as the start of a word.
 inline constexpr size_t kShortestPrefixPhrase = 6;
 
+// Whether a one-word phrase of 6 bytes or more is the start of a word.
+bool phrase_starts_a_word(const std::string& head, std::span<const std::string> words);
+
 // Whether a phrase's words (`symbol_words` of it) occur as a run in `words`;
 // with `prefix`, a one-word phrase of 6 bytes or more also occurs as the
-// start of a word.
-bool phrase_occurs(const std::vector<std::string>& parts, std::span<const std::string> words, bool prefix = false);
+// start of a word. Inline: a question is looked through for every label.
+inline bool phrase_occurs(const std::vector<std::string>& parts, std::span<const std::string> words,
+                          bool prefix = false) {
+  if (parts.empty() || parts.size() > words.size()) return false;
+  if (std::search(words.begin(), words.end(), parts.begin(), parts.end()) != words.end()) return true;
+  return prefix && parts.size() == 1 && phrase_starts_a_word(parts[0], words);
+}
 
 struct LabelEntry {
   std::string phrase;

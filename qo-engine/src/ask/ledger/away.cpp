@@ -3,22 +3,11 @@
 // word changes a value there, whatever else the lexicon holds it for.
 #include "ask/ledger/away.h"
 
-#include "ask/tokens/tokens.h"
-
 namespace qo {
 
 std::vector<ChangingWord> ledger_changing_words(const QuestionTokens& question, const LedgerRules& rules) {
-  std::vector<ChangingWord> changing;
-  const bool stop_words = rules.stop_word_changes_away;
-  for (size_t i = 0; i < question.tokens.size(); ++i) {
-    // Most words of a question are stop words: where none changes a value,
-    // one probe passes them.
-    if (question.tokens[i].kind != TokenKind::Word) continue;
-    if (!stop_words && ledger_classes(question, rules, i).has(WordClass::StopWord)) continue;
-    if (const WordPart* part = ledger_changing_part(question, rules, i, rules.changes_away, stop_words))
-      changing.push_back({i, part, part->classes & rules.changes_away});
-  }
-  return changing;
+  return changing_words(question, {rules.as_written, rules.changes_away, rules.changes_beside | rules.changes_away,
+                                   rules.stop_word_changes_away});
 }
 
 std::vector<ChangingWord> ledger_away(const LedgerScan& scan, std::span<const ChangingWord> changing,

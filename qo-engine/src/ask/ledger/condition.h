@@ -1,33 +1,28 @@
 // The conditions a question states (condition.cpp): a condition word ("if",
-// "unless", "must", "as long as") and the clause it stands in, and which of
-// them hold no value. A condition that holds no value a reading reads says
-// something the reading does not read ("if Sam must be on it", "if it is
-// oil"); whether a wording the reading applies reads it is the route's to
-// say.
+// "unless", "must", "as long as") and the clause it stands in, read by the
+// question's document (question/class_words.h) with a word's classes as
+// the route reads them, and which of them hold no value. A condition that
+// holds no value a reading reads says something the reading does not read
+// ("if Sam must be on it", "if it is oil"); whether a wording the reading
+// applies reads it is the route's to say.
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "ask/ledger/scan.h"
+#include "ask/question/class_words.h"
 #include "ask/question/question_tokens.h"
 
 namespace qo {
 
-struct LedgerCondition {
-  size_t word = 0;  // the condition word
-  size_t begin = 0;
-  size_t end = 0;  // the clause [begin, end) it stands in
-};
-
 // The question's conditions, in question order: read once per question,
 // whatever reading asks.
-std::vector<LedgerCondition> ledger_conditions(const QuestionTokens& question, const LedgerRules& rules);
+std::vector<ConditionClause> ledger_conditions(const QuestionTokens& question, const LedgerRules& rules);
 
 // Those of `conditions` that hold no value of the scan and no token its
 // reading read.
-std::vector<LedgerCondition> ledger_unheld_conditions(const LedgerScan& scan,
-                                                      std::span<const LedgerCondition> conditions);
+std::vector<ConditionClause> ledger_unheld_conditions(const LedgerScan& scan,
+                                                      std::span<const ConditionClause> conditions);
 
 }  // namespace qo

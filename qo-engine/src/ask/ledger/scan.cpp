@@ -3,30 +3,12 @@
 // number or a list, and at the end of a clause.
 #include "ask/ledger/scan.h"
 
+#include "ask/question/class_words.h"
 #include "ask/tokens/marks.h"
 #include "ask/tokens/tokens.h"
 #include "qo/base/text.h"
 
 namespace qo {
-
-namespace {
-
-// Whether the word at `i` may change a value, as written: the lexicon
-// gives it, as written or without an inflection, one of `changes`. A plural
-// in "-ies" ("multiplies"), a hyphened word and one with an apostrophe may
-// change one by their normal form or a part, which their parts say. Most
-// words fail here, before their parts are asked.
-bool may_change_as_written(const QuestionTokens& question, size_t i, WordClasses changes) {
-  const std::string& lower = question.tokens[i].lower;
-  if (lower.ends_with("ies") || lower.find_first_of("-'") != std::string::npos) return true;
-  return (question.token_words[i].own | lexicon_inflection_classes(lower)).has(changes);
-}
-
-bool changes_by(const WordPart& part, WordClasses changes, bool stop_words) {
-  return part.classes.has(changes) && (stop_words || !part.stop_word);
-}
-
-}  // namespace
 
 LedgerScan ledger_scan(const QuestionTokens& question, const LedgerRules& rules, std::span<const ValueSpan> values,
                        const std::vector<bool>& read, const std::vector<bool>* reads_on) {
@@ -44,21 +26,12 @@ bool ledger_function_word(const LedgerScan& scan, size_t i) {
 }
 
 WordClasses ledger_classes(const QuestionTokens& question, const LedgerRules& rules, size_t i) {
-  const TokenWord& word = question.token_words[i];
-  return rules.as_written ? word.own : word.classes;
+  return classes_of(question, i, rules.as_written);
 }
 
 const WordPart* ledger_changing_part(const QuestionTokens& question, const LedgerRules& rules, size_t i,
                                      WordClasses changes, bool stop_words) {
-  if (!rules.as_written) {
-    const TokenWord& word = question.token_words[i];
-    return changes_by(word, changes, stop_words) ? &word : nullptr;
-  }
-  if (!may_change_as_written(question, i, rules.changes_beside | changes)) return nullptr;
-  for (const WordPart& part : question.parts(i)) {
-    if (changes_by(part, changes, stop_words)) return &part;
-  }
-  return nullptr;
+  return changing_part(question, i, {rules.as_written, changes, rules.changes_beside | changes, stop_words});
 }
 
 BesideWordKind ledger_word_kind(const WordPart& part, WordClasses changes) {

@@ -329,7 +329,7 @@ LedgerMarks read_ledger_marks(const QuestionFacts& q) {
 // does not read: "if Sam must be on it", "unless it was different", "given
 // that x is positive".
 std::optional<Doubt> ledger_condition_doubt(const ProcedureRead& r, const LedgerScan& scan) {
-  const std::vector<LedgerCondition> unheld = ledger_unheld_conditions(scan, r.question.ledger_marks.conditions);
+  const std::vector<ConditionClause> unheld = ledger_unheld_conditions(scan, r.question.ledger_marks.conditions);
   if (unheld.empty()) return std::nullopt;
   return doubt(DoubtId::ConditionNotRead, {r.tokens[unheld.front().word].text});
 }

@@ -88,7 +88,7 @@ struct LedgerMarks {
   // The condition words ("if", "unless", "must") with the clauses they
   // stand in, and the words that change a value wherever they stand, the
   // task verb apart, as the question's ledger finds them.
-  std::vector<LedgerCondition> conditions;
+  std::vector<ConditionClause> conditions;
   std::vector<ChangingWord> changing_words;
   // Per token, a "per" after a stated number's unit that joins nothing to
   // it ("2% per gram").

@@ -96,6 +96,11 @@ const std::vector<VerbPhrase>& StoryPhrases::verb_phrases() const {
   return *verb_phrases_;
 }
 
+const ThingWords& StoryPhrases::thing_words() const {
+  if (!thing_words_) thing_words_.emplace(question_);
+  return *thing_words_;
+}
+
 size_t StoryPhrases::phrase_end(size_t from) const {
   if (phrase_ends_[from] == 0) phrase_ends_[from] = static_cast<uint32_t>(read_phrase_end(from));
   return phrase_ends_[from];

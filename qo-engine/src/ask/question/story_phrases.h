@@ -13,11 +13,17 @@
 // - the value roles' phrase (`role_phrase_begin`, `role_phrase_end`): words
 //   in no value and of no function class, stop words kept ("the
 //   temperature change"), and what joins one to the phrase before it
-//   (`role_phrase_joined`).
+//   (`role_phrase_joined`), over which the chain of them before a value is
+//   read (role_phrases.h).
 // - what a thing attaches to by "of" (`of_before`, and a thing's phrase
 //   after "of" read by `thing_phrase`).
 // - the verb phrases, each particle read with its verb (`verb_phrases`,
 //   verb_phrases.h).
+// - each token's word as a thing's (`thing_words`, thing_words.h), from
+//   which a thing's words are copied; where the story may name a thing,
+//   and the runs of words around one, are read over these phrases
+//   (thing_places.h), and so is where it may count its things
+//   (count_places.h).
 // The predicates every rule asks of a token ("is a word", "of" at i, an
 // article, a thing's word, a noun) are the question's tokens' own
 // (question_tokens.h); those that need the values ("in a value", "ends a
@@ -32,6 +38,7 @@
 #include <vector>
 
 #include "ask/question/question_tokens.h"
+#include "ask/question/thing_words.h"
 #include "ask/question/value_span.h"
 #include "ask/question/verb_phrases.h"
 #include "ask/tokens/tokens.h"
@@ -75,6 +82,8 @@ class StoryPhrases {
   }
   // Each particle of the question read with its verb (read_verb_phrases).
   const std::vector<VerbPhrase>& verb_phrases() const;
+  // Each token's word as a thing's (thing_words.h).
+  const ThingWords& thing_words() const;
 
   // The story thing's phrase whose first word is at `first`; none where
   // that word may be no thing's or is the verb its clause opens with ("Heat
@@ -156,6 +165,7 @@ class StoryPhrases {
   mutable std::vector<VerbRole> roles_;
   mutable std::vector<uint32_t> phrase_ends_;
   mutable std::optional<std::vector<VerbPhrase>> verb_phrases_;
+  mutable std::optional<ThingWords> thing_words_;
 };
 
 }  // namespace qo

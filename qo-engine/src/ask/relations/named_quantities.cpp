@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "ask/index/condition_texts.h"
+#include "ask/question/word_phrases.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_context.h"
@@ -101,16 +101,6 @@ void add_values_around(const QuestionTokens& question, const Pack& pack, std::sp
   }
 }
 
-// Whether every word of [begin, end) stands in the phrase where the
-// question writes it.
-bool inside_phrase(const std::vector<std::string>& phrase, std::span<const std::string> words, size_t begin,
-                   size_t end) {
-  for (size_t k = begin; k < end; ++k) {
-    if (!phrase_covers(phrase, words, k)) return false;
-  }
-  return true;
-}
-
 bool inside_set_aside(std::span<const AssumedAwayWritten> assumed_away, std::span<const std::string> words,
                       size_t begin, size_t end) {
   return std::any_of(assumed_away.begin(), assumed_away.end(), [&](const AssumedAwayWritten& written) {
@@ -145,21 +135,11 @@ bool reads_named(const NamedQuantity& named, const Relation& relation, std::span
 std::vector<NamedQuantity> labels_written(const QuestionTokens& question, const RelationTerms& terms) {
   std::vector<NamedQuantity> named;
   const std::span<const std::string> words = question.words;
-  size_t i = 0;  // the token of the word at k
-  for (size_t k = 0; k < words.size();) {
-    while (question.words_from[i + 1] <= k) ++i;
-    const LabelEntry* label = longest_label_at(terms, words, k);
-    if (label == nullptr) {
-      ++k;
-      continue;
-    }
-    const size_t end = k + label->words.size();
-    size_t last = i;
-    while (question.words_from[last + 1] < end) ++last;
-    if (k != question.words_from[i] || !opens_as_verb(question, i, last, words[end - 1]))
-      named.push_back({label, tokens_written(question.tokens, i, last + 1), k, end});
-    k = end;
-  }
+  const auto label_at = [&](size_t k) { return longest_label_at(terms, words, k); };
+  read_phrases_written(question, label_at, [&](const LabelEntry& label, const PhrasePlace& at) {
+    if (at.begin != question.words_from[at.first] || !opens_as_verb(question, at.first, at.last, words[at.end - 1]))
+      named.push_back({&label, tokens_written(question.tokens, at.first, at.last + 1), at.begin, at.end});
+  });
   return named;
 }
 

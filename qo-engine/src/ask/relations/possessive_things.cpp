@@ -10,25 +10,13 @@
 #include <optional>
 
 #include "ask/index/term_tables.h"
+#include "ask/question/thing_places.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/words/words.h"
 
 namespace qo {
 
 namespace {
-
-// The token after a possessive of a word that may name a thing: "ball's",
-// or "balls" with the apostrophe after it; none for any other token.
-std::optional<size_t> after_possessive(const QuestionTokens& q, size_t i) {
-  const Token& t = q.tokens[i];
-  if (t.kind != TokenKind::Word) return {};
-  const std::string_view of = without_possessive(t.lower);
-  const bool apostrophe_after = i + 1 < q.tokens.size() && is_one_char(q.tokens[i + 1], '\'') &&
-                                q.tokens[i + 1].space_before == 0 && t.lower.ends_with('s');
-  if (of.size() == t.lower.size() && !apostrophe_after) return {};
-  if (lexicon_classes(of).has(WordClass::Function)) return {};
-  return of.size() != t.lower.size() ? i + 1 : i + 2;
-}
 
 // Whether the model's texts write the possessive at `i` before the word
 // after it, at `after`: "Ohm's law", "Newton's second law".
@@ -66,7 +54,7 @@ std::optional<StoryThing> possessive_thing(const StoryPhrases& p, const Pack& pa
   const WordSet& quantities = index.relation_terms().label_words;
   if (!p.names_one_of(*phrase, quantities) && !q.is_story_noun(*after)) return std::nullopt;
   if (p.names_one_of(*phrase, index.default_role_words())) return std::nullopt;
-  return StoryThing{i, i, {thing_word_of(q.tokens[i])}};
+  return StoryThing{i, i, {std::string(p.thing_words().at(i))}};
 }
 
 // "the kinetic energy of its cart": the thing a possessive pronoun is
@@ -77,9 +65,8 @@ std::optional<StoryThing> pronoun_thing(const StoryPhrases& p, const WordSet& qu
   if (!q.written_as(i, WordClass::PossessivePronoun)) return std::nullopt;
   const std::optional<ThingPhrase> phrase = p.thing_phrase(i + 1);
   if (!phrase || p.names_one_of(*phrase, quantities) || !q.is_story_noun(phrase->end - 1)) return std::nullopt;
-  StoryThing thing{phrase->first, phrase->end - 1, {}};
-  for (size_t k = phrase->first; k < phrase->end; ++k) thing.words.push_back(thing_word_of(q.tokens[k]));
-  return thing;
+  const std::span<const std::string_view> words = p.thing_words().of(phrase->first, phrase->end);
+  return StoryThing{phrase->first, phrase->end - 1, {words.begin(), words.end()}};
 }
 
 bool holds_token(std::span<const StoryThing> things, size_t token) {
@@ -97,7 +84,7 @@ void add_possessive_things(const StoryPhrases& phrases, const Pack& pack, const 
                            std::vector<StoryThing>& things) {
   const WordSet& quantities = index.relation_terms().label_words;
   const size_t found = things.size();
-  for (size_t i = 0; i < phrases.question().tokens.size(); ++i) {
+  for (const size_t i : possessive_places(phrases.question())) {
     add_new(possessive_thing(phrases, pack, index, i), things);
     add_new(pronoun_thing(phrases, quantities, i), things);
   }

@@ -111,7 +111,7 @@ RelationLedgerWord away_word(const QuestionTokens& q, const ChangingWord& w) {
   return {DoubtId::WordUnmentioned, w.token, q.tokens[w.token].lower, {}, forms_of(*w.part), w.changes};
 }
 
-RelationLedgerWord condition_word(const QuestionTokens& q, const LedgerCondition& c) {
+RelationLedgerWord condition_word(const QuestionTokens& q, const ConditionClause& c) {
   return {.id = DoubtId::ConditionNotRead,
           .token = c.word,
           .text = q.tokens[c.word].text,
@@ -208,7 +208,7 @@ RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases) {
   }
   for (; verb_phrase != verb_phrases.end(); ++verb_phrase)
     ledger.push_back(particle_word(question, values, *verb_phrase));
-  const std::vector<LedgerCondition> conditions =
+  const std::vector<ConditionClause> conditions =
       ledger_unheld_conditions(scan, ledger_conditions(question, kRelationLedger));
   const std::vector<ChangingWord> away =
       ledger_away(scan, ledger_changing_words(question, kRelationLedger), beside.beside);

@@ -93,14 +93,6 @@ void read_asked(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<si
   }
 }
 
-bool words_occur(const std::vector<std::string>& phrase, const std::vector<std::string>& words) {
-  if (phrase.empty() || phrase.size() > words.size()) return false;
-  for (size_t s = 0; s + phrase.size() <= words.size(); ++s) {
-    if (std::equal(phrase.begin(), phrase.end(), words.begin() + static_cast<std::ptrdiff_t>(s))) return true;
-  }
-  return false;
-}
-
 // The longest label phrase among the asked words names the asked quantity;
 // two equally long phrases naming different quantities name none.
 void find_asked_label(QuestionAnalysis& a) {
@@ -109,7 +101,7 @@ void find_asked_label(QuestionAnalysis& a) {
   bool tie = false;
   for (const LabelEntry& label : *a.labels) {
     const std::vector<std::string>& words = label.words;
-    if (words.size() < best_length || !words_occur(words, a.asked_list)) continue;
+    if (words.size() < best_length || !phrase_occurs(words, a.asked_list)) continue;
     if (words.size() > best_length) {
       best_length = words.size();
       best = &label;
@@ -160,6 +152,7 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const 
                                  const std::vector<Candidate>& candidates, std::span<const size_t> story_subjects) {
   QuestionAnalysis analysis = analyse_question(pack, index, doc, story_subjects);
   RelationReadings out;
+  out.known_nouns = TokenMarks(doc.tokens.size());
   for (size_t i = 0; i < candidates.size() && i < kMaxCandidates; ++i) {
     if (!analysis.label.kind) break;
     const std::optional<size_t> relation = index.entry_relation(candidates[i].entry);
@@ -170,8 +163,7 @@ RelationReadings read_with_terms(const Pack& pack, const AskIndex& index, const 
   if (!analysis.label.kind) analysis.remarks.push_back(doubt(DoubtId::RelationAskedUnnamed));
   out.remarks = std::move(analysis.remarks);
   for (const StoryThing& thing : analysis.facts.things) {
-    if (!thing.known) continue;
-    for (size_t k = thing.noun - thing.modifiers; k <= thing.noun; ++k) out.known_nouns.push_back(k);
+    if (thing.known) out.known_nouns.mark(thing.noun - thing.modifiers, thing.noun + 1);
   }
   out.assumed_away = std::move(analysis.facts.conditions.assumed_away);
   return out;

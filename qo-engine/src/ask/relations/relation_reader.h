@@ -24,6 +24,7 @@
 #include "ask/index/term_tables.h"
 #include "ask/question/question_document.h"
 #include "ask/question/reading.h"
+#include "ask/question/token_marks.h"
 #include "ask/question/value_span.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/story_rules.h"
@@ -82,7 +83,7 @@ struct RelationReadings {
   // The tokens of the nouns the story makes known ("a 3 kg rock"), with the
   // verbs' forms that modify them ("a cooling fan draws 0.5 A"): no word of
   // a relation reading's doubt, whatever table holds them.
-  std::vector<size_t> known_nouns;
+  TokenMarks known_nouns;
   // What the relations' assumptions set aside, as the question writes it:
   // a word that sets it aside ("with no heat loss") is read by the readings
   // of those relations.

@@ -194,20 +194,13 @@ bool default_applies(const RelationSymbol& symbol, const QuestionAnalysis& a, co
   return body.empty() || (!a.names_subject && things_are_body(a.facts.things, body, record));
 }
 
-// Each non-empty part of a kind or role between '_' characters, normalised.
-void add_underscore_parts(WordSet& words, std::string_view symbol) {
-  size_t start = 0;
-  while (start <= symbol.size()) {
-    const size_t end = std::min(symbol.find('_', start), symbol.size());
-    if (end > start) words.insert(ask_normalize_word(symbol.substr(start, end - start)));
-    start = end + 1;
-  }
-}
-
+// The description's words and the parts of the kind and the role between
+// '_' characters, normalised.
 WordSet target_words(const RelationSymbol& target, const WordSet& description) {
   WordSet own = description;
-  add_underscore_parts(own, target.kind);
-  add_underscore_parts(own, target.role);
+  const auto add = [&own](std::string part) { own.insert(std::move(part)); };
+  ask_each_symbol_part(target.kind, add);
+  ask_each_symbol_part(target.role, add);
   return own;
 }
 

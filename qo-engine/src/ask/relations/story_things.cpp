@@ -14,6 +14,7 @@
 // invests") is whom the story is about, no body of it.
 #include <algorithm>
 
+#include "ask/question/thing_places.h"
 #include "ask/question/verb_phrases.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/lexicon.h"
@@ -41,24 +42,26 @@ bool is_subject(const Story& s, size_t i) {
   return std::find(s.subjects.begin(), s.subjects.end(), i) != s.subjects.end();
 }
 
-bool names_quantity(const Story& s, size_t noun) {
-  return s.quantities.contains(ask_normalize_word(thing_word_of(s.q.tokens[noun])));
+bool is_quantity_word(const Story& s, std::string_view word) { return s.quantities.contains(ask_normalize_word(word)); }
+
+bool names_quantity(const Story& s, size_t noun) { return is_quantity_word(s, s.phrases.thing_words().at(noun)); }
+
+// Whether one of the words of the tokens [begin, end) names a quantity.
+bool names_quantity_among(const Story& s, size_t begin, size_t end) {
+  const std::span<const std::string_view> words = s.phrases.thing_words().of(begin, end);
+  return std::any_of(words.begin(), words.end(), [&](std::string_view word) { return is_quantity_word(s, word); });
 }
 
 StoryThing thing_at(const Story& s, size_t begin, size_t end, size_t noun, bool known) {
-  StoryThing thing{begin, noun, {}, known};
-  for (size_t k = begin; k < end; ++k) thing.words.push_back(thing_word_of(s.q.tokens[k]));
-  return thing;
+  const std::span<const std::string_view> words = s.phrases.thing_words().of(begin, end);
+  return StoryThing{begin, noun, {words.begin(), words.end()}, known};
 }
 
 // The thing whose words are the tokens [begin, end), its noun the last; none
 // where there are none or one of them names a quantity: "42000 J of heat
 // warms 2 kg" names heat, and no thing "heat warms".
 std::optional<StoryThing> thing_of_words(const Story& s, size_t begin, size_t end, bool known) {
-  if (begin >= end) return std::nullopt;
-  for (size_t k = begin; k < end; ++k) {
-    if (names_quantity(s, k)) return std::nullopt;
-  }
+  if (begin >= end || names_quantity_among(s, begin, end)) return std::nullopt;
   return thing_at(s, begin, end, end - 1, known);
 }
 
@@ -78,7 +81,9 @@ std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
     return std::nullopt;
   std::optional<StoryThing> thing = thing_of_words(s, value.end, value.end + 1, true);
   if (!thing) return thing;
-  for (size_t k = value.end + 1; s.q.is_noun_word(k); ++k) thing->after.push_back(thing_word_of(s.q.tokens[k]));
+  const std::span<const std::string_view> after =
+      s.phrases.thing_words().of(value.end + 1, noun_run_end(s.q, value.end + 1));
+  thing->after.assign(after.begin(), after.end());
   return thing;
 }
 
@@ -106,8 +111,7 @@ std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
 std::optional<StoryThing> thing_before(const Story& s, const ValueSpan& value) {
   if (value.begin < 2 || !s.q.is_of(value.begin - 1)) return std::nullopt;
   const size_t end = value.begin - 1;
-  size_t begin = end;
-  while (begin > 0 && s.q.is_thing_word(begin - 1)) --begin;
+  const size_t begin = thing_run_begin(s.q, end);
   if (begin == 0 || !s.q.is_article(begin - 1)) return std::nullopt;
   return thing_of_words(s, begin, end, true);
 }
@@ -144,11 +148,9 @@ std::optional<StoryThing> thing_after_of(const Story& s, size_t of) {
 std::optional<StoryThing> phrase_thing(const Story& s, size_t first, bool known) {
   const std::optional<ThingPhrase> phrase = s.phrases.thing_phrase(first);
   if (!phrase) return std::nullopt;
-  bool quantity = false;
-  for (size_t k = first; k < phrase->end; ++k) quantity = quantity || names_quantity(s, k);
-  if (quantity) return s.q.is_of(phrase->end) ? thing_after_of(s, phrase->end) : std::nullopt;
-  size_t noun = first;
-  while (noun + 1 < phrase->end && s.phrases.is_thing_modifier(noun)) ++noun;
+  if (names_quantity_among(s, first, phrase->end))
+    return s.q.is_of(phrase->end) ? thing_after_of(s, phrase->end) : std::nullopt;
+  const size_t noun = thing_noun(s.phrases, *phrase);
   StoryThing thing = thing_at(s, first, phrase->end, noun, known);
   thing.modifiers = noun - first;
   return thing;
@@ -219,12 +221,6 @@ std::optional<StoryThing> thing_a_quantity_is_of(const Story& s, size_t of) {
   return thing_after_of(s, of);
 }
 
-// A mark or a word that joins one thing to the next: "water and oil",
-// "water or oil", "water with salt", "water, then oil".
-bool joins_things(const Story& s, size_t i) {
-  return is_one_char(s.q.tokens[i], ',') || s.q.written_as(i, WordClass::Joining | WordClass::Together);
-}
-
 // The thing joined right after the noun of `thing`, past the joining words
 // and an article, where a story's noun the lexicon holds follows them: "2
 // kg of water and oil". After a verb ("A rock falls and ...") or before
@@ -232,8 +228,7 @@ bool joins_things(const Story& s, size_t i) {
 std::optional<StoryThing> joined_thing(const Story& s, const StoryThing& thing) {
   const size_t end = thing.begin + thing.words.size();
   if (thing.noun + 1 != end) return std::nullopt;
-  size_t k = end;
-  while (k < s.q.tokens.size() && joins_things(s, k)) ++k;
+  const size_t k = things_joined_end(s.q, end);
   if (k == end) return std::nullopt;
   const std::optional<ThingPhrase> phrase = thing_words_from(s, k);
   if (!phrase || !known_story_noun(s, phrase->first)) return std::nullopt;
@@ -301,12 +296,9 @@ bool is_body(const StoryThing& thing, std::span<const std::string> body) {
 
 }  // namespace
 
-std::string thing_word_of(const Token& token) { return ask_remove_apostrophes(without_possessive(token.lower)); }
-
 std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const WordSet& quantities,
                                           std::span<const size_t> subjects) {
   const QuestionTokens& question = phrases.question();
-  const std::span<const Token> tokens = question.tokens;
   const Story s{phrases, question, quantities, subjects};
   std::vector<StoryThing> things;
   for (const ValueSpan& value : phrases.values()) {
@@ -314,16 +306,14 @@ std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const Wor
     add_thing(thing_of(s, value), things);
     add_thing(thing_before(s, value), things);
   }
-  size_t begin = 0;
-  for (size_t i = 0; i <= tokens.size(); ++i) {
-    if (i < tokens.size() && !question.ends.clause(i)) continue;
-    add_new_thing(opening_thing(s, begin, i), things);
-    for (size_t k = begin; k < i; ++k) {
-      add_new_thing(object_at(s, k, i), things);
-      add_new_thing(predicate_at(s, k, i), things);
+  const StoryClauses story(question);
+  for (const StoryClause& clause : story.clauses()) {
+    add_new_thing(opening_thing(s, clause.begin, clause.end), things);
+    for (const size_t k : story.places(clause)) {
+      add_new_thing(object_at(s, k, clause.end), things);
+      add_new_thing(predicate_at(s, k, clause.end), things);
       add_new_thing(thing_a_quantity_is_of(s, k), things);
     }
-    begin = i + 1;
   }
   // A thing joined to one found is found in its turn: "water, oil and salt".
   for (size_t k = 0; k < things.size(); ++k) add_new_thing(joined_thing(s, things[k]), things);

@@ -26,7 +26,7 @@ namespace qo {
 struct StoryThing {
   size_t begin = 0;                // the token of its first word
   size_t noun = 0;                 // the token of its noun
-  std::vector<std::string> words;  // its words, lower case, one a token from `begin`
+  std::vector<std::string> words;  // its words as a thing's (thing_words.h), one a token from `begin`
   // Whether the story makes its noun known, a word no table need hold: the
   // noun of a value's phrase, or the noun after the article that opens a
   // sentence stating a value. A sentence's other opening noun only says
@@ -48,13 +48,12 @@ struct StoryThing {
   const std::string& noun_word() const { return words[noun - begin]; }
 };
 
-// A word as a thing's, lower case, with a possessive's "'s" and every
-// apostrophe off: "resistor" of "the resistor's", never "resistors".
-std::string thing_word_of(const Token& token);
 // The things named around the values the phrases are read around (each
-// its number and its unit), at the opening of each sentence, by a verb or a
-// quantity, and joined to those, read by the classes the lexicon gives each
-// word as written; a thing's words are its phrase's (thing_phrase).
+// its number and its unit), at the opening of each clause, by a verb or a
+// quantity at the places the story's clauses hold (thing_places.h), and
+// joined to those, read by the classes the lexicon gives each word as
+// written; a thing's words are its phrase's (thing_phrase), found in that
+// order, which decides the two a story of two names.
 // `quantities` are the words that name a quantity, never a thing, and
 // `subjects` the story's subjects ("Tom invests"), who are no thing.
 std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const WordSet& quantities,

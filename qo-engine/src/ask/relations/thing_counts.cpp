@@ -8,8 +8,9 @@
 // weight of each"), every count of the story outside what is asked.
 // Each rule is a predicate over the document's phrases at one word; what they
 // are weighed against (what is told and asked of several) is read first,
-// and then one walk of the words finds the first count, plural or plural
-// pronoun asked.
+// and then the places the document finds for each kind of word
+// (count_places.h) are weighed in turn for the first count, plural or
+// plural pronoun asked.
 #include "ask/relations/thing_counts.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/question/count_places.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/words/words.h"
 #include "ask/relations/relation_reader.h"
@@ -36,12 +38,14 @@ struct AmountInPlural {
 
 // What the words are weighed against, read once per question before they
 // are: the story's things, the words that name a quantity and those the
-// model's texts know, what is asked, and what is told and asked of several.
+// model's texts know, what is asked, the places of the words that may count
+// or name several, and what is told and asked of several.
 struct CountedStory {
   std::span<const StoryThing> things;
   const WordSet& quantities;
   const WordSet& pack_words;
   std::pair<size_t, size_t> asked;
+  CountPlaces places;
   std::vector<AmountInPlural> amounts = {};
   // Every value is told of each thing the story counts: "Two 3 kg carts
   // move at 2 m/s".
@@ -57,8 +61,7 @@ bool is_asked(const CountedStory& s, size_t i) { return s.asked.first <= i && i 
 // "each of the two carts", "one of them": a count, a plural or a pronoun
 // after "of" and a word that counts one, past articles and counts.
 bool picks_one(const QuestionTokens& q, size_t i) {
-  size_t k = i;
-  while (k > 0 && (q.is_article(k - 1) || q.written_as(k - 1, WordClass::Count))) --k;
+  const size_t k = count_leads_begin(q, i);
   return k >= 2 && q.is_of(k - 1) && q.written_as(k - 2, WordClass::SingleThing);
 }
 
@@ -97,12 +100,7 @@ bool counts(const QuestionTokens& q, size_t i) {
 // articles, a condition and a group's "of": "Two 3 kg carts move at 2 m/s",
 // "If two carts ...", "A team of four ...". What it tells, it tells of each
 // thing it counts.
-bool opens_with_count(const QuestionDocument& doc, size_t i) {
-  const QuestionTokens& q = doc;
-  size_t k = doc.sentence_begin(i);
-  while (q.is_article(k) || q.is_of(k) || q.written_as(k, WordClass::Condition | WordClass::GroupNoun)) ++k;
-  return counts(q, k);
-}
+bool opens_with_count(const QuestionDocument& doc, size_t i) { return counts(doc, sentence_count_place(doc, i)); }
 
 // "70 kg of bricks": the noun after a value's "of".
 bool after_value_of(const StoryPhrases& p, size_t i) {
@@ -115,17 +113,13 @@ bool after_value_of(const StoryPhrases& p, size_t i) {
 // apples").
 bool amount_noun(const StoryPhrases& p, size_t i) {
   const std::optional<size_t> of = p.of_before(i);
-  if (!of) return false;
-  const QuestionTokens& q = p.question();
-  size_t k = *of;
-  while (k > 0 && q.is_thing_word(k - 1) && !p.in_value(k - 1)) --k;
-  return p.ends_value(k);
+  return of && p.ends_value(amount_words_begin(p, *of));
 }
 
 // The singulars a word may be the plural of, none but itself: "ball" of
 // "balls", "box" of "boxes", "focus" of "foci". Most words are none's, and
 // the question's words are looked for among a thing's only where they are.
-std::vector<std::string> singulars_of(const std::string& word) {
+std::vector<std::string> singulars_of(std::string_view word) {
   std::vector<std::string> singulars;
   std::string irregular = ask_irregular_singular(word);
   if (irregular != word) singulars.push_back(std::move(irregular));
@@ -138,7 +132,7 @@ std::vector<std::string> singulars_of(const std::string& word) {
 
 // Whether a word with the `singulars` is a plural of `one`: never "lens" of
 // "len", which a noun that ends in "s" alone is no plural of.
-bool is_plural_of(std::span<const std::string> singulars, const std::string& one) {
+bool is_plural_of(std::span<const std::string> singulars, std::string_view one) {
   return std::find(singulars.begin(), singulars.end(), one) != singulars.end();
 }
 
@@ -167,23 +161,18 @@ std::optional<std::string> one_named(const StoryPhrases& p, const CountedStory& 
       if (is_plural_of(singulars, after)) return after;
     }
   }
-  const QuestionTokens& q = p.question();
-  for (size_t k = 1; k < q.tokens.size(); ++k) {
-    if (k == i || !q.is_article(k - 1) || !q.is_noun_word(k)) continue;
-    std::string one = thing_word_of(q.tokens[k]);
-    if (is_plural_of(singulars, one)) return one;
+  const ThingWords& words = p.thing_words();
+  for (const size_t k : s.places.nouns_after_article) {
+    if (k != i && is_plural_of(singulars, words.at(k))) return std::string(words.at(k));
   }
   return std::nullopt;
 }
 
-// Whether the word at `i` may be a plural as a thing's word
-// (thing_word_of), told before that word is copied: it ends in "s" but for
-// a possessive's, whatever apostrophes follow, or the lexicon holds it as
-// an irregular plural ("foci").
-bool may_be_plural(const QuestionTokens& q, size_t i) {
-  std::string_view word = without_possessive(q.tokens[i].lower);
-  while (word.ends_with('\'')) word.remove_suffix(1);
-  return word.ends_with('s') || q.written_as(i, WordClass::IrregularPlural);
+// Whether the word at `i` may be a plural as a thing's word (thing_words.h):
+// it ends in "s" but for a possessive's, or the lexicon holds it as an
+// irregular plural ("foci").
+bool may_be_plural(const StoryPhrases& p, size_t i) {
+  return p.thing_words().at(i).ends_with('s') || p.question().written_as(i, WordClass::IrregularPlural);
 }
 
 // The word at `i` as the plural of one thing the story names ("the balls"
@@ -191,18 +180,17 @@ bool may_be_plural(const QuestionTokens& q, size_t i) {
 // ("a brick" of "70 kg of bricks"); with the plural first.
 std::optional<std::pair<std::string, std::string>> plural_and_one(const StoryPhrases& p, const CountedStory& s,
                                                                   size_t i) {
-  const QuestionTokens& q = p.question();
-  const bool plural_noun = q.is_noun_word(i) && may_be_plural(q, i) && !amount_noun(p, i);
+  const bool plural_noun = p.question().is_noun_word(i) && may_be_plural(p, i) && !amount_noun(p, i);
   if (!plural_noun && s.amounts.empty()) return std::nullopt;
-  std::string word = thing_word_of(q.tokens[i]);
+  const std::string_view word = p.thing_words().at(i);
   if (plural_noun) {
     const std::vector<std::string> singulars = singulars_of(word);
     std::optional<std::string> one = singulars.empty() ? std::nullopt : one_named(p, s, singulars, i);
-    if (one) return std::pair(std::move(word), std::move(*one));
+    if (one) return std::pair(std::string(word), std::move(*one));
   }
   for (const AmountInPlural& amount : s.amounts) {
     if (amount.thing->noun != i && is_plural_of(amount.singulars, word))
-      return std::pair(amount.thing->noun_word(), std::move(word));
+      return std::pair(amount.thing->noun_word(), std::string(word));
   }
   return std::nullopt;
 }
@@ -217,9 +205,9 @@ std::optional<std::pair<std::string, std::string>> plural_after_value(const Stor
   const bool names_thing =
       std::any_of(s.things.begin(), s.things.end(), [&](const StoryThing& t) { return !t.refers && t.noun == i; });
   if (!names_thing) return std::nullopt;
-  std::string word = thing_word_of(q.tokens[i]);
+  const std::string_view word = p.thing_words().at(i);
   for (std::string& one : singulars_of(word)) {
-    if (lexicon_knows(one) || s.pack_words.contains(one)) return std::pair(std::move(word), std::move(one));
+    if (lexicon_knows(one) || s.pack_words.contains(one)) return std::pair(std::string(word), std::move(one));
   }
   return std::nullopt;
 }
@@ -237,18 +225,15 @@ bool told_of_each(const QuestionDocument& doc, const StoryPhrases& p, const Coun
 }
 
 // Whether what is asked names one thing by a word that counts one.
-bool asks_of_one(const QuestionTokens& q, std::pair<size_t, size_t> asked) {
-  for (size_t i = asked.first; i < asked.second; ++i) {
-    if (counts_one_thing(q, i)) return true;
-  }
-  return false;
+bool asks_of_one(const CountedStory& s, const QuestionTokens& q) {
+  const std::span<const uint32_t> ones = s.places.ones;
+  return std::any_of(ones.begin(), ones.end(), [&](size_t i) { return is_asked(s, i) && counts_one_thing(q, i); });
 }
 
-// The doubt on a plural at `i` that makes the thing several: a word of no
-// value and no unit.
+// The doubt on a plural at `i` that makes the thing several, at one of the
+// places a plural may be.
 std::optional<Doubt> plural_doubt(const StoryPhrases& p, const CountedStory& s, size_t i) {
   const QuestionTokens& q = p.question();
-  if (!q.is_word(i) || p.in_value(i) || q.is_unit_word(i)) return std::nullopt;
   auto plural = plural_and_one(p, s, i);
   if (!plural) plural = plural_after_value(p, s, i);
   if (!plural || counts_one_of_several(s, q, i)) return std::nullopt;
@@ -275,21 +260,21 @@ bool asks_of_several(const StoryPhrases& p, const CountedStory& s, size_t i) {
   return phrase && p.names_one_of(*phrase, s.quantities);
 }
 
-// The doubt on the first word that makes the thing several, read in one
-// walk of the words in the order of the rules: a count wherever it stands,
-// else the first plural, else the first plural pronoun asked where the
-// values are stated for one.
+// The doubt on the first word that makes the thing several, in the order
+// of the rules: the first count wherever it stands, else the first plural,
+// else the first plural pronoun asked where the values are stated for one.
 std::optional<Doubt> several_doubt(const QuestionDocument& doc, const StoryPhrases& p, const CountedStory& s) {
   const QuestionTokens& q = doc;
-  std::optional<Doubt> plural;
-  std::optional<size_t> pronoun;
-  for (size_t i = 0; i < q.tokens.size(); ++i) {
+  for (const size_t i : s.places.counts) {
     if (counts(q, i) && !counts_one_of_several(s, q, i)) return doubt(DoubtId::ThingCounted, {q.tokens[i].text});
-    if (!plural) plural = plural_doubt(p, s, i);
-    if (!pronoun && asks_of_several(p, s, i)) pronoun = i;
   }
-  if (plural) return plural;
-  if (!pronoun || values_of_several(doc, p, s)) return std::nullopt;
+  for (const size_t i : s.places.plurals) {
+    if (std::optional<Doubt> plural = plural_doubt(p, s, i)) return plural;
+  }
+  const std::span<const uint32_t> pronouns = s.places.plural_pronouns;
+  const auto pronoun =
+      std::find_if(pronouns.begin(), pronouns.end(), [&](size_t i) { return asks_of_several(p, s, i); });
+  if (pronoun == pronouns.end() || values_of_several(doc, p, s)) return std::nullopt;
   return doubt(DoubtId::PluralAsked, {q.tokens[*pronoun].text});
 }
 
@@ -298,10 +283,10 @@ std::optional<Doubt> several_doubt(const QuestionDocument& doc, const StoryPhras
 std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
                                        const WordSet& quantities, const WordSet& pack_words) {
   const StoryPhrases& phrases = doc.story();
-  CountedStory s{things, quantities, pack_words, doc.asked_clause};
+  CountedStory s{things, quantities, pack_words, doc.asked_clause, read_count_places(phrases)};
   s.amounts = amounts_in_plural(phrases, things);
   s.told_of_each = told_of_each(doc, phrases, s);
-  s.each_asked = s.told_of_each && asks_of_one(doc, s.asked);
+  s.each_asked = s.told_of_each && asks_of_one(s, doc);
   return several_doubt(doc, phrases, s);
 }
 

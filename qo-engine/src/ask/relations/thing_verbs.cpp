@@ -1,13 +1,15 @@
 // The verbs a story tells before a thing's noun; see thing_verbs.h. The
 // phrase and its head are the story's things' own (StoryPhrases::
-// thing_phrase), so a word
-// is read here only where a thing's phrase holds it before its noun: after
-// the noun ("a car braking") it is the phrase's head or beyond it, and the
-// rules of what follows a thing read it.
+// thing_phrase), and the verbs' forms in "-ing" before the head are read
+// with them (ing_forms_before_head), so a word is weighed here only where a
+// thing's phrase holds it before its noun: after the noun ("a car
+// braking") it is the phrase's head or beyond it, and the rules of what
+// follows a thing read it.
 #include "ask/relations/thing_verbs.h"
 
 #include <algorithm>
 
+#include "ask/question/thing_places.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/relations/relation_reader.h"
@@ -22,11 +24,10 @@ namespace {
 constexpr WordClasses kStoryVerbClasses = WordClass::Story | WordClass::StoryVerb | WordClass::PhysicalVerb;
 
 // The verb's form in "-ing" at `i`, the last part of a dashed word ("a
-// slow-moving car"), that the lexicon reads as no story's verb.
+// slow-moving car"), where the lexicon reads it as no story's verb.
 const WordPart* unread_verb_form(const QuestionTokens& q, size_t i) {
-  const std::span<const WordPart> parts = q.parts(i);
-  if (parts.empty() || !is_ing_verb_form(parts.back().written)) return nullptr;
-  return parts.back().classes.has(kStoryVerbClasses) ? nullptr : &parts.back();
+  const WordPart& form = q.parts(i).back();
+  return form.classes.has(kStoryVerbClasses) ? nullptr : &form;
 }
 
 ThingVerb thing_verb(size_t token, const WordPart& verb) {
@@ -48,8 +49,7 @@ std::vector<ThingVerb> read_thing_verbs(const StoryPhrases& phrases, std::span<c
     if (thing.refers) continue;
     const std::optional<ThingPhrase> phrase = phrases.thing_phrase(thing.begin);
     if (!phrase) continue;
-    const size_t head = phrases.thing_head(*phrase);
-    for (size_t k = phrase->first; k < head; ++k) {
+    for (const size_t k : ing_forms_before_head(phrases, *phrase)) {
       const WordPart* verb = unread_verb_form(question, k);
       if (verb != nullptr && !holds_verb(verbs, k)) verbs.push_back(thing_verb(k, *verb));
     }

@@ -8,7 +8,7 @@
 // nothing there says which of a state and a change the value is. The
 // nearest word before each value is the ledger's; the phrases that name a
 // value are read on from it, each said of the next by "of" or "in", past an
-// article and a value (the value roles' phrases of story_phrases.h), so
+// article and a value (role_phrases_before, role_phrases.h), so
 // that the label of "the temperature change of a 2 m steel rod is 50 K"
 // names the 50 K and the verb of "warm 2 kg of water 10 K" acts on the body
 // right before the 10 K.
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "ask/question/role_phrases.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
@@ -25,19 +26,6 @@
 namespace qo {
 
 namespace {
-
-// The phrases read on from a value's nearest word: a body of a few words
-// and what a verb acting on it is said of ("raise the temperature of 2 kg of
-// water 10 K") need no more.
-constexpr size_t kNamingPhrases = 4;
-
-// Whether the token between a value and the words before it leaves those
-// words naming the value: "of", an article, a form of "be", "=" or ":".
-bool links_name(const QuestionTokens& q, size_t i) {
-  const Token& t = q.tokens[i];
-  if (t.kind == TokenKind::Symbol) return is_one_char(t, '=') || is_one_char(t, ':');
-  return q.is_article(i) || q.written_as(i, WordClass::LetterLink | WordClass::NounLink | WordClass::ChangeLink);
-}
 
 // The nearest word before the value that the ledger found beside it; none
 // where a mark stands there, or nothing.
@@ -49,33 +37,6 @@ std::optional<size_t> nearest_word(const QuestionTokens& q, const ValueSpan& val
     return b.token;
   }
   return std::nullopt;
-}
-
-// The phrases before a value, from its nearest word on: those naming it,
-// each joined to the next by "of", "in" or "for" ("the temperature change
-// of a 2 m steel rod is 50 K"), and the first joined to the one before by
-// no such word, which acts on the body they name ("warm 2 kg of water 10
-// K", "raise the temperature of 2 kg of water 10 K").
-struct Phrases {
-  std::vector<std::span<const std::string>> naming;
-  std::span<const std::string> acting;
-};
-
-Phrases phrases_before(const StoryPhrases& p, size_t nearest) {
-  const QuestionTokens& q = p.question();
-  Phrases phrases;
-  size_t end = nearest + 1;
-  while (phrases.naming.size() < kNamingPhrases) {
-    const size_t begin = p.role_phrase_begin(end);
-    phrases.naming.push_back(q.words_of(begin, end));
-    const std::optional<RoleJoin> join = p.role_phrase_joined(begin);
-    if (!join) break;
-    end = join->begin;
-    if (join->qualifies) continue;
-    phrases.acting = q.words_of(p.role_phrase_begin(end), end);
-    break;
-  }
-  return phrases;
 }
 
 bool has_word_of(std::span<const std::string> phrase, WordClass c) {
@@ -91,9 +52,8 @@ bool any_word_of(std::span<const std::span<const std::string>> phrases, WordClas
 // Whether the phrase ends in a heating, cooling or raising verb, or in one
 // with its direction ("warm up"): it acts on what follows it.
 bool ends_in_changing_verb(std::span<const std::string> phrase) {
-  auto last = phrase.rbegin();
-  while (last != phrase.rend() && lexicon_classes(*last).has(WordClass::RoundingDirection)) ++last;
-  return last != phrase.rend() && lexicon_word_classes(*last).has(WordClass::ChangingVerb);
+  const std::string* verb = last_word_before_directions(phrase);
+  return verb != nullptr && lexicon_word_classes(*verb).has(WordClass::ChangingVerb);
 }
 
 bool changes_by(const QuestionTokens& q, size_t i) {
@@ -124,7 +84,7 @@ bool describes_next(const StoryPhrases& p, const ValueSpan& value) {
 // Whether a heating, cooling or raising verb acts on the value, right
 // before it ("heated 10 K") or on the body right before it ("warm 2 kg of
 // water 10 K"); never a noun ("what heat gets 2 kg of water 40 °C").
-bool verb_acts_on(const Phrases& phrases) {
+bool verb_acts_on(const RolePhrasesBefore& phrases) {
   return ends_in_changing_verb(phrases.naming.front()) || ends_in_changing_verb(phrases.acting);
 }
 
@@ -138,7 +98,7 @@ bool change_beside(const QuestionTokens& q, const ValueSpan& value) {
 // among them ("a rise of 10 K", "the change in temperature is 10 K"), or,
 // where nothing stands between the value and them (`bare`), a verb acting
 // on it ("raised 10 °C", "warm 2 kg of water 10 K").
-bool change_named(const Phrases& phrases, bool bare) {
+bool change_named(const RolePhrasesBefore& phrases, bool bare) {
   return any_word_of(phrases.naming, WordClass::Change) || (bare && verb_acts_on(phrases));
 }
 
@@ -150,13 +110,13 @@ ValueRole read_role(const StoryPhrases& p, const ValueSpan& value, std::span<con
   role.measures = measured(p, value);
   const std::optional<size_t> nearest = nearest_word(q, value, beside);
   if (!nearest) return role;
-  Phrases phrases = phrases_before(p, *nearest);
+  RolePhrasesBefore phrases = role_phrases_before(p, *nearest);
   // "now 40 °C", "reaching 40 °C": the words close before it say what the
   // quantity is then, whatever else names it; "of the 20 °C water": they
-  // name the water.
+  // name the water. Only links may stand between them and the value.
   const size_t link = *nearest + 1;
-  role.named = !has_word_of(phrases.naming.front(), WordClass::State) && !describes_next(p, value);
-  for (size_t i = link; i < value.begin && role.named; ++i) role.named = links_name(q, i);
+  role.named = !has_word_of(phrases.naming.front(), WordClass::State) && !describes_next(p, value) &&
+               only_name_links(q, link, value.begin);
   if (role.named && link + 1 == value.begin && q.tokens[link].kind == TokenKind::Symbol)
     role.assigned = q.tokens[*nearest].text;
   role.change = role.change || (role.named && change_named(phrases, link == value.begin));

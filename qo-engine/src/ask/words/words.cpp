@@ -79,12 +79,7 @@ bool is_ordinal_number(const Token& token) {
 
 std::vector<std::string> ask_symbol_parts(std::string_view symbol) {
   std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= symbol.size()) {
-    size_t cut = std::min(symbol.find('_', start), symbol.size());
-    if (cut > start) parts.push_back(ask_normalize_word(symbol.substr(start, cut - start)));
-    start = cut + 1;
-  }
+  ask_each_symbol_part(symbol, [&parts](std::string part) { parts.push_back(std::move(part)); });
   return parts;
 }
 

@@ -3,6 +3,7 @@
 // meaning.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -150,6 +151,16 @@ std::vector<std::string> ask_question_words(std::span<const Token> tokens);
 // The non-empty parts of a symbol between '_' characters, each normalised as
 // written (not lower-cased).
 std::vector<std::string> ask_symbol_parts(std::string_view symbol);
+// Calls `f` with each of those parts in order, where no list of them is
+// kept.
+template <typename F>
+void ask_each_symbol_part(std::string_view symbol, F&& f) {
+  for (size_t start = 0; start <= symbol.size();) {
+    const size_t cut = std::min(symbol.find('_', start), symbol.size());
+    if (cut > start) f(ask_normalize_word(symbol.substr(start, cut - start)));
+    start = cut + 1;
+  }
+}
 
 // The values the tokens of an input's meaning name by words: "compounding
 // periods per year (1 yearly, 4 quarterly, 12 monthly)" names yearly 1,

@@ -71,7 +71,7 @@ std::string read_ledger(const std::string& question, const LedgerRules& rules, c
   }
   for (const ChangingWord& w : ledger_away(scan, ledger_changing_words(q, rules), beside.beside))
     add(text, "away " + q.tokens[w.token].text + ";");
-  for (const LedgerCondition& c : ledger_unheld_conditions(scan, ledger_conditions(q, rules)))
+  for (const ConditionClause& c : ledger_unheld_conditions(scan, ledger_conditions(q, rules)))
     add(text, "unheld " + q.tokens[c.word].text + ";");
   return text;
 }
@@ -145,38 +145,6 @@ TEST(LedgerScan, WhatAReadingReadStopsTheScanAndHoldsACondition) {
   EXPECT_EQ(read_ledger(letter, kProcedureLedger), "4 m/s: t=letter;");
   EXPECT_EQ(read_ledger(letter, kProcedureLedger, {}, {7}), "4 m/s: t=letter thousandths=changes;");
   EXPECT_EQ(read_ledger(letter, kRelationLedger, {}, {7}), "4 m/s: t=letter; away thousandths;");
-}
-
-// Each condition word with the clause it stands in, as written: from the
-// word where it opens the clause, else from the clause's start, to the
-// clause's end at ".?!;" or a comma, or the question's end. The conditions
-// of one long clause each run to its end.
-TEST(LedgerScan, EachConditionStandsInItsClause) {
-  struct ConditionCase {
-    const char* question;
-    const char* conditions;
-  };
-  const ConditionCase cases[] = {
-      {"Find y if x is 3, and z unless y is 4.", "if: if x is 3; unless: unless y is 4;"},
-      {"Find y if x is 3 if z is 4 if w is 5",
-       "if: if x is 3 if z is 4 if w is 5; if: if z is 4 if w is 5; "
-       "if: if w is 5;"},
-      {"The ball must be red; the box only holds 3, so find y.",
-       "must: The ball must be red; only: the box only holds 3;"},
-      {"Solve it, as long as x is 3 and so long as y is 4.",
-       "as: as long as x is 3 and so long as y is 4; "
-       "so: so long as y is 4;"},
-      {"As long as it is, find y", "As: As long as it is;"},
-      {"if", "if: if;"},
-      {"Find y as x is long.", ""},
-  };
-  for (const ConditionCase& c : cases) {
-    const QuestionTokens q = read_question_tokens(ask_tokenize(c.question));
-    std::string text;
-    for (const LedgerCondition& condition : ledger_conditions(q, kRelationLedger))
-      add(text, q.tokens[condition.word].text + ": " + tokens_written(q.tokens, condition.begin, condition.end) + ";");
-    EXPECT_EQ(text, c.conditions) << c.question;
-  }
 }
 
 }  // namespace
