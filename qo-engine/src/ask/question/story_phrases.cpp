@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ask/tokens/lexicon.h"
+#include "qo/pack/units.h"
 
 namespace qo {
 
@@ -115,7 +116,7 @@ size_t StoryPhrases::read_phrase_end(size_t from) const {
 std::optional<ThingPhrase> StoryPhrases::thing_phrase(size_t first) const {
   if (!question_.is_thing_word(first) || is_thing_verb(first)) return std::nullopt;
   const size_t end = phrase_end(first);
-  if (question_.token_words[end - 1].unit) return std::nullopt;
+  if (names_a_while(end - 1)) return std::nullopt;
   return ThingPhrase{first, end};
 }
 
@@ -130,11 +131,35 @@ size_t StoryPhrases::thing_head(const ThingPhrase& phrase) const {
 }
 
 size_t StoryPhrases::past_leads(size_t begin) const {
+  constexpr WordClasses kLeads =
+      WordClass::Article | WordClass::SingleThing | WordClass::Indefinite | WordClass::OtherThing;
   size_t k = begin;
-  while (question_.written_as(k, WordClass::Article | WordClass::SingleThing) ||
+  while (question_.written_as(k, kLeads) ||
          (k > begin && question_.is_of(k) && question_.written_as(k - 1, WordClass::SingleThing)))
     ++k;
   return k;
+}
+
+// A unit with no number before it is a noun like any other ("the bar", "a
+// pound"), but a unit of time, which says for how long ("takes a minute"),
+// and a unit's symbol no name reads.
+bool StoryPhrases::names_a_while(size_t i) const {
+  if (!question_.token_words[i].unit) return false;
+  const std::optional<UnitValue> unit = unit_name_lookup(question_.tokens[i].lower);
+  return !unit || unit->dim == base_dimension(kTimeDim);
+}
+
+bool StoryPhrases::leads_other(size_t begin, size_t end) const {
+  for (size_t k = begin; k < end; ++k) {
+    if (question_.written_as(k, WordClass::OtherThing)) return true;
+  }
+  return false;
+}
+
+bool StoryPhrases::opens_thing_or_value(size_t begin) const {
+  size_t k = past_leads(begin);
+  if (question_.written_as(k, WordClass::PossessivePronoun)) k = past_leads(k + 1);
+  return value_at(k) != nullptr || thing_phrase(k).has_value();
 }
 
 bool StoryPhrases::is_role_word(size_t i) const {

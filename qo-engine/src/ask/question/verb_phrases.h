@@ -72,6 +72,10 @@ std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::s
 // "up" of "Warm up the oil", never "up to 3 litres".
 bool is_particle_after_verb(const QuestionTokens& q, size_t i);
 
+// What the verb at `i` tells, with the particle written right after it if
+// one is: "warms", "heats up", "is switched on".
+VerbSense told_verb_at(const QuestionTokens& text, size_t i);
+
 // Every verb a text tells, wherever it stands, each with the particle
 // written right after it: "switched on" and "carry" of "A current of 2 A
 // is switched on for 30 s. How much charge does it carry?".

@@ -55,21 +55,48 @@ bool inflected(const WordPart& word) {
   });
 }
 
+// A verb's form its inflection makes of a verb the lexicon holds, of any
+// verb's class: "flows", "heats", "is" aside.
+bool inflected_verb(const WordPart& word) {
+  const std::vector<std::string> lemmas = word_lemmas(word.written);
+  return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) {
+    return lemma != word.written && lexicon_classes(lemma).has(kVerbClasses);
+  });
+}
+
 bool opens_clause(const QuestionTokens& q, size_t i) {
   return i == 0 || q.ends.clause(i - 1) || is_one_char(q.tokens[i - 1], ',');
 }
 
+// Whether the word at `i` is the verb of the subject before it: "flows" of
+// "heat flows", "is" of "heat is needed".
+bool follows_subject(const QuestionTokens& q, size_t i) {
+  if (q.written_as(i, kFollowsSubject)) return true;
+  return q.is_word(i) && q.token_words[i].classes.has(kVerbClasses) && inflected_verb(q.token_words[i]);
+}
+
 // Whether the plain form of a word of change at `i` names a quantity.
 bool plain_form_is_noun(const QuestionTokens& q, size_t i) {
-  if (opens_clause(q, i)) return q.written_as(i + 1, kFollowsSubject);
+  if (follows_subject(q, i + 1)) return true;
+  if (opens_clause(q, i)) return false;
   const size_t before = i - 1;
   if (q.written_as(before, kLeadsVerb)) return false;
   if (q.written_as(before, kLeadsNoun) || q.is_number(before) || q.is_unit_word(before)) return true;
   return q.is_thing_word(before) || q.is_noun_word(i + 1);
 }
 
+// A form in "-ing" that nothing follows it acts on, after a preposition or
+// an article: "during heating", "the cooling".
+bool gerund(const QuestionTokens& q, size_t i) {
+  if (i == 0 || !q.token_words[i].written.ends_with("ing")) return false;
+  constexpr WordClasses kPrepositions = WordClass::Function | WordClass::StopWord | WordClass::Filler;
+  if (!q.written_as(i - 1, kPrepositions) || q.written_as(i - 1, kLeadsVerb | kFollowsSubject)) return false;
+  return !q.is_thing_word(i + 1) && !q.is_number(i + 1) && !q.is_article(i + 1);
+}
+
 bool stands_as_noun(const QuestionTokens& q, size_t i) {
-  return !inflected(q.token_words[i]) && plain_form_is_noun(q, i);
+  if (inflected(q.token_words[i])) return gerund(q, i);
+  return plain_form_is_noun(q, i);
 }
 
 // The task verb that opens the asked clause: "expand", "reduce".

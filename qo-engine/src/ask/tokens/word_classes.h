@@ -432,6 +432,14 @@ enum class WordClass : uint8_t {
   // count, so each one a question writes is read by a rule of the reading
   // or leaves it in doubt.
   Determiner,
+  // Stands before a thing's noun as an article does, naming no one thing of
+  // its kind: "2 kg of some oil", "any liquid", "such a body". Apart from
+  // the articles, which a thing's phrase may name a known thing after.
+  Indefinite,
+  // Names a thing other than the one told before: "another object", "the
+  // other cart". Apart from the orders ("the second cart"), which place a
+  // term as well.
+  OtherThing,
 
   // The number of classes above, which sizes the set of them; no class.
   ClassCount,
