@@ -221,6 +221,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "'2 mol of gas at 300 K is warmed' answered at 300 K"},
     {D::NamedQuantityUnread, "named_quantity_unread", "relations", "the question names '{}', which {} does not read",
      "'a car with a constant acceleration drives at 20 m/s for 30 s' answered at a constant speed"},
+    {D::PhraseWordNear, "phrase_word_near", "relations", "'{}' is written where '{}' of '{}' would set what is asked",
+     "'the weight of a 70 kg astronaut on the noon' answered with the Earth's gravity"},
     {D::ThingVerbUnread, "thing_verb_unread", "relations",
      "'{}' tells what the story's thing does, which this reading does not read",
      "'a braking car drives at 20 m/s for 30 s' answered as a constant speed"},

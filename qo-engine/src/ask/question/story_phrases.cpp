@@ -141,12 +141,15 @@ size_t StoryPhrases::past_leads(size_t begin) const {
 }
 
 // A unit with no number before it is a noun like any other ("the bar", "a
-// pound"), but a unit of time, which says for how long ("takes a minute"),
-// and a unit's symbol no name reads.
+// pound"), but a unit of time, which says for how long ("takes a minute").
 bool StoryPhrases::names_a_while(size_t i) const {
   if (!question_.token_words[i].unit) return false;
-  const std::optional<UnitValue> unit = unit_name_lookup(question_.tokens[i].lower);
-  return !unit || unit->dim == base_dimension(kTimeDim);
+  std::optional<UnitValue> unit = unit_name_lookup(question_.tokens[i].lower);
+  if (!unit) {
+    const std::expected<UnitValue, std::string> symbol = parse_quantity(question_.tokens[i].text);
+    if (symbol) unit = *symbol;
+  }
+  return unit && unit->dim == base_dimension(kTimeDim);
 }
 
 bool StoryPhrases::leads_other(size_t begin, size_t end) const {

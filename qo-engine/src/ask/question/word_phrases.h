@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask/question/question_tokens.h"
@@ -52,6 +53,19 @@ void read_phrases_written(const QuestionTokens& question, PhraseAt phrase_at, Fo
     k = end;
   }
 }
+
+// Whether two words differ by one letter: one in place of another, one
+// more or one less ("noon" and "moon", "mon" and "moon").
+bool one_letter_apart(std::string_view a, std::string_view b);
+
+// A place where the words write a phrase but for one word one letter off
+// its word there ("on the noon" of "on the moon"): that word's place among
+// the words, and its place in the phrase.
+struct NearPlace {
+  size_t word = 0;
+  size_t in_phrase = 0;
+};
+std::vector<NearPlace> phrase_near_places(std::span<const std::string> words, const std::vector<std::string>& phrase);
 
 // The token that holds the question's word at `word`.
 size_t token_of_word(const QuestionTokens& question, size_t word);

@@ -45,7 +45,7 @@ struct StoryFacts {
   // "on a 2 kg body").
   std::vector<std::pair<size_t, size_t>> thing_words_read;
   std::optional<Doubt> thing_counted;      // thing counts: the question makes the thing several
-  std::vector<size_t> counting_words;  // thing counts: "each" of "each 2 kg cart", read where none makes it several
+  std::vector<size_t> counting_words;      // thing counts: "each" of "each 2 kg cart", read where none makes it several
   std::vector<ThingVerb> thing_verbs;      // thing verbs: "braking" of "a braking car", which no class reads
   std::vector<std::string> leftover;       // asked words: those no label or possessive accounts for, sorted
   std::vector<std::string> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
@@ -72,8 +72,8 @@ inline constexpr auto kLedger =
 inline constexpr auto kValueRoles = std::to_array({DoubtId::StateReadAsChange, DoubtId::ChangeReadAsState});
 inline constexpr auto kTemperatureChange =
     std::to_array({DoubtId::TemperatureDefaultChanged, DoubtId::TemperatureBeforeChange});
-inline constexpr auto kConditions =
-    std::to_array({DoubtId::PhraseWordApart, DoubtId::AssumedAwayWritten, DoubtId::AssumptionContradicted});
+inline constexpr auto kConditions = std::to_array(
+    {DoubtId::PhraseWordApart, DoubtId::PhraseWordNear, DoubtId::AssumedAwayWritten, DoubtId::AssumptionContradicted});
 inline constexpr auto kNamedQuantities = std::to_array({DoubtId::NamedQuantityUnread});
 // The words of change a relation's texts tell raise no doubt: a word no
 // rule reads is the last question step's to doubt.
