@@ -88,7 +88,7 @@ std::optional<ParticleAt> particle_before(const QuestionTokens& q, const ValueSp
 // and the articles and determiners that lead it.
 std::optional<size_t> verb_of_object(const QuestionTokens& q, std::span<const ValueSpan> values, size_t begin) {
   size_t k = begin;
-  while (k > 0 && q.is_noun_word(k - 1)) --k;
+  while (k > 0 && q.is_noun_word(k - 1) && !values_hold(values, k - 1)) --k;
   const auto before = std::find_if(values.begin(), values.end(), [&](const ValueSpan& v) { return v.end == k; });
   if (before != values.end()) k = before->begin;
   while (k > 0 && (q.is_article(k - 1) || q.written_as(k - 1, WordClass::Determiner))) --k;
@@ -138,7 +138,8 @@ bool told_otherwise(const VerbSense& phrase, const VerbSense& told) {
 std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::span<const ValueSpan> values) {
   std::vector<VerbPhrase> phrases;
   const auto add = [&](const ParticleAt& at, size_t v) {
-    const bool read = std::any_of(phrases.begin(), phrases.end(), [&](const VerbPhrase& p) { return p.particle == at.token; });
+    const bool read =
+        std::any_of(phrases.begin(), phrases.end(), [&](const VerbPhrase& p) { return p.particle == at.token; });
     if (!read) phrases.push_back({at.token, v, at.on_value, sense_of(question, at.verb, at.token)});
   };
   for (size_t v = 0; v < values.size(); ++v) {
