@@ -24,6 +24,8 @@ bool in_ing(const QuestionTokens& q, size_t i) {
   return !parts.empty() && parts.back().written.ends_with("ing");
 }
 
+bool is_capitalised(const Token& t) { return !t.text.empty() && t.text.front() >= 'A' && t.text.front() <= 'Z'; }
+
 // What a word of the clause's verb is, or helps: "is", "has", "can".
 constexpr WordClasses kVerbHelpers = WordClass::ChangeLink | WordClass::Auxiliary | WordClass::Modal;
 
@@ -163,6 +165,19 @@ bool StoryPhrases::opens_thing_or_value(size_t begin) const {
   size_t k = past_leads(begin);
   if (question_.written_as(k, WordClass::PossessivePronoun)) k = past_leads(k + 1);
   return value_at(k) != nullptr || thing_phrase(k).has_value();
+}
+
+bool StoryPhrases::particle_opens_phrase(size_t i) const {
+  constexpr WordClasses kInsidePhrase = WordClass::Article | WordClass::PossessivePronoun | WordClass::Determiner |
+                                        WordClass::Count | WordClass::Function;
+  if (i == 0 || question_.written_as(i - 1, kInsidePhrase)) return false;
+  constexpr WordClasses kLeads =
+      WordClass::Article | WordClass::PossessivePronoun | WordClass::Determiner | WordClass::Indefinite;
+  if (question_.written_as(i + 1, kLeads) || value_at(i + 1) != nullptr) return opens_thing_or_value(i + 1);
+  // A noun with no lead is a name ("on Mars"), or what a verb acts on
+  // ("lands on ice"); after any other word it may be the word's own.
+  if (ends_value(i) || !thing_phrase(i + 1)) return false;
+  return is_capitalised(question_.tokens[i + 1]) || question_.token_words[i - 1].classes.has(kVerbClasses);
 }
 
 bool StoryPhrases::is_role_word(size_t i) const {

@@ -123,6 +123,12 @@ class StoryPhrases {
   // a thing's words and a possessive pronoun: "the moon's surface" of "on
   // the moon's surface", "a 2 kg body" of "on a 2 kg body".
   bool opens_thing_or_value(size_t begin) const;
+  // Whether the particle at `i` opens the phrase of a thing or a value
+  // after it: "on the way to Mars", "on Mars", "on a 2 kg body"; never one
+  // inside a thing's phrase ("its up energy", "3 kg on object") or after
+  // a preposition, and after a value only before an article or what leads
+  // one ("at 2 m/s on the way").
+  bool particle_opens_phrase(size_t i) const;
 
   // A word of the value roles' phrase: in no value and of no function
   // class, stop words kept; and the first token of that phrase ending

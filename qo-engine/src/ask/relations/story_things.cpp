@@ -320,10 +320,10 @@ std::vector<std::pair<size_t, size_t>> thing_words_read(const QuestionDocument& 
   std::vector<std::pair<size_t, size_t>> read;
   for (const StoryThing& thing : things) {
     if (thing.leads > 0) read.emplace_back(thing.begin - thing.leads, thing.begin);
-    if (thing.modifiers > 0) read.emplace_back(thing.noun - thing.modifiers, thing.noun);
+    for (size_t k : modifiers_naming_it(doc, thing.noun - thing.modifiers, thing.noun)) read.emplace_back(k, k + 1);
   }
   for (size_t i : doc.words_to_read()) {
-    if (doc.written_as(i, WordClass::Particle) && doc.story().opens_thing_or_value(i + 1)) read.emplace_back(i, i + 1);
+    if (doc.written_as(i, WordClass::Particle) && doc.story().particle_opens_phrase(i)) read.emplace_back(i, i + 1);
   }
   return read;
 }

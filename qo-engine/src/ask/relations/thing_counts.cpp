@@ -296,8 +296,11 @@ std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<co
 std::vector<size_t> counting_words(const QuestionDocument& doc) {
   std::vector<size_t> counting;
   for (size_t i : doc.words_to_read()) {
-    if (!doc.written_as(i, WordClass::Determiner) || !doc.written_as(i, WordClass::Quantifier)) continue;
-    if (doc.is_of(i + 1) || (i > 0 && doc.is_of(i - 1)) || doc.story().opens_thing_or_value(i + 1))
+    if (!doc.written_as(i, WordClass::Determiner) || !doc.written_as(i, WordClass::Quantifier) ||
+        doc.written_as(i, WordClass::Indefinite))
+      continue;
+    if (doc.is_of(i + 1) || (i > 0 && doc.is_of(i - 1)) ||
+        (!doc.story().ends_value(i) && doc.story().opens_thing_or_value(i + 1)))
       counting.push_back(i);
   }
   return counting;
