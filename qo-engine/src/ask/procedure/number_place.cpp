@@ -42,7 +42,8 @@ size_t unit_length(const FreeNumber& n) { return n.percent ? 1 : (n.unit ? n.uni
 // right before it that says it is a period ("halves every 3 years").
 void mark_placed_number(ProcedureRead& r, const FreeNumber& n) {
   r.reading.marks.add(ReadRule::PlacedNumber, n.position, std::max(n.end, n.position + 1));
-  if (n.position > 0 && r.question.read.written_as(n.position - 1, WordClass::PerTime))
+  const bool time = n.scales.of[kTimeDim] != 0 && n.scales.period.first == n.scales.period.second;
+  if (n.position > 0 && time && r.question.read.written_as(n.position - 1, WordClass::PerTime))
     r.reading.marks.add(ReadRule::ValueLead, n.position - 1, n.position);
 }
 

@@ -335,25 +335,40 @@ void read_target_output(ProcedureRead& r) {
   }
 }
 
-// "all", "each" or "every" right before the asked noun or letter, past an
-// article ("find all x", "all the angles", "find all rational roots"): the
-// reading that gives what is asked reads which of it is asked.
+// Where "all", "each" or "every" may stand before what is asked: right
+// after the verb that opens the asked clause ("find all x"), or after its
+// form of "be" ("what are all the angles").
+size_t each_place(const QuestionDocument& doc, size_t opening) {
+  return doc.written_as(opening + 1, WordClass::ChangeLink) ? opening + 2 : opening + 1;
+}
+
+// "all", "each" or "every" right before the asked noun or letter, there,
+// "all" past an article too ("find all x", "all the angles", "find all
+// rational roots"): the reading that gives what is asked reads which of it
+// is asked. A letter an expression reads is no letter asked.
 void mark_each_asked(ProcedureRead& r) {
   const QuestionDocument& doc = r.question.read;
-  const std::vector<std::string>& asked = r.question.asked_words;
-  const auto [first, end] = r.question.asked_clause;
-  for (size_t i = first; i < end; ++i) {
-    if (!doc.written_as(i, WordClass::Determiner) || !doc.written_as(i, WordClass::Quantifier)) continue;
-    size_t noun = i + 1;
-    while (doc.is_article(noun)) ++noun;
-    if (noun >= end || !doc.is_word(noun)) continue;
-    const bool letter = doc.tokens[noun].text.size() == 1;
-    const auto names_noun = [&](const std::string& word) {
-      return ask_normalize_word(word) == doc.token_words[noun].normal;
-    };
-    if (letter || std::any_of(asked.begin(), asked.end(), names_noun))
-      r.reading.marks.add(ReadRule::TargetEach, i, i + 1);
+  const size_t i = each_place(doc, r.question.asked_clause.first);
+  const bool each = doc.written_as(i, WordClass::Determiner) && doc.written_as(i, WordClass::Quantifier) &&
+                    !doc.written_as(i, WordClass::Indefinite | WordClass::Count);
+  if (!each) return;
+  // "all the angles": only "all" stands before an article, before a noun
+  // in the plural.
+  size_t noun = i + 1;
+  while (!doc.written_as(i, WordClass::PerTime) && doc.is_article(noun)) ++noun;
+  const TokenWord& word = doc.token_words[noun < doc.tokens.size() ? noun : i];
+  if (!doc.is_word(noun) || doc.written_as(noun, WordClass::StopWord | WordClass::HowMuch | WordClass::Measure)) return;
+  if (noun > i + 1 && word.normal == word.written) return;
+  if (doc.tokens[noun].text.size() == 1) {
+    const bool called = noun + 1 < doc.tokens.size() && is_one_char(doc.tokens[noun + 1], '(');
+    if (!r.used[noun] && !called) r.reading.marks.add(ReadRule::TargetEach, i, i + 1);
+    return;
   }
+  // The noun names the output asked: "roots" of the roots, "angles" of an
+  // angle.
+  const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
+  if (output && r.record.outputs[*output].words.contains(word.normal))
+    r.reading.marks.add(ReadRule::TargetEach, i, i + 1);
 }
 
 }  // namespace

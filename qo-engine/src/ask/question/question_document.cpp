@@ -56,7 +56,7 @@ std::vector<ValueSpan> story_values(const QuestionDocument& doc) {
 std::pair<size_t, size_t> question_words(const QuestionDocument& doc) {
   size_t end = doc.asked_clause.first;
   if (!doc.is_word(end) || !is_question_verb(doc.tokens[end].lower)) return {end, end};
-  if (doc.written_as(end++, WordClass::AsksHow) && doc.is_word(end)) ++end;
+  if (doc.written_as(end++, WordClass::AsksHow) && doc.written_as(end, WordClass::HowMuch | WordClass::Measure)) ++end;
   if (doc.written_as(end, WordClass::ChangeLink)) ++end;
   return {doc.asked_clause.first, end};
 }

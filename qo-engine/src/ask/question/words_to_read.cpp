@@ -85,13 +85,15 @@ bool plain_form_is_noun(const QuestionTokens& q, size_t i) {
   return q.is_thing_word(before) || q.is_noun_word(i + 1);
 }
 
-// A form in "-ing" that nothing follows it acts on, after a preposition or
-// an article: "during heating", "the cooling".
+// A form in "-ing" after a preposition that ends its clause: "during
+// heating", "while cooling".
 bool gerund(const QuestionTokens& q, size_t i) {
   if (i == 0 || !q.token_words[i].written.ends_with("ing")) return false;
-  constexpr WordClasses kPrepositions = WordClass::Function | WordClass::StopWord | WordClass::Filler;
-  if (!q.written_as(i - 1, kPrepositions) || q.written_as(i - 1, kLeadsVerb | kFollowsSubject)) return false;
-  return !q.is_thing_word(i + 1) && !q.is_number(i + 1) && !q.is_article(i + 1);
+  constexpr WordClasses kPrepositions = WordClass::StopWord | WordClass::Filler;
+  constexpr WordClasses kNoPreposition =
+      kLeadsVerb | kFollowsSubject | WordClass::TaskVerb | WordClass::QuestionVerb | WordClass::Article;
+  if (!q.written_as(i - 1, kPrepositions) || q.written_as(i - 1, kNoPreposition)) return false;
+  return i + 1 == q.tokens.size() || q.ends.clause(i + 1) || is_one_char(q.tokens[i + 1], ',');
 }
 
 bool stands_as_noun(const QuestionTokens& q, size_t i) {
@@ -111,11 +113,14 @@ bool to_read(const QuestionTokens& q, size_t i, std::pair<size_t, size_t> asked_
   return !stands_as_noun(q, i);
 }
 
-// A token as one side of a neighbour key.
+// A token as one side of a neighbour key. An article or a possessive
+// pronoun stands beside nearly every noun, and says nothing of which word
+// a text writes beside it.
 std::string neighbour_part(const Token& t) {
   if (t.kind == TokenKind::Number) return "#";
   if (t.kind == TokenKind::List) return "[]";
-  if (t.kind != TokenKind::Word) return {};
+  if (t.kind != TokenKind::Word || word_has_class(t.lower, WordClass::Article | WordClass::PossessivePronoun))
+    return {};
   return ask_normalize_word(ask_remove_apostrophes(t.lower));
 }
 
