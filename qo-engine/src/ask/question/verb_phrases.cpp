@@ -130,6 +130,10 @@ std::optional<size_t> opening_particle(const QuestionTokens& q, std::span<const 
 
 bool is_particle_after_verb(const QuestionTokens& q, size_t i) { return is_particle(q, i) && is_verb(q, i - 1); }
 
+bool tells_fall(const QuestionTokens& q, size_t i) {
+  return q.written_as(i, WordClass::Lowers | WordClass::Removes) && is_particle_after_verb(q, i);
+}
+
 bool told_otherwise(const VerbSense& phrase, const VerbSense& told) {
   const bool has_direction = !told.direction.empty() || !told.particle.empty();
   return has_direction && told.sense == phrase.sense && told != phrase;

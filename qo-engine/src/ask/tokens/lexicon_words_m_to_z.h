@@ -124,7 +124,7 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"oscillate", C::PhysicalVerb},
     {"other", C::Function | C::Determiner | C::OtherThing},
     {"our", C::Function | C::StopWord | C::PossessivePronoun},
-    {"out", C::Talk | C::StopWord | C::Particle},
+    {"out", C::Talk | C::StopWord | C::Particle | C::Removes},
     {"over", C::Filler | C::Bound | C::StopWord | C::WritesMark, 0, "/"},
     {"owe", C::Story},
     {"p.a.", C::Story | C::Rate, 0, "year"},

@@ -440,6 +440,10 @@ enum class WordClass : uint8_t {
   // other cart". Apart from the orders ("the second cart"), which place a
   // term as well.
   OtherThing,
+  // A particle that tells a thing leaves what holds it: "flows out", "is
+  // taken out". Apart from Lowers, which "down" holds and the verbs that
+  // lower, and from the particles of no direction ("on", "off").
+  Removes,
 
   // The number of classes above, which sizes the set of them; no class.
   ClassCount,
