@@ -180,6 +180,16 @@ bool StoryPhrases::particle_opens_phrase(size_t i) const {
   return is_capitalised(question_.tokens[i + 1]) || question_.token_words[i - 1].classes.has(kVerbClasses);
 }
 
+std::vector<size_t> StoryPhrases::unwritten_story_words(const WordSet& written) const {
+  std::vector<size_t> words;
+  for (size_t i = 0; i < question_.tokens.size(); ++i) {
+    const TokenWord& word = question_.token_words[i];
+    if (question_.is_thing_word(i) && word.dashed_begin == word.dashed_end && !written.contains(word.normal))
+      words.push_back(i);
+  }
+  return words;
+}
+
 bool StoryPhrases::is_role_word(size_t i) const {
   return question_.is_word(i) && !in_value(i) && !question_.written_as(i, WordClass::Function);
 }

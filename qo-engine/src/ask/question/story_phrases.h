@@ -129,6 +129,10 @@ class StoryPhrases {
   // a preposition, and after a value only before an article or what leads
   // one ("at 2 m/s on the way").
   bool particle_opens_phrase(size_t i) const;
+  // The words a thing may be named by, one a token, whose normal form none
+  // of `written` is: the story words a model's texts do not write ("noon"),
+  // in order.
+  std::vector<size_t> unwritten_story_words(const WordSet& written) const;
 
   // A word of the value roles' phrase: in no value and of no function
   // class, stop words kept; and the first token of that phrase ending

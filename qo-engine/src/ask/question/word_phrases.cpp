@@ -48,20 +48,19 @@ bool one_letter_apart(std::string_view a, std::string_view b) {
   return a.substr(k + 1) == b.substr(k + skip);
 }
 
-std::vector<NearPlace> phrase_near_places(std::span<const std::string> words, const std::vector<std::string>& phrase) {
-  std::vector<NearPlace> places;
-  if (phrase.empty() || phrase.size() > words.size()) return places;
-  for (size_t start = 0; start + phrase.size() <= words.size(); ++start) {
-    std::optional<size_t> off;
-    bool near = true;
-    for (size_t p = 0; p < phrase.size() && near; ++p) {
-      if (words[start + p] == phrase[p]) continue;
-      near = !off && one_letter_apart(words[start + p], phrase[p]);
-      off = p;
-    }
-    if (near && off) places.push_back({start + *off, *off});
+// A phrase of one word has no other words to stand in their places: a
+// word one letter off one alone is as likely any other word.
+std::optional<size_t> phrase_near_at(std::span<const std::string> words, const std::vector<std::string>& phrase,
+                                     size_t k) {
+  if (phrase.size() < 2) return std::nullopt;
+  for (size_t p = 0; p < phrase.size() && p <= k; ++p) {
+    const size_t start = k - p;
+    if (start + phrase.size() > words.size() || !one_letter_apart(words[k], phrase[p])) continue;
+    bool others = true;
+    for (size_t o = 0; o < phrase.size() && others; ++o) others = o == p || words[start + o] == phrase[o];
+    if (others) return p;
   }
-  return places;
+  return std::nullopt;
 }
 
 }  // namespace qo

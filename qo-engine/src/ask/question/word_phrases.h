@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,14 +59,11 @@ void read_phrases_written(const QuestionTokens& question, PhraseAt phrase_at, Fo
 // more or one less ("noon" and "moon", "mon" and "moon").
 bool one_letter_apart(std::string_view a, std::string_view b);
 
-// A place where the words write a phrase but for one word one letter off
-// its word there ("on the noon" of "on the moon"): that word's place among
-// the words, and its place in the phrase.
-struct NearPlace {
-  size_t word = 0;
-  size_t in_phrase = 0;
-};
-std::vector<NearPlace> phrase_near_places(std::span<const std::string> words, const std::vector<std::string>& phrase);
+// Where the words write the phrase but for the word at `k`, one letter off
+// the phrase's word there ("on the noon" of "on the moon"): that word's
+// place in the phrase; none where they do not.
+std::optional<size_t> phrase_near_at(std::span<const std::string> words, const std::vector<std::string>& phrase,
+                                     size_t k);
 
 // The token that holds the question's word at `word`.
 size_t token_of_word(const QuestionTokens& question, size_t word);

@@ -204,18 +204,21 @@ bool sets_aside_assumed(std::span<const AssumedAwayWritten> written, size_t rela
 }
 
 // Each story word written in a situation's phrase in place of its word one
-// letter off, with the phrase's other words in their places.
-void read_words_near(const QuestionTokens& question, const TermTables& tables, ConditionWords& out) {
-  const auto add = [&](const std::vector<std::string>& words, const std::string& phrase, std::optional<size_t> context,
-                       std::optional<size_t> implied) {
-    for (const NearPlace& place : phrase_near_places(question.words, words)) {
-      const size_t token = token_of_word(question, place.word);
-      if (!question.is_thing_word(token)) continue;
-      out.near.push_back({question.tokens[token].text, words[place.in_phrase], &phrase, context, implied});
-    }
-  };
-  for (size_t k = 0; k < tables.context.size(); ++k) add(tables.context[k].words, tables.context[k].phrase, k, {});
-  for (size_t k = 0; k < tables.implied.size(); ++k) add(tables.implied[k].words, tables.implied[k].phrase, {}, k);
+// letter off, with the phrase's other words in their places. A word the
+// model's texts write is that word, no other mistyped: only the others are
+// weighed.
+void read_words_near(const QuestionDocument& doc, const TermTables& tables, const WordSet& pack_words,
+                     ConditionWords& out) {
+  for (size_t token : doc.story().unwritten_story_words(pack_words)) {
+    const size_t k = doc.words_from[token];
+    const auto add = [&](const std::vector<std::string>& words, const std::string& phrase,
+                         std::optional<size_t> context, std::optional<size_t> implied) {
+      if (const std::optional<size_t> p = phrase_near_at(doc.words, words, k))
+        out.near.push_back({doc.tokens[token].text, words[*p], &phrase, context, implied});
+    };
+    for (size_t t = 0; t < tables.context.size(); ++t) add(tables.context[t].words, tables.context[t].phrase, t, {});
+    for (size_t t = 0; t < tables.implied.size(); ++t) add(tables.implied[t].words, tables.implied[t].phrase, {}, t);
+  }
 }
 
 // The doubt on the first word near a phrase whose situation the relation
@@ -241,7 +244,7 @@ std::optional<Doubt> word_near_doubt(const ConditionWords& words, const Relation
 
 void condition_words_read(const StoryInput& input, StoryFacts& facts) {
   facts.conditions = read_condition_words(input.doc, input.index, input.pack.relations.size());
-  read_words_near(input.doc, input.analysis.terms->tables, facts.conditions);
+  read_words_near(input.doc, input.analysis.terms->tables, input.index.pack_words(), facts.conditions);
 }
 
 void condition_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
