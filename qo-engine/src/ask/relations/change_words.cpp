@@ -20,7 +20,8 @@ ChangeWord change_word(const QuestionDocument& doc, size_t i) {
   const TokenWord& word = doc.token_words[i];
   ChangeWord read{i, is_particle_after_verb(doc, i + 1) ? i + 2 : i + 1, told_verb_at(doc, i), {word.normal}};
   for (std::string& lemma : word_lemmas(word.written)) {
-    if (std::find(read.forms.begin(), read.forms.end(), lemma) == read.forms.end()) read.forms.push_back(std::move(lemma));
+    if (std::find(read.forms.begin(), read.forms.end(), lemma) == read.forms.end())
+      read.forms.push_back(std::move(lemma));
   }
   return read;
 }

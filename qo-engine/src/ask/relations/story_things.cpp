@@ -408,7 +408,8 @@ void story_things_read(const StoryInput& input, StoryFacts& facts) {
 void story_things_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                         std::vector<Doubt>& doubts) {
   add_doubt(analysis.facts.things_untold, doubts);
-  for (const auto& [first, end] : analysis.facts.thing_words_read) placement.marks.add(ReadRule::ThingPhrase, first, end);
+  for (const auto& [first, end] : analysis.facts.thing_words_read)
+    placement.marks.add(ReadRule::ThingPhrase, first, end);
 }
 
 }  // namespace qo

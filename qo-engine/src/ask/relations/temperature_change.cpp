@@ -79,7 +79,8 @@ void temperature_change_check(const QuestionAnalysis& analysis, const RelationPl
                               std::vector<Doubt>& doubts) {
   const TemperatureChange& change = analysis.facts.temperature_change;
   std::optional<Doubt> on_default = temperature_default_doubt(change, placement.pack, placement.defaulted);
-  std::optional<Doubt> on_before = temperature_before_doubt(change, placement.pack, placement.relation, placement.filled);
+  std::optional<Doubt> on_before =
+      temperature_before_doubt(change, placement.pack, placement.relation, placement.filled);
   if (!on_default && !on_before) {
     for (const auto& [first, end] : change.words) placement.marks.add(ReadRule::TemperatureChange, first, end);
   }
