@@ -44,6 +44,18 @@ void mark_such_that(ProcedureRead& r, size_t begin) {
   r.reading.marks.add(ReadRule::SuchThat, begin - 2, begin);
 }
 
+// A particle that leads to an expression placed, past the words that name
+// it ("on [0, 2pi)", "on the interval [1, 5]", "lies on the graph of y =
+// f(x)"): the reading reads it with the expression.
+void mark_value_lead(ProcedureRead& r, size_t begin) {
+  constexpr size_t kNamingWords = 4;
+  const QuestionDocument& doc = r.question.read;
+  size_t k = begin;
+  while (k > 0 && begin - k < kNamingWords && (doc.is_article(k - 1) || doc.is_of(k - 1) || doc.is_noun_word(k - 1)))
+    --k;
+  if (k > 0 && doc.written_as(k - 1, WordClass::Particle)) r.reading.marks.add(ReadRule::ValueLead, k - 1, begin);
+}
+
 }  // namespace
 
 void place_expressions(ProcedureRead& r) {
@@ -69,6 +81,7 @@ void place_expressions(ProcedureRead& r) {
   for (auto [begin, end] : read->spans) {
     consume_tokens(r, ReadRule::Expression, begin, end);
     mark_such_that(r, begin);
+    mark_value_lead(r, begin);
   }
 }
 

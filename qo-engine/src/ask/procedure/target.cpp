@@ -371,6 +371,20 @@ void mark_each_asked(ProcedureRead& r) {
     r.reading.marks.add(ReadRule::TargetEach, i, i + 1);
 }
 
+// "per year" right after the asked noun, where the output asked is that
+// one per year ("the interest per year" of a yearly interest).
+void mark_per_asked(ProcedureRead& r) {
+  const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
+  if (!output) return;
+  const std::string& meaning = r.procedure.outputs[*output].meaning;
+  const QuestionDocument& doc = r.question.read;
+  for (size_t i : doc.words_to_read()) {
+    if (!per_after_asked_noun(r, i) || !doc.is_word(i + 1)) continue;
+    if (meaning.find("per " + doc.tokens[i + 1].lower) != std::string::npos)
+      r.reading.marks.add(ReadRule::AskedOutput, i, i + 2);
+  }
+}
+
 }  // namespace
 
 // Then a question that asks how long something is needs a length ("how
@@ -378,7 +392,10 @@ void mark_each_asked(ProcedureRead& r) {
 // asks how many solutions there are a count among the results shown.
 void read_target(ProcedureRead& r) {
   read_target_output(r);
-  if (r.reading.target) mark_each_asked(r);
+  if (r.reading.target) {
+    mark_each_asked(r);
+    mark_per_asked(r);
+  }
   const std::optional<size_t> asked = r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
   if (r.question.asks_length && asked && r.record.outputs[*asked].kind != ValueKind::Length)
     r.reading.doubts.push_back(doubt(DoubtId::AsksLength, {*r.reading.target}));

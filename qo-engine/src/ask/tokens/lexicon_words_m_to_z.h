@@ -264,6 +264,7 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"rotate", C::BodyVerb},
     {"roughly", C::Bound},
     {"round", C::TaskVerb | C::Rounding},
+    {"round off", C::TaskVerb | C::Rounding},
     {"rounded", C::Rounding},
     {"rounding", C::Rounding},
     {"rounds", C::Rounding},
