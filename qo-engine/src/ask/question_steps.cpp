@@ -180,7 +180,14 @@ void doubt_negations(const WholeQuestion& w, std::vector<Reading>& readings) {
   for (Reading& r : readings) {
     const auto unread =
         std::find_if(negations.begin(), negations.end(), [&](size_t k) { return !reads_setting_aside(w, r, k); });
-    if (unread != negations.end()) r.doubts.push_back(doubt(DoubtId::Negation, {words[*unread]}));
+    if (unread != negations.end()) {
+      r.doubts.push_back(doubt(DoubtId::Negation, {words[*unread]}));
+      continue;
+    }
+    for (size_t k : negations) {
+      const size_t token = w.read->token_of_word(k);
+      r.marks.add(ReadRule::SetAsideNegation, token, token + 1);
+    }
   }
 }
 
@@ -221,8 +228,22 @@ std::optional<Doubt> word_inside(const WholeQuestion& w) {
   return doubt(DoubtId::WordInsideExpression, {inside->word, inside->expression});
 }
 
+// A word that can change what is asked (words_to_read.h) that no rule of
+// the reading read, nor any rule every reading shares: the reading answers
+// as if it were not written. The first such word is named.
+void doubt_unread_words(const WholeQuestion& w, std::vector<Reading>& readings) {
+  const std::vector<size_t>& words = w.read->words_to_read();
+  if (words.empty()) return;
+  for (Reading& r : readings) {
+    const auto unread = std::find_if(words.begin(), words.end(),
+                                     [&](size_t i) { return !w.read->marks.covers(i) && !r.marks.covers(i); });
+    if (unread != words.end()) r.doubts.push_back(doubt(DoubtId::WordUnread, {w.tokens[*unread].text}));
+  }
+}
+
 // The question-wide steps, in order: a reading's doubts are reported in the
-// order its steps raise them.
+// order its steps raise them. The last reads what every other step and the
+// readings' own marked as read.
 constexpr QuestionStep kQuestionSteps[] = {doubt_every_reading<unread_function>,
                                            doubt_every_reading<unread_mark>,
                                            doubt_every_reading<prime_mark>,
@@ -237,7 +258,8 @@ constexpr QuestionStep kQuestionSteps[] = {doubt_every_reading<unread_function>,
                                            doubt_every_reading<read_two_ways>,
                                            doubt_every_reading<one_sided_relation>,
                                            doubt_every_reading<one_sided_mark>,
-                                           doubt_every_reading<word_inside>};
+                                           doubt_every_reading<word_inside>,
+                                           doubt_unread_words};
 
 }  // namespace
 

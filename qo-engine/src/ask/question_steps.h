@@ -12,7 +12,7 @@
 #include "ask/expressions/expression.h"
 #include "ask/index/index.h"
 #include "ask/procedure/reading.h"
-#include "ask/question/question_tokens.h"
+#include "ask/question/question_document.h"
 #include "ask/question/token_marks.h"
 #include "ask/relations/condition_words.h"
 #include "ask/tokens/tokens.h"
@@ -30,7 +30,7 @@ struct WholeQuestion {
   const AskIndex& index;
   std::span<const Token> tokens;
   const std::vector<WrittenExpr>& exprs;
-  const QuestionTokens* read;
+  const QuestionDocument* read;
   std::span<const size_t> story_subjects;
   const TokenMarks& story_nouns;
   bool expression_spent;

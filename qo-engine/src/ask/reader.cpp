@@ -62,6 +62,8 @@ struct Question {
   // The question read into its document, once for every reader; none for
   // documented forms.
   const QuestionDocument* doc = nullptr;
+  // Whether the decision says which rule read each word to read.
+  bool report_words_read = false;
 };
 
 const QuestionFacts& question_facts(const Question& q) {
@@ -80,10 +82,30 @@ struct Decision {
   Json outcome;
   std::vector<Doubt> doubts{};
   std::vector<Unplaced> unplaced{};
+  std::vector<WordRead> words_read{};
 };
 
-Decision reported(Json outcome, const Reading& reading) {
-  return {std::move(outcome), reading.doubts, reading.unplaced};
+// The rule of the reading, or of every reading, that marks the token.
+std::string rule_reading(const ReadMarks& marks, size_t i) {
+  const std::span<const ReadMark> all = marks.all();
+  const auto mark = std::find_if(all.begin(), all.end(), [&](const ReadMark& m) { return m.first <= i && i < m.end; });
+  return mark == all.end() ? std::string() : std::string(read_rule_name(mark->rule));
+}
+
+std::vector<WordRead> words_read(const QuestionDocument& doc, const Reading& reading) {
+  std::vector<WordRead> words;
+  for (size_t i : doc.words_to_read()) {
+    std::string rule = rule_reading(doc.marks, i);
+    if (rule.empty()) rule = rule_reading(reading.marks, i);
+    words.push_back({doc.tokens[i].text, std::move(rule)});
+  }
+  return words;
+}
+
+Decision reported(const Question& q, Json outcome, const Reading& reading) {
+  Decision decision{std::move(outcome), reading.doubts, reading.unplaced};
+  if (q.report_words_read) decision.words_read = words_read(*q.doc, reading);
+  return decision;
 }
 
 Json with_member(Json outcome, std::string key, Json value) {
@@ -358,7 +380,7 @@ Decision decide(const Question& q, const std::vector<Reading>& readings, const s
     for (const Reading& r : readings) {
       if (keys.size() < kMaxAlternatives && r.key != readings.front().key) keys.push_back(r.key);
     }
-    return reported(reading_outcome(q.pack, readings.front(), "reader", alternatives_json(q.pack, keys)),
+    return reported(q, reading_outcome(q.pack, readings.front(), "reader", alternatives_json(q.pack, keys)),
                     readings.front());
   }
   const size_t b = static_cast<size_t>(complete - readings.begin());
@@ -369,15 +391,17 @@ Decision decide(const Question& q, const std::vector<Reading>& readings, const s
     for (size_t r : rivals) keys.push_back(readings[r].key);
     Json outcome = reading_outcome(q.pack, best, "reader", alternatives_json(q.pack, keys));
     keys.insert(keys.begin(), best.key);
-    return reported(ambiguous(std::move(outcome), "This question can be read by several capabilities (" +
+    return reported(q,
+                    ambiguous(std::move(outcome), "This question can be read by several capabilities (" +
                                                       join_texts(keys, ", ") + "): choose one."),
                     best);
   }
   const Reading& first = readings.front();
   if (first.key == best.key || best.score * 1.5f > first.score)
-    return reported(reading_outcome(q.pack, best, "reader", {}), best);
+    return reported(q, reading_outcome(q.pack, best, "reader", {}), best);
   Json outcome = reading_outcome(q.pack, first, "reader", alternatives_json(q.pack, {best.key}));
-  return reported(ambiguous(std::move(outcome), "This could be " + capability_label(q.pack, first.key).first + " or " +
+  return reported(q,
+                  ambiguous(std::move(outcome), "This could be " + capability_label(q.pack, first.key).first + " or " +
                                                     capability_label(q.pack, best.key).first + ": choose one."),
                   first);
 }
@@ -420,7 +444,7 @@ std::vector<Doubt> not_covered_remarks(const Question& q, std::vector<Doubt> rem
   return remarks;
 }
 
-Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token> typed) {
+Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token> typed, bool report_words_read) {
   // The formatting around the question is taken off before anything reads
   // it, the documented forms too: "**What is 20% of 150?**" is that
   // documented question, whose "?" the filler trims.
@@ -445,9 +469,16 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   ShapeReadings shape_readings(pack, index.shapes(), tokens, exprs);
   std::vector<size_t> subjects = ask_story_subjects(tokens, KnownToNoTable{index});
   for (size_t i : subjects) question.marks.add(ReadRule::StorySubject, i, i + 1);
-  const Question q{pack,     index,  tokens,          tokens.subspan(start, end - start),
-                   exprs,    &facts, &shape_readings, std::move(subjects),
-                   &question};
+  const Question q{pack,
+                   index,
+                   tokens,
+                   tokens.subspan(start, end - start),
+                   exprs,
+                   &facts,
+                   &shape_readings,
+                   std::move(subjects),
+                   &question,
+                   report_words_read};
   std::vector<Candidate> candidates = search_score(index, ask_query_words(question, start, end));
   const std::vector<size_t> shaped = shaped_procedures(q);
   if (candidates.empty() && shaped.empty()) {
@@ -471,7 +502,7 @@ Decision read_tokens(const Pack& pack, const AskIndex& index, std::vector<Token>
   return decide(q, readings, candidates, std::move(relations.remarks));
 }
 
-Decision read_text(const std::shared_ptr<const Pack>& pack, std::string_view question) {
+Decision read_text(const std::shared_ptr<const Pack>& pack, std::string_view question, bool report_words_read = false) {
   // ASCII, as nearly every question is, is valid UTF-8 of a character a
   // byte: it is read where it is, neither decoded nor copied.
   const bool ascii = is_ascii_text(question);
@@ -488,7 +519,7 @@ Decision read_text(const std::shared_ptr<const Pack>& pack, std::string_view que
     return {base_outcome(outcome_code_text(OutcomeCode::UnrecognizedFormat),
                          "Type a question, e.g. one of the documented examples.")};
   std::shared_ptr<const AskIndex> index = ask_index_get(pack);
-  return read_tokens(*pack, *index, percent_words_as_signs(std::move(tokens)));
+  return read_tokens(*pack, *index, percent_words_as_signs(std::move(tokens)), report_words_read);
 }
 
 }  // namespace
@@ -503,6 +534,11 @@ AskReport read_question_report(const std::shared_ptr<const Pack>& pack, std::str
   for (const Doubt& d : decision.doubts) report.doubts.push_back(doubt_name(d.id));
   for (const Unplaced& u : decision.unplaced) report.unplaced.push_back(unplaced_cause_name(u.cause));
   return report;
+}
+
+AskWordsRead read_question_words(const std::shared_ptr<const Pack>& pack, std::string_view question) {
+  Decision decision = read_text(pack, question, true);
+  return {std::move(decision.outcome), std::move(decision.words_read)};
 }
 
 std::vector<std::string_view> doubt_names() {

@@ -131,6 +131,8 @@ constexpr Example kExamples[] = {
     {"negation", kModel, "find the direction angle of <3,4> measured clockwise"},
     {"percent_names_result", kModel, "old 80 new 100 percent change"},
     {"real_restriction", kModel, "solve x^2 + 2x + 5 = 0, real solutions only"},
+    {"word_unread", kModel,
+     "A population of 5000 goes down continuously at 2% per year. Find the population after 10 years."},
     // The relation route.
     {"wording_not_read", kRelations,
      "A decelerating car has a mass of 3 kg and moves at 4 m/s. What is its kinetic energy?"},
@@ -154,6 +156,7 @@ constexpr Example kExamples[] = {
     {"temperature_before_change", kRelations, "2 mol of gas at 300 K is warmed in 0.05 m^3. What is the pressure?"},
     {"named_quantity_unread", kRelations,
      "A car with a constant acceleration drives at 20 m/s for 30 s. How far does it travel?"},
+    {"phrase_word_near", kRelations, "What is the weight of a 70 kg astronaut on the noon?"},
     {"thing_verb_unread", kRelations, "A braking car drives at 20 m/s for 30 s. How far does it travel?"},
     // Why no capability reads a question: the model's procedures read every
     // question its words find, so only a pack whose candidates are all

@@ -37,6 +37,21 @@ struct AskReport {
 };
 AskReport read_question_report(const std::shared_ptr<const Pack>& pack, std::string_view question);
 
+// The words of a question that every reading must read, those that can
+// change what it asks (a particle, a determiner, "per", a verb of change),
+// each with the rule of the reported reading that read it, or none: what
+// holds the reader to reading every such word or refusing. None for a
+// documented question, which reads every word.
+struct WordRead {
+  std::string word;  // as written
+  std::string rule;  // the rule's name ("verb_particle", "target_each"); empty where none read it
+};
+struct AskWordsRead {
+  Json outcome;
+  std::vector<WordRead> words;  // in question order
+};
+AskWordsRead read_question_words(const std::shared_ptr<const Pack>& pack, std::string_view question);
+
 // The ids of the reader's doubt table, in its order: every id a report's
 // `doubts` may hold.
 std::vector<std::string_view> doubt_names();

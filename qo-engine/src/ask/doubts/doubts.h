@@ -95,6 +95,7 @@ enum class DoubtId : uint8_t {
   Negation,
   PercentNamesResult,
   RealRestriction,
+  WordUnread,
   // The relation route.
   WordingNotRead,
   StateWording,
@@ -114,6 +115,7 @@ enum class DoubtId : uint8_t {
   TemperatureDefaultChanged,
   TemperatureBeforeChange,
   NamedQuantityUnread,
+  PhraseWordNear,
   ThingVerbUnread,
   // Why no capability reads a question.
   OperationNotCovered,

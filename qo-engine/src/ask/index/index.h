@@ -188,6 +188,11 @@ struct ProcedureRecord {
   // inputs and outputs, lower case, one a line: what the question's words
   // are looked for in as phrases ("right triangle").
   std::string lower_texts;
+  // The words its texts write beside a word every reading must read, each
+  // pair as neighbour_key makes it ("out of", "other leg", "on []"): the
+  // capability reads such a word of a question written beside the same
+  // neighbour.
+  WordSet neighbour_keys = {};
 };
 
 // The record of a procedure on its own, for one that no index was built

@@ -16,6 +16,7 @@
 #include "ask/index/index_build.h"
 #include "ask/question/question_tokens.h"
 #include "ask/question/verb_phrases.h"
+#include "ask/question/words_to_read.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/marks.h"
 #include "ask/tokens/pack_texts.h"
@@ -270,6 +271,17 @@ void add_symbol_frames(const Procedure& procedure, const ProcedureSource& source
   }
 }
 
+// The neighbour keys of every text of the procedure: its name, keywords,
+// documented questions and the meanings of its inputs and outputs.
+WordSet neighbour_keys(const ProcedureSource& source) {
+  WordSet keys;
+  add_neighbour_keys(source.name->tokens, keys);
+  for (const auto* texts : {&source.keywords, &source.documented, &source.input_meanings, &source.output_meanings}) {
+    for (const ReadText* text : *texts) add_neighbour_keys(text->tokens, keys);
+  }
+  return keys;
+}
+
 }  // namespace
 
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
@@ -299,6 +311,7 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts_from(procedure.outputs[k], *source.output_meanings[k]));
   read_documented_asks(source, record);
+  record.neighbour_keys = neighbour_keys(source);
   return record;
 }
 

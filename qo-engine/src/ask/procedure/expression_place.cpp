@@ -34,6 +34,28 @@ std::optional<ExprReading> shape_reading(const ProcedureRead& r, size_t position
   return read_with_shape(shape, r.procedure, r.tokens, r.written, *joins);
 }
 
+// "such that" right before an expression placed says what the expression
+// asks of its letter ("find x such that 1.05^x = 2"): the reading reads it
+// with the expression.
+void mark_such_that(ProcedureRead& r, size_t begin) {
+  const QuestionDocument& doc = r.question.read;
+  if (begin < 2 || !doc.written_as(begin - 1, WordClass::Relative) || !doc.written_as(begin - 2, WordClass::Determiner))
+    return;
+  r.reading.marks.add(ReadRule::SuchThat, begin - 2, begin);
+}
+
+// A particle that leads to an expression placed, past the words that name
+// it ("on [0, 2pi)", "on the interval [1, 5]", "lies on the graph of y =
+// f(x)"): the reading reads it with the expression.
+void mark_value_lead(ProcedureRead& r, size_t begin) {
+  constexpr size_t kNamingWords = 4;
+  const QuestionDocument& doc = r.question.read;
+  size_t k = begin;
+  while (k > 0 && begin - k < kNamingWords && (doc.is_article(k - 1) || doc.is_of(k - 1) || doc.is_noun_word(k - 1)))
+    --k;
+  if (k > 0 && doc.written_as(k - 1, WordClass::Particle)) r.reading.marks.add(ReadRule::ValueLead, k - 1, begin);
+}
+
 }  // namespace
 
 void place_expressions(ProcedureRead& r) {
@@ -56,7 +78,11 @@ void place_expressions(ProcedureRead& r) {
                                       : static_cast<uint8_t>(3 + std::min<size_t>(read->fixed, 200));
   for (NamedInput& input : read->inputs) r.placed.insert_or_assign(input.name, std::move(input.value));
   r.expression_spans = read->spans;
-  for (auto [begin, end] : read->spans) consume_tokens(r, ReadRule::Expression, begin, end);
+  for (auto [begin, end] : read->spans) {
+    consume_tokens(r, ReadRule::Expression, begin, end);
+    mark_such_that(r, begin);
+    mark_value_lead(r, begin);
+  }
 }
 
 }  // namespace qo

@@ -29,6 +29,7 @@
 #include "ask/ledger/scan.h"
 #include "ask/procedure/ledger.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/verb_phrases.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/unit_tokens.h"
@@ -54,6 +55,7 @@ bool power_unread(const ProcedureRead& r, const LedgerScan& scan);
 std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const Beside& beside, size_t anchor);
 std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor);
 std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor);
+std::optional<Doubt> fall_phrase(const ProcedureRead& r, const Anchor& anchor);
 
 }  // namespace
 
@@ -75,6 +77,7 @@ void note_unread_neighbours(ProcedureRead& r) {
   for (size_t a = 0; a < anchors.size(); ++a) {
     std::optional<Doubt> doubt = anchor_doubt(r, beside, a);
     if (!doubt) doubt = unsigned_fall(r, anchors[a]);
+    if (!doubt) doubt = fall_phrase(r, anchors[a]);
     if (!doubt) doubt = parts_counted(r, anchors[a]);
     if (doubt) {
       r.reading.doubts.push_back(std::move(*doubt));
@@ -372,11 +375,25 @@ std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor)
   const auto placed = r.placed.find(input.symbol);
   const double* value = placed == r.placed.end() ? nullptr : std::get_if<double>(&placed->second);
   if (fall.empty() || !value || *value <= 0) return std::nullopt;
-  for (const Token& t : r.tokens) {
+  for (size_t i = 0; i < r.tokens.size(); ++i) {
+    const Token& t = r.tokens[i];
     if (t.kind != TokenKind::Word) continue;
     const std::string word = normal_word_of(t);
-    if (is_decrease_word(word) || same_word_stem(word, fall))
+    if (is_decrease_word(word) || same_word_stem(word, fall) || tells_fall(r.question.read, i))
       return doubt(DoubtId::FallUnsigned, {t.text, input.symbol});
+  }
+  return std::nullopt;
+}
+
+// "goes down at 2%", "is taken out at 2%": a verb phrase that tells a fall
+// changes the value as a word of decrease does, which no reading applies
+// from the words.
+std::optional<Doubt> fall_phrase(const ProcedureRead& r, const Anchor& anchor) {
+  const QuestionDocument& doc = r.question.read;
+  for (size_t i : doc.words_to_read()) {
+    if (tells_fall(doc, i))
+      return doubt(DoubtId::ChangingWordBesideValue,
+                   {doc.tokens[i].text, tokens_written(r.tokens, anchor.begin, anchor.end)});
   }
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/procedure/procreader.h"
+#include "ask/question/words_to_read.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
@@ -131,6 +132,33 @@ void note_optional_input(ProcedureRead& r, size_t position) {
       continue;
     r.reading.doubts.push_back(doubt(DoubtId::OptionalInputMentioned, {word, input.symbol}));
     return;
+  }
+}
+
+// "per" right after a noun of the asked clause asks for that quantity per
+// another ("its momentum per kilogram", "interest per year"): the asked
+// output reads it where it gives that one (target.cpp), never a text that
+// writes "per year" of an input.
+bool per_after_asked_noun(const ProcedureRead& r, size_t i) {
+  const QuestionDocument& doc = r.question.read;
+  const auto [first, end] = r.question.asked_clause;
+  return doc.written_as(i, WordClass::PerUnit) && first < i && i < end && doc.is_thing_word(i - 1);
+}
+
+// A word every reading must read (words_to_read.h) that the capability's
+// texts write beside the same neighbour ("multiply out", "18 out of 24",
+// "the other leg", "the terms up to it") is the capability's own: its
+// reading reads it as its texts do.
+void read_words_as_texts_write(ProcedureRead& r) {
+  const QuestionDocument& doc = r.question.read;
+  const WordSet& keys = r.record.neighbour_keys;
+  if (keys.empty()) return;
+  const auto written = [&](size_t left, size_t right) {
+    return right < doc.tokens.size() && keys.contains(neighbour_key(doc.tokens[left], doc.tokens[right]));
+  };
+  for (size_t i : doc.words_to_read()) {
+    if (per_after_asked_noun(r, i)) continue;
+    if ((i > 0 && written(i - 1, i)) || written(i, i + 1)) r.reading.marks.add(ReadRule::CapabilityText, i, i + 1);
   }
 }
 

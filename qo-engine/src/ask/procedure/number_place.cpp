@@ -38,9 +38,13 @@ bool is_plain(const FreeNumber& n) { return !n.unit || dim_is_dimensionless(n.un
 size_t unit_length(const FreeNumber& n) { return n.percent ? 1 : (n.unit ? n.unit->tokens : 0); }
 
 // The reading applies the number placed with what writes its unit: its
-// "%", its unit, or the words of time, rate or angle after it.
+// "%", its unit, or the words of time, rate or angle after it; and a word
+// right before it that says it is a period ("halves every 3 years").
 void mark_placed_number(ProcedureRead& r, const FreeNumber& n) {
   r.reading.marks.add(ReadRule::PlacedNumber, n.position, std::max(n.end, n.position + 1));
+  const bool time = n.scales.of[kTimeDim] != 0 && n.scales.period.first == n.scales.period.second;
+  if (n.position > 0 && time && r.question.read.written_as(n.position - 1, WordClass::PerTime))
+    r.reading.marks.add(ReadRule::ValueLead, n.position - 1, n.position);
 }
 
 // "3 more than", "7 less than", "4 times its width", "3 times as long": the

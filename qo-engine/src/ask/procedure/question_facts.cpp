@@ -123,7 +123,7 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionDocument&
   q.ledger_marks = read_ledger_marks(q);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   q.unit_named_otherwise = question_unit_named_otherwise(tokens, q.asked_unit);
-  q.angles_asked = question_angles_asked(tokens);
+  q.units_asked = question_units_asked(tokens);
   q.asked_form = question_asked_form_words(tokens);
   q.counted_noun = question_counted_noun(read);
   const auto column = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) {

@@ -158,10 +158,12 @@ struct QuestionFacts {
   // The first unit named apart from the values, after "in" or as a rate's
   // period, that is not the asked unit's; none where no unit is asked.
   std::optional<UnitScales> unit_named_otherwise = {};
-  // Two angle units the question asks the result in after "in" or "to",
-  // which differ ("convert 60 degrees to radians in degrees"): it asks for
-  // two answers, whichever one a capability gives. Empty when it names one.
-  std::vector<std::string> angles_asked = {};
+  // Two units the question asks the result in, in any of its sentences,
+  // that differ: after "in", "into" or "to", or after "how many", with no
+  // number between ("convert 60 degrees to radians in degrees", "Convert 3
+  // radians to degrees. How many radians is it?"): it asks for two answers,
+  // whichever one a capability gives. Empty when it names one.
+  std::vector<std::string> units_asked = {};
   // The first angle unit the question asks the result in: after "in",
   // "into" or "to", or "how many"; none when it names none.
   UnitScales angle_asked = {};
@@ -230,7 +232,7 @@ void read_telling_words(const AskIndex& index, QuestionFacts& question);
 UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber& n);
 // The unit the asked clause asks the result in ("in m", "how many months").
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
-std::vector<std::string> question_angles_asked(std::span<const Token> tokens);
+std::vector<std::string> question_units_asked(std::span<const Token> tokens);
 std::optional<UnitScales> question_unit_named_otherwise(std::span<const Token> tokens, const UnitScales& asked);
 // The words of the form a value is asked to be written in, each long
 // enough and no stop word (target.cpp).

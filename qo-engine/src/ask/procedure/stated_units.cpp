@@ -474,15 +474,19 @@ bool deals_in_angles(const ProcedureRead& r) {
 
 }  // namespace
 
-std::vector<std::string> question_angles_asked(std::span<const Token> tokens) {
+std::vector<std::string> question_units_asked(std::span<const Token> tokens) {
   std::optional<UnitScales> first;
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word || (tokens[i].lower != "in" && tokens[i].lower != "to")) continue;
-    UnitScales named = unit_after_in(tokens, i);
-    if (named.of[kAngleBase] == 0) continue;
+    const WordClasses& classes = lexicon_classes(word_at(tokens, i));
+    UnitScales named;
+    // "in a day" says over how long, not what in.
+    const bool article = word_has_class(word_at(tokens, i + 1), WordClass::Article);
+    if (classes.has(WordClass::AskedIn | WordClass::ConvertsTo) && !article) named = unit_after_in(tokens, i);
+    if (asks_how_many(classes, tokens, i)) named = scales_of_words(tokens, i + 2);
+    if (!named.measures_any()) continue;
     if (!first) {
       first = std::move(named);
-    } else if (!same_scale(first->of[kAngleBase], named.of[kAngleBase])) {
+    } else if (!scales_agree(*first, named)) {
       return {first->text, named.text};
     }
   }
@@ -561,7 +565,7 @@ std::optional<std::string> conversion_unit_unsaid(const ProcedureRead& r) {
 }  // namespace
 
 void check_asked_unit(ProcedureRead& r) {
-  if (const std::vector<std::string>& twice = r.question.angles_asked; !twice.empty()) {
+  if (const std::vector<std::string>& twice = r.question.units_asked; !twice.empty()) {
     r.reading.doubts.push_back(doubt(DoubtId::AskedUnitNamedOtherwise, {twice[0], twice[1]}));
     return;
   }

@@ -335,6 +335,56 @@ void read_target_output(ProcedureRead& r) {
   }
 }
 
+// Where "all", "each" or "every" may stand before what is asked: right
+// after the verb that opens the asked clause ("find all x"), or after its
+// form of "be" ("what are all the angles").
+size_t each_place(const QuestionDocument& doc, size_t opening) {
+  return doc.written_as(opening + 1, WordClass::ChangeLink) ? opening + 2 : opening + 1;
+}
+
+// "all", "each" or "every" right before the asked noun or letter, there,
+// "all" past an article too ("find all x", "all the angles", "find all
+// rational roots"): the reading that gives what is asked reads which of it
+// is asked. A letter an expression reads is no letter asked.
+void mark_each_asked(ProcedureRead& r) {
+  const QuestionDocument& doc = r.question.read;
+  const size_t i = each_place(doc, r.question.asked_clause.first);
+  const bool each = doc.written_as(i, WordClass::Determiner) && doc.written_as(i, WordClass::Quantifier) &&
+                    !doc.written_as(i, WordClass::Indefinite | WordClass::Count);
+  if (!each) return;
+  // "all the angles": only "all" stands before an article, before a noun
+  // in the plural.
+  size_t noun = i + 1;
+  while (!doc.written_as(i, WordClass::PerTime) && doc.is_article(noun)) ++noun;
+  const TokenWord& word = doc.token_words[noun < doc.tokens.size() ? noun : i];
+  if (!doc.is_word(noun) || doc.written_as(noun, WordClass::StopWord | WordClass::HowMuch | WordClass::Measure)) return;
+  if (noun > i + 1 && word.normal == word.written) return;
+  if (doc.tokens[noun].text.size() == 1) {
+    const bool called = noun + 1 < doc.tokens.size() && is_one_char(doc.tokens[noun + 1], '(');
+    if (!r.used[noun] && !called) r.reading.marks.add(ReadRule::TargetEach, i, i + 1);
+    return;
+  }
+  // The noun names the output asked: "roots" of the roots, "angles" of an
+  // angle.
+  const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
+  if (output && r.record.outputs[*output].words.contains(word.normal))
+    r.reading.marks.add(ReadRule::TargetEach, i, i + 1);
+}
+
+// "per year" right after the asked noun, where the output asked is that
+// one per year ("the interest per year" of a yearly interest).
+void mark_per_asked(ProcedureRead& r) {
+  const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
+  if (!output) return;
+  const std::string& meaning = r.procedure.outputs[*output].meaning;
+  const QuestionDocument& doc = r.question.read;
+  for (size_t i : doc.words_to_read()) {
+    if (!per_after_asked_noun(r, i) || !doc.is_word(i + 1)) continue;
+    if (meaning.find("per " + doc.tokens[i + 1].lower) != std::string::npos)
+      r.reading.marks.add(ReadRule::AskedOutput, i, i + 2);
+  }
+}
+
 }  // namespace
 
 // Then a question that asks how long something is needs a length ("how
@@ -342,6 +392,10 @@ void read_target_output(ProcedureRead& r) {
 // asks how many solutions there are a count among the results shown.
 void read_target(ProcedureRead& r) {
   read_target_output(r);
+  if (r.reading.target) {
+    mark_each_asked(r);
+    mark_per_asked(r);
+  }
   const std::optional<size_t> asked = r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
   if (r.question.asks_length && asked && r.record.outputs[*asked].kind != ValueKind::Length)
     r.reading.doubts.push_back(doubt(DoubtId::AsksLength, {*r.reading.target}));

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ask/question/words_to_read.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/words.h"
 
@@ -54,14 +56,26 @@ std::vector<ValueSpan> story_values(const QuestionDocument& doc) {
 std::pair<size_t, size_t> question_words(const QuestionDocument& doc) {
   size_t end = doc.asked_clause.first;
   if (!doc.is_word(end) || !is_question_verb(doc.tokens[end].lower)) return {end, end};
-  if (doc.written_as(end++, WordClass::AsksHow) && doc.is_word(end)) ++end;
+  if (doc.written_as(end++, WordClass::AsksHow) && doc.written_as(end, WordClass::HowMuch | WordClass::Measure)) ++end;
   if (doc.written_as(end, WordClass::ChangeLink)) ++end;
   return {doc.asked_clause.first, end};
+}
+
+// Whether the particle at `i` is one of a task verb the lexicon holds with
+// it, in its base form or its third person: "work out", "works out".
+bool task_verb_particle(const QuestionDocument& doc, size_t i) {
+  if (i == 0 || !doc.is_word(i - 1) || !doc.written_as(i, WordClass::Particle)) return false;
+  constexpr WordClasses kTask = WordClass::TaskVerb | WordClass::QuestionVerb;
+  const std::string phrase = doc.tokens[i - 1].lower + " " + doc.tokens[i].lower;
+  return lexicon_classes(phrase).has(kTask) || !lexicon_third_person_base(phrase, kTask).empty();
 }
 
 void mark_shared(QuestionDocument& doc) {
   const auto [first, end] = question_words(doc);
   if (first < end) doc.marks.add(ReadRule::AskedQuestionWords, first, end);
+  for (size_t i = 1; i < doc.tokens.size(); ++i) {
+    if (task_verb_particle(doc, i)) doc.marks.add(ReadRule::TaskVerb, i, i + 1);
+  }
   for (size_t i : doc.talk) doc.marks.add(ReadRule::Talk, i, i + 1);
 }
 
@@ -87,6 +101,11 @@ size_t QuestionDocument::sentence_begin(size_t i) const {
 std::vector<ContextWord> QuestionDocument::number_context(const QuestionNumber& number, size_t unit_tokens) const {
   if (unit_tokens == number.unit_tokens()) return number.context;
   return value_context_words(tokens, ends, number.position, unit_tokens);
+}
+
+const std::vector<size_t>& QuestionDocument::words_to_read() const {
+  if (!words_to_read_) words_to_read_ = read_words_to_read(*this, asked_clause);
+  return *words_to_read_;
 }
 
 const StoryPhrases& QuestionDocument::story() const {

@@ -82,8 +82,13 @@ class QuestionDocument : public QuestionTokens {
   // it, with its unit; "%" is no part of it.
   const StoryPhrases& story() const;
 
+  // The words every reading must read, read the first time a step asks
+  // (words_to_read.h).
+  const std::vector<size_t>& words_to_read() const;
+
  private:
   mutable std::optional<StoryPhrases> story_;
+  mutable std::optional<std::vector<size_t>> words_to_read_;
 };
 
 }  // namespace qo

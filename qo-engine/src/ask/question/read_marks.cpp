@@ -6,6 +6,7 @@ namespace qo {
 std::string_view read_rule_name(ReadRule rule) {
   switch (rule) {
     case ReadRule::AskedQuestionWords: return "asked_question_words";
+    case ReadRule::TaskVerb: return "task_verb";
     case ReadRule::StorySubject: return "story_subject";
     case ReadRule::Talk: return "talk";
     case ReadRule::StatedValue: return "stated_value";
@@ -28,9 +29,14 @@ std::string_view read_rule_name(ReadRule rule) {
     case ReadRule::AskedVerb: return "asked_verb";
     case ReadRule::CapabilityText: return "capability_text";
     case ReadRule::Situation: return "situation";
+    case ReadRule::ThingPhrase: return "thing_phrase";
+    case ReadRule::ThingCount: return "thing_count";
     case ReadRule::ImpliedValue: return "implied_value";
     case ReadRule::AssumedAway: return "assumed_away";
     case ReadRule::LedgerApplied: return "ledger_applied";
+    case ReadRule::RelationText: return "relation_text";
+    case ReadRule::TemperatureChange: return "temperature_change";
+    case ReadRule::ValueRole: return "value_role";
     case ReadRule::VerbParticle: return "verb_particle";
     case ReadRule::SetAsideNegation: return "set_aside_negation";
   }

@@ -22,6 +22,7 @@ namespace qo {
 enum class ReadRule : uint8_t {
   // Shared by every reading of a question.
   AskedQuestionWords,  // "what is", "how much ... does it take", "find"
+  TaskVerb,            // a task verb's particle, the lexicon's row with it: "out" of "work out"
   StorySubject,        // "Tom" of "Tom invests"
   Talk,                // talk outside the task: "can u" of "can u find"
   StatedValue,         // on the relation route, a stated value with its unit
@@ -46,11 +47,16 @@ enum class ReadRule : uint8_t {
   AskedVerb,       // the asked clause's verb, where the reading's texts write it
   CapabilityText,  // a word the capability's texts write with the same neighbour: "multiply out", "up to"
   // The relation route.
-  Situation,      // a situation's phrase the relation reads: "on the moon"
-  ImpliedValue,   // a phrase that implies a value: "from rest"
-  AssumedAway,    // words an assumption sets aside, and what sets them aside: "with no heat loss"
-  LedgerApplied,  // a word that changes a value, which the relation applies
-  VerbParticle,   // a particle read with its verb, which the relation takes
+  Situation,    // a situation's phrase the relation reads: "on the moon"
+  ThingPhrase,  // what a thing's phrase reads: "some" of "some oil", "cooling" of "a cooling fan", "on" of "on the way"
+  ThingCount,   // a word that says how many of the story's things it means: "each" of "the weight of each"
+  ImpliedValue,       // a phrase that implies a value: "from rest"
+  AssumedAway,        // words an assumption sets aside, and what sets them aside: "with no heat loss"
+  LedgerApplied,      // a word that changes a value, which the relation applies
+  RelationText,       // a word of change the relation's examples tell in the same sense: "rises" of "is lifted"
+  TemperatureChange,  // a word that heats or cools, which leaves the temperature the reading takes as it takes it
+  ValueRole,          // the verb that makes a value placed into a difference a change: "raise" of "raise ... 10 K"
+  VerbParticle,       // a particle read with its verb, which the relation takes
   // The question-wide steps.
   SetAsideNegation,  // "no" of "with no heat loss", which sets aside what the relation assumes away
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ask/tokens/lexicon.h"
+#include "qo/pack/units.h"
 
 namespace qo {
 
@@ -22,6 +23,8 @@ bool in_ing(const QuestionTokens& q, size_t i) {
   const std::span<const WordPart> parts = q.parts(i);
   return !parts.empty() && parts.back().written.ends_with("ing");
 }
+
+bool is_capitalised(const Token& t) { return !t.text.empty() && t.text.front() >= 'A' && t.text.front() <= 'Z'; }
 
 // What a word of the clause's verb is, or helps: "is", "has", "can".
 constexpr WordClasses kVerbHelpers = WordClass::ChangeLink | WordClass::Auxiliary | WordClass::Modal;
@@ -115,7 +118,7 @@ size_t StoryPhrases::read_phrase_end(size_t from) const {
 std::optional<ThingPhrase> StoryPhrases::thing_phrase(size_t first) const {
   if (!question_.is_thing_word(first) || is_thing_verb(first)) return std::nullopt;
   const size_t end = phrase_end(first);
-  if (question_.token_words[end - 1].unit) return std::nullopt;
+  if (names_a_while(end - 1)) return std::nullopt;
   return ThingPhrase{first, end};
 }
 
@@ -130,11 +133,61 @@ size_t StoryPhrases::thing_head(const ThingPhrase& phrase) const {
 }
 
 size_t StoryPhrases::past_leads(size_t begin) const {
+  constexpr WordClasses kLeads =
+      WordClass::Article | WordClass::SingleThing | WordClass::Indefinite | WordClass::OtherThing;
   size_t k = begin;
-  while (question_.written_as(k, WordClass::Article | WordClass::SingleThing) ||
+  while (question_.written_as(k, kLeads) ||
          (k > begin && question_.is_of(k) && question_.written_as(k - 1, WordClass::SingleThing)))
     ++k;
   return k;
+}
+
+// A unit with no number before it is a noun like any other ("the bar", "a
+// pound"), but a unit of time, which says for how long ("takes a minute").
+bool StoryPhrases::names_a_while(size_t i) const {
+  if (!question_.token_words[i].unit) return false;
+  std::optional<UnitValue> unit = unit_name_lookup(question_.tokens[i].lower);
+  if (!unit) {
+    const std::expected<UnitValue, std::string> symbol = parse_quantity(question_.tokens[i].text);
+    if (symbol) unit = *symbol;
+  }
+  return unit && unit->dim == base_dimension(kTimeDim);
+}
+
+bool StoryPhrases::leads_other(size_t begin, size_t end) const {
+  for (size_t k = begin; k < end; ++k) {
+    if (question_.written_as(k, WordClass::OtherThing)) return true;
+  }
+  return false;
+}
+
+bool StoryPhrases::opens_thing_or_value(size_t begin) const {
+  size_t k = past_leads(begin);
+  if (question_.written_as(k, WordClass::PossessivePronoun)) k = past_leads(k + 1);
+  return value_at(k) != nullptr || thing_phrase(k).has_value();
+}
+
+bool StoryPhrases::particle_opens_phrase(size_t i) const {
+  constexpr WordClasses kInsidePhrase = WordClass::Article | WordClass::PossessivePronoun | WordClass::Determiner |
+                                        WordClass::Count | WordClass::Function;
+  if (i == 0 || question_.written_as(i - 1, kInsidePhrase)) return false;
+  constexpr WordClasses kLeads =
+      WordClass::Article | WordClass::PossessivePronoun | WordClass::Determiner | WordClass::Indefinite;
+  if (question_.written_as(i + 1, kLeads) || value_at(i + 1) != nullptr) return opens_thing_or_value(i + 1);
+  // A noun with no lead is a name ("on Mars"), or what a verb acts on
+  // ("lands on ice"); after any other word it may be the word's own.
+  if (ends_value(i) || !thing_phrase(i + 1)) return false;
+  return is_capitalised(question_.tokens[i + 1]) || question_.token_words[i - 1].classes.has(kVerbClasses);
+}
+
+std::vector<size_t> StoryPhrases::unwritten_story_words(const WordSet& written) const {
+  std::vector<size_t> words;
+  for (size_t i = 0; i < question_.tokens.size(); ++i) {
+    const TokenWord& word = question_.token_words[i];
+    if (question_.is_thing_word(i) && word.dashed_begin == word.dashed_end && !written.contains(word.normal))
+      words.push_back(i);
+  }
+  return words;
 }
 
 bool StoryPhrases::is_role_word(size_t i) const {

@@ -8,8 +8,9 @@
 //   its words have neither the function nor the stop-word class as
 //   written, and it ends before the verb the thing does ("oil" of "2 kg of
 //   oil heats"), a verb's form before its noun modifying it ("2 kg of
-//   heated water"); a phrase whose noun is a unit ("takes a minute") names
-//   no thing.
+//   heated water"); a phrase whose noun is a unit of time ("takes a
+//   minute") names no thing, while another unit with no number is a noun
+//   as any other ("the bar").
 // - the value roles' phrase (`role_phrase_begin`, `role_phrase_end`): words
 //   in no value and of no function class, stop words kept ("the
 //   temperature change"), and what joins one to the phrase before it
@@ -112,8 +113,26 @@ class StoryPhrases {
   bool is_thing_verb(size_t i) const { return is_verb_word(i) && role_of(i) == VerbRole::Verb; }
   // Past what leads a thing's words from `begin`: an article, a word that
   // counts one ("of each rock", "of one rock") or the "of" after it ("of
-  // one of the rocks").
+  // one of the rocks"), a word that names no one thing ("of some oil") or
+  // another thing ("of another object").
   size_t past_leads(size_t begin) const;
+  // Whether the leads [begin, end) name another thing than one told before
+  // ("another object", "the other cart").
+  bool leads_other(size_t begin, size_t end) const;
+  // Whether a thing's phrase or a value begins at `begin`, past what leads
+  // a thing's words and a possessive pronoun: "the moon's surface" of "on
+  // the moon's surface", "a 2 kg body" of "on a 2 kg body".
+  bool opens_thing_or_value(size_t begin) const;
+  // Whether the particle at `i` opens the phrase of a thing or a value
+  // after it: "on the way to Mars", "on Mars", "on a 2 kg body"; never one
+  // inside a thing's phrase ("its up energy", "3 kg on object") or after
+  // a preposition, and after a value only before an article or what leads
+  // one ("at 2 m/s on the way").
+  bool particle_opens_phrase(size_t i) const;
+  // The words a thing may be named by, one a token, whose normal form none
+  // of `written` is: the story words a model's texts do not write ("noon"),
+  // in order.
+  std::vector<size_t> unwritten_story_words(const WordSet& written) const;
 
   // A word of the value roles' phrase: in no value and of no function
   // class, stop words kept; and the first token of that phrase ending
@@ -154,6 +173,7 @@ class StoryPhrases {
     return question_.is_thing_word(i) && question_.token_words[i].classes.has(kVerbClasses);
   }
   VerbRole role_of(size_t i) const;
+  bool names_a_while(size_t i) const;
   VerbRole read_role(size_t i) const;
   bool noun_follows(size_t i) const;
   bool verb_later_in_clause(size_t i) const;

@@ -91,4 +91,13 @@ std::vector<size_t> ing_forms_before_head(const StoryPhrases& phrases, const Thi
   return forms;
 }
 
+std::vector<size_t> modifiers_naming_it(const QuestionTokens& q, size_t first, size_t noun) {
+  std::vector<size_t> naming;
+  for (size_t k = first; k < noun; ++k) {
+    const std::string& word = q.token_words[k].written;
+    if (word.ends_with("ing") ? !is_ing_verb_form(word) : !word.ends_with('s')) naming.push_back(k);
+  }
+  return naming;
+}
+
 }  // namespace qo

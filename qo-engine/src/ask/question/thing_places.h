@@ -74,6 +74,13 @@ std::optional<size_t> after_possessive(const QuestionTokens& q, size_t i);
 // "their") of the question, in order.
 std::vector<size_t> possessive_places(const QuestionTokens& q);
 
+// Of the verbs' forms [first, noun) that modify a thing's noun, those that
+// say what the thing is, as a participle ("a lowered car", "cooled water")
+// or a word the lexicon holds in "-ing" ("a cooling fan", "a heating
+// element") does; never a verb's form in "-ing" ("a rising balloon") or of
+// the third person, which tell what it does.
+std::vector<size_t> modifiers_naming_it(const QuestionTokens& q, size_t first, size_t noun);
+
 // The words of a thing's phrase before its head (thing_head) whose last
 // part is a verb's form in "-ing" (is_ing_verb_form): "braking" of "a
 // braking car", "slow-moving" of "a slow-moving car", never "cooling",

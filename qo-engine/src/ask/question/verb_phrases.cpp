@@ -60,10 +60,11 @@ bool directs_value(const QuestionTokens& q, size_t i) {
   return q.written_as(i, kDirectionClasses) && is_particle(q, i);
 }
 
-// Where a particle stands before a value, and whether it says how the verb
-// changes the value.
+// Where a particle stands, the verb it is read with, and whether it says
+// how the verb changes the value.
 struct ParticleAt {
   size_t token = 0;
+  size_t verb = 0;
   bool on_value = false;
 };
 
@@ -73,16 +74,42 @@ std::optional<ParticleAt> particle_before(const QuestionTokens& q, const ValueSp
   // Before the "by" or "through" that makes the value a change, a particle
   // says how the verb changes it.
   const size_t changed = opened > 0 && q.written_as(opened - 1, WordClass::ChangeBy) ? opened - 1 : opened;
-  if (changed > 0 && directs_value(q, changed - 1)) return ParticleAt{changed - 1, true};
+  if (changed > 0 && directs_value(q, changed - 1)) return ParticleAt{changed - 1, changed - 2, true};
+  // Right after its verb and before the article of what the verb acts on,
+  // it tells what the verb does: "switches off a 2 A current", "acts on a
+  // 2 kg body".
+  if (opened < value.begin && is_particle_after_verb(q, opened - 1)) return ParticleAt{opened - 1, opened - 2, false};
   if (opened < 2 || !opens_value(q, opened - 1) || !is_particle_after_verb(q, opened - 2)) return std::nullopt;
-  return ParticleAt{opened - 2, false};
+  return ParticleAt{opened - 2, opened - 3, false};
 }
 
-// A particle of a direction right after a value that follows its verb:
-// "down" of "goes 3 m down", which says what "goes down 3 m" says.
-std::optional<size_t> particle_after(const QuestionTokens& q, const ValueSpan& value) {
-  if (value.begin == 0 || !is_verb(q, value.begin - 1) || !directs_value(q, value.end)) return std::nullopt;
-  return value.end;
+// The verb whose object the words before `begin` lead: past the noun of a
+// value before them ("box" of "takes a 2 kg box 3 m down"), that value,
+// and the articles and determiners that lead it.
+std::optional<size_t> verb_of_object(const QuestionTokens& q, std::span<const ValueSpan> values, size_t begin) {
+  size_t k = begin;
+  while (k > 0 && q.is_noun_word(k - 1) && !values_hold(values, k - 1)) --k;
+  const auto before = std::find_if(values.begin(), values.end(), [&](const ValueSpan& v) { return v.end == k; });
+  if (before != values.end()) k = before->begin;
+  while (k > 0 && (q.is_article(k - 1) || q.written_as(k - 1, WordClass::Determiner))) --k;
+  if (k == 0 || !is_verb(q, k - 1)) return std::nullopt;
+  return k - 1;
+}
+
+// A particle after a value that follows its verb or the verb's object: one
+// of a direction right after the value ("down" of "goes 3 m down", which
+// says what "goes down 3 m" says; "takes a 2 kg box 3 m down"), or any
+// right after the noun the value names ("switches a 2 A current off").
+std::optional<ParticleAt> particle_after(const QuestionTokens& q, std::span<const ValueSpan> values, size_t v) {
+  const ValueSpan& value = values[v];
+  if (value.begin > 0 && is_verb(q, value.begin - 1) && directs_value(q, value.end))
+    return ParticleAt{value.end, value.begin - 1, true};
+  size_t k = value.end;
+  while (q.is_noun_word(k)) ++k;
+  if (!is_particle(q, k) || (k == value.end && !directs_value(q, k))) return std::nullopt;
+  const std::optional<size_t> verb = verb_of_object(q, values, value.begin);
+  if (!verb) return std::nullopt;
+  return ParticleAt{k, *verb, k == value.end};
 }
 
 // The particle after the verb a clause opens with, before what the verb
@@ -103,6 +130,10 @@ std::optional<size_t> opening_particle(const QuestionTokens& q, std::span<const 
 
 bool is_particle_after_verb(const QuestionTokens& q, size_t i) { return is_particle(q, i) && is_verb(q, i - 1); }
 
+bool tells_fall(const QuestionTokens& q, size_t i) {
+  return q.written_as(i, WordClass::Lowers | WordClass::Removes) && is_particle_after_verb(q, i);
+}
+
 bool told_otherwise(const VerbSense& phrase, const VerbSense& told) {
   const bool has_direction = !told.direction.empty() || !told.particle.empty();
   return has_direction && told.sense == phrase.sense && told != phrase;
@@ -110,24 +141,33 @@ bool told_otherwise(const VerbSense& phrase, const VerbSense& told) {
 
 std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::span<const ValueSpan> values) {
   std::vector<VerbPhrase> phrases;
+  const auto add = [&](const ParticleAt& at, size_t v) {
+    const bool read =
+        std::any_of(phrases.begin(), phrases.end(), [&](const VerbPhrase& p) { return p.particle == at.token; });
+    if (!read) phrases.push_back({at.token, v, at.on_value, sense_of(question, at.verb, at.token)});
+  };
   for (size_t v = 0; v < values.size(); ++v) {
     if (const std::optional<ParticleAt> at = particle_before(question, values[v])) {
-      phrases.push_back({at->token, v, at->on_value, sense_of(question, at->token - 1, at->token)});
-    } else if (const std::optional<size_t> after = particle_after(question, values[v])) {
-      phrases.push_back({*after, v, true, sense_of(question, values[v].begin - 1, *after)});
+      add(*at, v);
+    } else if (const std::optional<ParticleAt> after = particle_after(question, values, v)) {
+      add(*after, v);
     } else if (const std::optional<size_t> opening = opening_particle(question, values, v)) {
-      phrases.push_back({*opening, v, false, sense_of(question, *opening - 1, *opening)});
+      add({*opening, *opening - 1, false}, v);
     }
   }
   return phrases;
+}
+
+VerbSense told_verb_at(const QuestionTokens& text, size_t i) {
+  const bool particle = is_particle_after_verb(text, i + 1);
+  return sense_of(text, i, particle ? std::optional<size_t>(i + 1) : std::nullopt);
 }
 
 std::vector<VerbSense> told_verbs(const QuestionTokens& text) {
   std::vector<VerbSense> verbs;
   for (size_t i = 0; i < text.tokens.size(); ++i) {
     if (!is_verb(text, i)) continue;
-    const bool particle = is_particle_after_verb(text, i + 1);
-    VerbSense sense = sense_of(text, i, particle ? std::optional<size_t>(i + 1) : std::nullopt);
+    VerbSense sense = told_verb_at(text, i);
     if (std::find(verbs.begin(), verbs.end(), sense) == verbs.end()) verbs.push_back(std::move(sense));
   }
   return verbs;

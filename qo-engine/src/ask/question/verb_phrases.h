@@ -68,9 +68,18 @@ struct VerbPhrase {
 // 30 s" is "A current of 2 A is switched off for 30 s".
 std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::span<const ValueSpan> values);
 
+// Whether the particle at `i`, read with the verb right before it, tells
+// that what the verb tells of falls or leaves: "goes down", "runs down",
+// "flows out", "is taken out".
+bool tells_fall(const QuestionTokens& q, size_t i);
+
 // Whether a particle read with the verb right before it stands at `i`:
 // "up" of "Warm up the oil", never "up to 3 litres".
 bool is_particle_after_verb(const QuestionTokens& q, size_t i);
+
+// What the verb at `i` tells, with the particle written right after it if
+// one is: "warms", "heats up", "is switched on".
+VerbSense told_verb_at(const QuestionTokens& text, size_t i);
 
 // Every verb a text tells, wherever it stands, each with the particle
 // written right after it: "switched on" and "carry" of "A current of 2 A

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask/question/question_tokens.h"
@@ -52,6 +54,16 @@ void read_phrases_written(const QuestionTokens& question, PhraseAt phrase_at, Fo
     k = end;
   }
 }
+
+// Whether two words differ by one letter: one in place of another, one
+// more or one less ("noon" and "moon", "mon" and "moon").
+bool one_letter_apart(std::string_view a, std::string_view b);
+
+// Where the words write the phrase but for the word at `k`, one letter off
+// the phrase's word there ("on the noon" of "on the moon"): that word's
+// place in the phrase; none where they do not.
+std::optional<size_t> phrase_near_at(std::span<const std::string> words, const std::vector<std::string>& phrase,
+                                     size_t k);
 
 // The token that holds the question's word at `word`.
 size_t token_of_word(const QuestionTokens& question, size_t word);

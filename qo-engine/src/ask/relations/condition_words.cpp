@@ -203,14 +203,56 @@ bool sets_aside_assumed(std::span<const AssumedAwayWritten> written, size_t rela
                      [&](const AssumedAwayWritten& w) { return w.relation == relation && w.setting_aside == word; });
 }
 
+// Each story word written in a situation's phrase in place of its word one
+// letter off, with the phrase's other words in their places. A word the
+// model's texts write is that word, no other mistyped: only the others are
+// weighed.
+void read_words_near(const QuestionDocument& doc, const TermTables& tables, const WordSet& pack_words,
+                     ConditionWords& out) {
+  for (size_t token : doc.story().unwritten_story_words(pack_words)) {
+    const size_t k = doc.words_from[token];
+    const auto add = [&](const std::vector<std::string>& words, const std::string& phrase,
+                         std::optional<size_t> context, std::optional<size_t> implied) {
+      if (const std::optional<size_t> p = phrase_near_at(doc.words, words, k))
+        out.near.push_back({doc.tokens[token].text, words[*p], &phrase, context, implied});
+    };
+    for (size_t t = 0; t < tables.context.size(); ++t) add(tables.context[t].words, tables.context[t].phrase, t, {});
+    for (size_t t = 0; t < tables.implied.size(); ++t) add(tables.implied[t].words, tables.implied[t].phrase, {}, t);
+  }
+}
+
+// The doubt on the first word near a phrase whose situation the relation
+// reads and the question does not state, or whose implied value would fill
+// one of `unfilled`.
+std::optional<Doubt> word_near_doubt(const ConditionWords& words, const RelationTerms& terms, const Relation& relation,
+                                     const WordSet& situations, std::span<const RelationSymbol* const> unfilled) {
+  for (const WordNear& near : words.near) {
+    bool changes = false;
+    if (near.context) {
+      const std::string& tag = terms.tables.context[*near.context].tag;
+      changes = relation_reads_situation(relation, tag) && !situations.contains(tag);
+    } else {
+      const ImpliedTerm& term = terms.tables.implied[*near.implied];
+      changes =
+          std::isfinite(term.value) && std::any_of(unfilled.begin(), unfilled.end(),
+                                                   [&](const RelationSymbol* s) { return implied_fits(term, *s); });
+    }
+    if (changes) return doubt(DoubtId::PhraseWordNear, {near.text, near.meant, *near.phrase});
+  }
+  return std::nullopt;
+}
+
 void condition_words_read(const StoryInput& input, StoryFacts& facts) {
   facts.conditions = read_condition_words(input.doc, input.index, input.pack.relations.size());
+  read_words_near(input.doc, input.analysis.terms->tables, input.index.pack_words(), facts.conditions);
 }
 
 void condition_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                            std::vector<Doubt>& doubts) {
   const ConditionWords& words = analysis.facts.conditions;
   add_doubt(word_apart_doubt(words, *analysis.terms, placement.relation, analysis.situations, placement.unfilled),
+            doubts);
+  add_doubt(word_near_doubt(words, *analysis.terms, placement.relation, analysis.situations, placement.unfilled),
             doubts);
   add_doubt(assumed_away_doubt(words, placement.position), doubts);
   add_doubt(assumption_contradicted_doubt(words, placement.position), doubts);

@@ -53,8 +53,20 @@ struct AssumptionContradicted {
   std::string text;  // as written: "mass changes", "non-ohmic"
 };
 
+// A word of a situation's phrase one letter off, written in the phrase's
+// place with its other words ("on the noon" of "on the moon"): a story
+// word that may be that phrase mistyped, and would set its situation.
+struct WordNear {
+  std::string text;   // as written: "noon"
+  std::string meant;  // the phrase's word: "moon"
+  const std::string* phrase;
+  std::optional<size_t> context;  // the phrase's place among the "context" terms, or
+  std::optional<size_t> implied;  // among the "implied" ones
+};
+
 struct ConditionWords {
   std::vector<WordApart> apart;
+  std::vector<WordNear> near = {};
   std::vector<AssumedAwayWritten> assumed_away;
   std::vector<AssumptionContradicted> contradicted;
 };

@@ -19,6 +19,7 @@
 #include "ask/doubts/doubts.h"
 #include "ask/ledger/beside.h"
 #include "ask/relations/asked_words.h"
+#include "ask/relations/change_words.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/named_quantities.h"
 #include "ask/relations/relation_ledger.h"
@@ -38,7 +39,13 @@ struct StoryFacts {
   std::vector<StoryThing> things;
   WordSet thing_possessives;
   std::optional<Doubt> things_untold;
+  // The words the things' phrases read: what leads a thing's words ("some
+  // oil"), the verbs' forms that modify its noun ("a cooling fan"), and a
+  // particle that opens a thing's phrase or a value ("on the way to Mars",
+  // "on a 2 kg body").
+  std::vector<std::pair<size_t, size_t>> thing_words_read;
   std::optional<Doubt> thing_counted;      // thing counts: the question makes the thing several
+  std::vector<size_t> counting_words;      // thing counts: "each" of "each 2 kg cart", read where none makes it several
   std::vector<ThingVerb> thing_verbs;      // thing verbs: "braking" of "a braking car", which no class reads
   std::vector<std::string> leftover;       // asked words: those no label or possessive accounts for, sorted
   std::vector<std::string> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
@@ -50,6 +57,7 @@ struct StoryFacts {
   TemperatureChange temperature_change;  // what a word that heats or cools says: "warmed"
   ConditionWords conditions;             // a condition's words written apart from it
   std::vector<NamedQuantity> named;      // named quantities: those its labels name, where they stand
+  std::vector<ChangeWord> change_words;  // words of change: "rises", "is heated", "a rising balloon"
 };
 
 namespace story_doubts {
@@ -64,9 +72,12 @@ inline constexpr auto kLedger =
 inline constexpr auto kValueRoles = std::to_array({DoubtId::StateReadAsChange, DoubtId::ChangeReadAsState});
 inline constexpr auto kTemperatureChange =
     std::to_array({DoubtId::TemperatureDefaultChanged, DoubtId::TemperatureBeforeChange});
-inline constexpr auto kConditions =
-    std::to_array({DoubtId::PhraseWordApart, DoubtId::AssumedAwayWritten, DoubtId::AssumptionContradicted});
+inline constexpr auto kConditions = std::to_array(
+    {DoubtId::PhraseWordApart, DoubtId::PhraseWordNear, DoubtId::AssumedAwayWritten, DoubtId::AssumptionContradicted});
 inline constexpr auto kNamedQuantities = std::to_array({DoubtId::NamedQuantityUnread});
+// The words of change a relation's texts tell raise no doubt: a word no
+// rule reads is the last question step's to doubt.
+inline constexpr std::array<DoubtId, 0> kChangeWords = {};
 }  // namespace story_doubts
 
 // Things are read first: the counts, the verbs before a thing's noun and
@@ -84,6 +95,7 @@ inline constexpr auto kStoryRules = std::to_array<StoryRule>({
     {"temperature change", story_doubts::kTemperatureChange, 8, temperature_change_read, temperature_change_check},
     {"conditions", story_doubts::kConditions, 7, condition_words_read, condition_words_check},
     {"named quantities", story_doubts::kNamedQuantities, 9, named_quantities_read, named_quantities_check},
+    {"words of change", story_doubts::kChangeWords, 10, change_words_read, change_words_check},
 });
 
 // Reads every row of the table, in its order.

@@ -72,6 +72,15 @@ std::optional<ThingPhrase> thing_words_from(const Story& s, size_t begin) {
   return s.phrases.thing_phrase(s.phrases.past_leads(begin));
 }
 
+// The thing of the phrase the words from `begin` lead, with its leads.
+std::optional<StoryThing> led_thing(const Story& s, size_t begin, const ThingPhrase& phrase, bool known) {
+  std::optional<StoryThing> thing = thing_of_words(s, phrase.first, phrase.end, known);
+  if (!thing) return thing;
+  thing->leads = phrase.first - begin;
+  thing->other = s.phrases.leads_other(begin, phrase.first);
+  return thing;
+}
+
 // "a 3 kg rock", "two 70 kg astronauts", "each 2 kg cart": the noun right
 // after a value an article or a count leads, with the words after it that
 // may still be the thing's ("a 2 kg water bottle").
@@ -103,7 +112,7 @@ std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
   }
   const std::optional<ThingPhrase> phrase = thing_words_from(s, after);
   if (!phrase) return std::nullopt;
-  return thing_of_words(s, phrase->first, phrase->end, true);
+  return led_thing(s, after, *phrase, true);
 }
 
 // "a rock of 3 kg", "a heavy rock of 3 kg": the words between an article
@@ -138,7 +147,7 @@ bool known_story_noun(const Story& s, size_t i) { return story_noun(s, i) && s.q
 std::optional<StoryThing> thing_after_of(const Story& s, size_t of) {
   const std::optional<ThingPhrase> phrase = thing_words_from(s, of + 1);
   if (!phrase || !story_noun(s, phrase->end - 1)) return std::nullopt;
-  return thing_of_words(s, phrase->first, phrase->end, false);
+  return led_thing(s, of + 1, *phrase, false);
 }
 
 // The thing a phrase names from its first word: that word and the words
@@ -232,7 +241,7 @@ std::optional<StoryThing> joined_thing(const Story& s, const StoryThing& thing) 
   if (k == end) return std::nullopt;
   const std::optional<ThingPhrase> phrase = thing_words_from(s, k);
   if (!phrase || !known_story_noun(s, phrase->first)) return std::nullopt;
-  return thing_of_words(s, phrase->first, phrase->end, false);
+  return led_thing(s, k, *phrase, false);
 }
 
 // Whether a thing found already holds the token.
@@ -292,6 +301,31 @@ bool is_body(const StoryThing& thing, std::span<const std::string> body) {
   auto of_body = [&](const std::string& word) { return body_word(body, ask_normalize_word(word)); };
   return std::all_of(thing.words.begin(), thing.words.end(), of_body) &&
          holds_word(thing, ask_normalize_word(text_lower(body.back())));
+}
+
+// A thing its leads name as another than the story's ("another object"),
+// whose values the story does not give, as a second thing's: the doubt
+// names the story's thing and that one.
+std::optional<Doubt> other_thing_doubt(const QuestionTokens& q, std::span<const StoryThing> things) {
+  const auto other = std::find_if(things.begin(), things.end(), [](const StoryThing& t) { return t.other; });
+  if (other == things.end()) return std::nullopt;
+  const auto told = std::find_if(things.begin(), things.end(), [](const StoryThing& t) { return !t.other; });
+  const std::string& first = told != things.end() ? told->noun_word() : other->noun_word();
+  return doubt(DoubtId::ThingsUntold, {first, tokens_written(q.tokens, other->begin - other->leads, other->noun + 1)});
+}
+
+// What the things' phrases read of the words every reading must read.
+std::vector<std::pair<size_t, size_t>> thing_words_read(const QuestionDocument& doc,
+                                                        std::span<const StoryThing> things) {
+  std::vector<std::pair<size_t, size_t>> read;
+  for (const StoryThing& thing : things) {
+    if (thing.leads > 0) read.emplace_back(thing.begin - thing.leads, thing.begin);
+    for (size_t k : modifiers_naming_it(doc, thing.noun - thing.modifiers, thing.noun)) read.emplace_back(k, k + 1);
+  }
+  for (size_t i : doc.words_to_read()) {
+    if (doc.written_as(i, WordClass::Particle) && doc.story().particle_opens_phrase(i)) read.emplace_back(i, i + 1);
+  }
+  return read;
 }
 
 }  // namespace
@@ -367,10 +401,15 @@ void story_things_read(const StoryInput& input, StoryFacts& facts) {
   facts.thing_possessives = possessive_thing_words(input.doc, facts.things);
   if (auto two = two_things(facts.things))
     facts.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});
+  if (!facts.things_untold) facts.things_untold = other_thing_doubt(input.doc, facts.things);
+  facts.thing_words_read = thing_words_read(input.doc, facts.things);
 }
 
-void story_things_check(const QuestionAnalysis& analysis, const RelationPlacement&, std::vector<Doubt>& doubts) {
+void story_things_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                        std::vector<Doubt>& doubts) {
   add_doubt(analysis.facts.things_untold, doubts);
+  for (const auto& [first, end] : analysis.facts.thing_words_read)
+    placement.marks.add(ReadRule::ThingPhrase, first, end);
 }
 
 }  // namespace qo

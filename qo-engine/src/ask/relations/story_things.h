@@ -43,6 +43,12 @@ struct StoryThing {
   // The verbs' forms right before its noun that modify it, which the story
   // makes known with the noun: 1 of "a cooling fan draws 0.5 A".
   size_t modifiers = 0;
+  // The words right before its first that lead its phrase past an article:
+  // "some" of "2 kg of some oil", "another" of "of another object".
+  size_t leads = 0;
+  // Its leads name another thing than the one told before: "another
+  // object", "the other cart".
+  bool other = false;
 
   // Its noun's word, lower case.
   const std::string& noun_word() const { return words[noun - begin]; }

@@ -11,6 +11,7 @@
 
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
+#include "ask/question/verb_phrases.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/story_rules.h"
 
@@ -66,14 +67,25 @@ std::optional<Doubt> temperature_before_doubt(const TemperatureChange& change, c
 }
 
 void temperature_change_read(const StoryInput& input, StoryFacts& facts) {
-  facts.temperature_change = read_temperature_change(input.doc.story());
+  const QuestionDocument& doc = input.doc;
+  facts.temperature_change = read_temperature_change(doc.story());
+  for (size_t i : doc.words_to_read()) {
+    if (!doc.token_words[i].classes.has(WordClass::HeatsOrCools) || doc.written_as(i, WordClass::Particle)) continue;
+    facts.temperature_change.words.emplace_back(i, is_particle_after_verb(doc, i + 1) ? i + 2 : i + 1);
+  }
 }
 
 void temperature_change_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                               std::vector<Doubt>& doubts) {
   const TemperatureChange& change = analysis.facts.temperature_change;
-  add_doubt(temperature_default_doubt(change, placement.pack, placement.defaulted), doubts);
-  add_doubt(temperature_before_doubt(change, placement.pack, placement.relation, placement.filled), doubts);
+  std::optional<Doubt> on_default = temperature_default_doubt(change, placement.pack, placement.defaulted);
+  std::optional<Doubt> on_before =
+      temperature_before_doubt(change, placement.pack, placement.relation, placement.filled);
+  if (!on_default && !on_before) {
+    for (const auto& [first, end] : change.words) placement.marks.add(ReadRule::TemperatureChange, first, end);
+  }
+  add_doubt(std::move(on_default), doubts);
+  add_doubt(std::move(on_before), doubts);
 }
 
 }  // namespace qo

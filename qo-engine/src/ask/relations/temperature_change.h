@@ -34,6 +34,11 @@ struct TemperatureChange {
   // to 400 K", "cooled to 250 K", "is now 400 K"), which are left empty.
   // Empty where no word changes one.
   std::vector<std::string> before;
+  // Every word that heats or cools as a verb or a verb's form, with a
+  // particle written right after it ("warms up"), by tokens: the rule reads
+  // them for each reading whose temperature they leave as the reading takes
+  // it, as for any reading that takes none.
+  std::vector<std::pair<size_t, size_t>> words = {};
 };
 
 // The change a question's story makes to its body's temperature, of the

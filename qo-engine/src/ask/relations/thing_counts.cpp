@@ -290,13 +290,33 @@ std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<co
   return several_doubt(doc, phrases, s);
 }
 
+// The words that say how many of the things a story tells it means, where
+// they name a thing, a value or one of several: "each 2 kg cart", "the
+// weight of each", "each of the two carts".
+std::vector<size_t> counting_words(const QuestionDocument& doc) {
+  std::vector<size_t> counting;
+  for (size_t i : doc.words_to_read()) {
+    if (!doc.written_as(i, WordClass::Determiner) || !doc.written_as(i, WordClass::Quantifier) ||
+        doc.written_as(i, WordClass::Indefinite))
+      continue;
+    if (doc.is_of(i + 1) || (i > 0 && doc.is_of(i - 1)) ||
+        (!doc.story().ends_value(i) && doc.story().opens_thing_or_value(i + 1)))
+      counting.push_back(i);
+  }
+  return counting;
+}
+
 void thing_counts_read(const StoryInput& input, StoryFacts& facts) {
   facts.thing_counted =
       thing_count_doubt(input.doc, facts.things, input.analysis.terms->label_words, input.index.pack_words());
+  // A count that makes the thing several is doubted; any other is read.
+  if (!facts.thing_counted) facts.counting_words = counting_words(input.doc);
 }
 
-void thing_counts_check(const QuestionAnalysis& analysis, const RelationPlacement&, std::vector<Doubt>& doubts) {
+void thing_counts_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                        std::vector<Doubt>& doubts) {
   add_doubt(analysis.facts.thing_counted, doubts);
+  for (size_t i : analysis.facts.counting_words) placement.marks.add(ReadRule::ThingCount, i, i + 1);
 }
 
 }  // namespace qo

@@ -88,6 +88,17 @@ bool verb_acts_on(const RolePhrasesBefore& phrases) {
   return ends_in_changing_verb(phrases.naming.front()) || ends_in_changing_verb(phrases.acting);
 }
 
+// The token of the heating, cooling or raising verb that acts on the
+// value, where one does.
+std::optional<size_t> acting_verb(const QuestionTokens& q, const RolePhrasesBefore& phrases) {
+  for (std::span<const std::string> phrase : {phrases.naming.front(), phrases.acting}) {
+    if (!ends_in_changing_verb(phrase)) continue;
+    const std::string* verb = last_word_before_directions(phrase);
+    return q.token_of_word(static_cast<size_t>(verb - q.words.data()));
+  }
+  return std::nullopt;
+}
+
 // "by 10 K", "through 10 K", "a 10 K rise": the words right beside the
 // value say that it is a change, whatever names it.
 bool change_beside(const QuestionTokens& q, const ValueSpan& value) {
@@ -120,6 +131,7 @@ ValueRole read_role(const StoryPhrases& p, const ValueSpan& value, std::span<con
   if (role.named && link + 1 == value.begin && q.tokens[link].kind == TokenKind::Symbol)
     role.assigned = q.tokens[*nearest].text;
   role.change = role.change || (role.named && change_named(phrases, link == value.begin));
+  role.verb = acting_verb(q, phrases);
   role.naming = std::move(phrases.naming);
   return role;
 }
@@ -225,7 +237,8 @@ std::vector<ValueRole> read_value_roles(const StoryPhrases& phrases, const Ledge
 }
 
 std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
-                                      const Relation& relation, const Pack& pack, std::span<const LabelEntry> labels) {
+                                      const Relation& relation, const Pack& pack, std::span<const LabelEntry> labels,
+                                      ReadMarks& marks) {
   for (size_t row = 0; row < filled.size() && row < roles.size(); ++row) {
     if (filled[row] == nullptr) continue;
     const ValueRole& role = roles[row];
@@ -236,7 +249,10 @@ std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::spa
         return doubt(DoubtId::ChangeReadAsState, {role.value, symbol->desc});
       continue;
     }
-    if (role.change || named_as(role, *symbol, labels) || measures_change(role, *symbol, pack, labels)) continue;
+    if (role.change || named_as(role, *symbol, labels) || measures_change(role, *symbol, pack, labels)) {
+      if (role.verb) marks.add(ReadRule::ValueRole, *role.verb, *role.verb + 1);
+      continue;
+    }
     return doubt(DoubtId::StateReadAsChange, {role.value, symbol->desc});
   }
   return std::nullopt;
@@ -248,9 +264,9 @@ void value_roles_read(const StoryInput& input, StoryFacts& facts) {
 
 void value_roles_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                        std::vector<Doubt>& doubts) {
-  add_doubt(
-      value_role_doubt(analysis.facts.roles, placement.filled, placement.relation, placement.pack, *analysis.labels),
-      doubts);
+  add_doubt(value_role_doubt(analysis.facts.roles, placement.filled, placement.relation, placement.pack,
+                             *analysis.labels, placement.marks),
+            doubts);
 }
 
 }  // namespace qo

@@ -58,6 +58,10 @@ struct ValueRole {
   // The words right after it that it says how much of, where an article
   // stands before it: "temperature rise" of "a 50 K temperature rise".
   std::span<const std::string> measures;
+  // The verb that heats, cools, raises, stretches or compresses what the
+  // value is a change of, where one acts on it: "raise" of "raise the
+  // temperature of 2 kg of water 10 K"; none otherwise.
+  std::optional<size_t> verb = {};
 };
 
 // Per stated value the phrases are read around (each its number and its
@@ -75,8 +79,11 @@ std::vector<ValueRole> read_value_roles(const StoryPhrases& phrases, const Ledge
 // box "lifted by 3 m" beside a spring's extension).
 // `filled` is per stated value the name of the quantity the reading fills
 // with it, or null.
+// Each value it reads as a change marks the verb that makes it one
+// (`marks`).
 std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
-                                      const Relation& relation, const Pack& pack, std::span<const LabelEntry> labels);
+                                      const Relation& relation, const Pack& pack, std::span<const LabelEntry> labels,
+                                      ReadMarks& marks);
 
 // The story rule of the role each stated value plays (story_rules.h).
 void value_roles_read(const StoryInput& input, StoryFacts& facts);

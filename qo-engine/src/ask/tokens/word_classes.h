@@ -426,6 +426,24 @@ enum class WordClass : uint8_t {
   // Apart from TimeLink, which holds "before" too, the other way, and from
   // Position, which places a term in an order ("the term after the 6th").
   Later,
+  // Says which or how many things of a kind the words after it mean: "some
+  // oil", "another object", "each cart", "all the angles", "no heat loss".
+  // A reading that reads no such word answers for another thing or another
+  // count, so each one a question writes is read by a rule of the reading
+  // or leaves it in doubt.
+  Determiner,
+  // Stands before a thing's noun as an article does, naming no one thing of
+  // its kind: "2 kg of some oil", "any liquid", "such a body". Apart from
+  // the articles, which a thing's phrase may name a known thing after.
+  Indefinite,
+  // Names a thing other than the one told before: "another object", "the
+  // other cart". Apart from the orders ("the second cart"), which place a
+  // term as well.
+  OtherThing,
+  // A particle that tells a thing leaves what holds it: "flows out", "is
+  // taken out". Apart from Lowers, which "down" holds and the verbs that
+  // lower, and from the particles of no direction ("on", "off").
+  Removes,
 
   // The number of classes above, which sizes the set of them; no class.
   ClassCount,

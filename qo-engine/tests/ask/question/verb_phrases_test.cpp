@@ -57,8 +57,13 @@ TEST(VerbPhrases, AParticleIsReadWithItsVerbBeforeAValue) {
       // Before the state a value is, it is none.
       {"2 kg of water warms up to 40 K.", "", false},
       {"A tank fills up to 3 litres.", "", false},
-      // "on" before what the verb acts on is no particle.
-      {"A net force of 10 N acts on a 2 kg body.", "", false},
+      // Right after its verb and before what the verb acts on, a particle
+      // tells what the verb does, and how it takes the value no more.
+      {"A net force of 10 N acts on a 2 kg body.", "on", false},
+      {"She switches off a 2 A current for 30 s.", "off", false},
+      // After what the verb acts on, or after a value after that.
+      {"She switches a 2 A current off for 30 s.", "off", false},
+      {"He takes a 2 kg box 3 m down.", "down", true},
       // Nor is a particle away from the values.
       {"A 2 kg box goes down. It falls 3 m.", "", false},
   };

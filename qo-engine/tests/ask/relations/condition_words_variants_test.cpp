@@ -31,7 +31,8 @@ TEST(ConditionWordsVariants, TheFirstModel) {
                                                           {"from rest", constant_speed},
                                                           {"at rest", constant_speed},
                                                           {"with air resistance", fall},
-                                                          {"with some air resistance", fall},
+                                                          // "some" leads a phrase no other relation reads.
+                                                          {"with some air resistance", fall, Expect::Refused},
                                                           {"with a phase change", {"heating"}},
                                                           {"through water", fall},
                                                           {"in oil", fall},
@@ -56,7 +57,7 @@ TEST(ConditionWordsVariants, TheSecondModel) {
                                                  {"on Mars's surface", lifted, Expect::Unchecked},
                                                  {"beyond its elastic limit", {"hookes_law"}, Expect::Unchecked},
                                                  {"with heat loss", melting},
-                                                 {"with some heat loss", melting},
+                                                 {"with some heat loss", melting, Expect::Refused},
                                                  {"from the mains", {}},
                                                  kept_by("with no heat loss", melting),
                                                  kept_by("without heat loss", melting),

@@ -395,7 +395,10 @@ TEST(StudentWording, EveryWordOfTheQuestionHasARoleInItsReading) {
       // A story has one subject: two names that open sentences are two
       // people, and neither is passed over; the same name twice is one.
       {"Tom invests $5000. Ann invests at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
-      {"Tom invests $5000 at 5% interest compounded quarterly for 6 years. Tom has it all." + in_account, nullptr},
+      // "all" is read by no rule of the reading: a word that may say how
+      // much of something is meant.
+      {"Tom invests $5000 at 5% interest compounded quarterly for 6 years. Tom has it all." + in_account,
+       "word_unread"},
       // A rate's period is the rate's; after a sum of money it is a sum
       // paid every period, which no reading reads.
       {"$5000 is invested at 5% annually compounded quarterly for 6 years." + in_account, nullptr},

@@ -1,0 +1,171 @@
+// The words every reading must read, on both relation test models: a word
+// that can change what a story asks (a particle, a determiner, "per", a
+// verb of change) is read by a rule of the relation that answers, which
+// the table names, or the question is refused. Each row puts one such word
+// in one place of a story the models answer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qo/ask/ask.h"
+#include "relation_outcomes.h"
+#include "relations_pack.h"
+#include "second_relations_pack.h"
+
+namespace qo {
+namespace {
+
+std::shared_ptr<const Pack> first() { return relations_pack(); }
+std::shared_ptr<const Pack> second() { return second_relations_pack(); }
+
+// A question answered, and the rule that read each word to read, in order.
+struct ReadBy {
+  std::shared_ptr<const Pack> (*model)();
+  std::string question;
+  std::string value;                                    // JSON of answer.value
+  std::vector<std::pair<std::string, std::string>> by;  // word, rule
+};
+
+void expect_read(const std::vector<ReadBy>& cases) {
+  for (const ReadBy& c : cases) {
+    const AskWordsRead read = read_question_words(c.model(), c.question);
+    EXPECT_EQ(member(read.outcome, "outcome"), R"("SOLVED")") << c.question;
+    const Json* answer = read.outcome.find("answer");
+    EXPECT_EQ(answer == nullptr ? "<absent>" : member(*answer, "value"), c.value) << c.question;
+    std::vector<std::pair<std::string, std::string>> by;
+    for (const WordRead& word : read.words) by.emplace_back(word.word, word.rule);
+    EXPECT_EQ(by, c.by) << c.question;
+  }
+}
+
+// A question refused, with the first doubt of its reported reading.
+struct RefusedFor {
+  std::shared_ptr<const Pack> (*model)();
+  std::string question;
+  std::string why;
+};
+
+void expect_refused_for(const std::vector<RefusedFor>& cases) {
+  for (const RefusedFor& c : cases) {
+    const AskReport report = read_question_report(c.model(), c.question);
+    EXPECT_NE(member(report.outcome, "outcome"), R"("SOLVED")") << c.question;
+    EXPECT_EQ(why_refused(report), c.why) << c.question;
+  }
+}
+
+// A particle is its verb's where the verb stands before it, its object or
+// its value; the relation reads it where its examples tell a verb of the
+// same sense and direction, and never one told otherwise ("switched on").
+TEST(WordsToRead, AParticleIsReadWithItsVerbOrNotAtAll) {
+  expect_read({
+      {second, "A 2 kg box goes up 3 m. What is its potential energy?", "58.86", {{"up", "verb_particle"}}},
+      {second,
+       "A current of 2 A is switched on for 30 s. How much charge does it carry?",
+       "60.0",
+       {{"on", "verb_particle"}}},
+      {first, "A net force of 10 N acts on a 2 kg body. What is its acceleration?", "5.0", {{"on", "verb_particle"}}},
+      {second,
+       "A force of 600 N presses on an area of 2 m^2. What is the pressure?",
+       "300.0",
+       {{"on", "thing_phrase"}}},
+      // The moon's gravity is the value "on the moon" implies.
+      {first, "What is the weight of a 70 kg astronaut on the moon?", "113.4", {{"on", "implied_value"}}},
+      {second, "A 3 kg cart moves at 2 m/s on the way to Mars. What is its momentum?", "6.0", {{"on", "thing_phrase"}}},
+  });
+  expect_refused_for({
+      {second, "She switches a 2 A current off for 30 s. How much charge does it carry?", "changing_word_beside_value"},
+      {second, "She switches off a 2 A current for 30 s. How much charge does it carry?", "changing_word_beside_value"},
+      {second, "She turns off a 2 A current for 30 s. How much charge does it carry?", "changing_word_beside_value"},
+      {second, "He takes a 2 kg box 3 m down. What is its potential energy?", "changing_word_beside_value"},
+      {second, "A 2 kg box goes down 3 m. What is its potential energy?", "changing_word_beside_value"},
+  });
+}
+
+// Some, any and such lead a thing's phrase as an article does; another and
+// other name a thing the story gives no values for.
+TEST(WordsToRead, ADeterminerIsReadByTheThingItLeadsOrCounts) {
+  expect_read({
+      {second, "How much heat is needed to melt 2 kg of some ice?", "668000.0", {{"some", "thing_phrase"}}},
+      {first,
+       "What is the weight of each 70 kg astronaut on the moon?",
+       "113.4",
+       {{"each", "thing_count"}, {"on", "implied_value"}}},
+      {first,
+       "A stone is dropped and falls for 3 s with no air resistance. What height does it fall?",
+       "44.145",
+       {{"dropped", "situation"}, {"falls", "ledger_applied"}, {"no", "assumed_away"}, {"fall", "ledger_applied"}}},
+  });
+  expect_refused_for({
+      {first, "How much heat is needed to warm 2 kg of some liquid by 10 K?", "needs: [\"c\"]"},
+      {first, "2 kg of some oil is heated by 10 K. How much heat does it take?", "needs: [\"c\"]"},
+      {first, "A 3 kg object moves at 4 m/s. What is the kinetic energy of another object?", "things_untold"},
+      {second, "A 3 kg cart moves at 2 m/s. What is the momentum of the other cart?", "things_untold"},
+      {first, "A 3 kg object moves at 4 m/s with some air resistance. What is its kinetic energy?", "word_unread"},
+  });
+}
+
+// "per" after the asked noun asks for another quantity than the noun's.
+TEST(WordsToRead, PerAfterTheAskedNounAsksAnotherQuantity) {
+  expect_refused_for({
+      {second, "A 3 kg cart moves at 2 m/s. What is its momentum per kilogram?", "word_unread"},
+      {second, "A 2 m steel rod is heated by 50 K. What is its expansion per metre?", "word_unread"},
+  });
+}
+
+// A verb of change is read by a relation whose examples tell a verb of its
+// sense and direction, by the value it makes a change, or by a temperature
+// that it leaves as the reading takes it; anywhere else it is refused.
+TEST(WordsToRead, AVerbOfChangeIsReadByTheRelationThatTellsIt) {
+  expect_read({
+      {second, "A 2 kg box is lifted 3 m. What is its potential energy?", "58.86", {{"lifted", "relation_text"}}},
+      {second, "A 2 kg box rises 3 m. What is its potential energy?", "58.86", {{"rises", "relation_text"}}},
+      {second,
+       "A spring with a spring constant of 200 N/m is stretched by 0.1 m. What force stretches it?",
+       "20.0",
+       {{"stretched", "value_role"}, {"stretches", "relation_text"}}},
+      {second,
+       "A 2 m steel rod is heated by 50 K. What is its expansion?",
+       "0.0012000000000000001",
+       {{"heated", "value_role"}}},
+      {first,
+       "How much heat is needed to raise the temperature of 2 kg of water 10 K?",
+       "83720.0",
+       {{"raise", "value_role"}}},
+      {second, "A cooling fan draws 0.5 A at 12 V. What is its power?", "6.0", {{"cooling", "thing_phrase"}}},
+      {first,
+       "A 3 kg object moves at 4 m/s as it heats up. What is its kinetic energy?",
+       "24.0",
+       {{"heats", "temperature_change"}, {"up", "temperature_change"}}},
+  });
+  expect_refused_for({
+      {first, "A car drives at 20 m/s for 30 s and its speed rises. What distance does it cover?", "word_unread"},
+      {first, "A stone is dropped from a rising balloon and falls for 3 s. What height does it fall?", "word_unread"},
+      {first, "A stone is dropped from a sinking balloon and falls for 3 s. What height does it fall?", "word_unread"},
+      {second, "A 2 kg box is lowered 3 m. What is its potential energy?", "changing_word_beside_value"},
+      {second, "A 2 kg box falls 3 m. What is its potential energy?", "changing_word_beside_value"},
+  });
+}
+
+// A unit with no number before it names a thing, but a while; a story word
+// one letter off a situation's word, in its phrase, may be that phrase.
+TEST(WordsToRead, WhatAStoryNamesIsNoDefaultsBody) {
+  expect_refused_for({
+      {first, "The bar is heated by 10 K. Its mass is 2 kg. How much heat does it take?", "needs: [\"c\"]"},
+      {second, "A bar is heated by 20 K. Its length is 3 m. What is its expansion?", "needs: [\"alpha\"]"},
+      {first, "A car drives at 20 m/s and takes a minute. How far does it travel?", "needs: [\"t\"]"},
+      {first, "What is the weight of a 70 kg astronaut on the noon?", "phrase_word_near"},
+  });
+  expect_read({
+      {first, "What is the weight of a 70 kg astronaut at noon?", "686.7", {}},
+      {first,
+       "A 3 kg object moves at 4 m/s on the noon. What is its kinetic energy?",
+       "24.0",
+       {{"on", "thing_phrase"}}},
+  });
+}
+
+}  // namespace
+}  // namespace qo
