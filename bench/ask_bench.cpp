@@ -24,6 +24,7 @@
 #include "binding/model.h"
 #include "qo/pack/pack.h"
 #include "relations_pack.h"
+#include "shared/question_tables.h"
 
 QO_RESOURCE_DECLARE(question_set);
 
@@ -123,19 +124,8 @@ std::vector<std::string> worked_questions() {
   return questions;
 }
 
-// The questions students type (the binding tests' question set): the first
-// column of every line that is not a comment.
-std::vector<std::string> student_questions() {
-  std::vector<std::string> questions;
-  std::string_view table = QO_RESOURCE(question_set);
-  for (size_t start = 0; start < table.size();) {
-    const size_t end = std::min(table.find('\n', start), table.size());
-    const std::string_view line = table.substr(start, end - start);
-    if (!line.empty() && line.front() != '#') questions.emplace_back(line.substr(0, line.find('\t')));
-    start = end + 1;
-  }
-  return questions;
-}
+// The questions students type (the binding tests' question set).
+std::vector<std::string> student_questions() { return question_tables::table_questions(QO_RESOURCE(question_set)); }
 
 void BM_AskEveryDocumentedQuestion(benchmark::State& state) { time_questions(state, documented_questions()); }
 BENCHMARK(BM_AskEveryDocumentedQuestion)->Unit(benchmark::kMillisecond);

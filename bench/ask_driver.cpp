@@ -39,6 +39,7 @@
 #include "qo/pack/pack.h"
 #include "relations_pack.h"
 #include "second_relations_pack.h"
+#include "shared/question_tables.h"
 
 QO_RESOURCE_DECLARE(question_set);
 QO_RESOURCE_DECLARE(question_set_documented);
@@ -63,18 +64,6 @@ std::vector<std::string> relation_examples(const qo::Pack& pack) {
   return questions;
 }
 
-// The first column of every line of a table that is not a comment.
-std::vector<std::string> table_questions(std::string_view table) {
-  std::vector<std::string> questions;
-  for (size_t start = 0; start < table.size();) {
-    const size_t end = std::min(table.find('\n', start), table.size());
-    const std::string_view line = table.substr(start, end - start);
-    if (!line.empty() && line.front() != '#') questions.emplace_back(line.substr(0, line.find('\t')));
-    start = end + 1;
-  }
-  return questions;
-}
-
 struct QuestionSet {
   PackPtr pack;
   std::vector<std::string> questions;
@@ -85,8 +74,9 @@ std::optional<QuestionSet> set_named(std::string_view name) {
     PackPtr pack = model_named(name);
     return QuestionSet{pack, relation_examples(*pack)};
   }
-  if (name == "documented") return QuestionSet{main_pack(), table_questions(QO_RESOURCE(question_set_documented))};
-  if (name == "students") return QuestionSet{main_pack(), table_questions(QO_RESOURCE(question_set))};
+  if (name == "documented")
+    return QuestionSet{main_pack(), question_tables::table_questions(QO_RESOURCE(question_set_documented))};
+  if (name == "students") return QuestionSet{main_pack(), question_tables::table_questions(QO_RESOURCE(question_set))};
   return std::nullopt;
 }
 

@@ -30,6 +30,7 @@
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
 #include "shared/ask_model.h"
+#include "shared/question_tables.h"
 
 QO_RESOURCE_DECLARE(question_set);
 QO_RESOURCE_DECLARE(question_set_documented);
@@ -38,27 +39,7 @@ namespace {
 
 using ask_model::model_pack;
 using ask_model::text_member;
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t cut = text.find(separator); cut != std::string_view::npos; cut = text.find(separator, start)) {
-    parts.push_back(text.substr(start, cut - start));
-    start = cut + 1;
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
-// The lines of a table that are neither empty nor comments, split at tabs.
-std::vector<std::vector<std::string_view>> table_rows(std::string_view table) {
-  std::vector<std::vector<std::string_view>> rows;
-  for (std::string_view line : split(table, '\n')) {
-    if (line.empty() || line.front() == '#') continue;
-    rows.push_back(split(line, '\t'));
-  }
-  return rows;
-}
+using question_tables::table_rows;
 
 struct Expected {
   std::string key;

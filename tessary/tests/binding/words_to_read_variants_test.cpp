@@ -20,6 +20,7 @@
 #include "qo/base/embed.h"
 #include "relations_pack.h"
 #include "second_relations_pack.h"
+#include "shared/question_tables.h"
 
 QO_RESOURCE_DECLARE(question_set_documented);
 
@@ -129,18 +130,6 @@ size_t expect_read_or_refused(const std::shared_ptr<const Pack>& pack, const std
   return answered;
 }
 
-std::vector<std::string> documented_questions() {
-  std::vector<std::string> questions;
-  const std::string_view table = QO_RESOURCE(question_set_documented);
-  for (size_t start = 0; start < table.size();) {
-    const size_t end = std::min(table.find('\n', start), table.size());
-    const std::string_view line = table.substr(start, end - start);
-    if (!line.empty() && line.front() != '#') questions.emplace_back(line.substr(0, line.find('\t')));
-    start = end + 1;
-  }
-  return questions;
-}
-
 std::vector<std::string> relation_examples(const Pack& pack) {
   std::vector<std::string> questions;
   for (const Relation& relation : pack.relations)
@@ -150,7 +139,7 @@ std::vector<std::string> relation_examples(const Pack& pack) {
 
 TEST(WordsToReadVariants, TheDocumentedQuestions) {
   const std::shared_ptr<const Pack> pack(std::shared_ptr<const Pack>(), &tessary::model_pack());
-  expect_read_or_refused(pack, documented_questions(),
+  expect_read_or_refused(pack, question_tables::table_questions(QO_RESOURCE(question_set_documented)),
                          {"up", "down", "on", "out", "another", "each", "all", "per", "falls", "rising"});
 }
 

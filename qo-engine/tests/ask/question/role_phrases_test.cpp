@@ -17,12 +17,6 @@
 namespace qo {
 namespace {
 
-size_t token_at(const QuestionTokens& q, std::string_view text) {
-  size_t i = 0;
-  while (i < q.tokens.size() && q.tokens[i].text != text) ++i;
-  return i;
-}
-
 std::string joined(std::span<const std::string> words) {
   std::string text;
   for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;

@@ -19,17 +19,6 @@
 namespace qo {
 namespace {
 
-std::string written(const QuestionDocument& s, size_t begin, size_t end) {
-  return tokens_written(s.tokens, begin, end);
-}
-
-// The first token written as `text`; past the last where none is.
-size_t token_at(const QuestionDocument& s, std::string_view text) {
-  size_t i = 0;
-  while (i < s.tokens.size() && s.tokens[i].text != text) ++i;
-  return i;
-}
-
 // The phrase of a thing whose first word is `first`: its words, which end
 // before the verb the thing does, and its words to its head. A verb's form
 // before the noun modifies it where an article, a count, "of" or a value

@@ -20,15 +20,6 @@
 namespace qo {
 namespace {
 
-// The first token written as `text`; past the last where none is.
-size_t token_at(const QuestionTokens& q, std::string_view text) {
-  size_t i = 0;
-  while (i < q.tokens.size() && q.tokens[i].text != text) ++i;
-  return i;
-}
-
-std::string written(const QuestionTokens& q, size_t begin, size_t end) { return tokens_written(q.tokens, begin, end); }
-
 // A thing's word is the word in lower case with a possessive's "'s" and
 // every apostrophe off, whether the tokens read the word with its
 // apostrophes or not; a token that is no word has none.
