@@ -232,11 +232,13 @@ std::optional<Doubt> word_inside(const WholeQuestion& w) {
 // the reading read, nor any rule every reading shares: the reading answers
 // as if it were not written. The first such word is named.
 void doubt_unread_words(const WholeQuestion& w, std::vector<Reading>& readings) {
-  const std::vector<size_t>& words = w.read->words_to_read();
+  std::vector<size_t> words;
+  for (size_t i : w.read->words_to_read()) {
+    if (!w.read->marks.covers(i)) words.push_back(i);
+  }
   if (words.empty()) return;
   for (Reading& r : readings) {
-    const auto unread = std::find_if(words.begin(), words.end(),
-                                     [&](size_t i) { return !w.read->marks.covers(i) && !r.marks.covers(i); });
+    const auto unread = std::find_if(words.begin(), words.end(), [&](size_t i) { return !r.marks.covers(i); });
     if (unread != words.end()) r.doubts.push_back(doubt(DoubtId::WordUnread, {w.tokens[*unread].text}));
   }
 }

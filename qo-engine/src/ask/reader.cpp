@@ -85,19 +85,14 @@ struct Decision {
   std::vector<WordRead> words_read{};
 };
 
-// The rule of the reading, or of every reading, that marks the token.
-std::string rule_reading(const ReadMarks& marks, size_t i) {
-  const std::span<const ReadMark> all = marks.all();
-  const auto mark = std::find_if(all.begin(), all.end(), [&](const ReadMark& m) { return m.first <= i && i < m.end; });
-  return mark == all.end() ? std::string() : std::string(read_rule_name(mark->rule));
-}
-
+// Each word to read with the rule of every reading, or else of the
+// reading, that marks it; empty where none does.
 std::vector<WordRead> words_read(const QuestionDocument& doc, const Reading& reading) {
   std::vector<WordRead> words;
   for (size_t i : doc.words_to_read()) {
-    std::string rule = rule_reading(doc.marks, i);
-    if (rule.empty()) rule = rule_reading(reading.marks, i);
-    words.push_back({doc.tokens[i].text, std::move(rule)});
+    const ReadMark* mark = doc.marks.covering(i);
+    if (!mark) mark = reading.marks.covering(i);
+    words.push_back({doc.tokens[i].text, mark ? std::string(read_rule_name(mark->rule)) : std::string()});
   }
   return words;
 }

@@ -55,7 +55,8 @@ bool power_unread(const ProcedureRead& r, const LedgerScan& scan);
 std::optional<Doubt> anchor_doubt(const ProcedureRead& r, const Beside& beside, size_t anchor);
 std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor);
 std::optional<Doubt> parts_counted(const ProcedureRead& r, const Anchor& anchor);
-std::optional<Doubt> fall_phrase(const ProcedureRead& r, const Anchor& anchor);
+std::optional<size_t> first_fall_phrase(const QuestionDocument& doc);
+std::optional<Doubt> fall_phrase(const ProcedureRead& r, const Anchor& anchor, std::optional<size_t> fall);
 
 }  // namespace
 
@@ -74,10 +75,11 @@ void note_unread_neighbours(ProcedureRead& r) {
   }
   const LedgerBeside ledger = ledger_beside(scan, r.question.ledger_marks.pers_joining_nothing);
   const Beside beside{anchors, ledger};
+  const std::optional<size_t> fall = first_fall_phrase(r.question.read);
   for (size_t a = 0; a < anchors.size(); ++a) {
     std::optional<Doubt> doubt = anchor_doubt(r, beside, a);
     if (!doubt) doubt = unsigned_fall(r, anchors[a]);
-    if (!doubt) doubt = fall_phrase(r, anchors[a]);
+    if (!doubt) doubt = fall_phrase(r, anchors[a], fall);
     if (!doubt) doubt = parts_counted(r, anchors[a]);
     if (doubt) {
       r.reading.doubts.push_back(std::move(*doubt));
@@ -307,7 +309,7 @@ Unread read_beside(const ProcedureRead& r, const Beside& beside, const BesideTok
   // The one the story is about says nothing of a value ("Tom invests
   // $2000"), nor does talk before the task ("can u find 8^(2/3)").
   const std::vector<size_t>& subjects = r.question.story_subjects;
-  const std::vector<size_t>& talk = r.question.talk_words;
+  const std::vector<size_t>& talk = r.question.read.talk;
   if (std::find(subjects.begin(), subjects.end(), i) != subjects.end() ||
       std::find(talk.begin(), talk.end(), i) != talk.end())
     return Unread::None;
@@ -378,7 +380,7 @@ std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor)
   for (size_t i = 0; i < r.tokens.size(); ++i) {
     const Token& t = r.tokens[i];
     if (t.kind != TokenKind::Word) continue;
-    const std::string word = normal_word_of(t);
+    const std::string& word = r.question.word(i).normal;
     if (is_decrease_word(word) || same_word_stem(word, fall) || tells_fall(r.question.read, i))
       return doubt(DoubtId::FallUnsigned, {t.text, input.symbol});
   }
@@ -387,15 +389,17 @@ std::optional<Doubt> unsigned_fall(const ProcedureRead& r, const Anchor& anchor)
 
 // "goes down at 2%", "is taken out at 2%": a verb phrase that tells a fall
 // changes the value as a word of decrease does, which no reading applies
-// from the words.
-std::optional<Doubt> fall_phrase(const ProcedureRead& r, const Anchor& anchor) {
-  const QuestionDocument& doc = r.question.read;
-  for (size_t i : doc.words_to_read()) {
-    if (tells_fall(doc, i))
-      return doubt(DoubtId::ChangingWordBesideValue,
-                   {doc.tokens[i].text, tokens_written(r.tokens, anchor.begin, anchor.end)});
-  }
-  return std::nullopt;
+// from the words. The first such word, if any.
+std::optional<size_t> first_fall_phrase(const QuestionDocument& doc) {
+  const std::vector<size_t>& words = doc.words_to_read();
+  const auto fall = std::find_if(words.begin(), words.end(), [&](size_t i) { return tells_fall(doc, i); });
+  return fall == words.end() ? std::nullopt : std::optional<size_t>(*fall);
+}
+
+std::optional<Doubt> fall_phrase(const ProcedureRead& r, const Anchor& anchor, std::optional<size_t> fall) {
+  if (!fall) return std::nullopt;
+  return doubt(DoubtId::ChangingWordBesideValue,
+               {r.tokens[*fall].text, tokens_written(r.tokens, anchor.begin, anchor.end)});
 }
 
 // A number that counts parts of one in the plural ("a ratio of 3

@@ -139,10 +139,20 @@ void note_optional_input(ProcedureRead& r, size_t position) {
 // another ("its momentum per kilogram", "interest per year"): the asked
 // output reads it where it gives that one (target.cpp), never a text that
 // writes "per year" of an input.
-bool per_after_asked_noun(const ProcedureRead& r, size_t i) {
-  const QuestionDocument& doc = r.question.read;
-  const auto [first, end] = r.question.asked_clause;
-  return doc.written_as(i, WordClass::PerUnit) && first < i && i < end && doc.is_thing_word(i - 1);
+std::vector<WordToRead> read_words_to_read_keys(const QuestionFacts& question) {
+  const QuestionDocument& doc = question.read;
+  const auto [first, end] = question.asked_clause;
+  std::vector<WordToRead> words;
+  for (size_t i : doc.words_to_read()) {
+    WordToRead word;
+    word.token = i;
+    if (i > 0) word.key_before = neighbour_key(doc.tokens[i - 1], doc.tokens[i]);
+    if (i + 1 < doc.tokens.size()) word.key_after = neighbour_key(doc.tokens[i], doc.tokens[i + 1]);
+    word.per_after_asked_noun =
+        doc.written_as(i, WordClass::PerUnit) && first < i && i < end && doc.is_thing_word(i - 1);
+    words.push_back(std::move(word));
+  }
+  return words;
 }
 
 // A word every reading must read (words_to_read.h) that the capability's
@@ -150,15 +160,12 @@ bool per_after_asked_noun(const ProcedureRead& r, size_t i) {
 // "the other leg", "the terms up to it") is the capability's own: its
 // reading reads it as its texts do.
 void read_words_as_texts_write(ProcedureRead& r) {
-  const QuestionDocument& doc = r.question.read;
   const WordSet& keys = r.record.neighbour_keys;
   if (keys.empty()) return;
-  const auto written = [&](size_t left, size_t right) {
-    return right < doc.tokens.size() && keys.contains(neighbour_key(doc.tokens[left], doc.tokens[right]));
-  };
-  for (size_t i : doc.words_to_read()) {
-    if (per_after_asked_noun(r, i)) continue;
-    if ((i > 0 && written(i - 1, i)) || written(i, i + 1)) r.reading.marks.add(ReadRule::CapabilityText, i, i + 1);
+  for (const WordToRead& word : r.question.words_to_read) {
+    if (word.per_after_asked_noun) continue;
+    if (keys.contains(word.key_before) || keys.contains(word.key_after))
+      r.reading.marks.add(ReadRule::CapabilityText, word.token, word.token + 1);
   }
 }
 

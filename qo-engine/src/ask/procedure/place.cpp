@@ -151,11 +151,14 @@ size_t read_number_run(ProcedureRead& r, size_t first) {
     if (and_word) break;
   }
   if (run.size() < 3) return run.back() + 1;
+  // Only the numbers are consumed; the run is read whole, its commas and
+  // "and" with it, in one mark.
   Json values = Json::array();
   for (size_t k : run) {
-    consume_tokens(r, ReadRule::ListRun, k, k + 1);
+    r.used[k] = true;
     values.push(Json::number(r.tokens[k].value));
   }
+  r.reading.marks.add(ReadRule::ListRun, first, run.back() + 1);
   r.lists.push_back({first, std::make_shared<const Json>(std::move(values))});
   return run.back() + 1;
 }

@@ -136,9 +136,6 @@ void check_open_expression(ProcedureRead& r);
 void check_asked_unit(ProcedureRead& r);
 // Marks what the capability's texts write beside the same neighbour.
 void read_words_as_texts_write(ProcedureRead& r);
-// Whether the word at `i` is a "per" right after a noun of the asked
-// clause, which asks for another quantity than the noun's.
-bool per_after_asked_noun(const ProcedureRead& r, size_t i);
 void note_unmentioned_words(ProcedureRead& r);
 void note_sibling_words(ProcedureRead& r);
 // Doubts a conversion asked the other way from the capability's own.

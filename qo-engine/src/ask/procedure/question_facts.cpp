@@ -117,10 +117,10 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionDocument&
   q.asks_length = asks_for_length(tokens, q.asked_clause);
   q.numbers = stated_numbers(read);
   read_lists(q);
-  q.talk_words = read.talk;
   read_written_or_unit(q);
   read_expression_words(q);
   q.ledger_marks = read_ledger_marks(q);
+  q.words_to_read = read_words_to_read_keys(q);
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   q.unit_named_otherwise = question_unit_named_otherwise(tokens, q.asked_unit);
   q.units_asked = question_units_asked(tokens);

@@ -112,6 +112,17 @@ struct LedgerMarks {
   bool takes_back = false;          // a sentence says it takes back what was said ("just kidding")
 };
 
+// A word every reading must read (words_to_read.h), with the texts a
+// capability may write it in: the keys of it beside each neighbour
+// (neighbour_key), and whether it is a "per" right after a noun of the
+// asked clause, which asks for another quantity than the noun's.
+struct WordToRead {
+  size_t token = 0;
+  std::string key_before;  // with the token before it; empty for none
+  std::string key_after;
+  bool per_after_asked_noun = false;
+};
+
 // What a question's tokens say whatever procedure reads them: its words, its
 // asked clause and asked words, its task and its stated numbers. Read once
 // per question and shared by every procedure reading of it, so that a
@@ -136,9 +147,6 @@ struct QuestionFacts {
   std::string asked_phrase = {};
   ContentWords asked_content = {};  // the content words of the asked clause after its verb, when it asks
   std::optional<size_t> task_verb;
-  // The words of talk before the task ("u" of "can u find 8^(2/3)"), which
-  // the ledger passes over beside a value.
-  std::vector<size_t> talk_words = {};
   bool asks_main_result = false;
   bool asks_plural = false;
   bool asks_length = false;                // the asked clause asks how long, far, tall or high something is
@@ -191,6 +199,7 @@ struct QuestionFacts {
   // The first word that names a column ("columns (4, 7) and (2, 6)"), if any.
   std::optional<size_t> column_word = {};
   LedgerMarks ledger_marks = {};
+  std::vector<WordToRead> words_to_read = {};  // read_words_to_read_keys
   // Where the story's subject is named (ask_story_subjects), which no
   // reading reads; found by the question's reader, none when a procedure
   // is read on its own.
@@ -200,6 +209,9 @@ struct QuestionFacts {
   // every reading's ledger.
   const TokenWord& word(size_t i) const { return read.token_words[i]; }
 };
+
+// The words every reading must read, with their keys (notes.cpp).
+std::vector<WordToRead> read_words_to_read_keys(const QuestionFacts& question);
 
 // The base dimensions that the unit words after a number measure.
 inline constexpr size_t kLengthBase = 1;

@@ -345,8 +345,9 @@ size_t each_place(const QuestionDocument& doc, size_t opening) {
 // "all", "each" or "every" right before the asked noun or letter, there,
 // "all" past an article too ("find all x", "all the angles", "find all
 // rational roots"): the reading that gives what is asked reads which of it
-// is asked. A letter an expression reads is no letter asked.
-void mark_each_asked(ProcedureRead& r) {
+// is asked. A letter an expression reads is no letter asked. `asked` is
+// the output asked, none where the target is no output.
+void mark_each_asked(ProcedureRead& r, std::optional<size_t> asked) {
   const QuestionDocument& doc = r.question.read;
   const size_t i = each_place(doc, r.question.asked_clause.first);
   const bool each = doc.written_as(i, WordClass::Determiner) && doc.written_as(i, WordClass::Quantifier) &&
@@ -366,20 +367,19 @@ void mark_each_asked(ProcedureRead& r) {
   }
   // The noun names the output asked: "roots" of the roots, "angles" of an
   // angle.
-  const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
-  if (output && r.record.outputs[*output].words.contains(word.normal))
+  if (asked && r.record.outputs[*asked].words.contains(word.normal))
     r.reading.marks.add(ReadRule::TargetEach, i, i + 1);
 }
 
 // "per year" right after the asked noun, where the output asked is that
 // one per year ("the interest per year" of a yearly interest).
-void mark_per_asked(ProcedureRead& r) {
-  const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
-  if (!output) return;
-  const std::string& meaning = r.procedure.outputs[*output].meaning;
+void mark_per_asked(ProcedureRead& r, std::optional<size_t> asked) {
+  if (!asked) return;
+  const std::string& meaning = r.procedure.outputs[*asked].meaning;
   const QuestionDocument& doc = r.question.read;
-  for (size_t i : doc.words_to_read()) {
-    if (!per_after_asked_noun(r, i) || !doc.is_word(i + 1)) continue;
+  for (const WordToRead& word : r.question.words_to_read) {
+    const size_t i = word.token;
+    if (!word.per_after_asked_noun || !doc.is_word(i + 1)) continue;
     if (meaning.find("per " + doc.tokens[i + 1].lower) != std::string::npos)
       r.reading.marks.add(ReadRule::AskedOutput, i, i + 2);
   }
@@ -392,11 +392,11 @@ void mark_per_asked(ProcedureRead& r) {
 // asks how many solutions there are a count among the results shown.
 void read_target(ProcedureRead& r) {
   read_target_output(r);
-  if (r.reading.target) {
-    mark_each_asked(r);
-    mark_per_asked(r);
-  }
   const std::optional<size_t> asked = r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
+  if (r.reading.target) {
+    mark_each_asked(r, asked);
+    mark_per_asked(r, asked);
+  }
   if (r.question.asks_length && asked && r.record.outputs[*asked].kind != ValueKind::Length)
     r.reading.doubts.push_back(doubt(DoubtId::AsksLength, {*r.reading.target}));
   const std::optional<std::string>& noun = r.question.counted_noun;

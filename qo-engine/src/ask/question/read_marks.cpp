@@ -53,13 +53,11 @@ void ReadMarks::add(ReadRule rule, size_t first, size_t end) {
   spilled_.push_back(mark);
 }
 
-void ReadMarks::add_all(std::span<const ReadMark> marks) {
-  for (const ReadMark& mark : marks) add(mark.rule, mark.first, mark.end);
-}
-
-bool ReadMarks::covers(size_t i) const {
+const ReadMark* ReadMarks::covering(size_t i) const {
   const std::span<const ReadMark> marks = all();
-  return std::any_of(marks.begin(), marks.end(), [&](const ReadMark& m) { return m.first <= i && i < m.end; });
+  const auto mark =
+      std::find_if(marks.begin(), marks.end(), [&](const ReadMark& m) { return m.first <= i && i < m.end; });
+  return mark == marks.end() ? nullptr : &*mark;
 }
 
 }  // namespace qo

@@ -2,8 +2,8 @@
 // applied what the tokens [first, end) say, made where the rule applies it,
 // not where it finds it. The question's document keeps the marks every
 // reading shares (the asked clause's question words, the story's subject,
-// the talk outside the task, the relation route's stated values), and each
-// reading keeps the marks of what its own steps applied (reading.h). It is
+// the talk outside the task), and each reading keeps the marks of what its
+// own steps applied (reading.h), a relation reading its stated values. It is
 // a record beside `used`, the tokens the placing steps consumed: no step
 // stops at a mark.
 #pragma once
@@ -25,7 +25,6 @@ enum class ReadRule : uint8_t {
   TaskVerb,            // a task verb's particle, the lexicon's row with it: "out" of "work out"
   StorySubject,        // "Tom" of "Tom invests"
   Talk,                // talk outside the task: "can u" of "can u find"
-  StatedValue,         // on the relation route, a stated value with its unit
   // The procedure route's placing steps.
   Expression,    // a written expression a shape read
   Assignment,    // "x = 3"
@@ -47,6 +46,7 @@ enum class ReadRule : uint8_t {
   AskedVerb,       // the asked clause's verb, where the reading's texts write it
   CapabilityText,  // a word the capability's texts write with the same neighbour: "multiply out", "up to"
   // The relation route.
+  StatedValue,  // a stated value with its unit, each of which a relation reading places
   Situation,    // a situation's phrase the relation reads: "on the moon"
   ThingPhrase,  // what a thing's phrase reads: "some" of "some oil", "cooling" of "a cooling fan", "on" of "on the way"
   ThingCount,   // a word that says how many of the story's things it means: "each" of "the weight of each"
@@ -75,12 +75,12 @@ std::string_view read_rule_name(ReadRule rule);
 class ReadMarks {
  public:
   void add(ReadRule rule, size_t first, size_t end);
-  void add_all(std::span<const ReadMark> marks);
   std::span<const ReadMark> all() const {
     return spilled_.empty() ? std::span<const ReadMark>(kept_.data(), count_) : std::span<const ReadMark>(spilled_);
   }
-  // Whether a mark covers the token at `i`.
-  bool covers(size_t i) const;
+  // The first mark that covers the token at `i`, if any.
+  const ReadMark* covering(size_t i) const;
+  bool covers(size_t i) const { return covering(i) != nullptr; }
 
  private:
   static constexpr size_t kKept = 12;
