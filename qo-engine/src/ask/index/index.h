@@ -3,6 +3,7 @@
 // relation, built once and shared read-only by every question of the pack.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -239,6 +240,11 @@ struct RelationRecord {
   // form its inflection may be of ("accelerates": "accelerate"): a verb
   // the relation's stories tell, in any of its forms.
   WordSet example_forms;
+  // Whether its examples write any of `forms`.
+  bool examples_write(std::span<const std::string> forms) const {
+    return std::any_of(forms.begin(), forms.end(),
+                       [&](const std::string& form) { return example_forms.contains(form); });
+  }
   // Every verb its examples tell, each with the particle written right
   // after it ("switched on"): a verb phrase of a question is the relation's
   // where one of these says what it says.

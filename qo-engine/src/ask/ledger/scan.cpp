@@ -25,10 +25,6 @@ bool ledger_function_word(const LedgerScan& scan, size_t i) {
   return scan.rules.as_written ? word.own.has(WordClass::Function) : word.function_word;
 }
 
-WordClasses ledger_classes(const QuestionTokens& question, const LedgerRules& rules, size_t i) {
-  return classes_of(question, i, rules.as_written);
-}
-
 const WordPart* ledger_changing_part(const QuestionTokens& question, const LedgerRules& rules, size_t i,
                                      WordClasses changes, bool stop_words) {
   return changing_part(question, i, {rules.as_written, changes, rules.changes_beside | changes, stop_words});

@@ -70,8 +70,6 @@ LedgerScan ledger_scan(const QuestionTokens& question, const LedgerRules& rules,
 // Whether the word at `i` carries no value of its own ("the", "of"), as
 // the rules read its classes.
 bool ledger_function_word(const LedgerScan& scan, size_t i);
-// The classes the lexicon gives the word at `i`, as the rules read them.
-WordClasses ledger_classes(const QuestionTokens& question, const LedgerRules& rules, size_t i);
 // The first part of the word at `i` that changes a value by one of
 // `changes`, the word whole where it has no dash; none where none does.
 // A stop word's part counts only where `stop_words` says it may.

@@ -67,6 +67,11 @@ struct QuestionTokens {
   // where a rule reading on from a value or a word may ask.
   // Whether it is a word.
   bool is_word(size_t i) const { return i < tokens.size() && tokens[i].kind == TokenKind::Word; }
+  // Whether it opens a clause: the first token, or one after a clause's
+  // end or a comma.
+  bool opens_clause(size_t i) const {
+    return i < tokens.size() && (i == 0 || ends.clause(i - 1) || is_one_char(tokens[i - 1], ','));
+  }
   // Whether it is a word the lexicon gives, as written, one of `classes`.
   bool written_as(size_t i, WordClasses classes) const { return i < tokens.size() && token_words[i].own.has(classes); }
   // "of" as it says what the words before it are of: "2 kg of water", "the

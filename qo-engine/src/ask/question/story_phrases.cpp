@@ -84,8 +84,7 @@ StoryPhrases::VerbRole StoryPhrases::read_role(size_t i) const {
       WordClass::Article | WordClass::Count | WordClass::SingleThing | WordClass::PossessivePronoun;
   if (i > 0 && (question_.written_as(i - 1, kLeads) || question_.is_of(i - 1) || ends_value(i)))
     return noun ? VerbRole::Modifier : VerbRole::None;
-  const bool opens_clause = i == 0 || question_.ends.clause(i - 1) || is_one_char(question_.tokens[i - 1], ',');
-  if (opens_clause) return noun && verb_later_in_clause(i) ? VerbRole::Modifier : VerbRole::Verb;
+  if (question_.opens_clause(i)) return noun && verb_later_in_clause(i) ? VerbRole::Modifier : VerbRole::Verb;
   // After a noun ("oil heats"); after a verb or a preposition, it modifies
   // the noun after it ("Warm heated water of 2 kg", "without heat loss").
   const bool after_noun =

@@ -65,9 +65,6 @@ bool one_letter_apart(std::string_view a, std::string_view b);
 std::optional<size_t> phrase_near_at(std::span<const std::string> words, const std::vector<std::string>& phrase,
                                      size_t k);
 
-// The token that holds the question's word at `word`.
-size_t token_of_word(const QuestionTokens& question, size_t word);
-
 // The tokens that hold the words [first, last], as written, one space
 // between each two: "mass changes" of "whose mass changes".
 std::string words_written(const QuestionTokens& question, size_t first, size_t last);

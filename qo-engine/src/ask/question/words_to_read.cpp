@@ -27,9 +27,6 @@ namespace {
 constexpr WordClasses kChangeClasses =
     WordClass::Raises | WordClass::Lowers | WordClass::Decrease | WordClass::ChangingVerb | WordClass::HeatsOrCools;
 
-// The words read wherever they stand.
-constexpr WordClasses kAlwaysRead = WordClass::Particle | WordClass::Determiner | WordClass::PerUnit;
-
 // What makes the plain form after it a verb: "to warm", "will rise", "does
 // fall", "they cool".
 constexpr WordClasses kLeadsVerb = WordClass::Modal | WordClass::Auxiliary | WordClass::ConversionDirection |
@@ -49,24 +46,12 @@ constexpr WordClasses kFollowsSubject = WordClass::ChangeLink | WordClass::Auxil
 bool inflected(const WordPart& word) {
   const std::string_view form = lexicon_form(word.written, kChangeClasses);
   if (!form.empty() && form != word.written) return true;
-  const std::vector<std::string> lemmas = word_lemmas(word.written);
-  return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) {
-    return lemma != word.written && lexicon_classes(lemma).has(kChangeClasses);
-  });
+  return lexicon_inflection_classes(word.written).has(kChangeClasses);
 }
 
 // A verb's form its inflection makes of a verb the lexicon holds, of any
 // verb's class: "flows", "heats", "is" aside.
-bool inflected_verb(const WordPart& word) {
-  const std::vector<std::string> lemmas = word_lemmas(word.written);
-  return std::any_of(lemmas.begin(), lemmas.end(), [&](const std::string& lemma) {
-    return lemma != word.written && lexicon_classes(lemma).has(kVerbClasses);
-  });
-}
-
-bool opens_clause(const QuestionTokens& q, size_t i) {
-  return i == 0 || q.ends.clause(i - 1) || is_one_char(q.tokens[i - 1], ',');
-}
+bool inflected_verb(const WordPart& word) { return lexicon_inflection_classes(word.written).has(kVerbClasses); }
 
 // Whether the word at `i` is the verb of the subject before it: "flows" of
 // "heat flows", "is" of "heat is needed".
@@ -78,7 +63,7 @@ bool follows_subject(const QuestionTokens& q, size_t i) {
 // Whether the plain form of a word of change at `i` names a quantity.
 bool plain_form_is_noun(const QuestionTokens& q, size_t i) {
   if (follows_subject(q, i + 1)) return true;
-  if (opens_clause(q, i)) return false;
+  if (q.opens_clause(i)) return false;
   const size_t before = i - 1;
   if (q.written_as(before, kLeadsVerb)) return false;
   if (q.written_as(before, kLeadsNoun) || q.is_number(before) || q.is_unit_word(before)) return true;
@@ -108,7 +93,7 @@ bool opens_task(const QuestionTokens& q, size_t i, std::pair<size_t, size_t> ask
 
 bool to_read(const QuestionTokens& q, size_t i, std::pair<size_t, size_t> asked_clause) {
   if (!q.is_word(i)) return false;
-  if (q.written_as(i, kAlwaysRead)) return true;
+  if (q.written_as(i, kAlwaysReadWords)) return true;
   if (!q.token_words[i].classes.has(kChangeClasses) || opens_task(q, i, asked_clause)) return false;
   return !stands_as_noun(q, i);
 }
@@ -127,7 +112,8 @@ std::string neighbour_part(const Token& t) {
 }  // namespace
 
 bool may_be_read_word(std::string_view lower) {
-  return lexicon_classes(lower).has(kAlwaysRead) || lexicon_word_classes(lower).has(kChangeClasses);
+  const WordClasses& classes = lexicon_classes(lower);
+  return classes.has(kAlwaysReadWords) || (classes | lexicon_inflection_classes(lower)).has(kChangeClasses);
 }
 
 std::string neighbour_key(const Token& left, const Token& right) {
@@ -140,10 +126,13 @@ std::string neighbour_key(const Token& left, const Token& right) {
 void add_neighbour_keys(std::span<const Token> text, WordSet& keys) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i].kind != TokenKind::Word || !may_be_read_word(text[i].lower)) continue;
-    for (size_t j : {i - 1, i + 1}) {
-      if (j >= text.size()) continue;
-      std::string key = j < i ? neighbour_key(text[j], text[i]) : neighbour_key(text[i], text[j]);
-      if (!key.empty()) keys.insert(std::move(key));
+    const std::string word = neighbour_part(text[i]);
+    if (word.empty()) continue;
+    if (i > 0) {
+      if (std::string before = neighbour_part(text[i - 1]); !before.empty()) keys.insert(before + ' ' + word);
+    }
+    if (i + 1 < text.size()) {
+      if (std::string after = neighbour_part(text[i + 1]); !after.empty()) keys.insert(word + ' ' + after);
     }
   }
 }

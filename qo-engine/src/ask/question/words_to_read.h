@@ -34,6 +34,11 @@
 
 namespace qo {
 
+// The classes of the words read wherever they stand: the particles, the
+// determiners and "per". The others are words of change, read where they
+// stand as verbs.
+inline constexpr WordClasses kAlwaysReadWords = WordClass::Particle | WordClass::Determiner | WordClass::PerUnit;
+
 // The positions of the words to read, in order; `asked_clause` is the
 // question's (read_asked_clause).
 std::vector<size_t> read_words_to_read(const QuestionTokens& question, std::pair<size_t, size_t> asked_clause);

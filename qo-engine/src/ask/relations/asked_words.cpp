@@ -10,13 +10,15 @@
 namespace qo {
 
 // The asked words no word of the asked label and no possessive naming the
-// story's thing accounts for.
+// story's thing accounts for, and that ask for more than data ("value",
+// "amount").
 void asked_words_read(const StoryInput& input, StoryFacts& facts) {
   const QuestionAnalysis& a = input.analysis;
   WordSet label_words;
   for (const std::string& word : a.label.words) label_words.insert(ask_normalize_word(word));
   for (const std::string& word : a.asked_set) {
-    if (!label_words.contains(word) && !facts.thing_possessives.contains(word)) facts.leftover.push_back(word);
+    if (!label_words.contains(word) && !facts.thing_possessives.contains(word) && !is_data_noun(word))
+      facts.leftover.push_back(word);
   }
   std::sort(facts.leftover.begin(), facts.leftover.end());
 }
@@ -24,7 +26,7 @@ void asked_words_read(const StoryInput& input, StoryFacts& facts) {
 void asked_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                        std::vector<Doubt>& doubts) {
   for (const std::string& word : analysis.facts.leftover) {
-    if (placement.target_words.contains(word) || is_data_noun(word)) continue;
+    if (placement.target_words.contains(word)) continue;
     doubts.push_back(doubt(DoubtId::RelationAskedWord, {word, placement.target.desc}));
     return;
   }

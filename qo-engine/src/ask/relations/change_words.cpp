@@ -4,26 +4,18 @@
 
 #include <algorithm>
 
+#include "ask/question/words_to_read.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/story_rules.h"
 #include "ask/tokens/lexicon.h"
+#include "ask/words/words.h"
 
 namespace qo {
 
 namespace {
 
-// The particles, determiners and "per" are read by the rules of the
-// phrases they stand in, never by a relation's verbs.
-constexpr WordClasses kReadElsewhere = WordClass::Particle | WordClass::Determiner | WordClass::PerUnit;
-
 ChangeWord change_word(const QuestionDocument& doc, size_t i) {
-  const TokenWord& word = doc.token_words[i];
-  ChangeWord read{i, is_particle_after_verb(doc, i + 1) ? i + 2 : i + 1, told_verb_at(doc, i), {word.normal}};
-  for (std::string& lemma : word_lemmas(word.written)) {
-    if (std::find(read.forms.begin(), read.forms.end(), lemma) == read.forms.end())
-      read.forms.push_back(std::move(lemma));
-  }
-  return read;
+  return {i, verb_phrase_end(doc, i), told_verb_at(doc, i), word_part_forms(doc.token_words[i])};
 }
 
 // Whether the relation's examples tell a verb of the word's sense and
@@ -31,8 +23,7 @@ ChangeWord change_word(const QuestionDocument& doc, size_t i) {
 bool told_by(const ChangeWord& word, const RelationRecord& record) {
   const std::vector<VerbSense>& told = record.example_verbs;
   if (!word.told.sense.empty() && std::find(told.begin(), told.end(), word.told) != told.end()) return true;
-  return std::any_of(word.forms.begin(), word.forms.end(),
-                     [&](const std::string& form) { return record.example_forms.contains(form); });
+  return record.examples_write(word.forms);
 }
 
 }  // namespace
@@ -43,7 +34,9 @@ bool told_by(const ChangeWord& word, const RelationRecord& record) {
 void change_words_read(const StoryInput& input, StoryFacts& facts) {
   const QuestionDocument& doc = input.doc;
   for (size_t i : doc.words_to_read()) {
-    if (doc.written_as(i, kReadElsewhere) || (doc.story().is_thing_modifier(i) && doc.is_noun_word(i + 1))) continue;
+    // The particles, determiners and "per" are read by the rules of the
+    // phrases they stand in, never by a relation's verbs.
+    if (doc.written_as(i, kAlwaysReadWords) || (doc.story().is_thing_modifier(i) && doc.is_noun_word(i + 1))) continue;
     facts.change_words.push_back(change_word(doc, i));
   }
 }

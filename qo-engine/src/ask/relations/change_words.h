@@ -1,7 +1,7 @@
 // The words of change a relation reads by its own texts (change_words.cpp):
 // "falls" of a free fall, "is lifted" of a potential energy, "warms" and
 // "is heated" of a heating. A story that tells how a quantity changes
-// ("its speed rises", "a rising balloon", "the box is lowered") tells
+// ("its speed rises", "the box is lowered") tells
 // another story than a relation whose examples tell no verb of that sense
 // and direction: it answers as if the words were not written. Each such
 // word the question writes (words_to_read.h) is read by the reading whose

@@ -66,7 +66,7 @@ void read_words_apart(const QuestionTokens& question, const RelationTerms& terms
   for (size_t k : words.formed()) {
     for (const PhraseWord& bound : terms.bound_words) {
       if (words.has_form(k, bound.normal) && !inside_a_phrase(question, k, terms.tables))
-        out.apart.push_back({question.tokens[token_of_word(question, k)].text, &bound});
+        out.apart.push_back({question.tokens[question.token_of_word(k)].text, &bound});
     }
   }
 }
@@ -107,9 +107,14 @@ void read_assumed_away(const QuestionTokens& question, const AskIndex& index, si
                        const ComparedWords& words, ConditionWords& out) {
   for (size_t r = 0; r < relations; ++r) {
     for (const AssumedAway& away : index.relation(r).assumed_away) {
-      for (size_t s : words.starts_of(away.words))
-        out.assumed_away.push_back(
-            {r, &away, join_texts(away.words, " "), question.setting_aside(s, s + away.words.size())});
+      for (size_t s : words.starts_of(away.words)) {
+        const size_t end = s + away.words.size();
+        out.assumed_away.push_back({r,
+                                    &away,
+                                    join_texts(away.words, " "),
+                                    question.setting_aside(s, end),
+                                    {question.token_of_word(s), question.token_of_word(end - 1) + 1}});
+      }
     }
   }
 }
@@ -123,17 +128,29 @@ bool any_relation_holds(const AskIndex& index, size_t relations, List RelationRe
   return false;
 }
 
+// Whether a situation the relation reads would change the reading: the
+// question does not state it.
+bool situation_changes(const ContextTerm& term, const Relation& relation, const WordSet& situations) {
+  return relation_reads_situation(relation, term.tag) && !situations.contains(term.tag);
+}
+
+// Whether an implied value would change the reading: it fills one of the
+// givens still empty.
+bool implied_changes(const ImpliedTerm& term, std::span<const RelationSymbol* const> unfilled) {
+  const auto fits = [&](const RelationSymbol* symbol) { return implied_fits(term, *symbol); };
+  return std::isfinite(term.value) && std::any_of(unfilled.begin(), unfilled.end(), fits);
+}
+
 // Whether the phrase's situation or implied value would change the reading.
 std::optional<std::string> changing_phrase(const PhraseWord& word, const RelationTerms& terms, const Relation& relation,
                                            const WordSet& situations, std::span<const RelationSymbol* const> unfilled) {
   for (size_t k : word.contexts) {
     const ContextTerm& term = terms.tables.context[k];
-    if (relation_reads_situation(relation, term.tag) && !situations.contains(term.tag)) return term.phrase;
+    if (situation_changes(term, relation, situations)) return term.phrase;
   }
   for (size_t k : word.implied) {
     const ImpliedTerm& term = terms.tables.implied[k];
-    const auto fits = [&](const RelationSymbol* symbol) { return implied_fits(term, *symbol); };
-    if (std::isfinite(term.value) && std::any_of(unfilled.begin(), unfilled.end(), fits)) return term.phrase;
+    if (implied_changes(term, unfilled)) return term.phrase;
   }
   return std::nullopt;
 }
@@ -191,10 +208,14 @@ std::optional<Doubt> assumption_contradicted_doubt(const ConditionWords& words, 
   return std::nullopt;
 }
 
-void add_assumed_away_words(const ConditionWords& words, size_t relation,
-                            std::vector<const std::vector<std::string>*>& applied) {
+void apply_assumed_away(const ConditionWords& words, const QuestionTokens& question, size_t relation,
+                        std::vector<const std::vector<std::string>*>& applied, ReadMarks& marks) {
   for (const AssumedAwayWritten& written : words.assumed_away) {
-    if (written.relation == relation && written.setting_aside) applied.push_back(&written.away->words);
+    if (written.relation != relation || !written.setting_aside) continue;
+    applied.push_back(&written.away->words);
+    marks.add(ReadRule::AssumedAway, written.tokens.first, written.tokens.second);
+    const size_t word = question.token_of_word(*written.setting_aside);
+    marks.add(ReadRule::AssumedAway, word, word + 1);
   }
 }
 
@@ -227,16 +248,8 @@ void read_words_near(const QuestionDocument& doc, const TermTables& tables, cons
 std::optional<Doubt> word_near_doubt(const ConditionWords& words, const RelationTerms& terms, const Relation& relation,
                                      const WordSet& situations, std::span<const RelationSymbol* const> unfilled) {
   for (const WordNear& near : words.near) {
-    bool changes = false;
-    if (near.context) {
-      const std::string& tag = terms.tables.context[*near.context].tag;
-      changes = relation_reads_situation(relation, tag) && !situations.contains(tag);
-    } else {
-      const ImpliedTerm& term = terms.tables.implied[*near.implied];
-      changes =
-          std::isfinite(term.value) && std::any_of(unfilled.begin(), unfilled.end(),
-                                                   [&](const RelationSymbol* s) { return implied_fits(term, *s); });
-    }
+    const bool changes = near.context ? situation_changes(terms.tables.context[*near.context], relation, situations)
+                                      : implied_changes(terms.tables.implied[*near.implied], unfilled);
     if (changes) return doubt(DoubtId::PhraseWordNear, {near.text, near.meant, *near.phrase});
   }
   return std::nullopt;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ask/doubts/doubts.h"
@@ -41,6 +42,7 @@ struct AssumedAwayWritten {
   const AssumedAway* away;
   std::string text;                     // as written: "air resistance"
   std::optional<size_t> setting_aside;  // the question's word that sets them aside, if any
+  std::pair<size_t, size_t> tokens;     // the tokens [first, end) that write them
 };
 
 // Words that contradict what an assumption of a relation says holds: the
@@ -96,10 +98,11 @@ std::optional<Doubt> assumed_away_doubt(const ConditionWords& words, size_t rela
 std::optional<Doubt> assumption_contradicted_doubt(const ConditionWords& words, size_t relation);
 
 // The words the relation's assumptions set aside where the question sets
-// them aside too, added to the phrases its reading applies: "if heat loss
-// is neglected" is a condition the reading reads.
-void add_assumed_away_words(const ConditionWords& words, size_t relation,
-                            std::vector<const std::vector<std::string>*>& applied);
+// them aside too, added to the phrases its reading applies and marked
+// read with the word that sets them aside: "if heat loss is neglected",
+// "with no heat loss" are conditions the reading reads.
+void apply_assumed_away(const ConditionWords& words, const QuestionTokens& question, size_t relation,
+                        std::vector<const std::vector<std::string>*>& applied, ReadMarks& marks);
 
 // Whether the question's word at `word` sets aside what an assumption of
 // the relation sets aside ("with no heat loss"): its reading reads that

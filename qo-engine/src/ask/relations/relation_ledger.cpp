@@ -37,16 +37,6 @@ namespace qo {
 
 namespace {
 
-// The word normalised, then its other forms without an inflection, each
-// once: "falls" is "fall", "dropped" "dropped" and "dropp".
-std::vector<std::string> forms_of(const WordPart& part) {
-  std::vector<std::string> forms = {part.normal};
-  for (std::string& lemma : word_lemmas(part.written)) {
-    if (std::find(forms.begin(), forms.end(), lemma) == forms.end()) forms.push_back(std::move(lemma));
-  }
-  return forms;
-}
-
 // "after" written right before a time in the sentence that asks says when,
 // the time a relation reads: "its final speed after 4 s" is its speed at
 // 4 s. In a statement it says when the story starts ("After 4 s, a stone is
@@ -91,7 +81,7 @@ std::optional<RelationLedgerWord> beside_word(const QuestionTokens& q, std::span
       break;
     case BesideKind::SecondPart: break;
   }
-  word.forms = forms_of(*b.part);
+  word.forms = word_part_forms(*b.part);
   word.changes = b.changes;
   return word;
 }
@@ -103,12 +93,12 @@ RelationLedgerWord particle_word(const QuestionTokens& q, std::span<const ValueS
           .token = phrase.particle,
           .text = q.tokens[phrase.particle].text,
           .value = tokens_written(q.tokens, value.begin, value.end),
-          .forms = forms_of(q.token_words[phrase.particle]),
+          .forms = word_part_forms(q.token_words[phrase.particle]),
           .phrase = std::move(phrase)};
 }
 
 RelationLedgerWord away_word(const QuestionTokens& q, const ChangingWord& w) {
-  return {DoubtId::WordUnmentioned, w.token, q.tokens[w.token].lower, {}, forms_of(*w.part), w.changes};
+  return {DoubtId::WordUnmentioned, w.token, q.tokens[w.token].lower, {}, word_part_forms(*w.part), w.changes};
 }
 
 RelationLedgerWord condition_word(const QuestionTokens& q, const ConditionClause& c) {

@@ -6,6 +6,7 @@
 // reader's only account of what it could not read; a relation that cannot be
 // read leaves no trace.
 #include <algorithm>
+#include <cmath>
 
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
@@ -36,10 +37,20 @@ void remark_wordings(QuestionAnalysis& a) {
 void situations_from_context(QuestionAnalysis& a) {
   const std::vector<ContextTerm>& context = a.terms->tables.context;
   for (size_t k = 0; k < context.size(); ++k) {
-    if (!phrase_occurs(context[k].words, a.question_words)) continue;
+    std::vector<std::pair<size_t, size_t>> places = a.doc->phrase_tokens(context[k].words);
+    if (places.empty()) continue;
     a.situations.insert(context[k].tag);
-    a.contexts.push_back(k);
-    a.context_tokens.push_back(a.doc->phrase_tokens(context[k].words));
+    a.contexts.push_back({k, std::move(places)});
+  }
+}
+
+// A value the pack gives as no finite number is no value at all.
+void read_implied(QuestionAnalysis& a) {
+  const std::vector<ImpliedTerm>& implied = a.terms->tables.implied;
+  for (size_t k = 0; k < implied.size(); ++k) {
+    if (!std::isfinite(implied[k].value)) continue;
+    std::vector<std::pair<size_t, size_t>> places = a.doc->phrase_tokens(implied[k].words);
+    if (!places.empty()) a.implied.push_back({k, std::move(places)});
   }
 }
 
@@ -137,6 +148,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   a.question_words = doc.words;
   remark_wordings(a);
   situations_from_context(a);
+  read_implied(a);
   read_stated_values(a, doc);
   a.names_subject = !story_subjects.empty();
   situations_from_kinds(a, pack);

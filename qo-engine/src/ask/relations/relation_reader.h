@@ -35,7 +35,7 @@ namespace qo {
 
 struct StatedValue {
   std::string text;                      // "3 kg", or the number as written
-  std::span<const ContextWord> context;  // the words around it, the question floor's
+  std::span<const ContextWord> context;  // the words around it, the document's
   DimVector dimension;
   ValueSpan tokens;  // its number and its unit
 };
@@ -44,6 +44,13 @@ struct AskedLabel {
   std::optional<std::string> kind;
   std::optional<std::string> role;
   std::vector<std::string> words;
+};
+
+// A term of the pack's term tables the question writes: its place in its
+// table, and the tokens [first, end) of each place the question writes it.
+struct WrittenTerm {
+  size_t term;
+  std::vector<std::pair<size_t, size_t>> places;
 };
 
 struct QuestionAnalysis {
@@ -57,10 +64,9 @@ struct QuestionAnalysis {
   AskedLabel label;
   // Where the asked clause writes the asked label's words, by token.
   std::vector<std::pair<size_t, size_t>> label_tokens;
-  bool names_subject = false;    // a name says whose story it is ("Tom has")
-  std::vector<size_t> contexts;  // the "context" terms the question writes, by their place
-  // Per term of `contexts`, the tokens of each place the question writes it.
-  std::vector<std::vector<std::pair<size_t, size_t>>> context_tokens;
+  bool names_subject = false;                       // a name says whose story it is ("Tom has")
+  std::vector<WrittenTerm> contexts;                // the "context" terms the question writes
+  std::vector<WrittenTerm> implied;                 // the "implied" terms it writes that give a finite value
   const RelationTerms* terms = nullptr;             // the pack's, from its index
   const std::vector<LabelEntry>* labels = nullptr;  // in label order
   StoryFacts facts;                                 // what the story rules read (story_rules.h)

@@ -6,7 +6,6 @@
 // not apply among it. It places texts ("3 kg") and leaves their units to the
 // runner.
 #include <algorithm>
-#include <cmath>
 #include <unordered_map>
 
 #include "ask/doubts/doubts.h"
@@ -16,7 +15,6 @@
 #include "ask/relations/condition_words.h"
 #include "ask/relations/named_quantities.h"
 #include "ask/relations/relation_reader.h"
-#include "ask/relations/temperature_change.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/value_context.h"
@@ -127,24 +125,23 @@ using Placed = std::unordered_map<std::string, InputValue>;
 
 using AppliedPhrases = std::vector<const std::vector<std::string>*>;
 
-// The reading applies the phrase wherever the question writes it.
-void mark_phrase(const QuestionAnalysis& a, ReadRule rule, const std::vector<std::string>& phrase, ReadMarks& marks) {
-  for (const auto& [first, end] : a.doc->phrase_tokens(phrase)) marks.add(rule, first, end);
+// The reading applies the term's words wherever the question writes them.
+void mark_written(const WrittenTerm& written, ReadRule rule, ReadMarks& marks) {
+  for (const auto& [first, end] : written.places) marks.add(rule, first, end);
 }
 
 // A wording that implies a value fills the first matching given still
-// empty, and the reading applies its words. A value the pack gives as no
-// finite number is no value at all.
+// empty, and the reading applies its words.
 void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, Placed& placed, AppliedPhrases& applied,
                    ReadMarks& marks) {
-  for (const ImpliedTerm& term : a.terms->tables.implied) {
-    if (!std::isfinite(term.value) || !phrase_occurs(term.words, a.question_words)) continue;
+  for (const WrittenTerm& written : a.implied) {
+    const ImpliedTerm& term = a.terms->tables.implied[written.term];
     for (const Given& given : givens) {
       const RelationSymbol& symbol = *given.symbol;
       if (!implied_fits(term, symbol) || placed.contains(symbol.name)) continue;
       placed.emplace(symbol.name, InputValue(float_repr(term.value) + " " + term.unit));
       applied.push_back(&term.words);
-      mark_phrase(a, ReadRule::ImpliedValue, term.words, marks);
+      mark_written(written, ReadRule::ImpliedValue, marks);
       break;
     }
   }
@@ -154,22 +151,11 @@ void place_implied(const QuestionAnalysis& a, const std::vector<Given>& givens, 
 // relation reads: "dropped" of a free fall.
 void add_situation_words(const QuestionAnalysis& a, const Relation& relation, AppliedPhrases& applied,
                          ReadMarks& marks) {
-  for (size_t c = 0; c < a.contexts.size(); ++c) {
-    const ContextTerm& term = a.terms->tables.context[a.contexts[c]];
+  for (const WrittenTerm& written : a.contexts) {
+    const ContextTerm& term = a.terms->tables.context[written.term];
     if (!relation_reads_situation(relation, term.tag)) continue;
     applied.push_back(&term.words);
-    for (const auto& [first, end] : a.context_tokens[c]) marks.add(ReadRule::Situation, first, end);
-  }
-}
-
-// The words the relation's assumptions set aside where the question sets
-// them aside too, with the word that does ("with no heat loss").
-void mark_assumed_away(const QuestionAnalysis& a, size_t relation, ReadMarks& marks) {
-  for (const AssumedAwayWritten& written : a.facts.conditions.assumed_away) {
-    if (written.relation != relation || !written.setting_aside) continue;
-    mark_phrase(a, ReadRule::AssumedAway, written.away->words, marks);
-    const size_t word = a.doc->token_of_word(*written.setting_aside);
-    marks.add(ReadRule::AssumedAway, word, word + 1);
+    mark_written(written, ReadRule::Situation, marks);
   }
 }
 
@@ -271,8 +257,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
   mark_placed_values(a, reading.marks);
   place_implied(a, givens, placed, applied, reading.marks);
   add_situation_words(a, relation, applied, reading.marks);
-  add_assumed_away_words(a.facts.conditions, position, applied);
-  mark_assumed_away(a, position, reading.marks);
+  apply_assumed_away(a.facts.conditions, *a.doc, position, applied, reading.marks);
   const Unfilled unfilled = unfilled_givens(givens, placed, a, record, reading);
   for (const RelationSymbol& symbol : relation.symbols) {
     auto value = placed.find(symbol.name);

@@ -1,6 +1,11 @@
 // The story rules run; see story_rules.h.
 #include "ask/relations/story_rules.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <span>
+
 namespace qo {
 
 namespace {
@@ -25,6 +30,13 @@ static_assert(checks_each_row_once(), "each row's check has a place of its own i
 
 constexpr std::array<size_t, kStoryRules.size()> kCheckOrder = check_order();
 
+// Whether the doubts from `first` on are each one the row says it raises.
+[[maybe_unused]] bool raises_its_own(const StoryRule& rule, std::span<const Doubt> doubts, size_t first) {
+  return std::all_of(doubts.begin() + static_cast<std::ptrdiff_t>(first), doubts.end(), [&](const Doubt& d) {
+    return std::find(rule.doubts.begin(), rule.doubts.end(), d.id) != rule.doubts.end();
+  });
+}
+
 }  // namespace
 
 StoryFacts read_story_facts(const StoryInput& input) {
@@ -35,7 +47,11 @@ StoryFacts read_story_facts(const StoryInput& input) {
 
 void check_story_facts(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                        std::vector<Doubt>& doubts) {
-  for (size_t row : kCheckOrder) kStoryRules[row].check(analysis, placement, doubts);
+  for (size_t row : kCheckOrder) {
+    [[maybe_unused]] const size_t first = doubts.size();
+    kStoryRules[row].check(analysis, placement, doubts);
+    assert(raises_its_own(kStoryRules[row], doubts, first) && "a story rule raised a doubt its row does not list");
+  }
 }
 
 }  // namespace qo

@@ -47,7 +47,7 @@ struct StoryFacts {
   std::optional<Doubt> thing_counted;      // thing counts: the question makes the thing several
   std::vector<size_t> counting_words;      // thing counts: "each" of "each 2 kg cart", read where none makes it several
   std::vector<ThingVerb> thing_verbs;      // thing verbs: "braking" of "a braking car", which no class reads
-  std::vector<std::string> leftover;       // asked words: those no label or possessive accounts for, sorted
+  std::vector<std::string> leftover;       // asked words: those no label, possessive or data noun accounts for, sorted
   std::vector<std::string> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
   // The ledger: the words that change a value, and what stands beside the
   // values, which the value roles read.
@@ -57,7 +57,7 @@ struct StoryFacts {
   TemperatureChange temperature_change;  // what a word that heats or cools says: "warmed"
   ConditionWords conditions;             // a condition's words written apart from it
   std::vector<NamedQuantity> named;      // named quantities: those its labels name, where they stand
-  std::vector<ChangeWord> change_words;  // words of change: "rises", "is heated", "a rising balloon"
+  std::vector<ChangeWord> change_words;  // words of change: "rises", "is heated", "heats up"
 };
 
 namespace story_doubts {

@@ -29,7 +29,7 @@ namespace qo {
 
 namespace {
 
-// A thing's words and the phrases around the values are the floor's
+// A thing's words and the phrases around the values are the document's
 // (StoryPhrases): every boundary of a thing's phrase is read there.
 struct Story {
   const StoryPhrases& phrases;

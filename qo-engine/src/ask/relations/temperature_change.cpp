@@ -71,7 +71,7 @@ void temperature_change_read(const StoryInput& input, StoryFacts& facts) {
   facts.temperature_change = read_temperature_change(doc.story());
   for (size_t i : doc.words_to_read()) {
     if (!doc.token_words[i].classes.has(WordClass::HeatsOrCools) || doc.written_as(i, WordClass::Particle)) continue;
-    facts.temperature_change.words.emplace_back(i, is_particle_after_verb(doc, i + 1) ? i + 2 : i + 1);
+    facts.temperature_change.words.emplace_back(i, verb_phrase_end(doc, i));
   }
 }
 

@@ -2,7 +2,7 @@
 // the quantities of one thing, so a question that counts the thing, names
 // it in the plural beside the one it tells of, or asks of "them" where its
 // values are of one, asks of several, which no relation reads. Read once per
-// question, from the floor's phrases, the things its story names and what
+// question, from the document's phrases, the things its story names and what
 // is asked.
 #pragma once
 
@@ -30,7 +30,7 @@ namespace qo {
 // value with a unit is no count ("3 mol of gas", "two minutes"), and the
 // noun a value is an amount of is one body however many its word says ("70
 // kg of bricks", "a 2 kg bag of apples"). `quantities` are the words that
-// name a quantity ("their kinetic energy"); what is asked is the floor's
+// name a quantity ("their kinetic energy"); what is asked is the document's
 // asked clause, and the values are those the document's story reads.
 std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
                                        const WordSet& quantities, const WordSet& pack_words);

@@ -60,9 +60,7 @@ std::vector<ThingVerb> read_thing_verbs(const StoryPhrases& phrases, std::span<c
 
 std::optional<Doubt> thing_verb_doubt(std::span<const ThingVerb> verbs, const RelationRecord& relation) {
   for (const ThingVerb& verb : verbs) {
-    const bool written = std::any_of(verb.forms.begin(), verb.forms.end(),
-                                     [&](const std::string& form) { return relation.example_forms.contains(form); });
-    if (!written) return doubt(DoubtId::ThingVerbUnread, {verb.word});
+    if (!relation.examples_write(verb.forms)) return doubt(DoubtId::ThingVerbUnread, {verb.word});
   }
   return std::nullopt;
 }

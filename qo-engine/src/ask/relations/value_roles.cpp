@@ -81,15 +81,10 @@ bool describes_next(const StoryPhrases& p, const ValueSpan& value) {
   return p.is_role_word(value.end) && !changes_by(p.question(), value.end);
 }
 
-// Whether a heating, cooling or raising verb acts on the value, right
-// before it ("heated 10 K") or on the body right before it ("warm 2 kg of
-// water 10 K"); never a noun ("what heat gets 2 kg of water 40 °C").
-bool verb_acts_on(const RolePhrasesBefore& phrases) {
-  return ends_in_changing_verb(phrases.naming.front()) || ends_in_changing_verb(phrases.acting);
-}
-
 // The token of the heating, cooling or raising verb that acts on the
-// value, where one does.
+// value, where one does: right before it ("heated 10 K") or on the body
+// right before it ("warm 2 kg of water 10 K"); never a noun ("what heat
+// gets 2 kg of water 40 °C").
 std::optional<size_t> acting_verb(const QuestionTokens& q, const RolePhrasesBefore& phrases) {
   for (std::span<const std::string> phrase : {phrases.naming.front(), phrases.acting}) {
     if (!ends_in_changing_verb(phrase)) continue;
@@ -108,9 +103,9 @@ bool change_beside(const QuestionTokens& q, const ValueSpan& value) {
 // Whether the phrases naming a value say that it is a change: a change word
 // among them ("a rise of 10 K", "the change in temperature is 10 K"), or,
 // where nothing stands between the value and them (`bare`), a verb acting
-// on it ("raised 10 °C", "warm 2 kg of water 10 K").
-bool change_named(const RolePhrasesBefore& phrases, bool bare) {
-  return any_word_of(phrases.naming, WordClass::Change) || (bare && verb_acts_on(phrases));
+// on it (`verb_acts`: "raised 10 °C", "warm 2 kg of water 10 K").
+bool change_named(const RolePhrasesBefore& phrases, bool bare, bool verb_acts) {
+  return any_word_of(phrases.naming, WordClass::Change) || (bare && verb_acts);
 }
 
 ValueRole read_role(const StoryPhrases& p, const ValueSpan& value, std::span<const BesideToken> beside) {
@@ -130,8 +125,8 @@ ValueRole read_role(const StoryPhrases& p, const ValueSpan& value, std::span<con
                only_name_links(q, link, value.begin);
   if (role.named && link + 1 == value.begin && q.tokens[link].kind == TokenKind::Symbol)
     role.assigned = q.tokens[*nearest].text;
-  role.change = role.change || (role.named && change_named(phrases, link == value.begin));
   role.verb = acting_verb(q, phrases);
+  role.change = role.change || (role.named && change_named(phrases, link == value.begin, role.verb.has_value()));
   role.naming = std::move(phrases.naming);
   return role;
 }

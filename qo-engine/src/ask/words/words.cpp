@@ -58,6 +58,14 @@ WordPart read_word_part(std::string written) {
 
 std::string normal_word_of(const Token& t) { return ask_normalize_word(ask_remove_apostrophes(t.lower)); }
 
+std::vector<std::string> word_part_forms(const WordPart& part) {
+  std::vector<std::string> forms = {part.normal};
+  for (std::string& lemma : word_lemmas(part.written)) {
+    if (std::find(forms.begin(), forms.end(), lemma) == forms.end()) forms.push_back(std::move(lemma));
+  }
+  return forms;
+}
+
 bool is_negation_word(std::string_view word) { return word_has_class(word, kNegationClasses); }
 
 bool negates_what_follows(std::string_view word) { return word_has_class(word, WordClass::Negation); }

@@ -51,6 +51,9 @@ WordPart read_word_part(std::string written);
 // words: lower case, apostrophes removed, in its normal form ("Roots" and
 // "root's" are "root").
 std::string normal_word_of(const Token& t);
+// The part normalised, then its other forms without an inflection, each
+// once: "falls" is "fall", "dropped" "dropped" and "dropp".
+std::vector<std::string> word_part_forms(const WordPart& part);
 // "third", "last"; "thousandths", "quarters"; "decays", "falls".
 bool is_ordinal_word(std::string_view word);
 bool is_fraction_word(std::string_view word);
