@@ -24,6 +24,7 @@
 #include "binding/model.h"
 #include "qo/pack/pack.h"
 #include "relations_pack.h"
+#include "shared/ask_model.h"
 #include "shared/question_tables.h"
 
 QO_RESOURCE_DECLARE(question_set);
@@ -153,8 +154,8 @@ void BM_AskRelationModelQuestions(benchmark::State& state) {
   for (const qo::Json& form : pack->forms) {
     if (const std::string* q = form.find_string("q")) questions.push_back(*q);
   }
-  for (const qo::Relation& relation : pack->relations)
-    questions.insert(questions.end(), relation.examples.begin(), relation.examples.end());
+  const std::vector<std::string> examples = ask_model::relation_examples(*pack);
+  questions.insert(questions.end(), examples.begin(), examples.end());
   time_questions(state, questions, pack);
 }
 BENCHMARK(BM_AskRelationModelQuestions)->Unit(benchmark::kMillisecond);

@@ -17,12 +17,11 @@
 // SET is one of "first" and "second" (each relation test model's examples),
 // "documented" (question_set_documented.tsv) and "students"
 // (question_set.tsv), the last two on the main pack; MODEL is "main",
-// "first" or "second". `scripts/ask-instructions` runs the first two under
-// callgrind: a set's questions are counted inside `ask_each` alone, so
+// "first" or "second". `scripts/ask-instructions` runs `index`, `load` and
+// `ask` under callgrind: a set's questions are counted inside `ask_each` alone, so
 // that the index the first question builds is no part of what they cost;
 // the index build, which runs on two threads, is what `index` costs beyond
 // `load`.
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -32,13 +31,13 @@
 #include <vector>
 
 #include "ask/index/index.h"
-#include "binding/model.h"
 #include "qo/ask/ask.h"
 #include "qo/base/embed.h"
 #include "qo/base/json.h"
 #include "qo/pack/pack.h"
 #include "relations_pack.h"
 #include "second_relations_pack.h"
+#include "shared/ask_model.h"
 #include "shared/question_tables.h"
 
 QO_RESOURCE_DECLARE(question_set);
@@ -48,20 +47,11 @@ namespace {
 
 using PackPtr = std::shared_ptr<const qo::Pack>;
 
-PackPtr main_pack() { return PackPtr(PackPtr(), &tessary::model_pack()); }
-
 PackPtr model_named(std::string_view name) {
-  if (name == "main") return main_pack();
+  if (name == "main") return ask_model::model_pack();
   if (name == "first") return qo::relations_pack();
   if (name == "second") return qo::second_relations_pack();
   return nullptr;
-}
-
-std::vector<std::string> relation_examples(const qo::Pack& pack) {
-  std::vector<std::string> questions;
-  for (const qo::Relation& relation : pack.relations)
-    questions.insert(questions.end(), relation.examples.begin(), relation.examples.end());
-  return questions;
 }
 
 struct QuestionSet {
@@ -72,11 +62,12 @@ struct QuestionSet {
 std::optional<QuestionSet> set_named(std::string_view name) {
   if (name == "first" || name == "second") {
     PackPtr pack = model_named(name);
-    return QuestionSet{pack, relation_examples(*pack)};
+    return QuestionSet{pack, ask_model::relation_examples(*pack)};
   }
   if (name == "documented")
-    return QuestionSet{main_pack(), question_tables::table_questions(QO_RESOURCE(question_set_documented))};
-  if (name == "students") return QuestionSet{main_pack(), question_tables::table_questions(QO_RESOURCE(question_set))};
+    return QuestionSet{ask_model::model_pack(), question_tables::table_questions(QO_RESOURCE(question_set_documented))};
+  if (name == "students")
+    return QuestionSet{ask_model::model_pack(), question_tables::table_questions(QO_RESOURCE(question_set))};
   return std::nullopt;
 }
 
@@ -149,8 +140,9 @@ int usage() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "load") return main_pack()->procedures.empty() ? 1 : 0;
-  if (args.size() == 1 && args[0] == "index") return qo::ask_index_build(*main_pack()).entries().empty() ? 1 : 0;
+  if (args.size() == 1 && args[0] == "load") return ask_model::model_pack()->procedures.empty() ? 1 : 0;
+  if (args.size() == 1 && args[0] == "index")
+    return qo::ask_index_build(*ask_model::model_pack()).entries().empty() ? 1 : 0;
   if (args.size() == 3 && args[0] == "outcomes" && args[2] == "-") {
     const PackPtr pack = model_named(args[1]);
     if (!pack) return usage();

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "binding/model.h"
 #include "qo/ask/ask.h"
 #include "qo/base/embed.h"
 #include "relations_pack.h"
 #include "second_relations_pack.h"
+#include "shared/ask_model.h"
 #include "shared/question_tables.h"
 
 QO_RESOURCE_DECLARE(question_set_documented);
@@ -130,15 +130,8 @@ size_t expect_read_or_refused(const std::shared_ptr<const Pack>& pack, const std
   return answered;
 }
 
-std::vector<std::string> relation_examples(const Pack& pack) {
-  std::vector<std::string> questions;
-  for (const Relation& relation : pack.relations)
-    questions.insert(questions.end(), relation.examples.begin(), relation.examples.end());
-  return questions;
-}
-
 TEST(WordsToReadVariants, TheDocumentedQuestions) {
-  const std::shared_ptr<const Pack> pack(std::shared_ptr<const Pack>(), &tessary::model_pack());
+  const std::shared_ptr<const Pack> pack = ask_model::model_pack();
   expect_read_or_refused(pack, question_tables::table_questions(QO_RESOURCE(question_set_documented)),
                          {"up", "down", "on", "out", "another", "each", "all", "per", "falls", "rising"});
 }
@@ -148,7 +141,7 @@ TEST(WordsToReadVariants, TheRelationModelsExamples) {
       "up",    "down", "on",  "off", "out", "some",  "any",   "such",  "another", "other",   "each",
       "every", "both", "all", "no",  "per", "rises", "falls", "heats", "cools",   "lowered", "rising"};
   for (const std::shared_ptr<const Pack>& pack : {relations_pack(), second_relations_pack()})
-    EXPECT_GT(expect_read_or_refused(pack, relation_examples(*pack), inserted), 0u);
+    EXPECT_GT(expect_read_or_refused(pack, ask_model::relation_examples(*pack), inserted), 0u);
 }
 
 }  // namespace
