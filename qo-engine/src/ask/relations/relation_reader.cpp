@@ -37,10 +37,9 @@ void remark_wordings(QuestionAnalysis& a) {
 void situations_from_context(QuestionAnalysis& a) {
   const std::vector<ContextTerm>& context = a.terms->tables.context;
   for (size_t k = 0; k < context.size(); ++k) {
-    std::vector<std::pair<size_t, size_t>> places = a.doc->phrase_tokens(context[k].words);
-    if (places.empty()) continue;
+    if (!phrase_occurs(context[k].words, a.question_words)) continue;
     a.situations.insert(context[k].tag);
-    a.contexts.push_back({k, std::move(places)});
+    a.contexts.push_back({k, a.doc->phrase_tokens(context[k].words)});
   }
 }
 
@@ -48,9 +47,8 @@ void situations_from_context(QuestionAnalysis& a) {
 void read_implied(QuestionAnalysis& a) {
   const std::vector<ImpliedTerm>& implied = a.terms->tables.implied;
   for (size_t k = 0; k < implied.size(); ++k) {
-    if (!std::isfinite(implied[k].value)) continue;
-    std::vector<std::pair<size_t, size_t>> places = a.doc->phrase_tokens(implied[k].words);
-    if (!places.empty()) a.implied.push_back({k, std::move(places)});
+    if (std::isfinite(implied[k].value) && phrase_occurs(implied[k].words, a.question_words))
+      a.implied.push_back({k, a.doc->phrase_tokens(implied[k].words)});
   }
 }
 
