@@ -508,4 +508,12 @@ std::optional<QuantityText> quantity_from_input(const InputValue& value, std::st
   return std::nullopt;
 }
 
+std::optional<double> value_in_unit(double base_value, const DimVector& dim, std::string_view unit, bool difference) {
+  const std::expected<UnitValue, std::string> read = parse_quantity(unit);
+  if (!read || read->dim != dim || read->factor == 0) return std::nullopt;
+  const double value = (base_value - (difference ? 0 : read->offset)) / read->factor;
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 }  // namespace qo

@@ -253,6 +253,35 @@ TEST(QuantityFromInput, SplitsNumberAndUnit) {
   }
 }
 
+struct InUnitCase {
+  double base_value;
+  Whole8 dims;
+  const char* unit;
+  bool difference;
+  std::optional<double> expected;
+};
+
+// An answer in base units shown in the unit the question asks for: the
+// factor divides, the offset is taken off a temperature but not off a
+// change of one, and a unit of another dimension gives nothing.
+TEST(ValueInUnit, ConvertsWithinADimensionOnly) {
+  const Whole8 energy{1, 2, -2, 0, 0, 0, 0, 0};
+  const Whole8 speed{0, 1, -1, 0, 0, 0, 0, 0};
+  const Whole8 temperature{0, 0, 0, 0, 1, 0, 0, 0};
+  const InUnitCase cases[] = {
+      {16, energy, "kJ", false, 0.016},        {16, energy, "J", false, 16},
+      {20, speed, "km/h", false, 72},          {373.15, temperature, "\u00b0C", false, 100},
+      {10, temperature, "\u00b0C", true, 10},  {16, energy, "N", false, std::nullopt},
+      {16, energy, "kg", false, std::nullopt}, {16, energy, "not a unit", false, std::nullopt},
+  };
+  for (const InUnitCase& c : cases) {
+    const std::optional<double> got = value_in_unit(c.base_value, whole_dims(c.dims), c.unit, c.difference);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.unit;
+    if (!got) continue;
+    EXPECT_NEAR(*got, *c.expected, 1e-12 * std::fabs(*c.expected)) << c.unit;
+  }
+}
+
 TEST(ParseQuantity, NeverCrashesOnArbitraryText) {
   // A cheap deterministic fuzz over the characters the grammar cares about.
   const std::u32string alphabet = U"m s k g ^ ( ) * / 1 2 - . % \u00B0 C \u00B5 \u00B2 \u2212 e";

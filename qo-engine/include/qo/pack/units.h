@@ -51,6 +51,12 @@ std::optional<UnitValue> unit_name_lookup(std::string_view name);
 // asked this one by one, without the parser's whole reading of a unit.
 bool unit_atom(std::string_view text);
 
+// A value in base units written in another unit of the same dimension:
+// (v - offset) / factor, the offset left out for a difference (a change of
+// 10 K is a change of 10 °C). None where the text is no unit, measures
+// another dimension, or the value leaves the doubles.
+std::optional<double> value_in_unit(double base_value, const DimVector& dim, std::string_view unit, bool difference);
+
 // Every exponent times p/q, reduced; none when a part leaves 64 bits.
 std::optional<DimVector> dims_times_rational(const DimVector& dims, int64_t p, int64_t q);
 
