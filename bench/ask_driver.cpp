@@ -14,14 +14,14 @@
 // A question is one line in and out, its backslashes, line ends and tabs
 // written "\\", "\n", "\r" and "\t", and a zero byte "\0".
 //
-// SET is one of "first" and "second" (each relation test model's examples),
-// "documented" (question_set_documented.tsv) and "students"
+// SET is one of "first", "second" and "third" (each relation test model's
+// examples), "documented" (question_set_documented.tsv) and "students"
 // (question_set.tsv), the last two on the main pack; MODEL is "main",
-// "first" or "second". `scripts/ask-instructions` runs `index`, `load` and
-// `ask` under callgrind: a set's questions are counted inside `ask_each` alone, so
-// that the index the first question builds is no part of what they cost;
-// the index build, which runs on two threads, is what `index` costs beyond
-// `load`.
+// "first", "second" or "third". `scripts/ask-instructions` runs `index`,
+// `load` and `ask` under callgrind: a set's questions are counted inside
+// `ask_each` alone, so that the index the first question builds is no part
+// of what they cost; the index build, which runs on two threads, is what
+// `index` costs beyond `load`.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -37,6 +37,7 @@
 #include "qo/pack/pack.h"
 #include "relations_pack.h"
 #include "second_relations_pack.h"
+#include "third_relations_pack.h"
 #include "shared/ask_model.h"
 #include "shared/question_tables.h"
 
@@ -51,6 +52,7 @@ PackPtr model_named(std::string_view name) {
   if (name == "main") return ask_model::model_pack();
   if (name == "first") return qo::relations_pack();
   if (name == "second") return qo::second_relations_pack();
+  if (name == "third") return qo::third_relations_pack();
   return nullptr;
 }
 
@@ -60,7 +62,7 @@ struct QuestionSet {
 };
 
 std::optional<QuestionSet> set_named(std::string_view name) {
-  if (name == "first" || name == "second") {
+  if (name == "first" || name == "second" || name == "third") {
     PackPtr pack = model_named(name);
     return QuestionSet{pack, ask_model::relation_examples(*pack)};
   }
@@ -131,7 +133,7 @@ void print_outcome(const PackPtr& pack, const std::string& question) {
 int usage() {
   std::fputs(
       "usage: ask_driver load | index | ask SET | outcomes SET | outcomes MODEL -\n"
-      "  SET: first, second, documented, students; MODEL: main, first, second\n",
+      "  SET: first, second, third, documented, students; MODEL: main, first, second, third\n",
       stderr);
   return 2;
 }
