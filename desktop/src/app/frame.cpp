@@ -99,7 +99,12 @@ void about_window(AppState& state, const Palette& palette) {
 // works asked in its place, a value copied.
 void act_on_cards(AppState& state, UiContext& ctx, const PageActions& actions) {
   CapabilityPage* page = app_capability(state);
-  if (actions.reset && page) page_reset_form(page->form);
+  // The worked example is no longer the question, nor computed for what it
+  // asked.
+  if (actions.reset && page) {
+    page_reset_form(page->form);
+    page->asked.reset();
+  }
   if (actions.compute || actions.reset) compute_start(state, ctx);
   if (actions.reading) app_show_ask_result(state, ctx, actions.reading->model_id, actions.reading->key);
   if (actions.wording) {

@@ -82,10 +82,12 @@ bool same_field(const FormField& a, const FormField& b) {
   return a.name == b.name && a.value == b.value && a.unit == b.unit;
 }
 
-// Whether a computation of `form` for the theme `dark` would repeat the
-// running one: the same inputs, target and theme.
-bool same_run(const ComputeRequest& running, const CapabilityForm& form, bool dark) {
+// Whether a computation of the page for the theme `dark` would repeat the
+// running one: the same inputs, target, asked output and theme.
+bool same_run(const ComputeRequest& running, const CapabilityPage& page, bool dark) {
+  const CapabilityForm& form = page.form;
   return running.dark == dark && running.form.key == form.key && running.form.target == form.target &&
+         running.asked == page.asked &&
          std::equal(running.form.fields.begin(), running.form.fields.end(), form.fields.begin(), form.fields.end(),
                     same_field);
 }
@@ -244,6 +246,9 @@ void app_show_ask_result(AppState& state, UiContext& ctx, std::string_view model
 
   CapabilityForm& form = page->form;
   if (form.is_relation && reply.target && has_field(form, *reply.target)) form.target = reply.target;
+  // The output the question names is one of the capability that read it,
+  // not of another reading offered beside it.
+  if (same && reply.target) page->asked = AskedOutput{*reply.target, reply.unit_asked};
   const std::optional<std::string> target = form.target;
   if (count_read_fields(form, reply, target) == 0 && !same) {
     compute_start(state, ctx);
@@ -263,13 +268,13 @@ void compute_start(AppState& state, UiContext&) {
   if (!page) return;
   // A held key repeats Enter every few frames: one computation of the same
   // inputs at a time is enough.
-  if (page->busy && page->running && same_run(*page->running, page->form, state.dark)) return;
+  if (page->busy && page->running && same_run(*page->running, *page, state.dark)) return;
   ++state.request_counter;
   // A page opened by the transitions names its model; one built without it
   // computes on the own model.
   const ModelEntry* entry = page->entry ? page->entry : &app_model_entry();
-  ComputeRequest request{entry,      page->form,         state.request_counter,
-                         state.dark, state.figure_scale, page->figures_on_screen};
+  ComputeRequest request{
+      entry, page->form, state.request_counter, state.dark, state.figure_scale, page->figures_on_screen, page->asked};
   page->busy = true;
   page->running = request;
   std::optional<ComputeQueue::Run> run = state.computes->submit(std::move(request));

@@ -130,6 +130,19 @@ void exact_tooltip(std::string_view exact) {
 
 // ---- outcome ----
 
+// What a value box shows first: the value in the unit the question asked it
+// in where there is one, else the value as it was computed.
+struct FirstShown {
+  std::string_view shown;
+  std::string_view exact;
+  std::string_view unit;
+};
+
+FirstShown first_shown(const ValueRow& row) {
+  if (const std::optional<ValueInUnit>& asked = row.in_unit_asked) return {asked->shown, asked->exact, asked->unit};
+  return {row.shown, row.exact, row.unit};
+}
+
 void value_boxes(const ComputeResult& result, const Palette& palette, PageActions& actions) {
   const FramedBlock::Look look{ImVec4(12, 12, 8, 8), 8.0f, rgb_u32(palette.well), 0};
   for (size_t i = 0; i < result.rows.size(); ++i) {
@@ -207,8 +220,12 @@ size_t page_shown_length(std::string_view shown) {
 }
 
 std::string page_copy_text(const ValueRow& row) {
-  if (row.unit.empty()) return row.exact;
-  return row.exact + " " + row.unit;
+  const FirstShown first = first_shown(row);
+  std::string text(first.exact);
+  if (first.unit.empty()) return text;
+  text += ' ';
+  text += first.unit;
+  return text;
 }
 
 int page_figure_columns(float width) { return width >= figure_grid_two_columns ? 2 : 1; }
@@ -228,18 +245,26 @@ void page_outcome_card(const ComputeResult& result, const Palette& palette, Page
 void page_value_box(const ValueRow& row, const Palette& palette, PageActions& actions) {
   const float avail = ImGui::GetContentRegionAvail().x;
   const float row_left = ImGui::GetCursorPosX();
-  const std::string_view shown(row.shown);
-  const size_t length = page_shown_length(shown);
-  const std::string_view unit_gap = row.unit.empty() ? "" : " ";
+  const FirstShown first = first_shown(row);
+  const size_t length = page_shown_length(first.shown);
+  // The value as computed, in its kind's unit, stands beside the asked one:
+  // "E = 0.016 kJ (16 J)".
+  const bool beside = row.in_unit_asked.has_value();
+  const std::string_view none;
   const TextRun runs[] = {
       {FontFamily::Monospace, 17.0f, palette.accent, row.name},
       {FontFamily::Monospace, 17.0f, palette.muted, " = "},
-      {FontFamily::Bold, 19.0f, palette.text, shown.substr(0, length)},
-      {FontFamily::Bold, 19.0f, palette.text, length < shown.size() ? cut_mark : std::string_view()},
-      {FontFamily::Proportional, 16.0f, palette.text, unit_gap},
-      {FontFamily::Proportional, 16.0f, palette.text, row.unit},
+      {FontFamily::Bold, 19.0f, palette.text, first.shown.substr(0, length)},
+      {FontFamily::Bold, 19.0f, palette.text, length < first.shown.size() ? cut_mark : none},
+      {FontFamily::Proportional, 16.0f, palette.text, first.unit.empty() ? none : " "},
+      {FontFamily::Proportional, 16.0f, palette.text, first.unit},
+      {FontFamily::Proportional, 16.0f, palette.muted, beside ? " (" : none},
+      {FontFamily::Proportional, 16.0f, palette.muted, beside ? std::string_view(row.shown) : none},
+      {FontFamily::Proportional, 16.0f, palette.muted, beside && !row.unit.empty() ? " " : none},
+      {FontFamily::Proportional, 16.0f, palette.muted, beside ? std::string_view(row.unit) : none},
+      {FontFamily::Proportional, 16.0f, palette.muted, beside ? ")" : none},
   };
-  if (run_text(runs, std::max(avail - 60.0f, 1.0f))) exact_tooltip(row.exact);
+  if (run_text(runs, std::max(avail - 60.0f, 1.0f))) exact_tooltip(first.exact);
   ImGui::SameLine();
   {
     ScopedFont body(FontFamily::Proportional, text_body);

@@ -64,7 +64,8 @@ std::string page_elapsed_text(double ms);
 // How many bytes of a value's text are shown: all of it up to 1500
 // characters, else the first 1500 (which the page follows with " …").
 size_t page_shown_length(std::string_view shown);
-// What Copy puts on the clipboard: every digit, then the unit.
+// What Copy puts on the clipboard: every digit, then the unit, of the value
+// in the unit the question asked it in where it asked one.
 std::string page_copy_text(const ValueRow& row);
 // Columns of figure cards: 2 from a width of 900, else 1.
 int page_figure_columns(float width);

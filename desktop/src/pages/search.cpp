@@ -189,8 +189,10 @@ AskReply reply_of(const SearchEngine& engine, const qo::AskReport& report, const
   reply.hit =
       search_make_hit(own_model_id, key, string_member(outcome, "name"), question_score(engine, question, key), "");
   reply.inputs = read_inputs(outcome);
-  const qo::Json* request = outcome.find("request");
-  if (const std::string* target = request ? request->find_string("target") : nullptr) reply.target = *target;
+  // The outcome's own target, not its run request's: a procedure runs
+  // without one and answers its primary output first, whatever was asked.
+  if (const std::string* target = outcome.find_string("target")) reply.target = *target;
+  if (const std::string* unit = outcome.find_string("unit_asked")) reply.unit_asked = *unit;
   reply.alternatives = distinct_alternatives(outcome, reply.hit);
   reply.outcome = string_member(outcome, "outcome");
   reply.message = string_member(outcome, "message");

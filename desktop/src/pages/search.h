@@ -49,7 +49,11 @@ struct AskReply {
   std::string message;
   std::vector<std::string> needs;  // inputs the question did not give
   size_t unplaced = 0;             // stated values the reading could not place
+  // The output the question asks for, as the reading names it: for a
+  // relation the quantity solved for, for a procedure the output asked,
+  // which need not be the one its run answers first.
   std::optional<std::string> target;
+  std::optional<std::string> unit_asked;  // the unit that output is asked in ("kJ"), where one is
   bool answered = false;
 };
 

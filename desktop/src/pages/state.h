@@ -34,6 +34,10 @@ struct CapabilityPage {
   std::string heading;   // "{model} · {topic}" in capitals, made once at opening
   std::string open_key;  // "{model}/{key}", as --open takes it
   CapabilityForm form;
+  // What the question that opened the page asked of it; kept while the page
+  // is shown, through edits of the form, and dropped when the form is
+  // reset to the worked example.
+  std::optional<AskedOutput> asked;
   std::vector<ShownFigure> textures;
   std::shared_ptr<const ComputeResult> result;
   std::optional<std::string> result_request;

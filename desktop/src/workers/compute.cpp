@@ -12,6 +12,7 @@
 #include "qo/figures/planner.h"
 #include "qo/runtime/error.h"
 #include "qo/pack/request.h"
+#include "qo/pack/units.h"
 #include "qo/base/ascii.h"
 #include "qo/base/num.h"
 #include "qo/base/text.h"
@@ -150,6 +151,31 @@ std::vector<std::string> string_items(const qo::Json* list) {
   return texts;
 }
 
+// The quantity kind of the capability's quantity or output `name`, or null.
+const qo::QuantityKind* quantity_kind(const qo::Pack& pack, std::string_view key, std::string_view name) {
+  if (const qo::Relation* relation = qo::pack_find_procedure(pack.relations, key)) {
+    const qo::RelationSymbol* symbol = qo::relation_symbol(*relation, name);
+    return symbol ? qo::pack_kind(pack, symbol->kind) : nullptr;
+  }
+  const qo::Procedure* procedure = qo::pack_find_procedure(pack.procedures, key);
+  if (!procedure) return nullptr;
+  auto output = std::ranges::find(procedure->outputs, name, &qo::OutputSpec::symbol);
+  return output == procedure->outputs.end() ? nullptr : qo::pack_kind(pack, output->kind);
+}
+
+// A row's value in `unit`: the runner answers in base units, which its
+// kind's unit names. None for a value that is no number, a unit the table
+// cannot write the kind's quantity in, or the row's own unit, in which the
+// value is shown once.
+std::optional<ValueInUnit> in_unit(const ValueRow& row, const qo::QuantityKind* kind, const std::string& unit) {
+  double base = 0;
+  if (!kind || unit == row.unit || !qo::decimal_text_to_double(row.exact, base)) return std::nullopt;
+  const std::optional<double> value = qo::value_in_unit(base, kind->dim, unit, kind->difference);
+  if (!value) return std::nullopt;
+  const qo::Json number = qo::Json::number(*value);
+  return ValueInUnit{shown_text(number, ""), exact_text(number), unit};
+}
+
 // The standard template first, then the short one; the first that every
 // placeholder of fills is the explanation.
 std::optional<std::string> explanation_of(const Explain& explain, const std::vector<RawRow>& rows,
@@ -220,10 +246,21 @@ ComputeResult compute_read_answer(std::string_view answer_text, const Capability
   return result;
 }
 
-ComputeResult compute_run_on(const qo::Pack& pack, std::string_view model_id, const CapabilityForm& form) {
+void compute_lead_with_asked(ComputeResult& result, const qo::Pack& pack, std::string_view key,
+                             const AskedOutput& asked) {
+  auto row = std::ranges::find(result.rows, asked.name, &ValueRow::name);
+  if (row == result.rows.end()) return;
+  std::rotate(result.rows.begin(), row, row + 1);
+  ValueRow& lead = result.rows.front();
+  if (asked.unit) lead.in_unit_asked = in_unit(lead, quantity_kind(pack, key, asked.name), *asked.unit);
+}
+
+ComputeResult compute_run_on(const qo::Pack& pack, std::string_view model_id, const CapabilityForm& form,
+                             const std::optional<AskedOutput>& asked) {
   FormRequest request = compute_form_request(form);
   const EngineAnswer answer = compute_engine_answer(pack, request.text);
   ComputeResult result = compute_read_answer(answer.text, form, request.explain_inputs, model_id);
+  if (asked) compute_lead_with_asked(result, pack, form.key, *asked);
   result.elapsed_ms = answer.elapsed_ms;
   result.request = std::move(request.text);
   return result;
@@ -247,8 +284,9 @@ std::vector<FigureImage> compute_figures(const qo::Pack& pack, std::string_view 
   return compute_read_figures(qo::fig_figures_json(pack, request_text), dark, scale, draw);
 }
 
-ComputeResult compute_run(const ModelEntry& entry, const CapabilityForm& form) {
-  return compute_run_on(entry.pack(), entry.id, form);
+ComputeResult compute_run(const ModelEntry& entry, const CapabilityForm& form,
+                          const std::optional<AskedOutput>& asked) {
+  return compute_run_on(entry.pack(), entry.id, form, asked);
 }
 
 }  // namespace desk

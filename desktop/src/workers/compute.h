@@ -4,7 +4,8 @@
 // it to the engine's JSON entry (parse, run, remember the run for the figure
 // planner on this thread, write the answer JSON), and reads the answer back
 // into the rows, headline, assumptions and filled explanation that the page
-// shows. It runs on whatever thread calls it (a compute worker or a
+// shows; the rows lead with the output a question asked for, in the unit it
+// asked. It runs on whatever thread calls it (a compute worker or a
 // self-test worker, never the window's thread), takes no locks and touches
 // only per-thread state (the run memo, the step counter) and data that is
 // read-only after its one-time initialisation. Nothing the user types makes
@@ -49,6 +50,22 @@ struct ModelEntry {
 // MPFR would take half a minute over, is refused before it starts.
 inline constexpr uint64_t compute_work_cap = uint64_t(1) << 28;
 
+// What a question asked of the capability it opened: the output it names,
+// whose row the page leads with, and the unit it asks that output in, where
+// it names one ("kJ", "km/h").
+struct AskedOutput {
+  std::string name;
+  std::optional<std::string> unit;
+  friend bool operator==(const AskedOutput&, const AskedOutput&) = default;
+};
+
+// A value written in a unit other than its kind's.
+struct ValueInUnit {
+  std::string shown;
+  std::string exact;
+  std::string unit;
+};
+
 // One value of the answer as the page shows it.
 struct ValueRow {
   std::string name;   // an output symbol, or the target
@@ -56,6 +73,9 @@ struct ValueRow {
   std::string shown;  // the text shown
   std::string exact;  // every digit, for copying
   std::string unit;   // empty for "1"
+  // The value in the unit the question asked it in, where it asked one of
+  // the value's quantity: shown first, the value above beside it.
+  std::optional<ValueInUnit> in_unit_asked = std::nullopt;
 };
 
 struct ComputeResult {
@@ -82,11 +102,14 @@ struct EngineAnswer {
   double elapsed_ms = 0;
 };
 
-// Runs the form's capability of the model `entry` and reads the answer.
-ComputeResult compute_run(const ModelEntry& entry, const CapabilityForm& form);
+// Runs the form's capability of the model `entry` and reads the answer,
+// its rows led by the output `asked` names where it names one of them.
+ComputeResult compute_run(const ModelEntry& entry, const CapabilityForm& form,
+                          const std::optional<AskedOutput>& asked = std::nullopt);
 // The same over a given pack; `model_id` decides whether the own model's
 // display data labels and explains the answer.
-ComputeResult compute_run_on(const qo::Pack& pack, std::string_view model_id, const CapabilityForm& form);
+ComputeResult compute_run_on(const qo::Pack& pack, std::string_view model_id, const CapabilityForm& form,
+                             const std::optional<AskedOutput>& asked = std::nullopt);
 
 // The steps of a run, each usable alone.
 FormRequest compute_form_request(const CapabilityForm& form);
@@ -96,6 +119,12 @@ EngineAnswer compute_engine_answer(const qo::Pack& pack, std::string_view reques
 // The result read from an answer text (without elapsed_ms and request).
 ComputeResult compute_read_answer(std::string_view answer_text, const CapabilityForm& form,
                                   const qo::Json& explain_inputs, std::string_view model_id);
+// The rows led by the row of the asked output, the others after it in their
+// order, that row written in the asked unit too where the unit measures the
+// output's quantity (of the capability `key` of `pack`); nothing changes
+// where no row is the asked output's.
+void compute_lead_with_asked(ComputeResult& result, const qo::Pack& pack, std::string_view key,
+                             const AskedOutput& asked);
 
 // The figures of a solved run's request text (`ComputeResult::request`), in
 // the planner's order, each rasterised at `scale` for the dark theme when

@@ -5,7 +5,7 @@ namespace desk {
 
 ComputeOutput compute_output(const ComputeRequest& request) {
   const ModelEntry& entry = *request.entry;
-  auto result = std::make_shared<const ComputeResult>(compute_run(entry, request.form));
+  auto result = std::make_shared<const ComputeResult>(compute_run(entry, request.form, request.asked));
   std::vector<FigureImage> figures;
   if (result->solved)
     figures = compute_figures(entry.pack(), result->request, request.dark, static_cast<float>(request.figure_scale),

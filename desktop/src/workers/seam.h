@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -43,6 +44,8 @@ struct ComputeRequest {
   // The figures drawn at once: those at the places of the page's figures
   // on screen; the others are drawn when they come on screen.
   FigureMask figures_on_screen = all_figures;
+  // What the question that opened the page asked, which the rows lead with.
+  std::optional<AskedOutput> asked = std::nullopt;
 };
 
 // What a computation produced: its result, the run request text it was

@@ -183,6 +183,49 @@ TEST_F(AppStateTest, ShowingAReadingComputesOnlyWhatCanBeComputed) {
   }
 }
 
+// What the question asked (its output, and the unit it asked it in) goes
+// with the capability that read it into every computation of its page; an
+// alternative reading, a reading that names no output and a page opened
+// another way compute without it.
+TEST_F(AppStateTest, TheAskedOutputAndUnitGoWithTheQuestionsOwnPage) {
+  AskReply asked = reply_for(known_key, true);
+  asked.target = "percent_change";
+  asked.unit_asked = "kJ";
+  AskReply unnamed = reply_for(known_key, true);
+  unnamed.unit_asked = "kJ";
+  struct Case {
+    AskReply reply;
+    std::string open_key;
+    std::optional<AskedOutput> expected;
+  };
+  const Case cases[] = {
+      {asked, known_key, AskedOutput{"percent_change", "kJ"}},
+      {asked, "ratio_split", std::nullopt},
+      {unnamed, known_key, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto fresh = fresh_state();
+    fresh->ask_reply = c.reply;
+    app_show_ask_result(*fresh, ctx, "tessary", c.open_key);
+    CapabilityPage* page = app_capability(*fresh);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->asked, c.expected) << c.open_key;
+    ASSERT_TRUE(page->running) << c.open_key;
+    EXPECT_EQ(page->running->asked, c.expected) << c.open_key;
+  }
+
+  state->ask_reply = asked;
+  app_show_ask_result(*state, ctx, "tessary", known_key);
+  CapabilityPage& page = *app_capability(*state);
+  ASSERT_EQ(page.asked, (AskedOutput{"percent_change", "kJ"}));
+  page.form.fields.front().value = "40";
+  compute_start(*state, ctx);
+  EXPECT_EQ(page.running->asked, page.asked) << "kept through an edit of the form";
+  app_open_capability(*state, ctx, "tessary", known_key, true);
+  EXPECT_FALSE(app_capability(*state)->asked) << "opened another way";
+  EXPECT_FALSE(app_capability(*state)->running->asked);
+}
+
 TEST_F(AppStateTest, ReadingOfAnUnknownCapabilityStillRecordsTheAskedPage) {
   state->ask_reply = reply_for("nowhere", false);
   app_show_ask_result(*state, ctx, "tessary", "nowhere");

@@ -11,6 +11,7 @@
 
 #include "pages/page.h"
 #include "app/model_entry.h"
+#include "app/transitions.h"
 #include "shared/fakeworkers.h"
 #include "shared/headless.h"
 #include "shared/search_rows.h"
@@ -60,6 +61,8 @@ TEST(PageTexts, CopyHoldsEveryDigitAndTheUnit) {
   EXPECT_EQ(page_copy_text(row), std::string(2000, '9') + " m/s");
   row.unit.clear();
   EXPECT_EQ(page_copy_text(row), std::string(2000, '9')) << "no trailing space";
+  row.in_unit_asked = ValueInUnit{"3.6e+29", "3.6000000000000001e+29", "km/h"};
+  EXPECT_EQ(page_copy_text(row), "3.6000000000000001e+29 km/h") << "the value as the question asked it";
 }
 
 TEST(PageTexts, ColumnsForAWidth) {
@@ -269,6 +272,63 @@ TEST_F(PageFrame, CopyPutsTheExactValueAndUnitOnTheClipboard) {
   frame(*state);
   click(*state, central_id({0, "Copy"}));
   EXPECT_EQ(std::string(ImGui::GetClipboardText()), std::string(2000, '3') + "0000 %");
+}
+
+TEST_F(PageFrame, AValueAskedInAUnitIsShownInItWithTheComputedOneBeside) {
+  CapabilityPage& page = open();
+  auto result = std::make_shared<ComputeResult>(*result_with("SOLVED", "16"));
+  result->rows.front().unit = "J";
+  page.result = result;
+  const int alone = frame(*state);
+  result->rows.front().in_unit_asked = ValueInUnit{"0.016", "0.016", "kJ"};
+  EXPECT_GT(frame(*state), alone) << "16 J beside 0.016 kJ";
+  click(*state, central_id({0, "Copy"}));
+  EXPECT_EQ(std::string(ImGui::GetClipboardText()), "0.016 kJ");
+}
+
+// Where the question names the output it asks for, the answer leads with
+// its row, though the capability answers another output first; through
+// edits of the form, until the worked example is put back. A question
+// started from the command line is read the same way.
+TEST_F(PageFrame, TheAnswerLeadsWithWhatTheQuestionAsked) {
+  workers.answer = [](const ComputeRequest& request) {
+    auto result = std::make_shared<const ComputeResult>(compute_run(*request.entry, request.form, request.asked));
+    return ComputeOutput{result, result->request, {}};
+  };
+  struct Case {
+    const char* question;
+    const char* first;    // the row shown first
+    const char* primary;  // the row the capability answers first
+    const char* edited;   // a field the user then edits to 9
+  };
+  const Case cases[] = {
+      {"A triangle has angles A = 35 degrees and B = 65 degrees, and side a = 8. Find side c.", "c", "C", "a"},
+      {"In triangle ABC, a = 5, b = 6 and c = 7. Find angle C.", "C", "A", "a"},
+      {"Tom invests $2000 at 4% interest compounded quarterly for 6 years. How much is in the account?", "A", "A", "t"},
+  };
+  for (const Case& c : cases) {
+    state = app_new_state(true);
+    workers.install(*state);
+    app_open_first_page(*state, ctx_, LaunchOptions{{}, {}, c.question});
+    finish_computations();
+    CapabilityPage* page = app_capability(*state);
+    ASSERT_NE(page, nullptr) << c.question;
+    ASSERT_TRUE(page->result && page->result->solved) << c.question;
+    EXPECT_EQ(page->result->rows.front().name, c.first) << c.question;
+
+    auto field = std::ranges::find(page->form.fields, c.edited, &FormField::name);
+    ASSERT_NE(field, page->form.fields.end()) << c.question;
+    field->value = "9";
+    click(*state, central_id({"Compute"}));
+    finish_computations();
+    ASSERT_TRUE(page->result->solved) << c.question;
+    EXPECT_EQ(page->result->rows.front().name, c.first) << "an edited form: " << c.question;
+
+    click(*state, central_id({"Reset"}));
+    finish_computations();
+    ASSERT_TRUE(page->result->solved) << c.question;
+    EXPECT_EQ(page->result->rows.front().name, c.primary) << "the worked example: " << c.question;
+  }
 }
 
 TEST_F(PageFrame, ReadingsOfAQuestionAreOfferedAndOneCanBeChosen) {

@@ -200,6 +200,7 @@ TEST(SearchAsk, ReadQuestionGivesItsCapabilityInputsAndReadings) {
   ScriptedEngine scripted;
   scripted.outcome = R"({
     "capability": "percent_of_number", "name": "engine name", "outcome": "NEEDS_INPUT", "message": "give x",
+    "target": "part", "unit_asked": "kJ",
     "request": {"key": "percent_of_number", "target": "result", "inputs": {
       "speed": "4 m/s", "big": " -2.5e3   m/s ", "glued": "3kg", "plain": "12", "word": "abc", "blank": "  ",
       "exp": "1e m", "bare_exponent": "e5 m", "sci": "6.02E+23 per mol", "points": "... x", "tabbed": "7\tkg",
@@ -258,7 +259,9 @@ TEST(SearchAsk, ReadQuestionGivesItsCapabilityInputsAndReadings) {
     EXPECT_EQ(reply.inputs[i].value, inputs[i].value) << inputs[i].name;
     EXPECT_EQ(reply.inputs[i].unit, inputs[i].unit) << inputs[i].name;
   }
-  EXPECT_EQ(reply.target, "result");
+  // What the question asks is the reading's own target, not its run's.
+  EXPECT_EQ(reply.target, "part");
+  EXPECT_EQ(reply.unit_asked, "kJ");
   // Its own capability and repeats are dropped, at most six kept.
   EXPECT_EQ(keys_of(reply.alternatives), "what_percent b1 b2 b3 b4 b5");
   EXPECT_EQ(reply.alternatives[1].name, "B one");
@@ -272,14 +275,17 @@ TEST(SearchAsk, ReadQuestionGivesItsCapabilityInputsAndReadings) {
 
 TEST(SearchAsk, ReadQuestionWithoutRequestUsesTheOutcomesInputs) {
   ScriptedEngine scripted;
-  scripted.outcome = R"({"capability":"k","request":{"inputs":[1],"target":3},"inputs":{"a":"5"},"answer":{}})";
+  scripted.outcome =
+      R"({"capability":"k","target":null,"unit_asked":5,"request":{"inputs":[1],"target":"r"},"inputs":{"a":"5"},)"
+      R"("answer":{"target":"r"}})";
   scripted.hits = "not json";
   SearchCache cache;
   const AskRoute route = search_ask_in(cache, scripted.engine(), "q");
   const AskReply& reply = reply_of(route);
   ASSERT_EQ(reply.inputs.size(), 1u);
   EXPECT_EQ(reply.inputs[0].value, "5");
-  EXPECT_FALSE(reply.target);
+  EXPECT_FALSE(reply.target) << "neither the run's target nor the answer's";
+  EXPECT_FALSE(reply.unit_asked);
   EXPECT_TRUE(reply.answered);
   EXPECT_EQ(reply.hit.score, 0.0f);
   EXPECT_EQ(reply.hit.name, "k");

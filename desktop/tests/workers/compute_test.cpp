@@ -195,6 +195,34 @@ TEST(ComputeRun, AnAbsentValueReadsAsItsDescriptionSays) {
   }
 }
 
+// A question may ask for an output other than the one a procedure answers
+// first: the page leads with its row, the others after it as the pack
+// orders them. A unit asked of an output of no unit's quantity writes it in
+// none.
+TEST(ComputeRun, TheRowsLeadWithTheAskedOutput) {
+  const std::optional<CapabilityForm> form = catalog_capability_form("law_of_sines_aas");
+  ASSERT_TRUE(form);
+  struct Case {
+    std::optional<AskedOutput> asked;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {std::nullopt, "C=80; b=13.473; c=15.3209"},
+      {AskedOutput{"c", std::nullopt}, "c=15.3209; C=80; b=13.473"},
+      {AskedOutput{"b", std::nullopt}, "b=13.473; C=80; c=15.3209"},
+      {AskedOutput{"C", std::nullopt}, "C=80; b=13.473; c=15.3209"},
+      {AskedOutput{"c", "cm"}, "c=15.3209; C=80; b=13.473"},
+      // An output the capability does not give leaves the rows alone.
+      {AskedOutput{"a", std::nullopt}, "C=80; b=13.473; c=15.3209"},
+  };
+  for (const Case& c : cases) {
+    const ComputeResult result = compute_run(app_model_entry(), *form, c.asked);
+    ASSERT_TRUE(result.solved) << result.message;
+    EXPECT_EQ(shown_rows(result), c.rows) << (c.asked ? c.asked->name : "-");
+    EXPECT_TRUE(std::ranges::none_of(result.rows, [](const ValueRow& row) { return row.in_unit_asked.has_value(); }));
+  }
+}
+
 TEST(ComputeRun, EveryWorkedExampleAnswersAndIsExplained) {
   const qo::Pack& pack = tessary::model_pack();
   ASSERT_EQ(std::size(kWorkedExamples), pack.procedures.size());

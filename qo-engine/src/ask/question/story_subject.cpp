@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ask/question/words_to_read.h"
 #include "ask/tokens/lexicon.h"
 #include "qo/base/text.h"
 
@@ -36,6 +37,21 @@ bool story_verb_at(std::span<const Token> tokens, size_t i) {
 // person ("factors"), which a story tells as it tells any other.
 bool subject_verb_at(std::span<const Token> tokens, size_t i) {
   return !third_person_verb_at(tokens, i, tokens.size(), kSubjectTaskVerbs).empty() || story_verb_at(tokens, i);
+}
+
+// Whether the lexicon knows the word only as a form of a verb of change,
+// one of the words every reading must read: "rose" is the past of "rise"
+// and nothing else. Written as a name before a verb told of it ("Rose
+// invests", "Rose has"), no verb's past stands there, so it names the one
+// the story is about. The verb's own row ("heat", "rise") names a quantity
+// too ("Heat is needed"), and a determiner or a particle is no one's name
+// ("Each has 12 eggs"): neither is ever taken so.
+bool known_only_as_word_to_read(const Token& t) {
+  if (!may_be_read_word(t.lower) || word_has_class(t.lower, kAlwaysReadWords)) return false;
+  const std::string_view verb = lexicon_form(t.lower, kVerbClasses);
+  if (verb.empty() || verb == t.lower) return false;
+  const WordClasses& classes = lexicon_classes(t.lower);
+  return (lexicon_classes(verb) & classes) == classes;
 }
 
 }  // namespace
@@ -74,7 +90,7 @@ std::vector<size_t> ask_story_subjects(std::span<const Token> tokens, UnknownWor
   std::vector<size_t> subjects;
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (!word_opens_sentence(tokens, i) || !subject_verb_at(tokens, i + 1)) continue;
-    if (!written_as_name(tokens[i]) || !unknown(tokens[i])) continue;
+    if (!written_as_name(tokens[i]) || !(unknown(tokens[i]) || known_only_as_word_to_read(tokens[i]))) continue;
     if (!subjects.empty() && tokens[subjects.front()].text != tokens[i].text) return {};
     subjects.push_back(i);
   }

@@ -54,10 +54,12 @@ bool written_as_name(const Token& t);
 std::string_view third_person_verb_at(std::span<const Token> tokens, size_t i, size_t end, WordClasses c);
 
 // The positions of the story's subject: a word of two or more letters, the
-// first a capital, that no table knows (`unknown`), that opens a sentence
-// and is followed at once by a story verb ("Tom invests", "Ann has") or a
-// task or question verb in the third person ("Omar factors"); none where
-// two different names open sentences so, as a story has one subject.
+// first a capital, that no table knows (`unknown`) or that the lexicon
+// knows only as another verb's form among the words to read ("Rose", the
+// past of "rise"), that opens a sentence and is followed at once by a story
+// verb ("Tom invests", "Rose has") or a task or question verb in the third
+// person ("Omar factors"); none where two different names open sentences
+// so, as a story has one subject.
 std::vector<size_t> ask_story_subjects(std::span<const Token> tokens, UnknownWordTest unknown);
 
 }  // namespace qo

@@ -191,5 +191,34 @@ TEST(TaskSubject, ANameBeforeATaskVerbIsTheStorysSubject) {
   }
 }
 
+// A name the lexicon knows only as another verb's form among the words
+// every reading must read ("Rose", the past of "rise") is the story's
+// subject where it opens a sentence before a verb told of it; the verb's
+// own form, a word that names a quantity too, and a determiner are never
+// one, and the verb is read as a verb wherever it stands so.
+TEST(TaskSubject, ANameTheLexiconKnowsOnlyAsAVerbsFormIsTheStorysSubject) {
+  struct Case {
+    const char* question;
+    std::vector<size_t> subjects;
+  };
+  const Case cases[] = {
+      {"Rose invests $2000 at 4% interest compounded quarterly for 6 years. How much is in the account?", {0}},
+      {"Rose has $2000 invested at 4% interest compounded quarterly for 6 years. How much is in the account?", {0}},
+      {"A box is 2 kg. Rose raises it by 3 m. What is its potential energy?", {6}},
+      {"Rose invests $2000. Rose has $500 more. How much does she have?", {0, 5}},
+      {"Rose invests $2000. Tom invests $500. How much do they have?", {}},
+      {"The price rose by 5%. What is the new price?", {}},
+      {"Rose by 5%, the price is now 210.", {}},
+      {"rose has $2000.", {}},
+      {"Heat has to be added to 2 kg of water.", {}},
+      {"Each has 12 eggs. How many eggs are in 3 boxes?", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ask_story_subjects(ask_tokenize(c.question), KnownToNoTable{*ask_index_get(relations_pack())}),
+              c.subjects)
+        << c.question;
+  }
+}
+
 }  // namespace
 }  // namespace qo

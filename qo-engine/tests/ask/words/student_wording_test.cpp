@@ -386,6 +386,11 @@ TEST(StudentWording, EveryWordOfTheQuestionHasARoleInItsReading) {
       {"Then Tom invests $5000 at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
       {"Tom $5000 is invested at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
       {"Tom, $5000 is invested at 5% interest compounded quarterly for 6 years." + in_account, "word_unknown"},
+      // So is a name the lexicon knows only as a verb's past ("rose"),
+      // which anywhere else is a verb to read.
+      {"Rose invests $5000 at 5% interest compounded quarterly for 6 years." + in_account, nullptr},
+      {"Rose has $5000 invested at 5% interest compounded quarterly for 6 years." + in_account, nullptr},
+      {"Then Rose invests $5000 at 5% interest compounded quarterly for 6 years." + in_account, "word_unread"},
       // The one who does the task is the story's subject too; a verb said
       // with its particle is a story verb only with it.
       {"Omar solves 2x + 3 = 11. What is x?", nullptr},
