@@ -52,6 +52,7 @@ const std::set<std::string, std::less<>> kReadingRules = {
     "target_each",
     "asked_verb",
     "capability_text",
+    "asked_unit",
     "situation",
     "thing_phrase",
     "thing_count",

@@ -52,4 +52,26 @@ void second_asked_check(const QuestionAnalysis& analysis, const RelationPlacemen
   }
 }
 
+void asked_unit_read(const StoryInput& input, StoryFacts& facts) {
+  facts.asked_unit = read_asked_unit(input.doc, input.doc.asked_clause);
+}
+
+bool asked_unit_measures(const AskedUnit& asked, const Pack& pack, const RelationSymbol& target) {
+  const QuantityKind* kind = pack_kind(pack, target.kind);
+  return kind != nullptr && kind->dim == asked.unit.dim;
+}
+
+// A unit of another quantity than the one the relation gives ("its kinetic
+// energy in newtons") asks for another quantity; one of its own is read.
+void asked_unit_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
+                      std::vector<Doubt>& doubts) {
+  const std::optional<AskedUnit>& asked = analysis.facts.asked_unit;
+  if (!asked) return;
+  if (!asked_unit_measures(*asked, placement.pack, placement.target)) {
+    doubts.push_back(doubt(DoubtId::AskedUnitOtherDimension, {asked->written, placement.target.desc}));
+    return;
+  }
+  placement.marks.add(ReadRule::AskedUnit, asked->opener, asked->end);
+}
+
 }  // namespace qo
