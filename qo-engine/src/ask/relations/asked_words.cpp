@@ -9,6 +9,38 @@
 
 namespace qo {
 
+namespace {
+
+// Whether a stated value follows the noun's phrase, right after it or
+// after the one word that joins them: "... and accelerates at 3 m/s^2"
+// tells the story, it asks nothing.
+bool tells_value(const QuestionDocument& doc, const AskedNoun& noun) {
+  const StoryPhrases& story = doc.story();
+  return story.value_at(noun.end) != nullptr || (doc.written_as(noun.end, WordClass::Function) &&
+                                                 !doc.is_article(noun.end) && story.value_at(noun.end + 1) != nullptr);
+}
+
+// The label the question names the quantity at `word` by, where one
+// covers it ("latent heat", "heat of combustion"), or null.
+const NamedQuantity* named_at(std::span<const NamedQuantity> named, size_t word) {
+  const auto found = std::find_if(named.begin(), named.end(), [&](const NamedQuantity& quantity) {
+    return quantity.begin <= word && word < quantity.end;
+  });
+  return found == named.end() ? nullptr : &*found;
+}
+
+// Whether the reading gives the quantity a label names: it is the target,
+// or a value of the story fills it.
+bool label_given(const LabelEntry& label, const RelationPlacement& placement) {
+  if (label_names_symbol(label.kind, label.role, placement.target)) return true;
+  return std::any_of(placement.filled.begin(), placement.filled.end(), [&](const std::string* name) {
+    const RelationSymbol* symbol = name == nullptr ? nullptr : relation_symbol(placement.relation, *name);
+    return symbol != nullptr && label_names_symbol(label.kind, label.role, *symbol);
+  });
+}
+
+}  // namespace
+
 // The asked words no word of the asked label and no possessive naming the
 // story's thing accounts for, and that ask for more than data ("value",
 // "amount").
@@ -33,21 +65,28 @@ void asked_words_check(const QuestionAnalysis& analysis, const RelationPlacement
 }
 
 void second_asked_read(const StoryInput& input, StoryFacts& facts) {
-  for (const AskedNoun& noun : input.doc.further_asked) facts.further_asked.push_back(noun.noun);
+  for (const AskedNoun& noun : input.doc.further_asked) {
+    if (noun.end > 0 && !tells_value(input.doc, noun))
+      facts.further_asked.push_back({noun.noun, input.doc.words_from[noun.end - 1]});
+  }
 }
 
 // A relation gives its one target: a second quantity asked ("its kinetic
-// energy and its momentum") is given only where the story states it ("its
-// kinetic energy and its speed"), and a word of the relation's own texts
-// joined by "and" tells its story ("... and accelerates at 3 m/s^2", "...
-// if it is 2 kg and warms by 10 K").
+// energy and its momentum", "its pressure and temperature") is given only
+// where the story states it ("its kinetic energy and its speed"), never
+// where the relation holds it at its default, whatever its texts write. A
+// quantity named by a label is the label's ("its latent heat" is no heat
+// the relation gives); one no label names, by the noun's words.
 void second_asked_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                         std::vector<Doubt>& doubts) {
-  for (const std::string& noun : analysis.facts.further_asked) {
-    if (placement.target_words.contains(noun) || placement.stated_words.contains(noun) ||
-        word_set_find_stem(placement.record.words, noun) != nullptr)
-      continue;
-    doubts.push_back(doubt(DoubtId::AskedNotGiven, {noun}));
+  for (const FurtherAsked& asked : analysis.facts.further_asked) {
+    if (const NamedQuantity* named = named_at(analysis.facts.named, asked.word)) {
+      if (label_given(*named->label, placement)) continue;
+      doubts.push_back(doubt(DoubtId::AskedNotGiven, {named->text}));
+      return;
+    }
+    if (placement.target_words.contains(asked.noun) || placement.stated_words.contains(asked.noun)) continue;
+    doubts.push_back(doubt(DoubtId::AskedNotGiven, {asked.noun}));
     return;
   }
 }

@@ -7,6 +7,8 @@
 // asked in ("in kJ") is one of the quantity's, or the reading is refused.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "ask/doubts/doubts.h"
@@ -14,6 +16,13 @@
 #include "ask/relations/story_rule.h"
 
 namespace qo {
+
+// A noun asked besides the asked clause's ("..., and also its momentum"),
+// normalised, with its place among the question's words.
+struct FurtherAsked {
+  std::string noun;
+  size_t word = 0;
+};
 
 // The story rules of the words asked that no label names, of a second
 // quantity asked and of the unit asked (story_rules.h).

@@ -44,12 +44,12 @@ struct StoryFacts {
   // particle that opens a thing's phrase or a value ("on the way to Mars",
   // "on a 2 kg body").
   std::vector<std::pair<size_t, size_t>> thing_words_read;
-  std::optional<Doubt> thing_counted;      // thing counts: the question makes the thing several
-  std::vector<size_t> counting_words;      // thing counts: "each" of "each 2 kg cart", read where none makes it several
-  std::vector<ThingVerb> thing_verbs;      // thing verbs: "braking" of "a braking car", which no class reads
-  std::vector<std::string> leftover;       // asked words: those no label, possessive or data noun accounts for, sorted
-  std::vector<std::string> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
-  std::optional<AskedUnit> asked_unit;     // asked unit: "kJ" of "its kinetic energy in kJ"
+  std::optional<Doubt> thing_counted;  // thing counts: the question makes the thing several
+  std::vector<size_t> counting_words;  // thing counts: "each" of "each 2 kg cart", read where none makes it several
+  std::vector<ThingVerb> thing_verbs;  // thing verbs: "braking" of "a braking car", which no class reads
+  std::vector<std::string> leftover;   // asked words: those no label, possessive or data noun accounts for, sorted
+  std::vector<FurtherAsked> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
+  std::optional<AskedUnit> asked_unit;      // asked unit: "kJ" of "its kinetic energy in kJ"
   // The ledger: the words that change a value, and what stands beside the
   // values, which the value roles read.
   std::vector<RelationLedgerWord> ledger;
