@@ -53,6 +53,7 @@ const std::set<std::string, std::less<>> kReadingRules = {
     "asked_verb",
     "capability_text",
     "asked_unit",
+    "asked_of_thing",
     "situation",
     "thing_phrase",
     "thing_count",

@@ -29,6 +29,7 @@ std::string_view read_rule_name(ReadRule rule) {
     case ReadRule::AskedVerb: return "asked_verb";
     case ReadRule::CapabilityText: return "capability_text";
     case ReadRule::AskedUnit: return "asked_unit";
+    case ReadRule::AskedOfThing: return "asked_of_thing";
     case ReadRule::Situation: return "situation";
     case ReadRule::ThingPhrase: return "thing_phrase";
     case ReadRule::ThingCount: return "thing_count";

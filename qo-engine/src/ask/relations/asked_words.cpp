@@ -11,6 +11,24 @@ namespace qo {
 
 namespace {
 
+bool names_story_thing(std::span<const StoryThing> things, size_t i) {
+  return std::any_of(things.begin(), things.end(), [&](const StoryThing& thing) { return thing.noun == i; });
+}
+
+// Whether the word to read at `i` is a preposition of the asked clause
+// that says what the quantity is asked of, the story's thing: before a
+// pronoun for it ("the buoyant force on it"), or where it ends the clause
+// after that pronoun or the thing ("What voltage is it on?", "What voltage
+// is the bulb on?"). A particle of no preposition ("off", "up") says how a
+// thing stands or moves, which no relation reads there.
+bool asks_of_thing(const QuestionDocument& doc, std::span<const StoryThing> things, size_t i) {
+  const auto [first, end] = doc.asked_clause;
+  if (i <= first || i >= end || !doc.written_as(i, WordClass::Particle) || !doc.written_as(i, WordClass::Function))
+    return false;
+  if (doc.written_as(i + 1, WordClass::ThingPronoun)) return true;
+  return i + 1 == end && (doc.written_as(i - 1, WordClass::ThingPronoun) || names_story_thing(things, i - 1));
+}
+
 // Whether a stated value follows the noun's phrase, right after it or
 // after the one word that joins them: "... and accelerates at 3 m/s^2"
 // tells the story, it asks nothing.
@@ -43,7 +61,7 @@ bool label_given(const LabelEntry& label, const RelationPlacement& placement) {
 
 // The asked words no word of the asked label and no possessive naming the
 // story's thing accounts for, and that ask for more than data ("value",
-// "amount").
+// "amount"); and the prepositions that say what is asked of the thing.
 void asked_words_read(const StoryInput& input, StoryFacts& facts) {
   const QuestionAnalysis& a = input.analysis;
   WordSet label_words;
@@ -53,10 +71,14 @@ void asked_words_read(const StoryInput& input, StoryFacts& facts) {
       facts.leftover.push_back(word);
   }
   std::sort(facts.leftover.begin(), facts.leftover.end());
+  for (size_t i : input.doc.words_to_read()) {
+    if (asks_of_thing(input.doc, facts.things, i)) facts.asked_of_thing.push_back(i);
+  }
 }
 
 void asked_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                        std::vector<Doubt>& doubts) {
+  for (size_t i : analysis.facts.asked_of_thing) placement.marks.add(ReadRule::AskedOfThing, i, i + 1);
   for (const std::string& word : analysis.facts.leftover) {
     if (placement.target_words.contains(word)) continue;
     doubts.push_back(doubt(DoubtId::RelationAskedWord, {word, placement.target.desc}));

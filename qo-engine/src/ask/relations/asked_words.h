@@ -3,8 +3,11 @@
 // neither that label, a possessive naming the story's thing nor the
 // quantity's own words account for ("the rotational kinetic energy") asks
 // for something else, and so does a second noun asked ("its kinetic energy
-// and its momentum") that the story does not state. The unit the answer is
-// asked in ("in kJ") is one of the quantity's, or the reading is refused.
+// and its momentum") that the story does not state. A preposition that
+// says what the quantity is asked of, the story's thing ("the force on
+// it", "What voltage is the bulb on?"), is read with the asked words. The
+// unit the answer is asked in ("in kJ") is one of the quantity's, or the
+// reading is refused.
 #pragma once
 
 #include <cstddef>

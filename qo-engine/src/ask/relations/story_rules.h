@@ -49,6 +49,7 @@ struct StoryFacts {
   std::vector<ThingVerb> thing_verbs;  // thing verbs: "braking" of "a braking car", which no class reads
   std::vector<std::string> leftover;   // asked words: those no label, possessive or data noun accounts for, sorted
   std::vector<FurtherAsked> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
+  std::vector<size_t> asked_of_thing;       // asked words: "on" of "the force on it", "What voltage is it on?"
   std::optional<AskedUnit> asked_unit;      // asked unit: "kJ" of "its kinetic energy in kJ"
   // The ledger: the words that change a value, and what stands beside the
   // values, which the value roles read.
