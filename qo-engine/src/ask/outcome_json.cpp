@@ -1,7 +1,8 @@
 // The ask outcome object: the one JSON value `read_question` returns. Member
 // order is part of the contract (the desktop and tests read it as written),
 // so each shape is built in one place, member by member. A complete reading
-// is run here, and only here.
+// is run here, and only here; an answer asked in a unit of its quantity is
+// written in that unit here too, beside the runner's own.
 #include <string>
 
 #include "ask/doubts/doubts.h"
@@ -11,6 +12,7 @@
 #include "ask/rank.h"
 #include "qo/ask/ask.h"
 #include "qo/base/text.h"
+#include "qo/pack/units.h"
 
 namespace qo {
 
@@ -96,6 +98,32 @@ std::string needs_reasons(const Reading& reading) {
   return join_texts(reasons, "; ");
 }
 
+const QuantityKind* target_kind(const Pack& pack, const Reading& reading) {
+  const Relation* relation = pack_find_procedure(pack.relations, reading.key);
+  if (relation == nullptr || !reading.target) return nullptr;
+  const RelationSymbol* symbol = relation_symbol(*relation, *reading.target);
+  return symbol == nullptr ? nullptr : pack_kind(pack, symbol->kind);
+}
+
+// The answer in the unit it is asked in, where the reading asks one: the
+// runner's value, in the unit it writes, read back to base units and
+// written in the unit asked. None where the run solved for another
+// quantity or gave no number.
+std::optional<Json> answer_in_unit_asked(const Pack& pack, const Reading& reading, const Outcome& outcome) {
+  if (!reading.unit_asked || !outcome.value || !outcome.unit || outcome.solved_for != reading.target)
+    return std::nullopt;
+  const QuantityKind* kind = target_kind(pack, reading);
+  const std::expected<UnitValue, std::string> shown = parse_quantity(*outcome.unit);
+  if (kind == nullptr || !shown) return std::nullopt;
+  const double base = *outcome.value * shown->factor + (kind->difference ? 0 : shown->offset);
+  const std::optional<double> value = value_in_unit(base, kind->dim, *reading.unit_asked, kind->difference);
+  if (!value) return std::nullopt;
+  Json in_unit = object_with_room(2);
+  append(in_unit, "value", Json::number(*value));
+  append(in_unit, "unit", Json::string(*reading.unit_asked));
+  return in_unit;
+}
+
 }  // namespace
 
 Json base_outcome(std::string_view code, std::string_view message) {
@@ -165,12 +193,13 @@ Json reading_outcome(const Pack& pack, const Reading& reading, std::string_view 
   append(request, "target", formula ? optional_string(reading.target) : Json::null());
   // Seven members, the alternatives when there are any, and the three of
   // the outcome's end: "outcome", "message" and "needs" or "answer".
-  Json outcome = object_with_room(10 + !alternatives.empty());
+  Json outcome = object_with_room(10 + !alternatives.empty() + reading.unit_asked.has_value());
   append(outcome, "capability", Json::string(reading.key));
   append(outcome, "name", Json::string(name));
   append(outcome, "kind", Json::string(kind));
   append(outcome, "inputs", std::move(inputs));
   append(outcome, "target", optional_string(reading.target));
+  if (reading.unit_asked) append(outcome, "unit_asked", Json::string(*reading.unit_asked));
   append(outcome, "request", std::move(request));
   append(outcome, "reading", Json::string(std::string(reading_kind)));
   if (!alternatives.empty()) append(outcome, "alternatives", Json::array(std::move(alternatives)));
@@ -186,7 +215,10 @@ Json reading_outcome(const Pack& pack, const Reading& reading, std::string_view 
   append(outcome, "outcome", Json::string(std::string(outcome_code_text(run_outcome.code))));
   append(outcome, "message",
          Json::string(run_outcome.code == qo::OutcomeCode::Solved ? name + "." : run_outcome.message));
-  append(outcome, "answer", ask_answer_json(std::move(run_outcome)));
+  std::optional<Json> in_unit_asked = answer_in_unit_asked(pack, reading, run_outcome);
+  Json answer = ask_answer_json(std::move(run_outcome));
+  if (in_unit_asked) append(answer, "in_unit_asked", std::move(*in_unit_asked));
+  append(outcome, "answer", std::move(answer));
   return outcome;
 }
 

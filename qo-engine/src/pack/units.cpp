@@ -121,6 +121,20 @@ const UnitName kUnitNames[] = {
     {{"ounce", "ounces", "oz"}, "kg", kPoundKg, 16},
     {{"litre", "litres", "liter", "liters"}, "L"},
     {{"millilitre", "millilitres", "milliliter", "milliliters"}, "mL"},
+    {{"newton", "newtons"}, "N"},
+    {{"kilonewton", "kilonewtons"}, "kN"},
+    {{"joule", "joules"}, "J"},
+    {{"kilojoule", "kilojoules"}, "kJ"},
+    {{"watt", "watts"}, "W"},
+    {{"kilowatt", "kilowatts"}, "kW"},
+    {{"volt", "volts"}, "V"},
+    {{"ampere", "amperes", "amp", "amps"}, "A"},
+    {{"milliampere", "milliamperes", "milliamp", "milliamps"}, "mA"},
+    {{"ohms"}, "ohm"},
+    {{"pascal", "pascals"}, "Pa"},
+    {{"kilopascal", "kilopascals"}, "kPa"},
+    {{"hertz"}, "Hz"},
+    {{"coulomb", "coulombs"}, "C"},
 };
 
 struct Prefix {
@@ -436,6 +450,16 @@ std::optional<UnitValue> unit_name_lookup(std::string_view name) {
   const auto& units = units_by_name();
   const auto found = units.find(name);
   return found == units.end() ? std::nullopt : found->second;
+}
+
+std::optional<std::string_view> unit_name_text(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  for (const UnitName& row : kUnitNames) {
+    if (std::find(row.names.begin(), row.names.end(), name) == row.names.end()) continue;
+    if (row.times != 1 || row.per != 1) return std::nullopt;
+    return row.unit;
+  }
+  return std::nullopt;
 }
 
 std::optional<DimVector> dims_times_rational(const DimVector& dims, int64_t p, int64_t q) {

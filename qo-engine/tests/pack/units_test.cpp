@@ -201,6 +201,9 @@ TEST(UnitNameLookup, WrittenOutNamesMeasureAsTheirDefinitions) {
       {"degrees", angle, 0.017453292519943295},
       {"litres", volume, 0.001},
       {"millilitre", volume, 1e-6},
+      {"newtons", {1, 1, -2, 0, 0, 0, 0, 0}, 1},
+      {"kilojoules", {1, 2, -2, 0, 0, 0, 0, 0}, 1000},
+      {"milliamps", {0, 0, 0, 1, 0, 0, 0, 0}, 0.001},
   };
   for (const Case& c : cases) {
     auto unit = unit_name_lookup(c.name);
@@ -214,6 +217,21 @@ TEST(UnitNameLookup, WrittenOutNamesMeasureAsTheirDefinitions) {
     auto unit = parse_quantity(name);
     ASSERT_FALSE(unit.has_value()) << name;
     EXPECT_EQ(unit.error(), std::string("unknown unit: ") + name);
+  }
+}
+
+// A name's unit text is the one the table reads for it, where the name is
+// that unit itself: "inches" and "months" are multiples no text writes.
+TEST(UnitNameText, IsTheTablesTextOfTheUnitNamed) {
+  const std::pair<const char*, std::optional<std::string_view>> cases[] = {
+      {"kilometres", "km"},     {"hours", "h"},         {"newtons", "N"},         {"kilojoules", "kJ"},
+      {"milliamps", "mA"},      {"litre", "L"},         {"inches", std::nullopt}, {"months", std::nullopt},
+      {"pounds", std::nullopt}, {"ball", std::nullopt}, {"", std::nullopt},
+  };
+  for (const auto& [name, text] : cases) {
+    EXPECT_EQ(unit_name_text(name), text) << name;
+    if (!text) continue;
+    EXPECT_EQ(parse_quantity(*text)->factor, unit_name_lookup(name)->factor) << name;
   }
 }
 

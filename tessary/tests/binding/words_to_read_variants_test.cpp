@@ -52,6 +52,8 @@ const std::set<std::string, std::less<>> kReadingRules = {
     "target_each",
     "asked_verb",
     "capability_text",
+    "asked_unit",
+    "asked_of_thing",
     "situation",
     "thing_phrase",
     "thing_count",

@@ -45,6 +45,10 @@ std::optional<UnitInfo> unit_lookup(std::string_view symbol);
 // texts: parse_quantity reads none of them ("pound", "lb", "oz") but the
 // table's own symbols ("min", "yr").
 std::optional<UnitValue> unit_name_lookup(std::string_view name);
+// The unit text a name stands for where it names that unit itself
+// ("kilometres": "km", "newtons": "N"), which parse_quantity reads; none
+// for a multiple of a unit ("inches", "months") or a word that names none.
+std::optional<std::string_view> unit_name_text(std::string_view name);
 // Whether a text is one atom of a unit as parse_quantity reads it: a symbol
 // of the table, with an SI prefix where it takes one ("km", "mA"), or one
 // of the atoms beside the table ("deg", "°C"). A question's words are

@@ -192,6 +192,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "a relation that holds only in a situation would be run outside it"},
     {D::RelationAskedWord, "relation_asked_word", "relations", "the asked '{}' is not part of {}",
      "the question asks for more than the quantity the relation gives"},
+    {D::AskedUnitOtherDimension, "asked_unit_other_dimension", "relations",
+     "the answer is asked in '{}', which is no unit of {}", "'the kinetic energy in newtons' answered in joules"},
     {D::ThingsUntold, "things_untold", "relations", "the story names '{}' and '{}', and its values are read as one's",
      "the value of one thing would be read as another's: a 3 kg load's mass as the cart's"},
     {D::ThingCounted, "thing_counted", "relations", "'{}' counts the story's thing, and a relation reads one",

@@ -103,6 +103,7 @@ enum class DoubtId : uint8_t {
   RelationAskedUnnamed,
   SituationUnstated,
   RelationAskedWord,
+  AskedUnitOtherDimension,
   ThingsUntold,
   ThingCounted,
   ThingPlural,

@@ -28,6 +28,8 @@ std::string_view read_rule_name(ReadRule rule) {
     case ReadRule::TargetEach: return "target_each";
     case ReadRule::AskedVerb: return "asked_verb";
     case ReadRule::CapabilityText: return "capability_text";
+    case ReadRule::AskedUnit: return "asked_unit";
+    case ReadRule::AskedOfThing: return "asked_of_thing";
     case ReadRule::Situation: return "situation";
     case ReadRule::ThingPhrase: return "thing_phrase";
     case ReadRule::ThingCount: return "thing_count";

@@ -45,6 +45,8 @@ enum class ReadRule : uint8_t {
   TargetEach,      // "all", "each" or "every" right before the asked noun or letter
   AskedVerb,       // the asked clause's verb, where the reading's texts write it
   CapabilityText,  // a word the capability's texts write with the same neighbour: "multiply out", "up to"
+  AskedUnit,       // the unit the answer is asked in, with the word before it: "in kJ"
+  AskedOfThing,    // a preposition of the asked clause that says what it asks of: "on" of "the force on it"
   // The relation route.
   StatedValue,  // a stated value with its unit, each of which a relation reading places
   Situation,    // a situation's phrase the relation reads: "on the moon"

@@ -38,6 +38,9 @@ struct Reading {
   std::string told_from{};
   // What its steps applied of the question's words, by rule (read_marks.h).
   ReadMarks marks{};
+  // The unit the answer is asked in, as the unit table reads it ("kJ"),
+  // where the reading shows its answer in it beside its own; none else.
+  std::optional<std::string> unit_asked{};
 };
 
 }  // namespace qo

@@ -12,6 +12,7 @@
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
 #include "ask/question/reading.h"
+#include "ask/relations/asked_words.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/named_quantities.h"
 #include "ask/relations/relation_reader.h"
@@ -228,6 +229,14 @@ std::vector<const std::string*> filled_quantities(const std::vector<Given>& give
   return filled;
 }
 
+// The unit the answer is asked in, where the reading shows it in that unit
+// too: a unit of the target's own that the unit table writes.
+std::optional<std::string> unit_shown(const QuestionAnalysis& a, const Pack& pack, const RelationSymbol& target) {
+  const std::optional<AskedUnit>& asked = a.facts.asked_unit;
+  if (!asked || asked->text.empty() || !asked_unit_measures(*asked, pack, target)) return std::nullopt;
+  return asked->text;
+}
+
 }  // namespace
 
 std::optional<Reading> read_relation(size_t position, float score, const QuestionAnalysis& a, const Pack& pack,
@@ -271,6 +280,7 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
                     {pack, position, relation, record, target, own, stated, filled, unfilled.all, unfilled.defaulted,
                      applied, reading.marks},
                     reading.doubts);
+  reading.unit_asked = unit_shown(a, pack, target);
   return reading;
 }
 

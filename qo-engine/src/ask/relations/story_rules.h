@@ -44,11 +44,13 @@ struct StoryFacts {
   // particle that opens a thing's phrase or a value ("on the way to Mars",
   // "on a 2 kg body").
   std::vector<std::pair<size_t, size_t>> thing_words_read;
-  std::optional<Doubt> thing_counted;      // thing counts: the question makes the thing several
-  std::vector<size_t> counting_words;      // thing counts: "each" of "each 2 kg cart", read where none makes it several
-  std::vector<ThingVerb> thing_verbs;      // thing verbs: "braking" of "a braking car", which no class reads
-  std::vector<std::string> leftover;       // asked words: those no label, possessive or data noun accounts for, sorted
-  std::vector<std::string> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
+  std::optional<Doubt> thing_counted;  // thing counts: the question makes the thing several
+  std::vector<size_t> counting_words;  // thing counts: "each" of "each 2 kg cart", read where none makes it several
+  std::vector<ThingVerb> thing_verbs;  // thing verbs: "braking" of "a braking car", which no class reads
+  std::vector<std::string> leftover;   // asked words: those no label, possessive or data noun accounts for, sorted
+  std::vector<FurtherAsked> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
+  std::vector<size_t> asked_of_thing;       // asked words: "on" of "the force on it", "What voltage is it on?"
+  std::optional<AskedUnit> asked_unit;      // asked unit: "kJ" of "its kinetic energy in kJ"
   // The ledger: the words that change a value, and what stands beside the
   // values, which the value roles read.
   std::vector<RelationLedgerWord> ledger;
@@ -66,6 +68,7 @@ inline constexpr auto kThingCounts = std::to_array({DoubtId::ThingCounted, Doubt
 inline constexpr auto kThingVerbs = std::to_array({DoubtId::ThingVerbUnread});
 inline constexpr auto kAskedWords = std::to_array({DoubtId::RelationAskedWord});
 inline constexpr auto kSecondAsked = std::to_array({DoubtId::AskedNotGiven});
+inline constexpr auto kAskedUnit = std::to_array({DoubtId::AskedUnitOtherDimension});
 inline constexpr auto kLedger =
     std::to_array({DoubtId::ChangingWordBesideValue, DoubtId::MarkBesideValue, DoubtId::WordBesideValue,
                    DoubtId::LetterAfterNumber, DoubtId::WordUnmentioned, DoubtId::ConditionNotRead});
@@ -85,17 +88,18 @@ inline constexpr std::array<DoubtId, 0> kChangeWords = {};
 // beside each value, and the named quantities read the roles and the
 // conditions.
 inline constexpr auto kStoryRules = std::to_array<StoryRule>({
-    {"things", story_doubts::kThings, 4, story_things_read, story_things_check},
-    {"thing counts", story_doubts::kThingCounts, 5, thing_counts_read, thing_counts_check},
-    {"thing verbs", story_doubts::kThingVerbs, 6, thing_verbs_read, thing_verbs_check},
+    {"things", story_doubts::kThings, 5, story_things_read, story_things_check},
+    {"thing counts", story_doubts::kThingCounts, 6, thing_counts_read, thing_counts_check},
+    {"thing verbs", story_doubts::kThingVerbs, 7, thing_verbs_read, thing_verbs_check},
     {"asked words", story_doubts::kAskedWords, 0, asked_words_read, asked_words_check},
     {"second asked", story_doubts::kSecondAsked, 1, second_asked_read, second_asked_check},
-    {"ledger", story_doubts::kLedger, 2, relation_ledger_read, relation_ledger_check},
-    {"value roles", story_doubts::kValueRoles, 3, value_roles_read, value_roles_check},
-    {"temperature change", story_doubts::kTemperatureChange, 8, temperature_change_read, temperature_change_check},
-    {"conditions", story_doubts::kConditions, 7, condition_words_read, condition_words_check},
-    {"named quantities", story_doubts::kNamedQuantities, 9, named_quantities_read, named_quantities_check},
-    {"words of change", story_doubts::kChangeWords, 10, change_words_read, change_words_check},
+    {"asked unit", story_doubts::kAskedUnit, 2, asked_unit_read, asked_unit_check},
+    {"ledger", story_doubts::kLedger, 3, relation_ledger_read, relation_ledger_check},
+    {"value roles", story_doubts::kValueRoles, 4, value_roles_read, value_roles_check},
+    {"temperature change", story_doubts::kTemperatureChange, 9, temperature_change_read, temperature_change_check},
+    {"conditions", story_doubts::kConditions, 8, condition_words_read, condition_words_check},
+    {"named quantities", story_doubts::kNamedQuantities, 10, named_quantities_read, named_quantities_check},
+    {"words of change", story_doubts::kChangeWords, 11, change_words_read, change_words_check},
 });
 
 // Reads every row of the table, in its order.

@@ -498,7 +498,7 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"isnt", C::Negation},
     {"isosceles", C::FigureKind},
     {"isotope", C::Story},
-    {"it", C::StatementOpener | C::Function | C::StopWord},
+    {"it", C::StatementOpener | C::Function | C::StopWord | C::ThingPronoun},
     {"item", C::DataNoun | C::Story},
     {"its", C::LeadingSkip | C::QualifierSkip | C::Function | C::StopWord | C::OfAnother | C::PossessivePronoun},
     {"jacket", C::Story},

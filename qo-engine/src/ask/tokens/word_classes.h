@@ -444,6 +444,9 @@ enum class WordClass : uint8_t {
   // taken out". Apart from Lowers, which "down" holds and the verbs that
   // lower, and from the particles of no direction ("on", "off").
   Removes,
+  // Stands for the story's one thing: "it" of "the force on it". Apart from
+  // the plural pronouns ("them") and the persons ("him").
+  ThingPronoun,
 
   // The number of classes above, which sizes the set of them; no class.
   ClassCount,

@@ -91,7 +91,10 @@ std::vector<AskedNoun> ask_further_asked_nouns(std::span<const Token> tokens, st
     if (from < to && tokens[from].kind == TokenKind::Number) return;
     auto [head, end] = asked_phrase_at(tokens, from, to);
     if (value_follows(tokens, end)) return;
-    if (std::optional<AskedNoun> noun = asked_noun(head)) nouns.push_back(std::move(*noun));
+    if (std::optional<AskedNoun> noun = asked_noun(head)) {
+      noun->end = end;
+      nouns.push_back(std::move(*noun));
+    }
   };
   // The nouns joined by "and" to the phrase asked from `from`.
   auto add_joined = [&](size_t from, size_t end) {

@@ -21,6 +21,7 @@ namespace qo {
 struct AskedNoun {
   std::string noun;
   std::string hyphened;
+  size_t end = 0;  // of a noun asked besides, the token past its phrase
 };
 
 // The noun of a phrase of asked words: its last word, normalised, with the

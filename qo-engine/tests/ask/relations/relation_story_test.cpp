@@ -26,6 +26,7 @@
 #include "relation_outcomes.h"
 #include "relations_pack.h"
 #include "second_relations_pack.h"
+#include "third_relations_pack.h"
 
 namespace qo {
 namespace {
@@ -526,15 +527,28 @@ std::string written_before(std::vector<std::string> words, size_t i, const std::
 }
 
 // A relation gives its one target: a second quantity asked is refused,
-// unless the story states it, and the story's own verb joined by "and" asks
-// nothing.
+// whatever the relation's texts write, and where the relation holds it at
+// its default, unless the story states it; a verb joined by "and" that
+// tells a value asks nothing.
 TEST(RelationStory, ASecondQuantityAskedIsRefused) {
   const std::string ball = R"({"m":"3 kg","v":"4 m/s"})";
   expect_refused({
       {"A 3 kg ball moves at 4 m/s. What is its kinetic energy and its momentum?", ball, "asked_not_given"},
       {"A block of 2 kg has a volume of 0.001 m^3. What is its density and its weight?",
        R"({"m":"2 kg","V":"0.001 m^3"})", "asked_not_given"},
+      {"2 mol of gas fill 0.05 m^3. What are its pressure and temperature?", R"({"V":"0.05 m^3","n":"2 mol"})",
+       "asked_not_given"},
   });
+  expect_refused({{"How much heat is needed to melt 2 kg of ice, and also its latent heat?", R"({"m":"2 kg"})",
+                   "asked_not_given"}},
+                 second_relations_pack());
+  const std::string pendulum = R"({"L":"2 m"})";
+  expect_refused({{"A 2 m pendulum swings. What are its period and the gravitational field strength?", pendulum,
+                   "asked_not_given"},
+                  {"A 2 m pendulum swings. What are its period and its gravity?", pendulum, "asked_not_given"},
+                  {"How much energy is released by burning 0.5 kg of petrol, and also its heat of combustion?",
+                   R"({"m":"0.5 kg"})", "asked_not_given"}},
+                 third_relations_pack());
   expect_answered({
       {"A 3 kg object moves at 4 m/s. What are its kinetic energy and its speed?", R"("kinetic_energy")", ball, "24.0"},
       {"What volume do 3 mol of an ideal gas occupy at 100 kPa and 300 K?", R"("ideal_gas")",
@@ -542,6 +556,9 @@ TEST(RelationStory, ASecondQuantityAskedIsRefused) {
       {"can u find the final speed of a cart that starts at 2 m/s and accelerates at 3 m/s^2 for 4 s?",
        R"("accelerated_motion")", R"({"u":"2 m/s","a":"3 m/s^2","t":"4 s"})", "14.0"},
   });
+  expect_answered({{"A 2 m pendulum swings. What are its period and length?", R"("pendulum_period")", R"({"L":"2 m"})",
+                    "2.837006706885775"}},
+                  third_relations_pack());
 }
 
 // A value fills a quantity of a role of its own that has a default (the

@@ -14,12 +14,14 @@
 #include "relation_outcomes.h"
 #include "relations_pack.h"
 #include "second_relations_pack.h"
+#include "third_relations_pack.h"
 
 namespace qo {
 namespace {
 
 std::shared_ptr<const Pack> first() { return relations_pack(); }
 std::shared_ptr<const Pack> second() { return second_relations_pack(); }
+std::shared_ptr<const Pack> third() { return third_relations_pack(); }
 
 // A question answered, and the rule that read each word to read, in order.
 struct ReadBy {
@@ -104,6 +106,32 @@ TEST(WordsToRead, ADeterminerIsReadByTheThingItLeadsOrCounts) {
       {first, "A 3 kg object moves at 4 m/s. What is the kinetic energy of another object?", "things_untold"},
       {second, "A 3 kg cart moves at 2 m/s. What is the momentum of the other cart?", "things_untold"},
       {first, "A 3 kg object moves at 4 m/s with some air resistance. What is its kinetic energy?", "word_unread"},
+  });
+}
+
+// A preposition of the asked clause is read where it says what the quantity
+// is asked of, the story's thing: before a pronoun for it, or ending the
+// clause after that pronoun or the thing's noun. A particle that says how
+// the thing stands ("off"), one after a verb, or one of a thing the story
+// does not name, is not.
+TEST(WordsToRead, APrepositionOfTheAskedClauseIsReadWhereItAsksOfTheThing) {
+  expect_read({
+      {third,
+       "A block of volume 0.002 m^3 is fully immersed in water. What is the buoyant force on it?",
+       "19.62",
+       {{"on", "asked_of_thing"}}},
+      {second, "A 60 W bulb draws 0.25 A. What voltage is it on?", "240.0", {{"on", "asked_of_thing"}}},
+      {second, "A 60 W bulb draws 0.25 A. What voltage is the bulb on?", "240.0", {{"on", "asked_of_thing"}}},
+      {second,
+       "A force of 600 N presses on an area of 2 m^2. What is the pressure on it?",
+       "300.0",
+       {{"on", "thing_phrase"}, {"on", "asked_of_thing"}}},
+  });
+  expect_refused_for({
+      {second, "A 60 W bulb draws 0.25 A. What voltage is it off?", "word_unread"},
+      {second, "A 60 W bulb draws 0.25 A. What voltage does it run on?", "word_unread"},
+      {second, "A 60 W bulb draws 0.25 A. What voltage is the bulb switched on?", "word_unread"},
+      {second, "A 60 W bulb draws 0.25 A. What voltage is a lamp on?", "things_untold"},
   });
 }
 
