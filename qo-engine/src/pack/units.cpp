@@ -533,7 +533,13 @@ std::optional<QuantityText> quantity_from_input(const InputValue& value, std::st
 }
 
 std::optional<double> value_in_unit(double base_value, const DimVector& dim, std::string_view unit, bool difference) {
-  const std::expected<UnitValue, std::string> read = parse_quantity(unit);
+  // A unit's name written out ("inches") is read where no unit text is.
+  std::optional<UnitValue> read;
+  if (std::expected<UnitValue, std::string> text = parse_quantity(unit)) {
+    read = *text;
+  } else {
+    read = unit_name_lookup(unit);
+  }
   if (!read || read->dim != dim || read->factor == 0) return std::nullopt;
   const double value = (base_value - (difference ? 0 : read->offset)) / read->factor;
   if (!std::isfinite(value)) return std::nullopt;

@@ -57,7 +57,8 @@ bool unit_atom(std::string_view text);
 
 // A value in base units written in another unit of the same dimension:
 // (v - offset) / factor, the offset left out for a difference (a change of
-// 10 K is a change of 10 °C). None where the text is no unit, measures
+// 10 K is a change of 10 °C). The unit is a unit text or a unit's name
+// ("inches"). None where it is neither, measures
 // another dimension, or the value leaves the doubles.
 std::optional<double> value_in_unit(double base_value, const DimVector& dim, std::string_view unit, bool difference);
 

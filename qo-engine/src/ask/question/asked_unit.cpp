@@ -16,7 +16,7 @@ namespace {
 
 struct UnitRead {
   UnitValue unit;
-  std::string text;  // as the unit table reads it; empty where no text writes it
+  std::string text;  // as the unit table reads it: a unit text, else a unit's name
   size_t end = 0;
 };
 
@@ -25,7 +25,7 @@ std::optional<UnitRead> name_at(const QuestionTokens& q, size_t i) {
   const std::string name = ask_remove_apostrophes(q.tokens[i].lower);
   const std::optional<UnitValue> unit = unit_name_lookup(name);
   if (!unit) return std::nullopt;
-  return UnitRead{*unit, std::string(unit_name_text(name).value_or("")), i + 1};
+  return UnitRead{*unit, std::string(unit_name_text(name).value_or(name)), i + 1};
 }
 
 // Whether a unit's symbol may open at `i`: a unit's word, the degree sign,
@@ -56,8 +56,7 @@ std::optional<UnitRead> unit_at(const QuestionTokens& q, size_t i) {
 // table writes and the second no product or quotient of its own.
 std::optional<UnitRead> joined_by_per(const QuestionTokens& q, const UnitRead& first) {
   const std::optional<UnitRead> second = unit_at(q, first.end + 1);
-  if (!second || first.text.empty() || second->text.empty() || second->text.find_first_of("/*") != std::string::npos)
-    return std::nullopt;
+  if (!second || second->text.find_first_of("/*") != std::string::npos) return std::nullopt;
   std::string text = first.text + "/" + second->text;
   const std::expected<UnitValue, std::string> unit = parse_quantity(text);
   if (!unit) return std::nullopt;
@@ -67,8 +66,20 @@ std::optional<UnitRead> joined_by_per(const QuestionTokens& q, const UnitRead& f
 // The unit from `i` on, with a second one "per" joins to it; none where
 // the words after it go on naming a unit ("degrees Celsius", "per second
 // squared"), which is then no unit read whole.
+// "kg m/s", "newton metres": units written side by side multiply, where
+// the table reads their product as one unit.
+std::optional<UnitRead> joined_side_by_side(const QuestionTokens& q, const UnitRead& first) {
+  const std::optional<UnitRead> second = unit_at(q, first.end);
+  if (!second) return std::nullopt;
+  std::string text = first.text + "*" + second->text;
+  const std::expected<UnitValue, std::string> unit = parse_quantity(text);
+  if (!unit) return std::nullopt;
+  return UnitRead{*unit, std::move(text), second->end};
+}
+
 std::optional<UnitRead> asked_unit_at(const QuestionTokens& q, size_t i) {
   std::optional<UnitRead> unit = unit_at(q, i);
+  if (unit && q.is_unit_word(unit->end)) unit = joined_side_by_side(q, *unit);
   if (unit && q.typed_as(unit->end, WordClass::PerUnit)) unit = joined_by_per(q, *unit);
   if (!unit || q.is_unit_word(unit->end) || q.written_as(unit->end, WordClass::Operation)) return std::nullopt;
   return unit;
@@ -84,6 +95,22 @@ std::optional<AskedUnit> read_asked_unit(const QuestionTokens& question, std::pa
     if (!unit || unit->end > asked_clause.second) continue;
     return AskedUnit{i, unit->end, tokens_written(question.tokens, i + 1, unit->end), std::move(unit->text),
                      unit->unit};
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> unit_asked_unread(const QuestionDocument& question, const std::optional<AskedUnit>& read) {
+  constexpr WordClasses kOpeners = WordClass::AskedIn | WordClass::ConvertsTo;
+  const auto [first, end] = question.asked_clause;
+  bool after_opener = false;
+  for (size_t i = first < end ? question.sentence_begin(first) : end; i < end; ++i) {
+    if (read && read->opener <= i && i < read->end) continue;
+    // "in 30 s" states a value in its unit, and asks none.
+    if (question.tokens[i].kind == TokenKind::Number) after_opener = false;
+    after_opener = after_opener || question.written_as(i, kOpeners);
+    const bool unit = question.is_unit_word(i) ||
+                      (question.is_word(i) && unit_name_lookup(ask_remove_apostrophes(question.tokens[i].lower)));
+    if (after_opener && unit) return i;
   }
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "ask/question/question_document.h"
 #include "ask/question/question_tokens.h"
 #include "qo/pack/units.h"
 
@@ -19,8 +20,8 @@ struct AskedUnit {
   size_t opener = 0;    // "in", "into" or "to"
   size_t end = 0;       // past the unit's last token
   std::string written;  // as the question writes it: "kilojoules", "km/h"
-  // As the unit table reads it ("kJ", "km/h"); empty for a multiple of a
-  // unit that no unit text writes ("inches", "months").
+  // As the unit table reads it: a unit text ("kJ", "km/h"), or the name of
+  // a multiple of a unit that no unit text writes ("inches", "months").
   std::string text;
   UnitValue unit;
 };
@@ -30,5 +31,13 @@ struct AskedUnit {
 // "metres per second squared") is none the reader reads whole, and none
 // is read there.
 std::optional<AskedUnit> read_asked_unit(const QuestionTokens& question, std::pair<size_t, size_t> asked_clause);
+
+// The first unit word the asked clause's sentence writes after "in",
+// "into" or "to" outside the unit read there (`read`, from
+// read_asked_unit) and with no value before it: "years" of "in light
+// years", "hour" of "in metres per hour squared", "kJ" of "In kJ, what is
+// its kinetic energy?". The answer is then asked in a unit no reading
+// writes it in, and an answer in the kind's own unit would drop it.
+std::optional<size_t> unit_asked_unread(const QuestionDocument& doc, const std::optional<AskedUnit>& read);
 
 }  // namespace qo

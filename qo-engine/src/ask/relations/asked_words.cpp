@@ -115,6 +115,7 @@ void second_asked_check(const QuestionAnalysis& analysis, const RelationPlacemen
 
 void asked_unit_read(const StoryInput& input, StoryFacts& facts) {
   facts.asked_unit = read_asked_unit(input.doc, input.doc.asked_clause);
+  facts.asked_unit_unread = unit_asked_unread(input.doc, facts.asked_unit);
 }
 
 bool asked_unit_measures(const AskedUnit& asked, const Pack& pack, const RelationSymbol& target) {
@@ -123,9 +124,15 @@ bool asked_unit_measures(const AskedUnit& asked, const Pack& pack, const Relatio
 }
 
 // A unit of another quantity than the one the relation gives ("its kinetic
-// energy in newtons") asks for another quantity; one of its own is read.
+// energy in newtons") asks for another quantity; one of its own is read. A
+// unit asked that is not read whole ("in light years") is none the answer
+// can be written in.
 void asked_unit_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                       std::vector<Doubt>& doubts) {
+  if (const std::optional<size_t> unread = analysis.facts.asked_unit_unread) {
+    doubts.push_back(doubt(DoubtId::UnitNotRead, {analysis.doc->tokens[*unread].text}));
+    return;
+  }
   const std::optional<AskedUnit>& asked = analysis.facts.asked_unit;
   if (!asked) return;
   if (!asked_unit_measures(*asked, placement.pack, placement.target)) {

@@ -230,10 +230,10 @@ std::vector<const std::string*> filled_quantities(const std::vector<Given>& give
 }
 
 // The unit the answer is asked in, where the reading shows it in that unit
-// too: a unit of the target's own that the unit table writes.
+// too: a unit of the target's own.
 std::optional<std::string> unit_shown(const QuestionAnalysis& a, const Pack& pack, const RelationSymbol& target) {
   const std::optional<AskedUnit>& asked = a.facts.asked_unit;
-  if (!asked || asked->text.empty() || !asked_unit_measures(*asked, pack, target)) return std::nullopt;
+  if (!asked || !asked_unit_measures(*asked, pack, target)) return std::nullopt;
   return asked->text;
 }
 

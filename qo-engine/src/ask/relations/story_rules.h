@@ -51,6 +51,7 @@ struct StoryFacts {
   std::vector<FurtherAsked> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
   std::vector<size_t> asked_of_thing;       // asked words: "on" of "the force on it", "What voltage is it on?"
   std::optional<AskedUnit> asked_unit;      // asked unit: "kJ" of "its kinetic energy in kJ"
+  std::optional<size_t> asked_unit_unread;  // asked unit: "years" of "in light years"
   // The ledger: the words that change a value, and what stands beside the
   // values, which the value roles read.
   std::vector<RelationLedgerWord> ledger;
@@ -68,7 +69,7 @@ inline constexpr auto kThingCounts = std::to_array({DoubtId::ThingCounted, Doubt
 inline constexpr auto kThingVerbs = std::to_array({DoubtId::ThingVerbUnread});
 inline constexpr auto kAskedWords = std::to_array({DoubtId::RelationAskedWord});
 inline constexpr auto kSecondAsked = std::to_array({DoubtId::AskedNotGiven});
-inline constexpr auto kAskedUnit = std::to_array({DoubtId::AskedUnitOtherDimension});
+inline constexpr auto kAskedUnit = std::to_array({DoubtId::AskedUnitOtherDimension, DoubtId::UnitNotRead});
 inline constexpr auto kLedger =
     std::to_array({DoubtId::ChangingWordBesideValue, DoubtId::MarkBesideValue, DoubtId::WordBesideValue,
                    DoubtId::LetterAfterNumber, DoubtId::WordUnmentioned, DoubtId::ConditionNotRead});

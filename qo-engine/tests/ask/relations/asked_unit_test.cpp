@@ -2,9 +2,8 @@
 // models: a unit of the asked quantity's dimension, written after "in",
 // "into" or "to" as a unit text or a unit's name, is shown with the answer,
 // which the runner still gives in its own unit; a unit of another
-// dimension asks for another quantity, and the reading is refused; a unit
-// the reader does not read whole is none, and the answer stands as the
-// runner gives it.
+// dimension asks for another quantity, and the reading is refused, as it is
+// where a unit is asked that the reader does not read whole.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,6 +64,12 @@ TEST(AskedUnit, AUnitOfTheAskedQuantityShowsTheAnswerInItBesideTheRunnersOwn) {
        R"("A")", "0.5", R"({"value":0.5,"unit":"A"})"},
       {third, "A 2 m pendulum swings. What is its period in ms?", R"("ms")", "2.837006706885775",
        R"({"value":2837.0067068857747,"unit":"ms"})"},
+      // Units side by side are their product.
+      {second, "A 3 kg cart moves at 2 m/s. What is its momentum in g m/s?", R"("g*m/s")", "6.0",
+       R"({"value":6000.0,"unit":"g*m/s"})"},
+      // A multiple of a unit that no unit text writes is shown by its name.
+      {first, "A car drives at 20 m/s for 30 s. What distance does it cover in inches?", R"("inches")", "600.0",
+       R"({"value":23622.04724409449,"unit":"inches"})"},
   };
   for (const ShownIn& c : cases) {
     const AskReport report = read_question_report(c.model(), c.question);
@@ -118,23 +123,32 @@ TEST(AskedUnit, AUnitOfAnotherDimensionAsksForAnotherQuantity) {
   }
 }
 
-// What the reader does not read as one unit after "in" asks for no unit:
-// units that words after them go on naming, a unit no unit text writes,
-// words that are no unit. The answer is the runner's, as before.
-TEST(AskedUnit, WhatIsReadAsNoWholeUnitLeavesTheAnswerAsItWas) {
+// A unit asked that the reader does not read whole, or reads before the
+// question verb, is one the answer would be shown without: the reading is
+// refused, not answered in the kind's own unit.
+TEST(AskedUnit, AUnitAskedButNotReadWholeRefusesTheReading) {
+  const std::vector<std::string> questions = {
+      "A car drives at 20 m/s for 30 s. What distance does it cover in light years?",
+      "A 3 kg object moves at 4 m/s. In kJ, what is its kinetic energy?",
+      "In kJ, what is the kinetic energy of a 3 kg object moving at 4 m/s?",
+  };
+  for (const std::string& question : questions) {
+    const AskReport report = read_question_report(first(), question);
+    EXPECT_EQ(member(report.outcome, "outcome"), R"("NEEDS_INPUT")") << question;
+    EXPECT_EQ(why_refused(report), "unit_not_read") << question;
+  }
+}
+
+// Words after "in" that are no unit, and a value stated there in its unit,
+// ask for none: the answer is the runner's, as before.
+TEST(AskedUnit, WhatIsNoUnitAskedLeavesTheAnswerAsItWas) {
   const std::vector<Answered> first_model = {
       {"A 3 kg object moves at 4 m/s. What is its kinetic energy in the garden?", R"("kinetic_energy")",
        R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
-      {"A car drives at 20 m/s for 30 s. What distance does it cover in inches?", R"("uniform_motion")",
-       R"({"v":"20 m/s","t":"30 s"})", "600.0"},
-      // A unit before the question verb is none the asked clause names.
-      {"A 3 kg object moves at 4 m/s. In kJ, what is its kinetic energy?", R"("kinetic_energy")",
-       R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
+      {"A car moves at 20 m/s. How far does it travel in 30 s?", R"("uniform_motion")", R"({"v":"20 m/s","t":"30 s"})",
+       "600.0"},
   };
   expect_answered(first_model);
-  expect_answered({{"A 3 kg cart moves at 2 m/s. What is its momentum in kg m/s?", R"("momentum")",
-                    R"({"m":"3 kg","v":"2 m/s"})", "6.0"}},
-                  second());
   for (const Answered& c : first_model)
     EXPECT_EQ(read_question_report(first(), c.question).outcome.find("unit_asked"), nullptr) << c.question;
 }
