@@ -355,11 +355,12 @@ void add_possessives(std::span<const Token> tokens, std::vector<std::pair<std::s
 
 }  // namespace
 
-RelationRecord relation_record(const Relation& relation) {
+RelationRecord relation_record(const Relation& relation, std::span<const LabelEntry> labels) {
   RelationRecord record;
   std::vector<std::string_view> texts = {relation.name};
   for (const RelationSymbol& symbol : relation.symbols) {
     record.description_words.push_back(word_set_from(index_words(symbol.desc)));
+    record.owners.push_back(read_symbol_owner(symbol, labels));
     texts.push_back(symbol.desc);
   }
   for (std::string_view text : texts) {
