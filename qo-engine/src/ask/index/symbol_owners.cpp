@@ -61,7 +61,9 @@ size_t thing_words_end(const QuestionTokens& q, size_t first) {
 }
 
 // The thing after an "of", or after an owner's lead and its article: the
-// last of its words ("body" of "of the body the satellite orbits").
+// last of its words after an article ("body" of "of the central body the
+// satellite orbits"), the noun itself after a bare "of" ("fuel" of "mass of
+// fuel burnt").
 std::optional<ThingPlace> owner_after_lead(const Description& d) {
   const QuestionTokens& q = d.q;
   for (size_t i = 1; i < q.tokens.size(); ++i) {
@@ -73,7 +75,8 @@ std::optional<ThingPlace> owner_after_lead(const Description& d) {
     if (!of && !article) continue;
     const size_t first = article ? i + 2 : i + 1;
     const size_t end = thing_words_end(q, first);
-    if (end > first && may_be_noun(d, end - 1)) return ThingPlace{end - 1, end};
+    const size_t noun = article ? end - 1 : first;
+    if (end > first && may_be_noun(d, noun)) return ThingPlace{noun, end};
   }
   return std::nullopt;
 }

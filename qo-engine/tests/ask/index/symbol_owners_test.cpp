@@ -16,6 +16,7 @@
 #include "ask/index/term_tables.h"
 #include "relations_pack.h"
 #include "second_relations_pack.h"
+#include "third_relations_pack.h"
 
 namespace qo {
 namespace {
@@ -147,6 +148,51 @@ TEST(SymbolOwners, EachDescriptionOfTheSecondModelNamesItsOwnerAndRole) {
                                            {"potential_energy", "g", "", {"g", "gravitational", "gravity"}},
                                            {"potential_energy", "h", "body", {"h", "lifted"}},
                                        });
+}
+
+// The third model's defaulted quantities have owners that are no thing of
+// the story: the body a satellite orbits, a cell, sound.
+TEST(SymbolOwners, EachDescriptionOfTheThirdModelNamesItsOwnerAndRole) {
+  expect_rows(third_relations_pack(), {
+                                          {"buoyancy", "F", "body", {"buoyant", "f", "upthrust"}},
+                                          {"buoyancy", "rho", "fluid", {"rho"}},
+                                          // Unclear: the fluid is displaced, by the body a clause
+                                          // names; the volume is the body's only where it is
+                                          // fully immersed.
+                                          {"buoyancy", "V", "fluid", {"v"}, {"body"}},
+                                          {"buoyancy", "g", "", {"g", "gravitational", "gravity"}},
+                                          // An oscillation is a process.
+                                          {"pendulum_period", "T", "", {"oscillation", "period", "t"}},
+                                          {"pendulum_period", "L", "pendulum", {"l"}},
+                                          {"pendulum_period", "g", "", {"g", "gravitational", "gravity"}},
+                                          {"spring_mass_period", "T", "", {"oscillation", "period", "t"}},
+                                          // Unclear: the mass is on the spring, whose it is not.
+                                          {"spring_mass_period", "m", "spring", {"m"}},
+                                          {"spring_mass_period", "k", "", {"k"}},
+                                          {"electrical_energy", "E", "device", {"e", "electrical", "used"}},
+                                          {"electrical_energy", "V", "device", {"v"}},
+                                          {"electrical_energy", "I", "device", {"i"}},
+                                          {"electrical_energy", "t", "device", {"t"}},
+                                          // "the speed" is a quantity; the body is what it is of.
+                                          {"impulse", "dv", "body", {"dv"}},
+                                          {"impulse", "F", "body", {"f", "steady"}},
+                                          {"impulse", "t", "", {"act", "t"}},
+                                          {"impulse", "m", "body", {"m"}},
+                                          {"combustion_heat", "Q", "fuel", {"burning", "heat", "q", "released"}},
+                                          {"combustion_heat", "m", "fuel", {"burnt", "m"}},
+                                          {"combustion_heat", "H", "fuel", {"h"}},
+                                          {"orbital_speed", "v", "satellite", {"orbital", "v"}},
+                                          {"orbital_speed", "G", "", {"g"}},
+                                          {"orbital_speed", "M", "body", {"m"}, {"satellite"}},
+                                          {"orbital_speed", "r", "orbit", {"r"}},
+                                          {"cell_current", "I", "circuit", {"i"}},
+                                          {"cell_current", "E", "cell", {"e", "electromotive", "emf"}},
+                                          {"cell_current", "R", "", {"external", "r"}},
+                                          {"cell_current", "r", "cell", {"internal", "r"}},
+                                          {"sound_travel", "d", "sound", {"d", "travel"}},
+                                          {"sound_travel", "v", "sound", {"v"}},
+                                          {"sound_travel", "t", "sound", {"t", "travel"}},
+                                      });
 }
 
 }  // namespace
