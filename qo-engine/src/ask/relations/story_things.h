@@ -60,9 +60,13 @@ struct StoryThing {
 // joined to those, read by the classes the lexicon gives each word as
 // written; a thing's words are its phrase's (thing_phrase), found in that
 // order, which decides the two a story of two names.
-// `quantities` are the words that name a quantity, never a thing, and
-// `subjects` the story's subjects ("Tom invests"), who are no thing.
-std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const WordSet& quantities,
+// A thing a value's clause names ("a car moving at 20 m/s", "1.2 V across
+// the cell") is one too, where the value's own phrase names none.
+// `quantities` are the words that name a quantity, never a thing, but the
+// `owners` of the model's quantities, where one heads a value's clause ("a
+// sound travels at 1500 m/s"); `subjects` are the story's subjects ("Tom
+// invests"), who are no thing.
+std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const WordSet& quantities, const WordSet& owners,
                                           std::span<const size_t> subjects);
 
 // A thing named again by the noun of one the story makes known is known
