@@ -104,6 +104,7 @@ enum class DoubtId : uint8_t {
   SituationUnstated,
   RelationAskedWord,
   ThingsUntold,
+  ValueSaidOfOther,
   ThingCounted,
   ThingPlural,
   PluralAsked,
