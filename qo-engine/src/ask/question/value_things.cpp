@@ -50,13 +50,13 @@ bool preposition(const QuestionTokens& q, size_t i) {
 }
 
 // Whether the words from `first` are led as a thing's are: at a clause's
-// opening, after an article, a possessive pronoun, a count or a word that
-// counts one, or right after a value an article or a count leads ("a 1200
-// kg probe orbits"); never after a preposition ("at rest is", "in series
-// carry").
+// opening, after an article, a possessive pronoun, a count, a word that
+// counts one or a quantity's "of" ("the speed of sound is"), or right after
+// a value an article or a count leads ("a 1200 kg probe orbits"); never
+// after another preposition ("at rest is", "in series carry").
 bool led_as_thing(const StoryPhrases& p, size_t first) {
   constexpr WordClasses kLeads = WordClass::Article | WordClass::PossessivePronoun | WordClass::Count |
-                                 WordClass::SingleThing | WordClass::Indefinite;
+                                 WordClass::SingleThing | WordClass::Indefinite | WordClass::OfWhat;
   const QuestionTokens& q = p.question();
   if (q.opens_clause(first) || q.written_as(first - 1, kLeads)) return true;
   const std::span<const ValueSpan> values = p.values();
@@ -104,16 +104,19 @@ void add_clause_thing(const StoryPhrases& p, size_t v, std::vector<ValueThing>& 
     add_led_thing(p, v, k - 1, ValueThingShape::With, things);
     return;
   }
-  if (k > 0 && preposition(q, k - 1)) --k;
+  const bool after_preposition = k > 0 && preposition(q, k - 1);
+  if (after_preposition) --k;
   const size_t after_verb = k;
   while (k > 0 && verb_word(p, k - 1)) --k;
-  if (k == after_verb) return;
+  // A value the preposition follows is said of what it is said of ("travels
+  // for 3 s at 330 m/s").
+  if (k == after_verb && !(after_preposition && p.ends_value(k))) return;
   if (!p.ends_value(k)) {
     add_led_thing(p, v, k, ValueThingShape::Subject, things);
     return;
   }
   // Only earlier values' things are read by now, and the value before the
-  // verb is one of them.
+  // verb or the preposition is one of them.
   const size_t count = things.size();
   for (size_t t = 0; t < count; ++t) {
     if (p.values()[things[t].value].end == k) things.push_back({v, things[t].first, things[t].end, things[t].shape});

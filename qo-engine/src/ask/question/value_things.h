@@ -31,8 +31,9 @@ enum class ValueThingShape : uint8_t {
   // The subject of the verb before the value, past the value's quantity and
   // a preposition: "a car moving at 20 m/s", "the satellite has a mass of
   // 1200 kg", "a sound travels at 1500 m/s", "the cell's emf is 1.2 V". A
-  // value the verb follows names its own places instead ("a block of 2 kg
-  // has a volume of 0.001 m^3"), each in its own shape.
+  // value the verb or the preposition follows names its own places instead
+  // ("a block of 2 kg has a volume of 0.001 m^3", "travels for 3 s at 330
+  // m/s"), each in its own shape.
   Subject,
 };
 

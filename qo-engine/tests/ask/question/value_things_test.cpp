@@ -43,9 +43,11 @@ TEST(ValueThings, AValuesThingIsNamedByItsPhraseOrItsClause) {
       {"A heavy rock of 3 kg falls.", "3", "heavy rock"},
       {"A sound from a car moving at 20 m/s travels for 3 s.", "20", "car"},
       {"A sound travels at 1500 m/s for 0.4 s.", "1500", "sound"},
-      // After a preposition and a value no verb stands: the time is the
-      // clause's, no thing's.
-      {"A sound travels at 1500 m/s for 0.4 s.", "0.4", ""},
+      // After a preposition, a value before it is said of what that value
+      // is said of.
+      {"A sound travels at 1500 m/s for 0.4 s.", "0.4", "sound"},
+      {"The speed of sound is 330 m/s.", "330", "sound"},
+      {"A 2 kg body at rest is 3 m above the ground.", "3", ""},
       {"The satellite has a mass of 1200 kg.", "1200", "mass | satellite"},
       {"The cell's emf is 1.2 V.", "1.2", "cell's emf"},
       {"The mass of the planet is 6e24 kg.", "6e24", "planet"},
@@ -58,7 +60,7 @@ TEST(ValueThings, AValuesThingIsNamedByItsPhraseOrItsClause) {
       {"A satellite with m = 1200 kg orbits.", "1200", "satellite"},
       {"A block of 2 kg has a volume of 0.001 m^3.", "0.001", "volume | block"},
       {"A lamp draws 0.5 A at 12 V.", "0.5", "lamp"},
-      {"A lamp draws 0.5 A at 12 V.", "12", ""},
+      {"A lamp draws 0.5 A at 12 V.", "12", "lamp"},
       // Where a value stands: no thing.
       {"A 3 kg object moves at 4 m/s on the moon.", "4", "object"},
       {"At 100 kPa and 300 K, what is the volume of 2 mol of gas?", "100", ""},
