@@ -126,9 +126,12 @@ void add_clause_thing(const StoryPhrases& p, size_t v, std::vector<ValueThing>& 
 }  // namespace
 
 std::optional<size_t> noun_after_value(const StoryPhrases& p, const ValueSpan& value) {
-  constexpr WordClasses kLeads = WordClass::Article | WordClass::Count | WordClass::SingleThing;
+  constexpr WordClasses kLeads =
+      WordClass::Article | WordClass::Count | WordClass::SingleThing | WordClass::PossessivePronoun;
   const QuestionTokens& q = p.question();
-  if (value.begin == 0 || !q.written_as(value.begin - 1, kLeads) || !q.is_thing_word(value.end)) return std::nullopt;
+  if (value.begin == 0 || !q.is_thing_word(value.end)) return std::nullopt;
+  const bool possessive = after_possessive(q, value.begin - 1) == value.begin;
+  if (!possessive && !q.written_as(value.begin - 1, kLeads)) return std::nullopt;
   return value.end;
 }
 

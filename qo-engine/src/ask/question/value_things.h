@@ -53,8 +53,9 @@ std::vector<ValueThing> read_value_things(const StoryPhrases& phrases);
 std::span<const ValueThing> things_of_value(std::span<const ValueThing> things, size_t value);
 
 // The three places a value's own phrase names its thing, which the story's
-// things are read from too: the noun right after a value an article or a
-// count leads ("a 3 kg rock", "two 70 kg astronauts"), the "of" right after
+// things are read from too: the noun right after a value an article, a
+// count or a possessive leads ("a 3 kg rock", "two 70 kg astronauts", "the
+// planet's 1200 kg probe"), the "of" right after
 // a value ("2 kg of water"), and the words between an article and the "of"
 // right before one ("a heavy rock of 3 kg").
 std::optional<size_t> noun_after_value(const StoryPhrases& phrases, const ValueSpan& value);

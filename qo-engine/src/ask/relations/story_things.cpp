@@ -418,7 +418,9 @@ bool things_are_body(std::span<const StoryThing> things, std::span<const std::st
 std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things) {
   for (size_t a = 0; a < things.size(); ++a) {
     for (size_t b = a + 1; b < things.size(); ++b) {
-      if (things[a].refers || things[b].refers || same_thing(things[a], things[b])) continue;
+      if (things[a].refers || things[b].refers || things[a].place || things[b].place ||
+          same_thing(things[a], things[b]))
+        continue;
       return std::pair(things[a].noun_word(), things[b].noun_word());
     }
   }
@@ -430,6 +432,7 @@ void story_things_read(const StoryInput& input, StoryFacts& facts) {
   facts.things =
       read_story_things(phrases, input.analysis.terms->label_words, input.index.owner_words(), input.story_subjects);
   add_possessive_things(phrases, input.pack, input.index, facts.things);
+  for (StoryThing& thing : facts.things) thing.place = input.index.default_role_words().contains(noun_of(thing));
   facts.thing_possessives = possessive_thing_words(input.doc, facts.things);
   if (auto two = two_things(facts.things))
     facts.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});

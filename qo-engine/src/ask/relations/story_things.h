@@ -49,6 +49,10 @@ struct StoryThing {
   // Its leads name another thing than the one told before: "another
   // object", "the other cart".
   bool other = false;
+  // A word that names the role of a default names it ("a planet of mass
+  // 6e24 kg" where a label names the central body a planet): the place the
+  // default is for, no second thing of the story.
+  bool place = false;
 
   // Its noun's word, lower case.
   const std::string& noun_word() const { return words[noun - begin]; }
@@ -86,7 +90,7 @@ bool things_are_body(std::span<const StoryThing> things, std::span<const std::st
 
 // Two things the story names by different nouns, if it names two: "a cart"
 // and "a 3 kg load". A relation reads the quantities of one body, and does
-// not know whose value is whose.
+// not know whose value is whose. A place a default is for is none.
 std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things);
 
 // The story rule of the things a story names, by a possessive too, and two it names apart (story_rules.h).

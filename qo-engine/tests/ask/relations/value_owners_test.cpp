@@ -8,6 +8,7 @@
 // refused, and the default is never displaced by it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,33 @@ TEST(ValueOwners, TheMassOfTheBodyASatelliteOrbitsIsNoStoryThingsMass) {
            orbit, kSaidOfOther},
       },
       third_relations_pack());
+}
+
+// The third model with a label that names the central body a planet: a
+// planet's mass is then the central body's, and the planet no second thing
+// of the story; any other thing's mass is not.
+std::shared_ptr<const Pack> with_planet_label() {
+  std::string text(third_relations_pack_text());
+  const std::string labels = R"("labels": {)";
+  text.insert(text.find(labels) + labels.size(), R"("planet mass": ["mass", "central"], )");
+  static const std::shared_ptr<const Pack> pack = relation_model_load(text, "kinesis with a planet");
+  return pack;
+}
+
+TEST(ValueOwners, ALabelThatNamesTheCentralBodyNamesItsMass) {
+  const std::string orbit = R"({"r":"7000000 m"})";
+  expect_answered({{"A planet of mass 6e24 kg holds a satellite in a circular orbit of radius 7000000 m. What is its "
+                    "orbital speed?",
+                    R"("orbital_speed")", R"({"M":"6e24 kg","r":"7000000 m"})", "7563.445926673522"}},
+                  with_planet_label());
+  expect_refused(
+      {
+          {"A 1200 kg satellite orbits a planet in a circular orbit of radius 7000000 m. What is its orbital speed?",
+           orbit, kSaidOfOther, "1200 kg"},
+          {"The planet's 1200 kg probe moves in a circular orbit of radius 7000000 m. What is its orbital speed?",
+           orbit, kSaidOfOther, "1200 kg"},
+      },
+      with_planet_label());
 }
 
 TEST(ValueOwners, TheEmfOfACellIsTakenWhereAWordNamesIt) {
