@@ -15,6 +15,7 @@
 #include "ask/question/story_phrases.h"
 #include "ask/question/thing_places.h"
 #include "ask/tokens/lexicon.h"
+#include "ask/words/value_context.h"
 
 namespace qo {
 
@@ -164,6 +165,14 @@ std::vector<ValueThing> read_value_things(const StoryPhrases& p) {
     add_clause_thing(p, v, things);
   }
   return things;
+}
+
+bool value_context_writes(const QuestionTokens& question, const ValueSpan& value, std::string_view text) {
+  const auto [first, last] =
+      value_context_span(question.tokens, question.ends, value.begin, value.end - value.begin - 1);
+  return std::any_of(question.tokens.begin() + static_cast<std::ptrdiff_t>(first),
+                     question.tokens.begin() + static_cast<std::ptrdiff_t>(last),
+                     [&](const Token& token) { return token.text == text; });
 }
 
 std::span<const ValueThing> things_of_value(std::span<const ValueThing> things, size_t value) {

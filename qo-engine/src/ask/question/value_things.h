@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include "ask/question/question_tokens.h"
 #include "ask/question/value_span.h"
 
 namespace qo {
@@ -48,6 +50,10 @@ struct ValueThing {
 // The places where each value's thing may be named, by value in order,
 // and for each value in the order of the shapes above.
 std::vector<ValueThing> read_value_things(const StoryPhrases& phrases);
+
+// Whether the words read around the value (value_context_span) write
+// `text` as it is written, its case kept: a symbol's "M" is no "m".
+bool value_context_writes(const QuestionTokens& question, const ValueSpan& value, std::string_view text);
 
 // The places of the value at `value` among `things` (read_value_things).
 std::span<const ValueThing> things_of_value(std::span<const ValueThing> things, size_t value);

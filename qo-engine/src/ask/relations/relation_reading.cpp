@@ -12,6 +12,7 @@
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
 #include "ask/question/reading.h"
+#include "ask/question/value_things.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/named_quantities.h"
 #include "ask/relations/relation_reader.h"
@@ -79,6 +80,17 @@ bool named_by(std::span<const std::string> thing, const WordSet& words) {
   return std::any_of(thing.begin(), thing.end(), [&](const std::string& word) { return words.contains(word); });
 }
 
+// Whether the words around the value name one of the given's role words;
+// its symbol only as written, in its own case ("M = 6e24 kg" names the
+// central body's mass, "m = 1200 kg" a satellite's).
+bool names_role(const StatedValue& value, const Given& given, const QuestionDocument& doc) {
+  const std::string symbol = text_lower(given.symbol->name);
+  return std::any_of(value.context.begin(), value.context.end(), [&](const ContextWord& c) {
+    if (c.word == symbol) return value_context_writes(doc, value.tokens, given.symbol->name);
+    return word_set_find_stem(given.owner->role_words, c.word) != nullptr;
+  });
+}
+
 // Whether the question says the stated value is the given's. A value of a
 // thing the given's description names besides its owner is never its ("a
 // 1200 kg satellite" of the mass of the body the satellite orbits). A given
@@ -92,11 +104,11 @@ bool named_by(std::span<const std::string> thing, const WordSet& words) {
 // thing names ("the body the satellite orbits"), the owner is no thing of
 // the story, and the value's thing, if it has one, is one a role word
 // names ("a planet of mass 6e24 kg").
-bool said_of(const StatedValue& value, const Given& given, const IdfMap& idf) {
+bool said_of(const StatedValue& value, const Given& given, const QuestionDocument& doc) {
   const SymbolOwner& owner = *given.owner;
   if (holds_any(value.thing, owner.others)) return false;
   if (!given.symbol->default_value || given.symbol->role == "plain") return true;
-  const bool role_named = context_match_score(value.context, owner.role_words, idf) > 0;
+  const bool role_named = names_role(value, given, doc);
   if (!owner.others.empty()) return role_named && (value.thing.empty() || named_by(value.thing, owner.role_words));
   if (owner.role_named_apart) return role_named;
   if (!owner.owner.empty() && holds_any(value.thing, std::span(&owner.owner, 1))) return true;
@@ -128,7 +140,7 @@ Scores score_table(const QuestionAnalysis& a, const std::vector<Given>& givens, 
     const auto alike = std::count_if(given_dims.begin(), given_dims.end(), same_dimension);
     for (size_t c = 0; c < givens.size(); ++c) {
       if (!same_dimension(given_dims[c])) continue;
-      if (!said_of(a.stated[r], givens[c], index.idf())) {
+      if (!said_of(a.stated[r], givens[c], *a.doc)) {
         if (alike == 1) scores.unsaid[r] = c;
         continue;
       }

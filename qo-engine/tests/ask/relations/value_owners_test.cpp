@@ -39,6 +39,9 @@ TEST(ValueOwners, TheMassOfTheBodyASatelliteOrbitsIsNoStoryThingsMass) {
            kSaidOfOther},
           {"A satellite with m = 1200 kg moves in a circular orbit of radius 7000000 m. What is its orbital speed?",
            orbit, kSaidOfOther},
+          // Its symbol names it in its own case alone.
+          {"A satellite moves in a circular orbit of radius 7000000 m, with m = 1200 kg. What is its orbital speed?",
+           orbit, kSaidOfOther, "1200 kg"},
           // The model names the central body by no word of its own ("planet"
           // of a label would): a planet's mass is said of no role of it.
           {"A planet of mass 6e24 kg holds a satellite in a circular orbit of radius 7000000 m. What is its orbital "
