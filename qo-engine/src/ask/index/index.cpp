@@ -176,8 +176,8 @@ AskIndex ask_index_build(const Pack& pack) {
   index.relation_positions_ = key_positions(pack.relations);
   index.procedures_ =
       procedure_records(pack, sources, index.forms_, index.procedure_positions_, key_positions(index.entries_));
-  for (const Relation& relation : pack.relations)
-    index.relations_.push_back(relation_record(relation, index.relation_terms_->labels));
+  const OwnerLabels owner_labels = owner_labels_read(index.relation_terms_->labels);
+  for (const Relation& relation : pack.relations) index.relations_.push_back(relation_record(relation, owner_labels));
   for (const ProcedureRecord& record : index.procedures_)
     index.described_words_.insert(record.description_words.begin(), record.description_words.end());
   index.default_role_words_ = default_role_words(pack, index.relations_, *index.relation_terms_);

@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ask/index/term_tables.h"
@@ -40,9 +41,23 @@ struct SymbolOwner {
   bool role_named_apart = false;
 };
 
-// What the description of `symbol` says of its owner, with `labels` (all
-// the pack's, in label order) naming its kind and role and the quantities a
+// The pack's labels as the descriptions are read against them, read once
+// per pack: all of them, in label order; the words a label names alone,
+// normalised ("current", "emf"), each a quantity and no thing, and of those
+// the plain labels' ("current", "force"), which name no role; and per kind
+// the index words of its plain labels.
+struct OwnerLabels {
+  std::span<const LabelEntry> labels;
+  WordSet quantities;
+  WordSet plain_quantities;
+  std::unordered_map<std::string, WordSet> plain_by_kind;
+};
+OwnerLabels owner_labels_read(std::span<const LabelEntry> labels);
+
+// What the description of `symbol` says of its owner, from its tokens and
+// its index words, the labels naming its kind and role and the quantities a
 // word alone names.
-SymbolOwner read_symbol_owner(const RelationSymbol& symbol, std::span<const LabelEntry> labels);
+SymbolOwner read_symbol_owner(const RelationSymbol& symbol, std::vector<Token> tokens, const WordSet& words,
+                              const OwnerLabels& labels);
 
 }  // namespace qo
