@@ -103,7 +103,8 @@ bool names_role(const StatedValue& value, const Given& given, const QuestionDocu
 // moving at 20 m/s"); and where its owner is one a clause about another
 // thing names ("the body the satellite orbits"), the owner is no thing of
 // the story, and the value's thing, if it has one, is one a role word
-// names ("a planet of mass 6e24 kg").
+// names ("a planet of mass 6e24 kg", where a label names the central body
+// a planet).
 bool said_of(const StatedValue& value, const Given& given, const QuestionDocument& doc) {
   const SymbolOwner& owner = *given.owner;
   if (holds_any(value.thing, owner.others)) return false;
@@ -111,8 +112,8 @@ bool said_of(const StatedValue& value, const Given& given, const QuestionDocumen
   const bool role_named = names_role(value, given, doc);
   if (!owner.others.empty()) return role_named && (value.thing.empty() || named_by(value.thing, owner.role_words));
   if (owner.role_named_apart) return role_named;
-  if (!owner.owner.empty() && holds_any(value.thing, std::span(&owner.owner, 1))) return true;
-  return value.thing.empty() && role_named;
+  const bool of_owner = std::find(value.thing.begin(), value.thing.end(), owner.owner) != value.thing.end();
+  return of_owner || (value.thing.empty() && role_named);
 }
 
 // The scores of each stated value against each given of its dimension,
