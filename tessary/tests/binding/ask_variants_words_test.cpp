@@ -397,8 +397,8 @@ std::vector<Variant> signs_apart_variants(const Documented& d, size_t turn) {
 // ---- Bound words ----
 
 const char* const kBoundWords[] = {
-    "over",       "under",        "up to",  "at least", "at most", "less than", "more than",
-    "fewer than", "no more than", "nearly", "almost",   "above",   "below",     "roughly",
+    "over",         "under",  "up to",  "at least", "at most", "less than", "more than",     "fewer than",
+    "no more than", "nearly", "almost", "above",    "below",   "roughly",   "approximately",
 };
 
 // Whether the number is a side of an inequality ("|3x - 2| < 10",

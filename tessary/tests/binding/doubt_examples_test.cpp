@@ -143,6 +143,7 @@ constexpr Example kExamples[] = {
     {"relation_asked_word", kRelations, "A 3 kg object moves at 4 m/s. What is its average kinetic energy?"},
     {"asked_unit_other_dimension", kRelations, "A 2 kg ball moves at 4 m/s. What is its kinetic energy in newtons?"},
     {"things_untold", kRelations, "A cart carries a 3 kg load and moves at 4 m/s. What is its kinetic energy?"},
+    {"value_said_of_other", kRelations, "What is the weight of a 2 kg body accelerating at 3 m/s^2?"},
     {"thing_counted", kRelations, "What is the weight of two 70 kg astronauts?"},
     {"thing_plural", kRelations, "A 2 kg ball moves at 3 m/s. What is the kinetic energy of the balls?"},
     {"plural_asked", kRelations, "A 2 kg ball moves at 3 m/s. What is their kinetic energy?"},

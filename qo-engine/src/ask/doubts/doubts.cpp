@@ -196,6 +196,9 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "the answer is asked in '{}', which is no unit of {}", "'the kinetic energy in newtons' answered in joules"},
     {D::ThingsUntold, "things_untold", "relations", "the story names '{}' and '{}', and its values are read as one's",
      "the value of one thing would be read as another's: a 3 kg load's mass as the cart's"},
+    {D::ValueSaidOfOther, "value_said_of_other", "relations", "'{}' is said of the {}, not of the {}",
+     "a value of another thing, or of no role the question names, would take the place of a quantity's default: a "
+     "1200 kg satellite's mass as the mass of the body it orbits"},
     {D::ThingCounted, "thing_counted", "relations", "'{}' counts the story's thing, and a relation reads one",
      "'two 70 kg astronauts' answered with the weight of one"},
     {D::ThingPlural, "thing_plural", "relations", "the story tells of '{}' and of one '{}', and a relation reads one",

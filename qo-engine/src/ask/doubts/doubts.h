@@ -105,6 +105,7 @@ enum class DoubtId : uint8_t {
   RelationAskedWord,
   AskedUnitOtherDimension,
   ThingsUntold,
+  ValueSaidOfOther,
   ThingCounted,
   ThingPlural,
   PluralAsked,

@@ -103,27 +103,35 @@ void cache_insert(IndexCache& cache, CacheItem item) {
   cache.items.push_back(std::move(item));
 }
 
-// The words that name a role with a default of its own, apart from the
-// words of every plain label: "gravity", "gravitational" of the weight's
-// gravity. A possessive before one ("the moon's gravity") says where the
-// default does not hold, and names no thing of the story.
+// The words that name a role with a default of its own apart from its
+// kind and its owner, and apart from the words of every plain label:
+// "gravity", "gravitational" of the weight's gravity. A possessive before
+// one ("the moon's gravity") says where the default does not hold, and
+// names no thing of the story.
 WordSet default_role_words(const Pack& pack, const std::vector<RelationRecord>& records, const RelationTerms& terms) {
-  const std::vector<LabelEntry>& labels = terms.labels;
   WordSet words;
   for (size_t r = 0; r < pack.relations.size(); ++r) {
     const std::vector<RelationSymbol>& symbols = pack.relations[r].symbols;
     for (size_t k = 0; k < symbols.size(); ++k) {
       if (!symbols[k].default_value || symbols[k].role == "plain") continue;
-      const WordSet& described = records[r].description_words[k];
-      words.insert(described.begin(), described.end());
-      for (const LabelEntry& label : labels) {
-        if (label.kind == symbols[k].kind && label.role == symbols[k].role) word_set_extend(words, label.index_words);
-      }
+      const WordSet& role = records[r].owners[k].role_words;
+      words.insert(role.begin(), role.end());
+      words.erase(text_lower(symbols[k].name));
     }
   }
-  for (const LabelEntry& label : labels) {
+  for (const LabelEntry& label : terms.labels) {
     if (label.role != "plain") continue;
     for (const std::string& word : label.index_words) words.erase(word);
+  }
+  return words;
+}
+
+WordSet owner_words(const std::vector<RelationRecord>& records) {
+  WordSet words;
+  for (const RelationRecord& record : records) {
+    for (const SymbolOwner& owner : record.owners) {
+      if (!owner.owner.empty()) words.insert(owner.owner);
+    }
   }
   return words;
 }
@@ -168,10 +176,12 @@ AskIndex ask_index_build(const Pack& pack) {
   index.relation_positions_ = key_positions(pack.relations);
   index.procedures_ =
       procedure_records(pack, sources, index.forms_, index.procedure_positions_, key_positions(index.entries_));
-  for (const Relation& relation : pack.relations) index.relations_.push_back(relation_record(relation));
+  const OwnerLabels owner_labels = owner_labels_read(index.relation_terms_->labels);
+  for (const Relation& relation : pack.relations) index.relations_.push_back(relation_record(relation, owner_labels));
   for (const ProcedureRecord& record : index.procedures_)
     index.described_words_.insert(record.description_words.begin(), record.description_words.end());
   index.default_role_words_ = default_role_words(pack, index.relations_, *index.relation_terms_);
+  index.owner_words_ = owner_words(index.relations_);
   index.call_words_ = documented_call_words(sources);
   index.marks_ = documented_marks(sources);
   LearnedBeside learned = beside.get();

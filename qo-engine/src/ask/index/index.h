@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ask/forms/forms.h"
+#include "ask/index/symbol_owners.h"
 #include "ask/question/verb_phrases.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/value_kinds.h"
@@ -233,8 +234,11 @@ struct AssumedHeld {
 // rod"); the possessives its texts write, each the word it is of and the
 // word after it, lower case ("ohm" and "law" of "Ohm's law"), which name no
 // thing of a story; what its assumptions set aside, and what they say holds.
+// And per symbol, in the relation's order, whose quantity its description
+// says it is (symbol_owners.h).
 struct RelationRecord {
   std::vector<WordSet> description_words;
+  std::vector<SymbolOwner> owners;
   WordSet words;
   // Every word its examples write, as written, normalised and as each
   // form its inflection may be of ("accelerates": "accelerate"): a verb
@@ -316,6 +320,11 @@ class AskIndex {
   // before one ("the moon's gravity") says where that default does not
   // hold, and names no thing of the story.
   const WordSet& default_role_words() const { return default_role_words_; }
+  // The owners the relations' descriptions name ("sound" of "speed of
+  // sound"): a label's word that is one may name the thing a stated value
+  // is of, where it heads the value's clause ("a sound travels at 1500
+  // m/s").
+  const WordSet& owner_words() const { return owner_words_; }
   // The wordings the model says change what its capabilities are asked.
   const std::vector<MeaningChangeTerm>& meaning_changes() const { return *meaning_changes_; }
 
@@ -349,6 +358,7 @@ class AskIndex {
   std::vector<std::string> word_prefixes_;
   std::shared_ptr<const RelationTerms> relation_terms_;
   WordSet default_role_words_;
+  WordSet owner_words_;
   std::shared_ptr<const std::vector<MeaningChangeTerm>> meaning_changes_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> procedure_positions_;
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> relation_positions_;

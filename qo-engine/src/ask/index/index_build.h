@@ -76,7 +76,8 @@ std::vector<DocumentedValues> documented_values(const Pack& pack, const std::vec
 // entry, siblings and shapes are the index's to set.
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
                                  const DocumentedValues* documented);
-RelationRecord relation_record(const Relation& relation);
+// `labels` are the pack's, read once for its descriptions.
+RelationRecord relation_record(const Relation& relation, const OwnerLabels& labels);
 // Per procedure of the pack, its siblings: the procedures with its inputs,
 // and the words of its name that tell it from each.
 std::vector<SiblingTable> sibling_tables(const Pack& pack, const std::vector<ProcedureRecord>& records,

@@ -355,17 +355,19 @@ void add_possessives(std::span<const Token> tokens, std::vector<std::pair<std::s
 
 }  // namespace
 
-RelationRecord relation_record(const Relation& relation) {
+RelationRecord relation_record(const Relation& relation, const OwnerLabels& labels) {
   RelationRecord record;
-  std::vector<std::string_view> texts = {relation.name};
+  const std::vector<Token> name = ask_tokenize(relation.name);
+  word_set_extend(record.words, index_words(name));
+  add_possessives(name, record.possessives);
+  // Each description is tokenized once, for its words and its owner.
   for (const RelationSymbol& symbol : relation.symbols) {
-    record.description_words.push_back(word_set_from(index_words(symbol.desc)));
-    texts.push_back(symbol.desc);
-  }
-  for (std::string_view text : texts) {
-    const std::vector<Token> tokens = ask_tokenize(text);
-    word_set_extend(record.words, index_words(tokens));
+    std::vector<Token> tokens = ask_tokenize(symbol.desc);
+    const std::vector<std::string> words = index_words(tokens);
+    word_set_extend(record.words, words);
+    record.description_words.push_back(word_set_from(words));
     add_possessives(tokens, record.possessives);
+    record.owners.push_back(read_symbol_owner(symbol, std::move(tokens), record.description_words.back(), labels));
   }
   for (const std::string& example : relation.examples) {
     const std::vector<Token> tokens = ask_tokenize(example);

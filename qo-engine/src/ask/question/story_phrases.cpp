@@ -26,9 +26,6 @@ bool in_ing(const QuestionTokens& q, size_t i) {
 
 bool is_capitalised(const Token& t) { return !t.text.empty() && t.text.front() >= 'A' && t.text.front() <= 'Z'; }
 
-// What a word of the clause's verb is, or helps: "is", "has", "can".
-constexpr WordClasses kVerbHelpers = WordClass::ChangeLink | WordClass::Auxiliary | WordClass::Modal;
-
 // A thing's word that is a preposition, which no verb follows as its
 // subject: "without heat loss", "across", "over".
 constexpr WordClasses kPrepositions = WordClass::Filler | WordClass::Bound | WordClass::Negation;
@@ -101,6 +98,11 @@ const std::vector<VerbPhrase>& StoryPhrases::verb_phrases() const {
 const ThingWords& StoryPhrases::thing_words() const {
   if (!thing_words_) thing_words_.emplace(question_);
   return *thing_words_;
+}
+
+const std::vector<ValueThing>& StoryPhrases::value_things() const {
+  if (!value_things_) value_things_ = read_value_things(*this);
+  return *value_things_;
 }
 
 size_t StoryPhrases::phrase_end(size_t from) const {

@@ -20,6 +20,8 @@
 //   after "of" read by `thing_phrase`).
 // - the verb phrases, each particle read with its verb (`verb_phrases`,
 //   verb_phrases.h).
+// - the places each value's thing may be named (`value_things`,
+//   value_things.h): "a 1200 kg satellite", "a car moving at 20 m/s".
 // - each token's word as a thing's (`thing_words`, thing_words.h), from
 //   which a thing's words are copied; where the story may name a thing,
 //   and the runs of words around one, are read over these phrases
@@ -41,10 +43,14 @@
 #include "ask/question/question_tokens.h"
 #include "ask/question/thing_words.h"
 #include "ask/question/value_span.h"
+#include "ask/question/value_things.h"
 #include "ask/question/verb_phrases.h"
 #include "ask/tokens/tokens.h"
 
 namespace qo {
+
+// What a word of the clause's verb is, or helps: "is", "has", "can".
+inline constexpr WordClasses kVerbHelpers = WordClass::ChangeLink | WordClass::Auxiliary | WordClass::Modal;
 
 // A story thing's phrase from its first word: `end` is past the last of
 // the words from `first` that may be a thing's, before the verb the thing
@@ -85,6 +91,8 @@ class StoryPhrases {
   const std::vector<VerbPhrase>& verb_phrases() const;
   // Each token's word as a thing's (thing_words.h).
   const ThingWords& thing_words() const;
+  // Where each value's thing may be named, by value (value_things.h).
+  const std::vector<ValueThing>& value_things() const;
 
   // The story thing's phrase whose first word is at `first`; none where
   // that word may be no thing's or is the verb its clause opens with ("Heat
@@ -186,6 +194,7 @@ class StoryPhrases {
   mutable std::vector<uint32_t> phrase_ends_;
   mutable std::optional<std::vector<VerbPhrase>> verb_phrases_;
   mutable std::optional<ThingWords> thing_words_;
+  mutable std::optional<std::vector<ValueThing>> value_things_;
 };
 
 }  // namespace qo

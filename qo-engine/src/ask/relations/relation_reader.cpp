@@ -52,14 +52,39 @@ void read_implied(QuestionAnalysis& a) {
   }
 }
 
+// Whether the word names a quantity, and so no thing a value is said of:
+// a label's word, but an owner of the model's quantities that heads the
+// value's clause ("a sound travels at 1500 m/s").
+bool names_quantity(const QuestionAnalysis& a, const AskIndex& index, const std::string& normal,
+                    ValueThingShape shape) {
+  if (!a.terms->label_words.contains(normal)) return false;
+  return shape != ValueThingShape::Subject || !index.owner_words().contains(normal);
+}
+
+// The thing the value at `v` is said of: the words of its first place
+// that name a thing.
+void read_value_thing(QuestionAnalysis& a, const AskIndex& index, const StoryPhrases& phrases, size_t v,
+                      StatedValue& value) {
+  for (const ValueThing& place : things_of_value(phrases.value_things(), v)) {
+    for (std::string_view written : phrases.thing_words().of(place.first, place.end)) {
+      std::string normal = ask_normalize_word(written);
+      if (names_quantity(a, index, normal, place.shape)) continue;
+      value.thing.push_back(std::move(normal));
+      value.thing_written += (value.thing_written.empty() ? "" : " ") + std::string(written);
+    }
+    if (!value.thing.empty()) return;
+  }
+}
+
 // The values the question states, each a number with the unit written
 // after it, as the document's story reads them: a number inside another's
 // unit is that value's, and a percent sign or a scale word is read as no
 // part of a value. A list states no value a relation reads.
-void read_stated_values(QuestionAnalysis& a, const QuestionDocument& doc) {
+void read_stated_values(QuestionAnalysis& a, const AskIndex& index, const QuestionDocument& doc) {
   const std::span<const Token> tokens = doc.tokens;
   for (size_t k = 0; k < doc.lists.size(); ++k) a.remarks.push_back(doubt(DoubtId::ListOfValues));
-  auto span = doc.story().values().begin();
+  const StoryPhrases& phrases = doc.story();
+  auto span = phrases.values().begin();
   for (const QuestionNumber& number : doc.numbers) {
     if (number.in_unit) continue;
     const size_t i = number.position;
@@ -68,6 +93,7 @@ void read_stated_values(QuestionAnalysis& a, const QuestionDocument& doc) {
       value.text = tokens[i].text + " " + number.unit->text;
       value.dimension = number.unit->unit.dim;
     }
+    read_value_thing(a, index, phrases, a.stated.size(), value);
     a.stated.push_back(std::move(value));
   }
 }
@@ -147,7 +173,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   remark_wordings(a);
   situations_from_context(a);
   read_implied(a);
-  read_stated_values(a, doc);
+  read_stated_values(a, index, doc);
   a.names_subject = !story_subjects.empty();
   situations_from_kinds(a, pack);
   remark_role_wordings(a);

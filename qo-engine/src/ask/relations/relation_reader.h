@@ -38,6 +38,13 @@ struct StatedValue {
   std::span<const ContextWord> context;  // the words around it, the document's
   DimVector dimension;
   ValueSpan tokens;  // its number and its unit
+  // The thing it is said of: the first place of it (value_things.h) that
+  // names a thing, its words there that name no quantity, normalised
+  // ("satellite" of "the satellite has a mass of 1200 kg", "cell" of "the
+  // cell's emf is 1.2 V"), and those words as written. None where no place
+  // names one.
+  std::vector<std::string> thing = {};
+  std::string thing_written = {};
 };
 
 struct AskedLabel {

@@ -12,6 +12,7 @@
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
 #include "ask/question/reading.h"
+#include "ask/question/value_things.h"
 #include "ask/relations/asked_words.h"
 #include "ask/relations/condition_words.h"
 #include "ask/relations/named_quantities.h"
@@ -52,24 +53,8 @@ std::string with_spaces(std::string_view text) { return text_replace(text, "_", 
 struct Given {
   const RelationSymbol* symbol;
   WordSet words;
-  // Of a quantity with a default and a role of its own (gravity), the words
-  // that name the role apart from the kind ("gravity", "gravitational", its
-  // symbol "g"): a stated value of the kind fills it only where the words
-  // around the value say so. "a body accelerating at 3 m/s^2" states the
-  // body's acceleration, no gravity.
-  WordSet role_words = {};
+  const SymbolOwner* owner;  // whose quantity its description says it is
 };
-
-// The given's words without those of its kind's plain labels, and its
-// symbol: what names its role apart from its kind.
-WordSet role_words_of(const RelationSymbol& symbol, WordSet words, const std::vector<LabelEntry>& labels) {
-  for (const LabelEntry& label : labels) {
-    if (label.kind != symbol.kind || label.role != "plain") continue;
-    for (const std::string& word : label.index_words) words.erase(word);
-  }
-  words.insert(text_lower(symbol.name));
-  return words;
-}
 
 std::vector<Given> givens_of(const Relation& relation, const RelationRecord& record, const RelationSymbol& target,
                              const std::vector<LabelEntry>& labels) {
@@ -81,26 +66,69 @@ std::vector<Given> givens_of(const Relation& relation, const RelationRecord& rec
     for (const LabelEntry& label : labels) {
       if (label.kind == symbol.kind && label.role == symbol.role) word_set_extend(words, label.index_words);
     }
-    Given given{&symbol, std::move(words)};
-    if (symbol.default_value && symbol.role != "plain") given.role_words = role_words_of(symbol, given.words, labels);
-    givens.push_back(std::move(given));
+    givens.push_back({&symbol, std::move(words), &record.owners[k]});
   }
   return givens;
 }
 
-// Whether every stated value placed into a quantity with a role of its own
-// and a default is said to be of that role by the words around it.
-bool roles_stated(const QuestionAnalysis& a, const std::vector<Given>& givens, const Assignment& assignment,
-                  const AskIndex& index) {
-  return std::all_of(assignment.pairs.begin(), assignment.pairs.end(), [&](const auto& pair) {
-    const WordSet& role = givens[pair.second].role_words;
-    return role.empty() || context_match_score(a.stated[pair.first].context, role, index.idf()) > 0;
+bool holds_any(std::span<const std::string> thing, std::span<const std::string> words) {
+  return std::any_of(thing.begin(), thing.end(), [&](const std::string& word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
   });
 }
 
-ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& givens, const Pack& pack,
-                        const AskIndex& index) {
-  ScoreMatrix scores(a.stated.size(), std::vector<float>(givens.size(), 0.0f));
+bool named_by(std::span<const std::string> thing, const WordSet& words) {
+  return std::any_of(thing.begin(), thing.end(), [&](const std::string& word) { return words.contains(word); });
+}
+
+// Whether the words around the value name one of the given's role words;
+// its symbol only as written, in its own case ("M = 6e24 kg" names the
+// central body's mass, "m = 1200 kg" a satellite's).
+bool names_role(const StatedValue& value, const Given& given, const QuestionDocument& doc) {
+  const std::string symbol = text_lower(given.symbol->name);
+  return std::any_of(value.context.begin(), value.context.end(), [&](const ContextWord& c) {
+    if (c.word == symbol) return value_context_writes(doc, value.tokens, given.symbol->name);
+    return word_set_find_stem(given.owner->role_words, c.word) != nullptr;
+  });
+}
+
+// Whether the question says the stated value is the given's. A value of a
+// thing the given's description names besides its owner is never its ("a
+// 1200 kg satellite" of the mass of the body the satellite orbits). A given
+// with a default and a role of its own takes a value only where the
+// question says so, as the value displaces the default the model would
+// take, and being the only given of its dimension says nothing: the words
+// around the value name one of its role words ("the cell's emf is 1.2 V",
+// not "1.2 V across the cell"); where it has no role word but its symbol,
+// the value's thing is its owner ("a sound travels at 1500 m/s", not "a car
+// moving at 20 m/s"); and where its owner is one a clause about another
+// thing names ("the body the satellite orbits"), the owner is no thing of
+// the story, and the value's thing, if it has one, is one a role word
+// names ("a planet of mass 6e24 kg", where a label names the central body
+// a planet).
+bool said_of(const StatedValue& value, const Given& given, const QuestionDocument& doc) {
+  const SymbolOwner& owner = *given.owner;
+  if (holds_any(value.thing, owner.others)) return false;
+  if (!given.symbol->default_value || given.symbol->role == "plain") return true;
+  const bool role_named = names_role(value, given, doc);
+  if (!owner.others.empty()) return role_named && (value.thing.empty() || named_by(value.thing, owner.role_words));
+  if (owner.role_named_apart) return role_named;
+  const bool of_owner = std::find(value.thing.begin(), value.thing.end(), owner.owner) != value.thing.end();
+  return of_owner || (value.thing.empty() && role_named);
+}
+
+// The scores of each stated value against each given of its dimension,
+// and per value the only given of its dimension where the question does
+// not say the value is that given's (said_of), which it scores nothing.
+struct Scores {
+  ScoreMatrix matrix;
+  std::vector<std::optional<size_t>> unsaid;
+};
+
+Scores score_table(const QuestionAnalysis& a, const std::vector<Given>& givens, const Pack& pack,
+                   const AskIndex& index) {
+  Scores scores{ScoreMatrix(a.stated.size(), std::vector<float>(givens.size(), 0.0f)),
+                std::vector<std::optional<size_t>>(a.stated.size())};
   if (a.stated.empty() || givens.empty() || pack.kinds.empty()) return scores;
   // The dimension of each given's kind, none where the pack has no such kind.
   std::vector<const DimVector*> given_dims;
@@ -114,12 +142,28 @@ ScoreMatrix score_table(const QuestionAnalysis& a, const std::vector<Given>& giv
     const auto alike = std::count_if(given_dims.begin(), given_dims.end(), same_dimension);
     for (size_t c = 0; c < givens.size(); ++c) {
       if (!same_dimension(given_dims[c])) continue;
+      if (!said_of(a.stated[r], givens[c], *a.doc)) {
+        if (alike == 1) scores.unsaid[r] = c;
+        continue;
+      }
       float score = context_match_score(a.stated[r].context, givens[c].words, index.idf());
       if (alike == 1) score += kOnlyGivenOfItsDimension;
-      scores[r][c] = score;
+      scores.matrix[r][c] = score;
     }
   }
   return scores;
+}
+
+// Of a value no given takes, the doubt that it is said of another thing
+// than the only given of its dimension, where it is: the value, its thing
+// or else the word nearest before it, and the given. None where the value
+// fills no given for another reason, which leaves the relation unread.
+std::optional<Doubt> said_of_other_doubt(const StatedValue& value, std::optional<size_t> unsaid,
+                                         const std::vector<Given>& givens) {
+  if (!unsaid) return std::nullopt;
+  std::string of = value.thing_written;
+  if (of.empty()) of = value.context.empty() ? "story" : value.context.front().word;
+  return doubt(DoubtId::ValueSaidOfOther, {value.text, of, givens[*unsaid].symbol->desc});
 }
 
 using Placed = std::unordered_map<std::string, InputValue>;
@@ -257,8 +301,13 @@ std::optional<Reading> read_relation(size_t position, float score, const Questio
     if (a.situations.contains(tag)) return std::nullopt;
   }
   const std::vector<Given> givens = givens_of(relation, record, target, *a.labels);
-  const Assignment assignment = assign_by_margin(score_table(a, givens, pack, index), kAssignmentMargin);
-  if (!assignment.unassigned_rows.empty() || !roles_stated(a, givens, assignment, index)) return std::nullopt;
+  const Scores scores = score_table(a, givens, pack, index);
+  const Assignment assignment = assign_by_margin(scores.matrix, kAssignmentMargin);
+  for (size_t row : assignment.unassigned_rows) {
+    std::optional<Doubt> unsaid = said_of_other_doubt(a.stated[row], scores.unsaid[row], givens);
+    if (!unsaid) return std::nullopt;
+    reading.doubts.push_back(std::move(*unsaid));
+  }
   Placed placed;
   for (const auto& [row, column] : assignment.pairs)
     placed.emplace(givens[column].symbol->name, InputValue(a.stated[row].text));

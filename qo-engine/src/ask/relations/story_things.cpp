@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "ask/question/thing_places.h"
+#include "ask/question/value_things.h"
 #include "ask/question/verb_phrases.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/lexicon.h"
@@ -35,6 +36,7 @@ struct Story {
   const StoryPhrases& phrases;
   const QuestionTokens& q;
   const WordSet& quantities;
+  const WordSet& owners;
   std::span<const size_t> subjects;
 };
 
@@ -85,13 +87,11 @@ std::optional<StoryThing> led_thing(const Story& s, size_t begin, const ThingPhr
 // after a value an article or a count leads, with the words after it that
 // may still be the thing's ("a 2 kg water bottle").
 std::optional<StoryThing> thing_after(const Story& s, const ValueSpan& value) {
-  constexpr WordClasses kLeads = WordClass::Article | WordClass::Count | WordClass::SingleThing;
-  if (value.begin == 0 || !s.q.written_as(value.begin - 1, kLeads) || !s.q.is_thing_word(value.end))
-    return std::nullopt;
-  std::optional<StoryThing> thing = thing_of_words(s, value.end, value.end + 1, true);
+  const std::optional<size_t> noun = noun_after_value(s.phrases, value);
+  if (!noun) return std::nullopt;
+  std::optional<StoryThing> thing = thing_of_words(s, *noun, *noun + 1, true);
   if (!thing) return thing;
-  const std::span<const std::string_view> after =
-      s.phrases.thing_words().of(value.end + 1, noun_run_end(s.q, value.end + 1));
+  const std::span<const std::string_view> after = s.phrases.thing_words().of(*noun + 1, noun_run_end(s.q, *noun + 1));
   thing->after.assign(after.begin(), after.end());
   return thing;
 }
@@ -103,8 +103,9 @@ bool refers(const Story& s, size_t i) { return s.q.written_as(i, WordClass::Func
 // "2 kg of salt water": the words after "of" and its article, the last of
 // them the noun; "2 kg of it": the thing the pronoun refers to.
 std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
-  if (!s.q.is_of(value.end)) return std::nullopt;
-  const size_t after = value.end + 1;
+  const std::optional<size_t> of = of_after_value(s.phrases, value);
+  if (!of) return std::nullopt;
+  const size_t after = *of + 1;
   if (refers(s, after)) {
     StoryThing thing = thing_at(s, after, after + 1, after, false);
     thing.refers = true;
@@ -118,11 +119,34 @@ std::optional<StoryThing> thing_of(const Story& s, const ValueSpan& value) {
 // "a rock of 3 kg", "a heavy rock of 3 kg": the words between an article
 // and the "of" before a value, the last of them the noun.
 std::optional<StoryThing> thing_before(const Story& s, const ValueSpan& value) {
-  if (value.begin < 2 || !s.q.is_of(value.begin - 1)) return std::nullopt;
-  const size_t end = value.begin - 1;
-  const size_t begin = thing_run_begin(s.q, end);
-  if (begin == 0 || !s.q.is_article(begin - 1)) return std::nullopt;
-  return thing_of_words(s, begin, end, true);
+  const std::optional<std::pair<size_t, size_t>> words = words_before_of(s.phrases, value);
+  if (!words) return std::nullopt;
+  return thing_of_words(s, words->first, words->second, true);
+}
+
+// Whether a word of the tokens [begin, end) names a quantity, but an owner
+// of a model's quantity where it heads a value's clause ("a sound travels
+// at 1500 m/s").
+bool names_quantity_in_clause(const Story& s, const ValueThing& place) {
+  const std::span<const std::string_view> words = s.phrases.thing_words().of(place.first, place.end);
+  return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+    const std::string normal = ask_normalize_word(word);
+    return s.quantities.contains(normal) && !(place.shape == ValueThingShape::Subject && s.owners.contains(normal));
+  });
+}
+
+// "with 1.2 V across the cell", "a car moving at 20 m/s", "the satellite
+// has a mass of 1200 kg": the thing the value's clause is said of, where
+// the value's own phrase names none.
+std::optional<StoryThing> clause_thing(const Story& s, size_t value) {
+  for (const ValueThing& place : things_of_value(s.phrases.value_things(), value)) {
+    const bool own_phrase = place.shape == ValueThingShape::NounAfter || place.shape == ValueThingShape::OfAfter ||
+                            place.shape == ValueThingShape::OfBefore;
+    if (own_phrase && !names_quantity_among(s, place.first, place.end)) return std::nullopt;
+    if (own_phrase || names_quantity_in_clause(s, place)) continue;
+    return thing_at(s, place.first, place.end, place.end - 1, false);
+  }
+  return std::nullopt;
 }
 
 bool states_value(const Story& s, size_t begin, size_t end) {
@@ -330,10 +354,10 @@ std::vector<std::pair<size_t, size_t>> thing_words_read(const QuestionDocument& 
 
 }  // namespace
 
-std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const WordSet& quantities,
+std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const WordSet& quantities, const WordSet& owners,
                                           std::span<const size_t> subjects) {
   const QuestionTokens& question = phrases.question();
-  const Story s{phrases, question, quantities, subjects};
+  const Story s{phrases, question, quantities, owners, subjects};
   std::vector<StoryThing> things;
   for (const ValueSpan& value : phrases.values()) {
     add_thing(thing_after(s, value), things);
@@ -348,6 +372,13 @@ std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const Wor
       add_new_thing(predicate_at(s, k, clause.end), things);
       add_new_thing(thing_a_quantity_is_of(s, k), things);
     }
+  }
+  // A value's clause names its thing where nothing else names a word of
+  // it: "a car moving at 20 m/s" after "from".
+  const std::span<const ValueSpan> values = phrases.values();
+  for (size_t v = 0; v < values.size(); ++v) {
+    std::optional<StoryThing> thing = clause_thing(s, v);
+    if (thing && !found_at(things, thing->begin)) add_new_thing(std::move(thing), things);
   }
   // A thing joined to one found is found in its turn: "water, oil and salt".
   for (size_t k = 0; k < things.size(); ++k) add_new_thing(joined_thing(s, things[k]), things);
@@ -387,7 +418,9 @@ bool things_are_body(std::span<const StoryThing> things, std::span<const std::st
 std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things) {
   for (size_t a = 0; a < things.size(); ++a) {
     for (size_t b = a + 1; b < things.size(); ++b) {
-      if (things[a].refers || things[b].refers || same_thing(things[a], things[b])) continue;
+      if (things[a].refers || things[b].refers || things[a].place || things[b].place ||
+          same_thing(things[a], things[b]))
+        continue;
       return std::pair(things[a].noun_word(), things[b].noun_word());
     }
   }
@@ -396,8 +429,10 @@ std::optional<std::pair<std::string, std::string>> two_things(std::span<const St
 
 void story_things_read(const StoryInput& input, StoryFacts& facts) {
   const StoryPhrases& phrases = input.doc.story();
-  facts.things = read_story_things(phrases, input.analysis.terms->label_words, input.story_subjects);
+  facts.things =
+      read_story_things(phrases, input.analysis.terms->label_words, input.index.owner_words(), input.story_subjects);
   add_possessive_things(phrases, input.pack, input.index, facts.things);
+  for (StoryThing& thing : facts.things) thing.place = input.index.default_role_words().contains(noun_of(thing));
   facts.thing_possessives = possessive_thing_words(input.doc, facts.things);
   if (auto two = two_things(facts.things))
     facts.things_untold = doubt(DoubtId::ThingsUntold, {two->first, two->second});

@@ -49,6 +49,10 @@ struct StoryThing {
   // Its leads name another thing than the one told before: "another
   // object", "the other cart".
   bool other = false;
+  // A word that names the role of a default names it ("a planet of mass
+  // 6e24 kg" where a label names the central body a planet): the place the
+  // default is for, no second thing of the story.
+  bool place = false;
 
   // Its noun's word, lower case.
   const std::string& noun_word() const { return words[noun - begin]; }
@@ -60,9 +64,13 @@ struct StoryThing {
 // joined to those, read by the classes the lexicon gives each word as
 // written; a thing's words are its phrase's (thing_phrase), found in that
 // order, which decides the two a story of two names.
-// `quantities` are the words that name a quantity, never a thing, and
-// `subjects` the story's subjects ("Tom invests"), who are no thing.
-std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const WordSet& quantities,
+// A thing a value's clause names ("a car moving at 20 m/s", "1.2 V across
+// the cell") is one too, where the value's own phrase names none.
+// `quantities` are the words that name a quantity, never a thing, but the
+// `owners` of the model's quantities, where one heads a value's clause ("a
+// sound travels at 1500 m/s"); `subjects` are the story's subjects ("Tom
+// invests"), who are no thing.
+std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const WordSet& quantities, const WordSet& owners,
                                           std::span<const size_t> subjects);
 
 // A thing named again by the noun of one the story makes known is known
@@ -82,7 +90,7 @@ bool things_are_body(std::span<const StoryThing> things, std::span<const std::st
 
 // Two things the story names by different nouns, if it names two: "a cart"
 // and "a 3 kg load". A relation reads the quantities of one body, and does
-// not know whose value is whose.
+// not know whose value is whose. A place a default is for is none.
 std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things);
 
 // The story rule of the things a story names, by a possessive too, and two it names apart (story_rules.h).

@@ -21,7 +21,7 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"accelerate", C::BodyVerb},
     {"account", C::Story},
     {"acos", C::FunctionNotRead},
-    {"across", C::Filler},
+    {"across", C::Filler | C::OwnerLead},
     {"act", C::BodyVerb},
     {"actually", C::Hedge},
     {"acute", C::FigureKind},
@@ -477,7 +477,7 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"im", C::NegatingPrefix},
     {"imagine", C::StatementOpener},
     {"in", C::QualifierOpener | C::Filler | C::StatementOpener | C::Function | C::StopWord | C::FormLead | C::AskedIn |
-               C::NegatingPrefix},
+               C::NegatingPrefix | C::OwnerLead},
     {"incorrect", C::Truth},
     {"increase", C::Change | C::BodyVerb | C::Raises},
     {"indices", C::IrregularPlural, 0, "index"},

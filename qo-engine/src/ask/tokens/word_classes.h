@@ -447,6 +447,12 @@ enum class WordClass : uint8_t {
   // Stands for the story's one thing: "it" of "the force on it". Apart from
   // the plural pronouns ("them") and the persons ("him").
   ThingPronoun,
+  // Leads from a quantity, or from a value, to the thing it is across,
+  // through, on, in or to: "the voltage across the resistor", "1.2 V across
+  // the cell", "the pressure on the surface". Apart from OfWhat ("of"),
+  // which takes a part, a function or a rate too, and from ChangeBy ("by",
+  // "through"): "work done by the force" is no work of the force's.
+  OwnerLead,
 
   // The number of classes above, which sizes the set of them; no class.
   ClassCount,

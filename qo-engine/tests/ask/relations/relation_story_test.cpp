@@ -583,8 +583,9 @@ TEST(RelationStory, AValueFillsARoleOnlyWhereItsWordsNameIt) {
 // written beside it, before its number or after its unit: the question is
 // refused, never answered as the example was.
 TEST(RelationStory, EveryExampleWithAChangedValueIsRefused) {
-  const std::vector<std::string> before = {"more than", "twice",  "half of", "nearly",      "at least",
-                                           "over",      "almost", "up to",   "three times", "3 *"};
+  const std::vector<std::string> before = {"more than", "twice",   "half of",       "nearly",      "at least",
+                                           "over",      "almost",  "up to",         "three times", "3 *",
+                                           "roughly",   "at most", "approximately", "under"};
   const std::vector<std::string> after = {"squared", "k", "or more", "and a gram"};
   for (const Relation& relation : relations_pack()->relations) {
     for (const std::string& example : relation.examples) {
@@ -601,6 +602,23 @@ TEST(RelationStory, EveryExampleWithAChangedValueIsRefused) {
       }
     }
   }
+}
+
+// An estimate a teacher reads as the value ("about", "around", "an
+// estimated") before a value: the value is read as written, where a bound or
+// an estimate written as one is refused (above).
+TEST(RelationStory, AnEstimateBeforeAValueIsReadAsTheValue) {
+  const std::string ball = R"({"m":"3 kg","v":"4 m/s"})";
+  expect_answered({
+      {"A ball of about 2 kg moves at 4 m/s. What is its kinetic energy?", R"("kinetic_energy")",
+       R"({"m":"2 kg","v":"4 m/s"})", "16.0"},
+      {"A 3 kg object moves at around 4 m/s. What is its kinetic energy?", R"("kinetic_energy")", ball, "24.0"},
+      {"A 3 kg object moves at an estimated 4 m/s. What is its kinetic energy?", R"("kinetic_energy")", ball, "24.0"},
+      {"A current of about 2 A flows through a 5 ohm resistor. What is the voltage?", R"("ohms_law")",
+       R"({"I":"2 A","R":"5 ohm"})", "10.0"},
+      {"A car drives at about 20 m/s for around 30 s. What distance does it cover?", R"("uniform_motion")",
+       R"({"v":"20 m/s","t":"30 s"})", "600.0"},
+  });
 }
 
 }  // namespace
