@@ -152,6 +152,11 @@ struct OutputTexts {
   // is the y-intercept and an intercept), and each word of its meaning as
   // written, normalised ("semi-perimeter" never "perimeter").
   std::vector<WholeName> whole_names;
+  // The words that ask for it: its own (`words`), the capability's name and
+  // keywords, and the words of each documented question whose reading
+  // gives it ("apart" of "How far apart are the points ...?"); never a
+  // template's, an input's or another output's alone.
+  WordSet asked_by = {};
 };
 
 // Everything the index derives from one procedure of the pack, built once:

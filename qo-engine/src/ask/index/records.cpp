@@ -11,6 +11,7 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/forms/forms.h"
+#include "ask/index/asked_output.h"
 #include "ask/index/condition_texts.h"
 #include "ask/index/index.h"
 #include "ask/index/index_build.h"
@@ -223,6 +224,44 @@ void read_documented_asks(const ProcedureSource& source, ProcedureRecord& record
   }
 }
 
+// The output a documented question asks for, as a reading of it takes it:
+// what a task names by an output's own noun ("Solve ... for y"), else what
+// its asked words name, else the primary output.
+std::optional<size_t> documented_target(const Procedure& procedure, const ProcedureRecord& record,
+                                        std::span<const Token> tokens) {
+  const std::pair<size_t, size_t> clause = read_asked_clause(tokens);
+  const std::optional<size_t> task = ask_task_verb(tokens);
+  const bool question_verb =
+      clause.first < tokens.size() && word_of_class(tokens[clause.first], WordClass::QuestionVerb);
+  std::optional<std::string> target;
+  if (task && !question_verb) {
+    const size_t from = *task + 1;
+    const std::vector<std::string> words = read_content_words(tokens, from, next_clause_end(tokens, from)).head;
+    target = read_asked_outputs(procedure, record, tokens, clause, words, true).target;
+  } else {
+    target = read_asked_output(procedure, record, tokens, clause, read_asked_words(tokens, clause));
+  }
+  return output_position(procedure, target ? *target : procedure.primary);
+}
+
+// The words that ask for each output (OutputTexts::asked_by). The
+// documented questions are the capability's `questions`: its templates
+// show what it computes, and may ask for another output than a reading of
+// them takes ("In how many ordered ways ...").
+void add_asked_by_words(const Procedure& procedure, const ProcedureSource& source, ProcedureRecord& record) {
+  WordSet own = word_set_from(source.name->words);
+  for (const ReadText* keyword : source.keywords) word_set_extend(own, keyword->words);
+  for (OutputTexts& output : record.outputs) {
+    output.asked_by = own;
+    output.asked_by.insert(output.words.begin(), output.words.end());
+  }
+  const auto questions = std::span(source.documented).subspan(procedure.templates.size());
+  for (const ReadText* question : questions) {
+    if (const std::optional<size_t> target = documented_target(procedure, record, question->tokens))
+      word_set_extend(record.outputs[*target].asked_by, question->words);
+  }
+}
+
 // A free number is no value of an optional input unless the question
 // names that input: a word the required inputs share with it ("ratio",
 // "term") names them as much, and a number near it ("Divide 120 (week 4)
@@ -311,6 +350,7 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts_from(procedure.outputs[k], *source.output_meanings[k]));
   read_documented_asks(source, record);
+  add_asked_by_words(procedure, source, record);
   record.neighbour_keys = neighbour_keys(source);
   return record;
 }

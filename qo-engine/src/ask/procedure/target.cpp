@@ -122,11 +122,14 @@ bool hyphen_parts_pass(const std::string& head, const ProcedureWords& p) {
   return true;
 }
 
+// The measure word of a "how" question ("how long is the hypotenuse") says
+// how the result is asked, not which; a word of talk or filler
+// ("simultaneous") says nothing of it.
 void check_head_words(ProcedureRead& r, const std::vector<std::string>& head) {
   const ProcedureWords p = procedure_words(r);
   for (const std::string& h : head) {
     std::string v = ask_normalize_word(h);
-    if (is_plain_word(v)) continue;
+    if (is_plain_word(v) || word_has_class(v, WordClass::HowMuch | WordClass::Talk | WordClass::Filler)) continue;
     if (text_length(v) < 3 && names_an_output(r.procedure, v)) continue;
     if (text_length(v) < 3) {
       r.reading.doubts.push_back(doubt(DoubtId::AskedAsSymbol, {v}));
@@ -145,6 +148,8 @@ void check_qualifier_words(ProcedureRead& r, const std::vector<std::string>& qua
     // "passing" in "the slope of the line passing through ..." describes
     // the line; it names no result.
     if (text_length(q) >= 5 && q.ends_with("ing")) continue;
+    // The unit the result is asked in is read by the unit checks.
+    if (ask_is_unit_word(q)) continue;
     for (std::string_view part : ask_split_dashes(q)) {
       std::string v = ask_normalize_word(part);
       if (is_plain_word(v) || d.contains(v)) continue;
@@ -191,7 +196,8 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
   // asymptote x = -d/c"), else its last head word.
   std::span<const std::string> head = texts.meaning_head;
   auto at = std::find_if(head.begin(), head.end(), [&](const std::string& w) { return ask_normalize_word(w) == noun; });
-  if (at != head.end()) head = head.first(static_cast<size_t>(at - head.begin()) + 1);
+  const bool by_own_noun = at != head.end();
+  if (by_own_noun) head = head.first(static_cast<size_t>(at - head.begin()) + 1);
   std::vector<std::string> telling = parts_before_noun(head, noun);
   // Only a plural noun needs the head words the outputs of the same noun
   // share: they are read once, for every word before the noun.
@@ -210,7 +216,13 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
         });
     if (!plural || shared) telling.push_back(head[i]);
   }
-  telling.insert(telling.end(), texts.meaning_qualifiers.begin(), texts.meaning_qualifiers.end());
+  // A symbol the meaning writes ("S_n" of "the sum of the first n terms
+  // S_n") names the output asked by its own noun, and tells it from no
+  // other; asked by the words that qualify it ("the first term"), the
+  // output is told by all of them.
+  for (const std::string& q : texts.meaning_qualifiers) {
+    if (!by_own_noun || q.find('_') == std::string::npos) telling.push_back(q);
+  }
   return telling;
 }
 
@@ -290,6 +302,7 @@ void doubt_other_result_letter(ProcedureRead& r) {
   for (size_t i = first; i < last && i < r.tokens.size(); ++i) {
     const Token& t = r.tokens[i];
     if (t.kind != TokenKind::Word || t.text.size() != 1 || t.text == *r.reading.target) continue;
+    if (r.question.written_or_unit[i]) continue;
     if (i > 0 && (is_one_char(r.tokens[i - 1], ',') || word_has_class(r.tokens[i - 1].lower, WordClass::Listing)))
       continue;
     if (std::none_of(p.outputs.begin(), p.outputs.end(), symbol_of(t.text)) ||
@@ -300,39 +313,96 @@ void doubt_other_result_letter(ProcedureRead& r) {
   }
 }
 
-// A question that asks for the main result reads the primary output; one
-// that names a result in the singular must say what tells it from the other
-// outputs its noun names.
-void read_target_output(ProcedureRead& r) {
-  if (r.main_result && procedure_output(r.procedure, r.procedure.primary)) {
-    r.reading.target = r.procedure.primary;
-    return;
+// The asked words that may name an output of this reading's procedure: a
+// letter the written expressions hold names one only as its symbol.
+std::vector<std::string> naming_words(const ProcedureRead& r) {
+  const QuestionFacts& q = r.question;
+  std::vector<std::string> words;
+  words.reserve(q.naming_words.size());
+  for (size_t k = 0; k < q.naming_words.size(); ++k) {
+    const bool letter = std::find(q.naming_expression_letters.begin(), q.naming_expression_letters.end(), k) !=
+                        q.naming_expression_letters.end();
+    if (!letter || names_an_output(r.procedure, q.naming_words[k])) words.push_back(q.naming_words[k]);
   }
-  if (asks_documented_result(r) && procedure_output(r.procedure, r.procedure.primary)) {
-    r.reading.target = r.procedure.primary;
-    r.documented_ask = true;
-    return;
-  }
-  r.reading.target =
-      read_asked_output(r.procedure, r.record, r.tokens, r.question.asked_clause, r.question.asked_words);
-  if (!r.reading.target) {
-    r.reading.doubts.push_back(doubt(DoubtId::NoResultNamed));
-    return;
-  }
+  return words;
+}
+
+// A letter of the asked clause, outside the written expressions, that is a
+// symbol of the capability other than the primary output's: "between
+// sides a and b" asks of the inputs a and b, which the documented
+// question's nouns do not say.
+bool asked_letter_names_symbol(const ProcedureRead& r) {
+  const std::vector<size_t>& letters = r.question.asked_letters;
+  const std::string& primary = r.procedure.primary;
+  return std::any_of(letters.begin(), letters.end(), [&](size_t i) {
+    const Token& t = r.tokens[i];
+    const bool names_primary = r.record.letters_keep_case ? t.text == primary : text_lower_is(primary, t.lower);
+    return !names_primary && capability_names_word(r.pack, r.index, r.procedure.key, t);
+  });
+}
+
+// Whether the question asks for the whole result, which the primary output
+// stands for: a task or an expression asked with no noun ("solve the
+// triangle", "what is 3/4 + 1/2?"), a plural noun that names the primary
+// output and others alike ("find the roots"), or the nouns of one of the
+// capability's documented questions with no letter that names another of
+// its symbols.
+bool asks_whole_result(const ProcedureRead& r, const AskedOutputs& named) {
+  if (r.main_result) return true;
+  const std::optional<size_t> primary = output_position(r.procedure, r.procedure.primary);
+  if (r.question.asks_plural && std::find(named.alike.begin(), named.alike.end(), primary) != named.alike.end())
+    return true;
+  return asks_documented_result(r) && !asked_letter_names_symbol(r);
+}
+
+// One that names a result in the singular must say what tells it from the
+// other outputs its noun names.
+void check_named_output(ProcedureRead& r) {
   doubt_other_result_letter(r);
   const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
   if (!output) return;
   const std::vector<std::string>& asked = r.question.asked_words;
   const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());
-  // Asked by its own symbol ("find b"), the output is named outright.
-  if (!noun.empty() && ask_normalize_word(text_lower(*r.reading.target)) == noun) return;
+  // Asked by its own symbol ("find b", "find S_n" of sn), the output is
+  // named outright.
+  std::string symbol_asked = noun;
+  std::erase(symbol_asked, '_');
+  if (!noun.empty() && ask_normalize_word(text_lower(*r.reading.target)) == symbol_asked) return;
   if (auto other = asked.empty() ? std::nullopt : other_qualified_noun(r.record.outputs[*output], asked.back())) {
     r.reading.doubts.push_back(doubt(DoubtId::OtherQualifiedResult, {*other, asked.back()}));
     return;
   }
+  // The parts of what the noun names ("the centre": its x- and
+  // y-coordinates) are asked together, none told from the others.
+  if (!r.parts_asked.empty()) return;
   if (auto part = first_unsaid_part(telling_words(r, *output, r.question.asks_plural, noun), r.question)) {
     r.reading.doubts.push_back(doubt(DoubtId::TellingWordUnsaid, {*part}));
   }
+}
+
+// The output the asked words name is the target wherever they name one; the
+// primary output stands for a whole result asked; else no result is named.
+void read_target_output(ProcedureRead& r) {
+  const std::vector<std::string> words = naming_words(r);
+  // A main result asked with no word but the expression's letters reads
+  // no output from the clause's other words.
+  const AskedOutputs named = r.main_result && words.empty()
+                                 ? AskedOutputs{}
+                                 : read_asked_outputs(r.procedure, r.record, r.tokens, r.question.asked_clause, words,
+                                                      r.question.asked_by_task);
+  r.parts_asked = named.parts;
+  const bool primary_named = !named.target || *named.target == r.procedure.primary;
+  if (primary_named && procedure_output(r.procedure, r.procedure.primary) && asks_whole_result(r, named)) {
+    r.reading.target = r.procedure.primary;
+    r.whole_result = true;
+    return;
+  }
+  if (!named.target) {
+    r.reading.doubts.push_back(doubt(DoubtId::NoResultNamed));
+    return;
+  }
+  r.reading.target = named.target;
+  check_named_output(r);
 }
 
 // Where "all", "each" or "every" may stand before what is asked: right
@@ -435,6 +505,8 @@ std::optional<std::string> question_counted_noun(const QuestionTokens& question)
   }
   return std::nullopt;
 }
+
+bool question_asks_form(std::span<const Token> tokens) { return !form_words(tokens).empty(); }
 
 std::vector<std::string> question_asked_form_words(std::span<const Token> tokens) {
   std::vector<std::string> words = form_words(tokens);
@@ -556,33 +628,104 @@ void check_further_asked(ProcedureRead& r) {
   }
 }
 
-void check_asked_words(ProcedureRead& r) {
-  check_asked_form(r);
-  check_asked_writing(r);
-  check_further_asked(r);
-  if (r.main_result || r.documented_ask) {
+namespace {
+
+// The asked clause's content words as this reading reads them. Only words
+// of tokens an earlier step used can be dropped: with none used, the
+// question's asked words are read as they are. A letter the written
+// expressions hold that names no output asks for the expression's unknown,
+// no quantity ("find all x with ...").
+const ContentWords& asked_content(const ProcedureRead& r, ContentWords& kept) {
+  const ContentWords& as_asked = r.question.asked_content;
+  const bool used = std::find(r.used.begin(), r.used.end(), true) != r.used.end();
+  const auto unnamed_letter = [&](const std::string& w) {
+    return r.question.is_expression_letter(w) && !names_an_output(r.procedure, w);
+  };
+  if (!used && std::none_of(as_asked.head.begin(), as_asked.head.end(), unnamed_letter)) return as_asked;
+  kept = as_asked;
+  if (used) {
+    drop_written_words(r, kept.head);
+    drop_written_words(r, kept.qualifiers);
+  }
+  std::erase_if(kept.head, unnamed_letter);
+  return kept;
+}
+
+// The score of the target by the asked words, and whether they name an
+// input rather than it. The whole result shares no asked words: a task
+// names what it is done to ("divide 84 in the ratio 1:2:4"), and a
+// documented question's nouns what the capability gives of what it takes
+// ("the polar coordinates of (-1, 2)"), either of which may be an input's.
+void score_asked_words(ProcedureRead& r, const ContentWords& asked) {
+  if (r.whole_result) {
     score_target(r);
     return;
   }
-  // Only words of tokens an earlier step used can be dropped: with none
-  // used, the question's asked words are read as they are.
-  const ContentWords* as_asked = &r.question.asked_content;
-  ContentWords kept;
-  if (std::find(r.used.begin(), r.used.end(), true) != r.used.end()) {
-    kept = *as_asked;
-    drop_written_words(r, kept.head);
-    drop_written_words(r, kept.qualifiers);
-    as_asked = &kept;
-  }
-  const ContentWords& asked = *as_asked;
-  if (asked.head.empty()) r.reading.doubts.push_back(doubt(DoubtId::AskedQuantityUnsaid));
+  if (asked.head.empty() && !r.main_result) r.reading.doubts.push_back(doubt(DoubtId::AskedQuantityUnsaid));
   add_asked_words(r.asked_words, asked.head);
   const size_t head_words = r.asked_words.size();
   add_asked_words(r.asked_words, asked.qualifiers);
   const size_t c = score_target(r);
   check_input_instead(r, c, std::span<const std::string>(r.asked_words).first(head_words));
+}
+
+bool set_holds(const WordSet& set, const std::vector<std::string>& forms) {
+  return std::any_of(forms.begin(), forms.end(), [&](const std::string& f) { return set.contains(f); });
+}
+
+// Whether the words that ask for one of the outputs asked hold the word:
+// the target's, the parts asked with it ("the centre": h and k) and each
+// further output asked ("the centre and radius").
+bool asked_outputs_read(const ProcedureRead& r, size_t target, const std::vector<std::string>& forms) {
+  const std::vector<OutputTexts>& outputs = r.record.outputs;
+  if (set_holds(outputs[target].asked_by, forms)) return true;
+  if (std::any_of(r.parts_asked.begin(), r.parts_asked.end(),
+                  [&](size_t part) { return set_holds(outputs[part].asked_by, forms); }))
+    return true;
+  return std::any_of(r.question.read.further_asked.begin(), r.question.read.further_asked.end(),
+                     [&](const AskedNoun& asked) {
+                       return std::any_of(outputs.begin(), outputs.end(), [&](const OutputTexts& output) {
+                         return output_named_whole(output, asked) && set_holds(output.asked_by, forms);
+                       });
+                     });
+}
+
+// Each word of the asked span that the pack's texts write is read by a step
+// that placed a value ("rel = below"), by the outputs asked, or, after the
+// asked noun, as a word the capability's texts write of the story's thing
+// ("the points", "the triangle"). Else it picks
+// another part of what is asked than the reading gives: "vertically" of
+// "how far apart vertically", "x-coordinates" of "how far apart are the
+// x-coordinates of ...", words only an input's meaning, the method,
+// another output's texts or another capability's write.
+void check_asked_span_words(ProcedureRead& r) {
+  if (!r.reading.target) return;
+  const std::optional<size_t> target = output_position(r.procedure, *r.reading.target);
+  if (!target) return;
+  for (const AskedSpanWord& word : r.question.asked_span_words) {
+    if (r.used[word.token] || asked_outputs_read(r, *target, word.forms)) continue;
+    if (word.after_noun && set_holds(r.record.words, word.forms)) continue;
+    r.reading.doubts.push_back(doubt(DoubtId::WordUnread, {r.tokens[word.token].text}));
+    return;
+  }
+}
+
+}  // namespace
+
+void check_asked_words(ProcedureRead& r) {
+  check_asked_form(r);
+  check_asked_writing(r);
+  check_further_asked(r);
+  check_asked_span_words(r);
+  ContentWords kept;
+  const ContentWords& asked = asked_content(r, kept);
+  score_asked_words(r, asked);
   check_head_words(r, asked.head);
-  check_qualifier_words(r, asked.qualifiers);
+  // What qualifies a task's object tells the form or the unit the result is
+  // asked in ("write y in terms of x", "express 15 degrees in terms of
+  // pi"), which the form checks read.
+  if (!(r.whole_result && (r.question.asked_by_task || r.question.asks_form)))
+    check_qualifier_words(r, asked.qualifiers);
   check_percent_asked(r, asked.head);
 }
 

@@ -2,12 +2,14 @@
 // key noun of the asked words and scores the outputs that name it; without a
 // usable noun, the clause route counts the words each output shares with the
 // asked clause. Either answers only when one output is strictly best: a tie
-// is no answer, never the first of equals.
+// is no answer, never the first of equals, except where the tied outputs
+// are the parts of what the noun names ("the centre": the x- and
+// y-coordinate of the centre), which are asked together.
 #include <algorithm>
 #include <span>
 
+#include "ask/index/asked_output.h"
 #include "ask/index/index.h"
-#include "ask/procedure/reading.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/words.h"
@@ -49,6 +51,15 @@ std::string pack_spelling(const ProcedureWords& words, const std::string& word) 
 
 bool is_asked_noun(const std::string& word) { return !is_plain_word(word); }
 
+// A letter that is an output's symbol names it, though it is written as a
+// plain word ("angle A").
+bool names_output_symbol(const ProcedureWords& words, const std::string& word) {
+  if (text_length(word) != 1) return false;
+  const std::vector<OutputSpec>& outputs = words.procedure().outputs;
+  return std::any_of(outputs.begin(), outputs.end(),
+                     [&](const OutputSpec& o) { return text_lower_is(o.symbol, word); });
+}
+
 // The asked nouns, each as the pack spells it ("center" as "centre" when
 // its outputs say "centre").
 std::vector<std::string> asked_nouns(const ProcedureWords& words, std::span<const Token> tokens,
@@ -71,7 +82,7 @@ std::vector<std::string> asked_nouns(const ProcedureWords& words, std::span<cons
       }
     }
     for (std::string& c : candidates) {
-      if (is_asked_noun(c)) nouns.push_back(std::move(c));
+      if (is_asked_noun(c) || names_output_symbol(words, c)) nouns.push_back(std::move(c));
     }
   }
   return nouns;
@@ -144,35 +155,60 @@ std::optional<std::string> name_rule(const ProcedureWords& words, const std::str
   return std::nullopt;
 }
 
-std::optional<std::string> noun_route(const ProcedureWords& words, const std::vector<std::string>& nouns,
-                                      const std::string& noun) {
+// Whether the tied outputs are qualified by one phrase that holds the noun
+// ("x-coordinate of the centre", "y-coordinate of the centre"): each is a
+// part of what the noun names, not one of several things it names alike
+// ("the constant of the first factor", "... of the second factor").
+bool tied_parts_of(const ProcedureWords& words, const std::vector<size_t>& tied, const std::string& noun) {
+  const std::vector<std::string>& phrase = words.output(tied[0]).meaning_qualifiers;
+  const bool holds =
+      std::any_of(phrase.begin(), phrase.end(), [&](const std::string& q) { return ask_normalize_word(q) == noun; });
+  return holds && std::all_of(tied.begin() + 1, tied.end(),
+                              [&](size_t output) { return words.output(output).meaning_qualifiers == phrase; });
+}
+
+// The outputs that hold the most of the nouns, among those that hold the
+// key noun.
+std::vector<size_t> best_scored(const ProcedureWords& words, const std::vector<size_t>& candidates,
+                                const std::vector<std::string>& nouns, const std::string& noun) {
+  size_t best = 0;
+  std::vector<size_t> chosen;
+  for (size_t output : candidates) {
+    const OutputWords named = output_words(words.output(output), true);
+    if (!named.contains(noun)) continue;
+    const auto score = static_cast<size_t>(
+        std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return named.contains(n); }));
+    if (score == 0 || score < best) continue;
+    if (score > best) chosen.clear();
+    best = score;
+    chosen.push_back(output);
+  }
+  return chosen;
+}
+
+AskedOutputs named_one(const ProcedureWords& words, size_t output) {
+  return {words.procedure().outputs[output].symbol, {}, {}};
+}
+
+AskedOutputs noun_route(const ProcedureWords& words, const std::vector<std::string>& nouns, const std::string& noun,
+                        bool by_name_only) {
   const size_t outputs = words.procedure().outputs.size();
   std::vector<size_t> candidates;
   for (size_t k = 0; k < outputs; ++k) {
     if (output_named_by(words.output(k), noun)) candidates.push_back(k);
   }
-  if (candidates.empty()) {
+  const bool named = !candidates.empty();
+  if (!named && by_name_only) return {name_rule(words, noun), {}, {}};
+  if (!named) {
     for (size_t k = 0; k < outputs; ++k) candidates.push_back(k);
   }
-  size_t best = 0;
-  size_t best_count = 0;
-  std::optional<size_t> chosen;
-  for (size_t output : candidates) {
-    const OutputWords named = output_words(words.output(output), true);
-    if (!named.contains(noun)) continue;
-    size_t score = static_cast<size_t>(
-        std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return named.contains(n); }));
-    if (score > best) {
-      best = score;
-      best_count = 1;
-      chosen = output;
-    } else if (score == best) {
-      ++best_count;
-    }
-  }
-  if (!chosen) return name_rule(words, noun);
-  if (best_count > 1) return std::nullopt;
-  return words.procedure().outputs[*chosen].symbol;
+  std::vector<size_t> chosen = best_scored(words, candidates, nouns, noun);
+  if (chosen.empty()) return {name_rule(words, noun), {}, {}};
+  if (chosen.size() == 1) return named_one(words, chosen[0]);
+  if (tied_parts_of(words, chosen, noun))
+    return {words.procedure().outputs[chosen[0]].symbol, {chosen.begin() + 1, chosen.end()}, {}};
+  if (!named) chosen.clear();
+  return {std::nullopt, {}, std::move(chosen)};
 }
 
 std::optional<std::string> clause_route(const ProcedureWords& words, std::span<const Token> tokens,
@@ -218,11 +254,18 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const P
 std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
                                              const std::vector<std::string>& asked_words) {
+  return read_asked_outputs(procedure, record, tokens, asked_clause, asked_words, false).target;
+}
+
+AskedOutputs read_asked_outputs(const Procedure& procedure, const ProcedureRecord& record,
+                                std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
+                                const std::vector<std::string>& asked_words, bool by_name_only) {
   const ProcedureWords words(procedure, record);
   std::vector<std::string> nouns = asked_nouns(words, tokens, asked_clause, asked_words);
   std::optional<std::string> noun = key_noun(nouns);
-  if (!noun) return clause_route(words, tokens, asked_clause);
-  return noun_route(words, nouns, *noun);
+  if (noun) return noun_route(words, nouns, *noun, by_name_only);
+  if (by_name_only) return {};
+  return {clause_route(words, tokens, asked_clause), {}, {}};
 }
 
 }  // namespace qo
