@@ -91,13 +91,14 @@ void read_expression_words(QuestionFacts& q) {
     q.expression_words[i] = std::binary_search(words.begin(), words.end(), std::string_view(q.tokens[i].text));
 }
 
-// A letter right after a word that leads a vertex ("at" of "the angle at
-// C"), outside the written expressions.
+// The letter of a vertex after an angle's noun ("the angle at C", "the
+// angle of B"), outside the written expressions.
 std::optional<std::string> vertex_letter_asked(const QuestionFacts& q) {
   const auto [start, end] = q.asked_span;
-  for (size_t i = std::max<size_t>(start, 1); i < end && i < q.tokens.size(); ++i) {
+  for (size_t i = std::max<size_t>(start, 2); i < end && i < q.tokens.size(); ++i) {
     if (q.tokens[i].kind != TokenKind::Word || text_length(q.tokens[i].text) != 1 || q.written_or_unit[i]) continue;
-    if (q.read.written_as(i - 1, WordClass::VertexLead)) return q.tokens[i].lower;
+    if (q.read.written_as(i - 1, WordClass::VertexLead) && q.read.written_as(i - 2, WordClass::AngleNoun))
+      return q.tokens[i].lower;
   }
   return std::nullopt;
 }

@@ -170,8 +170,8 @@ struct QuestionFacts {
   // The tokens past the verb that asks (read_asked_span).
   std::pair<size_t, size_t> asked_span = {};
   // The asked words that may name an output: those after the verb that
-  // opens the asked clause, and a letter after a word that leads a vertex
-  // ("the angle at C"). Of them, the positions of letters the written
+  // opens the asked clause, and the letter of a vertex after an angle's
+  // noun ("the angle at C"). Of them, the positions of letters the written
   // expressions hold, which name an output only as its symbol ("find y"
   // of a system; never the y of "solve 3x + 2y = 8 for y" for a slope).
   std::vector<std::string> naming_words = {};

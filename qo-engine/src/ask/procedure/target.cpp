@@ -356,12 +356,11 @@ bool asks_whole_result(const ProcedureRead& r, const AskedOutputs& named) {
 }
 
 // One that names a result in the singular must say what tells it from the
-// other outputs its noun names.
-void check_named_output(ProcedureRead& r) {
+// other outputs its noun names; `asked` are the words that named it.
+void check_named_output(ProcedureRead& r, const std::vector<std::string>& asked) {
   doubt_other_result_letter(r);
   const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
   if (!output) return;
-  const std::vector<std::string>& asked = r.question.asked_words;
   const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());
   // Asked by its own symbol ("find b", "find S_n" of sn), the output is
   // named outright.
@@ -402,7 +401,7 @@ void read_target_output(ProcedureRead& r) {
     return;
   }
   r.reading.target = named.target;
-  check_named_output(r);
+  check_named_output(r, words);
 }
 
 // Where "all", "each" or "every" may stand before what is asked: right
