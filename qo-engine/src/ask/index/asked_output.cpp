@@ -35,65 +35,45 @@ class ProcedureWords {
   const ProcedureRecord& record_;
 };
 
-// The word as the procedure's texts spell it: its other spelling when its
-// name or an output's meaning uses that one.
-std::string pack_spelling(const ProcedureWords& words, const std::string& word) {
-  const std::string other = ask_other_spelling(word);
-  if (other == word) return word;
-  auto spells = [&](const std::vector<std::string>& text_words) {
-    return std::find(text_words.begin(), text_words.end(), other) != text_words.end();
+// Whether the procedure's name or an output's meaning writes the word.
+bool spells(const ProcedureWords& words, const std::string& word) {
+  auto written = [&](const std::vector<std::string>& text_words) {
+    return std::find(text_words.begin(), text_words.end(), word) != text_words.end();
   };
-  bool other_spelt = spells(words.name_words());
-  for (size_t k = 0; k < words.procedure().outputs.size() && !other_spelt; ++k)
-    other_spelt = spells(words.output(k).meaning_words);
-  return other_spelt ? other : word;
+  if (written(words.name_words())) return true;
+  for (size_t k = 0; k < words.procedure().outputs.size(); ++k) {
+    if (written(words.output(k).meaning_words)) return true;
+  }
+  return false;
 }
 
 bool is_asked_noun(const std::string& word) { return !is_plain_word(word); }
 
-// A letter that is an output's symbol names it, though it is written as a
-// plain word ("angle A").
-bool names_output_symbol(const ProcedureWords& words, const std::string& word) {
-  if (text_length(word) != 1) return false;
-  const std::vector<OutputSpec>& outputs = words.procedure().outputs;
-  return std::any_of(outputs.begin(), outputs.end(),
-                     [&](const OutputSpec& o) { return text_lower_is(o.symbol, word); });
-}
+using Nouns = std::vector<const std::string*>;
 
 // The asked nouns, each as the pack spells it ("center" as "centre" when
-// its outputs say "centre").
-std::vector<std::string> asked_nouns(const ProcedureWords& words, std::span<const Token> tokens,
-                                     std::pair<size_t, size_t> asked_clause,
-                                     const std::vector<std::string>& asked_words) {
-  std::vector<std::string> nouns;
-  // "the 6th term" asks for the n-th one.
-  auto [start, end] = asked_clause;
-  for (size_t i = start; i < end; ++i) {
-    if (is_ordinal_number(tokens[i])) {
-      nouns.push_back("n-th");
-      break;
-    }
-  }
-  for (const std::string& word : asked_words) {
-    std::vector<std::string> candidates = {pack_spelling(words, ask_normalize_word(word))};
-    if (word.find('-') != std::string::npos) {
-      for (std::string_view part : ask_split_dashes(word)) {
-        if (!part.empty()) candidates.push_back(ask_normalize_word(part));
-      }
-    }
-    for (std::string& c : candidates) {
-      if (is_asked_noun(c) || names_output_symbol(words, c)) nouns.push_back(std::move(c));
-    }
+// its outputs say "centre"). A letter that is an output's symbol names it,
+// though it is written as a plain word ("angle A"); one a written
+// expression holds names nothing else.
+Nouns asked_nouns(const ProcedureWords& words, const NamingWords& naming) {
+  static const std::string nth = "n-th";
+  Nouns nouns;
+  if (naming.ordinal) nouns.push_back(&nth);
+  for (const NamingWord& w : naming.words) {
+    const bool symbol = text_length(w.normal) == 1 && names_an_output(words.procedure(), w.normal);
+    if (w.expression_letter && !symbol) continue;
+    const bool other_spelt = !w.part && !w.other.empty() && spells(words, w.other);
+    if (w.noun || symbol) nouns.push_back(other_spelt ? &w.other : &w.normal);
   }
   return nouns;
 }
 
-std::optional<std::string> key_noun(const std::vector<std::string>& nouns) {
+const std::string* key_noun(const Nouns& nouns) {
   if (nouns.size() == 1) return nouns[0];
   for (size_t i = nouns.size(); i-- > 0;) {
-    if (text_length(nouns[i]) > 1) return nouns[i];
+    if (text_length(*nouns[i]) > 1) return nouns[i];
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 // The words that name an output: its meaning's index words, the parts of
@@ -169,15 +149,15 @@ bool tied_parts_of(const ProcedureWords& words, const std::vector<size_t>& tied,
 
 // The outputs that hold the most of the nouns, among those that hold the
 // key noun.
-std::vector<size_t> best_scored(const ProcedureWords& words, const std::vector<size_t>& candidates,
-                                const std::vector<std::string>& nouns, const std::string& noun) {
+std::vector<size_t> best_scored(const ProcedureWords& words, const std::vector<size_t>& candidates, const Nouns& nouns,
+                                const std::string& noun) {
   size_t best = 0;
   std::vector<size_t> chosen;
   for (size_t output : candidates) {
     const OutputWords named = output_words(words.output(output), true);
     if (!named.contains(noun)) continue;
     const auto score = static_cast<size_t>(
-        std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return named.contains(n); }));
+        std::count_if(nouns.begin(), nouns.end(), [&](const std::string* n) { return named.contains(*n); }));
     if (score == 0 || score < best) continue;
     if (score > best) chosen.clear();
     best = score;
@@ -190,8 +170,7 @@ AskedOutputs named_one(const ProcedureWords& words, size_t output) {
   return {words.procedure().outputs[output].symbol, {}, {}};
 }
 
-AskedOutputs noun_route(const ProcedureWords& words, const std::vector<std::string>& nouns, const std::string& noun,
-                        bool by_name_only) {
+AskedOutputs noun_route(const ProcedureWords& words, const Nouns& nouns, const std::string& noun, bool by_name_only) {
   const size_t outputs = words.procedure().outputs.size();
   std::vector<size_t> candidates;
   for (size_t k = 0; k < outputs; ++k) {
@@ -245,6 +224,36 @@ const OutputSpec* procedure_output(const Procedure& procedure, std::string_view 
   return position ? &procedure.outputs[*position] : nullptr;
 }
 
+bool names_an_output(const Procedure& procedure, std::string_view word) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const OutputSpec& o) { return text_lower_is(o.symbol, word); });
+}
+
+NamingWords read_naming_words(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
+                              const std::vector<std::string>& asked_words,
+                              std::span<const std::string> expression_letters) {
+  NamingWords naming;
+  const auto [start, end] = asked_clause;
+  for (size_t i = start; i < end && i < tokens.size() && !naming.ordinal; ++i)
+    naming.ordinal = is_ordinal_number(tokens[i]);
+  auto add = [&](std::string written, bool part) {
+    std::string normal = ask_normalize_word(written);
+    std::string other = part ? std::string() : ask_other_spelling(normal);
+    if (other == normal) other.clear();
+    const bool noun = is_asked_noun(normal);
+    const bool letter = std::binary_search(expression_letters.begin(), expression_letters.end(), normal);
+    naming.words.push_back({std::move(written), std::move(normal), std::move(other), noun, part, letter});
+  };
+  for (const std::string& word : asked_words) {
+    add(word, false);
+    if (word.find('-') == std::string::npos) continue;
+    for (std::string_view part : ask_split_dashes(word)) {
+      if (!part.empty()) add(std::string(part), true);
+    }
+  }
+  return naming;
+}
+
 std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens) {
   const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
@@ -254,16 +263,16 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const P
 std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
                                              const std::vector<std::string>& asked_words) {
-  return read_asked_outputs(procedure, record, tokens, asked_clause, asked_words, false).target;
+  const NamingWords naming = read_naming_words(tokens, asked_clause, asked_words);
+  return read_asked_outputs(procedure, record, tokens, asked_clause, naming, false).target;
 }
 
 AskedOutputs read_asked_outputs(const Procedure& procedure, const ProcedureRecord& record,
                                 std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
-                                const std::vector<std::string>& asked_words, bool by_name_only) {
+                                const NamingWords& naming, bool by_name_only) {
   const ProcedureWords words(procedure, record);
-  std::vector<std::string> nouns = asked_nouns(words, tokens, asked_clause, asked_words);
-  std::optional<std::string> noun = key_noun(nouns);
-  if (noun) return noun_route(words, nouns, *noun, by_name_only);
+  const Nouns nouns = asked_nouns(words, naming);
+  if (const std::string* noun = key_noun(nouns)) return noun_route(words, nouns, *noun, by_name_only);
   if (by_name_only) return {};
   return {clause_route(words, tokens, asked_clause), {}, {}};
 }

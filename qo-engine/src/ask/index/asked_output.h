@@ -31,6 +31,36 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const P
 std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
                                              const std::vector<std::string>& asked_words);
+// An asked word as every procedure's reading compares it with its outputs,
+// read once for all (read_naming_words): lower case as asked, normalised,
+// the normal form's other spelling (empty for none), whether it is a noun
+// rather than a plain word, whether it is a part of the hyphened word
+// before it, and whether a written expression holds it as a letter, which
+// names an output only as its symbol ("find y" of a system).
+struct NamingWord {
+  std::string written;
+  std::string normal;
+  std::string other;
+  bool noun = false;
+  bool part = false;
+  bool expression_letter = false;
+};
+// The asked words in order, each hyphened one followed by its parts, and
+// whether the asked clause writes an ordinal number ("the 6th term" asks
+// for the n-th one).
+struct NamingWords {
+  std::vector<NamingWord> words;
+  bool ordinal = false;
+};
+// `expression_letters` are the letters the written expressions hold, lower
+// case and sorted.
+NamingWords read_naming_words(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
+                              const std::vector<std::string>& asked_words,
+                              std::span<const std::string> expression_letters = {});
+// Whether the word is an output's symbol, in either case ("find r and
+// theta" of a conversion to polar coordinates).
+bool names_an_output(const Procedure& procedure, std::string_view word);
+
 // What the asked words name of the outputs: the output asked, with the
 // other outputs that are parts of what its noun names ("the centre" of a
 // circle: h, then k); or none, and the outputs its noun names alike as
@@ -46,6 +76,6 @@ struct AskedOutputs {
 };
 AskedOutputs read_asked_outputs(const Procedure& procedure, const ProcedureRecord& record,
                                 std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
-                                const std::vector<std::string>& asked_words, bool by_name_only);
+                                const NamingWords& naming, bool by_name_only);
 
 }  // namespace qo

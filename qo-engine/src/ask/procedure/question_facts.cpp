@@ -115,13 +115,15 @@ void read_expression_letters(QuestionFacts& q) {
 }
 
 // The words of the asked span outside the written expressions and the
-// values' units, lower case: what a task names besides what it is given
-// ("the triangle", "completely", "to radians").
+// values' units, lower case, but stop words that are no letter: what a
+// task names besides what it is given ("the triangle", "completely", "to
+// radians", "for y").
 std::vector<std::string> words_outside_values(const QuestionFacts& q) {
   std::vector<std::string> words;
   for (size_t i = q.asked_span.first; i < q.asked_span.second && i < q.tokens.size(); ++i) {
-    if (q.tokens[i].kind == TokenKind::Word && !q.written_or_unit[i])
-      words.push_back(ask_remove_apostrophes(q.tokens[i].lower));
+    if (q.tokens[i].kind != TokenKind::Word || q.written_or_unit[i]) continue;
+    if (q.word(i).stop_word && text_length(q.tokens[i].text) > 1) continue;
+    words.push_back(q.word(i).written);
   }
   return words;
 }
@@ -138,12 +140,10 @@ std::pair<size_t, size_t> read_asked_span(const QuestionFacts& q) {
   return q.asked_clause;
 }
 
-void read_naming_words(QuestionFacts& q) {
-  q.naming_words = q.asked_by_task ? words_outside_values(q) : q.asked_words;
-  if (std::optional<std::string> letter = vertex_letter_asked(q)) q.naming_words.push_back(std::move(*letter));
-  for (size_t k = 0; k < q.naming_words.size(); ++k) {
-    if (q.is_expression_letter(q.naming_words[k])) q.naming_expression_letters.push_back(k);
-  }
+NamingWords read_naming(const QuestionFacts& q) {
+  std::vector<std::string> words = q.asked_by_task ? words_outside_values(q) : q.asked_words;
+  if (std::optional<std::string> letter = vertex_letter_asked(q)) words.push_back(std::move(*letter));
+  return read_naming_words(q.tokens, q.asked_clause, words, q.expression_letters);
 }
 
 void read_asked_letters(QuestionFacts& q) {
@@ -154,6 +154,18 @@ void read_asked_letters(QuestionFacts& q) {
   }
 }
 
+std::vector<AskedContentWord> asked_content_words(const QuestionFacts& q, const std::vector<std::string>& words) {
+  std::vector<AskedContentWord> read;
+  for (const std::string& word : words) {
+    AskedContentWord w{ask_normalize_word(word), {}, q.is_expression_letter(word)};
+    for (size_t i = 0; i < q.tokens.size(); ++i) {
+      if (q.tokens[i].kind == TokenKind::Word && q.word(i).written == word) w.tokens.push_back(i);
+    }
+    read.push_back(std::move(w));
+  }
+  return read;
+}
+
 // Where the asked noun ends: past the last head word of the asked content,
 // the end of the asked span where no head word is found there.
 size_t asked_noun_end(const QuestionFacts& q) {
@@ -161,7 +173,7 @@ size_t asked_noun_end(const QuestionFacts& q) {
   if (q.asked_content.head.empty()) return first;
   const std::string& noun = q.asked_content.head.back();
   for (size_t i = first; i < last && i < q.tokens.size(); ++i) {
-    if (q.tokens[i].kind == TokenKind::Word && ask_remove_apostrophes(q.tokens[i].lower) == noun) return i + 1;
+    if (q.tokens[i].kind == TokenKind::Word && q.word(i).written == noun) return i + 1;
   }
   return last;
 }
@@ -183,14 +195,17 @@ bool pack_writes(const AskIndex& index, const std::vector<std::string>& forms) {
   return std::any_of(forms.begin(), forms.end(), [&](const std::string& f) { return words.contains(f); });
 }
 
-// Whether the token stands among the words read around a stated number
+// Per token, whether it stands among the words read around a stated number
 // ("the two shorter sides are 20 and 21"): they say what the value is, and
 // the ledger reads them as it reads what stands beside a value.
-bool states_a_value(const QuestionFacts& q, size_t i) {
-  return std::any_of(q.numbers.begin(), q.numbers.end(), [&](const StatedNumber& n) {
+std::vector<bool> value_phrases(const QuestionFacts& q) {
+  std::vector<bool> stating(q.tokens.size(), false);
+  for (const StatedNumber& n : q.numbers) {
     const auto [first, last] = value_context_span(q.tokens, q.read.ends, n.position, n.end - n.position - 1);
-    return first <= i && i < last;
-  });
+    std::fill(stating.begin() + static_cast<std::ptrdiff_t>(first),
+              stating.begin() + static_cast<std::ptrdiff_t>(std::min(last, stating.size())), true);
+  }
+  return stating;
 }
 
 // What a task is done to has no asked noun before it: its words all follow
@@ -198,6 +213,7 @@ bool states_a_value(const QuestionFacts& q, size_t i) {
 void read_asked_span_words(const AskIndex& index, QuestionFacts& q) {
   const auto [first, last] = q.asked_span;
   const size_t noun_end = q.asked_by_task ? first : asked_noun_end(q);
+  std::vector<bool> stating;
   for (size_t i = first; i < last && i < q.tokens.size(); ++i) {
     const Token& t = q.tokens[i];
     if (t.kind != TokenKind::Word || text_length(t.text) < 2 || q.written_or_unit[i] || vertex_name(t)) continue;
@@ -206,7 +222,8 @@ void read_asked_span_words(const AskIndex& index, QuestionFacts& q) {
     // A name given to a value ("rel = below") is the placing steps' to read.
     if (letter_names_value_after(q.tokens, i, q.written)) continue;
     const bool after_noun = i >= noun_end;
-    if (after_noun && states_a_value(q, i)) continue;
+    if (after_noun && stating.empty()) stating = value_phrases(q);
+    if (after_noun && stating[i]) continue;
     std::vector<std::string> forms = word_part_forms(word);
     if (!pack_writes(index, forms)) continue;
     q.asked_span_words.push_back({i, std::move(forms), after_noun});
@@ -248,9 +265,11 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionDocument&
   read_written_or_unit(q);
   read_expression_letters(q);
   q.asked_span = read_asked_span(q);
-  read_naming_words(q);
+  q.naming = read_naming(q);
   read_asked_letters(q);
-  if (!q.naming_words.empty()) q.asked_content = read_content_words(tokens, q.asked_span.first, q.asked_span.second);
+  if (!q.naming.words.empty()) q.asked_content = read_content_words(tokens, q.asked_span.first, q.asked_span.second);
+  q.asked_head = asked_content_words(q, q.asked_content.head);
+  q.asked_qualifiers = asked_content_words(q, q.asked_content.qualifiers);
   read_asked_span_words(index, q);
   read_expression_words(q);
   q.ledger_marks = read_ledger_marks(q);
@@ -258,8 +277,9 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionDocument&
   q.asked_unit = question_asked_unit(tokens, q.asked_clause);
   q.unit_named_otherwise = question_unit_named_otherwise(tokens, q.asked_unit);
   q.units_asked = question_units_asked(tokens);
-  q.asked_form = question_asked_form_words(tokens);
-  q.asks_form = question_asks_form(tokens);
+  std::vector<std::string> form = question_form_words(tokens);
+  q.asks_form = !form.empty();
+  q.asked_form = asked_form_words(std::move(form));
   q.counted_noun = question_counted_noun(read);
   const auto column = std::find_if(tokens.begin(), tokens.end(), [](const Token& t) {
     return t.kind == TokenKind::Word && ask_normalize_word(t.lower) == "column";

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ask/expressions/expression.h"
+#include "ask/index/asked_output.h"
 #include "ask/index/index.h"
 #include "ask/ledger/away.h"
 #include "ask/ledger/condition.h"
@@ -137,6 +138,15 @@ struct AskedSpanWord {
   bool after_noun = false;
 };
 
+// An asked content word (of QuestionFacts::asked_content) as every reading
+// weighs it: normalised, with the tokens that write it, and whether it is
+// a letter the written expressions hold.
+struct AskedContentWord {
+  std::string normal;
+  std::vector<size_t> tokens;
+  bool expression_letter = false;
+};
+
 // What a question's tokens say whatever procedure reads them: its words, its
 // asked clause and asked words, its task and its stated numbers. Read once
 // per question and shared by every procedure reading of it, so that a
@@ -160,6 +170,9 @@ struct QuestionFacts {
   std::vector<std::string> asked_words;  // read_asked_words
   std::string asked_phrase = {};
   ContentWords asked_content = {};  // the content words of the asked clause after its verb, when it asks
+  // Its head words and its qualifiers, each as every reading weighs it.
+  std::vector<AskedContentWord> asked_head = {};
+  std::vector<AskedContentWord> asked_qualifiers = {};
   std::optional<size_t> task_verb;
   bool asks_main_result = false;
   // Whether the task sets what is asked: a task verb, and no question verb
@@ -171,11 +184,10 @@ struct QuestionFacts {
   std::pair<size_t, size_t> asked_span = {};
   // The asked words that may name an output: those after the verb that
   // opens the asked clause, and the letter of a vertex after an angle's
-  // noun ("the angle at C"). Of them, the positions of letters the written
-  // expressions hold, which name an output only as its symbol ("find y"
-  // of a system; never the y of "solve 3x + 2y = 8 for y" for a slope).
-  std::vector<std::string> naming_words = {};
-  std::vector<size_t> naming_expression_letters = {};
+  // noun ("the angle at C"). A letter the written expressions hold names an
+  // output only as its symbol ("find y" of a system; never the y of "solve
+  // 3x + 2y = 8 for y" for a slope).
+  NamingWords naming = {};
   std::vector<std::string> expression_letters = {};  // the letters the written expressions hold, lower case, sorted
   std::vector<AskedSpanWord> asked_span_words = {};
   // The letters of the asked span outside the written expressions that
@@ -284,11 +296,11 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_units_asked(std::span<const Token> tokens);
 std::optional<UnitScales> question_unit_named_otherwise(std::span<const Token> tokens, const UnitScales& asked);
-// The words of the form a value is asked to be written in, each long
-// enough and no stop word; and whether a verb asks for a form at all
+// The words of the form a value is asked to be written in, none where no
+// verb asks for a form; and of them, those long enough and no stop word
 // (target.cpp).
-std::vector<std::string> question_asked_form_words(std::span<const Token> tokens);
-bool question_asks_form(std::span<const Token> tokens);
+std::vector<std::string> question_form_words(std::span<const Token> tokens);
+std::vector<std::string> asked_form_words(std::vector<std::string> form_words);
 // What "how many" counts when it counts what an equation or inequality
 // has: "solutions" in "how many solutions does 3x - 2 < 10 have"
 // (target.cpp).
