@@ -222,24 +222,6 @@ bool ends_form_words(std::span<const Token> tokens, size_t k) {
   return ends_context(tokens, k) || is_number_dots(tokens, k);
 }
 
-// The words of the form a value is asked to be written in, from the first
-// lead after the verb and its value to the end of the sentence; none when
-// no verb asks for a form.
-std::vector<std::string> form_words(std::span<const Token> tokens) {
-  size_t lead = 0;
-  while (lead < tokens.size() && !word_of_class(tokens[lead], WordClass::RewriteVerb)) ++lead;
-  for (lead += 2; lead < tokens.size() && !word_of_class(tokens[lead], WordClass::FormLead); ++lead) {
-    if (ends_form_words(tokens, lead)) return {};
-  }
-  // "in terms of pi" names the form by what follows "of".
-  std::vector<std::string> words;
-  for (size_t k = lead + 1; k < tokens.size() && !ends_form_words(tokens, k); ++k) {
-    const bool before_of = k + 1 < tokens.size() && word_has_class(tokens[k + 1].lower, WordClass::OfWhat);
-    if (tokens[k].kind == TokenKind::Word && !before_of) words.push_back(ask_normalize_word(tokens[k].lower));
-  }
-  return words;
-}
-
 // "the x-intercept" asks for another result than "the y-intercept": the
 // hyphened nouns end alike and differ before that.
 std::optional<std::string> other_qualified_noun(const OutputTexts& texts, const std::string& asked) {
@@ -492,7 +474,23 @@ std::optional<std::string> question_counted_noun(const QuestionTokens& question)
   return std::nullopt;
 }
 
-std::vector<std::string> question_form_words(std::span<const Token> tokens) { return form_words(tokens); }
+// The words of the form a value is asked to be written in, from the first
+// lead after the verb and its value to the end of the sentence; none when
+// no verb asks for a form.
+std::vector<std::string> question_form_words(std::span<const Token> tokens) {
+  size_t lead = 0;
+  while (lead < tokens.size() && !word_of_class(tokens[lead], WordClass::RewriteVerb)) ++lead;
+  for (lead += 2; lead < tokens.size() && !word_of_class(tokens[lead], WordClass::FormLead); ++lead) {
+    if (ends_form_words(tokens, lead)) return {};
+  }
+  // "in terms of pi" names the form by what follows "of".
+  std::vector<std::string> words;
+  for (size_t k = lead + 1; k < tokens.size() && !ends_form_words(tokens, k); ++k) {
+    const bool before_of = k + 1 < tokens.size() && word_has_class(tokens[k + 1].lower, WordClass::OfWhat);
+    if (tokens[k].kind == TokenKind::Word && !before_of) words.push_back(ask_normalize_word(tokens[k].lower));
+  }
+  return words;
+}
 
 std::vector<std::string> asked_form_words(std::vector<std::string> words) {
   std::erase_if(words, [](const std::string& w) { return text_length(w) < 3 || is_search_stop_word(w); });
