@@ -154,9 +154,12 @@ Json form_outcome(const Question& q, const std::vector<FormMatch>& matches) {
                      "for what it computes.");
     return with_member(std::move(outcome), "reading", Json::string("form"));
   }
+  // The output the asked words name, else the form's own target.
   Reading reading{form.key, matches.front().inputs, {}, {}, form.target, {}, 0, 0};
   if (const std::optional<size_t> procedure = q.index.procedure_position(form.key)) {
-    reading.target = read_asked_output(q.pack.procedures[*procedure], q.index.procedure(*procedure), q.tokens);
+    if (std::optional<std::string> named =
+            read_asked_output(q.pack.procedures[*procedure], q.index.procedure(*procedure), q.tokens))
+      reading.target = std::move(named);
   }
   return reading_outcome(q.pack, reading, "form", {});
 }

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ask/doubts/doubts.h"
+#include "ask/index/asked_output.h"
 #include "ask/index/index.h"
 #include "ask/outcome.h"
 #include "ask/procedure/reading.h"
@@ -208,6 +213,68 @@ TEST(AskedOutput, OneOutputStrictlyBest) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(read_asked_output(quadratic, index.procedure(0), ask_tokenize(c.question)), c.target) << c.question;
+}
+
+// The outputs whose meanings one phrase qualifies, the noun of which is
+// asked, are the parts of what it names: asked together, the first the
+// target ("the centre": its x- and y-coordinates). A noun the outputs hold
+// as their own ("the roots"), or in phrases that tell them apart ("the
+// first factor", "the second factor"), names them alike and none of them.
+TEST(AskedOutput, ThePartsOfWhatANounNamesAreAskedTogether) {
+  auto pack = pack_load(R"json({"kinds": {}, "relations": [], "procedures": [
+    {"key": "circle", "name": "Circle from its equation", "primary": "r",
+     "outputs": [{"symbol": "h", "meaning": "x-coordinate of the centre"},
+                 {"symbol": "k", "meaning": "y-coordinate of the centre"}, {"symbol": "r", "meaning": "the radius"}]},
+    {"key": "factors", "name": "Factors of a quadratic", "primary": "p",
+     "outputs": [{"symbol": "p", "meaning": "the constant of the first factor"},
+                 {"symbol": "q", "meaning": "the constant of the second factor"}]},
+    {"key": "quadratic", "name": "Quadratic equation", "primary": "x1",
+     "outputs": [{"symbol": "x1", "meaning": "first root"}, {"symbol": "x2", "meaning": "second root"}]}]})json");
+  ASSERT_TRUE(pack.has_value());
+  const AskIndex index = ask_index_build(*pack);
+  struct Case {
+    size_t procedure;
+    const char* question;
+    std::optional<std::string> target;
+    std::vector<size_t> parts;
+    std::vector<size_t> alike;
+  } cases[] = {
+      {0, "Find the centre", "h", {1}, {}},       {0, "Find the center", "h", {1}, {}},
+      {0, "Find the radius", "r", {}, {}},        {1, "Find the factor", std::nullopt, {}, {}},
+      {1, "Find the second factor", "q", {}, {}}, {2, "Find the roots", std::nullopt, {}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Token> tokens = ask_tokenize(c.question);
+    const std::pair<size_t, size_t> clause = read_asked_clause(tokens);
+    const NamingWords naming = read_naming_words(tokens, clause, read_asked_words(tokens, clause));
+    const AskedOutputs asked =
+        read_asked_outputs(pack->procedures[c.procedure], index.procedure(c.procedure), tokens, clause, naming, false);
+    EXPECT_EQ(asked.target, c.target) << c.question;
+    EXPECT_EQ(asked.parts, c.parts) << c.question;
+    EXPECT_EQ(asked.alike, c.alike) << c.question;
+  }
+}
+
+// The words of a documented question ask for the output a reading of it
+// gives, and the capability's name for every output; a template's words
+// ask for none.
+TEST(AskedOutput, ADocumentedQuestionsWordsAskForTheOutputItGives) {
+  auto pack = pack_load(R"json({"kinds": {}, "relations": [], "procedures": [
+    {"key": "quadratic", "name": "Roots of a quadratic equation", "primary": "x1",
+     "questions": ["Solve x^2 - 5x + 6 = 0.", "What is the second root of x^2 - 4 = 0?"],
+     "templates": ["What is the larger root of x^2 - 4 = 0?"],
+     "outputs": [{"symbol": "x1", "meaning": "first root"}, {"symbol": "x2", "meaning": "second root"}]}]})json");
+  ASSERT_TRUE(pack.has_value());
+  const AskIndex index = ask_index_build(*pack);
+  const std::unordered_map<std::string, uint64_t>& asking = index.procedure(0).asking_words;
+  auto outputs_asked_by = [&](const std::string& word) {
+    const auto it = asking.find(word);
+    return it == asking.end() ? uint64_t{0} : it->second & 3;
+  };
+  EXPECT_EQ(outputs_asked_by("solve"), 1u);
+  EXPECT_EQ(outputs_asked_by("second"), 2u);
+  EXPECT_EQ(outputs_asked_by("quadratic"), 3u);
+  EXPECT_EQ(outputs_asked_by("larger"), 0u);
 }
 
 // A procedure that no index was built from, such as one changed after its

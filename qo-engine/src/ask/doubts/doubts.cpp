@@ -180,7 +180,8 @@ constexpr auto kDoubts = std::to_array<DoubtRow>({
      "the question keeps to '{}' numbers, and this capability's results may be complex",
      "complex roots shown for a question over the reals"},
     {D::WordUnread, "word_unread", "question", "the word '{}' is not read here",
-     "'goes down' answered as a growth, '2 kg of some oil' as water, 'its momentum per kilogram' as its momentum"},
+     "'goes down' answered as a growth, '2 kg of some oil' as water, 'its momentum per kilogram' as its momentum, "
+     "'how far apart vertically' as the distance"},
     {D::WordingNotRead, "wording_not_read", "relations", "the wording '{}' is not read by this reader",
      "a wording the pack lists as unsupported changes what the relations compute", true},
     {D::StateWording, "state_wording", "relations", "the wording sets which state a stated quantity belongs to",

@@ -195,6 +195,13 @@ struct ProcedureRecord {
   // capability reads such a word of a question written beside the same
   // neighbour.
   WordSet neighbour_keys = {};
+  // The words that ask for its outputs besides their own: each word of its
+  // name and keywords, with every output's bit, and each word of a
+  // documented question, with the bit of the output a reading of that
+  // question gives ("apart" of "How far apart are the points ...?"), a bit
+  // per output's position (all above the 64th share the last). Never a
+  // template's word, an input's or another output's alone.
+  std::unordered_map<std::string, uint64_t> asking_words = {};
 };
 
 // The record of a procedure on its own, for one that no index was built

@@ -11,6 +11,7 @@
 
 #include "ask/expressions/expression.h"
 #include "ask/forms/forms.h"
+#include "ask/index/asked_output.h"
 #include "ask/index/condition_texts.h"
 #include "ask/index/index.h"
 #include "ask/index/index_build.h"
@@ -168,10 +169,21 @@ WordSet description_words(const Procedure& procedure, const ProcedureSource& sou
   return words;
 }
 
-WordSet documented_asked(const ProcedureSource& source) {
+// The asked clause of each documented question, in the order of
+// `source.documented`, read once for what each step reads of it.
+using AskedClauses = std::vector<std::pair<size_t, size_t>>;
+
+AskedClauses documented_clauses(const ProcedureSource& source) {
+  AskedClauses clauses;
+  for (const ReadText* text : source.documented) clauses.push_back(read_asked_clause(text->tokens));
+  return clauses;
+}
+
+WordSet documented_asked(const ProcedureSource& source, const AskedClauses& clauses) {
   WordSet phrases;
-  for (const ReadText* text : source.documented) {
-    std::string phrase = ask_asked_phrase(read_asked_words(text->tokens));
+  for (size_t k = 0; k < source.documented.size(); ++k) {
+    const ReadText* text = source.documented[k];
+    std::string phrase = ask_asked_phrase(read_asked_words(text->tokens, clauses[k]));
     if (!phrase.empty()) phrases.insert(std::move(phrase));
   }
   return phrases;
@@ -205,12 +217,12 @@ std::string lower_texts(const Procedure& procedure) {
 // verbs that ask about an expression relating its letters to nothing, the
 // letters they solve for and the forms they name. Each question's
 // expressions are read once for all three.
-void read_documented_asks(const ProcedureSource& source, ProcedureRecord& record) {
-  for (const ReadText* text : source.documented) {
+void read_documented_asks(const ProcedureSource& source, const AskedClauses& clauses, ProcedureRecord& record) {
+  for (size_t k = 0; k < source.documented.size(); ++k) {
+    const ReadText* text = source.documented[k];
     const std::vector<WrittenExpr> written =
         asks_of_expressions(text->tokens) ? read_written_expressions(text->tokens) : std::vector<WrittenExpr>();
-    if (std::optional<OpenExpressionAsk> asked =
-            ask_open_expression(text->tokens, written, read_asked_clause(text->tokens)))
+    if (std::optional<OpenExpressionAsk> asked = ask_open_expression(text->tokens, written, clauses[k]))
       word_set_extend(record.open_expression_verbs, std::move(asked->verbs));
     AskedWriting writing = ask_asked_writing(text->tokens, written);
     if (!writing.solved_for.empty()) record.solved_letters.insert(std::move(writing.solved_for));
@@ -220,6 +232,48 @@ void read_documented_asks(const ProcedureSource& source, ProcedureRecord& record
     for (const std::string& part : output.symbol_words.parts) {
       if (part.size() == 1) record.solved_letters.insert(part);
     }
+  }
+}
+
+// The output a documented question asks for, as a reading of it takes it:
+// what a task names by an output's own noun ("Solve ... for y"), else what
+// its asked words name, else the primary output.
+std::optional<size_t> documented_target(const Procedure& procedure, const ProcedureRecord& record,
+                                        std::span<const Token> tokens, std::pair<size_t, size_t> clause) {
+  const std::optional<size_t> task = ask_task_verb(tokens);
+  const bool question_verb =
+      clause.first < tokens.size() && word_of_class(tokens[clause.first], WordClass::QuestionVerb);
+  std::optional<std::string> target;
+  if (task && !question_verb) {
+    const size_t from = *task + 1;
+    const std::vector<std::string> words = read_content_words(tokens, from, next_clause_end(tokens, from)).head;
+    target =
+        read_asked_outputs(procedure, record, tokens, clause, read_naming_words(tokens, clause, words), true).target;
+  } else {
+    target = read_asked_output(procedure, record, tokens, clause, read_asked_words(tokens, clause));
+  }
+  return output_position(procedure, target ? *target : procedure.primary);
+}
+
+// The bit of the output at `position` among a record's asking words.
+uint64_t output_bit(size_t position) { return uint64_t{1} << std::min<size_t>(position, 63); }
+
+void add_asking_words(const std::vector<std::string>& words, uint64_t outputs, ProcedureRecord& record) {
+  for (const std::string& word : words) record.asking_words[word] |= outputs;
+}
+
+// The words that ask for each output (ProcedureRecord::asking_words). The
+// documented questions are the capability's `questions`: its templates
+// show what it computes, and may ask for another output than a reading of
+// them takes ("In how many ordered ways ...").
+void read_asking_words(const Procedure& procedure, const ProcedureSource& source, const AskedClauses& clauses,
+                       ProcedureRecord& record) {
+  add_asking_words(source.name->words, ~uint64_t{0}, record);
+  for (const ReadText* keyword : source.keywords) add_asking_words(keyword->words, ~uint64_t{0}, record);
+  for (size_t k = procedure.templates.size(); k < source.documented.size(); ++k) {
+    const ReadText* question = source.documented[k];
+    if (const std::optional<size_t> target = documented_target(procedure, record, question->tokens, clauses[k]))
+      add_asking_words(question->words, output_bit(*target), record);
   }
 }
 
@@ -286,6 +340,7 @@ WordSet neighbour_keys(const ProcedureSource& source) {
 
 ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSource& source,
                                  const DocumentedValues* documented) {
+  const AskedClauses clauses = documented_clauses(source);
   ProcedureRecord record{std::nullopt,
                          source.name->words,
                          last_head_word(read_content_words(source.name->tokens, 0, source.name->tokens.size()).head),
@@ -293,7 +348,7 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
                          {},
                          procedure_words(source),
                          description_words(procedure, source),
-                         documented_asked(source),
+                         documented_asked(source, clauses),
                          {},
                          {},
                          procedure_letters_keep_case(procedure),
@@ -310,7 +365,8 @@ ProcedureRecord procedure_record(const Procedure& procedure, const ProcedureSour
   add_symbol_frames(procedure, source, record.inputs);
   for (size_t k = 0; k < procedure.outputs.size(); ++k)
     record.outputs.push_back(output_texts_from(procedure.outputs[k], *source.output_meanings[k]));
-  read_documented_asks(source, record);
+  read_documented_asks(source, clauses, record);
+  read_asking_words(procedure, source, clauses, record);
   record.neighbour_keys = neighbour_keys(source);
   return record;
 }

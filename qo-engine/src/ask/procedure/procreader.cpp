@@ -144,6 +144,7 @@ ProcedureRead start_reading(const AskIndex& index, const Pack& pack, size_t proc
                   question.written,
                   false,
                   false,
+                  {},
                   question.normalized_words,
                   {},
                   {},

@@ -44,7 +44,8 @@ struct ProcedureRead {
   std::vector<StatedList> lists;
   const std::vector<WrittenExpr>& written;  // the expressions the question writes
   bool main_result = false;                 // the question asks for this procedure's main result
-  bool documented_ask = false;              // it asks with the nouns of the procedure's documented questions
+  bool whole_result = false;                // the primary output is the target, standing for the whole result
+  std::vector<size_t> parts_asked;          // the outputs asked with the target as parts of what it names
   const WordSet& question_words;            // normalised
   std::vector<std::string> asked_words;     // normalised, each once, the head words first
   // The inputs placed from a stated number, with the number's position, in

@@ -7,6 +7,7 @@
 // target.cpp, notes.cpp, ledger_clauses.cpp).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "ask/expressions/expression.h"
+#include "ask/index/asked_output.h"
 #include "ask/index/index.h"
 #include "ask/ledger/away.h"
 #include "ask/ledger/condition.h"
@@ -123,6 +125,28 @@ struct WordToRead {
   bool per_after_asked_noun = false;
 };
 
+// A word of the asked span that the pack's texts write and no lexicon class
+// reads as talk, filler or a plain word: a reading reads it only as a word
+// of what it gives ("the second share", "how far apart"), else it picks
+// another part of what is asked ("how far apart vertically", "the
+// x-coordinates of ..."). `forms` are the forms the texts may write it in
+// (word_part_forms); `after_noun`, whether it follows the asked noun, where
+// it may name the story's thing ("the distance between the points").
+struct AskedSpanWord {
+  size_t token = 0;
+  std::vector<std::string> forms;
+  bool after_noun = false;
+};
+
+// An asked content word (of QuestionFacts::asked_content) as every reading
+// weighs it: normalised, with the tokens that write it, and whether it is
+// a letter the written expressions hold.
+struct AskedContentWord {
+  std::string normal;
+  std::vector<size_t> tokens;
+  bool expression_letter = false;
+};
+
 // What a question's tokens say whatever procedure reads them: its words, its
 // asked clause and asked words, its task and its stated numbers. Read once
 // per question and shared by every procedure reading of it, so that a
@@ -146,8 +170,30 @@ struct QuestionFacts {
   std::vector<std::string> asked_words;  // read_asked_words
   std::string asked_phrase = {};
   ContentWords asked_content = {};  // the content words of the asked clause after its verb, when it asks
+  // Its head words and its qualifiers, each as every reading weighs it.
+  std::vector<AskedContentWord> asked_head = {};
+  std::vector<AskedContentWord> asked_qualifiers = {};
   std::optional<size_t> task_verb;
   bool asks_main_result = false;
+  // Whether the task sets what is asked: a task verb, and no question verb
+  // in a later sentence ("Solve ... What is the second root?"). What
+  // follows the task verb names the task's object, form or unit ("solve the
+  // triangle") more often than a result.
+  bool asked_by_task = false;
+  // The tokens past the verb that asks (read_asked_span).
+  std::pair<size_t, size_t> asked_span = {};
+  // The asked words that may name an output: those after the verb that
+  // opens the asked clause, and the letter of a vertex after an angle's
+  // noun ("the angle at C"). A letter the written expressions hold names an
+  // output only as its symbol ("find y" of a system; never the y of "solve
+  // 3x + 2y = 8 for y" for a slope).
+  NamingWords naming = {};
+  std::vector<std::string> expression_letters = {};  // the letters the written expressions hold, lower case, sorted
+  std::vector<AskedSpanWord> asked_span_words = {};
+  // The letters of the asked span outside the written expressions that
+  // name no value written after them ("a" of "between sides a and b", never
+  // the k of "rate k = 0.08").
+  std::vector<size_t> asked_letters = {};
   bool asks_plural = false;
   bool asks_length = false;                // the asked clause asks how long, far, tall or high something is
   std::vector<StatedNumber> numbers = {};  // every number that is no exponent, in order
@@ -193,6 +239,7 @@ struct QuestionFacts {
   // The words of the form a value is asked to be written in ("write 4500
   // in scientific notation"), each long enough and no stop word.
   std::vector<std::string> asked_form = {};
+  bool asks_form = false;  // a verb asks for a form, whatever words name it ("express 15 degrees in terms of pi")
   // What "how many" counts when it counts what an equation or inequality
   // has ("solutions"), if it does.
   std::optional<std::string> counted_noun = {};
@@ -208,6 +255,9 @@ struct QuestionFacts {
   // The facts of the word of the token at `i`, asked of every token by
   // every reading's ledger.
   const TokenWord& word(size_t i) const { return read.token_words[i]; }
+  bool is_expression_letter(const std::string& word) const {
+    return std::binary_search(expression_letters.begin(), expression_letters.end(), word);
+  }
 };
 
 // The words every reading must read, with their keys (notes.cpp).
@@ -246,9 +296,11 @@ UnitScales stated_unit_scales(std::span<const Token> tokens, const StatedNumber&
 UnitScales question_asked_unit(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause);
 std::vector<std::string> question_units_asked(std::span<const Token> tokens);
 std::optional<UnitScales> question_unit_named_otherwise(std::span<const Token> tokens, const UnitScales& asked);
-// The words of the form a value is asked to be written in, each long
-// enough and no stop word (target.cpp).
-std::vector<std::string> question_asked_form_words(std::span<const Token> tokens);
+// The words of the form a value is asked to be written in, none where no
+// verb asks for a form; and of them, those long enough and no stop word
+// (target.cpp).
+std::vector<std::string> question_form_words(std::span<const Token> tokens);
+std::vector<std::string> asked_form_words(std::vector<std::string> form_words);
 // What "how many" counts when it counts what an equation or inequality
 // has: "solutions" in "how many solutions does 3x - 2 < 10 have"
 // (target.cpp).

@@ -472,6 +472,22 @@ bool deals_in_angles(const ProcedureRead& r) {
   });
 }
 
+// Whether the unit asked measures another dimension than the target,
+// where its meaning names a length or an angle: "the distance ... in
+// seconds" is no distance.
+bool asked_in_other_dimension(const ProcedureRead& r, const UnitScales& asked) {
+  const std::optional<size_t> target =
+      r.reading.target ? output_position(r.procedure, *r.reading.target) : std::nullopt;
+  if (!target) return false;
+  const ValueKind kind = r.record.outputs[*target].kind;
+  const size_t base = kind == ValueKind::Length ? kLengthBase : kind == ValueKind::Angle ? kAngleBase : kDimCount;
+  if (base == kDimCount) return false;
+  for (size_t b = 0; b < kDimCount; ++b) {
+    if ((b == base) != (asked.of[b] != 0)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> question_units_asked(std::span<const Token> tokens) {
@@ -581,7 +597,7 @@ void check_asked_unit(ProcedureRead& r) {
   if (!asked.measures_any()) return;
   // "the slope of a line perpendicular to ..., in degrees": no angle to
   // give in them.
-  if (asked.of[kAngleBase] != 0 && !deals_in_angles(r)) {
+  if ((asked.of[kAngleBase] != 0 && !deals_in_angles(r)) || asked_in_other_dimension(r, asked)) {
     r.reading.doubts.push_back(doubt(DoubtId::AskedForm, {asked.text}));
     return;
   }

@@ -23,12 +23,20 @@ bool has_word(const std::vector<std::string>& words, const std::string& word) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-// The words normalised, without the plain ones, each once after those
+// The asked content words this reading reads, a bit each in the order of
+// the question's asked head words and qualifiers (at most 8 and 6).
+struct KeptWords {
+  uint32_t head = 0;
+  uint32_t qualifiers = 0;
+  static bool has(uint32_t kept, size_t i) { return (kept >> i & 1) != 0; }
+};
+
+// The kept words normalised, without the plain ones, each once after those
 // already in `asked`.
-void add_asked_words(std::vector<std::string>& asked, const std::vector<std::string>& words) {
-  for (const std::string& word : words) {
-    std::string v = ask_normalize_word(word);
-    if (!is_plain_word(v) && !has_word(asked, v)) asked.push_back(std::move(v));
+void add_asked_words(std::vector<std::string>& asked, const std::vector<AskedContentWord>& words, uint32_t kept) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& v = words[i].normal;
+    if (KeptWords::has(kept, i) && !is_plain_word(v) && !has_word(asked, v)) asked.push_back(v);
   }
 }
 
@@ -87,30 +95,20 @@ void check_input_instead(ProcedureRead& r, size_t c, std::span<const std::string
 struct ProcedureWords {
   const WordSet& own;
   const OutputTexts* target = nullptr;
-  std::vector<std::string> symbol_parts;
-  std::string symbol;
   bool contains(const std::string& word) const {
     if (own.contains(word)) return true;
-    return target && (word == symbol || has_word(target->meaning_words, word) || has_word(symbol_parts, word));
+    if (!target) return false;
+    const SymbolWords& symbol = target->symbol_words;
+    return word == symbol.normalized || has_word(target->meaning_words, word) || has_word(symbol.parts, word);
   }
 };
 
 ProcedureWords procedure_words(const ProcedureRead& r) {
-  ProcedureWords p{r.record.words, nullptr, {}, {}};
+  ProcedureWords p{r.record.words, nullptr};
   if (!r.reading.target) return p;
-  if (const std::optional<size_t> output = output_position(r.procedure, *r.reading.target)) {
+  if (const std::optional<size_t> output = output_position(r.procedure, *r.reading.target))
     p.target = &r.record.outputs[*output];
-    p.symbol_parts = ask_symbol_parts(*r.reading.target);
-    p.symbol = ask_normalize_word(*r.reading.target);
-  }
   return p;
-}
-
-// Whether a symbol the question asks for is one of the procedure's outputs
-// ("find r and theta" of a conversion to polar coordinates).
-bool names_an_output(const Procedure& procedure, const std::string& symbol) {
-  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
-                     [&](const OutputSpec& o) { return text_lower_is(o.symbol, symbol); });
 }
 
 bool hyphen_parts_pass(const std::string& head, const ProcedureWords& p) {
@@ -122,11 +120,17 @@ bool hyphen_parts_pass(const std::string& head, const ProcedureWords& p) {
   return true;
 }
 
-void check_head_words(ProcedureRead& r, const std::vector<std::string>& head) {
+// The measure word of a "how" question ("how long is the hypotenuse") says
+// how the result is asked, not which; a word of talk or filler
+// ("simultaneous") says nothing of it.
+void check_head_words(ProcedureRead& r, uint32_t kept) {
   const ProcedureWords p = procedure_words(r);
-  for (const std::string& h : head) {
-    std::string v = ask_normalize_word(h);
-    if (is_plain_word(v)) continue;
+  const std::vector<std::string>& head = r.question.asked_content.head;
+  for (size_t i = 0; i < head.size(); ++i) {
+    if (!KeptWords::has(kept, i)) continue;
+    const std::string& h = head[i];
+    const std::string& v = r.question.asked_head[i].normal;
+    if (is_plain_word(v) || word_has_class(v, WordClass::HowMuch | WordClass::Talk | WordClass::Filler)) continue;
     if (text_length(v) < 3 && names_an_output(r.procedure, v)) continue;
     if (text_length(v) < 3) {
       r.reading.doubts.push_back(doubt(DoubtId::AskedAsSymbol, {v}));
@@ -138,13 +142,17 @@ void check_head_words(ProcedureRead& r, const std::vector<std::string>& head) {
   }
 }
 
-void check_qualifier_words(ProcedureRead& r, const std::vector<std::string>& qualifiers) {
-  if (qualifiers.empty()) return;
+void check_qualifier_words(ProcedureRead& r, uint32_t kept) {
+  const std::vector<std::string>& qualifiers = r.question.asked_content.qualifiers;
   const WordSet& d = r.record.description_words;
-  for (const std::string& q : qualifiers) {
+  for (size_t i = 0; i < qualifiers.size(); ++i) {
+    if (!KeptWords::has(kept, i)) continue;
+    const std::string& q = qualifiers[i];
     // "passing" in "the slope of the line passing through ..." describes
     // the line; it names no result.
     if (text_length(q) >= 5 && q.ends_with("ing")) continue;
+    // The unit the result is asked in is read by the unit checks.
+    if (ask_is_unit_word(q)) continue;
     for (std::string_view part : ask_split_dashes(q)) {
       std::string v = ask_normalize_word(part);
       if (is_plain_word(v) || d.contains(v)) continue;
@@ -152,20 +160,6 @@ void check_qualifier_words(ProcedureRead& r, const std::vector<std::string>& qua
       return;
     }
   }
-}
-
-// Words written only inside the expressions the question writes ("x²" in
-// "the radius of the circle x² + y² = 9") are no asked words.
-void drop_written_words(const ProcedureRead& r, std::vector<std::string>& words) {
-  std::erase_if(words, [&](const std::string& w) {
-    bool inside = false;
-    for (size_t i = 0; i < r.tokens.size(); ++i) {
-      if (r.tokens[i].kind != TokenKind::Word || ask_remove_apostrophes(r.tokens[i].lower) != w) continue;
-      if (!r.used[i]) return false;
-      inside = true;
-    }
-    return inside;
-  });
 }
 
 // The parts of a hyphened noun before the part the question asks: "semi"
@@ -191,7 +185,8 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
   // asymptote x = -d/c"), else its last head word.
   std::span<const std::string> head = texts.meaning_head;
   auto at = std::find_if(head.begin(), head.end(), [&](const std::string& w) { return ask_normalize_word(w) == noun; });
-  if (at != head.end()) head = head.first(static_cast<size_t>(at - head.begin()) + 1);
+  const bool by_own_noun = at != head.end();
+  if (by_own_noun) head = head.first(static_cast<size_t>(at - head.begin()) + 1);
   std::vector<std::string> telling = parts_before_noun(head, noun);
   // Only a plural noun needs the head words the outputs of the same noun
   // share: they are read once, for every word before the noun.
@@ -210,7 +205,13 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
         });
     if (!plural || shared) telling.push_back(head[i]);
   }
-  telling.insert(telling.end(), texts.meaning_qualifiers.begin(), texts.meaning_qualifiers.end());
+  // A symbol the meaning writes ("S_n" of "the sum of the first n terms
+  // S_n") names the output asked by its own noun, and tells it from no
+  // other; asked by the words that qualify it ("the first term"), the
+  // output is told by all of them.
+  for (const std::string& q : texts.meaning_qualifiers) {
+    if (!by_own_noun || q.find('_') == std::string::npos) telling.push_back(q);
+  }
   return telling;
 }
 
@@ -219,24 +220,6 @@ std::vector<std::string> telling_words(const ProcedureRead& r, size_t output, bo
 // ("write 21... in vertex form"): no form is read of a value not written.
 bool ends_form_words(std::span<const Token> tokens, size_t k) {
   return ends_context(tokens, k) || is_number_dots(tokens, k);
-}
-
-// The words of the form a value is asked to be written in, from the first
-// lead after the verb and its value to the end of the sentence; none when
-// no verb asks for a form.
-std::vector<std::string> form_words(std::span<const Token> tokens) {
-  size_t lead = 0;
-  while (lead < tokens.size() && !word_of_class(tokens[lead], WordClass::RewriteVerb)) ++lead;
-  for (lead += 2; lead < tokens.size() && !word_of_class(tokens[lead], WordClass::FormLead); ++lead) {
-    if (ends_form_words(tokens, lead)) return {};
-  }
-  // "in terms of pi" names the form by what follows "of".
-  std::vector<std::string> words;
-  for (size_t k = lead + 1; k < tokens.size() && !ends_form_words(tokens, k); ++k) {
-    const bool before_of = k + 1 < tokens.size() && word_has_class(tokens[k + 1].lower, WordClass::OfWhat);
-    if (tokens[k].kind == TokenKind::Word && !before_of) words.push_back(ask_normalize_word(tokens[k].lower));
-  }
-  return words;
 }
 
 // "the x-intercept" asks for another result than "the y-intercept": the
@@ -290,6 +273,7 @@ void doubt_other_result_letter(ProcedureRead& r) {
   for (size_t i = first; i < last && i < r.tokens.size(); ++i) {
     const Token& t = r.tokens[i];
     if (t.kind != TokenKind::Word || t.text.size() != 1 || t.text == *r.reading.target) continue;
+    if (r.question.written_or_unit[i]) continue;
     if (i > 0 && (is_one_char(r.tokens[i - 1], ',') || word_has_class(r.tokens[i - 1].lower, WordClass::Listing)))
       continue;
     if (std::none_of(p.outputs.begin(), p.outputs.end(), symbol_of(t.text)) ||
@@ -300,39 +284,93 @@ void doubt_other_result_letter(ProcedureRead& r) {
   }
 }
 
-// A question that asks for the main result reads the primary output; one
-// that names a result in the singular must say what tells it from the other
-// outputs its noun names.
-void read_target_output(ProcedureRead& r) {
-  if (r.main_result && procedure_output(r.procedure, r.procedure.primary)) {
-    r.reading.target = r.procedure.primary;
-    return;
+// The last asked word that may name an output of this reading's
+// procedure, a part of a hyphened word apart: a letter the written
+// expressions hold names one only as its symbol. None where no word may.
+const NamingWord* last_naming_word(const ProcedureRead& r) {
+  const std::vector<NamingWord>& words = r.question.naming.words;
+  for (size_t k = words.size(); k-- > 0;) {
+    const NamingWord& w = words[k];
+    if (!w.part && (!w.expression_letter || names_an_output(r.procedure, w.normal))) return &w;
   }
-  if (asks_documented_result(r) && procedure_output(r.procedure, r.procedure.primary)) {
-    r.reading.target = r.procedure.primary;
-    r.documented_ask = true;
-    return;
-  }
-  r.reading.target =
-      read_asked_output(r.procedure, r.record, r.tokens, r.question.asked_clause, r.question.asked_words);
-  if (!r.reading.target) {
-    r.reading.doubts.push_back(doubt(DoubtId::NoResultNamed));
-    return;
-  }
+  return nullptr;
+}
+
+// A letter of the asked clause, outside the written expressions, that is a
+// symbol of the capability other than the primary output's: "between
+// sides a and b" asks of the inputs a and b, which the documented
+// question's nouns do not say.
+bool asked_letter_names_symbol(const ProcedureRead& r) {
+  const std::vector<size_t>& letters = r.question.asked_letters;
+  const std::string& primary = r.procedure.primary;
+  return std::any_of(letters.begin(), letters.end(), [&](size_t i) {
+    const Token& t = r.tokens[i];
+    const bool names_primary = r.record.letters_keep_case ? t.text == primary : text_lower_is(primary, t.lower);
+    return !names_primary && capability_names_word(r.pack, r.index, r.procedure.key, t);
+  });
+}
+
+// Whether the question asks for the whole result, which the primary output
+// stands for: a task or an expression asked with no noun ("solve the
+// triangle", "what is 3/4 + 1/2?"), a plural noun that names the primary
+// output and others alike ("find the roots"), or the nouns of one of the
+// capability's documented questions with no letter that names another of
+// its symbols.
+bool asks_whole_result(const ProcedureRead& r, const AskedOutputs& named) {
+  if (r.main_result) return true;
+  const std::optional<size_t> primary = output_position(r.procedure, r.procedure.primary);
+  if (r.question.asks_plural && std::find(named.alike.begin(), named.alike.end(), primary) != named.alike.end())
+    return true;
+  return asks_documented_result(r) && !asked_letter_names_symbol(r);
+}
+
+// One that names a result in the singular must say what tells it from the
+// other outputs its noun names; `asked` is the last word that named it.
+void check_named_output(ProcedureRead& r, const NamingWord* asked) {
   doubt_other_result_letter(r);
   const std::optional<size_t> output = output_position(r.procedure, *r.reading.target);
   if (!output) return;
-  const std::vector<std::string>& asked = r.question.asked_words;
-  const std::string noun = asked.empty() ? std::string() : ask_normalize_word(asked.back());
-  // Asked by its own symbol ("find b"), the output is named outright.
-  if (!noun.empty() && ask_normalize_word(text_lower(*r.reading.target)) == noun) return;
-  if (auto other = asked.empty() ? std::nullopt : other_qualified_noun(r.record.outputs[*output], asked.back())) {
-    r.reading.doubts.push_back(doubt(DoubtId::OtherQualifiedResult, {*other, asked.back()}));
+  const std::string noun = asked ? asked->normal : std::string();
+  // Asked by its own symbol ("find b", "find S_n" of sn), the output is
+  // named outright.
+  std::string symbol_asked = noun;
+  std::erase(symbol_asked, '_');
+  if (!noun.empty() && r.record.outputs[*output].symbol_words.normalized == symbol_asked) return;
+  if (auto other = asked ? other_qualified_noun(r.record.outputs[*output], asked->written) : std::nullopt) {
+    r.reading.doubts.push_back(doubt(DoubtId::OtherQualifiedResult, {*other, asked->written}));
     return;
   }
+  // The parts of what the noun names ("the centre": its x- and
+  // y-coordinates) are asked together, none told from the others.
+  if (!r.parts_asked.empty()) return;
   if (auto part = first_unsaid_part(telling_words(r, *output, r.question.asks_plural, noun), r.question)) {
     r.reading.doubts.push_back(doubt(DoubtId::TellingWordUnsaid, {*part}));
   }
+}
+
+// The output the asked words name is the target wherever they name one; the
+// primary output stands for a whole result asked; else no result is named.
+void read_target_output(ProcedureRead& r) {
+  const NamingWord* last = last_naming_word(r);
+  // A main result asked with no word but the expression's letters reads
+  // no output from the clause's other words.
+  const AskedOutputs named = r.main_result && !last
+                                 ? AskedOutputs{}
+                                 : read_asked_outputs(r.procedure, r.record, r.tokens, r.question.asked_clause,
+                                                      r.question.naming, r.question.asked_by_task);
+  r.parts_asked = named.parts;
+  const bool primary_named = !named.target || *named.target == r.procedure.primary;
+  if (primary_named && procedure_output(r.procedure, r.procedure.primary) && asks_whole_result(r, named)) {
+    r.reading.target = r.procedure.primary;
+    r.whole_result = true;
+    return;
+  }
+  if (!named.target) {
+    r.reading.doubts.push_back(doubt(DoubtId::NoResultNamed));
+    return;
+  }
+  r.reading.target = named.target;
+  check_named_output(r, last);
 }
 
 // Where "all", "each" or "every" may stand before what is asked: right
@@ -436,8 +474,25 @@ std::optional<std::string> question_counted_noun(const QuestionTokens& question)
   return std::nullopt;
 }
 
-std::vector<std::string> question_asked_form_words(std::span<const Token> tokens) {
-  std::vector<std::string> words = form_words(tokens);
+// The words of the form a value is asked to be written in, from the first
+// lead after the verb and its value to the end of the sentence; none when
+// no verb asks for a form.
+std::vector<std::string> question_form_words(std::span<const Token> tokens) {
+  size_t lead = 0;
+  while (lead < tokens.size() && !word_of_class(tokens[lead], WordClass::RewriteVerb)) ++lead;
+  for (lead += 2; lead < tokens.size() && !word_of_class(tokens[lead], WordClass::FormLead); ++lead) {
+    if (ends_form_words(tokens, lead)) return {};
+  }
+  // "in terms of pi" names the form by what follows "of".
+  std::vector<std::string> words;
+  for (size_t k = lead + 1; k < tokens.size() && !ends_form_words(tokens, k); ++k) {
+    const bool before_of = k + 1 < tokens.size() && word_has_class(tokens[k + 1].lower, WordClass::OfWhat);
+    if (tokens[k].kind == TokenKind::Word && !before_of) words.push_back(ask_normalize_word(tokens[k].lower));
+  }
+  return words;
+}
+
+std::vector<std::string> asked_form_words(std::vector<std::string> words) {
   std::erase_if(words, [](const std::string& w) { return text_length(w) < 3 || is_search_stop_word(w); });
   return words;
 }
@@ -525,12 +580,18 @@ bool output_named_whole(const OutputTexts& output, const AskedNoun& asked) {
 // A percentage asked of a capability that takes the percentage and gives
 // none ("what percent is 12? the whole is 80" of the percent of a number)
 // asks for what the capability is given.
-void check_percent_asked(ProcedureRead& r, const std::vector<std::string>& head) {
+void check_percent_asked(ProcedureRead& r, uint32_t kept) {
   // The head words are lower case: one that does not write "percent" asks
   // for none.
-  if (std::none_of(head.begin(), head.end(),
-                   [](const std::string& w) { return w.find("percent") != std::string::npos; }))
-    return;
+  std::vector<std::string> head;
+  bool percent = false;
+  for (size_t i = 0; i < r.question.asked_content.head.size(); ++i) {
+    const std::string& w = r.question.asked_content.head[i];
+    if (!KeptWords::has(kept, i)) continue;
+    head.push_back(w);
+    percent = percent || w.find("percent") != std::string::npos;
+  }
+  if (!percent) return;
   const std::optional<AskedNoun> asked = asked_noun(head);
   if (!asked || !word_has_class(asked->noun, WordClass::NamesPercent)) return;
   if (std::any_of(r.record.outputs.begin(), r.record.outputs.end(),
@@ -556,34 +617,122 @@ void check_further_asked(ProcedureRead& r) {
   }
 }
 
+namespace {
+
+// Whether the reading reads the word only inside what an earlier step
+// used: "x²" of "the radius of the circle x² + y² = 9" is no asked word.
+bool written_only(const ProcedureRead& r, const AskedContentWord& word) {
+  return !word.tokens.empty() &&
+         std::all_of(word.tokens.begin(), word.tokens.end(), [&](size_t i) { return r.used[i]; });
+}
+
+uint32_t kept_of(const ProcedureRead& r, const std::vector<AskedContentWord>& words, bool letters_asked) {
+  uint32_t kept = 0;
+  for (size_t i = 0; i < words.size() && i < 32; ++i) {
+    const AskedContentWord& w = words[i];
+    if (written_only(r, w)) continue;
+    if (letters_asked && w.expression_letter && !names_an_output(r.procedure, w.normal)) continue;
+    kept |= uint32_t{1} << i;
+  }
+  return kept;
+}
+
+// The asked clause's content words as this reading reads them. A letter the
+// written expressions hold that names no output asks for the expression's
+// unknown, no quantity ("find all x with ..."): it is no head word.
+KeptWords asked_kept(const ProcedureRead& r) {
+  return {kept_of(r, r.question.asked_head, true), kept_of(r, r.question.asked_qualifiers, false)};
+}
+
+// The score of the target by the asked words, and whether they name an
+// input rather than it. The whole result shares no asked words: a task
+// names what it is done to ("divide 84 in the ratio 1:2:4"), and a
+// documented question's nouns what the capability gives of what it takes
+// ("the polar coordinates of (-1, 2)"), either of which may be an input's.
+void score_asked_words(ProcedureRead& r, KeptWords kept) {
+  if (r.whole_result) {
+    score_target(r);
+    return;
+  }
+  if (kept.head == 0 && !r.main_result) r.reading.doubts.push_back(doubt(DoubtId::AskedQuantityUnsaid));
+  add_asked_words(r.asked_words, r.question.asked_head, kept.head);
+  const size_t head_words = r.asked_words.size();
+  add_asked_words(r.asked_words, r.question.asked_qualifiers, kept.qualifiers);
+  const size_t c = score_target(r);
+  check_input_instead(r, c, std::span<const std::string>(r.asked_words).first(head_words));
+}
+
+bool set_holds(const WordSet& set, const std::vector<std::string>& forms) {
+  return std::any_of(forms.begin(), forms.end(), [&](const std::string& f) { return set.contains(f); });
+}
+
+// The outputs asked, a bit each as the record's asking words keep them:
+// the target, the parts asked with it ("the centre": h and k) and each
+// further output asked ("the centre and radius").
+uint64_t outputs_asked(const ProcedureRead& r, size_t target) {
+  uint64_t asked = uint64_t{1} << std::min<size_t>(target, 63);
+  for (size_t part : r.parts_asked) asked |= uint64_t{1} << std::min<size_t>(part, 63);
+  const std::vector<OutputTexts>& outputs = r.record.outputs;
+  for (const AskedNoun& noun : r.question.read.further_asked) {
+    for (size_t k = 0; k < outputs.size(); ++k) {
+      if (output_named_whole(outputs[k], noun)) asked |= uint64_t{1} << std::min<size_t>(k, 63);
+    }
+  }
+  return asked;
+}
+
+// Whether a word that asks for one of the outputs asked is one of the
+// forms: a word of the output's own, or of the capability's texts that ask
+// for it (ProcedureRecord::asking_words).
+bool asked_outputs_read(const ProcedureRead& r, uint64_t asked, const std::vector<std::string>& forms) {
+  const std::vector<OutputTexts>& outputs = r.record.outputs;
+  for (size_t k = 0; k < outputs.size(); ++k) {
+    if ((asked >> std::min<size_t>(k, 63) & 1) != 0 && set_holds(outputs[k].words, forms)) return true;
+  }
+  return std::any_of(forms.begin(), forms.end(), [&](const std::string& f) {
+    const auto it = r.record.asking_words.find(f);
+    return it != r.record.asking_words.end() && (it->second & asked) != 0;
+  });
+}
+
+// Each word of the asked span that the pack's texts write is read by a step
+// that placed a value ("rel = below"), by the outputs asked, or, after the
+// asked noun, as a word the capability's texts write of the story's thing
+// ("the points", "the triangle"). Else it picks
+// another part of what is asked than the reading gives: "vertically" of
+// "how far apart vertically", "x-coordinates" of "how far apart are the
+// x-coordinates of ...", words only an input's meaning, the method,
+// another output's texts or another capability's write.
+void check_asked_span_words(ProcedureRead& r) {
+  if (!r.reading.target) return;
+  const std::optional<size_t> target = output_position(r.procedure, *r.reading.target);
+  if (!target) return;
+  if (r.question.asked_span_words.empty()) return;
+  const uint64_t asked = outputs_asked(r, *target);
+  for (const AskedSpanWord& word : r.question.asked_span_words) {
+    if (r.used[word.token] || asked_outputs_read(r, asked, word.forms)) continue;
+    if (word.after_noun && set_holds(r.record.words, word.forms)) continue;
+    r.reading.doubts.push_back(doubt(DoubtId::WordUnread, {r.tokens[word.token].text}));
+    return;
+  }
+}
+
+}  // namespace
+
 void check_asked_words(ProcedureRead& r) {
   check_asked_form(r);
   check_asked_writing(r);
   check_further_asked(r);
-  if (r.main_result || r.documented_ask) {
-    score_target(r);
-    return;
-  }
-  // Only words of tokens an earlier step used can be dropped: with none
-  // used, the question's asked words are read as they are.
-  const ContentWords* as_asked = &r.question.asked_content;
-  ContentWords kept;
-  if (std::find(r.used.begin(), r.used.end(), true) != r.used.end()) {
-    kept = *as_asked;
-    drop_written_words(r, kept.head);
-    drop_written_words(r, kept.qualifiers);
-    as_asked = &kept;
-  }
-  const ContentWords& asked = *as_asked;
-  if (asked.head.empty()) r.reading.doubts.push_back(doubt(DoubtId::AskedQuantityUnsaid));
-  add_asked_words(r.asked_words, asked.head);
-  const size_t head_words = r.asked_words.size();
-  add_asked_words(r.asked_words, asked.qualifiers);
-  const size_t c = score_target(r);
-  check_input_instead(r, c, std::span<const std::string>(r.asked_words).first(head_words));
-  check_head_words(r, asked.head);
-  check_qualifier_words(r, asked.qualifiers);
-  check_percent_asked(r, asked.head);
+  check_asked_span_words(r);
+  const KeptWords kept = asked_kept(r);
+  score_asked_words(r, kept);
+  check_head_words(r, kept.head);
+  // What qualifies a task's object tells the form or the unit the result is
+  // asked in ("write y in terms of x", "express 15 degrees in terms of
+  // pi"), which the form checks read.
+  if (!(r.whole_result && (r.question.asked_by_task || r.question.asks_form)))
+    check_qualifier_words(r, kept.qualifiers);
+  check_percent_asked(r, kept.head);
 }
 
 }  // namespace qo

@@ -2,12 +2,14 @@
 // key noun of the asked words and scores the outputs that name it; without a
 // usable noun, the clause route counts the words each output shares with the
 // asked clause. Either answers only when one output is strictly best: a tie
-// is no answer, never the first of equals.
+// is no answer, never the first of equals, except where the tied outputs
+// are the parts of what the noun names ("the centre": the x- and
+// y-coordinate of the centre), which are asked together.
 #include <algorithm>
 #include <span>
 
+#include "ask/index/asked_output.h"
 #include "ask/index/index.h"
-#include "ask/procedure/reading.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/words.h"
@@ -33,56 +35,45 @@ class ProcedureWords {
   const ProcedureRecord& record_;
 };
 
-// The word as the procedure's texts spell it: its other spelling when its
-// name or an output's meaning uses that one.
-std::string pack_spelling(const ProcedureWords& words, const std::string& word) {
-  const std::string other = ask_other_spelling(word);
-  if (other == word) return word;
-  auto spells = [&](const std::vector<std::string>& text_words) {
-    return std::find(text_words.begin(), text_words.end(), other) != text_words.end();
+// Whether the procedure's name or an output's meaning writes the word.
+bool spells(const ProcedureWords& words, const std::string& word) {
+  auto written = [&](const std::vector<std::string>& text_words) {
+    return std::find(text_words.begin(), text_words.end(), word) != text_words.end();
   };
-  bool other_spelt = spells(words.name_words());
-  for (size_t k = 0; k < words.procedure().outputs.size() && !other_spelt; ++k)
-    other_spelt = spells(words.output(k).meaning_words);
-  return other_spelt ? other : word;
+  if (written(words.name_words())) return true;
+  for (size_t k = 0; k < words.procedure().outputs.size(); ++k) {
+    if (written(words.output(k).meaning_words)) return true;
+  }
+  return false;
 }
 
 bool is_asked_noun(const std::string& word) { return !is_plain_word(word); }
 
+using Nouns = std::vector<const std::string*>;
+
 // The asked nouns, each as the pack spells it ("center" as "centre" when
-// its outputs say "centre").
-std::vector<std::string> asked_nouns(const ProcedureWords& words, std::span<const Token> tokens,
-                                     std::pair<size_t, size_t> asked_clause,
-                                     const std::vector<std::string>& asked_words) {
-  std::vector<std::string> nouns;
-  // "the 6th term" asks for the n-th one.
-  auto [start, end] = asked_clause;
-  for (size_t i = start; i < end; ++i) {
-    if (is_ordinal_number(tokens[i])) {
-      nouns.push_back("n-th");
-      break;
-    }
-  }
-  for (const std::string& word : asked_words) {
-    std::vector<std::string> candidates = {pack_spelling(words, ask_normalize_word(word))};
-    if (word.find('-') != std::string::npos) {
-      for (std::string_view part : ask_split_dashes(word)) {
-        if (!part.empty()) candidates.push_back(ask_normalize_word(part));
-      }
-    }
-    for (std::string& c : candidates) {
-      if (is_asked_noun(c)) nouns.push_back(std::move(c));
-    }
+// its outputs say "centre"). A letter that is an output's symbol names it,
+// though it is written as a plain word ("angle A"); one a written
+// expression holds names nothing else.
+Nouns asked_nouns(const ProcedureWords& words, const NamingWords& naming) {
+  static const std::string nth = "n-th";
+  Nouns nouns;
+  if (naming.ordinal) nouns.push_back(&nth);
+  for (const NamingWord& w : naming.words) {
+    const bool symbol = text_length(w.normal) == 1 && names_an_output(words.procedure(), w.normal);
+    if (w.expression_letter && !symbol) continue;
+    const bool other_spelt = !w.part && !w.other.empty() && spells(words, w.other);
+    if (w.noun || symbol) nouns.push_back(other_spelt ? &w.other : &w.normal);
   }
   return nouns;
 }
 
-std::optional<std::string> key_noun(const std::vector<std::string>& nouns) {
+const std::string* key_noun(const Nouns& nouns) {
   if (nouns.size() == 1) return nouns[0];
   for (size_t i = nouns.size(); i-- > 0;) {
-    if (text_length(nouns[i]) > 1) return nouns[i];
+    if (text_length(*nouns[i]) > 1) return nouns[i];
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 // The words that name an output: its meaning's index words, the parts of
@@ -144,35 +135,59 @@ std::optional<std::string> name_rule(const ProcedureWords& words, const std::str
   return std::nullopt;
 }
 
-std::optional<std::string> noun_route(const ProcedureWords& words, const std::vector<std::string>& nouns,
-                                      const std::string& noun) {
+// Whether the tied outputs are qualified by one phrase that holds the noun
+// ("x-coordinate of the centre", "y-coordinate of the centre"): each is a
+// part of what the noun names, not one of several things it names alike
+// ("the constant of the first factor", "... of the second factor").
+bool tied_parts_of(const ProcedureWords& words, const std::vector<size_t>& tied, const std::string& noun) {
+  const std::vector<std::string>& phrase = words.output(tied[0]).meaning_qualifiers;
+  const bool holds =
+      std::any_of(phrase.begin(), phrase.end(), [&](const std::string& q) { return ask_normalize_word(q) == noun; });
+  return holds && std::all_of(tied.begin() + 1, tied.end(),
+                              [&](size_t output) { return words.output(output).meaning_qualifiers == phrase; });
+}
+
+// The outputs that hold the most of the nouns, among those that hold the
+// key noun.
+std::vector<size_t> best_scored(const ProcedureWords& words, const std::vector<size_t>& candidates, const Nouns& nouns,
+                                const std::string& noun) {
+  size_t best = 0;
+  std::vector<size_t> chosen;
+  for (size_t output : candidates) {
+    const OutputWords named = output_words(words.output(output), true);
+    if (!named.contains(noun)) continue;
+    const auto score = static_cast<size_t>(
+        std::count_if(nouns.begin(), nouns.end(), [&](const std::string* n) { return named.contains(*n); }));
+    if (score == 0 || score < best) continue;
+    if (score > best) chosen.clear();
+    best = score;
+    chosen.push_back(output);
+  }
+  return chosen;
+}
+
+AskedOutputs named_one(const ProcedureWords& words, size_t output) {
+  return {words.procedure().outputs[output].symbol, {}, {}};
+}
+
+AskedOutputs noun_route(const ProcedureWords& words, const Nouns& nouns, const std::string& noun, bool by_name_only) {
   const size_t outputs = words.procedure().outputs.size();
   std::vector<size_t> candidates;
   for (size_t k = 0; k < outputs; ++k) {
     if (output_named_by(words.output(k), noun)) candidates.push_back(k);
   }
-  if (candidates.empty()) {
+  const bool named = !candidates.empty();
+  if (!named && by_name_only) return {name_rule(words, noun), {}, {}};
+  if (!named) {
     for (size_t k = 0; k < outputs; ++k) candidates.push_back(k);
   }
-  size_t best = 0;
-  size_t best_count = 0;
-  std::optional<size_t> chosen;
-  for (size_t output : candidates) {
-    const OutputWords named = output_words(words.output(output), true);
-    if (!named.contains(noun)) continue;
-    size_t score = static_cast<size_t>(
-        std::count_if(nouns.begin(), nouns.end(), [&](const std::string& n) { return named.contains(n); }));
-    if (score > best) {
-      best = score;
-      best_count = 1;
-      chosen = output;
-    } else if (score == best) {
-      ++best_count;
-    }
-  }
-  if (!chosen) return name_rule(words, noun);
-  if (best_count > 1) return std::nullopt;
-  return words.procedure().outputs[*chosen].symbol;
+  std::vector<size_t> chosen = best_scored(words, candidates, nouns, noun);
+  if (chosen.empty()) return {name_rule(words, noun), {}, {}};
+  if (chosen.size() == 1) return named_one(words, chosen[0]);
+  if (tied_parts_of(words, chosen, noun))
+    return {words.procedure().outputs[chosen[0]].symbol, {chosen.begin() + 1, chosen.end()}, {}};
+  if (!named) chosen.clear();
+  return {std::nullopt, {}, std::move(chosen)};
 }
 
 std::optional<std::string> clause_route(const ProcedureWords& words, std::span<const Token> tokens,
@@ -209,6 +224,36 @@ const OutputSpec* procedure_output(const Procedure& procedure, std::string_view 
   return position ? &procedure.outputs[*position] : nullptr;
 }
 
+bool names_an_output(const Procedure& procedure, std::string_view word) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const OutputSpec& o) { return text_lower_is(o.symbol, word); });
+}
+
+NamingWords read_naming_words(std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
+                              const std::vector<std::string>& asked_words,
+                              std::span<const std::string> expression_letters) {
+  NamingWords naming;
+  const auto [start, end] = asked_clause;
+  for (size_t i = start; i < end && i < tokens.size() && !naming.ordinal; ++i)
+    naming.ordinal = is_ordinal_number(tokens[i]);
+  auto add = [&](std::string written, bool part) {
+    std::string normal = ask_normalize_word(written);
+    std::string other = part ? std::string() : ask_other_spelling(normal);
+    if (other == normal) other.clear();
+    const bool noun = is_asked_noun(normal);
+    const bool letter = std::binary_search(expression_letters.begin(), expression_letters.end(), normal);
+    naming.words.push_back({std::move(written), std::move(normal), std::move(other), noun, part, letter});
+  };
+  for (const std::string& word : asked_words) {
+    add(word, false);
+    if (word.find('-') == std::string::npos) continue;
+    for (std::string_view part : ask_split_dashes(word)) {
+      if (!part.empty()) add(std::string(part), true);
+    }
+  }
+  return naming;
+}
+
 std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens) {
   const std::pair<size_t, size_t> asked_clause = read_asked_clause(tokens);
@@ -218,11 +263,18 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const P
 std::optional<std::string> read_asked_output(const Procedure& procedure, const ProcedureRecord& record,
                                              std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
                                              const std::vector<std::string>& asked_words) {
+  const NamingWords naming = read_naming_words(tokens, asked_clause, asked_words);
+  return read_asked_outputs(procedure, record, tokens, asked_clause, naming, false).target;
+}
+
+AskedOutputs read_asked_outputs(const Procedure& procedure, const ProcedureRecord& record,
+                                std::span<const Token> tokens, std::pair<size_t, size_t> asked_clause,
+                                const NamingWords& naming, bool by_name_only) {
   const ProcedureWords words(procedure, record);
-  std::vector<std::string> nouns = asked_nouns(words, tokens, asked_clause, asked_words);
-  std::optional<std::string> noun = key_noun(nouns);
-  if (!noun) return clause_route(words, tokens, asked_clause);
-  return noun_route(words, nouns, *noun);
+  const Nouns nouns = asked_nouns(words, naming);
+  if (const std::string* noun = key_noun(nouns)) return noun_route(words, nouns, *noun, by_name_only);
+  if (by_name_only) return {};
+  return {clause_route(words, tokens, asked_clause), {}, {}};
 }
 
 }  // namespace qo
