@@ -38,6 +38,8 @@ const Case kCases[] = {
     {"Solve x + y = 10 and x - y = 4 for y.", "linear_system_2x2", "y"},
     {"Solve x + y = 10 and x - y = 4.", "linear_system_2x2", "x"},
     {"Solve x + y = 10 and x - y = 4. Find z.", "linear_system_2x2", {}, "no_result_named"},
+    // A verb that asks, joined after the task in its sentence, asks anew.
+    {"Solve the system 2x + y = 7, x - y = 2 and find y.", "linear_system_2x2", "y"},
     // The triangle solvers: an angle asked by its vertex, the angles or the triangle asked whole.
     {"In triangle ABC, a = 5, b = 6 and c = 7. Find the angle at C.", "law_of_cosines_sss", "C"},
     {"In triangle ABC, a = 5, b = 6 and c = 7. Find angle B.", "law_of_cosines_sss", "B"},
@@ -57,6 +59,8 @@ const Case kCases[] = {
     {"In triangle ABC, b = 8, c = 6 and A = 60 degrees. Find angle B.", "law_of_cosines_sas", "B"},
     {"In triangle ABC, b = 8, c = 6 and A = 60 degrees. Find the angle at C.", "law_of_cosines_sas", "C"},
     {"A right triangle has legs 3 and 4. Find the hypotenuse.", "right_triangle_legs", "c"},
+    // The thing the capability's texts write, in its other spelling.
+    {"Find the hypotenuse of a right-angled triangle with legs 5 and 12.", "right_triangle_legs", "c"},
     {"A right triangle has legs 3 and 4. Find angle A.", "right_triangle_legs", "A"},
     {"A right triangle has legs 3 and 4. Find the perimeter.", "right_triangle_legs", {}, "no_result_named"},
     // vertex_form: the vertex is both its coordinates, the first named; one asked by its qualifier.
@@ -69,6 +73,7 @@ const Case kCases[] = {
     // quadratic_roots: a root asked by its order, in the question or after the task.
     {"Solve x^2 - 5x + 6 = 0. What is the second root?", "quadratic_roots", "x2"},
     {"What is the second root of x^2 - 5x + 6 = 0?", "quadratic_roots", "x2"},
+    {"Solve x^2 - 5x + 6 = 0 and find the second root.", "quadratic_roots", "x2"},
     {"Find the roots of x^2 - 7x + 12 = 0", "quadratic_roots", "x1"},
     {"Solve x^2 - 7x + 12 = 0", "quadratic_roots", "x1"},
     {"Solve x^2 - 5x + 6 = 0. What is the product of the roots?", "quadratic_roots", {}, "no_result_named"},

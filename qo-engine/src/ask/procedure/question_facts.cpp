@@ -140,6 +140,17 @@ std::pair<size_t, size_t> read_asked_span(const QuestionFacts& q) {
   return q.asked_clause;
 }
 
+// "Solve ... and find y", "solve ..., determine y": a verb that asks for a
+// value, joined after the task's object in its sentence, asks anew as one
+// in a later sentence does. "which" and "what" there tell of the object
+// ("factor x^2 - 5x + 6, which is a quadratic").
+bool asks_anew_after_task(const QuestionDocument& read, size_t verb, size_t task) {
+  if (verb <= task + 1 || !read.written_as(verb, WordClass::AsksValue) ||
+      read.written_as(verb, WordClass::Question | WordClass::Relative))
+    return false;
+  return read.written_as(verb - 1, WordClass::Joining) || is_one_char(read.tokens[verb - 1], ',');
+}
+
 NamingWords read_naming(const QuestionFacts& q) {
   std::vector<std::string> words = q.asked_by_task ? words_outside_values(q) : q.asked_words;
   if (std::optional<std::string> letter = vertex_letter_asked(q)) words.push_back(std::move(*letter));
@@ -250,7 +261,8 @@ QuestionFacts read_question_facts(const AskIndex& index, const QuestionDocument&
   // What is the second root?"): the task then sets the result no more. In
   // the task's sentence it opens the task ("how do I factor ...") or tells
   // of its object ("factor x^2 - 5x + 6, which is a quadratic").
-  q.asked_by_task = task_verb && (!q.question_verb || read.sentence_begin(start) <= *task_verb);
+  q.asked_by_task = task_verb && (!q.question_verb || (read.sentence_begin(start) <= *task_verb &&
+                                                       !asks_anew_after_task(read, start, *task_verb)));
   q.asks_main_result = asks_main_result(tokens, written, asked_clause, q.asked_by_task ? task_verb : std::nullopt);
   q.given_words = read.words_of(0, q.question_verb ? start : 0);
   for (const std::string& word : read.words) q.normalized_words.insert(ask_normalize_word(word));

@@ -153,6 +153,8 @@ void check_qualifier_words(ProcedureRead& r, uint32_t kept) {
     if (text_length(q) >= 5 && q.ends_with("ing")) continue;
     // The unit the result is asked in is read by the unit checks.
     if (ask_is_unit_word(q)) continue;
+    // "a right-angled triangle" is the right triangle the texts write.
+    if (d.contains(ask_other_spelling(ask_normalize_word(q)))) continue;
     for (std::string_view part : ask_split_dashes(q)) {
       std::string v = ask_normalize_word(part);
       if (is_plain_word(v) || d.contains(v)) continue;

@@ -250,6 +250,7 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"ridden", C::BodyVerb, 0, "ride"},
     {"ride", C::Story | C::BodyVerb},
     {"right", C::Talk | C::FigureKind},
+    {"right-angled", C::OtherSpelling, 0, "right"},
     {"rise", C::Story | C::Change | C::BodyVerb | C::Raises},
     {"risen", C::Change | C::BodyVerb | C::Raises, 0, "rise"},
     {"river", C::Story},
