@@ -67,9 +67,10 @@ const Case kCases[] = {
     {"Find the vertex of y = x^2 + 4x + 1.", "vertex_form", "h"},
     {"Find the y-coordinate of the vertex of y = x^2 + 4x + 1.", "vertex_form", "k"},
     {"Write y = x^2 - 10x + 22 in vertex form.", "vertex_form", "h"},
-    // counting_choices: "ordered" is written only by a template of the capability.
+    // counting_choices: ways asked "ordered" are permutations, as the word is meant; a word
+    // only another capability's texts write picks nothing of either.
     {"How many ways can 3 books be chosen from 10?", "counting_choices", "combinations"},
-    {"How many ordered ways can 3 books be chosen from 10?", "counting_choices", {}, "word_unread"},
+    {"How many ordered ways can 3 books be chosen from 10?", "counting_choices", "permutations"},
     // quadratic_roots: a root asked by its order, in the question or after the task.
     {"Solve x^2 - 5x + 6 = 0. What is the second root?", "quadratic_roots", "x2"},
     {"What is the second root of x^2 - 5x + 6 = 0?", "quadratic_roots", "x2"},

@@ -10,6 +10,7 @@
 
 #include "ask/index/asked_output.h"
 #include "ask/index/index.h"
+#include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/asked_clause.h"
 #include "ask/words/words.h"
@@ -47,6 +48,12 @@ bool spells(const ProcedureWords& words, const std::string& word) {
   return false;
 }
 
+bool output_named_by(const OutputTexts& output, const std::string& noun) {
+  if (output.head_word == noun) return true;
+  const std::vector<std::string>& parts = output.symbol_words.parts;
+  return std::find(parts.begin(), parts.end(), noun) != parts.end();
+}
+
 bool is_asked_noun(const std::string& word) { return !is_plain_word(word); }
 
 using Nouns = std::vector<const std::string*>;
@@ -64,6 +71,17 @@ Nouns asked_nouns(const ProcedureWords& words, const NamingWords& naming) {
     if (w.expression_letter && !symbol) continue;
     const bool other_spelt = !w.part && !w.other.empty() && spells(words, w.other);
     if (w.noun || symbol) nouns.push_back(other_spelt ? &w.other : &w.normal);
+  }
+  // A noun a word names the result by ("ordered" ways: permutations) is
+  // the key noun where an output is named so; elsewhere it names nothing.
+  for (const NamingWord& w : naming.words) {
+    if (w.result_noun.empty()) continue;
+    for (size_t k = 0; k < words.procedure().outputs.size(); ++k) {
+      if (output_named_by(words.output(k), w.result_noun)) {
+        nouns.push_back(&w.result_noun);
+        break;
+      }
+    }
   }
   return nouns;
 }
@@ -119,12 +137,6 @@ OutputWords output_words(const OutputTexts& output, bool with_parts) {
   const SymbolWords& symbol = output.symbol_words;
   return {output.meaning_words,
           with_parts ? std::span<const std::string>(symbol.parts) : std::span<const std::string>(), symbol.normalized};
-}
-
-bool output_named_by(const OutputTexts& output, const std::string& noun) {
-  if (output.head_word == noun) return true;
-  const std::vector<std::string>& parts = output.symbol_words.parts;
-  return std::find(parts.begin(), parts.end(), noun) != parts.end();
 }
 
 std::optional<std::string> name_rule(const ProcedureWords& words, const std::string& noun) {
@@ -242,7 +254,9 @@ NamingWords read_naming_words(std::span<const Token> tokens, std::pair<size_t, s
     if (other == normal) other.clear();
     const bool noun = is_asked_noun(normal);
     const bool letter = std::binary_search(expression_letters.begin(), expression_letters.end(), normal);
-    naming.words.push_back({std::move(written), std::move(normal), std::move(other), noun, part, letter});
+    std::string result_noun(lexicon_form(normal, WordClass::NamesResultNoun));
+    naming.words.push_back(
+        {std::move(written), std::move(normal), std::move(other), noun, part, letter, std::move(result_noun)});
   };
   for (const std::string& word : asked_words) {
     add(word, false);

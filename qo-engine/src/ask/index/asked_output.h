@@ -44,6 +44,9 @@ struct NamingWord {
   bool noun = false;
   bool part = false;
   bool expression_letter = false;
+  // The noun the word names the result by ("ordered": "permutation"), or
+  // empty.
+  std::string result_noun = {};
 };
 // The asked words in order, each hyphened one followed by its parts, and
 // whether the asked clause writes an ordinal number ("the 6th term" asks

@@ -237,6 +237,9 @@ void read_asked_span_words(const AskIndex& index, QuestionFacts& q) {
     if (after_noun && stating[i]) continue;
     std::vector<std::string> forms = word_part_forms(word);
     if (!pack_writes(index, forms)) continue;
+    // "ordered" is read where the output it names ("permutation") is asked.
+    if (const std::string_view noun = lexicon_form(word.normal, WordClass::NamesResultNoun); !noun.empty())
+      forms.emplace_back(noun);
     q.asked_span_words.push_back({i, std::move(forms), after_noun});
   }
 }

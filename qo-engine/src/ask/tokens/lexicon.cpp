@@ -47,8 +47,8 @@ static_assert(in_byte_order(), "each word once, and the words of one stem side b
 // of them at most. A word of a verb's class and of none of them may stand
 // for its verb there, a form no inflection makes ("drew": "draw").
 constexpr bool forms_as_said() {
-  constexpr WordClass kFormClasses[] = {C::Rate,       C::AngleUnit, C::OtherSpelling, C::IrregularPlural,
-                                        C::Arithmetic, C::Digits,    C::Denominator,   C::WritesMark};
+  constexpr WordClass kFormClasses[] = {C::Rate,   C::AngleUnit,   C::OtherSpelling, C::IrregularPlural, C::Arithmetic,
+                                        C::Digits, C::Denominator, C::WritesMark,    C::NamesResultNoun};
   for (const LexiconWord& w : kLexicon) {
     size_t classes = 0;
     for (WordClass c : kFormClasses) classes += w.classes.has(c) ? 1 : 0;

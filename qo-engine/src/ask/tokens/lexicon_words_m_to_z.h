@@ -119,6 +119,7 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"optional", C::TellsApart},
     {"or", C::Filler | C::Function | C::StopWord | C::Joining | C::Alternative},
     {"orange", C::Story},
+    {"ordered", C::NamesResultNoun, 0, "permutation"},
     {"original", C::Talk | C::State},
     {"originally", C::State},
     {"oscillate", C::PhysicalVerb},

@@ -237,6 +237,10 @@ enum class WordClass : uint8_t {
   // Apart from HowMuch and Measure: "long", "big" and "tall" ask the measure
   // of the noun after them ("how long is the hypotenuse").
   DistanceAsked,
+  // Before the noun asked, names the result by another noun, as the word is
+  // meant: "ordered" ways, or choices, are permutations.
+  // Apart from DistanceAsked, which asks after "how" whatever follows.
+  NamesResultNoun,
   // After "how do", the one who is to do the task: "how do I factor", "how
   // do you solve".
   // Apart from the statement openers and function words that hold them:
