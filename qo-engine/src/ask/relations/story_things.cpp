@@ -279,6 +279,36 @@ bool names_by(const StoryThing& thing, const std::string& normal) {
 // and "the rod's".
 bool same_thing(const StoryThing& a, const StoryThing& b) { return names_by(b, noun_of(a)) || names_by(a, noun_of(b)); }
 
+// A thing as `same_thing` weighs it, its words normalised once: its noun,
+// and its words with those after its noun, sorted.
+struct ComparedThing {
+  const StoryThing* thing;
+  std::string noun;
+  std::vector<std::string> words;
+};
+
+ComparedThing compared_thing(const StoryThing& thing) {
+  ComparedThing compared{&thing, noun_of(thing), {}};
+  for (const auto* words : {&thing.words, &thing.after}) {
+    for (const std::string& word : *words) compared.words.push_back(ask_normalize_word(word));
+  }
+  std::sort(compared.words.begin(), compared.words.end());
+  compared.words.erase(std::unique(compared.words.begin(), compared.words.end()), compared.words.end());
+  return compared;
+}
+
+// What tells one compared thing from another: its noun and its words.
+std::string compared_key(const ComparedThing& compared) {
+  std::string key = compared.noun;
+  for (const std::string& word : compared.words) key += ' ' + word;
+  return key;
+}
+
+bool same_compared(const ComparedThing& a, const ComparedThing& b) {
+  return a.noun == b.noun || std::binary_search(b.words.begin(), b.words.end(), a.noun) ||
+         std::binary_search(a.words.begin(), a.words.end(), b.noun);
+}
+
 bool body_word(std::span<const std::string> body, const std::string& normal) {
   return std::any_of(body.begin(), body.end(),
                      [&](const std::string& b) { return ask_normalize_word(text_lower(b)) == normal; });
@@ -356,11 +386,12 @@ std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const Wor
 }
 
 void know_things_named_again(std::vector<StoryThing>& things) {
+  WordSet known;
+  for (const StoryThing& thing : things) {
+    if (thing.known) known.insert(noun_of(thing));
+  }
   for (StoryThing& thing : things) {
-    if (thing.known || thing.refers) continue;
-    const std::string noun = noun_of(thing);
-    thing.known = std::any_of(things.begin(), things.end(),
-                              [&](const StoryThing& other) { return other.known && noun_of(other) == noun; });
+    if (!thing.known && !thing.refers) thing.known = known.contains(noun_of(thing));
   }
 }
 
@@ -384,11 +415,23 @@ bool things_are_body(std::span<const StoryThing> things, std::span<const std::st
   return !bodies.empty() || !referred;
 }
 
+// Two things are compared by nothing but their nouns and the words they
+// may be named by, so things named alike are compared once, by the first
+// of them: the first pair told apart among those is the first among all
+// (a thing named like an earlier one is that one's twin in every pair), and
+// a story that names one thing again and again is read in one pass.
 std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things) {
-  for (size_t a = 0; a < things.size(); ++a) {
-    for (size_t b = a + 1; b < things.size(); ++b) {
-      if (things[a].refers || things[b].refers || same_thing(things[a], things[b])) continue;
-      return std::pair(things[a].noun_word(), things[b].noun_word());
+  std::vector<ComparedThing> distinct;
+  WordSet seen;
+  for (const StoryThing& thing : things) {
+    if (thing.refers) continue;
+    ComparedThing compared = compared_thing(thing);
+    if (seen.insert(compared_key(compared)).second) distinct.push_back(std::move(compared));
+  }
+  for (size_t a = 0; a < distinct.size(); ++a) {
+    for (size_t b = a + 1; b < distinct.size(); ++b) {
+      if (same_compared(distinct[a], distinct[b])) continue;
+      return std::pair(distinct[a].thing->noun_word(), distinct[b].thing->noun_word());
     }
   }
   return std::nullopt;
