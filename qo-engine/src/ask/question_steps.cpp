@@ -229,17 +229,24 @@ std::optional<Doubt> word_inside(const WholeQuestion& w) {
 }
 
 // A word that can change what is asked (words_to_read.h) that no rule of
-// the reading read, nor any rule every reading shares: the reading answers
-// as if it were not written. The first such word is named.
+// the reading applied or doubted, nor any rule every reading shares: the
+// reading answers as if it were not written. The first such word is named;
+// a word a rule doubts is named by that rule's doubt alone.
 void doubt_unread_words(const WholeQuestion& w, std::vector<Reading>& readings) {
+  const std::vector<size_t>& to_read = w.read->words_to_read();
+  const MarksOfWords shared = marks_of_words(to_read, w.read->marks, ReadMarks());
   std::vector<size_t> words;
-  for (size_t i : w.read->words_to_read()) {
-    if (!w.read->marks.covers(i)) words.push_back(i);
+  for (size_t k = 0; k < to_read.size(); ++k) {
+    if (shared.applied[k] == nullptr) words.push_back(to_read[k]);
   }
   if (words.empty()) return;
   for (Reading& r : readings) {
-    const auto unread = std::find_if(words.begin(), words.end(), [&](size_t i) { return !r.marks.covers(i); });
-    if (unread != words.end()) r.doubts.push_back(doubt(DoubtId::WordUnread, {w.tokens[*unread].text}));
+    const MarksOfWords marks = marks_of_words(words, ReadMarks(), r.marks);
+    for (size_t k = 0; k < words.size(); ++k) {
+      if (marks.applied[k] != nullptr || marks.doubted[k]) continue;
+      r.doubts.push_back(doubt(DoubtId::WordUnread, {w.tokens[words[k]].text}));
+      break;
+    }
   }
 }
 

@@ -27,6 +27,7 @@
 #include "ask/question/read_marks.h"
 #include "ask/question/story_phrases.h"
 #include "ask/question/value_span.h"
+#include "ask/question/word_owners.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_nouns.h"
@@ -85,10 +86,14 @@ class QuestionDocument : public QuestionTokens {
   // The words every reading must read, read the first time a step asks
   // (words_to_read.h).
   const std::vector<size_t>& words_to_read() const;
+  // The phrase each of them belongs to, read over the story's phrases the
+  // first time a rule of the relation route asks (word_owners.h).
+  const WordOwners& word_owners() const;
 
  private:
   mutable std::optional<StoryPhrases> story_;
   mutable std::optional<std::vector<size_t>> words_to_read_;
+  mutable std::optional<WordOwners> word_owners_;
 };
 
 }  // namespace qo

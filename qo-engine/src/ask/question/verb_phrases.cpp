@@ -144,7 +144,7 @@ std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::s
   const auto add = [&](const ParticleAt& at, size_t v) {
     const bool read =
         std::any_of(phrases.begin(), phrases.end(), [&](const VerbPhrase& p) { return p.particle == at.token; });
-    if (!read) phrases.push_back({at.token, v, at.on_value, sense_of(question, at.verb, at.token)});
+    if (!read) phrases.push_back({at.token, at.verb, v, at.on_value, sense_of(question, at.verb, at.token)});
   };
   for (size_t v = 0; v < values.size(); ++v) {
     if (const std::optional<ParticleAt> at = particle_before(question, values[v])) {

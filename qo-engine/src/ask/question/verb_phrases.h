@@ -44,6 +44,7 @@ bool told_otherwise(const VerbSense& phrase, const VerbSense& told);
 // "up" or "down" right before one, with whatever word is before it.
 struct VerbPhrase {
   size_t particle = 0;
+  size_t verb = 0;   // the word it is read with: "swings" of "swings a 4 kg box down"
   size_t value = 0;  // the value it stands before, among the values
   // Whether it says how the verb changes the value: a particle of a
   // direction with nothing between it and the value but the value's article

@@ -15,7 +15,7 @@ namespace qo {
 namespace {
 
 ChangeWord change_word(const QuestionDocument& doc, size_t i) {
-  return {i, verb_phrase_end(doc, i), told_verb_at(doc, i), word_part_forms(doc.token_words[i])};
+  return {i, told_verb_at(doc, i), word_part_forms(doc.token_words[i])};
 }
 
 // Whether the relation's examples tell a verb of the word's sense and
@@ -36,14 +36,15 @@ void change_words_read(const StoryInput& input, StoryFacts& facts) {
   for (size_t i : doc.words_to_read()) {
     // The particles, determiners and "per" are read by the rules of the
     // phrases they stand in, never by a relation's verbs.
-    if (doc.written_as(i, kAlwaysReadWords) || (doc.story().is_thing_modifier(i) && doc.is_noun_word(i + 1))) continue;
+    if (!doc.word_owners().owned_by(i, PhraseKind::Verb) || doc.written_as(i, kAlwaysReadWords)) continue;
     facts.change_words.push_back(change_word(doc, i));
   }
 }
 
 void change_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement, std::vector<Doubt>&) {
+  const WordOwners& owners = analysis.doc->word_owners();
   for (const ChangeWord& word : analysis.facts.change_words) {
-    if (told_by(word, placement.record)) placement.marks.add(ReadRule::RelationText, word.token, word.end);
+    if (told_by(word, placement.record)) owners.apply(placement.marks, ReadRule::RelationText, word.token);
   }
 }
 

@@ -26,8 +26,7 @@ namespace qo {
 // what it tells and its forms: normalised, and without its inflections.
 struct ChangeWord {
   size_t token = 0;
-  size_t end = 0;  // past it and the particle written right after it: "warms up"
-  VerbSense told;
+  VerbSense told;  // with the particle written right after it: "warms up"
   std::vector<std::string> forms;
 };
 

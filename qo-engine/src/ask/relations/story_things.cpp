@@ -344,7 +344,10 @@ std::optional<Doubt> other_thing_doubt(const QuestionTokens& q, std::span<const 
   return doubt(DoubtId::ThingsUntold, {first, tokens_written(q.tokens, other->begin - other->leads, other->noun + 1)});
 }
 
-// What the things' phrases read of the words every reading must read.
+// What the things' phrases read of the words every reading must read: the
+// leads of a thing's words, the modifiers that name it, and a particle of
+// no direction that opens a thing's or a value's phrase ("on the way to
+// Mars", "presses on an area"), which is that phrase's (word_owners.h).
 std::vector<std::pair<size_t, size_t>> thing_words_read(const QuestionDocument& doc,
                                                         std::span<const StoryThing> things) {
   std::vector<std::pair<size_t, size_t>> read;
@@ -352,8 +355,9 @@ std::vector<std::pair<size_t, size_t>> thing_words_read(const QuestionDocument& 
     if (thing.leads > 0) read.emplace_back(thing.begin - thing.leads, thing.begin);
     for (size_t k : modifiers_naming_it(doc, thing.noun - thing.modifiers, thing.noun)) read.emplace_back(k, k + 1);
   }
+  const WordOwners& owners = doc.word_owners();
   for (size_t i : doc.words_to_read()) {
-    if (doc.written_as(i, WordClass::Particle) && doc.story().particle_opens_phrase(i)) read.emplace_back(i, i + 1);
+    if (doc.written_as(i, WordClass::Particle) && owners.owned_by(i, PhraseKind::Thing)) read.emplace_back(i, i + 1);
   }
   return read;
 }

@@ -263,25 +263,26 @@ bool asks_of_several(const StoryPhrases& p, const CountedStory& s, size_t i) {
 // The doubt on the first word that makes the thing several, in the order
 // of the rules: the first count wherever it stands, else the first plural,
 // else the first plural pronoun asked where the values are stated for one.
-std::optional<Doubt> several_doubt(const QuestionDocument& doc, const StoryPhrases& p, const CountedStory& s) {
+std::optional<CountDoubt> several_doubt(const QuestionDocument& doc, const StoryPhrases& p, const CountedStory& s) {
   const QuestionTokens& q = doc;
   for (const size_t i : s.places.counts) {
-    if (counts(q, i) && !counts_one_of_several(s, q, i)) return doubt(DoubtId::ThingCounted, {q.tokens[i].text});
+    if (counts(q, i) && !counts_one_of_several(s, q, i))
+      return CountDoubt{doubt(DoubtId::ThingCounted, {q.tokens[i].text}), i};
   }
   for (const size_t i : s.places.plurals) {
-    if (std::optional<Doubt> plural = plural_doubt(p, s, i)) return plural;
+    if (std::optional<Doubt> plural = plural_doubt(p, s, i)) return CountDoubt{std::move(*plural), i};
   }
   const std::span<const uint32_t> pronouns = s.places.plural_pronouns;
   const auto pronoun =
       std::find_if(pronouns.begin(), pronouns.end(), [&](size_t i) { return asks_of_several(p, s, i); });
   if (pronoun == pronouns.end() || values_of_several(doc, p, s)) return std::nullopt;
-  return doubt(DoubtId::PluralAsked, {q.tokens[*pronoun].text});
+  return CountDoubt{doubt(DoubtId::PluralAsked, {q.tokens[*pronoun].text}), *pronoun};
 }
 
 }  // namespace
 
-std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
-                                       const WordSet& quantities, const WordSet& pack_words) {
+std::optional<CountDoubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
+                                            const WordSet& quantities, const WordSet& pack_words) {
   const StoryPhrases& phrases = doc.story();
   CountedStory s{things, quantities, pack_words, doc.asked_clause, read_count_places(phrases)};
   s.amounts = amounts_in_plural(phrases, things);
@@ -307,16 +308,24 @@ std::vector<size_t> counting_words(const QuestionDocument& doc) {
 }
 
 void thing_counts_read(const StoryInput& input, StoryFacts& facts) {
-  facts.thing_counted =
+  std::optional<CountDoubt> counted =
       thing_count_doubt(input.doc, facts.things, input.analysis.terms->label_words, input.index.pack_words());
   // A count that makes the thing several is doubted; any other is read.
-  if (!facts.thing_counted) facts.counting_words = counting_words(input.doc);
+  if (!counted) {
+    facts.counting_words = counting_words(input.doc);
+    return;
+  }
+  facts.thing_counted = std::move(counted->doubt);
+  facts.thing_counted_at = counted->token;
 }
 
 void thing_counts_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                         std::vector<Doubt>& doubts) {
-  add_doubt(analysis.facts.thing_counted, doubts);
-  for (size_t i : analysis.facts.counting_words) placement.marks.add(ReadRule::ThingCount, i, i + 1);
+  const StoryFacts& facts = analysis.facts;
+  if (facts.thing_counted)
+    placement.marks.doubt(ReadRule::ThingCount, facts.thing_counted_at, facts.thing_counted_at + 1);
+  add_doubt(facts.thing_counted, doubts);
+  for (size_t i : facts.counting_words) placement.marks.add(ReadRule::ThingCount, i, i + 1);
 }
 
 }  // namespace qo

@@ -66,7 +66,7 @@ TEST(WordsToRead, AParticleIsReadWithItsVerbOrNotAtAll) {
        "A current of 2 A is switched on for 30 s. How much charge does it carry?",
        "60.0",
        {{"on", "verb_particle"}}},
-      {first, "A net force of 10 N acts on a 2 kg body. What is its acceleration?", "5.0", {{"on", "verb_particle"}}},
+      {first, "A net force of 10 N acts on a 2 kg body. What is its acceleration?", "5.0", {{"on", "thing_phrase"}}},
       {second,
        "A force of 600 N presses on an area of 2 m^2. What is the pressure?",
        "300.0",
