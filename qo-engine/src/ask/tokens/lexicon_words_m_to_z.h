@@ -337,6 +337,7 @@ inline constexpr auto kMToZ = std::to_array<LexiconWord>({
     {"sixty", C::Number | C::Count},
     {"slid", C::BodyVerb, 0, "slide"},
     {"slide", C::Story | C::BodyVerb},
+    {"slow", C::Decrease | C::Change | C::BodyVerb | C::Lowers},
     {"smaller", C::Bound | C::Comparative},
     {"so", C::Function | C::StopWord},
     {"sold", C::Story},
