@@ -78,6 +78,7 @@ enum class StoryRow : uint8_t {
   Things,
   ThingCounts,
   ThingVerbs,
+  ThingKinds,
   AskedWords,
   SecondAsked,
   Ledger,

@@ -30,6 +30,7 @@
 #include "ask/relations/story_things.h"
 #include "ask/relations/temperature_change.h"
 #include "ask/relations/thing_counts.h"
+#include "ask/relations/thing_kinds.h"
 #include "ask/relations/thing_verbs.h"
 #include "ask/relations/value_roles.h"
 
@@ -51,6 +52,7 @@ struct StoryFacts {
   size_t thing_counted_at = 0;             // thing counts: the word that does
   std::vector<size_t> counting_words;      // thing counts: "each" of "each 2 kg cart", read where none makes it several
   std::vector<ThingVerb> thing_verbs;      // thing verbs: "braking" of "a braking car", which no class reads
+  std::vector<ThingKind> thing_kinds;      // thing kinds: "conical" of "a 2 m conical pendulum"
   std::vector<std::string> leftover;       // asked words: those no label, possessive or data noun accounts for, sorted
   std::vector<std::string> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
   // The ledger: the words that change a value, and what stands beside the
@@ -68,6 +70,7 @@ namespace story_doubts {
 inline constexpr auto kThings = std::to_array({DoubtId::ThingsUntold});
 inline constexpr auto kThingCounts = std::to_array({DoubtId::ThingCounted, DoubtId::ThingPlural, DoubtId::PluralAsked});
 inline constexpr auto kThingVerbs = std::to_array({DoubtId::ThingVerbUnread});
+inline constexpr auto kThingKinds = std::to_array({DoubtId::ThingKindUnread});
 inline constexpr auto kAskedWords = std::to_array({DoubtId::RelationAskedWord});
 inline constexpr auto kSecondAsked = std::to_array({DoubtId::AskedNotGiven});
 inline constexpr auto kLedger =
@@ -98,8 +101,8 @@ inline constexpr PhraseKinds kVerb = PhraseKind::Verb;
 inline constexpr PhraseKinds kVerbOrThing = PhraseKind::Verb | PhraseKind::Thing;
 }  // namespace story_applies
 
-// Things are read first: the counts, the verbs before a thing's noun and
-// the words asked read them. The value roles read what the ledger finds
+// Things are read first: the counts, the verbs and the kinds before a
+// thing's noun and the words asked read them. The value roles read what the ledger finds
 // beside each value, and the named quantities read the roles and the
 // conditions. A thing's phrase reads its leads, its modifiers and the
 // particle that opens it; a verb phrase is read by the relation's examples
@@ -114,6 +117,8 @@ inline constexpr auto kStoryRules = std::to_array<StoryRule>({
      thing_counts_read, thing_counts_check},
     {"thing verbs", StoryRow::ThingVerbs, story_reads::kThings, story_applies::kThing, story_doubts::kThingVerbs, 6,
      thing_verbs_read, thing_verbs_check},
+    {"thing kinds", StoryRow::ThingKinds, story_reads::kThings, story_applies::kThing, story_doubts::kThingKinds, 11,
+     thing_kinds_read, thing_kinds_check},
     {"asked words", StoryRow::AskedWords, story_reads::kThings, story_applies::kNone, story_doubts::kAskedWords, 0,
      asked_words_read, asked_words_check},
     {"second asked", StoryRow::SecondAsked, story_reads::kNone, story_applies::kNone, story_doubts::kSecondAsked, 1,
