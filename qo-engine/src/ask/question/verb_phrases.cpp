@@ -128,6 +128,8 @@ std::optional<size_t> opening_particle(const QuestionTokens& q, std::span<const 
 
 }  // namespace
 
+VerbSense verb_word_sense(WordClasses classes) { return {verb_sense(classes), classes & kDirectionClasses, {}}; }
+
 bool is_particle_after_verb(const QuestionTokens& q, size_t i) { return is_particle(q, i) && is_verb(q, i - 1); }
 
 bool tells_fall(const QuestionTokens& q, size_t i) {

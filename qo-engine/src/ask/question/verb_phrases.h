@@ -83,6 +83,10 @@ inline size_t verb_phrase_end(const QuestionTokens& q, size_t i) {
   return is_particle_after_verb(q, i + 1) ? i + 2 : i + 1;
 }
 
+// What a verb of the `classes` (as written or as an inflection) tells
+// alone, with no particle: "dropped", "falls".
+VerbSense verb_word_sense(WordClasses classes);
+
 // What the verb at `i` tells, with the particle written right after it if
 // one is: "warms", "heats up", "is switched on".
 VerbSense told_verb_at(const QuestionTokens& text, size_t i);

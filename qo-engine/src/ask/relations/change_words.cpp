@@ -18,12 +18,25 @@ ChangeWord change_word(const QuestionDocument& doc, size_t i) {
   return {i, told_verb_at(doc, i), word_part_forms(doc.token_words[i])};
 }
 
+// Whether a phrase of the term tables the reading applies tells a verb of
+// the word's sense and direction: "falls" of a free fall, where "dropped"
+// sets the situation it reads.
+bool told_by_situation(const ChangeWord& word, std::span<const std::vector<std::string>* const> applied) {
+  return std::any_of(applied.begin(), applied.end(), [&](const std::vector<std::string>* phrase) {
+    return std::any_of(phrase->begin(), phrase->end(), [&](const std::string& w) {
+      const WordClasses classes = lexicon_word_classes(w);
+      return classes.has(kVerbClasses) && verb_word_sense(classes) == word.told;
+    });
+  });
+}
+
 // Whether the relation's examples tell a verb of the word's sense and
-// direction, or write the word in one of its forms.
-bool told_by(const ChangeWord& word, const RelationRecord& record) {
-  const std::vector<VerbSense>& told = record.example_verbs;
+// direction, or write the word in one of its forms, or a situation's
+// phrase the reading applies tells one.
+bool told_by(const ChangeWord& word, const RelationPlacement& placement) {
+  const std::vector<VerbSense>& told = placement.record.example_verbs;
   if (!word.told.sense.empty() && std::find(told.begin(), told.end(), word.told) != told.end()) return true;
-  return record.examples_write(word.forms);
+  return placement.record.examples_write(word.forms) || told_by_situation(word, placement.applied);
 }
 
 }  // namespace
@@ -44,7 +57,7 @@ void change_words_read(const StoryInput& input, StoryFacts& facts) {
 void change_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement, std::vector<Doubt>&) {
   const WordOwners& owners = analysis.doc->word_owners();
   for (const ChangeWord& word : analysis.facts.change_words) {
-    if (told_by(word, placement.record)) owners.apply(placement.marks, ReadRule::RelationText, word.token);
+    if (told_by(word, placement)) owners.apply(placement.marks, ReadRule::RelationText, word.token);
   }
 }
 

@@ -148,7 +148,16 @@ TEST(WordsToRead, AVerbOfChangeIsReadByTheRelationThatTellsIt) {
        "24.0",
        {{"heats", "temperature_change"}, {"up", "temperature_change"}}},
   });
+  // A verb the situation's phrase tells in the same sense reads as that
+  // phrase does: "dropped" sets a free fall.
+  expect_read({
+      {first,
+       "A stone is dropped and descends for 3 s. What height does it fall?",
+       "44.145",
+       {{"dropped", "situation"}, {"descends", "relation_text"}, {"fall", "ledger_applied"}}},
+  });
   expect_refused_for({
+      {first, "A stone is dropped and rises for 3 s. What height does it fall?", "word_unread"},
       {first, "A car drives at 20 m/s for 30 s and its speed rises. What distance does it cover?", "word_unread"},
       {first, "A stone is dropped from a rising balloon and falls for 3 s. What height does it fall?", "word_unread"},
       {first, "A stone is dropped from a sinking balloon and falls for 3 s. What height does it fall?", "word_unread"},
