@@ -45,9 +45,11 @@ WordOwner owner_at(const StoryPhrases& phrases, std::span<const uint16_t> verbs,
 
 }  // namespace
 
+// Most questions hold no word to read, and keep no place of one.
 WordOwners::WordOwners(const StoryPhrases& phrases, std::span<const size_t> words,
-                       std::pair<size_t, size_t> asked_clause)
-    : at_(phrases.question().tokens.size(), -1) {
+                       std::pair<size_t, size_t> asked_clause) {
+  if (words.empty()) return;
+  at_.assign(phrases.question().tokens.size(), -1);
   const std::vector<uint16_t> verbs = verbs_of_particles(phrases);
   owners_.reserve(words.size());
   for (size_t i : words) {

@@ -34,20 +34,27 @@ bool may_say_kind(const StoryPhrases& phrases, size_t i) {
   return !(phrases.ends_value(i) && q.written_as(i, WordClass::Measure));
 }
 
+// Whether the label alone names the quantity the word names: "speed", never
+// "spring" of a "spring constant".
+bool names_quantity(std::span<const LabelEntry> labels, const std::string& normal) {
+  return std::any_of(labels.begin(), labels.end(), [&](const LabelEntry& label) {
+    return label.words.size() == 1 && ask_normalize_word(label.words.front()) == normal;
+  });
+}
+
 // Whether the word at `i` may be the noun of a thing's words: no form an
 // inflection makes of a verb ("lifted" of "a 4 kg box lifted to 2 m") and
-// no quantity's name ("speed" of "a 3 kg cart's speed"; never "spring" of
-// a "spring constant").
-bool may_be_noun(const StoryPhrases& phrases, const WordSet& quantities, size_t i) {
+// no quantity's name ("speed" of "a 3 kg cart's speed").
+bool may_be_noun(const StoryPhrases& phrases, std::span<const LabelEntry> labels, size_t i) {
   const QuestionTokens& q = phrases.question();
   if (lexicon_inflection_classes(q.tokens[i].lower).has(kVerbClasses)) return false;
-  return !quantities.contains(ask_normalize_word(phrases.thing_words().at(i)));
+  return !names_quantity(labels, ask_normalize_word(phrases.thing_words().at(i)));
 }
 
 // The kind the words [begin, end) say of the last of them, a thing's noun.
-std::optional<ThingKind> kind_of_words(const StoryPhrases& phrases, const WordSet& quantities, size_t begin,
+std::optional<ThingKind> kind_of_words(const StoryPhrases& phrases, std::span<const LabelEntry> labels, size_t begin,
                                        size_t end) {
-  if (end < begin + 2 || !may_be_noun(phrases, quantities, end - 1)) return std::nullopt;
+  if (end < begin + 2 || !may_be_noun(phrases, labels, end - 1)) return std::nullopt;
   const std::span<const std::string_view> words = phrases.thing_words().of(begin, end);
   ThingKind kind{end - 1, std::string(words.back()), ask_normalize_word(words.back()), {}};
   const std::span<const std::string_view> leading = words.first(words.size() - 1);
@@ -59,17 +66,18 @@ std::optional<ThingKind> kind_of_words(const StoryPhrases& phrases, const WordSe
 }
 
 // A thing's words and those after its noun ("a 2 kg water bottle").
-std::optional<ThingKind> thing_kind(const StoryPhrases& phrases, const WordSet& quantities, const StoryThing& thing) {
+std::optional<ThingKind> thing_kind(const StoryPhrases& phrases, std::span<const LabelEntry> labels,
+                                    const StoryThing& thing) {
   if (thing.refers) return std::nullopt;
-  return kind_of_words(phrases, quantities, thing.begin, thing.begin + thing.words.size() + thing.after.size());
+  return kind_of_words(phrases, labels, thing.begin, thing.begin + thing.words.size() + thing.after.size());
 }
 
 // The thing's phrase a particle of no direction opens, past its leads:
 // "a heavy spring" of "hangs on a heavy spring".
-std::optional<ThingKind> opened_kind(const StoryPhrases& phrases, const WordSet& quantities, size_t particle) {
+std::optional<ThingKind> opened_kind(const StoryPhrases& phrases, std::span<const LabelEntry> labels, size_t particle) {
   const std::optional<ThingPhrase> phrase = phrases.thing_phrase(phrases.past_leads(particle + 1));
   if (!phrase) return std::nullopt;
-  return kind_of_words(phrases, quantities, phrase->first, phrase->end);
+  return kind_of_words(phrases, labels, phrase->first, phrase->end);
 }
 
 bool texts_write(const RelationRecord& record, const std::string& word) {
@@ -107,28 +115,24 @@ std::optional<UnreadKind> unread_kind_word(std::span<const ThingKind> kinds, con
 }  // namespace
 
 std::vector<ThingKind> read_thing_kinds(const QuestionDocument& doc, std::span<const StoryThing> things,
-                                        const WordSet& quantities) {
+                                        std::span<const LabelEntry> labels) {
   const StoryPhrases& phrases = doc.story();
   std::vector<ThingKind> kinds;
   const auto add = [&](std::optional<ThingKind> kind) {
     const auto same = [&](const ThingKind& other) { return kind && other.head == kind->head; };
     if (kind && std::none_of(kinds.begin(), kinds.end(), same)) kinds.push_back(std::move(*kind));
   };
-  for (const StoryThing& thing : things) add(thing_kind(phrases, quantities, thing));
+  for (const StoryThing& thing : things) add(thing_kind(phrases, labels, thing));
   const WordOwners& owners = doc.word_owners();
   for (size_t i : doc.words_to_read()) {
     if (doc.written_as(i, WordClass::Particle) && owners.owned_by(i, PhraseKind::Thing))
-      add(opened_kind(phrases, quantities, i));
+      add(opened_kind(phrases, labels, i));
   }
   return kinds;
 }
 
 void thing_kinds_read(const StoryInput& input, StoryFacts& facts) {
-  WordSet quantities;
-  for (const LabelEntry& label : *input.analysis.labels) {
-    if (label.words.size() == 1) quantities.insert(ask_normalize_word(label.words.front()));
-  }
-  facts.thing_kinds = read_thing_kinds(input.doc, facts.things, quantities);
+  facts.thing_kinds = read_thing_kinds(input.doc, facts.things, *input.analysis.labels);
 }
 
 void thing_kinds_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ask/doubts/doubts.h"
+#include "ask/index/term_tables.h"
 #include "ask/question/story_phrases.h"
 #include "ask/relations/story_rule.h"
 #include "ask/relations/story_things.h"
@@ -45,10 +46,10 @@ struct ThingKind {
 
 // Of the things the story names, and of the things' phrases a particle
 // opens ("hangs on a heavy spring"), each with a word before its noun,
-// each noun once; `quantities` are the words that alone name a quantity,
-// never a thing ("a 3 kg cart's speed").
+// each noun once; a noun a label names alone is a quantity's, never a
+// thing's ("a 3 kg cart's speed").
 std::vector<ThingKind> read_thing_kinds(const QuestionDocument& doc, std::span<const StoryThing> things,
-                                        const WordSet& quantities);
+                                        std::span<const LabelEntry> labels);
 
 // The story rule of the kind of thing the words before its noun say
 // (story_rules.h).

@@ -55,25 +55,23 @@ bool any_word_of(std::span<const std::span<const std::string>> phrases, WordClas
 // stretched"), or one that raises it ("is lifted", "rises", "raise"). A
 // verb that lowers a body, but one that cools it, tells a change the other
 // way, which a value placed as written does not read ("is lowered 3 m").
-bool changes_by_value(std::string_view verb) {
-  const WordClasses classes = lexicon_word_classes(verb);
-  if (classes.has(WordClass::ChangingVerb)) return true;
-  return classes.has(WordClass::Raises) && classes.has(kVerbClasses) && !classes.has(WordClass::Lowers);
+bool changes_by_value(WordClasses verb) {
+  if (verb.has(WordClass::ChangingVerb)) return true;
+  return verb.has(WordClass::Raises) && verb.has(kVerbClasses) && !verb.has(WordClass::Lowers);
 }
 
 // Whether the verb raises a body, a height it is at, and no temperature:
 // "is lifted", "rises", "raise".
-bool raises_body(std::string_view verb) {
-  const WordClasses classes = lexicon_word_classes(verb);
-  return classes.has(WordClass::Raises) && classes.has(kVerbClasses) &&
-         !classes.has(WordClass::Lowers | WordClass::HeatsOrCools);
+bool raises_body(WordClasses verb) {
+  return verb.has(WordClass::Raises) && verb.has(kVerbClasses) &&
+         !verb.has(WordClass::Lowers | WordClass::HeatsOrCools);
 }
 
 // Whether the phrase ends in such a verb, or in one with its direction
 // ("warm up"): it acts on what follows it.
 bool ends_in_changing_verb(std::span<const std::string> phrase) {
   const std::string* verb = last_word_before_directions(phrase);
-  return verb != nullptr && changes_by_value(*verb);
+  return verb != nullptr && changes_by_value(lexicon_word_classes(*verb));
 }
 
 bool changes_by(const QuestionTokens& q, size_t i) {
@@ -129,7 +127,7 @@ std::optional<VerbBefore> verb_before(const QuestionTokens& q, size_t begin) {
   const size_t end = to || (begin > 0 && q.written_as(begin - 1, WordClass::ChangeBy)) ? begin - 1 : begin;
   if (end == 0) return std::nullopt;
   const size_t verb = is_particle_after_verb(q, end - 1) ? end - 2 : end - 1;
-  if (!q.is_word(verb) || !changes_by_value(q.tokens[verb].lower)) return std::nullopt;
+  if (!q.is_word(verb) || !changes_by_value(q.token_words[verb].classes)) return std::nullopt;
   return VerbBefore{verb, to};
 }
 
@@ -298,7 +296,7 @@ namespace {
 // ("is lifted to a height of 10 m").
 bool raised_into(const QuestionTokens& q, const ValueRole& role, const RelationSymbol& symbol, const Pack& pack,
                  std::span<const LabelEntry> labels) {
-  if (!role.verb || !raises_body(q.tokens[*role.verb].lower)) return false;
+  if (!role.verb || !raises_body(q.token_words[*role.verb].classes)) return false;
   const QuantityKind* kind = pack_kind(pack, symbol.kind);
   if (kind == nullptr || kind->dim != base_dimension(kLengthDim)) return false;
   return role.change || role.reached || named_as(role, symbol, labels);
