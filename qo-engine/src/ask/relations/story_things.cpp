@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "ask/question/thing_places.h"
+#include "ask/question/token_marks.h"
 #include "ask/question/verb_phrases.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/lexicon.h"
@@ -244,21 +245,27 @@ std::optional<StoryThing> joined_thing(const Story& s, const StoryThing& thing) 
   return led_thing(s, k, *phrase, false);
 }
 
-// Whether a thing found already holds the token.
-bool found_at(const std::vector<StoryThing>& things, size_t token) {
-  return std::any_of(things.begin(), things.end(),
-                     [&](const StoryThing& t) { return t.begin <= token && token < t.begin + t.words.size(); });
-}
+// The things found so far, with the tokens their words hold.
+class FoundThings {
+ public:
+  explicit FoundThings(size_t tokens) : held_(tokens) {}
 
-void add_thing(std::optional<StoryThing> thing, std::vector<StoryThing>& things) {
-  if (thing) things.push_back(std::move(*thing));
-}
+  void add(std::optional<StoryThing> thing) {
+    if (!thing) return;
+    held_.mark(thing->begin, thing->begin + thing->words.size());
+    things_.push_back(std::move(*thing));
+  }
+  // A thing not found already: "A heavy rock of 3 kg" opens its sentence
+  // with the thing its value names.
+  void add_new(std::optional<StoryThing> thing) {
+    if (thing && !held_.marked(thing->noun)) add(std::move(thing));
+  }
+  std::vector<StoryThing>& things() { return things_; }
 
-// A thing not found already: "A heavy rock of 3 kg" opens its sentence
-// with the thing its value names.
-void add_new_thing(std::optional<StoryThing> thing, std::vector<StoryThing>& things) {
-  if (thing && !found_at(things, thing->noun)) things.push_back(std::move(*thing));
-}
+ private:
+  std::vector<StoryThing> things_;
+  TokenMarks held_;
+};
 
 std::string noun_of(const StoryThing& thing) { return ask_normalize_word(thing.noun_word()); }
 
@@ -368,25 +375,26 @@ std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const Wor
                                           std::span<const size_t> subjects) {
   const QuestionTokens& question = phrases.question();
   const Story s{phrases, question, quantities, subjects};
-  std::vector<StoryThing> things;
+  FoundThings found(question.tokens.size());
   for (const ValueSpan& value : phrases.values()) {
-    add_thing(thing_after(s, value), things);
-    add_thing(thing_of(s, value), things);
-    add_thing(thing_before(s, value), things);
+    found.add(thing_after(s, value));
+    found.add(thing_of(s, value));
+    found.add(thing_before(s, value));
   }
   const StoryClauses story(question);
   for (const StoryClause& clause : story.clauses()) {
-    add_new_thing(opening_thing(s, clause.begin, clause.end), things);
+    found.add_new(opening_thing(s, clause.begin, clause.end));
     for (const size_t k : story.places(clause)) {
-      add_new_thing(object_at(s, k, clause.end), things);
-      add_new_thing(predicate_at(s, k, clause.end), things);
-      add_new_thing(thing_a_quantity_is_of(s, k), things);
+      found.add_new(object_at(s, k, clause.end));
+      found.add_new(predicate_at(s, k, clause.end));
+      found.add_new(thing_a_quantity_is_of(s, k));
     }
   }
   // A thing joined to one found is found in its turn: "water, oil and salt".
-  for (size_t k = 0; k < things.size(); ++k) add_new_thing(joined_thing(s, things[k]), things);
+  std::vector<StoryThing>& things = found.things();
+  for (size_t k = 0; k < things.size(); ++k) found.add_new(joined_thing(s, things[k]));
   know_things_named_again(things);
-  return things;
+  return std::move(things);
 }
 
 void know_things_named_again(std::vector<StoryThing>& things) {

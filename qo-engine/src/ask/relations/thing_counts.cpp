@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ask/question/count_places.h"
+#include "ask/question/token_marks.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/words/words.h"
 #include "ask/relations/relation_reader.h"
@@ -46,6 +47,7 @@ struct CountedStory {
   const WordSet& pack_words;
   std::pair<size_t, size_t> asked;
   CountPlaces places;
+  TokenMarks thing_nouns = TokenMarks();  // the nouns of the things, but those that refer to another
   std::vector<AmountInPlural> amounts = {};
   // Every value is told of each thing the story counts: "Two 3 kg carts
   // move at 2 m/s".
@@ -201,10 +203,7 @@ std::optional<std::pair<std::string, std::string>> plural_and_one(const StoryPhr
 std::optional<std::pair<std::string, std::string>> plural_after_value(const StoryPhrases& p, const CountedStory& s,
                                                                       size_t i) {
   const QuestionTokens& q = p.question();
-  if (!p.ends_value(i) || !q.is_noun_word(i)) return std::nullopt;
-  const bool names_thing =
-      std::any_of(s.things.begin(), s.things.end(), [&](const StoryThing& t) { return !t.refers && t.noun == i; });
-  if (!names_thing) return std::nullopt;
+  if (!p.ends_value(i) || !q.is_noun_word(i) || !s.thing_nouns.marked(i)) return std::nullopt;
   const std::string_view word = p.thing_words().at(i);
   for (std::string& one : singulars_of(word)) {
     if (lexicon_knows(one) || s.pack_words.contains(one)) return std::pair(std::string(word), std::move(one));
@@ -285,6 +284,10 @@ std::optional<CountDoubt> thing_count_doubt(const QuestionDocument& doc, std::sp
                                             const WordSet& quantities, const WordSet& pack_words) {
   const StoryPhrases& phrases = doc.story();
   CountedStory s{things, quantities, pack_words, doc.asked_clause, read_count_places(phrases)};
+  s.thing_nouns = TokenMarks(doc.tokens.size());
+  for (const StoryThing& thing : things) {
+    if (!thing.refers) s.thing_nouns.mark(thing.noun, thing.noun + 1);
+  }
   s.amounts = amounts_in_plural(phrases, things);
   s.told_of_each = told_of_each(doc, phrases, s);
   s.each_asked = s.told_of_each && asks_of_one(s, doc);
