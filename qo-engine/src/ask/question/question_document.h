@@ -10,8 +10,9 @@
 //
 // The phrases the relation route reads around its values (story_phrases.h)
 // are the document's too, each kind read the first time a rule asks for it
-// and kept: a question read by procedures alone never pays for them. And
-// the document keeps the marks of what every reading reads alike
+// and kept: a question read by procedures alone never pays for them; so is
+// the phrase each word every reading must read belongs to (word_owners.h).
+// And the document keeps the marks of what every reading reads alike
 // (read_marks.h). It reads nothing but the tokens, the expressions they
 // write, the lexicon and the unit table.
 #pragma once
