@@ -48,8 +48,9 @@ struct StoryFacts {
   // particle that opens a thing's phrase or a value ("on the way to Mars",
   // "on a 2 kg body").
   std::vector<std::pair<size_t, size_t>> thing_words_read;
-  std::optional<Doubt> thing_counted;      // thing counts: the question makes the thing several
-  size_t thing_counted_at = 0;             // thing counts: the word that does
+  std::optional<Doubt> thing_counted;  // thing counts: the question makes the thing several
+  // Thing counts: the word that does, with what leads it ("all the balls").
+  std::pair<size_t, size_t> thing_counted_at = {0, 0};
   std::vector<size_t> counting_words;      // thing counts: "each" of "each 2 kg cart", read where none makes it several
   std::vector<ThingVerb> thing_verbs;      // thing verbs: "braking" of "a braking car", which no class reads
   std::vector<ThingKind> thing_kinds;      // thing kinds: "conical" of "a 2 m conical pendulum"

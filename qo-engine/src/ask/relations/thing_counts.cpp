@@ -319,14 +319,16 @@ void thing_counts_read(const StoryInput& input, StoryFacts& facts) {
     return;
   }
   facts.thing_counted = std::move(counted->doubt);
-  facts.thing_counted_at = counted->token;
+  facts.thing_counted_at = {thing_leads_begin(input.doc, counted->token), counted->token + 1};
 }
 
 void thing_counts_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                         std::vector<Doubt>& doubts) {
   const StoryFacts& facts = analysis.facts;
-  if (facts.thing_counted)
-    placement.marks.doubt(ReadRule::ThingCount, facts.thing_counted_at, facts.thing_counted_at + 1);
+  if (facts.thing_counted) {
+    const auto [first, end] = facts.thing_counted_at;
+    placement.marks.doubt(ReadRule::ThingCount, first, end);
+  }
   add_doubt(facts.thing_counted, doubts);
   for (size_t i : facts.counting_words) placement.marks.add(ReadRule::ThingCount, i, i + 1);
 }

@@ -236,6 +236,7 @@ TEST(WordsToRead, AHeatingWordBeforeANounIsReadWhereATemperatureIs) {
 TEST(WordsToRead, AWordARuleDoubtsIsNamedByThatDoubtAlone) {
   const std::vector<RefusedFor> cases = {
       {second, "A cart of 2 kg moves at 3 m/s. What is the momentum of both carts?", "thing_counted"},
+      {first, "A 2 kg ball moves at 3 m/s. What is the kinetic energy of all the balls?", "thing_plural"},
       {second, "A current of 2 A is turned off for 30 s. How much charge does it carry?", "changing_word_beside_value"},
       {second, "A 2 kg box goes down 3 m. What is its potential energy?", "changing_word_beside_value"},
   };
