@@ -77,11 +77,6 @@ bool tells_fall(const QuestionTokens& q, size_t i);
 // Whether a particle read with the verb right before it stands at `i`:
 // "up" of "Warm up the oil", never "up to 3 litres".
 bool is_particle_after_verb(const QuestionTokens& q, size_t i);
-// The end of the verb at `i` with the particle read with it, if one is:
-// past "up" of "heats up", past "warms" alone.
-inline size_t verb_phrase_end(const QuestionTokens& q, size_t i) {
-  return is_particle_after_verb(q, i + 1) ? i + 2 : i + 1;
-}
 
 // What a verb of the `classes` (as written or as an inflection) tells
 // alone, with no particle: "dropped", "falls".
