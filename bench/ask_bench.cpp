@@ -4,7 +4,8 @@
 // search box, and `ask` over every documented question and documented form
 // (the capability run included) and over the questions students type, and
 // over the documented questions of the engine tests' relation model, and
-// over the questions that cost the reader most to read, reported per
+// over the questions that cost the reader most to read, on the main pack
+// and on that relation model, reported per
 // question as a median, a 99th percentile and the worst, per set and over
 // the main pack's three sets together.
 #include <benchmark/benchmark.h>
@@ -237,15 +238,35 @@ std::vector<std::string> worst_questions() {
   return questions;
 }
 
+// The stories the relation route reads longest, asked of the engine tests'
+// relation model, each as long as a question may be: a run of one verb
+// (each a plural the counts weigh), a run of things (each pair of which the
+// things weigh), and runs of words every reading must read, particles and
+// verbs of change alike (each a mark a reading looks up).
+std::vector<std::string> worst_relation_questions() {
+  return {
+      filled("A stone moves", " moves", " for 3 s. How far does it travel?"),
+      filled("A cart", " and a cart", " moves at 2 m/s for 3 s. How far does it travel?"),
+      filled("A 2 kg cart", ", a 2 kg ball", " moves at 2 m/s. What is its momentum?"),
+      filled("A stone is dropped and falls", " and falls", " for 3 s. What height does it fall?"),
+      filled("A 3 kg object moves at 4 m/s", " up", ". What is its kinetic energy?"),
+      filled("A 3 kg object moves at 4 m/s as it heats up", " and heats up", ". What is its kinetic energy?"),
+  };
+}
+
 void BM_AskWorstQuestions(benchmark::State& state) { time_questions(state, worst_questions()); }
 BENCHMARK(BM_AskWorstQuestions)->Unit(benchmark::kMillisecond);
 
-// The same questions one by one: a counter per question ("q07_us", in the
-// order above) with the median of its time, so that the one shape that
+void BM_AskWorstRelationQuestions(benchmark::State& state) {
+  time_questions(state, worst_relation_questions(), qo::relations_pack());
+}
+BENCHMARK(BM_AskWorstRelationQuestions)->Unit(benchmark::kMillisecond);
+
+// The questions one by one: a counter per question ("q07_us", in the order
+// of their list) with the median of its time, so that the one shape that
 // grows faster than its length is named, not hidden in the set's worst.
-void BM_AskWorstQuestionsEach(benchmark::State& state) {
-  const std::shared_ptr<const qo::Pack> pack = embedded_pack();
-  const std::vector<std::string> questions = worst_questions();
+void time_each_question(benchmark::State& state, const std::vector<std::string>& questions,
+                        const std::shared_ptr<const qo::Pack>& pack) {
   qo::read_question(pack, "warm");
   const double clock_reads = clock_reads_micros();
   std::vector<std::vector<double>> micros(questions.size());
@@ -263,6 +284,15 @@ void BM_AskWorstQuestionsEach(benchmark::State& state) {
     state.counters[name] = times[times.size() / 2];
   }
 }
+
+void BM_AskWorstQuestionsEach(benchmark::State& state) {
+  time_each_question(state, worst_questions(), embedded_pack());
+}
 BENCHMARK(BM_AskWorstQuestionsEach)->Unit(benchmark::kMillisecond);
+
+void BM_AskWorstRelationQuestionsEach(benchmark::State& state) {
+  time_each_question(state, worst_relation_questions(), qo::relations_pack());
+}
+BENCHMARK(BM_AskWorstRelationQuestionsEach)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -92,21 +92,39 @@ bool reads_setting_aside(const WholeQuestion& w, const Reading& r, size_t word) 
   return relation && sets_aside_assumed(w.assumed_away, *relation, word);
 }
 
+// The unknown words that are words to read, in order.
+std::vector<size_t> unknown_to_read(const QuestionDocument& doc, std::span<const UnknownWord> unknown) {
+  const std::vector<size_t>& to_read = doc.words_to_read();
+  std::vector<size_t> words;
+  for (const UnknownWord& word : unknown) {
+    if (std::binary_search(to_read.begin(), to_read.end(), word.position)) words.push_back(word.position);
+  }
+  return words;
+}
+
 // A word the reader knows nowhere leaves every reading without it; a letter
 // the capability names is its own, a relation reads the quantities of the
 // thing a story's noun names ("a 3 kg rock"), whatever that noun is, and a
-// word that sets aside what it assumes away.
+// word that sets aside what it assumes away. A word to read that a rule of
+// the reading applies is read ("stretched" of "is stretched 0.1 m", by the
+// extension it is placed into).
 void doubt_unknown_words(const WholeQuestion& w, std::vector<Reading>& readings) {
   const WholeQuestion& q = w;
   const std::vector<UnknownWord> unknown = ask_unknown_words(q.index, *q.read, q.exprs, q.story_subjects);
   if (unknown.empty()) return;
   auto story_noun = [&](const UnknownWord& word) { return w.story_nouns.marked(word.position); };
+  const std::vector<size_t> to_read = unknown_to_read(*q.read, unknown);
   for (Reading& r : readings) {
     const bool relation = pack_find_procedure(q.pack.relations, r.key) != nullptr;
+    const MarksOfWords marks = marks_of_words(to_read, q.read->marks, r.marks);
+    const auto applied = [&](const UnknownWord& word) {
+      const auto at = std::lower_bound(to_read.begin(), to_read.end(), word.position);
+      return at != to_read.end() && *at == word.position && marks.applied[static_cast<size_t>(at - to_read.begin())];
+    };
     for (const UnknownWord& word : unknown) {
       if (relation && story_noun(word)) continue;
       if (reads_setting_aside(w, r, q.read->words_from[word.position])) continue;
-      if (capability_names_word(q.pack, q.index, r.key, q.tokens[word.position])) continue;
+      if (capability_names_word(q.pack, q.index, r.key, q.tokens[word.position]) || applied(word)) continue;
       r.doubts.push_back(doubt(DoubtId::WordUnknown, {word.text}));
       break;
     }
@@ -229,17 +247,24 @@ std::optional<Doubt> word_inside(const WholeQuestion& w) {
 }
 
 // A word that can change what is asked (words_to_read.h) that no rule of
-// the reading read, nor any rule every reading shares: the reading answers
-// as if it were not written. The first such word is named.
+// the reading applied or doubted, nor any rule every reading shares: the
+// reading answers as if it were not written. The first such word is named;
+// a word a rule doubts is named by that rule's doubt alone.
 void doubt_unread_words(const WholeQuestion& w, std::vector<Reading>& readings) {
+  const std::vector<size_t>& to_read = w.read->words_to_read();
+  const MarksOfWords shared = marks_of_words(to_read, w.read->marks, ReadMarks());
   std::vector<size_t> words;
-  for (size_t i : w.read->words_to_read()) {
-    if (!w.read->marks.covers(i)) words.push_back(i);
+  for (size_t k = 0; k < to_read.size(); ++k) {
+    if (shared.applied[k] == nullptr) words.push_back(to_read[k]);
   }
   if (words.empty()) return;
   for (Reading& r : readings) {
-    const auto unread = std::find_if(words.begin(), words.end(), [&](size_t i) { return !r.marks.covers(i); });
-    if (unread != words.end()) r.doubts.push_back(doubt(DoubtId::WordUnread, {w.tokens[*unread].text}));
+    const MarksOfWords marks = marks_of_words(words, ReadMarks(), r.marks);
+    for (size_t k = 0; k < words.size(); ++k) {
+      if (marks.applied[k] != nullptr || marks.doubted[k]) continue;
+      r.doubts.push_back(doubt(DoubtId::WordUnread, {w.tokens[words[k]].text}));
+      break;
+    }
   }
 }
 

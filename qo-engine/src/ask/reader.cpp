@@ -88,11 +88,12 @@ struct Decision {
 // Each word to read with the rule of every reading, or else of the
 // reading, that marks it; empty where none does.
 std::vector<WordRead> words_read(const QuestionDocument& doc, const Reading& reading) {
+  const std::vector<size_t>& to_read = doc.words_to_read();
+  const MarksOfWords marks = marks_of_words(to_read, doc.marks, reading.marks);
   std::vector<WordRead> words;
-  for (size_t i : doc.words_to_read()) {
-    const ReadMark* mark = doc.marks.covering(i);
-    if (!mark) mark = reading.marks.covering(i);
-    words.push_back({doc.tokens[i].text, mark ? std::string(read_rule_name(mark->rule)) : std::string()});
+  for (size_t w = 0; w < to_read.size(); ++w) {
+    const ReadMark* mark = marks.applied[w];
+    words.push_back({doc.tokens[to_read[w]].text, mark ? std::string(read_rule_name(mark->rule)) : std::string()});
   }
   return words;
 }
@@ -323,8 +324,8 @@ std::string traced_unplaced(const std::vector<Unplaced>& unplaced) {
 std::string traced_marks(const ReadMarks& marks) {
   std::vector<std::string> entries;
   for (const ReadMark& m : marks.all())
-    entries.push_back(std::string(read_rule_name(m.rule)) + "@" + std::to_string(m.first) + "-" +
-                      std::to_string(m.end));
+    entries.push_back(std::string(m.doubted ? "doubted:" : "") + std::string(read_rule_name(m.rule)) + "@" +
+                      std::to_string(m.first) + "-" + std::to_string(m.end));
   return "[" + join_texts(entries, ", ") + "]";
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "qo/base/embed.h"
+#include "qo/base/json.h"
 
 QO_RESOURCE_DECLARE(relations_pack);
 
@@ -17,6 +18,13 @@ std::shared_ptr<const Pack> relation_model_load(std::string_view text, const cha
     std::abort();
   }
   return std::make_shared<const Pack>(std::move(*loaded));
+}
+
+std::shared_ptr<const Pack> relation_model_without_examples(std::string_view text, const char* model) {
+  std::expected<Json, JsonError> pack = json_parse(text);
+  if (!pack) return relation_model_load(text, model);
+  for (Json& relation : pack->find("relations")->items()) relation.set("examples", Json::array());
+  return relation_model_load(json_write(*pack), model);
 }
 
 std::string_view relations_pack_text() { return QO_RESOURCE(relations_pack); }

@@ -19,4 +19,9 @@ std::shared_ptr<const Pack> relations_pack();
 // is a fault of the test data, which stops the program naming the model.
 std::shared_ptr<const Pack> relation_model_load(std::string_view text, const char* model);
 
+// A relation model of the tests with every relation's examples taken out,
+// as a model is written that lists none: what a reading reads by the
+// examples it reads by nothing there.
+std::shared_ptr<const Pack> relation_model_without_examples(std::string_view text, const char* model);
+
 }  // namespace qo

@@ -160,6 +160,7 @@ constexpr Example kExamples[] = {
      "A car with a constant acceleration drives at 20 m/s for 30 s. How far does it travel?"},
     {"phrase_word_near", kRelations, "What is the weight of a 70 kg astronaut on the noon?"},
     {"thing_verb_unread", kRelations, "A braking car drives at 20 m/s for 30 s. How far does it travel?"},
+    {"thing_kind_unread", kRelations, "A current of 2 A flows through a 5 ohm carbon resistor. What is the voltage?"},
     // Why no capability reads a question: the model's procedures read every
     // question its words find, so only a pack whose candidates are all
     // relations that fail to read it is left with no reading.

@@ -39,7 +39,8 @@ struct Rational64 {
 // (m), time (s), electric current (A), temperature (K), amount of substance
 // (mol), luminous intensity (cd), plane angle (rad).
 constexpr size_t kDimCount = 8;
-constexpr size_t kTimeDim = 2;         // the position of time among them
+constexpr size_t kLengthDim = 1;       // the position of length among them
+constexpr size_t kTimeDim = 2;         // and of time
 constexpr size_t kTemperatureDim = 4;  // and of temperature
 struct DimVector {
   std::array<Rational64, kDimCount> exps{};

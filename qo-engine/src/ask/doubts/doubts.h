@@ -119,6 +119,7 @@ enum class DoubtId : uint8_t {
   NamedQuantityUnread,
   PhraseWordNear,
   ThingVerbUnread,
+  ThingKindUnread,
   // Why no capability reads a question.
   OperationNotCovered,
 };

@@ -261,6 +261,12 @@ struct RelationRecord {
   // where one of these says what it says.
   std::vector<VerbSense> example_verbs;
   WordSet assumption_words;
+  // The words its own texts write of its things, normalised: its name, its
+  // quantities' descriptions and its assumptions; and apart, by the
+  // quantity each default is of, the default's assumption and body ("the
+  // fluid is fresh water" of a density).
+  WordSet own_words;
+  std::vector<std::pair<std::string, WordSet>> default_words;
   std::vector<std::pair<std::string, std::string>> possessives;
   std::vector<AssumedAway> assumed_away;
   std::vector<AssumedHeld> assumed_held;

@@ -409,6 +409,21 @@ void add_possessives(std::span<const Token> tokens, std::vector<std::pair<std::s
   }
 }
 
+// The words the relation's own texts write of its things, and those of
+// each default apart.
+void add_own_words(const Relation& relation, RelationRecord& record) {
+  word_set_extend(record.own_words, index_words(relation.name));
+  for (const std::string& assumption : relation.assumptions) word_set_extend(record.own_words, index_words(assumption));
+  for (const RelationSymbol& symbol : relation.symbols) {
+    word_set_extend(record.own_words, index_words(symbol.desc));
+    if (!symbol.default_value) continue;
+    WordSet words;
+    if (symbol.default_value->assumption) word_set_extend(words, index_words(*symbol.default_value->assumption));
+    for (const std::string& body : symbol.default_value->body) word_set_extend(words, index_words(body));
+    record.default_words.emplace_back(symbol.name, std::move(words));
+  }
+}
+
 }  // namespace
 
 RelationRecord relation_record(const Relation& relation, const OwnerLabels& labels) {
@@ -446,6 +461,7 @@ RelationRecord relation_record(const Relation& relation, const OwnerLabels& labe
     if (auto away = assumption_set_aside(assumption)) record.assumed_away.push_back(std::move(*away));
     if (auto held = assumption_held(assumption)) record.assumed_held.push_back(std::move(*held));
   }
+  add_own_words(relation, record);
   return record;
 }
 

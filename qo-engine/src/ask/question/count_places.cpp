@@ -26,6 +26,12 @@ size_t count_leads_begin(const QuestionTokens& q, size_t i) {
   return k;
 }
 
+size_t thing_leads_begin(const QuestionTokens& q, size_t i) {
+  size_t k = i;
+  while (k > 0 && (q.is_article(k - 1) || q.written_as(k - 1, WordClass::Determiner | WordClass::Count))) --k;
+  return k;
+}
+
 size_t sentence_count_place(const QuestionDocument& doc, size_t i) {
   size_t k = doc.sentence_begin(i);
   while (doc.is_article(k) || doc.is_of(k) || doc.written_as(k, WordClass::Condition | WordClass::GroupNoun)) ++k;

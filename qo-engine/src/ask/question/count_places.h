@@ -35,6 +35,11 @@ CountPlaces read_count_places(const StoryPhrases& phrases);
 // "carts" of "each of the two carts".
 size_t count_leads_begin(const QuestionTokens& q, size_t i);
 
+// The first of the words that lead the word at `i` as a thing's: the
+// articles, determiners and counts right before it, "all the" of "all the
+// balls".
+size_t thing_leads_begin(const QuestionTokens& q, size_t i);
+
 // Where the count a sentence may open with stands, in the sentence holding
 // `i`: past the articles, "of", condition words and group nouns it opens
 // with, "two" of "If two carts" or of "A team of two".

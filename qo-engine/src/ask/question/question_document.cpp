@@ -108,6 +108,11 @@ const std::vector<size_t>& QuestionDocument::words_to_read() const {
   return *words_to_read_;
 }
 
+const WordOwners& QuestionDocument::word_owners() const {
+  if (!word_owners_) word_owners_.emplace(story(), words_to_read(), asked_clause);
+  return *word_owners_;
+}
+
 const StoryPhrases& QuestionDocument::story() const {
   if (!story_) story_.emplace(*this, story_values(*this));
   return *story_;

@@ -10,8 +10,9 @@
 //
 // The phrases the relation route reads around its values (story_phrases.h)
 // are the document's too, each kind read the first time a rule asks for it
-// and kept: a question read by procedures alone never pays for them. And
-// the document keeps the marks of what every reading reads alike
+// and kept: a question read by procedures alone never pays for them; so is
+// the phrase each word every reading must read belongs to (word_owners.h).
+// And the document keeps the marks of what every reading reads alike
 // (read_marks.h). It reads nothing but the tokens, the expressions they
 // write, the lexicon and the unit table.
 #pragma once
@@ -27,6 +28,7 @@
 #include "ask/question/read_marks.h"
 #include "ask/question/story_phrases.h"
 #include "ask/question/value_span.h"
+#include "ask/question/word_owners.h"
 #include "ask/tokens/tokens.h"
 #include "ask/tokens/unit_tokens.h"
 #include "ask/words/asked_nouns.h"
@@ -85,10 +87,14 @@ class QuestionDocument : public QuestionTokens {
   // The words every reading must read, read the first time a step asks
   // (words_to_read.h).
   const std::vector<size_t>& words_to_read() const;
+  // The phrase each of them belongs to, read over the story's phrases the
+  // first time a rule of the relation route asks (word_owners.h).
+  const WordOwners& word_owners() const;
 
  private:
   mutable std::optional<StoryPhrases> story_;
   mutable std::optional<std::vector<size_t>> words_to_read_;
+  mutable std::optional<WordOwners> word_owners_;
 };
 
 }  // namespace qo

@@ -1,6 +1,8 @@
 // The record of what read each word; see read_marks.h.
 #include "ask/question/read_marks.h"
 
+#include <algorithm>
+
 namespace qo {
 
 std::string_view read_rule_name(ReadRule rule) {
@@ -45,8 +47,7 @@ std::string_view read_rule_name(ReadRule rule) {
   return "?";
 }
 
-void ReadMarks::add(ReadRule rule, size_t first, size_t end) {
-  const ReadMark mark{rule, static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
+void ReadMarks::push(const ReadMark& mark) {
   if (spilled_.empty() && count_ < kKept) {
     kept_[count_++] = mark;
     return;
@@ -55,11 +56,36 @@ void ReadMarks::add(ReadRule rule, size_t first, size_t end) {
   spilled_.push_back(mark);
 }
 
-const ReadMark* ReadMarks::covering(size_t i) const {
-  const std::span<const ReadMark> marks = all();
-  const auto mark =
-      std::find_if(marks.begin(), marks.end(), [&](const ReadMark& m) { return m.first <= i && i < m.end; });
-  return mark == marks.end() ? nullptr : &*mark;
+// Each word is found by the first applied mark that covers it and never
+// weighed again: the words still to find are a chain each links past the
+// words found (halved as it is walked), so that a mark is looked up once,
+// however many words it covers or other marks cover them.
+MarksOfWords marks_of_words(std::span<const size_t> words, const ReadMarks& shared, const ReadMarks& own) {
+  MarksOfWords found{std::vector<const ReadMark*>(words.size(), nullptr), std::vector<bool>(words.size(), false)};
+  if (words.empty()) return found;
+  std::vector<size_t> unfound(words.size() + 1);
+  for (size_t w = 0; w < unfound.size(); ++w) unfound[w] = w;
+  const auto next_unfound = [&](size_t w) {
+    while (unfound[w] != w) {
+      unfound[w] = unfound[unfound[w]];
+      w = unfound[w];
+    }
+    return w;
+  };
+  for (const ReadMarks* marks : {&shared, &own}) {
+    for (const ReadMark& mark : marks->all()) {
+      const auto begin = static_cast<size_t>(std::lower_bound(words.begin(), words.end(), mark.first) - words.begin());
+      if (mark.doubted) {
+        for (size_t w = begin; w < words.size() && words[w] < mark.end; ++w) found.doubted[w] = true;
+        continue;
+      }
+      for (size_t w = next_unfound(begin); w < words.size() && words[w] < mark.end; w = next_unfound(w)) {
+        found.applied[w] = &mark;
+        unfound[w] = w + 1;
+      }
+    }
+  }
+  return found;
 }
 
 }  // namespace qo

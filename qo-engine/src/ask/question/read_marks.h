@@ -1,17 +1,20 @@
 // The record of what read each word of a question: a mark is the rule that
 // applied what the tokens [first, end) say, made where the rule applies it,
-// not where it finds it. The question's document keeps the marks every
-// reading shares (the asked clause's question words, the story's subject,
-// the talk outside the task), and each reading keeps the marks of what its
-// own steps applied (reading.h), a relation reading its stated values. It is
-// a record beside `used`, the tokens the placing steps consumed: no step
-// stops at a mark.
+// not where it finds it; or that a rule doubted them, which keeps the
+// reading from being answered by a doubt of its own. The question's
+// document keeps the marks every reading shares (the asked clause's question
+// words, the story's subject, the talk outside the task), and each reading
+// keeps the marks of what its own steps applied or doubted (reading.h), a
+// relation reading its stated values. It is a record beside `used`, the
+// tokens the placing steps consumed: no step stops at a mark.
 #pragma once
 
+#include <algorithm>
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -65,6 +68,7 @@ enum class ReadRule : uint8_t {
 
 struct ReadMark {
   ReadRule rule;
+  bool doubted;    // the rule doubted the tokens rather than applied them
   uint16_t first;  // a question holds at most 400 tokens
   uint16_t end;
 };
@@ -76,19 +80,45 @@ std::string_view read_rule_name(ReadRule rule);
 // marks no more than most do allocates nothing for them.
 class ReadMarks {
  public:
-  void add(ReadRule rule, size_t first, size_t end);
+  // The rule applied the tokens [first, end).
+  void add(ReadRule rule, size_t first, size_t end) { push({rule, false, narrow(first), narrow(end)}); }
+  // The rule doubted them: the reading is answered by that doubt alone.
+  void doubt(ReadRule rule, size_t first, size_t end) { push({rule, true, narrow(first), narrow(end)}); }
   std::span<const ReadMark> all() const {
     return spilled_.empty() ? std::span<const ReadMark>(kept_.data(), count_) : std::span<const ReadMark>(spilled_);
   }
-  // The first mark that covers the token at `i`, if any.
-  const ReadMark* covering(size_t i) const;
-  bool covers(size_t i) const { return covering(i) != nullptr; }
+  size_t size() const { return all().size(); }
+  // Keeps of the marks from the `first` on only those `keep` holds to.
+  template <typename Keep>
+  void keep_from(size_t first, Keep keep) {
+    const std::span<const ReadMark> marks = all();
+    std::vector<ReadMark> kept(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(first));
+    std::copy_if(marks.begin() + static_cast<std::ptrdiff_t>(first), marks.end(), std::back_inserter(kept), keep);
+    if (kept.size() == marks.size()) return;
+    *this = ReadMarks();
+    for (const ReadMark& mark : kept) push(mark);
+  }
 
  private:
+  static uint16_t narrow(size_t token) { return static_cast<uint16_t>(token); }
+  void push(const ReadMark& mark);
+
   static constexpr size_t kKept = 12;
   std::array<ReadMark, kKept> kept_{};
   uint8_t count_ = 0;
   std::vector<ReadMark> spilled_;  // every mark, once there are more than fit in place
 };
+
+// The first mark applied to each of `words`, sorted tokens, in one pass
+// over the marks sorted by where they begin, with the question's shared
+// marks before the reading's own: a reading's marks are looked up once per
+// reading, whatever the number of its words and marks. Per word, the mark
+// that applied it first, null for none; `doubted` are the words a mark
+// doubts and none applies.
+struct MarksOfWords {
+  std::vector<const ReadMark*> applied;
+  std::vector<bool> doubted;
+};
+MarksOfWords marks_of_words(std::span<const size_t> words, const ReadMarks& shared, const ReadMarks& own);
 
 }  // namespace qo

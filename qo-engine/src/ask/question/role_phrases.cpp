@@ -39,6 +39,14 @@ RolePhrasesBefore role_phrases_before(const StoryPhrases& phrases, size_t neares
   return before;
 }
 
+std::optional<size_t> naming_begin(const QuestionTokens& q, const RolePhrasesBefore& phrases) {
+  const std::span<const std::string> outermost = phrases.naming.back();
+  if (outermost.empty()) return std::nullopt;
+  size_t begin = q.token_of_word(static_cast<size_t>(outermost.data() - q.words.data()));
+  while (begin > 0 && q.is_article(begin - 1)) --begin;
+  return begin;
+}
+
 const std::string* last_word_before_directions(std::span<const std::string> phrase) {
   auto last = phrase.rbegin();
   while (last != phrase.rend() && lexicon_classes(*last).has(WordClass::RoundingDirection)) ++last;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct RolePhrasesBefore {
   std::span<const std::string> acting;
 };
 RolePhrasesBefore role_phrases_before(const StoryPhrases& phrases, size_t nearest);
+
+// Where the phrases naming a value begin, past the articles before them:
+// "a" of "is lifted to a height of 10 m"; none where none is written.
+std::optional<size_t> naming_begin(const QuestionTokens& q, const RolePhrasesBefore& phrases);
 
 // The last word of a phrase before the direction words that end it ("warm"
 // of "warm up"), null where none is.

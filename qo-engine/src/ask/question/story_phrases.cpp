@@ -38,6 +38,7 @@ StoryPhrases::StoryPhrases(const QuestionTokens& question, std::vector<ValueSpan
       in_value_(question.tokens.size(), false),
       value_at_(question.tokens.size(), -1),
       thing_end_(question.tokens.size() + 1, static_cast<uint32_t>(question.tokens.size())),
+      named_begin_(question.tokens.size() + 1, 0),
       roles_(question.tokens.size(), VerbRole::Unread),
       phrase_ends_(question.tokens.size(), 0) {
   for (size_t v = values_.size(); v-- > 0;) {
@@ -48,6 +49,10 @@ StoryPhrases::StoryPhrases(const QuestionTokens& question, std::vector<ValueSpan
   }
   for (size_t i = question.tokens.size(); i-- > 0;)
     thing_end_[i] = question.is_thing_word(i) ? thing_end_[i + 1] : static_cast<uint32_t>(i);
+  for (size_t i = 1; i <= question.tokens.size(); ++i) {
+    const bool named = (question.is_thing_word(i - 1) || question.is_article(i - 1)) && !in_value_[i - 1];
+    named_begin_[i] = named ? named_begin_[i - 1] : static_cast<uint32_t>(i);
+  }
 }
 
 // A noun after the word at `i`: a thing's word of no verb's class, right
@@ -201,8 +206,8 @@ size_t StoryPhrases::role_phrase_begin(size_t end) const {
 }
 
 std::optional<size_t> StoryPhrases::of_before(size_t end) const {
-  size_t k = end;
-  while (k > 0 && (question_.is_thing_word(k - 1) || question_.is_article(k - 1)) && !in_value(k - 1)) --k;
+  if (end >= named_begin_.size()) return std::nullopt;
+  const size_t k = named_begin_[end];
   if (k == 0 || !question_.is_of(k - 1)) return std::nullopt;
   return k - 1;
 }

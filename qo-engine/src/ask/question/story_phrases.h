@@ -172,6 +172,10 @@ class StoryPhrases {
   // Per token and one past the last, past the run of the words that may be
   // a thing's from it (a question holds at most 400 tokens).
   std::vector<uint32_t> thing_end_;
+  // Per token and one past the last, the first of the run of a thing's
+  // words and articles in no value that ends right before it: where
+  // `of_before` looks for its "of", read once for every word of a long run.
+  std::vector<uint32_t> named_begin_;
   // What a word of a verb's class is where a thing's phrase holds or
   // reaches it, read where a rule asks; none for any other token.
   enum class VerbRole : uint8_t { Unread, None, Modifier, Verb };

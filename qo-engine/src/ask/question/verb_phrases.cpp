@@ -112,21 +112,23 @@ std::optional<ParticleAt> particle_after(const QuestionTokens& q, std::span<cons
   return ParticleAt{k, *verb, k == value.end};
 }
 
-// The particle after the verb a clause opens with, before what the verb
-// acts on, where the value `v` is the first of the clause after it: "off"
+// The particle after the verb a clause opens with (at `clause`), before
+// what the verb acts on, where the value `v` is the first of the clause
+// after it: "off"
 // of "Switch off a current of 2 A for 30 s", "up" of "Warm up the oil by 10
 // K". It tells what the verb does, as "is switched off" does, and says
 // nothing of how the verb takes the value.
-std::optional<size_t> opening_particle(const QuestionTokens& q, std::span<const ValueSpan> values, size_t v) {
-  size_t verb = values[v].begin;
-  while (verb > 0 && !q.ends.clause(verb - 1)) --verb;
-  const size_t particle = verb + 1;
+std::optional<size_t> opening_particle(const QuestionTokens& q, std::span<const ValueSpan> values, size_t v,
+                                       size_t clause) {
+  const size_t particle = clause + 1;
   if (particle + 1 >= values[v].begin || !is_particle_after_verb(q, particle)) return std::nullopt;
   if (v > 0 && values[v - 1].end > particle) return std::nullopt;
   return particle;
 }
 
 }  // namespace
+
+VerbSense verb_word_sense(WordClasses classes) { return {verb_sense(classes), classes & kDirectionClasses, {}}; }
 
 bool is_particle_after_verb(const QuestionTokens& q, size_t i) { return is_particle(q, i) && is_verb(q, i - 1); }
 
@@ -144,14 +146,21 @@ std::vector<VerbPhrase> read_verb_phrases(const QuestionTokens& question, std::s
   const auto add = [&](const ParticleAt& at, size_t v) {
     const bool read =
         std::any_of(phrases.begin(), phrases.end(), [&](const VerbPhrase& p) { return p.particle == at.token; });
-    if (!read) phrases.push_back({at.token, v, at.on_value, sense_of(question, at.verb, at.token)});
+    if (!read) phrases.push_back({at.token, at.verb, v, at.on_value, sense_of(question, at.verb, at.token)});
   };
+  // Where the clause holding each value opens, read on from the value
+  // before it: the values stand in order.
+  size_t clause = 0;
+  size_t read = 0;
   for (size_t v = 0; v < values.size(); ++v) {
+    for (; read < values[v].begin; ++read) {
+      if (question.ends.clause(read)) clause = read + 1;
+    }
     if (const std::optional<ParticleAt> at = particle_before(question, values[v])) {
       add(*at, v);
     } else if (const std::optional<ParticleAt> after = particle_after(question, values, v)) {
       add(*after, v);
-    } else if (const std::optional<size_t> opening = opening_particle(question, values, v)) {
+    } else if (const std::optional<size_t> opening = opening_particle(question, values, v, clause)) {
       add({*opening, *opening - 1, false}, v);
     }
   }

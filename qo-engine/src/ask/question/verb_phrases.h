@@ -44,6 +44,7 @@ bool told_otherwise(const VerbSense& phrase, const VerbSense& told);
 // "up" or "down" right before one, with whatever word is before it.
 struct VerbPhrase {
   size_t particle = 0;
+  size_t verb = 0;   // the word it is read with: "swings" of "swings a 4 kg box down"
   size_t value = 0;  // the value it stands before, among the values
   // Whether it says how the verb changes the value: a particle of a
   // direction with nothing between it and the value but the value's article
@@ -76,11 +77,10 @@ bool tells_fall(const QuestionTokens& q, size_t i);
 // Whether a particle read with the verb right before it stands at `i`:
 // "up" of "Warm up the oil", never "up to 3 litres".
 bool is_particle_after_verb(const QuestionTokens& q, size_t i);
-// The end of the verb at `i` with the particle read with it, if one is:
-// past "up" of "heats up", past "warms" alone.
-inline size_t verb_phrase_end(const QuestionTokens& q, size_t i) {
-  return is_particle_after_verb(q, i + 1) ? i + 2 : i + 1;
-}
+
+// What a verb of the `classes` (as written or as an inflection) tells
+// alone, with no particle: "dropped", "falls".
+VerbSense verb_word_sense(WordClasses classes);
 
 // What the verb at `i` tells, with the particle written right after it if
 // one is: "warms", "heats up", "is switched on".

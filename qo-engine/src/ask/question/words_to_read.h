@@ -18,8 +18,10 @@
 //   loss", "specific heat", "a 10 K rise". The task verb that opens the
 //   asked clause ("expand", "reduce", "raise 2 to the 5th") is the asked
 //   clause's.
-// Which rule reads each is the readings' to say (read_marks.h); this reads
-// nothing but the tokens and the lexicon.
+// The phrase each belongs to is read over the story's phrases where the
+// relation route asks (word_owners.h), and which rule reads each is the
+// readings' to say (read_marks.h); this reads nothing but the tokens and
+// the lexicon.
 #pragma once
 
 #include <cstddef>

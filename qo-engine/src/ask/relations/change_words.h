@@ -6,8 +6,10 @@
 // and direction: it answers as if the words were not written. Each such
 // word the question writes (words_to_read.h) is read by the reading whose
 // relation's examples tell a verb of its sense and direction ("rises" of
-// "is lifted", "heats" of "warms"), or write the word in a form of it;
-// any other rule that reads it marks it where it applies it. The rule
+// "is lifted", "heats" of "warms"), or write the word in a form of it, or
+// whose situation's phrase tells one ("descends" of a free fall that
+// "dropped" sets); any other rule that reads it marks it where it applies
+// it. The rule
 // raises no doubt of its own: a word no rule reads is the last question
 // step's to doubt.
 #pragma once
@@ -26,8 +28,7 @@ namespace qo {
 // what it tells and its forms: normalised, and without its inflections.
 struct ChangeWord {
   size_t token = 0;
-  size_t end = 0;  // past it and the particle written right after it: "warms up"
-  VerbSense told;
+  VerbSense told;  // with the particle written right after it: "warms up"
   std::vector<std::string> forms;
 };
 

@@ -8,7 +8,8 @@
 // that the reading applies holds it ("dropped"), or it is the particle of a
 // verb phrase that says what a verb its examples tell says ("warm up 3 kg"
 // of "warms 2 kg", "goes up 3 m" of "is lifted 3 m"; never "goes down 3 m"
-// of it, nor "is switched off for 30 s" of "is switched on for 30 s"). Its
+// of it, nor "is switched off for 30 s" of "is switched on for 30 s", nor
+// "is turned off for 60 s" where no example tells it). Its
 // own texts write it as the same word only where it changes a value there
 // too: "fall" of "falls", never "time" of "three times". A verb's form that
 // modifies a thing's noun says what the thing is, and changes no value: "2
@@ -87,13 +88,15 @@ std::optional<RelationLedgerWord> beside_word(const QuestionTokens& q, std::span
 }
 
 // The ledger's word for a particle read with its verb before a value.
-RelationLedgerWord particle_word(const QuestionTokens& q, std::span<const ValueSpan> values, VerbPhrase phrase) {
+RelationLedgerWord particle_word(const QuestionTokens& q, std::span<const ValueSpan> values, VerbPhrase phrase,
+                                 const WordOwners& owners) {
   const ValueSpan& value = values[phrase.value];
   return {.id = DoubtId::ChangingWordBesideValue,
           .token = phrase.particle,
           .text = q.tokens[phrase.particle].text,
           .value = tokens_written(q.tokens, value.begin, value.end),
           .forms = word_part_forms(q.token_words[phrase.particle]),
+          .opens_thing = owners.owned_by(phrase.particle, PhraseKind::Thing),
           .phrase = std::move(phrase)};
 }
 
@@ -143,14 +146,17 @@ bool names_filled(const RelationLedgerWord& letter, std::span<const std::string*
 }
 
 // Whether the relation reads the verb phrase: an example tells a verb that
-// says what it says ("heat up" of "warms", "go up" of "is lifted"), or,
-// where the particle does not act on the value, none tells the verb in
-// another direction.
-bool reads_phrase(const VerbPhrase& phrase, const RelationRecord& record) {
+// says what it says ("heat up" of "warms", "go up" of "is lifted"). A
+// particle of no direction that opens a thing's or a value's phrase ("acts
+// on a 2 kg body") is that phrase's, and the relation reads it unless an
+// example tells the verb with another particle ("switched on" of "switches
+// off a 2 A current").
+bool reads_phrase(const RelationLedgerWord& word, const RelationRecord& record) {
+  const VerbSense& sense = word.phrase->sense;
   const std::vector<VerbSense>& told = record.example_verbs;
-  if (std::find(told.begin(), told.end(), phrase.sense) != told.end()) return true;
-  return !phrase.on_value && std::none_of(told.begin(), told.end(),
-                                          [&](const VerbSense& verb) { return told_otherwise(phrase.sense, verb); });
+  if (std::find(told.begin(), told.end(), sense) != told.end()) return true;
+  return word.opens_thing &&
+         std::none_of(told.begin(), told.end(), [&](const VerbSense& verb) { return told_otherwise(sense, verb); });
 }
 
 bool applies(const RelationLedgerWord& word, const RelationRecord& record,
@@ -159,7 +165,7 @@ bool applies(const RelationLedgerWord& word, const RelationRecord& record,
   if (word.id == DoubtId::LetterAfterNumber) return names_filled(word, filled);
   if (word.forms.empty()) return false;
   if (in_phrases(word.forms.front(), applied)) return true;
-  if (word.phrase) return reads_phrase(*word.phrase, record);
+  if (word.phrase) return reads_phrase(word, record);
   return names(record.words, word.forms, word.changes);
 }
 
@@ -174,7 +180,7 @@ bool modifies_thing(const StoryPhrases& phrases, size_t i) {
 
 }  // namespace
 
-RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases) {
+RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases, const WordOwners& owners) {
   const QuestionTokens& question = phrases.question();
   const std::span<const ValueSpan> values = phrases.values();
   const LedgerScan scan = ledger_scan(question, kRelationLedger, values);
@@ -190,14 +196,14 @@ RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases) {
   auto verb_phrase = verb_phrases.begin();
   for (const BesideToken& b : beside.tokens) {
     for (; verb_phrase != verb_phrases.end() && verb_phrase->value <= b.value; ++verb_phrase)
-      ledger.push_back(particle_word(question, values, *verb_phrase));
+      ledger.push_back(particle_word(question, values, *verb_phrase, owners));
     if (read[b.token] || (b.kind == BesideKind::Changes && modifies_thing(phrases, b.token))) continue;
     read[b.token] = true;
     if (std::optional<RelationLedgerWord> word = beside_word(question, values, b, after[b.token]))
       ledger.push_back(std::move(*word));
   }
   for (; verb_phrase != verb_phrases.end(); ++verb_phrase)
-    ledger.push_back(particle_word(question, values, *verb_phrase));
+    ledger.push_back(particle_word(question, values, *verb_phrase, owners));
   const std::vector<ConditionClause> conditions =
       ledger_unheld_conditions(scan, ledger_conditions(question, kRelationLedger));
   const std::vector<ChangingWord> away =
@@ -218,10 +224,12 @@ std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> l
                                            std::span<const std::vector<std::string>* const> applied,
                                            std::span<const std::string* const> filled, ReadMarks& marks) {
   for (const RelationLedgerWord& word : ledger) {
+    const ReadRule rule = word.phrase ? ReadRule::VerbParticle : ReadRule::LedgerApplied;
     if (applies(word, record, applied, filled)) {
-      marks.add(word.phrase ? ReadRule::VerbParticle : ReadRule::LedgerApplied, word.token, word.token + 1);
+      marks.add(rule, word.token, word.token + 1);
       continue;
     }
+    marks.doubt(rule, word.token, word.token + 1);
     if (word.value.empty()) return doubt(word.id, {word.text});
     return doubt(word.id, {word.text, word.value});
   }
@@ -229,7 +237,7 @@ std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> l
 }
 
 void relation_ledger_read(const StoryInput& input, StoryFacts& facts) {
-  RelationLedgerRead read = read_relation_ledger(input.doc.story());
+  RelationLedgerRead read = read_relation_ledger(input.doc.story(), input.doc.word_owners());
   facts.ledger = std::move(read.words);
   facts.beside = std::move(read.beside);
 }

@@ -18,6 +18,7 @@
 #include "ask/question/story_phrases.h"
 #include "ask/question/verb_phrases.h"
 #include "ask/question/value_span.h"
+#include "ask/question/word_owners.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/relations/story_rule.h"
@@ -59,6 +60,9 @@ struct RelationLedgerWord {
   std::string value;                    // the value it stands beside, as written; empty away from the values
   std::vector<std::string> forms = {};  // a word's: normalised, and without its inflections
   WordClasses changes = {};             // the classes by which the word changes a value
+  // Of a particle, whether it opens a thing's or a value's phrase, whose
+  // word it is (word_owners.h): "on" of "acts on a 2 kg body".
+  bool opens_thing = false;
   // Of a particle read with its verb ("down" of "goes down 3 m"), the verb
   // phrase; none otherwise.
   std::optional<VerbPhrase> phrase = {};
@@ -85,18 +89,19 @@ struct RelationLedgerRead {
 // of cooled water", "A cooling fan draws 0.5 A"), but a word that says a
 // quantity changes right after a value, which is that value's own change
 // ("a 3 K drop").
-RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases);
+RelationLedgerRead read_relation_ledger(const StoryPhrases& phrases, const WordOwners& owners);
 
 // The doubt on the first word the relation does not apply: no phrase of
 // the term tables the reading applies holds it (`applied`: the words of
 // each); none of its own texts writes it, or of a particle read with its
 // verb, none of its examples tells a verb that says what the verb phrase
-// says, or, where a preposition stands between the particle and the value
-// ("is switched off for 30 s"), one tells the verb in another direction
-// ("is switched on"); and, of a letter, the value after it fills no
-// quantity of that symbol (`filled`: per stated value, the symbol of the
-// quantity the reading fills with it, or null). Each word the relation
-// applies before that one is marked read (`marks`).
+// says, or, of a particle that opens a thing's or a value's phrase ("acts
+// on a 2 kg body"), one tells the verb with another particle ("switched
+// on" of "switches off a 2 A current"); and, of a letter, the value after
+// it fills no quantity of that symbol (`filled`: per stated value, the
+// symbol of the quantity the reading fills with it, or null). Each word the
+// relation applies before that one is marked read, and that one doubted
+// (`marks`).
 std::optional<Doubt> relation_ledger_doubt(std::span<const RelationLedgerWord> ledger, const RelationRecord& record,
                                            std::span<const std::vector<std::string>* const> applied,
                                            std::span<const std::string* const> filled, ReadMarks& marks);

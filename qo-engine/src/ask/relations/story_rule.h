@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -71,8 +72,31 @@ using StoryRead = void (*)(const StoryInput& input, StoryFacts& facts);
 using StoryCheck = void (*)(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                             std::vector<Doubt>& doubts);
 
+// The rows of the story rules' table, each named by the facts its read
+// keeps.
+enum class StoryRow : uint8_t {
+  Things,
+  ThingCounts,
+  ThingVerbs,
+  ThingKinds,
+  AskedWords,
+  SecondAsked,
+  AskedUnit,
+  Ledger,
+  ValueRoles,
+  TemperatureChange,
+  Conditions,
+  NamedQuantities,
+  ChangeWords,
+};
+
 struct StoryRule {
   std::string_view name;
+  StoryRow row;                     // the facts its read keeps
+  std::span<const StoryRow> reads;  // the rows whose facts its read and its check read
+  // The kinds of phrase its check applies or doubts (word_owners.h): a mark
+  // it makes on a word to read of another kind is no mark.
+  PhraseKinds applies;
   std::span<const DoubtId> doubts;  // every doubt its check may raise
   // Where its check runs among the rows' checks, from 0: the order in
   // which a reading's doubts are reported.

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <span>
 
+#include "ask/relations/relation_reader.h"
+
 namespace qo {
 
 namespace {
@@ -37,6 +39,13 @@ constexpr std::array<size_t, kStoryRules.size()> kCheckOrder = check_order();
   });
 }
 
+// A rule reads the kinds of phrase its row says and no other: a mark it
+// makes on a word to read of another kind says nothing of that word, and is
+// dropped, so that the word is read by a rule of its own phrase or doubted.
+void keep_marks_of_its_kinds(const StoryRule& rule, const WordOwners& owners, ReadMarks& marks, size_t first) {
+  marks.keep_from(first, [&](const ReadMark& mark) { return owners.all_owned_by(mark.first, mark.end, rule.applies); });
+}
+
 }  // namespace
 
 StoryFacts read_story_facts(const StoryInput& input) {
@@ -48,9 +57,13 @@ StoryFacts read_story_facts(const StoryInput& input) {
 void check_story_facts(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                        std::vector<Doubt>& doubts) {
   for (size_t row : kCheckOrder) {
+    const StoryRule& rule = kStoryRules[row];
     [[maybe_unused]] const size_t first = doubts.size();
-    kStoryRules[row].check(analysis, placement, doubts);
-    assert(raises_its_own(kStoryRules[row], doubts, first) && "a story rule raised a doubt its row does not list");
+    const size_t first_mark = placement.marks.size();
+    rule.check(analysis, placement, doubts);
+    assert(raises_its_own(rule, doubts, first) && "a story rule raised a doubt its row does not list");
+    if (placement.marks.size() > first_mark)
+      keep_marks_of_its_kinds(rule, analysis.doc->word_owners(), placement.marks, first_mark);
   }
 }
 

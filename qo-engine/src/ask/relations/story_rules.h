@@ -1,15 +1,18 @@
 // The story rules of the relation route, one table (story_rules.cpp runs
-// it): each row a rule's name, the doubts it may raise, a read over the
-// question's document that keeps what it finds among the story's facts
-// (`StoryFacts`, once per question) and a check per relation reading (once
-// per relation) that adds its doubts. The rows stand in the order of their
-// reads, each after the rows whose facts it reads; their checks run in the
-// order `checked` gives, the order in which a reading's doubts are
-// reported. A rule's read and check live in the rule's own file; a new rule
-// is a row here, its facts below, and its doubts in doubts.h and
+// it): each row a rule's name, the facts it keeps and the rows whose facts
+// it reads, the kinds of phrase it applies, the doubts it may raise, a read
+// over the question's document that keeps what it finds among the story's
+// facts (`StoryFacts`, once per question) and a check per relation reading
+// (once per relation) that adds its doubts and marks the words to read it
+// applies or doubts. The rows stand in the order of their reads, each after
+// the rows whose facts it reads, which a test holds them to; their checks
+// run in the order `checked` gives, the order in which a reading's doubts
+// are reported. A rule's read and check live in the rule's own file; a new
+// rule is a row here, its facts below, and its doubts in doubts.h and
 // doubts.cpp.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -27,6 +30,7 @@
 #include "ask/relations/story_things.h"
 #include "ask/relations/temperature_change.h"
 #include "ask/relations/thing_counts.h"
+#include "ask/relations/thing_kinds.h"
 #include "ask/relations/thing_verbs.h"
 #include "ask/relations/value_roles.h"
 
@@ -45,8 +49,11 @@ struct StoryFacts {
   // "on a 2 kg body").
   std::vector<std::pair<size_t, size_t>> thing_words_read;
   std::optional<Doubt> thing_counted;  // thing counts: the question makes the thing several
+  // Thing counts: the word that does, with what leads it ("all the balls").
+  std::pair<size_t, size_t> thing_counted_at = {0, 0};
   std::vector<size_t> counting_words;  // thing counts: "each" of "each 2 kg cart", read where none makes it several
   std::vector<ThingVerb> thing_verbs;  // thing verbs: "braking" of "a braking car", which no class reads
+  std::vector<ThingKind> thing_kinds;  // thing kinds: "conical" of "a 2 m conical pendulum"
   std::vector<std::string> leftover;   // asked words: those no label, possessive or data noun accounts for, sorted
   std::vector<FurtherAsked> further_asked;  // second asked: nouns asked besides the first, "... and its momentum"
   std::vector<size_t> asked_of_thing;       // asked words: "on" of "the force on it", "What voltage is it on?"
@@ -67,6 +74,7 @@ namespace story_doubts {
 inline constexpr auto kThings = std::to_array({DoubtId::ThingsUntold});
 inline constexpr auto kThingCounts = std::to_array({DoubtId::ThingCounted, DoubtId::ThingPlural, DoubtId::PluralAsked});
 inline constexpr auto kThingVerbs = std::to_array({DoubtId::ThingVerbUnread});
+inline constexpr auto kThingKinds = std::to_array({DoubtId::ThingKindUnread});
 inline constexpr auto kAskedWords = std::to_array({DoubtId::RelationAskedWord});
 inline constexpr auto kSecondAsked = std::to_array({DoubtId::AskedNotGiven});
 inline constexpr auto kAskedUnit = std::to_array({DoubtId::AskedUnitOtherDimension, DoubtId::UnitNotRead});
@@ -84,24 +92,75 @@ inline constexpr auto kNamedQuantities = std::to_array({DoubtId::NamedQuantityUn
 inline constexpr std::array<DoubtId, 0> kChangeWords = {};
 }  // namespace story_doubts
 
-// Things are read first: the counts, the verbs before a thing's noun and
-// the words asked read them. The value roles read what the ledger finds
-// beside each value, and the named quantities read the roles and the
-// conditions.
+namespace story_reads {
+inline constexpr std::array<StoryRow, 0> kNone = {};
+inline constexpr auto kThings = std::to_array({StoryRow::Things});
+inline constexpr auto kLedger = std::to_array({StoryRow::Ledger});
+inline constexpr auto kRolesAndConditions = std::to_array({StoryRow::ValueRoles, StoryRow::Conditions});
+inline constexpr auto kNamedQuantities = std::to_array({StoryRow::NamedQuantities});
+}  // namespace story_reads
+
+namespace story_applies {
+inline constexpr PhraseKinds kNone = {};
+inline constexpr PhraseKinds kThing = PhraseKind::Thing;
+inline constexpr PhraseKinds kVerb = PhraseKind::Verb;
+inline constexpr PhraseKinds kVerbOrThing = PhraseKind::Verb | PhraseKind::Thing;
+inline constexpr PhraseKinds kAsked = PhraseKind::Asked;
+}  // namespace story_applies
+
+// Things are read first: the counts, the verbs and the kinds before a
+// thing's noun and the words asked read them. The value roles read what the
+// ledger finds beside each value, the named quantities read the roles and
+// the conditions, and a second quantity asked is judged by the label that
+// names it. The asked words and the asked unit read the asked clause. A
+// thing's phrase reads its leads, its modifiers and the
+// particle that opens it; a verb phrase is read by the relation's examples
+// (the ledger, the words of change), by the value it says the change of
+// (the value roles), or, of heating and cooling, by the temperature it
+// leaves as the reading takes it, which reads a modifier that heats or
+// cools too.
 inline constexpr auto kStoryRules = std::to_array<StoryRule>({
-    {"things", story_doubts::kThings, 5, story_things_read, story_things_check},
-    {"thing counts", story_doubts::kThingCounts, 6, thing_counts_read, thing_counts_check},
-    {"thing verbs", story_doubts::kThingVerbs, 7, thing_verbs_read, thing_verbs_check},
-    {"asked words", story_doubts::kAskedWords, 0, asked_words_read, asked_words_check},
-    {"second asked", story_doubts::kSecondAsked, 1, second_asked_read, second_asked_check},
-    {"asked unit", story_doubts::kAskedUnit, 2, asked_unit_read, asked_unit_check},
-    {"ledger", story_doubts::kLedger, 3, relation_ledger_read, relation_ledger_check},
-    {"value roles", story_doubts::kValueRoles, 4, value_roles_read, value_roles_check},
-    {"temperature change", story_doubts::kTemperatureChange, 9, temperature_change_read, temperature_change_check},
-    {"conditions", story_doubts::kConditions, 8, condition_words_read, condition_words_check},
-    {"named quantities", story_doubts::kNamedQuantities, 10, named_quantities_read, named_quantities_check},
-    {"words of change", story_doubts::kChangeWords, 11, change_words_read, change_words_check},
+    {"things", StoryRow::Things, story_reads::kNone, story_applies::kThing, story_doubts::kThings, 5, story_things_read,
+     story_things_check},
+    {"thing counts", StoryRow::ThingCounts, story_reads::kThings, story_applies::kThing, story_doubts::kThingCounts, 6,
+     thing_counts_read, thing_counts_check},
+    {"thing verbs", StoryRow::ThingVerbs, story_reads::kThings, story_applies::kThing, story_doubts::kThingVerbs, 7,
+     thing_verbs_read, thing_verbs_check},
+    {"thing kinds", StoryRow::ThingKinds, story_reads::kThings, story_applies::kThing, story_doubts::kThingKinds, 12,
+     thing_kinds_read, thing_kinds_check},
+    {"asked words", StoryRow::AskedWords, story_reads::kThings, story_applies::kAsked, story_doubts::kAskedWords, 0,
+     asked_words_read, asked_words_check},
+    {"asked unit", StoryRow::AskedUnit, story_reads::kNone, story_applies::kAsked, story_doubts::kAskedUnit, 2,
+     asked_unit_read, asked_unit_check},
+    {"ledger", StoryRow::Ledger, story_reads::kNone, story_applies::kVerb, story_doubts::kLedger, 3,
+     relation_ledger_read, relation_ledger_check},
+    {"value roles", StoryRow::ValueRoles, story_reads::kLedger, story_applies::kVerb, story_doubts::kValueRoles, 4,
+     value_roles_read, value_roles_check},
+    {"temperature change", StoryRow::TemperatureChange, story_reads::kNone, story_applies::kVerbOrThing,
+     story_doubts::kTemperatureChange, 9, temperature_change_read, temperature_change_check},
+    {"conditions", StoryRow::Conditions, story_reads::kNone, story_applies::kNone, story_doubts::kConditions, 8,
+     condition_words_read, condition_words_check},
+    {"named quantities", StoryRow::NamedQuantities, story_reads::kRolesAndConditions, story_applies::kNone,
+     story_doubts::kNamedQuantities, 10, named_quantities_read, named_quantities_check},
+    {"second asked", StoryRow::SecondAsked, story_reads::kNamedQuantities, story_applies::kNone,
+     story_doubts::kSecondAsked, 1, second_asked_read, second_asked_check},
+    {"words of change", StoryRow::ChangeWords, story_reads::kNone, story_applies::kVerb, story_doubts::kChangeWords, 11,
+     change_words_read, change_words_check},
 });
+
+// Whether each row of `rules` keeps facts of its own and reads only the
+// facts of rows that stand before it.
+constexpr bool rows_read_what_stands_before(std::span<const StoryRule> rules) {
+  for (size_t row = 0; row < rules.size(); ++row) {
+    const std::span<const StoryRule> before = rules.first(row);
+    const auto keeps = [&](StoryRow facts) {
+      return std::any_of(before.begin(), before.end(), [&](const StoryRule& rule) { return rule.row == facts; });
+    };
+    if (keeps(rules[row].row) || !std::all_of(rules[row].reads.begin(), rules[row].reads.end(), keeps)) return false;
+  }
+  return true;
+}
+static_assert(rows_read_what_stands_before(kStoryRules), "each story rule stands after the rows whose facts it reads");
 
 // Reads every row of the table, in its order.
 StoryFacts read_story_facts(const StoryInput& input);

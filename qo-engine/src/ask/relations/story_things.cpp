@@ -16,6 +16,7 @@
 
 #include "ask/question/thing_places.h"
 #include "ask/question/value_things.h"
+#include "ask/question/token_marks.h"
 #include "ask/question/verb_phrases.h"
 #include "ask/relations/story_things.h"
 #include "ask/tokens/lexicon.h"
@@ -268,21 +269,29 @@ std::optional<StoryThing> joined_thing(const Story& s, const StoryThing& thing) 
   return led_thing(s, k, *phrase, false);
 }
 
-// Whether a thing found already holds the token.
-bool found_at(const std::vector<StoryThing>& things, size_t token) {
-  return std::any_of(things.begin(), things.end(),
-                     [&](const StoryThing& t) { return t.begin <= token && token < t.begin + t.words.size(); });
-}
+// The things found so far, with the tokens their words hold.
+class FoundThings {
+ public:
+  explicit FoundThings(size_t tokens) : held_(tokens) {}
 
-void add_thing(std::optional<StoryThing> thing, std::vector<StoryThing>& things) {
-  if (thing) things.push_back(std::move(*thing));
-}
+  void add(std::optional<StoryThing> thing) {
+    if (!thing) return;
+    held_.mark(thing->begin, thing->begin + thing->words.size());
+    things_.push_back(std::move(*thing));
+  }
+  // A thing not found already: "A heavy rock of 3 kg" opens its sentence
+  // with the thing its value names.
+  void add_new(std::optional<StoryThing> thing) {
+    if (thing && !holds(thing->noun)) add(std::move(thing));
+  }
+  // Whether a thing found holds the token among its words.
+  bool holds(size_t token) const { return held_.marked(token); }
+  std::vector<StoryThing>& things() { return things_; }
 
-// A thing not found already: "A heavy rock of 3 kg" opens its sentence
-// with the thing its value names.
-void add_new_thing(std::optional<StoryThing> thing, std::vector<StoryThing>& things) {
-  if (thing && !found_at(things, thing->noun)) things.push_back(std::move(*thing));
-}
+ private:
+  std::vector<StoryThing> things_;
+  TokenMarks held_;
+};
 
 std::string noun_of(const StoryThing& thing) { return ask_normalize_word(thing.noun_word()); }
 
@@ -302,6 +311,36 @@ bool names_by(const StoryThing& thing, const std::string& normal) {
 // water" and "the water", "a 3 kg ball" and "the balls", "a 2 m steel rod"
 // and "the rod's".
 bool same_thing(const StoryThing& a, const StoryThing& b) { return names_by(b, noun_of(a)) || names_by(a, noun_of(b)); }
+
+// A thing as `same_thing` weighs it, its words normalised once: its noun,
+// and its words with those after its noun, sorted.
+struct ComparedThing {
+  const StoryThing* thing;
+  std::string noun;
+  std::vector<std::string> words;
+};
+
+ComparedThing compared_thing(const StoryThing& thing) {
+  ComparedThing compared{&thing, noun_of(thing), {}};
+  for (const auto* words : {&thing.words, &thing.after}) {
+    for (const std::string& word : *words) compared.words.push_back(ask_normalize_word(word));
+  }
+  std::sort(compared.words.begin(), compared.words.end());
+  compared.words.erase(std::unique(compared.words.begin(), compared.words.end()), compared.words.end());
+  return compared;
+}
+
+// What tells one compared thing from another: its noun and its words.
+std::string compared_key(const ComparedThing& compared) {
+  std::string key = compared.noun;
+  for (const std::string& word : compared.words) key += ' ' + word;
+  return key;
+}
+
+bool same_compared(const ComparedThing& a, const ComparedThing& b) {
+  return a.noun == b.noun || std::binary_search(b.words.begin(), b.words.end(), a.noun) ||
+         std::binary_search(a.words.begin(), a.words.end(), b.noun);
+}
 
 bool body_word(std::span<const std::string> body, const std::string& normal) {
   return std::any_of(body.begin(), body.end(),
@@ -338,7 +377,10 @@ std::optional<Doubt> other_thing_doubt(const QuestionTokens& q, std::span<const 
   return doubt(DoubtId::ThingsUntold, {first, tokens_written(q.tokens, other->begin - other->leads, other->noun + 1)});
 }
 
-// What the things' phrases read of the words every reading must read.
+// What the things' phrases read of the words every reading must read: the
+// leads of a thing's words, the modifiers that name it, and a particle of
+// no direction that opens a thing's or a value's phrase ("on the way to
+// Mars", "presses on an area"), which is that phrase's (word_owners.h).
 std::vector<std::pair<size_t, size_t>> thing_words_read(const QuestionDocument& doc,
                                                         std::span<const StoryThing> things) {
   std::vector<std::pair<size_t, size_t>> read;
@@ -346,8 +388,9 @@ std::vector<std::pair<size_t, size_t>> thing_words_read(const QuestionDocument& 
     if (thing.leads > 0) read.emplace_back(thing.begin - thing.leads, thing.begin);
     for (size_t k : modifiers_naming_it(doc, thing.noun - thing.modifiers, thing.noun)) read.emplace_back(k, k + 1);
   }
+  const WordOwners& owners = doc.word_owners();
   for (size_t i : doc.words_to_read()) {
-    if (doc.written_as(i, WordClass::Particle) && doc.story().particle_opens_phrase(i)) read.emplace_back(i, i + 1);
+    if (doc.written_as(i, WordClass::Particle) && owners.owned_by(i, PhraseKind::Thing)) read.emplace_back(i, i + 1);
   }
   return read;
 }
@@ -358,19 +401,19 @@ std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const Wor
                                           std::span<const size_t> subjects) {
   const QuestionTokens& question = phrases.question();
   const Story s{phrases, question, quantities, owners, subjects};
-  std::vector<StoryThing> things;
+  FoundThings found(question.tokens.size());
   for (const ValueSpan& value : phrases.values()) {
-    add_thing(thing_after(s, value), things);
-    add_thing(thing_of(s, value), things);
-    add_thing(thing_before(s, value), things);
+    found.add(thing_after(s, value));
+    found.add(thing_of(s, value));
+    found.add(thing_before(s, value));
   }
   const StoryClauses story(question);
   for (const StoryClause& clause : story.clauses()) {
-    add_new_thing(opening_thing(s, clause.begin, clause.end), things);
+    found.add_new(opening_thing(s, clause.begin, clause.end));
     for (const size_t k : story.places(clause)) {
-      add_new_thing(object_at(s, k, clause.end), things);
-      add_new_thing(predicate_at(s, k, clause.end), things);
-      add_new_thing(thing_a_quantity_is_of(s, k), things);
+      found.add_new(object_at(s, k, clause.end));
+      found.add_new(predicate_at(s, k, clause.end));
+      found.add_new(thing_a_quantity_is_of(s, k));
     }
   }
   // A value's clause names its thing where nothing else names a word of
@@ -378,20 +421,22 @@ std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const Wor
   const std::span<const ValueSpan> values = phrases.values();
   for (size_t v = 0; v < values.size(); ++v) {
     std::optional<StoryThing> thing = clause_thing(s, v);
-    if (thing && !found_at(things, thing->begin)) add_new_thing(std::move(thing), things);
+    if (thing && !found.holds(thing->begin)) found.add_new(std::move(thing));
   }
   // A thing joined to one found is found in its turn: "water, oil and salt".
-  for (size_t k = 0; k < things.size(); ++k) add_new_thing(joined_thing(s, things[k]), things);
+  std::vector<StoryThing>& things = found.things();
+  for (size_t k = 0; k < things.size(); ++k) found.add_new(joined_thing(s, things[k]));
   know_things_named_again(things);
-  return things;
+  return std::move(things);
 }
 
 void know_things_named_again(std::vector<StoryThing>& things) {
+  WordSet known;
+  for (const StoryThing& thing : things) {
+    if (thing.known) known.insert(noun_of(thing));
+  }
   for (StoryThing& thing : things) {
-    if (thing.known || thing.refers) continue;
-    const std::string noun = noun_of(thing);
-    thing.known = std::any_of(things.begin(), things.end(),
-                              [&](const StoryThing& other) { return other.known && noun_of(other) == noun; });
+    if (!thing.known && !thing.refers) thing.known = known.contains(noun_of(thing));
   }
 }
 
@@ -415,13 +460,25 @@ bool things_are_body(std::span<const StoryThing> things, std::span<const std::st
   return !bodies.empty() || !referred;
 }
 
+// Two things are compared by nothing but their nouns and the words they
+// may be named by, so things named alike are compared once, by the first
+// of them: the first pair told apart among those is the first among all
+// (a thing named like an earlier one is that one's twin in every pair), and
+// a story that names one thing again and again is read in one pass.
 std::optional<std::pair<std::string, std::string>> two_things(std::span<const StoryThing> things) {
-  for (size_t a = 0; a < things.size(); ++a) {
-    for (size_t b = a + 1; b < things.size(); ++b) {
-      if (things[a].refers || things[b].refers || things[a].place || things[b].place ||
-          same_thing(things[a], things[b]))
-        continue;
-      return std::pair(things[a].noun_word(), things[b].noun_word());
+  std::vector<ComparedThing> distinct;
+  WordSet seen;
+  for (const StoryThing& thing : things) {
+    // A place a default's role word names ("the planet's gravity") is no
+    // second thing.
+    if (thing.refers || thing.place) continue;
+    ComparedThing compared = compared_thing(thing);
+    if (seen.insert(compared_key(compared)).second) distinct.push_back(std::move(compared));
+  }
+  for (size_t a = 0; a < distinct.size(); ++a) {
+    for (size_t b = a + 1; b < distinct.size(); ++b) {
+      if (same_compared(distinct[a], distinct[b])) continue;
+      return std::pair(distinct[a].thing->noun_word(), distinct[b].thing->noun_word());
     }
   }
   return std::nullopt;

@@ -9,9 +9,10 @@
 // them.
 #include "ask/relations/temperature_change.h"
 
+#include <algorithm>
+
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
-#include "ask/question/verb_phrases.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/story_rules.h"
 
@@ -71,18 +72,44 @@ void temperature_change_read(const StoryInput& input, StoryFacts& facts) {
   facts.temperature_change = read_temperature_change(doc.story());
   for (size_t i : doc.words_to_read()) {
     if (!doc.token_words[i].classes.has(WordClass::HeatsOrCools) || doc.written_as(i, WordClass::Particle)) continue;
-    facts.temperature_change.words.emplace_back(i, verb_phrase_end(doc, i));
+    facts.temperature_change.words.push_back(i);
   }
 }
+
+namespace {
+
+bool of_temperature(const Pack& pack, const RelationSymbol& symbol) {
+  const QuantityKind* kind = pack_kind(pack, symbol.kind);
+  return kind != nullptr && kind->dim == base_dimension(kTemperatureDim);
+}
+
+// Whether the reading places a stated value into a temperature or a change
+// of one: a word that heats or cools a thing's noun ("heating oil", "2 kg
+// of cooled water") says what the thing is, which such a reading reads of
+// it and no other does.
+bool places_temperature(const RelationPlacement& placement) {
+  return std::any_of(placement.filled.begin(), placement.filled.end(), [&](const std::string* name) {
+    const RelationSymbol* symbol = name != nullptr ? relation_symbol(placement.relation, *name) : nullptr;
+    return symbol != nullptr && of_temperature(placement.pack, *symbol);
+  });
+}
+
+}  // namespace
 
 void temperature_change_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                               std::vector<Doubt>& doubts) {
   const TemperatureChange& change = analysis.facts.temperature_change;
+  const WordOwners& owners = analysis.doc->word_owners();
   std::optional<Doubt> on_default = temperature_default_doubt(change, placement.pack, placement.defaulted);
   std::optional<Doubt> on_before =
       temperature_before_doubt(change, placement.pack, placement.relation, placement.filled);
-  if (!on_default && !on_before) {
-    for (const auto& [first, end] : change.words) placement.marks.add(ReadRule::TemperatureChange, first, end);
+  const bool doubted = on_default || on_before;
+  for (size_t word : change.words) {
+    if (doubted) {
+      owners.doubt(placement.marks, ReadRule::TemperatureChange, word);
+    } else if (!owners.owned_by(word, PhraseKind::Thing) || places_temperature(placement)) {
+      owners.apply(placement.marks, ReadRule::TemperatureChange, word);
+    }
   }
   add_doubt(std::move(on_default), doubts);
   add_doubt(std::move(on_before), doubts);

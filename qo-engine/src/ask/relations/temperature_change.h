@@ -34,11 +34,13 @@ struct TemperatureChange {
   // to 400 K", "cooled to 250 K", "is now 400 K"), which are left empty.
   // Empty where no word changes one.
   std::vector<std::string> before;
-  // Every word that heats or cools as a verb or a verb's form, with a
-  // particle written right after it ("warms up"), by tokens: the rule reads
-  // them for each reading whose temperature they leave as the reading takes
-  // it, as for any reading that takes none.
-  std::vector<std::pair<size_t, size_t>> words = {};
+  // Every word that heats or cools as a verb or a verb's form: the rule
+  // reads each with its verb phrase ("warms up") for each reading whose
+  // temperature they leave as the reading takes it, as for any reading that
+  // takes none; and a verb's form that modifies a thing's noun ("heating
+  // oil", "2 kg of cooled water") only for a reading that places a
+  // temperature or a change of one.
+  std::vector<size_t> words = {};
 };
 
 // The change a question's story makes to its body's temperature, of the

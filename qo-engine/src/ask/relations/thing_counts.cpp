@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ask/question/count_places.h"
+#include "ask/question/token_marks.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/words/words.h"
 #include "ask/relations/relation_reader.h"
@@ -46,6 +47,7 @@ struct CountedStory {
   const WordSet& pack_words;
   std::pair<size_t, size_t> asked;
   CountPlaces places;
+  TokenMarks thing_nouns = TokenMarks();  // the nouns of the things, but those that refer to another
   std::vector<AmountInPlural> amounts = {};
   // Every value is told of each thing the story counts: "Two 3 kg carts
   // move at 2 m/s".
@@ -201,10 +203,7 @@ std::optional<std::pair<std::string, std::string>> plural_and_one(const StoryPhr
 std::optional<std::pair<std::string, std::string>> plural_after_value(const StoryPhrases& p, const CountedStory& s,
                                                                       size_t i) {
   const QuestionTokens& q = p.question();
-  if (!p.ends_value(i) || !q.is_noun_word(i)) return std::nullopt;
-  const bool names_thing =
-      std::any_of(s.things.begin(), s.things.end(), [&](const StoryThing& t) { return !t.refers && t.noun == i; });
-  if (!names_thing) return std::nullopt;
+  if (!p.ends_value(i) || !q.is_noun_word(i) || !s.thing_nouns.marked(i)) return std::nullopt;
   const std::string_view word = p.thing_words().at(i);
   for (std::string& one : singulars_of(word)) {
     if (lexicon_knows(one) || s.pack_words.contains(one)) return std::pair(std::string(word), std::move(one));
@@ -263,27 +262,32 @@ bool asks_of_several(const StoryPhrases& p, const CountedStory& s, size_t i) {
 // The doubt on the first word that makes the thing several, in the order
 // of the rules: the first count wherever it stands, else the first plural,
 // else the first plural pronoun asked where the values are stated for one.
-std::optional<Doubt> several_doubt(const QuestionDocument& doc, const StoryPhrases& p, const CountedStory& s) {
+std::optional<CountDoubt> several_doubt(const QuestionDocument& doc, const StoryPhrases& p, const CountedStory& s) {
   const QuestionTokens& q = doc;
   for (const size_t i : s.places.counts) {
-    if (counts(q, i) && !counts_one_of_several(s, q, i)) return doubt(DoubtId::ThingCounted, {q.tokens[i].text});
+    if (counts(q, i) && !counts_one_of_several(s, q, i))
+      return CountDoubt{doubt(DoubtId::ThingCounted, {q.tokens[i].text}), i};
   }
   for (const size_t i : s.places.plurals) {
-    if (std::optional<Doubt> plural = plural_doubt(p, s, i)) return plural;
+    if (std::optional<Doubt> plural = plural_doubt(p, s, i)) return CountDoubt{std::move(*plural), i};
   }
   const std::span<const uint32_t> pronouns = s.places.plural_pronouns;
   const auto pronoun =
       std::find_if(pronouns.begin(), pronouns.end(), [&](size_t i) { return asks_of_several(p, s, i); });
   if (pronoun == pronouns.end() || values_of_several(doc, p, s)) return std::nullopt;
-  return doubt(DoubtId::PluralAsked, {q.tokens[*pronoun].text});
+  return CountDoubt{doubt(DoubtId::PluralAsked, {q.tokens[*pronoun].text}), *pronoun};
 }
 
 }  // namespace
 
-std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
-                                       const WordSet& quantities, const WordSet& pack_words) {
+std::optional<CountDoubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
+                                            const WordSet& quantities, const WordSet& pack_words) {
   const StoryPhrases& phrases = doc.story();
   CountedStory s{things, quantities, pack_words, doc.asked_clause, read_count_places(phrases)};
+  s.thing_nouns = TokenMarks(doc.tokens.size());
+  for (const StoryThing& thing : things) {
+    if (!thing.refers) s.thing_nouns.mark(thing.noun, thing.noun + 1);
+  }
   s.amounts = amounts_in_plural(phrases, things);
   s.told_of_each = told_of_each(doc, phrases, s);
   s.each_asked = s.told_of_each && asks_of_one(s, doc);
@@ -307,16 +311,26 @@ std::vector<size_t> counting_words(const QuestionDocument& doc) {
 }
 
 void thing_counts_read(const StoryInput& input, StoryFacts& facts) {
-  facts.thing_counted =
+  std::optional<CountDoubt> counted =
       thing_count_doubt(input.doc, facts.things, input.analysis.terms->label_words, input.index.pack_words());
   // A count that makes the thing several is doubted; any other is read.
-  if (!facts.thing_counted) facts.counting_words = counting_words(input.doc);
+  if (!counted) {
+    facts.counting_words = counting_words(input.doc);
+    return;
+  }
+  facts.thing_counted = std::move(counted->doubt);
+  facts.thing_counted_at = {thing_leads_begin(input.doc, counted->token), counted->token + 1};
 }
 
 void thing_counts_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                         std::vector<Doubt>& doubts) {
-  add_doubt(analysis.facts.thing_counted, doubts);
-  for (size_t i : analysis.facts.counting_words) placement.marks.add(ReadRule::ThingCount, i, i + 1);
+  const StoryFacts& facts = analysis.facts;
+  if (facts.thing_counted) {
+    const auto [first, end] = facts.thing_counted_at;
+    placement.marks.doubt(ReadRule::ThingCount, first, end);
+  }
+  add_doubt(facts.thing_counted, doubts);
+  for (size_t i : facts.counting_words) placement.marks.add(ReadRule::ThingCount, i, i + 1);
 }
 
 }  // namespace qo

@@ -6,6 +6,7 @@
 // is asked.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -32,8 +33,12 @@ namespace qo {
 // kg of bricks", "a 2 kg bag of apples"). `quantities` are the words that
 // name a quantity ("their kinetic energy"); what is asked is the document's
 // asked clause, and the values are those the document's story reads.
-std::optional<Doubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
-                                       const WordSet& quantities, const WordSet& pack_words);
+struct CountDoubt {
+  Doubt doubt;
+  size_t token;  // the word it names
+};
+std::optional<CountDoubt> thing_count_doubt(const QuestionDocument& doc, std::span<const StoryThing> things,
+                                            const WordSet& quantities, const WordSet& pack_words);
 
 // The story rule of the number of the story's things (story_rules.h).
 void thing_counts_read(const StoryInput& input, StoryFacts& facts);

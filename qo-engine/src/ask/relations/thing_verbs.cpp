@@ -58,11 +58,10 @@ std::vector<ThingVerb> read_thing_verbs(const StoryPhrases& phrases, std::span<c
   return verbs;
 }
 
-std::optional<Doubt> thing_verb_doubt(std::span<const ThingVerb> verbs, const RelationRecord& relation) {
-  for (const ThingVerb& verb : verbs) {
-    if (!relation.examples_write(verb.forms)) return doubt(DoubtId::ThingVerbUnread, {verb.word});
-  }
-  return std::nullopt;
+const ThingVerb* unread_thing_verb(std::span<const ThingVerb> verbs, const RelationRecord& relation) {
+  const auto unread = std::find_if(verbs.begin(), verbs.end(),
+                                   [&](const ThingVerb& verb) { return !relation.examples_write(verb.forms); });
+  return unread == verbs.end() ? nullptr : &*unread;
 }
 
 void thing_verbs_read(const StoryInput& input, StoryFacts& facts) {
@@ -71,7 +70,10 @@ void thing_verbs_read(const StoryInput& input, StoryFacts& facts) {
 
 void thing_verbs_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                        std::vector<Doubt>& doubts) {
-  add_doubt(thing_verb_doubt(analysis.facts.thing_verbs, placement.record), doubts);
+  const ThingVerb* unread = unread_thing_verb(analysis.facts.thing_verbs, placement.record);
+  if (unread == nullptr) return;
+  doubts.push_back(doubt(DoubtId::ThingVerbUnread, {unread->word}));
+  placement.marks.doubt(ReadRule::ThingPhrase, unread->token, unread->token + 1);
 }
 
 }  // namespace qo

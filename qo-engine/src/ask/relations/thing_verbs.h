@@ -41,8 +41,9 @@ struct ThingVerb {
 // around), each such verb once, in question order.
 std::vector<ThingVerb> read_thing_verbs(const StoryPhrases& phrases, std::span<const StoryThing> things);
 
-// The doubt on the first verb the relation's examples write in no form.
-std::optional<Doubt> thing_verb_doubt(std::span<const ThingVerb> verbs, const RelationRecord& relation);
+// The first verb the relation's examples write in no form, which its
+// reading doubts; null for none.
+const ThingVerb* unread_thing_verb(std::span<const ThingVerb> verbs, const RelationRecord& relation);
 
 // The story rule of the verbs told before a thing's noun (story_rules.h).
 void thing_verbs_read(const StoryInput& input, StoryFacts& facts);

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "ask/question/role_phrases.h"
+#include "ask/question/verb_phrases.h"
 #include "ask/tokens/lexicon.h"
 #include "ask/tokens/tokens.h"
 #include "ask/words/words.h"
@@ -49,11 +50,28 @@ bool any_word_of(std::span<const std::span<const std::string>> phrases, WordClas
                      [&](std::span<const std::string> phrase) { return has_word_of(phrase, c); });
 }
 
-// Whether the phrase ends in a heating, cooling or raising verb, or in one
-// with its direction ("warm up"): it acts on what follows it.
+// Whether the verb says how much what it acts on changes by a value after
+// it: one that heats, cools, stretches or compresses it ("warm", "is
+// stretched"), or one that raises it ("is lifted", "rises", "raise"). A
+// verb that lowers a body, but one that cools it, tells a change the other
+// way, which a value placed as written does not read ("is lowered 3 m").
+bool changes_by_value(WordClasses verb) {
+  if (verb.has(WordClass::ChangingVerb)) return true;
+  return verb.has(WordClass::Raises) && verb.has(kVerbClasses) && !verb.has(WordClass::Lowers);
+}
+
+// Whether the verb raises a body, a height it is at, and no temperature:
+// "is lifted", "rises", "raise".
+bool raises_body(WordClasses verb) {
+  return verb.has(WordClass::Raises) && verb.has(kVerbClasses) &&
+         !verb.has(WordClass::Lowers | WordClass::HeatsOrCools);
+}
+
+// Whether the phrase ends in such a verb, or in one with its direction
+// ("warm up"): it acts on what follows it.
 bool ends_in_changing_verb(std::span<const std::string> phrase) {
   const std::string* verb = last_word_before_directions(phrase);
-  return verb != nullptr && lexicon_word_classes(*verb).has(WordClass::ChangingVerb);
+  return verb != nullptr && changes_by_value(lexicon_word_classes(*verb));
 }
 
 bool changes_by(const QuestionTokens& q, size_t i) {
@@ -94,6 +112,35 @@ std::optional<size_t> acting_verb(const QuestionTokens& q, const RolePhrasesBefo
   return std::nullopt;
 }
 
+// The verb of change a phrase from `begin` follows: right after the verb
+// or its particle, or after the "by", "through" or "to" right after either
+// ("is lifted 10 m", "heats up by 10 K", "is lifted to 3 m", "is lifted to
+// a height of 10 m"), with whether "to" leads the phrase, which then says
+// where the verb leaves what it changes.
+struct VerbBefore {
+  size_t verb;
+  bool to;
+};
+
+std::optional<VerbBefore> verb_before(const QuestionTokens& q, size_t begin) {
+  const bool to = begin > 0 && q.written_as(begin - 1, WordClass::ChangeEnd);
+  const size_t end = to || (begin > 0 && q.written_as(begin - 1, WordClass::ChangeBy)) ? begin - 1 : begin;
+  if (end == 0) return std::nullopt;
+  const size_t verb = is_particle_after_verb(q, end - 1) ? end - 2 : end - 1;
+  if (!q.is_word(verb) || !changes_by_value(q.token_words[verb].classes)) return std::nullopt;
+  return VerbBefore{verb, to};
+}
+
+// The verb of change before the phrases that name the value, past their
+// articles: "lifted" of "is lifted to a height of 10 m".
+std::optional<size_t> verb_before_naming(const QuestionTokens& q, const RolePhrasesBefore& phrases) {
+  const std::optional<size_t> begin = naming_begin(q, phrases);
+  if (!begin) return std::nullopt;
+  const std::optional<VerbBefore> before = verb_before(q, *begin);
+  if (!before) return std::nullopt;
+  return before->verb;
+}
+
 // "by 10 K", "through 10 K", "a 10 K rise": the words right beside the
 // value say that it is a change, whatever names it.
 bool change_beside(const QuestionTokens& q, const ValueSpan& value) {
@@ -114,6 +161,15 @@ ValueRole read_role(const StoryPhrases& p, const ValueSpan& value, std::span<con
   role.value = tokens_written(q.tokens, value.begin, value.end);
   role.change = change_beside(q, value);
   role.measures = measured(p, value);
+  // Right after its verb of change, or that verb's "by", a value is the
+  // change the verb makes; after its "to", where the verb leaves what it
+  // changes, whatever else names it.
+  if (const std::optional<VerbBefore> before = verb_before(q, value.begin)) {
+    role.verb = before->verb;
+    role.reached = before->to;
+    role.change = !before->to;
+    if (role.reached) return role;
+  }
   const std::optional<size_t> nearest = nearest_word(q, value, beside);
   if (!nearest) return role;
   RolePhrasesBefore phrases = role_phrases_before(p, *nearest);
@@ -125,7 +181,8 @@ ValueRole read_role(const StoryPhrases& p, const ValueSpan& value, std::span<con
                only_name_links(q, link, value.begin);
   if (role.named && link + 1 == value.begin && q.tokens[link].kind == TokenKind::Symbol)
     role.assigned = q.tokens[*nearest].text;
-  role.verb = acting_verb(q, phrases);
+  if (!role.verb) role.verb = acting_verb(q, phrases);
+  if (!role.verb && role.named) role.verb = verb_before_naming(q, phrases);
   role.change = role.change || (role.named && change_named(phrases, link == value.begin, role.verb.has_value()));
   role.naming = std::move(phrases.naming);
   return role;
@@ -231,23 +288,49 @@ std::vector<ValueRole> read_value_roles(const StoryPhrases& phrases, const Ledge
   return roles;
 }
 
-std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
-                                      const Relation& relation, const Pack& pack, std::span<const LabelEntry> labels,
-                                      ReadMarks& marks) {
+namespace {
+
+// Whether the reading reads the value into a length that is no difference
+// as its verb says: the height a body is raised by or to ("is lifted 10 m",
+// "rises 10 m", "is lifted to 3 m"), or a length the words around it name
+// ("is lifted to a height of 10 m").
+bool raised_into(const QuestionTokens& q, const ValueRole& role, const RelationSymbol& symbol, const Pack& pack,
+                 std::span<const LabelEntry> labels) {
+  if (!role.verb || !raises_body(q.token_words[*role.verb].classes)) return false;
+  const QuantityKind* kind = pack_kind(pack, symbol.kind);
+  if (kind == nullptr || kind->dim != base_dimension(kLengthDim)) return false;
+  return role.change || role.reached || named_as(role, symbol, labels);
+}
+
+}  // namespace
+
+std::optional<Doubt> value_role_doubt(const QuestionDocument& doc, std::span<const ValueRole> roles,
+                                      std::span<const std::string* const> filled, const Relation& relation,
+                                      const Pack& pack, std::span<const LabelEntry> labels, ReadMarks& marks) {
+  const auto mark_verb = [&](const ValueRole& role, bool doubted) {
+    if (!role.verb) return;
+    if (doubted) return doc.word_owners().doubt(marks, ReadRule::ValueRole, *role.verb);
+    doc.word_owners().apply(marks, ReadRule::ValueRole, *role.verb);
+  };
   for (size_t row = 0; row < filled.size() && row < roles.size(); ++row) {
     if (filled[row] == nullptr) continue;
     const ValueRole& role = roles[row];
     const RelationSymbol* symbol = relation_symbol(relation, *filled[row]);
     if (symbol == nullptr) continue;
     if (!is_difference(pack, *symbol)) {
-      if (role.change && names_its_change(pack, *symbol, labels))
+      if (role.change && names_its_change(pack, *symbol, labels)) {
+        mark_verb(role, true);
         return doubt(DoubtId::ChangeReadAsState, {role.value, symbol->desc});
+      }
+      if (raised_into(doc, role, *symbol, pack, labels)) mark_verb(role, false);
       continue;
     }
-    if (role.change || named_as(role, *symbol, labels) || measures_change(role, *symbol, pack, labels)) {
-      if (role.verb) marks.add(ReadRule::ValueRole, *role.verb, *role.verb + 1);
+    if (!role.reached &&
+        (role.change || named_as(role, *symbol, labels) || measures_change(role, *symbol, pack, labels))) {
+      mark_verb(role, false);
       continue;
     }
+    mark_verb(role, true);
     return doubt(DoubtId::StateReadAsChange, {role.value, symbol->desc});
   }
   return std::nullopt;
@@ -259,7 +342,7 @@ void value_roles_read(const StoryInput& input, StoryFacts& facts) {
 
 void value_roles_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
                        std::vector<Doubt>& doubts) {
-  add_doubt(value_role_doubt(analysis.facts.roles, placement.filled, placement.relation, placement.pack,
+  add_doubt(value_role_doubt(*analysis.doc, analysis.facts.roles, placement.filled, placement.relation, placement.pack,
                              *analysis.labels, placement.marks),
             doubts);
 }

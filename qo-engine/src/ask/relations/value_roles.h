@@ -60,8 +60,13 @@ struct ValueRole {
   std::span<const std::string> measures;
   // The verb that heats, cools, raises, stretches or compresses what the
   // value is a change of, where one acts on it: "raise" of "raise the
-  // temperature of 2 kg of water 10 K"; none otherwise.
+  // temperature of 2 kg of water 10 K", "lifted" of "is lifted 10 m"; none
+  // otherwise.
   std::optional<size_t> verb = {};
+  // The value stands right after "to" right after that verb or its
+  // particle, where the verb leaves what it changes: "is lifted to 3 m",
+  // "heated to 350 K". It is no change, whatever else the words say.
+  bool reached = false;
 };
 
 // Per stated value the phrases are read around (each its number and its
@@ -79,11 +84,16 @@ std::vector<ValueRole> read_value_roles(const StoryPhrases& phrases, const Ledge
 // box "lifted by 3 m" beside a spring's extension).
 // `filled` is per stated value the name of the quantity the reading fills
 // with it, or null.
-// Each value it reads as a change marks the verb that makes it one
-// (`marks`).
-std::optional<Doubt> value_role_doubt(std::span<const ValueRole> roles, std::span<const std::string* const> filled,
-                                      const Relation& relation, const Pack& pack, std::span<const LabelEntry> labels,
-                                      ReadMarks& marks);
+// A value placed into a quantity that is no difference reads the verb
+// that raises what it is of, where the value is the change the verb makes
+// ("is lifted 10 m", "rises 10 m"), the height it brings the body to ("is
+// lifted to 3 m"), or is named by the quantity ("is lifted to a height of
+// 10 m"), whatever the relation's examples tell.
+// Each value it reads marks the verb phrase that acts on it, and the one it
+// doubts is doubted with it (`marks`, by the phrases of `doc`).
+std::optional<Doubt> value_role_doubt(const QuestionDocument& doc, std::span<const ValueRole> roles,
+                                      std::span<const std::string* const> filled, const Relation& relation,
+                                      const Pack& pack, std::span<const LabelEntry> labels, ReadMarks& marks);
 
 // The story rule of the role each stated value plays (story_rules.h).
 void value_roles_read(const StoryInput& input, StoryFacts& facts);

@@ -107,7 +107,8 @@ TEST(ValueRoles, AnAssignedValueNamesItsWord) {
 
 // A verb that changes a length or a size, in each of its forms, says that
 // the value right after it, or after the body it acts on, is how much it
-// changed; a verb that changes neither says nothing of the value.
+// changed, and so does one that raises a body; a verb that changes
+// neither, or lowers the body, says nothing of the value.
 TEST(ValueRoles, AVerbThatChangesALengthMakesTheValueAfterItAChange) {
   const char* const forms[] = {"stretch",    "stretches",   "stretched", "stretching", "compress", "compresses",
                                "compressed", "compressing", "extend",    "extends",    "extended", "extending",
@@ -120,7 +121,11 @@ TEST(ValueRoles, AVerbThatChangesALengthMakesTheValueAfterItAChange) {
     EXPECT_TRUE(last_role("A force " + verb + " a spring 0.1 m.").change) << verb;
     EXPECT_FALSE(last_role("A 2 m rod " + verb + " to 0.1 m.").change) << verb;
   }
-  for (const char* verb : {"pulled", "moved", "lifted"}) {
+  for (const char* verb : {"lifted", "raised", "hoisted"}) {
+    EXPECT_TRUE(last_role(std::string("A box is ") + verb + " 0.1 m.").change) << verb;
+    EXPECT_FALSE(last_role(std::string("A box is ") + verb + " to 0.1 m.").change) << verb;
+  }
+  for (const char* verb : {"pulled", "moved", "lowered"}) {
     EXPECT_FALSE(last_role(std::string("A spring is ") + verb + " 0.1 m.").change) << verb;
   }
 }

@@ -22,6 +22,12 @@ namespace {
 std::shared_ptr<const Pack> first() { return relations_pack(); }
 std::shared_ptr<const Pack> second() { return second_relations_pack(); }
 std::shared_ptr<const Pack> third() { return third_relations_pack(); }
+// The second model as a model is written that lists no examples.
+std::shared_ptr<const Pack> second_unexampled() {
+  static const std::shared_ptr<const Pack> pack =
+      relation_model_without_examples(second_relations_pack_text(), "dynamis without examples");
+  return pack;
+}
 
 // A question answered, and the rule that read each word to read, in order.
 struct ReadBy {
@@ -68,7 +74,7 @@ TEST(WordsToRead, AParticleIsReadWithItsVerbOrNotAtAll) {
        "A current of 2 A is switched on for 30 s. How much charge does it carry?",
        "60.0",
        {{"on", "verb_particle"}}},
-      {first, "A net force of 10 N acts on a 2 kg body. What is its acceleration?", "5.0", {{"on", "verb_particle"}}},
+      {first, "A net force of 10 N acts on a 2 kg body. What is its acceleration?", "5.0", {{"on", "thing_phrase"}}},
       {second,
        "A force of 600 N presses on an area of 2 m^2. What is the pressure?",
        "300.0",
@@ -148,8 +154,8 @@ TEST(WordsToRead, PerAfterTheAskedNounAsksAnotherQuantity) {
 // that it leaves as the reading takes it; anywhere else it is refused.
 TEST(WordsToRead, AVerbOfChangeIsReadByTheRelationThatTellsIt) {
   expect_read({
-      {second, "A 2 kg box is lifted 3 m. What is its potential energy?", "58.86", {{"lifted", "relation_text"}}},
-      {second, "A 2 kg box rises 3 m. What is its potential energy?", "58.86", {{"rises", "relation_text"}}},
+      {second, "A 2 kg box is lifted 3 m. What is its potential energy?", "58.86", {{"lifted", "value_role"}}},
+      {second, "A 2 kg box rises 3 m. What is its potential energy?", "58.86", {{"rises", "value_role"}}},
       {second,
        "A spring with a spring constant of 200 N/m is stretched by 0.1 m. What force stretches it?",
        "20.0",
@@ -168,13 +174,100 @@ TEST(WordsToRead, AVerbOfChangeIsReadByTheRelationThatTellsIt) {
        "24.0",
        {{"heats", "temperature_change"}, {"up", "temperature_change"}}},
   });
+  // A verb the situation's phrase tells in the same sense reads as that
+  // phrase does: "dropped" sets a free fall.
+  expect_read({
+      {first,
+       "A stone is dropped and descends for 3 s. What height does it fall?",
+       "44.145",
+       {{"dropped", "situation"}, {"descends", "relation_text"}, {"fall", "ledger_applied"}}},
+  });
   expect_refused_for({
+      {first, "A stone is dropped and rises for 3 s. What height does it fall?", "word_unread"},
       {first, "A car drives at 20 m/s for 30 s and its speed rises. What distance does it cover?", "word_unread"},
       {first, "A stone is dropped from a rising balloon and falls for 3 s. What height does it fall?", "word_unread"},
       {first, "A stone is dropped from a sinking balloon and falls for 3 s. What height does it fall?", "word_unread"},
       {second, "A 2 kg box is lowered 3 m. What is its potential energy?", "changing_word_beside_value"},
       {second, "A 2 kg box falls 3 m. What is its potential energy?", "changing_word_beside_value"},
   });
+}
+
+// A verb that raises a body is read by the height its value fills, as the
+// change the verb makes, the height it brings the body to or the height
+// the words name, whatever the relation's examples tell; a verb that lowers
+// it, a particle of a direction before a place, and a verb phrase no
+// example tells are read by no rule.
+TEST(WordsToRead, AVerbThatRaisesABodyIsReadByTheHeightItsValueFills) {
+  expect_read({
+      {second_unexampled,
+       "A 2 kg rock is lifted 10 m. What is its potential energy?",
+       "196.20000000000002",
+       {{"lifted", "value_role"}}},
+      {second_unexampled,
+       "A 2 kg rock is raised 3 m. What is its potential energy?",
+       "58.86",
+       {{"raised", "value_role"}}},
+      {second_unexampled,
+       "A 2 kg rock rises 10 m. What is its potential energy?",
+       "196.20000000000002",
+       {{"rises", "value_role"}}},
+      {second_unexampled,
+       "A 2 kg rock is lifted through 10 m. What is its potential energy?",
+       "196.20000000000002",
+       {{"lifted", "value_role"}}},
+      {second_unexampled,
+       "A 2 kg rock is lifted to a height of 10 m. What is its potential energy?",
+       "196.20000000000002",
+       {{"lifted", "value_role"}}},
+      {second_unexampled,
+       "A 2 kg rock is lifted to 3 m. What is its potential energy?",
+       "58.86",
+       {{"lifted", "value_role"}}},
+      {first,
+       "A spring with k = 200 N/m is stretched 0.1 m. What is its elastic potential energy?",
+       "1.0000000000000002",
+       {{"stretched", "value_role"}}},
+  });
+  expect_refused_for({
+      {second_unexampled, "A 2 kg box goes down 3 m. What is its potential energy?", "changing_word_beside_value"},
+      {second_unexampled, "A 2 kg box is lowered 3 m. What is its potential energy?", "changing_word_beside_value"},
+      {second, "A 2 kg box goes down the hill by 3 m. What is its potential energy?", "word_unread"},
+      {second, "A 2 kg box is lifted 3 m and then carried down a hill. What is its potential energy?", "word_unread"},
+      {second, "She swings a 4 kg box down through 6 m. What is its potential energy?", "changing_word_beside_value"},
+      {third, "A heater rated 6 V and 2 A is turned off for 60 s. How much electrical energy does it use in that time?",
+       "changing_word_beside_value"},
+      {third, "A steady force of 6 N slows a 2 kg cart for 2 s. What is its speed change?",
+       "changing_word_beside_value"},
+  });
+}
+
+// A verb's form that heats or cools before a thing's noun says what the
+// thing is, which a reading that places a temperature or a change of one
+// reads, and no other.
+TEST(WordsToRead, AHeatingWordBeforeANounIsReadWhereATemperatureIs) {
+  expect_read({
+      {first,
+       "How much heat is needed to warm 2 kg of cooled oil by 10 K if its specific heat is 2000 J/(kg*K)?",
+       "40000.0",
+       {{"warm", "value_role"}, {"cooled", "temperature_change"}}},
+  });
+  expect_refused_for({
+      {third, "How much energy is released by burning 0.5 kg of heating oil?", "word_unread"},
+      {third, "How much energy is released by burning 0.5 kg of warming oil?", "word_unread"},
+  });
+}
+
+// Where a rule of the reading doubts a word to read, that doubt alone
+// names it.
+TEST(WordsToRead, AWordARuleDoubtsIsNamedByThatDoubtAlone) {
+  const std::vector<RefusedFor> cases = {
+      {second, "A cart of 2 kg moves at 3 m/s. What is the momentum of both carts?", "thing_counted"},
+      {first, "A 2 kg ball moves at 3 m/s. What is the kinetic energy of all the balls?", "thing_plural"},
+      {second, "A current of 2 A is turned off for 30 s. How much charge does it carry?", "changing_word_beside_value"},
+      {second, "A 2 kg box goes down 3 m. What is its potential energy?", "changing_word_beside_value"},
+  };
+  for (const RefusedFor& c : cases)
+    EXPECT_EQ(joined(read_question_report(c.model(), c.question).doubts), c.why) << c.question;
 }
 
 // A unit with no number before it names a thing, but a while; a story word

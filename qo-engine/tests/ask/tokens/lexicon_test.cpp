@@ -290,6 +290,20 @@ TEST(Lexicon, EveryFormOfAVerbCarriesItsVerbClasses) {
   EXPECT_TRUE(lexicon_verbs_of("oil").empty());
 }
 
+// A verb's form is known to the reader as its verb is, wherever it stands:
+// a form no inflection makes ("fallen", "carried") is found by its own row,
+// which names its verb and carries the classes that make its verb known.
+TEST(Lexicon, EveryVerbFormIsKnownAsItsVerbIs) {
+  for (const LexiconWord& w : lexicon()) {
+    if (!w.classes.has(kVerbClasses)) continue;
+    const std::vector<std::string> verbs = lexicon_verbs_of(w.word);
+    EXPECT_FALSE(verbs.empty()) << w.word << " is the form of no verb";
+    if (w.form.empty()) continue;
+    EXPECT_NE(std::find(verbs.begin(), verbs.end(), w.form), verbs.end()) << w.word << " of " << w.form;
+    EXPECT_EQ(lexicon_knows(w.word), lexicon_knows(w.form)) << w.word << " of " << w.form;
+  }
+}
+
 // The verbs of physical stories are verbs to the reader in every form, on
 // any model: of motion, of lifting and lowering, of heating and cooling,
 // of melting and freezing, of stretching and compressing, of switching,
