@@ -110,7 +110,7 @@ RELATIONS = [
             ("Q", {"kind": "energy", "role": "heat", "sign": "nonnegative", "desc": "heat released by burning the fuel"}),
             ("m", {"kind": "mass", "sign": "positive", "desc": "mass of fuel burnt"}),
             ("H", {"kind": "specific_energy", "sign": "positive", "desc": "heat of combustion of the fuel",
-                   "default": {"value": 46000000, "unit": "J/kg", "assumption": "the fuel is petrol"}}),
+                   "default": {"value": 46000000, "unit": "J/kg", "assumption": "the fuel is petrol", "body": ["petrol"]}}),
         ],
     },
     {

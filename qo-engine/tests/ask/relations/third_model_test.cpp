@@ -55,5 +55,13 @@ TEST(ThirdModelQuestions, EveryExampleIsAnswered) {
   expect_answered(examples, third_relations_pack());
 }
 
+// The heat of combustion is held at petrol's only for petrol: another fuel
+// named needs its own.
+TEST(ThirdModelQuestions, ADefaultHeldForOneFuelIsNoneOfAnother) {
+  expect_refused({{"How much energy is released by burning 0.5 kg of oil?", R"({"m":"0.5 kg"})", R"(needs: ["H"])"},
+                  {"How much energy is released by burning 0.5 kg of wood?", R"({"m":"0.5 kg"})", R"(needs: ["H"])"}},
+                 third_relations_pack());
+}
+
 }  // namespace
 }  // namespace qo
