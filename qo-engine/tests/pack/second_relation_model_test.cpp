@@ -9,29 +9,11 @@
 #include <vector>
 
 #include "qo/pack/runner.h"
+#include "satisfied_relations.h"
 #include "second_relations_pack.h"
 
 namespace qo {
 namespace {
-
-struct Quantity {
-  std::string name;
-  std::string text;  // as a request writes it
-  double value;      // in the unit of its kind
-};
-
-struct Satisfied {
-  std::string key;
-  std::vector<Quantity> quantities;
-};
-
-Outcome run_without(const Satisfied& relation, const Quantity& left_out) {
-  std::vector<NamedInput> inputs;
-  for (const Quantity& q : relation.quantities) {
-    if (q.name != left_out.name) inputs.push_back({q.name, InputValue(q.text)});
-  }
-  return run(*second_relations_pack(), relation.key, inputs, left_out.name);
-}
 
 // 12 mA and 4 cm^2 hold the forms to the units they convert, not only to the
 // kinds' own.
@@ -50,15 +32,7 @@ TEST(SecondRelationModel, EveryQuantityComesBackFromTheOthers) {
        {{"dL", "1.2 mm", 0.0012}, {"alpha", "0.000012 1/K", 0.000012}, {"L0", "2 m", 2}, {"dT", "50 K", 50}}},
       {"potential_energy", {{"E", "58.86 J", 58.86}, {"m", "2 kg", 2}, {"g", "9.81 m/s^2", 9.81}, {"h", "3 m", 3}}},
   };
-  for (const Satisfied& relation : relations) {
-    for (const Quantity& asked : relation.quantities) {
-      const Outcome outcome = run_without(relation, asked);
-      ASSERT_EQ(outcome_code_text(outcome.code), "SOLVED")
-          << relation.key << " for " << asked.name << ": " << outcome.message;
-      ASSERT_TRUE(outcome.value.has_value()) << relation.key << " for " << asked.name;
-      EXPECT_NEAR(*outcome.value, asked.value, 1e-12 * asked.value) << relation.key << " for " << asked.name;
-    }
-  }
+  expect_each_quantity_from_the_others(*second_relations_pack(), relations);
 }
 
 // A temperature change in degrees Celsius is as many kelvins: no offset is

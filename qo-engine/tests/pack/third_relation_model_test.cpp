@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "qo/pack/runner.h"
+#include "satisfied_relations.h"
 #include "third_relations_pack.h"
 
 namespace qo {
 namespace {
-
-struct Quantity {
-  std::string name;
-  std::string text;  // as a request writes it
-  double value;      // in the unit of its kind
-};
-
-struct Satisfied {
-  std::string key;
-  std::vector<Quantity> quantities;
-};
 
 // Values chosen so that each relation holds exactly in the decimals
 // written: a period of 2*pi s from a length equal to g, an orbit whose
@@ -43,19 +33,7 @@ TEST(ThirdRelationModel, EveryQuantityComesBackFromTheOthers) {
       {"cell_current", {{"I", "500 mA", 0.5}, {"E", "1.5 V", 1.5}, {"R", "2 ohm", 2}, {"r", "1 ohm", 1}}},
       {"sound_travel", {{"d", "1.029 km", 1029}, {"v", "343 m/s", 343}, {"t", "3 s", 3}}},
   };
-  for (const Satisfied& relation : relations) {
-    for (const Quantity& asked : relation.quantities) {
-      std::vector<NamedInput> inputs;
-      for (const Quantity& q : relation.quantities) {
-        if (q.name != asked.name) inputs.push_back({q.name, InputValue(q.text)});
-      }
-      const Outcome outcome = run(*third_relations_pack(), relation.key, inputs, asked.name);
-      ASSERT_EQ(outcome_code_text(outcome.code), "SOLVED")
-          << relation.key << " for " << asked.name << ": " << outcome.message;
-      ASSERT_TRUE(outcome.value.has_value()) << relation.key << " for " << asked.name;
-      EXPECT_NEAR(*outcome.value, asked.value, 1e-12 * asked.value) << relation.key << " for " << asked.name;
-    }
-  }
+  expect_each_quantity_from_the_others(*third_relations_pack(), relations);
 }
 
 }  // namespace

@@ -150,14 +150,17 @@ void expect_not_the_example(const Example& e, const std::string& question, Tally
       << question << ": answered as '" << e.question << "' is";
 }
 
-// Asked beside a quantity the story states, the example keeps its answer.
-void expect_as_before(const Example& e, const std::string& question, Tally& tally) {
-  const AskReport report = read_question_report(e.pack, question);
-  ++tally.variants;
-  ++tally.kept;
+void expect_read_as_example(const Example& e, const std::string& question, const AskReport& report) {
   ASSERT_TRUE(solved(report)) << question << ": " << joined(report.doubts);
   for (const char* key : {"capability", "inputs", "target"})
     EXPECT_EQ(member(report.outcome, key), member(e.before.outcome, key)) << question;
+}
+
+// Asked beside a quantity the story states, the example keeps its answer.
+void expect_as_before(const Example& e, const std::string& question, Tally& tally) {
+  ++tally.variants;
+  ++tally.kept;
+  expect_read_as_example(e, question, read_question_report(e.pack, question));
 }
 
 // Asked in the unit of its quantity's kind, the example keeps its answer,
@@ -167,9 +170,8 @@ void expect_shown_in_own_unit(const Example& e, Tally& tally) {
   const AskReport report = read_question_report(e.pack, question);
   ++tally.variants;
   ++tally.shown_in_unit;
-  ASSERT_TRUE(solved(report)) << question << ": " << joined(report.doubts);
-  for (const char* key : {"capability", "inputs", "target"})
-    EXPECT_EQ(member(report.outcome, key), member(e.before.outcome, key)) << question;
+  expect_read_as_example(e, question, report);
+  if (!solved(report)) return;
   EXPECT_EQ(member(report.outcome, "unit_asked"), json_write(Json::string(e.kind->unit))) << question;
   const Json& answer = *report.outcome.find("answer");
   EXPECT_EQ(member(answer, "value"), member(*e.before.outcome.find("answer"), "value")) << question;
