@@ -128,15 +128,30 @@ void read_asked(QuestionAnalysis& a, std::span<const Token> tokens, std::pair<si
   }
 }
 
+// The asked head words stop before a preposition, so a label that writes
+// one ("heat of combustion", "change in speed") is asked where the asked
+// clause writes it whole from one of its head words; else "heat" alone
+// would name the heat released.
+bool label_runs_past_head(const LabelEntry& label, const QuestionAnalysis& a, const QuestionDocument& doc) {
+  if (label.words.size() < 2 ||
+      std::find(a.asked_list.begin(), a.asked_list.end(), label.words.front()) == a.asked_list.end())
+    return false;
+  const auto [first, end] = doc.asked_clause;
+  const std::vector<std::pair<size_t, size_t>> spans = doc.phrase_tokens(label.words);
+  return std::any_of(spans.begin(), spans.end(),
+                     [&](const std::pair<size_t, size_t>& span) { return first <= span.first && span.second <= end; });
+}
+
 // The longest label phrase among the asked words names the asked quantity;
 // two equally long phrases naming different quantities name none.
-void find_asked_label(QuestionAnalysis& a) {
+void find_asked_label(QuestionAnalysis& a, const QuestionDocument& doc) {
   size_t best_length = 0;
   const LabelEntry* best = nullptr;
   bool tie = false;
   for (const LabelEntry& label : *a.labels) {
     const std::vector<std::string>& words = label.words;
-    if (words.size() < best_length || !phrase_occurs(words, a.asked_list)) continue;
+    if (words.size() < best_length) continue;
+    if (!phrase_occurs(words, a.asked_list) && !label_runs_past_head(label, a, doc)) continue;
     if (words.size() > best_length) {
       best_length = words.size();
       best = &label;
@@ -178,7 +193,7 @@ QuestionAnalysis analyse_question(const Pack& pack, const AskIndex& index, const
   situations_from_kinds(a, pack);
   remark_role_wordings(a);
   read_asked(a, doc.tokens, doc.asked_clause);
-  find_asked_label(a);
+  find_asked_label(a, doc);
   find_label_tokens(a, doc);
   a.facts = read_story_facts({doc, pack, index, a, story_subjects});
   return a;

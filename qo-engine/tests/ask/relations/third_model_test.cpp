@@ -63,5 +63,29 @@ TEST(ThirdModelQuestions, ADefaultHeldForOneFuelIsNoneOfAnother) {
                  third_relations_pack());
 }
 
+// A label that writes a preposition is asked whole: "heat of combustion" is
+// the fuel's H, never the heat the burning releases, which "heat" alone
+// names; "change in speed" names dv as "speed change" does.
+TEST(ThirdModelQuestions, ALabelWithAPrepositionNamesItsOwnQuantity) {
+  struct Case {
+    std::string question;
+    std::string outcome;
+    std::string target;
+  };
+  const std::vector<Case> cases = {
+      {"0.5 kg of petrol is burnt. What is the heat of combustion?", R"("NEEDS_INPUT")", R"("H")"},
+      {"0.5 kg of petrol is burnt. What is the heat of combustion of petrol?", R"("NEEDS_INPUT")", R"("H")"},
+      {"0.5 kg of petrol is burnt. How much heat is released?", R"("SOLVED")", R"("Q")"},
+      {"A steady force of 6 N acts on a 2 kg cart for 2 s. What is its change in speed?", R"("SOLVED")", R"("dv")"},
+      {"A force of 6 N acts on a 2 kg cart for 2 s. What is the change in speed of the cart?", R"("SOLVED")",
+       R"("dv")"},
+  };
+  for (const Case& c : cases) {
+    const AskReport report = read_question_report(third_relations_pack(), c.question);
+    EXPECT_EQ(member(report.outcome, "outcome"), c.outcome) << c.question << ": " << joined(report.doubts);
+    EXPECT_EQ(member(report.outcome, "target"), c.target) << c.question;
+  }
+}
+
 }  // namespace
 }  // namespace qo
