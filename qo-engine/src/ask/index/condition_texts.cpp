@@ -96,6 +96,22 @@ void add_unless_present(std::vector<size_t>& places, size_t place) {
   if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
 }
 
+// The words from `begin` up to the next function word, normalised.
+WordSet words_up_to_function(const QuestionTokens& read, size_t begin) {
+  WordSet words;
+  for (size_t k = begin; k < read.words.size() && !is_function(read.word_classes[k]); ++k)
+    words.insert(ask_normalize_word(read.words[k]));
+  return words;
+}
+
+// Whether the word after word `before` stands right after it and is no
+// function word: no article, number or mark comes between.
+bool plain_word_follows(const QuestionTokens& read, size_t before) {
+  const size_t k = before + 1;
+  return k < read.words.size() && read.token_of_word(k) == read.token_of_word(before) + 1 &&
+         !is_function(read.word_classes[k]);
+}
+
 }  // namespace
 
 std::vector<PhraseWord> phrase_bound_words(const Pack& pack, const RelationTerms& terms) {
@@ -155,6 +171,24 @@ std::optional<AssumedAway> assumption_set_aside(std::string_view assumption) {
   return AssumedAway{
       {words.begin() + static_cast<std::ptrdiff_t>(begin), words.begin() + static_cast<std::ptrdiff_t>(end)},
       std::string(assumption)};
+}
+
+WordSet assumption_medium(std::string_view assumption) {
+  const QuestionTokens read = read_question_tokens(ask_tokenize(assumption));
+  const size_t n = read.words.size();
+  size_t noun = 0;
+  while (read.word_is_article(noun) || read.word_written_as(noun, WordClass::PossessivePronoun)) ++noun;
+  size_t link = noun;
+  while (link < n && !is_function(read.word_classes[link])) ++link;
+  if (link > noun && read.word_written_as(link, WordClass::ChangeLink) && plain_word_follows(read, link))
+    return words_up_to_function(read, link + 1);
+  for (size_t k = 0; k < n; ++k) {
+    if (!read.word_written_as(k, WordClass::MediumLead)) continue;
+    size_t before = k;
+    while (read.word_is_article(before + 1)) ++before;
+    if (plain_word_follows(read, before)) return words_up_to_function(read, before + 1);
+  }
+  return {};
 }
 
 }  // namespace qo

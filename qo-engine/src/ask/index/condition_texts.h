@@ -47,4 +47,13 @@ std::optional<AssumedAway> assumption_set_aside(std::string_view assumption);
 // resistance is neglected").
 std::optional<AssumedHeld> assumption_held(std::string_view assumption);
 
+// The stuff an assumption holds its default for, normalised: the words
+// after the form of "be" that follows its noun, where no article or number
+// opens them ("the fluid is fresh water": "fresh water"; never "the cell is
+// a standard 1.5 V cell"), or after a word that leads to a medium ("the
+// sound travels through air at room temperature": "air"), each up to a
+// function word; none where it names neither ("standard gravity at the
+// Earth's surface").
+WordSet assumption_medium(std::string_view assumption);
+
 }  // namespace qo

@@ -231,6 +231,15 @@ struct AssumedHeld {
   std::string assumption;
 };
 
+// The stuff a default is held for, where its assumption names one and its
+// body does not: "fresh water" of "the fluid is fresh water", "air" of
+// "the sound travels through air at room temperature".
+struct DefaultMedium {
+  std::string symbol;
+  WordSet words;  // normalised
+  std::string assumption;
+};
+
 // What the index derives from one relation: the index words of each of its
 // symbols' descriptions, in the relation's order; the index words of its own
 // texts (its name, its symbols' descriptions and its examples), which say
@@ -240,7 +249,8 @@ struct AssumedHeld {
 // which with its own texts say what its thing may be called ("a 2 m steel
 // rod"); the possessives its texts write, each the word it is of and the
 // word after it, lower case ("ohm" and "law" of "Ohm's law"), which name no
-// thing of a story; what its assumptions set aside, and what they say holds.
+// thing of a story; what its assumptions set aside, and what they say holds;
+// the stuff each default without a body is held for.
 // And per symbol, in the relation's order, whose quantity its description
 // says it is (symbol_owners.h).
 struct RelationRecord {
@@ -270,6 +280,7 @@ struct RelationRecord {
   std::vector<std::pair<std::string, std::string>> possessives;
   std::vector<AssumedAway> assumed_away;
   std::vector<AssumedHeld> assumed_held;
+  std::vector<DefaultMedium> default_media;
 };
 
 // Hashing that finds a std::string key by a std::string_view.

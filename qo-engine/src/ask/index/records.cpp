@@ -409,6 +409,16 @@ void add_possessives(std::span<const Token> tokens, std::vector<std::pair<std::s
   }
 }
 
+// A default with a body is held for the story's thing; one without is
+// held for the stuff its assumption names, if any: the water a body is
+// immersed in, the air a sound travels through.
+void add_default_medium(const RelationSymbol& symbol, RelationRecord& record) {
+  const std::optional<SymbolDefault>& held = symbol.default_value;
+  if (!held->body.empty() || !held->assumption) return;
+  WordSet medium = assumption_medium(*held->assumption);
+  if (!medium.empty()) record.default_media.push_back({symbol.name, std::move(medium), *held->assumption});
+}
+
 // The words the relation's own texts write of its things, and those of
 // each default apart.
 void add_own_words(const Relation& relation, RelationRecord& record) {
@@ -421,6 +431,7 @@ void add_own_words(const Relation& relation, RelationRecord& record) {
     if (symbol.default_value->assumption) word_set_extend(words, index_words(*symbol.default_value->assumption));
     for (const std::string& body : symbol.default_value->body) word_set_extend(words, index_words(body));
     record.default_words.emplace_back(symbol.name, std::move(words));
+    add_default_medium(symbol, record);
   }
 }
 

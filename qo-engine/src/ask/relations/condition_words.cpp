@@ -255,9 +255,36 @@ std::optional<Doubt> word_near_doubt(const ConditionWords& words, const Relation
   return std::nullopt;
 }
 
+namespace {
+
+bool takes_default(const RelationPlacement& placement, const std::string& symbol) {
+  return std::any_of(placement.defaulted.begin(), placement.defaulted.end(),
+                     [&](const RelationSymbol* given) { return given->name == symbol; });
+}
+
+}  // namespace
+
+std::optional<Doubt> medium_contradicted_doubt(const ConditionWords& words, const RelationPlacement& placement) {
+  const RelationRecord& record = placement.record;
+  for (const DefaultMedium& held : record.default_media) {
+    if (!takes_default(placement, held.symbol)) continue;
+    const auto held_for = [&](const std::string& word) {
+      return held.words.contains(word) || record.own_words.contains(word);
+    };
+    for (const MediumPhrase& medium : words.media) {
+      if (!std::all_of(medium.words.begin(), medium.words.end(), held_for))
+        return doubt(DoubtId::AssumptionContradicted, {medium.text, held.assumption});
+    }
+  }
+  return std::nullopt;
+}
+
 void condition_words_read(const StoryInput& input, StoryFacts& facts) {
-  facts.conditions = read_condition_words(input.doc, input.index, input.pack.relations.size());
+  const size_t relations = input.pack.relations.size();
+  facts.conditions = read_condition_words(input.doc, input.index, relations);
   read_words_near(input.doc, input.analysis.terms->tables, input.index.pack_words(), facts.conditions);
+  if (any_relation_holds(input.index, relations, &RelationRecord::default_media))
+    facts.conditions.media = read_medium_phrases(input.doc);
 }
 
 void condition_words_check(const QuestionAnalysis& analysis, const RelationPlacement& placement,
@@ -269,6 +296,7 @@ void condition_words_check(const QuestionAnalysis& analysis, const RelationPlace
             doubts);
   add_doubt(assumed_away_doubt(words, placement.position), doubts);
   add_doubt(assumption_contradicted_doubt(words, placement.position), doubts);
+  add_doubt(medium_contradicted_doubt(words, placement), doubts);
 }
 
 }  // namespace qo

@@ -21,6 +21,7 @@
 #include "ask/doubts/doubts.h"
 #include "ask/index/index.h"
 #include "ask/index/term_tables.h"
+#include "ask/question/medium_phrases.h"
 #include "ask/question/question_tokens.h"
 #include "ask/relations/story_rule.h"
 #include "qo/pack/pack.h"
@@ -71,6 +72,7 @@ struct ConditionWords {
   std::vector<WordNear> near = {};
   std::vector<AssumedAwayWritten> assumed_away;
   std::vector<AssumptionContradicted> contradicted;
+  std::vector<MediumPhrase> media = {};  // where a default of the pack is held for a stuff
 };
 
 ConditionWords read_condition_words(const QuestionTokens& question, const AskIndex& index, size_t relations);
@@ -96,6 +98,12 @@ std::optional<Doubt> assumed_away_doubt(const ConditionWords& words, size_t rela
 // The doubt on the first words that contradict what an assumption of the
 // relation says holds.
 std::optional<Doubt> assumption_contradicted_doubt(const ConditionWords& words, size_t relation);
+
+// The doubt on the first stuff the question writes that a default the
+// reading takes is not held for: "in oil" where the fluid is held to be
+// fresh water, "in water" where a sound is held to travel through air. A
+// word the relation's own texts write is no other stuff ("in the fluid").
+std::optional<Doubt> medium_contradicted_doubt(const ConditionWords& words, const RelationPlacement& placement);
 
 // The words the relation's assumptions set aside where the question sets
 // them aside too, added to the phrases its reading applies and marked

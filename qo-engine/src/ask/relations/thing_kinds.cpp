@@ -94,14 +94,6 @@ bool texts_write(const RelationRecord& record, const std::string& word) {
                                                         [&](const auto& named) { return named.second.contains(word); });
 }
 
-// The first word of the kinds that the relation's texts, which write the
-// noun, do not write, and that no other rule of the reading applied,
-// doubted or named in its doubt ("heated" of "2 mol of heated gas", which
-// the situation it sets reads; "non-ohmic" of the assumption it
-// contradicts); none for none. A noun the texts write only as a default's body
-// ("water" of "the fluid is fresh water") is the default's rule's: a body
-// the default is not for takes no default ("salt water"), and a value
-// stated for it reads it ("sea water of density 1025 kg/m^3").
 // Whether a doubt of the reading names the word already: "non-ohmic" of
 // the assumption it contradicts.
 bool named_by(std::span<const Doubt> doubts, const std::string& word) {
@@ -114,6 +106,14 @@ struct UnreadKind {
   const KindWord* word;
 };
 
+// The first word of the kinds that the relation's texts, which write the
+// noun, do not write, and that no other rule of the reading applied,
+// doubted or named in its doubt ("heated" of "2 mol of heated gas", which
+// the situation it sets reads; "non-ohmic" of the assumption it
+// contradicts); none for none. A noun the texts write only as a default's
+// body or stuff ("water" of "the fluid is fresh water") is the default's
+// rule's: other stuff takes no default ("in sea water", condition_words.h),
+// and a value stated for it reads it ("sea water of density 1025 kg/m^3").
 std::optional<UnreadKind> unread_kind_word(std::span<const ThingKind> kinds, const RelationRecord& record,
                                            const MarksOfWords& marks, std::span<const size_t> tokens,
                                            const QuestionTokens& q, std::span<const Doubt> doubts) {

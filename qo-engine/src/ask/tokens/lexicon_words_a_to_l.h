@@ -477,7 +477,7 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"im", C::NegatingPrefix},
     {"imagine", C::StatementOpener},
     {"in", C::QualifierOpener | C::Filler | C::StatementOpener | C::Function | C::StopWord | C::FormLead | C::AskedIn |
-               C::NegatingPrefix | C::OwnerLead},
+               C::NegatingPrefix | C::OwnerLead | C::MediumLead},
     {"incorrect", C::Truth},
     {"increase", C::Change | C::BodyVerb | C::Raises},
     {"indices", C::IrregularPlural, 0, "index"},
@@ -487,7 +487,8 @@ inline constexpr auto kAToL = std::to_array<LexiconWord>({
     {"instead", C::LeavesOut},
     {"integer", C::CountedNoun},
     {"intersection", C::CountedNoun},
-    {"into", C::Filler | C::Function | C::StopWord | C::FormLead | C::ConversionDirection | C::ConvertsTo},
+    {"into",
+     C::Filler | C::Function | C::StopWord | C::FormLead | C::ConversionDirection | C::ConvertsTo | C::MediumLead},
     {"inverse", C::Operation},
     {"invert", C::TaskVerb},
     {"invest", C::Story | C::StoryVerb},

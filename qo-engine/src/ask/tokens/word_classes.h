@@ -457,6 +457,11 @@ enum class WordClass : uint8_t {
   // which takes a part, a function or a rate too, and from ChangeBy ("by",
   // "through"): "work done by the force" is no work of the force's.
   OwnerLead,
+  // Leads to the stuff a thing is in or goes through: "immersed in oil",
+  // "travels through air". A default held for one stuff ("the fluid is
+  // fresh water") is none for another. Apart from OwnerLead, which "in"
+  // and "through" hold too and "across" and "on" hold alone.
+  MediumLead,
 
   // The number of classes above, which sizes the set of them; no class.
   ClassCount,

@@ -177,6 +177,27 @@ TEST(ConditionWords, EachModelsHeldAssumptionsAreReadFromItsTexts) {
                                       "charge_carried: current steady", "wave_speed: medium uniform"}));
 }
 
+// The stuff a default is held for is what follows "is" plainly, or what a
+// word of a medium leads to; an article, a number or neither names none.
+TEST(ConditionWords, ADefaultsAssumptionNamesTheStuffItIsHeldFor) {
+  struct Case {
+    std::string assumption;
+    std::vector<std::string> medium;
+  };
+  const std::vector<Case> cases = {
+      {"the fluid is fresh water", {"fresh", "water"}}, {"the sound travels through air at room temperature", {"air"}},
+      {"the wave moves in the sea", {"sea"}},           {"the fuel is petrol", {"petrol"}},
+      {"the cell is a standard 1.5 V cell", {}},        {"standard gravity at the Earth's surface", {}},
+      {"the satellite orbits the Earth", {}},           {"room temperature (20 °C)", {}},
+  };
+  for (const Case& c : cases) {
+    const WordSet medium = assumption_medium(c.assumption);
+    std::vector<std::string> read(medium.begin(), medium.end());
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, c.medium) << c.assumption;
+  }
+}
+
 TEST(ConditionWords, APossessiveIsComparedWithoutItsS) {
   const auto compared = [](const std::string& text) {
     const QuestionTokens read = read_question_tokens(ask_tokenize(text));

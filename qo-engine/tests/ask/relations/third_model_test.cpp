@@ -5,6 +5,7 @@
 // before it is a silence there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,34 @@ TEST(ThirdModelQuestions, ALabelWithAPrepositionNamesItsOwnQuantity) {
     const AskReport report = read_question_report(third_relations_pack(), c.question);
     EXPECT_EQ(member(report.outcome, "outcome"), c.outcome) << c.question << ": " << joined(report.doubts);
     EXPECT_EQ(member(report.outcome, "target"), c.target) << c.question;
+  }
+}
+
+// The fluid is held to be fresh water and the sound to travel through air:
+// another stuff written where the reading takes that default is refused,
+// the same stuff or a value stated for the other is read.
+TEST(ThirdModelQuestions, ADefaultHeldForOneStuffIsNoneOfAnother) {
+  expect_answered(
+      {{"A block of volume 0.002 m^3 is fully immersed in the water. What is the buoyant force on the block?",
+        R"("buoyancy")", R"({"V":"0.002 m^3"})", "19.62"},
+       {"A block of volume 0.002 m^3 is fully immersed in oil of density 800 kg/m^3. What is the buoyant force on "
+        "the block?",
+        R"("buoyancy")", R"({"rho":"800 kg/m^3","V":"0.002 m^3"})", "15.696000000000002"},
+       {"A sound travels for 3 s through the air. How far does it go?", R"("sound_travel")", R"({"t":"3 s"})",
+        "1029.0"},
+       {"A sound travels for 3 s. How far does the sound go in metres?", R"("sound_travel")", R"({"t":"3 s"})",
+        "1029.0"}},
+      third_relations_pack());
+  for (const char* question : {
+           "A block of volume 2 L is fully immersed in oil. What is the buoyant force on the block?",
+           "A block of volume 0.002 m^3 is fully immersed in sea water. What is the buoyant force on it?",
+           "A block of volume 0.002 m^3 is fully immersed in the sea. What is the buoyant force on the block?",
+           "A sound travels for 3 s in water. How far does the sound go?",
+       }) {
+    const AskReport report = read_question_report(third_relations_pack(), question);
+    EXPECT_NE(member(report.outcome, "outcome"), R"("SOLVED")") << question;
+    EXPECT_NE(std::find(report.doubts.begin(), report.doubts.end(), "assumption_contradicted"), report.doubts.end())
+        << question << ": " << joined(report.doubts);
   }
 }
 
