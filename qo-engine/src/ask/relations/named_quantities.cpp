@@ -18,6 +18,7 @@
 #include "ask/words/value_context.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/story_rules.h"
+#include "qo/base/text.h"
 
 namespace qo {
 
@@ -113,14 +114,32 @@ bool has_kind(const Relation& relation, const std::string& kind) {
                      [&](const RelationSymbol& symbol) { return symbol.kind == kind; });
 }
 
-bool names_quantity_of(const LabelEntry& label, const Relation& relation) {
+bool names_symbol(const NamedQuantity& named, const RelationSymbol& symbol) {
+  return label_names_symbol(named.label->kind, named.role != nullptr ? *named.role : named.label->role, symbol);
+}
+
+bool names_quantity_of(const NamedQuantity& named, const Relation& relation) {
   return std::any_of(relation.symbols.begin(), relation.symbols.end(),
-                     [&](const RelationSymbol& symbol) { return label_names_symbol(label.kind, label.role, symbol); });
+                     [&](const RelationSymbol& symbol) { return names_symbol(named, symbol); });
+}
+
+// Whether the reading places a value the label stands around in another
+// quantity of the label's kind than it names. One of another kind of the
+// same dimension is the value roles' to read ("the temperature of 2 kg of
+// water by 5 K" is a change).
+bool places_its_value_elsewhere(const NamedQuantity& named, const Relation& relation,
+                                std::span<const std::string* const> filled) {
+  return std::any_of(named.values.begin(), named.values.end(), [&](size_t v) {
+    if (v >= filled.size() || filled[v] == nullptr) return false;
+    const RelationSymbol* symbol = relation_symbol(relation, *filled[v]);
+    return symbol != nullptr && symbol->kind == named.label->kind && !names_symbol(named, *symbol);
+  });
 }
 
 bool reads_named(const NamedQuantity& named, const Relation& relation, std::span<const std::string> words,
                  std::span<const std::vector<std::string>* const> applied, std::span<const std::string* const> filled) {
-  if (named.set_aside || named.heats_or_cools || names_quantity_of(*named.label, relation)) return true;
+  if (places_its_value_elsewhere(named, relation, filled)) return false;
+  if (named.set_aside || named.heats_or_cools || names_quantity_of(named, relation)) return true;
   const auto in_applied = [&](const std::vector<std::string>* phrase) {
     return inside_phrase(*phrase, words, named.begin, named.end);
   };
@@ -143,9 +162,39 @@ std::vector<NamedQuantity> labels_written(const QuestionTokens& question, const 
   return named;
 }
 
+// The role a word names among the pack's quantities of `kind` with a role
+// of their own: the first whose description alone writes it. None for a
+// symbol's letter, which names no role in running words.
+const std::string* role_described_by(const Pack& pack, const AskIndex& index, const std::string& kind,
+                                     const std::string& word) {
+  for (size_t r = 0; r < pack.relations.size(); ++r) {
+    const std::vector<RelationSymbol>& symbols = pack.relations[r].symbols;
+    for (size_t k = 0; k < symbols.size(); ++k) {
+      const RelationSymbol& symbol = symbols[k];
+      if (symbol.kind != kind || symbol.role == "plain" || word == text_lower(symbol.name)) continue;
+      if (index.relation(r).owners[k].role_words.contains(word)) return &symbol.role;
+    }
+  }
+  return nullptr;
+}
+
+// The role a word right before a plain label names, where it stands in the
+// label's phrase: "potential" of "24 J of potential energy".
+void read_roles_before(const QuestionTokens& question, const Pack& pack, const AskIndex& index,
+                       std::vector<NamedQuantity>& named) {
+  for (NamedQuantity& quantity : named) {
+    if (quantity.label->role != "plain" || quantity.begin == 0) continue;
+    const size_t before = quantity.begin - 1;
+    const size_t token = question.token_of_word(before);
+    if (token + 1 != question.token_of_word(quantity.begin) || !question.is_thing_word(token)) continue;
+    quantity.role = role_described_by(pack, index, quantity.label->kind, question.words[before]);
+    if (quantity.role != nullptr) quantity.text = question.tokens[token].text + " " + quantity.text;
+  }
+}
+
 }  // namespace
 
-std::vector<NamedQuantity> read_named_quantities(const StoryPhrases& phrases, const Pack& pack,
+std::vector<NamedQuantity> read_named_quantities(const StoryPhrases& phrases, const Pack& pack, const AskIndex& index,
                                                  const RelationTerms& terms, std::span<const ValueRole> roles,
                                                  std::span<const AssumedAwayWritten> assumed_away) {
   const QuestionTokens& question = phrases.question();
@@ -158,6 +207,7 @@ std::vector<NamedQuantity> read_named_quantities(const StoryPhrases& phrases, co
                                           [](WordClasses c) { return c.has(WordClass::HeatsOrCools); });
   }
   add_values_around(question, pack, phrases.values(), roles, named);
+  read_roles_before(question, pack, index, named);
   return named;
 }
 
@@ -177,7 +227,7 @@ std::optional<Doubt> named_quantity_doubt(std::span<const NamedQuantity> named, 
 }
 
 void named_quantities_read(const StoryInput& input, StoryFacts& facts) {
-  facts.named = read_named_quantities(input.doc.story(), input.pack, *input.analysis.terms, facts.roles,
+  facts.named = read_named_quantities(input.doc.story(), input.pack, input.index, *input.analysis.terms, facts.roles,
                                       facts.conditions.assumed_away);
 }
 

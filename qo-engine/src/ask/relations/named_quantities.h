@@ -44,13 +44,18 @@ struct NamedQuantity {
   // their place among the stated values: "temperature" of "raise the
   // temperature of 2 kg of water by 5 K" says what the 5 K is.
   std::vector<size_t> values = {};
+  // The role a word right before a plain label names in its place, where
+  // only the pack's quantities of that role are described by it:
+  // "potential" of "24 J of potential energy", where the pack's elastic
+  // energy is an "elastic potential energy". Null where none does.
+  const std::string* role = nullptr;
 };
 
 // The labels the question writes, with the values the phrases are read
 // around (each a stated number with its unit, in order, and `roles` the
 // role each plays) and `assumed_away` (what the relations' assumptions set
 // aside, as the question writes it) they stand among.
-std::vector<NamedQuantity> read_named_quantities(const StoryPhrases& phrases, const Pack& pack,
+std::vector<NamedQuantity> read_named_quantities(const StoryPhrases& phrases, const Pack& pack, const AskIndex& index,
                                                  const RelationTerms& terms, std::span<const ValueRole> roles,
                                                  std::span<const AssumedAwayWritten> assumed_away);
 
@@ -67,7 +72,9 @@ bool label_names_symbol(const std::string& kind, const std::string& role, const 
 // the quantity it fills, or null). A label of a kind the relation has and
 // a role it has not names another quantity of that kind, which no value
 // beside it makes the relation's: "an initial speed of 20 m/s" is no
-// constant speed.
+// constant speed. Nor is one read where the reading places a value it
+// stands around in a quantity it does not name: "24 J of heat" is no
+// kinetic energy, though heat warms a body.
 std::optional<Doubt> named_quantity_doubt(std::span<const NamedQuantity> named, const Relation& relation,
                                           std::span<const std::string> words,
                                           std::span<const std::vector<std::string>* const> applied,

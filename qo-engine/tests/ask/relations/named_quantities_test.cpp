@@ -83,6 +83,8 @@ TEST(NamedQuantities, ReadByTheRelation) {
        R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
       {"A 3 kg object moves at 4 m/s as heat flows in. What is its kinetic energy?", R"("kinetic_energy")",
        R"({"m":"3 kg","v":"4 m/s"})", "24.0"},
+      {"A 3 kg ball has a kinetic energy of 24 J. What is its speed?", R"("kinetic_energy")",
+       R"({"E":"24 J","m":"3 kg"})", "4.0"},
   });
   expect_answered({{"A current of 2 A is switched on for 30 s. How much charge does it carry in that time?",
                     R"("charge_carried")", R"({"I":"2 A","t":"30 s"})", "60.0"}},
@@ -97,13 +99,21 @@ TEST(NamedQuantities, NotReadByTheRelation) {
       {"A car drives at 20 m/s for 30 s with a constant acceleration. What distance does it cover?",
        R"({"v":"20 m/s","t":"30 s"})", unread, "acceleration"},
       {"A stone is dropped with an initial velocity and falls for 3 s. How far does it fall?", R"({"t":"3 s"})", unread,
-       "velocity"},
+       "initial velocity"},
       {"A 2 kg body is pushed by a net force of 10 N at a constant speed. What is its acceleration?",
        R"({"F":"10 N","m":"2 kg"})", unread, "speed"},
       // Of the speed's kind in a role the constant speed lacks: no value
       // beside it makes it the constant speed.
       {"A car drives at an initial speed of 20 m/s for 30 s. How far does it travel?", R"({"v":"20 m/s","t":"30 s"})",
        unread, "initial speed"},
+      // Energy of another role than the kinetic energy the value would
+      // fill: by its own label, or by a word that only the elastic energy's
+      // description writes before the plain "energy".
+      {"A 3 kg ball has 24 J of heat. What is its speed?", R"({"E":"24 J","m":"3 kg"})", unread, "heat"},
+      {"A 3 kg ball has 24 J of potential energy. What is its speed?", R"({"E":"24 J","m":"3 kg"})", unread,
+       "potential energy"},
+      {"A 3 kg ball has a potential energy of 24 J. What is its speed?", R"({"E":"24 J","m":"3 kg"})", unread,
+       "potential energy"},
   });
   expect_refused({{"A wave has a frequency of 5 Hz and a wavelength of 2 m and carries momentum. What is its speed?",
                    R"({"f":"5 Hz","lam":"2 m"})", unread, "momentum"}},
