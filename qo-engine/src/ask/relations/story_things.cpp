@@ -238,6 +238,15 @@ std::optional<StoryThing> object_at(const Story& s, size_t article, size_t end) 
   return phrase_thing(s, article + 1, false);
 }
 
+// "How far does the truck go?", "What will the cart's speed be?": the
+// thing a question asks of, after the helping verb that opens its clause
+// and an article.
+std::optional<StoryThing> subject_after_helper(const Story& s, size_t article, size_t end) {
+  if (article == 0 || !s.q.is_article(article) || !s.q.written_as(article - 1, kVerbHelpers)) return std::nullopt;
+  if (article + 1 >= end || !story_noun(s, article + 1)) return std::nullopt;
+  return phrase_thing(s, article + 1, false);
+}
+
 // "It is oil", "the liquid is an oil": the thing a link says something is,
 // after an article or a story's noun the lexicon holds.
 std::optional<StoryThing> predicate_at(const Story& s, size_t link, size_t end) {
@@ -413,6 +422,7 @@ std::vector<StoryThing> read_story_things(const StoryPhrases& phrases, const Wor
     for (const size_t k : story.places(clause)) {
       found.add_new(object_at(s, k, clause.end));
       found.add_new(predicate_at(s, k, clause.end));
+      found.add_new(subject_after_helper(s, k, clause.end));
       found.add_new(thing_a_quantity_is_of(s, k));
     }
   }

@@ -81,6 +81,8 @@ TEST(RelationStory, ThingsAreNamedBesideValuesAndWhereASentenceOpens) {
       {"A 3 kg increase makes a cart move at 4 m/s.", {"increase*", "cart"}},
       {"How much heat warms the oil by 10 K?", {"oil"}},
       {"A 3 kg load moves. What is the kinetic energy of the cart?", {"load*", "cart"}},
+      // What a question asks of, after its helping verb.
+      {"A car drives at 20 m/s. How far does the truck go?", {"car*", "truck"}},
       {"A stone is dropped on the moon and falls for 3 s.", {"stone*"}},
       {"A current of 2 A flows through a 5 ohm resistor.", {"resistor*"}},
       // A verb of a physical story may open a sentence with its thing.
@@ -205,6 +207,7 @@ TEST(RelationStory, AStoryOfTwoThingsIsRefused) {
       {"A cart with a 3 kg load moves at 4 m/s. What is its kinetic energy?", cart, "things_untold", "load"},
       {"A 3 kg increase makes a cart move at 4 m/s. What is its kinetic energy?", cart, "things_untold", "cart"},
       {"A 3 kg load moves at 4 m/s. What is the kinetic energy of the cart?", cart, "things_untold", "cart"},
+      {"A 3 kg load moves at 4 m/s. What kinetic energy does the cart have?", cart, "things_untold", "cart"},
       {"How much heat is needed to warm 2 kg of water and oil by 10 K?", heat, "things_untold", "oil"},
       {"How much heat is needed to warm 2 kg of water or oil by 10 K?", heat, "things_untold", "oil"},
       {"How much heat is needed to warm 2 kg of water with salt by 10 K?", heat, "things_untold", "salt"},
