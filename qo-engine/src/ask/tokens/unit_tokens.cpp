@@ -98,6 +98,22 @@ bool rounds_to_cents(std::span<const Token> tokens) {
   return rounds && to_cents;
 }
 
+// "6 kg m/s", "12 N s": units written apart multiply, where the second
+// opens with no word the lexicon knows ("2 kg in 3 s" is no kilogram
+// inch, nor "2 kg a day" a kilogram year) and the table reads the product.
+UnitSpan times_unit_apart(std::span<const Token> tokens, size_t index, UnitSpan first) {
+  const size_t end = index + first.tokens;
+  if (end + 1 >= tokens.size()) return first;
+  const Token& next = tokens[end + 1];
+  if (next.kind != TokenKind::Word || !next.space_before || !lexicon_classes(next.lower).empty()) return first;
+  const std::optional<UnitSpan> second = read_unit_after(tokens, end);
+  if (!second) return first;
+  std::string text = first.text + "*" + second->text;
+  auto unit = parse_quantity(text);
+  if (!unit) return first;
+  return UnitSpan{std::move(text), first.tokens + second->tokens, *unit};
+}
+
 }  // namespace
 
 bool is_currency_sign(const Token& token) {
@@ -126,6 +142,7 @@ std::optional<UnitSpan> read_unit_after(std::span<const Token> tokens, size_t in
     auto unit = parse_quantity(text);
     if (unit) result = UnitSpan{text, i, *unit};
   }
+  if (result) result = times_unit_apart(tokens, index, std::move(*result));
   return result;
 }
 

@@ -110,6 +110,9 @@ TEST(SecondModelQuestions, DocumentedShapes) {
                "30000.0"),
       answered("A cart has a momentum of 12 kg*m/s and a mass of 4 kg. What is its velocity?", "momentum",
                R"({"p":"12 kg*m/s","m":"4 kg"})", "3.0"),
+      // Units written apart multiply, as students write them.
+      answered("A cart has a momentum of 12 kg m/s and a mass of 4 kg. What is its velocity?", "momentum",
+               R"({"p":"12 kg*m/s","m":"4 kg"})", "3.0"),
       answered("A force of 50 N moves a box 4 m. How much work is done?", "work_done", R"({"F":"50 N","d":"4 m"})",
                "200.0"),
       answered("A force of 2 kN moves a box 150 cm. What is the work done?", "work_done",

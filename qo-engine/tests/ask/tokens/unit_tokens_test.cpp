@@ -33,7 +33,17 @@ TEST(UnitAfterNumber, LongestAcceptedRunOfAtMostSevenTokens) {
       {"5 m\u00b2 of", 0, "m^2", 3, 1, 0},
       {"12%", 0, "%", 1, 0.01, 0},
       {"12 %", 0, "%", 1, 0.01, 0},
-      {"5 kg m", 0, "kg", 1, 1, 0},
+      // Units written apart multiply where the second is no word the
+      // lexicon knows.
+      {"5 kg m", 0, "kg*m", 2, 1, 0},
+      {"6 kg m/s", 0, "kg*m/s", 4, 1, 0},
+      {"12 N s.", 0, "N*s", 2, 1, 0},
+      {"2 m s^-1", 0, "m*s^-1", 5, 1, 0},
+      {"5 kg in 2 s", 0, "kg", 1, 1, 0},
+      {"5 kg a day", 0, "kg", 1, 1, 0},
+      // A letter written onto the unit is none of a product: "°F" is no
+      // degree farad.
+      {"212 \u00b0F to", 0, "\u00b0", 1, 0.017453292519943295, 0},
       {"3 km.", 0, "km", 1, 1000, 0},
       {"5 m/(s)", 0, "m/(s)", 5, 1, 0},
       {"7 \u00b0", 0, "\u00b0", 1, 0.017453292519943295, 0},
