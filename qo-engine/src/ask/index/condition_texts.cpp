@@ -173,8 +173,8 @@ std::optional<AssumedAway> assumption_set_aside(std::string_view assumption) {
       std::string(assumption)};
 }
 
-WordSet assumption_medium(std::string_view assumption) {
-  const QuestionTokens read = read_question_tokens(ask_tokenize(assumption));
+WordSet assumption_medium(std::vector<Token> assumption) {
+  const QuestionTokens read = read_question_tokens(std::move(assumption));
   const size_t n = read.words.size();
   size_t noun = 0;
   while (read.word_is_article(noun) || read.word_written_as(noun, WordClass::PossessivePronoun)) ++noun;

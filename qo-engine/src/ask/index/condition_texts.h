@@ -54,6 +54,6 @@ std::optional<AssumedHeld> assumption_held(std::string_view assumption);
 // sound travels through air at room temperature": "air"), each up to a
 // function word; none where it names neither ("standard gravity at the
 // Earth's surface").
-WordSet assumption_medium(std::string_view assumption);
+WordSet assumption_medium(std::vector<Token> assumption);
 
 }  // namespace qo

@@ -114,9 +114,11 @@ WordSet default_role_words(const Pack& pack, const std::vector<RelationRecord>& 
     const std::vector<RelationSymbol>& symbols = pack.relations[r].symbols;
     for (size_t k = 0; k < symbols.size(); ++k) {
       if (!symbols[k].default_value || symbols[k].role == "plain") continue;
-      const WordSet& role = records[r].owners[k].role_words;
-      words.insert(role.begin(), role.end());
-      words.erase(text_lower(symbols[k].name));
+      // A symbol's own letter names no role in running words.
+      const std::string letter = text_lower(symbols[k].name);
+      for (const std::string& word : records[r].owners[k].role_words) {
+        if (word != letter) words.insert(word);
+      }
     }
   }
   for (const LabelEntry& label : terms.labels) {

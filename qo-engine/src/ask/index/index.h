@@ -204,6 +204,9 @@ struct ProcedureRecord {
   std::unordered_map<std::string, uint64_t> asking_words = {};
 };
 
+// The bit of the output at `position` among a record's asking words.
+inline uint64_t output_bit(size_t position) { return uint64_t{1} << std::min<size_t>(position, 63); }
+
 // The record of a procedure on its own, for one that no index was built
 // from: what the index derives from the procedure's own texts, without a
 // search entry, siblings, shapes or the words and units of documented

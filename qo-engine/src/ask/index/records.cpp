@@ -255,9 +255,6 @@ std::optional<size_t> documented_target(const Procedure& procedure, const Proced
   return output_position(procedure, target ? *target : procedure.primary);
 }
 
-// The bit of the output at `position` among a record's asking words.
-uint64_t output_bit(size_t position) { return uint64_t{1} << std::min<size_t>(position, 63); }
-
 void add_asking_words(const std::vector<std::string>& words, uint64_t outputs, ProcedureRecord& record) {
   for (const std::string& word : words) record.asking_words[word] |= outputs;
 }
@@ -409,44 +406,41 @@ void add_possessives(std::span<const Token> tokens, std::vector<std::pair<std::s
   }
 }
 
-// A default with a body is held for the story's thing; one without is
-// held for the stuff its assumption names, if any: the water a body is
-// immersed in, the air a sound travels through.
-void add_default_medium(const RelationSymbol& symbol, RelationRecord& record) {
-  const std::optional<SymbolDefault>& held = symbol.default_value;
-  if (!held->body.empty() || !held->assumption) return;
-  WordSet medium = assumption_medium(*held->assumption);
-  if (!medium.empty()) record.default_media.push_back({symbol.name, std::move(medium), *held->assumption});
-}
-
-// The words the relation's own texts write of its things, and those of
-// each default apart.
-void add_own_words(const Relation& relation, RelationRecord& record) {
-  word_set_extend(record.own_words, index_words(relation.name));
-  for (const std::string& assumption : relation.assumptions) word_set_extend(record.own_words, index_words(assumption));
-  for (const RelationSymbol& symbol : relation.symbols) {
-    word_set_extend(record.own_words, index_words(symbol.desc));
-    if (!symbol.default_value) continue;
-    WordSet words;
-    if (symbol.default_value->assumption) word_set_extend(words, index_words(*symbol.default_value->assumption));
-    for (const std::string& body : symbol.default_value->body) word_set_extend(words, index_words(body));
-    record.default_words.emplace_back(symbol.name, std::move(words));
-    add_default_medium(symbol, record);
+// A default's words apart (its assumption's and its body's), and, for one
+// without a body, the stuff its assumption names, if any: the water a body
+// is immersed in, the air a sound travels through. Its assumption's words
+// and possessives are the relation's too.
+void add_default(const RelationSymbol& symbol, RelationRecord& record) {
+  const SymbolDefault& held = *symbol.default_value;
+  WordSet words;
+  if (held.assumption) {
+    std::vector<Token> tokens = ask_tokenize(*held.assumption);
+    words = word_set_from(index_words(tokens));
+    word_set_extend(record.assumption_words, std::vector<std::string>(words.begin(), words.end()));
+    add_possessives(tokens, record.possessives);
+    WordSet medium = held.body.empty() ? assumption_medium(std::move(tokens)) : WordSet{};
+    if (!medium.empty()) record.default_media.push_back({symbol.name, std::move(medium), *held.assumption});
   }
+  for (const std::string& body : held.body) word_set_extend(words, index_words(body));
+  record.default_words.emplace_back(symbol.name, std::move(words));
 }
 
 }  // namespace
 
 RelationRecord relation_record(const Relation& relation, const OwnerLabels& labels) {
   RelationRecord record;
+  // Each text is tokenized once. The words its name, descriptions and
+  // assumptions write are its own words of its things too.
   const std::vector<Token> name = ask_tokenize(relation.name);
-  word_set_extend(record.words, index_words(name));
+  const std::vector<std::string> name_words = index_words(name);
+  word_set_extend(record.words, name_words);
+  word_set_extend(record.own_words, name_words);
   add_possessives(name, record.possessives);
-  // Each description is tokenized once, for its words and its owner.
   for (const RelationSymbol& symbol : relation.symbols) {
     std::vector<Token> tokens = ask_tokenize(symbol.desc);
     const std::vector<std::string> words = index_words(tokens);
     word_set_extend(record.words, words);
+    word_set_extend(record.own_words, words);
     record.description_words.push_back(word_set_from(words));
     add_possessives(tokens, record.possessives);
     record.owners.push_back(read_symbol_owner(symbol, std::move(tokens), record.description_words.back(), labels));
@@ -458,21 +452,18 @@ RelationRecord relation_record(const Relation& relation, const OwnerLabels& labe
     add_word_forms(tokens, record.example_forms);
     add_possessives(tokens, record.possessives);
   }
-  std::vector<std::string_view> assumptions(relation.assumptions.begin(), relation.assumptions.end());
-  for (const RelationSymbol& symbol : relation.symbols) {
-    if (symbol.default_value && symbol.default_value->assumption)
-      assumptions.push_back(*symbol.default_value->assumption);
-  }
-  for (std::string_view text : assumptions) {
-    const std::vector<Token> tokens = ask_tokenize(text);
-    word_set_extend(record.assumption_words, index_words(tokens));
-    add_possessives(tokens, record.possessives);
-  }
   for (const std::string& assumption : relation.assumptions) {
+    const std::vector<Token> tokens = ask_tokenize(assumption);
+    const std::vector<std::string> words = index_words(tokens);
+    word_set_extend(record.assumption_words, words);
+    word_set_extend(record.own_words, words);
+    add_possessives(tokens, record.possessives);
     if (auto away = assumption_set_aside(assumption)) record.assumed_away.push_back(std::move(*away));
     if (auto held = assumption_held(assumption)) record.assumed_held.push_back(std::move(*held));
   }
-  add_own_words(relation, record);
+  for (const RelationSymbol& symbol : relation.symbols) {
+    if (symbol.default_value) add_default(symbol, record);
+  }
   return record;
 }
 

@@ -321,12 +321,12 @@ bool set_holds(const WordSet& set, const std::vector<std::string>& forms) {
 // the target, the parts asked with it ("the centre": h and k) and each
 // further output asked ("the centre and radius").
 uint64_t outputs_asked(const ProcedureRead& r, size_t target) {
-  uint64_t asked = uint64_t{1} << std::min<size_t>(target, 63);
-  for (size_t part : r.parts_asked) asked |= uint64_t{1} << std::min<size_t>(part, 63);
+  uint64_t asked = output_bit(target);
+  for (size_t part : r.parts_asked) asked |= output_bit(part);
   const std::vector<OutputTexts>& outputs = r.record.outputs;
   for (const AskedNoun& noun : r.question.read.further_asked) {
     for (size_t k = 0; k < outputs.size(); ++k) {
-      if (output_named_whole(outputs[k], noun)) asked |= uint64_t{1} << std::min<size_t>(k, 63);
+      if (output_named_whole(outputs[k], noun)) asked |= output_bit(k);
     }
   }
   return asked;
@@ -338,7 +338,7 @@ uint64_t outputs_asked(const ProcedureRead& r, size_t target) {
 bool asked_outputs_read(const ProcedureRead& r, uint64_t asked, const std::vector<std::string>& forms) {
   const std::vector<OutputTexts>& outputs = r.record.outputs;
   for (size_t k = 0; k < outputs.size(); ++k) {
-    if ((asked >> std::min<size_t>(k, 63) & 1) != 0 && set_holds(outputs[k].words, forms)) return true;
+    if ((asked & output_bit(k)) != 0 && set_holds(outputs[k].words, forms)) return true;
   }
   return std::any_of(forms.begin(), forms.end(), [&](const std::string& f) {
     const auto it = r.record.asking_words.find(f);

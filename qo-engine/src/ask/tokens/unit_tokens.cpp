@@ -108,6 +108,10 @@ UnitSpan times_unit_apart(std::span<const Token> tokens, size_t index, UnitSpan 
   if (next.kind != TokenKind::Word || !next.space_before || !lexicon_classes(next.lower).empty()) return first;
   const std::optional<UnitSpan> second = read_unit_after(tokens, end);
   if (!second) return first;
+  // "m = 2 kg g = 9.8 m/s^2": a letter given a value opens another
+  // assignment.
+  const size_t after = end + second->tokens + 1;
+  if (after < tokens.size() && is_one_char(tokens[after], '=')) return first;
   std::string text = first.text + "*" + second->text;
   auto unit = parse_quantity(text);
   if (!unit) return first;

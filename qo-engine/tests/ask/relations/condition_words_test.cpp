@@ -191,7 +191,7 @@ TEST(ConditionWords, ADefaultsAssumptionNamesTheStuffItIsHeldFor) {
       {"the satellite orbits the Earth", {}},           {"room temperature (20 °C)", {}},
   };
   for (const Case& c : cases) {
-    const WordSet medium = assumption_medium(c.assumption);
+    const WordSet medium = assumption_medium(ask_tokenize(c.assumption));
     std::vector<std::string> read(medium.begin(), medium.end());
     std::sort(read.begin(), read.end());
     EXPECT_EQ(read, c.medium) << c.assumption;

@@ -41,6 +41,7 @@ TEST(UnitAfterNumber, LongestAcceptedRunOfAtMostSevenTokens) {
       {"2 m s^-1", 0, "m*s^-1", 5, 1, 0},
       {"5 kg in 2 s", 0, "kg", 1, 1, 0},
       {"5 kg a day", 0, "kg", 1, 1, 0},
+      {"2 kg g = 9.8", 0, "kg", 1, 1, 0},
       // A letter written onto the unit is none of a product: "°F" is no
       // degree farad.
       {"212 \u00b0F to", 0, "\u00b0", 1, 0.017453292519943295, 0},
