@@ -153,24 +153,21 @@ std::vector<std::string> string_items(const qo::Json* list) {
 
 // The quantity kind of the capability's quantity or output `name`, or null.
 const qo::QuantityKind* quantity_kind(const qo::Pack& pack, std::string_view key, std::string_view name) {
-  if (const qo::Relation* relation = qo::pack_find_procedure(pack.relations, key)) {
-    const qo::RelationSymbol* symbol = qo::relation_symbol(*relation, name);
-    return symbol ? qo::pack_kind(pack, symbol->kind) : nullptr;
-  }
+  if (const qo::Relation* relation = qo::pack_find_procedure(pack.relations, key))
+    return qo::relation_symbol_kind(pack, *relation, name);
   const qo::Procedure* procedure = qo::pack_find_procedure(pack.procedures, key);
   if (!procedure) return nullptr;
   auto output = std::ranges::find(procedure->outputs, name, &qo::OutputSpec::symbol);
   return output == procedure->outputs.end() ? nullptr : qo::pack_kind(pack, output->kind);
 }
 
-// A row's value in `unit`: the runner answers in base units, which its
-// kind's unit names. None for a value that is no number, a unit the table
-// cannot write the kind's quantity in, or the row's own unit, in which the
-// value is shown once.
+// A row's value, written in the row's unit, in `unit`. None for a value
+// that is no number, a unit the table cannot write the kind's quantity in,
+// or the row's own unit, in which the value is shown once.
 std::optional<ValueInUnit> in_unit(const ValueRow& row, const qo::QuantityKind* kind, const std::string& unit) {
-  double base = 0;
-  if (!kind || unit == row.unit || !qo::decimal_text_to_double(row.exact, base)) return std::nullopt;
-  const std::optional<double> value = qo::value_in_unit(base, kind->dim, unit, kind->difference);
+  double written = 0;
+  if (!kind || unit == row.unit || !qo::decimal_text_to_double(row.exact, written)) return std::nullopt;
+  const std::optional<double> value = qo::value_from_unit_in_unit(written, row.unit, kind->dim, unit, kind->difference);
   if (!value) return std::nullopt;
   const qo::Json number = qo::Json::number(*value);
   return ValueInUnit{shown_text(number, ""), exact_text(number), unit};

@@ -101,22 +101,19 @@ std::string needs_reasons(const Reading& reading) {
 const QuantityKind* target_kind(const Pack& pack, const Reading& reading) {
   const Relation* relation = pack_find_procedure(pack.relations, reading.key);
   if (relation == nullptr || !reading.target) return nullptr;
-  const RelationSymbol* symbol = relation_symbol(*relation, *reading.target);
-  return symbol == nullptr ? nullptr : pack_kind(pack, symbol->kind);
+  return relation_symbol_kind(pack, *relation, *reading.target);
 }
 
 // The answer in the unit it is asked in, where the reading asks one: the
-// runner's value, in the unit it writes, read back to base units and
-// written in the unit asked. None where the run solved for another
-// quantity or gave no number.
+// runner's value, in the unit it writes, written in the unit asked. None
+// where the run solved for another quantity or gave no number.
 std::optional<Json> answer_in_unit_asked(const Pack& pack, const Reading& reading, const Outcome& outcome) {
   if (!reading.unit_asked || !outcome.value || !outcome.unit || outcome.solved_for != reading.target)
     return std::nullopt;
   const QuantityKind* kind = target_kind(pack, reading);
-  const std::expected<UnitValue, std::string> shown = parse_quantity(*outcome.unit);
-  if (kind == nullptr || !shown) return std::nullopt;
-  const double base = *outcome.value * shown->factor + (kind->difference ? 0 : shown->offset);
-  const std::optional<double> value = value_in_unit(base, kind->dim, *reading.unit_asked, kind->difference);
+  if (kind == nullptr) return std::nullopt;
+  const std::optional<double> value =
+      value_from_unit_in_unit(*outcome.value, *outcome.unit, kind->dim, *reading.unit_asked, kind->difference);
   if (!value) return std::nullopt;
   Json in_unit = object_with_room(2);
   append(in_unit, "value", Json::number(*value));

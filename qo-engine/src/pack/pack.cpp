@@ -498,4 +498,9 @@ const QuantityKind* pack_kind(const Pack& pack, const std::string& kind) {
   return found == pack.kinds.end() ? nullptr : &found->second;
 }
 
+const QuantityKind* relation_symbol_kind(const Pack& pack, const Relation& relation, std::string_view name) {
+  const RelationSymbol* symbol = relation_symbol(relation, name);
+  return symbol == nullptr ? nullptr : pack_kind(pack, symbol->kind);
+}
+
 }  // namespace qo

@@ -546,4 +546,15 @@ std::optional<double> value_in_unit(double base_value, const DimVector& dim, std
   return value;
 }
 
+std::optional<double> value_from_unit_in_unit(double value, std::string_view from, const DimVector& dim,
+                                              std::string_view to, bool difference) {
+  double base = value;
+  if (!from.empty()) {
+    const std::expected<UnitValue, std::string> written = parse_quantity(from);
+    if (!written || written->dim != dim) return std::nullopt;
+    base = value * written->factor + (difference ? 0 : written->offset);
+  }
+  return value_in_unit(base, dim, to, difference);
+}
+
 }  // namespace qo

@@ -300,6 +300,32 @@ TEST(ValueInUnit, ConvertsWithinADimensionOnly) {
   }
 }
 
+// A value written in a unit that is not the base one (a kind whose unit is
+// grams or degrees Celsius) is read back through that unit first.
+TEST(ValueInUnit, AValueWrittenInAnotherUnitIsReadThroughIt) {
+  struct Case {
+    double value;
+    const char* from;
+    Whole8 dims;
+    const char* to;
+    bool difference;
+    std::optional<double> expected;
+  };
+  const Whole8 mass{1, 0, 0, 0, 0, 0, 0, 0};
+  const Whole8 temperature{0, 0, 0, 0, 1, 0, 0, 0};
+  const Case cases[] = {
+      {500, "g", mass, "kg", false, 0.5},          {20, "\u00b0C", temperature, "K", false, 293.15},
+      {20, "\u00b0C", temperature, "K", true, 20}, {2, "", mass, "g", false, 2000},
+      {2, "m", mass, "g", false, std::nullopt},    {2, "not a unit", mass, "g", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> got = value_from_unit_in_unit(c.value, c.from, whole_dims(c.dims), c.to, c.difference);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.from << " to " << c.to;
+    if (!got) continue;
+    EXPECT_NEAR(*got, *c.expected, 1e-12 * std::fabs(*c.expected)) << c.from << " to " << c.to;
+  }
+}
+
 TEST(ParseQuantity, NeverCrashesOnArbitraryText) {
   // A cheap deterministic fuzz over the characters the grammar cares about.
   const std::u32string alphabet = U"m s k g ^ ( ) * / 1 2 - . % \u00B0 C \u00B5 \u00B2 \u2212 e";

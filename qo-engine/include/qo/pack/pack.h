@@ -229,6 +229,8 @@ const RelationSymbol* relation_symbol(const Relation& relation, std::string_view
 
 // The quantity kind of the pack named `kind`, or null.
 const QuantityKind* pack_kind(const Pack& pack, const std::string& kind);
+// The quantity kind of the symbol of `relation` named `name`, or null.
+const QuantityKind* relation_symbol_kind(const Pack& pack, const Relation& relation, std::string_view name);
 
 // Reads a pack text. The first failure ends the load with its message.
 std::expected<Pack, std::string> pack_load(std::string_view text);

@@ -61,6 +61,11 @@ bool unit_atom(std::string_view text);
 // ("inches"). None where it is neither, measures
 // another dimension, or the value leaves the doubles.
 std::optional<double> value_in_unit(double base_value, const DimVector& dim, std::string_view unit, bool difference);
+// A value written in `from` (a unit text; empty for base units) written in
+// the unit `to`, as value_in_unit reads it. None where `from` is no unit
+// text or either unit measures another dimension.
+std::optional<double> value_from_unit_in_unit(double value, std::string_view from, const DimVector& dim,
+                                              std::string_view to, bool difference);
 
 // Every exponent times p/q, reduced; none when a part leaves 64 bits.
 std::optional<DimVector> dims_times_rational(const DimVector& dims, int64_t p, int64_t q);

@@ -87,11 +87,6 @@ double to_base_units(double value, const ParsedUnit& unit, const QuantityKind& k
   return value * unit.factor + (kind.difference ? 0.0 : unit.offset);
 }
 
-const QuantityKind* relation_symbol_kind(const Pack& pack, const Relation& relation, std::string_view name) {
-  const RelationSymbol* symbol = relation_symbol(relation, name);
-  return symbol == nullptr ? nullptr : pack_kind(pack, symbol->kind);
-}
-
 class FormCompiler {
  public:
   FormCompiler(const Pack& pack, const PackTexts& texts, const Json& inputs, const std::string& key,

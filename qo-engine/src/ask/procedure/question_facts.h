@@ -169,7 +169,9 @@ struct QuestionFacts {
   bool question_verb = false;            // the asked clause opens with a question verb
   std::vector<std::string> asked_words;  // read_asked_words
   std::string asked_phrase = {};
-  ContentWords asked_content = {};  // the content words of the asked clause after its verb, when it asks
+  // The content words of the asked span (the asked clause, or the task's
+  // clause it asks through), where a word of it may name an output.
+  ContentWords asked_content = {};
   // Its head words and its qualifiers, each as every reading weighs it.
   std::vector<AskedContentWord> asked_head = {};
   std::vector<AskedContentWord> asked_qualifiers = {};

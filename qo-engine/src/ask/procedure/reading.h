@@ -1,8 +1,8 @@
 // What the procedure reader (procreader.h), which makes a reading of a
-// question by one capability (the reading is question/reading.h), asks of
-// the capability's outputs: the output a symbol names, and the output the
-// question asks for, which the index reads of its documented questions too
-// (index/asked_output.h).
+// question by one capability (the reading is question/reading.h), works
+// with: the doubts, the index (with the output the question asks for,
+// index/asked_output.h, which the index reads of its documented questions
+// too) and the pack.
 //
 // A reading works on the tokens of one question and on the shared,
 // read-only index and pack; nothing keeps state between calls and nothing

@@ -63,9 +63,6 @@ std::optional<UnitRead> joined_by_per(const QuestionTokens& q, const UnitRead& f
   return UnitRead{*unit, std::move(text), second->end};
 }
 
-// The unit from `i` on, with a second one "per" joins to it; none where
-// the words after it go on naming a unit ("degrees Celsius", "per second
-// squared"), which is then no unit read whole.
 // "kg m/s", "newton metres": units written side by side multiply, where
 // the table reads their product as one unit.
 std::optional<UnitRead> joined_side_by_side(const QuestionTokens& q, const UnitRead& first) {
@@ -77,6 +74,9 @@ std::optional<UnitRead> joined_side_by_side(const QuestionTokens& q, const UnitR
   return UnitRead{*unit, std::move(text), second->end};
 }
 
+// The unit from `i` on, with a second one "per" joins to it; none where
+// the words after it go on naming a unit ("degrees Celsius", "per second
+// squared"), which is then no unit read whole.
 std::optional<UnitRead> asked_unit_at(const QuestionTokens& q, size_t i) {
   std::optional<UnitRead> unit = unit_at(q, i);
   if (unit && q.is_unit_word(unit->end)) unit = joined_side_by_side(q, *unit);

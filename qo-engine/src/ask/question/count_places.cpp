@@ -38,9 +38,9 @@ size_t sentence_count_place(const QuestionDocument& doc, size_t i) {
   return k;
 }
 
-size_t amount_words_begin(const StoryPhrases& phrases, size_t of) {
+size_t thing_words_begin(const StoryPhrases& phrases, size_t end) {
   const QuestionTokens& q = phrases.question();
-  size_t k = of;
+  size_t k = end;
   while (k > 0 && q.is_thing_word(k - 1) && !phrases.in_value(k - 1)) --k;
   return k;
 }

@@ -46,8 +46,9 @@ size_t thing_leads_begin(const QuestionTokens& q, size_t i);
 size_t sentence_count_place(const QuestionDocument& doc, size_t i);
 
 // The first of the words in no value that may be a thing's right before
-// the "of" at `of`: "bag" of "a 2 kg bag of apples", where the value right
-// before them makes the noun after "of" an amount.
-size_t amount_words_begin(const StoryPhrases& phrases, size_t of);
+// `end`: "bag" before the "of" of "a 2 kg bag of apples", where the value
+// right before them makes the noun after "of" an amount; "cart" before
+// "with" of "a 2 kg cart with".
+size_t thing_words_begin(const StoryPhrases& phrases, size_t end);
 
 }  // namespace qo

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <algorithm>
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -110,11 +109,11 @@ class ReadMarks {
 };
 
 // The first mark applied to each of `words`, sorted tokens, in one pass
-// over the marks sorted by where they begin, with the question's shared
-// marks before the reading's own: a reading's marks are looked up once per
+// over the marks in the order they were made, the question's shared marks
+// before the reading's own: a reading's marks are looked up once per
 // reading, whatever the number of its words and marks. Per word, the mark
 // that applied it first, null for none; `doubted` are the words a mark
-// doubts and none applies.
+// doubts, whether or not another applies them.
 struct MarksOfWords {
   std::vector<const ReadMark*> applied;
   std::vector<bool> doubted;

@@ -40,8 +40,8 @@ RolePhrasesBefore role_phrases_before(const StoryPhrases& phrases, size_t neares
 }
 
 std::optional<size_t> naming_begin(const QuestionTokens& q, const RolePhrasesBefore& phrases) {
+  if (phrases.naming.empty() || phrases.naming.back().empty()) return std::nullopt;
   const std::span<const std::string> outermost = phrases.naming.back();
-  if (outermost.empty()) return std::nullopt;
   size_t begin = q.token_of_word(static_cast<size_t>(outermost.data() - q.words.data()));
   while (begin > 0 && q.is_article(begin - 1)) --begin;
   return begin;

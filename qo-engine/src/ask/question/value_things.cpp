@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "ask/question/count_places.h"
 #include "ask/question/story_phrases.h"
 #include "ask/question/thing_places.h"
 #include "ask/tokens/lexicon.h"
@@ -20,14 +21,6 @@
 namespace qo {
 
 namespace {
-
-// Before the words from `end` back, past the words that may be a thing's
-// and are in no value: "a 2 kg cart with" has the thing "cart".
-size_t words_begin(const StoryPhrases& p, size_t end) {
-  size_t begin = end;
-  while (begin > 0 && p.question().is_thing_word(begin - 1) && !p.in_value(begin - 1)) --begin;
-  return begin;
-}
 
 // Back from the value at `begin` past what names its quantity: "a mass of"
 // before "1200 kg", "an emf of" before "6 V", "m =" before "1200 kg".
@@ -69,7 +62,7 @@ bool led_as_thing(const StoryPhrases& p, size_t first) {
 // The words of a thing before `end`, where they are led as a thing's.
 void add_led_thing(const StoryPhrases& p, size_t v, size_t end, ValueThingShape shape,
                    std::vector<ValueThing>& things) {
-  const size_t first = words_begin(p, end);
+  const size_t first = thing_words_begin(p, end);
   if (first < end && led_as_thing(p, first)) things.push_back({v, first, end, shape});
 }
 

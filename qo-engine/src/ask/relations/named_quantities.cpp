@@ -163,19 +163,23 @@ std::vector<NamedQuantity> labels_written(const QuestionTokens& question, const 
 }
 
 // The role a word names among the pack's quantities of `kind` with a role
-// of their own: the first whose description alone writes it. None for a
-// symbol's letter, which names no role in running words.
+// of their own: the one role whose quantities' descriptions write it; none
+// where quantities of two roles do. None for a symbol's letter, which names
+// no role in running words.
 const std::string* role_described_by(const Pack& pack, const AskIndex& index, const std::string& kind,
                                      const std::string& word) {
+  const std::string* described = nullptr;
   for (size_t r = 0; r < pack.relations.size(); ++r) {
     const std::vector<RelationSymbol>& symbols = pack.relations[r].symbols;
     for (size_t k = 0; k < symbols.size(); ++k) {
       const RelationSymbol& symbol = symbols[k];
       if (symbol.kind != kind || symbol.role == "plain" || word == text_lower(symbol.name)) continue;
-      if (index.relation(r).owners[k].role_words.contains(word)) return &symbol.role;
+      if (!index.relation(r).owners[k].role_words.contains(word)) continue;
+      if (described != nullptr && *described != symbol.role) return nullptr;
+      described = &symbol.role;
     }
   }
-  return nullptr;
+  return described;
 }
 
 // The role a word right before a plain label names, where it stands in the

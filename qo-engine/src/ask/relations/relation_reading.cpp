@@ -156,7 +156,7 @@ Scores score_table(const QuestionAnalysis& a, const std::vector<Given>& givens, 
 
 // Of a value no given takes, the doubt that it is said of another thing
 // than the only given of its dimension, where it is: the value, its thing
-// or else the word nearest before it, and the given. None where the value
+// or else the first word read around it, and the given. None where the value
 // fills no given for another reason, which leaves the relation unread.
 std::optional<Doubt> said_of_other_doubt(const StatedValue& value, std::optional<size_t> unsaid,
                                          const std::vector<Given>& givens) {

@@ -115,7 +115,7 @@ bool after_value_of(const StoryPhrases& p, size_t i) {
 // apples").
 bool amount_noun(const StoryPhrases& p, size_t i) {
   const std::optional<size_t> of = p.of_before(i);
-  return of && p.ends_value(amount_words_begin(p, *of));
+  return of && p.ends_value(thing_words_begin(p, *of));
 }
 
 // The singulars a word may be the plural of, none but itself: "ball" of

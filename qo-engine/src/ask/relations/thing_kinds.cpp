@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ask/question/thing_places.h"
 #include "ask/relations/relation_reader.h"
 #include "ask/relations/story_rules.h"
 #include "ask/tokens/lexicon.h"
@@ -20,10 +21,6 @@ namespace {
 // it means, or whose: no kind of thing.
 constexpr WordClasses kNoKind = WordClass::Article | WordClass::Determiner | WordClass::Count | WordClass::Number |
                                 WordClass::PossessivePronoun | WordClass::SingleThing;
-
-// A possessive says whose the noun after it is, no kind of it: "the
-// moon's surface".
-bool is_possessive(const QuestionTokens& q, size_t i) { return q.tokens[i].lower.find('\'') != std::string::npos; }
 
 // What the kinds are read over: the story's phrases, the phrase each word
 // to read belongs to, and the labels.
@@ -41,7 +38,8 @@ struct KindReader {
 // heats, cools, raises or lowers, a word to read ("heating fuel").
 bool may_say_kind(const KindReader& r, size_t i) {
   const QuestionTokens& q = r.phrases.question();
-  if (!q.is_word(i) || r.phrases.in_value(i) || q.written_as(i, kNoKind) || is_possessive(q, i)) return false;
+  if (!q.is_word(i) || r.phrases.in_value(i) || q.written_as(i, kNoKind) || after_possessive(q, i).has_value())
+    return false;
   if (q.token_words[i].classes.has(kVerbClasses) && r.owners.of(i) == nullptr) return false;
   return !(r.phrases.ends_value(i) && q.written_as(i, WordClass::Measure));
 }

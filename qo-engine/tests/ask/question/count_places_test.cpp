@@ -77,7 +77,7 @@ TEST(CountPlaces, TheRunsACountsRulesRead) {
     size_t first = 0;
     if (c.run == Run::Leads) first = count_leads_begin(s, at);
     if (c.run == Run::SentenceCount) first = sentence_count_place(s, at);
-    if (c.run == Run::AmountWords) first = amount_words_begin(s.story(), at);
+    if (c.run == Run::AmountWords) first = thing_words_begin(s.story(), at);
     ASSERT_LT(first, s.tokens.size()) << c.question;
     EXPECT_EQ(s.tokens[first].text, c.first) << c.question;
   }
