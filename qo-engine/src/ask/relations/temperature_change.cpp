@@ -104,10 +104,11 @@ void temperature_change_check(const QuestionAnalysis& analysis, const RelationPl
   std::optional<Doubt> on_before =
       temperature_before_doubt(change, placement.pack, placement.relation, placement.filled);
   const bool doubted = on_default || on_before;
+  const bool placed = !change.words.empty() && places_temperature(placement);
   for (size_t word : change.words) {
     if (doubted) {
       owners.doubt(placement.marks, ReadRule::TemperatureChange, word);
-    } else if (!owners.owned_by(word, PhraseKind::Thing) || places_temperature(placement)) {
+    } else if (placed || !owners.owned_by(word, PhraseKind::Thing)) {
       owners.apply(placement.marks, ReadRule::TemperatureChange, word);
     }
   }
